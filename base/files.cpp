@@ -1,0 +1,114 @@
+#include "base/files.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <fmt/format.h>
+
+namespace base {
+namespace {
+
+class Fd {
+public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() { close(); }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+    bool valid() const { return fd_ >= 0; }
+    int close() {
+        int rc = 0;
+        if (fd_ >= 0) rc = ::close(fd_);
+        fd_ = -1;
+        return rc;
+    }
+
+private:
+    int fd_;
+};
+
+std::filesystem::path temporary_name(const std::filesystem::path& path) {
+    static std::atomic<unsigned> counter{0};
+    auto name = fmt::format(".{}.tmp-{}-{}", path.filename().string(), ::getpid(), counter.fetch_add(1));
+    return path.parent_path() / name;
+}
+
+}  // namespace
+
+Result<void> sync_folder(const std::filesystem::path& folder) {
+    Fd fd(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.valid()) return std::unexpected(os_error(errno));
+    if (::fsync(fd.get()) != 0) return std::unexpected(os_error(errno));
+    return {};
+}
+
+Result<void> write_file_atomic(const std::filesystem::path& path, std::string_view data) {
+    const auto temp = temporary_name(path);
+    Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+    if (!fd.valid()) return std::unexpected(os_error(errno));
+    auto abandon = [&](int error_number) -> Result<void> {
+        fd.close();
+        ::unlink(temp.c_str());
+        return std::unexpected(os_error(error_number));
+    };
+    const char* p = data.data();
+    std::size_t left = data.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd.get(), p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return abandon(errno);
+        }
+        p += n;
+        left -= static_cast<std::size_t>(n);
+    }
+    if (::fsync(fd.get()) != 0) return abandon(errno);
+    if (fd.close() != 0) return abandon(errno);
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        int e = errno;
+        ::unlink(temp.c_str());
+        return std::unexpected(os_error(e));
+    }
+    return sync_folder(path.parent_path());
+}
+
+Result<std::string> read_file(const std::filesystem::path& path, std::uint64_t max_bytes) {
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.valid()) return std::unexpected(os_error(errno));
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) return std::unexpected(os_error(errno));
+    if (S_ISDIR(st.st_mode)) return std::unexpected(os_error(EISDIR));
+    if (static_cast<std::uint64_t>(st.st_size) > max_bytes)
+        return fail(fmt::format("the file is larger than {} bytes", max_bytes));
+    std::string out;
+    out.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t got = 0;
+    for (;;) {
+        if (got == out.size()) {
+            // Files that grow while read (or report no size) are read on, within the bound.
+            if (out.size() >= max_bytes) {
+                char probe;
+                ssize_t n = ::read(fd.get(), &probe, 1);
+                if (n == 0) break;
+                if (n < 0 && errno == EINTR) continue;
+                if (n < 0) return std::unexpected(os_error(errno));
+                return fail(fmt::format("the file is larger than {} bytes", max_bytes));
+            }
+            out.resize(std::min<std::uint64_t>(max_bytes, out.size() * 2 + 4096));
+        }
+        ssize_t n = ::read(fd.get(), out.data() + got, out.size() - got);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return std::unexpected(os_error(errno));
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    out.resize(got);
+    return out;
+}
+
+}  // namespace base

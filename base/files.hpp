@@ -1,0 +1,23 @@
+#pragma once
+// Crash-safe writing and bounded reading of files.
+#include "base/error.hpp"
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace base {
+
+// Writes `data` to a new file beside `path` (created with O_EXCL|O_NOFOLLOW), flushes it,
+// renames it over `path` and flushes the folder. On any failure the old file stays as it was
+// and the temporary file is removed.
+Result<void> write_file_atomic(const std::filesystem::path& path, std::string_view data);
+
+// Flushes a folder's entries (after a rename or a new file in it).
+Result<void> sync_folder(const std::filesystem::path& folder);
+
+// Reads a whole file, refusing files larger than `max_bytes` before allocating.
+Result<std::string> read_file(const std::filesystem::path& path, std::uint64_t max_bytes);
+
+}  // namespace base

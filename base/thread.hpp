@@ -1,0 +1,21 @@
+#pragma once
+// Threads carry names ("edit-store", "thumbnail-worker-0") so that logs, debuggers and crash
+// reports tell them apart. Linux keeps at most 15 bytes of a name.
+#include <string>
+#include <thread>
+#include <utility>
+
+namespace base {
+
+void set_current_thread_name(const std::string& name);
+std::string current_thread_name();
+
+template <class F>
+std::thread spawn_named(std::string name, F&& body) {
+    return std::thread([name = std::move(name), body = std::forward<F>(body)]() mutable {
+        set_current_thread_name(name);
+        body();
+    });
+}
+
+}  // namespace base

@@ -1,0 +1,62 @@
+#include "base/files.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+class Files : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("vantrel-files-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        ::chmod(dir.c_str(), 0755);
+        fs::remove_all(dir);
+    }
+    fs::path dir;
+};
+
+TEST_F(Files, AtomicWriteReplacesAndLeavesNoTemporaries) {
+    auto path = dir / "settings.json";
+    ASSERT_TRUE(base::write_file_atomic(path, "one"));
+    ASSERT_TRUE(base::write_file_atomic(path, "two"));
+    EXPECT_EQ(base::read_file(path, 100).value(), "two");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+TEST_F(Files, FailedWriteKeepsTheOldFile) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions";
+    auto path = dir / "a.json";
+    ASSERT_TRUE(base::write_file_atomic(path, "old"));
+    ::chmod(dir.c_str(), 0555);
+    EXPECT_FALSE(base::write_file_atomic(path, "new"));
+    ::chmod(dir.c_str(), 0755);
+    EXPECT_EQ(base::read_file(path, 100).value(), "old");
+}
+
+TEST_F(Files, WriteIntoAMissingFolderFailsAndRenameOverAFolderFails) {
+    EXPECT_FALSE(base::write_file_atomic(dir / "missing" / "a.json", "x"));
+    fs::create_directories(dir / "taken" / "inner");
+    auto r = base::write_file_atomic(dir / "taken", "x");
+    EXPECT_FALSE(r);
+    EXPECT_TRUE(fs::is_directory(dir / "taken"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+}
+
+TEST_F(Files, ReadRefusesFilesOverTheBound) {
+    auto path = dir / "big";
+    ASSERT_TRUE(base::write_file_atomic(path, std::string(1000, 'x')));
+    EXPECT_EQ(base::read_file(path, 1000).value().size(), 1000u);
+    auto r = base::read_file(path, 999);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().message(), "the file is larger than 999 bytes");
+    EXPECT_EQ(base::read_file(dir / "none", 10).error().message(), "No such file or directory (os error 2)");
+    EXPECT_FALSE(base::read_file(dir, 10));
+}

@@ -1,0 +1,29 @@
+#include "base/unicode.hpp"
+
+#include <gtest/gtest.h>
+
+TEST(Unicode, TrimsEveryWhiteSpaceCharacter) {
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"  1080 ", "1080"},
+        {"\t\n\v\f\r1080\xc2\x85", "1080"},
+        {"\xc2\xa0\xe1\x9a\x80\xe2\x80\x80\xe2\x80\x8a" "12\xe2\x80\xa8\xe2\x80\xa9\xe2\x80\xaf\xe2\x81\x9f\xe3\x80\x80", "12"},
+        {"1 2", "1 2"},
+        {"\xe2\x80\x8b" "1", "\xe2\x80\x8b" "1"},  // zero-width space is not White_Space
+        {"   ", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(base::trim_white_space(c.in), c.out) << c.in;
+}
+
+TEST(Unicode, ValidityAndLossyDecoding) {
+    EXPECT_TRUE(base::is_valid_utf8("1080\xc3\x97" "1350"));
+    EXPECT_FALSE(base::is_valid_utf8("\xff"));
+    EXPECT_FALSE(base::is_valid_utf8("\xed\xa0\x80"));  // surrogate
+    EXPECT_FALSE(base::is_valid_utf8("\xc0\xaf"));      // overlong
+    EXPECT_FALSE(base::is_valid_utf8("\xe2\x82"));      // truncated
+    EXPECT_EQ(base::lossy_utf8("a\xffz"), "a\xef\xbf\xbdz");
+    EXPECT_EQ(base::lossy_utf8("a\xe2\x82z"), "a\xef\xbf\xbdz");
+}
