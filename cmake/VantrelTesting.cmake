@@ -31,3 +31,23 @@ function(vantrel_test name)
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS "${labels}" ENVIRONMENT "${env}")
 endfunction()
+
+# vantrel_fuzz(<name> SOURCES ... [LIBS ...] CORPUS <dir>)
+# A fuzz target is a source defining LLVMFuzzerTestOneInput. Its corpus always replays as an
+# ordinary (sanitized) test; with -DVANTREL_FUZZ=ON and clang the real libFuzzer binary
+# <name>_fuzzer is built as well.
+option(VANTREL_FUZZ "Build libFuzzer binaries (needs clang)" OFF)
+function(vantrel_fuzz name)
+  cmake_parse_arguments(F "" "CORPUS" "SOURCES;LIBS" ${ARGN})
+  get_filename_component(corpus ${F_CORPUS} ABSOLUTE)
+  vantrel_test(${name}_corpus SANITIZE
+    SOURCES ${F_SOURCES} ${PROJECT_SOURCE_DIR}/tests/fuzz_replay.cpp
+    LIBS ${F_LIBS}
+    ENVIRONMENT "VANTREL_FUZZ_CORPUS=${corpus}")
+  if(VANTREL_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    add_executable(${name}_fuzzer ${F_SOURCES})
+    target_compile_options(${name}_fuzzer PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name}_fuzzer PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(${name}_fuzzer PRIVATE ${F_LIBS})
+  endif()
+endfunction()
