@@ -2,6 +2,10 @@
 // Two-dimensional sample arrays (16-bit integer and 32-bit float) and the geometry of areas.
 #include "brisco/contract.hpp"
 #include "brisco/error.hpp"
+#include "brisco/pool.hpp"
+
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
 
 #include <cstdint>
 #include <span>
@@ -49,6 +53,18 @@ struct Pix {
     std::span<T> row(std::uint64_t i) { return std::span<T>(data).subspan(i * width, width); }
     std::span<const T> row(std::uint64_t i) const { return std::span<const T>(data).subspan(i * width, width); }
     T& at(std::uint64_t row, std::uint64_t col) { return data[row * width + col]; }
+
+    // Rewrites every sample in place, in parallel on the plug-in's pool.
+    template <class F>
+    void for_each_sample(F f) {
+        if (!initialized) contract_violation("assertion failed: self.initialized");
+        pool().execute([&] {
+            tbb::parallel_for(tbb::blocked_range<std::size_t>(0, data.size(), 4096),
+                              [&](const tbb::blocked_range<std::size_t>& r) {
+                                  for (std::size_t i = r.begin(); i < r.end(); ++i) f(data[i]);
+                              });
+        });
+    }
     const T& at(std::uint64_t row, std::uint64_t col) const { return data[row * width + col]; }
 };
 

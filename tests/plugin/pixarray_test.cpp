@@ -31,6 +31,16 @@ TEST(PixArray, ConstructorsAndRows) {
     EXPECT_THROW((void)PixU16::create(std::uint64_t(1) << 40, std::uint64_t(1) << 40), ContractViolation);
 }
 
+TEST(PixArray, ForEachSample) {
+    auto p = PixU16::create(300, 70);
+    p.at(69, 299) = 7;
+    p.for_each_sample([](std::uint16_t& s) { s = static_cast<std::uint16_t>(s * 2 + 1); });
+    EXPECT_EQ(p.at(0, 0), 1);
+    EXPECT_EQ(p.at(69, 299), 15);
+    auto dummy = PixU16::with_capacity(3, 3);
+    EXPECT_THROW(dummy.for_each_sample([](std::uint16_t&) {}), ContractViolation);
+}
+
 TEST(PixArray, Crop) {
     std::vector<std::uint16_t> s(16);
     std::iota(s.begin(), s.end(), 0);
