@@ -19,8 +19,9 @@ class Cursor {
 public:
     using Bytes = std::span<const std::uint8_t>;
 
-    // The default budget: four times the bytes plus 1 MiB.
-    static std::uint64_t default_budget(std::uint64_t len) { return len * 4 + (std::uint64_t(1) << 20); }
+    // The default budget: twice the bytes plus 16 MiB. A sound file copies each value once,
+    // and maker notes are parsed again with a cursor of their own.
+    static std::uint64_t default_budget(std::uint64_t len) { return len * 2 + (std::uint64_t(16) << 20); }
 
     explicit Cursor(Bytes data, std::uint64_t position = 0)
         : data_(data), position_(position), budget_(default_budget(data.size())) {}

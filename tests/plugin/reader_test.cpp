@@ -98,6 +98,16 @@ TEST(TiffReader, NextPointerLoopsEnd) {
     EXPECT_EQ(TiffReader::create(c2, false)->ifds().size(), 1u);
 }
 
+TEST(TiffReader, LongRootChainsAreCut) {
+    TiffFile f{Order::Little, 42, {}};
+    for (std::uint32_t i = 0; i < 1100; ++i) f.chain.push_back(tagged(i));
+    auto built = f.build();
+    Cursor c(built.bytes);
+    auto r = TiffReader::create(c, false);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->ifds().size(), TiffReader::MAX_ROOT_IFDS);
+}
+
 TEST(TiffReader, EntryLookupsAndExtraTags) {
     Dir kodak;
     kodak.add(0xFA00, Field::short_({5}));
