@@ -5,6 +5,7 @@
 // truncated or whose card is pulled raises SIGBUS inside the host process, while a read simply
 // fails. Only regular files are opened (a FIFO or device would block or never end), without
 // following the caller into blocking opens, and up to a size cap.
+#include "brisco/byte_view.hpp"
 #include "brisco/error.hpp"
 #include "brisco/io_error.hpp"
 
@@ -52,6 +53,8 @@ public:
     static RawSource from_vec(std::vector<std::uint8_t> bytes, std::string path = {});
 
     std::span<const std::uint8_t> bytes() const { return {data_, size_}; }
+    // The whole file as a checked view in the given byte order.
+    ByteView view(Endian endian = Endian::Little) const { return ByteView(bytes(), endian); }
     std::uint64_t len() const { return size_; }
     const std::string& path() const { return path_; }
 

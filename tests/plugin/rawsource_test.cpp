@@ -34,6 +34,27 @@ TEST(RawSource, Subviews) {
     EXPECT_EQ(s.subview_until_eof(40)->size(), 60u);
 }
 
+TEST(ByteView, CheckedLoadsAndSubViews) {
+    const RawSource s = hundred();
+    const auto v = s.view(brisco::Endian::Big);
+    EXPECT_EQ(*v.get_u16(0), 0x0102);
+    EXPECT_EQ(*v.with_endian(brisco::Endian::Little).get_u32(0), 0x04030201u);
+    EXPECT_EQ(*v.get_u64(92), 0x5D5E5F6061626364ull);
+    EXPECT_FALSE(v.get_u64(93).has_value());
+    EXPECT_FALSE(v.get_u8(100).has_value());
+    EXPECT_FALSE(v.get_u32(~0ull - 1).has_value());
+    auto sub = v.sub_view(10, 5);
+    ASSERT_TRUE(sub.has_value());
+    EXPECT_EQ(sub->size(), 5u);
+    EXPECT_EQ(*sub->get_u8(0), 11);
+    EXPECT_FALSE(sub->get_u8(5).has_value());
+    EXPECT_EQ(sub->endian(), brisco::Endian::Big);
+    EXPECT_FALSE(v.sub_view(96, 5).has_value());
+    EXPECT_FALSE(v.sub_view(5, ~0ull).has_value());
+    EXPECT_TRUE(v.sub_view_until_end(100)->empty());
+    EXPECT_NE(v.sub_view(96, 5).error().message.find("file may be truncated"), std::string::npos);
+}
+
 TEST(RawSource, PaddedViews) {
     const RawSource s = hundred();
     auto owned = s.subview_padded(80, 10);
