@@ -250,6 +250,39 @@ TEST(IfdParse, UndefinedAndIfdTypedPointers) {
     Ifd ifd3 = parse_first(built3, Order::Big);
     EXPECT_NE(ifd3.get_sub_ifd(34853), nullptr);
 }
+TEST(IfdParse, CorrectionAppliesOnceToPointerOffsets) {
+    // A directory whose stored offsets are 100 short of where things lie (corr = 100), with a
+    // LONG pointer and an UNDEFINED pointer holding a directory.
+    Dir inner;
+    inner.add(0x7, Field::short_({7}));
+    Dir probe;
+    probe.add(SUB_IFDS, Field::long_({0})).add(34665, Field::undefined(std::vector<std::uint8_t>(18, 0)));
+    fixtures::Writer w(Order::Little, 0);
+    w.append(std::vector<std::uint8_t>(8, 0));
+    const std::uint32_t inner_at = w.write_dir(inner, 0);
+    const std::uint32_t at = w.write_dir(probe, 100);
+    auto bytes = w.bytes();
+    Cursor c0(bytes);
+    auto first = Ifd::parse(c0, at, 0, 100, Endian::Little, {});
+    ASSERT_TRUE(first.has_value());
+    const std::uint32_t list_at = *first->get_entry(SUB_IFDS)->offset;
+    const std::uint32_t undef_at = *first->get_entry(34665)->offset;
+    // The LONG pointer stores inner_at - 100.
+    const auto stored = fixtures::u32_bytes(inner_at - 100, Order::Little);
+    std::copy(stored.begin(), stored.end(), bytes.begin() + list_at);
+    const std::vector<std::uint8_t> dir_bytes = {1, 0, 5, 0, 3, 0, 1, 0, 0, 0, 5, 0, 0, 0, 0, 0, 0, 0};
+    std::copy(dir_bytes.begin(), dir_bytes.end(), bytes.begin() + undef_at);
+
+    Cursor c(bytes);
+    auto ifd = Ifd::parse(c, at, 0, 100, Endian::Little, ROOT_TAGS);
+    ASSERT_TRUE(ifd.has_value());
+    ASSERT_NE(ifd->get_sub_ifd(SUB_IFDS), nullptr);
+    EXPECT_EQ(ifd->get_sub_ifd(SUB_IFDS)->get_entry(0x7)->value, Value::short_({7}));
+    EXPECT_EQ(ifd->get_sub_ifd(SUB_IFDS)->offset, inner_at);
+    ASSERT_NE(ifd->get_sub_ifd(34665), nullptr);
+    EXPECT_EQ(ifd->get_sub_ifd(34665)->get_entry(5)->value, Value::short_({5}));
+}
+
 TEST(IfdParse, TypeMismatchOfPointerTagIsIgnored) {
     base::log::Capture capture;
     Ifd ifd = parse_first(TiffFile{Order::Little, 42, {Dir().add(SUB_IFDS, Field::short_({8}))}}.build(), Order::Little);

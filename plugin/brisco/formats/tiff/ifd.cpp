@@ -167,8 +167,12 @@ TiffResult<Ifd> Ifd::parse(Cursor& c, std::uint32_t offset, std::uint32_t base, 
 
         if (std::ranges::find(sub_ifd_tags, *tag) != sub_ifd_tags.end()) {
             const Value& v = entry->value;
+            // Offsets are noted with the correction applied. The offset of an UNDEFINED value
+            // already carries it; adding it a second time would miss the directory.
             if (const auto* longs = v.as_long()) {
-                sub_offsets[*tag] = *longs;
+                auto& list = sub_offsets[*tag];
+                list.clear();
+                for (std::uint32_t o : *longs) list.push_back(o + static_cast<std::uint32_t>(corr));
             } else if (v.kind() == Value::Kind::Undefined) {
                 // The data itself is the directory.
                 if (entry->offset)
@@ -179,7 +183,7 @@ TiffResult<Ifd> Ifd::parse(Cursor& c, std::uint32_t offset, std::uint32_t base, 
                 // IFD-typed pointers (type 13 and the like): the value field holds one offset.
                 const std::uint64_t at = std::uint64_t(base) + *entry->offset;
                 if (at <= c.len() && c.len() - at >= 4)
-                    sub_offsets[*tag] = {load_u32(c.data().data() + at, e)};
+                    sub_offsets[*tag] = {load_u32(c.data().data() + at, e) + static_cast<std::uint32_t>(corr)};
                 else
                     base::log::warn(TARGET, "SubIFD entry for tag 0x{:X} has no readable offset, skipping", *tag);
             } else {
@@ -206,7 +210,7 @@ TiffResult<Ifd> Ifd::parse(Cursor& c, std::uint32_t offset, std::uint32_t base, 
     for (const auto& [tag, offsets] : sub_offsets) {
         std::vector<Ifd> list;
         for (std::uint32_t o : offsets) {
-            auto sub = parse(c, o + static_cast<std::uint32_t>(corr), base, corr, e, {});
+            auto sub = parse(c, o, base, corr, e, {});
             if (!sub) {
                 base::log::warn(TARGET, "Error while processing TIFF sub-IFD for tag 0x{:X}, ignoring it: {}", tag,
                                 sub.error());
