@@ -160,6 +160,47 @@ std::optional<std::uint32_t> DeviceState::memory_type(std::uint32_t bits, VkMemo
     return fallback;
 }
 
+std::optional<RecycledMemory> DeviceState::take_memory(std::uint64_t size, std::uint32_t type) {
+    std::scoped_lock lock(recycle_mutex);
+    for (auto it = recycled.begin(); it != recycled.end(); ++it) {
+        if (it->size == size && it->type == type) {
+            RecycledMemory memory = *it;
+            recycled_bytes -= memory.size;
+            recycled.erase(it);
+            return memory;
+        }
+    }
+    return std::nullopt;
+}
+
+void DeviceState::give_memory(RecycledMemory memory) {
+    std::scoped_lock lock(recycle_mutex);
+    if (lost || memory.size > kIdleHostMemoryBudget) {
+        vkFreeMemory(device, memory.memory, nullptr);
+        return;
+    }
+    memory.since = std::chrono::steady_clock::now();
+    recycled.push_back(memory);
+    recycled_bytes += memory.size;
+    // The oldest go first when over budget.
+    while (recycled_bytes > kIdleHostMemoryBudget) {
+        recycled_bytes -= recycled.front().size;
+        vkFreeMemory(device, recycled.front().memory, nullptr);
+        recycled.erase(recycled.begin());
+    }
+}
+
+void DeviceState::trim_memory() {
+    std::scoped_lock lock(recycle_mutex);
+    auto now = std::chrono::steady_clock::now();
+    std::erase_if(recycled, [&](const RecycledMemory& m) {
+        if (now - m.since <= kIdleHostMemoryTime) return false;
+        recycled_bytes -= m.size;
+        vkFreeMemory(device, m.memory, nullptr);
+        return true;
+    });
+}
+
 void DeviceState::name_object(VkObjectType type, std::uint64_t handle, const std::string& name) const {
     if (!instance->set_object_name || name.empty() || !handle) return;
     VkDebugUtilsObjectNameInfoEXT info{VK_STRUCTURE_TYPE_DEBUG_UTILS_OBJECT_NAME_INFO_EXT};
@@ -187,6 +228,10 @@ void DeviceState::shutdown() {
         pending_done.clear();
         pending_writes = std::make_shared<CommandBufferState>();
         if (staging) staging->clear();
+        std::scoped_lock recycle_lock(recycle_mutex);
+        for (auto& m : recycled) vkFreeMemory(device, m.memory, nullptr);
+        recycled.clear();
+        recycled_bytes = 0;
     }
     for (auto& c : callbacks)
         if (c) c();
@@ -197,6 +242,8 @@ DeviceState::~DeviceState() {
     vkDeviceWaitIdle(device);
     in_flight.clear();
     staging.reset();
+    for (auto& m : recycled) vkFreeMemory(device, m.memory, nullptr);
+    recycled.clear();
     if (command_pool) vkDestroyCommandPool(device, command_pool, nullptr);
     if (timeline) vkDestroySemaphore(device, timeline, nullptr);
     vkDestroyDevice(device, nullptr);

@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+
 #include "engine/gpu/formats.hpp"
 #include "engine/gpu/gpu.hpp"
 #include "engine/gpu/owner.hpp"
@@ -12,6 +15,8 @@ namespace irisel::gpu {
 namespace {
 
 std::string quoted(const std::string& label) { return fmt::format("\"{}\"", label); }
+
+constexpr std::uint64_t kParallelCopyBytes = 4ull << 20;
 
 // The first reason the commands can't run now, if any.
 std::string submit_problem(const detail::CommandBufferState& commands) {
@@ -87,6 +92,7 @@ void DeviceState::retire_completed() {
         in_flight.pop_front();
     }
     if (staging) staging->recycle(completed_serial);
+    trim_memory();
 }
 
 void DeviceState::wait_for(std::uint64_t serial) {
@@ -322,13 +328,19 @@ void Queue::write_texture(const TexelCopyTexture& dst, std::span<const std::byte
     auto slice = s.staging->allocate(total);
     if (!slice) return s.report(ErrorType::out_of_memory, fmt::format("write_texture: no staging memory for {} bytes", total));
     std::uint64_t stride = std::max<std::uint64_t>(layout.bytes_per_row, row);
-    if (stride == row && (layers == 1 || rows == size.height)) {
-        std::memcpy(slice->host, data.data() + layout.offset, total);
+    // Large uploads are copied by several threads: one thread alone can't saturate memory.
+    auto copy_rows = [&](std::uint64_t first, std::uint64_t last) {
+        for (std::uint64_t i = first; i < last; ++i) {
+            std::uint64_t z = i / size.height, y = i % size.height;
+            std::memcpy(slice->host + i * row, data.data() + layout.offset + (z * rows + y) * stride, row);
+        }
+    };
+    std::uint64_t row_count = std::uint64_t{size.height} * layers;
+    if (total >= kParallelCopyBytes) {
+        tbb::parallel_for(tbb::blocked_range<std::uint64_t>(0, row_count),
+                          [&](const tbb::blocked_range<std::uint64_t>& r) { copy_rows(r.begin(), r.end()); });
     } else {
-        std::byte* out = slice->host;
-        for (std::uint64_t z = 0; z < layers; ++z)
-            for (std::uint64_t y = 0; y < size.height; ++y, out += row)
-                std::memcpy(out, data.data() + layout.offset + (z * rows + y) * stride, row);
+        copy_rows(0, row_count);
     }
     t->sync.last_use_serial = s.submitted_serial + 1;
     detail::BufferImageCopy region{slice->offset, static_cast<std::uint32_t>(row), size.height, 0, dst.origin, size};

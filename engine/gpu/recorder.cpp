@@ -1,6 +1,7 @@
 #include "engine/gpu/recorder.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/gpu/formats.hpp"
 
@@ -47,6 +48,25 @@ bool fills_buffer(const BufferState& b, const BufferImageCopy& r, const TextureS
 }
 
 }  // namespace
+
+// A read-back buffer that the GPU never touched gets its zeros from the host, and only where
+// the copy leaves gaps (row padding): clearing it whole on the GPU first would write it twice.
+void Recorder::zero_gaps_on_host(BufferState& b, const BufferImageCopy& r, const TextureState& t) {
+    if (b.sync.initialized || !b.host || !b.host_coherent || b.sync.last_use_serial != 0) return;
+    std::uint64_t row = std::uint64_t{r.extent.width} * texel_size(t.desc.format);
+    std::uint64_t rows = std::uint64_t{r.rows_per_image} * (r.extent.depth_or_array_layers - 1) + r.extent.height;
+    std::uint64_t end = r.buffer_offset + r.bytes_per_row * (rows - 1) + row;
+    if (end > b.size || (rows > 1 && r.bytes_per_row < row)) return;
+    std::memset(b.host, 0, r.buffer_offset);
+    for (std::uint64_t i = 0; i + 1 < rows; ++i)
+        std::memset(b.host + r.buffer_offset + i * r.bytes_per_row + row, 0, r.bytes_per_row - row);
+    std::memset(b.host + end, 0, b.vk_size - end);
+    // Rows of the image's other layers that the copy skips get zeros as well.
+    for (std::uint32_t z = 0; z + 1 < r.extent.depth_or_array_layers; ++z)
+        for (std::uint64_t y = r.extent.height; y < r.rows_per_image; ++y)
+            std::memset(b.host + r.buffer_offset + (z * std::uint64_t{r.rows_per_image} + y) * r.bytes_per_row, 0, row);
+    b.sync.initialized = true;
+}
 
 void Recorder::add(std::vector<Use>& uses, Use use) {
     for (auto& u : uses) {
@@ -205,6 +225,7 @@ void Recorder::record(const Command& command) {
                 auto region = vk_region(c.region, *c.dst);
                 vkCmdCopyBufferToImage(cmd_, c.src->buffer, c.dst->image, VK_IMAGE_LAYOUT_GENERAL, 1, &region);
             } else if constexpr (std::is_same_v<T, CmdCopyTextureToBuffer>) {
+                zero_gaps_on_host(*c.dst, c.region, *c.src);
                 add(uses, {nullptr, c.src.get(), transfer, read, false, false});
                 add(uses, {c.dst.get(), nullptr, transfer, write, true, fills_buffer(*c.dst, c.region, *c.src)});
                 prepare(uses);

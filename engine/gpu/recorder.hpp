@@ -25,6 +25,7 @@ private:
     };
 
     void add(std::vector<Use>& uses, Use use);
+    void zero_gaps_on_host(BufferState& buffer, const BufferImageCopy& region, const TextureState& texture);
     void prepare(std::vector<Use>& uses);
     void hazard(SyncState& sync, const Use& use, VkImage image, VkBuffer buffer);
     void emit_barriers();

@@ -6,8 +6,6 @@ namespace irisel::gpu::detail {
 namespace {
 
 constexpr std::uint64_t kBlockSize = 4ull << 20;
-// Idle staging memory kept for the next uploads; the rest goes back to the system.
-constexpr std::uint64_t kIdleBudget = 64ull << 20;
 constexpr std::uint64_t kAlignment = 256;
 
 }  // namespace
@@ -87,11 +85,23 @@ void StagingBelt::recycle(std::uint64_t completed) {
         StagingBlock block = retired_.front();
         retired_.pop_front();
         block.used = 0;
-        if (free_bytes_ + block.size <= kIdleBudget) {
+        block.idle_since = std::chrono::steady_clock::now();
+        if (free_bytes_ + block.size <= kIdleHostMemoryBudget) {
             free_bytes_ += block.size;
             free_.push_back(block);
         } else {
             destroy_block(block);
+        }
+    }
+    // Idle blocks go back to the system after a while.
+    auto now = std::chrono::steady_clock::now();
+    for (auto it = free_.begin(); it != free_.end();) {
+        if (now - it->idle_since > kIdleHostMemoryTime) {
+            free_bytes_ -= it->size;
+            destroy_block(*it);
+            it = free_.erase(it);
+        } else {
+            ++it;
         }
     }
 }

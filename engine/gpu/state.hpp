@@ -4,6 +4,7 @@
 // waits for the GPU without any bookkeeping by the caller.
 #include <vulkan/vulkan.h>
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -64,6 +65,8 @@ struct BufferState : ObjectBase {
     std::uint32_t usage = 0;
     std::byte* host = nullptr;  // persistent mapping when the memory is host-visible
     bool host_coherent = true;
+    std::uint64_t allocation_size = 0;
+    std::uint32_t memory_type = 0;
     MapState map_state = MapState::unmapped;
     MapMode map_mode = MapMode::read;
     std::uint64_t map_offset = 0;
@@ -82,6 +85,9 @@ struct TextureState : ObjectBase {
     VkDeviceMemory memory = VK_NULL_HANDLE;
     TextureDescriptor desc;
     VkFormat format = VK_FORMAT_UNDEFINED;
+    std::byte* host = nullptr;  // a mapping the memory kept from an earlier user
+    std::uint64_t allocation_size = 0;
+    std::uint32_t memory_type = 0;
     bool destroyed = false;
     SyncState sync;
 
@@ -272,6 +278,7 @@ struct StagingBlock {
     std::uint64_t size = 0;
     std::uint64_t used = 0;
     std::uint64_t retire_serial = 0;
+    std::chrono::steady_clock::time_point idle_since;
 };
 
 struct StagingSlice {
@@ -301,6 +308,21 @@ private:
     std::vector<StagingBlock> free_;
     std::uint64_t free_bytes_ = 0;
 };
+
+// Memory of released buffers and textures, kept for a while (host-visible memory stays mapped):
+// uploads and read-backs of whole photos come in bursts, and fresh memory costs a page fault per
+// page on first touch where device memory is host memory.
+struct RecycledMemory {
+    VkDeviceMemory memory = VK_NULL_HANDLE;
+    std::byte* host = nullptr;
+    std::uint64_t size = 0;
+    std::uint32_t type = 0;
+    std::chrono::steady_clock::time_point since;
+};
+
+// How much idle memory a device keeps, and for how long.
+inline constexpr std::uint64_t kIdleHostMemoryBudget = 256ull << 20;
+inline constexpr std::chrono::seconds kIdleHostMemoryTime{2};
 
 struct Submission {
     std::uint64_t serial = 0;
@@ -342,6 +364,9 @@ struct DeviceState {
     std::shared_ptr<CommandBufferState> pending_writes = std::make_shared<CommandBufferState>();
     std::unique_ptr<StagingBelt> staging;
     std::vector<PendingMap> pending_maps;
+    std::mutex recycle_mutex;
+    std::vector<RecycledMemory> recycled;
+    std::uint64_t recycled_bytes = 0;
     std::vector<PendingDone> pending_done;
 
     // Errors.
@@ -363,6 +388,9 @@ struct DeviceState {
     std::optional<std::uint32_t> memory_type(std::uint32_t bits, VkMemoryPropertyFlags required,
                                              VkMemoryPropertyFlags preferred) const;
     void name_object(VkObjectType type, std::uint64_t handle, const std::string& name) const;
+    std::optional<RecycledMemory> take_memory(std::uint64_t size, std::uint32_t type);
+    void give_memory(RecycledMemory memory);
+    void trim_memory();
 
     // Queue.
     std::uint64_t query_completed();

@@ -158,6 +158,37 @@ TEST_F(GpuLayer, ResourcesStartAsZeros) {
     mappable.unmap();
 }
 
+TEST_F(GpuLayer, PaddingOfAReadBackIsZeroEvenInReusedMemory) {
+    const std::uint64_t size = 256 * 3;
+    auto usage = gpu::BufferUsage::map_read | gpu::BufferUsage::copy_dst;
+    {
+        // Leaves non-zero bytes behind in memory the device may hand out again.
+        auto dirty = device().create_buffer({"dirty", size, usage});
+        auto source = device().create_buffer({"ones", size, gpu::BufferUsage::copy_src | gpu::BufferUsage::copy_dst});
+        queue().write_buffer(source, 0, bytes_of(std::vector<std::uint32_t>(size / 4, 0xFFFFFFFFu)));
+        auto encoder = device().create_command_encoder();
+        encoder.copy_buffer_to_buffer(source, 0, dirty, 0, size);
+        queue().submit(encoder.finish());
+        device().poll(true);
+    }
+    auto pixels = device().create_texture({"column", {1, 3, 1}, 1, 1, gpu::TextureDimension::d2,
+                                           gpu::TextureFormat::rgba8unorm,
+                                           gpu::TextureUsage::copy_src | gpu::TextureUsage::copy_dst});
+    queue().write_texture({pixels, 0, {}}, bytes_of(std::vector<std::uint8_t>(12, 7)), {0, 4, 3}, {1, 3, 1});
+    auto readback = device().create_buffer({"texture_readback", size, usage});
+    auto encoder = device().create_command_encoder();
+    encoder.copy_texture_to_buffer({pixels, 0, {}}, readback, {0, 256, 3}, {1, 3, 1});
+    queue().submit(encoder.finish());
+    bool mapped = false;
+    readback.map_async(gpu::MapMode::read, 0, size, [&](gpu::MapStatus s) { mapped = s == gpu::MapStatus::success; });
+    device().poll(true);
+    ASSERT_TRUE(mapped);
+    auto bytes = readback.mapped_range(0, size);
+    for (std::size_t i = 0; i < size; ++i)
+        ASSERT_EQ(bytes[i], std::byte{static_cast<std::uint8_t>(i % 256 < 4 ? 7 : 0)}) << i;
+    readback.unmap();
+}
+
 TEST_F(GpuLayer, ObjectsDroppedOrDestroyedAfterSubmitLiveUntilTheWorkIsDone) {
     auto result = device().create_buffer({"result", 256, gpu::BufferUsage::copy_dst | gpu::BufferUsage::copy_src});
     {
