@@ -5,6 +5,7 @@
 #include <vulkan/vulkan.h>
 
 #include <chrono>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -378,7 +379,7 @@ struct DeviceState {
     std::vector<Scope> scopes;
     std::function<void(const Error&)> uncaptured;
     std::function<void(DeviceLostReason, const std::string&)> lost_callback;
-    bool lost = false;
+    std::atomic<bool> lost{false};
 
     void report(ErrorType type, std::string message);
     void report_vk(VkResult result, const std::string& what);

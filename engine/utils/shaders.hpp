@@ -23,6 +23,18 @@ struct Tile {
 };
 static_assert(sizeof(Tile) == 16);
 
+// The uniform record of an output colour transform (96 bytes): rows of the matrix from the
+// working space to the image's gamut, then from that gamut to the display's primaries; w unused.
+struct Output {
+    float g0[4] = {1, 0, 0, 0};
+    float g1[4] = {0, 1, 0, 0};
+    float g2[4] = {0, 0, 1, 0};
+    float d0[4] = {1, 0, 0, 0};
+    float d1[4] = {0, 1, 0, 0};
+    float d2[4] = {0, 0, 1, 0};
+};
+static_assert(sizeof(Output) == 96);
+
 // Dynamic offsets select records in slots of this many bytes.
 inline constexpr std::uint64_t kUniformSlot = 256;
 
@@ -32,6 +44,7 @@ gpu::ShaderModule shader_module(const GpuContext& context, const std::string& la
                                 std::span<const std::string_view> pieces);
 
 // A layout with the bind group layouts as groups 0, 1, ... and the pipeline, both labelled.
+// Shaders zero their workgroup memory with "= {}" initialisers (the device allows them).
 gpu::ComputePipeline compute_pipeline(const GpuContext& context, const std::string& label,
                                       const gpu::ShaderModule& module, const std::string& entry_point,
                                       const std::vector<gpu::BindGroupLayout>& layouts);
