@@ -56,8 +56,8 @@ base::Result<Device> Adapter::request_device(const DeviceDescriptor& descriptor)
 
     std::vector<const char*> extensions;
     if (robustness2) extensions.push_back(VK_EXT_ROBUSTNESS_2_EXTENSION_NAME);
-    // The UI toolkit presents with the engine's device.
-    if (has_device_extension(physical_, VK_KHR_SWAPCHAIN_EXTENSION_NAME))
+    // The UI toolkit presents with the engine's device (the instance has the surface extensions).
+    if (instance_->surfaces && has_device_extension(physical_, VK_KHR_SWAPCHAIN_EXTENSION_NAME))
         extensions.push_back(VK_KHR_SWAPCHAIN_EXTENSION_NAME);
 
     float priority = 1.0f;

@@ -98,6 +98,13 @@ base::Result<Instance> Instance::create(const InstanceDescriptor& descriptor) {
     state->debug_utils = has_instance_extension(VK_EXT_DEBUG_UTILS_EXTENSION_NAME, nullptr) ||
                          (validation && has_instance_extension(VK_EXT_DEBUG_UTILS_EXTENSION_NAME, kValidationLayer));
     if (state->debug_utils) extensions.push_back(VK_EXT_DEBUG_UTILS_EXTENSION_NAME);
+    // The UI toolkit draws with this instance: surfaces for whichever window systems exist.
+    if (has_instance_extension("VK_KHR_surface", nullptr)) {
+        extensions.push_back("VK_KHR_surface");
+        state->surfaces = true;
+        for (const char* platform : {"VK_KHR_xcb_surface", "VK_KHR_xlib_surface", "VK_KHR_wayland_surface"})
+            if (has_instance_extension(platform, nullptr)) extensions.push_back(platform);
+    }
 
     VkApplicationInfo app{VK_STRUCTURE_TYPE_APPLICATION_INFO};
     app.pApplicationName = "irisel";

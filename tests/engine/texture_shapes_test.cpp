@@ -128,6 +128,50 @@ TEST_F(TextureShapes, WrongBindingsAreRefused) {
     EXPECT_FALSE(device().pop_error_scope());
 }
 
+constexpr std::string_view kOutOfBounds = R"(
+layout(local_size_x = 1) in;
+layout(set = 0, binding = 0) uniform texture2D source;
+layout(set = 0, binding = 1, std430) buffer Target { uint w[]; } target;
+layout(set = 0, binding = 2, rgba16f) uniform writeonly image2D image;
+void main() {
+    vec4 far = texelFetch(source, ivec2(100000, -7), 0);
+    target.w[0] = floatBitsToUint(far.x) + 1u;
+    target.w[target.w[1] + 1000000u] = 77u;
+    imageStore(image, ivec2(-1, 5000), vec4(1.0));
+}
+)";
+
+TEST_F(TextureShapes, OutOfBoundsAccessInShadersIsHarmless) {
+    auto k = testing::kernel(context(), "out_of_bounds", {kOutOfBounds},
+                             {testing::texture_entry(0), testing::storage_entry(1, false),
+                              testing::storage_texture_entry(2, gpu::TextureFormat::rgba16float)});
+    auto image = device().create_texture({"small", {2, 2, 1}, 1, 1, gpu::TextureDimension::d2,
+                                          gpu::TextureFormat::rgba16float,
+                                          gpu::TextureUsage::texture_binding | gpu::TextureUsage::storage_binding |
+                                              gpu::TextureUsage::copy_src});
+    auto source = device().create_texture({"source", {2, 2, 1}, 1, 1, gpu::TextureDimension::d2,
+                                           gpu::TextureFormat::rgba16float, gpu::TextureUsage::texture_binding});
+    auto target = testing::storage_buffer(context(), "target", 16);
+    auto encoder = device().create_command_encoder();
+    auto pass = encoder.begin_compute_pass("out_of_bounds");
+    pass.set_pipeline(k.pipeline);
+    pass.set_bind_group(0, device().create_bind_group({"out_of_bounds",
+                                                       k.layout,
+                                                       {{0, source.create_view()},
+                                                        {1, gpu::BufferBinding{target}},
+                                                        {2, image.create_view()}}}));
+    pass.dispatch_workgroups(1);
+    pass.end();
+    queue().submit(encoder.finish());
+    auto bytes = read_buffer(target);
+    std::uint32_t first;
+    std::memcpy(&first, bytes.data(), 4);
+    EXPECT_EQ(first, 1u);
+    auto pixels = readback::copy_texture_bytes(context(), image);
+    ASSERT_TRUE(pixels);
+    for (auto b : pixels->bytes) EXPECT_EQ(b, std::byte{0});
+}
+
 TEST_F(TextureShapes, ShaderErrorsGoToTheDeviceAndLeaveUnusableObjects) {
     device().push_error_scope(gpu::ErrorFilter::validation);
     const std::string_view pieces[] = {"void main() { undefined_function(); }\n"};
