@@ -205,6 +205,19 @@ TEST_F(GpuLayer, ObjectsDroppedOrDestroyedAfterSubmitLiveUntilTheWorkIsDone) {
     for (std::size_t i = 0; i < 32; ++i) ASSERT_EQ(bytes[i], static_cast<std::byte>(i));
 }
 
+TEST_F(GpuLayer, BuffersMappedAtCreationHoldWhatWasWrittenWhenUnmapped) {
+    auto buffer = device().create_buffer(
+        {"develop_params", 64, gpu::BufferUsage::uniform | gpu::BufferUsage::copy_src, true});
+    auto range = buffer.mapped_range(0, 64);
+    ASSERT_EQ(range.size(), 64u);
+    for (auto b : range) ASSERT_EQ(b, std::byte{0});
+    std::memset(range.data() + 8, 0x5A, 8);
+    buffer.unmap();
+    EXPECT_TRUE(buffer.mapped_range(0, 64).empty());
+    auto bytes = read_buffer(buffer);
+    for (std::size_t i = 0; i < 64; ++i) ASSERT_EQ(bytes[i], std::byte{static_cast<std::uint8_t>(i >= 8 && i < 16 ? 0x5A : 0)});
+}
+
 TEST_F(GpuLayer, NonBlockingPollReportsTheMappingWhenItIsDone) {
     auto buffer = device().create_buffer({"poll", 1 << 20, gpu::BufferUsage::map_read | gpu::BufferUsage::copy_dst});
     auto encoder = device().create_command_encoder();
