@@ -186,6 +186,18 @@ void BM_upload_linear_from_float(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * kBytes);
 }
 
+void BM_from_image_8bit(benchmark::State& state) {
+    auto& f = fixture();
+    RgbaImage8 image(kWidth, kHeight);
+    tbb::parallel_for(std::size_t{0}, image.samples.size(),
+                      [&](std::size_t i) { image.samples[i] = static_cast<std::uint8_t>(i * 7); });
+    for (auto _ : state) {
+        auto input = buffer::InputBuffer::from_image(*f.context, image);
+        f.context->device.poll(true);
+    }
+    state.SetBytesProcessed(state.iterations() * image.samples.size());
+}
+
 void BM_read_back(benchmark::State& state) {
     auto& f = fixture();
     upload(f);
@@ -215,6 +227,7 @@ void BM_develop_pass(benchmark::State& state) {
 BENCHMARK(BM_memcpy)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
 BENCHMARK(BM_upload)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_upload_linear_from_float)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+BENCHMARK(BM_from_image_8bit)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_read_back)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_upload_and_read_back)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_develop_pass)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);

@@ -112,8 +112,8 @@ TEST_F(ColorCommon, DitherIsAFixedOffsetPerPositionBelowHalfAStep) {
         positions.push_back(i < 256 ? i : rng());
         positions.push_back(i < 256 ? 4095 - i : rng());
     }
-    // Words that round up to 2^32 as floats.
-    positions.push_back(0xFFFFFFFFu);
+    // hash_unit(60418823) hashes to a word that rounds up to 2^32 as a float: still below 1.
+    positions.push_back(60418823u);
     positions.push_back(0);
     std::size_t n = positions.size() / 2;
     auto out = run(kDither, "dither", positions, n);
@@ -126,6 +126,7 @@ TEST_F(ColorCommon, DitherIsAFixedOffsetPerPositionBelowHalfAStep) {
             ASSERT_GE(out[i * 4 + c], -0.5f);
             ASSERT_LT(out[i * 4 + c], 0.5f);
         }
+        ASSERT_LT(out[i * 4 + 3], 1.0f);
     }
 }
 
