@@ -84,6 +84,7 @@ base::Result<Device> Adapter::request_device(const DeviceDescriptor& descriptor)
     VkPhysicalDeviceProperties properties;
     vkGetPhysicalDeviceProperties(physical_, &properties);
     state->vk_limits = properties.limits;
+    state->limits = limits_of(physical_);
     state->name_object(VK_OBJECT_TYPE_DEVICE, reinterpret_cast<std::uint64_t>(state->device), descriptor.label);
 
     VkSemaphoreTypeCreateInfo type_info{VK_STRUCTURE_TYPE_SEMAPHORE_TYPE_CREATE_INFO};
@@ -251,7 +252,7 @@ DeviceState::~DeviceState() {
 
 }  // namespace detail
 
-Limits Device::limits() const { return limits_of(owner_->state->physical); }
+Limits Device::limits() const { return owner_->state->limits; }
 
 void Device::push_error_scope(ErrorFilter filter) const {
     auto& s = *owner_->state;

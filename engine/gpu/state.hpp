@@ -4,8 +4,8 @@
 // waits for the GPU without any bookkeeping by the caller.
 #include <vulkan/vulkan.h>
 
-#include <chrono>
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/gpu/error.hpp"
+#include "engine/gpu/gpu.hpp"
 #include "engine/gpu/types.hpp"
 
 namespace irisel::gpu::detail {
@@ -344,8 +345,6 @@ struct PendingDone {
     std::function<void()> callback;
 };
 
-struct Limits;
-
 struct DeviceState {
     std::shared_ptr<InstanceState> instance;
     VkPhysicalDevice physical = VK_NULL_HANDLE;
@@ -354,6 +353,7 @@ struct DeviceState {
     std::uint32_t queue_family = 0;
     VkPhysicalDeviceMemoryProperties memory_properties{};
     VkPhysicalDeviceLimits vk_limits{};
+    Limits limits;  // the adapter's own
     std::string label;
 
     std::recursive_mutex mutex;  // queue, submissions and callbacks lists
