@@ -69,6 +69,8 @@ TEST(RequestGpu, AdmitsASoftwareAdapterWithTheOverride) {
     // The device's limits are the adapter's own.
     EXPECT_EQ(result->device.limits().max_texture_dimension_2d, result->adapter.limits().max_texture_dimension_2d);
     EXPECT_GE(result->device.limits().max_texture_dimension_2d, 2048u);
+    EXPECT_TRUE(result->instance.validation_enabled());
+    EXPECT_THAT(result->instance.validation_messages(), ::testing::IsEmpty());
 }
 
 TEST(RequestGpu, DestroyingTheDeviceLogsAtInfoAndLosingItAtError) {
@@ -91,6 +93,8 @@ TEST(RequestGpu, DestroyingTheDeviceLogsAtInfoAndLosingItAtError) {
     context.queue.write_buffer(gpu::Buffer(), 0, {});
     EXPECT_TRUE(context.device.poll(true));
     EXPECT_FALSE(has_line(capture, base::log::Level::error, "Uncaptured WGPU device error"));
+    EXPECT_THAT(handles->instance.validation_messages(), ::testing::IsEmpty());
+    EXPECT_THAT(again->instance.validation_messages(), ::testing::IsEmpty());
 }
 
 TEST(GpuInitErrorText, CarriesTheCause) {

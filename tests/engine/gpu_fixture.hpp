@@ -16,6 +16,9 @@
 
 namespace irisel::testing {
 
+// Every instance a GPU test binary creates gets the validation layer.
+inline const bool validation_requested = (setenv("IRISEL_GPU_VALIDATION", "1", 0), true);
+
 struct SharedGpu {
     GpuHandles handles;
     GpuContext context;
@@ -24,7 +27,6 @@ struct SharedGpu {
 inline SharedGpu& shared_gpu() {
     // Never destroyed: tearing Vulkan down after main is not worth the trouble.
     static SharedGpu* gpu = [] {
-        setenv("IRISEL_GPU_VALIDATION", "1", 0);
         auto handles = request_gpu();
         if (!handles) {
             std::fprintf(stderr, "no GPU: %s\n", handles.error().message().c_str());
