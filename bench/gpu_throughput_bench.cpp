@@ -159,6 +159,17 @@ void develop(Fixture& f) {
     f.context->device.poll(true);
 }
 
+// What a one-photo process pays before its first upload: a device and the input transform,
+// whose SPIR-V was compiled at build time.
+void BM_startup_to_first_upload(benchmark::State& state) {
+    for (auto _ : state) {
+        auto handles = request_gpu();
+        GpuContext context(handles->adapter, handles->device, handles->queue);
+        auto input = buffer::InputBuffer::from_image(context, RgbaImage8(16, 16));
+        context.device.poll(true);
+    }
+}
+
 void BM_memcpy(benchmark::State& state) {
     auto& f = fixture();
     for (auto _ : state) {
@@ -224,6 +235,7 @@ void BM_develop_pass(benchmark::State& state) {
     state.counters["pipeline_ms"] = f.pipeline_ms;
 }
 
+BENCHMARK(BM_startup_to_first_upload)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_memcpy)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(0.5);
 BENCHMARK(BM_upload)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 BENCHMARK(BM_upload_linear_from_float)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);

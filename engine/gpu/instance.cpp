@@ -98,11 +98,15 @@ base::Result<Instance> Instance::create(const InstanceDescriptor& descriptor) {
     state->debug_utils = has_instance_extension(VK_EXT_DEBUG_UTILS_EXTENSION_NAME, nullptr) ||
                          (validation && has_instance_extension(VK_EXT_DEBUG_UTILS_EXTENSION_NAME, kValidationLayer));
     if (state->debug_utils) extensions.push_back(VK_EXT_DEBUG_UTILS_EXTENSION_NAME);
-    // The UI toolkit draws with this instance: surfaces for whichever window systems exist.
+    // The UI toolkit draws with this instance: surfaces for the window systems of this session
+    // (asking for one that isn't running makes some drivers complain on stderr).
     if (has_instance_extension("VK_KHR_surface", nullptr)) {
         extensions.push_back("VK_KHR_surface");
         state->surfaces = true;
-        for (const char* platform : {"VK_KHR_xcb_surface", "VK_KHR_xlib_surface", "VK_KHR_wayland_surface"})
+        std::vector<const char*> platforms;
+        if (std::getenv("DISPLAY")) platforms = {"VK_KHR_xcb_surface", "VK_KHR_xlib_surface"};
+        if (std::getenv("WAYLAND_DISPLAY")) platforms.push_back("VK_KHR_wayland_surface");
+        for (const char* platform : platforms)
             if (has_instance_extension(platform, nullptr)) extensions.push_back(platform);
     }
 
