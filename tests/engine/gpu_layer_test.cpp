@@ -261,28 +261,62 @@ TEST_F(GpuLayer, MisuseIsAValidationErrorAndRunsNothing) {
     EXPECT_TRUE(device().pop_error_scope());
 }
 
-TEST_F(GpuLayer, TileUniformsHoldOneRecordPer256ByteSlot) {
+constexpr std::string_view kReadTile = R"(
+layout(local_size_x = 1) in;
+layout(set = 0, binding = 0, std140) uniform Tile { uvec2 origin; uvec2 _pad; } tile;
+layout(set = 0, binding = 1, std430) buffer Target { uvec4 v[]; } target;
+layout(set = 0, binding = 2, std140) uniform Slot { uint index; } slot;
+void main() { target.v[slot.index] = uvec4(tile.origin, tile._pad); }
+)";
+
+TEST_F(GpuLayer, TileUniformsAreSelectedByDynamicOffsetsIn256ByteSlots) {
     std::vector<buffer::ImageTile> tiles;
     for (std::uint32_t i = 0; i < 3; ++i)
-        tiles.push_back({buffer::working_texture(context(), 1, 1), {2048 * i, 7 * i}});
+        tiles.push_back({buffer::working_texture(context(), 1, 1), {2048 * i, 7 * i + 1}});
     auto uniforms = utils::tile_uniforms(context(), "develop_tiles", tiles);
     EXPECT_EQ(uniforms.size(), 768u);
+    EXPECT_EQ(uniforms.label(), "develop_tiles");
     EXPECT_EQ(uniforms.usage(), gpu::BufferUsage::uniform | gpu::BufferUsage::copy_dst);
-    // Read through a copy-source twin: the original has no copy_src usage.
-    auto twin = device().create_buffer({"twin", 768, gpu::BufferUsage::uniform | gpu::BufferUsage::copy_dst |
-                                                         gpu::BufferUsage::copy_src});
-    for (std::size_t i = 0; i < 3; ++i) {
-        std::uint32_t record[4] = {tiles[i].origin[0], tiles[i].origin[1], 0, 0};
-        queue().write_buffer(twin, i * 256, std::as_bytes(std::span(record)));
+
+    auto k = testing::kernel(context(), "read_tile", {kReadTile},
+                             {testing::uniform_entry(0, true), testing::storage_entry(1, false), testing::uniform_entry(2, true)});
+    auto slots = device().create_buffer({"slots", 768, gpu::BufferUsage::uniform | gpu::BufferUsage::copy_dst});
+    for (std::uint32_t i = 0; i < 3; ++i) queue().write_buffer(slots, i * 256, bytes_of(std::vector<std::uint32_t>{i, 0, 0, 0}));
+    auto target = testing::storage_buffer(context(), "target", 48);
+    auto group = device().create_bind_group({"read_tile",
+                                             k.layout,
+                                             {{0, gpu::BufferBinding{uniforms, 0, 16}},
+                                              {1, gpu::BufferBinding{target}},
+                                              {2, gpu::BufferBinding{slots, 0, 16}}}});
+    auto encoder = device().create_command_encoder();
+    auto pass = encoder.begin_compute_pass("read_tile");
+    pass.set_pipeline(k.pipeline);
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        const std::uint32_t offsets[] = {i * 256, i * 256};
+        pass.set_bind_group(0, group, offsets);
+        pass.dispatch_workgroups(1);
     }
-    auto bytes = read_buffer(twin);
-    std::uint32_t word;
-    std::memcpy(&word, bytes.data() + 512, 4);
-    EXPECT_EQ(word, 4096u);
-    std::memcpy(&word, bytes.data() + 516, 4);
-    EXPECT_EQ(word, 14u);
-    std::memcpy(&word, bytes.data() + 300, 4);
-    EXPECT_EQ(word, 0u);
+    pass.end();
+    queue().submit(encoder.finish());
+    auto bytes = read_buffer(target);
+    std::uint32_t words[12];
+    std::memcpy(words, bytes.data(), sizeof words);
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(words[i * 4 + 0], 2048 * i);
+        EXPECT_EQ(words[i * 4 + 1], 7 * i + 1);
+        EXPECT_EQ(words[i * 4 + 2], 0u);
+        EXPECT_EQ(words[i * 4 + 3], 0u);
+    }
+
+    // An offset that isn't a slot is refused.
+    auto bad = device().create_command_encoder("bad_offset");
+    auto bad_pass = bad.begin_compute_pass();
+    const std::uint32_t misaligned[] = {128, 0};
+    bad_pass.set_bind_group(0, group, misaligned);
+    bad_pass.end();
+    device().push_error_scope(gpu::ErrorFilter::validation);
+    bad.finish();
+    EXPECT_TRUE(device().pop_error_scope());
 
     auto none = utils::tile_uniforms(context(), "masked_adjustments", {});
     EXPECT_EQ(none.size(), 256u);
