@@ -84,7 +84,9 @@ TEST_F(ColorCommon, SrgbRoundTripReturnsTheValueOnTheWholeLine) {
     for (std::size_t i = 0; i < x.size(); ++i) {
         EXPECT_NEAR(out[i * 4], x[i], 2e-6f * std::max(1.0f, std::fabs(x[i]))) << x[i];
         // Odd symmetry.
-        if (x[i] < 0) EXPECT_LE(out[i * 4 + 1], 0.0f);
+        if (x[i] < 0) {
+            EXPECT_LE(out[i * 4 + 1], 0.0f);
+        }
     }
     // The branch points take the linear branch.
     EXPECT_FLOAT_EQ(out[3 * 4 + 2], 0.04045f / 12.92f);
