@@ -247,6 +247,30 @@ TEST_F(GpuLayer, MisuseIsAValidationErrorAndRunsNothing) {
     ASSERT_TRUE(error);
     EXPECT_THAT(error->message, ::testing::HasSubstr("submitted before"));
 
+    // Work that uses a destroyed object, or a mapped buffer, doesn't run.
+    auto gone = device().create_buffer({"gone", 16, gpu::BufferUsage::copy_dst});
+    auto uses_gone = device().create_command_encoder("uses_gone");
+    uses_gone.clear_buffer(gone);
+    auto gone_commands = uses_gone.finish();
+    gone.destroy();
+    device().push_error_scope(gpu::ErrorFilter::validation);
+    queue().submit(gone_commands);
+    auto gone_error = device().pop_error_scope();
+    ASSERT_TRUE(gone_error);
+    EXPECT_THAT(gone_error->message, ::testing::HasSubstr("\"gone\" is destroyed"));
+
+    auto mapped = device().create_buffer({"mapped", 16, gpu::BufferUsage::copy_dst | gpu::BufferUsage::map_read});
+    mapped.map_async(gpu::MapMode::read, 0, 16, [](gpu::MapStatus) {});
+    device().poll(true);
+    auto uses_mapped = device().create_command_encoder("uses_mapped");
+    uses_mapped.clear_buffer(mapped);
+    device().push_error_scope(gpu::ErrorFilter::validation);
+    queue().submit(uses_mapped.finish());
+    auto mapped_error = device().pop_error_scope();
+    ASSERT_TRUE(mapped_error);
+    EXPECT_THAT(mapped_error->message, ::testing::HasSubstr("\"mapped\" is mapped"));
+    mapped.unmap();
+
     // A copy whose rows are not 256-byte aligned fails at finish.
     auto tex = texture(device(), "unaligned", 3, 3);
     auto bad = device().create_command_encoder("bad");
