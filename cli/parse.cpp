@@ -113,6 +113,7 @@ std::variant<Cli, Exit> parse_arguments(std::span<const std::string> args) {
     } catch (const CLI::CallForVersion& version) {
         return Exit{0, fmt::format("{}\n", version.what()), ""};
     } catch (const CLI::ExtrasError& error) {
+        // Listed in the order given (the parser's own text reverses several).
         auto [app, name] = reached(root);
         return parse_error(command, *app, name, leftover_message(root).value_or(error.what()));
     } catch (const CLI::RequiredError& error) {
