@@ -27,7 +27,9 @@ std::string slurp(const std::filesystem::path& path) {
 
 Ran run_tavik(std::vector<std::string> args, const char* stdout_path = nullptr) {
     const auto folder = std::filesystem::path(testing::TempDir());
-    const auto out_path = folder / "tavik.out", err_path = folder / "tavik.err";
+    // ctest runs each case as its own process, possibly at the same time: one file pair each.
+    const auto stem = "tavik-" + std::to_string(::getpid());
+    const auto out_path = folder / (stem + ".out"), err_path = folder / (stem + ".err");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     const std::string out_target = stdout_path ? stdout_path : out_path.string();
