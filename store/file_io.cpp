@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <mutex>
@@ -133,6 +134,16 @@ base::Result<void> rename(const std::filesystem::path& from, const std::filesyst
         if (rc == 0) return {};
         if (errno != EINTR) return fail_with(errno);
     }
+}
+
+namespace {
+std::atomic<CrashHandler> crash_handler{nullptr};
+}
+
+void set_crash_handler(CrashHandler handler) { crash_handler.store(handler); }
+
+void crash_point(std::string_view point) {
+    if (auto handler = crash_handler.load()) handler(point);
 }
 
 FaultInjection::FaultInjection(std::vector<Fault> faults) {

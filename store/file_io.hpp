@@ -74,4 +74,10 @@ public:
     unsigned calls(Op op) const;
 };
 
+// Named points where crash tests stop the process (after the journal append, before a backup's
+// copy, between restore steps). Nothing happens unless a test program installed a handler.
+using CrashHandler = void (*)(std::string_view point);
+void set_crash_handler(CrashHandler handler);
+void crash_point(std::string_view point);
+
 }  // namespace vantrel_store::file_io

@@ -19,6 +19,8 @@ constexpr std::size_t history_step_limit = 100;
 
 constexpr const char* select_records = "SELECT fingerprint, file_name, path, updated_at, edit FROM photos";
 
+}  // namespace
+
 base::Result<Record> read_record(const sqlite::Statement& row) {
     Record r;
     auto fingerprint = row.text(0);
@@ -33,6 +35,8 @@ base::Result<Record> read_record(const sqlite::Statement& row) {
     if (!edit) return std::unexpected(edit.error());
     return Record{std::move(*fingerprint), std::move(*file_name), std::move(*path), *updated_at, std::move(*edit)};
 }
+
+namespace {
 
 std::optional<std::string> single_text(sqlite::Connection& connection, const char* sql, auto&&... values) {
     auto statement = connection.prepare(sql);
@@ -108,6 +112,7 @@ base::Result<bool> upsert_record(sqlite::Connection& connection, const Record& r
 
 base::Result<bool> Catalog::put(const Record& record) {
     if (auto r = journal.append(record); !r) return base::fail("couldn't write the edit journal", r.error());
+    file_io::crash_point("journal-appended");
     return upsert_record(connection, record);
 }
 

@@ -32,6 +32,9 @@ struct RecoveryReport {
     std::filesystem::path damaged_copy;
     std::string reason;
     std::optional<std::filesystem::path> restored_from;
+    // Newer backups that failed their check: edits saved between them and `restored_from` that
+    // were no longer in the journal are lost, and the user must be told so.
+    std::vector<std::filesystem::path> unusable_backups;
 };
 
 // A file's modification time, ordered by (seconds, nanoseconds).
@@ -54,6 +57,10 @@ public:
     Catalog(Catalog&&) = default;
     Catalog& operator=(Catalog&&) = default;
 
+    // Takes the lock, opens (or recovers) the database, replays the journal, takes the open-time
+    // backups and only then empties the journal.
+    static base::Result<Catalog> open(const std::filesystem::path& folder);
+
     // Journal line first, then the newer-wins upsert; whether a row changed.
     base::Result<bool> put(const Record& record);
     base::Result<std::optional<Record>> get(std::string_view fingerprint);
@@ -63,6 +70,11 @@ public:
     base::Result<void> save_history(std::string_view fingerprint, const StoredHistory& history);
 
     CatalogStatus count_photos();
+
+    // Whether this catalog has no row for the record's photo or an older one.
+    base::Result<bool> is_newer(const Record& record);
+    // Merges another catalog file's rows that are newer here; the number of rows changed.
+    base::Result<std::uint64_t> import_from(const std::filesystem::path& path);
 
     // The photo's content fingerprint, from the path cache when the file's size and modification
     // time are unchanged, else by hashing it.
@@ -85,6 +97,9 @@ public:
 base::Result<void> create_tables(sqlite::Connection& connection);
 // The history table; run on every open.
 base::Result<void> create_history_table(sqlite::Connection& connection);
+
+// A row of "SELECT fingerprint, file_name, path, updated_at, edit"; other column types are errors.
+base::Result<Record> read_record(const sqlite::Statement& row);
 
 // The newer-wins upsert alone (journal replay and import use it too); whether a row changed.
 base::Result<bool> upsert_record(sqlite::Connection& connection, const Record& record);
