@@ -44,11 +44,12 @@ base::Result<Catalog> Catalog::open(const std::filesystem::path& folder) {
 
     const auto database = folder / database_name;
     std::optional<RecoveryReport> recovery;
+    const recovery::KeptSideFiles side_files(database);
     auto connection = open_database(database);
     if (!connection) {
         if (!is_damaged(connection.error()))
             return base::fail(fmt::format("couldn't open the catalog {}", path_text(database)), connection.error());
-        auto recovered = recovery::recover(folder, connection.error(), now_ms());
+        auto recovered = recovery::recover(folder, connection.error(), now_ms(), side_files);
         if (!recovered) return std::unexpected(recovered.error());
         connection = std::move(recovered->connection);
         recovery = std::move(recovered->report);

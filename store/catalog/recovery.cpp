@@ -43,9 +43,39 @@ std::string optional_path_text(const std::optional<std::filesystem::path>& path)
     return fmt::format("Some(\"{}\")", path_text(*path));
 }
 
+std::filesystem::path kept_name(const std::filesystem::path& database, std::string_view suffix) {
+    return database.parent_path() / fmt::format(".{}{}.kept", database.filename().string(), suffix);
+}
+
+bool exists_as_entry(const std::filesystem::path& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
 }  // namespace
 
-base::Result<Recovered> recover(const std::filesystem::path& folder, const base::Error& reason, std::int64_t now) {
+KeptSideFiles::KeptSideFiles(const std::filesystem::path& database) : database_(database) {
+    for (const std::string_view suffix : {"-wal", "-shm"}) {
+        const auto kept = kept_name(database, suffix);
+        ::unlink(kept.c_str());
+        if (::link(with_suffix(database, suffix).c_str(), kept.c_str()) == 0) kept_.push_back(kept);
+    }
+}
+
+KeptSideFiles::~KeptSideFiles() {
+    for (const auto& kept : kept_) ::unlink(kept.c_str());
+}
+
+std::optional<std::filesystem::path> KeptSideFiles::find(std::string_view suffix) const {
+    const auto side = with_suffix(database_, suffix);
+    if (exists_as_entry(side)) return side;
+    const auto kept = kept_name(database_, suffix);
+    if (exists_as_entry(kept)) return kept;
+    return std::nullopt;
+}
+
+base::Result<Recovered> recover(const std::filesystem::path& folder, const base::Error& reason, std::int64_t now,
+                                const KeptSideFiles& side_files) {
     const auto database = folder / database_name;
     base::log::warn(catalog::log_target, "Catalog {} is damaged ({}); recovering",
                     path_text(database), reason.full());
@@ -58,11 +88,14 @@ base::Result<Recovered> recover(const std::filesystem::path& folder, const base:
     // Side files of the damaged database must not stay: SQLite would replay its log over the
     // rebuilt file. One that exists and can't be moved ends the recovery.
     for (const std::string_view suffix : {"-wal", "-shm"}) {
-        const auto side = with_suffix(database, suffix);
-        struct stat st {};
-        if (::lstat(side.c_str(), &st) != 0) continue;
-        if (auto r = file_io::rename(side, with_suffix(report.damaged_copy, suffix)); !r)
-            return base::fail(fmt::format("couldn't move {} aside", path_text(side)), r.error());
+        const auto side = side_files.find(suffix);
+        if (!side) continue;
+        if (auto r = file_io::rename(*side, with_suffix(report.damaged_copy, suffix)); !r)
+            return base::fail(fmt::format("couldn't move {} aside", path_text(*side)), r.error());
+        // A second name of the same file left behind would still be a stale log.
+        const auto live = with_suffix(database, suffix);
+        if (exists_as_entry(live) && ::unlink(live.c_str()) != 0)
+            return base::fail(fmt::format("couldn't move {} aside", path_text(live)), base::os_error(errno));
     }
 
     auto candidates = list_backups(folder);
