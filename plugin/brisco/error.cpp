@@ -1,0 +1,20 @@
+#include "brisco/error.hpp"
+
+namespace brisco {
+
+BriscoError BriscoError::io_context(std::string_view context, const IoError& error, std::string_view path) {
+    return decoder_failed(fmt::format("I/O error in context '{}', {} on file: {}", context, error.message, path));
+}
+
+BriscoError BriscoError::missing_tag(std::string_view tag_name) {
+    return decoder_failed(fmt::format("Couldn't find tag TiffCommonTag::{}", tag_name));
+}
+
+std::string BriscoError::message() const {
+    if (const auto* f = decoder_failed_value())
+        return fmt::format("Failed to decode image, possibly corrupt image: {}", f->text);
+    const auto& u = std::get<Unsupported>(value_);
+    return fmt::format("Error: {}, model '{}', make: '{}', mode: '{}'", u.what, u.model, u.make, u.mode);
+}
+
+}  // namespace brisco

@@ -1,0 +1,66 @@
+#pragma once
+// The library's error value: a failed decode with its text, or a readable file the library
+// does not decode. Nothing is thrown for file damage; every fallible step returns this.
+#include "brisco/formats/tiff/error.hpp"
+#include "brisco/io_error.hpp"
+
+#include <fmt/format.h>
+
+#include <expected>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace brisco {
+
+class BriscoError {
+public:
+    struct DecoderFailed {
+        std::string text;
+        friend bool operator==(const DecoderFailed&, const DecoderFailed&) = default;
+    };
+    struct Unsupported {
+        std::string what, model, make, mode;
+        friend bool operator==(const Unsupported&, const Unsupported&) = default;
+    };
+
+    BriscoError(DecoderFailed v) : value_(std::move(v)) {}
+    BriscoError(Unsupported v) : value_(std::move(v)) {}
+    // A container reader's error becomes a failed decode carrying its display text.
+    BriscoError(const formats::tiff::TiffError& e) : value_(DecoderFailed{e.message()}) {}
+
+    static BriscoError decoder_failed(std::string text) { return DecoderFailed{std::move(text)}; }
+    // Any camera definition with `make`, `model` and `mode` texts.
+    template <class Camera>
+    static BriscoError unsupported(const Camera& camera, std::string what) {
+        return Unsupported{std::move(what), std::string(camera.model), std::string(camera.make),
+                           std::string(camera.mode)};
+    }
+    static BriscoError io_context(std::string_view context, const IoError& error, std::string_view path);
+    // "Couldn't find tag TiffCommonTag::<name>".
+    static BriscoError missing_tag(std::string_view tag_name);
+
+    const DecoderFailed* decoder_failed_value() const { return std::get_if<DecoderFailed>(&value_); }
+    const Unsupported* unsupported_value() const { return std::get_if<Unsupported>(&value_); }
+    bool is_unsupported() const { return unsupported_value() != nullptr; }
+
+    // The display text.
+    std::string message() const;
+
+    friend bool operator==(const BriscoError&, const BriscoError&) = default;
+
+private:
+    std::variant<DecoderFailed, Unsupported> value_;
+};
+
+template <class T>
+using BriscoResult = std::expected<T, BriscoError>;
+
+}  // namespace brisco
+
+template <>
+struct fmt::formatter<brisco::BriscoError> : fmt::formatter<std::string> {
+    auto format(const brisco::BriscoError& e, fmt::format_context& ctx) const {
+        return fmt::formatter<std::string>::format(e.message(), ctx);
+    }
+};

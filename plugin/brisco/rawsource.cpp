@@ -1,0 +1,136 @@
+#include "brisco/rawsource.hpp"
+
+#include "base/error.hpp"
+
+#include <fmt/format.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace brisco {
+namespace {
+
+struct Fd {
+    int fd = -1;
+    ~Fd() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+IoError os_failure(int error_number) { return IoError::other(base::os_error_text(error_number)); }
+
+std::string canonical_or_given(const std::string& path) {
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (resolved == nullptr) return path;
+    std::string out(resolved);
+    std::free(resolved);
+    return out;
+}
+
+}  // namespace
+
+PaddedView PaddedView::borrowed(std::span<const std::uint8_t> with_padding, std::uint64_t len) {
+    PaddedView v;
+    v.buffer_ = with_padding;
+    v.len_ = static_cast<std::size_t>(len);
+    return v;
+}
+
+PaddedView PaddedView::owned(std::vector<std::uint8_t> with_padding, std::uint64_t len) {
+    PaddedView v;
+    v.owned_ = std::make_shared<const std::vector<std::uint8_t>>(std::move(with_padding));
+    v.buffer_ = *v.owned_;
+    v.len_ = static_cast<std::size_t>(len);
+    return v;
+}
+
+std::expected<RawSource, IoError> RawSource::open(const std::string& path, std::uint64_t max_size) {
+    Fd f;
+    // O_NONBLOCK: opening a FIFO without a writer must not hang the caller.
+    f.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (f.fd < 0) return std::unexpected(os_failure(errno));
+    struct stat st {};
+    if (::fstat(f.fd, &st) != 0) return std::unexpected(os_failure(errno));
+    if (!S_ISREG(st.st_mode)) return std::unexpected(IoError::other("not a regular file"));
+    if (st.st_size < 0 || static_cast<std::uint64_t>(st.st_size) > max_size)
+        return std::unexpected(IoError::other(fmt::format("file of {} bytes is larger than the limit of {} bytes",
+                                                          static_cast<long long>(st.st_size), max_size)));
+    const auto size = static_cast<std::size_t>(st.st_size);
+    std::shared_ptr<std::uint8_t[]> buffer(new (std::nothrow) std::uint8_t[size == 0 ? 1 : size]);
+    if (!buffer) return std::unexpected(IoError::other(fmt::format("out of memory reading {} bytes", size)));
+    std::size_t got = 0;
+    while (got < size) {
+        ssize_t n = ::pread(f.fd, buffer.get() + got, size - got, static_cast<off_t>(got));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return std::unexpected(os_failure(errno));
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    // A file cut short while it was read (a pulled card, a writer truncating it).
+    if (got != size)
+        return std::unexpected(IoError::unexpected_eof(
+            fmt::format("file shrank while it was read ({} of {} bytes)", got, size)));
+
+    RawSource s;
+    s.data_ = buffer.get();
+    s.size_ = size;
+    s.keep_ = std::move(buffer);
+    s.path_ = canonical_or_given(path);
+    return s;
+}
+
+RawSource RawSource::from_shared(std::shared_ptr<const std::vector<std::uint8_t>> bytes, std::string path) {
+    RawSource s;
+    s.data_ = bytes->data();
+    s.size_ = bytes->size();
+    s.keep_ = std::move(bytes);
+    s.path_ = std::move(path);
+    return s;
+}
+
+RawSource RawSource::from_vec(std::vector<std::uint8_t> bytes, std::string path) {
+    return from_shared(std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes)), std::move(path));
+}
+
+std::expected<std::span<const std::uint8_t>, IoError> RawSource::subview(std::uint64_t offset,
+                                                                        std::uint64_t len) const {
+    if (offset > size_ || len > size_ - offset)
+        return std::unexpected(IoError::unexpected_eof(fmt::format("subview(): Offset {}+{} is behind EOF", offset, len)));
+    return bytes().subspan(offset, len);
+}
+
+std::expected<PaddedView, IoError> RawSource::subview_padded(std::uint64_t offset, std::uint64_t len) const {
+    if (offset > size_ || len > size_ - offset)
+        return std::unexpected(
+            IoError::unexpected_eof(fmt::format("subview_padded(): Offset {}+{} is behind EOF", offset, len)));
+    if (size_ - offset - len >= PaddedView::PADDING)
+        return PaddedView::borrowed(bytes().subspan(offset, len + PaddedView::PADDING), len);
+    std::vector<std::uint8_t> copy(len + PaddedView::PADDING, 0);
+    std::memcpy(copy.data(), data_ + offset, len);
+    return PaddedView::owned(std::move(copy), len);
+}
+
+std::expected<std::span<const std::uint8_t>, IoError> RawSource::subview_until_eof(std::uint64_t offset) const {
+    if (offset > size_)
+        return std::unexpected(
+            IoError::unexpected_eof(fmt::format("subview_until_eof(): Offset {} is behind EOF", offset)));
+    return bytes().subspan(offset);
+}
+
+std::expected<PaddedView, IoError> RawSource::subview_until_eof_padded(std::uint64_t offset) const {
+    if (offset >= size_)
+        return std::unexpected(
+            IoError::unexpected_eof(fmt::format("subview_until_eof_padded(): Offset {} is behind EOF", offset)));
+    const std::uint64_t len = size_ - offset;
+    std::vector<std::uint8_t> copy(len + PaddedView::PADDING, 0);
+    std::memcpy(copy.data(), data_ + offset, len);
+    return PaddedView::owned(std::move(copy), len);
+}
+
+}  // namespace brisco
