@@ -386,3 +386,18 @@ TEST(Backups, Import) {
     ASSERT_FALSE(damaged);
     EXPECT_EQ(damaged.error().message(), fmt::format("{} is damaged", junk.string()));
 }
+
+TEST(Backups, OutsideFilesAreReadDefensively) {
+    store_test::TempFolder dir;
+    // A "catalog" whose photos table is a view calling a function with side effects.
+    const auto hostile = dir / "hostile.vrlcatalog";
+    store_test::run_sql(hostile,
+                        "CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);"
+                        "CREATE VIEW photos AS SELECT load_extension('/nonexistent/evil') AS fingerprint, "
+                        "'n' AS file_name, 'p' AS path, 1 AS updated_at, '{}' AS edit;");
+    auto catalog = Catalog::open(dir / "Catalog").value();
+    auto imported = catalog.import_from(hostile);
+    ASSERT_FALSE(imported);
+    EXPECT_EQ(imported.error().full(), "unsafe use of load_extension()");
+    EXPECT_EQ(catalog.count_photos().photo_count, 0u);
+}
