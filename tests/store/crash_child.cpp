@@ -10,11 +10,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <sqlite3.h>
 #include <cstdio>
 #include <cstdlib>
 #include <fmt/format.h>
 #include <string>
-#include <thread>
 
 using namespace vantrel_store;
 using namespace vantrel_store::catalog;
@@ -22,18 +22,23 @@ using namespace vantrel_store::catalog;
 namespace {
 
 std::string crash_at;
+bool vacuum_started = false;
 
 void crash_handler(std::string_view point) {
     if (point != crash_at) return;
+    // The copy is about to run: die a little way into it (see the progress handler below).
     if (point == "backup-vacuum") {
-        // Let the copy start, then die inside it.
-        std::thread([] {
-            std::this_thread::sleep_for(std::chrono::milliseconds(3));
-            ::raise(SIGKILL);
-        }).detach();
+        vacuum_started = true;
         return;
     }
     ::raise(SIGKILL);
+}
+
+// Called by SQLite every few hundred instructions of a running statement.
+int progress(void*) {
+    static int calls = 0;
+    if (vacuum_started && ++calls == 20) ::raise(SIGKILL);
+    return 0;
 }
 
 std::int64_t now_us() {
@@ -54,6 +59,7 @@ int run_point(const std::filesystem::path& folder, const std::string& point, con
     std::optional<Catalog> slot = std::move(*opened);
     if (auto r = slot->put(Record{"after", "a.jpg", "/a.jpg", now_us(), "{\"after\":true}"}); !r) return fail(r.error());
     if (point == "backup-vacuum") {
+        sqlite3_progress_handler(slot->connection.handle(), 200, progress, nullptr);
         if (auto r = backups::write_backup(*slot, folder.parent_path() / "manual.vrlcatalog"); !r) return fail(r.error());
     } else if (backup != nullptr) {
         if (auto r = backups::restore(slot, backup); !r) return fail(r.error());

@@ -122,6 +122,11 @@ TEST(Crash, NamedPoints) {
         ::close(child.out);
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << c.point << " status " << status;
 
+        if (std::string_view(c.point) == "backup-vacuum") {
+            // Killed inside the copy: a partial temporary file, never a partial backup.
+            EXPECT_TRUE(fs::exists(dir / ".manual.vrlcatalog.tmp"));
+            EXPECT_FALSE(fs::exists(dir / "manual.vrlcatalog"));
+        }
         auto catalog = Catalog::open(folder);
         ASSERT_TRUE(catalog) << c.point << ": " << catalog.error().full();
         EXPECT_TRUE(catalog->get("before").value()) << c.point;
