@@ -21,17 +21,18 @@ public:
     using Array = std::vector<Value>;
     using Object = std::vector<Member>;  // sorted by key bytes, keys unique
 
-    Value() = default;  // null
-    Value(bool value) : data_(value) {}
-    Value(Number value) : data_(value) { std::get<Number>(data_).text = {}; }
-    Value(std::string value) : data_(std::move(value)) {}
-    Value(const char* value) : data_(std::string(value)) {}
-    Value(Array value) : data_(std::move(value)) {}
+    // Defined below, once Member is complete.
+    Value();  // null
+    Value(bool value);
+    Value(Number value);
+    Value(std::string value);
+    Value(const char* value);
+    Value(Array value);
 
-    static Value object() { return Value(Object{}); }
-    static Value f64(double v) { return Value(Number::from_double(v)); }
-    static Value u64(std::uint64_t v) { return Value(Number::from_unsigned(v)); }
-    static Value i64(std::int64_t v) { return Value(Number::from_signed(v)); }
+    static Value object();
+    static Value f64(double v);
+    static Value u64(std::uint64_t v);
+    static Value i64(std::int64_t v);
 
     Kind kind() const;
     bool is_null() const { return kind() == Kind::Null; }
@@ -55,7 +56,7 @@ public:
     bool operator==(const Value& other) const;
 
 private:
-    explicit Value(Object value) : data_(std::move(value)) {}
+    explicit Value(Object value);
 
     std::variant<std::monostate, bool, Number, std::string, Array, Object> data_;
 };
@@ -65,6 +66,18 @@ struct Value::Member {
     Value value;
     bool operator==(const Member& other) const = default;
 };
+
+inline Value::Value() = default;
+inline Value::Value(bool value) : data_(value) {}
+inline Value::Value(Number value) : data_(value) { std::get<Number>(data_).text = {}; }
+inline Value::Value(std::string value) : data_(std::move(value)) {}
+inline Value::Value(const char* value) : data_(std::string(value)) {}
+inline Value::Value(Array value) : data_(std::move(value)) {}
+inline Value::Value(Object value) : data_(std::move(value)) {}
+inline Value Value::object() { return Value(Object{}); }
+inline Value Value::f64(double v) { return Value(Number::from_double(v)); }
+inline Value Value::u64(std::uint64_t v) { return Value(Number::from_unsigned(v)); }
+inline Value Value::i64(std::int64_t v) { return Value(Number::from_signed(v)); }
 
 // Parses exactly one JSON value; only white space may follow it.
 Result<Value> parse(std::string_view text);
