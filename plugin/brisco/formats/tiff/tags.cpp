@@ -105,6 +105,10 @@ constexpr auto TAGS = std::to_array<Named>({
     {61440, "FujiRawInfo"}, {61447, "FujiBlackLevels"}, {61450, "FujiRawIFD"},
 });
 
+static_assert(std::is_sorted(TAGS.begin(), TAGS.end(), [](const Named& a, const Named& b) { return a.first < b.first; }));
+static_assert(std::adjacent_find(TAGS.begin(), TAGS.end(),
+                                 [](const Named& a, const Named& b) { return a.first == b.first; }) == TAGS.end());
+
 constexpr auto OLYMPUS = std::to_array<Named>({
     {0x1017, "OlympusRedMul"}, {0x1018, "OlympusBlueMul"}, {0x2010, "EquipmentIFD"},
     {0x2040, "ImageProcessingIFD"}, {0x3000, "RawInfo"},
