@@ -184,7 +184,8 @@ Result read_raw(std::span<const std::uint8_t> tiff, Mode mode) {
     Parser parser(tiff, big, mode);
     const auto ifd0 = parser.read_ifd(*read_u32(tiff, 4, big), Context::tiff, In::primary);
     if (!ifd0) return std::unexpected(Error{ifd0.error().kind, ifd0.error().text, {}, {}});
-    if (*ifd0 != 0) {
+    // A next pointer leading outside the data only ends the chain: what matters is read.
+    if (*ifd0 != 0 && holds(tiff, *ifd0, 2)) {
         const auto ifd1 = parser.read_ifd(*ifd0, Context::tiff, In::thumbnail);
         if (!ifd1) {
             if (auto r = parser.skip_or_fail(ifd1.error()); !r)

@@ -173,6 +173,15 @@ TEST(ExifReader, DamagedStructures) {
     }
 }
 
+TEST(ExifReader, NextPointerOutsideTheDataEndsTheChain) {
+    Bytes tiff = {'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0, 0x12, 0x01, 3, 0, 1, 0, 0, 0, 3, 0, 0, 0, 0xF0, 0xFF, 0xFF, 0x7F};
+    for (Mode mode : {Mode::strict, Mode::lenient}) {
+        const auto data = read_raw(tiff, mode);
+        ASSERT_TRUE(data);
+        EXPECT_EQ(first_unsigned(data->get(tags::orientation)->value), 3u);
+    }
+}
+
 TEST(ExifReader, DamagedSubIfdIsSkippedWhenLenient) {
     fixtures::Tiff t;
     const int ifd0 = t.add_ifd();

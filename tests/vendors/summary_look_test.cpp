@@ -103,6 +103,7 @@ TEST(LookParameters, WithLut) {
     EXPECT_FLOAT_EQ(look_parameters_with_lut(r, nullptr, 12000).clarity, -0.32f);
 
     // The fixed fields are those of the neutral record, and the LUT is attached.
+    // An opaque handle that is never dereferenced: only its identity is checked.
     const auto lut = std::shared_ptr<const irisel::Lut>(reinterpret_cast<const irisel::Lut*>(&r), [](const irisel::Lut*) {});
     p = look_parameters_with_lut(Recipe{}, lut, 6000);
     EXPECT_EQ(p.look, lut);
