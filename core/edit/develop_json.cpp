@@ -18,15 +18,16 @@ constexpr std::string_view develop_names[] = {
     "vignette_frame", "vignette_rotation", "grain_amount", "grain_size"};
 static_assert(std::size(develop_names) == 27);
 
-void write_pair(json::Writer& out, const Pair& p) {
+template <class Out>
+void write_pair(Out& out, const Pair& p) {
     out.begin_array();
     out.value_f32(p[0]);
     out.value_f32(p[1]);
     out.end_array();
 }
 
-template <std::size_t N>
-void write_floats(json::Writer& out, const std::array<float, N>& values) {
+template <class Out, std::size_t N>
+void write_floats(Out& out, const std::array<float, N>& values) {
     out.begin_array();
     for (float v : values) out.value_f32(v);
     out.end_array();
@@ -69,13 +70,15 @@ const float* develop_float(const DevelopParameters& d, std::size_t i) {
 
 }  // namespace
 
-void write_json(json::Writer& out, const CurvePoints& curve) {
+template <class Out>
+void write_json(Out& out, const CurvePoints& curve) {
     out.begin_array();
     for (const Pair& p : curve.points) write_pair(out, p);
     out.end_array();
 }
 
-void write_json(json::Writer& out, const ToneCurve& curve) {
+template <class Out>
+void write_json(Out& out, const ToneCurve& curve) {
     out.begin_object();
     out.key("master");
     write_json(out, curve.master);
@@ -88,7 +91,8 @@ void write_json(json::Writer& out, const ToneCurve& curve) {
     out.end_object();
 }
 
-void write_json(json::Writer& out, const ColorBands& bands) {
+template <class Out>
+void write_json(Out& out, const ColorBands& bands) {
     out.begin_object();
     out.key("hue");
     write_floats(out, bands.hue);
@@ -99,7 +103,8 @@ void write_json(json::Writer& out, const ColorBands& bands) {
     out.end_object();
 }
 
-void write_json(json::Writer& out, const DevelopParameters& d) {
+template <class Out>
+void write_json(Out& out, const DevelopParameters& d) {
     out.begin_object();
     for (std::size_t i = 0; i < std::size(develop_names); ++i) {
         out.key(develop_names[i]);
@@ -122,6 +127,17 @@ void DevelopParameters::to_json(json::Writer& out, std::string_view key) const {
 }
 
 json::Result<DevelopParameters> DevelopParameters::from_json(json::TextReader& in) {
+    return read_develop_parameters(in);
+}
+
+void DevelopParameters::to_value(json::Value& object, std::string_view key) const {
+    json::ValueWriter out;
+    write_json(out, *this);
+    object.set(std::string(key), out.take());
+}
+
+json::Result<DevelopParameters> DevelopParameters::from_value(json::Value value) {
+    json::ValueReader in(std::move(value));
     return read_develop_parameters(in);
 }
 
@@ -174,5 +190,18 @@ template Result<CurvePoints> read_curve_points(json::TextReader&);
 template Result<ToneCurve> read_tone_curve(json::TextReader&);
 template Result<ColorBands> read_color_bands(json::TextReader&);
 template Result<DevelopParameters> read_develop_parameters(json::TextReader&);
+
+template void write_json(json::Writer&, const CurvePoints&);
+template void write_json(json::Writer&, const ToneCurve&);
+template void write_json(json::Writer&, const ColorBands&);
+template void write_json(json::Writer&, const DevelopParameters&);
+template void write_json(json::ValueWriter&, const CurvePoints&);
+template void write_json(json::ValueWriter&, const ToneCurve&);
+template void write_json(json::ValueWriter&, const ColorBands&);
+template void write_json(json::ValueWriter&, const DevelopParameters&);
+template Result<CurvePoints> read_curve_points(json::ValueReader&);
+template Result<ToneCurve> read_tone_curve(json::ValueReader&);
+template Result<ColorBands> read_color_bands(json::ValueReader&);
+template Result<DevelopParameters> read_develop_parameters(json::ValueReader&);
 
 }  // namespace vantrel_core::edit

@@ -14,6 +14,7 @@ class Lut;  // a film look, owned by the engine
 
 namespace vantrel_core::json {
 class TextReader;
+class Value;
 class Writer;
 }  // namespace vantrel_core::json
 
@@ -92,6 +93,10 @@ struct DevelopParameters {
     void to_json(json::Writer& out, std::string_view key) const;
     // Reads one record at the reader's position; missing keys take the defaults above.
     static json::Result<DevelopParameters> from_json(json::TextReader& in);
+    // The history form: puts `key` and the record's object value (floats widened to 64 bits)
+    // into an object value, replacing what the key held.
+    void to_value(json::Value& object, std::string_view key) const;
+    static json::Result<DevelopParameters> from_value(json::Value value);
 
     // The top record layered over the base: sums, products and clamps key by key.
     static DevelopParameters layered_on(const DevelopParameters& base, const DevelopParameters& top);

@@ -52,15 +52,16 @@ struct Edit {
     // The default edit: what a new photo starts with and what missing keys take.
     static Edit defaults() { return {}; }
 
-    // Pretty JSON text, as stored. Fails when a number is not finite (it could not be read
-    // back) or when a kept subject fill cannot be encoded.
+    // Pretty JSON text, as stored. Fails when the text could not be read back (a number that
+    // is not finite, text that is not UTF-8) or when a kept subject fill cannot be encoded.
     json::Result<std::string> to_pretty_json() const;
     // One line without white space, same keys and values; a non-finite number is written as null.
     std::string to_compact_json() const;
     // Reads an edit from JSON text; returns the first error and nothing of a half-read edit.
     static json::Result<Edit> from_json(std::string_view text);
-    // The first number that is not finite, as a key path such as "develop.exposure".
-    std::optional<std::string> non_finite_field() const;
+    // The first value no reader would take back (a NaN, an infinity, text that is not UTF-8),
+    // as a key path such as "develop.exposure"; edits taken from outside are checked with it.
+    std::optional<std::string> unreadable_field() const;
 
     // Whether the edit changes the picture: everything but rating, flag and RAW engine is
     // compared exactly with the default edit.

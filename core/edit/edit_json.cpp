@@ -56,8 +56,8 @@ Result<E> read_enum(In& in, std::span<const std::string_view> names) {
     return static_cast<E>(*index);
 }
 
-template <class T>
-void write_optional(json::Writer& out, const std::optional<T>& value) {
+template <class Out, class T>
+void write_optional(Out& out, const std::optional<T>& value) {
     if (value) {
         write_json(out, *value);
     } else {
@@ -67,7 +67,8 @@ void write_optional(json::Writer& out, const std::optional<T>& value) {
 
 }  // namespace
 
-json::Result<void> write_json(json::Writer& out, const Edit& e) {
+template <class Out>
+json::Result<void> write_json(Out& out, const Edit& e) {
     out.begin_object();
     out.key("preset");
     if (e.preset) {
@@ -77,7 +78,8 @@ json::Result<void> write_json(json::Writer& out, const Edit& e) {
     }
     out.key("preset_copy");
     write_optional(out, e.preset_copy);
-    e.develop.to_json(out, "develop");
+    out.key("develop");
+    write_json(out, e.develop);
     out.key("color_shift");
     out.value_bool(e.color_shift);
     out.key("white_balance");
@@ -155,15 +157,37 @@ Result<Edit> read_edit(In& in) {
 
 template Result<Edit> read_edit(json::TextReader&);
 
+namespace {
+
+// What no reader takes back (a NaN or an infinity written as null, text that is not UTF-8)
+// is refused rather than stored as an edit, and a history, that can never be read again.
+template <class Out>
+json::Result<void> refuse_unreadable(const Out& out) {
+    if (const auto& path = out.first_unreadable())
+        return std::unexpected(json::Error(json::ErrorKind::Unwritable,
+                                           fmt::format("the edit holds {} at `{}`", out.unreadable_reason(), *path)));
+    return {};
+}
+
+}  // namespace
+
 json::Result<std::string> Edit::to_pretty_json() const {
     json::Writer out(json::Style::Pretty);
     if (auto r = write_json(out, *this); !r) return std::unexpected(r.error());
-    // A NaN or an infinity would be stored as null, which no reader takes back: refuse to
-    // write rather than store an edit (and history) that can never be read again.
-    if (const auto& path = out.first_non_finite())
-        return std::unexpected(json::Error(json::ErrorKind::Unwritable,
-                                           fmt::format("the edit holds a number that is not finite at `{}`", *path)));
+    if (auto r = refuse_unreadable(out); !r) return std::unexpected(r.error());
     return out.take();
+}
+
+json::Result<json::Value> edit_to_value(const Edit& edit) {
+    json::ValueWriter out;
+    if (auto r = write_json(out, edit); !r) return std::unexpected(r.error());
+    if (auto r = refuse_unreadable(out); !r) return std::unexpected(r.error());
+    return out.take();
+}
+
+json::Result<Edit> edit_from_value(json::Value value) {
+    json::ValueReader in(std::move(value));
+    return read_edit(in);
 }
 
 std::string Edit::to_compact_json() const {
@@ -172,10 +196,10 @@ std::string Edit::to_compact_json() const {
     return out.take();
 }
 
-std::optional<std::string> Edit::non_finite_field() const {
+std::optional<std::string> Edit::unreadable_field() const {
     json::Writer out(json::Style::Compact);
     (void)write_json(out, *this);
-    return out.first_non_finite();
+    return out.first_unreadable();
 }
 
 json::Result<Edit> Edit::from_json(std::string_view text) {
@@ -185,5 +209,9 @@ json::Result<Edit> Edit::from_json(std::string_view text) {
     if (auto r = in.finish(); !r) return std::unexpected(r.error());
     return edit;
 }
+
+template json::Result<void> write_json(json::Writer&, const Edit&);
+template json::Result<void> write_json(json::ValueWriter&, const Edit&);
+template Result<Edit> read_edit(json::ValueReader&);
 
 }  // namespace vantrel_core::edit

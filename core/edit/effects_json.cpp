@@ -13,8 +13,8 @@ constexpr std::string_view bloom_names[] = {"amount", "threshold", "radius"};
 constexpr std::string_view noise_names[] = {"luminance", "luminance_detail", "color", "color_detail"};
 constexpr std::string_view sharpen_names[] = {"amount", "radius", "detail", "masking"};
 
-template <std::size_t N>
-void write_floats(json::Writer& out, const std::string_view (&names)[N], std::initializer_list<float> values) {
+template <class Out, std::size_t N>
+void write_floats(Out& out, const std::string_view (&names)[N], std::initializer_list<float> values) {
     out.begin_object();
     std::size_t i = 0;
     for (float v : values) {
@@ -51,7 +51,8 @@ float* sharpen_field(SharpenParameters& s, std::size_t i) {
 
 }  // namespace
 
-void write_json(json::Writer& out, const PresetCopy& copy) {
+template <class Out>
+void write_json(Out& out, const PresetCopy& copy) {
     out.begin_object();
     out.key("film");
     if (copy.film) {
@@ -59,19 +60,23 @@ void write_json(json::Writer& out, const PresetCopy& copy) {
     } else {
         out.value_null();
     }
-    copy.adjustments.to_json(out, "adjustments");
+    out.key("adjustments");
+    write_json(out, copy.adjustments);
     out.end_object();
 }
 
-void write_json(json::Writer& out, const BloomParameters& b) {
+template <class Out>
+void write_json(Out& out, const BloomParameters& b) {
     write_floats(out, bloom_names, {b.amount, b.threshold, b.radius});
 }
 
-void write_json(json::Writer& out, const NoiseParameters& n) {
+template <class Out>
+void write_json(Out& out, const NoiseParameters& n) {
     write_floats(out, noise_names, {n.luminance, n.luminance_detail, n.color, n.color_detail});
 }
 
-void write_json(json::Writer& out, const SharpenParameters& s) {
+template <class Out>
+void write_json(Out& out, const SharpenParameters& s) {
     write_floats(out, sharpen_names, {s.amount, s.radius, s.detail, s.masking});
 }
 
@@ -106,5 +111,18 @@ template Result<PresetCopy> read_preset_copy(json::TextReader&);
 template Result<BloomParameters> read_bloom(json::TextReader&);
 template Result<NoiseParameters> read_noise(json::TextReader&);
 template Result<SharpenParameters> read_sharpening(json::TextReader&);
+
+template void write_json(json::Writer&, const PresetCopy&);
+template void write_json(json::Writer&, const BloomParameters&);
+template void write_json(json::Writer&, const NoiseParameters&);
+template void write_json(json::Writer&, const SharpenParameters&);
+template void write_json(json::ValueWriter&, const PresetCopy&);
+template void write_json(json::ValueWriter&, const BloomParameters&);
+template void write_json(json::ValueWriter&, const NoiseParameters&);
+template void write_json(json::ValueWriter&, const SharpenParameters&);
+template Result<PresetCopy> read_preset_copy(json::ValueReader&);
+template Result<BloomParameters> read_bloom(json::ValueReader&);
+template Result<NoiseParameters> read_noise(json::ValueReader&);
+template Result<SharpenParameters> read_sharpening(json::ValueReader&);
 
 }  // namespace vantrel_core::edit

@@ -15,7 +15,8 @@ constexpr std::string_view crop_names[] = {"rect", "image", "aspect", "locked", 
 constexpr std::string_view spot_names[] = {"center", "source", "radius", "feather", "opacity", "mode"};
 constexpr std::string_view heal_mode_names[] = {"heal", "clone"};
 
-void write_pair(json::Writer& out, const Pair& p) {
+template <class Out>
+void write_pair(Out& out, const Pair& p) {
     out.begin_array();
     out.value_f32(p[0]);
     out.value_f32(p[1]);
@@ -39,7 +40,8 @@ bool Crop::is_identity() const {
            rect.y1 == image[1];
 }
 
-void write_json(json::Writer& out, const LensSliders& s) {
+template <class Out>
+void write_json(Out& out, const LensSliders& s) {
     out.begin_object();
     LensSliders copy = s;
     for (std::size_t i = 0; i < std::size(slider_names); ++i) {
@@ -49,7 +51,8 @@ void write_json(json::Writer& out, const LensSliders& s) {
     out.end_object();
 }
 
-void write_json(json::Writer& out, const LensEdit& lens) {
+template <class Out>
+void write_json(Out& out, const LensEdit& lens) {
     out.begin_object();
     out.key("profile");
     out.value_bool(lens.profile);
@@ -58,7 +61,8 @@ void write_json(json::Writer& out, const LensEdit& lens) {
     out.end_object();
 }
 
-void write_json(json::Writer& out, const Rect& r) {
+template <class Out>
+void write_json(Out& out, const Rect& r) {
     out.begin_object();
     Rect copy = r;
     for (std::size_t i = 0; i < std::size(rect_names); ++i) {
@@ -68,7 +72,8 @@ void write_json(json::Writer& out, const Rect& r) {
     out.end_object();
 }
 
-void write_json(json::Writer& out, const Crop& crop) {
+template <class Out>
+void write_json(Out& out, const Crop& crop) {
     out.begin_object();
     out.key("rect");
     write_json(out, crop.rect);
@@ -87,7 +92,8 @@ void write_json(json::Writer& out, const Crop& crop) {
     out.end_object();
 }
 
-void write_json(json::Writer& out, const HealSpot& spot) {
+template <class Out>
+void write_json(Out& out, const HealSpot& spot) {
     out.begin_object();
     out.key("center");
     write_pair(out, spot.center);
@@ -181,5 +187,21 @@ template Result<LensEdit> read_lens(json::TextReader&);
 template Result<Rect> read_rect(json::TextReader&);
 template Result<Crop> read_crop(json::TextReader&);
 template Result<HealSpot> read_heal_spot(json::TextReader&);
+
+template void write_json(json::Writer&, const LensSliders&);
+template void write_json(json::Writer&, const LensEdit&);
+template void write_json(json::Writer&, const Rect&);
+template void write_json(json::Writer&, const Crop&);
+template void write_json(json::Writer&, const HealSpot&);
+template void write_json(json::ValueWriter&, const LensSliders&);
+template void write_json(json::ValueWriter&, const LensEdit&);
+template void write_json(json::ValueWriter&, const Rect&);
+template void write_json(json::ValueWriter&, const Crop&);
+template void write_json(json::ValueWriter&, const HealSpot&);
+template Result<LensSliders> read_lens_sliders(json::ValueReader&);
+template Result<LensEdit> read_lens(json::ValueReader&);
+template Result<Rect> read_rect(json::ValueReader&);
+template Result<Crop> read_crop(json::ValueReader&);
+template Result<HealSpot> read_heal_spot(json::ValueReader&);
 
 }  // namespace vantrel_core::edit

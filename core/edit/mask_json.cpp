@@ -30,7 +30,8 @@ float* adjust_field(LocalAdjustments& a, std::size_t i) {
     return fields[i];
 }
 
-void write_pair(json::Writer& out, const Pair& p) {
+template <class Out>
+void write_pair(Out& out, const Pair& p) {
     out.begin_array();
     out.value_f32(p[0]);
     out.value_f32(p[1]);
@@ -250,7 +251,8 @@ bool Mask::operator==(const Mask& other) const {
     return true;
 }
 
-void write_json(json::Writer& out, const LocalAdjustments& adjust) {
+template <class Out>
+void write_json(Out& out, const LocalAdjustments& adjust) {
     LocalAdjustments copy = adjust;
     out.begin_object();
     for (std::size_t i = 0; i < std::size(adjust_names); ++i) {
@@ -264,7 +266,8 @@ void write_json(json::Writer& out, const LocalAdjustments& adjust) {
     out.end_object();
 }
 
-void write_json(json::Writer& out, const MaskShape& shape) {
+template <class Out>
+void write_json(Out& out, const MaskShape& shape) {
     out.begin_object();
     out.key("type");
     out.value_string(shape_names[shape.value.index()]);
@@ -286,7 +289,8 @@ void write_json(json::Writer& out, const MaskShape& shape) {
     out.end_object();
 }
 
-json::Result<void> write_json(json::Writer& out, const Mask& mask) {
+template <class Out>
+json::Result<void> write_json(Out& out, const Mask& mask) {
     out.begin_object();
     out.key("id");
     out.value_u64(mask.id);
@@ -339,5 +343,14 @@ Result<std::vector<Mask>> read_masks(In& in) {
 
 template Result<LocalAdjustments> read_local_adjustments(json::TextReader&);
 template Result<std::vector<Mask>> read_masks(json::TextReader&);
+
+template void write_json(json::Writer&, const LocalAdjustments&);
+template void write_json(json::Writer&, const MaskShape&);
+template json::Result<void> write_json(json::Writer&, const Mask&);
+template void write_json(json::ValueWriter&, const LocalAdjustments&);
+template void write_json(json::ValueWriter&, const MaskShape&);
+template json::Result<void> write_json(json::ValueWriter&, const Mask&);
+template Result<LocalAdjustments> read_local_adjustments(json::ValueReader&);
+template Result<std::vector<Mask>> read_masks(json::ValueReader&);
 
 }  // namespace vantrel_core::edit

@@ -9,7 +9,8 @@
 namespace vantrel_core::edit {
 
 // Fails when the operation cannot be written.
-json::Result<void> write_paint_op(json::Writer& out, const PaintOp& op);
+template <class Out>
+json::Result<void> write_paint_op(Out& out, const PaintOp& op);
 
 template <class In>
 json::Result<std::shared_ptr<const PaintOp>> read_paint_op(In& in);

@@ -6,6 +6,7 @@
 #include "core/json/number.hpp"
 #include "core/json/text_reader.hpp"
 #include "core/json/value.hpp"
+#include "core/json/value_reader.hpp"
 
 #include <array>
 #include <cmath>
@@ -227,6 +228,7 @@ Result<void> read_record(In& in, const RecordInfo& info, F&& field) {
 
 // Any value, parsed and held for later reading.
 inline Result<json::Value> read_any(json::TextReader& in) { return json::read_value(in); }
+inline Result<json::Value> read_any(json::ValueReader& in) { return in.read_any(); }
 
 template <class In>
 Result<std::size_t> find_variant(In& in, std::string_view name, std::span<const std::string_view> names) {

@@ -1,5 +1,6 @@
 #include "core/json/writer.hpp"
 
+#include "base/unicode.hpp"
 #include "core/json/float_text.hpp"
 
 #include <fmt/format.h>
@@ -54,6 +55,7 @@ void Writer::key(std::string_view name) {
     Level& level = levels_.back();
     if (level.count++ > 0) out_ += ',';
     level.key.assign(name);
+    if (!base::is_valid_utf8(name)) note_unreadable("text that is not UTF-8");
     new_line(levels_.size());
     append_string(out_, name);
     out_ += style_ == Style::Pretty ? ": " : ":";
@@ -78,25 +80,26 @@ void Writer::end_object() { close('}'); }
 void Writer::begin_array() { open('['); }
 void Writer::end_array() { close(']'); }
 
-void Writer::note_non_finite() {
-    if (first_non_finite_) return;
+void Writer::note_unreadable(std::string_view reason) {
+    if (first_unreadable_) return;
     std::string path;
     for (const Level& level : levels_) {
         if (!path.empty()) path += '.';
         path += level.array ? std::to_string(level.count - 1) : level.key;
     }
-    first_non_finite_ = std::move(path);
+    first_unreadable_ = std::move(path);
+    unreadable_reason_ = reason;
 }
 
 void Writer::value_f32(float value) {
     before_value();
-    if (!std::isfinite(value)) note_non_finite();
+    if (!std::isfinite(value)) note_unreadable("a number that is not finite");
     append_f32(out_, value);
 }
 
 void Writer::value_f64(double value) {
     before_value();
-    if (!std::isfinite(value)) note_non_finite();
+    if (!std::isfinite(value)) note_unreadable("a number that is not finite");
     append_f64(out_, value);
 }
 
@@ -117,6 +120,7 @@ void Writer::value_bool(bool value) {
 
 void Writer::value_string(std::string_view text) {
     before_value();
+    if (!base::is_valid_utf8(text)) note_unreadable("text that is not UTF-8");
     append_string(out_, text);
 }
 

@@ -32,8 +32,11 @@ public:
     void value_null();
 
     const std::string& text() const { return out_; }
-    // Where the first NaN or infinity was written (as null), e.g. "develop.vignette_frame.2".
-    const std::optional<std::string>& first_non_finite() const { return first_non_finite_; }
+    // Where the first value was written that no reader takes back, e.g.
+    // "develop.vignette_frame.2": a NaN or an infinity (written as null), or text that is not
+    // UTF-8 (written as it is).
+    const std::optional<std::string>& first_unreadable() const { return first_unreadable_; }
+    const std::string& unreadable_reason() const { return unreadable_reason_; }
     std::string take() { return std::move(out_); }
 
 private:
@@ -44,7 +47,7 @@ private:
 
     Style style_;
     std::string out_;
-    void note_non_finite();
+    void note_unreadable(std::string_view reason);
 
     struct Level {
         std::size_t count = 0;  // entries so far
@@ -52,7 +55,8 @@ private:
         std::string key;  // the current key of an object
     };
     std::vector<Level> levels_;
-    std::optional<std::string> first_non_finite_;
+    std::optional<std::string> first_unreadable_;
+    std::string unreadable_reason_;
     bool after_key_ = false;
 };
 

@@ -70,7 +70,7 @@ TEST(Tavik, ExitStatusesAndStreams) {
     EXPECT_EQ(bad.out, "");
     EXPECT_TRUE(bad.err.starts_with("--size: not a size: 0\n")) << bad.err;
 
-    const Ran stub = run_tavik({"template"});
+    const Ran stub = run_tavik({"benchmark"});
     EXPECT_EQ(stub.status, 1);
     EXPECT_EQ(stub.out, "");
     EXPECT_TRUE(stub.err.starts_with("Error: ")) << stub.err;

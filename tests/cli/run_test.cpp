@@ -1,3 +1,4 @@
+#include "core/edit/edit.hpp"
 #include "cli/run.hpp"
 
 #include <fmt/format.h>
@@ -69,7 +70,7 @@ TEST(Run, StatusesAndStreams) {
     EXPECT_EQ(missing_output.out, "");
     EXPECT_TRUE(missing_output.err.starts_with("--output is required\n")) << missing_output.err;
 
-    for (const char* subcommand : {"apply", "template", "benchmark"}) {
+    for (const char* subcommand : {"apply", "benchmark"}) {
         std::vector<std::string> args{subcommand};
         if (args[0] == "apply") args.insert(args.end(), {"in.jpg", "-o", "out.jpg"});
         const Ran stub = run_with(args);
@@ -77,6 +78,18 @@ TEST(Run, StatusesAndStreams) {
         EXPECT_EQ(stub.out, "");
         EXPECT_EQ(stub.err, fmt::format("Error: the {} subcommand is not available yet\n", subcommand));
     }
+}
+
+TEST(Run, TemplatePrintsTheDefaultEditThatReadsBack) {
+    const Ran first = run_with({"template"}), second = run_with({"template"});
+    EXPECT_EQ(first.status, 0);
+    EXPECT_EQ(first.err, "");
+    EXPECT_EQ(first.out, second.out);
+    ASSERT_TRUE(first.out.ends_with("}\n"));
+    EXPECT_FALSE(first.out.ends_with("\n\n"));
+    auto edit = vantrel_core::edit::Edit::from_json(first.out);
+    ASSERT_TRUE(edit) << edit.error().message();
+    EXPECT_EQ(*edit, vantrel_core::edit::Edit::defaults());
 }
 
 // A stream whose every write fails, like a full disk behind standard output.

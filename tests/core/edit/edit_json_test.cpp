@@ -166,7 +166,7 @@ TEST(EditJson, DevelopParametersAsAPresetsAdjustments) {
 TEST(EditJson, NonFiniteNumbersNeverReachTheText) {
     edit::Edit e;
     e.develop.vignette_frame[2] = std::numeric_limits<float>::quiet_NaN();
-    EXPECT_EQ(e.non_finite_field(), "develop.vignette_frame.2");
+    EXPECT_EQ(e.unreadable_field(), "develop.vignette_frame.2");
     auto text = e.to_pretty_json();
     ASSERT_FALSE(text);
     EXPECT_EQ(text.error().kind(), json::ErrorKind::Unwritable);
@@ -175,9 +175,9 @@ TEST(EditJson, NonFiniteNumbersNeverReachTheText) {
     edit::Edit spot;
     spot.spots.push_back(edit::HealSpot{});
     spot.spots[0].radius = std::numeric_limits<float>::infinity();
-    EXPECT_EQ(spot.non_finite_field(), "spots.0.radius");
+    EXPECT_EQ(spot.unreadable_field(), "spots.0.radius");
     EXPECT_FALSE(spot.to_pretty_json());
-    EXPECT_FALSE(edit::Edit::defaults().non_finite_field());
+    EXPECT_FALSE(edit::Edit::defaults().unreadable_field());
 
     // The compact cache-key form still writes such an edit, as null, and that never reads.
     EXPECT_FALSE(edit::Edit::from_json(e.to_compact_json()));

@@ -122,7 +122,8 @@ private:
     std::mt19937_64 random_;
 };
 
-// Every finite edit reads back equal and writes the same text again, byte for byte.
+// Every finite edit reads back equal and writes the same text again, byte for byte, in the
+// pretty, compact and history forms.
 TEST(EditJson, RandomFiniteEditsRoundTrip) {
     RandomEdits random(2024);
     for (int i = 0; i < 400; ++i) {
@@ -140,6 +141,17 @@ TEST(EditJson, RandomFiniteEditsRoundTrip) {
         ASSERT_TRUE(from_compact) << from_compact.error().message() << "\n" << compact;
         ASSERT_EQ(*from_compact, e);
         ASSERT_EQ(from_compact->to_compact_json(), compact);
+
+        // The history form: a value tree with widened floats, stored as compact text.
+        auto value = edit::edit_to_value(e);
+        ASSERT_TRUE(value) << value.error().message();
+        const std::string stored = json::to_compact_text(*value);
+        auto parsed = json::parse(stored);
+        ASSERT_TRUE(parsed) << parsed.error().message();
+        auto from_value = edit::edit_from_value(std::move(*parsed));
+        ASSERT_TRUE(from_value) << from_value.error().message() << "\n" << stored;
+        ASSERT_EQ(*from_value, e);
+        ASSERT_EQ(json::to_compact_text(*edit::edit_to_value(*from_value)), stored);
     }
 }
 

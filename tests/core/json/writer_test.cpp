@@ -64,7 +64,7 @@ TEST(Writer, CompactLayout) {
     json::Writer out(json::Style::Compact);
     write_sample(out);
     EXPECT_EQ(out.text(), R"({"a":1.0,"pair":[0.5,2.0],"empty":[],"nested":{"none":{},"n":null},"list":[{"x":3}]})");
-    EXPECT_FALSE(out.first_non_finite());
+    EXPECT_FALSE(out.first_unreadable());
 }
 
 TEST(Writer, StringEscapes) {
@@ -86,8 +86,8 @@ TEST(Writer, NotesWhereANonFiniteNumberWent) {
     out.end_array();
     out.end_object();
     EXPECT_EQ(out.text(), R"({"ok":1.0,"frame":[0.0,null,null]})");
-    ASSERT_TRUE(out.first_non_finite());
-    EXPECT_EQ(*out.first_non_finite(), "frame.1");
+    ASSERT_TRUE(out.first_unreadable());
+    EXPECT_EQ(*out.first_unreadable(), "frame.1");
 }
 
 TEST(Writer, Integers) {
