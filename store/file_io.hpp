@@ -3,9 +3,11 @@
 // through here, so that tests can make the k-th one fail the way a full or broken disk would.
 #include "base/error.hpp"
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string_view>
 #include <vector>
@@ -49,6 +51,24 @@ base::Result<void> flush(int fd);
 base::Result<void> truncate(int fd, off_t length);
 // rename(2), retried while interrupted.
 base::Result<void> rename(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// The identity of one version of a file: writers replace files by renaming new ones over
+// them, so a new version is a new inode.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    std::int64_t mtime_ns = 0;
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
+FileIdentity identity_of(const struct stat& st);
+
+// Replaces `path` with `data`: a temporary file beside it, created exclusively without
+// following links (permission bits 0666 before the umask), written, flushed, renamed over
+// `path`; then the folder is flushed, ignoring errors. On failure the temporary file is
+// removed and `path` is untouched. Gives the identity of the file written.
+base::Result<FileIdentity> replace_file(const std::filesystem::path& path, std::string_view data);
 
 // Fault injection for tests. While a FaultInjection lives, the n-th call (counted from 1 since it
 // was installed) of an operation fails with the given errno. A write fault with `partial_bytes`

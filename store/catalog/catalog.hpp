@@ -15,7 +15,15 @@
 #include <string_view>
 #include <vector>
 
+namespace vantrel_core::edit {
+struct Edit;
+enum class PhotoFlag : std::uint8_t;
+}  // namespace vantrel_core::edit
+
 namespace vantrel_store::catalog {
+
+struct Store;
+struct PasteTools;
 
 inline constexpr std::string_view log_target = "vantrel_store::catalog";
 inline constexpr std::string_view database_name = "VANTReL.vrlcatalog";
@@ -75,6 +83,26 @@ public:
     base::Result<bool> is_newer(const Record& record);
     // Merges another catalog file's rows that are newer here; the number of rows changed.
     base::Result<std::uint64_t> import_from(const std::filesystem::path& path);
+
+    // A folder's edit file (a path ending in ".vantrel") or else another catalog file: rows
+    // newer than this catalog's are written here; the number of rows changed.
+    base::Result<std::uint64_t> import_edits(const std::filesystem::path& path);
+
+    // Saving and loading one photo's edit through the store. A save gives a warning text when
+    // the edit reached the catalog but not the photo folder's edit file.
+    static base::Result<std::optional<std::string>> save_edit(Store& store, const std::filesystem::path& photo,
+                                                              const vantrel_core::edit::Edit& edit);
+    static base::Result<std::optional<vantrel_core::edit::Edit>> load_edit(Store& store,
+                                                                           const std::filesystem::path& photo);
+    static base::Result<vantrel_core::edit::Edit> set_rating_and_flag(Store& store, const std::filesystem::path& photo,
+                                                                      std::optional<std::uint8_t> rating,
+                                                                      std::optional<vantrel_core::edit::PhotoFlag> flag);
+    static base::Result<vantrel_core::edit::Edit> paste_onto(Store& store, const std::filesystem::path& photo,
+                                                             const vantrel_core::edit::Edit& source,
+                                                             const PasteTools& tools);
+    // Replaces the catalog by a backup and reopens it. On failure the slot is empty unless the
+    // backup was refused before anything changed on disk.
+    static base::Result<void> restore_from_backup(std::optional<Store>& store, const std::filesystem::path& backup);
 
     // The photo's content fingerprint, from the path cache when the file's size and modification
     // time are unchanged, else by hashing it.

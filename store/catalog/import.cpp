@@ -1,5 +1,6 @@
 #include "store/catalog/catalog.hpp"
 #include "store/catalog/database.hpp"
+#include "store/folder_file.hpp"
 
 #include <fmt/format.h>
 
@@ -35,6 +36,25 @@ base::Result<std::uint64_t> Catalog::import_from(const std::filesystem::path& pa
     }
     std::uint64_t changed = 0;
     for (const auto& record : records) {
+        auto newer = is_newer(record);
+        if (!newer) return std::unexpected(newer.error());
+        if (!*newer) continue;
+        auto put_result = put(record);
+        if (!put_result) return std::unexpected(put_result.error());
+        if (*put_result) ++changed;
+    }
+    return changed;
+}
+
+base::Result<std::uint64_t> Catalog::import_edits(const std::filesystem::path& path) {
+    if (path.filename() != folder_file::file_name) return import_from(path);
+    if (!path.has_parent_path()) return base::fail("no folder");
+    const auto folder = path.parent_path();
+    auto file = folder_file::FolderFile::read(folder);
+    if (!file) return std::unexpected(file.error());
+    if (!*file) return 0;
+    std::uint64_t changed = 0;
+    for (const auto& record : folder_file::FolderFile::to_records(**file, folder)) {
         auto newer = is_newer(record);
         if (!newer) return std::unexpected(newer.error());
         if (!*newer) continue;
