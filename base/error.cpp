@@ -20,6 +20,12 @@ std::string Error::full() const {
     return out;
 }
 
+const Error* Error::find_kind(std::string_view kind) const {
+    for (const Error* e = this; e != nullptr; e = e->source())
+        if (e->kind_ == kind) return e;
+    return nullptr;
+}
+
 bool operator==(const Error& a, const Error& b) { return a.chain() == b.chain(); }
 
 std::string os_error_text(int error_number) {
@@ -28,6 +34,10 @@ std::string os_error_text(int error_number) {
     return fmt::format("{} (os error {})", text, error_number);
 }
 
-Error os_error(int error_number) { return Error(os_error_text(error_number)); }
+Error os_error(int error_number) {
+    Error e(os_error_text(error_number));
+    e.set_kind("os", error_number);
+    return e;
+}
 
 }  // namespace base

@@ -4,6 +4,7 @@
 #include <expected>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace base {
@@ -18,6 +19,18 @@ public:
     const std::string& message() const { return message_; }
     const Error* source() const { return source_.get(); }
 
+    // An optional tag that lets callers tell errors apart without reading their text:
+    // a kind ("os", "sqlite", or a module's own) and a number within it (errno, result code).
+    Error& set_kind(std::string kind, int code = 0) {
+        kind_ = std::move(kind);
+        code_ = code;
+        return *this;
+    }
+    const std::string& kind() const { return kind_; }
+    int code() const { return code_; }
+    // The first error of that kind in the chain, this one included, or null.
+    const Error* find_kind(std::string_view kind) const;
+
     // A new error whose cause is this one.
     Error context(std::string outer) const { return Error(std::move(outer), *this); }
 
@@ -31,6 +44,8 @@ public:
 private:
     std::string message_;
     std::shared_ptr<const Error> source_;
+    std::string kind_;
+    int code_ = 0;
 };
 
 template <class T>
@@ -43,6 +58,7 @@ inline std::unexpected<Error> fail(std::string message, Error cause) {
 
 // The operating system's text for an errno value, e.g. "No such file or directory (os error 2)".
 std::string os_error_text(int error_number);
+// Kind "os", code the errno value.
 Error os_error(int error_number);
 
 }  // namespace base

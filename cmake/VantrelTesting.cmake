@@ -27,9 +27,11 @@ function(vantrel_test name)
     add_dependencies(sanitized_tests ${name})
   endif()
   set(env ${T_ENVIRONMENT} "IRISEL_ALLOW_SOFTWARE_ADAPTER=1")
-  gtest_discover_tests(${name}
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS "${labels}" ENVIRONMENT "${env}")
+  set(properties ENVIRONMENT "${env}")
+  if(labels)
+    list(APPEND properties LABELS "${labels}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
 
 # vantrel_fuzz(<name> SOURCES ... [LIBS ...] CORPUS <dir>)

@@ -15,3 +15,14 @@ TEST(Error, ChainsCausesOutermostFirst) {
 }
 
 TEST(Error, OsErrorText) { EXPECT_EQ(base::os_error_text(ENOENT), "No such file or directory (os error 2)"); }
+
+TEST(Error, KindsAreFoundAlongTheChain) {
+    auto inner = base::os_error(ENOSPC);
+    EXPECT_EQ(inner.kind(), "os");
+    EXPECT_EQ(inner.code(), ENOSPC);
+    auto outer = inner.context("couldn't write the edit journal");
+    EXPECT_TRUE(outer.kind().empty());
+    ASSERT_NE(outer.find_kind("os"), nullptr);
+    EXPECT_EQ(outer.find_kind("os")->code(), ENOSPC);
+    EXPECT_EQ(outer.find_kind("sqlite"), nullptr);
+}

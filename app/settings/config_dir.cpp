@@ -1,0 +1,20 @@
+#include "app/settings/config_dir.hpp"
+
+#include <cstdlib>
+
+namespace vantrel {
+
+std::optional<std::filesystem::path> config_dir() {
+    std::filesystem::path base;
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg && xdg[0] == '/') {
+        base = xdg;
+    } else if (const char* home = std::getenv("HOME")) {
+        base = std::filesystem::path(home) / ".config";
+    } else {
+        return std::nullopt;
+    }
+    return base / "vantrel";
+}
+
+}  // namespace vantrel

@@ -1,0 +1,113 @@
+#pragma once
+// Every choice the desktop program keeps between runs, and its file "settings.json" in the
+// configuration folder. Loaded once at start-up, owned by the editor on the UI thread, saved
+// after every change.
+#include "app/settings/export_options.hpp"
+#include "base/error.hpp"
+#include "core/edit/edit.hpp"
+#include "core/json/error.hpp"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantrel::settings {
+
+namespace json = vantrel_core::json;
+using RawEngine = vantrel_core::edit::RawEngine;
+
+// The look given to a RAW photo without an edit: none, the camera's own, or a named preset.
+struct DefaultLook {
+    enum class Kind : std::uint8_t { None, Camera, Preset };
+    Kind kind = Kind::Camera;
+    std::string preset;  // the preset's name when kind is Preset
+
+    static DefaultLook none() { return {Kind::None, {}}; }
+    static DefaultLook camera() { return {Kind::Camera, {}}; }
+    static DefaultLook named(std::string name) { return {Kind::Preset, std::move(name)}; }
+    bool operator==(const DefaultLook&) const = default;
+};
+
+enum class CopyGroup : std::uint8_t { Preset, Light, Curve, Color, ColorShift, ColorMixer, Detail, Lens, Effects };
+enum class CloudService : std::uint8_t { OneDrive, ICloud };
+enum class SpeedOrAccuracy : std::uint8_t { Speed, Accuracy };
+
+struct ImportOptions {
+    std::optional<std::filesystem::path> folder;
+    bool by_date = true;
+    bool videos = false;
+    bool operator==(const ImportOptions&) const = default;
+};
+
+// Where the previous run ended.
+struct LastSession {
+    std::filesystem::path folder;
+    std::optional<std::filesystem::path> photo;
+    bool editing = false;
+    bool operator==(const LastSession&) const = default;
+};
+
+struct Settings {
+    bool show_embedded_raw_preview = false;
+    std::optional<std::filesystem::path> fuji_lut_dir;
+    ExportOptions export_options;  // key "export"
+    ImportOptions import_options;  // key "import"
+    OutputSpace display_space = OutputSpace::Srgb;
+    bool show_histogram = true;
+    DefaultLook default_look = DefaultLook::camera();
+    bool fix_pixel_defects = true;
+    RawEngine raw_engine = RawEngine::Brisco;
+    bool auto_download_luts = false;
+    std::vector<std::string> favourite_presets;
+    std::vector<CopyGroup> copy_groups = {CopyGroup::Preset, CopyGroup::Light, CopyGroup::Curve,
+                                          CopyGroup::Color, CopyGroup::ColorShift, CopyGroup::ColorMixer,
+                                          CopyGroup::Detail, CopyGroup::Lens, CopyGroup::Effects};
+    std::vector<CopyGroup> preset_groups = {CopyGroup::Preset, CopyGroup::Light, CopyGroup::Curve,
+                                            CopyGroup::Color, CopyGroup::ColorShift, CopyGroup::ColorMixer,
+                                            CopyGroup::Effects};
+    bool keep_edits_in_folders = false;
+    bool cards_as_collections = true;
+    SpeedOrAccuracy external_thumbnails = SpeedOrAccuracy::Speed;
+    SpeedOrAccuracy local_thumbnails = SpeedOrAccuracy::Speed;
+    std::vector<CloudService> cloud_hidden;
+    bool cloud_backup_edits = false;
+    std::optional<CloudService> cloud_backup_to;
+    std::uint32_t cloud_backups_kept = 10;
+    std::uint32_t thumbnail_cache_mb = 1000;
+    std::string device_id;
+    bool check_for_updates = true;
+    bool crash_reports = false;
+    bool crash_reports_asked = false;
+    std::optional<LastSession> last_session;
+    std::vector<std::string> hidden_warnings;
+
+    static Settings defaults() { return {}; }
+
+    // Reads the file's text; the error names the first problem with its line and column.
+    static json::Result<Settings> from_json(std::string_view text);
+    // The file's text, pretty-printed, every key in declaration order. Fails only for a path
+    // that is not valid UTF-8 ("path contains invalid UTF-8 characters").
+    base::Result<std::string> to_json() const;
+    // A copy that to_json always writes: paths that are not UTF-8 left out (none; a last
+    // session whose folder isn't UTF-8 dropped), texts that are not UTF-8 repaired. Names the
+    // fields it changed in `changed` when given.
+    Settings storable(std::vector<std::string>* changed = nullptr) const;
+
+    // The record for this run, from "settings.json" in the configuration folder; never fails.
+    static Settings load();
+    static Settings load_from(const std::optional<std::filesystem::path>& config_folder);
+    // Replaces "settings.json"; a failure is only logged.
+    void save() const;
+    void save_to(const std::optional<std::filesystem::path>& config_folder) const;
+
+    bool operator==(const Settings&) const = default;
+};
+
+// The display-check mode: once switched on, saving does nothing for the rest of the run.
+void disable_saving();
+bool saving_disabled();
+
+}  // namespace vantrel::settings

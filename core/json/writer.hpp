@@ -1,0 +1,66 @@
+#pragma once
+// Writes JSON text in one growing buffer, either pretty (two-space indentation, every entry on a
+// line of its own, empty containers as {} and []) or compact (no white space at all). Commas,
+// line breaks and indentation follow from the calls; keys come in the order they are given.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantrel_core::json {
+
+enum class Style { Pretty, Compact };
+
+class Writer {
+public:
+    explicit Writer(Style style = Style::Pretty) : style_(style) {}
+
+    void begin_object();
+    void end_object();
+    void begin_array();
+    void end_array();
+    // Starts an entry of the open object; the value follows.
+    void key(std::string_view name);
+
+    void value_f32(float value);  // null when not finite
+    void value_f64(double value);  // null when not finite
+    void value_u64(std::uint64_t value);
+    void value_i64(std::int64_t value);
+    void value_bool(bool value);
+    void value_string(std::string_view text);
+    void value_null();
+
+    const std::string& text() const { return out_; }
+    // Where the first value was written that no reader takes back, e.g.
+    // "develop.vignette_frame.2": a NaN or an infinity (written as null), or text that is not
+    // UTF-8 (written as it is).
+    const std::optional<std::string>& first_unreadable() const { return first_unreadable_; }
+    const std::string& unreadable_reason() const { return unreadable_reason_; }
+    std::string take() { return std::move(out_); }
+
+private:
+    void before_value();
+    void new_line(std::size_t depth);
+    void open(char c);
+    void close(char c);
+
+    Style style_;
+    std::string out_;
+    void note_unreadable(std::string_view reason);
+
+    struct Level {
+        std::size_t count = 0;  // entries so far
+        bool array = false;
+        std::string key;  // the current key of an object
+    };
+    std::vector<Level> levels_;
+    std::optional<std::string> first_unreadable_;
+    std::string unreadable_reason_;
+    bool after_key_ = false;
+};
+
+// A JSON string literal with the writer's escapes.
+void append_string(std::string& out, std::string_view text);
+
+}  // namespace vantrel_core::json

@@ -1,0 +1,384 @@
+#pragma once
+// A WebGPU-shaped layer over Vulkan 1.3. It owes its users what WebGPU guarantees: barriers
+// between dependent commands, queue-ordered writes through staging, zero-initialised resources,
+// destruction deferred until submitted work is done, error scopes and device callbacks.
+// Handles are shared: copies refer to the same object, which lives as long as its last holder
+// and as long as submitted work that uses it.
+#include <vulkan/vulkan.h>
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "base/error.hpp"
+#include "engine/gpu/error.hpp"
+#include "engine/gpu/types.hpp"
+
+namespace irisel::gpu {
+
+namespace detail {
+struct InstanceState;
+struct DeviceState;
+struct BufferState;
+struct TextureState;
+struct TextureViewState;
+struct SamplerState;
+struct BindGroupLayoutState;
+struct BindGroupState;
+struct PipelineLayoutState;
+struct ShaderModuleState;
+struct ComputePipelineState;
+struct CommandBufferState;
+struct EncoderState;
+struct ComputePassState;
+struct DeviceOwner;
+}  // namespace detail
+
+enum class DeviceType { other, integrated_gpu, discrete_gpu, virtual_gpu, cpu };
+const char* device_type_name(DeviceType type);
+
+struct AdapterInfo {
+    std::string name;
+    std::string backend = "Vulkan";
+    DeviceType device_type = DeviceType::other;
+    std::string driver;
+};
+
+struct Limits {
+    std::uint32_t max_texture_dimension_1d = 0;
+    std::uint32_t max_texture_dimension_2d = 0;
+    std::uint32_t max_texture_dimension_3d = 0;
+    std::uint32_t max_texture_array_layers = 0;
+    std::uint64_t max_buffer_size = 0;
+    std::uint64_t max_uniform_buffer_binding_size = 0;
+    std::uint64_t max_storage_buffer_binding_size = 0;
+    std::uint32_t min_uniform_buffer_offset_alignment = 256;
+    std::uint32_t min_storage_buffer_offset_alignment = 256;
+    std::uint32_t max_dynamic_uniform_buffers_per_pipeline_layout = 0;
+    std::uint32_t max_compute_workgroups_per_dimension = 0;
+    std::uint32_t max_compute_invocations_per_workgroup = 0;
+};
+
+class Buffer {
+public:
+    Buffer() = default;
+    explicit Buffer(std::shared_ptr<detail::BufferState> s) : state_(std::move(s)) {}
+    explicit operator bool() const { return static_cast<bool>(state_); }
+
+    std::uint64_t size() const;
+    std::uint32_t usage() const;
+    const std::string& label() const;
+
+    // Maps once the work submitted so far is done; the callback runs inside Device::poll.
+    void map_async(MapMode mode, std::uint64_t offset, std::uint64_t size, std::function<void(MapStatus)> callback) const;
+    // The mapped bytes (empty when not mapped or out of range).
+    std::span<std::byte> mapped_range(std::uint64_t offset, std::uint64_t size) const;
+    void unmap() const;
+    void destroy() const;
+
+    const std::shared_ptr<detail::BufferState>& state() const { return state_; }
+    friend bool operator==(const Buffer&, const Buffer&) = default;
+
+private:
+    std::shared_ptr<detail::BufferState> state_;
+};
+
+class TextureView {
+public:
+    TextureView() = default;
+    explicit TextureView(std::shared_ptr<detail::TextureViewState> s) : state_(std::move(s)) {}
+    explicit operator bool() const { return static_cast<bool>(state_); }
+    const std::shared_ptr<detail::TextureViewState>& state() const { return state_; }
+    VkImageView raw() const;
+
+private:
+    std::shared_ptr<detail::TextureViewState> state_;
+};
+
+class Texture {
+public:
+    Texture() = default;
+    explicit Texture(std::shared_ptr<detail::TextureState> s) : state_(std::move(s)) {}
+    explicit operator bool() const { return static_cast<bool>(state_); }
+
+    // The creation descriptor stays readable.
+    const TextureDescriptor& descriptor() const;
+    std::uint32_t width() const { return descriptor().size.width; }
+    std::uint32_t height() const { return descriptor().size.height; }
+    TextureFormat format() const { return descriptor().format; }
+    std::uint32_t usage() const { return descriptor().usage; }
+    const std::string& label() const;
+
+    TextureView create_view(const TextureViewDescriptor& descriptor = {}) const;
+    void destroy() const;
+    VkImage raw() const;
+
+    const std::shared_ptr<detail::TextureState>& state() const { return state_; }
+    friend bool operator==(const Texture&, const Texture&) = default;
+
+private:
+    std::shared_ptr<detail::TextureState> state_;
+};
+
+class Sampler {
+public:
+    Sampler() = default;
+    explicit Sampler(std::shared_ptr<detail::SamplerState> s) : state_(std::move(s)) {}
+    const std::shared_ptr<detail::SamplerState>& state() const { return state_; }
+
+private:
+    std::shared_ptr<detail::SamplerState> state_;
+};
+
+class BindGroupLayout {
+public:
+    BindGroupLayout() = default;
+    explicit BindGroupLayout(std::shared_ptr<detail::BindGroupLayoutState> s) : state_(std::move(s)) {}
+    const std::shared_ptr<detail::BindGroupLayoutState>& state() const { return state_; }
+
+private:
+    std::shared_ptr<detail::BindGroupLayoutState> state_;
+};
+
+struct BufferBinding {
+    Buffer buffer;
+    std::uint64_t offset = 0;
+    std::optional<std::uint64_t> size;  // default: the rest of the buffer
+};
+
+struct BindGroupEntry {
+    std::uint32_t binding = 0;
+    std::variant<BufferBinding, TextureView, Sampler> resource;
+};
+
+struct BindGroupDescriptor {
+    std::string label;
+    BindGroupLayout layout;
+    std::vector<BindGroupEntry> entries;
+};
+
+class BindGroup {
+public:
+    BindGroup() = default;
+    explicit BindGroup(std::shared_ptr<detail::BindGroupState> s) : state_(std::move(s)) {}
+    const std::shared_ptr<detail::BindGroupState>& state() const { return state_; }
+
+private:
+    std::shared_ptr<detail::BindGroupState> state_;
+};
+
+class PipelineLayout {
+public:
+    PipelineLayout() = default;
+    explicit PipelineLayout(std::shared_ptr<detail::PipelineLayoutState> s) : state_(std::move(s)) {}
+    const std::shared_ptr<detail::PipelineLayoutState>& state() const { return state_; }
+
+private:
+    std::shared_ptr<detail::PipelineLayoutState> state_;
+};
+
+// GLSL 450 compute source. Text already compiled (at build time or earlier in this process) is
+// found in the SPIR-V cache by its BLAKE3 and costs no compilation.
+struct ShaderModuleDescriptor {
+    std::string label;
+    std::string code;
+};
+
+class ShaderModule {
+public:
+    ShaderModule() = default;
+    explicit ShaderModule(std::shared_ptr<detail::ShaderModuleState> s) : state_(std::move(s)) {}
+    const std::shared_ptr<detail::ShaderModuleState>& state() const { return state_; }
+    bool valid() const;
+
+private:
+    std::shared_ptr<detail::ShaderModuleState> state_;
+};
+
+struct ComputePipelineDescriptor {
+    std::string label;
+    PipelineLayout layout;
+    ShaderModule module;
+    std::string entry_point = "main";
+};
+
+class ComputePipeline {
+public:
+    ComputePipeline() = default;
+    explicit ComputePipeline(std::shared_ptr<detail::ComputePipelineState> s) : state_(std::move(s)) {}
+    const std::shared_ptr<detail::ComputePipelineState>& state() const { return state_; }
+
+private:
+    std::shared_ptr<detail::ComputePipelineState> state_;
+};
+
+class CommandBuffer {
+public:
+    CommandBuffer() = default;
+    explicit CommandBuffer(std::shared_ptr<detail::CommandBufferState> s) : state_(std::move(s)) {}
+    const std::shared_ptr<detail::CommandBufferState>& state() const { return state_; }
+
+private:
+    std::shared_ptr<detail::CommandBufferState> state_;
+};
+
+class ComputePass {
+public:
+    explicit ComputePass(std::shared_ptr<detail::ComputePassState> s) : state_(std::move(s)) {}
+    void set_pipeline(const ComputePipeline& pipeline);
+    void set_bind_group(std::uint32_t index, const BindGroup& group, std::span<const std::uint32_t> dynamic_offsets = {});
+    void dispatch_workgroups(std::uint32_t x, std::uint32_t y = 1, std::uint32_t z = 1);
+    void end();
+
+private:
+    std::shared_ptr<detail::ComputePassState> state_;
+};
+
+struct TexelCopyBufferLayout {
+    std::uint64_t offset = 0;
+    std::uint32_t bytes_per_row = 0;
+    std::uint32_t rows_per_image = 0;  // 0: the copy's height
+};
+
+struct TexelCopyTexture {
+    Texture texture;
+    std::uint32_t mip_level = 0;
+    Origin3d origin;
+};
+
+class CommandEncoder {
+public:
+    explicit CommandEncoder(std::shared_ptr<detail::EncoderState> s) : state_(std::move(s)) {}
+    ComputePass begin_compute_pass(const std::string& label = {});
+    void copy_buffer_to_buffer(const Buffer& src, std::uint64_t src_offset, const Buffer& dst,
+                               std::uint64_t dst_offset, std::uint64_t size);
+    // Encoder copies between buffers and textures need bytes_per_row in multiples of 256.
+    void copy_buffer_to_texture(const Buffer& src, const TexelCopyBufferLayout& layout,
+                                const TexelCopyTexture& dst, Extent3d size);
+    void copy_texture_to_buffer(const TexelCopyTexture& src, const Buffer& dst,
+                                const TexelCopyBufferLayout& layout, Extent3d size);
+    void copy_texture_to_texture(const TexelCopyTexture& src, const TexelCopyTexture& dst, Extent3d size);
+    void clear_buffer(const Buffer& buffer, std::uint64_t offset = 0, std::optional<std::uint64_t> size = {});
+    CommandBuffer finish();
+
+private:
+    std::shared_ptr<detail::EncoderState> state_;
+};
+
+class Queue {
+public:
+    Queue() = default;
+    explicit Queue(std::shared_ptr<detail::DeviceOwner> s) : owner_(std::move(s)) {}
+    explicit operator bool() const { return static_cast<bool>(owner_); }
+
+    void submit(std::span<const CommandBuffer> buffers) const;
+    void submit(const CommandBuffer& buffer) const { submit(std::span<const CommandBuffer>(&buffer, 1)); }
+    // Ordered on the queue: after work submitted before, before work submitted after.
+    void write_buffer(const Buffer& buffer, std::uint64_t offset, std::span<const std::byte> data) const;
+    void write_texture(const TexelCopyTexture& dst, std::span<const std::byte> data,
+                       const TexelCopyBufferLayout& layout, Extent3d size) const;
+    // Like write_texture, but the caller fills the staging memory itself (rows tightly packed,
+    // width × texel size bytes each), which saves a copy of large uploads.
+    void write_texture_with(const TexelCopyTexture& dst, Extent3d size,
+                            const std::function<void(std::span<std::byte> rows, std::uint64_t bytes_per_row)>& fill) const;
+    // Runs inside Device::poll once the work submitted so far is done.
+    void on_submitted_work_done(std::function<void()> callback) const;
+
+private:
+    std::shared_ptr<detail::DeviceOwner> owner_;
+};
+
+class Device {
+public:
+    Device() = default;
+    explicit Device(std::shared_ptr<detail::DeviceOwner> s) : owner_(std::move(s)) {}
+    explicit operator bool() const { return static_cast<bool>(owner_); }
+
+    Queue queue() const { return Queue(owner_); }
+    Limits limits() const;
+
+    Buffer create_buffer(const BufferDescriptor& descriptor) const;
+    Texture create_texture(const TextureDescriptor& descriptor) const;
+    Sampler create_sampler(const SamplerDescriptor& descriptor) const;
+    BindGroupLayout create_bind_group_layout(const std::string& label, std::vector<BindGroupLayoutEntry> entries) const;
+    BindGroup create_bind_group(const BindGroupDescriptor& descriptor) const;
+    PipelineLayout create_pipeline_layout(const std::string& label, const std::vector<BindGroupLayout>& groups) const;
+    ShaderModule create_shader_module(const ShaderModuleDescriptor& descriptor) const;
+    ComputePipeline create_compute_pipeline(const ComputePipelineDescriptor& descriptor) const;
+    CommandEncoder create_command_encoder(const std::string& label = {}) const;
+
+    void push_error_scope(ErrorFilter filter) const;
+    // The first error caught since the matching push, if any.
+    std::optional<Error> pop_error_scope() const;
+    void set_uncaptured_error_callback(std::function<void(const Error&)> callback) const;
+    void set_device_lost_callback(std::function<void(DeviceLostReason, const std::string&)> callback) const;
+
+    // Runs the callbacks of finished work; with wait, first waits for all submitted work.
+    // True when no submitted work is left.
+    bool poll(bool wait) const;
+    void destroy() const;
+
+    VkDevice raw() const;
+    VkPhysicalDevice raw_physical() const;
+    VkQueue raw_queue() const;
+    std::uint32_t queue_family() const;
+    const std::shared_ptr<detail::DeviceState>& state() const;
+
+private:
+    std::shared_ptr<detail::DeviceOwner> owner_;
+};
+
+struct DeviceDescriptor {
+    std::string label;
+};
+
+class Adapter {
+public:
+    Adapter(std::shared_ptr<detail::InstanceState> instance, VkPhysicalDevice physical)
+        : instance_(std::move(instance)), physical_(physical) {}
+
+    AdapterInfo info() const;
+    Limits limits() const;
+    // The device gets every core feature the adapter has (robust access included) and the
+    // adapter's own limits, with one queue that does everything.
+    base::Result<Device> request_device(const DeviceDescriptor& descriptor) const;
+    VkPhysicalDevice raw() const { return physical_; }
+
+private:
+    std::shared_ptr<detail::InstanceState> instance_;
+    VkPhysicalDevice physical_;
+};
+
+struct InstanceDescriptor {
+    // The Khronos validation layer with synchronization validation; its messages are collected.
+    // Also switched on by IRISEL_GPU_VALIDATION=1.
+    bool validation = false;
+};
+
+class Instance {
+public:
+    Instance() = default;
+    explicit Instance(std::shared_ptr<detail::InstanceState> s) : state_(std::move(s)) {}
+    static base::Result<Instance> create(const InstanceDescriptor& descriptor = {});
+
+    std::vector<Adapter> adapters() const;
+    // The highest-performance adapter: discrete before integrated before virtual, other, CPU.
+    base::Result<Adapter> request_adapter() const;
+
+    bool validation_enabled() const;
+    // Messages of the validation layer since the last clear (warnings and errors).
+    std::vector<std::string> validation_messages() const;
+    void clear_validation_messages() const;
+    VkInstance raw() const;
+    const std::shared_ptr<detail::InstanceState>& state() const { return state_; }
+
+private:
+    std::shared_ptr<detail::InstanceState> state_;
+};
+
+}  // namespace irisel::gpu

@@ -1,0 +1,409 @@
+#pragma once
+// Internal state behind the public handles. Every object holds its device state, so a VkDevice
+// outlives everything made from it; submitted work holds the objects it uses, so destruction
+// waits for the GPU without any bookkeeping by the caller.
+#include <vulkan/vulkan.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "engine/gpu/error.hpp"
+#include "engine/gpu/gpu.hpp"
+#include "engine/gpu/types.hpp"
+
+namespace irisel::gpu::detail {
+
+struct InstanceState {
+    VkInstance instance = VK_NULL_HANDLE;
+    VkDebugUtilsMessengerEXT messenger = VK_NULL_HANDLE;
+    bool debug_utils = false;
+    bool validation = false;
+    bool surfaces = false;
+    PFN_vkSetDebugUtilsObjectNameEXT set_object_name = nullptr;
+    PFN_vkCmdBeginDebugUtilsLabelEXT begin_label = nullptr;
+    PFN_vkCmdEndDebugUtilsLabelEXT end_label = nullptr;
+
+    std::mutex messages_mutex;
+    std::vector<std::string> validation_messages;
+
+    ~InstanceState();
+};
+
+// What the queue knows about a resource's last accesses, for barriers and lazy clears.
+struct SyncState {
+    VkPipelineStageFlags2 write_stage = 0;
+    VkAccessFlags2 write_access = 0;
+    VkPipelineStageFlags2 read_stages = 0;  // reads made after the last write and synchronised with it
+    VkAccessFlags2 read_access = 0;
+    bool initialized = false;   // contents defined: cleared or fully written
+    bool layout_ready = false;  // images: moved out of the undefined layout
+    std::uint64_t last_use_serial = 0;
+};
+
+struct DeviceState;
+
+struct ObjectBase {
+    std::shared_ptr<DeviceState> device;
+    std::string label;
+    bool valid = true;
+};
+
+enum class MapState { unmapped, pending, mapped };
+
+struct BufferState : ObjectBase {
+    VkBuffer buffer = VK_NULL_HANDLE;
+    VkDeviceMemory memory = VK_NULL_HANDLE;
+    std::uint64_t size = 0;
+    std::uint64_t vk_size = 0;
+    std::uint32_t usage = 0;
+    std::byte* host = nullptr;  // persistent mapping when the memory is host-visible
+    bool host_coherent = true;
+    std::uint64_t allocation_size = 0;
+    std::uint32_t memory_type = 0;
+    MapState map_state = MapState::unmapped;
+    MapMode map_mode = MapMode::read;
+    std::uint64_t map_offset = 0;
+    std::uint64_t map_size = 0;
+    // Mapped at creation without host-visible memory: the bytes go through this copy.
+    std::vector<std::byte> creation_bytes;
+    bool destroyed = false;
+    SyncState sync;
+
+    void release();
+    ~BufferState();
+};
+
+struct TextureState : ObjectBase {
+    VkImage image = VK_NULL_HANDLE;
+    VkDeviceMemory memory = VK_NULL_HANDLE;
+    TextureDescriptor desc;
+    VkFormat format = VK_FORMAT_UNDEFINED;
+    std::byte* host = nullptr;  // a mapping the memory kept from an earlier user
+    std::uint64_t allocation_size = 0;
+    std::uint32_t memory_type = 0;
+    bool destroyed = false;
+    SyncState sync;
+
+    std::uint32_t layer_count() const {
+        return desc.dimension == TextureDimension::d3 ? 1 : desc.size.depth_or_array_layers;
+    }
+    void release();
+    ~TextureState();
+};
+
+struct TextureViewState : ObjectBase {
+    std::shared_ptr<TextureState> texture;
+    VkImageView view = VK_NULL_HANDLE;
+    ViewDimension dimension = ViewDimension::d2;
+    std::uint32_t base_layer = 0;
+    std::uint32_t layer_count = 1;
+    ~TextureViewState();
+};
+
+struct SamplerState : ObjectBase {
+    VkSampler sampler = VK_NULL_HANDLE;
+    SamplerDescriptor desc;
+    ~SamplerState();
+};
+
+struct BindGroupLayoutState : ObjectBase {
+    VkDescriptorSetLayout layout = VK_NULL_HANDLE;
+    std::vector<BindGroupLayoutEntry> entries;  // sorted by binding
+    std::uint32_t dynamic_count = 0;
+    ~BindGroupLayoutState();
+};
+
+// One resource a bind group makes a shader touch.
+struct BoundResource {
+    std::shared_ptr<BufferState> buffer;
+    std::shared_ptr<TextureState> texture;
+    std::uint32_t visibility = 0;
+    VkAccessFlags2 access = 0;
+    bool write = false;
+};
+
+struct DynamicBinding {
+    std::uint64_t offset = 0;  // the entry's own offset
+    std::uint64_t size = 0;    // the bound size
+    std::uint64_t buffer_size = 0;
+};
+
+struct BindGroupState : ObjectBase {
+    std::shared_ptr<BindGroupLayoutState> layout;
+    VkDescriptorPool pool = VK_NULL_HANDLE;
+    VkDescriptorSet set = VK_NULL_HANDLE;
+    std::vector<BoundResource> resources;
+    std::vector<DynamicBinding> dynamic;  // in binding order
+    std::vector<std::shared_ptr<void>> keep;  // views and samplers
+    ~BindGroupState();
+};
+
+struct PipelineLayoutState : ObjectBase {
+    VkPipelineLayout layout = VK_NULL_HANDLE;
+    std::vector<std::shared_ptr<BindGroupLayoutState>> groups;
+    ~PipelineLayoutState();
+};
+
+struct ShaderModuleState : ObjectBase {
+    VkShaderModule module = VK_NULL_HANDLE;
+    ~ShaderModuleState();
+};
+
+struct ComputePipelineState : ObjectBase {
+    VkPipeline pipeline = VK_NULL_HANDLE;
+    std::shared_ptr<PipelineLayoutState> layout;
+    ~ComputePipelineState();
+};
+
+// Recorded commands, turned into Vulkan commands at submission, in queue order, which is where
+// barriers and lazy clears can be decided exactly.
+struct BoundGroup {
+    std::shared_ptr<BindGroupState> group;
+    std::vector<std::uint32_t> offsets;
+};
+
+struct CmdDispatch {
+    std::shared_ptr<ComputePipelineState> pipeline;
+    std::vector<BoundGroup> groups;
+    std::uint32_t x = 1, y = 1, z = 1;
+};
+
+struct CmdCopyBufferToBuffer {
+    std::shared_ptr<BufferState> src;
+    std::uint64_t src_offset = 0;
+    std::shared_ptr<BufferState> dst;
+    std::uint64_t dst_offset = 0;
+    std::uint64_t size = 0;
+};
+
+struct BufferImageCopy {
+    std::uint64_t buffer_offset = 0;
+    std::uint32_t bytes_per_row = 0;
+    std::uint32_t rows_per_image = 0;
+    std::uint32_t mip_level = 0;
+    Origin3d origin;
+    Extent3d extent;
+};
+
+struct CmdCopyBufferToTexture {
+    std::shared_ptr<BufferState> src;
+    std::shared_ptr<TextureState> dst;
+    BufferImageCopy region;
+};
+
+struct CmdCopyTextureToBuffer {
+    std::shared_ptr<TextureState> src;
+    std::shared_ptr<BufferState> dst;
+    BufferImageCopy region;
+};
+
+struct CmdCopyTextureToTexture {
+    std::shared_ptr<TextureState> src;
+    std::uint32_t src_mip = 0;
+    Origin3d src_origin;
+    std::shared_ptr<TextureState> dst;
+    std::uint32_t dst_mip = 0;
+    Origin3d dst_origin;
+    Extent3d extent;
+};
+
+struct CmdClearBuffer {
+    std::shared_ptr<BufferState> buffer;
+    std::uint64_t offset = 0;
+    std::uint64_t size = 0;
+};
+
+// Queue writes: the source is a staging block the queue owns until the work is done.
+struct CmdStagedBufferWrite {
+    VkBuffer staging = VK_NULL_HANDLE;
+    std::uint64_t staging_offset = 0;
+    std::shared_ptr<BufferState> dst;
+    std::uint64_t dst_offset = 0;
+    std::uint64_t size = 0;
+};
+
+struct CmdStagedTextureWrite {
+    VkBuffer staging = VK_NULL_HANDLE;
+    std::shared_ptr<TextureState> dst;
+    BufferImageCopy region;  // buffer_offset into the staging block, tightly packed rows
+};
+
+struct CmdPushLabel {
+    std::string label;
+};
+struct CmdPopLabel {};
+
+using Command = std::variant<CmdDispatch, CmdCopyBufferToBuffer, CmdCopyBufferToTexture, CmdCopyTextureToBuffer,
+                             CmdCopyTextureToTexture, CmdClearBuffer, CmdStagedBufferWrite, CmdStagedTextureWrite,
+                             CmdPushLabel, CmdPopLabel>;
+
+struct CommandBufferState {
+    std::string label;
+    std::vector<Command> commands;
+    bool valid = true;
+    bool submitted = false;
+};
+
+struct EncoderState {
+    std::shared_ptr<DeviceState> device;
+    std::string label;
+    std::shared_ptr<CommandBufferState> recording = std::make_shared<CommandBufferState>();
+    std::optional<std::string> error;  // the first encoding error, reported at finish
+    bool in_pass = false;
+    bool finished = false;
+
+    void fail(std::string message) {
+        if (!error) error = std::move(message);
+    }
+};
+
+struct ComputePassState {
+    std::shared_ptr<EncoderState> encoder;
+    std::shared_ptr<ComputePipelineState> pipeline;
+    std::vector<BoundGroup> groups;
+    bool ended = false;
+};
+
+struct StagingBlock {
+    VkBuffer buffer = VK_NULL_HANDLE;
+    VkDeviceMemory memory = VK_NULL_HANDLE;
+    std::byte* host = nullptr;
+    std::uint64_t size = 0;
+    std::uint64_t used = 0;
+    std::uint64_t retire_serial = 0;
+    std::chrono::steady_clock::time_point idle_since;
+};
+
+struct StagingSlice {
+    VkBuffer buffer = VK_NULL_HANDLE;
+    std::uint64_t offset = 0;
+    std::byte* host = nullptr;
+};
+
+// Host-visible memory for queue writes, recycled once the GPU is done with it.
+class StagingBelt {
+public:
+    explicit StagingBelt(DeviceState& device) : device_(device) {}
+    ~StagingBelt();
+    std::optional<StagingSlice> allocate(std::uint64_t size);
+    // The blocks in use go with the submission of this serial.
+    void retire(std::uint64_t serial);
+    void recycle(std::uint64_t completed);
+    void clear();
+
+private:
+    std::optional<StagingBlock> make_block(std::uint64_t size);
+    void destroy_block(StagingBlock& block);
+
+    DeviceState& device_;
+    std::vector<StagingBlock> active_;
+    std::deque<StagingBlock> retired_;
+    std::vector<StagingBlock> free_;
+    std::uint64_t free_bytes_ = 0;
+};
+
+// Memory of released buffers and textures, kept for a while (host-visible memory stays mapped):
+// uploads and read-backs of whole photos come in bursts, and fresh memory costs a page fault per
+// page on first touch where device memory is host memory.
+struct RecycledMemory {
+    VkDeviceMemory memory = VK_NULL_HANDLE;
+    std::byte* host = nullptr;
+    std::uint64_t size = 0;
+    std::uint32_t type = 0;
+    std::chrono::steady_clock::time_point since;
+};
+
+// How much idle memory a device keeps, and for how long.
+inline constexpr std::uint64_t kIdleHostMemoryBudget = 256ull << 20;
+inline constexpr std::chrono::seconds kIdleHostMemoryTime{2};
+
+struct Submission {
+    std::uint64_t serial = 0;
+    VkCommandBuffer command_buffer = VK_NULL_HANDLE;
+    std::vector<std::shared_ptr<CommandBufferState>> commands;
+};
+
+struct PendingMap {
+    std::shared_ptr<BufferState> buffer;
+    std::uint64_t serial = 0;
+    std::function<void(MapStatus)> callback;
+    MapStatus status = MapStatus::success;
+};
+
+struct PendingDone {
+    std::uint64_t serial = 0;
+    std::function<void()> callback;
+};
+
+struct DeviceState {
+    std::shared_ptr<InstanceState> instance;
+    VkPhysicalDevice physical = VK_NULL_HANDLE;
+    VkDevice device = VK_NULL_HANDLE;
+    VkQueue queue = VK_NULL_HANDLE;
+    std::uint32_t queue_family = 0;
+    VkPhysicalDeviceMemoryProperties memory_properties{};
+    VkPhysicalDeviceLimits vk_limits{};
+    Limits limits;  // the adapter's own
+    std::string label;
+
+    std::recursive_mutex mutex;  // queue, submissions and callbacks lists
+    VkSemaphore timeline = VK_NULL_HANDLE;
+    VkCommandPool command_pool = VK_NULL_HANDLE;
+    std::vector<VkCommandBuffer> free_command_buffers;
+    std::uint64_t submitted_serial = 0;
+    std::uint64_t completed_serial = 0;
+    std::deque<Submission> in_flight;
+    std::shared_ptr<CommandBufferState> pending_writes = std::make_shared<CommandBufferState>();
+    std::unique_ptr<StagingBelt> staging;
+    std::vector<PendingMap> pending_maps;
+    std::mutex recycle_mutex;
+    std::vector<RecycledMemory> recycled;
+    std::uint64_t recycled_bytes = 0;
+    std::vector<PendingDone> pending_done;
+
+    // Errors.
+    std::mutex error_mutex;
+    struct Scope {
+        ErrorFilter filter;
+        std::optional<Error> error;
+    };
+    std::vector<Scope> scopes;
+    std::function<void(const Error&)> uncaptured;
+    std::function<void(DeviceLostReason, const std::string&)> lost_callback;
+    std::atomic<bool> lost{false};
+
+    void report(ErrorType type, std::string message);
+    void report_vk(VkResult result, const std::string& what);
+    void lose(DeviceLostReason reason, std::string message);
+
+    // Memory type for the requirements, preferring the given flags.
+    std::optional<std::uint32_t> memory_type(std::uint32_t bits, VkMemoryPropertyFlags required,
+                                             VkMemoryPropertyFlags preferred) const;
+    void name_object(VkObjectType type, std::uint64_t handle, const std::string& name) const;
+    std::optional<RecycledMemory> take_memory(std::uint64_t size, std::uint32_t type);
+    void give_memory(RecycledMemory memory);
+    void trim_memory();
+
+    // Queue.
+    std::uint64_t query_completed();
+    void retire_completed();
+    bool submit_locked(std::vector<std::shared_ptr<CommandBufferState>> buffers);
+    void flush_pending_writes_locked();
+    void wait_for(std::uint64_t serial);
+    std::vector<std::function<void()>> collect_callbacks_locked();
+    void shutdown();  // the last public handle is gone
+
+    ~DeviceState();
+};
+
+}  // namespace irisel::gpu::detail

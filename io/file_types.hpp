@@ -1,0 +1,20 @@
+#pragma once
+// What a file is, for the whole program: a photo the library lists, a camera RAW file, a HEIF.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace vantrel_io {
+
+// The final component's extension with ASCII letters lowered; none for "..", a name without a
+// ".", a name whose only "." comes first, or an extension that isn't valid UTF-8.
+std::optional<std::string> lower_extension(const std::filesystem::path& path);
+
+bool is_image_file(const std::filesystem::path& path);
+bool is_heif_file(const std::filesystem::path& path);
+bool is_raw_extension(const std::filesystem::path& path);
+
+// A RAW file by its first bytes (the RAF signature), else by its extension. Never fails.
+bool read_magic(const std::filesystem::path& path);
+
+}  // namespace vantrel_io

@@ -1,0 +1,187 @@
+#include "store/catalog/backups.hpp"
+
+#include "base/log.hpp"
+#include "base/unicode.hpp"
+#include "store/catalog/database.hpp"
+#include "store/file_io.hpp"
+#include "store/time.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <fmt/format.h>
+#include <system_error>
+
+namespace vantrel_store {
+namespace {
+
+std::int64_t floor_div(std::int64_t a, std::int64_t b) {
+    std::int64_t q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+    return q;
+}
+
+// Days since 1970-01-01 to a proleptic Gregorian date.
+std::string date_of_day(std::int64_t days) {
+    const std::int64_t z = days + 719468;
+    const std::int64_t era = floor_div(z, 146097);
+    const std::int64_t doe = z - era * 146097;
+    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const std::int64_t mp = (5 * doy + 2) / 153;
+    const std::int64_t day = doy - (153 * mp + 2) / 5 + 1;
+    const std::int64_t month = mp < 10 ? mp + 3 : mp - 9;
+    const std::int64_t year = yoe + era * 400 + (month <= 2 ? 1 : 0);
+    return fmt::format("{:04}-{:02}-{:02}", year, month, day);
+}
+
+}  // namespace
+
+std::string date_stamp() { return catalog::backups::utc_date(now_ms()); }
+
+}  // namespace vantrel_store
+
+namespace vantrel_store::catalog::backups {
+namespace {
+
+constexpr std::int64_t ms_per_day = 86'400'000;
+
+std::int64_t day_of(std::int64_t ms) { return ms >= 0 ? ms / ms_per_day : -((-ms + ms_per_day - 1) / ms_per_day); }
+
+std::filesystem::path backups_folder(const Catalog& catalog) { return catalog.folder / backups_folder_name; }
+
+bool exists_by_metadata(const std::filesystem::path& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+// The parent folder compared as the file system sees it, links and ".." resolved.
+bool same_folder(const std::filesystem::path& a, const std::filesystem::path& b) {
+    std::error_code ec1, ec2;
+    const auto ca = std::filesystem::weakly_canonical(a, ec1);
+    const auto cb = std::filesystem::weakly_canonical(b, ec2);
+    if (ec1 || ec2) return false;
+    return ca == cb;
+}
+
+base::Result<void> flush_file(const std::filesystem::path& path) {
+    file_io::Fd fd(::open(path.c_str(), O_WRONLY | O_CLOEXEC));
+    if (!fd.valid()) return std::unexpected(base::os_error(errno));
+    if (auto r = file_io::flush(fd.get()); !r) return r;
+    if (fd.close() != 0) return std::unexpected(base::os_error(errno));
+    return {};
+}
+
+// A daily or weekly file: written when missing, after the live catalog passed its check.
+base::Result<bool> take_when_missing(Catalog& catalog, const std::filesystem::path& path) {
+    if (exists_by_metadata(path)) return true;
+    if (auto check = pragma_check(catalog.connection, "integrity_check"); !check) {
+        base::log::warn(log_target, "No backup {}: {}", path_text(path), check.error().full());
+        return false;
+    }
+    if (auto r = write_backup(catalog, path); !r) return std::unexpected(r.error());
+    return true;
+}
+
+void prune(const Catalog& catalog, std::string_view prefix, std::size_t keep) {
+    std::vector<std::filesystem::path> kind;
+    for (auto& path : list_backups(catalog.folder)) {
+        const auto name = path.filename().native();
+        if (base::is_valid_utf8(name) && name.starts_with(prefix)) kind.push_back(std::move(path));
+    }
+    std::sort(kind.begin(), kind.end());
+    if (kind.size() <= keep) return;
+    for (std::size_t i = 0; i + keep < kind.size(); ++i) {
+        std::error_code ec;
+        std::filesystem::remove(kind[i], ec);
+    }
+}
+
+}  // namespace
+
+std::string utc_date(std::int64_t ms) { return date_of_day(day_of(ms)); }
+
+std::string utc_monday(std::int64_t ms) {
+    const std::int64_t days = day_of(ms);
+    const std::int64_t since_monday = ((days + 3) % 7 + 7) % 7;  // 1970-01-01 was a Thursday
+    return date_of_day(days - since_monday);
+}
+
+std::string session_name(std::int64_t ms) { return fmt::format("session-{:015}.{}", ms, backup_extension); }
+std::string daily_name(std::int64_t ms) { return fmt::format("daily-{}.{}", utc_date(ms), backup_extension); }
+std::string weekly_name(std::int64_t ms) { return fmt::format("weekly-{}.{}", utc_monday(ms), backup_extension); }
+std::string before_restore_name(std::int64_t ms) { return fmt::format("before-restore-{}.{}", ms, backup_extension); }
+
+base::Result<void> write_backup(Catalog& catalog, const std::filesystem::path& destination) {
+    const auto folder = destination.parent_path();
+    if (folder.empty() || !destination.has_filename()) return base::fail("no folder to back up to");
+    const auto failed = [&](base::Error cause) {
+        return base::fail(fmt::format("couldn't write {}", path_text(destination)), std::move(cause));
+    };
+    // The catalog folder holds the live database, its log and journal: a copy there could replace them.
+    if (same_folder(folder, catalog.folder)) return failed(base::Error("that is the catalog's own folder"));
+
+    std::string name = destination.filename().native();
+    if (name.empty() || !base::is_valid_utf8(name)) name = "backup";
+    const auto temporary = folder / fmt::format(".{}.tmp", name);
+    std::error_code ec;
+    std::filesystem::remove(temporary, ec);
+
+    auto abandon = [&](base::Error error) -> base::Result<void> {
+        std::error_code ignored;
+        std::filesystem::remove(temporary, ignored);
+        return std::unexpected(std::move(error));
+    };
+    auto vacuum = [&]() -> base::Result<void> {
+        auto statement = catalog.connection.prepare("VACUUM INTO ?1");
+        if (!statement) return std::unexpected(statement.error());
+        if (auto r = statement->bind(path_text(temporary)); !r) return r;
+        file_io::crash_point("backup-vacuum");
+        return statement->run();
+    }();
+    if (!vacuum) return abandon(failed(vacuum.error()).error());
+    if (auto r = flush_file(temporary); !r) return abandon(r.error());
+    if (auto r = file_io::rename(temporary, destination); !r) return abandon(failed(r.error()).error());
+    sync_folder(folder);
+    return {};
+}
+
+base::Result<bool> take_open_time_backups(Catalog& catalog, std::int64_t now) {
+    const auto folder = backups_folder(catalog);
+    if (auto r = write_backup(catalog, folder / session_name(now)); !r) return std::unexpected(r.error());
+    auto daily = take_when_missing(catalog, folder / daily_name(now));
+    if (!daily) return daily;
+    auto weekly = take_when_missing(catalog, folder / weekly_name(now));
+    if (!weekly) return weekly;
+    prune(catalog, "session-", 5);
+    prune(catalog, "daily-", 7);
+    prune(catalog, "weekly-", 4);
+    return *daily && *weekly;
+}
+
+base::Result<void> check_backup(const std::filesystem::path& path) {
+    auto connection = open_outside_database(path);
+    if (!connection) return base::fail(fmt::format("couldn't open {}", path_text(path)), connection.error());
+    if (auto r = pragma_check(*connection, "integrity_check"); !r)
+        return base::fail(fmt::format("{} is damaged", path_text(path)), r.error());
+    if (auto s = connection->prepare("SELECT fingerprint FROM photos LIMIT 1"); !s)
+        return base::fail("not a VANTReL catalog", s.error());
+    auto statement = connection->prepare("SELECT value FROM meta WHERE key = 'schema'");
+    if (!statement) return std::unexpected(statement.error());
+    auto row = statement->step();
+    if (!row) return std::unexpected(row.error());
+    if (*row) {
+        // Only a readable number of 2 or more refuses the file.
+        auto text = statement->text(0);
+        if (text) {
+            const auto version = parse_decimal(*text);
+            if (version && *version >= 2) return base::fail("the backup was made by a newer version of VANTReL");
+        }
+    }
+    return {};
+}
+
+}  // namespace vantrel_store::catalog::backups

@@ -1,0 +1,50 @@
+#pragma once
+// Rolling backups of the catalog, writing a copy on request, checking, restoring and importing.
+#include "base/error.hpp"
+#include "store/catalog/catalog.hpp"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vantrel_store {
+
+// Today's UTC date as "2026-03-07".
+std::string date_stamp();
+
+}  // namespace vantrel_store
+
+namespace vantrel_store::catalog::backups {
+
+inline constexpr std::string_view log_target = "vantrel_store::catalog::backups";
+
+// "YYYY-MM-DD" of the UTC day that holds `ms` (milliseconds since the Unix epoch).
+std::string utc_date(std::int64_t ms);
+// The same for the Monday of that day's week.
+std::string utc_monday(std::int64_t ms);
+
+std::string session_name(std::int64_t ms);
+std::string daily_name(std::int64_t ms);
+std::string weekly_name(std::int64_t ms);
+std::string before_restore_name(std::int64_t ms);
+
+// A consistent copy of the open catalog at `destination`, replacing any file there. Refuses a
+// destination directly in the catalog's own folder, where the live files are.
+base::Result<void> write_backup(Catalog& catalog, const std::filesystem::path& destination);
+
+// The backups taken when the catalog opens (session always; daily and weekly when missing, after an
+// integrity check of the live catalog), then pruning. Gives whether the live catalog is known
+// good: false when an integrity check failed, and then the journal must be kept.
+base::Result<bool> take_open_time_backups(Catalog& catalog, std::int64_t now);
+
+// Whether a file can serve as a catalog.
+base::Result<void> check_backup(const std::filesystem::path& path);
+
+// Replaces the catalog by a backup and opens it anew into `slot`. A backup that fails its check,
+// or a failed safety copy of the live catalog, leaves the live catalog open in `slot`; after that
+// the slot is empty on failure.
+base::Result<void> restore(std::optional<Catalog>& slot, const std::filesystem::path& backup);
+
+}  // namespace vantrel_store::catalog::backups

@@ -1,0 +1,248 @@
+#include "store/catalog/catalog.hpp"
+
+#include "base/log.hpp"
+#include "base/unicode.hpp"
+#include "store/fingerprint.hpp"
+#include "store/time.hpp"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <fmt/format.h>
+#include <limits>
+#include <system_error>
+
+namespace vantrel_store::catalog {
+namespace {
+
+constexpr std::size_t history_step_limit = 100;
+
+constexpr const char* select_records = "SELECT fingerprint, file_name, path, updated_at, edit FROM photos";
+
+}  // namespace
+
+base::Result<Record> read_record(const sqlite::Statement& row) {
+    Record r;
+    auto fingerprint = row.text(0);
+    if (!fingerprint) return std::unexpected(fingerprint.error());
+    auto file_name = row.text(1);
+    if (!file_name) return std::unexpected(file_name.error());
+    auto path = row.text(2);
+    if (!path) return std::unexpected(path.error());
+    auto updated_at = row.integer(3);
+    if (!updated_at) return std::unexpected(updated_at.error());
+    auto edit = row.text(4);
+    if (!edit) return std::unexpected(edit.error());
+    return Record{std::move(*fingerprint), std::move(*file_name), std::move(*path), *updated_at, std::move(*edit)};
+}
+
+namespace {
+
+std::optional<std::string> single_text(sqlite::Connection& connection, const char* sql, auto&&... values) {
+    auto statement = connection.prepare(sql);
+    if (!statement) return std::nullopt;
+    if (!statement->bind(values...)) return std::nullopt;
+    auto row = statement->step();
+    if (!row || !*row) return std::nullopt;
+    auto text = statement->text(0);
+    if (!text) return std::nullopt;
+    return std::move(*text);
+}
+
+// Size of a file, 0 when it is missing or unreadable.
+std::uint64_t file_size_or_zero(const std::filesystem::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return 0;
+    return static_cast<std::uint64_t>(st.st_size);
+}
+
+// Nanoseconds since the epoch, 0 before the epoch or when it doesn't fit.
+std::int64_t mtime_ns(const struct stat& st) {
+    const std::int64_t seconds = st.st_mtim.tv_sec;
+    const std::int64_t nanos = st.st_mtim.tv_nsec;
+    if (seconds < 0) return 0;
+    constexpr std::int64_t per_second = 1'000'000'000;
+    if (seconds > (std::numeric_limits<std::int64_t>::max() - nanos) / per_second) return 0;
+    return seconds * per_second + nanos;
+}
+
+}  // namespace
+
+base::Error only_in_cloud() {
+    base::Error e("the photo is only in the cloud");
+    e.set_kind(std::string(only_in_cloud_kind));
+    return e;
+}
+
+bool is_only_in_cloud(const base::Error& error) { return error.kind() == only_in_cloud_kind; }
+
+std::string path_text(const std::filesystem::path& path) { return base::lossy_utf8(path.native()); }
+
+base::Result<void> create_tables(sqlite::Connection& connection) {
+    return connection.execute_batch(
+        "BEGIN;"
+        "CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value TEXT NOT NULL);"
+        "CREATE TABLE IF NOT EXISTS photos (fingerprint TEXT PRIMARY KEY, file_name TEXT NOT NULL, "
+        "path TEXT NOT NULL, updated_at INTEGER NOT NULL, edit TEXT NOT NULL);"
+        "CREATE TABLE IF NOT EXISTS paths (path TEXT PRIMARY KEY, size INTEGER NOT NULL, "
+        "mtime INTEGER NOT NULL, fingerprint TEXT NOT NULL);"
+        "INSERT OR REPLACE INTO meta (key, value) VALUES ('schema', '1');"
+        "COMMIT;");
+}
+
+base::Result<void> create_history_table(sqlite::Connection& connection) {
+    return connection.execute_batch(
+        "CREATE TABLE IF NOT EXISTS history (fingerprint TEXT PRIMARY KEY, updated_at INTEGER NOT NULL, "
+        "data TEXT NOT NULL);");
+}
+
+base::Result<bool> upsert_record(sqlite::Connection& connection, const Record& record) {
+    auto statement = connection.prepare(
+        "INSERT INTO photos (fingerprint, file_name, path, updated_at, edit) VALUES (?1, ?2, ?3, ?4, ?5) "
+        "ON CONFLICT (fingerprint) DO UPDATE SET file_name = excluded.file_name, path = excluded.path, "
+        "updated_at = excluded.updated_at, edit = excluded.edit "
+        "WHERE excluded.updated_at > photos.updated_at "
+        "OR (excluded.updated_at = photos.updated_at AND excluded.edit <> photos.edit)");
+    if (!statement) return std::unexpected(statement.error());
+    if (auto r = statement->bind(record.fingerprint, record.file_name, record.path, record.updated_at, record.edit); !r)
+        return std::unexpected(r.error());
+    if (auto r = statement->run(); !r) return std::unexpected(r.error());
+    return connection.changes() > 0;
+}
+
+base::Result<bool> Catalog::put(const Record& record) {
+    if (auto r = journal.append(record); !r) return base::fail("couldn't write the edit journal", r.error());
+    file_io::crash_point("journal-appended");
+    return upsert_record(connection, record);
+}
+
+base::Result<std::optional<Record>> Catalog::get(std::string_view fingerprint) {
+    auto statement = connection.prepare(std::string(select_records) + " WHERE fingerprint = ?1");
+    if (!statement) return std::unexpected(statement.error());
+    if (auto r = statement->bind(fingerprint); !r) return std::unexpected(r.error());
+    auto row = statement->step();
+    if (!row) return std::unexpected(row.error());
+    if (!*row) return std::optional<Record>();
+    auto record = read_record(*statement);
+    if (!record) return std::unexpected(record.error());
+    return std::optional<Record>(std::move(*record));
+}
+
+base::Result<std::vector<Record>> Catalog::all_records() {
+    auto statement = connection.prepare(select_records);
+    if (!statement) return std::unexpected(statement.error());
+    std::vector<Record> records;
+    for (;;) {
+        auto row = statement->step();
+        if (!row) return std::unexpected(row.error());
+        if (!*row) return records;
+        auto record = read_record(*statement);
+        if (!record) return std::unexpected(record.error());
+        records.push_back(std::move(*record));
+    }
+}
+
+std::optional<std::string> cached_fingerprint(Catalog& catalog, std::string_view path, std::int64_t size,
+                                              std::int64_t mtime) {
+    return single_text(catalog.connection, "SELECT fingerprint FROM paths WHERE path = ?1 AND size = ?2 AND mtime = ?3",
+                       path, size, mtime);
+}
+
+std::optional<std::string> cached_fingerprint_by_path(Catalog& catalog, std::string_view path) {
+    return single_text(catalog.connection, "SELECT fingerprint FROM paths WHERE path = ?1", path);
+}
+
+void cache_fingerprint(Catalog& catalog, std::string_view path, std::int64_t size, std::int64_t mtime,
+                       std::string_view fingerprint) {
+    auto result = [&]() -> base::Result<void> {
+        auto statement = catalog.connection.prepare(
+            "INSERT OR REPLACE INTO paths (path, size, mtime, fingerprint) VALUES (?1, ?2, ?3, ?4)");
+        if (!statement) return std::unexpected(statement.error());
+        if (auto r = statement->bind(path, size, mtime, fingerprint); !r) return r;
+        return statement->run();
+    }();
+    if (!result) base::log::warn(log_target, "Couldn't cache the fingerprint of {}: {}", path, result.error().full());
+}
+
+base::Result<std::optional<StoredHistory>> Catalog::load_history(std::string_view fingerprint) {
+    auto statement = connection.prepare("SELECT data FROM history WHERE fingerprint = ?1");
+    if (!statement) return std::unexpected(statement.error());
+    if (auto r = statement->bind(fingerprint); !r) return std::unexpected(r.error());
+    auto row = statement->step();
+    if (!row) return std::unexpected(row.error());
+    if (!*row) return std::optional<StoredHistory>();
+    auto data = statement->text(0);
+    if (!data) return std::unexpected(data.error());
+    auto history = history_from_json(*data);
+    if (!history) {
+        base::log::warn(log_target, "The edit history of {} is unreadable", fingerprint);
+        return std::optional<StoredHistory>();
+    }
+    return std::optional<StoredHistory>(std::move(*history));
+}
+
+base::Result<void> Catalog::save_history(std::string_view fingerprint, const StoredHistory& history) {
+    const auto data = history_to_json(trimmed_history(history, history_step_limit));
+    auto statement =
+        connection.prepare("INSERT OR REPLACE INTO history (fingerprint, updated_at, data) VALUES (?1, ?2, ?3)");
+    if (!statement) return std::unexpected(statement.error());
+    if (auto r = statement->bind(fingerprint, now_ms(), data); !r) return r;
+    return statement->run();
+}
+
+CatalogStatus Catalog::count_photos() {
+    CatalogStatus status;
+    if (auto statement = connection.prepare("SELECT COUNT(*) FROM photos")) {
+        if (auto row = statement->step(); row && *row) {
+            if (auto n = statement->integer(0); n && *n > 0) status.photo_count = static_cast<std::uint64_t>(*n);
+        }
+    }
+    const auto database = database_path();
+    auto wal = database;
+    wal += "-wal";
+    status.size_bytes = file_size_or_zero(database) + file_size_or_zero(wal);
+    for (const auto& backup : list_backups(folder)) {
+        struct stat st {};
+        if (::stat(backup.c_str(), &st) != 0) continue;
+        const FileTime time{st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+        if (!status.newest_backup || time > *status.newest_backup) status.newest_backup = time;
+    }
+    return status;
+}
+
+base::Result<std::string> Catalog::fingerprint_of(const std::filesystem::path& path) {
+    if (photo_library.contains(path)) {
+        auto id = photo_library.identifier(path);
+        if (!id) return std::unexpected(only_in_cloud());
+        return fmt::format("library:{}", *id);
+    }
+    const auto text = path_text(path);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) {
+        const int error_number = errno;
+        if (auto cached = cached_fingerprint_by_path(*this, text)) return std::move(*cached);
+        return base::fail(fmt::format("couldn't read {}", text), base::os_error(error_number));
+    }
+    const auto size = static_cast<std::int64_t>(st.st_size);
+    const auto mtime = mtime_ns(st);
+    if (auto cached = cached_fingerprint(*this, text, size, mtime)) return std::move(*cached);
+    auto computed = fingerprint::fingerprint_file(path);
+    if (!computed) return base::fail(fmt::format("couldn't read {}", text), computed.error());
+    cache_fingerprint(*this, text, size, mtime, *computed);
+    return std::move(*computed);
+}
+
+std::vector<std::filesystem::path> list_backups(const std::filesystem::path& catalog_folder) {
+    std::vector<std::filesystem::path> out;
+    std::error_code ec;
+    std::filesystem::directory_iterator it(catalog_folder / backups_folder_name, ec);
+    if (ec) return out;
+    for (const std::filesystem::directory_iterator end; it != end; it.increment(ec)) {
+        if (ec) break;
+        const auto& path = it->path();
+        if (path.extension().native() == fmt::format(".{}", backup_extension)) out.push_back(path);
+    }
+    return out;
+}
+
+}  // namespace vantrel_store::catalog

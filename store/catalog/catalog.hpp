@@ -1,0 +1,147 @@
+#pragma once
+// The open edit catalog and the statements it runs on its database.
+#include "base/error.hpp"
+#include "store/catalog/history_form.hpp"
+#include "store/catalog/journal.hpp"
+#include "store/catalog/photo_library.hpp"
+#include "store/catalog/record.hpp"
+#include "store/file_io.hpp"
+#include "store/sqlite.hpp"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantrel_core::edit {
+struct Edit;
+enum class PhotoFlag : std::uint8_t;
+}  // namespace vantrel_core::edit
+
+namespace vantrel_store::catalog {
+
+struct Store;
+struct PasteTools;
+
+inline constexpr std::string_view log_target = "vantrel_store::catalog";
+inline constexpr std::string_view database_name = "VANTReL.vrlcatalog";
+inline constexpr std::string_view journal_name = "edits.journal";
+inline constexpr std::string_view backups_folder_name = "Backups";
+inline constexpr std::string_view backup_extension = "vrlcatalog";
+
+// The kind of error given for a photo-library photo that has no local identifier.
+inline constexpr std::string_view only_in_cloud_kind = "only_in_cloud";
+base::Error only_in_cloud();
+bool is_only_in_cloud(const base::Error& error);
+
+struct RecoveryReport {
+    std::filesystem::path damaged_copy;
+    std::string reason;
+    std::optional<std::filesystem::path> restored_from;
+    // Newer backups that failed their check: edits saved between them and `restored_from` that
+    // were no longer in the journal are lost, and the user must be told so.
+    std::vector<std::filesystem::path> unusable_backups;
+};
+
+// A file's modification time, ordered by (seconds, nanoseconds).
+struct FileTime {
+    std::int64_t seconds = 0;
+    std::int64_t nanoseconds = 0;
+    friend auto operator<=>(const FileTime&, const FileTime&) = default;
+};
+
+struct CatalogStatus {
+    std::uint64_t photo_count = 0;
+    std::uint64_t size_bytes = 0;  // the database and its write-ahead log
+    std::optional<FileTime> newest_backup;
+};
+
+class Catalog {
+public:
+    Catalog(std::filesystem::path folder, Journal journal, sqlite::Connection connection)
+        : folder(std::move(folder)), journal(std::move(journal)), connection(std::move(connection)) {}
+    Catalog(Catalog&&) = default;
+    Catalog& operator=(Catalog&&) = default;
+
+    // Takes the lock, opens (or recovers) the database, replays the journal, takes the open-time
+    // backups and only then empties the journal.
+    static base::Result<Catalog> open(const std::filesystem::path& folder);
+
+    // Journal line first, then the newer-wins upsert; whether a row changed.
+    base::Result<bool> put(const Record& record);
+    base::Result<std::optional<Record>> get(std::string_view fingerprint);
+    base::Result<std::vector<Record>> all_records();
+
+    base::Result<std::optional<StoredHistory>> load_history(std::string_view fingerprint);
+    base::Result<void> save_history(std::string_view fingerprint, const StoredHistory& history);
+
+    CatalogStatus count_photos();
+
+    // Whether this catalog has no row for the record's photo or an older one.
+    base::Result<bool> is_newer(const Record& record);
+    // Merges another catalog file's rows that are newer here; the number of rows changed.
+    base::Result<std::uint64_t> import_from(const std::filesystem::path& path);
+
+    // A folder's edit file (a path ending in ".vantrel") or else another catalog file: rows
+    // newer than this catalog's are written here; the number of rows changed.
+    base::Result<std::uint64_t> import_edits(const std::filesystem::path& path);
+
+    // Saving and loading one photo's edit through the store. A save gives a warning text when
+    // the edit reached the catalog but not the photo folder's edit file.
+    static base::Result<std::optional<std::string>> save_edit(Store& store, const std::filesystem::path& photo,
+                                                              const vantrel_core::edit::Edit& edit);
+    static base::Result<std::optional<vantrel_core::edit::Edit>> load_edit(Store& store,
+                                                                           const std::filesystem::path& photo);
+    static base::Result<vantrel_core::edit::Edit> set_rating_and_flag(Store& store, const std::filesystem::path& photo,
+                                                                      std::optional<std::uint8_t> rating,
+                                                                      std::optional<vantrel_core::edit::PhotoFlag> flag);
+    static base::Result<vantrel_core::edit::Edit> paste_onto(Store& store, const std::filesystem::path& photo,
+                                                             const vantrel_core::edit::Edit& source,
+                                                             const PasteTools& tools);
+    // Replaces the catalog by a backup and reopens it. On failure the slot is empty unless the
+    // backup was refused before anything changed on disk.
+    static base::Result<void> restore_from_backup(std::optional<Store>& store, const std::filesystem::path& backup);
+
+    // The photo's content fingerprint, from the path cache when the file's size and modification
+    // time are unchanged, else by hashing it.
+    base::Result<std::string> fingerprint_of(const std::filesystem::path& path);
+
+    std::filesystem::path database_path() const { return folder / database_name; }
+
+    std::filesystem::path folder;
+    // Declared before the connection so that it is released only after the database is closed.
+    file_io::Fd lock;
+    Journal journal;
+    sqlite::Connection connection;
+    std::optional<RecoveryReport> recovery;
+    std::uint64_t journal_records_added = 0;
+    std::uint64_t damaged_lines_skipped = 0;
+    PhotoLibrary photo_library;
+};
+
+// The first three tables and the schema version, in one transaction.
+base::Result<void> create_tables(sqlite::Connection& connection);
+// The history table; run on every open.
+base::Result<void> create_history_table(sqlite::Connection& connection);
+
+// A row of "SELECT fingerprint, file_name, path, updated_at, edit"; other column types are errors.
+base::Result<Record> read_record(const sqlite::Statement& row);
+
+// The newer-wins upsert alone (journal replay and import use it too); whether a row changed.
+base::Result<bool> upsert_record(sqlite::Connection& connection, const Record& record);
+
+std::optional<std::string> cached_fingerprint(Catalog& catalog, std::string_view path_text, std::int64_t size,
+                                              std::int64_t mtime);
+std::optional<std::string> cached_fingerprint_by_path(Catalog& catalog, std::string_view path_text);
+void cache_fingerprint(Catalog& catalog, std::string_view path_text, std::int64_t size, std::int64_t mtime,
+                       std::string_view fingerprint);
+
+// The backup files of a catalog folder ("Backups/*.vrlcatalog"), in directory order.
+std::vector<std::filesystem::path> list_backups(const std::filesystem::path& catalog_folder);
+
+// A path as text: its bytes decoded as UTF-8, invalid sequences replaced by U+FFFD.
+std::string path_text(const std::filesystem::path& path);
+
+}  // namespace vantrel_store::catalog

@@ -1,0 +1,161 @@
+#include "base/log.hpp"
+#include "store/catalog/backups.hpp"
+#include "store/catalog/catalog.hpp"
+#include "store/catalog/store.hpp"
+#include "store/time.hpp"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <fmt/format.h>
+#include <limits>
+
+namespace vantrel_store::catalog {
+namespace {
+
+using vantrel_core::edit::Edit;
+namespace fs = std::filesystem;
+
+std::string file_name_text(const fs::path& photo) { return path_text(photo.filename()); }
+
+bool is_regular_file(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The first edit file of a folder receives the edits of all of its photos the catalog knows.
+base::Result<std::vector<Record>> records_to_merge(Store& store, const fs::path& folder, Record record) {
+    std::vector<Record> records;
+    if (!folder_file::regular_file_identity(folder)) {
+        auto all = store.catalog.all_records();
+        if (!all) return std::unexpected(all.error());
+        for (auto& row : *all) {
+            if (row.fingerprint == record.fingerprint) continue;
+            if (fs::path(row.path).parent_path() != folder || !is_regular_file(row.path)) continue;
+            records.push_back(std::move(row));
+        }
+    }
+    records.push_back(std::move(record));
+    return records;
+}
+
+}  // namespace
+
+std::int64_t next_stamp(std::int64_t previous, std::int64_t now) {
+    const std::int64_t after = previous == std::numeric_limits<std::int64_t>::max() ? previous : previous + 1;
+    return std::max(after, now);
+}
+
+base::Result<std::optional<std::string>> Catalog::save_edit(Store& store, const fs::path& photo, const Edit& edit) {
+    auto& catalog = store.catalog;
+    auto fingerprint = catalog.fingerprint_of(photo);
+    if (!fingerprint) return std::unexpected(fingerprint.error());
+    auto row = catalog.get(*fingerprint);
+    if (!row) return std::unexpected(row.error());
+    const std::int64_t previous = *row ? (*row)->updated_at : 0;
+    // An edit holding a number that isn't finite can't be written so that it reads back: the
+    // save fails rather than the program.
+    auto text = edit.to_pretty_json();
+    if (!text) return base::fail("the edit can't be written", text.error());
+
+    Record record{*fingerprint, file_name_text(photo), path_text(photo), next_stamp(previous, now_ms()),
+                  std::move(*text)};
+    if (auto put = catalog.put(record); !put) return std::unexpected(put.error());
+
+    const auto folder = photo.parent_path();
+    if (!store.keep_edits_in_folders || catalog.photo_library.contains(photo) || folder.empty())
+        return std::optional<std::string>();
+    auto records = records_to_merge(store, folder, std::move(record));
+    if (!records) return std::unexpected(records.error());
+    auto merged = store.folder_files.merge_records(folder, *records);
+    if (merged || !store.warned_folders.insert(folder).second) return std::optional<std::string>();
+    return std::optional<std::string>(
+        fmt::format("The edit is saved in the catalog, but not in the photo's folder: {}", merged.error().full()));
+}
+
+base::Result<std::optional<Edit>> Catalog::load_edit(Store& store, const fs::path& photo) {
+    auto& catalog = store.catalog;
+    auto fingerprint = catalog.fingerprint_of(photo);
+    if (!fingerprint) {
+        if (is_only_in_cloud(fingerprint.error())) return std::optional<Edit>();
+        return std::unexpected(fingerprint.error());
+    }
+    auto row = catalog.get(*fingerprint);
+    if (!row) return std::unexpected(row.error());
+
+    const auto folder = photo.parent_path();
+    if (!folder.empty() && folder_file::regular_file_identity(folder)) {
+        auto file = store.folder_files.read(folder);
+        if (!file) {
+            base::log::warn(store_log_target, "{}", file.error().full());
+        } else if (*file) {
+            const auto name = file_name_text(photo);
+            auto found = folder_file::FolderFile::find_entry((*file)->photos, name, *fingerprint);
+            if (found && (!*row || found->second->updated_at > (*row)->updated_at)) {
+                Record record{*fingerprint, name, path_text(photo), found->second->updated_at,
+                              vantrel_core::json::to_compact_text(found->second->edit)};
+                if (auto put = catalog.put(record); !put) return std::unexpected(put.error());
+                *row = std::move(record);
+            }
+        }
+    }
+    if (!*row) return std::optional<Edit>();
+    auto edit = Edit::from_json((*row)->edit);
+    if (!edit) {
+        base::log::warn(store_log_target, "The saved edit of {} is unreadable: {}", path_text(photo),
+                        edit.error().full());
+        return std::optional<Edit>();
+    }
+    return std::optional<Edit>(std::move(*edit));
+}
+
+base::Result<Edit> Catalog::set_rating_and_flag(Store& store, const fs::path& photo, std::optional<std::uint8_t> rating,
+                                                std::optional<vantrel_core::edit::PhotoFlag> flag) {
+    auto loaded = load_edit(store, photo);
+    if (!loaded) return std::unexpected(loaded.error());
+    Edit edit = loaded->value_or(Edit::defaults());
+    edit.rating = std::min<std::uint8_t>(rating.value_or(edit.rating), 5);
+    if (flag) edit.flag = *flag;
+    if (auto saved = save_edit(store, photo, edit); !saved) return std::unexpected(saved.error());
+    return edit;
+}
+
+base::Result<Edit> Catalog::paste_onto(Store& store, const fs::path& photo, const Edit& source,
+                                       const PasteTools& tools) {
+    auto loaded = load_edit(store, photo);
+    if (!loaded) return std::unexpected(loaded.error());
+    Edit pasted = loaded->value_or(Edit::defaults());
+    if (tools.paste_groups) tools.paste_groups(pasted, source);
+    if (auto saved = save_edit(store, photo, pasted); !saved) return std::unexpected(saved.error());
+
+    auto fingerprint = store.catalog.fingerprint_of(photo);
+    if (!fingerprint) return std::unexpected(fingerprint.error());
+    auto history = store.catalog.load_history(*fingerprint);
+    if (!history) return std::unexpected(history.error());
+    if (!*history || !tools.record_step) return pasted;
+    auto recorded = tools.record_step(**history, pasted, now_ms());
+    if (!recorded) return pasted;
+    fingerprint = store.catalog.fingerprint_of(photo);
+    if (!fingerprint) return std::unexpected(fingerprint.error());
+    if (auto r = store.catalog.save_history(*fingerprint, *recorded); !r) return std::unexpected(r.error());
+    return pasted;
+}
+
+base::Result<void> Catalog::restore_from_backup(std::optional<Store>& store, const fs::path& backup) {
+    if (!store) return base::fail("the catalog is closed");
+    const bool keep = store->keep_edits_in_folders;
+    auto warned = std::move(store->warned_folders);
+    auto folder_files = std::move(store->folder_files);
+    std::optional<Catalog> slot(std::move(store->catalog));
+    store.reset();
+    auto restored = backups::restore(slot, backup);
+    if (slot) {
+        store.emplace(std::move(*slot));
+        store->keep_edits_in_folders = keep;
+        store->warned_folders = std::move(warned);
+        store->folder_files = std::move(folder_files);
+    }
+    return restored;
+}
+
+}  // namespace vantrel_store::catalog

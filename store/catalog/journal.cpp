@@ -1,0 +1,171 @@
+#include "store/catalog/journal.hpp"
+
+#include "base/unicode.hpp"
+#include "store/catalog/record_json.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <array>
+#include <cerrno>
+#include <fmt/format.h>
+#include <optional>
+
+namespace vantrel_store::catalog {
+namespace {
+
+base::Result<void> os_failure() { return std::unexpected(base::os_error(errno)); }
+
+// A hexadecimal number that fits in 32 bits, with an optional leading "+".
+std::optional<std::uint32_t> parse_checksum(std::string_view text) {
+    if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+    if (text.empty()) return std::nullopt;
+    std::uint64_t value = 0;
+    for (const char c : text) {
+        int digit;
+        if (c >= '0' && c <= '9') digit = c - '0';
+        else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
+        else return std::nullopt;
+        value = value * 16 + static_cast<std::uint64_t>(digit);
+        if (value > 0xffffffffULL) return std::nullopt;
+    }
+    return static_cast<std::uint32_t>(value);
+}
+
+}  // namespace
+
+std::uint32_t crc32_of(std::string_view bytes) {
+    uLong crc = ::crc32(0L, Z_NULL, 0);
+    // zlib takes lengths as uInt: feed large texts in pieces.
+    while (!bytes.empty()) {
+        const auto n = static_cast<uInt>(std::min<std::size_t>(bytes.size(), 1u << 30));
+        crc = ::crc32(crc, reinterpret_cast<const Bytef*>(bytes.data()), n);
+        bytes.remove_prefix(n);
+    }
+    return static_cast<std::uint32_t>(crc);
+}
+
+std::string journal_line(const Record& record) {
+    const auto json = record_to_json(record);
+    std::string line = fmt::format("{:08x} ", crc32_of(json));
+    line += json;
+    line.push_back('\n');
+    return line;
+}
+
+base::Result<Journal> Journal::open(std::filesystem::path path) {
+    file_io::Fd fd(::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
+    if (!fd.valid()) return std::unexpected(base::os_error(errno));
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) return std::unexpected(base::os_error(errno));
+    if (st.st_size > 0) {
+        char last = 0;
+        ssize_t n;
+        do {
+            n = ::pread(fd.get(), &last, 1, st.st_size - 1);
+        } while (n < 0 && errno == EINTR);
+        if (n < 0) return std::unexpected(base::os_error(errno));
+        if (n == 1 && last != '\n') {
+            if (auto r = file_io::write_all(fd.get(), "\n"); !r) return std::unexpected(r.error());
+            if (auto r = file_io::flush(fd.get()); !r) return std::unexpected(r.error());
+        }
+    }
+    return Journal(std::move(path), std::move(fd));
+}
+
+base::Result<void> Journal::append(const Record& record) {
+    std::string line = journal_line(record);
+    // An earlier append that failed and could not be cut back may have left a partial line:
+    // end it here so that this line stays whole (the fragment is skipped as damaged).
+    if (torn_) line.insert(line.begin(), '\n');
+
+    struct stat st {};
+    if (::fstat(fd_.get(), &st) != 0) return os_failure();
+    const off_t start = st.st_size;
+
+    auto written = file_io::write_all(fd_.get(), line);
+    if (written) {
+        written = file_io::flush(fd_.get());
+        if (written) {
+            torn_ = false;
+            return {};
+        }
+    }
+    // The line is not acknowledged: take it back whole, so that replay never applies an edit
+    // reported as failed and the next line starts on a clean boundary.
+    if (file_io::truncate(fd_.get(), start)) {
+        (void)file_io::flush(fd_.get());
+    } else {
+        torn_ = true;
+    }
+    return written;
+}
+
+base::Result<void> Journal::reset() {
+    file_io::Fd fd(::open(path_.c_str(), O_WRONLY | O_CLOEXEC));
+    if (!fd.valid()) return os_failure();
+    if (auto r = file_io::truncate(fd.get(), 0); !r) return r;
+    if (auto r = file_io::flush(fd.get()); !r) return r;
+    if (fd.close() != 0) return os_failure();
+    torn_ = false;
+    return {};
+}
+
+std::optional<Record> parse_journal_line(std::string_view line) {
+    if (!base::is_valid_utf8(line)) return std::nullopt;
+    const auto space = line.find(' ');
+    if (space == std::string_view::npos) return std::nullopt;
+    const auto checksum = parse_checksum(line.substr(0, space));
+    if (!checksum) return std::nullopt;
+    const auto json = line.substr(space + 1);
+    if (crc32_of(json) != *checksum) return std::nullopt;
+    auto record = record_from_json(json);
+    if (!record) return std::nullopt;
+    return std::move(*record);
+}
+
+Replay replay_journal(const std::filesystem::path& path) {
+    Replay replay;
+    file_io::Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.valid()) return replay;
+
+    std::array<char, 8192> buffer{};
+    std::string line;
+    auto take_line = [&] {
+        if (line.empty()) return;
+        if (auto record = parse_journal_line(line)) {
+            replay.records.push_back(std::move(*record));
+        } else {
+            ++replay.damaged_lines;
+        }
+        line.clear();
+    };
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), buffer.data(), buffer.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            // A read that fails would fail again at the same place: count the line and stop.
+            ++replay.damaged_lines;
+            return replay;
+        }
+        if (n == 0) break;
+        std::string_view chunk(buffer.data(), static_cast<std::size_t>(n));
+        for (;;) {
+            const auto end = chunk.find('\n');
+            if (end == std::string_view::npos) {
+                line.append(chunk);
+                break;
+            }
+            line.append(chunk.substr(0, end));
+            take_line();
+            chunk.remove_prefix(end + 1);
+        }
+    }
+    take_line();
+    return replay;
+}
+
+}  // namespace vantrel_store::catalog

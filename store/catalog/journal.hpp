@@ -1,0 +1,59 @@
+#pragma once
+// The edit journal: every edit is appended here and flushed to disk before it reaches the
+// database, so that a crash between the two loses nothing. A line is
+// "<crc32 of the JSON, 8 lowercase hex digits> <compact record JSON>\n".
+#include "base/error.hpp"
+#include "store/catalog/record.hpp"
+#include "store/file_io.hpp"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantrel_store::catalog {
+
+// zlib's CRC-32 (IEEE 802.3, reflected).
+std::uint32_t crc32_of(std::string_view bytes);
+
+// The full journal line of a record, line feed included.
+std::string journal_line(const Record& record);
+
+class Journal {
+public:
+    // Opens for reading and appending, creating the file; a torn last line (no final line feed)
+    // is ended with one and flushed.
+    static base::Result<Journal> open(std::filesystem::path path);
+
+    // Writes one line and flushes it to disk. On failure the file is cut back to where the line
+    // began, so that no partial line is left for the next append to be glued onto.
+    base::Result<void> append(const Record& record);
+
+    // Empties the file through a second handle; this one keeps appending at the new end.
+    base::Result<void> reset();
+
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    Journal(std::filesystem::path path, file_io::Fd fd) : path_(std::move(path)), fd_(std::move(fd)) {}
+
+    std::filesystem::path path_;
+    file_io::Fd fd_;
+    // Set when a failed append could not be cut back: the file may end inside a line.
+    bool torn_ = false;
+};
+
+struct Replay {
+    std::vector<Record> records;  // usable lines, in file order
+    std::uint64_t damaged_lines = 0;
+};
+
+// Reads the journal; never fails (a journal that can't be opened gives nothing).
+Replay replay_journal(const std::filesystem::path& path);
+
+// Parses one line without its line feed; none for a damaged line.
+std::optional<Record> parse_journal_line(std::string_view line);
+
+}  // namespace vantrel_store::catalog

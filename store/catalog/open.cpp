@@ -1,0 +1,86 @@
+#include "base/log.hpp"
+#include "store/catalog/backups.hpp"
+#include "store/catalog/catalog.hpp"
+#include "store/catalog/database.hpp"
+#include "store/catalog/recovery.hpp"
+#include "store/time.hpp"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fmt/format.h>
+#include <system_error>
+
+namespace vantrel_store::catalog {
+namespace {
+
+base::Result<file_io::Fd> take_lock(const std::filesystem::path& folder) {
+    const auto path = folder / "VANTReL.lock";
+    file_io::Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    if (!fd.valid()) return base::fail("couldn't create the catalog's lock file", base::os_error(errno));
+    int rc;
+    do {
+        rc = ::flock(fd.get(), LOCK_EX | LOCK_NB);
+    } while (rc != 0 && errno == EINTR);
+    if (rc != 0) {
+        // Only a lock held elsewhere means another window; anything else is reported as it is.
+        if (errno == EWOULDBLOCK) return base::fail("the catalog is in use by another VANTReL window");
+        return base::fail("couldn't lock the catalog", base::os_error(errno));
+    }
+    return fd;
+}
+
+}  // namespace
+
+base::Result<Catalog> Catalog::open(const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder / backups_folder_name, ec);
+    if (ec) return base::fail(fmt::format("couldn't create {}", path_text(folder)), base::os_error(ec.value()));
+
+    auto lock = take_lock(folder);
+    if (!lock) return std::unexpected(lock.error());
+
+    const auto database = folder / database_name;
+    std::optional<RecoveryReport> recovery;
+    const recovery::KeptSideFiles side_files(database);
+    auto connection = open_database(database);
+    if (!connection) {
+        if (!is_damaged(connection.error()))
+            return base::fail(fmt::format("couldn't open the catalog {}", path_text(database)), connection.error());
+        auto recovered = recovery::recover(folder, connection.error(), now_ms(), side_files);
+        if (!recovered) return std::unexpected(recovered.error());
+        connection = std::move(recovered->connection);
+        recovery = std::move(recovered->report);
+    }
+
+    const auto journal_path = folder / journal_name;
+    auto replay = replay_journal(journal_path);
+    auto journal = Journal::open(journal_path);
+    if (!journal) return base::fail("couldn't open the edit journal", journal.error());
+
+    Catalog catalog(folder, std::move(*journal), std::move(*connection));
+    catalog.lock = std::move(*lock);
+    catalog.recovery = std::move(recovery);
+    catalog.damaged_lines_skipped = replay.damaged_lines;
+    for (const auto& record : replay.records) {
+        auto changed = upsert_record(catalog.connection, record);
+        if (!changed) return std::unexpected(changed.error());
+        if (*changed) ++catalog.journal_records_added;
+    }
+    if (catalog.journal_records_added != 0 || catalog.damaged_lines_skipped != 0)
+        base::log::info(log_target, "Edit journal: {} records added to the catalog, {} damaged lines skipped",
+                        catalog.journal_records_added, catalog.damaged_lines_skipped);
+
+    auto known_good = backups::take_open_time_backups(catalog, now_ms());
+    if (!known_good) return std::unexpected(known_good.error());
+    // A catalog that failed its integrity check keeps the journal: it may be all that holds
+    // the edits since the last good backup.
+    if (*known_good) {
+        if (auto r = catalog.journal.reset(); !r) return base::fail("couldn't reset the edit journal", r.error());
+    }
+    return catalog;
+}
+
+}  // namespace vantrel_store::catalog

@@ -1,0 +1,21 @@
+#pragma once
+// The compact JSON form of a Record used by journal lines.
+#include "base/error.hpp"
+#include "store/catalog/record.hpp"
+
+#include <string>
+#include <string_view>
+
+namespace vantrel_store::catalog {
+
+// {"fingerprint":...,"file_name":...,"path":...,"updated_at":...,"edit":...} with no white space.
+std::string record_to_json(const Record& record);
+
+// Reads that form strictly: each of the five keys exactly once in any order (unknown keys are
+// skipped), or an array of the five values in key order; only white space may follow.
+base::Result<Record> record_from_json(std::string_view text);
+
+// Appends `text` as a JSON string literal (quotes included).
+void append_json_string(std::string& out, std::string_view text);
+
+}  // namespace vantrel_store::catalog

@@ -1,0 +1,131 @@
+#include "store/catalog/recovery.hpp"
+
+#include "base/log.hpp"
+#include "store/catalog/database.hpp"
+#include "store/file_io.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <fmt/format.h>
+#include <system_error>
+
+namespace vantrel_store::catalog::recovery {
+namespace {
+
+std::filesystem::path with_suffix(std::filesystem::path path, std::string_view suffix) {
+    path += std::string(suffix);
+    return path;
+}
+
+FileTime modification_time(const std::filesystem::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return {};
+    return {st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
+}
+
+base::Result<void> copy_and_flush(const std::filesystem::path& from, const std::filesystem::path& to) {
+    std::error_code ec;
+    std::filesystem::copy_file(from, to, std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec) return std::unexpected(base::os_error(ec.value()));
+    file_io::Fd fd(::open(to.c_str(), O_WRONLY | O_CLOEXEC));
+    if (!fd.valid()) return std::unexpected(base::os_error(errno));
+    if (auto r = file_io::flush(fd.get()); !r) return r;
+    if (fd.close() != 0) return std::unexpected(base::os_error(errno));
+    return {};
+}
+
+std::string optional_path_text(const std::optional<std::filesystem::path>& path) {
+    if (!path) return "None";
+    return fmt::format("Some(\"{}\")", path_text(*path));
+}
+
+std::filesystem::path kept_name(const std::filesystem::path& database, std::string_view suffix) {
+    return database.parent_path() / fmt::format(".{}{}.kept", database.filename().string(), suffix);
+}
+
+bool exists_as_entry(const std::filesystem::path& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+}  // namespace
+
+KeptSideFiles::KeptSideFiles(const std::filesystem::path& database) : database_(database) {
+    for (const std::string_view suffix : {"-wal", "-shm"}) {
+        const auto kept = kept_name(database, suffix);
+        ::unlink(kept.c_str());
+        if (::link(with_suffix(database, suffix).c_str(), kept.c_str()) == 0) kept_.push_back(kept);
+    }
+}
+
+KeptSideFiles::~KeptSideFiles() {
+    for (const auto& kept : kept_) ::unlink(kept.c_str());
+}
+
+std::optional<std::filesystem::path> KeptSideFiles::find(std::string_view suffix) const {
+    const auto side = with_suffix(database_, suffix);
+    if (exists_as_entry(side)) return side;
+    const auto kept = kept_name(database_, suffix);
+    if (exists_as_entry(kept)) return kept;
+    return std::nullopt;
+}
+
+base::Result<Recovered> recover(const std::filesystem::path& folder, const base::Error& reason, std::int64_t now,
+                                const KeptSideFiles& side_files) {
+    const auto database = folder / database_name;
+    base::log::warn(catalog::log_target, "Catalog {} is damaged ({}); recovering",
+                    path_text(database), reason.full());
+
+    RecoveryReport report;
+    report.damaged_copy = folder / fmt::format("VANTReL.damaged-{}.{}", now, backup_extension);
+    report.reason = reason.full();
+    if (auto r = file_io::rename(database, report.damaged_copy); !r)
+        return base::fail("couldn't move the damaged catalog aside", r.error());
+    // Side files of the damaged database must not stay: SQLite would replay its log over the
+    // rebuilt file. One that exists and can't be moved ends the recovery.
+    for (const std::string_view suffix : {"-wal", "-shm"}) {
+        const auto side = side_files.find(suffix);
+        if (!side) continue;
+        if (auto r = file_io::rename(*side, with_suffix(report.damaged_copy, suffix)); !r)
+            return base::fail(fmt::format("couldn't move {} aside", path_text(*side)), r.error());
+        // A second name of the same file left behind would still be a stale log.
+        const auto live = with_suffix(database, suffix);
+        if (exists_as_entry(live) && ::unlink(live.c_str()) != 0)
+            return base::fail(fmt::format("couldn't move {} aside", path_text(live)), base::os_error(errno));
+    }
+
+    auto candidates = list_backups(folder);
+    std::vector<std::pair<FileTime, std::filesystem::path>> dated;
+    for (auto& path : candidates) dated.emplace_back(modification_time(path), std::move(path));
+    std::stable_sort(dated.begin(), dated.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+
+    for (const auto& [time, backup] : dated) {
+        auto check = [&]() -> base::Result<void> {
+            auto connection = open_outside_database(backup);
+            if (!connection) return std::unexpected(connection.error());
+            return pragma_check(*connection, "integrity_check");
+        }();
+        if (!check) {
+            base::log::warn(log_target, "Snapshot {} unusable: {}", path_text(backup), check.error().full());
+            report.unusable_backups.push_back(backup);
+            continue;
+        }
+        const auto copy = folder / fmt::format(".{}.recovering", database_name);
+        if (auto r = copy_and_flush(backup, copy); !r) return std::unexpected(r.error());
+        if (auto r = file_io::rename(copy, database); !r) return std::unexpected(r.error());
+        sync_folder(folder);
+        report.restored_from = backup;
+        break;
+    }
+
+    auto connection = open_database(database);
+    if (!connection) return std::unexpected(connection.error());
+    base::log::info(log_target, "Catalog rebuilt from {}", optional_path_text(report.restored_from));
+    return Recovered{std::move(*connection), std::move(report)};
+}
+
+}  // namespace vantrel_store::catalog::recovery

@@ -1,0 +1,42 @@
+#pragma once
+// What the catalog worker holds: the open catalog with the keep-edits-in-folders switch, the
+// folders already warned about, and the folder files last read.
+#include "core/edit/edit.hpp"
+#include "store/catalog/catalog.hpp"
+#include "store/catalog/history_form.hpp"
+#include "store/folder_file_cache.hpp"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <set>
+
+namespace vantrel_store::catalog {
+
+inline constexpr std::string_view store_log_target = "vantrel_store";
+
+struct Store {
+    explicit Store(Catalog catalog) : catalog(std::move(catalog)) {}
+
+    Catalog catalog;
+    bool keep_edits_in_folders = false;
+    std::set<std::filesystem::path> warned_folders;
+    folder_file::Cache folder_files;
+};
+
+// What pasting settings needs of the edit model, handed in by the caller.
+struct PasteTools {
+    // Copies the chosen setting groups, in their order, from the source into the target.
+    std::function<void(vantrel_core::edit::Edit& target, const vantrel_core::edit::Edit& source)> paste_groups;
+    // The history with a "Paste settings" step for the pasted edit, stamped `now`; nothing when
+    // the pasted edit equals the current step's (no step is added).
+    std::function<std::optional<StoredHistory>(const StoredHistory& history, const vantrel_core::edit::Edit& pasted,
+                                               std::int64_t now)>
+        record_step;
+};
+
+// previous + 1, or now when later; saturating, so that no stored stamp can wrap it.
+std::int64_t next_stamp(std::int64_t previous, std::int64_t now);
+
+}  // namespace vantrel_store::catalog

@@ -1,0 +1,101 @@
+#pragma once
+// A small RAII layer over SQLite: a connection, prepared statements with bound values, and
+// SQLite failures as errors of kind "sqlite" whose code is the extended result code.
+#include "base/error.hpp"
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+namespace vantrel_store::sqlite {
+
+inline constexpr std::string_view error_kind = "sqlite";
+
+// The error for a failed call on `db` (null when there is no connection to ask).
+base::Error error_of(sqlite3* db, int result_code);
+// The primary result code (SQLITE_CORRUPT, SQLITE_NOTADB, ...) of the first SQLite error in the
+// chain, or none.
+std::optional<int> primary_code(const base::Error& error);
+
+class Statement;
+
+class Connection {
+public:
+    Connection() = default;
+    ~Connection();
+    Connection(Connection&& o) noexcept : db_(o.db_) { o.db_ = nullptr; }
+    Connection& operator=(Connection&& o) noexcept;
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // sqlite3_open_v2 with the given flags (SQLITE_OPEN_*).
+    static base::Result<Connection> open(const std::filesystem::path& path, int flags);
+
+    base::Result<Statement> prepare(std::string_view sql);
+    // Runs fixed statements that bind nothing (schema batches, pragmas without values).
+    base::Result<void> execute_batch(const std::string& sql);
+    // Rows changed by the most recent INSERT, UPDATE or DELETE.
+    std::int64_t changes() const;
+    bool is_open() const { return db_ != nullptr; }
+    sqlite3* handle() const { return db_; }
+    // Closes now; an error leaves nothing open either.
+    base::Result<void> close();
+
+private:
+    explicit Connection(sqlite3* db) : db_(db) {}
+    sqlite3* db_ = nullptr;
+};
+
+class Statement {
+public:
+    ~Statement();
+    Statement(Statement&& o) noexcept : db_(o.db_), stmt_(o.stmt_) { o.stmt_ = nullptr; }
+    Statement& operator=(Statement&&) = delete;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    // Binds parameters ?1, ?2, ... in order: integers as INTEGER, strings as TEXT.
+    template <class... A>
+    base::Result<void> bind(const A&... values) {
+        int index = 0;
+        base::Result<void> result;
+        ((result ? void(result = bind_one(++index, values)) : void()), ...);
+        return result;
+    }
+
+    // Advances: true with a row to read, false when done.
+    base::Result<bool> step();
+    // Steps until done (statements that give no rows).
+    base::Result<void> run();
+
+    int column_type(int column) const;
+    std::string column_name(int column) const;
+    // A column read as its declared kind; a value of another SQLite type is an error.
+    base::Result<std::string> text(int column) const;
+    base::Result<std::int64_t> integer(int column) const;
+
+private:
+    friend class Connection;
+    Statement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
+
+    base::Result<void> bind_one(int index, std::string_view value);
+    base::Result<void> bind_one(int index, const std::string& value) { return bind_one(index, std::string_view(value)); }
+    base::Result<void> bind_one(int index, const char* value) { return bind_one(index, std::string_view(value)); }
+    base::Result<void> bind_one(int index, std::int64_t value);
+    template <class I>
+        requires(std::is_integral_v<I> && !std::is_same_v<I, std::int64_t> && !std::is_same_v<I, bool>)
+    base::Result<void> bind_one(int index, I value) {
+        return bind_one(index, static_cast<std::int64_t>(value));
+    }
+    base::Error type_error(int column) const;
+
+    sqlite3* db_;
+    sqlite3_stmt* stmt_;
+};
+
+}  // namespace vantrel_store::sqlite

@@ -1,0 +1,94 @@
+#include "base/log.hpp"
+#include "store/thread/edit_store.hpp"
+#include "store/thread/run.hpp"
+
+#include <chrono>
+#include <limits>
+
+namespace vantrel_store {
+
+using vantrel_core::edit::Edit;
+
+std::optional<Edit> load_edit(const EditStore& store, const std::filesystem::path& photo) {
+    auto [reply, answer] = base::reply<std::optional<Edit>>();
+    if (!store.send(StoreRequest{StoreRequest::Load{photo, std::move(reply)}})) return std::nullopt;
+    auto edit = answer.wait();
+    if (!edit) return std::nullopt;
+    return std::move(*edit);
+}
+
+void save_edit(const EditStore& store, const std::filesystem::path& photo, Edit edit) {
+    store.send(StoreRequest{StoreRequest::Save{photo, std::move(edit)}});
+}
+
+void save_history(const EditStore& store, std::filesystem::path photo, catalog::StoredHistory history) {
+    store.send(StoreRequest{StoreRequest::Run{
+        [photo = std::move(photo), history = std::move(history)](std::optional<catalog::Store>& slot) {
+            if (!slot) return;
+            auto fingerprint = slot->catalog.fingerprint_of(photo);
+            auto saved = fingerprint ? slot->catalog.save_history(*fingerprint, history)
+                                     : base::Result<void>(std::unexpected(fingerprint.error()));
+            if (!saved)
+                base::log::warn(thread::log_target, "Couldn't keep the edit history of {}: {}",
+                                catalog::path_text(photo), saved.error().full());
+        }}});
+}
+
+std::optional<catalog::StoredHistory> load_history(const EditStore& store, const std::filesystem::path& photo) {
+    auto [reply, answer] = base::reply<std::optional<catalog::StoredHistory>>();
+    store.send(StoreRequest{StoreRequest::Run{
+        [photo, reply = std::move(reply)](std::optional<catalog::Store>& slot) mutable {
+            std::optional<catalog::StoredHistory> history;
+            if (slot) {
+                auto fingerprint = slot->catalog.fingerprint_of(photo);
+                auto loaded = fingerprint ? slot->catalog.load_history(*fingerprint)
+                                          : base::Result<std::optional<catalog::StoredHistory>>(
+                                                std::unexpected(fingerprint.error()));
+                if (loaded)
+                    history = std::move(*loaded);
+                else
+                    base::log::warn(thread::log_target, "No edit history for {}: {}", catalog::path_text(photo),
+                                    loaded.error().full());
+            }
+            std::move(reply).send(std::move(history));
+        }}});
+    // A request the thread never took drops its reply, which wakes this wait.
+    auto history = answer.wait();
+    if (!history) return std::nullopt;
+    return std::move(*history);
+}
+
+void set_keep_edits_in_folders(const EditStore& store, bool keep) {
+    store.send(StoreRequest{StoreRequest::Run{[keep](std::optional<catalog::Store>& slot) {
+        if (!slot) return;
+        slot->keep_edits_in_folders = keep;
+        slot->warned_folders.clear();
+    }}});
+}
+
+bool flush(const EditStore& store, std::uint64_t seconds, std::uint32_t nanos) {
+    auto [done, answer] = base::reply<FlushAck>();
+    const auto start = std::chrono::steady_clock::now();
+    if (!store.send(StoreRequest{StoreRequest::Flush{std::move(done)}})) return false;
+
+    // The deadline in nanoseconds of the monotonic clock; none when the sum doesn't fit.
+    const std::int64_t now_ns = std::chrono::duration_cast<std::chrono::nanoseconds>(start.time_since_epoch()).count();
+    std::int64_t limit = 0;
+    std::int64_t deadline_ns = 0;
+    const bool bounded = seconds <= static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()) &&
+                         !__builtin_mul_overflow(static_cast<std::int64_t>(seconds), std::int64_t{1'000'000'000}, &limit) &&
+                         !__builtin_add_overflow(limit, std::int64_t{nanos}, &limit) &&
+                         !__builtin_add_overflow(now_ns, limit, &deadline_ns);
+    std::optional<FlushAck> ack;
+    if (bounded) {
+        const auto deadline = std::chrono::steady_clock::time_point(
+            std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::nanoseconds(deadline_ns)));
+        auto got = answer.wait_for(deadline - std::chrono::steady_clock::now());
+        if (got) ack = *got;
+    } else {
+        ack = answer.wait();
+    }
+    return ack && ack->saves_lost == 0;
+}
+
+}  // namespace vantrel_store

@@ -1,0 +1,144 @@
+#include "app/settings/settings.hpp"
+#include "base/log.hpp"
+#include "app/temp_folder.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using namespace vantrel::settings;
+using app_test::read_bytes;
+using app_test::TempFolder;
+using app_test::write_bytes;
+
+constexpr std::string_view target = "vantrel::settings";
+
+TEST(SettingsFile, NoFileGivesTheDefaultsSilently) {
+    TempFolder dir;
+    base::log::Capture log;
+    EXPECT_EQ(Settings::load_from(dir.path()), Settings::defaults());
+    EXPECT_EQ(Settings::load_from(std::nullopt), Settings::defaults());
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST(SettingsFile, SaveCreatesTheFolderAndLoadReadsItBack) {
+    TempFolder dir;
+    const auto config = dir / "deep" / "vantrel";
+    Settings s;
+    s.show_histogram = false;
+    s.device_id = "0123456789abcdef";
+    s.save_to(config);
+    EXPECT_TRUE(std::filesystem::is_regular_file(config / "settings.json"));
+    EXPECT_EQ(Settings::load_from(config), s);
+    // Nothing but the file is left in the folder.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(config), {}), 1);
+}
+
+TEST(SettingsFile, UnreadableFileIsKeptAsideAndLogged) {
+    TempFolder dir;
+    const auto file = dir / "settings.json";
+    const std::string original = R"({"show_histogram": false, "raw_engine": "Brisco"})";
+    write_bytes(file, original);
+    base::log::Capture log;
+    EXPECT_EQ(Settings::load_from(dir.path()), Settings::defaults());
+    EXPECT_TRUE(log.contains(target, "Ignoring unreadable settings in " + file.string() + ": unknown variant `Brisco`"));
+    EXPECT_TRUE(log.contains(target, (dir / "settings.json.bad").string()));
+    EXPECT_EQ(read_bytes(dir / "settings.json.bad"), original);
+
+    // The next save replaces the file; a second bad file never overwrites the first copy.
+    Settings::defaults().save_to(dir.path());
+    write_bytes(file, "{\"show_histogram\": 1}");
+    EXPECT_EQ(Settings::load_from(dir.path()), Settings::defaults());
+    EXPECT_EQ(read_bytes(dir / "settings.json.bad"), original);
+    EXPECT_EQ(read_bytes(dir / "settings.json.bad-2"), "{\"show_histogram\": 1}");
+}
+
+TEST(SettingsFile, TextThatIsNotUtf8IsKeptAsideToo) {
+    TempFolder dir;
+    write_bytes(dir / "settings.json", "{\"device_id\": \"\xff\"}");
+    base::log::Capture log;
+    EXPECT_EQ(Settings::load_from(dir.path()), Settings::defaults());
+    EXPECT_TRUE(log.contains(target, "Ignoring unreadable settings"));
+    EXPECT_TRUE(std::filesystem::exists(dir / "settings.json.bad"));
+}
+
+TEST(SettingsFile, JpegQualityIsBroughtIntoRange) {
+    TempFolder dir;
+    write_bytes(dir / "settings.json", R"({"export": {"jpeg_quality": 0}})");
+    EXPECT_EQ(Settings::load_from(dir.path()).export_options.jpeg_quality, 1);
+    write_bytes(dir / "settings.json", R"({"export": {"jpeg_quality": 250}})");
+    EXPECT_EQ(Settings::load_from(dir.path()).export_options.jpeg_quality, 100);
+    write_bytes(dir / "settings.json", R"({"export": {"jpeg_quality": 73}})");
+    EXPECT_EQ(Settings::load_from(dir.path()).export_options.jpeg_quality, 73);
+}
+
+TEST(SettingsFile, UnknownKeysAreGoneAfterTheNextSave) {
+    TempFolder dir;
+    write_bytes(dir / "settings.json", R"({"show_histogram": false, "future": {"list": [1, 2]}})");
+    Settings s = Settings::load_from(dir.path());
+    EXPECT_FALSE(s.show_histogram);
+    s.save_to(dir.path());
+    const auto text = read_bytes(dir / "settings.json");
+    EXPECT_EQ(text.find("future"), std::string::npos);
+    EXPECT_NE(text.find("\"show_histogram\": false"), std::string::npos);
+}
+
+TEST(SettingsFile, ReadOnlyFileIsReplacedByTheRename) {
+    TempFolder dir;
+    Settings::defaults().save_to(dir.path());
+    std::filesystem::permissions(dir / "settings.json", std::filesystem::perms::owner_read);
+    Settings s;
+    s.crash_reports = true;
+    s.save_to(dir.path());
+    EXPECT_TRUE(Settings::load_from(dir.path()).crash_reports);
+}
+
+TEST(SettingsFile, FolderWithoutWritePermissionLogsAndKeepsTheFile) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
+    TempFolder dir;
+    Settings::defaults().save_to(dir.path());
+    const auto before = read_bytes(dir / "settings.json");
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    base::log::Capture log;
+    Settings s;
+    s.crash_reports = true;
+    s.save_to(dir.path());
+    EXPECT_TRUE(log.contains(target, "Could not save settings to " + (dir / "settings.json").string() + ": "));
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
+    EXPECT_EQ(read_bytes(dir / "settings.json"), before);
+}
+
+TEST(SettingsFile, PathsThatAreNotUtf8NoLongerStopTheSave) {
+    TempFolder dir;
+    Settings s;
+    s.fuji_lut_dir = std::filesystem::path("/luts/\xff");
+    s.show_histogram = false;
+    base::log::Capture log;
+    s.save_to(dir.path());
+    EXPECT_TRUE(log.contains(target, "fuji_lut_dir"));
+    const Settings back = Settings::load_from(dir.path());
+    EXPECT_FALSE(back.fuji_lut_dir);
+    EXPECT_FALSE(back.show_histogram);
+}
+
+TEST(SettingsFile, EnvironmentDecidesTheConfigurationFolder) {
+    TempFolder dir;
+    ::setenv("XDG_CONFIG_HOME", dir.path().c_str(), 1);
+    Settings s;
+    s.check_for_updates = false;
+    s.save();
+    EXPECT_TRUE(std::filesystem::exists(dir / "vantrel" / "settings.json"));
+    EXPECT_FALSE(Settings::load().check_for_updates);
+}
+
+// Display-check mode lasts for the rest of the process; this test runs in its own process.
+TEST(SettingsFile, DisplayCheckModeSavesNothing) {
+    TempFolder dir;
+    disable_saving();
+    Settings::defaults().save_to(dir.path());
+    EXPECT_FALSE(std::filesystem::exists(dir / "settings.json"));
+}
+
+}  // namespace

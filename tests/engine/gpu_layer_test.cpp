@@ -1,0 +1,365 @@
+// The WebGPU guarantees of the GPU layer, checked under synchronization validation.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "base/half.hpp"
+#include "engine/buffer/input_buffer.hpp"
+#include "gpu_fixture.hpp"
+#include "kernels.hpp"
+
+namespace irisel {
+namespace {
+
+using testing::GpuTest;
+using testing::Kernel;
+
+constexpr std::string_view kProduce = R"(
+layout(local_size_x = 16, local_size_y = 16) in;
+layout(set = 0, binding = 0, std140) uniform Params { float value; } params;
+layout(set = 0, binding = 1, rgba16f) uniform writeonly image2D target;
+void main() {
+    ivec2 p = ivec2(gl_GlobalInvocationID.xy);
+    if (any(greaterThanEqual(p, imageSize(target)))) return;
+    imageStore(target, p, vec4(params.value, float(p.x), float(p.y), 1.0));
+}
+)";
+
+constexpr std::string_view kConsume = R"(
+layout(local_size_x = 16, local_size_y = 16) in;
+layout(set = 0, binding = 0) uniform texture2D source;
+layout(set = 0, binding = 1, rgba16f) uniform writeonly image2D target;
+void main() {
+    ivec2 p = ivec2(gl_GlobalInvocationID.xy);
+    if (any(greaterThanEqual(p, imageSize(target)))) return;
+    imageStore(target, p, texelFetch(source, p, 0) * 2.0 + 1.0);
+}
+)";
+
+constexpr std::string_view kCopyWords = R"(
+layout(local_size_x = 64) in;
+layout(set = 0, binding = 0, std430) readonly buffer Source { uint words[]; } source;
+layout(set = 0, binding = 1, std430) buffer Target { uint words[]; } target;
+void main() {
+    uint i = gl_GlobalInvocationID.x;
+    if (i < target.words.length()) target.words[i] = source.words[i] + 1u;
+}
+)";
+
+gpu::Texture texture(const gpu::Device& device, const std::string& label, std::uint32_t w, std::uint32_t h,
+                     gpu::TextureFormat format = gpu::TextureFormat::rgba16float) {
+    return device.create_texture({label, {w, h, 1}, 1, 1, gpu::TextureDimension::d2, format,
+                                  gpu::TextureUsage::copy_src | gpu::TextureUsage::copy_dst |
+                                      gpu::TextureUsage::texture_binding | gpu::TextureUsage::storage_binding});
+}
+
+std::vector<float> halves(const readback::TextureBytes& bytes) {
+    std::vector<float> out(bytes.bytes.size() / 2);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        std::uint16_t h;
+        std::memcpy(&h, bytes.bytes.data() + i * 2, 2);
+        out[i] = base::half_to_float(h);
+    }
+    return out;
+}
+
+class GpuLayer : public GpuTest {
+protected:
+    void write_value(const gpu::Buffer& uniforms, float value) {
+        std::vector<float> v{value, 0, 0, 0};
+        queue().write_buffer(uniforms, 0, bytes_of(v));
+    }
+};
+
+TEST_F(GpuLayer, DependentPassesAndCopiesSeeEachOthersResultsAndWritesStayInQueueOrder) {
+    const std::uint32_t w = 37, h = 21;  // several workgroups, partial ones at the edges
+    auto produce = testing::kernel(context(), "produce", {kProduce},
+                                   {testing::uniform_entry(0), testing::storage_texture_entry(1, gpu::TextureFormat::rgba16float)});
+    auto consume = testing::kernel(context(), "consume", {kConsume},
+                                   {testing::texture_entry(0), testing::storage_texture_entry(1, gpu::TextureFormat::rgba16float)});
+    auto uniforms = device().create_buffer({"params", 256, gpu::BufferUsage::uniform | gpu::BufferUsage::copy_dst});
+    auto first = texture(device(), "first", w, h);
+    auto second = texture(device(), "second", w, h);
+    auto third = texture(device(), "third", w, h);
+    auto copied = texture(device(), "copied", w, h);
+
+    auto run = [&](const gpu::Texture& out) {
+        auto encoder = device().create_command_encoder("chain");
+        auto pass = encoder.begin_compute_pass("produce");
+        pass.set_pipeline(produce.pipeline);
+        pass.set_bind_group(0, device().create_bind_group({"produce", produce.layout,
+                                                           {{0, gpu::BufferBinding{uniforms, 0, 16}},
+                                                            {1, first.create_view()}}}));
+        pass.dispatch_workgroups((w + 15) / 16, (h + 15) / 16);
+        pass.set_pipeline(consume.pipeline);
+        pass.set_bind_group(0, device().create_bind_group({"consume", consume.layout,
+                                                           {{0, first.create_view()}, {1, out.create_view()}}}));
+        pass.dispatch_workgroups((w + 15) / 16, (h + 15) / 16);
+        pass.end();
+        return encoder;
+    };
+    write_value(uniforms, 1.0f);
+    auto encoder = run(second);
+    encoder.copy_texture_to_texture({second, 0, {}}, {copied, 0, {}}, {w, h, 1});
+    queue().submit(encoder.finish());
+    // Rewritten while the first submission may still run: only later work sees it.
+    write_value(uniforms, 5.0f);
+    queue().submit(run(third).finish());
+
+    auto a = readback::copy_texture_bytes(context(), copied);
+    auto b = readback::copy_texture_bytes(context(), third);
+    ASSERT_TRUE(a && b);
+    auto va = halves(*a), vb = halves(*b);
+    for (std::uint32_t y = 0; y < h; ++y)
+        for (std::uint32_t x = 0; x < w; ++x) {
+            std::size_t i = (std::size_t{y} * w + x) * 4;
+            ASSERT_EQ(va[i], 3.0f);
+            ASSERT_EQ(va[i + 1], x * 2.0f + 1.0f);
+            ASSERT_EQ(va[i + 2], y * 2.0f + 1.0f);
+            ASSERT_EQ(vb[i], 11.0f);
+        }
+}
+
+TEST_F(GpuLayer, ResourcesStartAsZeros) {
+    auto fresh = texture(device(), "fresh", 5, 3);
+    auto bytes = readback::copy_texture_bytes(context(), fresh);
+    ASSERT_TRUE(bytes);
+    for (auto b : bytes->bytes) ASSERT_EQ(b, std::byte{0});
+
+    // A storage buffer read before anything wrote it, and one written only in part.
+    auto copy = testing::kernel(context(), "copy_words", {kCopyWords},
+                                {testing::storage_entry(0, true), testing::storage_entry(1, false)});
+    auto source = testing::storage_buffer(context(), "source", 256);
+    queue().write_buffer(source, 128, bytes_of(std::vector<std::uint32_t>{41, 42}));
+    auto target = testing::storage_buffer(context(), "target", 256);
+    auto encoder = device().create_command_encoder();
+    auto pass = encoder.begin_compute_pass("copy_words");
+    pass.set_pipeline(copy.pipeline);
+    pass.set_bind_group(0, device().create_bind_group({"copy_words", copy.layout,
+                                                       {{0, gpu::BufferBinding{source}}, {1, gpu::BufferBinding{target}}}}));
+    pass.dispatch_workgroups(1);
+    pass.end();
+    queue().submit(encoder.finish());
+    auto out = read_buffer(target);
+    std::vector<std::uint32_t> words(64);
+    std::memcpy(words.data(), out.data(), 256);
+    for (std::size_t i = 0; i < 64; ++i) EXPECT_EQ(words[i], i == 32 ? 42u : i == 33 ? 43u : 1u) << i;
+
+    // A mappable buffer mapped before any GPU use.
+    auto mappable = device().create_buffer({"mappable", 64, gpu::BufferUsage::map_read | gpu::BufferUsage::copy_dst});
+    bool mapped = false;
+    mappable.map_async(gpu::MapMode::read, 0, 64, [&](gpu::MapStatus s) { mapped = s == gpu::MapStatus::success; });
+    device().poll(true);
+    ASSERT_TRUE(mapped);
+    for (auto b : mappable.mapped_range(0, 64)) ASSERT_EQ(b, std::byte{0});
+    mappable.unmap();
+}
+
+TEST_F(GpuLayer, PaddingOfAReadBackIsZeroEvenInReusedMemory) {
+    const std::uint64_t size = 256 * 3;
+    auto usage = gpu::BufferUsage::map_read | gpu::BufferUsage::copy_dst;
+    {
+        // Leaves non-zero bytes behind in memory the device may hand out again.
+        auto dirty = device().create_buffer({"dirty", size, usage});
+        auto source = device().create_buffer({"ones", size, gpu::BufferUsage::copy_src | gpu::BufferUsage::copy_dst});
+        queue().write_buffer(source, 0, bytes_of(std::vector<std::uint32_t>(size / 4, 0xFFFFFFFFu)));
+        auto encoder = device().create_command_encoder();
+        encoder.copy_buffer_to_buffer(source, 0, dirty, 0, size);
+        queue().submit(encoder.finish());
+        device().poll(true);
+    }
+    auto pixels = device().create_texture({"column", {1, 3, 1}, 1, 1, gpu::TextureDimension::d2,
+                                           gpu::TextureFormat::rgba8unorm,
+                                           gpu::TextureUsage::copy_src | gpu::TextureUsage::copy_dst});
+    queue().write_texture({pixels, 0, {}}, bytes_of(std::vector<std::uint8_t>(12, 7)), {0, 4, 3}, {1, 3, 1});
+    auto readback = device().create_buffer({"texture_readback", size, usage});
+    auto encoder = device().create_command_encoder();
+    encoder.copy_texture_to_buffer({pixels, 0, {}}, readback, {0, 256, 3}, {1, 3, 1});
+    queue().submit(encoder.finish());
+    bool mapped = false;
+    readback.map_async(gpu::MapMode::read, 0, size, [&](gpu::MapStatus s) { mapped = s == gpu::MapStatus::success; });
+    device().poll(true);
+    ASSERT_TRUE(mapped);
+    auto bytes = readback.mapped_range(0, size);
+    for (std::size_t i = 0; i < size; ++i)
+        ASSERT_EQ(bytes[i], std::byte{static_cast<std::uint8_t>(i % 256 < 4 ? 7 : 0)}) << i;
+    readback.unmap();
+}
+
+TEST_F(GpuLayer, ObjectsDroppedOrDestroyedAfterSubmitLiveUntilTheWorkIsDone) {
+    auto result = device().create_buffer({"result", 256, gpu::BufferUsage::copy_dst | gpu::BufferUsage::copy_src});
+    {
+        auto source = texture(device(), "short_lived", 8, 8, gpu::TextureFormat::rgba8unorm);
+        std::vector<std::uint8_t> pixels(8 * 8 * 4);
+        for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i);
+        queue().write_texture({source, 0, {}}, bytes_of(pixels), {0, 32, 8}, {8, 8, 1});
+        auto encoder = device().create_command_encoder();
+        encoder.copy_texture_to_buffer({source, 0, {}}, result, {0, 256, 1}, {8, 1, 1});
+        queue().submit(encoder.finish());
+        source.destroy();
+    }
+    auto bytes = read_buffer(result);
+    for (std::size_t i = 0; i < 32; ++i) ASSERT_EQ(bytes[i], static_cast<std::byte>(i));
+}
+
+TEST_F(GpuLayer, BuffersMappedAtCreationHoldWhatWasWrittenWhenUnmapped) {
+    auto buffer = device().create_buffer(
+        {"develop_params", 64, gpu::BufferUsage::uniform | gpu::BufferUsage::copy_src, true});
+    auto range = buffer.mapped_range(0, 64);
+    ASSERT_EQ(range.size(), 64u);
+    for (auto b : range) ASSERT_EQ(b, std::byte{0});
+    std::memset(range.data() + 8, 0x5A, 8);
+    buffer.unmap();
+    EXPECT_TRUE(buffer.mapped_range(0, 64).empty());
+    auto bytes = read_buffer(buffer);
+    for (std::size_t i = 0; i < 64; ++i) ASSERT_EQ(bytes[i], std::byte{static_cast<std::uint8_t>(i >= 8 && i < 16 ? 0x5A : 0)});
+}
+
+TEST_F(GpuLayer, NonBlockingPollReportsTheMappingWhenItIsDone) {
+    auto buffer = device().create_buffer({"poll", 1 << 20, gpu::BufferUsage::map_read | gpu::BufferUsage::copy_dst});
+    auto encoder = device().create_command_encoder();
+    encoder.clear_buffer(buffer);
+    queue().submit(encoder.finish());
+    std::optional<gpu::MapStatus> status;
+    buffer.map_async(gpu::MapMode::read, 0, 1 << 20, [&](gpu::MapStatus s) { status = s; });
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!status && std::chrono::steady_clock::now() < deadline) {
+        device().poll(false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(status, gpu::MapStatus::success);
+    EXPECT_TRUE(device().poll(false));
+    buffer.unmap();
+}
+
+TEST_F(GpuLayer, MisuseIsAValidationErrorAndRunsNothing) {
+    auto buffer = device().create_buffer({"target", 16, gpu::BufferUsage::copy_dst | gpu::BufferUsage::copy_src});
+    auto encoder = device().create_command_encoder("twice");
+    encoder.clear_buffer(buffer);
+    auto commands = encoder.finish();
+    queue().submit(commands);
+    device().push_error_scope(gpu::ErrorFilter::validation);
+    queue().submit(commands);
+    auto error = device().pop_error_scope();
+    ASSERT_TRUE(error);
+    EXPECT_THAT(error->message, ::testing::HasSubstr("submitted before"));
+
+    // Work that uses a destroyed object, or a mapped buffer, doesn't run.
+    auto gone = device().create_buffer({"gone", 16, gpu::BufferUsage::copy_dst});
+    auto uses_gone = device().create_command_encoder("uses_gone");
+    uses_gone.clear_buffer(gone);
+    auto gone_commands = uses_gone.finish();
+    gone.destroy();
+    device().push_error_scope(gpu::ErrorFilter::validation);
+    queue().submit(gone_commands);
+    auto gone_error = device().pop_error_scope();
+    ASSERT_TRUE(gone_error);
+    EXPECT_THAT(gone_error->message, ::testing::HasSubstr("\"gone\" is destroyed"));
+
+    auto mapped = device().create_buffer({"mapped", 16, gpu::BufferUsage::copy_dst | gpu::BufferUsage::map_read});
+    mapped.map_async(gpu::MapMode::read, 0, 16, [](gpu::MapStatus) {});
+    device().poll(true);
+    auto uses_mapped = device().create_command_encoder("uses_mapped");
+    uses_mapped.clear_buffer(mapped);
+    device().push_error_scope(gpu::ErrorFilter::validation);
+    queue().submit(uses_mapped.finish());
+    auto mapped_error = device().pop_error_scope();
+    ASSERT_TRUE(mapped_error);
+    EXPECT_THAT(mapped_error->message, ::testing::HasSubstr("\"mapped\" is mapped"));
+    mapped.unmap();
+
+    // A copy whose rows are not 256-byte aligned fails at finish.
+    auto tex = texture(device(), "unaligned", 3, 3);
+    auto bad = device().create_command_encoder("bad");
+    bad.copy_texture_to_buffer({tex, 0, {}}, buffer, {0, 24, 3}, {3, 3, 1});
+    device().push_error_scope(gpu::ErrorFilter::validation);
+    auto invalid = bad.finish();
+    auto finish_error = device().pop_error_scope();
+    ASSERT_TRUE(finish_error);
+    EXPECT_THAT(finish_error->message, ::testing::HasSubstr("256"));
+    device().push_error_scope(gpu::ErrorFilter::validation);
+    queue().submit(invalid);
+    EXPECT_TRUE(device().pop_error_scope());
+}
+
+constexpr std::string_view kReadTile = R"(
+layout(local_size_x = 1) in;
+layout(set = 0, binding = 0, std140) uniform Tile { uvec2 origin; uvec2 _pad; } tile;
+layout(set = 0, binding = 1, std430) buffer Target { uvec4 v[]; } target;
+layout(set = 0, binding = 2, std140) uniform Slot { uint index; } slot;
+void main() { target.v[slot.index] = uvec4(tile.origin, tile._pad); }
+)";
+
+TEST_F(GpuLayer, TileUniformsAreSelectedByDynamicOffsetsIn256ByteSlots) {
+    std::vector<buffer::ImageTile> tiles;
+    for (std::uint32_t i = 0; i < 3; ++i)
+        tiles.push_back({buffer::working_texture(context(), 1, 1), {2048 * i, 7 * i + 1}});
+    auto uniforms = utils::tile_uniforms(context(), "develop_tiles", tiles);
+    EXPECT_EQ(uniforms.size(), 768u);
+    EXPECT_EQ(uniforms.label(), "develop_tiles");
+    EXPECT_EQ(uniforms.usage(), gpu::BufferUsage::uniform | gpu::BufferUsage::copy_dst);
+
+    auto k = testing::kernel(context(), "read_tile", {kReadTile},
+                             {testing::uniform_entry(0, true), testing::storage_entry(1, false), testing::uniform_entry(2, true)});
+    auto slots = device().create_buffer({"slots", 768, gpu::BufferUsage::uniform | gpu::BufferUsage::copy_dst});
+    for (std::uint32_t i = 0; i < 3; ++i) queue().write_buffer(slots, i * 256, bytes_of(std::vector<std::uint32_t>{i, 0, 0, 0}));
+    auto target = testing::storage_buffer(context(), "target", 48);
+    auto group = device().create_bind_group({"read_tile",
+                                             k.layout,
+                                             {{0, gpu::BufferBinding{uniforms, 0, 16}},
+                                              {1, gpu::BufferBinding{target}},
+                                              {2, gpu::BufferBinding{slots, 0, 16}}}});
+    auto encoder = device().create_command_encoder();
+    auto pass = encoder.begin_compute_pass("read_tile");
+    pass.set_pipeline(k.pipeline);
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        const std::uint32_t offsets[] = {i * 256, i * 256};
+        pass.set_bind_group(0, group, offsets);
+        pass.dispatch_workgroups(1);
+    }
+    pass.end();
+    queue().submit(encoder.finish());
+    auto bytes = read_buffer(target);
+    std::uint32_t words[12];
+    std::memcpy(words, bytes.data(), sizeof words);
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(words[i * 4 + 0], 2048 * i);
+        EXPECT_EQ(words[i * 4 + 1], 7 * i + 1);
+        EXPECT_EQ(words[i * 4 + 2], 0u);
+        EXPECT_EQ(words[i * 4 + 3], 0u);
+    }
+
+    // An offset that isn't a slot is refused.
+    auto bad = device().create_command_encoder("bad_offset");
+    auto bad_pass = bad.begin_compute_pass();
+    const std::uint32_t misaligned[] = {128, 0};
+    bad_pass.set_bind_group(0, group, misaligned);
+    bad_pass.end();
+    device().push_error_scope(gpu::ErrorFilter::validation);
+    bad.finish();
+    EXPECT_TRUE(device().pop_error_scope());
+
+    auto none = utils::tile_uniforms(context(), "masked_adjustments", {});
+    EXPECT_EQ(none.size(), 256u);
+}
+
+TEST_F(GpuLayer, NeighbourEntriesAreNineFilterableTextures) {
+    auto entries = utils::neighbour_entries();
+    ASSERT_EQ(entries.size(), 9u);
+    for (std::uint32_t i = 0; i < 9; ++i) {
+        EXPECT_EQ(entries[i].binding, i);
+        EXPECT_EQ(entries[i].visibility, gpu::ShaderStage::compute);
+        ASSERT_TRUE(entries[i].texture);
+        EXPECT_EQ(entries[i].texture->sample_type, gpu::SampleType::float_filterable);
+        EXPECT_FALSE(entries[i].texture->multisampled);
+    }
+    device().push_error_scope(gpu::ErrorFilter::validation);
+    device().create_bind_group_layout("neighbours", entries);
+    EXPECT_FALSE(device().pop_error_scope());
+}
+
+}  // namespace
+}  // namespace irisel

@@ -1,0 +1,42 @@
+#include "io/file_types.hpp"
+#include "io/fixtures/bytes.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace vantrel_io;
+
+TEST(FileTypes, Extensions) {
+    struct Case {
+        const char* path;
+        std::optional<std::string> extension;
+        bool image;
+        bool heif;
+    } cases[] = {
+        {"a/b.Jpeg", "jpeg", true, false},  {"b.JPG", "jpg", true, false},   {"b.jpg", "jpg", true, false},
+        {"noext", std::nullopt, false, false}, {".hidden", std::nullopt, false, false},
+        {".hidden.png", "png", true, false}, {"a.tar.RAF", "raf", true, false}, {"x.HEIC", "heic", false, true},
+        {"x.hif", "hif", false, true},       {"a/..", std::nullopt, false, false}, {"dir/", std::nullopt, false, false},
+        {"trailing.", "", false, false},     {"a.\xff", std::nullopt, false, false}, {"x.Ｊpg", "Ｊpg", false, false},
+        {"a.bmp", "bmp", true, false},       {"a.gif", "gif", false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(lower_extension(c.path), c.extension) << c.path;
+        EXPECT_EQ(is_image_file(c.path), c.image) << c.path;
+        EXPECT_EQ(is_heif_file(c.path), c.heif) << c.path;
+    }
+}
+
+TEST(FileTypes, RawBySignatureOrExtension) {
+    fixtures::TempFolder dir("file-types");
+    fixtures::write_file(dir / "renamed.jpg", fixtures::text_bytes("FUJIFILMCCD-RAW?"));
+    fixtures::write_file(dir / "short.nef", fixtures::text_bytes("0123456789"));
+    fixtures::write_file(dir / "sig15.jpg", fixtures::text_bytes("FUJIFILMCCD-RAW"));  // 15 bytes: too short
+    fixtures::write_file(dir / "plain.jpg", fixtures::text_bytes("0123456789abcdefgh"));
+    EXPECT_TRUE(read_magic(dir / "renamed.jpg"));
+    EXPECT_TRUE(read_magic(dir / "short.nef"));
+    EXPECT_FALSE(read_magic(dir / "sig15.jpg"));
+    EXPECT_FALSE(read_magic(dir / "plain.jpg"));
+    EXPECT_TRUE(read_magic(dir / "missing.CR3"));
+    EXPECT_FALSE(read_magic(dir / "missing.heic"));
+    EXPECT_TRUE(read_magic(std::string("nul\0.raf", 8)));  // unopenable: the extension decides
+}

@@ -1,0 +1,91 @@
+// A child process for the crash tests: runs one catalog scenario and is killed by SIGKILL,
+// either at a named point (by its own handler) or at any moment by its parent.
+//   crash_child point <catalog folder> <point> [<backup file>]
+//   crash_child saves <catalog folder> <first counter>
+#include "store/catalog/backups.hpp"
+#include "store/catalog/catalog.hpp"
+#include "store/file_io.hpp"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <sqlite3.h>
+#include <cstdio>
+#include <cstdlib>
+#include <fmt/format.h>
+#include <string>
+
+using namespace vantrel_store;
+using namespace vantrel_store::catalog;
+
+namespace {
+
+std::string crash_at;
+bool vacuum_started = false;
+
+void crash_handler(std::string_view point) {
+    if (point != crash_at) return;
+    // The copy is about to run: die a little way into it (see the progress handler below).
+    if (point == "backup-vacuum") {
+        vacuum_started = true;
+        return;
+    }
+    ::raise(SIGKILL);
+}
+
+// Called by SQLite every few hundred instructions of a running statement.
+int progress(void*) {
+    static int calls = 0;
+    if (vacuum_started && ++calls == 20) ::raise(SIGKILL);
+    return 0;
+}
+
+std::int64_t now_us() {
+    return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+int fail(const base::Error& e) {
+    std::fprintf(stderr, "%s\n", e.full().c_str());
+    return 2;
+}
+
+int run_point(const std::filesystem::path& folder, const std::string& point, const char* backup) {
+    auto opened = Catalog::open(folder);
+    if (!opened) return fail(opened.error());
+    crash_at = point;
+    file_io::set_crash_handler(crash_handler);
+    std::optional<Catalog> slot = std::move(*opened);
+    if (auto r = slot->put(Record{"after", "a.jpg", "/a.jpg", now_us(), "{\"after\":true}"}); !r) return fail(r.error());
+    if (point == "backup-vacuum") {
+        sqlite3_progress_handler(slot->connection.handle(), 200, progress, nullptr);
+        if (auto r = backups::write_backup(*slot, folder.parent_path() / "manual.vrlcatalog"); !r) return fail(r.error());
+    } else if (backup != nullptr) {
+        if (auto r = backups::restore(slot, backup); !r) return fail(r.error());
+    }
+    return 0;  // the point was never reached
+}
+
+int run_saves(const std::filesystem::path& folder, long counter) {
+    auto catalog = Catalog::open(folder);
+    if (!catalog) return fail(catalog.error());
+    for (;; ++counter) {
+        const auto fingerprint = fmt::format("fp{}", counter % 30);
+        const auto time = now_us();
+        auto put = catalog->put(Record{fingerprint, "p.jpg", "/p.jpg", time, fmt::format("{{\"n\":{}}}", counter)});
+        if (!put) return fail(put.error());
+        // Acknowledged: tell the parent in one write so that a kill never splits a line.
+        const auto line = fmt::format("{} {}\n", fingerprint, time);
+        if (::write(STDOUT_FILENO, line.data(), line.size()) != static_cast<ssize_t>(line.size())) return 3;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 4 && std::string(argv[1]) == "point") return run_point(argv[2], argv[3], argc >= 5 ? argv[4] : nullptr);
+    if (argc == 4 && std::string(argv[1]) == "saves") return run_saves(argv[2], std::strtol(argv[3], nullptr, 10));
+    std::fprintf(stderr, "usage: crash_child point|saves ...\n");
+    return 64;
+}

@@ -1,0 +1,171 @@
+// Catalogs survive a SIGKILL anywhere: at named points and at random moments during saves.
+#include "catalog_helpers.hpp"
+#include "store/catalog/backups.hpp"
+#include "store/catalog/catalog.hpp"
+#include "store/catalog/database.hpp"
+#include "temp_folder.hpp"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <map>
+#include <random>
+#include <sstream>
+
+namespace fs = std::filesystem;
+using namespace vantrel_store;
+using namespace vantrel_store::catalog;
+
+extern char** environ;
+
+namespace {
+
+struct Child {
+    pid_t pid = -1;
+    int out = -1;  // its standard output
+};
+
+Child spawn_child(const std::vector<std::string>& args) {
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(STORE_CRASH_CHILD));
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    int pipe_fds[2];
+    EXPECT_EQ(::pipe(pipe_fds), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipe_fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipe_fds[0]);
+    Child child;
+    EXPECT_EQ(::posix_spawn(&child.pid, STORE_CRASH_CHILD, &actions, nullptr, argv.data(), environ), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipe_fds[1]);
+    child.out = pipe_fds[0];
+    return child;
+}
+
+// Reads what is available until `deadline` (or end of output); gives the text read.
+std::string read_until(int fd, std::chrono::steady_clock::time_point deadline) {
+    std::string text;
+    char buffer[4096];
+    for (;;) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        pollfd p{fd, POLLIN, 0};
+        const int ready = ::poll(&p, 1, static_cast<int>(std::max<long>(0, left.count())));
+        if (ready <= 0) return text;
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n <= 0) return text;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+}
+
+int wait_for(pid_t pid) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return status;
+}
+
+// What every reopen after a kill must show.
+void expect_sound(const fs::path& folder, const std::map<std::string, std::int64_t>& acknowledged, int round) {
+    auto catalog = Catalog::open(folder);
+    ASSERT_TRUE(catalog) << "round " << round << ": " << catalog.error().full();
+    EXPECT_LE(catalog->damaged_lines_skipped, 1u) << "round " << round;
+    EXPECT_TRUE(pragma_check(catalog->connection, "integrity_check")) << "round " << round;
+    for (const auto& [fingerprint, time] : acknowledged) {
+        auto row = catalog->get(fingerprint);
+        ASSERT_TRUE(row && *row) << "round " << round << ": lost " << fingerprint;
+        EXPECT_GE((*row)->updated_at, time) << "round " << round << ": " << fingerprint;
+    }
+    for (const auto& backup : list_backups(folder)) EXPECT_TRUE(backups::check_backup(backup)) << backup;
+}
+
+}  // namespace
+
+TEST(Crash, NamedPoints) {
+    struct Case {
+        const char* point;
+        bool restoring;
+        bool after_survives;  // the save made just before the kill
+    };
+    const Case cases[] = {
+        {"journal-appended", false, true},
+        {"backup-vacuum", false, true},
+        {"restore-copied", true, true},
+        {"restore-side-files-removed", true, true},
+        {"restore-journal-emptied", true, true},
+        {"restore-renamed", true, false},
+    };
+    for (const auto& c : cases) {
+        store_test::TempFolder dir;
+        const auto folder = dir / "Catalog";
+        const auto backup = dir / "saved.vrlcatalog";
+        {
+            auto catalog = Catalog::open(folder).value();
+            ASSERT_TRUE(catalog.put(store_test::record("before", 1)));
+            // Enough rows that the copy takes a while.
+            ASSERT_TRUE(catalog.connection.execute_batch("BEGIN;"));
+            for (int i = 0; i < 3000; ++i)
+                ASSERT_TRUE(upsert_record(catalog.connection, store_test::record(fmt::format("bulk{}", i), 1,
+                                                                                 std::string(300, 'b'))));
+            ASSERT_TRUE(catalog.connection.execute_batch("COMMIT;"));
+            ASSERT_TRUE(backups::write_backup(catalog, backup));
+        }
+        std::vector<std::string> args{"point", folder.string(), c.point};
+        if (c.restoring) args.push_back(backup.string());
+        auto child = spawn_child(args);
+        const int status = wait_for(child.pid);
+        ::close(child.out);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << c.point << " status " << status;
+
+        if (std::string_view(c.point) == "backup-vacuum") {
+            // Killed inside the copy: a partial temporary file, never a partial backup.
+            EXPECT_TRUE(fs::exists(dir / ".manual.vrlcatalog.tmp"));
+            EXPECT_FALSE(fs::exists(dir / "manual.vrlcatalog"));
+        }
+        auto catalog = Catalog::open(folder);
+        ASSERT_TRUE(catalog) << c.point << ": " << catalog.error().full();
+        EXPECT_TRUE(catalog->get("before").value()) << c.point;
+        EXPECT_EQ(catalog->get("after").value().has_value(), c.after_survives) << c.point;
+        EXPECT_TRUE(pragma_check(catalog->connection, "integrity_check")) << c.point;
+        for (const auto& b : list_backups(folder)) EXPECT_TRUE(backups::check_backup(b)) << c.point << " " << b;
+    }
+}
+
+TEST(Crash, RandomKillsDuringSaves) {
+    const char* env = std::getenv("VANTREL_CRASH_ROUNDS");
+    const int rounds = env != nullptr ? std::atoi(env) : 50;
+    std::mt19937 rng(20261217);
+    std::uniform_int_distribution<int> delay_ms(1, 60);
+    store_test::TempFolder dir;
+    const auto folder = dir / "Catalog";
+    std::map<std::string, std::int64_t> acknowledged;
+    long counter = 0;
+    int saves = 0;
+    for (int round = 0; round < rounds; ++round) {
+        auto child = spawn_child({"saves", folder.string(), std::to_string(counter)});
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(delay_ms(rng));
+        std::string output = read_until(child.out, deadline);
+        ::kill(child.pid, SIGKILL);
+        const int status = wait_for(child.pid);
+        output += read_until(child.out, std::chrono::steady_clock::now() + std::chrono::seconds(1));
+        ::close(child.out);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << ": the child ended by itself, status " << status;
+        std::istringstream lines(output);
+        std::string fingerprint;
+        std::int64_t time;
+        while (lines >> fingerprint >> time) {
+            acknowledged[fingerprint] = std::max(acknowledged[fingerprint], time);
+            ++counter;
+            ++saves;
+        }
+        expect_sound(folder, acknowledged, round);
+        if (HasFatalFailure()) return;
+    }
+    RecordProperty("acknowledged_saves", saves);
+    std::printf("%d kills, %d acknowledged saves, all found after reopening\n", rounds, saves);
+}

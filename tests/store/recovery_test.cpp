@@ -1,0 +1,195 @@
+#include "base/log.hpp"
+#include "catalog_helpers.hpp"
+#include "store/catalog/backups.hpp"
+#include "store/catalog/catalog.hpp"
+#include "store/catalog/database.hpp"
+#include "temp_folder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <random>
+
+namespace fs = std::filesystem;
+using namespace vantrel_store;
+using namespace vantrel_store::catalog;
+using store_test::record;
+
+namespace {
+
+// A catalog whose newest backup holds "backed-up" and whose journal holds "journalled".
+void prepare(const fs::path& folder) {
+    { ASSERT_TRUE(Catalog::open(folder).value().put(record("backed-up", 1))); }
+    auto catalog = Catalog::open(folder).value();  // its session backup holds "backed-up"
+    ASSERT_TRUE(catalog.put(record("journalled", 2)));
+}
+
+std::string random_bytes(std::size_t n, unsigned seed) {
+    std::mt19937 rng(seed);
+    std::string s(n, '\0');
+    for (auto& c : s) c = static_cast<char>(rng());
+    return s;
+}
+
+fs::path newest_session(const fs::path& folder) {
+    fs::path newest;
+    for (const auto& p : list_backups(folder))
+        if (p.filename().string().starts_with("session-") && p > newest) newest = p;
+    return newest;
+}
+
+std::size_t count_damaged_copies(const fs::path& folder, std::string_view ending) {
+    std::size_t n = 0;
+    for (const auto& e : fs::directory_iterator(folder)) {
+        const auto name = e.path().filename().string();
+        if (name.starts_with("VANTReL.damaged-") && name.ends_with(ending)) ++n;
+    }
+    return n;
+}
+
+}  // namespace
+
+TEST(Recovery, DamagedDatabasesAreRebuilt) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& database)> damage;
+    };
+    const Case cases[] = {
+        {"random bytes", [](const fs::path& db) { store_test::write_bytes(db, random_bytes(fs::file_size(db), 7)); }},
+        {"truncated", [](const fs::path& db) { fs::resize_file(db, fs::file_size(db) / 2 + 100); }},
+        {"zeroed page",
+         [](const fs::path& db) {
+             auto bytes = store_test::read_bytes(db);
+             std::fill(bytes.begin() + 4096, bytes.begin() + 8192, '\0');
+             store_test::write_bytes(db, bytes);
+         }},
+        {"empty page header",
+         [](const fs::path& db) {
+             auto bytes = store_test::read_bytes(db);
+             std::fill(bytes.begin(), bytes.begin() + 100, '\0');
+             store_test::write_bytes(db, bytes);
+         }},
+    };
+    for (const auto& c : cases) {
+        store_test::TempFolder dir;
+        prepare(dir.path());
+        const auto database = dir / "VANTReL.vrlcatalog";
+        const auto backup = newest_session(dir.path());
+        c.damage(database);
+        base::log::Capture capture;
+        auto catalog = Catalog::open(dir.path());
+        ASSERT_TRUE(catalog) << c.what << ": " << catalog.error().full();
+        ASSERT_TRUE(catalog->recovery) << c.what;
+        EXPECT_EQ(catalog->recovery->restored_from, backup) << c.what;
+        EXPECT_TRUE(fs::exists(catalog->recovery->damaged_copy)) << c.what;
+        EXPECT_FALSE(catalog->recovery->reason.empty());
+        EXPECT_TRUE(catalog->get("backed-up").value()) << c.what;
+        EXPECT_TRUE(catalog->get("journalled").value()) << c.what;
+        EXPECT_EQ(catalog->journal_records_added, 1u) << c.what;
+        EXPECT_TRUE(pragma_check(catalog->connection, "integrity_check")) << c.what;
+        EXPECT_TRUE(capture.contains("vantrel_store::catalog", "is damaged (")) << c.what;
+        EXPECT_TRUE(capture.contains("vantrel_store::catalog::recovery",
+                                     fmt::format("Catalog rebuilt from Some(\"{}\")", backup.string())))
+            << c.what;
+    }
+}
+
+TEST(Recovery, SkipsDamagedBackupsAndSaysSo) {
+    store_test::TempFolder dir;
+    prepare(dir.path());
+    auto sessions = list_backups(dir.path());
+    std::sort(sessions.begin(), sessions.end());
+    // Newest first by modification time: make the newest unusable.
+    const auto now = fs::file_time_type::clock::now();
+    for (std::size_t i = 0; i < sessions.size(); ++i)
+        fs::last_write_time(sessions[i], now - std::chrono::hours(10) + std::chrono::minutes(i));
+    const auto newest = dir / "Backups" / "session-999999999999999.vrlcatalog";
+    store_test::write_bytes(newest, random_bytes(8192, 3));
+    fs::last_write_time(newest, now);
+    store_test::write_bytes(dir / "VANTReL.vrlcatalog", random_bytes(8192, 4));
+
+    base::log::Capture capture;
+    auto catalog = Catalog::open(dir.path()).value();
+    ASSERT_TRUE(catalog.recovery);
+    ASSERT_TRUE(catalog.recovery->restored_from);
+    EXPECT_NE(*catalog.recovery->restored_from, newest);
+    EXPECT_EQ(catalog.recovery->unusable_backups, std::vector<fs::path>{newest});
+    std::size_t warnings = 0;
+    for (const auto& line : capture.lines())
+        if (line.target == "vantrel_store::catalog::recovery" && line.message.starts_with("Snapshot ")) ++warnings;
+    EXPECT_EQ(warnings, 1u);
+    EXPECT_TRUE(catalog.get("journalled").value());
+}
+
+TEST(Recovery, NoBackupsStartsEmpty) {
+    store_test::TempFolder dir;
+    prepare(dir.path());
+    for (const auto& p : list_backups(dir.path())) fs::remove(p);
+    store_test::write_bytes(dir / "VANTReL.vrlcatalog", "not a database at all, just some text that is long enough");
+    // A damaged log beside it moves aside with the same stamp.
+    store_test::write_bytes(dir / "VANTReL.vrlcatalog-wal", random_bytes(5000, 9));
+    base::log::Capture capture;
+    auto catalog = Catalog::open(dir.path()).value();
+    ASSERT_TRUE(catalog.recovery);
+    EXPECT_FALSE(catalog.recovery->restored_from);
+    EXPECT_TRUE(capture.contains("vantrel_store::catalog::recovery", "Catalog rebuilt from None"));
+    EXPECT_FALSE(catalog.get("backed-up").value());
+    EXPECT_TRUE(catalog.get("journalled").value());
+    auto wal_copy = catalog.recovery->damaged_copy;
+    wal_copy += "-wal";
+    EXPECT_TRUE(fs::exists(wal_copy));
+    EXPECT_EQ(count_damaged_copies(dir.path(), "-wal"), 1u);
+}
+
+TEST(Recovery, DamagedLogBesideAGoodDatabaseLosesNothing) {
+    store_test::TempFolder dir;
+    prepare(dir.path());
+    store_test::write_bytes(dir / "VANTReL.vrlcatalog-wal", random_bytes(40000, 5));
+    auto catalog = Catalog::open(dir.path());
+    ASSERT_TRUE(catalog) << catalog.error().full();
+    EXPECT_TRUE(catalog->get("backed-up").value());
+    EXPECT_TRUE(catalog->get("journalled").value());
+    EXPECT_TRUE(pragma_check(catalog->connection, "integrity_check"));
+}
+
+TEST(Recovery, NeverForFailuresThatAreNotDamage) {
+    store_test::TempFolder dir;
+    prepare(dir.path());
+    const auto database = dir / "VANTReL.vrlcatalog";
+    // Locked by another connection.
+    {
+        auto holder = sqlite::Connection::open(database, SQLITE_OPEN_READWRITE).value();
+        ASSERT_TRUE(holder.execute_batch("PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE;"));
+        auto locked = Catalog::open(dir.path());
+        ASSERT_FALSE(locked);
+        EXPECT_EQ(locked.error().message(), fmt::format("couldn't open the catalog {}", database.string()));
+        EXPECT_FALSE(is_damaged(locked.error()));
+    }
+    // A database that can't be opened at all (a folder in its place).
+    fs::rename(database, dir / "saved");
+    fs::create_directories(database);
+    auto unopenable = Catalog::open(dir.path());
+    ASSERT_FALSE(unopenable);
+    EXPECT_EQ(unopenable.error().message(), fmt::format("couldn't open the catalog {}", database.string()));
+    fs::remove(database);
+    fs::rename(dir / "saved", database);
+    EXPECT_EQ(count_damaged_copies(dir.path(), ".vrlcatalog"), 0u);
+    EXPECT_TRUE(Catalog::open(dir.path()));
+}
+
+TEST(Recovery, DamageIsToldApartByKind) {
+    base::Error corrupt("database disk image is malformed");
+    corrupt.set_kind("sqlite", SQLITE_CORRUPT_INDEX);
+    base::Error not_a_db("file is not a database");
+    not_a_db.set_kind("sqlite", SQLITE_NOTADB);
+    base::Error busy("database is locked");
+    busy.set_kind("sqlite", SQLITE_BUSY);
+    base::Error check("quick_check: row 3 missing");
+    check.set_kind(std::string(check_failed_kind));
+    EXPECT_TRUE(is_damaged(corrupt.context("outer")));
+    EXPECT_TRUE(is_damaged(not_a_db));
+    EXPECT_TRUE(is_damaged(check.context("a").context("b")));
+    EXPECT_FALSE(is_damaged(busy.context("outer")));
+    EXPECT_FALSE(is_damaged(base::os_error(EACCES)));
+    EXPECT_FALSE(is_damaged(base::Error("the catalog was made by a newer version of VANTReL")));
+}
