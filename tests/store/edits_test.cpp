@@ -87,9 +87,10 @@ TEST(SaveEdit, WritesJournalCatalogAndFolderFileInOrder) {
         f.store->keep_edits_in_folders = true;
         const auto photo = f.photo("a.jpg");
         (void)f.fingerprint(photo);
-        if (c.catalog_fails)
+        if (c.catalog_fails) {
             ASSERT_TRUE(f.store->catalog.connection.execute_batch(
                 "CREATE TEMP TRIGGER no_insert BEFORE INSERT ON main.photos BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
+        }
         base::Result<std::optional<std::string>> saved;
         {
             file_io::FaultInjection faults(c.faults);
@@ -190,9 +191,10 @@ TEST(LoadEdit, NewerWinsBetweenCatalogAndFolderFile) {
     for (const auto& c : cases) {
         Fixture f;  // switch off: loads still read the folder file
         const auto photo = f.photo("a.jpg");
-        if (c.row_at)
+        if (c.row_at) {
             ASSERT_TRUE(f.store->catalog.put(
                 Record{f.fingerprint(photo), "a.jpg", photo.string(), *c.row_at, rated(1).to_pretty_json().value()}));
+        }
         f.write_entry(photo, c.entry_at, 7);
         const auto lines = f.journal_lines();
         EXPECT_EQ(f.loaded_rating(photo), c.expected) << c.what;
@@ -216,9 +218,17 @@ TEST(LoadEdit, RenamedPhotoAndUnreadableFiles) {
     EXPECT_EQ(f.loaded_rating(photo), 2);
     EXPECT_EQ(f.row(photo)->file_name, "new.jpg");
 
+    // A newer entry that is no edit never replaces the catalog's.
+    base::log::Capture log;
+    file.photos.clear();
+    file.photos["new.jpg"] = folder_file::Entry{f.fingerprint(photo), 60, vantrel_core::json::parse(R"({"rating":"x"})").value()};
+    ASSERT_TRUE(folder_file::write(f.photos, file));
+    EXPECT_EQ(f.loaded_rating(photo), 2);
+    EXPECT_EQ(f.row(photo)->updated_at, 50);
+    EXPECT_TRUE(log.contains("vantrel_store", "new.jpg in "));
+
     // A damaged folder file is logged and the catalog row is used.
     store_test::write_bytes(f.photos / ".vantrel", "not json");
-    base::log::Capture log;
     EXPECT_EQ(f.loaded_rating(photo), 2);
     EXPECT_TRUE(log.contains("vantrel_store", "is damaged"));
     // An unreadable saved edit gives nothing.
