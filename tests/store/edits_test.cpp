@@ -112,6 +112,18 @@ TEST(SaveEdit, WritesJournalCatalogAndFolderFileInOrder) {
     }
 }
 
+TEST(SaveEdit, AnEditThatCantBeWrittenFailsTheSaveNotTheProgram) {
+    Fixture f;
+    const auto photo = f.photo("a.jpg");
+    Edit edit;
+    edit.develop.exposure = std::numeric_limits<float>::quiet_NaN();
+    auto saved = Catalog::save_edit(*f.store, photo, edit);
+    ASSERT_FALSE(saved);
+    EXPECT_TRUE(saved.error().full().starts_with("the edit can't be written: ")) << saved.error().full();
+    EXPECT_EQ(f.journal_lines(), 0u);
+    EXPECT_FALSE(f.row(photo));
+}
+
 TEST(SaveEdit, WarnsOncePerFolderUntilTheSwitchIsSetAgain) {
     Fixture f;
     f.store->keep_edits_in_folders = true;

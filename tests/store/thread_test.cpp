@@ -112,17 +112,34 @@ TEST(EditStoreThread, WithoutACatalogSavesAreReportedAndFlushSaysSo) {
     EXPECT_TRUE(log.contains("vantrel::editor::edits", "The edit catalog didn't finish saving"));
 }
 
-TEST(EditStoreThread, FailedSavesCountAsLost) {
+TEST(EditStoreThread, FailedSavesCountAsLostFolderFileFailuresDont) {
     store_test::TempFolder dir;
     Shown shown;
-    auto store = thread::start(dir.path(), false, shown.ui());
+    auto store = thread::start(dir.path(), true, shown.ui());
     ASSERT_TRUE(store);
     save_edit(*store, dir / "missing.jpg", rated(1));
     EXPECT_FALSE(flush(*store, 10));
-    const auto statuses = shown.take_statuses();
+    auto statuses = shown.take_statuses();
     ASSERT_EQ(statuses.size(), 1u);
     EXPECT_TRUE(statuses[0].starts_with(fmt::format("Couldn't save the edit of {}: couldn't read ",
                                                     (dir / "missing.jpg").string())));
+
+    // The edit reaches the catalog but not the folder: told once, and nothing is lost.
+    fs::create_directories(dir / "photos" / ".vantrel" / "x");
+    const auto photo = dir / "photos" / "a.jpg";
+    store_test::write_bytes(photo, "pixels");
+    save_edit(*store, photo, rated(3));
+    save_edit(*store, photo, rated(4));
+    EXPECT_TRUE(flush(*store, 10));
+    statuses = shown.take_statuses();
+    ASSERT_EQ(statuses.size(), 1u);
+    EXPECT_TRUE(statuses[0].starts_with("The edit is saved in the catalog, but not in the photo's folder: couldn't "))
+        << statuses[0];
+    EXPECT_EQ(load_edit(*store, photo).value().rating, 4);
+    set_keep_edits_in_folders(*store, true);
+    save_edit(*store, photo, rated(5));
+    EXPECT_TRUE(flush(*store, 10));
+    EXPECT_EQ(shown.take_statuses().size(), 1u);
 }
 
 TEST(EditStoreThread, GoneThreadAnswersAtOnce) {
