@@ -142,6 +142,16 @@ TEST(EditStoreThread, FailedSavesCountAsLostFolderFileFailuresDont) {
     EXPECT_EQ(shown.take_statuses().size(), 1u);
 }
 
+TEST(EditStoreThread, AFailingRequestDoesntEndTheThread) {
+    store_test::TempFolder dir;
+    base::log::Capture log;
+    auto store = thread::start(dir.path(), false, {});
+    ASSERT_TRUE(store);
+    store->send(StoreRequest{StoreRequest::Run{[](auto&) { throw std::bad_alloc(); }}});
+    EXPECT_TRUE(flush(*store, 10));
+    EXPECT_TRUE(log.contains("vantrel_store::thread", "A catalog request failed: "));
+}
+
 TEST(EditStoreThread, GoneThreadAnswersAtOnce) {
     auto [sender, receiver] = base::channel<StoreRequest>();
     { auto gone = std::move(receiver); }
