@@ -175,11 +175,26 @@ UnpackResult tile(const TileWindow<typename L::Out>& win, ByteView input, std::u
 // unpack_generic_msb: one continuous most-significant-bit-first stream.
 constexpr const char* GENERIC = "unpack_generic_msb";
 
-UnpackResult read_samples(BitPumpMsb& pump, std::uint32_t bits, std::span<std::uint16_t> out) {
-    for (auto& s : out) {
-        auto v = pump.get(bits);
-        if (!v) return std::unexpected(v.error().message());
-        s = static_cast<std::uint16_t>(*v);
+// Reads count samples of `bits` bits from bit position `bit` on, most significant bit first, as
+// the subsystem's bit pump would; fails like the pump when the input ends first.
+UnpackResult read_stream(std::span<const std::uint8_t> in, std::uint64_t bit, std::uint32_t bits,
+                         std::span<std::uint16_t> out) {
+    const unsigned __int128 end = static_cast<unsigned __int128>(bit) + static_cast<unsigned __int128>(out.size()) * bits;
+    if (end > static_cast<unsigned __int128>(in.size()) * 8) return std::unexpected(bitpump_exhausted().message());
+    const std::uint8_t* p = in.data();
+    const std::uint64_t size = in.size();
+    const std::uint32_t mask = (1u << bits) - 1;
+    std::size_t i = 0;
+    // Three bytes hold any sample of up to 15 bits with its leading bit offset of up to 7.
+    for (; i < out.size() && bit / 8 + 3 <= size; ++i, bit += bits) {
+        const std::uint8_t* b = p + bit / 8;
+        const std::uint32_t v = std::uint32_t(b[0]) << 16 | std::uint32_t(b[1]) << 8 | b[2];
+        out[i] = static_cast<std::uint16_t>((v >> (24 - bits - bit % 8)) & mask);
+    }
+    for (; i < out.size(); ++i, bit += bits) {
+        std::uint32_t v = 0;
+        for (std::uint64_t k = 0; k < 3; ++k) v = v << 8 | (bit / 8 + k < size ? p[bit / 8 + k] : 0);
+        out[i] = static_cast<std::uint16_t>((v >> (24 - bits - bit % 8)) & mask);
     }
     return {};
 }
@@ -189,22 +204,15 @@ UnpackResult generic_strip(std::uint32_t bits, std::span<std::uint16_t> out, Byt
     const std::uint64_t n = out.size() / w;
     const std::uint64_t need = bit_bytes(n, w, bits, true);
     if (input.size() < need) return std::unexpected(too_short(GENERIC, input.size(), need));
-    BitPumpMsb pump(input.bytes());
-    return read_samples(pump, bits, out.first(n * w));
+    return read_stream(input.bytes(), 0, bits, out.first(n * w));
 }
 
 UnpackResult generic_row(std::uint32_t bits, std::span<std::uint16_t> out, ByteView input, std::uint64_t r,
                          std::uint64_t w) {
     const std::uint64_t need = bit_bytes(r + 1, w, bits, true);
     if (r == SATURATED || input.size() < need) return std::unexpected(too_short(GENERIC, input.size(), need));
-    const unsigned __int128 start = static_cast<unsigned __int128>(r) * w * bits;
-    const std::uint64_t byte = static_cast<std::uint64_t>(start / 8);
-    BitPumpMsb pump(input.bytes().subspan(std::min<std::uint64_t>(byte, input.size())));
-    if (const auto skip = static_cast<std::uint32_t>(start % 8)) {
-        auto v = pump.get(skip);
-        if (!v) return std::unexpected(v.error().message());
-    }
-    return read_samples(pump, bits, out);
+    // The row begins at its exact bit: byte r x w x bits / 8, less the leading bits of that byte.
+    return read_stream(input.bytes(), r * w * bits, bits, out);
 }
 
 UnpackResult generic_tile(std::uint32_t bits, const TileWindow<std::uint16_t>& win, ByteView input, std::uint64_t w) {
@@ -212,9 +220,8 @@ UnpackResult generic_tile(std::uint32_t bits, const TileWindow<std::uint16_t>& w
     const std::uint64_t n = win.end_row - win.first_row;
     const std::uint64_t need = bit_bytes(n, w, bits, true);
     if (input.size() < need) return std::unexpected(too_short(GENERIC, input.size(), need));
-    BitPumpMsb pump(input.bytes());
     for (std::uint64_t i = 0; i < n; ++i)
-        if (auto r = read_samples(pump, bits, window_row(win, i)); !r) return r;
+        if (auto r = read_stream(input.bytes(), i * win.row_len * bits, bits, window_row(win, i)); !r) return r;
     return {};
 }
 
