@@ -106,8 +106,9 @@ def entry(cam):
     s = default_sensor(cam)
     if s is not None:
         e["whitepoint"] = int(s.get("white"))
-        # Masked areas give a measured black level; a fixed one would override it.
-        if "blackareah" not in e and "blackareav" not in e and int(s.get("black")) >= 0:
+        # A definition's black level wins over the file's, so only a real one is written: with
+        # masked areas the level is measured, and 0 stands for "unknown" in the source.
+        if "blackareah" not in e and "blackareav" not in e and int(s.get("black")) > 0:
             e["blackpoint"] = int(s.get("black"))
     for m in cam.findall("ColorMatrices/ColorMatrix"):
         rows = sorted(m.findall("ColorMatrixRow"), key=lambda r: int(r.get("plane")))
