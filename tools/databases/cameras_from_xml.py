@@ -2,7 +2,10 @@
 """Converts a camera data file in the XML form of Debian's darktable package
 (/usr/share/darktable/rawspeed/cameras.xml, CC-BY-SA 3.0) into the plug-in's cameras.toml.
 
-    cameras_from_xml.py cameras.xml > data/cameras.toml
+    cameras_from_xml.py cameras.xml [LENSFUN_DIR lenses.toml] > data/cameras.toml
+
+With the lens data folder of liblensfun-data-v1 and the generated lenses.toml, cameras with a
+built-in lens get its key as the parameter `fixed_lens_key`.
 
 Entries of one make and model become one [[cameras]] table; their modes become [[cameras.modes]]
 tables holding only what differs from the base entry. The XML's crop (the sensor part with image
@@ -103,8 +106,9 @@ def entry(cam):
     s = default_sensor(cam)
     if s is not None:
         e["whitepoint"] = int(s.get("white"))
-        # Masked areas give a measured black level; a fixed one would override it.
-        if "blackareah" not in e and "blackareav" not in e and int(s.get("black")) >= 0:
+        # A definition's black level wins over the file's, so only a real one is written: with
+        # masked areas the level is measured, and 0 stands for "unknown" in the source.
+        if "blackareah" not in e and "blackareav" not in e and int(s.get("black")) > 0:
             e["blackpoint"] = int(s.get("black"))
     for m in cam.findall("ColorMatrices/ColorMatrix"):
         rows = sorted(m.findall("ColorMatrixRow"), key=lambda r: int(r.get("plane")))
@@ -153,8 +157,27 @@ def write_table(out, header, keys):
         out.append(f"{k} = {value(keys[k])}")
 
 
+def fixed_lenses(folder, lenses_toml):
+    """(make, model) in lower case -> key of the camera's built-in lens in lenses.toml."""
+    import glob
+    import os
+    import tomllib
+    with open(lenses_toml, "rb") as f:
+        keys = {l["key"] for l in tomllib.load(f)["lenses"] if l["mount"] == "fixed"}
+    out = {}
+    for path in sorted(glob.glob(os.path.join(folder, "*.xml"))):
+        for cam in ET.parse(path).getroot().findall("camera"):
+            make = next((m.text for m in cam.findall("maker") if m.get("lang") is None), None)
+            model = next((m.text for m in cam.findall("model") if m.get("lang") is None), None)
+            mount = cam.findtext("mount")
+            if make and model and mount and mount.lower() + "_lens" in keys:
+                out[(make.strip().lower(), model.strip().lower())] = mount.lower() + "_lens"
+    return out
+
+
 def main():
     root = ET.parse(sys.argv[1]).getroot()
+    fixed = fixed_lenses(sys.argv[2], sys.argv[3]) if len(sys.argv) > 3 else {}
     groups = {}
     for cam in root.findall("Camera"):
         if cam.get("supported") == "no":
@@ -175,6 +198,10 @@ def main():
         base_cam = next((c for c in cams if not c.get("mode")), cams[0])
         base = entry(base_cam)
         head = {"make": make, "model": model, **base}
+        lens = fixed.get((make.lower(), model.lower()))
+        if lens:
+            head["params"] = {**head.get("params", {}), "fixed_lens_key": lens}
+            stats["fixed_lens"] = stats.get("fixed_lens", 0) + 1
         if names:
             head["model_aliases"] = names
         modes, separate, seen = [], [], {""}

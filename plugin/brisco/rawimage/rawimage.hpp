@@ -12,6 +12,8 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include "brisco/sample_buffer.hpp"
+
 #include <variant>
 #include <vector>
 
@@ -19,11 +21,11 @@ namespace brisco {
 
 // width x height x cpp samples, row after row, the samples of a pixel side by side.
 struct RawImageData {
-    std::variant<std::vector<std::uint16_t>, std::vector<float>> samples;
+    std::variant<SampleBuffer<std::uint16_t>, SampleBuffer<float>> samples;
 
     bool is_integer() const { return samples.index() == 0; }
-    const std::vector<std::uint16_t>* integer() const { return std::get_if<0>(&samples); }
-    const std::vector<float>* floating() const { return std::get_if<1>(&samples); }
+    const SampleBuffer<std::uint16_t>* integer() const { return std::get_if<0>(&samples); }
+    const SampleBuffer<float>* floating() const { return std::get_if<1>(&samples); }
     std::size_t size() const {
         return std::visit([](const auto& v) { return v.size(); }, samples);
     }

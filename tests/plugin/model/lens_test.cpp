@@ -1,8 +1,10 @@
 #include "base/log.hpp"
 #include "brisco/contract.hpp"
+#include "brisco/camera/camera_db.hpp"
 #include "brisco/lens/lens.hpp"
 
 #include <gtest/gtest.h>
+#include <toml++/toml.h>
 
 #include <cstdlib>
 
@@ -248,6 +250,35 @@ TEST(Lens, EmbeddedDatabaseParses) {
     ASSERT_TRUE(db) << db.error();
     EXPECT_GT(db->lenses().size(), 1000u);
     EXPECT_EQ(LensDb::global().lenses().size(), db->lenses().size());
+}
+
+}  // namespace
+}  // namespace brisco::lens
+
+namespace brisco::lens {
+namespace {
+
+// Every built-in lens a shipped camera names is in the shipped lens database.
+TEST(Lens, EmbeddedFixedLensKeysResolve) {
+    const auto root = toml::parse(embedded_cameras_toml());
+    std::size_t named = 0;
+    for (const auto& cam : *root.get_as<toml::array>("cameras")) {
+        const auto* key = cam.as_table()->at_path("params.fixed_lens_key").as_string();
+        if (!key) continue;
+        ++named;
+        LensResolver q;
+        q.key = key->get();
+        auto lens = q.resolve(LensDb::global());
+        ASSERT_TRUE(lens);
+        ASSERT_TRUE(*lens) << key->get();
+        EXPECT_EQ((*lens)->mount, "fixed");
+    }
+    EXPECT_GT(named, 10u);
+
+    const auto cameras = CameraDb::parse(embedded_cameras_toml());
+    LensResolver g3;
+    g3.with_camera(*cameras->find("Canon", "Canon PowerShot G3", ""));
+    EXPECT_EQ(g3.key, "canong3_lens");
 }
 
 }  // namespace
