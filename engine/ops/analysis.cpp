@@ -29,23 +29,31 @@ AnalysisTile AnalysisGrid::whole(std::uint32_t direction) const {
 }
 
 AnalysisGrid tile_grid(const buffer::InputBuffer& input, std::uint32_t target) {
+    std::vector<buffer::TileRect> rects;
+    for (const auto& t : input.tiles) rects.push_back({t.origin[0], t.origin[1], t.width(), t.height()});
+    return tile_grid(input.size, input.full_size, rects, target);
+}
+
+AnalysisGrid tile_grid(buffer::ImageSize size, buffer::ImageSize full_size, const std::vector<buffer::TileRect>& tiles,
+                       std::uint32_t target) {
     AnalysisGrid grid;
-    const std::uint32_t W = input.full_size.width, H = input.full_size.height;
+    const std::uint32_t W = full_size.width, H = full_size.height;
     grid.full_size = {W, H};
     // No pixels gives a target of 0 for some callers: nothing divides by it.
     const std::uint32_t n = target == 0 ? 1 : ceil_div(std::max(W, H), target);
     std::uint32_t scale = 1;
     while (scale < n && scale < 2048) scale *= 2;
     grid.full_scale = scale;
-    grid.step = static_cast<float>(input.size.width) / static_cast<float>(std::max(W, 1u)) * static_cast<float>(scale);
+    grid.step = static_cast<float>(size.width) / static_cast<float>(std::max(W, 1u)) * static_cast<float>(scale);
     grid.low = {std::max(1u, ceil_div(W, scale)), std::max(1u, ceil_div(H, scale)), 1};
-    for (const auto& tile : input.tiles) {
+    for (const auto& tile : tiles) {
         AnalysisTile t;
-        const std::uint32_t size[2] = {tile.width(), tile.height()};
+        const std::uint32_t origin[2] = {tile.x, tile.y};
+        const std::uint32_t extent[2] = {tile.width, tile.height};
         for (int a = 0; a < 2; ++a) {
-            const float o = static_cast<float>(tile.origin[a]);
-            const float e = static_cast<float>(tile.origin[a] + size[a]);
-            t.origin[a] = tile.origin[a];
+            const float o = static_cast<float>(origin[a]);
+            const float e = static_cast<float>(origin[a] + extent[a]);
+            t.origin[a] = origin[a];
             t.first[a] = std::min(to_u32(std::ceil(o / grid.step)), grid.low[a]);
             const std::uint32_t end = std::min(to_u32(std::ceil(e / grid.step)), grid.low[a]);
             t.count[a] = end - std::min(end, t.first[a]);

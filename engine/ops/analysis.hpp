@@ -32,5 +32,8 @@ struct AnalysisGrid {
 };
 
 AnalysisGrid tile_grid(const buffer::InputBuffer& input, std::uint32_t target);
+// The same from the buffer's size, its full-resolution size and its tiles.
+AnalysisGrid tile_grid(buffer::ImageSize size, buffer::ImageSize full_size, const std::vector<buffer::TileRect>& tiles,
+                       std::uint32_t target);
 
 }  // namespace irisel::ops
