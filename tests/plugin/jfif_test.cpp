@@ -169,7 +169,9 @@ TEST(Jfif, XmpPacketSizes) {
             // The segment is skipped; the reader goes on inside the identifier, so what follows
             // is whatever those bytes say.
             EXPECT_EQ(count_lines(capture, TARGET, "Failed to read APP1"), 1u);
-            if (j) EXPECT_EQ(j->xmp(), nullptr);
+            if (j) {
+                EXPECT_EQ(j->xmp(), nullptr);
+            }
         }
     }
 }
