@@ -129,7 +129,12 @@ BmffResult<std::optional<CrawBox>> read_stsd(Cursor& c, const Child& stsd) {
     CrawBox out;
     out.width = load_u16(e.data() + 24, Endian::Big);
     out.height = load_u16(e.data() + 26, Endian::Big);
-    auto inner = children(c, craw->begin + VISUAL_SAMPLE_ENTRY_LEN, craw->end);
+    // Writers may put a few extra words behind the standard fields: the child boxes start where
+    // a walk of them fills the rest of the entry exactly.
+    BmffResult<std::vector<Child>> inner = std::unexpected(too_short(craw->header));
+    for (std::uint64_t extra = 0; extra <= 4 && !inner; extra += 2)
+        if (VISUAL_SAMPLE_ENTRY_LEN + extra <= e.size())
+            inner = children(c, craw->begin + VISUAL_SAMPLE_ENTRY_LEN + extra, craw->end);
     if (!inner) return std::unexpected(inner.error());
     if (const Child* cmp1 = find(*inner, "CMP1")) {
         auto box = Cmp1Box::read(content(c, *cmp1));
