@@ -1,7 +1,7 @@
 // Tiled images of TIFF directories: the grid, padding, windows, codecs and hostile geometry.
 #include "brisco/decoders/ifd_tiles.hpp"
 #include "brisco/formats/tiff/ifd.hpp"
-#include "codec_fixtures.hpp"
+#include "fixtures/codec_fixtures.hpp"
 #include "fixtures/ljpeg_encoder.hpp"
 #include "fixtures/tiff_builder.hpp"
 

@@ -3,7 +3,7 @@
 #include "brisco/decompressors/jpeg.hpp"
 #include "brisco/decompressors/jpegxl.hpp"
 #include "brisco/tiles.hpp"
-#include "codec_fixtures.hpp"
+#include "fixtures/codec_fixtures.hpp"
 
 #include <gtest/gtest.h>
 
