@@ -177,18 +177,15 @@ std::optional<std::pair<std::string, const Entry*>> FolderFile::find_entry(const
 }
 
 base::Result<void> merge(FolderFile& file, const std::vector<catalog::Record>& records) {
-    FolderFile merged = file;
-    merged.vantrel = format_version;
+    file.vantrel = format_version;
     for (const auto& record : records) {
-        auto found = FolderFile::find_entry(merged.photos, record.file_name, record.fingerprint);
+        auto found = FolderFile::find_entry(file.photos, record.file_name, record.fingerprint);
         if (found && found->second->updated_at > record.updated_at) continue;
-        if (found) merged.photos.erase(found->first);
+        if (found) file.photos.erase(found->first);
         auto edit = json::parse(record.edit);
         if (!edit) return base::fail("edit isn't valid JSON", edit.error());
-        merged.photos.insert_or_assign(record.file_name,
-                                       Entry{record.fingerprint, record.updated_at, std::move(*edit)});
+        file.photos.insert_or_assign(record.file_name, Entry{record.fingerprint, record.updated_at, std::move(*edit)});
     }
-    file = std::move(merged);
     return {};
 }
 

@@ -58,7 +58,8 @@ struct FolderFile {
 base::Result<FolderFile> parse(std::string_view text);
 std::string to_text(const FolderFile& file);
 
-// Merges records into a file in memory; fails (changing nothing) when an edit text isn't JSON.
+// Merges records into a file in memory. Fails when an edit text isn't JSON; the file is then
+// partly merged and must not be written.
 base::Result<void> merge(FolderFile& file, const std::vector<catalog::Record>& records);
 // Writes the file over the folder's ".vantrel"; gives the identity of the version written.
 base::Result<file_io::FileIdentity> write(const std::filesystem::path& folder, const FolderFile& file);

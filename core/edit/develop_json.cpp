@@ -126,6 +126,8 @@ void DevelopParameters::to_json(json::Writer& out, std::string_view key) const {
     write_json(out, *this);
 }
 
+void DevelopParameters::to_compact_json(json::Writer& out, std::string_view key) const { to_json(out, key); }
+
 json::Result<DevelopParameters> DevelopParameters::from_json(json::TextReader& in) {
     return read_develop_parameters(in);
 }

@@ -91,6 +91,9 @@ struct DevelopParameters {
 
     // Writes `key` and the record's object into the object being written (the look never).
     void to_json(json::Writer& out, std::string_view key) const;
+    // The same entry inside an edit's one-line form (a compact writer), the thumbnail cache
+    // key: no white space, floats in their shortest 32-bit text, non-finite ones as null.
+    void to_compact_json(json::Writer& out, std::string_view key) const;
     // Reads one record at the reader's position; missing keys take the defaults above.
     static json::Result<DevelopParameters> from_json(json::TextReader& in);
     // The history form: puts `key` and the record's object value (floats widened to 64 bits)

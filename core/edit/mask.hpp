@@ -2,9 +2,13 @@
 // Masks of an edit: the shape, the paint operations and the adjustments applied through them.
 #include "core/edit/develop_parameters.hpp"
 
+#include <array>
 #include <cstdint>
+#include <expected>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -59,24 +63,51 @@ enum class MaskKind : std::uint8_t { Linear, Radial, Brush, Subject, Background 
 
 // A brush stroke; points run from 0 to 65535 across the photo's width and down its height.
 struct Stroke {
+    using Point = std::array<std::uint16_t, 2>;
+
     float radius = 0.0f;
     float hardness = 0.0f;
     float flow = 0.0f;
     bool erase = false;
-    std::vector<std::array<std::uint16_t, 2>> points;
+    std::vector<Point> points;
     bool operator==(const Stroke&) const = default;
+
+    // The points as stored: little-endian u16 steps from the previous point (from (0, 0)),
+    // each modulo 65536, in Base64.
+    static std::string encode_points(const std::vector<Point>& points);
+    // The inverse; the error describes the fault in the text.
+    static std::expected<std::vector<Point>, std::string> decode_points(std::string_view text);
 };
 
 // A soft mask image that replaces the whole layer: width × height grey bytes, row by row.
-struct Fill {
-    std::uint32_t width = 0;
-    std::uint32_t height = 0;
-    std::vector<std::uint8_t> pixels;
+// A fill always has pixels: an empty one could never be stored as PNG.
+class Fill {
+public:
+    // Nothing when a side is 0 or the pixels are not exactly width × height bytes.
+    static std::optional<Fill> make(std::uint32_t width, std::uint32_t height, std::vector<std::uint8_t> pixels);
+
+    std::uint32_t width() const { return width_; }
+    std::uint32_t height() const { return height_; }
+    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
     bool operator==(const Fill&) const = default;
+
+private:
+    Fill(std::uint32_t width, std::uint32_t height, std::vector<std::uint8_t> pixels)
+        : width_(width), height_(height), pixels_(std::move(pixels)) {}
+
+    std::uint32_t width_;
+    std::uint32_t height_;
+    std::vector<std::uint8_t> pixels_;
 };
 
+// Paint operations are immutable once made and shared between copies of an edit.
 struct PaintOp {
     std::variant<Stroke, Fill> value;
+
+    // Content equality; the same shared operation is always equal to itself, NaN fields
+    // included.
+    static bool eq(const PaintOp& a, const PaintOp& b);
+    static bool eq(const std::shared_ptr<const PaintOp>& a, const std::shared_ptr<const PaintOp>& b);
     bool operator==(const PaintOp&) const = default;
 };
 

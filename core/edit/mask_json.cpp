@@ -242,12 +242,8 @@ bool Mask::operator==(const Mask& other) const {
           invert == other.invert && opacity == other.opacity && shape == other.shape && adjust == other.adjust &&
           paint.size() == other.paint.size()))
         return false;
-    for (std::size_t i = 0; i < paint.size(); ++i) {
-        const PaintOp* a = paint[i].get();
-        const PaintOp* b = other.paint[i].get();
-        if (a == b) continue;
-        if (a == nullptr || b == nullptr || !(*a == *b)) return false;
-    }
+    for (std::size_t i = 0; i < paint.size(); ++i)
+        if (!PaintOp::eq(paint[i], other.paint[i])) return false;
     return true;
 }
 

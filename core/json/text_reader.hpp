@@ -57,6 +57,9 @@ public:
     Error duplicate_field(std::string_view name);
     Error missing_field(std::string_view name);
     Error custom(std::string message);
+    // An error met while reading a value held apart from the text, placed at the current
+    // position.
+    Error relocate(const Error& error) const { return this->error(error.kind(), error.what()); }
 
     std::size_t offset() const { return pos_; }
     std::size_t depth() const { return first_.size(); }

@@ -49,6 +49,8 @@ public:
     Error duplicate_field(std::string_view name);
     Error missing_field(std::string_view name);
     Error custom(std::string message);
+    // Values carry no position: an error of a held value stays as it is.
+    Error relocate(const Error& error) const { return error; }
 
 private:
     Result<const Value*> take(Kind kind, std::string_view expected);

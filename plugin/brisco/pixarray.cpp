@@ -11,7 +11,7 @@ namespace {
 
 std::uint64_t samples(std::uint64_t width, std::uint64_t height) {
     std::uint64_t n = 0;
-    if (__builtin_mul_overflow(width, height, &n) || n > std::vector<std::uint16_t>().max_size())
+    if (__builtin_mul_overflow(width, height, &n) || n > SampleBuffer<std::uint16_t>().max_size())
         contract_violation(fmt::format("pixel array of {} x {} samples is too large", width, height));
     return n;
 }
@@ -34,7 +34,7 @@ Rect Rect::create(Point p, Dim2 d) {
 template <class T>
 Pix<T> Pix<T>::create(std::uint64_t width, std::uint64_t height) {
     Pix p;
-    p.data.assign(samples(width, height), T(0));
+    p.data.resize(samples(width, height));
     p.width = width;
     p.height = height;
     p.initialized = true;
@@ -52,7 +52,7 @@ Pix<T> Pix<T>::with_capacity(std::uint64_t width, std::uint64_t height) {
 }
 
 template <class T>
-Pix<T> Pix<T>::new_with(std::vector<T> data, std::uint64_t width, std::uint64_t height) {
+Pix<T> Pix<T>::new_with(SampleBuffer<T> data, std::uint64_t width, std::uint64_t height) {
     if (data.size() != samples(width, height))
         contract_violation(fmt::format("assertion failed: data.len() == width * height ({} != {} * {})", data.size(),
                                        width, height));

@@ -3,6 +3,7 @@
 #include "brisco/contract.hpp"
 #include "brisco/error.hpp"
 #include "brisco/pool.hpp"
+#include "brisco/sample_buffer.hpp"
 
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
@@ -38,7 +39,7 @@ struct Rect {
 
 template <class T>
 struct Pix {
-    std::vector<T> data;
+    SampleBuffer<T> data;
     std::uint64_t width = 0;
     std::uint64_t height = 0;
     bool initialized = false;
@@ -48,10 +49,10 @@ struct Pix {
     // Room for width x height samples, none held.
     static Pix with_capacity(std::uint64_t width, std::uint64_t height);
     // Takes over samples; their number must be width x height.
-    static Pix new_with(std::vector<T> samples, std::uint64_t width, std::uint64_t height);
+    static Pix new_with(SampleBuffer<T> samples, std::uint64_t width, std::uint64_t height);
 
-    std::span<T> row(std::uint64_t i) { return std::span<T>(data).subspan(i * width, width); }
-    std::span<const T> row(std::uint64_t i) const { return std::span<const T>(data).subspan(i * width, width); }
+    std::span<T> row(std::uint64_t i) { return std::span<T>(data.data(), data.size()).subspan(i * width, width); }
+    std::span<const T> row(std::uint64_t i) const { return std::span<const T>(data.data(), data.size()).subspan(i * width, width); }
     T& at(std::uint64_t row, std::uint64_t col) { return data[row * width + col]; }
 
     // Rewrites every sample in place, in parallel on the plug-in's pool.

@@ -94,8 +94,15 @@ base::Result<std::optional<Edit>> Catalog::load_edit(Store& store, const fs::pat
             if (found && (!*row || found->second->updated_at > (*row)->updated_at)) {
                 Record record{*fingerprint, name, path_text(photo), found->second->updated_at,
                               vantrel_core::json::to_compact_text(found->second->edit)};
-                if (auto put = catalog.put(record); !put) return std::unexpected(put.error());
-                *row = std::move(record);
+                // The file comes from the photo folder, which anyone may have written: an entry
+                // that isn't an edit must not replace the catalog's.
+                if (auto readable = Edit::from_json(record.edit); !readable) {
+                    base::log::warn(store_log_target, "The edit of {} in {} is unreadable: {}", path_text(photo),
+                                    path_text(folder / folder_file::file_name), readable.error().full());
+                } else {
+                    if (auto put = catalog.put(record); !put) return std::unexpected(put.error());
+                    *row = std::move(record);
+                }
             }
         }
     }

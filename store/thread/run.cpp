@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <fmt/format.h>
 #include <system_error>
 #include <type_traits>
@@ -60,6 +61,8 @@ public:
         if (closure) closure(store_);
     }
 
+    void count_lost_save() { ++saves_lost_; }
+
 private:
     std::optional<catalog::Store> store_;
     Ui ui_;
@@ -110,7 +113,16 @@ void run(base::Receiver<StoreRequest> requests, std::filesystem::path folder, Ui
         report_open_failure(ui, &store->catalog);
     }
     Server server(std::move(store), std::move(ui));
-    while (auto request = requests.recv()) std::visit([&](auto& r) { server.serve(r); }, request->value);
+    while (auto request = requests.recv()) {
+        // An exception (memory exhausted) ends this request only, never the thread: its asker
+        // gets no answer, which reads as none.
+        try {
+            std::visit([&](auto& r) { server.serve(r); }, request->value);
+        } catch (const std::exception& e) {
+            if (std::holds_alternative<StoreRequest::Save>(request->value)) server.count_lost_save();
+            base::log::error(log_target, "A catalog request failed: {}", e.what());
+        }
+    }
 }
 
 std::optional<EditStore> start(const std::optional<std::filesystem::path>& config_dir, bool keep_edits_in_folders,

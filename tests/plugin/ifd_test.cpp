@@ -325,7 +325,7 @@ TEST(IfdParse, ForgedValuesCannotExhaustMemory) {
     std::uint64_t entries = 0;
     for (const auto& s : list) entries += s.entries.size();
     EXPECT_GT(list.size(), 0u);
-    EXPECT_LT(list.size(), 50000u);
+    EXPECT_LE(list.size(), Ifd::MAX_SUB_IFDS);
     EXPECT_LE(entries * 48, Cursor::default_budget(w2.bytes().size()));
 }
 TEST(IfdParseRoot, ChainsAreBounded) {

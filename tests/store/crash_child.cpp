@@ -2,9 +2,11 @@
 // either at a named point (by its own handler) or at any moment by its parent.
 //   crash_child point <catalog folder> <point> [<backup file>]
 //   crash_child saves <catalog folder> <first counter>
+//   crash_child merge <photo folder> <tag> <count>   (merges into the folder's edit file)
 #include "store/catalog/backups.hpp"
 #include "store/catalog/catalog.hpp"
 #include "store/file_io.hpp"
+#include "store/folder_file.hpp"
 
 #include <signal.h>
 #include <unistd.h>
@@ -81,11 +83,22 @@ int run_saves(const std::filesystem::path& folder, long counter) {
     }
 }
 
+int run_merges(const std::filesystem::path& folder, const std::string& tag, long count) {
+    for (long i = 0; i < count; ++i) {
+        const auto name = fmt::format("{}{}", tag, i % 5);
+        const Record record{name, name + ".jpg", (folder / (name + ".jpg")).string(), i,
+                            fmt::format(R"({{"n":{},"tag":"{}"}})", i, tag)};
+        if (auto r = folder_file::FolderFile::merge_records(folder, {record}); !r) return fail(r.error());
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc >= 4 && std::string(argv[1]) == "point") return run_point(argv[2], argv[3], argc >= 5 ? argv[4] : nullptr);
     if (argc == 4 && std::string(argv[1]) == "saves") return run_saves(argv[2], std::strtol(argv[3], nullptr, 10));
-    std::fprintf(stderr, "usage: crash_child point|saves ...\n");
+    if (argc == 5 && std::string(argv[1]) == "merge") return run_merges(argv[2], argv[3], std::strtol(argv[4], nullptr, 10));
+    std::fprintf(stderr, "usage: crash_child point|saves|merge ...\n");
     return 64;
 }

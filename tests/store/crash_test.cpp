@@ -3,6 +3,7 @@
 #include "store/catalog/backups.hpp"
 #include "store/catalog/catalog.hpp"
 #include "store/catalog/database.hpp"
+#include "store/folder_file.hpp"
 #include "temp_folder.hpp"
 
 #include <gtest/gtest.h>
@@ -168,4 +169,36 @@ TEST(Crash, RandomKillsDuringSaves) {
     }
     RecordProperty("acknowledged_saves", saves);
     std::printf("%d kills, %d acknowledged saves, all found after reopening\n", rounds, saves);
+}
+
+// Two processes with catalogs of their own merge into one folder's edit file: readers always
+// find one complete file, and no temporary file is left behind.
+TEST(FolderFileProcesses, ConcurrentMergesAlwaysLeaveAParseableFile) {
+    store_test::TempFolder dir;
+    Child a = spawn_child({"merge", dir.path().string(), "a", "150"});
+    Child b = spawn_child({"merge", dir.path().string(), "b", "150"});
+    int reads = 0;
+    int status_a = -1, status_b = -1;
+    bool a_done = false, b_done = false;
+    while (!a_done || !b_done) {
+        auto file = folder_file::FolderFile::read(dir.path());
+        ASSERT_TRUE(file) << file.error().full();
+        ++reads;
+        if (!a_done) a_done = ::waitpid(a.pid, &status_a, WNOHANG) == a.pid;
+        if (!b_done) b_done = ::waitpid(b.pid, &status_b, WNOHANG) == b.pid;
+    }
+    EXPECT_TRUE(WIFEXITED(status_a) && WEXITSTATUS(status_a) == 0) << read_until(a.out, std::chrono::steady_clock::now());
+    EXPECT_TRUE(WIFEXITED(status_b) && WEXITSTATUS(status_b) == 0);
+    ::close(a.out);
+    ::close(b.out);
+    auto file = folder_file::FolderFile::read(dir.path());
+    ASSERT_TRUE(file && *file);
+    EXPECT_GE((*file)->photos.size(), 5u);
+    std::size_t entries = 0;
+    for (const auto& e : fs::directory_iterator(dir.path())) {
+        EXPECT_EQ(e.path().filename(), ".vantrel");
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1u);
+    EXPECT_GT(reads, 1);
 }

@@ -135,7 +135,7 @@ TEST(EditQueries, MasksCompareTheirPaintByContent) {
     edit::Mask b = a;
     b.paint[0] = std::make_shared<edit::PaintOp>(*a.paint[0]);
     EXPECT_EQ(a, b);
-    b.paint[0] = std::make_shared<edit::PaintOp>(edit::PaintOp{edit::Fill{1, 1, {255}}});
+    b.paint[0] = std::make_shared<edit::PaintOp>(edit::PaintOp{*edit::Fill::make(1, 1, {255})});
     EXPECT_NE(a, b);
 }
 

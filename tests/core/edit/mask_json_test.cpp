@@ -1,4 +1,6 @@
 #include "core/edit/edit.hpp"
+#include "core/edit/records_json.hpp"
+#include "core/json/value.hpp"
 
 #include <gtest/gtest.h>
 
@@ -102,6 +104,45 @@ TEST(MaskJson, BadMasks) {
         EXPECT_EQ(e.error().kind(), c.kind) << e.error().message();
         EXPECT_EQ(e.error().what(), c.what);
     }
+}
+
+}  // namespace
+
+namespace {
+
+json::Result<edit::Edit> masks_as_value(const std::string& list) {
+    auto value = json::parse("{\"masks\": " + list + "}");
+    if (!value) return std::unexpected(value.error());
+    return edit::edit_from_value(std::move(*value));
+}
+
+// Where a history value reads masks differently from stored text.
+TEST(MaskJson, MasksInAHistoryValue) {
+    struct Case {
+        const char* list;
+        K kind;
+        const char* what;
+    };
+    const Case cases[] = {
+        {"[null]", K::InvalidType, "invalid type: null, expected struct Mask"},
+        {R"([{"kind": 1}])", K::InvalidType, "invalid type: integer `1`, expected string or map"},
+        {R"([{"kind": {"brush": null, "radial": null}}])", K::InvalidValue, "invalid value: map, expected map with a single key"},
+        {"[[0, \"\", \"brush\", true, false, 1, {\"type\": \"empty\"}, {}, [], 1]]", K::InvalidLength, "invalid length 10, expected fewer elements in array"},
+        {R"([{"shape": {"type": "radial", "center": [0, 0], "radius": [1, 1], "rotation": 0}}])", K::MissingField, "missing field `feather`"},
+        {R"([{"shape": 3}])", K::InvalidType, "invalid type: integer `3`, expected internally tagged enum MaskShape"},
+        {R"([{"paint": null}])", K::InvalidType, "invalid type: null, expected a sequence"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        auto e = masks_as_value(c.list);
+        ASSERT_FALSE(e);
+        EXPECT_EQ(e.error().kind(), c.kind) << e.error().message();
+        EXPECT_EQ(e.error().what(), c.what);
+    }
+    // A repeated shape tag cannot fail in a value: the last one counts.
+    auto twice = masks_as_value(R"([{"shape": {"type": "empty", "type": "whole"}}])");
+    ASSERT_TRUE(twice) << twice.error().message();
+    EXPECT_TRUE(std::holds_alternative<edit::MaskShape::Whole>(twice->masks[0].shape.value));
 }
 
 }  // namespace

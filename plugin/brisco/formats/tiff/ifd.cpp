@@ -207,7 +207,12 @@ TiffResult<Ifd> Ifd::parse(Cursor& c, std::uint32_t offset, std::uint32_t base, 
     }
     const std::uint64_t after = c.position();
 
-    for (const auto& [tag, offsets] : sub_offsets) {
+    for (auto& [tag, offsets] : sub_offsets) {
+        if (offsets.size() > MAX_SUB_IFDS) {
+            base::log::warn(TARGET, "SubIFD entry for tag 0x{:X} names {} directories, reading the first {}", tag,
+                            offsets.size(), MAX_SUB_IFDS);
+            offsets.resize(MAX_SUB_IFDS);
+        }
         std::vector<Ifd> list;
         for (std::uint32_t o : offsets) {
             auto sub = parse(c, o, base, corr, e, {});

@@ -49,6 +49,8 @@ public:
     static constexpr std::uint32_t MAX_ENTRIES = 4096;
     static constexpr int MAX_CONSECUTIVE_ERRORS = 5;
     static constexpr std::size_t MAX_CHAIN = 11;
+    // Sub-directories followed per pointer tag; sound files name a handful.
+    static constexpr std::size_t MAX_SUB_IFDS = 1024;
 
     std::vector<Ifd> chain;
     std::map<std::uint16_t, std::vector<Ifd>> sub;

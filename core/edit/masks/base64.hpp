@@ -1,0 +1,20 @@
+#pragma once
+// Base64 with the standard alphabet and "=" padding. Decoding is strict: only the text the
+// encoder writes is accepted, so every payload has exactly one spelling.
+#include <cstdint>
+#include <expected>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantrel_core::edit::masks {
+
+std::string base64_encode(std::span<const std::uint8_t> bytes);
+
+// The error describes the fault: a character outside the alphabet and its offset, a length
+// that is not a multiple of four, misplaced or missing padding, or a last character whose
+// unused low bits are not zero.
+std::expected<std::vector<std::uint8_t>, std::string> base64_decode(std::string_view text);
+
+}  // namespace vantrel_core::edit::masks

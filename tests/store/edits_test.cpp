@@ -1,0 +1,326 @@
+// Saving and loading one photo's edit: journal, catalog and folder file, newer wins.
+#include "base/log.hpp"
+#include "catalog_helpers.hpp"
+#include "store/catalog/catalog.hpp"
+#include "store/catalog/journal.hpp"
+#include "store/catalog/store.hpp"
+#include "store/file_io.hpp"
+#include "store/folder_file.hpp"
+#include "store/time.hpp"
+#include "temp_folder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+#include <limits>
+
+namespace fs = std::filesystem;
+using namespace vantrel_store;
+using namespace vantrel_store::catalog;
+using vantrel_core::edit::Edit;
+using vantrel_core::edit::PhotoFlag;
+using folder_file::FolderFile;
+
+namespace {
+
+Edit rated(std::uint8_t rating) {
+    Edit e;
+    e.rating = rating;
+    return e;
+}
+
+struct Fixture {
+    store_test::TempFolder dir;
+    fs::path photos = dir / "photos";
+    std::optional<Store> store;
+
+    Fixture() {
+        fs::create_directories(photos);
+        auto catalog = Catalog::open(dir / "Catalog");
+        EXPECT_TRUE(catalog) << catalog.error().full();
+        store.emplace(std::move(*catalog));
+    }
+    fs::path photo(const std::string& name, std::string_view bytes = {}) {
+        const auto path = photos / name;
+        store_test::write_bytes(path, bytes.empty() ? "pixels of " + name : std::string(bytes));
+        return path;
+    }
+    std::string fingerprint(const fs::path& path) { return store->catalog.fingerprint_of(path).value(); }
+    std::optional<Record> row(const fs::path& path) { return store->catalog.get(fingerprint(path)).value(); }
+    std::size_t journal_lines() { return replay_journal(dir / "Catalog" / "edits.journal").records.size(); }
+    std::optional<FolderFile> folder_file() { return FolderFile::read(photos).value(); }
+    void write_entry(const fs::path& path, std::int64_t at, std::uint8_t rating) {
+        FolderFile file = folder_file().value_or(FolderFile{});
+        file.photos[path.filename().string()] =
+            folder_file::Entry{fingerprint(path), at, vantrel_core::json::parse(rated(rating).to_compact_json()).value()};
+        ASSERT_TRUE(folder_file::write(photos, file));
+    }
+    std::uint8_t loaded_rating(const fs::path& path) {
+        auto loaded = Catalog::load_edit(*store, path);
+        EXPECT_TRUE(loaded) << loaded.error().full();
+        return loaded->value().rating;
+    }
+};
+
+}  // namespace
+
+TEST(SaveEdit, WritesJournalCatalogAndFolderFileInOrder) {
+    using file_io::Op;
+    // The journal is the first write of a save and the folder file the second; the catalog
+    // refuses rows through a trigger.
+    struct Case {
+        const char* what;
+        std::vector<file_io::Fault> faults;
+        bool catalog_fails;
+        bool saved, journal, row, folder_file;
+    };
+    const Case cases[] = {
+        {"all well", {}, false, true, true, true, true},
+        {"journal", {{Op::write, 1, EIO}}, false, false, false, false, false},
+        {"journal flush", {{Op::flush, 1, EIO}}, false, false, false, false, false},
+        {"catalog", {}, true, false, true, false, false},
+        {"folder file", {{Op::write, 2, ENOSPC}}, false, true, true, true, false},
+        {"folder file rename", {{Op::rename, 1, EACCES}}, false, true, true, true, false},
+    };
+    for (const auto& c : cases) {
+        Fixture f;
+        f.store->keep_edits_in_folders = true;
+        const auto photo = f.photo("a.jpg");
+        (void)f.fingerprint(photo);
+        if (c.catalog_fails) {
+            ASSERT_TRUE(f.store->catalog.connection.execute_batch(
+                "CREATE TEMP TRIGGER no_insert BEFORE INSERT ON main.photos BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
+        }
+        base::Result<std::optional<std::string>> saved;
+        {
+            file_io::FaultInjection faults(c.faults);
+            saved = Catalog::save_edit(*f.store, photo, rated(3));
+        }
+        EXPECT_EQ(static_cast<bool>(saved), c.saved) << c.what;
+        EXPECT_EQ(f.journal_lines() == 1, c.journal) << c.what;
+        EXPECT_EQ(f.row(photo).has_value(), c.row) << c.what;
+        EXPECT_EQ(f.folder_file().has_value(), c.folder_file) << c.what;
+        if (c.saved && !c.folder_file) {
+            ASSERT_TRUE(saved->has_value()) << c.what;
+            EXPECT_TRUE(saved->value().starts_with("The edit is saved in the catalog, but not in the photo's folder: "
+                                                   "couldn't write "))
+                << saved->value();
+        }
+        if (c.saved && c.folder_file) {
+            EXPECT_FALSE(saved->has_value()) << c.what;
+        }
+    }
+}
+
+TEST(SaveEdit, AnEditThatCantBeWrittenFailsTheSaveNotTheProgram) {
+    Fixture f;
+    const auto photo = f.photo("a.jpg");
+    Edit edit;
+    edit.develop.exposure = std::numeric_limits<float>::quiet_NaN();
+    auto saved = Catalog::save_edit(*f.store, photo, edit);
+    ASSERT_FALSE(saved);
+    EXPECT_TRUE(saved.error().full().starts_with("the edit can't be written: ")) << saved.error().full();
+    EXPECT_EQ(f.journal_lines(), 0u);
+    EXPECT_FALSE(f.row(photo));
+}
+
+TEST(SaveEdit, WarnsOncePerFolderUntilTheSwitchIsSetAgain) {
+    Fixture f;
+    f.store->keep_edits_in_folders = true;
+    const auto photo = f.photo("a.jpg");
+    auto save_failing = [&] {
+        file_io::FaultInjection faults({{file_io::Op::rename, 1, EROFS}});
+        return Catalog::save_edit(*f.store, photo, rated(1)).value();
+    };
+    EXPECT_TRUE(save_failing());
+    EXPECT_FALSE(save_failing());
+    f.store->warned_folders.clear();  // what setting the switch does
+    EXPECT_TRUE(save_failing());
+    EXPECT_EQ(f.loaded_rating(photo), 1);
+}
+
+TEST(SaveEdit, StampsGrowAndSaturate) {
+    Fixture f;
+    const auto photo = f.photo("a.jpg");
+    ASSERT_TRUE(Catalog::save_edit(*f.store, photo, rated(1)));
+    const auto first = f.row(photo)->updated_at;
+    ASSERT_TRUE(Catalog::save_edit(*f.store, photo, rated(1)));
+    EXPECT_GE(f.row(photo)->updated_at, first + 1);
+    EXPECT_EQ(f.journal_lines(), 2u);
+
+    // A row stamped far in the future (another machine's clock, an imported catalog): saves
+    // still land, one above it, and at the very end of the range they still replace the edit.
+    const auto max = std::numeric_limits<std::int64_t>::max();
+    for (const std::int64_t stored : {now_ms() + 3'600'000, max - 1, max}) {
+        ASSERT_TRUE(f.store->catalog.put(Record{f.fingerprint(photo), "a.jpg", photo.string(), stored, "{}"}));
+        ASSERT_TRUE(Catalog::save_edit(*f.store, photo, rated(4)));
+        EXPECT_EQ(f.row(photo)->updated_at, stored == max ? max : stored + 1) << stored;
+        EXPECT_EQ(f.loaded_rating(photo), 4) << stored;
+    }
+    EXPECT_EQ(next_stamp(5, 3), 6);
+    EXPECT_EQ(next_stamp(5, 100), 100);
+}
+
+TEST(SaveEdit, FirstFolderFileTakesTheFoldersKnownEdits) {
+    Fixture f;
+    const auto a = f.photo("a.jpg"), b = f.photo("b.jpg"), gone = f.photo("gone.jpg");
+    const auto elsewhere = f.dir / "other.jpg";
+    store_test::write_bytes(elsewhere, "elsewhere");
+    for (const auto& p : {a, b, gone, elsewhere}) ASSERT_TRUE(Catalog::save_edit(*f.store, p, rated(2)));
+    fs::remove(gone);
+    EXPECT_FALSE(f.folder_file());
+    f.store->keep_edits_in_folders = true;
+    ASSERT_TRUE(Catalog::save_edit(*f.store, a, rated(5)));
+    auto file = f.folder_file().value();
+    std::vector<std::string> names;
+    for (const auto& [name, entry] : file.photos) names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"a.jpg", "b.jpg"}));
+    EXPECT_EQ(file.photos.at("a.jpg").updated_at, f.row(a)->updated_at);
+    EXPECT_EQ(file.photos.at("a.jpg").edit.find("rating")->as_number().u, 5u);
+    // A photo-library photo never gets a folder file.
+    fs::remove(f.photos / ".vantrel");
+    f.store->catalog.photo_library.contains = [](const fs::path&) { return true; };
+    f.store->catalog.photo_library.identifier = [](const fs::path&) { return std::optional<std::string>("id"); };
+    ASSERT_TRUE(Catalog::save_edit(*f.store, a, rated(1)));
+    EXPECT_FALSE(f.folder_file());
+}
+
+TEST(LoadEdit, NewerWinsBetweenCatalogAndFolderFile) {
+    struct Case {
+        const char* what;
+        std::optional<std::int64_t> row_at;  // none: no row
+        std::int64_t entry_at;
+        std::uint8_t expected;
+        std::int64_t row_after;
+    };
+    const Case cases[] = {
+        {"entry newer", 100, 200, 7, 200},
+        {"row newer", 300, 200, 1, 300},
+        {"equal: catalog wins", 200, 200, 1, 200},
+        {"only the entry", std::nullopt, 200, 7, 200},
+        {"entry stamp beyond the range", 300, std::numeric_limits<std::int64_t>::max(), 7, folder_file::max_stamp},
+    };
+    for (const auto& c : cases) {
+        Fixture f;  // switch off: loads still read the folder file
+        const auto photo = f.photo("a.jpg");
+        if (c.row_at) {
+            ASSERT_TRUE(f.store->catalog.put(
+                Record{f.fingerprint(photo), "a.jpg", photo.string(), *c.row_at, rated(1).to_pretty_json().value()}));
+        }
+        f.write_entry(photo, c.entry_at, 7);
+        const auto lines = f.journal_lines();
+        EXPECT_EQ(f.loaded_rating(photo), c.expected) << c.what;
+        EXPECT_EQ(f.row(photo)->updated_at, c.row_after) << c.what;
+        EXPECT_EQ(f.journal_lines() - lines, c.expected == 7 ? 1u : 0u) << c.what;
+        if (c.entry_at == std::numeric_limits<std::int64_t>::max()) {
+            // The next save still replaces the edit.
+            ASSERT_TRUE(Catalog::save_edit(*f.store, photo, rated(3)));
+            EXPECT_EQ(f.loaded_rating(photo), 3);
+        }
+    }
+}
+
+TEST(LoadEdit, RenamedPhotoAndUnreadableFiles) {
+    Fixture f;
+    const auto photo = f.photo("new.jpg");
+    // The entry was written under the photo's old name.
+    FolderFile file;
+    file.photos["old.jpg"] = folder_file::Entry{f.fingerprint(photo), 50, vantrel_core::json::parse(R"({"rating":2})").value()};
+    ASSERT_TRUE(folder_file::write(f.photos, file));
+    EXPECT_EQ(f.loaded_rating(photo), 2);
+    EXPECT_EQ(f.row(photo)->file_name, "new.jpg");
+
+    // A newer entry that is no edit never replaces the catalog's.
+    base::log::Capture log;
+    file.photos.clear();
+    file.photos["new.jpg"] = folder_file::Entry{f.fingerprint(photo), 60, vantrel_core::json::parse(R"({"rating":"x"})").value()};
+    ASSERT_TRUE(folder_file::write(f.photos, file));
+    EXPECT_EQ(f.loaded_rating(photo), 2);
+    EXPECT_EQ(f.row(photo)->updated_at, 50);
+    EXPECT_TRUE(log.contains("vantrel_store", "new.jpg in "));
+
+    // A damaged folder file is logged and the catalog row is used.
+    store_test::write_bytes(f.photos / ".vantrel", "not json");
+    EXPECT_EQ(f.loaded_rating(photo), 2);
+    EXPECT_TRUE(log.contains("vantrel_store", "is damaged"));
+    // An unreadable saved edit gives nothing.
+    ASSERT_TRUE(f.store->catalog.put(Record{f.fingerprint(photo), "new.jpg", photo.string(), 999, "[1"}));
+    auto loaded = Catalog::load_edit(*f.store, photo);
+    ASSERT_TRUE(loaded);
+    EXPECT_FALSE(*loaded);
+    EXPECT_TRUE(log.contains("vantrel_store", "is unreadable: "));
+    // A missing photo is an error; a photo only in the cloud is not.
+    EXPECT_FALSE(Catalog::load_edit(*f.store, f.photos / "missing.jpg"));
+    f.store->catalog.photo_library.contains = [](const fs::path&) { return true; };
+    auto cloud = Catalog::load_edit(*f.store, photo);
+    ASSERT_TRUE(cloud);
+    EXPECT_FALSE(*cloud);
+}
+
+TEST(RatingAndFlag, CappedAndKept) {
+    Fixture f;
+    const auto photo = f.photo("a.jpg");
+    auto edit = Catalog::set_rating_and_flag(*f.store, photo, 9, std::nullopt).value();
+    EXPECT_EQ(edit.rating, 5);
+    EXPECT_EQ(edit.flag, PhotoFlag::None);
+    ASSERT_TRUE(f.store->catalog.put(Record{f.fingerprint(photo), "a.jpg", photo.string(), f.row(photo)->updated_at + 1,
+                                            rated(7).to_pretty_json().value()}));
+    edit = Catalog::set_rating_and_flag(*f.store, photo, std::nullopt, PhotoFlag::Pick).value();
+    EXPECT_EQ(edit.rating, 5);
+    EXPECT_EQ(edit.flag, PhotoFlag::Pick);
+    EXPECT_EQ(Catalog::load_edit(*f.store, photo).value(), edit);
+}
+
+TEST(PasteOnto, SavesAndAddsOneHistoryStep) {
+    Fixture f;
+    const auto photo = f.photo("a.jpg");
+    int steps = 0;
+    PasteTools tools{[](Edit& target, const Edit& source) { target.develop.exposure = source.develop.exposure; },
+                     [&](const StoredHistory& h, const Edit& pasted, std::int64_t) -> std::optional<StoredHistory> {
+                         const auto step = fmt::format("{}", pasted.develop.exposure);
+                         if (h.json.ends_with(step + "]")) return std::nullopt;
+                         ++steps;
+                         return StoredHistory{h.json.substr(0, h.json.size() - 1) + "," + step + "]"};
+                     }};
+    Edit source;
+    source.develop.exposure = 1.5f;
+    // No stored history: none is created.
+    EXPECT_EQ(Catalog::paste_onto(*f.store, photo, source, tools).value().develop.exposure, 1.5f);
+    EXPECT_FALSE(f.store->catalog.load_history(f.fingerprint(photo)).value());
+    ASSERT_TRUE(f.store->catalog.save_history(f.fingerprint(photo), StoredHistory{"[0]"}));
+    ASSERT_TRUE(Catalog::paste_onto(*f.store, photo, source, tools));
+    ASSERT_TRUE(Catalog::paste_onto(*f.store, photo, source, tools));
+    EXPECT_EQ(steps, 1);
+    EXPECT_EQ(f.store->catalog.load_history(f.fingerprint(photo)).value()->json, "[0,1.5]");
+}
+
+TEST(ImportEdits, FolderFileEntriesNewerThanTheCatalog) {
+    Fixture f;
+    const auto a = f.photo("a.jpg"), b = f.photo("b.jpg");
+    ASSERT_TRUE(Catalog::save_edit(*f.store, a, rated(1)));
+    const auto a_at = f.row(a)->updated_at;
+    f.write_entry(a, a_at - 1, 4);
+    EXPECT_EQ(f.store->catalog.import_edits(f.photos / ".vantrel").value(), 0u);
+    f.write_entry(b, 10, 4);
+    EXPECT_EQ(f.store->catalog.import_edits(f.photos / ".vantrel").value(), 1u);
+    EXPECT_EQ(f.row(b)->updated_at, 10);
+    EXPECT_EQ(f.store->catalog.import_edits(f.dir / "none" / ".vantrel").value(), 0u);
+    EXPECT_EQ(f.store->catalog.import_edits(".vantrel").error().message(), "no folder");
+}
+
+TEST(RestoreFromBackup, KeepsTheSwitchAndWarnedFolders) {
+    Fixture f;
+    f.store->keep_edits_in_folders = true;
+    f.store->warned_folders.insert("/x");
+    const auto backups = f.dir / "Catalog" / "Backups";
+    fs::path backup;
+    for (const auto& e : fs::directory_iterator(backups)) backup = e.path();
+    ASSERT_TRUE(Catalog::restore_from_backup(f.store, backup));
+    ASSERT_TRUE(f.store);
+    EXPECT_TRUE(f.store->keep_edits_in_folders);
+    EXPECT_EQ(f.store->warned_folders.size(), 1u);
+    // A file that is no catalog is refused before anything changes: the store stays.
+    store_test::write_bytes(f.dir / "junk.vrlcatalog", "junk");
+    EXPECT_FALSE(Catalog::restore_from_backup(f.store, f.dir / "junk.vrlcatalog"));
+    EXPECT_TRUE(f.store);
+}
