@@ -24,8 +24,9 @@ constexpr std::uint32_t kWidth = 6000;
 constexpr std::uint32_t kHeight = 4000;
 constexpr std::size_t kBytes = std::size_t{kWidth} * kHeight * 8;
 
-// About 40 arithmetic operations per pixel, the shape of a develop pass: exposure, white
-// balance, contrast around a pivot, saturation, a soft shoulder, the sRGB curve and back.
+// About 40 arithmetic operations per pixel, the shape of a develop pass: white balance and
+// exposure, saturation around the luminance, contrast around a pivot, a soft shoulder, a
+// polynomial tone curve and a clamp, then the half-float rounding every stored value gets.
 constexpr std::string_view kDevelop = R"(
 layout(local_size_x = 16, local_size_y = 16, local_size_z = 1) in;
 layout(set = 0, binding = 0) uniform texture2D input_tex;
@@ -40,8 +41,8 @@ void main() {
     rgb = mix(vec3(y), rgb, 1.15);
     rgb = (rgb - 0.18) * 1.1 + 0.18;
     rgb = rgb / (1.0 + max(rgb - 0.8, 0.0));
-    vec3 d = dither3(uvec2(p) + tile.origin) * 1e-4;
-    rgb = srgb_to_linear(linear_to_srgb(rgb) + d);
+    rgb = rgb * (1.0 + rgb * (0.1 - 0.05 * rgb));
+    rgb = clamp(rgb, -1.0, 8.0);
     imageStore(output_tex, p, to_half(vec4(rgb, c.a)));
 }
 )";

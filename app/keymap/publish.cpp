@@ -96,3 +96,14 @@ std::vector<std::pair<Action, MenuEntryText>> menu_entries(const Keymap& keymap)
 }
 
 }  // namespace vantrel::keymap
+
+namespace vantrel::keymap {
+
+bool chord_matches(const KeyChord& chord, std::string_view key_text, const HeldModifiers& held) {
+    if (chord.key.empty() || text::to_lower(key_text) != chord.key) return false;
+    auto fits = [](bool required, bool optional, bool is_held) { return is_held ? required || optional : !required; };
+    return fits(chord.control, false, held.control) && fits(chord.meta, false, held.meta) &&
+           fits(chord.shift, chord.shift_optional, held.shift) && fits(chord.alt, chord.alt_optional, held.alt);
+}
+
+}  // namespace vantrel::keymap

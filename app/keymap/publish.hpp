@@ -47,3 +47,19 @@ extern const std::array<Action, 29> MENU_ACTIONS;
 std::vector<std::pair<Action, MenuEntryText>> menu_entries(const Keymap& keymap);
 
 }  // namespace vantrel::keymap
+
+namespace vantrel::keymap {
+
+// The modifiers held with a key press.
+struct HeldModifiers {
+    bool alt = false;
+    bool control = false;
+    bool shift = false;
+    bool meta = false;
+};
+
+// Whether a key press triggers the chord: the pressed key's text, lower-cased, is the chord's
+// key; every required modifier is held; an optional one may be held or not; no other is held.
+bool chord_matches(const KeyChord& chord, std::string_view key_text, const HeldModifiers& held);
+
+}  // namespace vantrel::keymap

@@ -56,3 +56,18 @@ std::vector<SettingRow> settings_rows(SettingPage page, const Settings& settings
 }
 
 }  // namespace vantrel::editor
+
+namespace vantrel::editor {
+
+settings::SettingRow hidden_warnings_row(std::string help, std::string action) {
+    settings::SettingRow row;
+    row.action = std::move(action);
+    row.help = std::move(help);
+    row.key = "edits.hidden_warnings";
+    row.label = "Hidden warnings";
+    row.selected = -1;
+    row.kind = settings::SettingRowKind::ReadOnly;
+    return row;
+}
+
+}  // namespace vantrel::editor

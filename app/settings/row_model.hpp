@@ -51,3 +51,11 @@ std::vector<settings::SettingRow> settings_rows(settings::SettingPage page, cons
                                                 const settings::SettingsContext& context);
 
 }  // namespace vantrel::editor
+
+namespace vantrel::editor {
+
+// The row the editor adds to the Edits page for the hidden warnings ("edits.hidden_warnings"):
+// read-only, with the given help text and action label.
+settings::SettingRow hidden_warnings_row(std::string help, std::string action);
+
+}  // namespace vantrel::editor

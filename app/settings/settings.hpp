@@ -111,3 +111,11 @@ void disable_saving();
 bool saving_disabled();
 
 }  // namespace vantrel::settings
+
+namespace vantrel::settings {
+
+// Ticks or unticks a group: every copy is removed, and for on the group is added once and the
+// list sorted into enumeration order. Used for copy_groups and preset_groups.
+void toggle_group(std::vector<CopyGroup>& groups, CopyGroup group, bool on);
+
+}  // namespace vantrel::settings

@@ -300,3 +300,16 @@ Settings Settings::storable(std::vector<std::string>* changed) const {
 }
 
 }  // namespace vantrel::settings
+
+#include <algorithm>
+
+namespace vantrel::settings {
+
+void toggle_group(std::vector<CopyGroup>& groups, CopyGroup group, bool on) {
+    std::erase(groups, group);
+    if (!on) return;
+    groups.push_back(group);
+    std::sort(groups.begin(), groups.end());
+}
+
+}  // namespace vantrel::settings

@@ -1,6 +1,9 @@
 #pragma once
 // Turns recorded commands into Vulkan commands at submission time, inserting the barriers,
-// layout changes and lazy zero-clears that the resources' tracked state calls for.
+// layout changes and lazy zero-clears that the resources' tracked state calls for. Recording at
+// submission means the tracked state follows queue order exactly, across command buffers and
+// queue writes. Images stay in the GENERAL layout after their first use: one layout serves
+// sampling, storage and copies, so only memory dependencies are left to track.
 #include <vector>
 
 #include "engine/gpu/state.hpp"

@@ -126,3 +126,28 @@ TEST(BindingsDeathTest, AFaultyRowStopsTheProgram) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace vantrel::keymap;
+
+TEST(Bindings, MatchingKeyPresses) {
+    const Keymap keymap = parse_bindings();
+    const KeyChord& undo = keymap.at(Action::Undo)[0];
+    const KeyChord& redo = keymap.at(Action::Redo)[0];
+    EXPECT_TRUE(chord_matches(undo, "z", {.control = true}));
+    EXPECT_TRUE(chord_matches(undo, "Z", {.control = true}));
+    EXPECT_FALSE(chord_matches(undo, "Z", {.control = true, .shift = true}));
+    EXPECT_TRUE(chord_matches(redo, "Z", {.control = true, .shift = true}));
+    EXPECT_FALSE(chord_matches(redo, "z", {.control = true}));
+    EXPECT_FALSE(chord_matches(undo, "z", {}));
+    EXPECT_FALSE(chord_matches(undo, "z", {.control = true, .meta = true}));
+    const KeyChord& softer = keymap.at(Action::SofterBrush)[0];
+    EXPECT_TRUE(chord_matches(softer, "{", {}));
+    EXPECT_TRUE(chord_matches(softer, "{", {.alt = true, .shift = true}));
+    EXPECT_TRUE(chord_matches(softer, "{", {.shift = true}));
+    EXPECT_FALSE(chord_matches(softer, "{", {.control = true}));
+    EXPECT_FALSE(chord_matches(KeyChord{}, "", {}));
+}
+
+}  // namespace

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
 
 namespace {
@@ -354,6 +355,87 @@ TEST(Registry, ChangeSettingTurnsAnIndexIntoAPresetName) {
     // A different variant counts as a change.
     EXPECT_TRUE(change_setting(s, histogram, std::int32_t{1}, ctx));
     EXPECT_FALSE(s.show_histogram);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Registry, HiddenWarningsRow) {
+    const SettingRow row = vantrel::editor::hidden_warnings_row("2 hidden", "Reset");
+    EXPECT_EQ(row.key, "edits.hidden_warnings");
+    EXPECT_EQ(row.label, "Hidden warnings");
+    EXPECT_EQ(row.help, "2 hidden");
+    EXPECT_EQ(row.action, "Reset");
+    EXPECT_EQ(row.value, "");
+    EXPECT_EQ(row.selected, -1);
+    EXPECT_EQ(row.kind, SettingRowKind::ReadOnly);
+    EXPECT_FALSE(row.switched_on);
+    EXPECT_FALSE(row.nested);
+    EXPECT_TRUE(row.options.empty());
+}
+
+TEST(Registry, ToggleGroupKeepsEnumerationOrderWithoutRepeats) {
+    std::vector<CopyGroup> groups = {CopyGroup::Lens, CopyGroup::Light, CopyGroup::Lens};
+    toggle_group(groups, CopyGroup::Preset, true);
+    EXPECT_EQ(groups, (std::vector{CopyGroup::Preset, CopyGroup::Light, CopyGroup::Lens, CopyGroup::Lens}));
+    toggle_group(groups, CopyGroup::Lens, true);
+    EXPECT_EQ(groups, (std::vector{CopyGroup::Preset, CopyGroup::Light, CopyGroup::Lens}));
+    toggle_group(groups, CopyGroup::Light, false);
+    EXPECT_EQ(groups, (std::vector{CopyGroup::Preset, CopyGroup::Lens}));
+}
+
+}  // namespace
+
+namespace {
+
+// Each entry's set writes its own field and nothing else, whatever value arrives.
+TEST(Registry, EverySetWritesOnlyItsField) {
+    using Restore = void (*)(Settings&, const Settings&);
+    const std::map<std::string_view, Restore> own_field = {
+        {"display.space", [](Settings& s, const Settings& d) { s.display_space = d.display_space; }},
+        {"display.histogram", [](Settings& s, const Settings& d) { s.show_histogram = d.show_histogram; }},
+        {"raw.engine", [](Settings& s, const Settings& d) { s.raw_engine = d.raw_engine; }},
+        {"raw.default_look", [](Settings& s, const Settings& d) { s.default_look = d.default_look; }},
+        {"raw.default_preset", [](Settings& s, const Settings& d) { s.default_look = d.default_look; }},
+        {"raw.embedded_preview",
+         [](Settings& s, const Settings& d) { s.show_embedded_raw_preview = d.show_embedded_raw_preview; }},
+        {"raw.fix_pixel_defects", [](Settings& s, const Settings& d) { s.fix_pixel_defects = d.fix_pixel_defects; }},
+        {"library.cards_as_collections",
+         [](Settings& s, const Settings& d) { s.cards_as_collections = d.cards_as_collections; }},
+        {"library.external_thumbnails",
+         [](Settings& s, const Settings& d) { s.external_thumbnails = d.external_thumbnails; }},
+        {"library.local_thumbnails", [](Settings& s, const Settings& d) { s.local_thumbnails = d.local_thumbnails; }},
+        {"library.thumbnail_cache", [](Settings& s, const Settings& d) { s.thumbnail_cache_mb = d.thumbnail_cache_mb; }},
+        {"optional.auto_download", [](Settings& s, const Settings& d) { s.auto_download_luts = d.auto_download_luts; }},
+        {"edits.in_folders", [](Settings& s, const Settings& d) { s.keep_edits_in_folders = d.keep_edits_in_folders; }},
+        {"cloud.onedrive", [](Settings& s, const Settings& d) { s.cloud_hidden = d.cloud_hidden; }},
+        {"cloud.icloud", [](Settings& s, const Settings& d) { s.cloud_hidden = d.cloud_hidden; }},
+        {"cloud.backup_edits", [](Settings& s, const Settings& d) { s.cloud_backup_edits = d.cloud_backup_edits; }},
+        {"cloud.backup_to", [](Settings& s, const Settings& d) { s.cloud_backup_to = d.cloud_backup_to; }},
+        {"cloud.backups_kept", [](Settings& s, const Settings& d) { s.cloud_backups_kept = d.cloud_backups_kept; }},
+        {"about.check_for_updates", [](Settings& s, const Settings& d) { s.check_for_updates = d.check_for_updates; }},
+        {"about.crash_reports", [](Settings& s, const Settings& d) { s.crash_reports = d.crash_reports; }},
+    };
+    ASSERT_EQ(own_field.size(), REGISTRY.size());
+    SettingsContext ctx = desktop();
+    ctx.user_presets = {"Warm"};
+    const SettingValue values[] = {true, false, std::int32_t{-1}, std::int32_t{0}, std::int32_t{1}, std::int32_t{2},
+                                   std::int32_t{7}, std::string(), std::string("Warm")};
+    const Settings defaults;
+    for (const SettingEntry& e : REGISTRY) {
+        SCOPED_TRACE(e.key);
+        const auto restore = own_field.at(e.key);
+        for (const SettingValue& v : values) {
+            Settings s;
+            e.set(s, v, ctx);
+            restore(s, defaults);
+            EXPECT_EQ(s, defaults) << "value index " << v.index();
+        }
+    }
+    Settings s;
+    entry("cloud.icloud").set(s, false, ctx);
+    EXPECT_EQ(s.cloud_hidden, std::vector{CloudService::ICloud});
 }
 
 }  // namespace

@@ -110,6 +110,24 @@ TEST(SettingsFile, FolderWithoutWritePermissionLogsAndKeepsTheFile) {
     EXPECT_EQ(read_bytes(dir / "settings.json"), before);
 }
 
+// Failures any user meets: the folder is a file, or the file's name is taken by a folder.
+TEST(SettingsFile, FailedSavesAreLoggedAndLeaveWhatWasThere) {
+    TempFolder dir;
+    write_bytes(dir / "not-a-folder", "x");
+    base::log::Capture log;
+    Settings::defaults().save_to(dir / "not-a-folder");
+    EXPECT_TRUE(log.contains(target, "Could not save settings to " + (dir / "not-a-folder" / "settings.json").string()));
+    EXPECT_EQ(read_bytes(dir / "not-a-folder"), "x");
+
+    std::filesystem::create_directory(dir / "settings.json");
+    log.clear();
+    Settings::defaults().save_to(dir.path());
+    EXPECT_TRUE(log.contains(target, "Could not save settings to " + (dir / "settings.json").string() + ": "));
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "settings.json"));
+    // No temporary file is left behind.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 2);
+}
+
 TEST(SettingsFile, PathsThatAreNotUtf8NoLongerStopTheSave) {
     TempFolder dir;
     Settings s;
@@ -139,6 +157,20 @@ TEST(SettingsFile, DisplayCheckModeSavesNothing) {
     disable_saving();
     Settings::defaults().save_to(dir.path());
     EXPECT_FALSE(std::filesystem::exists(dir / "settings.json"));
+}
+
+}  // namespace
+
+#include "app/settings/device_id.hpp"
+
+namespace {
+
+TEST(DeviceId, SixteenLowercaseHexDigitsAndFresh) {
+    const std::string a = vantrel::settings::new_device_id();
+    const std::string b = vantrel::settings::new_device_id();
+    EXPECT_EQ(a.size(), 16u);
+    EXPECT_EQ(a.find_first_not_of("0123456789abcdef"), std::string::npos);
+    EXPECT_NE(a, b);
 }
 
 }  // namespace

@@ -1,0 +1,78 @@
+#include "app/library/view/listing.hpp"
+
+#include "base/unicode.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <string_view>
+
+namespace vantrel::library {
+namespace {
+
+// Components as compared: repeated and trailing separators and inner "." don't count.
+std::vector<std::string> components(const std::filesystem::path& path) {
+    std::vector<std::string> out;
+    for (const auto& part : path) {
+        const std::string& text = part.native();
+        if (text.empty()) continue;
+        if (text == "." && !out.empty()) continue;
+        out.push_back(text);
+    }
+    return out;
+}
+
+}  // namespace
+
+DirectoryListing::DirectoryListing(const std::filesystem::path& folder, Want want, IsImageFile is_image_file)
+    : folder_(folder), want_(want), is_image_file_(std::move(is_image_file)), dir_(::opendir(folder.c_str())) {}
+
+std::optional<std::filesystem::path> DirectoryListing::next() {
+    if (!dir_) return std::nullopt;
+    while (const dirent* entry = ::readdir(dir_.get())) {
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        unsigned char type = entry->d_type;
+        if (type == DT_UNKNOWN) {
+            struct stat st {};
+            if (::fstatat(::dirfd(dir_.get()), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+            if (S_ISREG(st.st_mode)) type = DT_REG;
+            else if (S_ISLNK(st.st_mode)) type = DT_LNK;
+            else if (S_ISDIR(st.st_mode)) type = DT_DIR;
+            else continue;
+        }
+        const bool wanted = want_ == Want::Photos ? (type == DT_REG || type == DT_LNK) : type == DT_DIR;
+        if (!wanted) continue;
+        if (!base::is_valid_utf8(name) || name.starts_with('.')) continue;
+        std::filesystem::path path = folder_ / std::string(name);
+        if (want_ == Want::Photos && !(is_image_file_ && is_image_file_(path))) continue;
+        return path;
+    }
+    dir_.reset();
+    return std::nullopt;
+}
+
+DirectoryListing photo_files(const std::filesystem::path& folder, IsImageFile is_image_file) {
+    return DirectoryListing(folder, DirectoryListing::Want::Photos, std::move(is_image_file));
+}
+
+DirectoryListing subfolders(const std::filesystem::path& folder) {
+    return DirectoryListing(folder, DirectoryListing::Want::Folders);
+}
+
+std::vector<std::filesystem::path> collect(DirectoryListing listing) {
+    std::vector<std::filesystem::path> out;
+    while (auto path = listing.next()) out.push_back(std::move(*path));
+    return out;
+}
+
+bool in_folder(const std::filesystem::path& path, const std::filesystem::path& folder) {
+    auto parts = components(path);
+    const auto folder_parts = components(folder);
+    if (parts == folder_parts) return true;
+    if (parts.empty() || parts.back() == "/") return false;
+    parts.pop_back();
+    return parts == folder_parts;
+}
+
+}  // namespace vantrel::library

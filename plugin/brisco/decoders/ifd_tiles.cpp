@@ -1,0 +1,156 @@
+#include "brisco/decoders/ifd_tiles.hpp"
+
+#include "brisco/decompressors/jpeg.hpp"
+#include "brisco/decompressors/jpegxl.hpp"
+#include "brisco/decompressors/ljpeg.hpp"
+#include "brisco/pool.hpp"
+
+#include <fmt/format.h>
+#include <tbb/parallel_for.h>
+
+#include <atomic>
+#include <mutex>
+#include <new>
+#include <optional>
+
+namespace brisco::decoders {
+namespace {
+
+using formats::tiff::Ifd;
+
+std::unexpected<BriscoError> fail(std::string text) {
+    return std::unexpected(BriscoError::decoder_failed(std::move(text)));
+}
+
+struct Grid {
+    std::uint64_t w, h, s, tw, th, across, down;
+};
+
+BriscoResult<Grid> grid(const Ifd& ifd, std::uint64_t slices) {
+    struct Tag {
+        std::uint16_t tag;
+        const char* name;
+    };
+    constexpr Tag tags[] = {{256, "ImageWidth"}, {257, "ImageLength"}, {277, "SamplesPerPixel"},
+                            {322, "TileWidth"},  {323, "TileLength"}};
+    std::uint64_t v[5];
+    for (int i = 0; i < 5; ++i) {
+        const auto* e = ifd.get_entry(tags[i].tag);
+        if (!e) return std::unexpected(BriscoError::missing_tag(tags[i].name));
+        v[i] = e->value.force_u32(0);
+    }
+    Grid g{v[0], v[1], v[2], v[3], v[4], 0, 0};
+    if (g.w == 0 || g.h == 0 || g.s == 0 || g.tw == 0 || g.th == 0)
+        return fail(fmt::format("Tiled image of {} x {} pixels with {} samples per pixel in tiles of {} x {} can't "
+                                "be decoded",
+                                g.w, g.h, g.s, g.tw, g.th));
+    g.across = (g.w - 1) / g.tw + 1;
+    g.down = (g.h - 1) / g.th + 1;
+    std::uint64_t count = 0;
+    if (__builtin_mul_overflow(g.across, g.down, &count) || count != slices)
+        return fail(fmt::format("DNG: trying to decode {} tiles from {} offsets", g.across * g.down, slices));
+    return g;
+}
+
+template <class T>
+BriscoResult<Pix<T>> decode_tiles(const Ifd& ifd, const RawSource& file, const TileCodec<T>& codec) {
+    auto slices = ifd.tile_data(file);
+    if (!slices) return std::unexpected(BriscoError(slices.error()));
+    auto g = grid(ifd, slices->size());
+    if (!g) return std::unexpected(g.error());
+
+    // The padded output, in checked 64-bit arithmetic under the absolute cap.
+    std::uint64_t width = 0, height = 0, samples = 0;
+    if (__builtin_mul_overflow(g->across, g->tw, &width) || __builtin_mul_overflow(width, g->s, &width) ||
+        __builtin_mul_overflow(g->down, g->th, &height) || __builtin_mul_overflow(width, height, &samples) ||
+        samples > MAX_IMAGE_SAMPLES)
+        return fail(fmt::format("Tiled image of {} x {} pixels with {} samples per pixel is too large", g->w, g->h,
+                                g->s));
+    Pix<T> out;
+    try {
+        out = Pix<T>::create(width, height);
+    } catch (const std::bad_alloc&) {
+        return fail(fmt::format("Out of memory for a tiled image of {} x {} samples", width, height));
+    }
+    auto buffer = TileBuffer<T>::create(std::span<T>(out.data.data(), out.data.size()), width / g->s, g->s, g->tw,
+                                        g->th);
+    if (!buffer) return fail("Unable to divide source image into tiles");
+
+    std::mutex lock;
+    std::atomic<bool> stop{false};
+    std::optional<BriscoError> first;
+    const std::uint64_t tiles = slices->size();
+    pool().execute([&] {
+        tbb::parallel_for(std::uint64_t(0), tiles, [&](std::uint64_t) {
+            if (stop.load(std::memory_order_relaxed)) return;
+            std::optional<std::pair<std::uint64_t, TileWindow<T>>> next;
+            {
+                std::lock_guard g(lock);
+                next = buffer->place_tiles();
+            }
+            if (!next) return;
+            auto r = codec((*slices)[next->first], next->second);
+            if (!r) {
+                std::lock_guard g(lock);
+                if (!first) first = r.error();
+                stop = true;
+            }
+        });
+    });
+    if (first) return std::unexpected(std::move(*first));
+    return out;
+}
+
+}  // namespace
+
+BriscoResult<PixU16> decode_ifd_tiles(const Ifd& ifd, const RawSource& file, const TileCodec<std::uint16_t>& codec) {
+    return decode_tiles<std::uint16_t>(ifd, file, codec);
+}
+
+BriscoResult<PixF32> decode_ifd_tiles_f32(const Ifd& ifd, const RawSource& file, const TileCodec<float>& codec) {
+    return decode_tiles<float>(ifd, file, codec);
+}
+
+TileCodec<std::uint16_t> lossy_jpeg_tiles() {
+    return [](std::span<const std::uint8_t> tile, const TileWindow<std::uint16_t>& window) -> BriscoResult<void> {
+        auto image = decompressors::JpegDecompressor::decode(tile);
+        if (!image) return std::unexpected(image.error());
+        copy_rows<std::uint8_t>(image->samples, window);
+        return {};
+    };
+}
+
+TileCodec<std::uint16_t> lossless_jpeg_tiles() {
+    return [](std::span<const std::uint8_t> tile, const TileWindow<std::uint16_t>& window) -> BriscoResult<void> {
+        auto d = decompressors::LJPEGDecompressor::create(tile, false, false);
+        if (!d) return std::unexpected(d.error());
+        const std::uint64_t row = d->width() * d->components();
+        // A frame laid out like the window decodes straight into it.
+        if (row == window.row_len && d->height() >= window.rows)
+            return d->decode(window.data, 0, window.stride, window.row_len, window.rows, false);
+        std::vector<std::uint16_t> buf;
+        try {
+            buf.assign(row * d->height(), 0);
+        } catch (const std::bad_alloc&) {
+            return fail("ljpeg: out of memory");
+        }
+        auto r = d->decode(buf, 0, row, row, d->height(), false);
+        if (!r) return r;
+        copy_rows<std::uint16_t>(buf, window);
+        return {};
+    };
+}
+
+TileCodec<std::uint16_t> jpegxl_tiles(std::uint32_t bits) {
+    return [bits](std::span<const std::uint8_t> tile, const TileWindow<std::uint16_t>& window) {
+        return decompressors::decode_jpegxl(tile, window, bits);
+    };
+}
+
+TileCodec<float> deflate_tiles(decompressors::DeflateDecompressor codec) {
+    return [codec](std::span<const std::uint8_t> tile, const TileWindow<float>& window) {
+        return codec.decode(tile, window);
+    };
+}
+
+}  // namespace brisco::decoders

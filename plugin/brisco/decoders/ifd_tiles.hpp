@@ -1,0 +1,47 @@
+#pragma once
+// Tiled image data of a TIFF directory: the tile grid, an output padded to whole tiles, and
+// every tile decoded into its window on the plug-in's pool by one per-tile codec.
+#include "brisco/decompressors/deflate.hpp"
+#include "brisco/error.hpp"
+#include "brisco/formats/tiff/ifd.hpp"
+#include "brisco/pixarray.hpp"
+#include "brisco/rawsource.hpp"
+#include "brisco/tiles.hpp"
+
+#include <cstdint>
+#include <functional>
+#include <span>
+
+namespace brisco::decoders {
+
+// Whole images (padded or not) above this many samples are refused: compressed data expands,
+// so the file's size bounds nothing.
+constexpr std::uint64_t MAX_IMAGE_SAMPLES = std::uint64_t(1) << 29;
+
+template <class T>
+using TileCodec = std::function<BriscoResult<void>(std::span<const std::uint8_t> tile, const TileWindow<T>& window)>;
+
+// The padded array (A × TileWidth × SamplesPerPixel samples wide, D × TileLength rows).
+BriscoResult<PixU16> decode_ifd_tiles(const formats::tiff::Ifd& ifd, const RawSource& file,
+                                      const TileCodec<std::uint16_t>& codec);
+BriscoResult<PixF32> decode_ifd_tiles_f32(const formats::tiff::Ifd& ifd, const RawSource& file,
+                                          const TileCodec<float>& codec);
+
+// The per-tile codecs.
+TileCodec<std::uint16_t> lossy_jpeg_tiles();
+TileCodec<std::uint16_t> lossless_jpeg_tiles();
+TileCodec<std::uint16_t> jpegxl_tiles(std::uint32_t bits_per_sample);
+TileCodec<float> deflate_tiles(decompressors::DeflateDecompressor codec);
+
+// Copies whole decoded rows of the window's row length into its rows, while both remain.
+template <class S>
+void copy_rows(std::span<const S> decoded, const TileWindow<std::uint16_t>& window) {
+    if (window.row_len == 0) return;
+    const std::uint64_t n = std::min<std::uint64_t>(window.rows, decoded.size() / window.row_len);
+    for (std::uint64_t i = 0; i < n; ++i) {
+        auto src = decoded.subspan(i * window.row_len, window.row_len);
+        std::copy(src.begin(), src.end(), window.row(i).begin());
+    }
+}
+
+}  // namespace brisco::decoders

@@ -1,0 +1,113 @@
+#include "brisco/decompressors/jpeg.hpp"
+
+#include <fmt/format.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <new>
+
+extern "C" {
+#include <jerror.h>
+#include <jpeglib.h>
+}
+
+namespace brisco::decompressors {
+namespace {
+
+// libjpeg's default error_exit ends the process; ours jumps back with the text. Only C objects
+// live between setjmp and the jump.
+struct ErrorManager {
+    jpeg_error_mgr pub;
+    std::jmp_buf jump;
+    char text[JMSG_LENGTH_MAX];
+    bool truncated;
+};
+
+extern "C" void on_error(j_common_ptr cinfo) {
+    auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+    (*cinfo->err->format_message)(cinfo, err->text);
+    std::longjmp(err->jump, 1);
+}
+
+extern "C" void on_message(j_common_ptr cinfo, int level) {
+    auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
+    if (level < 0 && cinfo->err->msg_code == JWRN_JPEG_EOF && !err->truncated) {
+        err->truncated = true;
+        (*cinfo->err->format_message)(cinfo, err->text);
+    }
+}
+
+enum class Outcome { Ok, LibraryError, Truncated, NotRgb, TooLarge, NoMemory };
+
+// Returns only through its end or the error jump; `out` lives in the caller's frame.
+Outcome run(std::span<const std::uint8_t> bytes, JpegImage* out, ErrorManager* err) {
+    jpeg_decompress_struct cinfo;
+    cinfo.err = jpeg_std_error(&err->pub);
+    err->pub.error_exit = on_error;
+    err->pub.emit_message = on_message;
+    err->truncated = false;
+    if (setjmp(err->jump)) {
+        jpeg_destroy_decompress(&cinfo);
+        return Outcome::LibraryError;
+    }
+    jpeg_create_decompress(&cinfo);
+    jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&cinfo, TRUE);
+    if (cinfo.num_components == 1) cinfo.out_color_space = JCS_GRAYSCALE;
+    else if (cinfo.num_components == 3) cinfo.out_color_space = JCS_RGB;
+    else {
+        jpeg_destroy_decompress(&cinfo);
+        return Outcome::NotRgb;
+    }
+    const std::uint64_t samples =
+        std::uint64_t(cinfo.image_width) * cinfo.image_height * std::uint64_t(cinfo.num_components);
+    if (samples > JpegDecompressor::MAX_SAMPLES) {
+        jpeg_destroy_decompress(&cinfo);
+        return Outcome::TooLarge;
+    }
+    jpeg_start_decompress(&cinfo);
+    const std::size_t row = std::size_t(cinfo.output_width) * cinfo.output_components;
+    if (!(cinfo.output_components == 1 || cinfo.output_components == 3)) {
+        jpeg_destroy_decompress(&cinfo);
+        return Outcome::NotRgb;
+    }
+    try {
+        out->samples.resize(row * cinfo.output_height);
+    } catch (const std::bad_alloc&) {
+        jpeg_destroy_decompress(&cinfo);
+        return Outcome::NoMemory;
+    }
+    out->width = cinfo.output_width;
+    out->height = cinfo.output_height;
+    out->components = std::uint32_t(cinfo.output_components);
+    while (cinfo.output_scanline < cinfo.output_height) {
+        JSAMPROW p = out->samples.data() + std::size_t(cinfo.output_scanline) * row;
+        jpeg_read_scanlines(&cinfo, &p, 1);
+    }
+    jpeg_finish_decompress(&cinfo);
+    jpeg_destroy_decompress(&cinfo);
+    return err->truncated ? Outcome::Truncated : Outcome::Ok;
+}
+
+}  // namespace
+
+BriscoResult<JpegImage> JpegDecompressor::decode(std::span<const std::uint8_t> bytes) {
+    JpegImage image;
+    ErrorManager err{};
+    const Outcome o = run(bytes, &image, &err);
+    switch (o) {
+    case Outcome::Ok: return image;
+    case Outcome::LibraryError:
+    case Outcome::Truncated:
+        return std::unexpected(
+            BriscoError::decoder_failed(fmt::format("Lossy JPEG decompression failed: {}", err.text)));
+    case Outcome::NotRgb: return std::unexpected(BriscoError::decoder_failed("JpegDecompressor: expected RGB-8 image"));
+    case Outcome::TooLarge:
+        return std::unexpected(BriscoError::decoder_failed("Lossy JPEG decompression failed: image is too large"));
+    case Outcome::NoMemory:
+        return std::unexpected(BriscoError::decoder_failed("Lossy JPEG decompression failed: out of memory"));
+    }
+    return std::unexpected(BriscoError::decoder_failed("Lossy JPEG decompression failed"));
+}
+
+}  // namespace brisco::decompressors

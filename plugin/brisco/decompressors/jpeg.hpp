@@ -1,0 +1,29 @@
+#pragma once
+// Baseline (lossy) JPEG through libjpeg-turbo: grey streams stay grey, colour streams become
+// RGB, 8 bits per sample.
+#include "brisco/error.hpp"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace brisco::decompressors {
+
+struct JpegImage {
+    std::vector<std::uint8_t> samples;  // rows of width × components
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::uint32_t components = 0;  // 1 (grey) or 3 (RGB)
+};
+
+class JpegDecompressor {
+public:
+    static constexpr std::uint64_t MAX_SAMPLES = std::uint64_t(1) << 29;
+
+    // Fails with "Lossy JPEG decompression failed: {}" (the library's text; a stream cut short
+    // is a failure, not grey rows) or "JpegDecompressor: expected RGB-8 image" for other
+    // colour layouts.
+    static BriscoResult<JpegImage> decode(std::span<const std::uint8_t> bytes);
+};
+
+}  // namespace brisco::decompressors

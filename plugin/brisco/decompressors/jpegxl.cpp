@@ -1,0 +1,94 @@
+#include "brisco/decompressors/jpegxl.hpp"
+
+#include <fmt/format.h>
+#include <jxl/decode.h>
+#include <jxl/decode_cxx.h>
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <vector>
+
+namespace brisco::decompressors {
+namespace {
+
+std::unexpected<BriscoError> fail(std::string text) {
+    return std::unexpected(BriscoError::decoder_failed(std::move(text)));
+}
+
+}  // namespace
+
+BriscoResult<void> decode_jpegxl(std::span<const std::uint8_t> bytes, const TileWindow<std::uint16_t>& out,
+                                 std::uint32_t bits) {
+    if (bits < 8 || bits > 16) return fail("not implemented");
+    JxlDecoderPtr dec = JxlDecoderMake(nullptr);
+    if (!dec) return fail("Failed to read JPEG-XL image: out of memory");
+    if (JxlDecoderSubscribeEvents(dec.get(), JXL_DEC_BASIC_INFO | JXL_DEC_FULL_IMAGE) != JXL_DEC_SUCCESS)
+        return fail("Failed to read JPEG-XL image: decoder set-up failed");
+    if (JxlDecoderSetInput(dec.get(), bytes.data(), bytes.size()) != JXL_DEC_SUCCESS)
+        return fail("Failed to read JPEG-XL image: decoder set-up failed");
+    JxlDecoderCloseInput(dec.get());
+
+    bool have_info = false;
+    bool have_image = false;
+    JxlBasicInfo info{};
+    JxlPixelFormat format{};
+    std::vector<std::uint8_t> frame;
+    while (!have_image) {
+        const JxlDecoderStatus s = JxlDecoderProcessInput(dec.get());
+        const char* stage = have_info ? "Failed to render JPEG-XL image: {}" : "Failed to read JPEG-XL image: {}";
+        switch (s) {
+        case JXL_DEC_ERROR: return fail(fmt::format(fmt::runtime(stage), "invalid or unsupported stream"));
+        case JXL_DEC_NEED_MORE_INPUT: return fail(fmt::format(fmt::runtime(stage), "the stream is truncated"));
+        case JXL_DEC_SUCCESS: return fail(fmt::format(fmt::runtime(stage), "the stream holds no frame"));
+        case JXL_DEC_BASIC_INFO: {
+            if (JxlDecoderGetBasicInfo(dec.get(), &info) != JXL_DEC_SUCCESS)
+                return fail("Failed to read JPEG-XL image: no basic information");
+            if (info.bits_per_sample != 8 && info.bits_per_sample != 16)
+                return fail(fmt::format("not implemented: JPEG-XL bit-depth {} not supported yet", info.bits_per_sample));
+            const std::uint64_t samples = std::uint64_t(info.xsize) * info.ysize * info.num_color_channels;
+            if (info.num_color_channels == 0 || samples > JXL_MAX_SAMPLES)
+                return fail(fmt::format("Failed to read JPEG-XL image: {} x {} x {} samples not supported", info.xsize,
+                                        info.ysize, info.num_color_channels));
+            format = JxlPixelFormat{info.num_color_channels, bits == 8 ? JXL_TYPE_UINT8 : JXL_TYPE_UINT16,
+                                    JXL_NATIVE_ENDIAN, 0};
+            have_info = true;
+            break;
+        }
+        case JXL_DEC_NEED_IMAGE_OUT_BUFFER: {
+            std::size_t size = 0;
+            if (JxlDecoderImageOutBufferSize(dec.get(), &format, &size) != JXL_DEC_SUCCESS)
+                return fail("Failed to render JPEG-XL image: no output size");
+            try {
+                frame.assign(size, 0);
+            } catch (const std::bad_alloc&) {
+                return fail("Failed to render JPEG-XL image: out of memory");
+            }
+            if (JxlDecoderSetImageOutBuffer(dec.get(), &format, frame.data(), frame.size()) != JXL_DEC_SUCCESS)
+                return fail("Failed to render JPEG-XL image: output buffer refused");
+            break;
+        }
+        case JXL_DEC_FULL_IMAGE: have_image = true; break;
+        default: break;
+        }
+    }
+
+    // Stream order, cut into rows of the output.
+    const std::uint64_t u = out.row_len;
+    const std::uint64_t width = bits == 8 ? 1 : 2;
+    const std::uint64_t values = frame.size() / width;
+    if (u != 0 && out.rows > values / u)
+        return fail(fmt::format("JPEG-XL stream holds {} samples, fewer than {} rows of {}", values, out.rows, u));
+    for (std::uint64_t r = 0; r < out.rows; ++r) {
+        auto row = out.row(r);
+        if (bits == 8) {
+            const std::uint8_t* src = frame.data() + r * u;
+            std::copy(src, src + u, row.begin());
+        } else {
+            std::memcpy(row.data(), frame.data() + r * u * 2, u * 2);
+        }
+    }
+    return {};
+}
+
+}  // namespace brisco::decompressors

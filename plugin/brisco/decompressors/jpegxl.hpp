@@ -1,0 +1,19 @@
+#pragma once
+// One JPEG XL stream (a strip or a tile) through libjxl: the colour samples of its first frame,
+// taken in stream order and cut into the output's rows.
+#include "brisco/error.hpp"
+#include "brisco/tiles.hpp"
+
+#include <cstdint>
+#include <span>
+
+namespace brisco::decompressors {
+
+constexpr std::uint64_t JXL_MAX_SAMPLES = std::uint64_t(1) << 29;
+
+// bits: the directory's BitsPerSample: 8 widens bytes to 16 bits, 9 to 16 takes 16-bit values
+// unchanged. Fills every row of `out`.
+BriscoResult<void> decode_jpegxl(std::span<const std::uint8_t> bytes, const TileWindow<std::uint16_t>& out,
+                                 std::uint32_t bits);
+
+}  // namespace brisco::decompressors

@@ -1,0 +1,235 @@
+#include "brisco/decompressors/ljpeg.hpp"
+
+#include "brisco/decompressors/ljpeg_bits.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+namespace brisco::decompressors {
+namespace {
+
+std::unexpected<BriscoError> fail(std::string text) {
+    return std::unexpected(BriscoError::decoder_failed(std::move(text)));
+}
+
+std::uint32_t be16(std::span<const std::uint8_t> d, std::size_t at) { return (std::uint32_t(d[at]) << 8) | d[at + 1]; }
+
+// Predictors of ITU-T T.81 table H.1; a = left, b = above, c = above left.
+template <int P>
+inline std::int32_t predict(std::int32_t a, std::int32_t b, std::int32_t c) {
+    if constexpr (P == 1) return a;
+    else if constexpr (P == 2) return b;
+    else if constexpr (P == 3) return c;
+    else if constexpr (P == 4) return a + b - c;
+    else if constexpr (P == 5) return a + ((b - c) >> 1);
+    else if constexpr (P == 6) return b + ((a - c) >> 1);
+    else return (a + b) >> 1;
+}
+
+struct RowContext {
+    const HuffmanTable* tables[4];
+    std::uint32_t comps;
+    std::uint64_t width;  // pixels
+};
+
+// The first line of the image or of a restart interval: the first pixel from p0, the rest from
+// the left.
+void first_row(JpegBitReader& bits, const RowContext& ctx, std::uint16_t* cur, std::int32_t p0) {
+    const std::uint32_t n = ctx.comps;
+    for (std::uint32_t c = 0; c < n; ++c) cur[c] = std::uint16_t(p0 + bits.difference(*ctx.tables[c]));
+    for (std::uint64_t i = n; i < ctx.width * n; i += n)
+        for (std::uint32_t c = 0; c < n; ++c)
+            cur[i + c] = std::uint16_t(cur[i + c - n] + bits.difference(*ctx.tables[c]));
+}
+
+template <int P>
+void next_row(JpegBitReader& bits, const RowContext& ctx, const std::uint16_t* prev, std::uint16_t* cur) {
+    const std::uint32_t n = ctx.comps;
+    for (std::uint32_t c = 0; c < n; ++c) cur[c] = std::uint16_t(prev[c] + bits.difference(*ctx.tables[c]));
+    for (std::uint64_t i = n; i < ctx.width * n; i += n)
+        for (std::uint32_t c = 0; c < n; ++c) {
+            const std::int32_t pred = predict<P>(cur[i + c - n], prev[i + c], prev[i + c - n]);
+            cur[i + c] = std::uint16_t(pred + bits.difference(*ctx.tables[c]));
+        }
+}
+
+using NextRow = void (*)(JpegBitReader&, const RowContext&, const std::uint16_t*, std::uint16_t*);
+constexpr NextRow NEXT_ROW[8] = {nullptr,      next_row<1>, next_row<2>, next_row<3>,
+                                 next_row<4>, next_row<5>, next_row<6>, next_row<7>};
+
+}  // namespace
+
+BriscoResult<LJPEGDecompressor> LJPEGDecompressor::create(std::span<const std::uint8_t> d, bool dng_bug16,
+                                                          bool csfix) {
+    if (d.size() < 2 || d[0] != 0xFF || d[1] != 0xD8) return fail("ljpeg: not a JPEG stream (no SOI marker)");
+    LJPEGDecompressor out;
+    bool have_frame = false;
+    std::size_t pos = 2;
+    for (;;) {
+        // Next marker, fill bytes skipped.
+        while (pos < d.size() && d[pos] != 0xFF) ++pos;
+        while (pos < d.size() && d[pos] == 0xFF) ++pos;
+        if (pos >= d.size()) return fail("ljpeg: the stream ends before its scan");
+        const std::uint8_t code = d[pos++];
+        if (code == 0xD8 || code == 0x01 || (code >= 0xD0 && code <= 0xD7)) continue;
+        if (code == 0xD9) return fail("ljpeg: the stream ends before its scan");
+        if (pos + 2 > d.size()) return fail("ljpeg: marker segment is truncated");
+        const std::uint32_t len = be16(d, pos);
+        if (len < 2 || pos + len > d.size()) return fail("ljpeg: marker segment is truncated");
+        const auto seg = d.subspan(pos + 2, len - 2);
+        pos += len;
+
+        if (code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC) {
+            if (code != 0xC3) return fail(fmt::format("ljpeg: not a lossless JPEG (SOF{})", code - 0xC0));
+            if (have_frame) return fail("ljpeg: more than one frame header");
+            if (seg.size() < 6) return fail("ljpeg: frame header is truncated");
+            out.precision_ = seg[0];
+            out.height_ = be16(seg, 1);
+            out.width_ = be16(seg, 3);
+            const std::uint32_t nf = seg[5];
+            if (out.precision_ < 2 || out.precision_ > 16)
+                return fail(fmt::format("ljpeg: sample precision {} not supported", out.precision_));
+            if (nf < 1 || nf > 4) return fail(fmt::format("ljpeg: {} components not supported", nf));
+            if (out.width_ == 0 || out.height_ == 0)
+                return fail(fmt::format("ljpeg: frame of {} x {} not supported", out.width_, out.height_));
+            if (seg.size() < 6 + 3 * nf) return fail("ljpeg: frame header is truncated");
+            if (out.width_ * out.height_ * nf > MAX_SAMPLES) return fail("ljpeg: frame is too large");
+            for (std::uint32_t i = 0; i < nf; ++i) {
+                LJpegComponent c;
+                c.id = seg[6 + 3 * i];
+                c.h = seg[7 + 3 * i] >> 4;
+                c.v = seg[7 + 3 * i] & 15;
+                out.components_.push_back(c);
+            }
+            have_frame = true;
+        } else if (code == 0xC4) {
+            std::size_t p = 0;
+            while (p < seg.size()) {
+                const std::uint32_t tc = seg[p] >> 4, th = seg[p] & 15;
+                if (th > 3) return fail(fmt::format("ljpeg: Huffman table {} not supported", th));
+                if (p + 17 > seg.size()) return fail("ljpeg: Huffman table is truncated");
+                const auto counts = seg.subspan(p + 1).first<16>();
+                std::size_t total = 0;
+                for (auto c : counts) total += c;
+                if (p + 17 + total > seg.size()) return fail("ljpeg: Huffman table is truncated");
+                if (tc == 0) {
+                    auto t = HuffmanTable::build_lookup(counts, seg.subspan(p + 17, total), dng_bug16);
+                    if (!t) return std::unexpected(t.error());
+                    out.tables_[th] = std::make_shared<const HuffmanTable>(std::move(*t));
+                }
+                p += 17 + total;
+            }
+        } else if (code == 0xDD) {
+            if (seg.size() < 2) return fail("ljpeg: restart interval is truncated");
+            out.restart_interval_ = be16(seg, 0);
+        } else if (code == 0xDA) {
+            if (!have_frame) return fail("ljpeg: scan before the frame header");
+            if (seg.empty()) return fail("ljpeg: scan header is truncated");
+            const std::uint32_t ns = seg[0];
+            if (seg.size() < 1 + 2 * std::size_t(ns) + 3) return fail("ljpeg: scan header is truncated");
+            if (ns != out.components_.size())
+                return fail(fmt::format("ljpeg: scans of {} of {} components not supported", ns,
+                                        out.components_.size()));
+            std::vector<LJpegComponent> ordered;
+            for (std::uint32_t i = 0; i < ns; ++i) {
+                const std::uint8_t cs = seg[1 + 2 * i];
+                const std::uint8_t td = seg[2 + 2 * i] >> 4;
+                std::size_t k = i;
+                if (!csfix) {
+                    auto it = std::find_if(out.components_.begin(), out.components_.end(),
+                                           [&](const LJpegComponent& c) { return c.id == cs; });
+                    if (it == out.components_.end()) return fail(fmt::format("ljpeg: scan component {} not in frame", cs));
+                    k = std::size_t(it - out.components_.begin());
+                }
+                if (td > 3 || !out.tables_[td]) return fail(fmt::format("ljpeg: Huffman table {} missing", td));
+                LJpegComponent c = out.components_[k];
+                c.dc_table = td;
+                ordered.push_back(c);
+            }
+            // Samples follow the scan's order.
+            out.components_ = std::move(ordered);
+            out.predictor_ = seg[1 + 2 * ns];
+            out.point_transform_ = seg[3 + 2 * ns] & 15;
+            if (out.point_transform_ >= out.precision_)
+                return fail(fmt::format("ljpeg: point transform {} not supported", out.point_transform_));
+            out.scan_ = d.subspan(pos);
+            return out;
+        }
+    }
+}
+
+BriscoResult<void> LJPEGDecompressor::decode(std::span<std::uint16_t> out, std::uint64_t offset,
+                                             std::uint64_t stride, std::uint64_t row_width, std::uint64_t rows,
+                                             bool dummy) const {
+    if (dummy) return {};
+    for (const auto& c : components_)
+        if (c.h != 1 || c.v != 1)
+            return fail(fmt::format("ljpeg: unsupported interleave configuration, super_h: {}, super_v: {}",
+                                    components_[0].h, components_[0].v));
+    if (predictor_ < 1 || predictor_ > 7) return fail(fmt::format("ljpeg: predictor {} not supported", predictor_));
+
+    const std::uint32_t n = components();
+    const std::uint64_t frame_row = width_ * n;
+    const std::uint64_t copy = std::min(row_width, frame_row);
+    rows = std::min(rows, height_);
+    if (rows > 0 && copy > 0) {
+        std::uint64_t need = 0;
+        if (__builtin_mul_overflow(rows - 1, stride, &need) || __builtin_add_overflow(need, offset, &need) ||
+            __builtin_add_overflow(need, copy, &need) || need > out.size())
+            return fail("ljpeg: output buffer too small");
+    }
+    std::uint64_t interval_rows = 0;
+    if (restart_interval_ != 0) {
+        if (restart_interval_ % width_ != 0)
+            return fail(fmt::format("ljpeg: restart interval {} is not a whole number of lines of {}",
+                                    restart_interval_, width_));
+        interval_rows = restart_interval_ / width_;
+    }
+
+    RowContext ctx{};
+    for (std::uint32_t c = 0; c < n; ++c) ctx.tables[c] = tables_[components_[c].dc_table].get();
+    ctx.comps = n;
+    ctx.width = width_;
+    const std::int32_t p0 = std::int32_t(1) << (precision_ - point_transform_ - 1);
+    const NextRow next = NEXT_ROW[predictor_];
+
+    std::vector<std::uint16_t> a(frame_row), b(frame_row);
+    std::uint16_t* prev = a.data();
+    std::uint16_t* cur = b.data();
+    JpegBitReader bits(scan_);
+    const std::uint32_t pt = point_transform_;
+    for (std::uint64_t y = 0; y < rows; ++y) {
+        const bool restart = interval_rows != 0 && y != 0 && y % interval_rows == 0;
+        if (restart) {
+            if (bits.past_end()) return fail("ljpeg: the scan ended early");
+            // The marker must follow the interval's bytes (fill bytes allowed).
+            std::uint64_t p = bits.byte_position();
+            bool found = false;
+            while (p + 1 < scan_.size()) {
+                if (scan_[p] == 0xFF) {
+                    const std::uint8_t m = scan_[p + 1];
+                    if (m >= 0xD0 && m <= 0xD7) {
+                        found = true;
+                        break;
+                    }
+                    if (m != 0xFF && m != 0x00) break;
+                }
+                ++p;
+            }
+            if (!found) return fail("ljpeg: restart marker missing");
+            bits.reset(p + 2);
+        }
+        if (y == 0 || restart) first_row(bits, ctx, cur, p0);
+        else next(bits, ctx, prev, cur);
+        std::uint16_t* dst = out.data() + offset + y * stride;
+        if (pt == 0) std::copy(cur, cur + copy, dst);
+        else
+            for (std::uint64_t i = 0; i < copy; ++i) dst[i] = std::uint16_t(cur[i] << pt);
+        std::swap(prev, cur);
+    }
+    if (bits.past_end()) return fail("ljpeg: the scan ended early");
+    return {};
+}
+
+}  // namespace brisco::decompressors
