@@ -10,5 +10,7 @@
 namespace irisel::pipeline::stages {
 
 Modifier develop();
+// Local stages, each defined beside its stage.
+Modifier sharpen();
 
 }  // namespace irisel::pipeline::stages
