@@ -10,5 +10,8 @@
 namespace irisel::pipeline::stages {
 
 Modifier develop();
+// Local stages, each defined beside its stage.
+Modifier noise_reduction();
+Modifier sharpen();
 
 }  // namespace irisel::pipeline::stages
