@@ -190,6 +190,7 @@ void CommandEncoder::copy_texture_to_texture(const TexelCopyTexture& src, const 
     if (size.width == 0 || size.height == 0 || size.depth_or_array_layers == 0) return;
     e.recording->commands.push_back(detail::CmdCopyTextureToTexture{src.texture.state(), src.mip_level, src.origin,
                                                                     dst.texture.state(), dst.mip_level, dst.origin, size});
+    e.device->recorded(RecordedCommand::copy_texture_to_texture, dst.texture.label());
 }
 
 void CommandEncoder::clear_buffer(const Buffer& buffer, std::uint64_t offset, std::optional<std::uint64_t> size) {
@@ -268,6 +269,7 @@ void ComputePass::dispatch_workgroups(std::uint32_t x, std::uint32_t y, std::uin
     if (x == 0 || y == 0 || z == 0) return;
     std::vector<detail::BoundGroup> groups(state_->groups.begin(), state_->groups.begin() + layouts.size());
     e.recording->commands.push_back(detail::CmdDispatch{p, std::move(groups), x, y, z});
+    e.device->recorded(RecordedCommand::dispatch, p->label);
 }
 
 void ComputePass::end() {

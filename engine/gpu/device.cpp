@@ -275,6 +275,17 @@ void Device::set_uncaptured_error_callback(std::function<void(const Error&)> cal
     s.uncaptured = std::move(callback);
 }
 
+void Device::set_command_hook(std::function<void(RecordedCommand, const std::string&)> hook) const {
+    auto& s = *owner_->state;
+    std::scoped_lock lock(s.hook_mutex);
+    s.command_hook = std::move(hook);
+}
+
+void detail::DeviceState::recorded(RecordedCommand kind, const std::string& label) {
+    std::scoped_lock lock(hook_mutex);
+    if (command_hook) command_hook(kind, label);
+}
+
 void Device::set_device_lost_callback(std::function<void(DeviceLostReason, const std::string&)> callback) const {
     auto& s = *owner_->state;
     std::scoped_lock lock(s.error_mutex);

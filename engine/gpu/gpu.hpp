@@ -317,6 +317,9 @@ public:
     std::optional<Error> pop_error_scope() const;
     void set_uncaptured_error_callback(std::function<void(const Error&)> callback) const;
     void set_device_lost_callback(std::function<void(DeviceLostReason, const std::string&)> callback) const;
+    // Called as each dispatch (with its pipeline's label) and each texture-to-texture copy (with
+    // the destination's label) is recorded; tests count the work a render does with it.
+    void set_command_hook(std::function<void(RecordedCommand, const std::string&)> hook) const;
 
     // Runs the callbacks of finished work; with wait, first waits for all submitted work.
     // True when no submitted work is left.

@@ -382,6 +382,11 @@ struct DeviceState {
     std::function<void(DeviceLostReason, const std::string&)> lost_callback;
     std::atomic<bool> lost{false};
 
+    // Sees each dispatch and texture copy as it is recorded.
+    std::mutex hook_mutex;
+    std::function<void(RecordedCommand, const std::string&)> command_hook;
+    void recorded(RecordedCommand kind, const std::string& label);
+
     void report(ErrorType type, std::string message);
     void report_vk(VkResult result, const std::string& what);
     void lose(DeviceLostReason reason, std::string message);

@@ -155,4 +155,6 @@ enum class MapStatus { success, error, aborted };
 
 enum class DeviceLostReason { unknown, destroyed };
 
+enum class RecordedCommand { dispatch, copy_texture_to_texture };
+
 }  // namespace irisel::gpu

@@ -7,6 +7,11 @@
 
 #include "base/channel.hpp"
 #include "engine/invariant.hpp"
+#include "engine/output/export_output.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
 
 namespace irisel::readback {
 
@@ -52,6 +57,84 @@ std::optional<RgbaImage8> copy_texture_to_buffer(const GpuContext& context, cons
     image.samples.resize(bytes->bytes.size());
     std::memcpy(image.samples.data(), bytes->bytes.data(), bytes->bytes.size());
     return image;
+}
+
+}  // namespace irisel::readback
+
+namespace irisel::readback {
+namespace {
+
+template <class T>
+void place_tile(RgbaImage<T>& full, const T* tile, std::uint32_t w, std::uint32_t h, std::array<std::uint32_t, 2> origin) {
+    tbb::parallel_for(std::uint32_t{0}, h, [&](std::uint32_t row) {
+        T* dst = full.samples.data() + ((std::size_t{origin[1]} + row) * full.width + origin[0]) * 4;
+        std::memcpy(dst, tile + std::size_t{row} * w * 4, std::size_t{w} * 4 * sizeof(T));
+    });
+}
+
+buffer::ImageSize extent(const buffer::InputBuffer& image) {
+    buffer::ImageSize size;
+    for (const auto& t : image.tiles) {
+        size.width = std::max(size.width, t.origin[0] + t.width());
+        size.height = std::max(size.height, t.origin[1] + t.height());
+    }
+    return size;
+}
+
+}  // namespace
+
+std::uint16_t unit_to_u16(float v) {
+    if (!(v > 0.0f)) return 0;  // NaN too
+    if (v >= 1.0f) return 65535;
+    return static_cast<std::uint16_t>(std::floor(v * 65535.0f + 0.5f));
+}
+
+std::optional<RgbaImage8> texture_to_image(const buffer::InputBuffer& image, const GpuContext& context, OutputSpace space) {
+    const auto size = extent(image);
+    RgbaImage8 full(size.width, size.height);
+    for (const auto& tile : image.tiles) {
+        auto encoded = output::ExportOutput::render(context, tile, gpu::TextureFormat::rgba8unorm, space);
+        auto pixels = copy_texture_to_buffer(context, encoded);
+        if (!pixels) return std::nullopt;
+        place_tile(full, pixels->samples.data(), pixels->width, pixels->height, tile.origin);
+    }
+    return full;
+}
+
+std::optional<RgbaImage16> read_texture(const buffer::InputBuffer& image, const GpuContext& context, OutputSpace space) {
+    const auto size = extent(image);
+    RgbaImage16 full(size.width, size.height);
+    for (const auto& tile : image.tiles) {
+        auto encoded = output::ExportOutput::render(context, tile, gpu::TextureFormat::rgba32float, space);
+        auto bytes = copy_texture_bytes(context, encoded);
+        if (!bytes) return std::nullopt;
+        const std::uint32_t w = bytes->width, h = bytes->height;
+        std::vector<std::uint16_t> samples(std::size_t{w} * h * 4);
+        tbb::parallel_for(std::uint32_t{0}, h, [&](std::uint32_t row) {
+            const std::byte* src = bytes->bytes.data() + std::size_t{row} * w * 16;
+            for (std::size_t i = 0; i < std::size_t{w} * 4; ++i) {
+                float v;
+                std::memcpy(&v, src + i * 4, 4);
+                samples[std::size_t{row} * w * 4 + i] = unit_to_u16(v);
+            }
+        });
+        place_tile(full, samples.data(), w, h, tile.origin);
+    }
+    return full;
+}
+
+Fitting fit_within(std::uint32_t width, std::uint32_t height, std::uint32_t max_width, std::uint32_t max_height) {
+    const float mw = static_cast<float>(std::max(max_width, 1u));
+    const float mh = static_cast<float>(std::max(max_height, 1u));
+    const float sx = static_cast<float>(width) / mw;
+    const float sy = static_cast<float>(height) / mh;
+    float s = std::isnan(sy) ? sx : std::max(sx, sy);
+    s = std::max(s, 1.0f);
+    auto side = [&](std::uint32_t v) {
+        const double r = std::round(static_cast<double>(static_cast<float>(v) / s));
+        return static_cast<std::uint32_t>(std::clamp(r, 1.0, 4294967295.0));
+    };
+    return {s, side(width), side(height)};
 }
 
 }  // namespace irisel::readback

@@ -8,7 +8,9 @@
 
 #include "engine/context.hpp"
 #include "engine/gpu/gpu.hpp"
+#include "engine/buffer/input_buffer.hpp"
 #include "engine/image.hpp"
+#include "engine/output/output_space.hpp"
 
 namespace irisel::readback {
 
@@ -28,5 +30,20 @@ std::optional<TextureBytes> copy_texture_bytes(const GpuContext& context, const 
 
 // An rgba8unorm texture as an 8-bit RGBA image; nothing when the mapping failed.
 std::optional<RgbaImage8> copy_texture_to_buffer(const GpuContext& context, const gpu::Texture& texture);
+
+// A tiled image through the export output transform, tile by tile, stitched into one image of
+// the tiles' extent; nothing as soon as one tile fails.
+std::optional<RgbaImage8> texture_to_image(const buffer::InputBuffer& image, const GpuContext& context, OutputSpace space);
+// The 16-bit twin: float output, each sample round(clamp(v, 0, 1) × 65535), NaN as 0.
+std::optional<RgbaImage16> read_texture(const buffer::InputBuffer& image, const GpuContext& context, OutputSpace space);
+std::uint16_t unit_to_u16(float v);
+
+// The scale and size of an image of width × height fitted into a bound, never enlarged.
+struct Fitting {
+    float scale = 1.0f;
+    std::uint32_t width = 1;
+    std::uint32_t height = 1;
+};
+Fitting fit_within(std::uint32_t width, std::uint32_t height, std::uint32_t max_width, std::uint32_t max_height);
 
 }  // namespace irisel::readback

@@ -203,6 +203,23 @@ TEST(Movie, BrokenTrees) {
     }
 }
 
+TEST(Movie, CrawChildrenBehindExtraWords) {
+    for (std::size_t extra : {0u, 2u, 4u}) {
+        SCOPED_TRACE(extra);
+        b::Cmp1 params;
+        params.f_width = 321;
+        ByteVec track = b::trak(b::cat({b::stsd({b::craw(60, 40, b::cmp1(params), extra)}), b::stsz(1, {})}));
+        auto f = read(b::cat({b::ftyp("crx ", 1, {"crx "}), b::box("moov", track), b::box("mdat", {})}));
+        ASSERT_TRUE(f.has_value()) << f.error().message();
+        const auto& craw = f->moov.tracks.at(0).craw;
+        ASSERT_TRUE(craw.has_value());
+        EXPECT_EQ(craw->width, 60);
+        EXPECT_EQ(craw->height, 40);
+        ASSERT_TRUE(craw->cmp1.has_value());
+        EXPECT_EQ(craw->cmp1->f_width, 321u);
+    }
+}
+
 TEST(Movie, StscFirstSamples) {
     auto f = read(b::cat({b::ftyp("crx ", 1, {"crx "}),
                           b::box("moov", b::trak(b::cat({b::stsc({{1, 2, 1}, {3, 2, 1}, {5, 2, 1}}), b::stsz(1, {})}))),

@@ -86,7 +86,9 @@ TEST(CiffEntry, GetU32ByType) {
         e.data = data;
         auto v = e.get_u32(c.index);
         EXPECT_EQ(v.has_value(), c.value.has_value()) << c.typ << " " << c.index;
-        if (v && c.value) EXPECT_EQ(*v, *c.value);
+        if (v && c.value) {
+            EXPECT_EQ(*v, *c.value);
+        }
     }
     CiffEntry text;
     text.typ = 0x0800;

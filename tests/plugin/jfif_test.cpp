@@ -29,9 +29,10 @@ constexpr std::string_view TARGET = "brisco::formats::jfif";
 auto parse(const ByteVec& bytes) { return Jfif::create(RawSource::from_vec(bytes)); }
 
 ByteVec exif_tiff(std::uint16_t magic = 42) {
-    fixtures::Dir d;
+    fixtures::Dir d, thumbnail;
     d.add(271, fixtures::Field::ascii("Maker")).add(272, fixtures::Field::ascii("Model 1"));
-    return fixtures::TiffFile{fixtures::Order::Big, magic, {d}}.build().bytes;
+    thumbnail.add(256, fixtures::Field::long_({160}));
+    return fixtures::TiffFile{fixtures::Order::Big, magic, {d, thumbnail}}.build().bytes;
 }
 
 TEST(Jfif, SoiThenEoiGivesTwoSegments) {
@@ -79,7 +80,7 @@ TEST(Jfif, App0Failures) {
         // The thumbnail runs past the data.
         {[] {
              auto b = JpegWriter().soi().app0(1, 0, 1, 1, 4, 4).bytes();
-             b.resize(b.size() - 5);
+             b.erase(b.end() - 5, b.end());
              return b;
          }(),
          TiffError::eof()},
@@ -124,6 +125,8 @@ TEST(Jfif, ExifSegmentKeepsTheTiffStructure) {
     EXPECT_EQ(j->exif()->get_entry(272)->value.as_string().value(), "Model 1");
     // Offsets count from the TIFF header at the segment's position plus 10.
     EXPECT_EQ(j->exif()->base, 2u + 10);
+    ASSERT_EQ(j->exif()->chain.size(), 1u);
+    EXPECT_TRUE(j->exif()->chain[0].has_entry(256));
 }
 
 TEST(Jfif, BadExifIsSkippedWithAWarning) {
@@ -169,7 +172,9 @@ TEST(Jfif, XmpPacketSizes) {
             // The segment is skipped; the reader goes on inside the identifier, so what follows
             // is whatever those bytes say.
             EXPECT_EQ(count_lines(capture, TARGET, "Failed to read APP1"), 1u);
-            if (j) EXPECT_EQ(j->xmp(), nullptr);
+            if (j) {
+                EXPECT_EQ(j->xmp(), nullptr);
+            }
         }
     }
 }

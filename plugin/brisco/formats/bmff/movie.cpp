@@ -81,11 +81,11 @@ BmffResult<std::vector<StscEntry>> read_stsc(const Child& ch, Bytes b) {
         StscEntry e{be32(b, at), be32(b, at + 4), be32(b, at + 8), 1};
         if (!out.empty()) {
             const StscEntry& p = out.back();
-            // Samples of the previous entry's chunks; a table whose numbers run backwards or
-            // overflow is refused rather than wrapped.
-            const std::uint64_t chunks = e.first_chunk >= p.first_chunk ? e.first_chunk - p.first_chunk : 0;
+            // The previous run's samples; a table whose numbers run backwards or overflow is
+            // refused rather than wrapped.
             if (e.first_chunk < p.first_chunk)
                 return std::unexpected(BmffError::text("stsc chunk numbers must increase"));
+            const std::uint64_t chunks = e.first_chunk - p.first_chunk;
             const std::uint64_t first = p.first_sample + chunks * p.samples_per_chunk;
             if (first > UINT32_MAX) return std::unexpected(BmffError::text("stsc sample numbers overflow"));
             e.first_sample = static_cast<std::uint32_t>(first);
@@ -129,7 +129,12 @@ BmffResult<std::optional<CrawBox>> read_stsd(Cursor& c, const Child& stsd) {
     CrawBox out;
     out.width = load_u16(e.data() + 24, Endian::Big);
     out.height = load_u16(e.data() + 26, Endian::Big);
-    auto inner = children(c, craw->begin + VISUAL_SAMPLE_ENTRY_LEN, craw->end);
+    // Writers may put a few extra words behind the standard fields: the child boxes start where
+    // a walk of them fills the rest of the entry exactly.
+    BmffResult<std::vector<Child>> inner = std::unexpected(too_short(craw->header));
+    for (std::uint64_t extra = 0; extra <= 4 && !inner; extra += 2)
+        if (VISUAL_SAMPLE_ENTRY_LEN + extra <= e.size())
+            inner = children(c, craw->begin + VISUAL_SAMPLE_ENTRY_LEN + extra, craw->end);
     if (!inner) return std::unexpected(inner.error());
     if (const Child* cmp1 = find(*inner, "CMP1")) {
         auto box = Cmp1Box::read(content(c, *cmp1));
@@ -142,17 +147,16 @@ BmffResult<std::optional<CrawBox>> read_stsd(Cursor& c, const Child& stsd) {
 // trak/mdia/minf/stbl
 BmffResult<Track> read_track(Cursor& c, const Child& trak) {
     Track t;
-    const Child* stbl = nullptr;
+    // The lists own the boxes the next level is found in.
     std::vector<Child> levels[3];
-    const Child* parent = &trak;
+    const Child* stbl = &trak;
     const char* path[] = {"mdia", "minf", "stbl"};
-    for (int i = 0; i < 3 && parent; ++i) {
-        auto list = children(c, parent->begin, parent->end);
+    for (int i = 0; i < 3 && stbl; ++i) {
+        auto list = children(c, stbl->begin, stbl->end);
         if (!list) return std::unexpected(list.error());
         levels[i] = std::move(*list);
-        parent = find(levels[i], path[i]);
+        stbl = find(levels[i], path[i]);
     }
-    stbl = parent;
     if (!stbl) return t;
     auto boxes = children(c, stbl->begin, stbl->end);
     if (!boxes) return std::unexpected(boxes.error());

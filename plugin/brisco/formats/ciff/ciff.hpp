@@ -58,7 +58,8 @@ struct CiffEntry {
 
 struct CiffIfd {
     static constexpr std::uint16_t MAX_DEPTH = 9;
-    static constexpr std::uint64_t MAX_RECORDS = 1 << 20;
+    // Twice the records one full table can hold; real files have a few hundred.
+    static constexpr std::uint64_t MAX_RECORDS = 1 << 17;
 
     std::map<std::uint16_t, CiffEntry> entries;
     std::vector<CiffIfd> sub_ifds;

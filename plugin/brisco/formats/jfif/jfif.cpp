@@ -13,9 +13,6 @@ namespace {
 using tiff::TiffError;
 
 constexpr std::string_view TARGET = "brisco::formats::jfif";
-// What a stored segment keeps besides its copied bytes; a file of tiny unknown segments must
-// not make the list outgrow the parse budget.
-constexpr std::uint64_t SEGMENT_COST = 64;
 // The XMP name-space identifier of JPEG APP1 segments, with its NUL.
 constexpr std::string_view XMP_ID{"http://ns.adobe.com/xap/1.0/\0", 29};
 
@@ -171,7 +168,8 @@ TiffResult<Jfif> Jfif::parse(Cursor& c) {
         if (segment) {
             if (out.segments.empty() && !std::holds_alternative<Soi>(*segment))
                 return std::unexpected(TiffError::general("first marker must be SOI"));
-            if (!c.charge(SEGMENT_COST))
+            // A file of tiny unknown segments must not make the list outgrow the parse budget.
+            if (!c.charge(sizeof(JfifSegment)))
                 return std::unexpected(TiffError::overflow("JPEG segments exceed the parse budget of the file"));
             const bool end = std::holds_alternative<Eoi>(*segment);
             out.segments.push_back(std::move(*segment));

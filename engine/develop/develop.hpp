@@ -1,0 +1,69 @@
+#pragma once
+// The "Develop" stage: every global adjustment of the develop parameters in one fused compute
+// pass over the working image, tile by tile.
+#include <array>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "core/edit/develop_parameters.hpp"
+#include "engine/context.hpp"
+#include "engine/develop/develop_uniform.hpp"
+#include "engine/lut/lut.hpp"
+#include "engine/ops/local_contrast.hpp"
+#include "engine/pipeline/image.hpp"
+
+namespace irisel::develop {
+
+class Develop {
+public:
+    using Parameters = vantrel_core::edit::DevelopParameters;
+    static constexpr std::string_view name = "Develop";
+
+    Develop(const GpuContext& gpu, const pipeline::Image& input, const pipeline::Image& output);
+
+    void encode(const GpuContext& gpu, const Parameters& parameters);
+    // Local contrast first, then haze; each does nothing once adopted from another stage.
+    void analyse(const GpuContext& gpu);
+    void share_analysis(const GpuContext& gpu, Develop& other);
+
+    static Parameters default_parameters() { return {}; }
+    static bool is_identity(const Parameters&) { return false; }
+    static bool parameters_differ(const Parameters& a, const Parameters& b) { return !(a == b); }
+    float reach(const Parameters&) const { return 0.0f; }
+
+    void bind(const GpuContext& gpu);
+    void upload_textures(const GpuContext& gpu, const std::shared_ptr<const Lut>& look);
+    void write_texture(const GpuContext& gpu, const vantrel_core::edit::ToneCurve& curve);
+
+    const ops::LocalContrastBase& clarity() const { return clarity_; }
+    const ops::HazeBase& haze() const { return haze_; }
+
+private:
+    struct TileBinding {
+        gpu::TextureView input_view;
+        gpu::TextureView output_view;
+        std::uint32_t width = 0, height = 0;
+    };
+
+    // The variant that carries the adjustments the record switches on, built on first use.
+    const gpu::ComputePipeline& pipeline_for(const GpuContext& gpu, const DevelopUniform& record);
+
+    pipeline::Image input_, output_;
+    std::array<gpu::ComputePipeline, 8> pipelines_;
+    gpu::BindGroupLayout layout_;
+    gpu::Buffer develop_buffer_;
+    gpu::Buffer tile_origins_;
+    gpu::Sampler sampler_;
+    ops::LocalContrastBase clarity_;
+    ops::HazeBase haze_;
+    UniformContext uniform_context_;
+    std::vector<TileBinding> tiles_;
+    std::vector<gpu::BindGroup> bind_groups_;
+    gpu::Texture lut_texture_;
+    std::shared_ptr<const Lut> lut_;
+    gpu::Texture curve_texture_;
+    vantrel_core::edit::ToneCurve curve_;
+};
+
+}  // namespace irisel::develop

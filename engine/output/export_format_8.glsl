@@ -1,0 +1,1 @@
+#define EXPORT_FORMAT rgba8

@@ -1,0 +1,70 @@
+#include "engine/output/export_output.hpp"
+
+#include <cstring>
+
+#include "engine/glsl.hpp"
+#include "engine/invariant.hpp"
+
+namespace irisel::output {
+
+utils::Output output_record(OutputSpace space) {
+    utils::Output o;
+    if (space == OutputSpace::display_p3) {
+        // Linear Rec.709 to linear Display P3 (both D65).
+        const float g[3][3] = {{0.8224621f, 0.1775380f, 0.0f},
+                               {0.0331941f, 0.9668058f, 0.0f},
+                               {0.0170827f, 0.0723974f, 0.9105199f}};
+        float* rows[3] = {o.g0, o.g1, o.g2};
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c) rows[r][c] = g[r][c];
+    }
+    return o;
+}
+
+gpu::Texture ExportOutput::render(const GpuContext& context, const buffer::ImageTile& tile, gpu::TextureFormat format,
+                                  OutputSpace space) {
+    if (format != gpu::TextureFormat::rgba8unorm && format != gpu::TextureFormat::rgba32float)
+        broken_invariant("export output is rgba8unorm or rgba32float");
+    const auto& device = context.device;
+    auto uniforms = device.create_buffer(
+        {"export_output", sizeof(utils::Output), gpu::BufferUsage::uniform | gpu::BufferUsage::copy_dst, false});
+    const utils::Output record = output_record(space);
+    std::byte bytes[sizeof record];
+    std::memcpy(bytes, &record, sizeof record);
+    context.queue.write_buffer(uniforms, 0, bytes);
+
+    const std::uint32_t w = tile.width(), h = tile.height();
+    auto target = device.create_texture({"export",
+                                         {w, h, 1},
+                                         1,
+                                         1,
+                                         gpu::TextureDimension::d2,
+                                         format,
+                                         gpu::TextureUsage::copy_src | gpu::TextureUsage::storage_binding});
+    const bool eight = format == gpu::TextureFormat::rgba8unorm;
+    const std::string_view pieces[] = {glsl::color_common, eight ? glsl::export_format_8 : glsl::export_format_f32,
+                                       glsl::export_tile};
+    auto module = utils::shader_module(context, "export", pieces);
+
+    gpu::BindGroupLayoutEntry source{0, gpu::ShaderStage::compute};
+    source.texture = gpu::TextureBindingLayout{gpu::SampleType::float_unfilterable, gpu::ViewDimension::d2, false};
+    gpu::BindGroupLayoutEntry out{1, gpu::ShaderStage::compute};
+    out.storage_texture = gpu::StorageTextureBindingLayout{gpu::StorageAccess::write_only, format, gpu::ViewDimension::d2};
+    gpu::BindGroupLayoutEntry params{2, gpu::ShaderStage::compute};
+    params.buffer = gpu::BufferBindingLayout{gpu::BufferBindingType::uniform, false, 0};
+    auto layout = device.create_bind_group_layout("export", {source, out, params});
+    auto pipeline = utils::compute_pipeline(context, "export", module, "main", {layout});
+    auto group = device.create_bind_group(
+        {"export", layout, {{0, tile.texture.create_view()}, {1, target.create_view()}, {2, gpu::BufferBinding{uniforms}}}});
+
+    auto encoder = device.create_command_encoder();
+    auto pass = encoder.begin_compute_pass("export");
+    pass.set_pipeline(pipeline);
+    pass.set_bind_group(0, group);
+    pass.dispatch_workgroups((w + 15) / 16, (h + 15) / 16, 1);
+    pass.end();
+    context.queue.submit(encoder.finish());
+    return target;
+}
+
+}  // namespace irisel::output

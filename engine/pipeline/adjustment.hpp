@@ -1,0 +1,126 @@
+#pragma once
+// The stage interface. The pipeline knows its stages only through ImageAdjustment; every stage
+// implements it through TypedAdjustment, which checks parameter types before the stage sees them.
+//
+// A stage type S provides:
+//   using Parameters = P;                          // its parameter record
+//   static constexpr std::string_view name;        // e.g. "Develop"
+//   S(const GpuContext&, const Image& input, const Image& output);
+//   void encode(const GpuContext&, const P&);      // records and submits its GPU work
+//   static P default_parameters();
+//   static bool is_identity(const P&);
+//   static bool parameters_differ(const P&, const P&);
+//   float reach(const P&) const;                   // pixels read around an output pixel
+// and optionally
+//   void analyse(const GpuContext&);               // when its input revision changed
+//   void share_analysis(const GpuContext&, S& other);
+#include <concepts>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+
+#include "engine/context.hpp"
+#include "engine/invariant.hpp"
+#include "engine/pipeline/image.hpp"
+#include "engine/pipeline/parameter_value.hpp"
+
+namespace irisel::pipeline {
+
+// A stage seen without its type: what share_analysis receives.
+struct AnyStage {
+    std::type_index type;
+    void* stage;
+};
+
+class ImageAdjustment {
+public:
+    virtual ~ImageAdjustment() = default;
+    virtual void apply(const GpuContext& context, const ParameterValue& parameters) = 0;
+    virtual std::string_view name() const = 0;
+    virtual ParameterValue default_parameters() const = 0;
+    virtual void analyse(const GpuContext& context) = 0;
+    virtual float reach(const ParameterValue& parameters) const = 0;
+    virtual void share_analysis(const GpuContext& context, AnyStage other) = 0;
+    virtual AnyStage as_any() = 0;
+    virtual bool is_identity(const ParameterValue& parameters) const = 0;
+    virtual bool parameters_differ(const ParameterValue& first, const ParameterValue& second) const = 0;
+};
+
+// Builds a stage for (context, input image, output image).
+using StageConstructor =
+    std::function<std::unique_ptr<ImageAdjustment>(const GpuContext&, const Image& input, const Image& output)>;
+
+template <class S>
+concept Analysing = requires(S& s, const GpuContext& c) { s.analyse(c); };
+
+template <class S>
+concept SharingAnalysis = requires(S& s, S& other, const GpuContext& c) { s.share_analysis(c, other); };
+
+template <class S>
+class TypedAdjustment final : public ImageAdjustment {
+public:
+    using Parameters = typename S::Parameters;
+
+    TypedAdjustment(const GpuContext& context, const Image& input, const Image& output)
+        : stage_(context, input, output) {}
+
+    S& stage() { return stage_; }
+
+    void apply(const GpuContext& context, const ParameterValue& parameters) override {
+        const Parameters* p = parameters.get<Parameters>();
+        if (!p)
+            broken_invariant(fmt::format("Expected parameters of type {}, but got {}, {}, {}",
+                                         type_name(key_of<Parameters>()), parameters.type_text(), parameters.debug(),
+                                         S::name));
+        stage_.encode(context, *p);
+    }
+
+    std::string_view name() const override { return S::name; }
+    ParameterValue default_parameters() const override { return ParameterValue::of(S::default_parameters()); }
+
+    void analyse(const GpuContext& context) override {
+        if constexpr (Analysing<S>) stage_.analyse(context);
+    }
+
+    float reach(const ParameterValue& parameters) const override { return stage_.reach(typed(parameters)); }
+
+    void share_analysis(const GpuContext& context, AnyStage other) override {
+        if (other.type != std::type_index(typeid(S))) broken_invariant("analysis shared between different stages");
+        if constexpr (SharingAnalysis<S>) stage_.share_analysis(context, *static_cast<S*>(other.stage));
+    }
+
+    AnyStage as_any() override { return {std::type_index(typeid(S)), &stage_}; }
+
+    bool is_identity(const ParameterValue& parameters) const override { return S::is_identity(typed(parameters)); }
+
+    bool parameters_differ(const ParameterValue& first, const ParameterValue& second) const override {
+        return S::parameters_differ(typed(first), typed(second));
+    }
+
+private:
+    static const Parameters& typed(const ParameterValue& value) {
+        const Parameters* p = value.get<Parameters>();
+        if (!p) broken_invariant("Incorrect parameter type");
+        return *p;
+    }
+
+    S stage_;
+};
+
+// A registry entry: the stage's parameter type and its constructor.
+struct Modifier {
+    ParameterKey key;
+    StageConstructor construct;
+};
+
+template <class S>
+Modifier modifier() {
+    return {key_of<typename S::Parameters>(),
+            [](const GpuContext& context, const Image& input, const Image& output) -> std::unique_ptr<ImageAdjustment> {
+                return std::make_unique<TypedAdjustment<S>>(context, input, output);
+            }};
+}
+
+}  // namespace irisel::pipeline

@@ -1,0 +1,268 @@
+#include "engine/pipeline/pipeline.hpp"
+
+#include <algorithm>
+
+#include "base/log.hpp"
+#include "engine/invariant.hpp"
+
+namespace irisel::pipeline {
+namespace {
+
+buffer::ImageSize extent(const buffer::InputBuffer& image) {
+    buffer::ImageSize size;
+    for (const auto& t : image.tiles) {
+        size.width = std::max(size.width, t.origin[0] + t.width());
+        size.height = std::max(size.height, t.origin[1] + t.height());
+    }
+    return size;
+}
+
+}  // namespace
+
+Pipeline::Pipeline(const GpuContext& context, Image input)
+    : input_(std::move(input)), gpu_(context), image_size_(extent(*input_)) {}
+
+std::expected<Pipeline, PipelineError> Pipeline::from_image(const GpuContext& context, const RgbaImage8& image) {
+    auto uploaded = buffer::InputBuffer::from_image(context, image);
+    if (!uploaded) return std::unexpected(PipelineError::input_buffer(uploaded.error()));
+    return Pipeline(context, std::make_shared<buffer::InputBuffer>(std::move(*uploaded)));
+}
+
+std::expected<Pipeline, PipelineError> Pipeline::from_image(const GpuContext& context, const RgbaImage16& image) {
+    auto uploaded = buffer::InputBuffer::from_image(context, image);
+    if (!uploaded) return std::unexpected(PipelineError::input_buffer(uploaded.error()));
+    return Pipeline(context, std::make_shared<buffer::InputBuffer>(std::move(*uploaded)));
+}
+
+void Pipeline::add_modifier(ParameterKey key, const StageConstructor& constructor) {
+    for (const auto& entry : stages_) {
+        if (entry.key == key) {
+            base::log::warn(kStagesTarget, "Modifier of type {} already exists.", type_name(key));
+            return;
+        }
+    }
+    for (const auto& entry : stages_)
+        if (entry.preview_only) broken_invariant("regular modifiers must be added before preview-only ones");
+    add_stage(key, false, constructor);
+}
+
+Image Pipeline::intermediate_texture() const {
+    auto image = std::make_shared<buffer::InputBuffer>();
+    image->size = input_->size;
+    image->full_size = input_->full_size;
+    image->tile_size = input_->tile_size;
+    for (const auto& tile : input_->tiles)
+        image->tiles.push_back({buffer::working_texture(gpu_, tile.width(), tile.height()), tile.origin});
+    return image;
+}
+
+StageEntry& Pipeline::add_stage(ParameterKey key, bool preview_only, const StageConstructor& constructor) {
+    Image input = stages_.empty() ? input_ : stages_.back().output;
+    Image output;
+    if (preview_only) {
+        std::size_t p = std::count_if(stages_.begin(), stages_.end(), [](const auto& e) { return e.preview_only; });
+        if (preview_textures_.size() <= p % 2) preview_textures_.push_back(intermediate_texture());
+        output = preview_textures_[p % 2];
+    } else {
+        const std::uint64_t bytes = std::uint64_t{image_size_.width} * image_size_.height * 8;
+        if (!own_textures_ && bytes >= pool_threshold_) {
+            const std::size_t s = stages_.size();
+            if (pooled_textures_.size() <= s % 2) pooled_textures_.push_back(intermediate_texture());
+            output = pooled_textures_[s % 2];
+        } else {
+            output = intermediate_texture();
+        }
+    }
+    auto adjustment = constructor(gpu_, input, output);
+    if (!parameters_.contains(key)) parameters_.emplace(key, adjustment->default_parameters());
+    StageEntry entry;
+    entry.adjustment = std::move(adjustment);
+    entry.constructor = constructor;
+    entry.input = std::move(input);
+    entry.output = std::move(output);
+    entry.key = key;
+    entry.preview_only = preview_only;
+    stages_.push_back(std::move(entry));
+    return stages_.back();
+}
+
+void Pipeline::set_parameters(ParameterValue value) {
+    base::log::trace(kStagesTarget, "Updating modifier parameters: {}", value.debug());
+    const ParameterKey key = value.type();
+    parameters_.insert_or_assign(key, std::move(value));
+}
+
+const ParameterValue* Pipeline::parameters(ParameterKey key) const {
+    auto it = parameters_.find(key);
+    return it == parameters_.end() ? nullptr : &it->second;
+}
+
+const ParameterValue& Pipeline::current_parameters(const StageEntry& entry) const {
+    auto it = parameters_.find(entry.key);
+    if (it == parameters_.end()) broken_invariant("no entry found for key");
+    return it->second;
+}
+
+bool Pipeline::intact(const Output& output) const {
+    if (output.image == input_ && output.revision == input_revision_) return true;
+    auto it = contents_.find(output.image.get());
+    return it != contents_.end() && it->second == output.revision;
+}
+
+std::size_t Pipeline::regular_count() const {
+    auto it = std::find_if(stages_.begin(), stages_.end(), [](const auto& e) { return e.preview_only; });
+    return static_cast<std::size_t>(it - stages_.begin());
+}
+
+std::vector<bool> Pipeline::stages_to_run(std::size_t n) {
+    n = std::min(n, stages_.size());
+    std::vector<bool> run(n, false);
+    std::uint64_t expected = input_revision_;
+    bool clean = true;
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto& e = stages_[i];
+        const ParameterValue& current = current_parameters(e);
+        const bool unchanged =
+            e.last_parameters && (!e.adjustment->parameters_differ(*e.last_parameters, current) ||
+                                  (e.adjustment->is_identity(*e.last_parameters) && e.adjustment->is_identity(current)));
+        if (clean && e.last_input_revision == expected && unchanged && e.last_output) {
+            expected = e.last_output->revision;
+        } else {
+            clean = false;
+            run[i] = true;
+        }
+    }
+    if (n == 0) return run;
+    auto first = std::find(run.begin(), run.end(), true);
+    if (first == run.end()) {
+        // Everything is current, but a shared image may since have been overwritten.
+        if (!intact(*stages_[n - 1].last_output)) {
+            run[n - 1] = true;
+            first = run.begin() + static_cast<std::ptrdiff_t>(n - 1);
+        }
+    }
+    if (first != run.end()) {
+        for (std::size_t j = static_cast<std::size_t>(first - run.begin()); j-- > 0;) {
+            const auto& out = stages_[j].last_output;
+            if (out && intact(*out)) break;
+            run[j] = true;
+        }
+    }
+    return run;
+}
+
+bool Pipeline::is_up_to_date() {
+    auto run = stages_to_run(stages_.size());
+    return std::find(run.begin(), run.end(), true) == run.end();
+}
+
+void Pipeline::copy_tiles(gpu::CommandEncoder& encoder, const buffer::InputBuffer& from,
+                          const buffer::InputBuffer& to) const {
+    const std::size_t count = std::min(from.tiles.size(), to.tiles.size());
+    for (std::size_t t = 0; t < count; ++t) {
+        const auto& src = from.tiles[t].texture;
+        encoder.copy_texture_to_texture({src, 0, {}}, {to.tiles[t].texture, 0, {}}, {src.width(), src.height(), 1});
+    }
+}
+
+Output Pipeline::render(bool include_preview_only) {
+    const std::size_t n = include_preview_only ? stages_.size() : regular_count();
+    std::vector<const ParameterValue*> params(n);
+    std::vector<bool> identity(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        params[i] = &current_parameters(stages_[i]);
+        identity[i] = stages_[i].adjustment->is_identity(*params[i]);
+    }
+    const auto run = stages_to_run(n);
+
+    Output current{input_, input_revision_};
+    std::unique_ptr<gpu::CommandEncoder> encoder;
+    auto open_encoder = [&]() -> gpu::CommandEncoder& {
+        if (!encoder) encoder = std::make_unique<gpu::CommandEncoder>(gpu_.device.create_command_encoder());
+        return *encoder;
+    };
+    auto submit_open = [&] {
+        if (encoder) {
+            gpu_.queue.submit(encoder->finish());
+            encoder.reset();
+        }
+    };
+
+    for (std::size_t i = 0; i < n; ++i) {
+        auto& e = stages_[i];
+        if (!run[i]) {
+            current = *e.last_output;
+            continue;
+        }
+        const bool working_later = std::any_of(identity.begin() + static_cast<std::ptrdiff_t>(i) + 1, identity.end(),
+                                               [](bool id) { return !id; });
+        if (!working_later && identity[i]) {
+            // Nothing after this changes the image: hand the current result on untouched.
+            e.last_parameters = *params[i];
+            e.last_input_revision = current.revision;
+            e.last_output = current;
+            continue;
+        }
+        if (current.image != e.input) {
+            copy_tiles(open_encoder(), *current.image, *e.input);
+            contents_[e.input.get()] = current.revision;
+        }
+        if (identity[i]) {
+            copy_tiles(open_encoder(), *e.input, *e.output);
+        } else {
+            submit_open();
+            base::log::trace(kStagesTarget, "Running stage {}", e.adjustment->name());
+            if (e.last_input_revision != current.revision) e.adjustment->analyse(gpu_);
+            e.adjustment->apply(gpu_, *params[i]);
+        }
+        const std::uint64_t revision = next_revision_++;
+        contents_[e.output.get()] = revision;
+        e.last_parameters = *params[i];
+        e.last_input_revision = current.revision;
+        e.last_output = Output{e.output, revision};
+        current = *e.last_output;
+    }
+    submit_open();
+    return current;
+}
+
+void Pipeline::refresh_histogram(const Image&, std::uint64_t revision) {
+    if (revision == last_output_revision_) return;
+    last_output_revision_ = revision;
+    ++output_generation_;
+}
+
+bool Pipeline::update_output() {
+    const std::size_t r = regular_count();
+    std::uint64_t old = input_revision_;
+    if (r > 0 && stages_[r - 1].last_output) old = stages_[r - 1].last_output->revision;
+    Output out = render(false);
+    refresh_histogram(out.image, out.revision);
+    return out.revision != old;
+}
+
+void Pipeline::copy_into_input(const buffer::InputBuffer& upload) {
+    auto encoder = gpu_.device.create_command_encoder();
+    copy_tiles(encoder, upload, *input_);
+    gpu_.queue.submit(encoder.finish());
+    input_revision_ = next_revision_++;
+    cached_image_.reset();
+}
+
+template <class T>
+std::expected<void, PipelineError> Pipeline::replace_input_with(const T& image) {
+    if (image.width != image_size_.width || image.height != image_size_.height)
+        return std::unexpected(PipelineError::input_size_mismatch({image_size_.width, image_size_.height},
+                                                                  {image.width, image.height}));
+    auto uploaded = buffer::InputBuffer::from_image(gpu_, image, input_->tile_size);
+    if (!uploaded) return std::unexpected(PipelineError::input_buffer(uploaded.error()));
+    copy_into_input(*uploaded);
+    return {};
+}
+
+std::expected<void, PipelineError> Pipeline::replace_input(const RgbaImage8& image) { return replace_input_with(image); }
+std::expected<void, PipelineError> Pipeline::replace_input(const RgbaImage16& image) {
+    return replace_input_with(image);
+}
+
+}  // namespace irisel::pipeline

@@ -1,0 +1,128 @@
+#pragma once
+// One photo's processing on one GPU device: the working image, the ordered chain of stages with
+// their current parameters, and the images between them. Rendering is incremental: every image
+// content carries a revision, every stage remembers the revision and the parameters it last ran
+// with, and a render re-runs only from the first stage whose input or parameters changed.
+//
+// Used by one thread at a time, the one that owns the device; nothing is locked.
+#include <cstdint>
+#include <expected>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/context.hpp"
+#include "engine/image.hpp"
+#include "engine/output/output_space.hpp"
+#include "engine/pipeline/adjustment.hpp"
+#include "engine/pipeline/image.hpp"
+#include "engine/pipeline/parameter_value.hpp"
+#include "engine/pipeline/pipeline_error.hpp"
+
+namespace irisel::pipeline {
+
+inline constexpr std::string_view kStagesTarget = "irisel::pipeline::stages";
+
+struct Output {
+    Image image;
+    std::uint64_t revision = 0;
+};
+
+struct StageEntry {
+    std::optional<std::uint64_t> last_input_revision;
+    std::unique_ptr<ImageAdjustment> adjustment;
+    StageConstructor constructor;
+    Image input;
+    Image output;
+    ParameterKey key = key_of<void>();
+    std::optional<ParameterValue> last_parameters;
+    std::optional<Output> last_output;
+    bool preview_only = false;
+};
+
+class Pipeline {
+public:
+    // 384 MiB of half-float RGBA: from this size on the regular stages share two images.
+    static constexpr std::uint64_t kPoolThreshold = 402'653'184;
+
+    Pipeline(const GpuContext& context, Image input);
+    static std::expected<Pipeline, PipelineError> from_image(const GpuContext& context, const RgbaImage8& image);
+    static std::expected<Pipeline, PipelineError> from_image(const GpuContext& context, const RgbaImage16& image);
+
+    Pipeline(Pipeline&&) = default;
+    Pipeline& operator=(Pipeline&&) = default;
+
+    // Stages and parameters.
+    void add_modifier(ParameterKey key, const StageConstructor& constructor);
+    void add_modifier(const Modifier& modifier) { add_modifier(modifier.key, modifier.construct); }
+    StageEntry& add_stage(ParameterKey key, bool preview_only, const StageConstructor& constructor);
+    void set_parameters(ParameterValue value);
+    template <class T>
+    void set_parameters(T value) {
+        set_parameters(ParameterValue::of(std::move(value)));
+    }
+    // The current parameters of a type, if any stage takes it.
+    const ParameterValue* parameters(ParameterKey key) const;
+
+    // Input.
+    std::expected<void, PipelineError> replace_input(const RgbaImage8& image);
+    std::expected<void, PipelineError> replace_input(const RgbaImage16& image);
+    void copy_into_input(const buffer::InputBuffer& upload);
+
+    // Rendering.
+    Output render(bool include_preview_only);
+    std::vector<bool> stages_to_run(std::size_t n);
+    bool is_up_to_date();
+    bool update_output();
+    void refresh_histogram(const Image& output, std::uint64_t revision);
+
+    // Read-back; a failed read-back stops the program.
+    RgbaImage8 read_back_output(OutputSpace space);
+    RgbaImage16 read_back_texture(OutputSpace space);
+    // The rendered output as 8-bit sRGB, read back only when its revision is new.
+    std::shared_ptr<const RgbaImage8> render_image();
+
+    const std::vector<StageEntry>& stages() const { return stages_; }
+    const Image& input() const { return input_; }
+    const GpuContext& gpu() const { return gpu_; }
+    buffer::ImageSize image_size() const { return image_size_; }
+    std::uint64_t input_revision() const { return input_revision_; }
+    std::uint64_t output_generation() const { return output_generation_; }
+    // Set for preview and window chains: every regular stage then gets an image of its own.
+    bool own_textures() const { return own_textures_; }
+    void set_own_textures(bool own) { own_textures_ = own; }
+    // Only for exercising the shared images on small photos; set before adding stages.
+    void set_pool_threshold(std::uint64_t bytes) { pool_threshold_ = bytes; }
+
+private:
+    bool intact(const Output& output) const;
+    Image intermediate_texture() const;
+    const ParameterValue& current_parameters(const StageEntry& entry) const;
+    void copy_tiles(gpu::CommandEncoder& encoder, const buffer::InputBuffer& from, const buffer::InputBuffer& to) const;
+    std::size_t regular_count() const;
+    template <class T>
+    std::expected<void, PipelineError> replace_input_with(const T& image);
+
+    std::vector<StageEntry> stages_;
+    std::vector<Image> preview_textures_;
+    std::vector<Image> pooled_textures_;
+    Image input_;
+    std::unordered_map<ParameterKey, ParameterValue> parameters_;
+    std::unordered_map<const buffer::InputBuffer*, std::uint64_t> contents_;
+    GpuContext gpu_;
+    std::uint64_t next_revision_ = 1;
+    // The last image render_image read back, with the output revision it shows.
+    std::shared_ptr<const RgbaImage8> cached_image_;
+    std::uint64_t cached_revision_ = 0;
+    std::uint64_t output_generation_ = 0;
+    std::uint64_t pool_threshold_ = kPoolThreshold;
+    std::uint64_t last_output_revision_ = 0;
+    buffer::ImageSize image_size_;
+    std::uint64_t input_revision_ = 0;
+    bool own_textures_ = false;
+};
+
+}  // namespace irisel::pipeline

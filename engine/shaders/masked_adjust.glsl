@@ -1,0 +1,50 @@
+// The masked adjustments: every chosen layer in order, each blended by its weight, one pass.
+layout(local_size_x = 16, local_size_y = 16, local_size_z = 1) in;
+
+layout(set = 0, binding = 2, std140) uniform MasksBlock {
+    uint count;
+    float clarity_scale;
+    vec2 image_size;
+    Layer layers[16];
+} masks;
+layout(set = 0, binding = 6) uniform texture2D clarity_tex;
+layout(set = 0, binding = 7) uniform sampler linear_sampler;
+
+vec3 adjust(Layer l, vec3 c, float local) {
+    c = matrix_apply(l.wb0.xyz, l.wb1.xyz, l.wb2.xyz, c) * l.exposure_gain;
+    if (l.clarity != 0.0) {
+        // The blurred luminance is of the stage's input: move it by the layer's exposure.
+        c = local_contrast(c, local + log2(l.exposure_gain), l.clarity);
+    }
+    if (l.brightness != 0.0 || l.contrast != 1.0 || l.highlights != 0.0 || l.shadows != 0.0) {
+        c = srgb_to_linear(tone_apply(linear_to_srgb(c), ToneParams(l.brightness, l.contrast, l.highlights, l.shadows, 1.0)));
+    }
+    if (l.saturation != 1.0 || l.vibrance != 0.0 || l.hue_shift.z != 0.0) {
+        c = color_apply(c, ColorParams(l.saturation, l.vibrance, 0.0, 0.0, l.hue_shift));
+    }
+    return c;
+}
+
+void main() {
+    uvec2 gid = gl_GlobalInvocationID.xy;
+    uvec2 size = uvec2(textureSize(input_tex, 0));
+    if (gid.x >= size.x || gid.y >= size.y) {
+        return;
+    }
+    vec2 p = vec2(gid + tile.origin) + 0.5;
+    float local = 0.0;
+    if (masks.clarity_scale > 0.0) {
+        vec2 uv = p / (masks.clarity_scale * vec2(textureSize(clarity_tex, 0)));
+        local = textureLod(sampler2D(clarity_tex, linear_sampler), uv, 0.0).r;
+    }
+    vec4 source = texelFetch(input_tex, ivec2(gid), 0);
+    vec3 c = source.rgb;
+    uint n = min(masks.count, 16u);
+    for (uint i = 0u; i < n; ++i) {
+        float w = mask_weight(masks.layers[i], p, masks.image_size);
+        if (w > 1.0 / 1024.0) {
+            c = mix(c, adjust(masks.layers[i], c, local), w);
+        }
+    }
+    imageStore(output_tex, ivec2(gid), to_half(vec4(c, source.a)));
+}

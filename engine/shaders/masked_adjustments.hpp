@@ -1,0 +1,78 @@
+#pragma once
+// The "MaskedAdjustments" stage: the local adjustments of every active mask layer, each applied
+// to the result of the layers before it and blended by the layer's weight, in one pass a tile.
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "engine/context.hpp"
+#include "engine/ops/local_contrast.hpp"
+#include "engine/pipeline/adjustment.hpp"
+#include "engine/pipeline/image.hpp"
+#include "engine/shaders/mask_layer.hpp"
+
+namespace irisel::shaders {
+
+inline constexpr std::size_t kMaxMaskLayers = 16;
+
+// Wire format of the stage's uniform.
+struct Masks {
+    std::uint32_t count = 0;
+    float clarity_scale = 0.0f;  // buffer pixels per pixel of the local-contrast base
+    float image_size[2] = {0, 0};
+    Layer layers[kMaxMaskLayers]{};
+};
+static_assert(sizeof(Masks) == 2320);
+
+// Takes part in the stage: visible, some opacity and at least one adjustment set.
+bool is_active(const MaskLayer& layer);
+// The first 16 active layers in order, encoded for an image of width × height pixels.
+Masks masks_record(const MaskParameters& parameters, std::uint32_t width, std::uint32_t height, float clarity_step);
+
+class MaskedAdjustments {
+public:
+    using Parameters = MaskParameters;
+    static constexpr std::string_view name = "MaskedAdjustments";
+
+    MaskedAdjustments(const GpuContext& context, const pipeline::Image& input, const pipeline::Image& output);
+
+    void encode(const GpuContext& context, const Parameters& parameters);
+    void analyse(const GpuContext& context);
+    void share_analysis(const GpuContext& context, MaskedAdjustments& other);
+    void bind_tiles(const GpuContext& context, const gpu::TextureView& clarity_view);
+
+    static Parameters default_parameters() { return {}; }
+    static bool is_identity(const Parameters& parameters);
+    static bool parameters_differ(const Parameters& a, const Parameters& b);
+    float reach(const Parameters&) const { return 0.0f; }
+
+    const ops::LocalContrastBase& local_contrast() const { return local_contrast_; }
+
+private:
+    struct TileBinding {
+        gpu::TextureView input_view;
+        gpu::TextureView output_view;
+        std::uint32_t width = 0, height = 0;
+    };
+
+    gpu::ComputePipeline pipeline_;
+    gpu::BindGroupLayout layout_;
+    gpu::Sampler sampler_;
+    gpu::Buffer uniform_;
+    gpu::Buffer tile_origins_;
+    std::vector<TileBinding> tiles_;
+    std::vector<gpu::BindGroup> groups_;
+    NoPaint dummy_paint_;
+    std::shared_ptr<MaskCanvas> canvas_;
+    std::uint32_t image_size_[2] = {0, 0};
+    ops::LocalContrastBase local_contrast_;
+};
+
+}  // namespace irisel::shaders
+
+namespace irisel::pipeline::stages {
+
+Modifier masked_adjustments();
+
+}  // namespace irisel::pipeline::stages

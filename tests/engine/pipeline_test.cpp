@@ -1,0 +1,244 @@
+// The incremental pipeline on lavapipe, with test stages that read across tile borders.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "engine/pipeline/pipeline.hpp"
+#include "gpu_fixture.hpp"
+#include "pipeline_helpers.hpp"
+
+namespace irisel::pipeline {
+namespace {
+
+using irisel::testing::analyse_counts;
+using irisel::testing::CommandCounter;
+using irisel::testing::GpuTest;
+using irisel::testing::read_floats;
+using irisel::testing::Shift;
+using irisel::testing::ShiftParameters;
+using irisel::testing::test_picture;
+using irisel::testing::upload;
+
+constexpr std::uint32_t kW = 2049, kH = 4;  // two tiles
+
+class PipelineTest : public GpuTest {
+protected:
+    Pipeline make(std::uint32_t tile_size = buffer::kTileSize) {
+        picture_ = test_picture(kW, kH);
+        return Pipeline(context(), upload(context(), picture_, tile_size));
+    }
+    template <int... Ids>
+    void add_all(Pipeline& p) {
+        (p.add_modifier(modifier<Shift<Ids>>()), ...);
+    }
+    std::vector<std::uint64_t> revisions(const Pipeline& p) {
+        std::vector<std::uint64_t> r;
+        for (const auto& s : p.stages()) r.push_back(s.last_output ? s.last_output->revision : 0);
+        return r;
+    }
+    RgbaImageF32 picture_;
+};
+
+TEST_F(PipelineTest, WithoutStagesTheOutputIsTheInput) {
+    auto p = make();
+    auto out = p.render(false);
+    EXPECT_EQ(out.image, p.input());
+    EXPECT_EQ(out.revision, 0u);
+    RgbaImage8 other(kW, kH);
+    ASSERT_TRUE(p.replace_input(other));
+    out = p.render(false);
+    EXPECT_EQ(out.image, p.input());
+    EXPECT_EQ(out.revision, 1u);
+    EXPECT_FALSE(p.update_output());
+}
+
+TEST_F(PipelineTest, ReplacementOfAnotherSizeIsRefused) {
+    auto p = make();
+    add_all<0>(p);
+    p.set_parameters(ShiftParameters<0>{2.0f, 0, 0});
+    p.render(false);
+    auto before = revisions(p);
+    auto result = p.replace_input(RgbaImage8(4000, 3000));
+    ASSERT_FALSE(result);
+    EXPECT_EQ(result.error().kind(), PipelineError::Kind::InputSizeMismatch);
+    EXPECT_EQ(result.error().message(), "Replacement input is (4000, 3000) px, the pipeline's is (2049, 4) px");
+    EXPECT_EQ(p.input_revision(), 0u);
+    EXPECT_EQ(revisions(p), before);
+    EXPECT_TRUE(p.is_up_to_date());
+}
+
+TEST_F(PipelineTest, AddingAStageTwiceWarnsAndKeepsOne) {
+    auto p = make();
+    add_all<0, 0>(p);
+    EXPECT_EQ(p.stages().size(), 1u);
+    ASSERT_EQ(capture().lines().size(), 1u);
+    EXPECT_EQ(capture().lines()[0].message,
+              "Modifier of type irisel::testing::ShiftParameters<0> already exists.");
+    EXPECT_EQ(capture().lines()[0].target, "irisel::pipeline::stages");
+}
+
+TEST_F(PipelineTest, AllIdentityStagesReturnTheInputWithoutGpuWork) {
+    auto p = make();
+    add_all<0, 1, 2>(p);
+    CommandCounter counter(device());
+    auto out = p.render(false);
+    EXPECT_EQ(out.image, p.input());
+    EXPECT_EQ(out.revision, 0u);
+    EXPECT_EQ(counter.total_dispatches(), 0);
+    EXPECT_EQ(counter.copies, 0);
+}
+
+TEST_F(PipelineTest, ChangingTheThirdOfSixStagesRunsThreeToSix) {
+    auto p = make();
+    add_all<0, 1, 2, 3, 4, 5>(p);
+    p.set_parameters(ShiftParameters<0>{1.5f, 0, 0});
+    p.set_parameters(ShiftParameters<5>{0.5f, 0, 0});
+    CommandCounter counter(device());
+    p.render(false);
+    // Stages 1 to 4 are identities before a working stage: copies, no shader.
+    EXPECT_EQ(counter.dispatched("shift_0"), 2);
+    EXPECT_EQ(counter.dispatched("shift_5"), 2);
+    EXPECT_EQ(counter.total_dispatches(), 4);
+    EXPECT_EQ(counter.copies, 4 * 2);
+    auto before = revisions(p);
+
+    counter.reset();
+    p.set_parameters(ShiftParameters<2>{2.0f, 0, 0});
+    EXPECT_FALSE(p.is_up_to_date());
+    EXPECT_TRUE(p.update_output());
+    EXPECT_EQ(counter.dispatched("shift_0"), 0);
+    EXPECT_EQ(counter.dispatched("shift_1"), 0);
+    EXPECT_EQ(counter.dispatched("shift_2"), 2);
+    EXPECT_EQ(counter.dispatched("shift_5"), 2);
+    EXPECT_EQ(counter.copies, 2 * 2);  // stages 4 and 5 copy
+    auto after = revisions(p);
+    EXPECT_EQ(after[0], before[0]);
+    EXPECT_EQ(after[1], before[1]);
+    for (int i = 2; i < 6; ++i) EXPECT_GT(after[i], before[5]);
+
+    // The same value again runs nothing.
+    counter.reset();
+    p.set_parameters(ShiftParameters<2>{2.0f, 0, 0});
+    EXPECT_TRUE(p.is_up_to_date());
+    EXPECT_FALSE(p.update_output());
+    EXPECT_EQ(counter.total_dispatches() + counter.copies, 0);
+
+    auto pixels = read_floats(context(), *p.render(false).image);
+    const std::size_t i = (std::size_t{2} * kW + 2048) * 4;
+    EXPECT_NEAR(pixels[i], picture_.samples[i] * 1.5f * 2.0f * 0.5f, 2e-3f);
+}
+
+TEST_F(PipelineTest, ChangesBetweenIdentitiesRunNothing) {
+    auto p = make();
+    add_all<0, 1>(p);
+    p.set_parameters(ShiftParameters<1>{3.0f, 0, 0});
+    p.render(false);
+    CommandCounter counter(device());
+    p.set_parameters(ShiftParameters<0>{1.0f, 0, 7.0f});
+    EXPECT_TRUE(p.is_up_to_date());
+    EXPECT_FALSE(p.update_output());
+    EXPECT_EQ(counter.total_dispatches() + counter.copies, 0);
+}
+
+TEST_F(PipelineTest, AnIdentityLastStageHandsOnTheResultBeforeIt) {
+    auto p = make();
+    add_all<0, 1>(p);
+    p.set_parameters(ShiftParameters<0>{2.0f, 0, 0});
+    CommandCounter counter(device());
+    auto out = p.render(false);
+    EXPECT_EQ(out.image, p.stages()[0].output);
+    EXPECT_EQ(out.revision, p.stages()[0].last_output->revision);
+    EXPECT_EQ(counter.copies, 0);
+}
+
+TEST_F(PipelineTest, AnalysesRunOnlyForANewInput) {
+    auto p = make();
+    add_all<7>(p);
+    analyse_counts[7] = 0;
+    p.set_parameters(ShiftParameters<7>{2.0f, 0, 0});
+    p.render(false);
+    p.set_parameters(ShiftParameters<7>{3.0f, 0, 0});
+    p.render(false);
+    EXPECT_EQ(analyse_counts[7], 1);
+    ASSERT_TRUE(p.replace_input(RgbaImage8(kW, kH)));
+    p.render(false);
+    EXPECT_EQ(analyse_counts[7], 2);
+}
+
+TEST_F(PipelineTest, SharedImagesOfLargePhotosAreWalkedBack) {
+    auto p = make();
+    p.set_pool_threshold(1);
+    add_all<0, 1, 2>(p);
+    EXPECT_EQ(p.stages()[0].output, p.stages()[2].output);
+    EXPECT_NE(p.stages()[0].output, p.stages()[1].output);
+    p.set_parameters(ShiftParameters<0>{2.0f, 0, 0});
+    p.set_parameters(ShiftParameters<1>{3.0f, 0, 0});
+    p.set_parameters(ShiftParameters<2>{0.5f, 0, 0});
+    p.render(false);
+
+    CommandCounter counter(device());
+    p.set_parameters(ShiftParameters<1>{4.0f, 0, 0});
+    auto out = p.render(false);
+    // The third stage overwrote the first one's result, so the first runs again too.
+    EXPECT_EQ(counter.dispatched("shift_0"), 2);
+    EXPECT_EQ(counter.dispatched("shift_1"), 2);
+    EXPECT_EQ(counter.dispatched("shift_2"), 2);
+    auto pixels = read_floats(context(), *out.image);
+    for (std::size_t i : {std::size_t{0}, (std::size_t{3} * kW + 2048) * 4})
+        EXPECT_NEAR(pixels[i], picture_.samples[i] * 4.0f, 4e-3f * std::max(1.0f, picture_.samples[i] * 4.0f));
+}
+
+TEST_F(PipelineTest, NeighbourReadsAcrossTileBordersMatchASingleTile) {
+    auto tiled = make();
+    auto single = make(4096);
+    ASSERT_EQ(single.input()->tiles.size(), 1u);
+    ASSERT_EQ(tiled.input()->tiles.size(), 2u);
+    for (auto* p : {&tiled, &single}) {
+        add_all<0, 1>(*p);
+        p->set_parameters(ShiftParameters<0>{1.0f, 5, 0});
+        p->set_parameters(ShiftParameters<1>{1.0f, -9, 0});
+    }
+    auto a = read_floats(context(), *tiled.render(false).image);
+    auto b = read_floats(context(), *single.render(false).image);
+    ASSERT_EQ(a.size(), b.size());
+    EXPECT_EQ(a, b);
+    // Pixel 2045 reads 2045 + 5 - 9 = 2041 after the first stage's clamp at the right edge.
+    const std::size_t i = (std::size_t{1} * kW + 2045) * 4;
+    EXPECT_NEAR(a[i], picture_.samples[(std::size_t{1} * kW + 2041) * 4], 2e-3f);
+    const std::size_t edge = (std::size_t{1} * kW + 2048) * 4;
+    EXPECT_NEAR(a[edge], picture_.samples[(std::size_t{1} * kW + 2044) * 4], 2e-3f);
+}
+
+TEST_F(PipelineTest, RenderImageShowsTheLatestOutputAfterOtherRenders) {
+    auto p = make();
+    add_all<0>(p);
+    p.set_parameters(ShiftParameters<0>{0.5f, 0, 0});
+    auto first = p.render_image();
+    EXPECT_EQ(p.render_image(), first);  // nothing changed: the same image
+
+    p.set_parameters(ShiftParameters<0>{0.25f, 0, 0});
+    EXPECT_TRUE(p.update_output());  // a display or preview render sees the change first
+    auto second = p.render_image();
+    EXPECT_NE(second, first);
+    EXPECT_NE(second->samples, first->samples);
+    auto third = p.render_image();
+    EXPECT_EQ(third, second);
+}
+
+TEST_F(PipelineTest, ReadBackStitchesTilesAtTheirOrigins) {
+    auto p = make();
+    auto image = p.read_back_output(OutputSpace::srgb);
+    auto wide = p.read_back_texture(OutputSpace::srgb);
+    ASSERT_EQ(image.width, kW);
+    ASSERT_EQ(wide.height, kH);
+    for (std::uint32_t x : {0u, 2047u, 2048u}) {
+        const std::size_t i = (std::size_t{3} * kW + x) * 4 + 2;
+        const double v = picture_.samples[i];
+        const double e = v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1 / 2.4) - 0.055;
+        EXPECT_NEAR(image.samples[i], e * 255, 0.6) << x;
+        EXPECT_NEAR(wide.samples[i], e * 65535, 40) << x;
+        EXPECT_EQ(image.samples[i + 1], 255);
+    }
+}
+
+}  // namespace
+}  // namespace irisel::pipeline
