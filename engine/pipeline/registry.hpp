@@ -11,6 +11,7 @@ namespace irisel::pipeline::stages {
 
 Modifier develop();
 // Local stages, each defined beside its stage.
+Modifier bloom();
 Modifier noise_reduction();
 Modifier sharpen();
 
