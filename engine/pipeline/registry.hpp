@@ -12,6 +12,7 @@ namespace irisel::pipeline::stages {
 Modifier develop();
 // Local stages, each defined beside its stage.
 Modifier bloom();
+Modifier heal();
 Modifier noise_reduction();
 Modifier sharpen();
 
