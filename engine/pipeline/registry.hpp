@@ -13,6 +13,7 @@ Modifier develop();
 // Local stages, each defined beside its stage.
 Modifier bloom();
 Modifier heal();
+Modifier lens_corrections();
 Modifier noise_reduction();
 Modifier sharpen();
 
