@@ -227,6 +227,27 @@ private:
     std::shared_ptr<detail::CommandBufferState> state_;
 };
 
+struct Color {
+    double r = 0, g = 0, b = 0, a = 0;
+};
+
+// A colour attachment of a render pass: cleared to clear_value when the pass begins, stored.
+struct RenderPassColorAttachment {
+    TextureView view;
+    Color clear_value;
+};
+
+// A render pass; it has no draws yet, so it only clears and stores its attachments.
+class RenderPass {
+public:
+    explicit RenderPass(std::shared_ptr<detail::EncoderState> encoder) : encoder_(std::move(encoder)) {}
+    void end();
+
+private:
+    std::shared_ptr<detail::EncoderState> encoder_;
+    bool ended_ = false;
+};
+
 class ComputePass {
 public:
     explicit ComputePass(std::shared_ptr<detail::ComputePassState> s) : state_(std::move(s)) {}
@@ -255,6 +276,7 @@ class CommandEncoder {
 public:
     explicit CommandEncoder(std::shared_ptr<detail::EncoderState> s) : state_(std::move(s)) {}
     ComputePass begin_compute_pass(const std::string& label = {});
+    RenderPass begin_render_pass(const std::string& label, std::span<const RenderPassColorAttachment> colors);
     void copy_buffer_to_buffer(const Buffer& src, std::uint64_t src_offset, const Buffer& dst,
                                std::uint64_t dst_offset, std::uint64_t size);
     // Encoder copies between buffers and textures need bytes_per_row in multiples of 256.
