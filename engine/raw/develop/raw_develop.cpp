@@ -47,13 +47,24 @@ std::string_view entry_piece(const std::string& pass) {
         {"red_blue_at_red_blue", glsl::entry_red_blue_at_red_blue},
         {"red_blue_at_green", glsl::entry_red_blue_at_green},
         {"write_output", glsl::entry_write_output},
+        {"green_range", glsl::entry_green_range},
+        {"interpolate_green", glsl::entry_interpolate_green},
+        {"solitary_green", glsl::entry_solitary_green},
+        {"red_and_blue", glsl::entry_red_and_blue},
+        {"green_blocks", glsl::entry_green_blocks},
+        {"copy_planes", glsl::entry_copy_planes},
+        {"recalculate_green", glsl::entry_recalculate_green},
+        {"store_green", glsl::entry_store_green},
+        {"derivatives", glsl::entry_derivatives},
+        {"homogeneity", glsl::entry_homogeneity},
     };
     return entries.at(pass);
 }
 
 // The pieces of one pass's module: the shared definitions, the layout's shader and the entry.
-std::vector<std::string_view> module_pieces(SensorLayout, const std::string& pass) {
-    return {glsl::color_common, glsl::raw_common, glsl::raw_bayer, entry_piece(pass)};
+std::vector<std::string_view> module_pieces(SensorLayout layout, const std::string& pass) {
+    return {glsl::color_common, glsl::raw_common, layout == SensorLayout::XTrans ? glsl::raw_xtrans : glsl::raw_bayer,
+            entry_piece(pass)};
 }
 
 }  // namespace

@@ -50,6 +50,29 @@ TEST_F(RawDevelopTest, GreyDevelopsToGreyForEveryBayerOrder) {
     }
 }
 
+TEST_F(RawDevelopTest, GreyXTransDevelopsToGrey) {
+    for (std::uint8_t orientation : {0, 6}) {
+        RawInput in = level_sensor(75, 50, [](auto, auto) { return 0.3f; }, testing::kXTrans, SensorLayout::XTrans);
+        in.crop = {4, 1, 67, 45};
+        in.orientation = orientation;
+        const auto out = develop(context(), in);
+        ASSERT_EQ(out.size(), 67u * 45 * 4);
+        for (std::size_t i = 0; i < out.size(); i += 4)
+            for (int c = 0; c < 3; ++c) ASSERT_NEAR(out[i + c], 0.3f, 2e-3f) << i / 4 << " " << c;
+    }
+}
+
+TEST_F(RawDevelopTest, XTransRampHasNoSeamsAcrossBlocksAndTiles) {
+    RawInput in = level_sensor(2049, 8, [](std::uint32_t x, std::uint32_t y) { return 0.1f + x * 2e-4f + y * 1e-3f; },
+                               testing::kXTrans, SensorLayout::XTrans);
+    const auto out = develop(context(), in);
+    ASSERT_EQ(out.size(), 2049u * 8 * 4);
+    for (std::uint32_t y = 0; y < 8; ++y)
+        for (std::uint32_t x = 0; x < 2049; ++x)
+            for (int c = 0; c < 3; ++c)
+                ASSERT_NEAR(out[(y * 2049 + x) * 4 + c], 0.1f + x * 2e-4f + y * 1e-3f, 3e-3f) << x << "," << y << " " << c;
+}
+
 TEST_F(RawDevelopTest, NoSeamsAtBlockAndTileEdges) {
     // 2049 wide: four 512 blocks and a one-pixel tile beyond 2048. A gentle ramp with an
     // orientation that also turns the blocks.
