@@ -6,6 +6,7 @@
 
 #include "../gpu_fixture.hpp"
 #include "../pipeline_helpers.hpp"
+#include "engine/gpu/spirv_cache.hpp"
 #include "engine/raw/defects.hpp"
 #include "engine/raw/develop/raw_develop.hpp"
 #include "raw_fixtures.hpp"
@@ -56,6 +57,8 @@ TEST_F(RawDevelopTest, GreyXTransDevelopsToGrey) {
         in.crop = {4, 1, 67, 45};
         in.orientation = orientation;
         const auto out = develop(context(), in);
+        // The passes' modules were compiled with the build: nothing compiles at run time.
+        EXPECT_EQ(gpu::spirv_cache_stats().compiled, 0u);
         ASSERT_EQ(out.size(), 67u * 45 * 4);
         for (std::size_t i = 0; i < out.size(); i += 4)
             for (int c = 0; c < 3; ++c) ASSERT_NEAR(out[i + c], 0.3f, 2e-3f) << i / 4 << " " << c;
