@@ -4,6 +4,11 @@
 
 #include <cmath>
 
+#include "engine/gpu/spirv_cache.hpp"
+#include "engine/ops/bloom/bloom.hpp"
+#include "engine/ops/heal/heal.hpp"
+#include "engine/ops/lens/lens_correction.hpp"
+#include "engine/ops/noise/noise_reduction.hpp"
 #include "engine/ops/sharpen/sharpen.hpp"
 #include "engine/pipeline/registry.hpp"
 #include "gpu_fixture.hpp"
@@ -79,6 +84,20 @@ TEST(SharpenMapping, TapsSigmaAndGainFollowTheResolution) {
     EXPECT_FLOAT_EQ(u.gain, 2.25f);  // amount clamped to 1.5
     EXPECT_FLOAT_EQ(u.overshoot, 2.0f);
     EXPECT_FLOAT_EQ(u.threshold, 0.04f);
+}
+
+TEST_F(SharpenTest, LocalStagesUseTheShadersCompiledAtBuildTime) {
+    auto input = upload(context(), detailed_picture(kW, 4));
+    auto output = std::make_shared<buffer::InputBuffer>(buffer::InputBuffer::empty(context(), kW, 4));
+    const auto before = gpu::spirv_cache_stats();
+    Sharpen sharpen(context(), input, output);
+    noise::NoiseReduction noise(context(), input, output);
+    bloom::Bloom bloom(context(), input, output);
+    heal::Heal heal(context(), input, output);
+    lens::LensCorrection lens(context(), input, output);
+    const auto after = gpu::spirv_cache_stats();
+    EXPECT_EQ(after.compiled, before.compiled);
+    EXPECT_EQ(after.hits, before.hits + 11);  // 1 + 3 + 3 + 3 + 1 modules
 }
 
 TEST_F(SharpenTest, DefaultsAreTheIdentityAndAreSkipped) {

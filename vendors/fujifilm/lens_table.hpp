@@ -1,7 +1,7 @@
 #pragma once
 // The camera's own lens-correction profile stored in a RAF's raw container.
+#include "engine/ops/lens/lens_parameters.hpp"
 #include "vendors/fujifilm/file.hpp"
-#include "vendors/fujifilm/lens_parameters.hpp"
 #include "vendors/fujifilm/tiff_cursor.hpp"
 
 #include <filesystem>
@@ -9,6 +9,10 @@
 #include <vector>
 
 namespace vantrel_vendors::fujifilm {
+
+using irisel::ops::lens::LensKnot;
+using irisel::ops::lens::LensParameters;
+using irisel::ops::lens::Perspective;
 
 struct LensTags {
     std::vector<double> distortion;            // 0xF00B
