@@ -20,6 +20,7 @@
 #include "engine/display/output_transform.hpp"
 #include "engine/display/view.hpp"
 #include "engine/display/viewport.hpp"
+#include "engine/display/viewport_overlay.hpp"
 #include "engine/image.hpp"
 #include "engine/output/output_space.hpp"
 #include "engine/pipeline/adjustment.hpp"
@@ -100,6 +101,9 @@ public:
     void set_view(std::optional<display::CropView> view);
     void set_preview_size(std::optional<std::pair<std::uint32_t, std::uint32_t>> request);
     void set_preview_allowance(float allowance) { preview_allowance_ = allowance; }
+    // Drawn once per frame over the top-level pipeline's image; chains never have one.
+    void set_overlay(std::unique_ptr<display::ViewportOverlay> overlay) { overlay_ = std::move(overlay); }
+    display::ViewportOverlay* overlay() { return overlay_.get(); }
     Pipeline& preview_chain();
     bool refresh_preview();
     bool prerender_preview();
@@ -134,6 +138,7 @@ private:
     float preview_factor() const;
     gpu::Texture draw_full(std::uint32_t width, std::uint32_t height, const display::View& view);
 
+    std::unique_ptr<display::ViewportOverlay> overlay_;
     std::unique_ptr<display::Viewport> display_viewport_;
     std::unique_ptr<display::Viewport> secondary_viewport_;
     std::unique_ptr<display::Histogram> histogram_;

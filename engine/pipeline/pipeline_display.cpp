@@ -163,6 +163,12 @@ gpu::Texture Pipeline::render_display_frame(std::uint32_t width, std::uint32_t h
             texture = window_chain_->render_display_frame(width, height, rescaled(view, W));
         }
     }
+    if (overlay_) {
+        auto encoder = gpu_.device.create_command_encoder("viewport_overlay");
+        overlay_->draw(gpu_, encoder,
+                       {texture, width, height, view, image_size_.width, image_size_.height});
+        gpu_.queue.submit(encoder.finish());
+    }
     return texture;
 }
 

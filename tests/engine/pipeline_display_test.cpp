@@ -59,6 +59,34 @@ TEST_F(PipelineDisplayTest, ThePreviewChainIsShownWhenTheViewIsCoarseEnough) {
     EXPECT_EQ(drawn->samples[3], 255);
 }
 
+struct CountingOverlay : display::ViewportOverlay {
+    int* draws;
+    display::OverlayFrame last;
+    explicit CountingOverlay(int* d) : draws(d) {}
+    std::type_index type() const override { return typeid(CountingOverlay); }
+    void draw(const GpuContext&, gpu::CommandEncoder&, const display::OverlayFrame& frame) override {
+        ++*draws;
+        last = frame;
+    }
+    std::any as_any() override { return this; }
+};
+
+TEST_F(PipelineDisplayTest, TheOverlayIsDrawnOnceInFullResolutionCoordinates) {
+    auto p = make(2048, 8);
+    int draws = 0;
+    auto overlay = std::make_unique<CountingOverlay>(&draws);
+    auto* seen = overlay.get();
+    p.set_overlay(std::move(overlay));
+    p.set_preview_size(std::pair{512u, 2u});
+    auto texture = p.render_display_frame(30, 10, {8, 0, 4, 0});
+    EXPECT_EQ(p.display_path(), Pipeline::DisplayPath::preview);
+    EXPECT_EQ(draws, 1);
+    EXPECT_EQ(seen->last.target.state(), texture.state());
+    EXPECT_EQ(seen->last.image_width, 2048u);
+    EXPECT_EQ(seen->last.view.scale, 4.0f);
+    EXPECT_EQ(seen->last.width, 30u);
+}
+
 TEST_F(PipelineDisplayTest, DisplayModeReachesTheChains) {
     auto p = make(64, 64);
     p.set_preview_size(std::pair{16u, 16u});
