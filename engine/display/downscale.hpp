@@ -6,6 +6,7 @@
 
 #include "engine/context.hpp"
 #include "engine/gpu/gpu.hpp"
+#include "engine/display/downscale_cache.hpp"
 #include "engine/pipeline/pipeline.hpp"
 
 namespace irisel::downscale {
@@ -27,18 +28,6 @@ struct Window {
     std::uint32_t y = 0;
     std::uint32_t width = 0;
     std::uint32_t height = 0;
-};
-
-// What a pipeline keeps for downscaling it: the two compute pipelines and the sums buffer,
-// made on first use and reused by every later chain.
-struct Cache {
-    gpu::BindGroupLayout accumulate_layout;
-    gpu::BindGroupLayout finish_layout;
-    gpu::ComputePipeline accumulate;
-    gpu::ComputePipeline finish;
-    gpu::Buffer sums;
-    std::uint64_t sums_size = 0;
-    bool ready = false;
 };
 
 // Rows of a window of this width that the sums buffer can hold at once: the sums are bound whole,

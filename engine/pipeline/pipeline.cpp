@@ -226,7 +226,9 @@ Output Pipeline::render(bool include_preview_only) {
     return current;
 }
 
-void Pipeline::refresh_histogram(const Image&, std::uint64_t revision) {
+void Pipeline::refresh_histogram(const Image& output, std::uint64_t revision) {
+    histogram_output_ = Output{output, revision};
+    if (histogram_) histogram_->bind_output(gpu_, output, revision);
     if (revision == last_output_revision_) return;
     last_output_revision_ = revision;
     ++output_generation_;

@@ -15,6 +15,12 @@
 #include <vector>
 
 #include "engine/context.hpp"
+#include "engine/display/downscale_cache.hpp"
+#include "engine/display/histogram.hpp"
+#include "engine/display/output_transform.hpp"
+#include "engine/display/view.hpp"
+#include "engine/display/viewport.hpp"
+#include "engine/display/viewport_overlay.hpp"
 #include "engine/image.hpp"
 #include "engine/output/output_space.hpp"
 #include "engine/pipeline/adjustment.hpp"
@@ -85,6 +91,28 @@ public:
     // The rendered output as 8-bit sRGB, read back only when its revision is new.
     std::shared_ptr<const RgbaImage8> render_image();
 
+    // Display: the chosen image drawn into the viewport texture, the histogram, the chains.
+    enum class DisplayPath { full = 0, preview = 1, window = 2 };
+    gpu::Texture render_display_frame(std::uint32_t width, std::uint32_t height, const display::View& view);
+    gpu::Texture render_to_viewport(std::uint32_t width, std::uint32_t height, const display::View& view);
+    gpu::Texture render_histogram(std::uint32_t width, std::uint32_t height, bool animate);
+    void set_display_mode(OutputSpace gamut, OutputSpace display);
+    void set_display_flag(bool clipping);
+    void set_view(std::optional<display::CropView> view);
+    void set_preview_size(std::optional<std::pair<std::uint32_t, std::uint32_t>> request);
+    void set_preview_allowance(float allowance) { preview_allowance_ = allowance; }
+    // Drawn once per frame over the top-level pipeline's image; chains never have one.
+    void set_overlay(std::unique_ptr<display::ViewportOverlay> overlay) { overlay_ = std::move(overlay); }
+    display::ViewportOverlay* overlay() { return overlay_.get(); }
+    Pipeline& preview_chain();
+    bool refresh_preview();
+    bool prerender_preview();
+    DisplayPath display_path() const { return display_path_; }
+    std::optional<std::pair<std::uint32_t, std::uint32_t>> preview_size() const { return preview_size_; }
+    const display::OutputTransform& display_output() const { return display_output_; }
+    Pipeline* window_chain() { return window_chain_.get(); }
+    display::Histogram* histogram() { return histogram_.get(); }
+
     const std::vector<StageEntry>& stages() const { return stages_; }
     const Image& input() const { return input_; }
     const GpuContext& gpu() const { return gpu_; }
@@ -105,6 +133,27 @@ private:
     std::size_t regular_count() const;
     template <class T>
     std::expected<void, PipelineError> replace_input_with(const T& image);
+
+    Output histogram_source();
+    float preview_factor() const;
+    gpu::Texture draw_full(std::uint32_t width, std::uint32_t height, const display::View& view);
+
+    std::unique_ptr<display::ViewportOverlay> overlay_;
+    std::unique_ptr<display::Viewport> display_viewport_;
+    std::unique_ptr<display::Viewport> secondary_viewport_;
+    std::unique_ptr<display::Histogram> histogram_;
+    std::optional<display::CropView> crop_view_;
+    std::optional<Output> histogram_output_;
+    display::OutputTransform display_output_;
+    bool clipping_ = false;
+    std::optional<std::pair<std::uint32_t, std::uint32_t>> preview_size_;
+    float preview_allowance_ = 1.0f;
+    DisplayPath display_path_ = DisplayPath::full;
+    std::unique_ptr<Pipeline> preview_chain_;
+    std::unique_ptr<Pipeline> window_chain_;
+    float window_[4] = {0, 0, 0, 0};
+    float window_v_ = 0;
+    std::shared_ptr<downscale::Cache> downscale_cache_ = std::make_shared<downscale::Cache>();
 
     std::vector<StageEntry> stages_;
     std::vector<Image> preview_textures_;

@@ -1,0 +1,128 @@
+#include "engine/pipeline/pipeline.hpp"
+
+#include "gpu_fixture.hpp"
+#include "pipeline_helpers.hpp"
+
+namespace irisel::pipeline {
+namespace {
+
+using testing::GpuTest;
+
+class PipelineDisplayTest : public GpuTest {
+protected:
+    static Pipeline make(std::uint32_t w, std::uint32_t h) {
+        RgbaImage8 image(w, h);
+        for (std::size_t i = 0; i < image.samples.size(); ++i) image.samples[i] = static_cast<std::uint8_t>(i % 4 == 3 ? 255 : 100);
+        auto p = Pipeline::from_image(context(), image);
+        EXPECT_TRUE(p);
+        return std::move(*p);
+    }
+};
+
+TEST_F(PipelineDisplayTest, PreviewResolutionIsLimitedAndKept) {
+    auto p = make(2049, 4);
+    p.set_preview_size(std::pair{5000u, 10u});
+    EXPECT_EQ(p.preview_size(), (std::pair{2049u, 4u}));
+    EXPECT_EQ(p.display_path(), Pipeline::DisplayPath::preview);
+    p.set_preview_size(std::pair{512u, 1u});
+    Pipeline* chain = &p.preview_chain();
+    p.set_preview_size(std::pair{512u, 1u});
+    EXPECT_EQ(&p.preview_chain(), chain);
+    p.set_preview_size(std::pair{0u, 3u});
+    EXPECT_FALSE(p.preview_size());
+    EXPECT_EQ(p.display_path(), Pipeline::DisplayPath::full);
+}
+
+TEST_F(PipelineDisplayTest, ThePreviewChainIsShownWhenTheViewIsCoarseEnough) {
+    auto p = make(2048, 8);
+    p.set_preview_size(std::pair{512u, 2u});  // f = 4
+    auto texture = p.render_display_frame(100, 20, {0, 0, 3.996f, 0});
+    EXPECT_EQ(p.display_path(), Pipeline::DisplayPath::preview);
+    EXPECT_EQ(texture.format(), gpu::TextureFormat::rgba8unorm);
+    EXPECT_EQ(texture.width(), 100u);
+    p.render_display_frame(100, 20, {0, 0, 3.99f, 0});
+    EXPECT_EQ(p.display_path(), Pipeline::DisplayPath::full);
+    p.set_preview_allowance(2);
+    p.render_display_frame(100, 20, {0, 0, 1.998f, 0});
+    EXPECT_EQ(p.display_path(), Pipeline::DisplayPath::preview);
+    // The histogram is counted on the preview chain while it is shown.
+    auto histogram = p.render_histogram(64, 32, false);
+    EXPECT_EQ(histogram.width(), 64u);
+    EXPECT_FALSE(p.histogram());
+    ASSERT_TRUE(p.preview_chain().histogram());
+
+    // The preview shows the downscaled photo through the output transform.
+    p.set_preview_allowance(1);
+    auto drawn = readback::copy_texture_to_buffer(context(), p.render_display_frame(4, 2, {0, 0, 4, 0}));
+    ASSERT_TRUE(drawn);
+    EXPECT_NEAR(drawn->samples[0], 100, 1);
+    EXPECT_EQ(drawn->samples[3], 255);
+}
+
+struct CountingOverlay : display::ViewportOverlay {
+    int* draws;
+    display::OverlayFrame last;
+    explicit CountingOverlay(int* d) : draws(d) {}
+    std::type_index type() const override { return typeid(CountingOverlay); }
+    void draw(const GpuContext&, gpu::CommandEncoder&, const display::OverlayFrame& frame) override {
+        ++*draws;
+        last = frame;
+    }
+    std::any as_any() override { return this; }
+};
+
+TEST_F(PipelineDisplayTest, TheOverlayIsDrawnOnceInFullResolutionCoordinates) {
+    auto p = make(2048, 8);
+    int draws = 0;
+    auto overlay = std::make_unique<CountingOverlay>(&draws);
+    auto* seen = overlay.get();
+    p.set_overlay(std::move(overlay));
+    p.set_preview_size(std::pair{512u, 2u});
+    auto texture = p.render_display_frame(30, 10, {8, 0, 4, 0});
+    EXPECT_EQ(p.display_path(), Pipeline::DisplayPath::preview);
+    EXPECT_EQ(draws, 1);
+    EXPECT_EQ(seen->last.target.state(), texture.state());
+    EXPECT_EQ(seen->last.image_width, 2048u);
+    EXPECT_EQ(seen->last.view.scale, 4.0f);
+    EXPECT_EQ(seen->last.width, 30u);
+}
+
+TEST_F(PipelineDisplayTest, DisplayModeReachesTheChains) {
+    auto p = make(64, 64);
+    p.set_preview_size(std::pair{16u, 16u});
+    p.preview_chain();
+    p.set_display_mode(OutputSpace::display_p3, OutputSpace::srgb);
+    EXPECT_EQ(p.preview_chain().display_output(), (display::OutputTransform{OutputSpace::display_p3, OutputSpace::srgb}));
+    EXPECT_FALSE(p.prerender_preview());  // no stages: always up to date
+}
+
+TEST_F(PipelineDisplayTest, WhileOutOfDateTheVisibleWindowIsRenderedAtScreenResolution) {
+    auto p = make(2048, 8);
+    p.add_modifier(modifier<testing::Shift<0>>());
+    p.set_preview_size(std::pair{512u, 2u});
+    p.render_display_frame(64, 8, {0, 0, 4, 0});  // preview
+    p.set_parameters(testing::ShiftParameters<0>{2.0f, 0, 0});
+    p.render_display_frame(64, 8, {100, 0, 1, 0});
+    ASSERT_EQ(p.display_path(), Pipeline::DisplayPath::window);
+    Pipeline* window = p.window_chain();
+    ASSERT_TRUE(window);
+    // At 1:1 or closer the window is copied at full resolution (v = 1).
+    EXPECT_EQ(window->input()->size, (buffer::ImageSize{2048, 8}));
+    EXPECT_LT(window->input()->tiles[0].width(), 2048u);
+    // Moving inside the stored window reuses it; crossing a power of √2 rebuilds it.
+    p.render_display_frame(64, 8, {101, 0, 1, 0});
+    EXPECT_EQ(p.window_chain(), window);
+    p.render_display_frame(64, 8, {100, 0, 1.5f, 0});
+    EXPECT_NE(p.window_chain(), window);
+    EXPECT_EQ(p.window_chain()->input()->size, (buffer::ImageSize{1448, 6}));
+    // The window chain applies the new parameters: 100 doubled, in linear light.
+    auto drawn = readback::copy_texture_to_buffer(context(), p.render_display_frame(4, 2, {200, 0, 1.5f, 0}));
+    ASSERT_TRUE(drawn);
+    EXPECT_GT(drawn->samples[0], 130);
+    EXPECT_TRUE(p.prerender_preview());
+    p.render_display_frame(4, 2, {200, 0, 1.5f, 0});
+    EXPECT_EQ(p.display_path(), Pipeline::DisplayPath::full);
+}
+
+}  // namespace
+}  // namespace irisel::pipeline
