@@ -4,9 +4,11 @@
 
 #include "base/blake3.hpp"
 #include "core/edit/paint_json.hpp"
+#include "core/json/text_reader.hpp"
 #include "core/json/value.hpp"
 #include "core/json/value_reader.hpp"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <utility>
@@ -42,6 +44,36 @@ Value placeholder_op() {
     return op;
 }
 
+// The value tree keeps the last of repeated keys; a stored history with a repeated field is
+// unreadable, so the text is checked for them first. False on a repeat or a syntax error.
+bool keys_unique(json::TextReader& in) {
+    auto kind = in.peek();
+    if (!kind) return false;
+    if (*kind == json::Kind::Object) {
+        if (!in.begin_object()) return false;
+        std::vector<std::string> keys;
+        std::string key;
+        for (;;) {
+            auto more = in.next_key(key);
+            if (!more) return false;
+            if (!*more) return true;
+            if (std::find(keys.begin(), keys.end(), key) != keys.end()) return false;
+            keys.push_back(key);
+            if (!keys_unique(in)) return false;
+        }
+    }
+    if (*kind == json::Kind::Array) {
+        if (!in.begin_array()) return false;
+        for (;;) {
+            auto more = in.next_element();
+            if (!more) return false;
+            if (!*more) return true;
+            if (!keys_unique(in)) return false;
+        }
+    }
+    return static_cast<bool>(in.skip_value());
+}
+
 }  // namespace
 
 std::string EditHistory::to_json() const {
@@ -66,6 +98,8 @@ std::string EditHistory::to_json() const {
 }
 
 std::optional<EditHistory> EditHistory::from_json(std::string_view text) {
+    json::TextReader scan(text);
+    if (!keys_unique(scan) || !scan.finish()) return std::nullopt;
     auto parsed = json::parse(text);
     if (!parsed || parsed->kind() != json::Kind::Object) return std::nullopt;
     Value root = std::move(*parsed);

@@ -202,6 +202,8 @@ TEST(StoredHistory, UnreadableTexts) {
         replaced(R"("current":0)", R"("current":1)"),
         replaced(R"("current":0)", R"("current":-1)"),
         replaced(R"("current":0,)", ""),
+        replaced(R"("current":0,)", R"("current":0,"current":0,)"),
+        replaced(R"("label":"Opened")", R"("label":"Opened","at":1)"),
         replaced("\"" + key + "\"]", R"("0000000000000000"])"),
         replaced(R"("label":"Opened")", R"("label":3)"),
         R"({"current":0,"paint":{},"steps":[]})",
