@@ -1,0 +1,110 @@
+// Which decoder a file reaches: signatures first, then EXIF JPEGs, ISO media, TIFF makes and
+// finally the size of headerless files.
+#include "brisco/decoders/registry.hpp"
+#include "fixtures/tiff_builder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace brisco;
+using namespace brisco::decoders;
+using fixtures::Dir;
+using fixtures::Field;
+
+RawSource bytes(std::string_view s) { return RawSource::from_vec(std::vector<std::uint8_t>(s.begin(), s.end())); }
+
+RawSource tiff(Dir dir) {
+    fixtures::TiffFile file;
+    file.chain = {std::move(dir)};
+    return RawSource::from_vec(file.build().bytes);
+}
+
+std::string outcome(const RawSource& file) {
+    auto d = get_decoder(file, CameraDb::global());
+    if (d) return "decoder";
+    return d.error().message();
+}
+
+TEST(Detection, SignaturesComeFirst) {
+    struct Case {
+        std::string bytes;
+        std::string expected;
+    };
+    const std::string pad(32, '\0');
+    const Case cases[] = {
+        {std::string("\0MRM", 4) + pad, "MRW files are not supported by this build"},
+        {"FUJIFILMCCD-RAW " + pad, "RAF files are not supported by this build"},
+        {"ARRI" + pad, "ARI files are not supported by this build"},
+        {"qktk" + pad, "QTK files are not supported by this build"},
+        {"qktn" + pad, "QTK files are not supported by this build"},
+        {std::string("II\x1a\0\0\0HEAPCCDR", 14) + pad, "CRW files are not supported by this build"},
+        {"FOVb" + pad, "X3F files are not supported by this build"},
+    };
+    for (const auto& c : cases) EXPECT_NE(outcome(bytes(c.bytes)).find(c.expected), std::string::npos) << outcome(bytes(c.bytes));
+    // MRW wins over a later signature: the tests run in their fixed order.
+    EXPECT_TRUE(is_mrw(bytes(std::string("\0MRMFOVb", 8))));
+}
+
+TEST(Detection, ShortFilesFailNoSignature) {
+    for (std::string s : {std::string(), std::string("FUJ"), std::string("\xFF\xD8\xFF", 3)}) {
+        const auto file = bytes(s);
+        EXPECT_FALSE(is_mrw(file) || is_raf(file) || is_ari(file) || is_qtk(file) || is_crw(file) || is_exif(file) ||
+                     is_x3f(file));
+        EXPECT_EQ(outcome(file), "Error: No decoder found, model '', make: '', mode: ''");
+    }
+}
+
+TEST(Detection, TiffMakesChooseTheirDecoder) {
+    struct Case {
+        std::string make;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"NIKON CORPORATION ", "NEF files are not supported"},
+        {"SONY", "ARW files are not supported"},
+        {"Canon", "CR2 files are not supported"},
+        {"OM Digital Solutions", "ORF files are not supported"},
+        {"RICOH IMAGING COMPANY, LTD.", "PEF files are not supported"},
+        {"Hasselblad", "3FR files are not supported"},
+        {"KODAK", "DCS files are not supported"},
+        {"Kodak", "DCR files are not supported"},
+        {"nikon", "Error: Couldn't find a decoder for make \"nikon\", model 'X1', make: 'nikon', mode: ''"},
+        {"   ", "Error: Couldn't find a decoder for make \"\", model 'X1', make: '', mode: ''"},
+    };
+    for (const auto& c : cases) {
+        Dir dir;
+        dir.add(0x010F, Field::ascii(c.make)).add(0x0110, Field::ascii("X1")).add(0x0131, Field::ascii("Camera Library"));
+        const std::string got = outcome(tiff(dir));
+        EXPECT_NE(got.find(c.expected), std::string::npos) << c.make << " -> " << got;
+    }
+}
+
+TEST(Detection, DngAndModelTestsPrecedeTheMake) {
+    Dir dng;
+    dng.add(0x010F, Field::ascii("Canon")).add(0xC612, Field::byte({1, 4, 0, 0}));
+    EXPECT_EQ(outcome(tiff(dng)).find("CR2"), std::string::npos);
+
+    Dir dcs;
+    dcs.add(0x010F, Field::ascii("Whoever")).add(0x0110, Field::ascii("DCS560C"));
+    EXPECT_NE(outcome(tiff(dcs)).find("CR2 files are not supported"), std::string::npos);
+
+    Dir mos;
+    mos.add(0x0131, Field::ascii("Camera Library"));
+    EXPECT_NE(outcome(tiff(mos)).find("MOS files are not supported"), std::string::npos);
+
+    Dir nothing;
+    nothing.add(0x0131, Field::ascii("Other"));
+    EXPECT_EQ(outcome(tiff(nothing)), "Error: No decoder found, model '', make: '', mode: ''");
+}
+
+TEST(Detection, ExifJpegOfAnotherMakerGoesOn) {
+    // An APP1 without EXIF data names no make: the later tests run and find nothing.
+    EXPECT_NE(outcome(bytes(std::string("\xFF\xD8\xFF\xE1\x00\x02", 6))).find("No decoder found"), std::string::npos);
+    EXPECT_NE(outcome(bytes("just some text, not a photo")).find("No decoder found"), std::string::npos);
+}
+
+}  // namespace
