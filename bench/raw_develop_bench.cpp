@@ -83,8 +83,8 @@ void BM_develop(benchmark::State& state, SensorLayout layout) {
 
 BENCHMARK_CAPTURE(BM_prepare, bayer, SensorLayout::Bayer)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK_CAPTURE(BM_prepare, xtrans, SensorLayout::XTrans)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(BM_develop, bayer, SensorLayout::Bayer)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK_CAPTURE(BM_develop, xtrans, SensorLayout::XTrans)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK_CAPTURE(BM_develop, bayer, SensorLayout::Bayer)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK_CAPTURE(BM_develop, xtrans, SensorLayout::XTrans)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 }  // namespace
 

@@ -6,7 +6,8 @@ const int S_VH = 1;
 const int S_PQ = 2;
 const int S_LP = 3;
 
-float cfa(ivec2 p) { return scalar_at(S_CFA, p); }
+// Only the passes that stay 4 or more samples inside read it, so it needs no bounds test.
+float cfa(ivec2 p) { return scalar.values[S_CFA * plane() + index_of(p)]; }
 void put(int buf, ivec2 p, float v) { scalar.values[buf * plane() + index_of(p)] = v; }
 float green(ivec2 p) { return rgb_at(0, p).g; }
 float chan(ivec2 p, int c) { return rgb_at(0, p)[c]; }

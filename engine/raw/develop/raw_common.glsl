@@ -84,18 +84,18 @@ float normalised(ivec2 p, int c) {
     return max(0.0, (v - block.black[c]) / (block.levels.x - block.black[c])) * block.wb[c];
 }
 
+vec2 cell_pair(int cell, int c, int k) {
+    return vec2(ratio_grid.cells[cell].ratios[c][k], ratio_grid.cells[cell].weights[c][k]);
+}
+
 vec2 ratio_at(vec2 at, int c, int k) {
     ivec2 n = block.place.zw;
     vec2 f = (at - block.grid.xy) / block.grid.z - 0.5;
     ivec2 i0 = min(max(ivec2(floor(f)), ivec2(0)), n - 1);
     ivec2 i1 = min(i0 + 1, n - 1);
     vec2 t = clamp(f - vec2(i0), 0.0, 1.0);
-    RatioCell a = ratio_grid.cells[i0.y * n.x + i0.x];
-    RatioCell b = ratio_grid.cells[i0.y * n.x + i1.x];
-    RatioCell d = ratio_grid.cells[i1.y * n.x + i0.x];
-    RatioCell e = ratio_grid.cells[i1.y * n.x + i1.x];
-    vec2 top = mix(vec2(a.ratios[c][k], a.weights[c][k]), vec2(b.ratios[c][k], b.weights[c][k]), t.x);
-    vec2 bottom = mix(vec2(d.ratios[c][k], d.weights[c][k]), vec2(e.ratios[c][k], e.weights[c][k]), t.x);
+    vec2 top = mix(cell_pair(i0.y * n.x + i0.x, c, k), cell_pair(i0.y * n.x + i1.x, c, k), t.x);
+    vec2 bottom = mix(cell_pair(i1.y * n.x + i0.x, c, k), cell_pair(i1.y * n.x + i1.x, c, k), t.x);
     return mix(top, bottom, t.y);
 }
 
