@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/shaders/render_modules.hpp"
 #include "vantrel_shaders_glsl.hpp"
 
 namespace irisel::shaders {
@@ -11,23 +12,6 @@ namespace {
 
 constexpr std::uint32_t kCanvasUsage = gpu::TextureUsage::copy_src | gpu::TextureUsage::copy_dst |
                                        gpu::TextureUsage::texture_binding | gpu::TextureUsage::render_attachment;
-
-struct StageModules {
-    gpu::ShaderModule vertex, fragment;
-};
-
-// GLSL has one entry point a module: the same pieces are built once per stage.
-StageModules render_modules(const GpuContext& context, const std::string& label,
-                            std::initializer_list<std::string_view> pieces) {
-    const std::string head = "#version 450\n#extension GL_EXT_samplerless_texture_functions : require\n";
-    std::string vertex = head + "#define VERTEX_STAGE\n", fragment = head;
-    for (auto p : pieces) {
-        vertex += p;
-        fragment += p;
-    }
-    return {context.device.create_shader_module({label, vertex, gpu::ShaderKind::vertex}),
-            context.device.create_shader_module({label, fragment, gpu::ShaderKind::fragment})};
-}
 
 gpu::RenderPipeline fullscreen_pipeline(const GpuContext& context, const std::string& label,
                                         const gpu::BindGroupLayout& layout, std::string_view source,
