@@ -54,6 +54,17 @@ void BM_UnpackRows(benchmark::State& state) {
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(packed_bytes(bits)));
 }
 
+// The driver alone: allocation of the zeroed frame and one empty body call per row, so that
+// the unpackers' share of the figures above can be told apart.
+void BM_DriverOnly(benchmark::State& state) {
+    for (auto _ : state) {
+        auto out = brisco::decode_rows_parallel<std::uint16_t>(W, H, false, [](std::uint64_t, std::span<std::uint16_t> row) {
+            row[0] = 1;
+        });
+        benchmark::DoNotOptimize(out->data.data());
+    }
+}
+
 // One thread, strip form into a buffer allocated once: the per-core speed of the unpacker.
 void BM_UnpackStripOneThread(benchmark::State& state) {
     const auto bits = static_cast<std::uint32_t>(state.range(0));
@@ -90,6 +101,7 @@ void BM_Decompress14lePadded(benchmark::State& state) {
 
 BENCHMARK(BM_Memcpy)->Arg(12)->Arg(14)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_UnpackRows)->Arg(12)->Arg(14)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DriverOnly)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_UnpackStripOneThread)->Arg(12)->Arg(14)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Decompress12le)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Decompress14lePadded)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -38,18 +38,36 @@ gpu::BindGroupLayout develop_layout(const GpuContext& gpu) {
                     texture_entry(9, SampleType::float_unfilterable, ViewDimension::d1)});
 }
 
+std::size_t variant_of(const DevelopUniform& u) {
+    const bool analyses = u.dehaze != 0.0f || u.clarity != 0.0f;
+    const bool lut = u.lut_mode != 0;
+    const bool oklab = u.bands[0] != 0.0f || u.hue_shift[2] != 0.0f;
+    return (analyses ? 1 : 0) | (lut ? 2 : 0) | (oklab ? 4 : 0);
+}
+
 }  // namespace
+
+const gpu::ComputePipeline& Develop::pipeline_for(const GpuContext& gpu, const DevelopUniform& record) {
+    const std::size_t v = variant_of(record);
+    if (!pipelines_[v].state()) {
+        const std::string_view variants[] = {glsl::develop_variant_0, glsl::develop_variant_1, glsl::develop_variant_2,
+                                             glsl::develop_variant_3, glsl::develop_variant_4, glsl::develop_variant_5,
+                                             glsl::develop_variant_6, glsl::develop_variant_7};
+        const std::string_view pieces[] = {glsl::color_common,     glsl::adjust_common,   glsl::develop_declarations,
+                                           glsl::develop_white_balance, glsl::develop_dehaze, glsl::develop_clarity,
+                                           glsl::develop_vignette, glsl::develop_film_lut, glsl::develop_tone,
+                                           glsl::develop_tone_curve, glsl::develop_color, glsl::develop_grain,
+                                           variants[v],            glsl::develop_main};
+        auto module = utils::shader_module(gpu, "develop", pieces);
+        pipelines_[v] = utils::compute_pipeline(gpu, "develop", module, "main", {layout_});
+    }
+    return pipelines_[v];
+}
 
 Develop::Develop(const GpuContext& gpu, const pipeline::Image& input, const pipeline::Image& output)
     : input_(input), output_(output), clarity_(gpu, *input), haze_(gpu, *input) {
-    const std::string_view pieces[] = {glsl::color_common,     glsl::adjust_common,   glsl::develop_declarations,
-                                       glsl::develop_white_balance, glsl::develop_dehaze, glsl::develop_clarity,
-                                       glsl::develop_vignette, glsl::develop_film_lut, glsl::develop_tone,
-                                       glsl::develop_tone_curve, glsl::develop_color, glsl::develop_grain,
-                                       glsl::develop_main};
-    auto module = utils::shader_module(gpu, "develop", pieces);
     layout_ = develop_layout(gpu);
-    pipeline_ = utils::compute_pipeline(gpu, "develop", module, "main", {layout_});
+    pipeline_for(gpu, uniform_record(default_parameters(), uniform_context_));
     develop_buffer_ = gpu.device.create_buffer(
         {"develop_params", sizeof(DevelopUniform), gpu::BufferUsage::uniform | gpu::BufferUsage::copy_dst, false});
     tile_origins_ = utils::tile_uniforms(gpu, "develop_tiles", input->tiles);
@@ -164,7 +182,7 @@ void Develop::encode(const GpuContext& gpu, const Parameters& p) {
 
     auto encoder = gpu.device.create_command_encoder("develop");
     auto pass = encoder.begin_compute_pass("develop");
-    pass.set_pipeline(pipeline_);
+    pass.set_pipeline(pipeline_for(gpu, record));
     for (std::size_t i = 0; i < tiles_.size(); ++i) {
         const std::uint32_t offset = static_cast<std::uint32_t>(i * utils::kUniformSlot);
         pass.set_bind_group(0, bind_groups_[i], std::span(&offset, 1));

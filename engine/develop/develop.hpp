@@ -1,6 +1,7 @@
 #pragma once
 // The "Develop" stage: every global adjustment of the develop parameters in one fused compute
 // pass over the working image, tile by tile.
+#include <array>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -45,8 +46,11 @@ private:
         std::uint32_t width = 0, height = 0;
     };
 
+    // The variant that carries the adjustments the record switches on, built on first use.
+    const gpu::ComputePipeline& pipeline_for(const GpuContext& gpu, const DevelopUniform& record);
+
     pipeline::Image input_, output_;
-    gpu::ComputePipeline pipeline_;
+    std::array<gpu::ComputePipeline, 8> pipelines_;
     gpu::BindGroupLayout layout_;
     gpu::Buffer develop_buffer_;
     gpu::Buffer tile_origins_;

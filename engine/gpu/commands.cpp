@@ -121,6 +121,41 @@ ComputePass CommandEncoder::begin_compute_pass(const std::string& label) {
     return ComputePass(std::move(pass));
 }
 
+ClearPass CommandEncoder::begin_render_pass(const std::string& label,
+                                             std::span<const RenderPassColorAttachment> colors) {
+    auto& e = *state_;
+    const char* what = "begin_render_pass";
+    ClearPass pass(state_);
+    if (!open(e, what)) return pass;
+    for (const auto& a : colors) {
+        const auto& view = a.view.state();
+        if (!view || !view->texture) {
+            e.fail(fmt::format("{}: a colour attachment has no view", what));
+            return pass;
+        }
+        if (!usable(e, view->texture.get(), TextureUsage::render_attachment, what)) return pass;
+    }
+    e.in_pass = true;
+    e.recording->commands.push_back(detail::CmdPushLabel{label});
+    // Without draws the pass amounts to its load operations: clearing every attachment.
+    for (const auto& a : colors) {
+        const auto& view = a.view.state();
+        detail::CmdClearTexture clear{view->texture, {}, view->base_layer, view->layer_count};
+        const double c[4] = {a.clear_value.r, a.clear_value.g, a.clear_value.b, a.clear_value.a};
+        for (int i = 0; i < 4; ++i) clear.color.float32[i] = static_cast<float>(c[i]);
+        e.recording->commands.push_back(std::move(clear));
+    }
+    return pass;
+}
+
+void ClearPass::end() {
+    if (ended_) return;
+    ended_ = true;
+    if (!encoder_->in_pass) return;
+    encoder_->in_pass = false;
+    encoder_->recording->commands.push_back(detail::CmdPopLabel{});
+}
+
 void CommandEncoder::copy_buffer_to_buffer(const Buffer& src, std::uint64_t src_offset, const Buffer& dst,
                                            std::uint64_t dst_offset, std::uint64_t size) {
     auto& e = *state_;

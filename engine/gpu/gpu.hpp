@@ -252,6 +252,23 @@ private:
     std::shared_ptr<detail::CommandBufferState> state_;
 };
 
+// A colour attachment of a render pass: cleared to clear_value when the pass begins, stored.
+struct RenderPassColorAttachment {
+    TextureView view;
+    Color clear_value;
+};
+
+// A render pass without draws: it only clears and stores its attachments.
+class ClearPass {
+public:
+    explicit ClearPass(std::shared_ptr<detail::EncoderState> encoder) : encoder_(std::move(encoder)) {}
+    void end();
+
+private:
+    std::shared_ptr<detail::EncoderState> encoder_;
+    bool ended_ = false;
+};
+
 class ComputePass {
 public:
     explicit ComputePass(std::shared_ptr<detail::ComputePassState> s) : state_(std::move(s)) {}
@@ -306,6 +323,7 @@ public:
     explicit CommandEncoder(std::shared_ptr<detail::EncoderState> s) : state_(std::move(s)) {}
     ComputePass begin_compute_pass(const std::string& label = {});
     RenderPass begin_render_pass(const RenderPassDescriptor& descriptor);
+    ClearPass begin_render_pass(const std::string& label, std::span<const RenderPassColorAttachment> colors);
     void copy_buffer_to_buffer(const Buffer& src, std::uint64_t src_offset, const Buffer& dst,
                                std::uint64_t dst_offset, std::uint64_t size);
     // Encoder copies between buffers and textures need bytes_per_row in multiples of 256.

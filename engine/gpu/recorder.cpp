@@ -256,6 +256,14 @@ void Recorder::record(const Command& command) {
                            c.offset == 0 && c.size >= c.buffer->size});
                 prepare(uses);
                 vkCmdFillBuffer(cmd_, c.buffer->buffer, c.offset, c.offset + c.size >= c.buffer->size ? VK_WHOLE_SIZE : c.size, 0);
+            } else if constexpr (std::is_same_v<T, CmdClearTexture>) {
+                if (c.texture->destroyed || !c.texture->image) return;
+                add(uses, {nullptr, c.texture.get(), VK_PIPELINE_STAGE_2_TRANSFER_BIT, write, true,
+                           c.base_layer == 0 && c.layer_count >= c.texture->layer_count() &&
+                               c.texture->desc.mip_level_count <= 1});
+                prepare(uses);
+                VkImageSubresourceRange range{VK_IMAGE_ASPECT_COLOR_BIT, 0, 1, c.base_layer, c.layer_count};
+                vkCmdClearColorImage(cmd_, c.texture->image, VK_IMAGE_LAYOUT_GENERAL, &c.color, 1, &range);
             } else if constexpr (std::is_same_v<T, CmdStagedBufferWrite>) {
                 if (c.dst->destroyed || !c.dst->buffer) return;
                 add(uses, {c.dst.get(), nullptr, transfer, write, true, c.dst_offset == 0 && c.size >= c.dst->size});

@@ -225,6 +225,13 @@ struct CmdCopyTextureToTexture {
     Extent3d extent;
 };
 
+struct CmdClearTexture {
+    std::shared_ptr<TextureState> texture;
+    VkClearColorValue color{};
+    std::uint32_t base_layer = 0;
+    std::uint32_t layer_count = 1;
+};
+
 struct CmdClearBuffer {
     std::shared_ptr<BufferState> buffer;
     std::uint64_t offset = 0;
@@ -273,7 +280,7 @@ struct CmdPushLabel {
 struct CmdPopLabel {};
 
 using Command = std::variant<CmdDispatch, CmdCopyBufferToBuffer, CmdCopyBufferToTexture, CmdCopyTextureToBuffer,
-                             CmdCopyTextureToTexture, CmdClearBuffer, CmdStagedBufferWrite, CmdStagedTextureWrite,
+                             CmdCopyTextureToTexture, CmdClearBuffer, CmdClearTexture, CmdStagedBufferWrite, CmdStagedTextureWrite,
                              CmdPushLabel, CmdPopLabel, CmdRenderPass>;
 
 struct CommandBufferState {

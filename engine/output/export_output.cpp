@@ -2,24 +2,13 @@
 
 #include <cstring>
 
+#include "engine/display/output_transform.hpp"
 #include "engine/glsl.hpp"
 #include "engine/invariant.hpp"
 
 namespace irisel::output {
 
-utils::Output output_record(OutputSpace space) {
-    utils::Output o;
-    if (space == OutputSpace::display_p3) {
-        // Linear Rec.709 to linear Display P3 (both D65).
-        const float g[3][3] = {{0.8224621f, 0.1775380f, 0.0f},
-                               {0.0331941f, 0.9668058f, 0.0f},
-                               {0.0170827f, 0.0723974f, 0.9105199f}};
-        float* rows[3] = {o.g0, o.g1, o.g2};
-        for (int r = 0; r < 3; ++r)
-            for (int c = 0; c < 3; ++c) rows[r][c] = g[r][c];
-    }
-    return o;
-}
+utils::Output output_record(OutputSpace space) { return display::OutputTransform::for_display({space, space}); }
 
 gpu::Texture ExportOutput::render(const GpuContext& context, const buffer::ImageTile& tile, gpu::TextureFormat format,
                                   OutputSpace space) {

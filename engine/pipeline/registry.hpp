@@ -10,5 +10,11 @@
 namespace irisel::pipeline::stages {
 
 Modifier develop();
+// Local stages, each defined beside its stage.
+Modifier bloom();
+Modifier heal();
+Modifier lens_corrections();
+Modifier noise_reduction();
+Modifier sharpen();
 
 }  // namespace irisel::pipeline::stages

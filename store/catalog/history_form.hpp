@@ -1,7 +1,7 @@
 #pragma once
-// The stored form of a photo's undo history. The catalog keeps histories as JSON text; until the
-// history record and its reader and writer are part of the build, a history is carried here as
-// that text, checked for being JSON when read. Only these three functions know the form.
+// The stored form of a photo's undo history. The catalog keeps histories as JSON text, checked
+// to read as an edit history when loaded and trimmed to a limit of steps when saved. Only these
+// three functions know the form.
 #include "base/error.hpp"
 
 #include <cstddef>
@@ -15,9 +15,11 @@ struct StoredHistory {
     friend bool operator==(const StoredHistory&, const StoredHistory&) = default;
 };
 
+// Fails when the text does not read as an edit history.
 base::Result<StoredHistory> history_from_json(std::string_view text);
 std::string history_to_json(const StoredHistory& history);
-// At most `limit` steps around the current one (a limit of 0 counts as 1).
+// At most `limit` steps around the current one (a limit of 0 counts as 1); an unreadable
+// history is returned as it is.
 StoredHistory trimmed_history(const StoredHistory& history, std::size_t limit);
 
 }  // namespace vantrel_store::catalog

@@ -68,6 +68,18 @@ TEST_F(DevelopTest, DefaultParametersAreTheIdentity) {
     }
 }
 
+TEST_F(DevelopTest, VariantsAgreeWhileTheirAdjustmentsAreNeutral) {
+    const auto picture = wide_range_picture();
+    Parameters lean;
+    lean.saturation = 1.3f;
+    Parameters full = lean;
+    full.hue_shift = 1e-30f;  // carries the Oklab code without moving a colour
+    full.clarity = 1e-30f;
+    const auto a = develop(picture, lean);
+    const auto b = develop(picture, full);
+    for (std::size_t i = 0; i < a.size(); ++i) ASSERT_NEAR(a[i], b[i], std::fabs(a[i]) * 2e-3f + 1e-5f) << i;
+}
+
 TEST_F(DevelopTest, ExposureAndWhiteBalance) {
     auto grey = test_picture(kW, kH);
     for (std::size_t i = 0; i < grey.samples.size(); i += 4) grey.samples[i] = grey.samples[i + 1] = grey.samples[i + 2] = 0.25f;

@@ -80,7 +80,7 @@ TEST(Jfif, App0Failures) {
         // The thumbnail runs past the data.
         {[] {
              auto b = JpegWriter().soi().app0(1, 0, 1, 1, 4, 4).bytes();
-             b.resize(b.size() - 5);
+             b.erase(b.end() - 5, b.end());
              return b;
          }(),
          TiffError::eof()},

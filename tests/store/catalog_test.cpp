@@ -2,6 +2,7 @@
 
 #include "base/log.hpp"
 #include "store/fingerprint.hpp"
+#include "history_helpers.hpp"
 #include "temp_folder.hpp"
 
 #include <gtest/gtest.h>
@@ -183,9 +184,20 @@ TEST(Catalog, StoredHistories) {
     store_test::TempFolder dir;
     auto catalog = open_catalog(dir.path());
     EXPECT_EQ(catalog.load_history("fp").value(), std::nullopt);
-    const StoredHistory history{R"({"steps":[],"current":0})"};
+    const StoredHistory history = store_test::stored_history(3);
     ASSERT_TRUE(catalog.save_history("fp", history));
     EXPECT_EQ(catalog.load_history("fp").value(), history);
+
+    // Saving keeps at most 100 steps, the current one among them.
+    ASSERT_TRUE(catalog.save_history("fp", store_test::stored_history(150)));
+    auto loaded = vantrel_core::edit::EditHistory::from_json(catalog.load_history("fp").value()->json);
+    ASSERT_TRUE(loaded);
+    EXPECT_EQ(loaded->steps().size(), 100u);
+    EXPECT_EQ(loaded->current(), 99u);
+    EXPECT_EQ(loaded->current_step().edit.develop.exposure, 149.0f);
+
+    ASSERT_TRUE(catalog.connection.execute_batch(R"(UPDATE history SET data = '{"current":0,"paint":{},"steps":[]}';)"));
+    EXPECT_EQ(catalog.load_history("fp").value(), std::nullopt);
 
     ASSERT_TRUE(catalog.connection.execute_batch("UPDATE history SET data = '{broken' WHERE fingerprint = 'fp';"));
     base::log::Capture capture;

@@ -7,6 +7,7 @@
 #include "store/file_io.hpp"
 #include "store/folder_file.hpp"
 #include "store/time.hpp"
+#include "history_helpers.hpp"
 #include "temp_folder.hpp"
 
 #include <gtest/gtest.h>
@@ -276,22 +277,29 @@ TEST(PasteOnto, SavesAndAddsOneHistoryStep) {
     const auto photo = f.photo("a.jpg");
     int steps = 0;
     PasteTools tools{[](Edit& target, const Edit& source) { target.develop.exposure = source.develop.exposure; },
-                     [&](const StoredHistory& h, const Edit& pasted, std::int64_t) -> std::optional<StoredHistory> {
-                         const auto step = fmt::format("{}", pasted.develop.exposure);
-                         if (h.json.ends_with(step + "]")) return std::nullopt;
+                     [&](const StoredHistory& h, const Edit& pasted, std::int64_t at) -> std::optional<StoredHistory> {
+                         auto history = vantrel_core::edit::EditHistory::from_json(h.json);
+                         if (!history) return std::nullopt;
+                         const auto revision = history->revision();
+                         history->record_outside_change(pasted, at);
+                         if (history->revision() == revision) return std::nullopt;
                          ++steps;
-                         return StoredHistory{h.json.substr(0, h.json.size() - 1) + "," + step + "]"};
+                         return StoredHistory{history->to_json()};
                      }};
     Edit source;
     source.develop.exposure = 1.5f;
     // No stored history: none is created.
     EXPECT_EQ(Catalog::paste_onto(*f.store, photo, source, tools).value().develop.exposure, 1.5f);
     EXPECT_FALSE(f.store->catalog.load_history(f.fingerprint(photo)).value());
-    ASSERT_TRUE(f.store->catalog.save_history(f.fingerprint(photo), StoredHistory{"[0]"}));
+    ASSERT_TRUE(f.store->catalog.save_history(f.fingerprint(photo), store_test::stored_history(1)));
     ASSERT_TRUE(Catalog::paste_onto(*f.store, photo, source, tools));
     ASSERT_TRUE(Catalog::paste_onto(*f.store, photo, source, tools));
     EXPECT_EQ(steps, 1);
-    EXPECT_EQ(f.store->catalog.load_history(f.fingerprint(photo)).value()->json, "[0,1.5]");
+    auto stored = vantrel_core::edit::EditHistory::from_json(f.store->catalog.load_history(f.fingerprint(photo)).value()->json);
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(stored->steps().size(), 2u);
+    EXPECT_EQ(stored->current_step().label, "Changed outside this session");
+    EXPECT_EQ(stored->current_step().edit.develop.exposure, 1.5f);
 }
 
 TEST(ImportEdits, FolderFileEntriesNewerThanTheCatalog) {

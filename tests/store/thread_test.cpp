@@ -2,6 +2,7 @@
 #include "base/log.hpp"
 #include "store/thread/edit_store.hpp"
 #include "store/thread/run.hpp"
+#include "history_helpers.hpp"
 #include "temp_folder.hpp"
 
 #include <gtest/gtest.h>
@@ -64,8 +65,8 @@ TEST(EditStoreThread, SaveFlushLoad) {
     // The switch was set first thing: the folder file holds the later save.
     EXPECT_NE(store_test::read_bytes(dir / "photos" / ".vantrel").find("\"rating\": 4"), std::string::npos);
 
-    save_history(*store, photo, catalog::StoredHistory{"[1,2]"});
-    EXPECT_EQ(load_history(*store, photo).value().json, "[1,2]");
+    save_history(*store, photo, store_test::stored_history(2));
+    EXPECT_EQ(load_history(*store, photo).value(), store_test::stored_history(2));
     EXPECT_FALSE(load_history(*store, dir / "photos" / "missing.jpg"));
 
     // A reply nobody waits for is dropped and the thread goes on.

@@ -1,41 +1,17 @@
 #pragma once
-// Every numeric adjustment of an edit as the user sees it: the label, how the stored value
-// becomes the shown number (the sliders' scales), its decimals and whether "+" is printed.
-// The edit history walks these tables, in order, to name a change.
-#include "core/edit/edit.hpp"
-
-#include <array>
-#include <string>
-#include <string_view>
+// The value tables live with the edit history in the core; the editor reaches them here.
+#include "core/edit/history/value_tables.hpp"
 
 namespace vantrel::history {
 
 using vantrel_core::edit::Edit;
 using vantrel_core::edit::Mask;
-
-template <class Record>
-struct ValueRow {
-    std::string_view label;
-    float (*value)(const Record&);
-    unsigned decimals;
-    bool plus_sign;
-};
-
-// Detail values fall back to the defaults the editor shows when the edit has no sharpening
-// or noise record; some defaults depend on whether the photo is RAW.
-struct DetailValueRow {
-    std::string_view label;
-    float (*value)(const Edit&, bool raw_photo);
-    unsigned decimals;
-};
-
-extern const std::array<ValueRow<Mask>, 15> MASK_VALUES;
-extern const std::array<ValueRow<Edit>, 55> PHOTO_VALUES;
-extern const std::array<DetailValueRow, 8> DETAIL_VALUES;
-
-// Appends v with exactly `decimals` decimals; a magnitude below half a unit of the last
-// decimal prints as 0; "+" in front when `plus_sign` and v > 0.
-void format_value(std::string& out, unsigned decimals, bool plus_sign, float v);
-std::string formatted_value(unsigned decimals, bool plus_sign, float v);
+using vantrel_core::edit::history::DETAIL_VALUES;
+using vantrel_core::edit::history::DetailValueRow;
+using vantrel_core::edit::history::format_value;
+using vantrel_core::edit::history::formatted_value;
+using vantrel_core::edit::history::MASK_VALUES;
+using vantrel_core::edit::history::PHOTO_VALUES;
+using vantrel_core::edit::history::ValueRow;
 
 }  // namespace vantrel::history

@@ -3,6 +3,7 @@
 #include "brisco/decompressors/jpeg.hpp"
 #include "brisco/decompressors/jpegxl.hpp"
 #include "brisco/decompressors/ljpeg.hpp"
+#include "brisco/failures.hpp"
 #include "brisco/pool.hpp"
 
 #include <fmt/format.h>
@@ -74,7 +75,7 @@ BriscoResult<Pix<T>> decode_tiles(const Ifd& ifd, const RawSource& file, const T
     }
     auto buffer = TileBuffer<T>::create(std::span<T>(out.data.data(), out.data.size()), width / g->s, g->s, g->tw,
                                         g->th);
-    if (!buffer) return fail("Unable to divide source image into tiles");
+    if (!buffer) return std::unexpected(failures::tiles_split());
 
     std::mutex lock;
     std::atomic<bool> stop{false};

@@ -21,6 +21,10 @@ std::unexpected<BriscoError> fail(std::string text) {
 BriscoResult<void> decode_jpegxl(std::span<const std::uint8_t> bytes, const TileWindow<std::uint16_t>& out,
                                  std::uint32_t bits) {
     if (bits < 8 || bits > 16) return fail("not implemented");
+    // Checked first: the library reports a bad signature on standard error as well.
+    const JxlSignature sig = JxlSignatureCheck(bytes.data(), bytes.size());
+    if (sig != JXL_SIG_CODESTREAM && sig != JXL_SIG_CONTAINER)
+        return fail("Failed to read JPEG-XL image: not a JPEG XL stream");
     JxlDecoderPtr dec = JxlDecoderMake(nullptr);
     if (!dec) return fail("Failed to read JPEG-XL image: out of memory");
     if (JxlDecoderSubscribeEvents(dec.get(), JXL_DEC_BASIC_INFO | JXL_DEC_FULL_IMAGE) != JXL_DEC_SUCCESS)

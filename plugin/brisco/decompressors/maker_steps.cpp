@@ -9,21 +9,19 @@ namespace brisco {
 
 namespace nef {
 
-BriscoResult<std::optional<std::array<std::uint16_t, 4>>> blacklevel(const formats::tiff::Ifd* makernote,
-                                                                      std::uint32_t bits_per_sample,
-                                                                      std::uint64_t cfa_width,
-                                                                      std::uint64_t cfa_height) {
+BriscoResult<std::optional<Blacklevel>> blacklevel(const formats::tiff::Ifd* makernote, std::uint32_t bits_per_sample,
+                                                   const Cfa& cfa) {
     const auto* entry = makernote ? makernote->get_entry(0x003D) : nullptr;
     if (!entry) return std::nullopt;
-    std::array<std::uint16_t, 4> levels{};
+    std::array<std::uint32_t, 4> levels{};
     for (std::size_t i = 0; i < 4; ++i) {
         levels[i] = entry->value.force_u16(i);
-        if (bits_per_sample == 12) levels[i] = static_cast<std::uint16_t>(levels[i] >> 2);
+        if (bits_per_sample == 12) levels[i] >>= 2;
     }
-    if (cfa_width * cfa_height != 4 || cfa_width > 4 || cfa_height > 4)
-        return std::unexpected(BriscoError::decoder_failed(fmt::format(
-            "NEF: four black levels don't fit a colour filter of {} x {}", cfa_width, cfa_height)));
-    return levels;
+    if (cfa.width * cfa.height != 4)
+        return std::unexpected(BriscoError::decoder_failed(
+            fmt::format("NEF: four black levels don't fit a colour filter of {} x {}", cfa.width, cfa.height)));
+    return Blacklevel::create(levels, cfa.width, cfa.height, 1);
 }
 
 BriscoResult<std::pair<bool, std::uint32_t>> plain_layout(const formats::tiff::Ifd& ifd) {

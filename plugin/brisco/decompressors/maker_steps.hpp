@@ -2,11 +2,13 @@
 // Decoding steps that single format decoders share with the row machinery: the Nikon black
 // level and plain-strip test, the Fujifilm gradient zones and line borders, the QuickTake curve
 // rows, the Phase One row drivers and the prepared X3F error.
+#include "brisco/cfa.hpp"
 #include "brisco/decompressors/lookup_table.hpp"
 #include "brisco/decompressors/parallel.hpp"
 #include "brisco/error.hpp"
 #include "brisco/formats/tiff/ifd.hpp"
 #include "brisco/pixarray.hpp"
+#include "brisco/rawimage/blacklevel.hpp"
 
 #include <array>
 #include <cstdint>
@@ -19,13 +21,11 @@ namespace brisco {
 
 namespace nef {
 
-// The four levels of maker-note tag 0x003D (shifted right by 2 for 12-bit data), for a 2 x 2
-// pattern of one sample per pixel; nothing without the tag. A colour filter that is not 2 x 2
-// can't take them and fails.
-BriscoResult<std::optional<std::array<std::uint16_t, 4>>> blacklevel(const formats::tiff::Ifd* makernote,
-                                                                      std::uint32_t bits_per_sample,
-                                                                      std::uint64_t cfa_width,
-                                                                      std::uint64_t cfa_height);
+// The four levels of maker-note tag 0x003D (shifted right by 2 for 12-bit data) over the
+// camera's colour filter, one sample per pixel; nothing without the tag. A colour filter of other
+// than four positions can't take them and fails.
+BriscoResult<std::optional<Blacklevel>> blacklevel(const formats::tiff::Ifd* makernote, std::uint32_t bits_per_sample,
+                                                   const Cfa& cfa);
 
 // Whether the directory's strip is plain packed data, and the padding bytes of each row.
 BriscoResult<std::pair<bool, std::uint32_t>> plain_layout(const formats::tiff::Ifd& ifd);

@@ -24,12 +24,20 @@ namespace brisco {
 
 namespace parallel_detail {
 
+// More samples than any sensor has (about 2 G); a damaged file asking for more is refused
+// before anything is allocated.
+inline constexpr std::uint64_t MAX_SAMPLES = std::uint64_t(1) << 31;
+
+inline bool too_large(std::uint64_t width, std::uint64_t height) {
+    std::uint64_t n = 0;
+    return __builtin_mul_overflow(width, height, &n) || n > MAX_SAMPLES;
+}
+
 // A zero-filled width x height array, or an error for sizes a damaged file can ask for but no
 // machine can hold.
 template <class T>
 BriscoResult<Pix<T>> zeroed(std::uint64_t width, std::uint64_t height) {
-    std::uint64_t n = 0;
-    if (__builtin_mul_overflow(width, height, &n) || n > SampleBuffer<T>().max_size())
+    if (too_large(width, height))
         return std::unexpected(
             BriscoError::decoder_failed(fmt::format("image of {} x {} samples is too large", width, height)));
     try {
@@ -42,8 +50,7 @@ BriscoResult<Pix<T>> zeroed(std::uint64_t width, std::uint64_t height) {
 
 template <class T>
 BriscoResult<Pix<T>> reserved(std::uint64_t width, std::uint64_t height) {
-    std::uint64_t n = 0;
-    if (__builtin_mul_overflow(width, height, &n) || n > SampleBuffer<T>().max_size())
+    if (too_large(width, height))
         return std::unexpected(
             BriscoError::decoder_failed(fmt::format("image of {} x {} samples is too large", width, height)));
     try {

@@ -115,14 +115,20 @@ TEST(NefSteps, PlainLayout) {
 }
 
 TEST(NefSteps, BlackLevel) {
+    brisco::Cfa bayer;
+    bayer.width = 2;
+    bayer.height = 2;
     Ifd makernote;
-    EXPECT_EQ(*brisco::nef::blacklevel(&makernote, 12, 2, 2), std::nullopt);
-    EXPECT_EQ(*brisco::nef::blacklevel(nullptr, 12, 2, 2), std::nullopt);
+    EXPECT_EQ(*brisco::nef::blacklevel(&makernote, 12, bayer), std::nullopt);
+    EXPECT_EQ(*brisco::nef::blacklevel(nullptr, 12, bayer), std::nullopt);
     makernote.entries[0x3D] = TiffEntry{0x3D, Value::short_({1024, 1024, 1024, 1024})};
-    using L = std::array<std::uint16_t, 4>;
-    EXPECT_EQ(**brisco::nef::blacklevel(&makernote, 12, 2, 2), (L{256, 256, 256, 256}));
-    EXPECT_EQ(**brisco::nef::blacklevel(&makernote, 14, 2, 2), (L{1024, 1024, 1024, 1024}));
-    EXPECT_FALSE(brisco::nef::blacklevel(&makernote, 14, 6, 6).has_value());
+    const std::array<std::uint32_t, 4> quarter = {256, 256, 256, 256}, whole = {1024, 1024, 1024, 1024};
+    EXPECT_EQ(**brisco::nef::blacklevel(&makernote, 12, bayer), brisco::Blacklevel::create(quarter, 2, 2, 1));
+    EXPECT_EQ(**brisco::nef::blacklevel(&makernote, 14, bayer), brisco::Blacklevel::create(whole, 2, 2, 1));
+    brisco::Cfa xtrans;
+    xtrans.width = 6;
+    xtrans.height = 6;
+    EXPECT_FALSE(brisco::nef::blacklevel(&makernote, 14, xtrans).has_value());
 }
 
 }  // namespace

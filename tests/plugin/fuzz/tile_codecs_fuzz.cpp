@@ -1,7 +1,8 @@
-// Fuzz target of the tile codecs and the tiled decoding of a directory. The first byte picks
+// Fuzz target of the tile codecs, the tiled decoding of a directory and the image of a directory. The first byte picks
 // the codec, the next two the window; the rest is the codec's stream (or a TIFF file for the
 // tiled decode).
 #include "brisco/decoders/ifd_tiles.hpp"
+#include "brisco/decoders/plain_image.hpp"
 #include "brisco/decompressors/deflate.hpp"
 #include "brisco/decompressors/jpeg.hpp"
 #include "brisco/decompressors/jpegxl.hpp"
@@ -54,7 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         case 5: (void)decoders::decode_ifd_tiles(*ifd, file, decoders::lossy_jpeg_tiles()); break;
         case 6: (void)decoders::decode_ifd_tiles(*ifd, file, decoders::jpegxl_tiles(16)); break;
         default:
-            if (auto codec = decompressors::DeflateDecompressor::create(1, 3, 32))
+            if (kind & 8) {
+                (void)decoders::preview_image(*ifd, file, false);
+            } else if (auto codec = decompressors::DeflateDecompressor::create(1, 3, 32))
                 (void)decoders::decode_ifd_tiles_f32(*ifd, file, decoders::deflate_tiles(*codec));
         }
     }

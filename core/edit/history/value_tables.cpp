@@ -1,4 +1,4 @@
-#include "app/editor/history/value_tables.hpp"
+#include "core/edit/history/value_tables.hpp"
 
 #include <fmt/format.h>
 
@@ -7,7 +7,7 @@
 #include <iterator>
 #include <variant>
 
-namespace vantrel::history {
+namespace vantrel_core::edit::history {
 namespace {
 
 using vantrel_core::edit::DevelopParameters;
@@ -178,4 +178,4 @@ std::string formatted_value(unsigned decimals, bool plus_sign, float v) {
     return out;
 }
 
-}  // namespace vantrel::history
+}  // namespace vantrel_core::edit::history

@@ -1,0 +1,229 @@
+#include "engine/ops/noise/noise_reduction.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <string>
+
+#include "engine/glsl.hpp"
+#include "engine/ops/noise/glsl.hpp"
+#include "engine/pipeline/registry.hpp"
+#include "engine/utils/shaders.hpp"
+
+namespace irisel::ops::noise {
+namespace {
+
+template <class T>
+void write_slot(const GpuContext& context, const gpu::Buffer& buffer, std::size_t slot, const T& record) {
+    context.queue.write_buffer(buffer, slot * utils::kUniformSlot, std::as_bytes(std::span(&record, 1)));
+}
+
+std::uint32_t groups_of(std::uint32_t n, std::uint32_t size) { return (n + size - 1) / size; }
+
+gpu::Texture chroma_texture(const GpuContext& context, const char* label, const std::array<std::uint32_t, 3>& low) {
+    return context.device.create_texture({label,
+                                          {low[0], low[1], 1},
+                                          1,
+                                          1,
+                                          gpu::TextureDimension::d2,
+                                          gpu::TextureFormat::rgba16float,
+                                          gpu::TextureUsage::texture_binding | gpu::TextureUsage::storage_binding});
+}
+
+gpu::BindGroupLayoutEntry storage_entry(std::uint32_t binding) {
+    gpu::BindGroupLayoutEntry e{binding, gpu::ShaderStage::compute};
+    e.storage_texture = gpu::StorageTextureBindingLayout{gpu::StorageAccess::write_only,
+                                                         gpu::TextureFormat::rgba16float, gpu::ViewDimension::d2};
+    return e;
+}
+
+gpu::BindGroupLayoutEntry uniform_entry(std::uint32_t binding) {
+    gpu::BindGroupLayoutEntry e{binding, gpu::ShaderStage::compute};
+    e.buffer = gpu::BufferBindingLayout{gpu::BufferBindingType::uniform, false, 0};
+    return e;
+}
+
+gpu::BindGroupLayoutEntry texture_entry(std::uint32_t binding, gpu::SampleType type) {
+    gpu::BindGroupLayoutEntry e{binding, gpu::ShaderStage::compute};
+    e.texture = gpu::TextureBindingLayout{type, gpu::ViewDimension::d2, false};
+    return e;
+}
+
+gpu::ComputePipeline pass_pipeline(const GpuContext& context, const char* label, std::span<const std::string_view> pieces,
+                                   const gpu::BindGroupLayout& layout) {
+    auto module = utils::shader_module(context, label, pieces);
+    return utils::compute_pipeline(context, label, module, "main", {layout});
+}
+
+}  // namespace
+
+Mapping map_parameters(const vantrel_core::edit::NoiseParameters& p, float resolution_scale) {
+    Mapping m;
+    const float c = std::clamp(p.color, 0.0f, 1.0f);
+    if (p.color > 0.0f) {
+        m.chroma = true;
+        m.passes = static_cast<std::uint32_t>(std::round(4.0f * c)) + 1;
+        m.guide_sigma = 1.5f - 1.25f * std::clamp(p.color_detail, 0.0f, 1.0f);
+        m.chroma_sigma = 0.3f * c + 0.04f;
+    }
+    m.strength = 0.05f * std::clamp(p.luminance, 0.0f, 1.0f) * std::min(resolution_scale, 1.0f);
+    m.keep_detail = 0.4f * std::clamp(p.luminance_detail, 0.0f, 1.0f);
+    m.color = std::min(10.0f * c, 1.0f);
+    return m;
+}
+
+NoiseReduction::NoiseReduction(const GpuContext& context, const pipeline::Image& input, const pipeline::Image& output) {
+    glsl::register_precompiled();
+    const auto full = input->full_size;
+    const std::uint32_t long_side = std::max(full.width, full.height);
+    grid_ = tile_grid(*input, std::max<std::uint32_t>((long_side + 3) / 4, 1));
+    textures_ = {chroma_texture(context, "noise_chroma_base", grid_.low), chroma_texture(context, "noise_chroma_a", grid_.low),
+                 chroma_texture(context, "noise_chroma_b", grid_.low)};
+    const gpu::TextureView base = textures_[0].create_view(), a = textures_[1].create_view(),
+                           b = textures_[2].create_view();
+
+    auto chroma_layout = context.device.create_bind_group_layout(
+        "noise_chroma", {texture_entry(13, gpu::SampleType::float_unfilterable), storage_entry(14), uniform_entry(15)});
+    auto apply_entries = utils::neighbour_entries();
+    apply_entries.push_back(storage_entry(9));
+    apply_entries.push_back(uniform_entry(10));
+    apply_entries.push_back(texture_entry(11, gpu::SampleType::float_filterable));
+    gpu::BindGroupLayoutEntry sampler_entry{12, gpu::ShaderStage::compute};
+    sampler_entry.sampler = gpu::SamplerBindingLayout{gpu::SamplerBindingType::filtering};
+    apply_entries.push_back(sampler_entry);
+    apply_bindings_.layout = context.device.create_bind_group_layout("noise_apply", apply_entries);
+
+    const std::size_t n = input->tiles.size();
+    chroma_params_ = context.device.create_buffer({"noise_chroma_params", (n + 5) * utils::kUniformSlot,
+                                                   gpu::BufferUsage::uniform | gpu::BufferUsage::copy_dst, false});
+    auto chroma_group = [&](const gpu::TextureView& source, const gpu::TextureView& target, std::size_t slot) {
+        return context.device.create_bind_group(
+            {"noise_chroma",
+             chroma_layout,
+             {{13, source}, {14, target}, {15, gpu::BufferBinding{chroma_params_, slot * utils::kUniformSlot, sizeof(ChromaPass)}}}});
+    };
+    for (std::size_t i = 0; i < std::min(n, grid_.tiles.size()); ++i)
+        downsample_groups_.push_back({chroma_group(input->tiles[i].texture.create_view(), base, i),
+                                      {groups_of(grid_.tiles[i].count[0], 8), groups_of(grid_.tiles[i].count[1], 8)}});
+    const std::pair<gpu::TextureView, gpu::TextureView> smooth_steps[] = {{base, a}, {a, b}, {b, a}, {a, b}, {b, a}};
+    for (std::size_t k = 0; k < 5; ++k) smooth_groups_[k] = chroma_group(smooth_steps[k].first, smooth_steps[k].second, n + k);
+
+    gpu::SamplerDescriptor sampler;
+    sampler.label = "noise";
+    sampler.mag_filter = gpu::FilterMode::linear;
+    sampler.min_filter = gpu::FilterMode::linear;
+    apply_bindings_.sampler = context.device.create_sampler(sampler);
+    apply_bindings_.params = context.device.create_buffer(
+        {"noise_apply_params", std::max<std::uint64_t>(output->tiles.size(), 1) * utils::kUniformSlot,
+         gpu::BufferUsage::uniform | gpu::BufferUsage::copy_dst, false});
+    apply_bindings_.neighbours = neighbours::create(context.device, *input);
+    apply_bindings_.chroma = a;
+    for (std::size_t i = 0; i < output->tiles.size(); ++i) {
+        const auto& tile = output->tiles[i];
+        ApplyTile t;
+        t.index = apply_bindings_.neighbours.index_of(tile.origin);
+        t.output = tile.texture.create_view();
+        t.group = apply_bind_group(apply_bindings_, context.device, t.output, t.index[0], t.index[1], i);
+        t.origin = tile.origin;
+        t.size = {tile.width(), tile.height()};
+        tiles_.push_back(std::move(t));
+    }
+
+    const std::string_view downsample_pieces[] = {irisel::glsl::color_common, irisel::glsl::analysis,
+                                                  glsl::noise_chroma, glsl::chroma_downsample};
+    const std::string_view smooth_pieces[] = {irisel::glsl::color_common, irisel::glsl::analysis, glsl::noise_chroma,
+                                              glsl::chroma_smooth};
+    const std::string_view apply_pieces[] = {irisel::glsl::color_common, irisel::glsl::neighbours, glsl::noise_apply};
+    downsample_ = pass_pipeline(context, "chroma_downsample", downsample_pieces, chroma_layout);
+    smooth_ = pass_pipeline(context, "chroma_smooth", smooth_pieces, chroma_layout);
+    apply_ = pass_pipeline(context, "apply", apply_pieces, apply_bindings_.layout);
+
+    if (!input->tiles.empty()) {
+        const auto& nb = apply_bindings_.neighbours;
+        const auto bb = nb.bounds();
+        bounds_ = {nb.corner[0], nb.corner[1], static_cast<std::uint32_t>(bb[2]) - nb.corner[0],
+                   static_cast<std::uint32_t>(bb[3]) - nb.corner[1]};
+    }
+    tile_size_ = input->tile_size;
+    resolution_scale_ =
+        static_cast<float>(input->size.width) / static_cast<float>(std::max(input->full_size.width, 1u));
+}
+
+gpu::BindGroup NoiseReduction::apply_bind_group(const ApplyBindings& bindings, const gpu::Device& device,
+                                                const gpu::TextureView& output, std::uint32_t ix, std::uint32_t iy,
+                                                std::size_t slot) {
+    auto entries = bindings.neighbours.entries(ix, iy);
+    entries.push_back({9, output});
+    entries.push_back({10, gpu::BufferBinding{bindings.params, slot * utils::kUniformSlot, sizeof(Apply)}});
+    entries.push_back({11, bindings.chroma});
+    entries.push_back({12, bindings.sampler});
+    return device.create_bind_group({"noise_apply", bindings.layout, std::move(entries)});
+}
+
+void NoiseReduction::adopt_shared(const GpuContext& context, const NoiseReduction& other) {
+    apply_bindings_.chroma = other.apply_bindings_.chroma;
+    textures_ = other.textures_;  // keeps the adopted chroma alive
+    shared_ = true;
+    for (std::size_t i = 0; i < tiles_.size(); ++i)
+        tiles_[i].group = apply_bind_group(apply_bindings_, context.device, tiles_[i].output, tiles_[i].index[0],
+                                           tiles_[i].index[1], i);
+}
+
+void NoiseReduction::encode(const GpuContext& context, const Parameters& parameters) {
+    const Mapping m = map_parameters(parameters, resolution_scale_);
+    const bool analyse = m.chroma && !shared_;
+    const std::size_t n = downsample_groups_.size();
+    if (analyse) {
+        for (std::size_t i = 0; i < n; ++i)
+            write_slot(context, chroma_params_, i, ChromaPass{grid_.tiles[i], 1, 1, m.guide_sigma, m.chroma_sigma});
+        for (std::uint32_t k = 0; k < 5; ++k)
+            write_slot(context, chroma_params_, n + k,
+                       ChromaPass{grid_.whole(0), 1 << k, k < m.passes ? 1u : 0u, m.guide_sigma, m.chroma_sigma});
+    }
+    for (std::size_t i = 0; i < tiles_.size(); ++i) {
+        Apply a;
+        a.bounds[0] = static_cast<float>(bounds_[0]);
+        a.bounds[1] = static_cast<float>(bounds_[1]);
+        a.bounds[2] = static_cast<float>(bounds_[0] + bounds_[2]);
+        a.bounds[3] = static_cast<float>(bounds_[1] + bounds_[3]);
+        a.origin[0] = static_cast<std::int32_t>(tiles_[i].origin[0]);
+        a.origin[1] = static_cast<std::int32_t>(tiles_[i].origin[1]);
+        a.index[0] = static_cast<std::int32_t>(tiles_[i].index[0]);
+        a.index[1] = static_cast<std::int32_t>(tiles_[i].index[1]);
+        a.tile_size = static_cast<float>(tile_size_);
+        a.strength = m.strength;
+        a.keep_detail = m.keep_detail;
+        a.color = m.color;
+        a.step = grid_.step;
+        write_slot(context, apply_bindings_.params, i, a);
+    }
+    auto encoder = context.device.create_command_encoder("noise");
+    auto pass = encoder.begin_compute_pass("noise reduction");
+    if (analyse) {
+        pass.set_pipeline(downsample_);
+        for (const auto& d : downsample_groups_) {
+            pass.set_bind_group(0, d.group);
+            pass.dispatch_workgroups(d.workgroups[0], d.workgroups[1], 1);
+        }
+        pass.set_pipeline(smooth_);
+        for (const auto& group : smooth_groups_) {
+            pass.set_bind_group(0, group);
+            pass.dispatch_workgroups(groups_of(grid_.low[0], 16), groups_of(grid_.low[1], 16), 1);
+        }
+    }
+    pass.set_pipeline(apply_);
+    for (const auto& t : tiles_) {
+        pass.set_bind_group(0, t.group);
+        pass.dispatch_workgroups(groups_of(t.size[0], 16), groups_of(t.size[1], 16), 1);
+    }
+    pass.end();
+    context.queue.submit(encoder.finish());
+}
+
+}  // namespace irisel::ops::noise
+
+namespace irisel::pipeline::stages {
+
+Modifier noise_reduction() { return modifier<ops::noise::NoiseReduction>(); }
+
+}  // namespace irisel::pipeline::stages

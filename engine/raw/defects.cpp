@@ -1,0 +1,165 @@
+#include "engine/raw/defects.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include <fmt/chrono.h>
+#include <tbb/parallel_for.h>
+
+#include "base/log.hpp"
+
+namespace irisel::raw::defects {
+namespace {
+
+using Offsets = std::vector<std::vector<std::pair<int, int>>>;
+
+struct Context {
+    Offsets offsets;
+    const std::uint16_t* samples = nullptr;
+    std::int64_t width = 0;
+    SensorRect valid;
+    std::array<std::uint8_t, 36> pattern{};
+    std::array<float, 3> black{};
+    std::array<float, 3> scale{};
+
+    int color(std::int64_t x, std::int64_t y) const { return pattern[floor_mod(y, 6) * 6 + floor_mod(x, 6)]; }
+    bool inside(std::int64_t x, std::int64_t y) const {
+        return x >= valid.x && y >= valid.y && x < std::int64_t{valid.x} + valid.width &&
+               y < std::int64_t{valid.y} + valid.height;
+    }
+    std::uint16_t at(std::int64_t x, std::int64_t y) const { return samples[y * width + x]; }
+    float n(float v, int c) const { return (v - black[c]) * scale[c]; }
+
+    void gather(std::int64_t x, std::int64_t y, std::vector<std::uint16_t>& out) const {
+        out.clear();
+        for (auto [dx, dy] : offsets[floor_mod(y, 6) * 6 + floor_mod(x, 6)])
+            if (inside(x + dx, y + dy)) out.push_back(at(x + dx, y + dy));
+    }
+};
+
+float noise_margin(const Context& ctx) {
+    const std::int64_t vx = ctx.valid.x, vy = ctx.valid.y;
+    const std::int64_t vw = ctx.valid.width, vh = ctx.valid.height;
+    std::vector<std::int64_t> rows;
+    for (std::int64_t y = vy + 3; y < vy + vh - 3; y += 7) rows.push_back(y);
+    std::vector<std::vector<float>> per_row(rows.size());
+    tbb::parallel_for(std::size_t{0}, rows.size(), [&](std::size_t r) {
+        std::vector<std::uint16_t> nb;
+        const std::int64_t y = rows[r];
+        for (std::int64_t x = vx + 3; x < vx + vw - 3; x += 7) {
+            int c = ctx.color(x, y);
+            ctx.gather(x, y, nb);
+            auto m = median(nb);
+            if (!m) continue;
+            float mn = ctx.n(*m, c);
+            if (mn < 0.1f) per_row[r].push_back(std::abs(ctx.n(ctx.at(x, y), c) - mn));
+        }
+    });
+    std::vector<float> dev;
+    for (auto& row : per_row) dev.insert(dev.end(), row.begin(), row.end());
+    if (dev.empty()) return 0.004f;
+    auto mid = dev.begin() + dev.size() / 2;
+    std::nth_element(dev.begin(), mid, dev.end());
+    return std::max(*mid * 1.4826f * 10.0f, 0.004f);
+}
+
+std::optional<PixelDefect> classify(const Context& ctx, std::int64_t x, std::int64_t y, float margin,
+                                    std::vector<std::uint16_t>& nb) {
+    const int c = ctx.color(x, y);
+    const float vn = ctx.n(ctx.at(x, y), c);
+    float max3 = -INFINITY, min3 = INFINITY;
+    int count = 0;
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            if ((dx == 0 && dy == 0) || !ctx.inside(x + dx, y + dy)) continue;
+            float w = ctx.n(ctx.at(x + dx, y + dy), ctx.color(x + dx, y + dy));
+            max3 = std::max(max3, w);
+            min3 = std::min(min3, w);
+            ++count;
+        }
+    if (count <= 2) return std::nullopt;
+    bool candidate = (vn > max3 + margin && vn > 3 * max3) || (vn < 0.3f * min3 && min3 - vn > 2 * margin);
+    if (!candidate) return std::nullopt;
+    ctx.gather(x, y, nb);
+    if (nb.size() <= 2) return std::nullopt;
+    float maxc = max3, minc = min3;
+    for (std::uint16_t s : nb) {
+        float w = ctx.n(s, c);
+        maxc = std::max(maxc, w);
+        minc = std::min(minc, w);
+    }
+    bool hot;
+    if (vn > maxc + margin && vn > 3 * maxc) hot = true;
+    else if (vn < 0.3f * minc && minc - vn > 2 * margin) hot = false;
+    else return std::nullopt;
+    std::uint16_t value = *median(nb);
+    return PixelDefect{static_cast<std::uint64_t>(y * ctx.width + x), value, hot};
+}
+
+}  // namespace
+
+Offsets neighbour_offsets(const std::array<std::uint8_t, 36>& pattern) {
+    Offsets out(36);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 6; ++x) {
+            const int c = pattern[y * 6 + x];
+            for (int reach : {2, 3}) {
+                auto& list = out[y * 6 + x];
+                list.clear();
+                for (int dy = -reach; dy <= reach; ++dy)
+                    for (int dx = -reach; dx <= reach; ++dx) {
+                        if (dx == 0 && dy == 0) continue;
+                        if (pattern[floor_mod(y + dy, 6) * 6 + floor_mod(x + dx, 6)] == c) list.emplace_back(dx, dy);
+                    }
+                if (list.size() >= 4) break;
+            }
+        }
+    return out;
+}
+
+std::optional<std::uint16_t> median(std::span<std::uint16_t> values) {
+    if (values.empty()) return std::nullopt;
+    auto mid = values.begin() + values.size() / 2;
+    std::nth_element(values.begin(), mid, values.end());
+    return *mid;
+}
+
+PixelDefects detect(const RawInput& input) {
+    PixelDefects result;
+    if (input.layout == SensorLayout::Linear) return result;
+    const auto start = std::chrono::steady_clock::now();
+    Context ctx;
+    ctx.pattern = pattern_6x6(input);
+    ctx.offsets = neighbour_offsets(ctx.pattern);
+    ctx.samples = input.samples.data();
+    ctx.width = input.width;
+    ctx.valid = input.valid_area;
+    ctx.black = input.black;
+    for (int c = 0; c < 3; ++c) ctx.scale[c] = input.wb[c] / std::max(input.white - input.black[c], 1.0f);
+
+    const float margin = noise_margin(ctx);
+    const std::int64_t vx = ctx.valid.x, vy = ctx.valid.y;
+    std::vector<std::vector<PixelDefect>> rows(ctx.valid.height);
+    tbb::parallel_for(std::uint32_t{0}, ctx.valid.height, [&](std::uint32_t r) {
+        std::vector<std::uint16_t> nb;
+        for (std::int64_t x = vx; x < vx + ctx.valid.width; ++x)
+            if (auto d = classify(ctx, x, vy + r, margin, nb)) rows[r].push_back(*d);
+    });
+    for (auto& row : rows)
+        for (const auto& d : row) {
+            result.defects.push_back(d);
+            (d.hot ? result.hot : result.dead) += 1;
+        }
+    base::log::debug("irisel::raw::defects", "Pixel defects: {} hot, {} dead (noise margin {:.4f}) in {}", result.hot,
+                     result.dead, margin,
+                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start));
+    return result;
+}
+
+void repair(std::span<std::uint16_t> samples, const PixelDefects& defects) {
+    for (const auto& d : defects.defects)
+        if (d.index < samples.size()) samples[d.index] = d.value;
+}
+
+}  // namespace irisel::raw::defects

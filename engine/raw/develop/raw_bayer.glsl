@@ -1,0 +1,175 @@
+// Ratio Corrected Demosaicing of a 2 × 2 Bayer block; colours come from the block's pattern, so
+// every Bayer order works.
+const float EPS = 1e-5;
+const int S_CFA = 0;
+const int S_VH = 1;
+const int S_PQ = 2;
+const int S_LP = 3;
+
+float cfa(ivec2 p) { return scalar_at(S_CFA, p); }
+void put(int buf, ivec2 p, float v) { scalar.values[buf * plane() + index_of(p)] = v; }
+float green(ivec2 p) { return rgb_at(0, p).g; }
+float chan(ivec2 p, int c) { return rgb_at(0, p)[c]; }
+
+float discriminator(int buf, ivec2 p) {
+    float c = scalar_at(buf, p);
+    float n = 0.25 * (scalar_at(buf, p + ivec2(1, 1)) + scalar_at(buf, p + ivec2(-1, -1)) +
+                      scalar_at(buf, p + ivec2(1, -1)) + scalar_at(buf, p + ivec2(-1, 1)));
+    return abs(0.5 - n) > abs(0.5 - c) ? n : c;
+}
+
+// The seven-tap filter (1, −3, −1, 6, −1, −3, 1) centred on p along dir.
+float seven_tap(ivec2 p, ivec2 dir) {
+    return cfa(p - 3 * dir) - 3.0 * cfa(p - 2 * dir) - cfa(p - dir) + 6.0 * cfa(p) - cfa(p + dir) -
+           3.0 * cfa(p + 2 * dir) + cfa(p + 3 * dir);
+}
+
+void prepare() {
+    ivec2 p = invocation();
+    if (!inside(p)) {
+        return;
+    }
+    int c = fc(p);
+    float v = prepared(p, c);
+    put(S_CFA, p, v);
+    vec4 o = vec4(0.0);
+    o[c] = v;
+    rgb_put(0, p, o);
+}
+
+void discriminators() {
+    ivec2 p = invocation();
+    if (!within(p, 4)) {
+        return;
+    }
+    float V = 0.0;
+    float H = 0.0;
+    for (int i = -1; i <= 1; ++i) {
+        V += seven_tap(p + ivec2(i, 0), ivec2(0, 1));
+        H += seven_tap(p + ivec2(0, i), ivec2(1, 0));
+    }
+    put(S_VH, p, V * V / (EPS + V * V + H * H));
+    if (fc(p) == 1) {
+        return;
+    }
+    float P = EPS;
+    float Q = EPS;
+    for (int i = -1; i <= 1; ++i) {
+        P += seven_tap(p + ivec2(i, i), ivec2(1, 1));
+        Q += seven_tap(p + ivec2(i, -i), ivec2(1, -1));
+    }
+    put(S_PQ, p, P * P / (P * P + Q * Q));
+    float lp = 0.0;
+    const float w[3] = float[3](0.5, 1.0, 0.5);
+    for (int j = -1; j <= 1; ++j) {
+        for (int i = -1; i <= 1; ++i) {
+            lp += w[j + 1] * w[i + 1] * cfa(p + ivec2(i, j));
+        }
+    }
+    put(S_LP, p, max(1e-6, lp));
+}
+
+float gradient(ivec2 p, ivec2 dir) {
+    return EPS + abs(cfa(p - dir) - cfa(p + dir)) + abs(cfa(p) - cfa(p + 2 * dir)) +
+           abs(cfa(p + dir) - cfa(p + 3 * dir)) + abs(cfa(p + 2 * dir) - cfa(p + 4 * dir));
+}
+
+float ratio_estimate(ivec2 p, ivec2 dir, float lp) {
+    return cfa(p + dir) * 2.0 * lp / (EPS + lp + scalar_at(S_LP, p + 2 * dir));
+}
+
+void green_at_red_blue() {
+    ivec2 p = invocation();
+    if (!within(p, 6) || fc(p) == 1) {
+        return;
+    }
+    float vh = discriminator(S_VH, p);
+    ivec2 y = ivec2(0, 1);
+    ivec2 x = ivec2(1, 0);
+    float N = gradient(p, -y);
+    float S = gradient(p, y);
+    float W = gradient(p, -x);
+    float E = gradient(p, x);
+    float lp = scalar_at(S_LP, p);
+    float N_est = ratio_estimate(p, -y, lp);
+    float S_est = ratio_estimate(p, y, lp);
+    float W_est = ratio_estimate(p, -x, lp);
+    float E_est = ratio_estimate(p, x, lp);
+    float V_est = max((S * N_est + N * S_est) / (N + S), 0.0);
+    float H_est = max((W * E_est + E * W_est) / (E + W), 0.0);
+    vec4 o = rgb_at(0, p);
+    o.g = V_est + (H_est - V_est) * vh;
+    rgb_put(0, p, o);
+}
+
+void red_blue_at_red_blue() {
+    ivec2 p = invocation();
+    if (!within(p, 8) || fc(p) == 1) {
+        return;
+    }
+    int own = fc(p);
+    int other = 2 - own;
+    float pq = discriminator(S_PQ, p);
+    float g = green(p);
+    ivec2 nw = ivec2(-1, -1);
+    ivec2 ne = ivec2(1, -1);
+    ivec2 sw = ivec2(-1, 1);
+    ivec2 se = ivec2(1, 1);
+    float o_nw = chan(p + nw, other);
+    float o_ne = chan(p + ne, other);
+    float o_sw = chan(p + sw, other);
+    float o_se = chan(p + se, other);
+    float NW = EPS + abs(o_nw - o_se) + abs(o_nw - chan(p + 3 * nw, other)) + abs(g - green(p + 2 * nw));
+    float NE = EPS + abs(o_ne - o_sw) + abs(o_ne - chan(p + 3 * ne, other)) + abs(g - green(p + 2 * ne));
+    float SW = EPS + abs(o_ne - o_sw) + abs(o_sw - chan(p + 3 * sw, other)) + abs(g - green(p + 2 * sw));
+    float SE = EPS + abs(o_nw - o_se) + abs(o_se - chan(p + 3 * se, other)) + abs(g - green(p + 2 * se));
+    float NW_est = o_nw - green(p + nw);
+    float NE_est = o_ne - green(p + ne);
+    float SW_est = o_sw - green(p + sw);
+    float SE_est = o_se - green(p + se);
+    float P_est = (NW * SE_est + SE * NW_est) / (NW + SE);
+    float Q_est = (NE * SW_est + SW * NE_est) / (NE + SW);
+    vec4 o = rgb_at(0, p);
+    o[other] = max(g + P_est + (Q_est - P_est) * pq, 0.0);
+    rgb_put(0, p, o);
+}
+
+void red_blue_at_green() {
+    ivec2 p = invocation();
+    if (!within(p, 11) || fc(p) != 1) {
+        return;
+    }
+    ivec2 y = ivec2(0, 1);
+    ivec2 x = ivec2(1, 0);
+    float vh = discriminator(S_VH, p);
+    float g = green(p);
+    float N1 = EPS + abs(g - green(p - 2 * y));
+    float S1 = EPS + abs(g - green(p + 2 * y));
+    float W1 = EPS + abs(g - green(p - 2 * x));
+    float E1 = EPS + abs(g - green(p + 2 * x));
+    vec4 n = rgb_at(0, p - y);
+    vec4 s = rgb_at(0, p + y);
+    vec4 w = rgb_at(0, p - x);
+    vec4 e = rgb_at(0, p + x);
+    vec4 o = rgb_at(0, p);
+    for (int c = 0; c <= 2; c += 2) {
+        float sn = abs(n[c] - s[c]);
+        float ew = abs(w[c] - e[c]);
+        float N = N1 + sn + abs(n[c] - chan(p - 3 * y, c));
+        float S = S1 + sn + abs(s[c] - chan(p + 3 * y, c));
+        float W = W1 + ew + abs(w[c] - chan(p - 3 * x, c));
+        float E = E1 + ew + abs(e[c] - chan(p + 3 * x, c));
+        float V_est = (N * (s[c] - s.g) + S * (n[c] - n.g)) / (N + S);
+        float H_est = (E * (w[c] - w.g) + W * (e[c] - e.g)) / (E + W);
+        o[c] = max(g + V_est + (H_est - V_est) * vh, 0.0);
+    }
+    rgb_put(0, p, o);
+}
+
+void write_output() {
+    ivec2 d = invocation();
+    if (d.x >= block.dest.z || d.y >= block.dest.w) {
+        return;
+    }
+    write_developed(d, rgb_at(0, source_of(d)).rgb);
+}

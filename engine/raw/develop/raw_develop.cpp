@@ -1,0 +1,214 @@
+#include "engine/raw/develop/raw_develop.hpp"
+
+#include <chrono>
+#include <cstring>
+#include <map>
+
+#include <fmt/chrono.h>
+
+#include "base/log.hpp"
+#include "engine/raw_glsl.hpp"
+#include "engine/utils/shaders.hpp"
+
+namespace irisel::raw {
+namespace {
+
+constexpr std::uint64_t kPlane = kPlaneElements;
+
+template <class T>
+std::span<const std::byte> bytes_of(const T& value) {
+    return std::as_bytes(std::span(&value, 1));
+}
+
+gpu::BindGroupLayoutEntry buffer_entry(std::uint32_t binding, gpu::BufferBindingType type, bool dynamic = false) {
+    gpu::BindGroupLayoutEntry e{binding, gpu::ShaderStage::compute};
+    e.buffer = gpu::BufferBindingLayout{type, dynamic, 0};
+    return e;
+}
+
+gpu::Buffer make_buffer(const GpuContext& gpu, const char* label, std::uint64_t size, std::uint32_t usage) {
+    return gpu.device.create_buffer({label, size, usage, false});
+}
+
+const char* layout_name(SensorLayout layout) {
+    switch (layout) {
+        case SensorLayout::Bayer: return "Bayer";
+        case SensorLayout::XTrans: return "X-Trans";
+        case SensorLayout::Linear: return "linear";
+    }
+    return "";
+}
+
+std::string_view entry_piece(const std::string& pass) {
+    static const std::map<std::string, std::string_view> entries{
+        {"prepare", glsl::entry_prepare},
+        {"discriminators", glsl::entry_discriminators},
+        {"green_at_red_blue", glsl::entry_green_at_red_blue},
+        {"red_blue_at_red_blue", glsl::entry_red_blue_at_red_blue},
+        {"red_blue_at_green", glsl::entry_red_blue_at_green},
+        {"write_output", glsl::entry_write_output},
+        {"green_range", glsl::entry_green_range},
+        {"interpolate_green", glsl::entry_interpolate_green},
+        {"solitary_green", glsl::entry_solitary_green},
+        {"red_and_blue", glsl::entry_red_and_blue},
+        {"green_blocks", glsl::entry_green_blocks},
+        {"copy_planes", glsl::entry_copy_planes},
+        {"recalculate_green", glsl::entry_recalculate_green},
+        {"store_green", glsl::entry_store_green},
+        {"derivatives", glsl::entry_derivatives},
+        {"homogeneity", glsl::entry_homogeneity},
+    };
+    return entries.at(pass);
+}
+
+// The pieces of one pass's module: the shared definitions, the layout's shader and the entry.
+std::vector<std::string_view> module_pieces(SensorLayout layout, const std::string& pass) {
+    return {glsl::color_common, glsl::raw_common, layout == SensorLayout::XTrans ? glsl::raw_xtrans : glsl::raw_bayer,
+            entry_piece(pass)};
+}
+
+}  // namespace
+
+RawDevelopEngine RawDevelop::build_schedule(const GpuContext& gpu, const PreparedRaw& prepared) {
+    glsl::register_raw_shaders();
+    RawDevelopEngine e;
+    e.output = std::make_shared<buffer::InputBuffer>(buffer::InputBuffer::empty(gpu, prepared.width, prepared.height));
+    e.schedule = schedule_for(prepared.layout);
+
+    namespace BufferUsage = gpu::BufferUsage;
+    const auto storage = BufferUsage::storage;
+    e.block_buffer = make_buffer(gpu, "raw_block", sizeof(Block), BufferUsage::uniform | BufferUsage::copy_dst);
+    e.pattern = make_buffer(gpu, "raw_pattern", 720, storage | BufferUsage::copy_dst);
+    e.cfa = make_buffer(gpu, "raw_cfa", kPlane * 4, storage | BufferUsage::copy_dst);
+    e.rgb = make_buffer(gpu, "raw_rgb", kPlane * 16 * 8, storage);
+    e.aux = make_buffer(gpu, "raw_aux", kPlane * 16, storage);
+    e.scalar = make_buffer(gpu, "raw_scalar", kPlane * 4 * 8, storage);
+    e.counts = make_buffer(gpu, "raw_counts", kPlane * 4 * 8, storage);
+    const auto& cells = prepared.ratio_grid.cells;
+    e.ratio_grid = make_buffer(gpu, "raw_ratio_grid", sizeof(highlights::RatioCell) * std::max<std::size_t>(cells.size(), 1),
+                               storage | BufferUsage::copy_dst);
+    e.steps = make_buffer(gpu, "raw_steps", kStepSlot * e.schedule.slots.size(), BufferUsage::uniform | BufferUsage::copy_dst);
+
+    if (!cells.empty()) gpu.queue.write_buffer(e.ratio_grid, 0, std::as_bytes(std::span(cells)));
+    struct PatternRecord {
+        std::uint32_t colors[36];
+        std::int32_t allhex[72][2];
+    } pattern{};
+    static_assert(sizeof(PatternRecord) == 720);
+    RawInput shape;
+    shape.layout = prepared.layout;
+    shape.cfa = prepared.cfa;
+    const auto colors = pattern_6x6(shape);
+    for (int i = 0; i < 36; ++i) pattern.colors[i] = colors[i];
+    for (int i = 0; i < 72; ++i) pattern.allhex[i][0] = prepared.allhex[i][0], pattern.allhex[i][1] = prepared.allhex[i][1];
+    gpu.queue.write_buffer(e.pattern, 0, bytes_of(pattern));
+
+    using gpu::BufferBindingType;
+    e.main_layout = gpu.device.create_bind_group_layout(
+        "raw_main", {buffer_entry(0, BufferBindingType::uniform), buffer_entry(1, BufferBindingType::read_only_storage),
+                     buffer_entry(2, BufferBindingType::read_only_storage), buffer_entry(3, BufferBindingType::storage),
+                     buffer_entry(5, BufferBindingType::storage), buffer_entry(6, BufferBindingType::storage),
+                     buffer_entry(7, BufferBindingType::storage), buffer_entry(8, BufferBindingType::read_only_storage)});
+    gpu::BindGroupLayoutEntry output{0, gpu::ShaderStage::compute};
+    output.storage_texture = gpu::StorageTextureBindingLayout{gpu::StorageAccess::write_only,
+                                                              gpu::TextureFormat::rgba16float, gpu::ViewDimension::d2};
+    e.output_layout = gpu.device.create_bind_group_layout("raw_output", {output});
+    e.step_layout = gpu.device.create_bind_group_layout("raw_step", {buffer_entry(0, BufferBindingType::uniform, true)});
+    e.main_group = gpu.device.create_bind_group({"raw_main",
+                                                e.main_layout,
+                                                {{0, gpu::BufferBinding{e.block_buffer}},
+                                                 {1, gpu::BufferBinding{e.pattern}},
+                                                 {2, gpu::BufferBinding{e.cfa}},
+                                                 {3, gpu::BufferBinding{e.rgb}},
+                                                 {5, gpu::BufferBinding{e.aux}},
+                                                 {6, gpu::BufferBinding{e.scalar}},
+                                                 {7, gpu::BufferBinding{e.counts}},
+                                                 {8, gpu::BufferBinding{e.ratio_grid}}}});
+    e.step_group = gpu.device.create_bind_group({"raw_step", e.step_layout, {{0, gpu::BufferBinding{e.steps, 0, sizeof(Step)}}}});
+
+    // GLSL has one entry point per module: each pass is its own module over the same pieces,
+    // and its pipeline carries the pass's name.
+    for (const auto& name : e.schedule.pipelines) {
+        const auto pieces = module_pieces(prepared.layout, name);
+        auto module = utils::shader_module(gpu, "raw_develop", pieces);
+        e.pipelines.push_back(
+            utils::compute_pipeline(gpu, name, module, "main", {e.main_layout, e.output_layout, e.step_layout}));
+    }
+    for (std::size_t i = 0; i < e.schedule.slots.size(); ++i)
+        gpu.queue.write_buffer(e.steps, i * kStepSlot, bytes_of(e.schedule.slots[i]));
+    for (const auto& tile : e.output->tiles)
+        e.output_groups.push_back(
+            gpu.device.create_bind_group({"raw_output_tile", e.output_layout, {{0, tile.texture.create_view()}}}));
+    return e;
+}
+
+void RawDevelop::encode_step(RawDevelopEngine& e, const GpuContext& gpu, const PreparedBlock& block) {
+    gpu.queue.write_buffer(e.cfa, 0, std::as_bytes(std::span(block.cfa_data)));
+    gpu.queue.write_buffer(e.block_buffer, 0, bytes_of(block.uniform));
+    auto encoder = gpu.device.create_command_encoder("raw_block");
+    auto pass = encoder.begin_compute_pass("raw_block");
+    pass.set_bind_group(0, e.main_group);
+    pass.set_bind_group(1, e.output_groups.at(block.tile));
+    for (const auto& step : e.schedule.steps) {
+        pass.set_pipeline(e.pipelines[step.pipeline]);
+        const std::uint32_t offset = static_cast<std::uint32_t>(step.slot * kStepSlot);
+        pass.set_bind_group(2, e.step_group, std::span(&offset, 1));
+        const std::uint32_t w = step.output ? block.dest_width : static_cast<std::uint32_t>(block.padded_width);
+        const std::uint32_t h = step.output ? block.dest_height : static_cast<std::uint32_t>(block.padded_height);
+        pass.dispatch_workgroups((w + 15) / 16, (h + 15) / 16, 1);
+    }
+    pass.end();
+    gpu.queue.submit(encoder.finish());
+}
+
+buffer::InputBuffer RawDevelop::run_all(const GpuContext& gpu, const PreparedRaw& prepared) {
+    const auto start = std::chrono::steady_clock::now();
+    auto engine = build_schedule(gpu, prepared);
+    for (const auto& block : prepared.blocks) encode_step(engine, gpu, block);
+    base::log::debug("irisel::raw::develop", "Developed {}x{} RAW ({}) in {} blocks, submitted in {}", prepared.width,
+                     prepared.height, layout_name(prepared.layout), prepared.blocks.size(),
+                     std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start));
+    return std::move(*engine.output);
+}
+
+RawDevelop RawDevelop::start(const GpuContext& gpu, PreparedRaw prepared) {
+    RawDevelop state;
+    gpu.device.push_error_scope(gpu::ErrorFilter::out_of_memory);
+    auto engine = build_schedule(gpu, prepared);
+    auto error = gpu.device.pop_error_scope();
+    if (error) {
+        base::log::error("irisel", "Out of GPU memory for a {} × {} px image: {}", prepared.width, prepared.height,
+                         error->message);
+    } else {
+        state.engine_ = std::move(engine);
+    }
+    state.prepared_ = std::move(prepared);
+    return state;
+}
+
+bool RawDevelop::poll_step(const GpuContext& gpu, std::size_t n) {
+    const std::size_t count = prepared_.blocks.size();
+    if (!engine_ || next_ >= count) return true;
+    gpu.device.poll(false);
+    if (!done_->load()) return false;
+    const std::size_t end = std::min(next_ + std::max<std::size_t>(n, 1), count);
+    for (; next_ < end; ++next_) encode_step(*engine_, gpu, prepared_.blocks[next_]);
+    done_->store(false);
+    gpu.queue.on_submitted_work_done(work_done_callback(done_));
+    return next_ >= count;
+}
+
+std::expected<pipeline::Pipeline, pipeline::PipelineError> pipeline_from_raw_source(const GpuContext& context,
+                                                                                    const PreparedRaw& prepared) {
+    auto image = std::make_shared<buffer::InputBuffer>(RawDevelop::run_all(context, prepared));
+    return pipeline::Pipeline(context, std::move(image));
+}
+
+std::expected<pipeline::Pipeline, OutOfGpuMemory> pipeline_from_stepped_development(const GpuContext& context,
+                                                                                    const RawDevelop& development) {
+    auto image = development.output();
+    if (!image) return std::unexpected(OutOfGpuMemory{development.output_size()});
+    return pipeline::Pipeline(context, std::move(image));
+}
+
+}  // namespace irisel::raw

@@ -1,0 +1,296 @@
+// Markesteijn demosaicing of a 6 × 6 X-Trans block: three passes in eight directions, the most
+// homogeneous directions averaged. Planes 0..3 hold the first pass, 4..7 the later ones.
+int f_at(ivec2 p) { return fc(p); }
+
+ivec2 hex(ivec2 p, int n) {
+    ivec2 m = p % 3;
+    return pattern.allhex[(m.y * 3 + m.x) * 8 + n];
+}
+
+ivec2 phase(ivec2 p) { return ((p - block.misc.xy) % 3 + 3) % 3; }
+
+float limit(float v, float lo, float hi) { return max(lo, min(v, hi)); }
+
+vec4 sample_at(ivec2 p) { return inside(p) ? aux.values[index_of(p)] : vec4(0.0); }
+
+void sput(int buf, ivec2 p, float v) { scalar.values[buf * plane() + index_of(p)] = v; }
+
+int swap_of(ivec2 p) { return phase(p).y == 0 ? 1 : 0; }
+
+void prepare() {
+    ivec2 p = invocation();
+    if (!inside(p)) {
+        return;
+    }
+    int f = fc(p);
+    vec4 v = vec4(0.0);
+    v[f] = prepared(p, f);
+    aux.values[index_of(p)] = v;
+    for (int k = 0; k < 4; ++k) {
+        rgb_put(k, p, v);
+    }
+}
+
+void green_range() {
+    ivec2 p = invocation();
+    if (!inside(p) || fc(p) == 1) {
+        return;
+    }
+    float lo = 3.4e38;
+    float hi = 0.0;
+    for (int n = 0; n < 6; ++n) {
+        float g = sample_at(p + hex(p, n)).g;
+        lo = min(lo, g);
+        hi = max(hi, g);
+    }
+    vec4 v = aux.values[index_of(p)];
+    v.g = lo;
+    v.w = hi;
+    aux.values[index_of(p)] = v;
+}
+
+void interpolate_green() {
+    ivec2 p = invocation();
+    if (!inside(p) || fc(p) == 1) {
+        return;
+    }
+    int f = fc(p);
+    int swap = swap_of(p);
+    vec4 s = sample_at(p);
+    ivec2 h0 = hex(p, 0);
+    ivec2 h1 = hex(p, 1);
+    ivec2 h2 = hex(p, 2);
+    ivec2 h3 = hex(p, 3);
+    float color[4];
+    color[0] = 174.0 * (sample_at(p + h1).g + sample_at(p + h0).g) - 46.0 * (sample_at(p + 2 * h1).g + sample_at(p + 2 * h0).g);
+    color[1] = 223.0 * sample_at(p + h3).g + 33.0 * sample_at(p + h2).g + 92.0 * (s[f] - sample_at(p - h2)[f]);
+    for (int c = 0; c < 2; ++c) {
+        ivec2 h = hex(p, 4 + c);
+        color[2 + c] = 164.0 * sample_at(p + h).g + 92.0 * sample_at(p - 2 * h).g +
+                       33.0 * (2.0 * s[f] - sample_at(p + 3 * h)[f] - sample_at(p - 3 * h)[f]);
+    }
+    for (int c = 0; c < 4; ++c) {
+        int k = c ^ swap;
+        vec4 o = rgb_at(k, p);
+        o.g = limit(color[c] / 256.0, s.g, s.w);
+        rgb_put(k, p, o);
+    }
+}
+
+void copy_planes() {
+    ivec2 p = invocation();
+    if (!inside(p)) {
+        return;
+    }
+    for (int k = 0; k < 4; ++k) {
+        rgb_put(4 + k, p, rgb_at(k, p));
+    }
+}
+
+void recalculate_green() {
+    ivec2 p = invocation();
+    if (!within(p, 2) || fc(p) == 1) {
+        return;
+    }
+    int f = fc(p);
+    int swap = swap_of(p);
+    vec4 s = sample_at(p);
+    for (int d = 3; d <= 5; ++d) {
+        int k = (d - 2) ^ swap;
+        int pl = step.base.x + k;
+        ivec2 o = hex(p, d);
+        vec4 far_v = rgb_at(pl, p - 2 * o);
+        vec4 near_v = rgb_at(pl, p + o);
+        float v = far_v.g + 2.0 * near_v.g - far_v[f] - 2.0 * near_v[f] + 3.0 * rgb_at(pl, p)[f];
+        sput(k, p, limit(v / 3.0, s.g, s.w));
+    }
+}
+
+void store_green() {
+    ivec2 p = invocation();
+    if (!within(p, 2) || fc(p) == 1) {
+        return;
+    }
+    int swap = swap_of(p);
+    for (int d = 3; d <= 5; ++d) {
+        int k = (d - 2) ^ swap;
+        int pl = step.base.x + k;
+        vec4 o = rgb_at(pl, p);
+        o.g = scalar_at(k, p);
+        rgb_put(pl, p, o);
+    }
+}
+
+void solitary_green() {
+    ivec2 p = invocation();
+    if (!within(p, 2) || phase(p) != ivec2(0)) {
+        return;
+    }
+    int h0 = fc(p + ivec2(1, 0));
+    int pl = step.base.x;
+    float red[6];
+    float blue[6];
+    float diff[6];
+    for (int d = 0; d < 6; ++d) {
+        red[d] = 0.0;
+        blue[d] = 0.0;
+        diff[d] = 0.0;
+        ivec2 axis = (d % 2 == 0) ? ivec2(1, 0) : ivec2(0, 1);
+        vec4 m = rgb_at(pl, p);
+        for (int c = 0; c < 2; ++c) {
+            int h = ((d % 2 == 0) == (c == 0)) ? h0 : (h0 ^ 2);
+            ivec2 o = axis * (c + 1);
+            vec4 a = rgb_at(pl, p + o);
+            vec4 b = rgb_at(pl, p - o);
+            float g = 2.0 * m.g - a.g - b.g;
+            float value = g + a[h] + b[h];
+            if (h == 0) {
+                red[d] = value;
+            } else {
+                blue[d] = value;
+            }
+            if (d > 1) {
+                float e = a.g - b.g - a[h] + b[h];
+                diff[d] += e * e + g * g;
+            }
+        }
+        if (d % 2 == 1 && d > 1 && diff[d - 1] < diff[d]) {
+            red[d] = red[d - 1];
+            blue[d] = blue[d - 1];
+        }
+        if (d < 2 || d % 2 == 1) {
+            vec4 o = rgb_at(pl, p);
+            o.r = max(red[d] / 2.0, 0.0);
+            o.b = max(blue[d] / 2.0, 0.0);
+            rgb_put(pl, p, o);
+            pl += 1;
+        }
+    }
+}
+
+void red_and_blue() {
+    ivec2 p = invocation();
+    if (!within(p, 3) || fc(p) == 1) {
+        return;
+    }
+    int t = 2 - fc(p);
+    bool rows = phase(p).y == 0;
+    ivec2 near_o = rows ? ivec2(1, 0) : ivec2(0, 1);
+    ivec2 far_o = rows ? ivec2(0, 3) : ivec2(3, 0);
+    for (int d = 0; d < 4; ++d) {
+        int pl = step.base.x + d;
+        vec4 m = rgb_at(pl, p);
+        bool smoother = abs(m.g - rgb_at(pl, p + near_o).g) + abs(m.g - rgb_at(pl, p - near_o).g) <
+                        2.0 * (abs(m.g - rgb_at(pl, p + far_o).g) + abs(m.g - rgb_at(pl, p - far_o).g));
+        ivec2 o = (d > 1 || ((d % 2 == 1) != rows) || smoother) ? near_o : far_o;
+        vec4 a = rgb_at(pl, p + o);
+        vec4 b = rgb_at(pl, p - o);
+        m[t] = max((a[t] + b[t] + 2.0 * m.g - a.g - b.g) / 2.0, 0.0);
+        rgb_put(pl, p, m);
+    }
+}
+
+void green_blocks() {
+    ivec2 p = invocation();
+    ivec2 ph = phase(p);
+    if (!within(p, 2) || ph.x == 0 || ph.y == 0) {
+        return;
+    }
+    for (int n = 0; n < 4; ++n) {
+        int pl = step.base.x + n;
+        ivec2 o1 = hex(p, 2 * n);
+        ivec2 o2 = hex(p, 2 * n + 1);
+        vec4 m = rgb_at(pl, p);
+        vec4 a = rgb_at(pl, p + o1);
+        vec4 b = rgb_at(pl, p + o2);
+        if (o1 + o2 != ivec2(0)) {
+            float g = 3.0 * m.g - 2.0 * a.g - b.g;
+            m.r = max((g + 2.0 * a.r + b.r) / 3.0, 0.0);
+            m.b = max((g + 2.0 * a.b + b.b) / 3.0, 0.0);
+        } else {
+            float g = 2.0 * m.g - a.g - b.g;
+            m.r = max((g + a.r + b.r) / 2.0, 0.0);
+            m.b = max((g + a.b + b.b) / 2.0, 0.0);
+        }
+        rgb_put(pl, p, m);
+    }
+}
+
+void derivatives() {
+    ivec2 p = invocation();
+    if (!within(p, 3)) {
+        return;
+    }
+    const ivec2 axes[4] = ivec2[4](ivec2(1, 0), ivec2(0, 1), ivec2(1, 1), ivec2(-1, 1));
+    for (int d = 0; d < 8; ++d) {
+        ivec2 ad = axes[d % 4];
+        vec3 l = cielab(rgb_at(d, p).rgb);
+        vec3 a = cielab(rgb_at(d, p + ad).rgb);
+        vec3 b = cielab(rgb_at(d, p - ad).rgb);
+        float g = 2.0 * l.x - a.x - b.x;
+        float u = 2.0 * l.y - a.y - b.y + g * 500.0 / 232.0;
+        float v = 2.0 * l.z - a.z - b.z - g * 500.0 / 580.0;
+        sput(d, p, g * g + u * u + v * v);
+    }
+}
+
+void homogeneity() {
+    ivec2 p = invocation();
+    if (!within(p, 4)) {
+        return;
+    }
+    float least = 3.4e38;
+    for (int d = 0; d < 8; ++d) {
+        least = min(least, scalar_at(d, p));
+    }
+    float threshold = 8.0 * least;
+    for (int d = 0; d < 8; ++d) {
+        uint n = 0u;
+        for (int dy = -1; dy <= 1; ++dy) {
+            for (int dx = -1; dx <= 1; ++dx) {
+                if (scalar_at(d, p + ivec2(dx, dy)) <= threshold) {
+                    n += 1u;
+                }
+            }
+        }
+        counts.values[d * plane() + index_of(p)] = n;
+    }
+}
+
+void write_output() {
+    ivec2 d = invocation();
+    if (d.x >= block.dest.z || d.y >= block.dest.w) {
+        return;
+    }
+    ivec2 p = source_of(d);
+    uint hm[8];
+    for (int k = 0; k < 8; ++k) {
+        hm[k] = 0u;
+        for (int dy = -2; dy <= 2; ++dy) {
+            for (int dx = -2; dx <= 2; ++dx) {
+                hm[k] += count_at(k, p + ivec2(dx, dy));
+            }
+        }
+    }
+    for (int k = 0; k < 4; ++k) {
+        if (hm[k] < hm[k + 4]) {
+            hm[k] = 0u;
+        } else if (hm[k] > hm[k + 4]) {
+            hm[k + 4] = 0u;
+        }
+    }
+    uint best = 0u;
+    for (int k = 0; k < 8; ++k) {
+        best = max(best, hm[k]);
+    }
+    best = best - best / 8u;
+    vec3 sum = vec3(0.0);
+    float n = 0.0;
+    for (int k = 0; k < 8; ++k) {
+        if (hm[k] >= best) {
+            sum += rgb_at(k, p).rgb;
+            n += 1.0;
+        }
+    }
+    write_developed(d, sum / max(n, 1.0));
+}

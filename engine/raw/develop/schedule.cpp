@@ -1,0 +1,42 @@
+#include "engine/raw/develop/schedule.hpp"
+
+#include <algorithm>
+
+namespace irisel::raw {
+
+void add_pass(Schedule& schedule, const std::string& name, std::optional<Step> step) {
+    auto found = std::find(schedule.pipelines.begin(), schedule.pipelines.end(), name);
+    const std::size_t pipeline = static_cast<std::size_t>(found - schedule.pipelines.begin());
+    if (found == schedule.pipelines.end()) schedule.pipelines.push_back(name);
+    std::size_t slot = 0;
+    if (step) {
+        slot = schedule.slots.size();
+        schedule.slots.push_back(*step);
+    }
+    schedule.steps.push_back({pipeline, slot, name == "write_output"});
+}
+
+Schedule schedule_for(SensorLayout layout) {
+    Schedule s;
+    if (layout == SensorLayout::XTrans) {
+        add_pass(s, "prepare");
+        add_pass(s, "green_range");
+        add_pass(s, "interpolate_green");
+        for (const char* name : {"solitary_green", "red_and_blue", "green_blocks"}) add_pass(s, name, Step{0});
+        for (int pass = 2; pass <= 3; ++pass) {
+            if (pass == 2) add_pass(s, "copy_planes");
+            for (const char* name : {"recalculate_green", "store_green", "solitary_green", "red_and_blue", "green_blocks"})
+                add_pass(s, name, Step{4});
+        }
+        add_pass(s, "derivatives");
+        add_pass(s, "homogeneity");
+        add_pass(s, "write_output");
+        return s;
+    }
+    for (const char* name :
+         {"prepare", "discriminators", "green_at_red_blue", "red_blue_at_red_blue", "red_blue_at_green", "write_output"})
+        add_pass(s, name);
+    return s;
+}
+
+}  // namespace irisel::raw

@@ -1,0 +1,37 @@
+#pragma once
+// The pass schedule of RAW development: distinct pipelines named after their passes, ordered
+// steps and the step slots that carry each step's base plane.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/raw/raw_input.hpp"
+
+namespace irisel::raw {
+
+// Shared with the shaders' step uniform (16 bytes, at slot × 256).
+struct Step {
+    std::int32_t base = 0;
+    std::int32_t pad[3] = {0, 0, 0};
+};
+static_assert(sizeof(Step) == 16);
+
+struct ScheduledStep {
+    std::size_t pipeline = 0;  // index into Schedule::pipelines
+    std::size_t slot = 0;
+    bool output = false;
+};
+
+struct Schedule {
+    std::vector<std::string> pipelines;
+    std::vector<ScheduledStep> steps;
+    std::vector<Step> slots{Step{}};  // slot 0 always holds base 0
+};
+
+// With a Step a new slot is appended and used; without one, slot 0.
+void add_pass(Schedule& schedule, const std::string& name, std::optional<Step> step = std::nullopt);
+// Bayer or X-Trans; linear data never reaches a schedule.
+Schedule schedule_for(SensorLayout layout);
+
+}  // namespace irisel::raw

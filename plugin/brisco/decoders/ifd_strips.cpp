@@ -1,0 +1,142 @@
+#include "brisco/decoders/ifd_strips.hpp"
+
+#include "brisco/decoders/ifd_tiles.hpp"
+#include "brisco/decompressors/jpeg.hpp"
+#include "brisco/decompressors/jpegxl.hpp"
+#include "brisco/decompressors/ljpeg.hpp"
+#include "brisco/decompressors/parallel.hpp"
+
+#include <fmt/format.h>
+
+#include <new>
+
+namespace brisco::decoders {
+namespace {
+
+using formats::tiff::Ifd;
+using Strips = std::span<const std::span<const std::uint8_t>>;
+
+std::unexpected<BriscoError> fail(std::string text) {
+    return std::unexpected(BriscoError::decoder_failed(std::move(text)));
+}
+
+struct Geometry {
+    std::uint64_t row_len, height, rows_per_strip;
+};
+
+BriscoResult<Geometry> geometry(const Ifd& ifd) {
+    const auto* w = ifd.get_entry(256);
+    if (!w) return std::unexpected(BriscoError::missing_tag("ImageWidth"));
+    const auto* h = ifd.get_entry(257);
+    if (!h) return std::unexpected(BriscoError::missing_tag("ImageLength"));
+    const auto* s = ifd.get_entry(277);
+    if (!s) return std::unexpected(BriscoError::missing_tag("SamplesPerPixel"));
+    const std::uint64_t width = w->value.force_u64(0), height = h->value.force_u64(0), spp = s->value.force_u64(0);
+    const auto* r = ifd.get_entry(278);
+    const std::uint64_t rows = r ? r->value.force_u64(0) : height;
+    std::uint64_t row_len = 0, samples = 0;
+    if (__builtin_mul_overflow(width, spp, &row_len) || __builtin_mul_overflow(row_len, height, &samples) ||
+        samples > MAX_IMAGE_SAMPLES)
+        return fail(fmt::format("Strip image of {} x {} pixels with {} samples per pixel is too large", width, height,
+                                spp));
+    if (row_len == 0 || height == 0 || rows == 0)
+        return fail(fmt::format("Strip image of {} x {} pixels with {} samples per pixel in strips of {} rows can't "
+                                "be decoded",
+                                width, height, spp, rows));
+    return Geometry{row_len, height, rows};
+}
+
+BriscoResult<std::span<const std::uint8_t>> strip_of(Strips strips, std::uint64_t k) {
+    if (k >= strips.size()) return fail(fmt::format("strip {} of the image is missing ({} strips listed)", k, strips.size()));
+    return strips[k];
+}
+
+}  // namespace
+
+BriscoResult<void> lossy_jpeg_strip(Strips strips, std::uint64_t k, std::span<std::uint16_t> band,
+                                    std::uint64_t row_len) {
+    auto strip = strip_of(strips, k);
+    if (!strip) return std::unexpected(strip.error());
+    auto image = decompressors::JpegDecompressor::decode(*strip);
+    if (!image) return std::unexpected(image.error());
+    copy_rows<std::uint8_t>(image->samples, TileWindow<std::uint16_t>::band(band, row_len));
+    return {};
+}
+
+BriscoResult<void> lossless_jpeg_strip(Strips strips, std::uint64_t k, std::span<std::uint16_t> band,
+                                       std::uint64_t row_len) {
+    auto strip = strip_of(strips, k);
+    if (!strip) return std::unexpected(strip.error());
+    auto d = decompressors::LJPEGDecompressor::create(*strip, false, false);
+    if (!d) return std::unexpected(d.error());
+    const std::uint64_t row = d->width() * d->components();
+    std::vector<std::uint16_t> buf;
+    try {
+        buf.assign(row * d->height(), 0);
+    } catch (const std::bad_alloc&) {
+        return fail("ljpeg: out of memory");
+    }
+    if (auto r = d->decode(buf, 0, row, row, d->height(), false); !r) return r;
+    copy_rows<std::uint16_t>(buf, TileWindow<std::uint16_t>::band(band, row_len));
+    return {};
+}
+
+BriscoResult<PixU16> decode_ifd_strips(const Ifd& ifd, const RawSource& file, const StripKind& kind) {
+    auto data = ifd.strip_data(file);
+    if (!data) return std::unexpected(BriscoError(data.error()));
+    auto g = geometry(ifd);
+    if (!g) return std::unexpected(g.error());
+    const std::uint64_t w = g->row_len;
+    const Strips strips(data->strips);
+    switch (kind.kind) {
+    case StripKind::Kind::Packed:
+        if (data->contiguous) {
+            const ByteView all(*data->contiguous);
+            return decode_rows_parallel<std::uint16_t>(w, g->height, false,
+                                                       [&](std::uint64_t k, std::span<std::uint16_t> row) {
+                                                           return packed::unpack_row(kind.scheme, row, all, k, w);
+                                                       });
+        }
+        return decode_strips_parallel<std::uint16_t>(w, g->height, g->rows_per_strip,
+                                                     [&](std::uint64_t k, std::span<std::uint16_t> band) {
+                                                         return packed::unpack_strip_chunk(kind.scheme, strips, k,
+                                                                                           band, w);
+                                                     });
+    case StripKind::Kind::LossyJpeg:
+        return decode_strips_parallel<std::uint16_t>(
+            w, g->height, g->rows_per_strip,
+            [&](std::uint64_t k, std::span<std::uint16_t> band) { return lossy_jpeg_strip(strips, k, band, w); });
+    case StripKind::Kind::LosslessJpeg:
+        return decode_strips_parallel<std::uint16_t>(
+            w, g->height, g->rows_per_strip,
+            [&](std::uint64_t k, std::span<std::uint16_t> band) { return lossless_jpeg_strip(strips, k, band, w); });
+    case StripKind::Kind::JpegXl:
+        return decode_strips_parallel<std::uint16_t>(
+            w, g->height, g->rows_per_strip, [&](std::uint64_t k, std::span<std::uint16_t> band) -> BriscoResult<void> {
+                auto strip = strip_of(strips, k);
+                if (!strip) return std::unexpected(strip.error());
+                return decompressors::decode_jpegxl(*strip, TileWindow<std::uint16_t>::band(band, w), kind.bits);
+            });
+    }
+    return fail("unknown strip kind");
+}
+
+BriscoResult<PixF32> decode_ifd_strips_f32(const Ifd& ifd, const RawSource& file, packed::PackedScheme scheme) {
+    auto data = ifd.strip_data(file);
+    if (!data) return std::unexpected(BriscoError(data.error()));
+    auto g = geometry(ifd);
+    if (!g) return std::unexpected(g.error());
+    const std::uint64_t w = g->row_len;
+    const Strips strips(data->strips);
+    if (data->contiguous) {
+        const ByteView all(*data->contiguous);
+        return decode_rows_parallel<float>(w, g->height, false, [&](std::uint64_t k, std::span<float> row) {
+            return packed::unpack_f32_row(scheme, row, all, k, w);
+        });
+    }
+    return decode_strips_parallel<float>(w, g->height, g->rows_per_strip, [&](std::uint64_t k, std::span<float> band) {
+        return packed::unpack_f32_strip_chunk(scheme, strips, k, band, w);
+    });
+}
+
+}  // namespace brisco::decoders
