@@ -121,11 +121,11 @@ ComputePass CommandEncoder::begin_compute_pass(const std::string& label) {
     return ComputePass(std::move(pass));
 }
 
-RenderPass CommandEncoder::begin_render_pass(const std::string& label,
+ClearPass CommandEncoder::begin_render_pass(const std::string& label,
                                              std::span<const RenderPassColorAttachment> colors) {
     auto& e = *state_;
     const char* what = "begin_render_pass";
-    RenderPass pass(state_);
+    ClearPass pass(state_);
     if (!open(e, what)) return pass;
     for (const auto& a : colors) {
         const auto& view = a.view.state();
@@ -148,7 +148,7 @@ RenderPass CommandEncoder::begin_render_pass(const std::string& label,
     return pass;
 }
 
-void RenderPass::end() {
+void ClearPass::end() {
     if (ended_) return;
     ended_ = true;
     if (!encoder_->in_pass) return;

@@ -36,6 +36,8 @@ struct ComputePipelineState;
 struct CommandBufferState;
 struct EncoderState;
 struct ComputePassState;
+struct RenderPipelineState;
+struct RenderPassState;
 struct DeviceOwner;
 }  // namespace detail
 
@@ -182,11 +184,12 @@ private:
     std::shared_ptr<detail::PipelineLayoutState> state_;
 };
 
-// GLSL 450 compute source. Text already compiled (at build time or earlier in this process) is
-// found in the SPIR-V cache by its BLAKE3 and costs no compilation.
+// GLSL 450 source of one stage. Text already compiled (at build time or earlier in this process)
+// is found in the SPIR-V cache by its BLAKE3 and costs no compilation.
 struct ShaderModuleDescriptor {
     std::string label;
     std::string code;
+    ShaderKind kind = ShaderKind::compute;
 };
 
 class ShaderModule {
@@ -217,6 +220,28 @@ private:
     std::shared_ptr<detail::ComputePipelineState> state_;
 };
 
+// GLSL has one entry point a module: a render pipeline takes a vertex and a fragment module.
+struct RenderPipelineDescriptor {
+    std::string label;
+    PipelineLayout layout;
+    ShaderModule vertex;
+    std::vector<VertexBufferLayout> buffers;
+    ShaderModule fragment;
+    PrimitiveTopology topology = PrimitiveTopology::triangle_list;
+    ColorTargetState target;
+};
+
+class RenderPipeline {
+public:
+    RenderPipeline() = default;
+    explicit RenderPipeline(std::shared_ptr<detail::RenderPipelineState> s) : state_(std::move(s)) {}
+    explicit operator bool() const { return static_cast<bool>(state_); }
+    const std::shared_ptr<detail::RenderPipelineState>& state() const { return state_; }
+
+private:
+    std::shared_ptr<detail::RenderPipelineState> state_;
+};
+
 class CommandBuffer {
 public:
     CommandBuffer() = default;
@@ -227,20 +252,16 @@ private:
     std::shared_ptr<detail::CommandBufferState> state_;
 };
 
-struct Color {
-    double r = 0, g = 0, b = 0, a = 0;
-};
-
 // A colour attachment of a render pass: cleared to clear_value when the pass begins, stored.
 struct RenderPassColorAttachment {
     TextureView view;
     Color clear_value;
 };
 
-// A render pass; it has no draws yet, so it only clears and stores its attachments.
-class RenderPass {
+// A render pass without draws: it only clears and stores its attachments.
+class ClearPass {
 public:
-    explicit RenderPass(std::shared_ptr<detail::EncoderState> encoder) : encoder_(std::move(encoder)) {}
+    explicit ClearPass(std::shared_ptr<detail::EncoderState> encoder) : encoder_(std::move(encoder)) {}
     void end();
 
 private:
@@ -260,6 +281,31 @@ private:
     std::shared_ptr<detail::ComputePassState> state_;
 };
 
+// One colour attachment: a view of a single layer and mip level of a render-attachment texture.
+struct RenderPassDescriptor {
+    std::string label;
+    TextureView view;
+    LoadOp load = LoadOp::load;
+    Color clear_value;
+};
+
+// Viewport and scissor start as the whole attachment.
+class RenderPass {
+public:
+    explicit RenderPass(std::shared_ptr<detail::RenderPassState> s) : state_(std::move(s)) {}
+    void set_pipeline(const RenderPipeline& pipeline);
+    void set_bind_group(std::uint32_t index, const BindGroup& group, std::span<const std::uint32_t> dynamic_offsets = {});
+    void set_vertex_buffer(std::uint32_t slot, const Buffer& buffer, std::uint64_t offset = 0);
+    void set_viewport(float x, float y, float width, float height, float min_depth, float max_depth);
+    void set_scissor_rect(std::uint32_t x, std::uint32_t y, std::uint32_t width, std::uint32_t height);
+    void draw(std::uint32_t vertex_count, std::uint32_t instance_count = 1, std::uint32_t first_vertex = 0,
+              std::uint32_t first_instance = 0);
+    void end();
+
+private:
+    std::shared_ptr<detail::RenderPassState> state_;
+};
+
 struct TexelCopyBufferLayout {
     std::uint64_t offset = 0;
     std::uint32_t bytes_per_row = 0;
@@ -276,7 +322,8 @@ class CommandEncoder {
 public:
     explicit CommandEncoder(std::shared_ptr<detail::EncoderState> s) : state_(std::move(s)) {}
     ComputePass begin_compute_pass(const std::string& label = {});
-    RenderPass begin_render_pass(const std::string& label, std::span<const RenderPassColorAttachment> colors);
+    RenderPass begin_render_pass(const RenderPassDescriptor& descriptor);
+    ClearPass begin_render_pass(const std::string& label, std::span<const RenderPassColorAttachment> colors);
     void copy_buffer_to_buffer(const Buffer& src, std::uint64_t src_offset, const Buffer& dst,
                                std::uint64_t dst_offset, std::uint64_t size);
     // Encoder copies between buffers and textures need bytes_per_row in multiples of 256.
@@ -332,6 +379,7 @@ public:
     PipelineLayout create_pipeline_layout(const std::string& label, const std::vector<BindGroupLayout>& groups) const;
     ShaderModule create_shader_module(const ShaderModuleDescriptor& descriptor) const;
     ComputePipeline create_compute_pipeline(const ComputePipelineDescriptor& descriptor) const;
+    RenderPipeline create_render_pipeline(const RenderPipelineDescriptor& descriptor) const;
     CommandEncoder create_command_encoder(const std::string& label = {}) const;
 
     void push_error_scope(ErrorFilter filter) const;

@@ -23,7 +23,7 @@ ShaderModule Device::create_shader_module(const ShaderModuleDescriptor& d) const
     auto state = std::make_shared<detail::ShaderModuleState>();
     state->device = dev;
     state->label = d.label;
-    auto spirv = compute_spirv(d.code, d.label);
+    auto spirv = compute_spirv(d.code, d.label, d.kind);
     if (!spirv) {
         state->valid = false;
         dev->report(ErrorType::validation,

@@ -276,6 +276,8 @@ void Recorder::record(const Command& command) {
                 prepare(uses);
                 auto region = vk_region(c.region, *c.dst);
                 vkCmdCopyBufferToImage(cmd_, c.staging, c.dst->image, VK_IMAGE_LAYOUT_GENERAL, 1, &region);
+            } else if constexpr (std::is_same_v<T, CmdRenderPass>) {
+                record_render_pass(c);
             } else if constexpr (std::is_same_v<T, CmdPushLabel>) {
                 if (dev_.instance->begin_label) {
                     VkDebugUtilsLabelEXT label{VK_STRUCTURE_TYPE_DEBUG_UTILS_LABEL_EXT};
@@ -287,6 +289,56 @@ void Recorder::record(const Command& command) {
             }
         },
         command);
+}
+
+void Recorder::record_render_pass(const CmdRenderPass& c) {
+    std::vector<Use> uses;
+    TextureState& target = *c.view->texture;
+    for (const auto& d : c.draws) {
+        for (const auto& g : d.groups)
+            for (const auto& r : g.group->resources)
+                add(uses, {r.buffer.get(), r.texture.get(), shader_stages(r.visibility, false), r.access, r.write, false});
+        for (const auto& v : d.vertex_buffers)
+            add(uses, {v.buffer.get(), nullptr, VK_PIPELINE_STAGE_2_VERTEX_ATTRIBUTE_INPUT_BIT,
+                       VK_ACCESS_2_VERTEX_ATTRIBUTE_READ_BIT, false, false});
+    }
+    const bool whole = c.load == LoadOp::clear && c.view->base_layer == 0 && target.layer_count() == 1;
+    add(uses, {nullptr, &target, VK_PIPELINE_STAGE_2_COLOR_ATTACHMENT_OUTPUT_BIT,
+               VK_ACCESS_2_COLOR_ATTACHMENT_WRITE_BIT | VK_ACCESS_2_COLOR_ATTACHMENT_READ_BIT, true, whole});
+    prepare(uses);
+
+    VkRenderingAttachmentInfo attachment{VK_STRUCTURE_TYPE_RENDERING_ATTACHMENT_INFO};
+    attachment.imageView = c.view->view;
+    attachment.imageLayout = VK_IMAGE_LAYOUT_GENERAL;
+    attachment.loadOp = c.load == LoadOp::clear ? VK_ATTACHMENT_LOAD_OP_CLEAR : VK_ATTACHMENT_LOAD_OP_LOAD;
+    attachment.storeOp = VK_ATTACHMENT_STORE_OP_STORE;
+    attachment.clearValue.color.float32[0] = static_cast<float>(c.clear_value.r);
+    attachment.clearValue.color.float32[1] = static_cast<float>(c.clear_value.g);
+    attachment.clearValue.color.float32[2] = static_cast<float>(c.clear_value.b);
+    attachment.clearValue.color.float32[3] = static_cast<float>(c.clear_value.a);
+    VkRenderingInfo info{VK_STRUCTURE_TYPE_RENDERING_INFO};
+    info.renderArea = {{0, 0}, {target.desc.size.width, target.desc.size.height}};
+    info.layerCount = 1;
+    info.colorAttachmentCount = 1;
+    info.pColorAttachments = &attachment;
+    vkCmdBeginRendering(cmd_, &info);
+    for (const auto& d : c.draws) {
+        vkCmdBindPipeline(cmd_, VK_PIPELINE_BIND_POINT_GRAPHICS, d.pipeline->pipeline);
+        for (std::size_t i = 0; i < d.groups.size(); ++i) {
+            const auto& g = d.groups[i];
+            vkCmdBindDescriptorSets(cmd_, VK_PIPELINE_BIND_POINT_GRAPHICS, d.pipeline->layout->layout,
+                                    static_cast<std::uint32_t>(i), 1, &g.group->set,
+                                    static_cast<std::uint32_t>(g.offsets.size()), g.offsets.data());
+        }
+        for (std::size_t i = 0; i < d.vertex_buffers.size(); ++i) {
+            VkDeviceSize offset = d.vertex_buffers[i].offset;
+            vkCmdBindVertexBuffers(cmd_, static_cast<std::uint32_t>(i), 1, &d.vertex_buffers[i].buffer->buffer, &offset);
+        }
+        vkCmdSetViewport(cmd_, 0, 1, &d.viewport);
+        vkCmdSetScissor(cmd_, 0, 1, &d.scissor);
+        vkCmdDraw(cmd_, d.vertex_count, d.instance_count, d.first_vertex, d.first_instance);
+    }
+    vkCmdEndRendering(cmd_);
 }
 
 void Recorder::finish() {

@@ -32,6 +32,7 @@ private:
     void prepare(std::vector<Use>& uses);
     void hazard(SyncState& sync, const Use& use, VkImage image, VkBuffer buffer);
     void emit_barriers();
+    void record_render_pass(const CmdRenderPass& pass);
 
     DeviceState& dev_;
     VkCommandBuffer cmd_;

@@ -36,8 +36,10 @@ void add_precompiled_shaders(std::span<const PrecompiledShader> shaders) {
         c.modules.emplace(std::string(s.key), std::make_shared<const std::vector<std::uint32_t>>(s.spirv.begin(), s.spirv.end()));
 }
 
-base::Result<Spirv> compute_spirv(std::string_view glsl, std::string_view label) {
-    auto key = base::blake3_hex(glsl);
+base::Result<Spirv> compute_spirv(std::string_view glsl, std::string_view label, ShaderKind kind) {
+    // Other stages than compute never share a key with a compute module of the same text.
+    auto key = kind == ShaderKind::compute ? base::blake3_hex(glsl)
+               : base::blake3_hex(std::string(kind == ShaderKind::vertex ? "vertex:" : "fragment:") + std::string(glsl));
     auto& c = cache();
     {
         std::scoped_lock lock(c.mutex);
@@ -52,7 +54,10 @@ base::Result<Spirv> compute_spirv(std::string_view glsl, std::string_view label)
     options.SetTargetEnvironment(shaderc_target_env_vulkan, shaderc_env_version_vulkan_1_3);
     options.SetOptimizationLevel(shaderc_optimization_level_performance);
     std::string name(label.empty() ? "shader" : label);
-    auto result = compiler.CompileGlslToSpv(glsl.data(), glsl.size(), shaderc_compute_shader, name.c_str(), options);
+    const auto stage = kind == ShaderKind::vertex     ? shaderc_vertex_shader
+                       : kind == ShaderKind::fragment ? shaderc_fragment_shader
+                                                      : shaderc_compute_shader;
+    auto result = compiler.CompileGlslToSpv(glsl.data(), glsl.size(), stage, name.c_str(), options);
     if (result.GetCompilationStatus() != shaderc_compilation_status_success)
         return base::fail(result.GetErrorMessage());
     auto spirv = std::make_shared<const std::vector<std::uint32_t>>(result.cbegin(), result.cend());

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/error.hpp"
+#include "engine/gpu/types.hpp"
 
 namespace irisel::gpu {
 
@@ -21,8 +22,8 @@ using Spirv = std::shared_ptr<const std::vector<std::uint32_t>>;
 // Adding the same table again does nothing.
 void add_precompiled_shaders(std::span<const PrecompiledShader> shaders);
 
-// The SPIR-V of a GLSL 450 compute shader; the error carries the compiler's messages.
-base::Result<Spirv> compute_spirv(std::string_view glsl, std::string_view label);
+// The SPIR-V of a GLSL 450 shader of the given stage; the error carries the compiler's messages.
+base::Result<Spirv> compute_spirv(std::string_view glsl, std::string_view label, ShaderKind kind = ShaderKind::compute);
 
 struct SpirvCacheStats {
     std::size_t hits = 0;

@@ -165,6 +165,14 @@ struct ComputePipelineState : ObjectBase {
     ~ComputePipelineState();
 };
 
+struct RenderPipelineState : ObjectBase {
+    VkPipeline pipeline = VK_NULL_HANDLE;
+    std::shared_ptr<PipelineLayoutState> layout;
+    std::uint32_t vertex_buffers = 0;
+    TextureFormat format = TextureFormat::undefined;
+    ~RenderPipelineState();
+};
+
 // Recorded commands, turned into Vulkan commands at submission, in queue order, which is where
 // barriers and lazy clears can be decided exactly.
 struct BoundGroup {
@@ -245,6 +253,27 @@ struct CmdStagedTextureWrite {
     BufferImageCopy region;  // buffer_offset into the staging block, tightly packed rows
 };
 
+struct BoundVertexBuffer {
+    std::shared_ptr<BufferState> buffer;
+    std::uint64_t offset = 0;
+};
+
+struct RenderDraw {
+    std::shared_ptr<RenderPipelineState> pipeline;
+    std::vector<BoundGroup> groups;
+    std::vector<BoundVertexBuffer> vertex_buffers;
+    VkViewport viewport{};
+    VkRect2D scissor{};
+    std::uint32_t vertex_count = 0, instance_count = 0, first_vertex = 0, first_instance = 0;
+};
+
+struct CmdRenderPass {
+    std::shared_ptr<TextureViewState> view;
+    LoadOp load = LoadOp::load;
+    Color clear_value;
+    std::vector<RenderDraw> draws;
+};
+
 struct CmdPushLabel {
     std::string label;
 };
@@ -252,7 +281,7 @@ struct CmdPopLabel {};
 
 using Command = std::variant<CmdDispatch, CmdCopyBufferToBuffer, CmdCopyBufferToTexture, CmdCopyTextureToBuffer,
                              CmdCopyTextureToTexture, CmdClearBuffer, CmdClearTexture, CmdStagedBufferWrite, CmdStagedTextureWrite,
-                             CmdPushLabel, CmdPopLabel>;
+                             CmdPushLabel, CmdPopLabel, CmdRenderPass>;
 
 struct CommandBufferState {
     std::string label;
@@ -278,6 +307,17 @@ struct ComputePassState {
     std::shared_ptr<EncoderState> encoder;
     std::shared_ptr<ComputePipelineState> pipeline;
     std::vector<BoundGroup> groups;
+    bool ended = false;
+};
+
+struct RenderPassState {
+    std::shared_ptr<EncoderState> encoder;
+    CmdRenderPass pass;
+    std::shared_ptr<RenderPipelineState> pipeline;
+    std::vector<BoundGroup> groups;
+    std::vector<BoundVertexBuffer> vertex_buffers;
+    VkViewport viewport{};
+    VkRect2D scissor{};
     bool ended = false;
 };
 

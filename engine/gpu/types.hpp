@@ -157,4 +157,56 @@ enum class DeviceLostReason { unknown, destroyed };
 
 enum class RecordedCommand { dispatch, copy_texture_to_texture };
 
+// Render pipelines and passes.
+enum class ShaderKind { compute, vertex, fragment };
+enum class VertexFormat { float32x2, float32x3, float32x4 };
+enum class VertexStepMode { vertex, instance };
+
+struct VertexAttribute {
+    VertexFormat format = VertexFormat::float32x2;
+    std::uint64_t offset = 0;
+    std::uint32_t location = 0;
+};
+
+struct VertexBufferLayout {
+    std::uint64_t array_stride = 0;
+    VertexStepMode step_mode = VertexStepMode::vertex;
+    std::vector<VertexAttribute> attributes;
+};
+
+enum class PrimitiveTopology { triangle_list, triangle_strip };
+enum class BlendFactor { zero, one, src_alpha, one_minus_src_alpha };
+enum class BlendOperation { add, max };
+
+struct BlendComponent {
+    BlendFactor src_factor = BlendFactor::one;
+    BlendFactor dst_factor = BlendFactor::zero;
+    BlendOperation operation = BlendOperation::add;
+};
+
+struct BlendState {
+    BlendComponent color;
+    BlendComponent alpha;
+};
+
+namespace ColorWrite {
+inline constexpr std::uint32_t red = 1u << 0;
+inline constexpr std::uint32_t green = 1u << 1;
+inline constexpr std::uint32_t blue = 1u << 2;
+inline constexpr std::uint32_t alpha = 1u << 3;
+inline constexpr std::uint32_t all = red | green | blue | alpha;
+}  // namespace ColorWrite
+
+struct ColorTargetState {
+    TextureFormat format = TextureFormat::rgba8unorm;
+    std::optional<BlendState> blend;
+    std::uint32_t write_mask = ColorWrite::all;
+};
+
+enum class LoadOp { load, clear };
+
+struct Color {
+    double r = 0, g = 0, b = 0, a = 0;
+};
+
 }  // namespace irisel::gpu

@@ -2,8 +2,102 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+
+#include "engine/shaders/render_modules.hpp"
+#include "vantrel_shaders_glsl.hpp"
 
 namespace irisel::shaders {
+namespace {
+
+constexpr std::uint32_t kCanvasUsage = gpu::TextureUsage::copy_src | gpu::TextureUsage::copy_dst |
+                                       gpu::TextureUsage::texture_binding | gpu::TextureUsage::render_attachment;
+
+gpu::RenderPipeline fullscreen_pipeline(const GpuContext& context, const std::string& label,
+                                        const gpu::BindGroupLayout& layout, std::string_view source,
+                                        std::uint32_t write_mask) {
+    auto modules = render_modules(context, label, {glsl::fullscreen, source});
+    gpu::RenderPipelineDescriptor d;
+    d.label = label;
+    d.layout = context.device.create_pipeline_layout(label, {layout});
+    d.vertex = modules.vertex;
+    d.fragment = modules.fragment;
+    d.topology = gpu::PrimitiveTopology::triangle_list;
+    d.target = {gpu::TextureFormat::rg16float, std::nullopt, write_mask};
+    return context.device.create_render_pipeline(d);
+}
+
+gpu::BindGroupLayoutEntry fragment_texture(std::uint32_t binding, gpu::SampleType type) {
+    gpu::BindGroupLayoutEntry e{binding, gpu::ShaderStage::fragment};
+    e.texture = gpu::TextureBindingLayout{type, gpu::ViewDimension::d2, false};
+    return e;
+}
+
+std::shared_ptr<CanvasPipelines> make_pipelines(const GpuContext& context) {
+    static const bool registered = (glsl::register_mask_shaders(), true);
+    (void)registered;
+    auto p = std::make_shared<CanvasPipelines>();
+    auto brush = render_modules(context, "mask_brush", {glsl::brush});
+    gpu::RenderPipelineDescriptor d;
+    d.label = "mask_brush_coverage";
+    d.layout = context.device.create_pipeline_layout("mask_brush_coverage", {});
+    d.vertex = brush.vertex;
+    d.fragment = brush.fragment;
+    d.buffers = {{sizeof(Dab),
+                  gpu::VertexStepMode::instance,
+                  {{gpu::VertexFormat::float32x2, 0, 0},
+                   {gpu::VertexFormat::float32x2, 8, 1},
+                   {gpu::VertexFormat::float32x3, 16, 2}}}};
+    d.topology = gpu::PrimitiveTopology::triangle_strip;
+    gpu::BlendState max_blend;
+    max_blend.color = {gpu::BlendFactor::one, gpu::BlendFactor::one, gpu::BlendOperation::max};
+    max_blend.alpha = {gpu::BlendFactor::one, gpu::BlendFactor::zero, gpu::BlendOperation::add};
+    d.target = {gpu::TextureFormat::r16float, max_blend, gpu::ColorWrite::red};
+    p->coverage = context.device.create_render_pipeline(d);
+
+    gpu::BindGroupLayoutEntry uniform{2, gpu::ShaderStage::fragment};
+    uniform.buffer = gpu::BufferBindingLayout{gpu::BufferBindingType::uniform, false, 0};
+    p->composite_layout = context.device.create_bind_group_layout(
+        "mask_brush_composite", {fragment_texture(0, gpu::SampleType::float_unfilterable),
+                                 fragment_texture(1, gpu::SampleType::float_unfilterable), uniform});
+    p->composite = fullscreen_pipeline(context, "mask_brush_composite", p->composite_layout, glsl::stroke,
+                                       gpu::ColorWrite::red | gpu::ColorWrite::green);
+    return p;
+}
+
+void make_fill_pipeline(const GpuContext& context, CanvasPipelines& p) {
+    gpu::BindGroupLayoutEntry sampler{1, gpu::ShaderStage::fragment};
+    sampler.sampler = gpu::SamplerBindingLayout{gpu::SamplerBindingType::filtering};
+    p.fill_layout = context.device.create_bind_group_layout(
+        "mask_fill", {fragment_texture(0, gpu::SampleType::float_filterable), sampler});
+    p.fill = fullscreen_pipeline(context, "mask_fill", p.fill_layout, glsl::fill, gpu::ColorWrite::all);
+    gpu::SamplerDescriptor s;
+    s.label = "mask_fill";
+    s.mag_filter = gpu::FilterMode::linear;
+    s.min_filter = gpu::FilterMode::linear;
+    p.fill_sampler = context.device.create_sampler(s);
+}
+
+gpu::Texture canvas_texture(const GpuContext& context, CanvasSize size, std::uint32_t layers) {
+    return context.device.create_texture({"mask_canvas",
+                                          {size.width, size.height, std::max(layers, 1u)},
+                                          1,
+                                          1,
+                                          gpu::TextureDimension::d2,
+                                          gpu::TextureFormat::rg16float,
+                                          kCanvasUsage});
+}
+
+gpu::TextureView array_view(const gpu::Texture& texture) {
+    gpu::TextureViewDescriptor view;
+    view.label = "mask_canvas";
+    view.dimension = gpu::ViewDimension::d2_array;
+    return texture.create_view(view);
+}
+
+float unit(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f); }
+
+}  // namespace
 
 CanvasSize canvas_size(std::uint32_t image_width, std::uint32_t image_height) {
     const double w = image_width, h = image_height;
@@ -12,26 +106,217 @@ CanvasSize canvas_size(std::uint32_t image_width, std::uint32_t image_height) {
     return {side(w), side(h)};
 }
 
+Dab dab_vertex(const BrushDab& dab, std::uint32_t image_width, std::uint32_t image_height) {
+    const float w = static_cast<float>(std::max(image_width, 1u)), h = static_cast<float>(std::max(image_height, 1u));
+    const float l = std::max(w, h);
+    return {{dab.center[0], dab.center[1]},
+            {dab.radius * l / w, dab.radius * l / h},
+            {unit(dab.hardness), unit(dab.flow), dab.erase ? 0.0f : 1.0f}};
+}
+
 std::shared_ptr<MaskCanvas> MaskCanvas::create(const GpuContext& context, std::uint32_t image_width,
                                                std::uint32_t image_height, std::uint32_t layer_count) {
     auto canvas = std::make_shared<MaskCanvas>();
-    const auto size = canvas_size(image_width, image_height);
-    canvas->texture = context.device.create_texture(
-        {"mask_canvas",
-         {size.width, size.height, std::max(layer_count, 1u)},
-         1,
-         1,
-         gpu::TextureDimension::d2,
-         gpu::TextureFormat::rg16float,
-         gpu::TextureUsage::copy_src | gpu::TextureUsage::copy_dst | gpu::TextureUsage::texture_binding |
-             gpu::TextureUsage::render_attachment});
-    gpu::TextureViewDescriptor view;
-    view.label = "mask_canvas";
-    view.dimension = gpu::ViewDimension::d2_array;
-    canvas->view = canvas->texture.create_view(view);
+    canvas->texture = canvas_texture(context, canvas_size(image_width, image_height), layer_count);
+    canvas->view = array_view(canvas->texture);
+    canvas->pipelines = make_pipelines(context);
     canvas->image_size[0] = image_width;
     canvas->image_size[1] = image_height;
     return canvas;
+}
+
+std::shared_ptr<MaskCanvas> MaskCanvas::resize(const GpuContext& context, std::uint32_t layer_count) const {
+    auto canvas = std::make_shared<MaskCanvas>();
+    const std::uint32_t old_layers = this->layer_count();
+    const CanvasSize size{texture.width(), texture.height()};
+    canvas->texture = canvas_texture(context, size, std::max(old_layers, layer_count));
+    canvas->view = array_view(canvas->texture);
+    canvas->pipelines = pipelines;
+    canvas->image_size[0] = image_size[0];
+    canvas->image_size[1] = image_size[1];
+    auto encoder = context.device.create_command_encoder("mask_canvas_resize");
+    encoder.copy_texture_to_texture({texture, 0, {}}, {canvas->texture, 0, {}}, {size.width, size.height, old_layers});
+    context.queue.submit(encoder.finish());
+    return canvas;
+}
+
+gpu::TextureView MaskCanvas::layer_view(std::uint32_t layer) const {
+    gpu::TextureViewDescriptor d;
+    d.label = "mask_canvas_layer";
+    d.dimension = gpu::ViewDimension::d2;
+    d.base_array_layer = layer;
+    d.array_layer_count = 1;
+    return texture.create_view(d);
+}
+
+void MaskCanvas::fill_layer(const GpuContext& context, std::uint32_t layer, std::uint32_t width,
+                            std::uint32_t height, std::span<const std::uint8_t> mask) {
+    if (width == 0 || height == 0 || mask.size() != std::uint64_t{width} * height || layer >= layer_count()) return;
+    settle_strokes();
+    auto& p = *pipelines;
+    std::call_once(p.fill_once, [&] { make_fill_pipeline(context, p); });
+    auto source = context.device.create_texture({"mask_fill_source",
+                                                 {width, height, 1},
+                                                 1,
+                                                 1,
+                                                 gpu::TextureDimension::d2,
+                                                 gpu::TextureFormat::r8unorm,
+                                                 gpu::TextureUsage::copy_dst | gpu::TextureUsage::texture_binding});
+    context.queue.write_texture({source, 0, {}}, std::as_bytes(mask), {0, width, height}, {width, height, 1});
+    auto group = context.device.create_bind_group({"mask_fill", p.fill_layout, {{0, source.create_view()}, {1, p.fill_sampler}}});
+    auto encoder = context.device.create_command_encoder("mask_fill");
+    auto pass = encoder.begin_render_pass({"mask_fill", layer_view(layer), gpu::LoadOp::clear, {}});
+    pass.set_pipeline(p.fill);
+    pass.set_bind_group(0, group);
+    pass.draw(3);
+    pass.end();
+    context.queue.submit(encoder.finish());
+}
+
+void MaskCanvas::clear_layer(const GpuContext& context, std::uint32_t layer) {
+    if (layer >= layer_count()) return;
+    settle_strokes();
+    auto encoder = context.device.create_command_encoder("mask_brush_clear");
+    auto pass = encoder.begin_render_pass({"mask_brush_clear", layer_view(layer), gpu::LoadOp::clear, {}});
+    pass.end();
+    context.queue.submit(encoder.finish());
+}
+
+std::optional<CanvasStroke> MaskCanvas::prepare_stroke(const GpuContext& context, std::optional<CanvasStroke> handed,
+                                                       std::uint32_t layer, bool erase) {
+    if (layer >= layer_count()) return std::nullopt;
+    std::optional<CanvasStroke> stroke = std::move(handed);
+    if (!stroke) {
+        std::scoped_lock lock(spare_mutex_);
+        stroke.swap(spare_);
+    }
+    if (!stroke) {
+        const auto w = texture.width(), h = texture.height();
+        CanvasStroke s;
+        s.base = context.device.create_texture({"mask_stroke_base",
+                                                {w, h, 1},
+                                                1,
+                                                1,
+                                                gpu::TextureDimension::d2,
+                                                gpu::TextureFormat::rg16float,
+                                                gpu::TextureUsage::copy_src | gpu::TextureUsage::copy_dst |
+                                                    gpu::TextureUsage::texture_binding});
+        s.coverage = context.device.create_texture(
+            {"mask_stroke_coverage",
+             {w, h, 1},
+             1,
+             1,
+             gpu::TextureDimension::d2,
+             gpu::TextureFormat::r16float,
+             gpu::TextureUsage::texture_binding | gpu::TextureUsage::render_attachment});
+        s.uniform = context.device.create_buffer(
+            {"mask_stroke", 16, gpu::BufferUsage::uniform | gpu::BufferUsage::copy_dst, false});
+        s.group = context.device.create_bind_group({"mask_stroke",
+                                                    pipelines->composite_layout,
+                                                    {{0, s.base.create_view()},
+                                                     {1, s.coverage.create_view()},
+                                                     {2, gpu::BufferBinding{s.uniform}}}});
+        stroke = std::move(s);
+    }
+    stroke->layer = layer;
+    stroke->erase = erase;
+    stroke->restorable = false;
+    const float target[4] = {erase ? 0.0f : 1.0f, 0.0f, 0.0f, 0.0f};
+    context.queue.write_buffer(stroke->uniform, 0, std::as_bytes(std::span(target)));
+    auto encoder = context.device.create_command_encoder("mask_stroke_begin");
+    encoder.copy_texture_to_texture({texture, 0, {0, 0, layer}}, {stroke->base, 0, {}},
+                                    {texture.width(), texture.height(), 1});
+    auto pass = encoder.begin_render_pass({"mask_stroke_clear", stroke->coverage.create_view(), gpu::LoadOp::clear, {}});
+    pass.end();
+    context.queue.submit(encoder.finish());
+    return stroke;
+}
+
+void MaskCanvas::begin_stroke(const GpuContext& context, std::uint32_t layer, bool erase) {
+    std::scoped_lock lock(stroke_mutex_);
+    std::optional<CanvasStroke> current;
+    current.swap(stroke_);
+    stroke_ = prepare_stroke(context, std::move(current), layer, erase);
+}
+
+void MaskCanvas::paint_dabs(const GpuContext& context, std::uint32_t layer, std::span<const BrushDab> dabs) {
+    if (dabs.empty() || layer >= layer_count()) return;
+    std::scoped_lock lock(stroke_mutex_);
+    const bool erase = dabs.front().erase;
+    if (!stroke_ || stroke_->layer != layer || stroke_->erase != erase) {
+        std::optional<CanvasStroke> current;
+        current.swap(stroke_);
+        stroke_ = prepare_stroke(context, std::move(current), layer, erase);
+        if (!stroke_) return;
+    }
+    std::vector<Dab> vertices;
+    vertices.reserve(dabs.size());
+    for (const auto& d : dabs) {
+        vertices.push_back(dab_vertex(d, image_size[0], image_size[1]));
+    }
+    const float cw = static_cast<float>(texture.width()), ch = static_cast<float>(texture.height());
+    float lo[2] = {INFINITY, INFINITY}, hi[2] = {-INFINITY, -INFINITY};
+    for (const auto& v : vertices)
+        for (int a = 0; a < 2; ++a) {
+            lo[a] = std::min(lo[a], v.center[a] - v.radius[a]);
+            hi[a] = std::max(hi[a], v.center[a] + v.radius[a]);
+        }
+    // Clamped in float first so that far-off or NaN dabs never overflow the conversion.
+    const auto texel = [](float v, float size) {
+        return static_cast<std::uint32_t>(std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, size));
+    };
+    const std::uint32_t x0 = texel(std::floor(lo[0] * cw), cw), x1 = texel(std::ceil(hi[0] * cw), cw);
+    const std::uint32_t y0 = texel(std::floor(lo[1] * ch), ch), y1 = texel(std::ceil(hi[1] * ch), ch);
+    if (x1 <= x0 || y1 <= y0) return;
+
+    const std::uint64_t bytes = vertices.size() * sizeof(Dab);
+    auto buffer = context.device.create_buffer(
+        {"mask_brush_dabs", bytes, gpu::BufferUsage::vertex | gpu::BufferUsage::copy_dst, false});
+    context.queue.write_buffer(buffer, 0, std::as_bytes(std::span(vertices)));
+    auto encoder = context.device.create_command_encoder("mask_brush");
+    {
+        auto pass =
+            encoder.begin_render_pass({"mask_brush_coverage", stroke_->coverage.create_view(), gpu::LoadOp::load, {}});
+        pass.set_pipeline(pipelines->coverage);
+        pass.set_vertex_buffer(0, buffer);
+        pass.draw(4, static_cast<std::uint32_t>(vertices.size()));
+        pass.end();
+    }
+    {
+        auto pass = encoder.begin_render_pass({"mask_brush_composite", layer_view(layer), gpu::LoadOp::load, {}});
+        pass.set_pipeline(pipelines->composite);
+        pass.set_bind_group(0, stroke_->group);
+        pass.set_scissor_rect(x0, y0, x1 - x0, y1 - y0);
+        pass.draw(3);
+        pass.end();
+    }
+    context.queue.submit(encoder.finish());
+}
+
+void MaskCanvas::end_stroke() {
+    std::scoped_lock lock(stroke_mutex_);
+    if (!stroke_) return;
+    std::scoped_lock spare_lock(spare_mutex_);
+    spare_ = std::move(stroke_);
+    stroke_.reset();
+    spare_->restorable = true;
+}
+
+bool MaskCanvas::undo_stroke(const GpuContext& context, std::uint32_t layer) {
+    std::scoped_lock lock(spare_mutex_);
+    if (!spare_ || !spare_->restorable || spare_->layer != layer) return false;
+    auto encoder = context.device.create_command_encoder("mask_stroke_undo");
+    encoder.copy_texture_to_texture({spare_->base, 0, {}}, {texture, 0, {0, 0, layer}},
+                                    {texture.width(), texture.height(), 1});
+    context.queue.submit(encoder.finish());
+    spare_->restorable = false;
+    return true;
+}
+
+void MaskCanvas::settle_strokes() {
+    end_stroke();
+    std::scoped_lock lock(spare_mutex_);
+    if (spare_) spare_->restorable = false;
 }
 
 }  // namespace irisel::shaders

@@ -1,10 +1,15 @@
 #pragma once
 // The brush paint of all masks of one photo: one layer of an rg16float texture array per paint
-// slot, r = painted value premultiplied by coverage, g = coverage.
+// slot, r = painted value premultiplied by coverage, g = coverage. Strokes paint a layer dab by
+// dab; the last finished stroke can be taken back once by restoring the layer from before it.
 #include <cstdint>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
 
 #include "engine/context.hpp"
+#include "engine/shaders/brush_dab.hpp"
 
 namespace irisel::shaders {
 
@@ -16,16 +21,72 @@ struct CanvasSize {
 // The long side is capped at 4096 texels; images up to 4096 pixels map a texel to a pixel.
 CanvasSize canvas_size(std::uint32_t image_width, std::uint32_t image_height);
 
+// Vertex record of one dab (28 bytes, one instance a dab).
+struct Dab {
+    float center[2];  // canvas UV
+    float radius[2];  // canvas UV
+    float params[3];  // hardness, flow, target
+};
+static_assert(sizeof(Dab) == 28);
+
+Dab dab_vertex(const BrushDab& dab, std::uint32_t image_width, std::uint32_t image_height);
+
+struct CanvasPipelines {
+    gpu::RenderPipeline coverage;
+    gpu::RenderPipeline composite;
+    gpu::BindGroupLayout composite_layout;
+    // Made on the first fill, then kept.
+    std::once_flag fill_once;
+    gpu::RenderPipeline fill;
+    gpu::BindGroupLayout fill_layout;
+    gpu::Sampler fill_sampler;
+};
+
+struct CanvasStroke {
+    gpu::Texture base;      // the layer as it was when the stroke began
+    gpu::Texture coverage;  // the stroke's accumulated coverage
+    gpu::Buffer uniform;
+    gpu::BindGroup group;
+    std::uint32_t layer = 0;
+    bool erase = false;
+    bool restorable = false;
+};
+
 class MaskCanvas {
 public:
     static std::shared_ptr<MaskCanvas> create(const GpuContext& context, std::uint32_t image_width,
                                               std::uint32_t image_height, std::uint32_t layer_count);
+    // A new canvas with at least as many layers, the old content copied; this one stays as it is.
+    std::shared_ptr<MaskCanvas> resize(const GpuContext& context, std::uint32_t layer_count) const;
 
     std::uint32_t layer_count() const { return texture.descriptor().size.depth_or_array_layers; }
 
+    // Replaces the layer by a w × h grey mask; nothing when the bytes are not w × h or the
+    // layer doesn't exist.
+    void fill_layer(const GpuContext& context, std::uint32_t layer, std::uint32_t width, std::uint32_t height,
+                    std::span<const std::uint8_t> mask);
+    void clear_layer(const GpuContext& context, std::uint32_t layer);
+    void begin_stroke(const GpuContext& context, std::uint32_t layer, bool erase);
+    void paint_dabs(const GpuContext& context, std::uint32_t layer, std::span<const BrushDab> dabs);
+    void end_stroke();
+    bool undo_stroke(const GpuContext& context, std::uint32_t layer);
+    // Ends the current stroke and gives up taking it back.
+    void settle_strokes();
+
     gpu::Texture texture;
     gpu::TextureView view;  // the whole array: what the mask shaders bind
+    std::shared_ptr<CanvasPipelines> pipelines;
     std::uint32_t image_size[2] = {0, 0};
+
+private:
+    std::optional<CanvasStroke> prepare_stroke(const GpuContext& context, std::optional<CanvasStroke> handed,
+                                               std::uint32_t layer, bool erase);
+    gpu::TextureView layer_view(std::uint32_t layer) const;
+
+    std::mutex stroke_mutex_;  // taken before spare_mutex_ when both are needed
+    std::optional<CanvasStroke> stroke_;
+    std::mutex spare_mutex_;
+    std::optional<CanvasStroke> spare_;
 };
 
 }  // namespace irisel::shaders
