@@ -1,4 +1,5 @@
 #include "core/edit/debug_form.hpp"
+#include "core/json/float_text.hpp"
 
 #include <charconv>
 #include <cmath>
@@ -18,47 +19,7 @@ void append_number(std::string& out, F value) {
         out += value < 0 ? "-inf" : "inf";
         return;
     }
-    if (std::signbit(value)) out += '-';
-    if (value == 0) {
-        out += "0.0";
-        return;
-    }
-    char buffer[64];
-    const auto end = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(value), std::chars_format::scientific).ptr;
-    const std::string_view text(buffer, static_cast<std::size_t>(end - buffer));
-    const std::size_t e = text.find('e');
-    std::string digits;
-    for (char c : text.substr(0, e))
-        if (c != '.') digits += c;
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
-    std::string_view exp_text = text.substr(e + 1);
-    if (exp_text[0] == '+') exp_text.remove_prefix(1);
-    int exponent = 0;
-    std::from_chars(exp_text.data(), exp_text.data() + exp_text.size(), exponent);
-    const int count = static_cast<int>(digits.size());
-    if (exponent >= -4 && exponent < 16) {
-        if (exponent >= count - 1) {
-            out += digits;
-            out.append(static_cast<std::size_t>(exponent - (count - 1)), '0');
-            out += ".0";
-        } else if (exponent < 0) {
-            out += "0.";
-            out.append(static_cast<std::size_t>(-exponent - 1), '0');
-            out += digits;
-        } else {
-            out += digits.substr(0, static_cast<std::size_t>(exponent + 1));
-            out += '.';
-            out += digits.substr(static_cast<std::size_t>(exponent + 1));
-        }
-        return;
-    }
-    out += digits[0];
-    if (count > 1) {
-        out += '.';
-        out += digits.substr(1);
-    }
-    out += 'e';
-    out += std::to_string(exponent);
+    json::append_shortest(out, value, -4, 15, false);
 }
 
 }  // namespace

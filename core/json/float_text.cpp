@@ -9,7 +9,8 @@ namespace vantrel_core::json {
 namespace {
 
 // Lays out the shortest digits with the decimal exponent of the first digit.
-void lay_out(std::string& out, bool negative, std::string_view digits, int exponent, int plain_min, int plain_max) {
+void lay_out(std::string& out, bool negative, std::string_view digits, int exponent, int plain_min, int plain_max,
+             bool plus_sign) {
     if (negative) out += '-';
     const int count = static_cast<int>(digits.size());
     if (exponent >= plain_min && exponent <= plain_max) {
@@ -34,16 +35,15 @@ void lay_out(std::string& out, bool negative, std::string_view digits, int expon
         out += digits.substr(1);
     }
     out += 'e';
-    out += exponent < 0 ? '-' : '+';
+    if (exponent < 0)
+        out += '-';
+    else if (plus_sign)
+        out += '+';
     out += std::to_string(std::abs(exponent));
 }
 
 template <class F>
-void append_float(std::string& out, F value, int plain_min, int plain_max) {
-    if (!std::isfinite(value)) {
-        out += "null";
-        return;
-    }
+void append_finite(std::string& out, F value, int plain_min, int plain_max, bool plus_sign) {
     const bool negative = std::signbit(value);
     if (value == 0) {
         out += negative ? "-0.0" : "0.0";
@@ -63,10 +63,26 @@ void append_float(std::string& out, F value, int plain_min, int plain_max) {
     std::string_view exp_text = text.substr(e + 1);
     if (!exp_text.empty() && exp_text[0] == '+') exp_text.remove_prefix(1);
     std::from_chars(exp_text.data(), exp_text.data() + exp_text.size(), exponent);
-    lay_out(out, negative, digits, exponent, plain_min, plain_max);
+    lay_out(out, negative, digits, exponent, plain_min, plain_max, plus_sign);
+}
+
+template <class F>
+void append_float(std::string& out, F value, int plain_min, int plain_max) {
+    if (!std::isfinite(value)) {
+        out += "null";
+        return;
+    }
+    append_finite(out, value, plain_min, plain_max, true);
 }
 
 }  // namespace
+
+void append_shortest(std::string& out, float value, int plain_min, int plain_max, bool plus_sign) {
+    append_finite(out, value, plain_min, plain_max, plus_sign);
+}
+void append_shortest(std::string& out, double value, int plain_min, int plain_max, bool plus_sign) {
+    append_finite(out, value, plain_min, plain_max, plus_sign);
+}
 
 void append_f32(std::string& out, float value) { append_float(out, value, -6, 12); }
 void append_f64(std::string& out, double value) { append_float(out, value, -5, 15); }
