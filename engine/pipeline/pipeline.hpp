@@ -90,6 +90,12 @@ public:
     RgbaImage16 read_back_texture(OutputSpace space);
     // The rendered output as 8-bit sRGB, read back only when its revision is new.
     std::shared_ptr<const RgbaImage8> render_image();
+    // render_image of the preview chain when a preview size is set, else of this pipeline.
+    std::shared_ptr<const RgbaImage8> render_current_image();
+    // The whole image scaled down to fit the bound (never enlarged), drawn through a viewport of
+    // its own with the given gamut and display spaces.
+    RgbaImage8 render_fitting(std::uint32_t max_width, std::uint32_t max_height, OutputSpace gamut,
+                              OutputSpace display);
 
     // Display: the chosen image drawn into the viewport texture, the histogram, the chains.
     enum class DisplayPath { full = 0, preview = 1, window = 2 };
@@ -141,6 +147,7 @@ private:
     std::unique_ptr<display::ViewportOverlay> overlay_;
     std::unique_ptr<display::Viewport> display_viewport_;
     std::unique_ptr<display::Viewport> secondary_viewport_;
+    std::unique_ptr<display::Viewport> readback_viewport_;
     std::unique_ptr<display::Histogram> histogram_;
     std::optional<display::CropView> crop_view_;
     std::optional<Output> histogram_output_;

@@ -124,5 +124,37 @@ TEST_F(PipelineDisplayTest, WhileOutOfDateTheVisibleWindowIsRenderedAtScreenReso
     EXPECT_EQ(p.display_path(), Pipeline::DisplayPath::full);
 }
 
+TEST_F(PipelineDisplayTest, RenderFittingScalesDownOnlyAndKeepsTheColour) {
+    auto p = make(2049, 4);
+    struct Case {
+        std::uint32_t mw, mh, w, h;
+    } cases[] = {
+        {512, 512, 512, 1},      // s = 4.0020: 2049 / s = 512, 4 / s = 0.9995 → 1
+        {4096, 4096, 2049, 4},   // never enlarged
+        {0, 0, 1, 1},            // a bound of 0 counts as 1; sides are at least 1
+    };
+    for (const auto& c : cases) {
+        const RgbaImage8 image = p.render_fitting(c.mw, c.mh, OutputSpace::srgb, OutputSpace::srgb);
+        EXPECT_EQ(image.width, c.w) << c.mw;
+        EXPECT_EQ(image.height, c.h) << c.mw;
+        if (c.mw == 0) continue;  // one pixel samples the middle of a 2049-px square: past the 4 rows
+        ASSERT_GE(image.samples.size(), 4u);
+        EXPECT_NEAR(image.samples[0], 100, 1);
+        EXPECT_EQ(image.samples[3], 255);
+    }
+    const RgbaImage8 by_height = p.render_fitting(4096, 2, OutputSpace::srgb, OutputSpace::srgb);
+    EXPECT_EQ(by_height.width, 1025u);  // s = 2: 1024.5 rounds half away from zero
+    EXPECT_EQ(by_height.height, 2u);
+}
+
+TEST_F(PipelineDisplayTest, RenderCurrentImageFollowsThePreviewSize) {
+    auto p = make(2049, 4);
+    EXPECT_EQ(p.render_current_image()->width, 2049u);
+    p.set_preview_size(std::pair{512u, 1u});
+    const auto preview = p.render_current_image();
+    EXPECT_EQ(preview->width, p.preview_chain().image_size().width);
+    EXPECT_LT(preview->width, 2049u);
+}
+
 }  // namespace
 }  // namespace irisel::pipeline
