@@ -1,8 +1,74 @@
+#include "cli/benchmark_text.hpp"
+#include "cli/internal_error.hpp"
 #include "cli/subcommands.hpp"
+#include "engine/context.hpp"
+#include "engine/pipeline/pipeline.hpp"
+
+#include <fmt/format.h>
+
+#include <chrono>
 
 namespace tavik {
+namespace {
 
-// Stands in until the subcommand itself is built.
-base::Result<void> run_benchmark(std::ostream&) { return base::fail("the benchmark subcommand is not available yet"); }
+using Clock = std::chrono::steady_clock;
+
+template <class F>
+std::chrono::nanoseconds timed(F&& step) {
+    const auto start = Clock::now();
+    step();
+    const auto end = Clock::now();
+    return end > start ? std::chrono::duration_cast<std::chrono::nanoseconds>(end - start) : std::chrono::nanoseconds(0);
+}
+
+void line(std::ostream& out, std::string_view text) {
+    out << text << '\n';
+    out.flush();
+}
+
+}  // namespace
+
+base::Result<void> run_benchmark(std::ostream& out) {
+    line(out, "Executing pipeline benchmarks");
+    irisel::RgbaImage8 image(5000, 8192);  // every byte zero, alpha included
+
+    std::optional<irisel::GpuHandles> handles;
+    std::optional<irisel::GpuContext> context;
+    const auto init = timed([&] {
+        auto requested = irisel::request_gpu();
+        if (!requested) throw InternalError(fmt::format("request_gpu failed: {}", requested.error().message()));
+        handles = std::move(*requested);
+        context.emplace(handles->adapter, handles->device, handles->queue);
+    });
+    line(out, fmt::format("ImageManip GPU init: {}", duration_text(init)));
+
+    std::optional<irisel::pipeline::Pipeline> pipeline;
+    const auto build = timed([&] {
+        auto built = irisel::pipeline::Pipeline::from_image(*context, image);
+        if (!built) throw InternalError(fmt::format("Pipeline::from_image failed: {}", built.error().message()));
+        pipeline.emplace(std::move(*built));
+    });
+    line(out, fmt::format("GPU pipeline init: {}", duration_text(build)));
+
+    line(out, fmt::format("Initial render: {}", duration_text(timed([&] { pipeline->render_image(); }))));
+
+    const auto preview = timed([&] {
+        const auto size = pipeline->image_size();
+        const auto [w, h] = preview_size(size.width, size.height);
+        pipeline->set_preview_size(std::pair{w, h});
+        if (pipeline->preview_size())
+            pipeline->preview_chain().render_image();
+        else
+            pipeline->render_image();
+    });
+    line(out, fmt::format("Preview render: {}", duration_text(preview)));
+
+    line(out, fmt::format("Consecutive render: {}", duration_text(timed([&] { pipeline->render_image(); }))));
+    const auto set = timed([&] { pipeline->set_parameters(BasicOpsParameters{0.2f, 0.0f, 1.0f, 1.0f, 1.0f}); });
+    line(out, fmt::format("Exposure set: {}", duration_text(set)));
+    line(out, fmt::format("Exposure render: {}", duration_text(timed([&] { pipeline->render_image(); }))));
+    line(out, fmt::format("Exposure consecutive render: {}", duration_text(timed([&] { pipeline->render_image(); }))));
+    return {};
+}
 
 }  // namespace tavik

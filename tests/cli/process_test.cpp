@@ -7,7 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <regex>
 #include <sstream>
+#include <vector>
 
 extern char** environ;
 
@@ -70,10 +72,28 @@ TEST(Tavik, ExitStatusesAndStreams) {
     EXPECT_EQ(bad.out, "");
     EXPECT_TRUE(bad.err.starts_with("--size: not a size: 0\n")) << bad.err;
 
-    const Ran stub = run_tavik({"benchmark"});
+    const Ran stub = run_tavik({"apply", "in.jpg", "-o", "out.jpg"});
     EXPECT_EQ(stub.status, 1);
     EXPECT_EQ(stub.out, "");
     EXPECT_TRUE(stub.err.starts_with("Error: ")) << stub.err;
+}
+
+TEST(Tavik, BenchmarkPrintsNineLinesWithUnits) {
+    const Ran ran = run_tavik({"benchmark"});
+    ASSERT_EQ(ran.status, 0) << ran.err;
+    EXPECT_EQ(ran.err, "");
+    std::istringstream lines(ran.out);
+    std::vector<std::string> got;
+    for (std::string line; std::getline(lines, line);) got.push_back(line);
+    ASSERT_EQ(got.size(), 9u) << ran.out;
+    EXPECT_EQ(got[0], "Executing pipeline benchmarks");
+    const char* names[] = {"ImageManip GPU init", "GPU pipeline init", "Initial render", "Preview render",
+                           "Consecutive render", "Exposure set", "Exposure render", "Exposure consecutive render"};
+    const std::regex timed(R"(^[^:]+: [0-9]+(\.[0-9]+)?(s|ms|µs|ns)$)");
+    for (std::size_t i = 0; i < 8; ++i) {
+        EXPECT_TRUE(got[i + 1].starts_with(std::string(names[i]) + ": ")) << got[i + 1];
+        EXPECT_TRUE(std::regex_match(got[i + 1], timed)) << got[i + 1];
+    }
 }
 
 TEST(Tavik, FullStandardOutputExits101) {

@@ -70,7 +70,7 @@ TEST(Run, StatusesAndStreams) {
     EXPECT_EQ(missing_output.out, "");
     EXPECT_TRUE(missing_output.err.starts_with("--output is required\n")) << missing_output.err;
 
-    for (const char* subcommand : {"apply", "benchmark"}) {
+    for (const char* subcommand : {"apply"}) {
         std::vector<std::string> args{subcommand};
         if (args[0] == "apply") args.insert(args.end(), {"in.jpg", "-o", "out.jpg"});
         const Ran stub = run_with(args);
