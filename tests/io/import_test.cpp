@@ -259,3 +259,29 @@ TEST(ImportCopy, ShortCopyLeavesNoPartialPhoto) {
     EXPECT_EQ(read_bytes(dest / "IMG_0001.JPG"), photo);
     EXPECT_EQ(names_in(dest), std::vector<std::string>{"IMG_0001.JPG"});
 }
+
+// The import action's steps over a whole card, twice: the second pass finds every photo present.
+TEST(ImportCopy, CardIntoDayFoldersTwice) {
+    TempFolder dir;
+    const TimeZone utc("UTC0");
+    const fs::path dest = dir / "Pictures";
+    touch(dir / "card/DCIM/100CAM/IMG_0001.JPG", jpeg_dated("2024:05:17 14:03:22"));
+    touch(dir / "card/DCIM/101CAM/IMG_0001.JPG", jpeg_dated("2024:05:17 18:00:00"));  // counter restarted: same size, other photo
+    touch(dir / "card/DCIM/101CAM/IMG_0002.JPG", "no exif");
+    set_mtime(dir / "card/DCIM/101CAM/IMG_0002.JPG", -5);
+
+    const auto photos = scan_card(dir / "card", false);
+    ASSERT_TRUE(photos);
+    for (const auto expected : {CopyOutcome::Kind::Copied, CopyOutcome::Kind::AlreadyPresent}) {
+        std::vector<fs::path> placed;
+        for (const auto& photo : *photos) {
+            const auto outcome = import_copy(photo, dated_folder(dest, true, capture_date(photo)));
+            ASSERT_TRUE(outcome) << outcome.error().full();
+            EXPECT_EQ(outcome->kind, expected);
+            placed.push_back(outcome->path);
+        }
+        EXPECT_EQ(placed, (std::vector<fs::path>{dest / "2024/2024-05-17/IMG_0001.JPG",
+                                                 dest / "2024/2024-05-17/IMG_0001-2.JPG",
+                                                 dest / "1970/1970-01-01/IMG_0002.JPG"}));
+    }
+}
