@@ -74,7 +74,7 @@ TEST_F(PhotoPipeline, StandardStagesTwiceWarnSixTimes) {
 
 TEST_F(PhotoPipeline, RawIsSteppedFourPassesAtATimeAndDeveloped) {
     // 6 blocks of at most 512 × 512 output pixels: two calls at least.
-    steer.record(fake_brisco::bayer_record(1030, 520), source_testing::flat_samples(1030, 520, 1200));
+    steer.record(fake_brisco::bayer_record(2600, 12), source_testing::flat_samples(2600, 12, 1200));
     auto source = Source::load(folder / "photo.dng", {});
     ASSERT_TRUE(source) << source.error().full();
     int calls = 1;
@@ -84,13 +84,13 @@ TEST_F(PhotoPipeline, RawIsSteppedFourPassesAtATimeAndDeveloped) {
     EXPECT_TRUE(std::holds_alternative<irisel::raw::RawDevelop>(source->pixels));
     auto pipeline = std::move(*source).into_pipeline(context(), edit::DevelopParameters{});
     ASSERT_TRUE(pipeline) << pipeline.error().full();
-    EXPECT_EQ(pipeline->description, "T-1 · 12-bit RAW · 1030 × 520");
+    EXPECT_EQ(pipeline->description, "T-1 · 12-bit RAW · 2600 × 12");
     EXPECT_EQ(pipeline->engine, RawEngine::Brisco);
     EXPECT_EQ(stage_names(pipeline->pipeline), standard_order);
     const auto image = pipeline->pipeline.read_back_output(irisel::OutputSpace::srgb);
-    ASSERT_EQ(image.samples.size(), 1030u * 520 * 4);
+    ASSERT_EQ(image.samples.size(), 2600u * 12 * 4);
     // An even sensor develops to an even, visible image.
-    const std::size_t middle = (260 * 1030 + 515) * 4;
+    const std::size_t middle = (6 * 2600 + 1300) * 4;
     for (int c = 0; c < 3; ++c) {
         EXPECT_GT(image.samples[middle + c], 20) << c;
         EXPECT_NEAR(image.samples[middle + c], image.samples[c], 2) << c;
