@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <optional>
 #include <vector>
@@ -77,7 +78,13 @@ base::Result<DecodedImage> decode_image(const std::filesystem::path& path) {
     auto all = read_at(file.fd(), 0, bytes);
     if (!all) return base::fail("Could not decode image", all.error());
     bytes.resize(*all);
+    return decode_image_bytes(bytes, format);
+}
 
+base::Result<DecodedImage> decode_image_bytes(std::span<const std::uint8_t> bytes, std::optional<ImageFormat> by_extension) {
+    std::optional<ImageFormat> format = by_extension;
+    if (auto sniffed = format_from_signature(bytes.first(std::min(bytes.size(), signature_length)))) format = sniffed;
+    if (!format) return base::fail("Unsupported image format", base::Error("the image format could not be determined"));
     auto decoded = decode_as(*format, bytes);
     if (!decoded) {
         if (decoded.error().setup) return base::fail("Unsupported image format", decoded.error().error);
