@@ -5,8 +5,6 @@
 
 #include <jpeglib.h>
 
-#include <fmt/format.h>
-
 #include "core/io/codecs.hpp"
 
 namespace vantrel_core::io::codecs {
@@ -82,12 +80,6 @@ Decoded decode_jpeg(std::span<const std::uint8_t> file) {
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
     return out;
-}
-
-std::optional<std::unexpected<Failure>> refuse_size(std::uint64_t width, std::uint64_t height) {
-    if (width == 0 || height == 0) return setup_failure("the image has no pixels");
-    if (width * height > max_pixels) return setup_failure(fmt::format("the image is too large ({} × {} px)", width, height));
-    return std::nullopt;
 }
 
 }  // namespace vantrel_core::io::codecs
