@@ -1,0 +1,10 @@
+#pragma once
+// A duration as a short decimal with its unit: "1.5s", "12.25ms", "3µs", "0ns".
+#include <chrono>
+#include <string>
+
+namespace vantrel_core::io {
+
+std::string duration_text(std::chrono::nanoseconds time);
+
+}  // namespace vantrel_core::io
