@@ -53,14 +53,18 @@ constexpr const char* sans_serif_is_inter =
 
 irisel::overlay::FontDatabase load_fonts() {
     const auto start = std::chrono::steady_clock::now();
-    irisel::overlay::FontDatabase database = irisel::overlay::system_fonts();
-    if (database) {
-        FcConfig* config = database.get();
+    // The SVG text layout finds its faces through fontconfig's current configuration (the
+    // system's fonts), so the built-in fonts and the sans-serif rule are added to it rather than
+    // to a configuration of our own: replacing the current one would pull it from under other
+    // users in the process.
+    FcConfig* config = FcConfigReference(nullptr);
+    irisel::overlay::FontDatabase database(config, [](FcConfig* c) {
+        if (c) FcConfigDestroy(c);
+    });
+    if (config) {
         add_memory_font(config, "Inter-Regular", vantrel_inter_regular, vantrel_inter_regular_end);
         add_memory_font(config, "Inter-Bold", vantrel_inter_bold, vantrel_inter_bold_end);
         FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(sans_serif_is_inter), FcFalse);
-        // The SVG text layout asks fontconfig's current configuration for its faces.
-        FcConfigSetCurrent(config);
     }
     if (base::log::enabled()) {
         const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - start;

@@ -14,6 +14,7 @@
 #include "io/metadata/read.hpp"
 #include "support/temp_folder.hpp"
 
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -87,7 +88,15 @@ TEST(WatermarkFonts, BuiltOnceAndLoggedOnce) {
                 lines += line.target == watermark::target && line.message.starts_with("Loaded the fonts for watermarks in ");
             const auto families = irisel::overlay::font_families(watermark::fonts());
             const bool inter = std::find(families.begin(), families.end(), "Inter") != families.end();
-            std::exit(lines == 1 && inter ? 0 : 1);
+            // The two built-in faces are the application's own fonts.
+            int builtin = 0;
+            if (FcFontSet* set = FcConfigGetFonts(watermark::fonts().get(), FcSetApplication))
+                for (int i = 0; i < set->nfont; ++i) {
+                    FcChar8* family = nullptr;
+                    builtin += FcPatternGetString(set->fonts[i], FC_FAMILY, 0, &family) == FcResultMatch &&
+                               std::string_view(reinterpret_cast<const char*>(family)) == "Inter";
+                }
+            std::exit(lines == 1 && inter && builtin == 2 ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");
 }
