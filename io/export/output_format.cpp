@@ -18,6 +18,11 @@ std::string output_extension(const std::filesystem::path& path) {
     return extension;
 }
 
+bool reads_back_16_bits(const std::filesystem::path& path) {
+    const std::string extension = output_extension(path);
+    return extension != "jpg" && extension != "jpeg";
+}
+
 base::Result<FileFormat> file_format(std::string_view extension) {
     if (extension == "jpg" || extension == "jpeg") return FileFormat::jpeg;
     if (extension == "png") return FileFormat::png;

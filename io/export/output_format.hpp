@@ -15,6 +15,10 @@ enum class FileFormat : std::uint8_t { jpeg, png, tiff };
 // "jpg"; a name ending in a dot gives "".
 std::string output_extension(const std::filesystem::path& path);
 
+// Whether the rendering for this output is read back at 16 bits: every extension but "jpg" and
+// "jpeg" (PNG and TIFF keep 16 bits; an unsupported one fails later, at encoding).
+bool reads_back_16_bits(const std::filesystem::path& path);
+
 // "jpg"/"jpeg", "png", "tif"/"tiff"; anything else fails with "unsupported export format .{}".
 base::Result<FileFormat> file_format(std::string_view extension);
 

@@ -72,6 +72,11 @@ TEST(OutputFormat, ExtensionRules) {
         {"x.tar.TiF", "tif"},   {"photo.", ""},     {"x.png", "png"},   {"x.WebP", "webp"},  {"x.\xFF", "jpg"},
     };
     for (const auto& [path, want] : cases) EXPECT_EQ(output_extension(path), want) << path;
+    EXPECT_FALSE(reads_back_16_bits("a/IMG.JPG"));
+    EXPECT_FALSE(reads_back_16_bits("a/IMG"));
+    EXPECT_TRUE(reads_back_16_bits("a/IMG.png"));
+    EXPECT_TRUE(reads_back_16_bits("a/IMG.tiff"));
+    EXPECT_TRUE(reads_back_16_bits("a/IMG."));
     EXPECT_EQ(*file_format("jpeg"), FileFormat::jpeg);
     EXPECT_EQ(*file_format("tiff"), FileFormat::tiff);
     EXPECT_EQ(file_format("webp").error().message(), "unsupported export format .webp");
