@@ -112,6 +112,8 @@ base::Result<std::vector<std::uint8_t>> write_exif_block(const metadata::FieldLi
         Encoded link{4, 1, {0, 0, 0, 0}};
         dirs[0].push_back(Entry{d == 1 ? exif_pointer : gps_pointer, std::move(link), d});
     }
+    for (const auto& dir : dirs)
+        if (dir.size() > 0xFFFF) return base::fail("a directory with more than 65535 fields");
     for (auto& dir : dirs)
         std::stable_sort(dir.begin(), dir.end(), [](const Entry& a, const Entry& b) { return a.tag < b.tag; });
 
