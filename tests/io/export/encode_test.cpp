@@ -346,6 +346,23 @@ TEST(EncodeAndWrite, TheSourceIsNeverOverwrittenAndFailuresKeepOldFiles) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 3);
 }
 
+TEST(EncodeAndWrite, AnImageThatKeepsItsSizeIsNeverSharpened) {
+    ExportOptions options;
+    options.metadata.scope = MetadataScope::None;
+    options.sharpening = ExportSharpening::High;
+    const Image image = ramp8(40, 30);
+    for (const auto& size : {ExportSize::long_edge(0), ExportSize::long_edge(40), ExportSize::long_edge(5000),
+                             ExportSize::exact(40, 30), ExportSize::full()}) {
+        options.size = size;
+        auto bytes = encode("x.png", image, options, std::nullopt);
+        ASSERT_TRUE(bytes);
+        const auto png = export_test::decode_png(*bytes);
+        ASSERT_EQ(png.samples.size(), std::size_t{40} * 30 * 3);
+        for (std::size_t p = 0; p < std::size_t{40} * 30; ++p)
+            for (int c = 0; c < 3; ++c) ASSERT_EQ(png.samples[p * 3 + c], image.as<std::uint8_t>()[p * 4 + c] * 257);
+    }
+}
+
 TEST(EncodeAndWrite, TextWatermarkIsDrawnAtItsAnchor) {
     TempFolder folder;
     ExportOptions options;
