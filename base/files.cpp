@@ -46,8 +46,12 @@ Result<void> sync_folder(const std::filesystem::path& folder) {
 }
 
 Result<void> write_file_atomic(const std::filesystem::path& path, std::string_view data) {
+    return write_file_atomic(path, data, 0644);
+}
+
+Result<void> write_file_atomic(const std::filesystem::path& path, std::string_view data, unsigned mode) {
     const auto temp = temporary_name(path);
-    Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+    Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode)));
     if (!fd.valid()) return std::unexpected(os_error(errno));
     auto abandon = [&](int error_number) -> Result<void> {
         fd.close();

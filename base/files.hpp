@@ -13,6 +13,8 @@ namespace base {
 // renames it over `path` and flushes the folder. On any failure the old file stays as it was
 // and the temporary file is removed.
 Result<void> write_file_atomic(const std::filesystem::path& path, std::string_view data);
+// The same with the new file's permission bits (before the umask) given.
+Result<void> write_file_atomic(const std::filesystem::path& path, std::string_view data, unsigned mode);
 
 // Flushes a folder's entries (after a rename or a new file in it).
 Result<void> sync_folder(const std::filesystem::path& folder);

@@ -58,6 +58,12 @@ TEST(ExportOptions, DefaultsWriteEveryKeyInOrder) {
 }
 
 TEST(ExportOptions, PartialRecordsKeepTheirOtherDefaults) {
+    auto format = read(R"({"format": "png"})");
+    ASSERT_TRUE(format);
+    ExportOptions png = ExportOptions::defaults();
+    png.format = ExportFormat::Png;
+    EXPECT_EQ(*format, png);
+
     auto metadata = read(R"({"metadata": {"scope": "copyright"}})");
     ASSERT_TRUE(metadata);
     EXPECT_EQ(metadata->metadata.scope, MetadataScope::Copyright);

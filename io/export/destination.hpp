@@ -1,0 +1,22 @@
+#pragma once
+// Writing an exported file without ever touching the photo it was made from.
+#include "base/error.hpp"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+
+namespace vantrel_io::export_ {
+
+// Fails with "the output is the source photo" when `output` names the source: the same path
+// once made absolute and normal, or the same file (device and inode, links followed).
+base::Result<void> check_destination(const std::filesystem::path& output,
+                                     const std::optional<std::filesystem::path>& source);
+
+// The bytes go to a temporary file in the output's folder, are flushed and renamed over the
+// output; on failure ("couldn't write the file" with the cause) an existing file stays as it
+// was. The new file gets 0666 less the umask.
+base::Result<void> write_output(const std::filesystem::path& output, std::span<const std::uint8_t> bytes);
+
+}  // namespace vantrel_io::export_

@@ -1,0 +1,104 @@
+#include "io/export/encode.hpp"
+
+#include "engine/overlay/watermark.hpp"
+#include "io/export/destination.hpp"
+#include "io/export/exif_block.hpp"
+#include "io/export/exif_insert.hpp"
+#include "io/export/fit.hpp"
+#include "io/export/icc_profile.hpp"
+#include "io/export/jpeg.hpp"
+#include "io/export/metadata_fields.hpp"
+#include "io/export/output_format.hpp"
+#include "io/export/png.hpp"
+#include "io/export/tiff.hpp"
+#include "io/export/watermark.hpp"
+#include "io/metadata/fields.hpp"
+#include "io/metadata/read.hpp"
+
+namespace vantrel_io::export_ {
+namespace {
+
+using vantrel::settings::OutputSpace;
+using vantrel_core::image::Layout;
+
+irisel::overlay::TargetImage target_of(Image& image) {
+    irisel::overlay::TargetImage t;
+    t.width = image.width;
+    t.height = image.height;
+    t.channels = 4;
+    if (image.layout == Layout::Rgba16) {
+        t.kind = irisel::overlay::SampleKind::u16;
+        t.samples = image.as<std::uint16_t>().data();
+    } else {
+        t.kind = irisel::overlay::SampleKind::u8;
+        t.samples = image.as<std::uint8_t>().data();
+    }
+    return t;
+}
+
+base::Result<void> draw_watermark(Image& image, const vantrel::settings::ExportOptions& options) {
+    auto mark = watermark::render(options.watermark);
+    if (!mark) return std::unexpected(mark.error());
+    if (std::holds_alternative<std::monostate>(*mark)) return {};
+    irisel::overlay::WatermarkOverlay overlay;
+    if (auto* text = std::get_if<irisel::overlay::TextSvg>(&*mark)) overlay.content = std::move(*text);
+    else overlay.content = std::move(std::get<irisel::overlay::Graphic>(*mark));
+    const auto& p = options.watermark.placement;
+    overlay.placement = irisel::overlay::Placement{p.size, p.inset, p.opacity, static_cast<std::uint32_t>(p.anchor)};
+    const auto space = options.space == OutputSpace::DisplayP3 ? irisel::OutputSpace::display_p3 : irisel::OutputSpace::srgb;
+    overlay.draw_onto(target_of(image), space);
+    return {};
+}
+
+}  // namespace
+
+base::Result<std::vector<std::uint8_t>> encode(const std::filesystem::path& output, Image image,
+                                               const vantrel::settings::ExportOptions& options,
+                                               const std::optional<std::filesystem::path>& source) {
+    const std::string extension = output_extension(output);
+    if (image.layout != Layout::Rgba8 && image.layout != Layout::Rgba16) image = vantrel_core::image::to_rgba8(image);
+
+    if (fit_to_size(image, options.size)) sharpen_for_output(image, options.sharpening);
+    if (auto drawn = draw_watermark(image, options); !drawn) return std::unexpected(drawn.error());
+
+    std::optional<exif::ExifData> exif;
+    if (source && options.metadata.scope != vantrel::settings::MetadataScope::None) exif = metadata::read_exif(*source);
+    const metadata::FieldList fields = export_fields(options.metadata, exif, options.space, image.width, image.height);
+    const auto icc = icc_profile(options.space == OutputSpace::DisplayP3 ? ProfileSpace::display_p3 : ProfileSpace::srgb);
+
+    auto format = file_format(extension);
+    if (!format) return std::unexpected(format.error());
+    switch (*format) {
+        case FileFormat::jpeg: {
+            auto encoded = encode_jpeg(image, options.jpeg_quality, icc);
+            if (!encoded) return encoded;
+            const auto block = exif_block(fields);
+            if (!block) return encoded;
+            return insert_jpeg_exif(*encoded, *block);
+        }
+        case FileFormat::png: {
+            auto encoded = encode_png(image, 16, icc);
+            if (!encoded) return encoded;
+            const auto block = exif_block(fields);
+            if (!block) return encoded;
+            return insert_png_exif(*encoded, *block);
+        }
+        case FileFormat::tiff: {
+            const exif::ExifData listed(fields);
+            const auto texts = metadata::ascii_texts(listed, metadata::export_ascii_entries());
+            return encode_tiff(image, 16, icc, texts);
+        }
+    }
+    return base::fail("unsupported export format");
+}
+
+base::Result<void> encode_and_write(const std::filesystem::path& output, Image image,
+                                    const vantrel::settings::ExportOptions& options,
+                                    const std::optional<std::filesystem::path>& source) {
+    if (auto allowed = check_destination(output, source); !allowed) return allowed;
+    auto bytes = encode(output, std::move(image), options, source);
+    if (!bytes) return std::unexpected(bytes.error());
+    return write_output(output, *bytes);
+}
+
+}  // namespace vantrel_io::export_

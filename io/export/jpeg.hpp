@@ -1,0 +1,17 @@
+#pragma once
+// Baseline JPEG through libjpeg: every component sampled 1 × 1, the standard tables scaled by
+// the usual quality rule, the colour profile in ICC_PROFILE segments.
+#include "base/error.hpp"
+#include "io/export/rgb_rows.hpp"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace vantrel_io::export_ {
+
+// `quality` 0 counts as 1, above 100 as 100. An empty profile embeds none.
+base::Result<std::vector<std::uint8_t>> encode_jpeg(const Image& image, unsigned quality,
+                                                    std::span<const std::uint8_t> icc);
+
+}  // namespace vantrel_io::export_
