@@ -2,8 +2,14 @@
 
 #include "core/edit/crop/extract.hpp"
 #include "engine/readback/readback.hpp"
+#include "io/export/output_format.hpp"
 
 namespace vantrel_core::io {
+
+bool exports_sixteen_bit(const std::filesystem::path& output) {
+    const std::string extension = vantrel_io::export_::output_extension(output);
+    return extension != "jpg" && extension != "jpeg";
+}
 
 base::Result<image::Image> read_back_for_export(irisel::pipeline::Pipeline& pipeline, const edit::Crop& crop,
                                                 irisel::OutputSpace space, bool sixteen_bit) {
