@@ -6,6 +6,8 @@
 
 #include <jpeglib.h>
 
+#include "scene.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -14,42 +16,6 @@
 #include <random>
 #include <vector>
 
-namespace {
-
-struct Rgb {
-    double r, g, b;
-};
-
-Rgb mix(Rgb a, Rgb b, double t) { return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t}; }
-
-double smooth(double e0, double e1, double x) {
-    const double t = std::clamp((x - e0) / (e1 - e0), 0.0, 1.0);
-    return t * t * (3 - 2 * t);
-}
-
-double hill(double u, double base, double height, double phase, double freq) {
-    return base - height * (0.6 * std::sin(u * freq + phase) + 0.4 * std::sin(u * freq * 2.3 + phase * 1.7));
-}
-
-// Everything in unit coordinates so that the picture looks alike at every size.
-Rgb scene(double u, double v, double aspect) {
-    const Rgb zenith{0.18, 0.32, 0.62}, horizon{0.95, 0.72, 0.48};
-    Rgb c = mix(zenith, horizon, smooth(0.0, 0.55, v));
-    const double du = (u - 0.68) * aspect, dv = v - 0.36;
-    const double d = std::sqrt(du * du + dv * dv);
-    c = mix(c, {1.0, 0.93, 0.75}, 1.0 - smooth(0.045, 0.06, d));
-    c = mix(c, {1.0, 0.85, 0.6}, 0.35 * std::exp(-d * 9.0));
-    const double far = hill(u, 0.52, 0.05, 0.3, 7.0), near = hill(u, 0.62, 0.07, 2.1, 4.0);
-    if (v > far) c = mix(c, {0.36, 0.40, 0.52}, 0.9);
-    if (v > near) c = mix({0.16, 0.30, 0.14}, {0.08, 0.16, 0.07}, smooth(near, 1.0, v));
-    if (v > 0.8) {
-        const Rgb lake = mix({0.35, 0.45, 0.62}, {0.12, 0.2, 0.35}, smooth(0.8, 1.0, v));
-        c = mix(c, lake, smooth(0.8, 0.81, v) * 0.95);
-    }
-    return c;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2 && argc != 4) {
@@ -85,7 +51,7 @@ int main(int argc, char** argv) {
     const double aspect = double(width) / height;
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const Rgb c = scene((x + 0.5) / width, (y + 0.5) / height, aspect);
+            const sample::Rgb c = sample::scene((x + 0.5) / width, (y + 0.5) / height, aspect);
             const double n = grain(random);
             const double rgb[3] = {c.r + n, c.g + n, c.b + n};
             for (int k = 0; k < 3; ++k)
