@@ -115,6 +115,20 @@ TEST(Orf, InterlacedFieldsStayInsideTheFile) {
     EXPECT_TRUE(log.contains(TARGET, "ORF: decompress_12be_interlaced"));
 }
 
+TEST(Orf, HostileSizesStayInsideTheFile) {
+    // Strip counts summing past the file: refused before anything is unpacked.
+    auto s = spec(20, 2, 80);
+    s.strip_byte_counts = Field::long_({0xFFFFFFFFu, 0xFFFFFFFFu});
+    EXPECT_NE(error_of(decode(s)).find("+8589934590 is behind EOF"), std::string::npos) << error_of(decode(s));
+    // Dimensions far beyond the data: a layout's length check or the pixel cap, never a read.
+    s = spec(65535, 65535, 80);
+    EXPECT_FALSE(decode(s));
+    EXPECT_NE(error_of(decode(s, true)).find("too large"), std::string::npos) << error_of(decode(s, true));
+    s = spec(4000, 3000, 80);
+    s.strip_byte_counts = Field::long_({18000000});
+    EXPECT_NE(error_of(decode(s)).find("behind EOF"), std::string::npos);
+}
+
 TEST(Orf, BitDepthScalesBlackAndWhite) {
     auto s = spec(20, 2, 80);
     s.black = {{10, 20, 30, 40}};
