@@ -107,7 +107,8 @@ bool differs(float a, float b) { return !(a == b); }
 
 Rect Crop::move_handle(const Rect& start, std::uint8_t handle, bool enforced, const Rect& bounds, float dx, float dy,
                        float r) {
-    if (handle >= 8) return moved_whole(start, bounds, dx, dy);
+    if (handle > 8) return start;  // no such handle
+    if (handle == 8) return moved_whole(start, bounds, dx, dy);
     const float u = std::min({min_side, bounds.x1 - bounds.x0, bounds.y1 - bounds.y0});
     if (!enforced) return moved_free(start, handle, bounds, u, dx, dy);
     switch (handle) {

@@ -49,6 +49,7 @@ TEST(CropDrag, MoveHandleFreeForm) {
         {"bottom-left corner", 6, -10, 10, {990, 1000, 1100, 1210}},
         {"whole rect past the right bound stops flush", 8, 9000, 5, {5900, 1005, 6000, 1205}},
         {"whole rect past the top-left", 8, -2000, -2000, {0, 0, 100, 200}},
+        {"no such handle", 9, 50, 50, {1000, 1000, 1100, 1200}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
