@@ -39,6 +39,5 @@ DecoderResult new_erf(const RawSource&, TiffReader, const CameraDb&) { return ab
 DecoderResult new_mef(const RawSource&, TiffReader, const CameraDb&) { return absent("MEF"); }
 DecoderResult new_orf(const RawSource&, TiffReader, const CameraDb&) { return absent("ORF"); }
 DecoderResult new_mos(const RawSource&, TiffReader, const CameraDb&) { return absent("MOS"); }
-DecoderResult new_dng(const RawSource&, TiffReader, const CameraDb&) { return absent("DNG"); }
 
 }  // namespace brisco::decoders

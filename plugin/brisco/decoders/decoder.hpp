@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -24,6 +25,9 @@ struct RawDecodeParams {
 // What a decoder knows of a file beside its samples; the C interface reads only `exif`.
 struct RawMetadata {
     Exif exif;
+    // The camera's display names, where the decoder sets them.
+    std::string make;
+    std::string model;
 };
 
 enum class FormatHint : std::uint8_t {
@@ -38,8 +42,10 @@ struct FormatDump {
     std::vector<formats::tiff::Ifd> ifds;
 };
 
-// Well-known directories a decoder may hand out.
-enum class WellKnownIfd { Root, Raw, Exif, Preview, Thumbnail };
+// Well-known directories a decoder may hand out. The DNG ones are new directories holding
+// copies of the profile tags of the first root directory and of the raw directory's
+// calibration and processing tags.
+enum class WellKnownIfd { Root, Raw, Exif, Preview, Thumbnail, Gps, DngProfile, DngRawTags };
 
 class RawDecoder {
 public:
