@@ -144,6 +144,14 @@ TEST(DngThroughAbi, RecordCarriesTheFilesOwnColourDataAndShootingData) {
     EXPECT_NEAR(w.out.wb_multipliers[0], 1.0 / (x / y), 1e-4);
     EXPECT_NEAR(w.out.wb_multipliers[2], 1.0 / ((1 - x - y) / y), 1e-4);
 
+    // Names longer than the record's 63 bytes are cut on a character boundary.
+    DngSpec long_name;
+    long_name.make = std::string(62, 'a') + "\xC3\xA9" + "tail";
+    const auto l = decode(dir, long_name);
+    ASSERT_EQ(l.code, 0) << l.error;
+    EXPECT_EQ(name(l.out, l.out.make), std::string(62, 'a'));
+    EXPECT_EQ(l.out.make[63], 0);
+
     // A camera the database knows gives its display names.
     DngSpec known;
     known.make = "Canon";
