@@ -5,6 +5,7 @@
 #include "brisco/error.hpp"
 #include "brisco/exif.hpp"
 #include "brisco/formats/tiff/ifd.hpp"
+#include "brisco/lens/lens.hpp"
 #include "brisco/rawimage/rawimage.hpp"
 #include "brisco/rawsource.hpp"
 
@@ -25,9 +26,9 @@ struct RawDecodeParams {
 // What a decoder knows of a file beside its samples; the C interface reads only `exif`.
 struct RawMetadata {
     Exif exif;
-    // The camera's display names, where the decoder sets them.
-    std::string make;
-    std::string model;
+    // The camera's display names and the lens, for the decoders that name them.
+    std::string make, model;
+    std::optional<lens::LensDescription> lens;
 };
 
 enum class FormatHint : std::uint8_t {
