@@ -35,6 +35,5 @@ DecoderResult new_tfr(const RawSource&, TiffReader, const CameraDb&) { return ab
 DecoderResult new_erf(const RawSource&, TiffReader, const CameraDb&) { return absent("ERF"); }
 DecoderResult new_mef(const RawSource&, TiffReader, const CameraDb&) { return absent("MEF"); }
 DecoderResult new_mos(const RawSource&, TiffReader, const CameraDb&) { return absent("MOS"); }
-DecoderResult new_dng(const RawSource&, TiffReader, const CameraDb&) { return absent("DNG"); }
 
 }  // namespace brisco::decoders

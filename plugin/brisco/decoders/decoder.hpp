@@ -43,8 +43,10 @@ struct FormatDump {
     std::vector<formats::tiff::Ifd> ifds;
 };
 
-// Well-known directories a decoder may hand out.
-enum class WellKnownIfd { Root, Raw, Exif, Preview, Thumbnail };
+// Well-known directories a decoder may hand out. The DNG ones are new directories holding
+// copies of the profile tags of the first root directory and of the raw directory's
+// calibration and processing tags.
+enum class WellKnownIfd { Root, Raw, Exif, Preview, Thumbnail, Gps, DngProfile, DngRawTags };
 
 class RawDecoder {
 public:

@@ -86,7 +86,10 @@ TEST(Detection, TiffMakesChooseTheirDecoder) {
 TEST(Detection, DngAndModelTestsPrecedeTheMake) {
     Dir dng;
     dng.add(0x010F, Field::ascii("Canon")).add(0xC612, Field::byte({1, 4, 0, 0}));
-    EXPECT_EQ(outcome(tiff(dng)).find("CR2"), std::string::npos);
+    const auto dng_file = tiff(dng);
+    auto decoder = get_decoder(dng_file, CameraDb::global());
+    ASSERT_TRUE(decoder) << decoder.error().message();
+    EXPECT_EQ((*decoder)->format_hint(), FormatHint::Dng);
 
     Dir dcs;
     dcs.add(0x010F, Field::ascii("Whoever")).add(0x0110, Field::ascii("DCS560C"));
