@@ -1,9 +1,9 @@
-#include "app/settings/config_dir.hpp"
 #include "app/settings/keep_aside.hpp"
 #include "app/settings/settings.hpp"
 #include "base/files.hpp"
 #include "base/log.hpp"
 #include "base/unicode.hpp"
+#include "core/os/config_dir.hpp"
 
 #include <atomic>
 #include <system_error>
@@ -32,7 +32,7 @@ void keep_unreadable(const std::filesystem::path& path, std::string_view bytes) 
 void disable_saving() { saving_off.store(true); }
 bool saving_disabled() { return saving_off.load(); }
 
-Settings Settings::load() { return load_from(config_dir()); }
+Settings Settings::load() { return load_from(vantrel_core::os::config_dir()); }
 
 Settings Settings::load_from(const std::optional<std::filesystem::path>& config_folder) {
     Settings settings;
@@ -59,7 +59,7 @@ Settings Settings::load_from(const std::optional<std::filesystem::path>& config_
 
 void Settings::save() const {
     if (saving_disabled()) return;
-    save_to(config_dir());
+    save_to(vantrel_core::os::config_dir());
 }
 
 void Settings::save_to(const std::optional<std::filesystem::path>& config_folder) const {

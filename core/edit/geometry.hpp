@@ -3,6 +3,7 @@
 #include "core/edit/develop_parameters.hpp"
 
 #include <cstdint>
+#include <optional>
 
 namespace vantrel_core::edit {
 
@@ -32,8 +33,17 @@ struct Rect {
     bool operator==(const Rect&) const = default;
 };
 
+// A handle drag in progress on the crop rectangle, in the turned frame's pixels.
+struct CropDrag {
+    std::uint8_t handle = 0;  // 0-7 corners and edges clockwise from top-left, 8 the whole rect
+    Rect start_rect;
+    Pair start_point{0.0f, 0.0f};
+    bool operator==(const CropDrag&) const = default;
+};
+
 // Every key of a crop is required in JSON; the values here are the identity crop in unit
-// coordinates, which an edit without a crop holds.
+// coordinates, which an edit without a crop holds. The rectangle lives in the frame of the
+// photo turned about its centre by quarter × 90 + straighten degrees.
 struct Crop {
     Rect rect;
     Pair image{1.0f, 1.0f};
@@ -42,10 +52,40 @@ struct Crop {
     bool portrait = false;
     std::uint8_t quarter = 0;  // quarter turns
     float straighten = 0.0f;   // degrees
-    bool operator==(const Crop&) const = default;
+
+    // Kept in memory only, never serialised.
+    std::optional<CropDrag> drag;
+    // The rect when the straightening angle last began to change: refitted from while it changes.
+    std::optional<Rect> straighten_base;
+
+    // The serialised fields only, floats by value.
+    bool operator==(const Crop& other) const;
 
     // No turn and a rectangle that is the whole image, compared exactly.
     bool is_identity() const;
+
+    // Geometry (core/edit/crop, library vantrel_crop).
+    // Reshapes the rect to the aspect choice when it is locked and the choice has a ratio.
+    void apply_aspect();
+    void toggle_portrait();
+    // The crop carried over to a photo decoded at another size.
+    Crop rescaled(std::uint32_t width, std::uint32_t height) const;
+
+    // The editor's crop tool: an aspect choice (negative counts as 0), the lock switch, the
+    // straightening angle (false when ignored) and a quarter turn by +1 or -1.
+    void choose_aspect(std::int64_t choice);
+    void set_locked(bool on);
+    bool set_straighten(float degrees);
+    void turn(int direction);
+
+    // Handle dragging: the start rect moved by (dx, dy) within `bounds`, keeping ratio `r`
+    // (width over height) when `enforced`; blind to the photo's turned outline.
+    static Rect move_handle(const Rect& start, std::uint8_t handle, bool enforced, const Rect& bounds, float dx,
+                            float dy, float r);
+    void begin_drag(std::uint8_t handle, Pair point);
+    // Follows the pointer of the drag in progress; true when the rect changed.
+    bool drag_to(float x, float y);
+    void end_drag() { drag.reset(); }
 };
 
 enum class HealMode : std::uint8_t { Heal, Clone };

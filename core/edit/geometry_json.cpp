@@ -35,6 +35,11 @@ float* rect_field(Rect& r, std::size_t i) {
 
 }  // namespace
 
+bool Crop::operator==(const Crop& o) const {
+    return rect == o.rect && image == o.image && aspect == o.aspect && locked == o.locked && portrait == o.portrait &&
+           quarter == o.quarter && straighten == o.straighten;
+}
+
 bool Crop::is_identity() const {
     return quarter == 0 && straighten == 0.0f && rect.x0 == 0.0f && rect.y0 == 0.0f && rect.x1 == image[0] &&
            rect.y1 == image[1];

@@ -1,11 +1,10 @@
 #pragma once
-// One entry of the preset list. The film look is named by its film simulation's display name;
-// the preset file's text form is supplied by the caller (`PresetFileCodec`).
-#include "base/error.hpp"
+// One entry of the preset list: a name, develop adjustments and optionally a film simulation
+// whose look it renders through.
 #include "core/edit/edit.hpp"
+#include "core/look/film_simulation.hpp"
 
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,18 +19,15 @@ struct Preset {
     DevelopParameters adjustments;
     std::optional<std::filesystem::path> file;
     bool builtin = false;
-    std::optional<std::string> film;
+    std::optional<FilmSimulation> film;
 
-    // A user preset: the name trimmed, the fields no preset carries set back to their defaults.
-    static Preset make(std::string_view name, std::optional<std::string> film, DevelopParameters adjustments);
-    // None for a built-in preset.
+    // A user preset: the name trimmed, the fields no preset carries (white reference, vignette
+    // frame and rotation, the look) set back to their defaults.
+    static Preset make(std::string_view name, std::optional<FilmSimulation> film, DevelopParameters adjustments);
+    // None for a built-in preset; else the film's display name and a copy of the adjustments.
     std::optional<PresetCopy> to_copy() const;
-};
 
-// The preset file's text, both ways.
-struct PresetFileCodec {
-    std::function<std::string(const Preset&)> to_file_json;
-    std::function<base::Result<Preset>(std::string_view)> from_file_json;
+    bool operator==(const Preset&) const = default;
 };
 
 }  // namespace vantrel_core::look

@@ -136,8 +136,7 @@ std::vector<std::string> user_preset_names(const PresetList& list) {
     return out;
 }
 
-std::vector<std::pair<fs::path, std::string>> load_user_presets(PresetList& list, const fs::path& folder,
-                                                                const PresetFileCodec& codec) {
+std::vector<std::pair<fs::path, std::string>> load_user_presets(PresetList& list, const fs::path& folder) {
     std::erase_if(list, [](const Preset& p) { return !p.builtin; });
     std::vector<fs::path> files;
     std::error_code ec;
@@ -155,7 +154,7 @@ std::vector<std::pair<fs::path, std::string>> load_user_presets(PresetList& list
             skipped.emplace_back(path, with_causes(text.error()));
             continue;
         }
-        auto preset = codec.from_file_json(*text);
+        auto preset = from_file_json(*text);
         if (!preset) {
             skipped.emplace_back(path, with_causes(preset.error()));
             continue;
@@ -187,8 +186,7 @@ std::vector<std::pair<fs::path, std::string>> load_user_presets(PresetList& list
     return skipped;
 }
 
-base::Result<std::size_t> save_user_preset(PresetList& list, const fs::path& folder, Preset preset,
-                                           const PresetFileCodec& codec) {
+base::Result<std::size_t> save_user_preset(PresetList& list, const fs::path& folder, Preset preset) {
     if (auto message = validate_name(list, preset.name)) return base::fail(*message);
     std::error_code ec;
     fs::create_directories(folder, ec);
@@ -210,7 +208,7 @@ base::Result<std::size_t> save_user_preset(PresetList& list, const fs::path& fol
     }
     preset.builtin = false;
     preset.file = path;
-    if (auto written = base::write_file_atomic(path, codec.to_file_json(preset)); !written) {
+    if (auto written = base::write_file_atomic(path, to_file_json(preset)); !written) {
         return base::fail(fmt::format("couldn't write {}", path.string()), written.error());
     }
     if (replaced) remove_user_named(list, std::string(replaced->name));
@@ -233,18 +231,17 @@ base::Result<void> delete_user_preset(PresetList& list, std::string_view name) {
     return {};
 }
 
-base::Result<std::size_t> import_preset_file(PresetList& list, const fs::path& folder, const fs::path& chosen,
-                                             const PresetFileCodec& codec) {
+base::Result<std::size_t> import_preset_file(PresetList& list, const fs::path& folder, const fs::path& chosen) {
     auto text = base::read_file(chosen, preset_file_limit);
     if (!text) return base::fail(fmt::format("couldn't read {}", chosen.string()), text.error());
-    auto preset = codec.from_file_json(*text);
+    auto preset = from_file_json(*text);
     if (!preset) return std::unexpected(preset.error());
     const std::string base_name(base::trim_white_space(preset->name));
     const auto taken = [&](const std::string& name) {
         return std::any_of(list.begin(), list.end(), [&](const Preset& p) { return equal_ignoring_ascii_case(p.name, name); });
     };
     for (unsigned n = 2; taken(preset->name); ++n) preset->name = fmt::format("{} {}", base_name, n);
-    return save_user_preset(list, folder, std::move(*preset), codec);
+    return save_user_preset(list, folder, std::move(*preset));
 }
 
 }  // namespace vantrel_core::look::presets

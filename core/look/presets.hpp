@@ -2,6 +2,7 @@
 // The user's own presets: one preset file each in the presets folder, kept in the preset list
 // after the built-in presets, sorted by lower-cased name.
 #include "core/look/preset.hpp"
+#include "core/look/preset_file.hpp"
 
 #include <cstddef>
 #include <filesystem>
@@ -19,14 +20,12 @@ inline constexpr std::uint64_t preset_file_limit = 1 << 20;
 
 // Replaces the list's user presets by those of the folder; the skipped files with their messages.
 std::vector<std::pair<std::filesystem::path, std::string>> load_user_presets(PresetList& list,
-                                                                              const std::filesystem::path& folder,
-                                                                              const PresetFileCodec& codec);
+                                                                              const std::filesystem::path& folder);
 // Writes the preset's file and puts it into the list; its position.
-base::Result<std::size_t> save_user_preset(PresetList& list, const std::filesystem::path& folder, Preset preset,
-                                           const PresetFileCodec& codec);
+base::Result<std::size_t> save_user_preset(PresetList& list, const std::filesystem::path& folder, Preset preset);
 base::Result<void> delete_user_preset(PresetList& list, std::string_view name);
 base::Result<std::size_t> import_preset_file(PresetList& list, const std::filesystem::path& folder,
-                                             const std::filesystem::path& chosen, const PresetFileCodec& codec);
+                                             const std::filesystem::path& chosen);
 // None when acceptable, else the message to show.
 std::optional<std::string> validate_name(const PresetList& list, std::string_view name);
 std::optional<std::size_t> find_by_name(const PresetList& list, std::string_view name);

@@ -257,6 +257,9 @@ Outcome<void> decode_with(const decoders::RawDecoder& decoder, const RawSource& 
         std::string text = image.error().message();
         if (text.find("HighEfficency") != std::string::npos)
             return std::unexpected(unsupported("Nikon High Efficiency RAW can't be read yet"));
+        // A codec this build lacks: the file is readable, the feature is not delivered.
+        if (image.error().is_unsupported() && text.find("isn't decoded by this build") != std::string::npos)
+            return std::unexpected(unsupported(std::move(text)));
         return std::unexpected(failed(std::move(text)));
     }
     std::optional<decoders::RawMetadata> metadata;

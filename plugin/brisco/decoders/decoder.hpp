@@ -5,6 +5,7 @@
 #include "brisco/error.hpp"
 #include "brisco/exif.hpp"
 #include "brisco/formats/tiff/ifd.hpp"
+#include "brisco/lens/lens.hpp"
 #include "brisco/rawimage/rawimage.hpp"
 #include "brisco/rawsource.hpp"
 
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -24,6 +26,9 @@ struct RawDecodeParams {
 // What a decoder knows of a file beside its samples; the C interface reads only `exif`.
 struct RawMetadata {
     Exif exif;
+    // The camera's display names and the lens, for the decoders that name them.
+    std::string make, model;
+    std::optional<lens::LensDescription> lens;
 };
 
 enum class FormatHint : std::uint8_t {
@@ -38,8 +43,10 @@ struct FormatDump {
     std::vector<formats::tiff::Ifd> ifds;
 };
 
-// Well-known directories a decoder may hand out.
-enum class WellKnownIfd { Root, Raw, Exif, Preview, Thumbnail };
+// Well-known directories a decoder may hand out. The DNG ones are new directories holding
+// copies of the profile tags of the first root directory and of the raw directory's
+// calibration and processing tags.
+enum class WellKnownIfd { Root, Raw, Exif, Preview, Thumbnail, Gps, DngProfile, DngRawTags };
 
 class RawDecoder {
 public:

@@ -83,23 +83,58 @@ BriscoResult<std::optional<LensDescription>> LensResolver::resolve(const LensDb&
     return std::nullopt;
 }
 
-std::string LensResolver::fmt() const {
-    std::vector<std::string> parts;
-    if (mounts) {
-        std::string list = "[";
-        for (std::size_t i = 0; i < mounts->size(); ++i)
-            list += fmt::format("{}\"{}\"", i ? ", " : "", (*mounts)[i]);
-        parts.push_back(fmt::format("Mounts: {}]", list));
+namespace {
+
+// A mount name in the debug form of a quoted text: quote, backslash and control characters
+// escaped.
+void quoted(fmt::memory_buffer& out, std::string_view text) {
+    out.push_back('"');
+    for (char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        switch (ch) {
+        case '"': fmt::format_to(std::back_inserter(out), "\\\""); break;
+        case '\\': fmt::format_to(std::back_inserter(out), "\\\\"); break;
+        case '\n': fmt::format_to(std::back_inserter(out), "\\n"); break;
+        case '\r': fmt::format_to(std::back_inserter(out), "\\r"); break;
+        case '\t': fmt::format_to(std::back_inserter(out), "\\t"); break;
+        case '\0': fmt::format_to(std::back_inserter(out), "\\0"); break;
+        default:
+            if (c < 0x20 || c == 0x7F) fmt::format_to(std::back_inserter(out), "\\u{{{:x}}}", c);
+            else out.push_back(ch);
+        }
     }
-    if (lens_id) parts.push_back(fmt::format("ID: '{}:{}'", lens_id->first, lens_id->second));
-    if (key) parts.push_back(fmt::format("Keyname: '{}'", *key));
-    if (lens_make) parts.push_back(fmt::format("Make: '{}'", *lens_make));
-    if (lens_model) parts.push_back(fmt::format("Model: '{}'", *lens_model));
-    if (focal_len) parts.push_back(fmt::format("Focal len: '{}/{}'", focal_len->n, focal_len->d));
-    if (parts.empty()) return "<EMPTY>";
-    std::string out;
-    for (std::size_t i = 0; i < parts.size(); ++i) out += (i ? ", " : "") + parts[i];
-    return out;
+    out.push_back('"');
+}
+
+}  // namespace
+
+void LensResolver::describe(fmt::memory_buffer& out) const {
+    bool first = true;
+    const auto part = [&]() -> fmt::memory_buffer& {
+        if (!first) fmt::format_to(std::back_inserter(out), ", ");
+        first = false;
+        return out;
+    };
+    if (mounts) {
+        fmt::format_to(std::back_inserter(part()), "Mounts: [");
+        for (std::size_t i = 0; i < mounts->size(); ++i) {
+            if (i) fmt::format_to(std::back_inserter(out), ", ");
+            quoted(out, (*mounts)[i]);
+        }
+        out.push_back(']');
+    }
+    if (lens_id) fmt::format_to(std::back_inserter(part()), "ID: '{}:{}'", lens_id->first, lens_id->second);
+    if (key) fmt::format_to(std::back_inserter(part()), "Keyname: '{}'", *key);
+    if (lens_make) fmt::format_to(std::back_inserter(part()), "Make: '{}'", *lens_make);
+    if (lens_model) fmt::format_to(std::back_inserter(part()), "Model: '{}'", *lens_model);
+    if (focal_len) fmt::format_to(std::back_inserter(part()), "Focal len: '{}/{}'", focal_len->n, focal_len->d);
+    if (first) fmt::format_to(std::back_inserter(out), "<EMPTY>");
+}
+
+std::string LensResolver::fmt() const {
+    fmt::memory_buffer out;
+    describe(out);
+    return fmt::to_string(out);
 }
 
 }  // namespace brisco::lens

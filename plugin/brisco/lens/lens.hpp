@@ -4,6 +4,8 @@
 #include "brisco/error.hpp"
 #include "brisco/formats/tiff/value.hpp"
 
+#include <fmt/format.h>
+
 #include <array>
 #include <cstdint>
 #include <expected>
@@ -80,8 +82,18 @@ struct LensResolver {
 
     // The filter step: every lens, in database order, for which each criterion set holds.
     std::vector<const LensDescription*> matches(const LensDb& db) const;
-    // The query's text form for messages.
+    // The query's text form for messages: only the criteria that are set, "<EMPTY>" for none.
+    void describe(fmt::memory_buffer& out) const;
     std::string fmt() const;
 };
 
 }  // namespace brisco::lens
+
+template <>
+struct fmt::formatter<brisco::lens::LensResolver> : fmt::formatter<std::string_view> {
+    auto format(const brisco::lens::LensResolver& query, fmt::format_context& ctx) const {
+        fmt::memory_buffer out;
+        query.describe(out);
+        return fmt::formatter<std::string_view>::format(std::string_view(out.data(), out.size()), ctx);
+    }
+};

@@ -13,29 +13,12 @@ namespace presets = vantrel_core::look::presets;
 
 namespace {
 
-// A stand-in preset file form for these tests: the name on the first line, "film:" and the
-// film's name on an optional second.
-look::PresetFileCodec test_codec() {
-    return {[](const look::Preset& p) { return p.name + (p.film ? "\nfilm:" + *p.film : ""); },
-            [](std::string_view text) -> base::Result<look::Preset> {
-                if (text.starts_with("bad")) return base::fail("not a VANTReL preset");
-                const auto nl = text.find('\n');
-                std::optional<std::string> film;
-                if (nl != std::string_view::npos) film = std::string(text.substr(nl + 6));
-                return look::Preset::make(text.substr(0, nl), film, {});
-            }};
+// A preset file as the program writes it.
+std::string preset_text(std::string_view name, std::optional<look::FilmSimulation> film = std::nullopt) {
+    return presets::to_file_json(look::Preset::make(name, film, {}));
 }
 
-presets::PresetList builtins() {
-    presets::PresetList list;
-    for (const char* name : {"None", "Acros", "Sepia", "Velvia / Vivid"}) {
-        look::Preset p = look::Preset::make(name, std::nullopt, {});
-        p.builtin = true;
-        if (std::string_view(name) != "None") p.film = name;
-        list.push_back(p);
-    }
-    return list;
-}
+presets::PresetList builtins() { return presets::builtin_presets(); }
 
 struct Folder {
     fs::path path;
@@ -61,7 +44,7 @@ TEST(UserPresets, FileNamesStayInTheFolder) {
                           Case{" . Warm . ", "Warm.vpr"}, Case{". Warm\t.", "Warm-.vpr"}, Case{"a\\b|c\x01", "a-b-c-.vpr"}}) {
         Folder f;
         auto list = builtins();
-        auto i = presets::save_user_preset(list, f.path, look::Preset::make(c.name, std::nullopt, {}), test_codec());
+        auto i = presets::save_user_preset(list, f.path, look::Preset::make(c.name, std::nullopt, {}));
         ASSERT_TRUE(i) << c.name;
         EXPECT_EQ(*list[*i].file, f.path / c.file) << c.name;
         EXPECT_TRUE(fs::exists(f.path / c.file)) << c.name;
@@ -70,58 +53,56 @@ TEST(UserPresets, FileNamesStayInTheFolder) {
 
 TEST(UserPresets, SaveReplaceAndNumbering) {
     Folder f;
-    f.write("Warm.vpr", "Someone else's");
+    f.write("Warm.vpr", preset_text("Someone else's"));
     auto list = builtins();
-    const auto codec = test_codec();
-    ASSERT_TRUE(presets::save_user_preset(list, f.path, look::Preset::make("Warm", std::nullopt, {}), codec));
+    ASSERT_TRUE(presets::save_user_preset(list, f.path, look::Preset::make("Warm", std::nullopt, {})));
     EXPECT_EQ(list.back().file, f.path / "Warm 2.vpr");
     // The same name in other case replaces the preset and its file.
-    auto i = presets::save_user_preset(list, f.path, look::Preset::make("warm", std::nullopt, {}), codec);
+    auto i = presets::save_user_preset(list, f.path, look::Preset::make("warm", std::nullopt, {}));
     ASSERT_TRUE(i);
-    EXPECT_EQ(list.size(), 5u);
+    EXPECT_EQ(list.size(), 16u);
     EXPECT_EQ(list[*i].name, "warm");
     EXPECT_EQ(list[*i].file, f.path / "Warm 2.vpr");
-    EXPECT_EQ(presets::save_user_preset(list, f.path, look::Preset::make("acros", std::nullopt, {}), codec).error().message(),
+    EXPECT_EQ(presets::save_user_preset(list, f.path, look::Preset::make("acros", std::nullopt, {})).error().message(),
               "A built-in preset has this name");
-    EXPECT_EQ(presets::save_user_preset(list, f.path, look::Preset::make("   ", std::nullopt, {}), codec).error().message(),
+    EXPECT_EQ(presets::save_user_preset(list, f.path, look::Preset::make("   ", std::nullopt, {})).error().message(),
               "Enter a name");
 }
 
 TEST(UserPresets, LoadSortsSkipsAndRenames) {
     Folder f;
-    f.write("b.vpr", "zeta");
-    f.write("a.json", "Alpha");
-    f.write("c.VPR", "beta");
-    f.write(".vpr", "hidden");
-    f.write("notes.txt", "notes");
-    f.write("d.vpr", "bad");
-    f.write("e.vpr", "none");
+    f.write("b.vpr", preset_text("zeta"));
+    f.write("a.json", preset_text("Alpha"));
+    f.write("c.VPR", preset_text("beta"));
+    f.write(".vpr", preset_text("hidden"));
+    f.write("notes.txt", preset_text("notes"));
+    f.write("d.vpr", "{\"vantrel_preset\": 1}");
+    f.write("e.vpr", preset_text("none"));
     f.write("big.vpr", std::string(presets::preset_file_limit + 1, 'x'));
     auto list = builtins();
     list.push_back(look::Preset::make("stale", std::nullopt, {}));
-    const auto skipped = presets::load_user_presets(list, f.path, test_codec());
+    const auto skipped = presets::load_user_presets(list, f.path);
     EXPECT_EQ(presets::user_preset_names(list), (std::vector<std::string>{"Alpha", "beta", "zeta"}));
-    EXPECT_EQ(list[4].file, f.path / "a.vpr");
+    EXPECT_EQ(list[15].file, f.path / "a.vpr");
     EXPECT_TRUE(fs::exists(f.path / "a.vpr"));
     ASSERT_EQ(skipped.size(), 3u);
     EXPECT_EQ(skipped[0].first, f.path / "big.vpr");
-    EXPECT_EQ(skipped[1].second, "not a VANTReL preset");
+    EXPECT_EQ(skipped[1].second, "not a VANTReL preset: missing field `name` at line 1 column 22");
     EXPECT_EQ(skipped[2].second, "a preset called \"none\" exists already");
 }
 
 TEST(UserPresets, ImportAndDelete) {
     Folder f;
-    const auto codec = test_codec();
     fs::create_directories(f.path.parent_path() / "elsewhere");
     const auto chosen = f.path.parent_path() / "elsewhere" / "x.vpr";
-    std::ofstream(chosen) << "Sepia";
+    std::ofstream(chosen) << preset_text("Sepia");
     auto list = builtins();
-    auto i = presets::import_preset_file(list, f.path, chosen, codec);
+    auto i = presets::import_preset_file(list, f.path, chosen);
     ASSERT_TRUE(i);
     EXPECT_EQ(list[*i].name, "Sepia 2");
-    std::ofstream(chosen, std::ios::trunc) << "Warm";
-    ASSERT_TRUE(presets::import_preset_file(list, f.path, chosen, codec));
-    ASSERT_TRUE(presets::import_preset_file(list, f.path, chosen, codec));
+    std::ofstream(chosen, std::ios::trunc) << preset_text("Warm");
+    ASSERT_TRUE(presets::import_preset_file(list, f.path, chosen));
+    ASSERT_TRUE(presets::import_preset_file(list, f.path, chosen));
     EXPECT_EQ(presets::user_preset_names(list), (std::vector<std::string>{"Sepia 2", "Warm", "Warm 2"}));
 
     ASSERT_TRUE(presets::delete_user_preset(list, "WARM"));

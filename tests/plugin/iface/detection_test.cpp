@@ -39,8 +39,8 @@ TEST(Detection, SignaturesComeFirst) {
         {std::string("\0MRM", 4) + pad, "MRW files are not supported by this build"},
         {"FUJIFILMCCD-RAW " + pad, "RAF files are not supported by this build"},
         {"ARRI" + pad, "ARI files are not supported by this build"},
-        {"qktk" + pad, "QTK files are not supported by this build"},
-        {"qktn" + pad, "QTK files are not supported by this build"},
+        {"qktk" + pad, "Unknown camera, model 'QuickTake 100'"},
+        {"qktn" + pad, "Unknown camera, model 'QuickTake 150'"},
         {std::string("II\x1a\0\0\0HEAPCCDR", 14) + pad, "CRW files are not supported by this build"},
         {"FOVb" + pad, "X3F files are not supported by this build"},
     };
@@ -67,8 +67,8 @@ TEST(Detection, TiffMakesChooseTheirDecoder) {
         {"NIKON CORPORATION ", "NEF files are not supported"},
         {"SONY", "ARW files are not supported"},
         {"Canon", "CR2 files are not supported"},
-        {"OM Digital Solutions", "ORF files are not supported"},
-        {"RICOH IMAGING COMPANY, LTD.", "PEF files are not supported"},
+        {"OM Digital Solutions", "Unknown camera, model 'X1', make: 'OM Digital Solutions'"},
+        {"RICOH IMAGING COMPANY, LTD.", "Unknown camera, model 'X1', make: 'RICOH IMAGING COMPANY, LTD.'"},
         {"Hasselblad", "3FR files are not supported"},
         {"KODAK", "DCS files are not supported"},
         {"Kodak", "DCR files are not supported"},
@@ -86,7 +86,10 @@ TEST(Detection, TiffMakesChooseTheirDecoder) {
 TEST(Detection, DngAndModelTestsPrecedeTheMake) {
     Dir dng;
     dng.add(0x010F, Field::ascii("Canon")).add(0xC612, Field::byte({1, 4, 0, 0}));
-    EXPECT_EQ(outcome(tiff(dng)).find("CR2"), std::string::npos);
+    const auto dng_file = tiff(dng);
+    auto decoder = get_decoder(dng_file, CameraDb::global());
+    ASSERT_TRUE(decoder) << decoder.error().message();
+    EXPECT_EQ((*decoder)->format_hint(), FormatHint::Dng);
 
     Dir dcs;
     dcs.add(0x010F, Field::ascii("Whoever")).add(0x0110, Field::ascii("DCS560C"));

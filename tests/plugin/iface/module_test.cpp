@@ -1,6 +1,7 @@
 // The built plug-in as the programs see it: loaded with dlopen, exactly four symbols, and the
 // failures every caller can meet without a RAW file.
 #include "abi/layout.hpp"
+#include "fixtures/dng_builder.hpp"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,29 @@ TEST(Module, AbsentFormatsFailCleanlyFromManyThreads) {
         EXPECT_EQ(codes[t], 2);
         EXPECT_NE(texts[t].find("RAF files are not supported by this build"), std::string::npos) << texts[t];
     }
+    std::filesystem::remove(file);
+}
+
+TEST(Module, DecodesAndPreviewsADng) {
+    Plugin p;
+    ASSERT_NE(p.handle, nullptr);
+    fixtures::DngSpec spec;
+    spec.data = fixtures::DngData::LosslessJpeg;
+    const auto bytes = fixtures::build_dng(spec);
+    const auto file = std::filesystem::temp_directory_path() / "brisco_module_photo.dng";
+    std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    const std::string path = file.string();
+
+    RawDecodeOutput out{};
+    RawErrorOutput err{};
+    ASSERT_EQ(p.decode(reinterpret_cast<const std::uint8_t*>(path.data()), path.size(), &out, &err), 0) << text(err);
+    EXPECT_EQ(std::vector<std::uint16_t>(out.samples, out.samples + out.sample_count), fixtures::dng_samples(spec));
+    p.free(out.samples, out.sample_count * 2, 0);
+
+    RawPreviewOutput preview{};
+    ASSERT_EQ(p.preview(reinterpret_cast<const std::uint8_t*>(path.data()), path.size(), &preview, &err), 0);
+    EXPECT_EQ(preview.byte_count, std::uint64_t(preview.width) * preview.height * 4);
+    p.free(preview.pixels, preview.byte_count, 1);
     std::filesystem::remove(file);
 }
 

@@ -210,6 +210,14 @@ TEST(Lens, TextForm) {
               "Mounts: [\"a\", \"b\"], ID: '4:201', Keyname: 'k', Make: 'M', Model: 'L', Focal len: '50/2'");
 }
 
+TEST(Lens, TextFormEscapesOnlyMountNames) {
+    LensResolver q;
+    q.mounts = std::vector<std::string>{"a\"b\\c", "d\ne\x01"};
+    q.key = "it's";
+    EXPECT_EQ(fmt::format("{}", q), "Mounts: [\"a\\\"b\\\\c\", \"d\\ne\\u{1}\"], Keyname: 'it's'");
+    EXPECT_EQ(q.fmt(), fmt::format("{}", q));
+}
+
 TEST(Lens, SchemaFaults) {
     struct Case {
         std::string_view text;

@@ -1,8 +1,8 @@
-#include "app/settings/config_dir.hpp"
+#include "core/os/config_dir.hpp"
 
 #include <cstdlib>
 
-namespace vantrel {
+namespace vantrel_core::os {
 
 std::optional<std::filesystem::path> config_dir() {
     std::filesystem::path base;
@@ -14,7 +14,8 @@ std::optional<std::filesystem::path> config_dir() {
     } else {
         return std::nullopt;
     }
+    // A base ending in a separator gets no second one.
     return base / "vantrel";
 }
 
-}  // namespace vantrel
+}  // namespace vantrel_core::os

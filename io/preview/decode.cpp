@@ -1,0 +1,147 @@
+#include "io/preview/decode.hpp"
+
+#include <cstdio>
+// jpeglib.h needs FILE and size_t declared first.
+#include <csetjmp>
+#include <jpeglib.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <vector>
+
+namespace vantrel_io::preview {
+namespace {
+
+using vantrel_core::image::Image;
+
+// Decoded pixels above this count are refused before anything is allocated.
+constexpr std::uint64_t max_pixels = std::uint64_t{1} << 28;
+// libjpeg's own working memory (a progressive frame's coefficients, say).
+constexpr long max_decoder_memory = 1L << 30;
+
+struct ErrorManager {
+    jpeg_error_mgr base;
+    std::jmp_buf jump;
+    std::array<char, JMSG_LENGTH_MAX> message;
+};
+
+void on_error(j_common_ptr info) {
+    auto* err = reinterpret_cast<ErrorManager*>(info->err);
+    (*info->err->format_message)(info, err->message.data());
+    std::longjmp(err->jump, 1);
+}
+
+// Warnings (a stream that ends early, say) are not failures.
+void on_message(j_common_ptr) {}
+
+struct Decoder {
+    jpeg_decompress_struct info{};
+    ErrorManager err{};
+    bool created = false;
+
+    Decoder() {
+        info.err = jpeg_std_error(&err.base);
+        err.base.error_exit = on_error;
+        err.base.output_message = on_message;
+    }
+    ~Decoder() {
+        if (created) jpeg_destroy_decompress(&info);
+    }
+    Decoder(const Decoder&) = delete;
+    Decoder& operator=(const Decoder&) = delete;
+};
+
+enum class Step { ok, failed, no_frame };
+
+// The functions that call into libjpeg hold only trivially destructible locals, so the long
+// jump out of an error skips no destructor.
+Step read_header(Decoder& d, std::span<const std::uint8_t> bytes) {
+    if (setjmp(d.err.jump)) return Step::failed;
+    jpeg_create_decompress(&d.info);
+    d.created = true;
+    d.info.mem->max_memory_to_use = max_decoder_memory;
+    jpeg_mem_src(&d.info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    return jpeg_read_header(&d.info, FALSE) == JPEG_HEADER_OK ? Step::ok : Step::no_frame;
+}
+
+bool start(Decoder& d, unsigned denominator, J_COLOR_SPACE out_space) {
+    if (setjmp(d.err.jump)) return false;
+    d.info.scale_num = 1;
+    d.info.scale_denom = denominator;
+    d.info.out_color_space = out_space;
+    jpeg_calc_output_dimensions(&d.info);
+    return true;
+}
+
+bool begin(Decoder& d) {
+    if (setjmp(d.err.jump)) return false;
+    jpeg_start_decompress(&d.info);
+    return true;
+}
+
+// Reads rows into `out` (row_bytes each); the count of rows read, or -1 on an error.
+long read_rows(Decoder& d, std::uint8_t* out, std::size_t row_bytes, JDIMENSION rows) {
+    if (setjmp(d.err.jump)) return -1;
+    JDIMENSION done = 0;
+    while (d.info.output_scanline < rows) {
+        JSAMPROW row = out + std::size_t{done} * row_bytes;
+        const JDIMENSION n = jpeg_read_scanlines(&d.info, &row, 1);
+        if (n == 0) break;
+        done += n;
+    }
+    return static_cast<long>(done);
+}
+
+base::Error decoder_error(const Decoder& d) { return base::Error(std::string(d.err.message.data())); }
+
+unsigned scale_factor(std::uint32_t width, std::uint32_t height, std::uint32_t target) {
+    const std::uint32_t long_side = std::max(width, height);
+    for (const unsigned f : {8u, 4u, 2u})
+        if (long_side / f >= target) return f;
+    return 1;
+}
+
+}  // namespace
+
+base::Result<Image> decode_jpeg(std::span<const std::uint8_t> bytes, std::uint32_t target_long_side) {
+    Decoder d;
+    switch (read_header(d, bytes)) {
+        case Step::failed: return std::unexpected(decoder_error(d));
+        case Step::no_frame: return base::fail("not a JPEG");
+        case Step::ok: break;
+    }
+    const int components = d.info.num_components;
+    const bool grey = components == 1 && d.info.data_precision <= 8;
+    if (!grey && components != 3) {
+        if (components == 1) return base::fail("unsupported JPEG pixels L16");
+        if (components == 4) return base::fail("unsupported JPEG pixels CMYK32");
+        return base::fail("unsupported JPEG pixels " + std::to_string(components) + " components");
+    }
+    const unsigned f = scale_factor(d.info.image_width, d.info.image_height, target_long_side);
+    if (!start(d, f, grey ? JCS_GRAYSCALE : JCS_EXT_RGBA)) return std::unexpected(decoder_error(d));
+    const std::uint32_t width = d.info.output_width;
+    const std::uint32_t height = d.info.output_height;
+    if (std::uint64_t{width} * height > max_pixels)
+        return base::fail("JPEG too large: " + std::to_string(width) + " × " + std::to_string(height) + " px");
+    if (!begin(d)) return std::unexpected(decoder_error(d));
+
+    const std::size_t in_channels = grey ? 1 : 4;
+    std::vector<std::uint8_t> pixels(std::size_t{width} * height * 4);
+    std::vector<std::uint8_t> grey_rows;
+    if (grey) grey_rows.resize(std::size_t{width} * height);
+    std::uint8_t* target = grey ? grey_rows.data() : pixels.data();
+    const long rows = read_rows(d, target, std::size_t{width} * in_channels, height);
+    if (rows < 0) return std::unexpected(decoder_error(d));
+    if (static_cast<std::uint64_t>(rows) < height || width == 0 || height == 0) return base::fail("JPEG size mismatch");
+    if (grey) {
+        for (std::size_t i = 0; i < grey_rows.size(); ++i) {
+            std::uint8_t* p = pixels.data() + i * 4;
+            p[0] = p[1] = p[2] = grey_rows[i];
+            p[3] = 255;
+        }
+    }
+    return Image::rgba8(width, height, std::move(pixels));
+}
+
+}  // namespace vantrel_io::preview

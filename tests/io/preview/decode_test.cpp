@@ -1,0 +1,131 @@
+#include "io/preview/decode.hpp"
+
+#include "preview_fixtures.hpp"
+
+#include <gtest/gtest.h>
+
+namespace preview = vantrel_io::preview;
+namespace image = vantrel_core::image;
+using fixtures::Bytes;
+
+TEST(PreviewDecode, DctScaleFollowsTheTarget) {
+    // The rule of the 6000 × 4000 examples at a tenth of the size.
+    const Bytes jpeg = preview_fixtures::encode_jpeg(600, 400, 3);
+    struct Case {
+        std::uint32_t target, width, height;
+    };
+    for (const Case c : {Case{25, 75, 50}, Case{100, 150, 100}, Case{200, 300, 200}, Case{400, 600, 400},
+                         Case{601, 600, 400}, Case{0, 75, 50}}) {
+        const auto got = preview::decode_jpeg(jpeg, c.target);
+        ASSERT_TRUE(got) << got.error().message();
+        EXPECT_EQ(got->width, c.width) << c.target;
+        EXPECT_EQ(got->height, c.height) << c.target;
+        EXPECT_EQ(got->layout, image::Layout::Rgba8);
+        EXPECT_EQ(got->as<std::uint8_t>().size(), std::size_t{c.width} * c.height * 4);
+    }
+    // Scaled sizes round up.
+    const auto odd = preview::decode_jpeg(preview_fixtures::encode_jpeg(601, 401, 3), 0);
+    ASSERT_TRUE(odd);
+    EXPECT_EQ(odd->width, 76u);
+    EXPECT_EQ(odd->height, 51u);
+}
+
+TEST(PreviewDecode, PixelLayouts) {
+    const auto colour = preview::decode_jpeg(preview_fixtures::encode_jpeg(16, 16, 3), 16);
+    ASSERT_TRUE(colour);
+    const auto& c = colour->as<std::uint8_t>();
+    // Pixel (5, 2): (25, 65, 105) as encoded, within the JPEG's loss.
+    const std::size_t at = (2 * 16 + 5) * 4;
+    EXPECT_NEAR(c[at], 25, 6);
+    EXPECT_NEAR(c[at + 1], 65, 6);
+    EXPECT_NEAR(c[at + 2], 105, 6);
+    EXPECT_EQ(c[at + 3], 255);
+
+    const auto grey = preview::decode_jpeg(preview_fixtures::encode_jpeg(24, 8, 1), 24);
+    ASSERT_TRUE(grey);
+    const auto& g = grey->as<std::uint8_t>();
+    for (std::size_t i = 0; i < g.size(); i += 4) {
+        ASSERT_EQ(g[i], g[i + 1]);
+        ASSERT_EQ(g[i], g[i + 2]);
+        ASSERT_EQ(g[i + 3], 255);
+    }
+
+    const auto cmyk = preview::decode_jpeg(preview_fixtures::encode_jpeg(8, 8, 4), 8);
+    ASSERT_FALSE(cmyk);
+    EXPECT_EQ(cmyk.error().message(), "unsupported JPEG pixels CMYK32");
+}
+
+TEST(PreviewDecode, DamagedStreams) {
+    const Bytes good = preview_fixtures::encode_jpeg(64, 48, 3);
+    // Tables only: SOI, the quantisation tables and EOI, without a frame.
+    Bytes tables{0xFF, 0xD8, 0xFF, 0xDB, 0x00, 0x43, 0x00};
+    tables.resize(tables.size() + 64, 1);
+    tables.push_back(0xFF);
+    tables.push_back(0xD9);
+    const auto no_frame = preview::decode_jpeg(tables, 10);
+    ASSERT_FALSE(no_frame);
+    EXPECT_EQ(no_frame.error().message(), "not a JPEG");
+
+    for (const Bytes& bad : {Bytes{}, Bytes(100, 0x42), Bytes(good.begin(), good.begin() + 2)}) {
+        const auto got = preview::decode_jpeg(bad, 10);
+        ASSERT_FALSE(got);
+        EXPECT_FALSE(got.error().message().empty());
+    }
+
+    // Cut anywhere: an error or an image of the full size, never a crash.
+    for (std::size_t cut = 3; cut < good.size(); cut += 7) {
+        const auto got = preview::decode_jpeg(std::span(good).first(cut), 64);
+        if (got) {
+            EXPECT_EQ(got->width, 64u);
+            EXPECT_EQ(got->as<std::uint8_t>().size(), 64u * 48u * 4u);
+        }
+    }
+    // Flipped bytes inside the scan.
+    for (std::size_t at = good.size() / 2; at + 1 < good.size(); at += 13) {
+        Bytes damaged = good;
+        damaged[at] ^= 0x5A;
+        (void)preview::decode_jpeg(damaged, 8);
+    }
+}
+
+TEST(PreviewDecode, HugeFramesAreRefusedBeforeAllocating) {
+    Bytes huge = preview_fixtures::encode_jpeg(8, 8, 3);
+    // Patch the frame header to 60000 × 60000 (libjpeg itself stops at 65500).
+    for (std::size_t i = 2; i + 8 < huge.size(); ++i)
+        if (huge[i] == 0xFF && huge[i + 1] == 0xC0) {
+            huge[i + 5] = huge[i + 7] = 0xEA;
+            huge[i + 6] = huge[i + 8] = 0x60;
+            break;
+        }
+    const auto got = preview::decode_jpeg(huge, 60000);
+    ASSERT_FALSE(got);
+    EXPECT_EQ(got.error().message(), "JPEG too large: 60000 × 60000 px");
+}
+
+TEST(PreviewOrient, EveryOrientation) {
+    // A 3 × 2 image whose pixel (x, y) has red 10 × y + x.
+    std::vector<std::uint8_t> px;
+    for (std::uint8_t y = 0; y < 2; ++y)
+        for (std::uint8_t x = 0; x < 3; ++x) px.insert(px.end(), {static_cast<std::uint8_t>(10 * y + x), 0, 0, 255});
+    const image::Image src = image::Image::rgba8(3, 2, px);
+    struct Case {
+        std::uint16_t orientation;
+        std::uint32_t width, height;
+        std::vector<std::uint8_t> reds;  // row by row
+    };
+    const Case cases[] = {
+        {1, 3, 2, {0, 1, 2, 10, 11, 12}},      {0, 3, 2, {0, 1, 2, 10, 11, 12}},
+        {9, 3, 2, {0, 1, 2, 10, 11, 12}},      {2, 3, 2, {2, 1, 0, 12, 11, 10}},
+        {3, 3, 2, {12, 11, 10, 2, 1, 0}},      {4, 3, 2, {10, 11, 12, 0, 1, 2}},
+        {5, 2, 3, {0, 10, 1, 11, 2, 12}},      {6, 2, 3, {10, 0, 11, 1, 12, 2}},
+        {7, 2, 3, {12, 2, 11, 1, 10, 0}},      {8, 2, 3, {2, 12, 1, 11, 0, 10}},
+    };
+    for (const Case& c : cases) {
+        const image::Image out = preview::orient(src, c.orientation);
+        EXPECT_EQ(out.width, c.width) << c.orientation;
+        EXPECT_EQ(out.height, c.height) << c.orientation;
+        std::vector<std::uint8_t> reds;
+        for (std::size_t i = 0; i < out.as<std::uint8_t>().size(); i += 4) reds.push_back(out.as<std::uint8_t>()[i]);
+        EXPECT_EQ(reds, c.reds) << c.orientation;
+    }
+}
