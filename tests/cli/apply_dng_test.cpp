@@ -20,7 +20,7 @@ constexpr std::uint32_t W = 96, H = 64;
 // Quadrants in linear light: red, green / blue, grey.
 constexpr std::array<std::array<double, 3>, 4> quadrants{{{0.5, 0.05, 0.05}, {0.05, 0.4, 0.05}, {0.05, 0.05, 0.5}, {0.18, 0.18, 0.18}}};
 
-fs::path write_dng(const fs::path& path) {
+fs::path write_dng(const fs::path& path, const std::vector<std::pair<std::uint32_t, std::uint32_t>>& dead = {}) {
     fixtures::DngSpec spec;
     spec.width = W;
     spec.height = H;
@@ -37,6 +37,7 @@ fs::path write_dng(const fs::path& path) {
             const double v = y % 2 == 0 ? (x % 2 == 0 ? c[0] : c[1]) : (x % 2 == 0 ? c[1] : c[2]);
             spec.samples.push_back(static_cast<std::uint16_t>(std::lround(512 + v * (16383 - 512))));
         }
+    for (const auto& [x, y] : dead) spec.samples[std::size_t{y} * W + x] = 512;
     const auto bytes = fixtures::build_dng(spec);
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return path;
@@ -96,6 +97,26 @@ TEST(ApplyDng, DefaultAndBusyEdit) {
         const auto was = pixel(a->image, bx + 24, by + 16);
         EXPECT_GT(got[0] + got[1] + got[2], was[0] + was[1] + was[2] + 20) << "busy " << q;
     }
+    fs::remove_all(dir);
+}
+
+TEST(ApplyDng, DeadPixelsAreCountedAndFixedUnlessToldNot) {
+    ::setenv("VANTREL_BRISCO_LIB", BRISCO_SO, 1);
+    const fs::path dir = fs::path(testing::TempDir()) / ("tavik-dng-dead-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    // Two green sites of the flat grey quadrant read black.
+    const auto in = write_dng(dir / "dead.dng", {{71, 50}, {80, 57}});
+    const Ran kept = run_tavik({"apply", in.string(), "--no-defect-fix", "-o", (dir / "kept.jpg").string()});
+    ASSERT_EQ(kept.status, 0) << kept.err;
+    EXPECT_TRUE(kept.out.ends_with("\nSensor: 0 hot \u00b7 2 dead pixels not fixed\n")) << kept.out;
+    const Ran fixed = run_tavik({"apply", in.string(), "-o", (dir / "fixed.jpg").string()});
+    ASSERT_EQ(fixed.status, 0) << fixed.err;
+    EXPECT_TRUE(fixed.out.ends_with("\nSensor: 0 hot \u00b7 2 dead pixels fixed\n")) << fixed.out;
+    // A sensor without defects prints no sensor line.
+    const Ran clean = run_tavik({"apply", write_dng(dir / "clean.dng").string(), "-o", (dir / "clean.jpg").string()});
+    ASSERT_EQ(clean.status, 0) << clean.err;
+    EXPECT_EQ(clean.out.find("Sensor:"), std::string::npos) << clean.out;
     fs::remove_all(dir);
 }
 
