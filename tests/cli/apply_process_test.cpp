@@ -213,6 +213,12 @@ TEST_F(Apply, FailuresWriteNothing) {
     EXPECT_EQ(missing.status, 1);
     EXPECT_TRUE(missing.err.starts_with("Error: couldn't read " + (dir / "none.json").string() + "\n")) << missing.err;
 
+    const Ran no_photo = run_tavik({"apply", (dir / "none.jpg").string(), "-o", (dir / "a.jpg").string()});
+    EXPECT_EQ(no_photo.status, 1);
+    EXPECT_EQ(no_photo.out, "");
+    EXPECT_TRUE(no_photo.err.starts_with("Error: couldn't open " + (dir / "none.jpg").string() + "\n\nCaused by:\n"))
+        << no_photo.err;
+
     const Ran webp = run_tavik({"apply", in.string(), "-o", (dir / "a.webp").string()});
     EXPECT_EQ(webp.status, 1);
     EXPECT_EQ(webp.out, "");

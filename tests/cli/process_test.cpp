@@ -25,10 +25,11 @@ TEST(Tavik, ExitStatusesAndStreams) {
     EXPECT_EQ(bad.out, "");
     EXPECT_TRUE(bad.err.starts_with("--size: not a size: 0\n")) << bad.err;
 
-    const Ran missing = run_tavik({"apply", "no-such-photo.jpg", "-o", "out.jpg"});
-    EXPECT_EQ(missing.status, 1);
-    EXPECT_EQ(missing.out, "");
-    EXPECT_TRUE(missing.err.starts_with("Error: couldn't open no-such-photo.jpg\n\nCaused by:\n    ")) << missing.err;
+    // Refused before the GPU is asked for.
+    const Ran onto_input = run_tavik({"apply", "in.jpg", "-o", "in.jpg"});
+    EXPECT_EQ(onto_input.status, 1);
+    EXPECT_EQ(onto_input.out, "");
+    EXPECT_EQ(onto_input.err, "Error: refusing to write in.jpg: it is the input photo\n");
 }
 
 // The full benchmark renders 40 MP several times: only on request (VANTREL_SLOW_TESTS=1).
