@@ -5,6 +5,7 @@
 #include "brisco/error.hpp"
 #include "brisco/exif.hpp"
 #include "brisco/formats/tiff/ifd.hpp"
+#include "brisco/lens/lens.hpp"
 #include "brisco/rawimage/rawimage.hpp"
 #include "brisco/rawsource.hpp"
 
@@ -24,6 +25,9 @@ struct RawDecodeParams {
 // What a decoder knows of a file beside its samples; the C interface reads only `exif`.
 struct RawMetadata {
     Exif exif;
+    // The lens the database names, for decoders that resolve one.
+    std::optional<lens::LensDescription> lens;
+    std::optional<std::array<std::uint8_t, 16>> unique_image_id;
 };
 
 enum class FormatHint : std::uint8_t {
