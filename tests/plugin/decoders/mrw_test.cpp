@@ -1,0 +1,170 @@
+// Minolta MRW: header blocks, packed and unpacked samples, the WBG white balance and the EXIF
+// data of the TTW block.
+#include "fixtures/bytes.hpp"
+#include "makers_b.hpp"
+
+namespace {
+
+using namespace brisco;
+using namespace makers_b;
+using fixtures::ByteVec;
+using fixtures::Dir;
+using fixtures::Field;
+using fixtures::put_be;
+
+struct Mrw {
+    std::string model = "MRW TEST";
+    std::uint16_t width = 4, height = 2;
+    bool packed = false;
+    std::array<std::uint16_t, 4> wb{500, 256, 256, 400};
+    bool with_prd = true, with_ttw = true;
+};
+
+void block(ByteVec& out, std::uint32_t id, const ByteVec& body) {
+    put_be(out, id, 4);
+    put_be(out, body.size(), 4);
+    fixtures::put_bytes(out, body);
+}
+
+ByteVec mrw_file(const Mrw& m, const ByteVec& data) {
+    ByteVec blocks;
+    if (m.with_prd) {
+        ByteVec prd(24, 0);
+        prd[8] = static_cast<std::uint8_t>(m.height >> 8);
+        prd[9] = static_cast<std::uint8_t>(m.height);
+        prd[10] = static_cast<std::uint8_t>(m.width >> 8);
+        prd[11] = static_cast<std::uint8_t>(m.width);
+        prd[16] = m.packed ? 12 : 16;
+        block(blocks, 0x00505244, prd);
+    }
+    ByteVec wbg(4, 0);
+    for (auto v : m.wb) put_be(wbg, v, 2);
+    block(blocks, 0x00574247, wbg);
+    block(blocks, 0x00524946, ByteVec(6, 0xAB));  // RIF: skipped
+    if (m.with_ttw) {
+        fixtures::TiffFile tiff;
+        tiff.order = fixtures::Order::Big;
+        Dir exif;
+        exif.add(0x8827, Field::short_({400}));
+        Dir root;
+        root.add(0x010F, Field::ascii("Minolta Co., Ltd.")).add(0x0110, Field::ascii(m.model)).exif(exif);
+        tiff.chain = {root};
+        block(blocks, 0x00545457, tiff.build().bytes);
+    }
+    ByteVec out = fixtures::text_bytes(std::string_view("\0MRM", 4));
+    put_be(out, blocks.size(), 4);
+    fixtures::put_bytes(out, blocks);
+    fixtures::put_bytes(out, data);
+    return out;
+}
+
+ByteVec be16_words(const std::vector<std::uint16_t>& s) {
+    ByteVec out;
+    for (auto v : s) put_be(out, v, 2);
+    return out;
+}
+
+ByteVec be12_packed(const std::vector<std::uint16_t>& s) {
+    ByteVec out;
+    for (std::size_t i = 0; i < s.size(); i += 2) {
+        out.push_back(static_cast<std::uint8_t>(s[i] >> 4));
+        out.push_back(static_cast<std::uint8_t>((s[i] << 4) | (s[i + 1] >> 8)));
+        out.push_back(static_cast<std::uint8_t>(s[i + 1]));
+    }
+    return out;
+}
+
+const std::vector<std::uint16_t> FRAME = {10, 20, 30, 4095, 1000, 2000, 3000, 4000};
+
+TEST(Mrw, PackedAndUnpackedSamples) {
+    for (bool packed : {false, true}) {
+        Mrw m;
+        m.packed = packed;
+        const auto file = RawSource::from_vec(mrw_file(m, packed ? be12_packed(FRAME) : be16_words(FRAME)));
+        auto d = decoder_of(file);
+        ASSERT_TRUE(d) << d.error().message();
+        EXPECT_EQ((*d)->format_hint(), decoders::FormatHint::Mrw);
+        auto img = (*d)->raw_image(file, {}, false);
+        ASSERT_TRUE(img) << img.error().message();
+        EXPECT_EQ(img->width, 4u);
+        EXPECT_EQ(img->height, 2u);
+        EXPECT_EQ(std::vector<std::uint16_t>(samples(*img), samples(*img) + 8), FRAME);
+        expect_wb(img->wb_coeffs, {1.953125f, 1.0f, 1.5625f, NAN});
+        EXPECT_EQ(img->clean_model, "MRW Test");
+    }
+}
+
+TEST(Mrw, WhiteBalanceFromTheWbgBlock) {
+    struct Case {
+        std::string model;
+        std::array<std::uint16_t, 4> wbg;
+        std::array<float, 4> expected;
+    };
+    const Case cases[] = {
+        {"MRW TEST", {500, 256, 256, 400}, {1.953125f, 1.0f, 1.5625f, NAN}},
+        {"MRW SWAPPED", {256, 400, 500, 0}, {1.953125f, 1.0f, 1.5625f, NAN}},
+        // Blue 0 is no normal number and stays 0.
+        {"MRW TEST", {500, 256, 256, 0}, {1.953125f, 1.0f, 0.0f, NAN}},
+    };
+    for (const auto& c : cases) {
+        Mrw m;
+        m.model = c.model;
+        m.wb = c.wbg;
+        const auto file = RawSource::from_vec(mrw_file(m, be16_words(FRAME)));
+        auto d = decoder_of(file);
+        ASSERT_TRUE(d) << d.error().message();
+        auto img = (*d)->raw_image(file, {}, false);
+        ASSERT_TRUE(img) << img.error().message();
+        expect_wb(img->wb_coeffs, c.expected);
+    }
+}
+
+TEST(Mrw, FileEndsBeforeOrAtTheData) {
+    Mrw m;
+    auto bytes = mrw_file(m, {});
+    const std::size_t offset = bytes.size();
+    {
+        const auto file = RawSource::from_vec(bytes);
+        auto d = decoder_of(file);
+        ASSERT_TRUE(d) << d.error().message();
+        EXPECT_EQ(outcome((*d)->raw_image(file, {}, false)),
+                  "Failed to decode image, possibly corrupt image: decompress_12be_unpacked(): buffer too short (0 < "
+                  "16)");
+        // The decoder reads the file it is handed: one that ends a byte before the data.
+        bytes.pop_back();
+        EXPECT_EQ(outcome((*d)->raw_image(RawSource::from_vec(bytes), {}, false)),
+                  fmt::format("Failed to decode image, possibly corrupt image: I/O Error without context: "
+                              "subview_until_eof(): Offset {} is behind EOF",
+                              offset));
+    }
+}
+
+TEST(Mrw, HeaderFaults) {
+    Mrw no_prd;
+    no_prd.with_prd = false;
+    EXPECT_EQ(outcome(decoder_of(RawSource::from_vec(mrw_file(no_prd, {})))),
+              "Failed to decode image, possibly corrupt image: MRW: no PRD block found");
+    Mrw no_ttw;
+    no_ttw.with_ttw = false;
+    EXPECT_EQ(outcome(decoder_of(RawSource::from_vec(mrw_file(no_ttw, {})))),
+              "Failed to decode image, possibly corrupt image: MRW: no TTW block found");
+    // A block length past the end of the file.
+    auto bytes = mrw_file(Mrw{}, {});
+    bytes[12] = 0x7F;
+    EXPECT_NE(outcome(decoder_of(RawSource::from_vec(bytes))).find("file may be truncated"), std::string::npos);
+    // Only the magic.
+    EXPECT_NE(outcome(decoder_of(RawSource::from_vec(fixtures::text_bytes(std::string_view("\0MRM", 4))))),
+              "ok");
+}
+
+TEST(Mrw, MetadataFromTheTtwBlock) {
+    const auto file = RawSource::from_vec(mrw_file(Mrw{}, be16_words(FRAME)));
+    auto d = decoder_of(file);
+    ASSERT_TRUE(d);
+    auto m = (*d)->raw_metadata(file, {});
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->exif.iso_speed_ratings, 400);
+    EXPECT_FALSE((*d)->format_dump());
+}
+
+}  // namespace
