@@ -27,9 +27,10 @@ std::optional<std::string> first_ascii(const Ifd& ifd, std::uint16_t tag) {
     return ascii->strings.front();
 }
 
-// The crop rectangle: the file's default crop, else the camera's crop margins; margins that
-// leave nothing of the image drop the crop.
-std::optional<Rect> crop_rect(const Ifd& raw, const Camera& camera, std::uint64_t width, std::uint64_t height) {
+// The crop rectangle: the file's default crop, else the camera's crop margins. Margins wider
+// than the image leave no rectangle, which fails the decode.
+BriscoResult<std::optional<Rect>> crop_rect(const Ifd& raw, const Camera& camera, std::uint64_t width,
+                                            std::uint64_t height) {
     const TiffEntry* origin = raw.get_entry(CROP_ORIGIN);
     const TiffEntry* size = raw.get_entry(CROP_SIZE);
     if (origin && size)
@@ -37,11 +38,9 @@ std::optional<Rect> crop_rect(const Ifd& raw, const Camera& camera, std::uint64_
                     Dim2{size->value.force_u32(0), size->value.force_u32(1)}};
     if (!camera.crop_area) return std::nullopt;
     const auto [c0, c1, c2, c3] = *camera.crop_area;
-    if (c2 > width || c3 > height || c0 > width - c2 || c1 > height - c3) {
-        base::log::warn(TARGET, "TFR: crop area {}, {}, {}, {} doesn't fit a {} x {} image, no crop", c0, c1, c2, c3,
-                        width, height);
-        return std::nullopt;
-    }
+    if (c2 > width || c3 > height || c0 > width - c2 || c1 > height - c3)
+        return std::unexpected(BriscoError::decoder_failed(fmt::format(
+            "TFR: crop area [{}, {}, {}, {}] doesn't fit a {} x {} image", c0, c1, c2, c3, width, height)));
     return Rect{Point{c0, c1}, Dim2{width - c2 - c0, height - c3 - c1}};
 }
 
@@ -70,7 +69,8 @@ public:
 
         auto pixels = samples(*input, *width, *height, dummy);
         if (!pixels) return std::unexpected(pixels.error());
-        const auto crop = crop_rect(ifd, camera_, *width, *height);
+        auto crop = crop_rect(ifd, camera_, *width, *height);
+        if (!crop) return std::unexpected(crop.error());
         auto cfa = camera_.cfa();
         if (!cfa) return std::unexpected(cfa.error());
 
@@ -84,11 +84,14 @@ public:
         const std::array<float, 4> wb{1.0f / neutral->value.force_f32(0), 1.0f / neutral->value.force_f32(1),
                                       1.0f / neutral->value.force_f32(2), std::nanf("")};
 
-        auto image = RawImage::create(camera_, std::move(*pixels), 1, wb,
+        // The crop is this decoder's own; the image model must not apply the camera's margins.
+        Camera camera = camera_;
+        camera.crop_area.reset();
+        auto image = RawImage::create(std::move(camera), std::move(*pixels), 1, wb,
                                       RawPhotometricInterpretation::mosaic(std::move(*cfa)), std::move(black), white,
                                       dummy);
         if (!image) return std::unexpected(image.error());
-        image->crop_area = crop;
+        image->crop_area = *crop;
         return image;
     }
 

@@ -65,7 +65,6 @@ model = "TFR TEST"
 clean_make = "Hasselblad"
 clean_model = "TFR Test"
 color_pattern = "RGGB"
-whitepoint = 65535
 crop_area = [8, 8, 8, 8]
 
 [[cameras]]
@@ -74,7 +73,6 @@ model = "TFR PLAIN"
 clean_make = "Hasselblad"
 clean_model = "TFR Plain"
 color_pattern = "RGGB"
-whitepoint = 65535
 hints = ["uncompressed"]
 
 [[cameras]]
