@@ -45,7 +45,7 @@ public:
 
         auto wb_entry = required_entry(kodak_, DCR_WB, "DcrWB");
         if (!wb_entry) return std::unexpected(wb_entry.error());
-        auto wb = white_balance((*wb_entry)->value);
+        auto wb = white_balance((*wb_entry)->value, kodak_.endian);
         if (!wb) return std::unexpected(wb.error());
         return from_camera_samples(camera_, *wb, std::move(*pixels), dummy);
     }
@@ -57,13 +57,10 @@ public:
     FormatHint format_hint() const override { return FormatHint::Dcr; }
 
 private:
-    static BriscoResult<std::array<float, 4>> white_balance(const formats::tiff::Value& value) {
-        using Kind = formats::tiff::Value::Kind;
-        const Kind k = value.kind();
-        if (k != Kind::Byte && k != Kind::Undefined && k != Kind::Ascii && k != Kind::Unknown)
-            return std::unexpected(BriscoError::decoder_failed(
-                fmt::format("DCR: DcrWB of type {} holds no bytes", value.type_name())));
-        const auto data = value.get_data();
+    static BriscoResult<std::array<float, 4>> white_balance(const formats::tiff::Value& value, Endian endian) {
+        auto bytes = entry_bytes(value, endian, "DCR: DcrWB");
+        if (!bytes) return std::unexpected(bytes.error());
+        const auto& data = *bytes;
         if (data.size() < 46) return unknown_wb();
         const auto be16 = [&](std::size_t at) { return float((std::uint32_t(data[at]) << 8) | data[at + 1]); };
         return std::array<float, 4>{2048.0f / be16(40), 2048.0f / be16(42), 2048.0f / be16(44), std::nanf("")};

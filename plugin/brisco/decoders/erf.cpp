@@ -47,12 +47,9 @@ public:
         if (!wb_entry) return std::unexpected(BriscoError::missing_tag("EpsonWB"));
         if (wb_entry->value.count() != 256)
             return std::unexpected(BriscoError::decoder_failed("ERF: Levels count is off"));
-        using Kind = formats::tiff::Value::Kind;
-        const Kind k = wb_entry->value.kind();
-        if (k != Kind::Byte && k != Kind::Undefined && k != Kind::Ascii && k != Kind::Unknown)
-            return std::unexpected(BriscoError::decoder_failed(
-                fmt::format("ERF: EpsonWB of type {} holds no bytes", wb_entry->value.type_name())));
-        const auto data = wb_entry->value.get_data();
+        auto bytes = entry_bytes(wb_entry->value, maker_->endian, "ERF: EpsonWB");
+        if (!bytes) return std::unexpected(bytes.error());
+        const auto& data = *bytes;
         if (data.size() < 52)
             return std::unexpected(
                 BriscoError::decoder_failed(fmt::format("ERF: EpsonWB holds {} bytes, 52 needed", data.size())));

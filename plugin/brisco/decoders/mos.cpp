@@ -91,12 +91,9 @@ public:
         for (const Ifd& root : tiff_.ifds())
             if ((leaf = root.get_entry(LEAF_METADATA))) break;
         if (!leaf) return std::unexpected(BriscoError::missing_tag("LeafMetadata"));
-        using Kind = formats::tiff::Value::Kind;
-        const Kind k = leaf->value.kind();
-        if (k != Kind::Byte && k != Kind::Undefined && k != Kind::Ascii && k != Kind::Unknown)
-            return std::unexpected(BriscoError::decoder_failed(
-                fmt::format("MOS: Leaf metadata of type {} holds no bytes", leaf->value.type_name())));
-        const auto wb = mos::neutral_white_balance(leaf->value.get_data());
+        auto bytes = entry_bytes(leaf->value, tiff_.root_ifd().endian, "MOS: Leaf metadata");
+        if (!bytes) return std::unexpected(bytes.error());
+        const auto wb = mos::neutral_white_balance(*bytes);
         return from_camera_samples(camera_, wb, std::move(*pixels), dummy);
     }
 

@@ -60,3 +60,37 @@ BriscoResult<PixU16> sample_array(std::uint64_t width, std::uint64_t height, boo
 }
 
 }  // namespace brisco::decoders
+
+namespace brisco::decoders {
+
+BriscoResult<std::vector<std::uint8_t>> entry_bytes(const formats::tiff::Value& value, Endian endian,
+                                                    std::string_view what) {
+    using Kind = formats::tiff::Value::Kind;
+    std::vector<std::uint8_t> out;
+    const auto put = [&](std::uint32_t v, int bytes) {
+        for (int i = 0; i < bytes; ++i) {
+            const int shift = endian == Endian::Little ? 8 * i : 8 * (bytes - 1 - i);
+            out.push_back(static_cast<std::uint8_t>(v >> shift));
+        }
+    };
+    switch (value.kind()) {
+        case Kind::Byte:
+        case Kind::Undefined:
+        case Kind::Ascii:
+        case Kind::Unknown: {
+            const auto d = value.get_data();
+            return std::vector<std::uint8_t>(d.begin(), d.end());
+        }
+        case Kind::Short:
+            for (auto v : *value.as_short()) put(v, 2);
+            return out;
+        case Kind::Long:
+            for (auto v : *value.as_long()) put(v, 4);
+            return out;
+        default:
+            return std::unexpected(
+                BriscoError::decoder_failed(fmt::format("{} of type {} holds no bytes", what, value.type_name())));
+    }
+}
+
+}  // namespace brisco::decoders

@@ -53,3 +53,12 @@ RawMetadata tiff_metadata(const Ifd& root);
 BriscoResult<PixU16> sample_array(std::uint64_t width, std::uint64_t height, bool dummy);
 
 }  // namespace brisco::decoders
+
+namespace brisco::decoders {
+
+// The stored bytes of an entry's value: byte kinds as they are, SHORT and LONG values in the
+// directory's byte order; other types hold no bytes and fail naming `what`.
+BriscoResult<std::vector<std::uint8_t>> entry_bytes(const formats::tiff::Value& value, Endian endian,
+                                                    std::string_view what);
+
+}  // namespace brisco::decoders

@@ -132,7 +132,7 @@ TEST(Dcr, WhiteBalanceAndFailures) {
     no_lin.linearization = false;
     no_wb.wb.reset();
     short_curve.curve = identity_curve(100);
-    short_wb_type.wb = Field::short_({1, 2, 3});
+    short_wb_type.wb = Field::srational({{1, 2}});
     auto cut = data;
     cut.resize(cut.size() / 2);
     const std::string p = "Failed to decode image, possibly corrupt image: ";
@@ -141,7 +141,7 @@ TEST(Dcr, WhiteBalanceAndFailures) {
         {no_cfa, data, p + "Failed to find a IFD with CFAPattern tag"},
         {no_lin, data, p + "Couldn't find tag TiffCommonTag::DcrLinearization"},
         {no_wb, data, p + "Couldn't find tag TiffCommonTag::DcrWB"},
-        {short_wb_type, data, p + "DCR: DcrWB of type SHORT holds no bytes"},
+        {short_wb_type, data, p + "DCR: DcrWB of type SRATIONAL holds no bytes"},
         {Dcr{}, cut, p + "DCR: compressed data ends early in row 1"},
     };
     for (const auto& c : cases) EXPECT_EQ(outcome(decode(dcr_file(c.d, c.data))), c.expected);
