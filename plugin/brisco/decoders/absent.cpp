@@ -14,7 +14,6 @@ namespace {
 DecoderResult absent(std::string_view format) { return std::unexpected(not_in_this_build(format)); }
 }  // namespace
 
-DecoderResult new_mrw_jfif(const RawSource&, formats::jfif::Jfif, const CameraDb&) { return absent("MRW"); }
 DecoderResult new_raf(const RawSource&, const CameraDb&) { return absent("RAF"); }
 DecoderResult new_qtk(const RawSource&, const CameraDb&) { return absent("QTK"); }
 DecoderResult new_crw(const RawSource&, const CameraDb&) { return absent("CRW"); }

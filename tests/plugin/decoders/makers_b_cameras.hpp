@@ -49,6 +49,17 @@ whitepoint = 4095
 hints = ["swapped_wb"]
 
 [[cameras]]
+make = "Konica Minolta Photo Imaging, Inc."
+model = "JPEG TEST"
+clean_make = "Minolta"
+clean_model = "JPEG Test"
+color_pattern = "RGGB"
+whitepoint = 65535
+raw_width = 4
+raw_height = 2
+params = { offset_corr = 4 }
+
+[[cameras]]
 make = "Hasselblad"
 model = "TFR TEST"
 clean_make = "Hasselblad"

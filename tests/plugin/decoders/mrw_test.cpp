@@ -1,6 +1,8 @@
 // Minolta MRW: header blocks, packed and unpacked samples, the WBG white balance and the EXIF
 // data of the TTW block.
+#include "base/log.hpp"
 #include "fixtures/bytes.hpp"
+#include "fixtures/jfif_builder.hpp"
 #include "makers_b.hpp"
 
 namespace {
@@ -165,6 +167,63 @@ TEST(Mrw, MetadataFromTheTtwBlock) {
     ASSERT_TRUE(m);
     EXPECT_EQ(m->exif.iso_speed_ratings, 400);
     EXPECT_FALSE((*d)->format_dump());
+}
+
+// Konica Minolta JPEG files: 16-bit samples at the first APP1 segment's offset plus its length
+// plus the camera's offset correction (4 here: the segment's marker and EOI); the white balance
+// found by scanning for a level quadruple.
+
+ByteVec minolta_jpeg(std::optional<ByteVec> note, const ByteVec& data) {
+    Dir exif;
+    if (note) exif.add(37500, Field::undefined(*note));
+    Dir root;
+    root.add(0x010F, Field::ascii("Konica Minolta Photo Imaging, Inc.")).add(0x0110, Field::ascii("JPEG TEST")).exif(
+        exif);
+    fixtures::TiffFile tiff;
+    tiff.order = fixtures::Order::Big;
+    tiff.chain = {root};
+    ByteVec out = fixtures::JpegWriter().soi().app1_exif(tiff.build().bytes).eoi().bytes();
+    fixtures::put_bytes(out, data);
+    return out;
+}
+
+ByteVec mly_note(std::vector<std::uint16_t> words) {
+    ByteVec note = fixtures::text_bytes("MLY0");
+    for (auto w : words) put_be(note, w, 2);
+    return note;
+}
+
+TEST(MrwJpeg, SixteenBitSamplesAfterTheFirstApp1) {
+    struct Case {
+        std::optional<ByteVec> note;
+        std::array<float, 4> expected;
+        bool warned;
+    };
+    const Case cases[] = {
+        {mly_note({1, 300, 400, 256, 256, 7}), {300.0f / 256, 1.0f, 400.0f / 256, NAN}, false},
+        {mly_note({1, 300, 700, 256, 256, 7}), {1.0f, 1.0f, 1.0f, NAN}, false},
+        {fixtures::text_bytes("XYZ-300-400"), {1.0f, 1.0f, 1.0f, NAN}, false},
+        {std::nullopt, {1.0f, 1.0f, 1.0f, NAN}, true},
+    };
+    for (const auto& c : cases) {
+        base::log::Capture log;
+        const auto bytes = minolta_jpeg(c.note, be16_words(FRAME));
+        const auto file = RawSource::from_vec(bytes);
+        auto d = decoder_of(file);
+        ASSERT_TRUE(d) << d.error().message();
+        auto img = (*d)->raw_image(file, {}, false);
+        ASSERT_TRUE(img) << img.error().message();
+        EXPECT_EQ(std::vector<std::uint16_t>(samples(*img), samples(*img) + 8), FRAME);
+        expect_wb(img->wb_coeffs, c.expected);
+        EXPECT_EQ(log.contains("brisco::decoders::mrw", "Makernotes not found, fall back to defaults!"), c.warned);
+    }
+    // The data offset lies behind the end: the file is cut in the EOI marker.
+    auto cut = minolta_jpeg(mly_note({}), {});
+    const auto file = RawSource::from_vec(cut);
+    auto d = decoder_of(file);
+    ASSERT_TRUE(d) << d.error().message();
+    EXPECT_NE(outcome((*d)->raw_image(file, {}, false)).find("decompress_16be(): buffer too short (0 < 16)"),
+              std::string::npos);
 }
 
 }  // namespace
