@@ -31,6 +31,7 @@ public:
         auto pixels = decompress_12be_wcontrol(*input, *width, *height, dummy);
         if (!pixels) return std::unexpected(pixels.error());
 
+        if (auto ok = require_pixels(*pixels); !ok) return std::unexpected(ok.error());
         auto cfa = camera_.cfa();
         if (!cfa) return std::unexpected(cfa.error());
         std::optional<Blacklevel> black;

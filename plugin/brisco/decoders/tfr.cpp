@@ -69,6 +69,7 @@ public:
 
         auto pixels = samples(*input, *width, *height, dummy);
         if (!pixels) return std::unexpected(pixels.error());
+        if (auto ok = require_pixels(*pixels); !ok) return std::unexpected(ok.error());
         auto crop = crop_rect(ifd, camera_, *width, *height);
         if (!crop) return std::unexpected(crop.error());
         auto cfa = camera_.cfa();

@@ -41,7 +41,15 @@ BriscoResult<ByteView> padded_until_eof(const RawSource& file, std::uint64_t off
     return ByteView(keep.buffer(), endian);
 }
 
+BriscoResult<void> require_pixels(const PixU16& pixels) {
+    if (pixels.width == 0 || pixels.height == 0)
+        return std::unexpected(BriscoError::decoder_failed(
+            fmt::format("image of {} x {} pixels has no samples", pixels.width, pixels.height)));
+    return {};
+}
+
 BriscoResult<RawImage> from_camera_samples(const Camera& camera, std::array<float, 4> wb, PixU16 pixels, bool dummy) {
+    if (auto ok = require_pixels(pixels); !ok) return std::unexpected(ok.error());
     auto cfa = camera.cfa();
     if (!cfa) return std::unexpected(cfa.error());
     return RawImage::create(camera, std::move(pixels), 1, wb, RawPhotometricInterpretation::mosaic(std::move(*cfa)),

@@ -42,6 +42,10 @@ BriscoResult<ByteView> bytes_until_eof(const RawSource& file, std::uint64_t offs
 BriscoResult<ByteView> padded_until_eof(const RawSource& file, std::uint64_t offset, PaddedView& keep,
                                         Endian endian = Endian::Big);
 
+// An image without pixels (a width or height of 0 read from a file) is refused before the image
+// model, which requires samples.
+BriscoResult<void> require_pixels(const PixU16& pixels);
+
 // One sample per pixel under the camera's colour filter array, with the camera's levels.
 BriscoResult<RawImage> from_camera_samples(const Camera& camera, std::array<float, 4> wb, PixU16 pixels, bool dummy);
 

@@ -209,6 +209,9 @@ TEST(Dcs, Failures) {
     ok.height = 4;
     EXPECT_EQ(outcome(decode(dcs_file(ok, std::vector<std::uint8_t>(8)))),
               p + "decompress_8bit_wtable(): buffer too short (24 < 32)");
+    // No pixels at all.
+    ok.height = 0;
+    EXPECT_EQ(outcome(decode(dcs_file(ok, std::vector<std::uint8_t>(8)))), p + "image of 8 x 0 pixels has no samples");
 }
 
 struct Kdc {
