@@ -36,6 +36,12 @@ public:
         for (std::size_t i = 0; i < curve.size(); ++i) curve[i] = static_cast<std::uint16_t>(values.force_u64(i));
         const LookupTable table = LookupTable::create(curve);
 
+        // Every pixel takes at least half a byte of code lengths: shorter data can't hold the
+        // image, whatever size its tags claim.
+        std::uint64_t least = 0;
+        if (!dummy && (__builtin_mul_overflow(*width / 2, *height, &least) || least > input->size()))
+            return std::unexpected(BriscoError::decoder_failed(fmt::format(
+                "DCR: {} bytes of compressed data can't hold {} x {} pixels", input->size(), *width, *height)));
         auto pixels = sample_array(*width, *height, dummy);
         if (!pixels) return std::unexpected(pixels.error());
         if (!dummy) {

@@ -146,6 +146,12 @@ TEST(Dcr, WhiteBalanceAndFailures) {
     };
     for (const auto& c : cases) EXPECT_EQ(outcome(decode(dcr_file(c.d, c.data))), c.expected);
     EXPECT_NE(outcome(decode(dcr_file(short_curve, data))), "ok");
+    // Tags claiming far more pixels than the data can hold.
+    Dcr huge;
+    huge.width = 0x10000;
+    huge.height = 0x10000;
+    EXPECT_NE(outcome(decode(dcr_file(huge, data))).find("bytes of compressed data can't hold 65536 x 65536 pixels"),
+              std::string::npos);
     // A dummy decode reads no samples.
     EXPECT_TRUE(decode(dcr_file(Dcr{}, cut), true));
 }
