@@ -16,7 +16,14 @@ namespace mos {
 BriscoResult<PixU16> decode_ljpeg(ByteView data, std::uint64_t width, std::uint64_t height, bool dummy) {
     auto ljpeg = decompressors::LJPEGDecompressor::create(data.bytes());
     if (!ljpeg) return std::unexpected(ljpeg.error());
-    if (dummy) return sample_array(width, height, true);
+    if (dummy) {
+        // The same limit the band decoder applies to a full decode.
+        std::uint64_t n = 0;
+        if (__builtin_mul_overflow(width, height, &n) || n > decompressors::LJPEGDecompressor::MAX_SAMPLES)
+            return std::unexpected(
+                BriscoError::decoder_failed(fmt::format("MOS: image of {} x {} is too large", width, height)));
+        return sample_array(width, height, true);
+    }
     return ljpeg->decode_bands(width, height);
 }
 
