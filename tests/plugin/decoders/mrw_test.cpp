@@ -1,5 +1,6 @@
 // Minolta MRW: header blocks, packed and unpacked samples, the WBG white balance and the EXIF
 // data of the TTW block.
+#include "abi/convert.hpp"
 #include "base/log.hpp"
 #include "fixtures/bytes.hpp"
 #include "fixtures/jfif_builder.hpp"
@@ -224,6 +225,27 @@ TEST(MrwJpeg, SixteenBitSamplesAfterTheFirstApp1) {
     ASSERT_TRUE(d) << d.error().message();
     EXPECT_NE(outcome((*d)->raw_image(file, {}, false)).find("decompress_16be(): buffer too short (0 < 16)"),
               std::string::npos);
+}
+
+// Through the C interface's conversion with the shipped camera database.
+TEST(MrwAbi, DecodeRecordOfAShippedCamera) {
+    Mrw m;
+    m.model = "DiMAGE 7";
+    const auto file = RawSource::from_vec(mrw_file(m, be16_words(FRAME)));
+    RawDecodeOutput out{};
+    auto r = brisco::abi::decode_source(file, out);
+    ASSERT_TRUE(r) << r.error().text;
+    EXPECT_EQ(out.width, 4u);
+    EXPECT_EQ(out.height, 2u);
+    ASSERT_EQ(out.sample_count, 8u);
+    EXPECT_EQ(std::vector<std::uint16_t>(out.samples, out.samples + 8), FRAME);
+    EXPECT_FLOAT_EQ(out.white_level, 3965.0f);
+    EXPECT_FLOAT_EQ(out.wb_multipliers[0], 1.953125f);
+    EXPECT_FLOAT_EQ(out.wb_multipliers[2], 1.5625f);
+    EXPECT_STREQ(reinterpret_cast<const char*>(out.make), "Minolta");
+    EXPECT_STREQ(reinterpret_cast<const char*>(out.model), "DiMAGE 7");
+    EXPECT_EQ(out.iso, 400u);
+    std::free(out.samples);
 }
 
 }  // namespace
