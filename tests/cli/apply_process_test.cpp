@@ -176,6 +176,23 @@ TEST_F(Apply, TiffToTiffAndLongEdge) {
     EXPECT_EQ(out.height, 32u);
 }
 
+TEST_F(Apply, EveryExportChoiceReachesTheExport) {
+    const auto in = jpeg();
+    const auto out = dir / "options.jpeg";
+    const Ran ran = run_tavik({"apply", in.string(), "-o", out.string(), "--space", "display-p3", "--quality", "0",
+                               "--size", "48x32", "--sharpen", "high", "--watermark-text", "© Ana", "--metadata",
+                               "copyright", "--artist", "Ana", "--no-location"});
+    ASSERT_EQ(ran.status, 0) << ran.err;
+    EXPECT_NE(ran.out.find(" [Display P3, preset None] in "), std::string::npos) << ran.out;
+    const auto image = decoded(out);
+    EXPECT_EQ(image.width, 48u);
+    EXPECT_EQ(image.height, 32u);
+    // Quality 1: far smaller than the same size at the default 95.
+    const Ran plain = run_tavik({"apply", in.string(), "-o", (dir / "q95.jpg").string(), "--size", "48x32"});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_LT(fs::file_size(out), fs::file_size(dir / "q95.jpg"));
+}
+
 TEST_F(Apply, TemplateFedBackRendersAsNoEdit) {
     const auto in = png16();
     const auto edit = dir / "template.json";
