@@ -9,8 +9,8 @@ cd "$(dirname "$0")/.."
 build=${BUILD:-build/default}
 runs=${RUNS:-3}
 export IRISEL_ALLOW_SOFTWARE_ADAPTER=${IRISEL_ALLOW_SOFTWARE_ADAPTER:-1}
-tavik=$build/cli/tavik
-export VANTREL_BRISCO_LIB=${VANTREL_BRISCO_LIB:-$PWD/$build/plugin/abi/libvantrel_brisco.so}
+tavik=$build/bin/tavik
+export VANTREL_BRISCO_LIB=${VANTREL_BRISCO_LIB:-$PWD/$build/bin/libvantrel_brisco.so}
 [ -x "$tavik" ] || { echo "build first: scripts/build" >&2; exit 1; }
 
 work=$(mktemp -d)
