@@ -1,5 +1,6 @@
 // Kodak DCR: Kodak 65000 compressed samples through the linearisation curve of the Kodak IFD.
 #include "brisco/decoders/constructors.hpp"
+#include "brisco/decoders/container_setup.hpp"
 #include "brisco/decoders/tiff_raw.hpp"
 #include "brisco/decompressors/kodak65000.hpp"
 #include "brisco/decompressors/lookup_table.hpp"
@@ -9,7 +10,7 @@ namespace brisco::decoders {
 namespace {
 
 constexpr std::uint16_t IMAGE_WIDTH = 256, IMAGE_LENGTH = 257, STRIP_OFFSETS = 273, CFA_PATTERN = 33422;
-constexpr std::uint16_t KODAK_IFD = 33424, DCR_WB = 0x03FD, DCR_LINEARIZATION = 0x090D;
+constexpr std::uint16_t DCR_WB = 0x03FD, DCR_LINEARIZATION = 0x090D;
 
 class DcrDecoder final : public RawDecoder {
 public:
@@ -80,16 +81,9 @@ private:
 }  // namespace
 
 DecoderResult new_dcr(const RawSource& file, TiffReader tiff, const CameraDb& cameras) {
-    auto camera = camera_for_ifd(cameras, tiff.root_ifd(), "");
-    if (!camera) return std::unexpected(camera.error());
-    const TiffEntry* pointer = nullptr;
-    for (const Ifd& root : tiff.ifds())
-        if ((pointer = root.get_entry(KODAK_IFD))) break;
-    if (!pointer) return std::unexpected(BriscoError::missing_tag("KodakIFD"));
-    Cursor cursor(file.bytes());
-    auto kodak = Ifd::parse(cursor, pointer->value.force_u32(0), 0, 0, tiff.root_ifd().endian, {});
-    if (!kodak) return std::unexpected(BriscoError(kodak.error()));
-    return std::make_unique<DcrDecoder>(std::move(tiff), std::move(*camera), std::move(*kodak));
+    auto s = setup::dcr(file, std::move(tiff), cameras);
+    if (!s) return std::unexpected(s.error());
+    return std::make_unique<DcrDecoder>(std::move(s->tiff), std::move(s->camera), std::move(s->kodak));
 }
 
 }  // namespace brisco::decoders

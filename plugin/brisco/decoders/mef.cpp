@@ -1,5 +1,6 @@
 // Mamiya MEF: packed 12-bit big-endian samples from the first strip to the end of the file.
 #include "brisco/decoders/constructors.hpp"
+#include "brisco/decoders/container_setup.hpp"
 #include "brisco/decoders/tiff_raw.hpp"
 #include "brisco/decompressors/decompress.hpp"
 
@@ -43,9 +44,9 @@ private:
 }  // namespace
 
 DecoderResult new_mef(const RawSource&, TiffReader tiff, const CameraDb& cameras) {
-    auto camera = camera_for_ifd(cameras, tiff.root_ifd(), "");
-    if (!camera) return std::unexpected(camera.error());
-    return std::make_unique<MefDecoder>(std::move(tiff), std::move(*camera));
+    auto s = setup::dcs(std::move(tiff), cameras);
+    if (!s) return std::unexpected(s.error());
+    return std::make_unique<MefDecoder>(std::move(s->tiff), std::move(s->camera));
 }
 
 }  // namespace brisco::decoders
