@@ -9,7 +9,7 @@ namespace brisco::decoders {
 
 namespace {
 
-constexpr std::uint16_t IMAGE_WIDTH = 256, IMAGE_LENGTH = 257, STRIP_OFFSETS = 273, CFA_PATTERN = 33422;
+constexpr std::uint16_t CFA_PATTERN = 33422;
 constexpr std::uint16_t DCR_WB = 0x03FD, DCR_LINEARIZATION = 0x090D;
 
 class DcrDecoder final : public RawDecoder {
@@ -18,16 +18,11 @@ public:
         : tiff_(std::move(tiff)), camera_(std::move(camera)), kodak_(std::move(kodak)) {}
 
     BriscoResult<RawImage> raw_image(const RawSource& file, const RawDecodeParams&, bool dummy) const override {
-        auto raw = first_ifd_with_tag(tiff_.ifds(), CFA_PATTERN, "Failed to find a IFD with CFAPattern tag");
+        auto raw = find_raw_directory(tiff_.ifds(), CFA_PATTERN, "Failed to find a IFD with CFAPattern tag");
         if (!raw) return std::unexpected(raw.error());
-        auto width = required_u64(**raw, IMAGE_WIDTH, "ImageWidth");
-        if (!width) return std::unexpected(width.error());
-        auto height = required_u64(**raw, IMAGE_LENGTH, "ImageLength");
-        if (!height) return std::unexpected(height.error());
-        auto offset = required_u64(**raw, STRIP_OFFSETS, "StripOffsets");
-        if (!offset) return std::unexpected(offset.error());
+        const auto [_, width, height, offset] = *raw;
         PaddedView keep;
-        auto input = padded_until_eof(file, *offset, keep);
+        auto input = padded_until_eof(file, offset, keep);
         if (!input) return std::unexpected(input.error());
 
         auto linearization = required_entry(kodak_, DCR_LINEARIZATION, "DcrLinearization");
@@ -40,13 +35,13 @@ public:
         // Every pixel takes at least half a byte of code lengths: shorter data can't hold the
         // image, whatever size its tags claim.
         std::uint64_t least = 0;
-        if (!dummy && (__builtin_mul_overflow(*width / 2, *height, &least) || least > input->size()))
+        if (!dummy && (__builtin_mul_overflow(width / 2, height, &least) || least > input->size()))
             return std::unexpected(BriscoError::decoder_failed(fmt::format(
-                "DCR: {} bytes of compressed data can't hold {} x {} pixels", input->size(), *width, *height)));
-        auto pixels = sample_array(*width, *height, dummy);
+                "DCR: {} bytes of compressed data can't hold {} x {} pixels", input->size(), width, height)));
+        auto pixels = sample_array(width, height, dummy);
         if (!pixels) return std::unexpected(pixels.error());
         if (!dummy) {
-            auto done = decompressors::decode_kodak65000(*input, table, *width, *height, *pixels);
+            auto done = decompressors::decode_kodak65000(*input, table, width, height, *pixels);
             if (!done) return std::unexpected(done.error());
         }
 

@@ -8,23 +8,20 @@ namespace brisco::decoders {
 
 namespace {
 
-constexpr std::uint16_t IMAGE_WIDTH = 256, IMAGE_LENGTH = 257, STRIP_OFFSETS = 273, GRAY_RESPONSE = 291;
+constexpr std::uint16_t GRAY_RESPONSE = 291;
 
 class DcsDecoder final : public RawDecoder {
 public:
     DcsDecoder(TiffReader tiff, Camera camera) : tiff_(std::move(tiff)), camera_(std::move(camera)) {}
 
     BriscoResult<RawImage> raw_image(const RawSource& file, const RawDecodeParams&, bool dummy) const override {
-        const Ifd* raw = formats::tiff::main_image_ifd(tiff_.ifds());
-        if (!raw) return std::unexpected(BriscoError::decoder_failed("Failed to find IFD with subfile type 0"));
-        auto width = required_u64(*raw, IMAGE_WIDTH, "ImageWidth");
-        if (!width) return std::unexpected(width.error());
-        auto height = required_u64(*raw, IMAGE_LENGTH, "ImageLength");
-        if (!height) return std::unexpected(height.error());
-        auto offset = required_u64(*raw, STRIP_OFFSETS, "StripOffsets");
-        if (!offset) return std::unexpected(offset.error());
+        const Ifd* main = formats::tiff::main_image_ifd(tiff_.ifds());
+        if (!main) return std::unexpected(BriscoError::decoder_failed("Failed to find IFD with subfile type 0"));
+        auto raw = raw_directory(*main);
+        if (!raw) return std::unexpected(raw.error());
+        const auto [_, width, height, offset] = *raw;
         PaddedView keep;
-        auto input = padded_until_eof(file, *offset, keep);
+        auto input = padded_until_eof(file, offset, keep);
         if (!input) return std::unexpected(input.error());
 
         const TiffEntry* gray = nullptr;
@@ -35,7 +32,7 @@ public:
         for (std::size_t i = 0; i < curve.size(); ++i) curve[i] = static_cast<std::uint16_t>(gray->value.force_u64(i));
         const LookupTable table = LookupTable::create(curve);
 
-        auto pixels = decompress_8bit_wtable(*input, table, *width, *height, dummy);
+        auto pixels = decompress_8bit_wtable(*input, table, width, height, dummy);
         if (!pixels) return std::unexpected(pixels.error());
         return from_camera_samples(camera_, unknown_wb(), std::move(*pixels), dummy);
     }

@@ -22,6 +22,23 @@ BriscoResult<std::uint64_t> required_u64(const Ifd& ifd, std::uint16_t tag, std:
     return (*e)->value.force_u64(0);
 }
 
+BriscoResult<RawDirectory> raw_directory(const Ifd& ifd, std::uint16_t offset_tag, std::string_view offset_name) {
+    auto width = required_u64(ifd, 256, "ImageWidth");
+    if (!width) return std::unexpected(width.error());
+    auto height = required_u64(ifd, 257, "ImageLength");
+    if (!height) return std::unexpected(height.error());
+    auto offset = required_u64(ifd, offset_tag, offset_name);
+    if (!offset) return std::unexpected(offset.error());
+    return RawDirectory{&ifd, *width, *height, *offset};
+}
+
+BriscoResult<RawDirectory> find_raw_directory(std::span<const Ifd> ifds, std::uint16_t marker, std::string_view missing,
+                                              std::uint16_t offset_tag, std::string_view offset_name) {
+    auto ifd = first_ifd_with_tag(ifds, marker, missing);
+    if (!ifd) return std::unexpected(ifd.error());
+    return raw_directory(**ifd, offset_tag, offset_name);
+}
+
 BriscoResult<ByteView> bytes_until_eof(const RawSource& file, std::uint64_t offset, Endian endian) {
     auto view = file.subview_until_eof(offset);
     if (!view) return std::unexpected(BriscoError::from_io(view.error()));

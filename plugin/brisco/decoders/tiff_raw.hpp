@@ -36,6 +36,21 @@ BriscoResult<const TiffEntry*> required_entry(const Ifd& ifd, std::uint16_t tag,
 // Value 0 of a required entry, forced to an unsigned integer.
 BriscoResult<std::uint64_t> required_u64(const Ifd& ifd, std::uint16_t tag, std::string_view name);
 
+// The raw directory with what every maker decoder reads first: ImageWidth, ImageLength and the
+// first data offset (value 0 of StripOffsets, or of another tag such as TileOffsets).
+struct RawDirectory {
+    const Ifd* ifd = nullptr;
+    std::uint64_t width = 0;
+    std::uint64_t height = 0;
+    std::uint64_t offset = 0;
+};
+BriscoResult<RawDirectory> raw_directory(const Ifd& ifd, std::uint16_t offset_tag = 273,
+                                         std::string_view offset_name = "StripOffsets");
+// The same for the first directory of the tree that holds `marker`; none: DecoderFailed with `missing`.
+BriscoResult<RawDirectory> find_raw_directory(std::span<const Ifd> ifds, std::uint16_t marker, std::string_view missing,
+                                              std::uint16_t offset_tag = 273,
+                                              std::string_view offset_name = "StripOffsets");
+
 // The file from `offset` to its end; an offset beyond it is the view's I/O error.
 BriscoResult<ByteView> bytes_until_eof(const RawSource& file, std::uint64_t offset, Endian endian = Endian::Big);
 // The same followed by 16 zero bytes, all of which the unpackers may read.
