@@ -1,6 +1,5 @@
 // Epson ERF: 12-bit big-endian samples with control bytes; levels and white balance from the
 // Epson maker note.
-#include "base/log.hpp"
 #include "brisco/decoders/constructors.hpp"
 #include "brisco/decoders/tiff_raw.hpp"
 #include "brisco/decompressors/decompress.hpp"
@@ -74,15 +73,7 @@ private:
 DecoderResult new_erf(const RawSource& file, TiffReader tiff, const CameraDb& cameras) {
     auto camera = camera_for_ifd(cameras, tiff.root_ifd(), "");
     if (!camera) return std::unexpected(camera.error());
-    std::optional<Ifd> maker;
-    if (const Ifd* exif = Ifd::find_makernote_ifd(tiff.ifds())) {
-        Cursor cursor(file.bytes());
-        auto parsed = exif->parse_makernote(cursor, false);
-        if (parsed)
-            maker = std::move(*parsed);
-        else
-            base::log::warn("brisco::decoders::erf", "ERF: unreadable maker note: {}", parsed.error().message());
-    }
+    auto maker = optional_makernote(file, tiff.ifds(), "brisco::decoders::erf", "ERF");
     return std::make_unique<ErfDecoder>(std::move(tiff), std::move(*camera), std::move(maker));
 }
 

@@ -1,5 +1,7 @@
 #include "brisco/decoders/tiff_raw.hpp"
 
+#include "base/log.hpp"
+#include "brisco/cursor.hpp"
 #include "brisco/decompressors/parallel.hpp"
 
 namespace brisco::decoders {
@@ -37,6 +39,19 @@ BriscoResult<RawDirectory> find_raw_directory(std::span<const Ifd> ifds, std::ui
     auto ifd = first_ifd_with_tag(ifds, marker, missing);
     if (!ifd) return std::unexpected(ifd.error());
     return raw_directory(**ifd, offset_tag, offset_name);
+}
+
+std::optional<Ifd> optional_makernote(const RawSource& file, std::span<const Ifd> ifds, std::string_view target,
+                                      std::string_view format) {
+    const Ifd* exif = Ifd::find_makernote_ifd(ifds);
+    if (!exif) return std::nullopt;
+    Cursor cursor(file.bytes());
+    auto parsed = exif->parse_makernote(cursor, false);
+    if (!parsed) {
+        base::log::warn(target, "{}: unreadable maker note: {}", format, parsed.error().message());
+        return std::nullopt;
+    }
+    return std::move(*parsed);
 }
 
 BriscoResult<ByteView> bytes_until_eof(const RawSource& file, std::uint64_t offset, Endian endian) {

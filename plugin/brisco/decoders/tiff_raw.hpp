@@ -14,6 +14,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -50,6 +51,11 @@ BriscoResult<RawDirectory> raw_directory(const Ifd& ifd, std::uint16_t offset_ta
 BriscoResult<RawDirectory> find_raw_directory(std::span<const Ifd> ifds, std::uint16_t marker, std::string_view missing,
                                               std::uint16_t offset_tag = 273,
                                               std::string_view offset_name = "StripOffsets");
+
+// The maker note of the tree when it can be read. The note is optional to these decoders: an
+// unreadable one is logged under `target` ("<format>: unreadable maker note: ...") and left out.
+std::optional<Ifd> optional_makernote(const RawSource& file, std::span<const Ifd> ifds, std::string_view target,
+                                      std::string_view format);
 
 // The file from `offset` to its end; an offset beyond it is the view's I/O error.
 BriscoResult<ByteView> bytes_until_eof(const RawSource& file, std::uint64_t offset, Endian endian = Endian::Big);
