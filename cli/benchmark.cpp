@@ -1,3 +1,4 @@
+#include "base/duration_text.hpp"
 #include "cli/benchmark_text.hpp"
 #include "cli/internal_error.hpp"
 #include "cli/subcommands.hpp"
@@ -42,7 +43,7 @@ base::Result<void> run_benchmark_sized(std::ostream& out, std::uint32_t width, s
         handles = std::move(*requested);
         context.emplace(handles->adapter, handles->device, handles->queue);
     });
-    line(out, fmt::format("ImageManip GPU init: {}", duration_text(init)));
+    line(out, fmt::format("ImageManip GPU init: {}", base::duration_text(init)));
 
     std::optional<irisel::pipeline::Pipeline> pipeline;
     const auto build = timed([&] {
@@ -50,9 +51,9 @@ base::Result<void> run_benchmark_sized(std::ostream& out, std::uint32_t width, s
         if (!built) throw InternalError(fmt::format("Pipeline::from_image failed: {}", built.error().message()));
         pipeline.emplace(std::move(*built));
     });
-    line(out, fmt::format("GPU pipeline init: {}", duration_text(build)));
+    line(out, fmt::format("GPU pipeline init: {}", base::duration_text(build)));
 
-    line(out, fmt::format("Initial render: {}", duration_text(timed([&] { pipeline->render_image(); }))));
+    line(out, fmt::format("Initial render: {}", base::duration_text(timed([&] { pipeline->render_image(); }))));
 
     const auto preview = timed([&] {
         const auto size = pipeline->image_size();
@@ -63,13 +64,13 @@ base::Result<void> run_benchmark_sized(std::ostream& out, std::uint32_t width, s
         else
             pipeline->render_image();
     });
-    line(out, fmt::format("Preview render: {}", duration_text(preview)));
+    line(out, fmt::format("Preview render: {}", base::duration_text(preview)));
 
-    line(out, fmt::format("Consecutive render: {}", duration_text(timed([&] { pipeline->render_image(); }))));
+    line(out, fmt::format("Consecutive render: {}", base::duration_text(timed([&] { pipeline->render_image(); }))));
     const auto set = timed([&] { pipeline->set_parameters(BasicOpsParameters{0.2f, 0.0f, 1.0f, 1.0f, 1.0f}); });
-    line(out, fmt::format("Exposure set: {}", duration_text(set)));
-    line(out, fmt::format("Exposure render: {}", duration_text(timed([&] { pipeline->render_image(); }))));
-    line(out, fmt::format("Exposure consecutive render: {}", duration_text(timed([&] { pipeline->render_image(); }))));
+    line(out, fmt::format("Exposure set: {}", base::duration_text(set)));
+    line(out, fmt::format("Exposure render: {}", base::duration_text(timed([&] { pipeline->render_image(); }))));
+    line(out, fmt::format("Exposure consecutive render: {}", base::duration_text(timed([&] { pipeline->render_image(); }))));
     return {};
 }
 

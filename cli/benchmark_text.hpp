@@ -1,7 +1,5 @@
 #pragma once
-// The benchmark's pieces that need no GPU: its parameter record, the preview size and the
-// compact duration text ("1.5s", "2.5µs", "0ns").
-#include <chrono>
+// The benchmark's pieces that need no GPU: its parameter record and the preview size.
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -14,7 +12,6 @@ struct BasicOpsParameters {
     float exposure = 0, brightness = 0, contrast = 1, saturation = 1, gamma = 1;
 };
 
-std::string duration_text(std::chrono::nanoseconds time);
 // The preview of a w × h image: scaled to fit 1000 × 1000, never enlarged, each side at least 1.
 std::pair<std::uint32_t, std::uint32_t> preview_size(std::uint32_t width, std::uint32_t height);
 

@@ -2,9 +2,9 @@
 
 #include <fmt/format.h>
 
+#include "base/duration_text.hpp"
 #include "base/log.hpp"
 #include "core/io/defect_summary.hpp"
-#include "core/io/duration_text.hpp"
 #include "core/io/photo_library.hpp"
 #include "core/io/rgba_pixels.hpp"
 #include "engine/raw/binning.hpp"
@@ -48,7 +48,7 @@ base::Result<Source> load_raw(const std::filesystem::path& path, const LoadOptio
     if (decoded->engine != RawEngine::Apple) defects = find_defects(frame, options.fix_pixel_defects);
 
     base::log::debug(source_target, "Decoded RAW {} {} ({}-bit, {}) in {}", frame.make, frame.model,
-                     frame.bits_per_sample, vantrel_io::raw::display_name(decoded->engine), duration_text(since(start)));
+                     frame.bits_per_sample, vantrel_io::raw::display_name(decoded->engine), base::duration_text(since(start)));
     if (observer) observer(frame, ObservedRaw{decoded->as_shot_white, frame, recipe});
 
     Source source;
@@ -91,7 +91,7 @@ base::Result<Source> load_image(const std::filesystem::path& path) {
     } else {
         source.pixels = rgba8_pixels(std::move(decoded->image));
     }
-    base::log::debug(source_target, "Decoded image in {}", duration_text(since(start)));
+    base::log::debug(source_target, "Decoded image in {}", base::duration_text(since(start)));
     source.load_time = since(start);
     source.exposure = std::move(decoded->exposure);
     source.exposure.defects.reset();

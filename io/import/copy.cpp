@@ -1,6 +1,7 @@
 #include "io/import/import.hpp"
 
 #include "base/blake3.hpp"
+#include "base/fd.hpp"
 #include "base/files.hpp"
 #include "base/unicode.hpp"
 
@@ -19,28 +20,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using Digest = std::array<std::uint8_t, 32>;
+using base::Fd;
 
 // Retries of the name search when another writer takes a name between our look-up and rename.
 constexpr int max_rename_attempts = 16;
-
-class Fd {
-public:
-    explicit Fd(int fd = -1) : fd_(fd) {}
-    ~Fd() { close(); }
-    Fd(const Fd&) = delete;
-    Fd& operator=(const Fd&) = delete;
-    int get() const { return fd_; }
-    bool valid() const { return fd_ >= 0; }
-    int close() {
-        int rc = 0;
-        if (fd_ >= 0) rc = ::close(fd_);
-        fd_ = -1;
-        return rc;
-    }
-
-private:
-    int fd_;
-};
 
 std::unexpected<base::Error> os_failure() { return std::unexpected(base::os_error(errno)); }
 

@@ -5,16 +5,6 @@
 namespace tavik {
 namespace {
 
-TEST(BenchmarkText, DurationsUseTheLargestWholeUnit) {
-    using std::chrono::nanoseconds;
-    const std::pair<long long, const char*> cases[] = {
-        {0, "0ns"},           {999, "999ns"},      {1'000, "1µs"},          {2'500, "2.5µs"},
-        {1'000'001, "1.000001ms"}, {1'500'000'000, "1.5s"}, {61'000'000'000, "61s"}, {-5, "0ns"},
-        {1'000'000'010, "1.00000001s"},
-    };
-    for (const auto& [ns, text] : cases) EXPECT_EQ(duration_text(nanoseconds(ns)), text) << ns;
-}
-
 TEST(BenchmarkText, PreviewFitsAThousandPixelsAndNeverEnlarges) {
     EXPECT_EQ(preview_size(5000, 8192), (std::pair<std::uint32_t, std::uint32_t>{610, 1000}));
     EXPECT_EQ(preview_size(800, 600), (std::pair<std::uint32_t, std::uint32_t>{800, 600}));

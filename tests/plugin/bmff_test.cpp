@@ -220,6 +220,26 @@ TEST(Movie, CrawChildrenBehindExtraWords) {
     }
 }
 
+TEST(Movie, Cmp1TileFlags) {
+    const struct {
+        std::uint8_t flags;
+        bool cols, rows;
+    } cases[] = {{0x80, true, false}, {0x01, false, true}, {0x40, false, false}, {0x81, true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.flags);
+        b::Cmp1 params;
+        params.tile_flags = c.flags;
+        ByteVec track = b::trak(b::cat({b::stsd({b::craw(60, 40, b::cmp1(params))}), b::stsz(1, {})}));
+        auto f = read(b::cat({b::ftyp("crx ", 1, {"crx "}), b::box("moov", track), b::box("mdat", {})}));
+        ASSERT_TRUE(f.has_value()) << f.error().message();
+        const auto& cmp1 = f->moov.tracks.at(0).craw->cmp1;
+        ASSERT_TRUE(cmp1.has_value());
+        EXPECT_EQ(cmp1->has_tile_cols, c.cols);
+        EXPECT_EQ(cmp1->has_tile_rows, c.rows);
+        EXPECT_EQ(cmp1->median_bits, params.n_bits);
+    }
+}
+
 TEST(Movie, StscFirstSamples) {
     auto f = read(b::cat({b::ftyp("crx ", 1, {"crx "}),
                           b::box("moov", b::trak(b::cat({b::stsc({{1, 2, 1}, {3, 2, 1}, {5, 2, 1}}), b::stsz(1, {})}))),

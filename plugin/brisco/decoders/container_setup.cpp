@@ -125,8 +125,13 @@ BriscoResult<MrwJfifSetup> mrw_jfif(const RawSource& file, const formats::jfif::
     }
     if (auto it = camera->params.find("offset_corr"); it != camera->params.end())
         if (const auto* v = std::get_if<std::int64_t>(&it->second))
-            if (*v >= std::numeric_limits<std::int32_t>::min() && *v <= std::numeric_limits<std::int32_t>::max())
-                s.data_offset = std::uint64_t(std::int64_t(s.data_offset) + *v);
+            if (*v >= std::numeric_limits<std::int32_t>::min() && *v <= std::numeric_limits<std::int32_t>::max()) {
+                const std::int64_t offset = std::int64_t(s.data_offset) + *v;
+                if (offset < 0)
+                    return std::unexpected(failed(
+                        fmt::format("MRW: raw data offset {} lies before the start of the file", offset)));
+                s.data_offset = std::uint64_t(offset);
+            }
     s.raw_width = camera->raw_width;
     s.raw_height = camera->raw_height;
 
@@ -134,9 +139,11 @@ BriscoResult<MrwJfifSetup> mrw_jfif(const RawSource& file, const formats::jfif::
     if (!note) {
         base::log::warn(target, "Makernotes not found, fall back to defaults!");
     } else {
-        // Only a byte-typed note can carry Minolta's signature; anything else keeps the default.
+        // Only a note whose value holds bytes can carry Minolta's signature; anything else keeps
+        // the default.
+        using Kind = formats::tiff::Value::Kind;
         const auto kind = note->value.kind();
-        const bool bytes = kind == formats::tiff::Value::Kind::Byte || kind == formats::tiff::Value::Kind::Undefined;
+        const bool bytes = kind == Kind::Byte || kind == Kind::Undefined || kind == Kind::Ascii || kind == Kind::Unknown;
         const auto data = bytes ? note->value.get_data() : std::span<const std::uint8_t>{};
         if (data.size() >= 3 && data[0] == 'M' && data[1] == 'L' && data[2] == 'Y') {
             const auto b = file.bytes();

@@ -1,5 +1,6 @@
 // Kodak DCR: Kodak 65000 compressed samples through the linearisation curve of the Kodak IFD.
 #include "brisco/decoders/constructors.hpp"
+#include "brisco/decoders/container_setup.hpp"
 #include "brisco/decoders/tiff_raw.hpp"
 #include "brisco/decompressors/kodak65000.hpp"
 #include "brisco/decompressors/lookup_table.hpp"
@@ -8,8 +9,8 @@ namespace brisco::decoders {
 
 namespace {
 
-constexpr std::uint16_t IMAGE_WIDTH = 256, IMAGE_LENGTH = 257, STRIP_OFFSETS = 273, CFA_PATTERN = 33422;
-constexpr std::uint16_t KODAK_IFD = 33424, DCR_WB = 0x03FD, DCR_LINEARIZATION = 0x090D;
+constexpr std::uint16_t CFA_PATTERN = 33422;
+constexpr std::uint16_t DCR_WB = 0x03FD, DCR_LINEARIZATION = 0x090D;
 
 class DcrDecoder final : public RawDecoder {
 public:
@@ -17,16 +18,11 @@ public:
         : tiff_(std::move(tiff)), camera_(std::move(camera)), kodak_(std::move(kodak)) {}
 
     BriscoResult<RawImage> raw_image(const RawSource& file, const RawDecodeParams&, bool dummy) const override {
-        auto raw = first_ifd_with_tag(tiff_.ifds(), CFA_PATTERN, "Failed to find a IFD with CFAPattern tag");
+        auto raw = find_raw_directory(tiff_.ifds(), CFA_PATTERN, "Failed to find a IFD with CFAPattern tag");
         if (!raw) return std::unexpected(raw.error());
-        auto width = required_u64(**raw, IMAGE_WIDTH, "ImageWidth");
-        if (!width) return std::unexpected(width.error());
-        auto height = required_u64(**raw, IMAGE_LENGTH, "ImageLength");
-        if (!height) return std::unexpected(height.error());
-        auto offset = required_u64(**raw, STRIP_OFFSETS, "StripOffsets");
-        if (!offset) return std::unexpected(offset.error());
+        const auto [_, width, height, offset] = *raw;
         PaddedView keep;
-        auto input = padded_until_eof(file, *offset, keep);
+        auto input = padded_until_eof(file, offset, keep);
         if (!input) return std::unexpected(input.error());
 
         auto linearization = required_entry(kodak_, DCR_LINEARIZATION, "DcrLinearization");
@@ -39,13 +35,13 @@ public:
         // Every pixel takes at least half a byte of code lengths: shorter data can't hold the
         // image, whatever size its tags claim.
         std::uint64_t least = 0;
-        if (!dummy && (__builtin_mul_overflow(*width / 2, *height, &least) || least > input->size()))
+        if (!dummy && (__builtin_mul_overflow(width / 2, height, &least) || least > input->size()))
             return std::unexpected(BriscoError::decoder_failed(fmt::format(
-                "DCR: {} bytes of compressed data can't hold {} x {} pixels", input->size(), *width, *height)));
-        auto pixels = sample_array(*width, *height, dummy);
+                "DCR: {} bytes of compressed data can't hold {} x {} pixels", input->size(), width, height)));
+        auto pixels = sample_array(width, height, dummy);
         if (!pixels) return std::unexpected(pixels.error());
         if (!dummy) {
-            auto done = decompressors::decode_kodak65000(*input, table, *width, *height, *pixels);
+            auto done = decompressors::decode_kodak65000(*input, table, width, height, *pixels);
             if (!done) return std::unexpected(done.error());
         }
 
@@ -80,16 +76,9 @@ private:
 }  // namespace
 
 DecoderResult new_dcr(const RawSource& file, TiffReader tiff, const CameraDb& cameras) {
-    auto camera = camera_for_ifd(cameras, tiff.root_ifd(), "");
-    if (!camera) return std::unexpected(camera.error());
-    const TiffEntry* pointer = nullptr;
-    for (const Ifd& root : tiff.ifds())
-        if ((pointer = root.get_entry(KODAK_IFD))) break;
-    if (!pointer) return std::unexpected(BriscoError::missing_tag("KodakIFD"));
-    Cursor cursor(file.bytes());
-    auto kodak = Ifd::parse(cursor, pointer->value.force_u32(0), 0, 0, tiff.root_ifd().endian, {});
-    if (!kodak) return std::unexpected(BriscoError(kodak.error()));
-    return std::make_unique<DcrDecoder>(std::move(tiff), std::move(*camera), std::move(*kodak));
+    auto s = setup::dcr(file, std::move(tiff), cameras);
+    if (!s) return std::unexpected(s.error());
+    return std::make_unique<DcrDecoder>(std::move(s->tiff), std::move(s->camera), std::move(s->kodak));
 }
 
 }  // namespace brisco::decoders

@@ -1,5 +1,6 @@
 // Kodak DCS: one byte per pixel through the gray-response curve.
 #include "brisco/decoders/constructors.hpp"
+#include "brisco/decoders/container_setup.hpp"
 #include "brisco/decoders/tiff_raw.hpp"
 #include "brisco/decompressors/decompress.hpp"
 
@@ -7,23 +8,20 @@ namespace brisco::decoders {
 
 namespace {
 
-constexpr std::uint16_t IMAGE_WIDTH = 256, IMAGE_LENGTH = 257, STRIP_OFFSETS = 273, GRAY_RESPONSE = 291;
+constexpr std::uint16_t GRAY_RESPONSE = 291;
 
 class DcsDecoder final : public RawDecoder {
 public:
     DcsDecoder(TiffReader tiff, Camera camera) : tiff_(std::move(tiff)), camera_(std::move(camera)) {}
 
     BriscoResult<RawImage> raw_image(const RawSource& file, const RawDecodeParams&, bool dummy) const override {
-        const Ifd* raw = formats::tiff::main_image_ifd(tiff_.ifds());
-        if (!raw) return std::unexpected(BriscoError::decoder_failed("Failed to find IFD with subfile type 0"));
-        auto width = required_u64(*raw, IMAGE_WIDTH, "ImageWidth");
-        if (!width) return std::unexpected(width.error());
-        auto height = required_u64(*raw, IMAGE_LENGTH, "ImageLength");
-        if (!height) return std::unexpected(height.error());
-        auto offset = required_u64(*raw, STRIP_OFFSETS, "StripOffsets");
-        if (!offset) return std::unexpected(offset.error());
+        const Ifd* main = formats::tiff::main_image_ifd(tiff_.ifds());
+        if (!main) return std::unexpected(BriscoError::decoder_failed("Failed to find IFD with subfile type 0"));
+        auto raw = raw_directory(*main);
+        if (!raw) return std::unexpected(raw.error());
+        const auto [_, width, height, offset] = *raw;
         PaddedView keep;
-        auto input = padded_until_eof(file, *offset, keep);
+        auto input = padded_until_eof(file, offset, keep);
         if (!input) return std::unexpected(input.error());
 
         const TiffEntry* gray = nullptr;
@@ -34,7 +32,7 @@ public:
         for (std::size_t i = 0; i < curve.size(); ++i) curve[i] = static_cast<std::uint16_t>(gray->value.force_u64(i));
         const LookupTable table = LookupTable::create(curve);
 
-        auto pixels = decompress_8bit_wtable(*input, table, *width, *height, dummy);
+        auto pixels = decompress_8bit_wtable(*input, table, width, height, dummy);
         if (!pixels) return std::unexpected(pixels.error());
         return from_camera_samples(camera_, unknown_wb(), std::move(*pixels), dummy);
     }
@@ -53,9 +51,9 @@ private:
 }  // namespace
 
 DecoderResult new_dcs(const RawSource&, TiffReader tiff, const CameraDb& cameras) {
-    auto camera = camera_for_ifd(cameras, tiff.root_ifd(), "");
-    if (!camera) return std::unexpected(camera.error());
-    return std::make_unique<DcsDecoder>(std::move(tiff), std::move(*camera));
+    auto s = setup::dcs(std::move(tiff), cameras);
+    if (!s) return std::unexpected(s.error());
+    return std::make_unique<DcsDecoder>(std::move(s->tiff), std::move(s->camera));
 }
 
 }  // namespace brisco::decoders

@@ -1,6 +1,5 @@
 // Epson ERF: 12-bit big-endian samples with control bytes; levels and white balance from the
 // Epson maker note.
-#include "base/log.hpp"
 #include "brisco/decoders/constructors.hpp"
 #include "brisco/decoders/tiff_raw.hpp"
 #include "brisco/decompressors/decompress.hpp"
@@ -9,7 +8,7 @@ namespace brisco::decoders {
 
 namespace {
 
-constexpr std::uint16_t IMAGE_WIDTH = 256, IMAGE_LENGTH = 257, STRIP_OFFSETS = 273, CFA_PATTERN = 33422;
+constexpr std::uint16_t CFA_PATTERN = 33422;
 constexpr std::uint16_t EPSON_BLACK = 0x0401, EPSON_WB = 0x0E80;
 
 class ErfDecoder final : public RawDecoder {
@@ -18,17 +17,12 @@ public:
         : tiff_(std::move(tiff)), camera_(std::move(camera)), maker_(std::move(maker)) {}
 
     BriscoResult<RawImage> raw_image(const RawSource& file, const RawDecodeParams&, bool dummy) const override {
-        auto raw = first_ifd_with_tag(tiff_.ifds(), CFA_PATTERN, "Failed to find a IFD with CFAPattern tag");
+        auto raw = find_raw_directory(tiff_.ifds(), CFA_PATTERN, "Failed to find a IFD with CFAPattern tag");
         if (!raw) return std::unexpected(raw.error());
-        auto width = required_u64(**raw, IMAGE_WIDTH, "ImageWidth");
-        if (!width) return std::unexpected(width.error());
-        auto height = required_u64(**raw, IMAGE_LENGTH, "ImageLength");
-        if (!height) return std::unexpected(height.error());
-        auto offset = required_u64(**raw, STRIP_OFFSETS, "StripOffsets");
-        if (!offset) return std::unexpected(offset.error());
-        auto input = bytes_until_eof(file, *offset);
+        const auto [_, width, height, offset] = *raw;
+        auto input = bytes_until_eof(file, offset);
         if (!input) return std::unexpected(input.error());
-        auto pixels = decompress_12be_wcontrol(*input, *width, *height, dummy);
+        auto pixels = decompress_12be_wcontrol(*input, width, height, dummy);
         if (!pixels) return std::unexpected(pixels.error());
 
         if (auto ok = require_pixels(*pixels); !ok) return std::unexpected(ok.error());
@@ -79,15 +73,7 @@ private:
 DecoderResult new_erf(const RawSource& file, TiffReader tiff, const CameraDb& cameras) {
     auto camera = camera_for_ifd(cameras, tiff.root_ifd(), "");
     if (!camera) return std::unexpected(camera.error());
-    std::optional<Ifd> maker;
-    if (const Ifd* exif = Ifd::find_makernote_ifd(tiff.ifds())) {
-        Cursor cursor(file.bytes());
-        auto parsed = exif->parse_makernote(cursor, false);
-        if (parsed)
-            maker = std::move(*parsed);
-        else
-            base::log::warn("brisco::decoders::erf", "ERF: unreadable maker note: {}", parsed.error().message());
-    }
+    auto maker = optional_makernote(file, tiff.ifds(), "brisco::decoders::erf", "ERF");
     return std::make_unique<ErfDecoder>(std::move(tiff), std::move(*camera), std::move(maker));
 }
 

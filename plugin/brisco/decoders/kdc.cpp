@@ -118,15 +118,7 @@ private:
 DecoderResult new_kdc(const RawSource& file, TiffReader tiff, const CameraDb& cameras) {
     auto camera = camera_for_ifd(cameras, tiff.root_ifd(), "");
     if (!camera) return std::unexpected(camera.error());
-    std::optional<Ifd> maker;
-    if (const Ifd* exif = Ifd::find_makernote_ifd(tiff.ifds())) {
-        Cursor cursor(file.bytes());
-        auto parsed = exif->parse_makernote(cursor, false);
-        if (parsed)
-            maker = std::move(*parsed);
-        else
-            base::log::warn(TARGET, "KDC: unreadable maker note: {}", parsed.error().message());
-    }
+    auto maker = optional_makernote(file, tiff.ifds(), TARGET, "KDC");
     return std::make_unique<KdcDecoder>(std::move(tiff), std::move(*camera), std::move(maker));
 }
 

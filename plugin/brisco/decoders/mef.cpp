@@ -1,5 +1,6 @@
 // Mamiya MEF: packed 12-bit big-endian samples from the first strip to the end of the file.
 #include "brisco/decoders/constructors.hpp"
+#include "brisco/decoders/container_setup.hpp"
 #include "brisco/decoders/tiff_raw.hpp"
 #include "brisco/decompressors/decompress.hpp"
 
@@ -7,24 +8,19 @@ namespace brisco::decoders {
 
 namespace {
 
-constexpr std::uint16_t IMAGE_WIDTH = 256, IMAGE_LENGTH = 257, STRIP_OFFSETS = 273, CFA_PATTERN = 33422;
+constexpr std::uint16_t CFA_PATTERN = 33422;
 
 class MefDecoder final : public RawDecoder {
 public:
     MefDecoder(TiffReader tiff, Camera camera) : tiff_(std::move(tiff)), camera_(std::move(camera)) {}
 
     BriscoResult<RawImage> raw_image(const RawSource& file, const RawDecodeParams&, bool dummy) const override {
-        auto raw = first_ifd_with_tag(tiff_.ifds(), CFA_PATTERN, "Failed to find a IFD with CFAPattern tag");
+        auto raw = find_raw_directory(tiff_.ifds(), CFA_PATTERN, "Failed to find a IFD with CFAPattern tag");
         if (!raw) return std::unexpected(raw.error());
-        auto width = required_u64(**raw, IMAGE_WIDTH, "ImageWidth");
-        if (!width) return std::unexpected(width.error());
-        auto height = required_u64(**raw, IMAGE_LENGTH, "ImageLength");
-        if (!height) return std::unexpected(height.error());
-        auto offset = required_u64(**raw, STRIP_OFFSETS, "StripOffsets");
-        if (!offset) return std::unexpected(offset.error());
-        auto input = bytes_until_eof(file, *offset);
+        const auto [_, width, height, offset] = *raw;
+        auto input = bytes_until_eof(file, offset);
         if (!input) return std::unexpected(input.error());
-        auto pixels = decompress_12be(*input, *width, *height, dummy);
+        auto pixels = decompress_12be(*input, width, height, dummy);
         if (!pixels) return std::unexpected(pixels.error());
         return from_camera_samples(camera_, unknown_wb(), std::move(*pixels), dummy);
     }
@@ -43,9 +39,9 @@ private:
 }  // namespace
 
 DecoderResult new_mef(const RawSource&, TiffReader tiff, const CameraDb& cameras) {
-    auto camera = camera_for_ifd(cameras, tiff.root_ifd(), "");
-    if (!camera) return std::unexpected(camera.error());
-    return std::make_unique<MefDecoder>(std::move(tiff), std::move(*camera));
+    auto s = setup::dcs(std::move(tiff), cameras);
+    if (!s) return std::unexpected(s.error());
+    return std::make_unique<MefDecoder>(std::move(s->tiff), std::move(s->camera));
 }
 
 }  // namespace brisco::decoders

@@ -62,7 +62,7 @@ std::array<float, 4> neutral_white_balance(std::span<const std::uint8_t> data) {
 
 namespace {
 
-constexpr std::uint16_t MAKE = 271, IMAGE_WIDTH = 256, IMAGE_LENGTH = 257, COMPRESSION = 259;
+constexpr std::uint16_t MAKE = 271, COMPRESSION = 259;
 constexpr std::uint16_t TILE_OFFSETS = 324, LEAF_METADATA = 34310;
 
 class MosDecoder final : public RawDecoder {
@@ -70,25 +70,21 @@ public:
     MosDecoder(TiffReader tiff, Camera camera) : tiff_(std::move(tiff)), camera_(std::move(camera)) {}
 
     BriscoResult<RawImage> raw_image(const RawSource& file, const RawDecodeParams&, bool dummy) const override {
-        auto raw = first_ifd_with_tag(tiff_.ifds(), TILE_OFFSETS, "Failed to find a IFD with TileOffsets tag");
+        auto raw = find_raw_directory(tiff_.ifds(), TILE_OFFSETS, "Failed to find a IFD with TileOffsets tag",
+                                      TILE_OFFSETS, "TileOffsets");
         if (!raw) return std::unexpected(raw.error());
-        auto width = required_u64(**raw, IMAGE_WIDTH, "ImageWidth");
-        if (!width) return std::unexpected(width.error());
-        auto height = required_u64(**raw, IMAGE_LENGTH, "ImageLength");
-        if (!height) return std::unexpected(height.error());
-        auto offset = required_u64(**raw, TILE_OFFSETS, "TileOffsets");
-        if (!offset) return std::unexpected(offset.error());
-        auto compression = required_u64(**raw, COMPRESSION, "Compression");
+        const auto [ifd, width, height, offset] = *raw;
+        auto compression = required_u64(*ifd, COMPRESSION, "Compression");
         if (!compression) return std::unexpected(compression.error());
-        auto input = bytes_until_eof(file, *offset);
+        auto input = bytes_until_eof(file, offset);
         if (!input) return std::unexpected(input.error());
 
         BriscoResult<PixU16> pixels = std::unexpected(BriscoError::decoder_failed(""));
         if (*compression == 1)
-            pixels = tiff_.root_ifd().endian == Endian::Little ? decompress_16le(*input, *width, *height, dummy)
-                                                               : decompress_16be(*input, *width, *height, dummy);
+            pixels = tiff_.root_ifd().endian == Endian::Little ? decompress_16le(*input, width, height, dummy)
+                                                               : decompress_16be(*input, width, height, dummy);
         else if (*compression == 7 || *compression == 99)
-            pixels = mos::decode_ljpeg(*input, *width, *height, dummy);
+            pixels = mos::decode_ljpeg(*input, width, height, dummy);
         else
             return std::unexpected(
                 BriscoError::unsupported(camera_, fmt::format("MOS: unsupported compression {}", *compression)));

@@ -3,14 +3,12 @@
 // segment.
 #include "base/log.hpp"
 #include "brisco/decoders/constructors.hpp"
+#include "brisco/decoders/container_setup.hpp"
 #include "brisco/decoders/tiff_raw.hpp"
 #include "brisco/decompressors/decompress.hpp"
 
 #include <cmath>
-#include <climits>
 #include <optional>
-#include <type_traits>
-#include <variant>
 
 namespace brisco::decoders {
 
@@ -118,65 +116,17 @@ DecoderResult new_mrw(const RawSource& file, const CameraDb& cameras) {
 }
 
 DecoderResult new_mrw_jfif(const RawSource& file, formats::jfif::Jfif jfif, const CameraDb& cameras) {
-    const Ifd* exif = jfif.exif();
-    if (!exif) return std::unexpected(BriscoError::decoder_failed("No EXIF IFD found in JFIF file"));
-    auto camera = camera_for_ifd(cameras, *exif, "");
-    if (!camera) return std::unexpected(camera.error());
-
+    auto s = setup::mrw_jfif(file, jfif, cameras);
+    if (!s) return std::unexpected(s.error());
     MrwHeader h;
-    h.bits16 = true;
-    std::int64_t offset = 0;
-    for (const auto& segment : jfif.segments) {
-        const auto app1 = std::visit(
-            [](const auto& s) -> std::optional<std::int64_t> {
-                using S = std::decay_t<decltype(s)>;
-                if constexpr (std::is_same_v<S, formats::jfif::App1Exif> || std::is_same_v<S, formats::jfif::App1Xmp> ||
-                              std::is_same_v<S, formats::jfif::App1Other>)
-                    return static_cast<std::int64_t>(s.offset) + s.length;
-                return std::nullopt;
-            },
-            segment);
-        if (app1) {
-            offset = *app1;
-            break;
-        }
-    }
-    if (const auto it = camera->params.find("offset_corr"); it != camera->params.end())
-        if (const auto* v = std::get_if<std::int64_t>(&it->second); v && *v >= INT32_MIN && *v <= INT32_MAX)
-            offset += *v;
-    if (offset < 0)
-        return std::unexpected(damaged(fmt::format("raw data offset {} lies before the start of the file", offset)));
-    h.data_offset = static_cast<std::uint64_t>(offset);
-    h.width = camera->raw_width;
-    h.height = camera->raw_height;
-
-    // Neutral unless the maker note has the Minolta signature and a level quadruple precedes the
-    // raw data.
-    std::array<std::uint16_t, 4> wb{1, 1, 1, 1};
-    const TiffEntry* note = exif->get_entry_recursive(37500);
-    if (!note) {
-        base::log::warn(TARGET, "Makernotes not found, fall back to defaults!");
-    } else {
-        using Kind = formats::tiff::Value::Kind;
-        const Kind k = note->value.kind();
-        const bool has_bytes = k == Kind::Byte || k == Kind::Undefined || k == Kind::Ascii || k == Kind::Unknown;
-        const auto data = has_bytes ? note->value.get_data() : std::span<const std::uint8_t>{};
-        if (data.size() >= 3 && data[0] == 'M' && data[1] == 'L' && data[2] == 'Y') {
-            const auto bytes = file.bytes();
-            std::array<std::uint16_t, 4> last{};
-            for (std::uint64_t pos = 0; pos < h.data_offset && pos + 2 <= bytes.size(); pos += 2) {
-                last = {last[1], last[2], last[3], static_cast<std::uint16_t>((bytes[pos] << 8) | bytes[pos + 1])};
-                const auto level = [](std::uint16_t v) { return v >= 257 && v <= 639; };
-                if (level(last[0]) && level(last[1]) && last[2] == 256 && last[3] == 256) {
-                    base::log::debug(TARGET, "Found WB match: [{}, {}, {}, {}]", last[0], last[1], last[2], last[3]);
-                    wb = {last[0], 256, 256, last[1]};
-                }
-            }
-        }
-    }
-    h.wb = wb;
+    h.bits16 = s->bits_per_sample == 16;
+    h.packed = s->packed;
+    h.data_offset = s->data_offset;
+    h.width = s->raw_width;
+    h.height = s->raw_height;
+    h.wb = s->white_balance;
     h.has_wb = true;
-    return std::make_unique<MrwDecoder>(h, *exif, std::move(*camera));
+    return std::make_unique<MrwDecoder>(h, std::move(s->exif), std::move(s->camera));
 }
 
 }  // namespace brisco::decoders

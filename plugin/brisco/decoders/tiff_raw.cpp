@@ -1,5 +1,7 @@
 #include "brisco/decoders/tiff_raw.hpp"
 
+#include "base/log.hpp"
+#include "brisco/cursor.hpp"
 #include "brisco/decompressors/parallel.hpp"
 
 namespace brisco::decoders {
@@ -20,6 +22,36 @@ BriscoResult<std::uint64_t> required_u64(const Ifd& ifd, std::uint16_t tag, std:
     auto e = required_entry(ifd, tag, name);
     if (!e) return std::unexpected(e.error());
     return (*e)->value.force_u64(0);
+}
+
+BriscoResult<RawDirectory> raw_directory(const Ifd& ifd, std::uint16_t offset_tag, std::string_view offset_name) {
+    auto width = required_u64(ifd, 256, "ImageWidth");
+    if (!width) return std::unexpected(width.error());
+    auto height = required_u64(ifd, 257, "ImageLength");
+    if (!height) return std::unexpected(height.error());
+    auto offset = required_u64(ifd, offset_tag, offset_name);
+    if (!offset) return std::unexpected(offset.error());
+    return RawDirectory{&ifd, *width, *height, *offset};
+}
+
+BriscoResult<RawDirectory> find_raw_directory(std::span<const Ifd> ifds, std::uint16_t marker, std::string_view missing,
+                                              std::uint16_t offset_tag, std::string_view offset_name) {
+    auto ifd = first_ifd_with_tag(ifds, marker, missing);
+    if (!ifd) return std::unexpected(ifd.error());
+    return raw_directory(**ifd, offset_tag, offset_name);
+}
+
+std::optional<Ifd> optional_makernote(const RawSource& file, std::span<const Ifd> ifds, std::string_view target,
+                                      std::string_view format) {
+    const Ifd* exif = Ifd::find_makernote_ifd(ifds);
+    if (!exif) return std::nullopt;
+    Cursor cursor(file.bytes());
+    auto parsed = exif->parse_makernote(cursor, false);
+    if (!parsed) {
+        base::log::warn(target, "{}: unreadable maker note: {}", format, parsed.error().message());
+        return std::nullopt;
+    }
+    return std::move(*parsed);
 }
 
 BriscoResult<ByteView> bytes_until_eof(const RawSource& file, std::uint64_t offset, Endian endian) {

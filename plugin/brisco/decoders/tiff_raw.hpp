@@ -14,6 +14,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string_view>
 
@@ -35,6 +36,26 @@ BriscoResult<const Ifd*> first_ifd_with_tag(std::span<const Ifd> ifds, std::uint
 BriscoResult<const TiffEntry*> required_entry(const Ifd& ifd, std::uint16_t tag, std::string_view name);
 // Value 0 of a required entry, forced to an unsigned integer.
 BriscoResult<std::uint64_t> required_u64(const Ifd& ifd, std::uint16_t tag, std::string_view name);
+
+// The raw directory with what every maker decoder reads first: ImageWidth, ImageLength and the
+// first data offset (value 0 of StripOffsets, or of another tag such as TileOffsets).
+struct RawDirectory {
+    const Ifd* ifd = nullptr;
+    std::uint64_t width = 0;
+    std::uint64_t height = 0;
+    std::uint64_t offset = 0;
+};
+BriscoResult<RawDirectory> raw_directory(const Ifd& ifd, std::uint16_t offset_tag = 273,
+                                         std::string_view offset_name = "StripOffsets");
+// The same for the first directory of the tree that holds `marker`; none: DecoderFailed with `missing`.
+BriscoResult<RawDirectory> find_raw_directory(std::span<const Ifd> ifds, std::uint16_t marker, std::string_view missing,
+                                              std::uint16_t offset_tag = 273,
+                                              std::string_view offset_name = "StripOffsets");
+
+// The maker note of the tree when it can be read. The note is optional to these decoders: an
+// unreadable one is logged under `target` ("<format>: unreadable maker note: ...") and left out.
+std::optional<Ifd> optional_makernote(const RawSource& file, std::span<const Ifd> ifds, std::string_view target,
+                                      std::string_view format);
 
 // The file from `offset` to its end; an offset beyond it is the view's I/O error.
 BriscoResult<ByteView> bytes_until_eof(const RawSource& file, std::uint64_t offset, Endian endian = Endian::Big);

@@ -1,6 +1,5 @@
 #include "image_fixtures.hpp"
 
-#include <jpeglib.h>
 #include <png.h>
 #include <tiffio.h>
 #include <webp/encode.h>
@@ -11,6 +10,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "fixtures/jpeg_encoder.hpp"
 #include "io/fixtures/tiff.hpp"
 
 namespace image_fixtures {
@@ -57,36 +57,8 @@ Bytes encode_png(std::uint32_t width, std::uint32_t height, int channels, const 
 
 Bytes encode_jpeg(std::uint32_t width, std::uint32_t height, int channels, const std::vector<std::uint8_t>& samples,
                   const Bytes& exif) {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = width;
-    info.image_height = height;
-    info.input_components = channels;
-    info.in_color_space = channels == 1 ? JCS_GRAYSCALE : JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 100, TRUE);
-    for (int c = 0; c < info.num_components; ++c) info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
-    jpeg_start_compress(&info, TRUE);
-    if (!exif.empty()) {
-        Bytes app1{'E', 'x', 'i', 'f', 0, 0};
-        app1.insert(app1.end(), exif.begin(), exif.end());
-        jpeg_write_marker(&info, JPEG_APP0 + 1, app1.data(), static_cast<unsigned>(app1.size()));
-    }
-    const std::size_t stride = std::size_t{width} * channels;
-    while (info.next_scanline < height) {
-        JSAMPROW row = const_cast<JSAMPROW>(samples.data() + info.next_scanline * stride);
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    Bytes out(buffer, buffer + size);
-    std::free(buffer);
-    return out;
+    return codec_fixtures::encode_jpeg(samples, width, height, static_cast<std::uint32_t>(channels),
+                                       {.quality = 100, .full_chroma = true, .exif = exif});
 }
 
 Bytes encode_webp(std::uint32_t width, std::uint32_t height, const std::vector<std::uint8_t>& rgba, const Bytes& exif) {

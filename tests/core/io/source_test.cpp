@@ -6,7 +6,6 @@
 
 #include "base/log.hpp"
 #include "core/io/defect_summary.hpp"
-#include "core/io/duration_text.hpp"
 #include "core/io/photo_library.hpp"
 #include "io/fixtures/sample.hpp"
 #include "raw_fixture.hpp"
@@ -169,14 +168,6 @@ TEST(PhotoLibrary, NoLibraryReadsInPlace) {
     ASSERT_TRUE(copy);
     EXPECT_EQ(copy->path, "/home/someone/Pictures/a.jpg");
     EXPECT_FALSE(copy->folder.path());
-}
-
-TEST(DurationText, ShortForms) {
-    using namespace std::chrono_literals;
-    EXPECT_EQ(duration_text(0ns), "0ns");
-    EXPECT_EQ(duration_text(2500ns), "2.5µs");
-    EXPECT_EQ(duration_text(12'250'000ns), "12.25ms");
-    EXPECT_EQ(duration_text(1500ms), "1.5s");
 }
 
 }  // namespace

@@ -1,11 +1,9 @@
 #pragma once
 // JPEG streams for the preview tests: real ones from libjpeg in grey, RGB or CMYK, and
 // header-only stand-ins that carry just a frame size.
+#include "fixtures/jpeg_encoder.hpp"
 #include "io/fixtures/bytes.hpp"
 #include "io/fixtures/tiff.hpp"
-
-#include <cstdio>
-#include <jpeglib.h>
 
 #include <cstdlib>
 #include <functional>
@@ -18,35 +16,13 @@ using fixtures::Bytes;
 // A real baseline JPEG: sample (x, y, c) is (x * 3 + y * 5 + c * 40) mod 256, so every
 // component and position differs.
 inline Bytes encode_jpeg(std::uint32_t w, std::uint32_t h, int components) {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr err{};
-    info.err = jpeg_std_error(&err);
-    jpeg_create_compress(&info);
-    unsigned char* out = nullptr;
-    unsigned long out_size = 0;
-    jpeg_mem_dest(&info, &out, &out_size);
-    info.image_width = w;
-    info.image_height = h;
-    info.input_components = components;
-    info.in_color_space = components == 1 ? JCS_GRAYSCALE : components == 3 ? JCS_RGB : JCS_CMYK;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 95, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    std::vector<unsigned char> row(std::size_t{w} * static_cast<std::size_t>(components));
-    while (info.next_scanline < h) {
-        const std::uint32_t y = info.next_scanline;
+    const auto n = static_cast<std::uint32_t>(components);
+    std::vector<std::uint8_t> samples(std::size_t{w} * h * n);
+    for (std::uint32_t y = 0; y < h; ++y)
         for (std::uint32_t x = 0; x < w; ++x)
-            for (int c = 0; c < components; ++c)
-                row[x * static_cast<std::uint32_t>(components) + static_cast<std::uint32_t>(c)] =
-                    static_cast<unsigned char>((x * 3 + y * 5 + static_cast<std::uint32_t>(c) * 40) % 256);
-        JSAMPROW p = row.data();
-        jpeg_write_scanlines(&info, &p, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    Bytes bytes(out, out + out_size);
-    std::free(out);
-    return bytes;
+            for (std::uint32_t c = 0; c < n; ++c)
+                samples[(std::size_t{y} * w + x) * n + c] = static_cast<std::uint8_t>((x * 3 + y * 5 + c * 40) % 256);
+    return codec_fixtures::encode_jpeg(samples, w, h, n, {.quality = 95});
 }
 
 // SOI, a baseline frame header of the given size, `tail` filler bytes and EOI: enough for a

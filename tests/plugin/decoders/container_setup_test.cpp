@@ -185,4 +185,22 @@ TEST(ContainerSetup, MinoltaJpegOffsetAndWhiteBalance) {
     }
 }
 
+TEST(ContainerSetup, MinoltaJpegOffsetBeforeTheFileFails) {
+    Camera minolta = camera("Konica Minolta", "DiMAGE A200");
+    minolta.params["offset_corr"] = std::int64_t(-100000);
+    CameraDb db;
+    db.insert(minolta);
+    Dir root;
+    root.add(271, Field::ascii("Konica Minolta")).add(272, Field::ascii("DiMAGE A200"));
+    fixtures::JpegWriter w;
+    w.soi().app1_exif(tiff_bytes({root})).eoi();
+    const auto bytes = w.bytes();
+    const auto file = RawSource::from_vec(bytes);
+    auto jfif = formats::jfif::Jfif::create(file);
+    ASSERT_TRUE(jfif);
+    auto s = setup::mrw_jfif(file, *jfif, db);
+    ASSERT_FALSE(s);
+    EXPECT_NE(s.error().message().find("lies before the start of the file"), std::string::npos) << s.error().message();
+}
+
 }  // namespace

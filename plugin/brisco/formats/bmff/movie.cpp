@@ -137,9 +137,17 @@ BmffResult<std::optional<CrawBox>> read_stsd(Cursor& c, const Child& stsd) {
             inner = children(c, craw->begin + VISUAL_SAMPLE_ENTRY_LEN + extra, craw->end);
     if (!inner) return std::unexpected(inner.error());
     if (const Child* cmp1 = find(*inner, "CMP1")) {
-        auto box = Cmp1Box::read(content(c, *cmp1));
+        if (cmp1->end - cmp1->begin < 36) return std::unexpected(BmffError::text("CMP1 box is too short"));
+        // Read within the box alone, so that its fields can't run into what follows it.
+        BoxHeader local = cmp1->header;
+        local.offset = 0;
+        Cursor inside(c.data().subspan(static_cast<std::size_t>(cmp1->header.offset),
+                                       static_cast<std::size_t>(cmp1->end - cmp1->header.offset)),
+                      local.header_len);
+        auto box = Cmp1Box::read(inside, local);
         if (!box) return std::unexpected(box.error());
-        out.cmp1 = *box;
+        box->header = cmp1->header;
+        out.cmp1 = std::move(*box);
     }
     return std::optional<CrawBox>(std::move(out));
 }
@@ -208,26 +216,6 @@ BmffResult<CanonMetadata> read_canon(Cursor& c, const Child& uuid) {
 }
 
 }  // namespace
-
-BmffResult<Cmp1Box> Cmp1Box::read(std::span<const std::uint8_t> b) {
-    if (b.size() < 36) return std::unexpected(BmffError::text("CMP1 box is too short"));
-    Cmp1Box x;
-    x.version = load_u16(b.data() + 4, Endian::Big);
-    x.f_width = be32(b, 8);
-    x.f_height = be32(b, 12);
-    x.tile_width = be32(b, 16);
-    x.tile_height = be32(b, 20);
-    x.n_bits = b[24];
-    x.n_planes = b[25] >> 4;
-    x.cfa_layout = b[25] & 0x0F;
-    x.enc_type = b[26] >> 4;
-    x.image_levels = b[26] & 0x0F;
-    x.has_tile_cols = (b[27] & 0x80) != 0;
-    x.has_tile_rows = (b[27] & 0x40) != 0;
-    x.mdat_hdr_size = be32(b, 28);
-    x.median_bits = x.n_bits;
-    return x;
-}
 
 BmffResult<MovieBox> parse_boxes(Cursor& c, const BoxHeader& header) {
     auto end = header.end();

@@ -3,6 +3,7 @@
 // tables and the compressed-raw sample entry with its CMP1 box, and Canon's metadata box with
 // the TIFF structures CMT1 to CMT4.
 #include "brisco/formats/bmff/box.hpp"
+#include "brisco/formats/bmff/cr3_boxes.hpp"
 #include "brisco/formats/tiff/reader.hpp"
 
 #include <cstdint>
@@ -12,25 +13,7 @@
 namespace brisco::formats::bmff {
 
 // Canon's codec parameters of a compressed-raw track.
-struct Cmp1Box {
-    std::uint16_t version = 0;
-    std::uint32_t f_width = 0;
-    std::uint32_t f_height = 0;
-    std::uint32_t tile_width = 0;
-    std::uint32_t tile_height = 0;
-    std::uint8_t n_bits = 0;
-    std::uint8_t n_planes = 0;
-    std::uint8_t cfa_layout = 0;
-    std::uint8_t enc_type = 0;
-    std::uint8_t image_levels = 0;
-    bool has_tile_cols = false;
-    bool has_tile_rows = false;
-    std::uint32_t mdat_hdr_size = 0;
-    std::uint8_t median_bits = 0;
-
-    // Reads the box's content (the bytes after its header).
-    static BmffResult<Cmp1Box> read(std::span<const std::uint8_t> content);
-};
+using Cmp1Box = cr3::Cmp1Box;
 
 // The compressed-raw sample entry ("CRAW") of a track's sample description.
 struct CrawBox {

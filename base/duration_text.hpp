@@ -3,8 +3,8 @@
 #include <chrono>
 #include <string>
 
-namespace vantrel_core::io {
+namespace base {
 
 std::string duration_text(std::chrono::nanoseconds time);
 
-}  // namespace vantrel_core::io
+}  // namespace base

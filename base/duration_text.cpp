@@ -1,10 +1,10 @@
-#include "core/io/duration_text.hpp"
+#include "base/duration_text.hpp"
 
 #include <fmt/format.h>
 
 #include <cstdint>
 
-namespace vantrel_core::io {
+namespace base {
 
 std::string duration_text(std::chrono::nanoseconds time) {
     const std::uint64_t ns = time.count() > 0 ? static_cast<std::uint64_t>(time.count()) : 0;
@@ -27,4 +27,4 @@ std::string duration_text(std::chrono::nanoseconds time) {
     return "0ns";
 }
 
-}  // namespace vantrel_core::io
+}  // namespace base
