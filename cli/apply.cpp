@@ -1,8 +1,112 @@
+#include <fmt/format.h>
+
+#include <chrono>
+#include <optional>
+
+#include "base/files.hpp"
+#include "base/unicode.hpp"
+#include "cli/apply_records.hpp"
 #include "cli/subcommands.hpp"
+#include "core/edit/edit.hpp"
+#include "core/io/export/photo_export.hpp"
+#include "core/io/photo.hpp"
+#include "core/look/film.hpp"
+#include "core/look/preset_file.hpp"
+#include "core/look/presets.hpp"
+#include "core/look/stage_parameters.hpp"
+#include "core/os/config_dir.hpp"
+#include "engine/context.hpp"
+#include "io/export/destination.hpp"
 
 namespace tavik {
+namespace {
 
-// Stands in until the subcommand itself is built.
-base::Result<void> run_apply(Apply, std::ostream&) { return base::fail("the apply subcommand is not available yet"); }
+namespace look = vantrel_core::look;
+using Clock = std::chrono::steady_clock;
+using vantrel_core::edit::Edit;
+
+// Edits carry their mask paint inline; anything larger is no edit of ours.
+constexpr std::uint64_t edit_file_limit = 256u << 20;
+
+base::Result<Edit> read_edit(const std::optional<std::filesystem::path>& path) {
+    if (!path) return Edit::defaults();
+    const auto shown = path_text(*path);
+    auto text = base::read_file(*path, edit_file_limit);
+    if (!text) return base::fail(fmt::format("couldn't read {}", shown), text.error());
+    if (!base::is_valid_utf8(*text))
+        return base::fail(fmt::format("couldn't read {}", shown), base::Error("stream did not contain valid UTF-8"));
+    auto edit = Edit::from_json(*text);
+    if (!edit) return base::fail(fmt::format("{} is not a valid edit", shown), edit.error());
+    return std::move(*edit);
+}
+
+vantrel_core::io::LoadOptions open_options(const Apply& apply, const Edit& edit) {
+    return {
+        .fix_pixel_defects = !apply.no_defect_fix,
+        .raw_engine = apply.raw_engine == RawEngine::apple ? vantrel_core::edit::RawEngine::Apple
+                                                            : vantrel_core::edit::RawEngine::Brisco,
+        .edit_raw_engine = edit.raw_engine,
+    };
+}
+
+std::chrono::nanoseconds since(Clock::time_point start) {
+    return std::max(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start),
+                    std::chrono::nanoseconds(0));
+}
+
+// The LUT folder given, else the one in the configuration folder; none leaves the set empty.
+std::shared_ptr<look::film::FilmLuts> film_looks(const Apply& apply, const std::optional<std::filesystem::path>& config) {
+    auto luts = std::make_shared<look::film::FilmLuts>();
+    std::optional<std::filesystem::path> folder = apply.luts;
+    if (!folder && config) folder = look::film::default_lut_folder(*config);
+    if (folder) look::film::reload(*luts, folder);
+    return luts;
+}
+
+look::presets::PresetList preset_list(const std::optional<std::filesystem::path>& config) {
+    auto list = look::presets::builtin_presets();
+    // Unreadable preset files only make the list shorter.
+    if (config) (void)look::presets::load_user_presets(list, *config / "Presets");
+    return list;
+}
+
+}  // namespace
+
+base::Result<void> run_apply(Apply apply, std::ostream& out) {
+    // The photo is never overwritten, whatever the output's name.
+    if (auto same = vantrel_io::export_::check_destination(apply.output, apply.input); !same)
+        return base::fail(fmt::format("refusing to write {}: it is the input photo", path_text(apply.output)));
+
+    auto edit = read_edit(apply.edit);
+    if (!edit) return std::unexpected(edit.error());
+    const auto options = export_options(apply);
+    const auto load = open_options(apply, *edit);
+
+    const auto start = Clock::now();
+    auto handles = irisel::request_gpu();
+    if (!handles) return base::fail(fmt::format("no GPU: {}", handles.error().message()));
+    const irisel::GpuContext context(handles->adapter, handles->device, handles->queue);
+
+    const auto config = vantrel_core::os::config_dir();
+    look::LookContext looks{film_looks(apply, config), preset_list(config), default_look(apply)};
+
+    auto photo = vantrel_core::io::Photo::open(context, apply.input, load);
+    if (!photo) return base::fail(fmt::format("couldn't open {}", path_text(apply.input)), photo.error());
+    const auto open_time = since(start);
+
+    const std::size_t index = look::edit_preset_index(photo->facts, *edit, looks);
+    const std::string preset = index < looks.presets.size() ? looks.presets[index].name : std::string("None");
+
+    if (auto written = vantrel_core::io::export_photo(*photo, *edit, looks, apply.output, options, apply.input);
+        !written)
+        return std::unexpected(written.error());
+    const auto total = since(start);
+
+    out << summary_line({apply.input, photo->source.description, apply.output, apply.space, preset, total, open_time});
+    std::optional<DefectReport> report;
+    if (const auto& d = photo->source.exposure.defects) report = DefectReport{d->hot, d->dead, d->repaired, d->many};
+    if (const auto text = summary(report)) out << sensor_line(*text);
+    return {};
+}
 
 }  // namespace tavik

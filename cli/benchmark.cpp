@@ -28,9 +28,11 @@ void line(std::ostream& out, std::string_view text) {
 
 }  // namespace
 
-base::Result<void> run_benchmark(std::ostream& out) {
+base::Result<void> run_benchmark(std::ostream& out) { return run_benchmark_sized(out, 5000, 8192); }
+
+base::Result<void> run_benchmark_sized(std::ostream& out, std::uint32_t width, std::uint32_t height) {
     line(out, "Executing pipeline benchmarks");
-    irisel::RgbaImage8 image(5000, 8192);  // every byte zero, alpha included
+    irisel::RgbaImage8 image(width, height);  // every byte zero, alpha included
 
     std::optional<irisel::GpuHandles> handles;
     std::optional<irisel::GpuContext> context;

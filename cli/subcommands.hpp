@@ -1,5 +1,6 @@
 #pragma once
 // The subcommands of tavik. Each writes its result lines to `out` and returns success or an error.
+#include <cstdint>
 #include <ostream>
 
 #include "base/error.hpp"
@@ -8,6 +9,8 @@
 namespace tavik {
 
 base::Result<void> run_benchmark(std::ostream& out);
+// The same steps on a black image of another size (the benchmark's own is 5000 × 8192).
+base::Result<void> run_benchmark_sized(std::ostream& out, std::uint32_t width, std::uint32_t height);
 base::Result<void> run_apply(Apply apply, std::ostream& out);
 base::Result<void> run_template(std::ostream& out);
 

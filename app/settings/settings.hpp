@@ -6,6 +6,7 @@
 #include "base/error.hpp"
 #include "core/edit/edit.hpp"
 #include "core/json/error.hpp"
+#include "core/look/default_look.hpp"
 
 #include <cstdint>
 #include <filesystem>
@@ -19,17 +20,7 @@ namespace vantrel::settings {
 namespace json = vantrel_core::json;
 using RawEngine = vantrel_core::edit::RawEngine;
 
-// The look given to a RAW photo without an edit: none, the camera's own, or a named preset.
-struct DefaultLook {
-    enum class Kind : std::uint8_t { None, Camera, Preset };
-    Kind kind = Kind::Camera;
-    std::string preset;  // the preset's name when kind is Preset
-
-    static DefaultLook none() { return {Kind::None, {}}; }
-    static DefaultLook camera() { return {Kind::Camera, {}}; }
-    static DefaultLook named(std::string name) { return {Kind::Preset, std::move(name)}; }
-    bool operator==(const DefaultLook&) const = default;
-};
+using DefaultLook = vantrel_core::look::DefaultLook;
 
 enum class CopyGroup : std::uint8_t { Preset, Light, Curve, Color, ColorShift, ColorMixer, Detail, Lens, Effects };
 enum class CloudService : std::uint8_t { OneDrive, ICloud };

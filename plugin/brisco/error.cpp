@@ -1,5 +1,7 @@
 #include "brisco/error.hpp"
 
+#include "base/log.hpp"
+
 namespace brisco {
 
 BriscoError BriscoError::io_context(std::string_view context, const IoError& error, std::string_view path) {
@@ -8,6 +10,11 @@ BriscoError BriscoError::io_context(std::string_view context, const IoError& err
 
 BriscoError BriscoError::missing_tag(std::string_view tag_name) {
     return decoder_failed(fmt::format("Couldn't find tag TiffCommonTag::{}", tag_name));
+}
+
+BriscoError BriscoError::from_io(const IoError& error) {
+    base::log::error("brisco", "I/O error: {}", error.message);
+    return decoder_failed(fmt::format("I/O Error without context: {}", error.message));
 }
 
 std::string BriscoError::message() const {

@@ -39,6 +39,8 @@ public:
     static BriscoError io_context(std::string_view context, const IoError& error, std::string_view path);
     // "Couldn't find tag TiffCommonTag::<name>".
     static BriscoError missing_tag(std::string_view tag_name);
+    // A read outside the file: "I/O Error without context: {}" (logged as "I/O error: {}").
+    static BriscoError from_io(const IoError& error);
 
     const DecoderFailed* decoder_failed_value() const { return std::get_if<DecoderFailed>(&value_); }
     const Unsupported* unsupported_value() const { return std::get_if<Unsupported>(&value_); }

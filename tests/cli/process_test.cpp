@@ -1,60 +1,13 @@
 // Runs the real program to check what reaches each stream and the exit status.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include "tavik_process.hpp"
 
-#include <filesystem>
-#include <fstream>
-#include <gtest/gtest.h>
+#include <cstdlib>
 #include <regex>
-#include <sstream>
-#include <vector>
-
-extern char** environ;
 
 namespace {
 
-struct Ran {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string slurp(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
-Ran run_tavik(std::vector<std::string> args, const char* stdout_path = nullptr) {
-    const auto folder = std::filesystem::path(testing::TempDir());
-    // ctest runs each case as its own process, possibly at the same time: one file pair each.
-    const auto stem = "tavik-" + std::to_string(::getpid());
-    const auto out_path = folder / (stem + ".out"), err_path = folder / (stem + ".err");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    const std::string out_target = stdout_path ? stdout_path : out_path.string();
-    posix_spawn_file_actions_addopen(&actions, 1, out_target.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    posix_spawn_file_actions_addopen(&actions, 2, err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    args.insert(args.begin(), TAVIK_BINARY);
-    std::vector<char*> argv;
-    for (std::string& arg : args) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    Ran ran;
-    if (posix_spawn(&pid, TAVIK_BINARY, &actions, nullptr, argv.data(), environ) != 0) {
-        ADD_FAILURE() << "couldn't start " << TAVIK_BINARY;
-        return ran;
-    }
-    posix_spawn_file_actions_destroy(&actions);
-    int wait_status = 0;
-    waitpid(pid, &wait_status, 0);
-    ran.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : 1000 + WTERMSIG(wait_status);
-    if (!stdout_path) ran.out = slurp(out_path);
-    ran.err = slurp(err_path);
-    return ran;
-}
+using tavik_process::Ran;
+using tavik_process::run_tavik;
 
 TEST(Tavik, ExitStatusesAndStreams) {
     const Ran none = run_tavik({});
@@ -72,13 +25,17 @@ TEST(Tavik, ExitStatusesAndStreams) {
     EXPECT_EQ(bad.out, "");
     EXPECT_TRUE(bad.err.starts_with("--size: not a size: 0\n")) << bad.err;
 
-    const Ran stub = run_tavik({"apply", "in.jpg", "-o", "out.jpg"});
-    EXPECT_EQ(stub.status, 1);
-    EXPECT_EQ(stub.out, "");
-    EXPECT_TRUE(stub.err.starts_with("Error: ")) << stub.err;
+    // Refused before the GPU is asked for.
+    const Ran onto_input = run_tavik({"apply", "in.jpg", "-o", "in.jpg"});
+    EXPECT_EQ(onto_input.status, 1);
+    EXPECT_EQ(onto_input.out, "");
+    EXPECT_EQ(onto_input.err, "Error: refusing to write in.jpg: it is the input photo\n");
 }
 
+// The full benchmark renders 40 MP several times: only on request (VANTREL_SLOW_TESTS=1).
 TEST(Tavik, BenchmarkPrintsNineLinesWithUnits) {
+    if (const char* slow = std::getenv("VANTREL_SLOW_TESTS"); slow == nullptr || std::string(slow) != "1")
+        GTEST_SKIP() << "set VANTREL_SLOW_TESTS=1 to run the full benchmark";
     const Ran ran = run_tavik({"benchmark"});
     ASSERT_EQ(ran.status, 0) << ran.err;
     EXPECT_EQ(ran.err, "");

@@ -70,14 +70,11 @@ TEST(Run, StatusesAndStreams) {
     EXPECT_EQ(missing_output.out, "");
     EXPECT_TRUE(missing_output.err.starts_with("--output is required\n")) << missing_output.err;
 
-    for (const char* subcommand : {"apply"}) {
-        std::vector<std::string> args{subcommand};
-        if (args[0] == "apply") args.insert(args.end(), {"in.jpg", "-o", "out.jpg"});
-        const Ran stub = run_with(args);
-        EXPECT_EQ(stub.status, 1);
-        EXPECT_EQ(stub.out, "");
-        EXPECT_EQ(stub.err, fmt::format("Error: the {} subcommand is not available yet\n", subcommand));
-    }
+    // Refused before anything is opened or rendered.
+    const Ran onto_input = run_with({"apply", "in.jpg", "-o", "./in.jpg"});
+    EXPECT_EQ(onto_input.status, 1);
+    EXPECT_EQ(onto_input.out, "");
+    EXPECT_EQ(onto_input.err, "Error: refusing to write ./in.jpg: it is the input photo\n");
 }
 
 TEST(Run, TemplatePrintsTheDefaultEditThatReadsBack) {

@@ -14,10 +14,7 @@ namespace {
 DecoderResult absent(std::string_view format) { return std::unexpected(not_in_this_build(format)); }
 }  // namespace
 
-DecoderResult new_mrw(const RawSource&, const CameraDb&) { return absent("MRW"); }
-DecoderResult new_mrw_jfif(const RawSource&, formats::jfif::Jfif, const CameraDb&) { return absent("MRW"); }
 DecoderResult new_raf(const RawSource&, const CameraDb&) { return absent("RAF"); }
-DecoderResult new_ari(const RawSource&, const CameraDb&) { return absent("ARI"); }
 DecoderResult new_crw(const RawSource&, const CameraDb&) { return absent("CRW"); }
 DecoderResult new_x3f(const RawSource&, const CameraDb&) { return absent("X3F"); }
 DecoderResult new_cr3(const RawSource&, formats::bmff::Bmff, const CameraDb&) { return absent("CR3"); }
@@ -26,14 +23,7 @@ DecoderResult new_nkd(const RawSource&, Camera) { return absent("NKD"); }
 DecoderResult new_cr2(const RawSource&, TiffReader, const CameraDb&) { return absent("CR2"); }
 DecoderResult new_arw(const RawSource&, TiffReader, const CameraDb&) { return absent("ARW"); }
 DecoderResult new_iiq(const RawSource&, TiffReader, const CameraDb&) { return absent("IIQ"); }
-DecoderResult new_dcs(const RawSource&, TiffReader, const CameraDb&) { return absent("DCS"); }
-DecoderResult new_dcr(const RawSource&, TiffReader, const CameraDb&) { return absent("DCR"); }
-DecoderResult new_kdc(const RawSource&, TiffReader, const CameraDb&) { return absent("KDC"); }
 DecoderResult new_rw2(const RawSource&, TiffReader, const CameraDb&) { return absent("RW2"); }
 DecoderResult new_nef(const RawSource&, TiffReader, const CameraDb&) { return absent("NEF"); }
-DecoderResult new_tfr(const RawSource&, TiffReader, const CameraDb&) { return absent("3FR"); }
-DecoderResult new_erf(const RawSource&, TiffReader, const CameraDb&) { return absent("ERF"); }
-DecoderResult new_mef(const RawSource&, TiffReader, const CameraDb&) { return absent("MEF"); }
-DecoderResult new_mos(const RawSource&, TiffReader, const CameraDb&) { return absent("MOS"); }
 
 }  // namespace brisco::decoders

@@ -29,6 +29,7 @@ struct RawMetadata {
     // The camera's display names and the lens, for the decoders that name them.
     std::string make, model;
     std::optional<lens::LensDescription> lens;
+    std::optional<std::array<std::uint8_t, 16>> unique_image_id;
 };
 
 enum class FormatHint : std::uint8_t {

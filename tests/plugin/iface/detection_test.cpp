@@ -36,9 +36,9 @@ TEST(Detection, SignaturesComeFirst) {
     };
     const std::string pad(32, '\0');
     const Case cases[] = {
-        {std::string("\0MRM", 4) + pad, "MRW files are not supported by this build"},
+        {std::string("\0MRM", 4) + pad, "MRW: no PRD block found"},
         {"FUJIFILMCCD-RAW " + pad, "RAF files are not supported by this build"},
-        {"ARRI" + pad, "ARI files are not supported by this build"},
+        {"ARRI" + pad, "subview(): Offset 668+30 is behind EOF"},
         {"qktk" + pad, "Unknown camera, model 'QuickTake 100'"},
         {"qktn" + pad, "Unknown camera, model 'QuickTake 150'"},
         {std::string("II\x1a\0\0\0HEAPCCDR", 14) + pad, "CRW files are not supported by this build"},
@@ -69,9 +69,9 @@ TEST(Detection, TiffMakesChooseTheirDecoder) {
         {"Canon", "CR2 files are not supported"},
         {"OM Digital Solutions", "Unknown camera, model 'X1', make: 'OM Digital Solutions'"},
         {"RICOH IMAGING COMPANY, LTD.", "Unknown camera, model 'X1', make: 'RICOH IMAGING COMPANY, LTD.'"},
-        {"Hasselblad", "3FR files are not supported"},
-        {"KODAK", "DCS files are not supported"},
-        {"Kodak", "DCR files are not supported"},
+        {"Hasselblad", "Unknown camera, model 'X1', make: 'Hasselblad'"},
+        {"KODAK", "Unknown camera, model 'X1', make: 'KODAK'"},
+        {"Kodak", "Unknown camera, model 'X1', make: 'Kodak'"},
         {"nikon", "Error: Couldn't find a decoder for make \"nikon\", model 'X1', make: 'nikon', mode: ''"},
         {"   ", "Error: Couldn't find a decoder for make \"\", model 'X1', make: '', mode: ''"},
     };
@@ -97,7 +97,7 @@ TEST(Detection, DngAndModelTestsPrecedeTheMake) {
 
     Dir mos;
     mos.add(0x0131, Field::ascii("Camera Library"));
-    EXPECT_NE(outcome(tiff(mos)).find("MOS files are not supported"), std::string::npos);
+    EXPECT_NE(outcome(tiff(mos)).find("Couldn't find tag TiffCommonTag::Make"), std::string::npos);
 
     Dir nothing;
     nothing.add(0x0131, Field::ascii("Other"));

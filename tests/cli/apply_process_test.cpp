@@ -1,0 +1,246 @@
+// apply end to end: the real binary renders small photos made here, with the default edit and
+// with a crop and exposure edit, and its outputs are decoded and checked.
+#include "tavik_process.hpp"
+
+#include <array>
+#include <cmath>
+#include <regex>
+
+#include "core/edit/edit.hpp"
+#include "core/io/decode_image.hpp"
+#include "image_fixtures.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace image = vantrel_core::image;
+using tavik_process::Ran;
+using tavik_process::run_tavik;
+
+constexpr std::uint32_t W = 96, H = 64;
+// Quadrants: red, green / blue, grey.
+constexpr std::array<std::array<int, 3>, 4> quadrant_colours{{{180, 40, 40}, {40, 160, 40}, {40, 40, 180}, {100, 100, 100}}};
+
+std::array<int, 3> colour_at(std::uint32_t x, std::uint32_t y) {
+    return quadrant_colours[(y < H / 2 ? 0 : 2) + (x < W / 2 ? 0 : 1)];
+}
+
+std::vector<std::uint16_t> samples(bool sixteen) {
+    std::vector<std::uint16_t> out;
+    for (std::uint32_t y = 0; y < H; ++y)
+        for (std::uint32_t x = 0; x < W; ++x)
+            for (int c : colour_at(x, y)) out.push_back(static_cast<std::uint16_t>(sixteen ? c * 257 : c));
+    return out;
+}
+
+void write(const fs::path& path, const image_fixtures::Bytes& bytes) {
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// A colour of a decoded image on the 0..255 scale, whatever its layout.
+std::array<double, 3> pixel(const image::Image& img, std::uint32_t x, std::uint32_t y) {
+    const std::size_t n = image::channels(img.layout);
+    const std::size_t i = (std::size_t{y} * img.width + x) * n;
+    std::array<double, 3> out{};
+    for (std::size_t c = 0; c < 3; ++c) {
+        const std::size_t k = n >= 3 ? c : 0;
+        if (auto* v8 = std::get_if<std::vector<std::uint8_t>>(&img.samples)) out[c] = (*v8)[i + k];
+        else if (auto* v16 = std::get_if<std::vector<std::uint16_t>>(&img.samples)) out[c] = (*v16)[i + k] / 257.0;
+        else out[c] = std::get<std::vector<float>>(img.samples)[i + k] * 255.0;
+    }
+    return out;
+}
+
+class Apply : public testing::Test {
+protected:
+    fs::path dir;
+
+    void SetUp() override {
+        dir = fs::path(testing::TempDir()) / ("tavik-apply-" + std::to_string(::getpid()) + "-" +
+                                              testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    fs::path jpeg() {
+        std::vector<std::uint8_t> rgb;
+        for (auto v : samples(false)) rgb.push_back(static_cast<std::uint8_t>(v));
+        write(dir / "photo.jpg", image_fixtures::encode_jpeg(W, H, 3, rgb));
+        return dir / "photo.jpg";
+    }
+    fs::path png16() {
+        write(dir / "photo.png", image_fixtures::encode_png(W, H, 3, samples(true), true));
+        return dir / "photo.png";
+    }
+    fs::path tiff() {
+        std::vector<std::uint8_t> rgb;
+        for (auto v : samples(false)) rgb.push_back(static_cast<std::uint8_t>(v));
+        image_fixtures::write_tiff(dir / "photo.tif", W, H, 3, 8, false, rgb.data());
+        return dir / "photo.tif";
+    }
+
+    // A crop of the middle (a quarter of each quadrant) and half a stop brighter.
+    fs::path busy_edit() {
+        auto edit = vantrel_core::edit::Edit::defaults();
+        edit.crop.image = {float(W), float(H)};
+        edit.crop.rect = {24, 16, 72, 48};
+        edit.develop.exposure = 0.5f;
+        write_text(dir / "busy.json", *edit.to_pretty_json());
+        return dir / "busy.json";
+    }
+    void write_text(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
+
+    static image::Image decoded(const fs::path& path) {
+        auto d = vantrel_core::io::decode_image(path);
+        EXPECT_TRUE(d) << path << ": " << (d ? "" : d.error().full());
+        return d ? d->image : image::Image{};
+    }
+};
+
+void expect_colour(const std::array<double, 3>& got, const std::array<int, 3>& want, double tolerance,
+                   const std::string& where) {
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(got[c], want[c], tolerance) << where << " channel " << c;
+}
+
+// The default edit leaves every quadrant its colour; the busy edit keeps the middle, each
+// corner of the output in its quadrant's hue, and brighter.
+void check_outputs(const image::Image& plain, const image::Image& busy, double tolerance) {
+    ASSERT_EQ(plain.width, W);
+    ASSERT_EQ(plain.height, H);
+    for (std::uint32_t q = 0; q < 4; ++q) {
+        const std::uint32_t x = q % 2 ? W - 8 : 8, y = q / 2 ? H - 8 : 8;
+        expect_colour(pixel(plain, x, y), quadrant_colours[q], tolerance, "plain quadrant " + std::to_string(q));
+    }
+    ASSERT_EQ(busy.width, 48u);
+    ASSERT_EQ(busy.height, 32u);
+    for (std::uint32_t q = 0; q < 4; ++q) {
+        const std::uint32_t x = q % 2 ? 48 - 5 : 4, y = q / 2 ? 32 - 5 : 4;
+        const auto got = pixel(busy, x, y);
+        const auto& was = quadrant_colours[q];
+        const std::string where = "busy corner " + std::to_string(q);
+        if (q < 3) {
+            EXPECT_GT(got[q], got[(q + 1) % 3] + 40) << where;
+            EXPECT_GT(got[q], got[(q + 2) % 3] + 40) << where;
+        } else {
+            EXPECT_NEAR(got[0], got[1], 4) << where;
+            EXPECT_NEAR(got[1], got[2], 4) << where;
+        }
+        EXPECT_GT(got[0] + got[1] + got[2], was[0] + was[1] + was[2] + 30) << where;
+    }
+}
+
+void expect_summary(const Ran& ran, const fs::path& input, const std::string& description, const fs::path& output) {
+    EXPECT_EQ(ran.err, "");
+    const std::regex line("^" + std::regex_replace(input.string() + " (" + description + ") \u2192 " + output.string(),
+                                                   std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)") +
+                          R"( \[sRGB, preset None\] in [0-9]+ ms \(open [0-9]+ ms\)\n$)");
+    EXPECT_TRUE(std::regex_match(ran.out, line)) << ran.out;
+}
+
+TEST_F(Apply, JpegWithTheDefaultAndABusyEdit) {
+    const auto in = jpeg();
+    const Ran plain = run_tavik({"apply", in.string(), "-o", (dir / "plain.jpg").string()});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    expect_summary(plain, in, "96 × 64", dir / "plain.jpg");
+    const Ran busy = run_tavik({"apply", in.string(), "-e", busy_edit().string(), "-o", (dir / "busy.jpg").string()});
+    ASSERT_EQ(busy.status, 0) << busy.err;
+    check_outputs(decoded(dir / "plain.jpg"), decoded(dir / "busy.jpg"), 6);
+}
+
+TEST_F(Apply, SixteenBitPngToPng) {
+    const auto in = png16();
+    const Ran plain = run_tavik({"apply", in.string(), "-o", (dir / "plain.png").string()});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    expect_summary(plain, in, "16-bit · 96 × 64", dir / "plain.png");
+    const Ran busy = run_tavik({"apply", in.string(), "-e", busy_edit().string(), "-o", (dir / "busy.png").string()});
+    ASSERT_EQ(busy.status, 0) << busy.err;
+    const auto out = decoded(dir / "plain.png");
+    EXPECT_TRUE(out.layout == image::Layout::Rgb16 || out.layout == image::Layout::Rgba16);
+    check_outputs(out, decoded(dir / "busy.png"), 1.5);
+}
+
+TEST_F(Apply, TiffToTiffAndLongEdge) {
+    const auto in = tiff();
+    const Ran plain = run_tavik({"apply", in.string(), "-o", (dir / "plain.tif").string()});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    expect_summary(plain, in, "96 × 64", dir / "plain.tif");
+    const Ran busy = run_tavik({"apply", in.string(), "-e", busy_edit().string(), "-o", (dir / "busy.tiff").string()});
+    ASSERT_EQ(busy.status, 0) << busy.err;
+    check_outputs(decoded(dir / "plain.tif"), decoded(dir / "busy.tiff"), 1.5);
+
+    const Ran small = run_tavik({"apply", in.string(), "--long-edge", "48", "-o", (dir / "small").string()});
+    ASSERT_EQ(small.status, 0) << small.err;
+    const auto out = decoded(dir / "small");  // no extension: a JPEG
+    EXPECT_EQ(out.width, 48u);
+    EXPECT_EQ(out.height, 32u);
+}
+
+TEST_F(Apply, EveryExportChoiceReachesTheExport) {
+    const auto in = jpeg();
+    const auto out = dir / "options.jpeg";
+    const Ran ran = run_tavik({"apply", in.string(), "-o", out.string(), "--space", "display-p3", "--quality", "0",
+                               "--size", "48x32", "--sharpen", "high", "--watermark-text", "© Ana", "--metadata",
+                               "copyright", "--artist", "Ana", "--no-location"});
+    ASSERT_EQ(ran.status, 0) << ran.err;
+    EXPECT_NE(ran.out.find(" [Display P3, preset None] in "), std::string::npos) << ran.out;
+    const auto image = decoded(out);
+    EXPECT_EQ(image.width, 48u);
+    EXPECT_EQ(image.height, 32u);
+    // Quality 1: far smaller than the same size at the default 95.
+    const Ran plain = run_tavik({"apply", in.string(), "-o", (dir / "q95.jpg").string(), "--size", "48x32"});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_LT(fs::file_size(out), fs::file_size(dir / "q95.jpg"));
+}
+
+TEST_F(Apply, TemplateFedBackRendersAsNoEdit) {
+    const auto in = png16();
+    const auto edit = dir / "template.json";
+    ASSERT_EQ(run_tavik({"template"}, edit.c_str()).status, 0);
+    const Ran with = run_tavik({"apply", in.string(), "-e", edit.string(), "-o", (dir / "with.png").string()});
+    ASSERT_EQ(with.status, 0) << with.err;
+    const Ran without = run_tavik({"apply", in.string(), "-o", (dir / "without.png").string()});
+    ASSERT_EQ(without.status, 0) << without.err;
+    EXPECT_EQ(decoded(dir / "with.png"), decoded(dir / "without.png"));
+}
+
+TEST_F(Apply, FailuresWriteNothing) {
+    const auto in = jpeg();
+    const std::string before = tavik_process::slurp(in);
+
+    // The photo itself, by its own name, by another spelling and through a hard link.
+    fs::create_hard_link(in, dir / "link.jpg");
+    for (const fs::path& out : {in, dir / "." / "photo.jpg", dir / "link.jpg"}) {
+        const Ran ran = run_tavik({"apply", in.string(), "-o", out.string()});
+        EXPECT_EQ(ran.status, 1) << out;
+        EXPECT_EQ(ran.out, "");
+        EXPECT_TRUE(ran.err.starts_with("Error: refusing to write " + out.string() + ": it is the input photo\n"))
+            << ran.err;
+    }
+    EXPECT_EQ(tavik_process::slurp(in), before);
+
+    write_text(dir / "broken.json", "{\"develop\": ");
+    const Ran broken = run_tavik({"apply", in.string(), "-e", (dir / "broken.json").string(), "-o", (dir / "a.jpg").string()});
+    EXPECT_EQ(broken.status, 1);
+    EXPECT_TRUE(broken.err.starts_with("Error: " + (dir / "broken.json").string() + " is not a valid edit\n\nCaused by:\n"))
+        << broken.err;
+    EXPECT_FALSE(fs::exists(dir / "a.jpg"));
+
+    const Ran missing = run_tavik({"apply", in.string(), "-e", (dir / "none.json").string(), "-o", (dir / "a.jpg").string()});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_TRUE(missing.err.starts_with("Error: couldn't read " + (dir / "none.json").string() + "\n")) << missing.err;
+
+    const Ran no_photo = run_tavik({"apply", (dir / "none.jpg").string(), "-o", (dir / "a.jpg").string()});
+    EXPECT_EQ(no_photo.status, 1);
+    EXPECT_EQ(no_photo.out, "");
+    EXPECT_TRUE(no_photo.err.starts_with("Error: couldn't open " + (dir / "none.jpg").string() + "\n\nCaused by:\n"))
+        << no_photo.err;
+
+    const Ran webp = run_tavik({"apply", in.string(), "-o", (dir / "a.webp").string()});
+    EXPECT_EQ(webp.status, 1);
+    EXPECT_EQ(webp.out, "");
+    EXPECT_TRUE(webp.err.starts_with("Error: unsupported export format .webp")) << webp.err;
+    EXPECT_FALSE(fs::exists(dir / "a.webp"));
+}
+
+}  // namespace
