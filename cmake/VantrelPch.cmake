@@ -1,10 +1,11 @@
-# Precompiled standard and fmt headers for every C++ library and program of the build.
+# Precompiled standard headers for every C++ library and program of the build.
 # Parsing these headers is most of the cost of compiling one of our files, so each target with a
 # few C++ sources compiles them once. Tests reuse their own shared header (VantrelTesting.cmake).
 set(VANTREL_COMMON_HEADERS
   <algorithm> <array> <atomic> <chrono> <cmath> <cstddef> <cstdint> <cstring> <expected>
   <filesystem> <functional> <limits> <map> <memory> <mutex> <optional> <span> <string>
-  <string_view> <system_error> <utility> <variant> <vector> <fmt/format.h>)
+  <string_view> <system_error> <utility> <variant> <vector>)
+# fmt stays out: which of its headers a file includes changes what it can format.
 
 function(_vantrel_targets_in dir out)
   get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)

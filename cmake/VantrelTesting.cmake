@@ -17,8 +17,7 @@ if(VANTREL_BUILD_TESTS)
   target_precompile_headers(vantrel_test_pch PRIVATE
     <gtest/gtest.h> <gmock/gmock.h>
     <algorithm> <array> <cmath> <cstdint> <cstring> <expected> <filesystem> <functional> <map>
-    <memory> <optional> <span> <sstream> <string> <string_view> <utility> <variant> <vector>
-    <fmt/format.h>)
+    <memory> <optional> <span> <sstream> <string> <string_view> <utility> <variant> <vector>)
 endif()
 
 function(vantrel_test name)
