@@ -8,6 +8,16 @@ if(VANTREL_BUILD_TESTS)
   if(NOT TARGET sanitized_tests)
     add_custom_target(sanitized_tests)
   endif()
+  # Every test program reuses one precompiled GoogleTest header, and test code compiles at -O1:
+  # parsing the test headers and optimising assertion-heavy code dominate a clean build, while
+  # the code under test keeps its own flags.
+  add_executable(vantrel_test_pch ${PROJECT_SOURCE_DIR}/tests/pch_host.cpp)
+  target_link_libraries(vantrel_test_pch PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
+  target_compile_options(vantrel_test_pch PRIVATE -O1)
+  target_precompile_headers(vantrel_test_pch PRIVATE
+    <gtest/gtest.h> <gmock/gmock.h>
+    <algorithm> <array> <cmath> <cstdint> <cstring> <expected> <filesystem> <functional> <map>
+    <memory> <optional> <span> <sstream> <string> <string_view> <utility> <variant> <vector>)
 endif()
 
 function(vantrel_test name)
@@ -21,6 +31,8 @@ function(vantrel_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_options(${name} PRIVATE -O1)
+  target_precompile_headers(${name} REUSE_FROM vantrel_test_pch)
   set(labels ${T_LABELS})
   if(T_SANITIZE)
     list(APPEND labels sanitize)

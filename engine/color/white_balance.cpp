@@ -30,7 +30,7 @@ Matrix multiply(const Matrix& a, const Matrix& b) {
     return r;
 }
 
-Vec apply(const Matrix& m, const Vec& v) {
+Vec multiply(const Matrix& m, const Vec& v) {
     return {m[0][0] * v[0] + m[0][1] * v[1] + m[0][2] * v[2], m[1][0] * v[0] + m[1][1] * v[1] + m[1][2] * v[2],
             m[2][0] * v[0] + m[2][1] * v[1] + m[2][2] * v[2]};
 }
@@ -86,7 +86,7 @@ Matrix matrix(double white_reference, double temperature, double tint) {
     const double v = kD65Uv.second + (uv_t.second - uv_ref.second) + tint * nv;
     const auto [x, y] = uv_to_xy(u, v);
     const Vec xyz{x / y, 1.0, (1 - x - y) / y};
-    const Vec lms = apply(kBradford, xyz);
+    const Vec lms = multiply(kBradford, xyz);
     const Matrix gains{{{kD65Cone[0] / lms[0], 0, 0}, {0, kD65Cone[1] / lms[1], 0}, {0, 0, kD65Cone[2] / lms[2]}}};
     return multiply(kXyzToRec709, multiply(kBradfordInverse, multiply(gains, multiply(kBradford, kRec709ToXyz))));
 }
@@ -101,7 +101,7 @@ std::pair<double, double> fit_to_neutral(std::array<double, 3> colour, double wh
             for (int k = 0; k <= 24; ++k) {
                 const double t = tc + (j / 12.0 - 1) * rt;
                 const double n = nc + (k / 12.0 - 1) * rn;
-                const Vec c = apply(matrix(white_reference, t, n), colour);
+                const Vec c = multiply(matrix(white_reference, t, n), colour);
                 const double g = std::max(c[1], 1e-9);
                 const double lr = std::log(c[0] / g), lb = std::log(c[2] / g);
                 const double cost = lr * lr + lb * lb;

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "engine/gpu/formats.hpp"
+#include "engine/gpu/label.hpp"
 #include "engine/gpu/gpu.hpp"
 #include "engine/gpu/owner.hpp"
 #include "engine/gpu/state.hpp"
@@ -33,7 +34,6 @@ std::optional<VkDescriptorType> descriptor_type(const BindGroupLayoutEntry& e) {
     return VK_DESCRIPTOR_TYPE_SAMPLER;
 }
 
-std::string quoted(const std::string& label) { return fmt::format("\"{}\"", label); }
 
 }  // namespace
 
@@ -68,7 +68,7 @@ BindGroupLayout Device::create_bind_group_layout(const std::string& label,
             problem = "bad storage access";
         if (!problem.empty()) {
             state->valid = false;
-            dev->report(ErrorType::validation, fmt::format("create_bind_group_layout {}: {}", quoted(label), problem));
+            dev->report(ErrorType::validation, fmt::format("create_bind_group_layout {}: {}", quoted_label(label), problem));
             return BindGroupLayout(state);
         }
         if (e.buffer && e.buffer->has_dynamic_offset) ++state->dynamic_count;
@@ -81,7 +81,7 @@ BindGroupLayout Device::create_bind_group_layout(const std::string& label,
     VkResult result = vkCreateDescriptorSetLayout(dev->device, &info, nullptr, &state->layout);
     if (result != VK_SUCCESS) {
         state->valid = false;
-        dev->report_vk(result, fmt::format("create_bind_group_layout {}", quoted(label)));
+        dev->report_vk(result, fmt::format("create_bind_group_layout {}", quoted_label(label)));
         return BindGroupLayout(state);
     }
     dev->name_object(VK_OBJECT_TYPE_DESCRIPTOR_SET_LAYOUT, reinterpret_cast<std::uint64_t>(state->layout), label);
@@ -96,7 +96,7 @@ BindGroup Device::create_bind_group(const BindGroupDescriptor& d) const {
     state->layout = d.layout.state();
     auto invalid = [&](std::string why) {
         state->valid = false;
-        dev->report(ErrorType::validation, fmt::format("create_bind_group {}: {}", quoted(d.label), why));
+        dev->report(ErrorType::validation, fmt::format("create_bind_group {}: {}", quoted_label(d.label), why));
         return BindGroup(state);
     };
     if (!state->layout || !state->layout->valid) return invalid("the layout is invalid");
@@ -128,15 +128,15 @@ BindGroup Device::create_bind_group(const BindGroupDescriptor& d) const {
             auto* b = std::get_if<BufferBinding>(&entry.resource);
             if (!b || !b->buffer) return invalid(fmt::format("binding {} needs a buffer", le.binding));
             auto& buffer = *b->buffer.state();
-            if (!buffer.valid) return invalid(fmt::format("binding {}: buffer {} is invalid", le.binding, quoted(buffer.label)));
+            if (!buffer.valid) return invalid(fmt::format("binding {}: buffer {} is invalid", le.binding, quoted_label(buffer.label)));
             bool uniform = le.buffer->type == BufferBindingType::uniform;
             if (!(buffer.usage & (uniform ? BufferUsage::uniform : BufferUsage::storage)))
-                return invalid(fmt::format("binding {}: buffer {} lacks the {} usage", le.binding, quoted(buffer.label),
+                return invalid(fmt::format("binding {}: buffer {} lacks the {} usage", le.binding, quoted_label(buffer.label),
                                            uniform ? "uniform" : "storage"));
             std::uint64_t size = b->size.value_or(b->offset <= buffer.size ? buffer.size - b->offset : 0);
             if (b->offset % alignment != 0 || b->offset > buffer.size || size > buffer.size - b->offset || size == 0)
                 return invalid(fmt::format("binding {}: range {}+{} of buffer {} ({} bytes) is misaligned or outside it",
-                                           le.binding, b->offset, size, quoted(buffer.label), buffer.size));
+                                           le.binding, b->offset, size, quoted_label(buffer.label), buffer.size));
             if (size < le.buffer->min_binding_size)
                 return invalid(fmt::format("binding {}: {} bytes are below the minimum binding size", le.binding, size));
             w.buffer = {buffer.buffer, b->offset, size};
@@ -156,16 +156,16 @@ BindGroup Device::create_bind_group(const BindGroupDescriptor& d) const {
             ViewDimension wanted = le.texture ? le.texture->view_dimension : le.storage_texture->view_dimension;
             if (view.dimension != wanted)
                 return invalid(fmt::format("binding {}: view of texture {} has the wrong dimension", le.binding,
-                                           quoted(tex.label)));
+                                           quoted_label(tex.label)));
             if (le.texture) {
                 if (!(tex.desc.usage & TextureUsage::texture_binding))
                     return invalid(fmt::format("binding {}: texture {} lacks the texture-binding usage", le.binding,
-                                               quoted(tex.label)));
+                                               quoted_label(tex.label)));
                 bool integer = is_integer_format(tex.desc.format);
                 bool wants_integer = le.texture->sample_type == SampleType::uint || le.texture->sample_type == SampleType::sint;
                 if (integer != wants_integer)
                     return invalid(fmt::format("binding {}: texture {} of format {} doesn't fit the sample type",
-                                               le.binding, quoted(tex.label), format_name(tex.desc.format)));
+                                               le.binding, quoted_label(tex.label), format_name(tex.desc.format)));
                 if (le.texture->sample_type == SampleType::float_filterable &&
                     (tex.desc.format == TextureFormat::r32float || tex.desc.format == TextureFormat::rg32float ||
                      tex.desc.format == TextureFormat::rgba32float))
@@ -176,10 +176,10 @@ BindGroup Device::create_bind_group(const BindGroupDescriptor& d) const {
             } else {
                 if (!(tex.desc.usage & TextureUsage::storage_binding))
                     return invalid(fmt::format("binding {}: texture {} lacks the storage-binding usage", le.binding,
-                                               quoted(tex.label)));
+                                               quoted_label(tex.label)));
                 if (tex.desc.format != le.storage_texture->format)
                     return invalid(fmt::format("binding {}: texture {} is {}, the layout wants {}", le.binding,
-                                               quoted(tex.label), format_name(tex.desc.format),
+                                               quoted_label(tex.label), format_name(tex.desc.format),
                                                format_name(le.storage_texture->format)));
                 w.image = {VK_NULL_HANDLE, view.view, VK_IMAGE_LAYOUT_GENERAL};
                 auto access = le.storage_texture->access;
@@ -219,7 +219,7 @@ BindGroup Device::create_bind_group(const BindGroupDescriptor& d) const {
     }
     if (result != VK_SUCCESS) {
         state->valid = false;
-        dev->report_vk(result, fmt::format("create_bind_group {}", quoted(d.label)));
+        dev->report_vk(result, fmt::format("create_bind_group {}", quoted_label(d.label)));
         return BindGroup(state);
     }
     std::vector<VkWriteDescriptorSet> vk_writes;
@@ -252,7 +252,7 @@ PipelineLayout Device::create_pipeline_layout(const std::string& label,
         if (!g.state() || !g.state()->valid) {
             state->valid = false;
             dev->report(ErrorType::validation,
-                        fmt::format("create_pipeline_layout {}: a bind group layout is invalid", quoted(label)));
+                        fmt::format("create_pipeline_layout {}: a bind group layout is invalid", quoted_label(label)));
             return PipelineLayout(state);
         }
         state->groups.push_back(g.state());
@@ -264,7 +264,7 @@ PipelineLayout Device::create_pipeline_layout(const std::string& label,
     VkResult result = vkCreatePipelineLayout(dev->device, &info, nullptr, &state->layout);
     if (result != VK_SUCCESS) {
         state->valid = false;
-        dev->report_vk(result, fmt::format("create_pipeline_layout {}", quoted(label)));
+        dev->report_vk(result, fmt::format("create_pipeline_layout {}", quoted_label(label)));
         return PipelineLayout(state);
     }
     dev->name_object(VK_OBJECT_TYPE_PIPELINE_LAYOUT, reinterpret_cast<std::uint64_t>(state->layout), label);

@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 
 #include "engine/gpu/formats.hpp"
+#include "engine/gpu/label.hpp"
 #include "engine/gpu/gpu.hpp"
 #include "engine/gpu/owner.hpp"
 #include "engine/gpu/state.hpp"
@@ -8,7 +9,6 @@
 namespace irisel::gpu {
 namespace {
 
-std::string quoted(const std::string& label) { return fmt::format("\"{}\"", label); }
 
 bool same_entry(const BindGroupLayoutEntry& a, const BindGroupLayoutEntry& b) {
     if (a.binding != b.binding || a.visibility != b.visibility) return false;
@@ -68,7 +68,7 @@ std::string texture_region_problem(const detail::TextureState& t, const TexelCop
     if (std::uint64_t{c.origin.x} + size.width > s.width || std::uint64_t{c.origin.y} + size.height > s.height ||
         std::uint64_t{c.origin.z} + size.depth_or_array_layers > s.depth_or_array_layers)
         return fmt::format("region ({}, {}, {}) + {}x{}x{} outside texture {} of {}x{}x{}", c.origin.x, c.origin.y,
-                           c.origin.z, size.width, size.height, size.depth_or_array_layers, quoted(t.label), s.width,
+                           c.origin.z, size.width, size.height, size.depth_or_array_layers, quoted_label(t.label), s.width,
                            s.height, s.depth_or_array_layers);
     return {};
 }
@@ -80,16 +80,16 @@ detail::BufferImageCopy region_of(const TexelCopyBufferLayout& layout, const Tex
 
 bool usable(detail::EncoderState& e, const detail::BufferState* b, std::uint32_t usage, const char* what) {
     if (!b) return e.fail(fmt::format("{}: no buffer", what)), false;
-    if (!b->valid) return e.fail(fmt::format("{}: buffer {} is invalid", what, quoted(b->label))), false;
-    if (!(b->usage & usage)) return e.fail(fmt::format("{}: buffer {} lacks the needed usage", what, quoted(b->label))), false;
+    if (!b->valid) return e.fail(fmt::format("{}: buffer {} is invalid", what, quoted_label(b->label))), false;
+    if (!(b->usage & usage)) return e.fail(fmt::format("{}: buffer {} lacks the needed usage", what, quoted_label(b->label))), false;
     return true;
 }
 
 bool usable(detail::EncoderState& e, const detail::TextureState* t, std::uint32_t usage, const char* what) {
     if (!t) return e.fail(fmt::format("{}: no texture", what)), false;
-    if (!t->valid) return e.fail(fmt::format("{}: texture {} is invalid", what, quoted(t->label))), false;
+    if (!t->valid) return e.fail(fmt::format("{}: texture {} is invalid", what, quoted_label(t->label))), false;
     if (!(t->desc.usage & usage))
-        return e.fail(fmt::format("{}: texture {} lacks the needed usage", what, quoted(t->label))), false;
+        return e.fail(fmt::format("{}: texture {} lacks the needed usage", what, quoted_label(t->label))), false;
     return true;
 }
 
@@ -184,7 +184,7 @@ void CommandEncoder::copy_buffer_to_texture(const Buffer& src, const TexelCopyBu
     auto needed = problem.empty() ? required_bytes(layout, size, dst.texture.format(), true, problem) : std::nullopt;
     if (!needed) return e.fail(fmt::format("{}: {}", what, problem));
     if (*needed > src.size())
-        return e.fail(fmt::format("{}: buffer {} holds {} bytes, the copy needs {}", what, quoted(src.label()),
+        return e.fail(fmt::format("{}: buffer {} holds {} bytes, the copy needs {}", what, quoted_label(src.label()),
                                   src.size(), *needed));
     if (size.width == 0 || size.height == 0 || size.depth_or_array_layers == 0) return;
     e.recording->commands.push_back(
@@ -202,7 +202,7 @@ void CommandEncoder::copy_texture_to_buffer(const TexelCopyTexture& src, const B
     auto needed = problem.empty() ? required_bytes(layout, size, src.texture.format(), true, problem) : std::nullopt;
     if (!needed) return e.fail(fmt::format("{}: {}", what, problem));
     if (*needed > dst.size())
-        return e.fail(fmt::format("{}: buffer {} holds {} bytes, the copy needs {}", what, quoted(dst.label()),
+        return e.fail(fmt::format("{}: buffer {} holds {} bytes, the copy needs {}", what, quoted_label(dst.label()),
                                   dst.size(), *needed));
     if (size.width == 0 || size.height == 0 || size.depth_or_array_layers == 0) return;
     e.recording->commands.push_back(
@@ -235,7 +235,7 @@ void CommandEncoder::clear_buffer(const Buffer& buffer, std::uint64_t offset, st
     std::uint64_t n = size.value_or(offset <= buffer.size() ? buffer.size() - offset : 0);
     if (offset % 4 || n % 4) return e.fail(fmt::format("{}: offset and size must be multiples of 4", what));
     if (offset > buffer.size() || n > buffer.size() - offset)
-        return e.fail(fmt::format("{}: range outside buffer {}", what, quoted(buffer.label())));
+        return e.fail(fmt::format("{}: range outside buffer {}", what, quoted_label(buffer.label())));
     if (n == 0) return;
     e.recording->commands.push_back(detail::CmdClearBuffer{buffer.state(), offset, n});
 }
@@ -250,7 +250,7 @@ CommandBuffer CommandEncoder::finish() {
         result = std::make_shared<detail::CommandBufferState>();
         result->label = e.label;
         result->valid = false;
-        e.device->report(ErrorType::validation, fmt::format("command encoder {}: {}", quoted(e.label), *e.error));
+        e.device->report(ErrorType::validation, fmt::format("command encoder {}: {}", quoted_label(e.label), *e.error));
     }
     e.recording = std::make_shared<detail::CommandBufferState>();
     return CommandBuffer(std::move(result));
@@ -272,14 +272,14 @@ void ComputePass::set_bind_group(std::uint32_t index, const BindGroup& group, st
     if (!g || !g->valid) return e.fail(fmt::format("set_bind_group {}: the bind group is invalid", index));
     if (offsets.size() != g->dynamic.size())
         return e.fail(fmt::format("set_bind_group {}: {} dynamic offsets for {} dynamic bindings of {}", index,
-                                  offsets.size(), g->dynamic.size(), quoted(g->label)));
+                                  offsets.size(), g->dynamic.size(), quoted_label(g->label)));
     for (std::size_t i = 0; i < offsets.size(); ++i) {
         const auto& d = g->dynamic[i];
         if (offsets[i] % 256 != 0)
             return e.fail(fmt::format("set_bind_group {}: dynamic offset {} is not a multiple of 256", index, offsets[i]));
         if (d.offset + offsets[i] + d.size > d.buffer_size)
             return e.fail(fmt::format("set_bind_group {}: dynamic offset {} reaches beyond the buffer of {}", index,
-                                      offsets[i], quoted(g->label)));
+                                      offsets[i], quoted_label(g->label)));
     }
     if (state_->groups.size() <= index) state_->groups.resize(index + 1);
     state_->groups[index] = {g, std::vector<std::uint32_t>(offsets.begin(), offsets.end())};
@@ -293,10 +293,10 @@ void ComputePass::dispatch_workgroups(std::uint32_t x, std::uint32_t y, std::uin
     const auto& layouts = p->layout->groups;
     for (std::size_t i = 0; i < layouts.size(); ++i) {
         if (i >= state_->groups.size() || !state_->groups[i].group)
-            return e.fail(fmt::format("dispatch with pipeline {}: bind group {} not set", quoted(p->label), i));
+            return e.fail(fmt::format("dispatch with pipeline {}: bind group {} not set", quoted_label(p->label), i));
         if (!compatible(*state_->groups[i].group->layout, *layouts[i]))
             return e.fail(fmt::format("dispatch with pipeline {}: bind group {} ({}) doesn't fit the layout",
-                                      quoted(p->label), i, quoted(state_->groups[i].group->label)));
+                                      quoted_label(p->label), i, quoted_label(state_->groups[i].group->label)));
     }
     auto max = e.device->vk_limits.maxComputeWorkGroupCount;
     if (x > max[0] || y > max[1] || z > max[2])

@@ -6,6 +6,7 @@
 #include <tbb/parallel_for.h>
 
 #include "engine/gpu/formats.hpp"
+#include "engine/gpu/label.hpp"
 #include "engine/gpu/gpu.hpp"
 #include "engine/gpu/owner.hpp"
 #include "engine/gpu/recorder.hpp"
@@ -14,22 +15,21 @@
 namespace irisel::gpu {
 namespace {
 
-std::string quoted(const std::string& label) { return fmt::format("\"{}\"", label); }
 
 constexpr std::uint64_t kParallelCopyBytes = 4ull << 20;
 
 // The first reason the commands can't run now, if any.
 std::string submit_problem(const detail::CommandBufferState& commands) {
-    if (!commands.valid) return fmt::format("command buffer {} is invalid", quoted(commands.label));
-    if (commands.submitted) return fmt::format("command buffer {} was submitted before", quoted(commands.label));
+    if (!commands.valid) return fmt::format("command buffer {} is invalid", quoted_label(commands.label));
+    if (commands.submitted) return fmt::format("command buffer {} was submitted before", quoted_label(commands.label));
     std::string problem;
     auto check_buffer = [&](const detail::BufferState* b) {
         if (!problem.empty() || !b) return;
-        if (b->destroyed) problem = fmt::format("buffer {} is destroyed", quoted(b->label));
-        else if (b->map_state != detail::MapState::unmapped) problem = fmt::format("buffer {} is mapped", quoted(b->label));
+        if (b->destroyed) problem = fmt::format("buffer {} is destroyed", quoted_label(b->label));
+        else if (b->map_state != detail::MapState::unmapped) problem = fmt::format("buffer {} is mapped", quoted_label(b->label));
     };
     auto check_texture = [&](const detail::TextureState* t) {
-        if (problem.empty() && t && t->destroyed) problem = fmt::format("texture {} is destroyed", quoted(t->label));
+        if (problem.empty() && t && t->destroyed) problem = fmt::format("texture {} is destroyed", quoted_label(t->label));
     };
     for (const auto& command : commands.commands) {
         std::visit(
@@ -247,14 +247,14 @@ void Queue::write_buffer(const Buffer& buffer, std::uint64_t offset, std::span<c
     auto* b = buffer.state().get();
     std::string problem;
     if (!b) problem = "no buffer";
-    else if (!b->valid) problem = fmt::format("buffer {} is invalid", quoted(b->label));
-    else if (b->destroyed) problem = fmt::format("buffer {} is destroyed", quoted(b->label));
-    else if (!(b->usage & BufferUsage::copy_dst)) problem = fmt::format("buffer {} lacks the copy_dst usage", quoted(b->label));
-    else if (b->map_state != detail::MapState::unmapped) problem = fmt::format("buffer {} is mapped", quoted(b->label));
+    else if (!b->valid) problem = fmt::format("buffer {} is invalid", quoted_label(b->label));
+    else if (b->destroyed) problem = fmt::format("buffer {} is destroyed", quoted_label(b->label));
+    else if (!(b->usage & BufferUsage::copy_dst)) problem = fmt::format("buffer {} lacks the copy_dst usage", quoted_label(b->label));
+    else if (b->map_state != detail::MapState::unmapped) problem = fmt::format("buffer {} is mapped", quoted_label(b->label));
     else if (offset % 4 || data.size() % 4) problem = "offset and size must be multiples of 4";
     else if (offset > b->size || data.size() > b->size - offset)
         problem = fmt::format("{} bytes at {} go beyond the {} bytes of buffer {}", data.size(), offset, b->size,
-                              quoted(b->label));
+                              quoted_label(b->label));
     if (!problem.empty()) return s.report(ErrorType::validation, fmt::format("write_buffer: {}", problem));
     if (data.empty() || s.lost) return;
     auto slice = s.staging->allocate(data.size());
@@ -269,14 +269,14 @@ namespace {
 
 std::string texture_write_problem(const detail::TextureState* t, const TexelCopyTexture& dst, Extent3d size) {
     if (!t) return "no texture";
-    if (!t->valid) return fmt::format("texture {} is invalid", quoted(t->label));
-    if (t->destroyed) return fmt::format("texture {} is destroyed", quoted(t->label));
-    if (!(t->desc.usage & TextureUsage::copy_dst)) return fmt::format("texture {} lacks the copy_dst usage", quoted(t->label));
+    if (!t->valid) return fmt::format("texture {} is invalid", quoted_label(t->label));
+    if (t->destroyed) return fmt::format("texture {} is destroyed", quoted_label(t->label));
+    if (!(t->desc.usage & TextureUsage::copy_dst)) return fmt::format("texture {} lacks the copy_dst usage", quoted_label(t->label));
     if (dst.mip_level != 0) return "only mip level 0 exists";
     if (std::uint64_t{dst.origin.x} + size.width > t->desc.size.width ||
         std::uint64_t{dst.origin.y} + size.height > t->desc.size.height ||
         std::uint64_t{dst.origin.z} + size.depth_or_array_layers > t->desc.size.depth_or_array_layers)
-        return fmt::format("region outside texture {}", quoted(t->label));
+        return fmt::format("region outside texture {}", quoted_label(t->label));
     return {};
 }
 

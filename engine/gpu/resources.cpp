@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/gpu/formats.hpp"
+#include "engine/gpu/label.hpp"
 #include "engine/gpu/gpu.hpp"
 #include "engine/gpu/owner.hpp"
 #include "engine/gpu/state.hpp"
@@ -49,7 +50,6 @@ VkImageViewType vk_view_type(ViewDimension dimension) {
     return VK_IMAGE_VIEW_TYPE_2D;
 }
 
-std::string quoted(const std::string& label) { return fmt::format("\"{}\"", label); }
 
 }  // namespace
 
@@ -92,7 +92,7 @@ Buffer Device::create_buffer(const BufferDescriptor& d) const {
     state->usage = d.usage;
     auto invalid = [&](std::string why) {
         state->valid = false;
-        dev->report(ErrorType::validation, fmt::format("create_buffer {}: {}", quoted(d.label), why));
+        dev->report(ErrorType::validation, fmt::format("create_buffer {}: {}", quoted_label(d.label), why));
         return Buffer(state);
     };
     if (d.usage == 0) return invalid("no usage given");
@@ -104,7 +104,7 @@ Buffer Device::create_buffer(const BufferDescriptor& d) const {
     if (d.size > limits().max_buffer_size) {
         state->valid = false;
         dev->report(ErrorType::out_of_memory,
-                    fmt::format("create_buffer {}: {} bytes exceed the device's buffer size", quoted(d.label), d.size));
+                    fmt::format("create_buffer {}: {} bytes exceed the device's buffer size", quoted_label(d.label), d.size));
         return Buffer(state);
     }
 
@@ -116,7 +116,7 @@ Buffer Device::create_buffer(const BufferDescriptor& d) const {
     VkResult result = vkCreateBuffer(dev->device, &info, nullptr, &state->buffer);
     if (result != VK_SUCCESS) {
         state->valid = false;
-        dev->report_vk(result, fmt::format("create_buffer {}", quoted(d.label)));
+        dev->report_vk(result, fmt::format("create_buffer {}", quoted_label(d.label)));
         return Buffer(state);
     }
     VkMemoryRequirements requirements;
@@ -129,7 +129,7 @@ Buffer Device::create_buffer(const BufferDescriptor& d) const {
                          : dev->memory_type(requirements.memoryTypeBits, 0, VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT);
     if (!type) {
         state->valid = false;
-        dev->report(ErrorType::internal, fmt::format("create_buffer {}: no suitable memory type", quoted(d.label)));
+        dev->report(ErrorType::internal, fmt::format("create_buffer {}: no suitable memory type", quoted_label(d.label)));
         return Buffer(state);
     }
     state->allocation_size = requirements.size;
@@ -152,7 +152,7 @@ Buffer Device::create_buffer(const BufferDescriptor& d) const {
         result = vkAllocateMemory(dev->device, &allocate, nullptr, &state->memory);
         if (result != VK_SUCCESS) {
             state->valid = false;
-            dev->report_vk(result, fmt::format("create_buffer {} of {} bytes", quoted(d.label), d.size));
+            dev->report_vk(result, fmt::format("create_buffer {} of {} bytes", quoted_label(d.label), d.size));
             return Buffer(state);
         }
         if (host_visible) {
@@ -198,7 +198,7 @@ void Buffer::map_async(MapMode mode, std::uint64_t offset, std::uint64_t size,
     else if (offset % 8 != 0 || size % 4 != 0 || offset > s.size || size > s.size - offset)
         problem = fmt::format("range {}+{} is misaligned or outside its {} bytes", offset, size, s.size);
     if (!problem.empty()) {
-        dev.report(ErrorType::validation, fmt::format("map_async on buffer {}: {}", quoted(s.label), problem));
+        dev.report(ErrorType::validation, fmt::format("map_async on buffer {}: {}", quoted_label(s.label), problem));
         pending.status = MapStatus::error;
     } else if (dev.lost) {
         pending.status = MapStatus::error;
@@ -275,7 +275,7 @@ Texture Device::create_texture(const TextureDescriptor& d) const {
     state->format = vk_format(d.format);
     auto invalid = [&](std::string why) {
         state->valid = false;
-        dev->report(ErrorType::validation, fmt::format("create_texture {}: {}", quoted(d.label), why));
+        dev->report(ErrorType::validation, fmt::format("create_texture {}: {}", quoted_label(d.label), why));
         return Texture(state);
     };
     auto limits = this->limits();
@@ -322,7 +322,7 @@ Texture Device::create_texture(const TextureDescriptor& d) const {
     VkResult result = vkCreateImage(dev->device, &info, nullptr, &state->image);
     if (result != VK_SUCCESS) {
         state->valid = false;
-        dev->report_vk(result, fmt::format("create_texture {}", quoted(d.label)));
+        dev->report_vk(result, fmt::format("create_texture {}", quoted_label(d.label)));
         return Texture(state);
     }
     VkMemoryRequirements requirements;
@@ -341,7 +341,7 @@ Texture Device::create_texture(const TextureDescriptor& d) const {
     }
     if (result != VK_SUCCESS) {
         state->valid = false;
-        dev->report_vk(result, fmt::format("create_texture {} of {}x{}", quoted(d.label), size.width, size.height));
+        dev->report_vk(result, fmt::format("create_texture {} of {}x{}", quoted_label(d.label), size.width, size.height));
         return Texture(state);
     }
     vkBindImageMemory(dev->device, state->image, state->memory, 0);
@@ -381,7 +381,7 @@ TextureView Texture::create_view(const TextureViewDescriptor& d) const {
     state->layer_count = count;
     auto invalid = [&](std::string why) {
         state->valid = false;
-        dev->report(ErrorType::validation, fmt::format("create_view of texture {}: {}", quoted(tex.label), why));
+        dev->report(ErrorType::validation, fmt::format("create_view of texture {}: {}", quoted_label(tex.label), why));
         return TextureView(state);
     };
     if (!tex.valid) return invalid("the texture is invalid");
@@ -399,7 +399,7 @@ TextureView Texture::create_view(const TextureViewDescriptor& d) const {
     VkResult result = vkCreateImageView(dev->device, &info, nullptr, &state->view);
     if (result != VK_SUCCESS) {
         state->valid = false;
-        dev->report_vk(result, fmt::format("create_view of texture {}", quoted(tex.label)));
+        dev->report_vk(result, fmt::format("create_view of texture {}", quoted_label(tex.label)));
         return TextureView(state);
     }
     dev->name_object(VK_OBJECT_TYPE_IMAGE_VIEW, reinterpret_cast<std::uint64_t>(state->view), state->label);
@@ -429,13 +429,13 @@ Sampler Device::create_sampler(const SamplerDescriptor& d) const {
     if (d.lod_min_clamp < 0 || d.lod_max_clamp < d.lod_min_clamp || d.max_anisotropy < 1) {
         state->valid = false;
         dev->report(ErrorType::validation, fmt::format("create_sampler {}: invalid level-of-detail clamp or anisotropy",
-                                                       quoted(d.label)));
+                                                       quoted_label(d.label)));
         return Sampler(state);
     }
     VkResult result = vkCreateSampler(dev->device, &info, nullptr, &state->sampler);
     if (result != VK_SUCCESS) {
         state->valid = false;
-        dev->report_vk(result, fmt::format("create_sampler {}", quoted(d.label)));
+        dev->report_vk(result, fmt::format("create_sampler {}", quoted_label(d.label)));
         return Sampler(state);
     }
     dev->name_object(VK_OBJECT_TYPE_SAMPLER, reinterpret_cast<std::uint64_t>(state->sampler), d.label);

@@ -1,0 +1,4 @@
+// Owns the precompiled header that every test program reuses.
+#include <gtest/gtest.h>
+
+TEST(PrecompiledHeader, Builds) { SUCCEED(); }
