@@ -1,5 +1,6 @@
 // apply end to end on a synthetic DNG through the real RAW plug-in.
 #include "tavik_process.hpp"
+#include "decoded_pixel.hpp"
 
 #include <array>
 #include <cmath>
@@ -14,6 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 namespace image = vantrel_core::image;
 using tavik_process::Ran;
+using tavik_process::pixel;
 using tavik_process::run_tavik;
 
 constexpr std::uint32_t W = 96, H = 64;
@@ -41,13 +43,6 @@ fs::path write_dng(const fs::path& path, const std::vector<std::pair<std::uint32
     const auto bytes = fixtures::build_dng(spec);
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return path;
-}
-
-std::array<double, 3> pixel(const image::Image& img, std::uint32_t x, std::uint32_t y) {
-    const std::size_t n = image::channels(img.layout);
-    const auto& v = img.as<std::uint8_t>();
-    const std::size_t i = (std::size_t{y} * img.width + x) * n;
-    return {double(v[i]), double(v[i + 1]), double(v[i + 2])};
 }
 
 void expect_quadrant_hue(const std::array<double, 3>& got, std::uint32_t q, const std::string& where) {

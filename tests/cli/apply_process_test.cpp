@@ -1,6 +1,7 @@
 // apply end to end: the real binary renders small photos made here, with the default edit and
 // with a crop and exposure edit, and its outputs are decoded and checked.
 #include "tavik_process.hpp"
+#include "decoded_pixel.hpp"
 
 #include <array>
 #include <cmath>
@@ -15,6 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 namespace image = vantrel_core::image;
 using tavik_process::Ran;
+using tavik_process::pixel;
 using tavik_process::run_tavik;
 
 constexpr std::uint32_t W = 96, H = 64;
@@ -35,20 +37,6 @@ std::vector<std::uint16_t> samples(bool sixteen) {
 
 void write(const fs::path& path, const image_fixtures::Bytes& bytes) {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
-// A colour of a decoded image on the 0..255 scale, whatever its layout.
-std::array<double, 3> pixel(const image::Image& img, std::uint32_t x, std::uint32_t y) {
-    const std::size_t n = image::channels(img.layout);
-    const std::size_t i = (std::size_t{y} * img.width + x) * n;
-    std::array<double, 3> out{};
-    for (std::size_t c = 0; c < 3; ++c) {
-        const std::size_t k = n >= 3 ? c : 0;
-        if (auto* v8 = std::get_if<std::vector<std::uint8_t>>(&img.samples)) out[c] = (*v8)[i + k];
-        else if (auto* v16 = std::get_if<std::vector<std::uint16_t>>(&img.samples)) out[c] = (*v16)[i + k] / 257.0;
-        else out[c] = std::get<std::vector<float>>(img.samples)[i + k] * 255.0;
-    }
-    return out;
 }
 
 class Apply : public testing::Test {
