@@ -8,12 +8,18 @@ if(VANTREL_BUILD_TESTS)
   if(NOT TARGET sanitized_tests)
     add_custom_target(sanitized_tests)
   endif()
-  # Every test program reuses one precompiled GoogleTest header, and test code compiles at -O1:
-  # parsing the test headers and optimising assertion-heavy code dominate a clean build, while
-  # the code under test keeps its own flags.
+  # Every test program reuses one precompiled GoogleTest header, and test code compiles at -O1
+  # (-O0 under the sanitizers, whose instrumentation of assertion-heavy code is what costs most):
+  # parsing the test headers and optimising test code dominate a clean build, while the code
+  # under test keeps its own flags.
+  if(VANTREL_SANITIZE)
+    set(VANTREL_TEST_OPT -O0)
+  else()
+    set(VANTREL_TEST_OPT -O1)
+  endif()
   add_executable(vantrel_test_pch ${PROJECT_SOURCE_DIR}/tests/pch_host.cpp)
   target_link_libraries(vantrel_test_pch PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
-  target_compile_options(vantrel_test_pch PRIVATE -O1)
+  target_compile_options(vantrel_test_pch PRIVATE ${VANTREL_TEST_OPT})
   target_precompile_headers(vantrel_test_pch PRIVATE
     <gtest/gtest.h> <gmock/gmock.h>
     <algorithm> <array> <cmath> <cstdint> <cstring> <expected> <filesystem> <functional> <map>
@@ -31,7 +37,7 @@ function(vantrel_test name)
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
-  target_compile_options(${name} PRIVATE -O1)
+  target_compile_options(${name} PRIVATE ${VANTREL_TEST_OPT})
   target_precompile_headers(${name} REUSE_FROM vantrel_test_pch)
   set(labels ${T_LABELS})
   if(T_SANITIZE)
