@@ -1,6 +1,8 @@
 # Precompiled standard headers for every C++ library and program of the build.
-# Parsing these headers is most of the cost of compiling one of our files, so each target with a
-# few C++ sources compiles them once. Tests reuse their own shared header (VantrelTesting.cmake).
+# Parsing these headers is most of the cost of compiling one of our files, so each target that
+# compiles three or more translation units (unity batches when those are on) compiles them once;
+# for fewer, building the header costs as much as it saves. Tests reuse their own shared header
+# (VantrelTesting.cmake).
 set(VANTREL_COMMON_HEADERS
   <algorithm> <array> <atomic> <chrono> <cmath> <cstddef> <cstdint> <cstring> <expected>
   <filesystem> <functional> <limits> <map> <memory> <mutex> <optional> <span> <string>
@@ -40,7 +42,11 @@ function(vantrel_precompile_common_headers)
         math(EXPR cxx "${cxx} + 1")
       endif()
     endforeach()
-    if(cxx GREATER_EQUAL 3)
+    set(units ${cxx})
+    if(CMAKE_UNITY_BUILD)
+      math(EXPR units "(${cxx} + ${CMAKE_UNITY_BUILD_BATCH_SIZE} - 1) / ${CMAKE_UNITY_BUILD_BATCH_SIZE}")
+    endif()
+    if(units GREATER_EQUAL 3)
       target_precompile_headers(${t} PRIVATE ${headers})
     endif()
   endforeach()

@@ -1,21 +1,22 @@
 # vantrel_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [SANITIZE] [ENVIRONMENT ...])
 # Adds a GoogleTest executable and registers its cases with CTest.
-# SANITIZE marks tests of decoders and parsers: they also run in the sanitizer build,
-# which builds nothing else.
+# SANITIZE marks tests of decoders and parsers: they run in the sanitizer build, which builds
+# nothing else. A plain build leaves them out (scripts/test runs both builds) unless
+# VANTREL_PLAIN_SANITIZED_TESTS is on, so a clean build doesn't compile them twice.
+option(VANTREL_PLAIN_SANITIZED_TESTS "Build the sanitizer build's tests in a plain build too" OFF)
 if(VANTREL_BUILD_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)
   if(NOT TARGET sanitized_tests)
     add_custom_target(sanitized_tests)
   endif()
-  # Every test program reuses one precompiled GoogleTest header, and test code compiles at -O1
-  # (-O0 under the sanitizers, whose instrumentation of assertion-heavy code is what costs most):
-  # parsing the test headers and optimising test code dominate a clean build, while the code
-  # under test keeps its own flags.
+  # Every test program reuses one precompiled GoogleTest header, and test code compiles at -O0:
+  # parsing the test headers and optimising assertion-heavy test code dominate a clean build,
+  # while the code under test keeps its own flags. Under the sanitizers only the code under test
+  # is instrumented; the test programs still link the sanitizer runtimes.
+  set(VANTREL_TEST_OPT -O0)
   if(VANTREL_SANITIZE)
-    set(VANTREL_TEST_OPT -O0)
-  else()
-    set(VANTREL_TEST_OPT -O1)
+    list(APPEND VANTREL_TEST_OPT -fno-sanitize=all)
   endif()
   add_executable(vantrel_test_pch ${PROJECT_SOURCE_DIR}/tests/pch_host.cpp)
   target_link_libraries(vantrel_test_pch PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
@@ -32,6 +33,9 @@ function(vantrel_test name)
     return()
   endif()
   if(VANTREL_SANITIZE AND NOT T_SANITIZE)
+    return()
+  endif()
+  if(NOT VANTREL_SANITIZE AND T_SANITIZE AND NOT VANTREL_PLAIN_SANITIZED_TESTS)
     return()
   endif()
   add_executable(${name} ${T_SOURCES})

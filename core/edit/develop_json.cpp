@@ -18,14 +18,6 @@ constexpr std::string_view develop_names[] = {
     "vignette_frame", "vignette_rotation", "grain_amount", "grain_size"};
 static_assert(std::size(develop_names) == 27);
 
-template <class Out>
-void write_pair(Out& out, const Pair& p) {
-    out.begin_array();
-    out.value_f32(p[0]);
-    out.value_f32(p[1]);
-    out.end_array();
-}
-
 template <class Out, std::size_t N>
 void write_floats(Out& out, const std::array<float, N>& values) {
     out.begin_array();

@@ -15,14 +15,6 @@ constexpr std::string_view crop_names[] = {"rect", "image", "aspect", "locked", 
 constexpr std::string_view spot_names[] = {"center", "source", "radius", "feather", "opacity", "mode"};
 constexpr std::string_view heal_mode_names[] = {"heal", "clone"};
 
-template <class Out>
-void write_pair(Out& out, const Pair& p) {
-    out.begin_array();
-    out.value_f32(p[0]);
-    out.value_f32(p[1]);
-    out.end_array();
-}
-
 float* slider_field(LensSliders& s, std::size_t i) {
     float* fields[] = {&s.distortion, &s.red, &s.blue, &s.vignetting, &s.vertical, &s.horizontal};
     return fields[i];

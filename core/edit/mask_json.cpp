@@ -30,14 +30,6 @@ float* adjust_field(LocalAdjustments& a, std::size_t i) {
     return fields[i];
 }
 
-template <class Out>
-void write_pair(Out& out, const Pair& p) {
-    out.begin_array();
-    out.value_f32(p[0]);
-    out.value_f32(p[1]);
-    out.end_array();
-}
-
 // Values of a shape's keys are parsed first and interpreted once the tag is known.
 template <class In>
 Result<float> f32_from(In& in, const json::Value& v) {

@@ -38,6 +38,15 @@ template <class Out> void write_json(Out& out, const MaskShape& shape);
 template <class Out> json::Result<void> write_json(Out& out, const Mask& mask);
 template <class Out> json::Result<void> write_json(Out& out, const Edit& edit);
 
+// A point as a two-number array.
+template <class Out>
+void write_pair(Out& out, const Pair& p) {
+    out.begin_array();
+    out.value_f32(p[0]);
+    out.value_f32(p[1]);
+    out.end_array();
+}
+
 template <class In> json::Result<CurvePoints> read_curve_points(In& in);
 template <class In> json::Result<ToneCurve> read_tone_curve(In& in);
 template <class In> json::Result<ColorBands> read_color_bands(In& in);

@@ -176,9 +176,7 @@ void Develop::encode(const GpuContext& gpu, const Parameters& p) {
     uniform_context_.clarity_scale = clarity_.step;
     uniform_context_.haze_scale = haze_.step;
     const DevelopUniform record = uniform_record(p, uniform_context_);
-    std::byte bytes[sizeof record];
-    std::memcpy(bytes, &record, sizeof record);
-    gpu.queue.write_buffer(develop_buffer_, 0, bytes);
+    gpu.queue.write_record(develop_buffer_, 0, record);
 
     auto encoder = gpu.device.create_command_encoder("develop");
     auto pass = encoder.begin_compute_pass("develop");

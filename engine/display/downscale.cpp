@@ -11,18 +11,16 @@
 namespace irisel::downscale {
 namespace {
 
-gpu::BindGroupLayoutEntry entry(std::uint32_t binding) { return {binding, gpu::ShaderStage::compute}; }
-
 void ensure_pipelines(Cache& cache, const GpuContext& context) {
     if (cache.ready) return;
-    auto source = entry(0);
+    auto source = gpu::compute_entry(0);
     source.texture = gpu::TextureBindingLayout{gpu::SampleType::float_unfilterable, gpu::ViewDimension::d2, false};
-    auto sums = entry(1);
+    auto sums = gpu::compute_entry(1);
     sums.buffer = gpu::BufferBindingLayout{gpu::BufferBindingType::storage, false, 0};
-    auto window = entry(2);
+    auto window = gpu::compute_entry(2);
     window.storage_texture = gpu::StorageTextureBindingLayout{gpu::StorageAccess::write_only,
                                                               gpu::TextureFormat::rgba16float, gpu::ViewDimension::d2};
-    auto pass = entry(3);
+    auto pass = gpu::compute_entry(3);
     pass.buffer = gpu::BufferBindingLayout{gpu::BufferBindingType::uniform, false, sizeof(Pass)};
     const auto& device = context.device;
     cache.accumulate_layout = device.create_bind_group_layout("downscale_accumulate", {source, sums, pass});

@@ -12,19 +12,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-gpu::BindGroupLayoutEntry entry(std::uint32_t binding) { return {binding, gpu::ShaderStage::compute}; }
-
 gpu::BindGroupLayoutEntry buffer_entry(std::uint32_t binding, gpu::BufferBindingType type) {
-    auto e = entry(binding);
+    auto e = gpu::compute_entry(binding);
     e.buffer = gpu::BufferBindingLayout{type, false, 0};
     return e;
-}
-
-template <class T>
-void write(const GpuContext& context, const gpu::Buffer& buffer, const T& record) {
-    std::byte bytes[sizeof record];
-    std::memcpy(bytes, &record, sizeof record);
-    context.queue.write_buffer(buffer, 0, bytes);
 }
 
 std::uint32_t div_up(std::uint32_t a, std::uint32_t b) { return (a + b - 1) / b; }
@@ -44,7 +35,7 @@ Histogram::Histogram(const GpuContext& context, const pipeline::Image& source, s
     smooth_params_ = device.create_buffer(
         {"histogram_smooth_params", sizeof(SmoothParams), gpu::BufferUsage::uniform | gpu::BufferUsage::copy_dst, false});
 
-    auto tile = entry(0);
+    auto tile = gpu::compute_entry(0);
     tile.texture = gpu::TextureBindingLayout{gpu::SampleType::float_unfilterable, gpu::ViewDimension::d2, false};
     accumulate_layout_ = device.create_bind_group_layout(
         "histogram_accumulate_layout",
@@ -53,7 +44,7 @@ Histogram::Histogram(const GpuContext& context, const pipeline::Image& source, s
         "histogram_smooth_layout", {buffer_entry(0, gpu::BufferBindingType::read_only_storage),
                                     buffer_entry(1, gpu::BufferBindingType::storage),
                                     buffer_entry(2, gpu::BufferBindingType::uniform)});
-    auto target = entry(1);
+    auto target = gpu::compute_entry(1);
     target.storage_texture = gpu::StorageTextureBindingLayout{gpu::StorageAccess::write_only,
                                                               gpu::TextureFormat::rgba8unorm, gpu::ViewDimension::d2};
     draw_layout_ = device.create_bind_group_layout(
@@ -160,7 +151,7 @@ void Histogram::write_params(const GpuContext& context) {
         p.turn[2] = pivot[0] - tx;
         p.turn[3] = pivot[1] - ty;
         p.output = output;
-        write(context, params_[i], p);
+        context.queue.write_record(params_[i], 0, p);
     }
 }
 
@@ -195,7 +186,7 @@ gpu::Texture Histogram::draw(const GpuContext& context, std::uint32_t width, std
     float ease = animate ? static_cast<float>(1.0 - std::exp(-dt / 0.045)) : 1.0f;
     if (now >= hold_) ease = 1.0f;
     last_ease_ = ease;
-    write(context, smooth_params_, SmoothParams{ease, {0, 0, 0}});
+    context.queue.write_record(smooth_params_, 0, SmoothParams{ease, {0, 0, 0}});
 
     const Target& target = targets_[next_];
     next_ = (next_ + 1) % 2;

@@ -9,19 +9,6 @@
 #include "engine/utils/shaders.hpp"
 
 namespace irisel::display {
-namespace {
-
-template <class T>
-void write(const GpuContext& context, const gpu::Buffer& buffer, const T& record) {
-    std::byte bytes[sizeof record];
-    std::memcpy(bytes, &record, sizeof record);
-    context.queue.write_buffer(buffer, 0, bytes);
-}
-
-gpu::BindGroupLayoutEntry entry(std::uint32_t binding) { return {binding, gpu::ShaderStage::compute}; }
-
-}  // namespace
-
 std::uint32_t taps_for(float scale) {
     if (!(scale > 0.5f)) return 0;
     return static_cast<std::uint32_t>(std::clamp(std::ceil(scale / 2.0f), 1.0f, 4.0f));
@@ -34,16 +21,16 @@ Viewport Viewport::ensure_target(const GpuContext& context, const pipeline::Imag
         v.tile_uniforms_.push_back(device.create_buffer(
             {"viewport_tile_uniform", sizeof(TileView), gpu::BufferUsage::uniform | gpu::BufferUsage::copy_dst, false}));
     v.source_ = source;
-    auto tile = entry(0);
+    auto tile = gpu::compute_entry(0);
     tile.texture = gpu::TextureBindingLayout{gpu::SampleType::float_filterable, gpu::ViewDimension::d2, false};
-    auto sampler = entry(1);
+    auto sampler = gpu::compute_entry(1);
     sampler.sampler = gpu::SamplerBindingLayout{gpu::SamplerBindingType::filtering};
-    auto target = entry(2);
+    auto target = gpu::compute_entry(2);
     target.storage_texture = gpu::StorageTextureBindingLayout{gpu::StorageAccess::write_only,
                                                               gpu::TextureFormat::rgba8unorm, gpu::ViewDimension::d2};
-    auto tile_view = entry(3);
+    auto tile_view = gpu::compute_entry(3);
     tile_view.buffer = gpu::BufferBindingLayout{gpu::BufferBindingType::uniform, false, 0};
-    auto output = entry(4);
+    auto output = gpu::compute_entry(4);
     output.buffer = gpu::BufferBindingLayout{gpu::BufferBindingType::uniform, false, 0};
     v.layout_ = device.create_bind_group_layout("viewport_bind_group_layout", {tile, sampler, target, tile_view, output});
     const std::string_view pieces[] = {glsl::color_common, glsl::viewport};
@@ -89,7 +76,7 @@ void Viewport::bind_source(const GpuContext& context, const pipeline::Image& sou
 gpu::Texture Viewport::draw(const GpuContext& context, std::uint32_t width, std::uint32_t height, const View& view,
                             OutputSpace gamut, OutputSpace display, bool clipping) {
     const auto& device = context.device;
-    write(context, output_, OutputTransform::for_display({gamut, display}));
+    context.queue.write_record(output_, 0, OutputTransform::for_display({gamut, display}));
     const std::uint32_t w = std::max(width, 1u), h = std::max(height, 1u);
     if (targets_.empty() || w != width_ || h != height_) {
         std::vector<ViewportTarget> fresh;
@@ -167,7 +154,7 @@ gpu::Texture Viewport::draw(const GpuContext& context, std::uint32_t width, std:
         tv.pivot[0] = pivot[0];
         tv.pivot[1] = pivot[1];
         tv.clipping = clipping ? 1 : 0;
-        write(context, tile_uniforms_[i], tv);
+        context.queue.write_record(tile_uniforms_[i], 0, tv);
         auto pass = encoder.begin_compute_pass("viewport_tile_pass");
         pass.set_pipeline(pipeline_);
         pass.set_bind_group(0, groups[i]);

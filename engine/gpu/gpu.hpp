@@ -12,6 +12,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -349,6 +350,12 @@ public:
     void submit(const CommandBuffer& buffer) const { submit(std::span<const CommandBuffer>(&buffer, 1)); }
     // Ordered on the queue: after work submitted before, before work submitted after.
     void write_buffer(const Buffer& buffer, std::uint64_t offset, std::span<const std::byte> data) const;
+    // One plain record (a uniform block) at `offset`.
+    template <class T>
+    void write_record(const Buffer& buffer, std::uint64_t offset, const T& record) const {
+        static_assert(std::is_trivially_copyable_v<T>);
+        write_buffer(buffer, offset, std::as_bytes(std::span(&record, 1)));
+    }
     void write_texture(const TexelCopyTexture& dst, std::span<const std::byte> data,
                        const TexelCopyBufferLayout& layout, Extent3d size) const;
     // Like write_texture, but the caller fills the staging memory itself (rows tightly packed,

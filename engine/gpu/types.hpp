@@ -147,6 +147,9 @@ struct BindGroupLayoutEntry {
     std::optional<SamplerBindingLayout> sampler;
 };
 
+// A compute-stage binding; the caller sets the one resource it binds.
+inline BindGroupLayoutEntry compute_entry(std::uint32_t binding) { return {binding, ShaderStage::compute}; }
+
 enum class ErrorFilter { validation, out_of_memory, internal };
 
 enum class MapMode { read, write };

@@ -37,9 +37,7 @@ std::vector<gpu::BindGroupLayoutEntry> analysis_entries(bool airlight) {
 }
 
 void write_record(const GpuContext& context, const gpu::Buffer& buffer, std::size_t slot, const AnalysisTile& record) {
-    std::byte bytes[sizeof record];
-    std::memcpy(bytes, &record, sizeof record);
-    context.queue.write_buffer(buffer, slot * utils::kUniformSlot, bytes);
+    context.queue.write_record(buffer, slot * utils::kUniformSlot, record);
 }
 
 gpu::BindGroup analysis_group(const GpuContext& context, const std::string& label, const gpu::BindGroupLayout& layout,

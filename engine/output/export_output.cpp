@@ -18,9 +18,7 @@ gpu::Texture ExportOutput::render(const GpuContext& context, const buffer::Image
     auto uniforms = device.create_buffer(
         {"export_output", sizeof(utils::Output), gpu::BufferUsage::uniform | gpu::BufferUsage::copy_dst, false});
     const utils::Output record = output_record(space);
-    std::byte bytes[sizeof record];
-    std::memcpy(bytes, &record, sizeof record);
-    context.queue.write_buffer(uniforms, 0, bytes);
+    context.queue.write_record(uniforms, 0, record);
 
     const std::uint32_t w = tile.width(), h = tile.height();
     auto target = device.create_texture({"export",

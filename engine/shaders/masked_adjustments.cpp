@@ -141,9 +141,7 @@ void MaskedAdjustments::encode(const GpuContext& context, const Parameters& para
         bind_tiles(context, local_contrast_.view);
     }
     const Masks record = masks_record(parameters, image_size_[0], image_size_[1], local_contrast_.step);
-    std::byte bytes[sizeof record];
-    std::memcpy(bytes, &record, sizeof record);
-    context.queue.write_buffer(uniform_, 0, bytes);
+    context.queue.write_record(uniform_, 0, record);
 
     auto encoder = context.device.create_command_encoder("masked_adjustments");
     auto pass = encoder.begin_compute_pass("masked_adjustments");

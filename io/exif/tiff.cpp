@@ -35,7 +35,7 @@ struct Failure {
     std::string text;
 };
 
-Failure end_of_data() { return {ErrorKind::io, "unexpected end of data"}; }
+Failure truncated() { return {ErrorKind::io, "unexpected end of data"}; }
 
 class Parser {
 public:
@@ -49,9 +49,9 @@ public:
     std::expected<std::uint32_t, Failure> read_ifd(std::uint32_t offset, Context context, In ifd) {
         if (!visited_.insert(offset).second) return 0u;  // a loop back to an IFD already read
         const auto count = read_u16(data_, offset, big_);
-        if (!count) return std::unexpected(end_of_data());
+        if (!count) return std::unexpected(truncated());
         const std::uint64_t entries_at = std::uint64_t{offset} + 2;
-        if (!holds(data_, entries_at, 12 * std::uint64_t{*count})) return std::unexpected(end_of_data());
+        if (!holds(data_, entries_at, 12 * std::uint64_t{*count})) return std::unexpected(truncated());
 
         std::vector<std::pair<Context, std::uint32_t>> subs;
         for (std::uint32_t i = 0; i < *count; ++i) {

@@ -21,7 +21,7 @@ constexpr int deflate_strategy = Z_RLE;
 
 enum Type : std::uint16_t { ascii = 2, short_ = 3, long_ = 4, rational = 5, undefined = 7 };
 
-struct Entry {
+struct TiffEntry {
     std::uint16_t tag;
     std::uint16_t type;
     std::uint32_t count;
@@ -37,18 +37,18 @@ void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
     put16(out, v >> 16);
 }
 
-Entry shorts(std::uint16_t tag, std::initializer_list<std::uint32_t> values) {
-    Entry e{tag, short_, static_cast<std::uint32_t>(values.size()), {}};
+TiffEntry shorts(std::uint16_t tag, std::initializer_list<std::uint32_t> values) {
+    TiffEntry e{tag, short_, static_cast<std::uint32_t>(values.size()), {}};
     for (auto v : values) put16(e.bytes, v);
     return e;
 }
-Entry longs(std::uint16_t tag, const std::vector<std::uint32_t>& values) {
-    Entry e{tag, long_, static_cast<std::uint32_t>(values.size()), {}};
+TiffEntry longs(std::uint16_t tag, const std::vector<std::uint32_t>& values) {
+    TiffEntry e{tag, long_, static_cast<std::uint32_t>(values.size()), {}};
     for (auto v : values) put32(e.bytes, v);
     return e;
 }
-Entry one_over_one(std::uint16_t tag) {
-    Entry e{tag, rational, 1, {}};
+TiffEntry one_over_one(std::uint16_t tag) {
+    TiffEntry e{tag, rational, 1, {}};
     put32(e.bytes, 1);
     put32(e.bytes, 1);
     return e;
@@ -119,7 +119,7 @@ base::Result<std::vector<std::uint8_t>> encode_tiff(const Image& image, int bits
             return base::fail("the TIFF file would exceed 4 GiB");
     }
 
-    std::vector<Entry> entries;
+    std::vector<TiffEntry> entries;
     entries.push_back(longs(256, {image.width}));
     entries.push_back(longs(257, {image.height}));
     const auto b = static_cast<std::uint32_t>(bits);
@@ -134,15 +134,15 @@ base::Result<std::vector<std::uint8_t>> encode_tiff(const Image& image, int bits
     entries.push_back(one_over_one(283));
     entries.push_back(shorts(296, {1}));
     entries.push_back(shorts(339, {1, 1, 1}));
-    if (!icc.empty()) entries.push_back(Entry{34675, undefined, static_cast<std::uint32_t>(icc.size()), {icc.begin(), icc.end()}});
+    if (!icc.empty()) entries.push_back(TiffEntry{34675, undefined, static_cast<std::uint32_t>(icc.size()), {icc.begin(), icc.end()}});
     for (const auto& [tag, text] : texts) {
-        if (std::any_of(entries.begin(), entries.end(), [&](const Entry& e) { return e.tag == tag; })) continue;
+        if (std::any_of(entries.begin(), entries.end(), [&](const TiffEntry& e) { return e.tag == tag; })) continue;
         const std::string plain = tiff_ascii(text);
-        Entry e{tag, ascii, static_cast<std::uint32_t>(plain.size() + 1), {plain.begin(), plain.end()}};
+        TiffEntry e{tag, ascii, static_cast<std::uint32_t>(plain.size() + 1), {plain.begin(), plain.end()}};
         e.bytes.push_back(0);
         entries.push_back(std::move(e));
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& x) { return a.tag < x.tag; });
+    std::stable_sort(entries.begin(), entries.end(), [](const TiffEntry& a, const TiffEntry& x) { return a.tag < x.tag; });
 
     const std::uint64_t ifd_at = at;
     std::uint64_t value_at = ifd_at + 2 + 12 * entries.size() + 4;

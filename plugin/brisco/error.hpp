@@ -58,6 +58,11 @@ private:
 template <class T>
 using BriscoResult = std::expected<T, BriscoError>;
 
+// A failed decode with `text`, ready to return from any BriscoResult function.
+inline std::unexpected<BriscoError> fail(std::string text) {
+    return std::unexpected(BriscoError::decoder_failed(std::move(text)));
+}
+
 }  // namespace brisco
 
 template <>

@@ -5,7 +5,7 @@
 #include <utility>
 
 namespace base {
-namespace {
+namespace duration_text_test {
 
 TEST(DurationText, UsesTheLargestWholeUnit) {
     using std::chrono::nanoseconds;
@@ -17,5 +17,5 @@ TEST(DurationText, UsesTheLargestWholeUnit) {
     for (const auto& [ns, text] : cases) EXPECT_EQ(duration_text(nanoseconds(ns)), text) << ns;
 }
 
-}  // namespace
+}  // namespace duration_text_test
 }  // namespace base

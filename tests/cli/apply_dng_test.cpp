@@ -10,7 +10,7 @@
 #include "core/io/decode_image.hpp"
 #include "fixtures/dng_builder.hpp"
 
-namespace {
+namespace apply_dng_test {
 
 namespace fs = std::filesystem;
 namespace image = vantrel_core::image;
@@ -115,4 +115,4 @@ TEST(ApplyDng, DeadPixelsAreCountedAndFixedUnlessToldNot) {
     fs::remove_all(dir);
 }
 
-}  // namespace
+}  // namespace apply_dng_test

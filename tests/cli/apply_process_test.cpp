@@ -11,7 +11,7 @@
 #include "core/io/decode_image.hpp"
 #include "image_fixtures.hpp"
 
-namespace {
+namespace apply_process_test {
 
 namespace fs = std::filesystem;
 namespace image = vantrel_core::image;
@@ -231,4 +231,4 @@ TEST_F(Apply, FailuresWriteNothing) {
     EXPECT_FALSE(fs::exists(dir / "a.webp"));
 }
 
-}  // namespace
+}  // namespace apply_process_test

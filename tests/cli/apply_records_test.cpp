@@ -5,7 +5,7 @@
 #include "cli/parse.hpp"
 
 namespace tavik {
-namespace {
+namespace apply_records_test {
 
 namespace settings = vantrel::settings;
 using namespace std::chrono_literals;
@@ -119,5 +119,5 @@ TEST(ApplyRecords, SensorSummary) {
     }
 }
 
-}  // namespace
+}  // namespace apply_records_test
 }  // namespace tavik

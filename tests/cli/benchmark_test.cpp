@@ -6,7 +6,7 @@
 #include "cli/subcommands.hpp"
 
 namespace tavik {
-namespace {
+namespace benchmark_test {
 
 // The benchmark's steps on a small image; the full-size run is a benchmark, not a test.
 TEST(Benchmark, ReducedRunPrintsEveryStepWithItsDuration) {
@@ -26,5 +26,5 @@ TEST(Benchmark, ReducedRunPrintsEveryStepWithItsDuration) {
     }
 }
 
-}  // namespace
+}  // namespace benchmark_test
 }  // namespace tavik

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace tavik {
-namespace {
+namespace benchmark_text_test {
 
 TEST(BenchmarkText, PreviewFitsAThousandPixelsAndNeverEnlarges) {
     EXPECT_EQ(preview_size(5000, 8192), (std::pair<std::uint32_t, std::uint32_t>{610, 1000}));
@@ -17,5 +17,5 @@ TEST(BenchmarkText, ParametersPrintTheirFieldsInOrder) {
               "BasicOpsParameters { exposure: 0.2, brightness: 0, contrast: 1, saturation: 1, gamma: 1 }");
 }
 
-}  // namespace
+}  // namespace benchmark_text_test
 }  // namespace tavik

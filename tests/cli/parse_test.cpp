@@ -7,7 +7,7 @@
 #include "cli/matches.hpp"
 
 namespace tavik {
-namespace {
+namespace parse_test {
 
 std::variant<Cli, Exit> parse(std::vector<std::string> args) {
     args.insert(args.begin(), "tavik");
@@ -270,5 +270,5 @@ TEST(Matches, DeclaresTheApplyFieldsInOrder) {
                                              "no_location", "artist", "copyright"}));
 }
 
-}  // namespace
+}  // namespace parse_test
 }  // namespace tavik

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <regex>
 
-namespace {
+namespace process_test {
 
 using tavik_process::Ran;
 using tavik_process::run_tavik;
@@ -59,4 +59,4 @@ TEST(Tavik, FullStandardOutputExits101) {
     EXPECT_NE(full.err.find("internal error"), std::string::npos) << full.err;
 }
 
-}  // namespace
+}  // namespace process_test

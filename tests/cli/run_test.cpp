@@ -8,7 +8,7 @@
 #include "cli/report.hpp"
 
 namespace tavik {
-namespace {
+namespace run_test {
 
 std::string report(const base::Result<void>& outcome, int expected_status) {
     std::ostringstream err;
@@ -106,5 +106,5 @@ TEST(Run, AFailedWriteToStandardOutputIsAnInternalError) {
     EXPECT_NE(err.str().find("failed printing to stdout"), std::string::npos);
 }
 
-}  // namespace
+}  // namespace run_test
 }  // namespace tavik

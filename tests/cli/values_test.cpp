@@ -5,7 +5,7 @@
 #include "cli/escaped.hpp"
 
 namespace tavik {
-namespace {
+namespace values_test {
 
 struct SizeCase {
     std::string argument;
@@ -113,5 +113,5 @@ INSTANTIATE_TEST_SUITE_P(
                     IntegerCase{"1e3", 0, 255, std::nullopt, "1e3 is not an integer"},
                     IntegerCase{"5\xff", 0, 255, std::nullopt, std::string(invalid_utf8_message)}));
 
-}  // namespace
+}  // namespace values_test
 }  // namespace tavik

@@ -6,7 +6,7 @@
 #include "engine/readback/readback.hpp"
 
 namespace irisel::ops {
-namespace {
+namespace analysis_grid_test {
 
 using buffer::ImageSize;
 using buffer::tile_rects;
@@ -70,5 +70,5 @@ TEST(Fitting, PaddedRowsAndSixteenBitSamples) {
     EXPECT_EQ(readback::unit_to_u16(std::numeric_limits<float>::quiet_NaN()), 0);
 }
 
-}  // namespace
+}  // namespace analysis_grid_test
 }  // namespace irisel::ops

@@ -9,7 +9,7 @@
 #include "pipeline_helpers.hpp"
 
 namespace irisel::ops::bloom {
-namespace {
+namespace bloom_test {
 
 using irisel::testing::GpuTest;
 using irisel::testing::read_floats;
@@ -133,5 +133,5 @@ TEST_F(BloomTest, AnAdoptedGlowIsAddedWithoutItsOwnPasses) {
     EXPECT_GT(adopted[at], 0.05f);
 }
 
-}  // namespace
+}  // namespace bloom_test
 }  // namespace irisel::ops::bloom

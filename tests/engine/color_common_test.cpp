@@ -11,7 +11,7 @@
 #include "kernels.hpp"
 
 namespace irisel {
-namespace {
+namespace color_common_test {
 
 using testing::GpuTest;
 
@@ -147,5 +147,5 @@ TEST_F(ColorCommon, ToHalfRoundsToTheNearestHalfAndKeepsExactHalves) {
     for (std::size_t i = 0; i < 8; ++i) EXPECT_EQ(out[i], x[i]);
 }
 
-}  // namespace
+}  // namespace color_common_test
 }  // namespace irisel

@@ -9,7 +9,7 @@
 #include "gpu_fixture.hpp"
 
 namespace irisel {
-namespace {
+namespace context_test {
 
 using ::testing::HasSubstr;
 using testing::GpuTest;
@@ -153,5 +153,5 @@ TEST_F(DeviceErrors, WorkDoneFlagIsSetOncePollSeesTheWork) {
     EXPECT_EQ(flag.use_count(), 1);  // the callback let go of its reference
 }
 
-}  // namespace
+}  // namespace context_test
 }  // namespace irisel

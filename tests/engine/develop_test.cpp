@@ -12,7 +12,7 @@
 #include "pipeline_helpers.hpp"
 
 namespace irisel::develop {
-namespace {
+namespace develop_test {
 
 using irisel::testing::CommandCounter;
 using irisel::testing::GpuTest;
@@ -214,5 +214,5 @@ TEST_F(DevelopTest, SharedAnalysisIsAdoptedAndNotRecomputed) {
     EXPECT_EQ(taker->name(), "Develop");
 }
 
-}  // namespace
+}  // namespace develop_test
 }  // namespace irisel::develop

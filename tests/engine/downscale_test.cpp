@@ -6,7 +6,7 @@
 #include "gpu_fixture.hpp"
 
 namespace irisel::downscale {
-namespace {
+namespace downscale_test {
 
 using testing::GpuTest;
 
@@ -114,5 +114,5 @@ TEST_F(DownscaleTest, LargeWindowsAreSummedInBands) {
                 ASSERT_NEAR(out[(std::size_t{y} * 5760 + x) * 4 + c], texel(source, x / 90, y / 90, c), 1e-4) << x << "," << y;
 }
 
-}  // namespace
+}  // namespace downscale_test
 }  // namespace irisel::downscale

@@ -3,7 +3,7 @@
 #include "engine/errors.hpp"
 
 namespace irisel {
-namespace {
+namespace errors_test {
 
 TEST(EngineErrors, DisplayTheirTexts) {
     struct Case {
@@ -35,5 +35,5 @@ TEST(EngineErrors, ExposeTheirCause) {
     EXPECT_EQ(GpuInitError::software_adapter_only().source(), nullptr);
 }
 
-}  // namespace
+}  // namespace errors_test
 }  // namespace irisel

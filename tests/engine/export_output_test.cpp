@@ -7,7 +7,7 @@
 #include "gpu_fixture.hpp"
 
 namespace irisel::output {
-namespace {
+namespace export_output_test {
 
 using testing::GpuTest;
 
@@ -81,5 +81,5 @@ TEST_F(ExportOutputTest, ClipsEncodesAndConvertsToDisplayP3) {
     EXPECT_FLOAT_EQ(f[11], 0.0f);
 }
 
-}  // namespace
+}  // namespace export_output_test
 }  // namespace irisel::output

@@ -12,7 +12,7 @@
 #include "kernels.hpp"
 
 namespace irisel {
-namespace {
+namespace gpu_layer_test {
 
 using testing::GpuTest;
 using testing::Kernel;
@@ -361,5 +361,5 @@ TEST_F(GpuLayer, NeighbourEntriesAreNineFilterableTextures) {
     EXPECT_FALSE(device().pop_error_scope());
 }
 
-}  // namespace
+}  // namespace gpu_layer_test
 }  // namespace irisel

@@ -9,7 +9,7 @@
 #include "engine/buffer/half_rows.hpp"
 
 namespace irisel::buffer {
-namespace {
+namespace half_rows_test {
 
 TEST(FloatsToHalves, MatchesTheScalarConversionBitForBit) {
     std::vector<float> in = {0.0f, -0.0f, 1.0f, -0.5f, 65504.0f, 65520.0f, 100000.0f, -100000.0f,
@@ -33,5 +33,5 @@ TEST(FloatsToHalves, KeepsNaN) {
     for (auto h : out) EXPECT_TRUE(std::isnan(base::half_to_float(h)));
 }
 
-}  // namespace
+}  // namespace half_rows_test
 }  // namespace irisel::buffer

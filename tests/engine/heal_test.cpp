@@ -11,7 +11,7 @@
 #include "pipeline_helpers.hpp"
 
 namespace irisel::ops::heal {
-namespace {
+namespace heal_test {
 
 using irisel::testing::GpuTest;
 using irisel::testing::read_floats;
@@ -167,5 +167,5 @@ TEST_F(HealTest, ASourceTwoTilesAwayGivesTheSingleTileResult) {
     EXPECT_NEAR(centre[0], picture.samples[(std::size_t{12} * w + 4400) * 4], 2e-3f);
 }
 
-}  // namespace
+}  // namespace heal_test
 }  // namespace irisel::ops::heal

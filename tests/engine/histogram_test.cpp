@@ -7,7 +7,7 @@
 #include "gpu_fixture.hpp"
 
 namespace irisel::display {
-namespace {
+namespace histogram_test {
 
 using namespace std::chrono_literals;
 using testing::GpuTest;
@@ -109,5 +109,5 @@ TEST_F(HistogramTest, EasingStartsWithEightMillisecondsAndSnapsAfterTheHold) {
     EXPECT_EQ(histogram.last_ease(), 1.0f);
 }
 
-}  // namespace
+}  // namespace histogram_test
 }  // namespace irisel::display

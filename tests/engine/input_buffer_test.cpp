@@ -14,7 +14,7 @@
 #include "kernels.hpp"
 
 namespace irisel::buffer {
-namespace {
+namespace input_buffer_test {
 
 using irisel::testing::GpuTest;
 
@@ -242,5 +242,5 @@ TEST_F(InputUpload, ReadBackUnpadsRowsOfAnyWidth) {
     }
 }
 
-}  // namespace
+}  // namespace input_buffer_test
 }  // namespace irisel::buffer

@@ -10,7 +10,7 @@
 #include "pipeline_helpers.hpp"
 
 namespace irisel::ops::lens {
-namespace {
+namespace lens_test {
 
 using irisel::testing::GpuTest;
 using irisel::testing::read_floats;
@@ -165,5 +165,5 @@ TEST(LensFraming, ProfileScalesAboveOneAreBroughtDown) {
     EXPECT_NE(fit_radial_profile(p, 0.0f).knots, p.knots);
 }
 
-}  // namespace
+}  // namespace lens_test
 }  // namespace irisel::ops::lens

@@ -9,7 +9,7 @@
 #include "engine/lut/looks.hpp"
 
 namespace irisel {
-namespace {
+namespace lut_test {
 
 std::string entries(std::uint32_t n) {
     std::string text;
@@ -116,5 +116,5 @@ TEST(BuiltinLooks, NamesAndFilmNumbers) {
     EXPECT_EQ(presets::builtin_looks[10].name, "Eterna / Cinema");
 }
 
-}  // namespace
+}  // namespace lut_test
 }  // namespace irisel

@@ -11,7 +11,7 @@
 #include "pipeline_helpers.hpp"
 
 namespace irisel::ops::noise {
-namespace {
+namespace noise_reduction_test {
 
 using irisel::testing::GpuTest;
 using irisel::testing::read_floats;
@@ -152,5 +152,5 @@ TEST_F(NoiseTest, ReducesTheNoiseOfAnEvenArea) {
     EXPECT_LT(spread(out), 0.6 * spread(picture.samples));
 }
 
-}  // namespace
+}  // namespace noise_reduction_test
 }  // namespace irisel::ops::noise

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace irisel::display {
-namespace {
+namespace output_transform_test {
 
 using Rows = const float (*)[4];
 
@@ -44,5 +44,5 @@ TEST(OutputTransformTest, MixedSpaces) {
     EXPECT_NEAR(p3_on_srgb.d0[0], 1.2249401, 1e-6);
 }
 
-}  // namespace
+}  // namespace output_transform_test
 }  // namespace irisel::display

@@ -5,7 +5,7 @@
 #include "engine/overlay/placement.hpp"
 
 namespace irisel::overlay {
-namespace {
+namespace overlay_test {
 
 TEST(PlacementTest, AnchorsOnALandscapePhoto) {
     struct Case {
@@ -86,5 +86,5 @@ TEST(CompositeTest, GreyscaleTargetsAreOnlyWarnedAbout) {
     EXPECT_TRUE(capture.contains("irisel::overlay::composite", "Overlays aren't composited onto greyscale images"));
 }
 
-}  // namespace
+}  // namespace overlay_test
 }  // namespace irisel::overlay

@@ -4,7 +4,7 @@
 #include "pipeline_helpers.hpp"
 
 namespace irisel::pipeline {
-namespace {
+namespace pipeline_display_test {
 
 using testing::GpuTest;
 
@@ -156,5 +156,5 @@ TEST_F(PipelineDisplayTest, RenderCurrentImageFollowsThePreviewSize) {
     EXPECT_LT(preview->width, 2049u);
 }
 
-}  // namespace
+}  // namespace pipeline_display_test
 }  // namespace irisel::pipeline

@@ -7,7 +7,7 @@
 #include "pipeline_helpers.hpp"
 
 namespace irisel::pipeline {
-namespace {
+namespace pipeline_test {
 
 using irisel::testing::analyse_counts;
 using irisel::testing::CommandCounter;
@@ -240,5 +240,5 @@ TEST_F(PipelineTest, ReadBackStitchesTilesAtTheirOrigins) {
     }
 }
 
-}  // namespace
+}  // namespace pipeline_test
 }  // namespace irisel::pipeline

@@ -7,7 +7,7 @@
 #include "pipeline_helpers.hpp"
 
 namespace irisel::readback {
-namespace {
+namespace readback_test {
 
 using irisel::testing::GpuTest;
 
@@ -53,5 +53,5 @@ TEST_F(ReadBack, TiledImagesInBothOutputSpaces) {
     EXPECT_NEAR(wide->samples[6], 0.2983 * 65535, 30);
 }
 
-}  // namespace
+}  // namespace readback_test
 }  // namespace irisel::readback

@@ -15,7 +15,7 @@
 #include "pipeline_helpers.hpp"
 
 namespace irisel::ops::sharpen {
-namespace {
+namespace sharpen_test {
 
 using irisel::testing::GpuTest;
 using irisel::testing::read_floats;
@@ -212,5 +212,5 @@ TEST_F(SharpenTest, DetailZeroStaysInsideTheNeighbourhoodRange) {
         }
 }
 
-}  // namespace
+}  // namespace sharpen_test
 }  // namespace irisel::ops::sharpen

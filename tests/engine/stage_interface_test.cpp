@@ -4,7 +4,7 @@
 #include "engine/pipeline/adjustment.hpp"
 
 namespace irisel::pipeline {
-namespace {
+namespace stage_interface_test {
 
 struct BlurParameters {
     float amount = 0.0f;
@@ -37,7 +37,7 @@ const GpuContext& no_gpu() {
 TEST(ParameterValue, KnowsItsTypeAndPrintsItself) {
     auto v = ParameterValue::of(BlurParameters{0.5f});
     EXPECT_EQ(v.type(), key_of<BlurParameters>());
-    EXPECT_EQ(v.type_text(), "irisel::pipeline::(anonymous namespace)::BlurParameters");
+    EXPECT_EQ(v.type_text(), "irisel::pipeline::stage_interface_test::BlurParameters");
     ASSERT_NE(v.get<BlurParameters>(), nullptr);
     EXPECT_EQ(v.get<BlurParameters>()->amount, 0.5f);
     EXPECT_EQ(v.get<OtherParameters>(), nullptr);
@@ -71,5 +71,5 @@ TEST_F(StageInterfaceDeathTest, WrongTypesStopTheProgram) {
     EXPECT_DEATH(stage->share_analysis(no_gpu(), other->as_any()), "analysis shared between different stages");
 }
 
-}  // namespace
+}  // namespace stage_interface_test
 }  // namespace irisel::pipeline

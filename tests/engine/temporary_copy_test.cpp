@@ -7,7 +7,7 @@
 #include "base/log.hpp"
 
 namespace irisel::photo_library {
-namespace {
+namespace temporary_copy_test {
 
 namespace fs = std::filesystem;
 
@@ -81,5 +81,5 @@ TEST_F(TemporaryCopyTest, ALinkIsRemovedNotFollowed) {
     EXPECT_TRUE(fs::exists(target));
 }
 
-}  // namespace
+}  // namespace temporary_copy_test
 }  // namespace irisel::photo_library

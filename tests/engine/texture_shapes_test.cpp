@@ -10,7 +10,7 @@
 #include "kernels.hpp"
 
 namespace irisel {
-namespace {
+namespace texture_shapes_test {
 
 using testing::GpuTest;
 
@@ -186,5 +186,5 @@ TEST_F(TextureShapes, ShaderErrorsGoToTheDeviceAndLeaveUnusableObjects) {
     EXPECT_TRUE(device().pop_error_scope());
 }
 
-}  // namespace
+}  // namespace texture_shapes_test
 }  // namespace irisel

@@ -4,7 +4,7 @@
 #include "engine/readback/readback.hpp"
 
 namespace irisel::buffer {
-namespace {
+namespace tile_rects_test {
 
 TEST(TileRects, SplitsRowByRowWithNarrowLastColumnAndRow) {
     EXPECT_EQ(tile_rects(2049, 1), (std::vector<TileRect>{{0, 0, 2048, 1}, {2048, 0, 1, 1}}));
@@ -35,5 +35,5 @@ TEST(Readback, PadsRowsTo256Bytes) {
     EXPECT_EQ(readback::padded_row_size(65 * 4), 512u);
 }
 
-}  // namespace
+}  // namespace tile_rects_test
 }  // namespace irisel::buffer

@@ -5,7 +5,7 @@
 #include "engine/ops/tone_curve.hpp"
 
 namespace irisel::ops::tone_curve {
-namespace {
+namespace tone_curve_test {
 
 using vantrel_core::edit::CurvePoints;
 using vantrel_core::edit::ToneCurve;
@@ -64,5 +64,5 @@ TEST(ToneCurve, ChannelCurvesFollowTheMaster) {
     EXPECT_NEAR(table[1], 0.2f, 1e-6f);
 }
 
-}  // namespace
+}  // namespace tone_curve_test
 }  // namespace irisel::ops::tone_curve

@@ -6,7 +6,7 @@
 #include "gpu_fixture.hpp"
 
 namespace irisel::display {
-namespace {
+namespace viewport_test {
 
 using testing::GpuTest;
 
@@ -134,5 +134,5 @@ TEST_F(ViewportTest, ARenderPassClearsItsAttachment) {
     }
 }
 
-}  // namespace
+}  // namespace viewport_test
 }  // namespace irisel::display

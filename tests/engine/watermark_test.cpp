@@ -6,7 +6,7 @@
 #include "engine/overlay/watermark.hpp"
 
 namespace irisel::overlay {
-namespace {
+namespace watermark_test {
 
 std::span<const std::byte> bytes_of(const std::string& s) { return std::as_bytes(std::span(s)); }
 
@@ -167,5 +167,5 @@ TEST(GraphicTest, CompressedSvgIsCappedAndExternalFilesStayOut) {
     for (std::size_t i = 3; i < drawn.samples.size(); i += 4) EXPECT_EQ(drawn.samples[i], 0);
 }
 
-}  // namespace
+}  // namespace watermark_test
 }  // namespace irisel::overlay

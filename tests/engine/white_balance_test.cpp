@@ -5,7 +5,7 @@
 #include "engine/color/white_balance.hpp"
 
 namespace irisel::white_balance {
-namespace {
+namespace white_balance_test {
 
 std::array<double, 3> grey_through(const Matrix& m) {
     return {m[0][0] + m[0][1] + m[0][2], m[1][0] + m[1][1] + m[1][2], m[2][0] + m[2][1] + m[2][2]};
@@ -69,5 +69,5 @@ TEST(WhiteBalance, CorrelatedColourTemperature) {
     EXPECT_NEAR(a_duv, 0.0, 0.0001);
 }
 
-}  // namespace
+}  // namespace white_balance_test
 }  // namespace irisel::white_balance

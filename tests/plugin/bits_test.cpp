@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace bits_test {
 
 using brisco::BitReader;
 using brisco::Cursor;
@@ -62,4 +62,4 @@ TEST(WhiteLevel, FromBits) {
               "33 bits given");
 }
 
-}  // namespace
+}  // namespace bits_test

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace bmff_test {
 
 using brisco::Cursor;
 using brisco::formats::bmff::Bmff;
@@ -308,4 +308,4 @@ TEST(SampleTable, LookupFailures) {
               "Sample numbering starts with 1");
 }
 
-}  // namespace
+}  // namespace bmff_test

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace ciff_test {
 
 using brisco::formats::ciff::CiffEntry;
 using brisco::formats::ciff::CiffIfd;
@@ -229,4 +229,4 @@ TEST(CiffIfd, SelfReferencingHeapsAreBounded) {
     EXPECT_EQ(tree.error(), "CIFF: heap tree holds too many records");
 }
 
-}  // namespace
+}  // namespace ciff_test

@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-namespace {
+namespace cr2_colordata_test {
 
 using brisco::RawSource;
 using brisco::decoders::cr2::colordata_wb_old;
@@ -111,4 +111,4 @@ TEST(ColorDataWbOld, Failures) {
     EXPECT_EQ(eof.error().decoder_failed_value()->text, "I/O error: failed to fill whole buffer");
 }
 
-}  // namespace
+}  // namespace cr2_colordata_test

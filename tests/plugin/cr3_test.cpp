@@ -8,7 +8,7 @@
 
 #include <cstdlib>
 
-namespace {
+namespace cr3_test {
 
 using brisco::decompressors::crx::CodecParams;
 using brisco::formats::bmff::Cmp1Box;
@@ -152,4 +152,4 @@ TEST(CrxDecompress, LogsParametersAndPassesErrorsOn) {
               1u);
 }
 
-}  // namespace
+}  // namespace cr3_test

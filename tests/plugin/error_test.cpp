@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace error_test {
 
 using brisco::BriscoError;
 using brisco::IoError;
@@ -38,4 +38,4 @@ TEST(TiffError, KindsAndPrefixes) {
     EXPECT_EQ(TiffError::general("g").debug(), "General(\"g\")");
 }
 
-}  // namespace
+}  // namespace error_test

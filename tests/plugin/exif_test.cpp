@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace exif_test {
 
 using brisco::Exif;
 using brisco::Rational;
@@ -133,4 +133,4 @@ TEST(Exif, GpsPartCreation) {
     EXPECT_TRUE(capture.contains("brisco::exif", "Ignoring EXIF GPS tag: GPSAltitude"));
 }
 
-}  // namespace
+}  // namespace exif_test

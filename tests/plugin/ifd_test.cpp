@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace ifd_test {
 
 using brisco::Cursor;
 using brisco::Endian;
@@ -452,4 +452,4 @@ TEST(IfdLookups, GetSubIfdWarnsOnSeveral) {
     EXPECT_TRUE(capture.lines().empty());
 }
 
-}  // namespace
+}  // namespace ifd_test

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace ifd_tiles_test {
 
 using namespace brisco;
 using brisco::formats::tiff::Ifd;
@@ -193,4 +193,4 @@ TEST(IfdTiles, JpegXlAndDeflateTiles) {
     }
 }
 
-}  // namespace
+}  // namespace ifd_tiles_test

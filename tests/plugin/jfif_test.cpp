@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace jfif_test {
 
 using brisco::Cursor;
 using brisco::RawSource;
@@ -211,4 +211,4 @@ TEST(Jfif, ParseStartsAtTheCursorPosition) {
     EXPECT_EQ(c.position(), 7u);
 }
 
-}  // namespace
+}  // namespace jfif_test

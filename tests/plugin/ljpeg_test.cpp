@@ -7,7 +7,7 @@
 
 #include <random>
 
-namespace {
+namespace ljpeg_test {
 
 using brisco::decompressors::HuffmanTable;
 using brisco::decompressors::LJPEGDecompressor;
@@ -266,4 +266,4 @@ TEST(HuffmanTableTest, FastAndFullTablesAgree) {
     EXPECT_FALSE(HuffmanTable::build_lookup(std::span<const std::uint8_t, 16>(one, 16), bad_sym, false));
 }
 
-}  // namespace
+}  // namespace ljpeg_test

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace makernote_test {
 
 using brisco::Cursor;
 using brisco::Endian;
@@ -129,4 +129,4 @@ TEST(MakerNote, MissingWrongTypeAndShort) {
     }
 }
 
-}  // namespace
+}  // namespace makernote_test

@@ -4,7 +4,7 @@
 
 #include <numeric>
 
-namespace {
+namespace pixarray_test {
 
 using brisco::ContractViolation;
 using brisco::Dim2;
@@ -88,4 +88,4 @@ TEST(Rect, FromPointsAndCreate) {
     EXPECT_THROW((void)Rect::create({~0ull, 0}, {1, 1}), ContractViolation);
 }
 
-}  // namespace
+}  // namespace pixarray_test

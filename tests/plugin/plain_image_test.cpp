@@ -12,7 +12,7 @@
 
 #include <cmath>
 
-namespace {
+namespace plain_image_test {
 
 using namespace brisco;
 using namespace brisco::decoders;
@@ -314,4 +314,4 @@ TEST(BayerSamples, RawImageFromAMosaic) {
     EXPECT_FALSE(from_bayer_samples(cam, {1, 1, 1, NAN}, {0, 0, 0, 0}, PixU16::create(4, 2), false));
 }
 
-}  // namespace
+}  // namespace plain_image_test

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace {
+namespace raf_records_test {
 
 using brisco::RawSource;
 using brisco::decoders::raf::parse_fuji_records;
@@ -133,4 +133,4 @@ TEST(RafRecords, SkippedRecordMayRunPastTheEnd) {
     ASSERT_TRUE(ifd.has_value());
 }
 
-}  // namespace
+}  // namespace raf_records_test

@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace {
+namespace rawsource_test {
 
 using brisco::PaddedView;
 using brisco::RawSource;
@@ -152,4 +152,4 @@ TEST_F(RawSourceFiles, BytesStayValidAfterTheFileIsTruncated) {
     EXPECT_EQ(s->bytes()[99999], 'y');
 }
 
-}  // namespace
+}  // namespace rawsource_test

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace reader_test {
 
 using brisco::Cursor;
 using brisco::Endian;
@@ -156,4 +156,4 @@ TEST(TiffReader, MainImageIfd) {
     EXPECT_EQ(main_image_ifd(r3->ifds()), &r3->ifds()[0]);
 }
 
-}  // namespace
+}  // namespace reader_test

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace strips_test {
 
 using brisco::RawSource;
 using brisco::formats::tiff::DataMode;
@@ -122,4 +122,4 @@ TEST(DataMode, StripsTilesAndSingleStrip) {
     EXPECT_THROW((void)dir({}).singlestrip_data(f), brisco::ContractViolation);
 }
 
-}  // namespace
+}  // namespace strips_test

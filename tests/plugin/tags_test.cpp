@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace tags_test {
 
 using namespace brisco::formats::tiff;
 
@@ -31,4 +31,4 @@ TEST(Tags, CommonNamesAndExifTable) {
         EXPECT_NE(name(t), "Unknown");
 }
 
-}  // namespace
+}  // namespace tags_test

@@ -10,7 +10,7 @@
 #include <cmath>
 #include <numeric>
 
-namespace {
+namespace tile_codecs_test {
 
 using namespace brisco;
 using namespace brisco::decompressors;
@@ -144,4 +144,4 @@ TEST(TileBufferTest, WindowsInRowMajorOrder) {
     EXPECT_FALSE(TileBuffer<std::uint16_t>::create(std::span(storage).first(100), 128, 1, 64, 32));
 }
 
-}  // namespace
+}  // namespace tile_codecs_test

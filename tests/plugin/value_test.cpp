@@ -8,7 +8,7 @@
 #include <cmath>
 #include <limits>
 
-namespace {
+namespace value_test {
 
 using brisco::formats::tiff::CastError;
 using brisco::formats::tiff::Rational;
@@ -173,4 +173,4 @@ TEST(Rational, NewF32) {
     }
 }
 
-}  // namespace
+}  // namespace value_test

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace yuv_scale_test {
 
 TEST(YcbcrToRgb, CentredGreyAndClamping) {
     std::vector<std::uint16_t> s{1000, 16383, 16383, 0, 0, 0, 65535, 65535, 65535, 7};
@@ -23,4 +23,4 @@ TEST(ScaleTo16Bit, TwelveBitValues) {
     EXPECT_TRUE(brisco::decoders::scale_to_16bit({}, 9).empty());
 }
 
-}  // namespace
+}  // namespace yuv_scale_test

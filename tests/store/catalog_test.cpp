@@ -28,7 +28,7 @@ Catalog open_catalog(const fs::path& folder) {
     return Catalog(folder, std::move(*journal), std::move(*connection));
 }
 
-Record record(std::string fingerprint, std::int64_t updated_at, std::string edit, std::string name = "a.jpg") {
+Record catalog_record(std::string fingerprint, std::int64_t updated_at, std::string edit, std::string name = "a.jpg") {
     return Record{std::move(fingerprint), name, "/photos/" + name, updated_at, std::move(edit)};
 }
 
@@ -43,7 +43,7 @@ std::int64_t count_rows(Catalog& catalog, const char* table) {
 TEST(Catalog, SchemaCreationIsRepeatable) {
     store_test::TempFolder dir;
     auto catalog = open_catalog(dir.path());
-    ASSERT_TRUE(catalog.put(record("f", 1, "{}")));
+    ASSERT_TRUE(catalog.put(catalog_record("f", 1, "{}")));
     ASSERT_TRUE(create_tables(catalog.connection));
     ASSERT_TRUE(create_history_table(catalog.connection));
     auto s = catalog.connection.prepare("SELECT value FROM meta WHERE key = 'schema'").value();
@@ -59,13 +59,13 @@ TEST(Catalog, NewerWinsUpsert) {
         bool changed;
         Record stored;
     };
-    const Record first = record("fp", 100, "{\"a\":1}");
+    const Record first = catalog_record("fp", 100, "{\"a\":1}");
     const Case cases[] = {
         {"same record", first, false, first},
-        {"older", record("fp", 99, "{\"a\":2}", "b.jpg"), false, first},
-        {"equal time, same text", record("fp", 100, "{\"a\":1}", "b.jpg"), false, first},
-        {"equal time, new text", record("fp", 100, "{\"a\":2}", "b.jpg"), true, record("fp", 100, "{\"a\":2}", "b.jpg")},
-        {"newer, same text, moved", record("fp", 101, "{\"a\":1}", "c.jpg"), true, record("fp", 101, "{\"a\":1}", "c.jpg")},
+        {"older", catalog_record("fp", 99, "{\"a\":2}", "b.jpg"), false, first},
+        {"equal time, same text", catalog_record("fp", 100, "{\"a\":1}", "b.jpg"), false, first},
+        {"equal time, new text", catalog_record("fp", 100, "{\"a\":2}", "b.jpg"), true, catalog_record("fp", 100, "{\"a\":2}", "b.jpg")},
+        {"newer, same text, moved", catalog_record("fp", 101, "{\"a\":1}", "c.jpg"), true, catalog_record("fp", 101, "{\"a\":1}", "c.jpg")},
     };
     for (const auto& c : cases) {
         store_test::TempFolder dir;
@@ -79,8 +79,8 @@ TEST(Catalog, NewerWinsUpsert) {
 }
 
 TEST(Catalog, ReplayOrderDoesNotMatter) {
-    const Record older = record("fp", 1, "{\"old\":true}");
-    const Record newer = record("fp", 2, "{\"new\":true}");
+    const Record older = catalog_record("fp", 1, "{\"old\":true}");
+    const Record newer = catalog_record("fp", 2, "{\"new\":true}");
     for (const auto& order : {std::vector{older, newer}, std::vector{newer, older}}) {
         store_test::TempFolder dir;
         auto catalog = open_catalog(dir.path());
@@ -93,7 +93,7 @@ TEST(Catalog, JournalFailureLeavesTheTableAlone) {
     store_test::TempFolder dir;
     auto catalog = open_catalog(dir.path());
     file_io::FaultInjection faults({{file_io::Op::flush, 1, EIO}});
-    auto put = catalog.put(record("fp", 1, "{}"));
+    auto put = catalog.put(catalog_record("fp", 1, "{}"));
     ASSERT_FALSE(put);
     EXPECT_EQ(put.error().full(), "couldn't write the edit journal: Input/output error (os error 5)");
     EXPECT_EQ(catalog.get("fp").value(), std::nullopt);
@@ -103,8 +103,8 @@ TEST(Catalog, ReadsRowsStrictly) {
     store_test::TempFolder dir;
     auto catalog = open_catalog(dir.path());
     EXPECT_EQ(catalog.get("none").value(), std::nullopt);
-    ASSERT_TRUE(catalog.put(record("a", 1, "{}")));
-    ASSERT_TRUE(catalog.put(record("b", 2, "not an edit")));
+    ASSERT_TRUE(catalog.put(catalog_record("a", 1, "{}")));
+    ASSERT_TRUE(catalog.put(catalog_record("b", 2, "not an edit")));
     EXPECT_EQ(catalog.all_records().value().size(), 2u);
     // A column of another type is an error, not a silent conversion.
     ASSERT_TRUE(catalog.connection.execute_batch("UPDATE photos SET updated_at = 'soon' WHERE fingerprint = 'b';"));
@@ -119,7 +119,7 @@ TEST(Catalog, ValuesAreBoundNotSpliced) {
     store_test::TempFolder dir;
     auto catalog = open_catalog(dir.path());
     const std::string hostile = "x'); DROP TABLE photos; --";
-    ASSERT_TRUE(catalog.put(record(hostile, 1, hostile, hostile)));
+    ASSERT_TRUE(catalog.put(catalog_record(hostile, 1, hostile, hostile)));
     EXPECT_EQ(catalog.get(hostile).value()->edit, hostile);
     EXPECT_EQ(count_rows(catalog, "photos"), 1);
 }
@@ -208,8 +208,8 @@ TEST(Catalog, StoredHistories) {
 TEST(Catalog, CatalogPageFigures) {
     store_test::TempFolder dir;
     auto catalog = open_catalog(dir.path());
-    ASSERT_TRUE(catalog.put(record("a", 1, "{}")));
-    ASSERT_TRUE(catalog.put(record("b", 1, "{}")));
+    ASSERT_TRUE(catalog.put(catalog_record("a", 1, "{}")));
+    ASSERT_TRUE(catalog.put(catalog_record("b", 1, "{}")));
     auto status = catalog.count_photos();
     EXPECT_EQ(status.photo_count, 2u);
     auto wal = catalog.database_path();

@@ -24,8 +24,6 @@ std::uint32_t groups_of(std::int64_t n, std::int64_t size) {
     return n <= 0 ? 0 : static_cast<std::uint32_t>((n + size - 1) / size);
 }
 
-gpu::BindGroupLayoutEntry entry(std::uint32_t binding) { return {binding, gpu::ShaderStage::compute}; }
-
 using Rect = std::array<std::int64_t, 4>;  // x0, y0, x1, y1
 
 bool inside(const Rect& r, const Rect& outer) {
@@ -84,18 +82,18 @@ float Heal::reach(const Parameters& p) const {
 Heal::Heal(const GpuContext& context, const pipeline::Image& input, const pipeline::Image& output) : input_(input) {
     glsl::register_precompiled();
     auto entries = utils::neighbour_entries();
-    auto out = entry(9);
+    auto out = gpu::compute_entry(9);
     out.storage_texture = gpu::StorageTextureBindingLayout{gpu::StorageAccess::write_only,
                                                            gpu::TextureFormat::rgba16float, gpu::ViewDimension::d2};
-    auto tile = entry(10);
+    auto tile = gpu::compute_entry(10);
     tile.buffer = gpu::BufferBindingLayout{gpu::BufferBindingType::uniform, false, 0};
-    auto spots = entry(11);
+    auto spots = gpu::compute_entry(11);
     spots.buffer = gpu::BufferBindingLayout{gpu::BufferBindingType::read_only_storage, false, 0};
-    auto rings = entry(12);
+    auto rings = gpu::compute_entry(12);
     rings.buffer = gpu::BufferBindingLayout{gpu::BufferBindingType::storage, false, 0};
-    auto dispatch = entry(13);
+    auto dispatch = gpu::compute_entry(13);
     dispatch.buffer = gpu::BufferBindingLayout{gpu::BufferBindingType::uniform, true, 0};
-    auto sources = entry(14);
+    auto sources = gpu::compute_entry(14);
     sources.texture = gpu::TextureBindingLayout{gpu::SampleType::float_filterable, gpu::ViewDimension::d2, false};
     for (const auto& e : {out, tile, spots, rings, dispatch, sources}) entries.push_back(e);
     layout_ = context.device.create_bind_group_layout("heal", entries);

@@ -12,7 +12,7 @@ namespace brisco::decoders {
 
 namespace {
 
-constexpr std::string_view TARGET = "brisco::decoders::ari";
+constexpr std::string_view ARI_TARGET = "brisco::decoders::ari";
 
 // The first `len` bytes of the file, or the view's error.
 BriscoResult<ByteView> head(const RawSource& file, std::uint64_t len) {
@@ -74,7 +74,7 @@ public:
         m.exif.lens_model = std::string(base::trim_white_space(lens));
         m.exif.exposure_time = Rational{u32(*header, 396), 1'000'000};
         m.exif.focal_length = Rational{u32(*header, 892), 1000};
-        base::log::debug(TARGET, "Lens model: Some(\"{}\")", *m.exif.lens_model);
+        base::log::debug(ARI_TARGET, "Lens model: Some(\"{}\")", *m.exif.lens_model);
         return m;
     }
 

@@ -1,4 +1,5 @@
 #include "brisco/decoders/container_setup.hpp"
+#include "brisco/decoders/tag_numbers.hpp"
 
 #include "base/log.hpp"
 #include "brisco/cursor.hpp"
@@ -10,10 +11,7 @@
 namespace brisco::decoders::setup {
 namespace {
 
-constexpr std::uint16_t STRIP_OFFSETS = 273;
-constexpr std::uint16_t COMPRESSION = 259;
 constexpr std::uint16_t KODAK_IFD = 33424;
-constexpr std::uint16_t MAKER_NOTE = 37500;
 
 BriscoError failed(std::string text) { return BriscoError::decoder_failed(std::move(text)); }
 

@@ -9,7 +9,7 @@
 namespace brisco::decoders::cr2 {
 namespace {
 
-constexpr std::string_view TARGET = "brisco::decoders::cr2::colordata";
+constexpr std::string_view COLORDATA_TARGET = "brisco::decoders::cr2::colordata";
 
 BriscoError beyond(std::string_view what, std::size_t position, std::size_t count, std::size_t words) {
     return BriscoError::decoder_failed(fmt::format("ColorData {} at word {} ({} words) lies past its {} words", what,
@@ -21,7 +21,7 @@ BriscoError beyond(std::string_view what, std::size_t position, std::size_t coun
 BriscoResult<ColorDataValues> parse_colordata(std::span<const std::uint16_t> w, std::uint16_t version,
                                               std::size_t wb, std::optional<std::size_t> black,
                                               std::optional<std::size_t> white1, std::optional<std::size_t> white2) {
-    base::log::debug(TARGET, "Found Canon COLORDATA version: {}, data len: {}", version, w.size());
+    base::log::debug(COLORDATA_TARGET, "Found Canon COLORDATA version: {}, data len: {}", version, w.size());
     auto fits = [&](std::size_t at, std::size_t n) { return at <= w.size() && n <= w.size() - at; };
     ColorDataValues out;
     out.version = version;

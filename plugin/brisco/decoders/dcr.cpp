@@ -1,5 +1,6 @@
 // Kodak DCR: Kodak 65000 compressed samples through the linearisation curve of the Kodak IFD.
 #include "brisco/decoders/constructors.hpp"
+#include "brisco/decoders/tag_numbers.hpp"
 #include "brisco/decoders/container_setup.hpp"
 #include "brisco/decoders/tiff_raw.hpp"
 #include "brisco/decompressors/kodak65000.hpp"
@@ -9,7 +10,6 @@ namespace brisco::decoders {
 
 namespace {
 
-constexpr std::uint16_t CFA_PATTERN = 33422;
 constexpr std::uint16_t DCR_WB = 0x03FD, DCR_LINEARIZATION = 0x090D;
 
 class DcrDecoder final : public RawDecoder {

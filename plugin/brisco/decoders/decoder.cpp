@@ -7,7 +7,7 @@
 namespace brisco::decoders {
 
 namespace {
-constexpr std::string_view TARGET = "brisco::decoders";
+constexpr std::string_view DECODER_TARGET = "brisco::decoders";
 }
 
 BriscoResult<std::optional<std::vector<std::uint8_t>>> RawDecoder::xpacket(const RawSource&,
@@ -16,17 +16,17 @@ BriscoResult<std::optional<std::vector<std::uint8_t>>> RawDecoder::xpacket(const
 }
 
 BriscoResult<std::optional<PreviewImage>> RawDecoder::thumbnail_image(const RawSource&, const RawDecodeParams&) const {
-    base::log::info(TARGET, "Decoder has no thumbnail image support");
+    base::log::info(DECODER_TARGET, "Decoder has no thumbnail image support");
     return std::nullopt;
 }
 
 BriscoResult<std::optional<PreviewImage>> RawDecoder::full_image(const RawSource&, const RawDecodeParams&) const {
-    base::log::warn(TARGET, "Decoder has no full image support");
+    base::log::warn(DECODER_TARGET, "Decoder has no full image support");
     return std::nullopt;
 }
 
 BriscoResult<std::optional<PreviewImage>> RawDecoder::preview_image(const RawSource&, const RawDecodeParams&) const {
-    base::log::info(TARGET, "Decoder has no preview image support");
+    base::log::info(DECODER_TARGET, "Decoder has no preview image support");
     return std::nullopt;
 }
 

@@ -1,6 +1,7 @@
 // Epson ERF: 12-bit big-endian samples with control bytes; levels and white balance from the
 // Epson maker note.
 #include "brisco/decoders/constructors.hpp"
+#include "brisco/decoders/tag_numbers.hpp"
 #include "brisco/decoders/tiff_raw.hpp"
 #include "brisco/decompressors/decompress.hpp"
 
@@ -8,7 +9,6 @@ namespace brisco::decoders {
 
 namespace {
 
-constexpr std::uint16_t CFA_PATTERN = 33422;
 constexpr std::uint16_t EPSON_BLACK = 0x0401, EPSON_WB = 0x0E80;
 
 class ErfDecoder final : public RawDecoder {

@@ -16,10 +16,6 @@ namespace {
 using formats::tiff::Ifd;
 using Strips = std::span<const std::span<const std::uint8_t>>;
 
-std::unexpected<BriscoError> fail(std::string text) {
-    return std::unexpected(BriscoError::decoder_failed(std::move(text)));
-}
-
 struct Geometry {
     std::uint64_t row_len, height, rows_per_strip;
 };

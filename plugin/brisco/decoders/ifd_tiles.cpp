@@ -19,10 +19,6 @@ namespace {
 
 using formats::tiff::Ifd;
 
-std::unexpected<BriscoError> fail(std::string text) {
-    return std::unexpected(BriscoError::decoder_failed(std::move(text)));
-}
-
 struct Grid {
     std::uint64_t w, h, s, tw, th, across, down;
 };

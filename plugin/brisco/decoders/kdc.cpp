@@ -1,6 +1,7 @@
 // Kodak KDC: the DC50 and DC120 (whose codecs this build lacks) and the later models' packed
 // 12-bit samples at the offset the KDC directory gives.
 #include "base/log.hpp"
+#include "brisco/decoders/tag_numbers.hpp"
 #include "brisco/decoders/constructors.hpp"
 #include "brisco/decoders/tiff_raw.hpp"
 #include "brisco/decompressors/decompress.hpp"
@@ -9,8 +10,8 @@ namespace brisco::decoders {
 
 namespace {
 
-constexpr std::string_view TARGET = "brisco::decoders::kdc";
-constexpr std::uint16_t COMPRESSION = 259, STRIP_OFFSETS = 273, CFA_PATTERN = 33422, COMPRESSED_BPP = 0x9102;
+constexpr std::string_view KDC_TARGET = "brisco::decoders::kdc";
+constexpr std::uint16_t COMPRESSED_BPP = 0x9102;
 constexpr std::uint16_t KDC_WIDTH = 0xFD00, KDC_LENGTH = 0xFD01, KDC_OFFSET = 0xFD04, KDC_WB = 0xFA2A;
 
 class KdcDecoder final : public RawDecoder {
@@ -84,7 +85,7 @@ private:
         if (const TiffEntry* e = (*raw)->get_entry(COMPRESSED_BPP))
             if (const auto* r = e->value.as_rational(); r && !r->empty() && r->front().n == 243) bits = 2;
         if (auto input = bytes_until_eof(file, *offset); !input) return std::unexpected(input.error());
-        base::log::debug(TARGET, "KDC DC50: {} bits per compressed value", bits);
+        base::log::debug(KDC_TARGET, "KDC DC50: {} bits per compressed value", bits);
         return std::unexpected(BriscoError::unsupported(
             camera_, "KDC: DC50: Kodak RADC compressed data can't be decoded by this build"));
     }
@@ -118,7 +119,7 @@ private:
 DecoderResult new_kdc(const RawSource& file, TiffReader tiff, const CameraDb& cameras) {
     auto camera = camera_for_ifd(cameras, tiff.root_ifd(), "");
     if (!camera) return std::unexpected(camera.error());
-    auto maker = optional_makernote(file, tiff.ifds(), TARGET, "KDC");
+    auto maker = optional_makernote(file, tiff.ifds(), KDC_TARGET, "KDC");
     return std::make_unique<KdcDecoder>(std::move(tiff), std::move(*camera), std::move(maker));
 }
 

@@ -1,5 +1,6 @@
 // Mamiya MEF: packed 12-bit big-endian samples from the first strip to the end of the file.
 #include "brisco/decoders/constructors.hpp"
+#include "brisco/decoders/tag_numbers.hpp"
 #include "brisco/decoders/container_setup.hpp"
 #include "brisco/decoders/tiff_raw.hpp"
 #include "brisco/decompressors/decompress.hpp"
@@ -8,7 +9,6 @@ namespace brisco::decoders {
 
 namespace {
 
-constexpr std::uint16_t CFA_PATTERN = 33422;
 
 class MefDecoder final : public RawDecoder {
 public:

@@ -1,6 +1,7 @@
 // Leaf MOS: 16-bit or lossless-JPEG samples from the first tile, white balance from the
 // "NeutObj_neutrals" text of the Leaf metadata.
 #include "brisco/decoders/constructors.hpp"
+#include "brisco/decoders/tag_numbers.hpp"
 #include "brisco/decoders/mos.hpp"
 #include "brisco/decoders/tiff_raw.hpp"
 #include "brisco/decompressors/decompress.hpp"
@@ -62,8 +63,7 @@ std::array<float, 4> neutral_white_balance(std::span<const std::uint8_t> data) {
 
 namespace {
 
-constexpr std::uint16_t MAKE = 271, COMPRESSION = 259;
-constexpr std::uint16_t TILE_OFFSETS = 324, LEAF_METADATA = 34310;
+constexpr std::uint16_t LEAF_METADATA = 34310;
 
 class MosDecoder final : public RawDecoder {
 public:

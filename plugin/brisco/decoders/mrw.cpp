@@ -14,7 +14,7 @@ namespace brisco::decoders {
 
 namespace {
 
-constexpr std::string_view TARGET = "brisco::decoders::mrw";
+constexpr std::string_view MRW_TARGET = "brisco::decoders::mrw";
 
 struct MrwHeader {
     std::uint64_t data_offset = 0;
@@ -60,7 +60,7 @@ private:
             green1 = green2 = w[0];
             blue = w[1];
         }
-        base::log::debug(TARGET, "MRW raw wb: [{}, {}, {}, {}]", red, green1, green2, blue);
+        base::log::debug(MRW_TARGET, "MRW raw wb: [{}, {}, {}, {}]", red, green1, green2, blue);
         const float g = green1;
         const auto scaled = [g](float v) { return std::isnormal(v) ? v / g : v; };
         const float g1 = std::isnormal(g) ? 1.0f : g;

@@ -1,4 +1,5 @@
 #include "brisco/decoders/orf.hpp"
+#include "brisco/decoders/tag_numbers.hpp"
 
 #include "base/log.hpp"
 #include "brisco/decoders/constructors.hpp"
@@ -17,9 +18,8 @@ using formats::tiff::Ifd;
 using formats::tiff::TiffReader;
 using formats::tiff::Value;
 
-constexpr std::string_view TARGET = "brisco::decoders::orf";
+constexpr std::string_view ORF_TARGET = "brisco::decoders::orf";
 
-constexpr std::uint16_t MAKER_NOTE = 0x927C;
 constexpr std::uint16_t EQUIPMENT_IFD = 0x2010;
 constexpr std::uint16_t IMAGE_PROCESSING_IFD = 0x2040;
 constexpr std::uint16_t RED_MUL = 0x1017;
@@ -31,13 +31,8 @@ constexpr std::uint16_t CROP_LEFT = 0x0612;
 constexpr std::uint16_t CROP_TOP = 0x0613;
 constexpr std::uint16_t CROP_WIDTH = 0x0614;
 constexpr std::uint16_t CROP_HEIGHT = 0x0615;
-constexpr std::uint16_t LENS_TYPE = 0x0201;
-constexpr std::uint16_t FOCAL_LENGTH = 0x920A;
+constexpr std::uint16_t ORF_LENS_TYPE = 0x0201;
 
-constexpr std::uint16_t IMAGE_WIDTH = 256;
-constexpr std::uint16_t IMAGE_LENGTH = 257;
-constexpr std::uint16_t STRIP_OFFSETS = 273;
-constexpr std::uint16_t STRIP_BYTE_COUNTS = 279;
 
 const Ifd* first_in_note(const Ifd& note, std::uint16_t tag) {
     const auto found = note.collect_with_tag(tag);
@@ -61,14 +56,14 @@ void read_note_directories(Ifd& note, Cursor& cursor) {
         } else {
             auto word = note.read_entry_word(tag, cursor);
             if (!word || !*word) {
-                if (!word) base::log::warn(TARGET, "ORF: unreadable maker-note directory: {}", word.error().message());
+                if (!word) base::log::warn(ORF_TARGET, "ORF: unreadable maker-note directory: {}", word.error().message());
                 continue;
             }
             at = load_u32((*word)->bytes.data(), note.endian) + static_cast<std::uint32_t>(note.corr);
         }
         auto sub = Ifd::parse(cursor, at, note.base, note.corr, note.endian, {});
         if (!sub) {
-            base::log::warn(TARGET, "ORF: skipping unreadable maker-note directory 0x{:04X}: {}", tag,
+            base::log::warn(ORF_TARGET, "ORF: skipping unreadable maker-note directory 0x{:04X}: {}", tag,
                             sub.error().message());
             continue;
         }
@@ -143,7 +138,7 @@ BriscoResult<std::array<float, 4>> white_balance(const OrfDecoder& decoder) {
 BriscoResult<std::optional<Blacklevel>> black_levels(const OrfDecoder& decoder, std::uint16_t bps) {
     const Ifd* proc = first_in_note(decoder.makernote(), BLACK_LEVELS);
     if (!proc) {
-        base::log::info(TARGET, "ORF: Couldn't find ImgProc IFD, unable to read blacklevel");
+        base::log::info(ORF_TARGET, "ORF: Couldn't find ImgProc IFD, unable to read blacklevel");
         return std::nullopt;
     }
     auto entry = need_entry(*proc, BLACK_LEVELS, "OrfImageProcessing::OrfBlackLevels");
@@ -162,7 +157,7 @@ BriscoResult<std::optional<Blacklevel>> black_levels(const OrfDecoder& decoder, 
 }
 
 std::array<float, 4> normalize_wb(std::array<float, 4> levels) {
-    return decoders::normalize_wb(levels, "ORF", TARGET);
+    return decoders::normalize_wb(levels, "ORF", ORF_TARGET);
 }
 
 BriscoResult<PixU16> decompress_compressed(const Camera& camera, const PaddedView&, std::uint64_t width,
@@ -191,9 +186,9 @@ BriscoResult<RawImage> OrfDecoder::raw_image(const RawSource& file, const RawDec
     std::uint16_t bps = 12;
     if (const Ifd* bits = first_in_note(makernote_, VALID_BITS)) {
         bps = bits->get_entry(VALID_BITS)->value.force_u16(0);
-        if (bps != 12 && bps != 14) base::log::warn(TARGET, "Unsupported bps: {}", bps);
+        if (bps != 12 && bps != 14) base::log::warn(ORF_TARGET, "Unsupported bps: {}", bps);
     } else {
-        base::log::debug(TARGET, "No bps found, fallback to 12");
+        base::log::debug(ORF_TARGET, "No bps found, fallback to 12");
     }
 
     // Each count is at most 2^32 - 1 and a directory holds at most 2^32 of them: no overflow.
@@ -211,7 +206,7 @@ BriscoResult<RawImage> OrfDecoder::raw_image(const RawSource& file, const RawDec
         if (!highres) return std::unexpected(highres.error());
         camera = std::move(*highres);
     }
-    base::log::debug(TARGET, "ORF raw image size: {}, dim: {}x{}, total mp: {}, strip counts: {}", size, width, height,
+    base::log::debug(ORF_TARGET, "ORF raw image size: {}, dim: {}x{}, total mp: {}, strip counts: {}", size, width, height,
                      n, strip_count);
 
     auto view = [&](std::uint64_t len) -> BriscoResult<ByteView> {
@@ -225,19 +220,19 @@ BriscoResult<RawImage> OrfDecoder::raw_image(const RawSource& file, const RawDec
         auto input = view(size);
         if (!input) return std::unexpected(input.error());
         if (tiff_.root_ifd().endian == Endian::Little) {
-            base::log::debug(TARGET, "ORF: decompress_12le_unpacked_left_aligned");
+            base::log::debug(ORF_TARGET, "ORF: decompress_12le_unpacked_left_aligned");
             image = decompress_12le_unpacked_left_aligned(*input, width, height, dummy);
         } else {
-            base::log::debug(TARGET, "ORF: decompress_12be_unpacked_left_aligned");
+            base::log::debug(ORF_TARGET, "ORF: decompress_12be_unpacked_left_aligned");
             image = decompress_12be_unpacked_left_aligned(*input, width, height, dummy);
         }
     } else if (size >= u128(n / 10) * 16) {
-        base::log::debug(TARGET, "ORF: decompress_12le_wcontrol");
+        base::log::debug(ORF_TARGET, "ORF: decompress_12le_wcontrol");
         auto input = view(size);
         if (!input) return std::unexpected(input.error());
         image = decompress_12le_wcontrol(*input, width, height, dummy);
     } else if (size >= packed12 && camera_.has_hint("interlaced")) {
-        base::log::debug(TARGET, "ORF: decompress_12be_interlaced");
+        base::log::debug(ORF_TARGET, "ORF: decompress_12be_interlaced");
         // The second field starts at the next 2048-byte boundary after the first.
         // size >= 12n / 8 >= first_field, and the length stays below 2^66.
         const u128 first_field = u128((height + 1) / 2) * width * 3 / 2;
@@ -247,12 +242,12 @@ BriscoResult<RawImage> OrfDecoder::raw_image(const RawSource& file, const RawDec
         if (!input) return std::unexpected(input.error());
         image = decompress_12be_interlaced(*input, width, height, dummy);
     } else if (size >= packed12) {
-        base::log::debug(TARGET, "ORF: decompress_12be_msb32");
+        base::log::debug(ORF_TARGET, "ORF: decompress_12be_msb32");
         auto input = view(size);
         if (!input) return std::unexpected(input.error());
         image = decompress_12be_msb32(*input, width, height, dummy);
     } else {
-        base::log::debug(TARGET, "ORF: fallback to decode_compressed");
+        base::log::debug(ORF_TARGET, "ORF: fallback to decode_compressed");
         auto input = file.subview_padded(offset, size);
         if (!input) return std::unexpected(io_failure(input.error()));
         image = orf::decompress_compressed(camera_, *input, width, height, bps, dummy);
@@ -280,7 +275,7 @@ BriscoResult<RawImage> OrfDecoder::raw_image(const RawSource& file, const RawDec
         if (left <= img->width && w <= img->width - left && top <= img->height && h <= img->height - top)
             img->crop_area = Rect{Point{left, top}, Dim2{w, h}};
         else
-            base::log::warn(TARGET, "ORF: crop {}x{} at ({}, {}) lies outside the {}x{} image, ignored", w, h, left,
+            base::log::warn(ORF_TARGET, "ORF: crop {}x{} at ({}, {}) lies outside the {}x{} image, ignored", w, h, left,
                             top, img->width, img->height);
     }
     if (bps == 14)
@@ -294,17 +289,17 @@ BriscoResult<RawMetadata> OrfDecoder::raw_metadata(const RawSource&, const RawDe
     std::optional<lens::LensDescription> lens;
     const Ifd* equipment = makernote_.get_sub_ifd(EQUIPMENT_IFD);
     if (!equipment) {
-        base::log::warn(TARGET, "No lens data found");
+        base::log::warn(ORF_TARGET, "No lens data found");
     } else {
-        const auto* type = equipment->get_entry(LENS_TYPE);
+        const auto* type = equipment->get_entry(ORF_LENS_TYPE);
         if (!type || type->value.kind() != Value::Kind::Byte || type->value.count() < 4) {
-            base::log::warn(TARGET, "Camera settings in makernote not found, no lens data available");
-            base::log::warn(TARGET, "No lens data found");
+            base::log::warn(ORF_TARGET, "Camera settings in makernote not found, no lens data available");
+            base::log::warn(ORF_TARGET, "No lens data found");
         } else {
-            base::log::debug(TARGET, "Lens type tag: {}", type->value.debug());
+            base::log::debug(ORF_TARGET, "Lens type tag: {}", type->value.debug());
             const auto b = type->value.get_data();
             const std::string id = fmt::format("{:02X} {:02X} {:02X}", b[0], b[2], b[3]);
-            base::log::debug(TARGET, "ORF lens composite ID: {}", id);
+            base::log::debug(ORF_TARGET, "ORF lens composite ID: {}", id);
             lens::LensResolver query;
             query.olympus_id = id;
             query.with_camera(camera_).with_mounts({"MFT-mount"});

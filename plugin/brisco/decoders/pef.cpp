@@ -1,4 +1,5 @@
 #include "brisco/decoders/pef.hpp"
+#include "brisco/decoders/tag_numbers.hpp"
 
 #include "base/log.hpp"
 #include "brisco/decoders/constructors.hpp"
@@ -18,22 +19,17 @@ using formats::tiff::Ifd;
 using formats::tiff::TiffReader;
 using formats::tiff::Value;
 
-constexpr std::string_view TARGET = "brisco::decoders::pef";
+constexpr std::string_view PEF_TARGET = "brisco::decoders::pef";
 
-constexpr std::uint16_t MAKER_NOTE = 0x927C;
 constexpr std::uint16_t PREVIEW_SIZE = 0x0002;
 constexpr std::uint16_t PREVIEW_LENGTH = 0x0003;
 constexpr std::uint16_t PREVIEW_START = 0x0004;
 constexpr std::uint16_t PREVIEW_BORDERS = 0x003E;
 constexpr std::uint16_t LENS_REC = 0x003F;
-constexpr std::uint16_t BLACK_LEVEL = 0x0200;
+constexpr std::uint16_t PEF_BLACK_LEVEL = 0x0200;
 constexpr std::uint16_t WB_LEVELS = 0x0201;
 constexpr std::uint16_t HUFFMAN_TABLE = 0x0220;
 
-constexpr std::uint16_t IMAGE_WIDTH = 256;
-constexpr std::uint16_t IMAGE_LENGTH = 257;
-constexpr std::uint16_t COMPRESSION = 259;
-constexpr std::uint16_t STRIP_OFFSETS = 273;
 
 BriscoResult<PreviewImage> decode_jpeg(std::span<const std::uint8_t> bytes) {
     auto jpeg = decompressors::JpegDecompressor::decode(bytes);
@@ -92,7 +88,7 @@ BriscoResult<PefDecoder> PefDecoder::create(const RawSource& file, TiffReader ti
 namespace pef {
 
 std::optional<Blacklevel> black_level(const PefDecoder& decoder) {
-    const auto* entry = decoder.makernote().get_entry(BLACK_LEVEL);
+    const auto* entry = decoder.makernote().get_entry(PEF_BLACK_LEVEL);
     if (!entry) return std::nullopt;
     const Cfa& pattern = decoder.camera().color_pattern;
     if (pattern.width != 0 && pattern.height != 0) {
@@ -110,7 +106,7 @@ std::array<float, 4> white_balance(const Ifd& makernote) {
     if (!entry) return {nan, nan, nan, nan};
     std::array<float, 4> l{};
     for (std::size_t i = 0; i < 4; ++i) l[i] = entry->value.force_u16(i);
-    base::log::debug(TARGET, "PEF raw wb: [{}, {}, {}, {}]", l[0], l[1], l[2], l[3]);
+    base::log::debug(PEF_TARGET, "PEF raw wb: [{}, {}, {}, {}]", l[0], l[1], l[2], l[3]);
     const auto over_g = [&](float v) { return std::isnormal(v) ? v / l[1] : v; };
     return {over_g(l[0]), (1.0f + over_g(l[2])) / 2.0f, over_g(l[3]), nan};
 }
@@ -164,7 +160,7 @@ BriscoResult<RawImage> PefDecoder::raw_image(const RawSource& file, const RawDec
 
     const auto wb = pef::white_balance(makernote_);
     auto black = pef::black_level(*this);
-    base::log::debug(TARGET, "Found WB: [{}, {}, {}, {}]", wb[0], wb[1], wb[2], wb[3]);
+    base::log::debug(PEF_TARGET, "Found WB: [{}, {}, {}, {}]", wb[0], wb[1], wb[2], wb[3]);
 
     RawPhotometricInterpretation photometric = RawPhotometricInterpretation::linear_raw();
     if (camera_.color_pattern.width != 0 && camera_.color_pattern.height != 0) {
@@ -182,7 +178,7 @@ BriscoResult<RawMetadata> PefDecoder::raw_metadata(const RawSource&, const RawDe
     const auto* rec = makernote_.get_entry(LENS_REC);
     if (rec && rec->value.kind() == Value::Kind::Byte && rec->value.count() >= 2) {
         const auto b = rec->value.get_data();
-        base::log::debug(TARGET, "LensRec tag: [{}, {}]", b[0], b[1]);
+        base::log::debug(PEF_TARGET, "LensRec tag: [{}, {}]", b[0], b[1]);
         if (b[0] >= 3) {
             lens::LensResolver query;
             query.lens_id = lens::LensId{b[0], b[1]};

@@ -22,10 +22,6 @@ using formats::tiff::TiffError;
 
 constexpr const char* TARGET = "brisco::decoders";
 
-std::unexpected<BriscoError> fail(std::string text) {
-    return std::unexpected(BriscoError::decoder_failed(std::move(text)));
-}
-
 std::unexpected<BriscoError> unknown_value(std::uint64_t v, const char* tag) {
     return std::unexpected(BriscoError(TiffError::general(fmt::format("Unknown value {} for {}", v, tag))));
 }

@@ -13,7 +13,7 @@
 namespace brisco::decoders {
 namespace {
 
-constexpr std::string_view TARGET = "brisco::decoders::qtk";
+constexpr std::string_view QTK_TARGET = "brisco::decoders::qtk";
 
 std::string_view orientation_name(Orientation o) {
     switch (o) {
@@ -78,10 +78,10 @@ BriscoResult<RawImage> QtkDecoder::raw_image(const RawSource& file, const RawDec
         auto flags = file.subview(730 + extra, 6);
         if (!flags) return std::unexpected(io_failure(flags.error()));
         orientation = ((*flags)[1] & 3) == 3 ? Orientation::Rotate270 : Orientation::Rotate90;
-        base::log::debug(TARGET, "QTK file has flipped width/height, new orientation: {}",
+        base::log::debug(QTK_TARGET, "QTK file has flipped width/height, new orientation: {}",
                          orientation_name(orientation));
     }
-    base::log::debug(TARGET, "QTK file w: {}, h: {}, hint: {}", width, height, hint);
+    base::log::debug(QTK_TARGET, "QTK file w: {}, h: {}, hint: {}", width, height, hint);
 
     auto data = file.subview_until_eof_padded(736 + extra);
     if (!data) return std::unexpected(io_failure(data.error()));

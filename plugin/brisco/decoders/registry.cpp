@@ -13,7 +13,7 @@ namespace brisco::decoders {
 
 namespace {
 
-constexpr std::string_view TARGET = "brisco::decoders";
+constexpr std::string_view REGISTRY_TARGET = "brisco::decoders";
 
 constexpr std::uint16_t TAG_MAKE = 0x010F;
 constexpr std::uint16_t TAG_MODEL = 0x0110;
@@ -132,7 +132,7 @@ DecoderResult get_decoder(const RawSource& file, const CameraDb& cameras) {
         if (const auto* exif = jfif->exif()) {
             if (const auto make = ifd_make(*exif)) {
                 if (*make == "Konica Minolta Photo Imaging, Inc.") return new_mrw_jfif(file, std::move(*jfif), cameras);
-                base::log::warn(TARGET, "Unknown make for EXIF file: {}", *make);
+                base::log::warn(REGISTRY_TARGET, "Unknown make for EXIF file: {}", *make);
             }
         }
     }
@@ -141,7 +141,7 @@ DecoderResult get_decoder(const RawSource& file, const CameraDb& cameras) {
         Cursor cursor(file.bytes());
         auto bmff = formats::bmff::Bmff::create(cursor);
         if (!bmff)
-            base::log::debug(TARGET, "It's not a BMFF file: {}", bmff.error().message());
+            base::log::debug(REGISTRY_TARGET, "It's not a BMFF file: {}", bmff.error().message());
         else if (formats::bmff::has_brand(*bmff, "crx "))
             return new_cr3(file, std::move(*bmff), cameras);
     }
@@ -149,9 +149,9 @@ DecoderResult get_decoder(const RawSource& file, const CameraDb& cameras) {
         Cursor cursor(file.bytes());
         auto tiff = TiffReader::create(cursor, false);
         if (!tiff) {
-            base::log::debug(TARGET, "File is not a tiff file: {}", tiff.error().message());
+            base::log::debug(REGISTRY_TARGET, "File is not a tiff file: {}", tiff.error().message());
         } else {
-            base::log::debug(TARGET, "File is a TIFF file!");
+            base::log::debug(REGISTRY_TARGET, "File is a TIFF file!");
             if (auto built = from_tiff(file, std::move(*tiff), cameras)) return std::move(*built);
         }
     }

@@ -1,4 +1,5 @@
 #include "brisco/decoders/srw.hpp"
+#include "brisco/decoders/tag_numbers.hpp"
 
 #include "base/log.hpp"
 #include "brisco/decoders/bayer_samples.hpp"
@@ -16,13 +17,8 @@ namespace {
 using formats::tiff::Ifd;
 using formats::tiff::TiffReader;
 
-constexpr std::uint16_t IMAGE_WIDTH = 256;
-constexpr std::uint16_t IMAGE_LENGTH = 257;
-constexpr std::uint16_t BITS_PER_SAMPLE = 258;
-constexpr std::uint16_t COMPRESSION = 259;
-constexpr std::uint16_t STRIP_OFFSETS = 273;
 constexpr std::uint16_t BLOCK_TABLE = 0xA010;
-constexpr std::uint16_t LENS_TYPE = 0xA003;
+constexpr std::uint16_t SRW_LENS_TYPE = 0xA003;
 constexpr std::uint16_t RGGB_LEVELS = 0xA021;
 constexpr std::uint16_t RGGB_BLACKS = 0xA028;
 
@@ -142,7 +138,7 @@ BriscoResult<RawImage> SrwDecoder::raw_image(const RawSource& file, const RawDec
 BriscoResult<RawMetadata> SrwDecoder::raw_metadata(const RawSource&, const RawDecodeParams&) const {
     Exif exif = Exif::from_ifd(tiff_.root_ifd());
     std::optional<lens::LensDescription> lens;
-    if (const auto* type = makernote_.get_entry(LENS_TYPE)) {
+    if (const auto* type = makernote_.get_entry(SRW_LENS_TYPE)) {
         lens::LensResolver query;
         query.lens_id = lens::LensId{type->value.force_u16(0), 0};
         query.with_camera(camera_).with_mounts({"NX-mount"});

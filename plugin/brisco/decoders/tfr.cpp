@@ -1,6 +1,7 @@
 // Hasselblad 3FR: a TIFF structure with DNG-style level, crop and white-balance tags; lossless
 // JPEG or plain 16-bit samples, and an RGB or JPEG preview in the first directory.
 #include "base/log.hpp"
+#include "brisco/decoders/tag_numbers.hpp"
 #include "brisco/decoders/constructors.hpp"
 #include "brisco/decoders/tiff_raw.hpp"
 #include "brisco/decompressors/decompress.hpp"
@@ -11,12 +12,10 @@ namespace brisco::decoders {
 
 namespace {
 
-constexpr std::string_view TARGET = "brisco::decoders::tfr";
+constexpr std::string_view TFR_TARGET = "brisco::decoders::tfr";
 
-constexpr std::uint16_t IMAGE_WIDTH = 256, IMAGE_LENGTH = 257, COMPRESSION = 259, STRIP_OFFSETS = 273;
-constexpr std::uint16_t XMP = 700, EXIF_IFD = 34665;
-constexpr std::uint16_t LENS_MAKE = 0xA433, LENS_MODEL = 0xA434, FOCAL_LENGTH = 0x920A;
-constexpr std::uint16_t BLACK_LEVEL = 0xC61A, WHITE_LEVEL = 0xC61D, CROP_ORIGIN = 0xC61F, CROP_SIZE = 0xC620;
+constexpr std::uint16_t LENS_MAKE = 0xA433, LENS_MODEL = 0xA434;
+constexpr std::uint16_t CROP_ORIGIN = 0xC61F, CROP_SIZE = 0xC620;
 constexpr std::uint16_t AS_SHOT_NEUTRAL = 0xC628, RAW_DATA_UNIQUE_ID = 0xC65D;
 
 std::optional<std::string> first_ascii(const Ifd& ifd, std::uint16_t tag) {
@@ -116,7 +115,7 @@ public:
             found = std::move(*resolved);
         }
         if (!found)
-            base::log::debug(TARGET,
+            base::log::debug(TFR_TARGET,
                              "Lens resolver found no matching lens, falling back to EXIF lens data: make: {}, "
                              "model: {}, spec: {}",
                              m.exif.lens_make.value_or("None"), m.exif.lens_model.value_or("None"),

@@ -12,14 +12,6 @@
 #include <vector>
 
 namespace brisco::decompressors {
-namespace {
-
-std::unexpected<BriscoError> fail(std::string text) {
-    return std::unexpected(BriscoError::decoder_failed(std::move(text)));
-}
-
-}  // namespace
-
 float fp24_to_f32(std::uint32_t b) {
     const std::uint32_t sign = (b >> 23) & 1;
     const std::uint32_t exp = (b >> 16) & 0x7F;

@@ -10,14 +10,6 @@
 #include <vector>
 
 namespace brisco::decompressors {
-namespace {
-
-std::unexpected<BriscoError> fail(std::string text) {
-    return std::unexpected(BriscoError::decoder_failed(std::move(text)));
-}
-
-}  // namespace
-
 BriscoResult<void> decode_jpegxl(std::span<const std::uint8_t> bytes, const TileWindow<std::uint16_t>& out,
                                  std::uint32_t bits) {
     if (bits < 8 || bits > 16) return fail("not implemented");

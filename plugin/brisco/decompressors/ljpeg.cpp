@@ -9,10 +9,6 @@
 namespace brisco::decompressors {
 namespace {
 
-std::unexpected<BriscoError> fail(std::string text) {
-    return std::unexpected(BriscoError::decoder_failed(std::move(text)));
-}
-
 std::uint32_t be16(std::span<const std::uint8_t> d, std::size_t at) { return (std::uint32_t(d[at]) << 8) | d[at + 1]; }
 
 // Predictors of ITU-T T.81 table H.1; a = left, b = above, c = above left.

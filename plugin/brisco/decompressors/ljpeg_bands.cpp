@@ -15,10 +15,6 @@ namespace brisco::decompressors {
 namespace ljpeg {
 namespace {
 
-std::unexpected<BriscoError> fail(std::string text) {
-    return std::unexpected(BriscoError::decoder_failed(std::move(text)));
-}
-
 // One band: the first pair from p0, the rest of the first row from the pair to the left, the
 // first pair of every later row from the pair above.
 bool decode_band(std::span<const std::uint8_t> scan, std::uint64_t offset, std::uint64_t width,
@@ -106,15 +102,15 @@ BriscoResult<PixU16> LJPEGDecompressor::decode_bands(std::uint64_t width, std::u
     if (!offsets) return std::unexpected(offsets.error());
     const std::uint64_t expected = (height + ljpeg::BAND_ROWS - 1) / ljpeg::BAND_ROWS;
     if (offsets->size() != expected)
-        return ljpeg::fail(fmt::format("MOS: expecting {} strips found {}", expected, offsets->size()));
-    if (components_.size() < 2) return ljpeg::fail("MOS: expecting two components");
+        return fail(fmt::format("MOS: expecting {} strips found {}", expected, offsets->size()));
+    if (components_.size() < 2) return fail("MOS: expecting two components");
     const HuffmanTable* t0 = table(components_[0].dc_table);
     const HuffmanTable* t1 = table(components_[1].dc_table);
-    if (!t0 || !t1) return ljpeg::fail("MOS: Huffman table missing");
-    if (width == 0 || height == 0) return ljpeg::fail(fmt::format("MOS: image of {} x {} not supported", width, height));
+    if (!t0 || !t1) return fail("MOS: Huffman table missing");
+    if (width == 0 || height == 0) return fail(fmt::format("MOS: image of {} x {} not supported", width, height));
     std::uint64_t n = 0;
     if (__builtin_mul_overflow(width, height, &n) || n > MAX_SAMPLES)
-        return ljpeg::fail(fmt::format("MOS: image of {} x {} is too large", width, height));
+        return fail(fmt::format("MOS: image of {} x {} is too large", width, height));
     const std::int32_t p0 = std::int32_t(1) << (precision_ - point_transform_ - 1);
     PixU16 out = PixU16::create(width, height);
     auto r = ljpeg::decode_parallel(scan_, *offsets, width, *t0, *t1, p0, out.data);

@@ -4,7 +4,7 @@
 
 #include <map>
 
-namespace {
+namespace exif_rows_test {
 
 using namespace vantrel::file_info;
 using vantrel::editor::exif_rows;
@@ -55,4 +55,4 @@ TEST(ExifRows, OnlyRowsWithTextInThePrimaryImage) {
     EXPECT_TRUE(rows_of(EXIF_GROUPS[2], exif).empty());
 }
 
-}  // namespace
+}  // namespace exif_rows_test

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-namespace {
+namespace user_presets_test {
 
 using vantrel::presets::NextUserPreset;
 using vantrel::presets::user_preset_indices;
@@ -44,4 +44,4 @@ TEST(UserPresets, NoUserPresetsAndRanges) {
     EXPECT_EQ(it.next(), std::nullopt);
 }
 
-}  // namespace
+}  // namespace user_presets_test

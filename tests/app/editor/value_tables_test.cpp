@@ -4,7 +4,7 @@
 
 #include <set>
 
-namespace {
+namespace value_tables_test {
 
 using namespace vantrel::history;
 using vantrel_core::edit::MaskShape;
@@ -139,4 +139,4 @@ TEST(ValueTables, FormatValue) {
     EXPECT_EQ(formatted_value(1, true, -0.04f), "0.0");
 }
 
-}  // namespace
+}  // namespace value_tables_test

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace {
+namespace parse_test {
 
 using namespace vantrel;
 using namespace vantrel::keymap;
@@ -69,4 +69,4 @@ INSTANTIATE_TEST_SUITE_P(
         TokenCase{{"Control", "Comma"},
                   with(key(","), [](KeyChord& c) { c.control = c.shift_optional = true; }), ""}));
 
-}  // namespace
+}  // namespace parse_test

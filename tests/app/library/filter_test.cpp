@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace filter_test {
 
 using namespace vantrel::library;
 
@@ -76,4 +76,4 @@ TEST(ViewFilter, RangesOfTheList) {
     EXPECT_EQ(prepare_search("  \u00c4RGER "), "\u00e4rger");
 }
 
-}  // namespace
+}  // namespace filter_test

@@ -9,7 +9,7 @@
 #include <set>
 #include <unordered_set>
 
-namespace {
+namespace listing_test {
 
 using namespace vantrel::library;
 using app_test::TempFolder;
@@ -99,4 +99,4 @@ TEST(Listing, PathsInFolder) {
     EXPECT_EQ(paths_in_folder("/p/a", set, map), (std::vector<fs::path>{"/p/a/1.jpg", "/p/a/4.jpg", "/p/a/5.jpg"}));
 }
 
-}  // namespace
+}  // namespace listing_test

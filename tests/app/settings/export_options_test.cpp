@@ -8,7 +8,7 @@
 #include <cmath>
 #include <limits>
 
-namespace {
+namespace export_options_test {
 
 using namespace vantrel::settings;
 namespace json = vantrel_core::json;
@@ -184,4 +184,4 @@ TEST(ExportOptions, ValueNamesAreTheFileForms) {
     EXPECT_EQ(value_name(MetadataScope::Copyright), "copyright");
 }
 
-}  // namespace
+}  // namespace export_options_test

@@ -6,7 +6,7 @@
 #include <fstream>
 #include <random>
 
-namespace {
+namespace settings_json_test {
 
 using namespace vantrel::settings;
 namespace json = vantrel_core::json;
@@ -243,4 +243,4 @@ TEST(SettingsJson, RandomRecordsRoundTrip) {
     }
 }
 
-}  // namespace
+}  // namespace settings_json_test

@@ -6,7 +6,7 @@
 #include <functional>
 #include <limits>
 
-namespace {
+namespace writable_test {
 
 using namespace vantrel::settings;
 
@@ -85,4 +85,4 @@ TEST(SettingsWritable, TextsAreRepairedNotDropped) {
     EXPECT_EQ(stored.export_options.metadata.artist, "caf\uFFFD");
 }
 
-}  // namespace
+}  // namespace writable_test

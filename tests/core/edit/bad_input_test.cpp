@@ -8,7 +8,7 @@ namespace edit = vantrel_core::edit;
 namespace json = vantrel_core::json;
 using K = json::ErrorKind;
 
-namespace {
+namespace bad_input_test {
 
 struct BadInput {
     std::string text;
@@ -136,4 +136,4 @@ TEST(EditJson, ErrorsCarryTheirPosition) {
     EXPECT_EQ(e.error().column(), 17u);
 }
 
-}  // namespace
+}  // namespace bad_input_test

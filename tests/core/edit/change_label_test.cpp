@@ -10,7 +10,7 @@ namespace edit = vantrel_core::edit;
 using vantrel_core::edit::history::ChangeLabel;
 using vantrel_core::edit::history::describe_change;
 
-namespace {
+namespace change_label_test {
 
 struct Case {
     const char* name;
@@ -148,4 +148,4 @@ TEST(ChangeLabel, Spots) {
     });
 }
 
-}  // namespace
+}  // namespace change_label_test

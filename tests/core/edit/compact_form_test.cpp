@@ -8,7 +8,7 @@
 namespace edit = vantrel_core::edit;
 namespace json = vantrel_core::json;
 
-namespace {
+namespace compact_form_test {
 
 std::string develop_entry(const edit::DevelopParameters& d, std::string_view key) {
     json::Writer out(json::Style::Compact);
@@ -75,4 +75,4 @@ TEST(CompactEdit, EveryChangeChangesTheKey) {
     EXPECT_EQ(before, squeezed);
 }
 
-}  // namespace
+}  // namespace compact_form_test

@@ -6,7 +6,7 @@
 namespace edit = vantrel_core::edit;
 using edit::CopyGroup;
 
-namespace {
+namespace copy_groups_test {
 
 // Every field of every group away from its default, plus the fields no group carries.
 edit::Edit everything_edited() {
@@ -98,4 +98,4 @@ TEST(RatingText, Stars) {
     }
 }
 
-}  // namespace
+}  // namespace copy_groups_test

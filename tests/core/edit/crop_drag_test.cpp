@@ -19,7 +19,7 @@ edit::Crop photo(edit::Rect rect, float straighten = 0.0f, bool locked = false, 
     return c;
 }
 
-void expect_rect_near(const edit::Rect& got, const edit::Rect& want, float tol = 1e-3f) {
+void expect_drag_rect_near(const edit::Rect& got, const edit::Rect& want, float tol = 1e-3f) {
     EXPECT_NEAR(got.x0, want.x0, tol);
     EXPECT_NEAR(got.y0, want.y0, tol);
     EXPECT_NEAR(got.x1, want.x1, tol);
@@ -53,7 +53,7 @@ TEST(CropDrag, MoveHandleFreeForm) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        expect_rect_near(edit::Crop::move_handle(start, c.handle, false, bounds, c.dx, c.dy, 1.0f), c.want);
+        expect_drag_rect_near(edit::Crop::move_handle(start, c.handle, false, bounds, c.dx, c.dy, 1.0f), c.want);
     }
 }
 
@@ -80,7 +80,7 @@ TEST(CropDrag, MoveHandleKeepsTheRatio) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        expect_rect_near(edit::Crop::move_handle(c.start, c.handle, true, bounds, c.dx, c.dy, 1.5f), c.want);
+        expect_drag_rect_near(edit::Crop::move_handle(c.start, c.handle, true, bounds, c.dx, c.dy, 1.5f), c.want);
     }
 }
 
@@ -110,7 +110,7 @@ TEST(CropDrag, DragFollowsThePointer) {
     k.begin_drag(7, {1000, 1100});
     EXPECT_FALSE(k.straighten_base.has_value());
     EXPECT_TRUE(k.drag_to(1200, 1100));
-    expect_rect_near(k.rect, {1084, 1000, 1100, 1200});
+    expect_drag_rect_near(k.rect, {1084, 1000, 1100, 1200});
     EXPECT_FALSE(k.drag_to(1300, 1100)) << "clamped to the same rect";
     EXPECT_TRUE(k.drag_to(1000, 1100));
     EXPECT_EQ(k.rect, (edit::Rect{1000, 1000, 1100, 1200})) << "back at the start point, back at the start rect";
@@ -124,12 +124,12 @@ TEST(CropDrag, RatioOnlyWhenLockedWithAChoice) {
     edit::Crop ratio = photo({100, 100, 400, 300}, 0, true, 4);
     ratio.begin_drag(4, {400, 300});
     ratio.drag_to(700, 310);
-    expect_rect_near(ratio.rect, {100, 100, 700, 500});
+    expect_drag_rect_near(ratio.rect, {100, 100, 700, 500});
 
     edit::Crop free = photo({100, 100, 400, 300}, 0, true, 9);
     free.begin_drag(4, {400, 300});
     free.drag_to(700, 310);
-    expect_rect_near(free.rect, {100, 100, 700, 310});
+    expect_drag_rect_near(free.rect, {100, 100, 700, 310});
 
     // "Original" takes the photo's ratio, inverted for portrait.
     edit::Crop original = photo({1000, 1000, 1200, 1300}, 0, true, 0);

@@ -10,7 +10,7 @@ namespace edit = vantrel_core::edit;
 namespace crop = vantrel_core::edit::crop;
 namespace image = vantrel_core::image;
 
-namespace {
+namespace crop_extract_test {
 
 edit::Crop make_crop(edit::Rect rect, float iw, float ih, std::uint8_t quarter = 0, float straighten = 0.0f) {
     edit::Crop c;
@@ -174,4 +174,4 @@ TEST(CropExtract, AbsurdSizesNeverWrap) {
     EXPECT_EQ(out.as<std::uint8_t>(), std::vector<std::uint8_t>(16, 0));
 }
 
-}  // namespace
+}  // namespace crop_extract_test

@@ -7,7 +7,7 @@
 namespace edit = vantrel_core::edit;
 namespace history = vantrel_core::edit::history;
 
-namespace {
+namespace edit_history_test {
 
 edit::Edit with_exposure(float v) {
     edit::Edit e;
@@ -213,4 +213,4 @@ TEST(StoredHistory, UnreadableTexts) {
     for (const auto& text : cases) EXPECT_FALSE(edit::EditHistory::from_json(text)) << text;
 }
 
-}  // namespace
+}  // namespace edit_history_test

@@ -11,7 +11,7 @@
 namespace edit = vantrel_core::edit;
 namespace json = vantrel_core::json;
 
-namespace {
+namespace edit_json_test {
 
 std::string read_data(const char* name) {
     std::ifstream in(std::string(VANTREL_RECORDS_TEST_DATA) + "/" + name, std::ios::binary);
@@ -190,4 +190,4 @@ TEST(EditJson, NonFiniteNumbersNeverReachTheText) {
     EXPECT_TRUE(edit::Edit::from_json(R"({"develop": {"exposure": 3.4028235e38, "tint": 1e-50}})"));
 }
 
-}  // namespace
+}  // namespace edit_json_test

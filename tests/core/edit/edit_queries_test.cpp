@@ -8,7 +8,7 @@
 
 namespace edit = vantrel_core::edit;
 
-namespace {
+namespace edit_queries_test {
 
 TEST(EditQueries, IsEdited) {
     edit::Edit e;
@@ -139,4 +139,4 @@ TEST(EditQueries, MasksCompareTheirPaintByContent) {
     EXPECT_NE(a, b);
 }
 
-}  // namespace
+}  // namespace edit_queries_test

@@ -8,7 +8,7 @@
 
 namespace edit = vantrel_core::edit;
 
-namespace {
+namespace layering_test {
 
 // Every field away from its default, and a look.
 edit::DevelopParameters busy_base() {
@@ -99,4 +99,4 @@ TEST(Layering, SumsProductsAndClamps) {
     EXPECT_EQ(edit::DevelopParameters::layered_on(base, top).tone_curve, base.tone_curve);
 }
 
-}  // namespace
+}  // namespace layering_test

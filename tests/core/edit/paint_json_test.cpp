@@ -16,7 +16,7 @@ namespace json = vantrel_core::json;
 using K = json::ErrorKind;
 using Points = std::vector<edit::Stroke::Point>;
 
-namespace {
+namespace paint_json_test {
 
 std::string b64(const std::vector<std::uint8_t>& bytes) { return masks::base64_encode(bytes); }
 
@@ -385,4 +385,4 @@ TEST(PaintJson, SharedOperationsAreWrittenInFull) {
     }
 }
 
-}  // namespace
+}  // namespace paint_json_test

@@ -6,7 +6,7 @@
 
 namespace edit = vantrel_core::edit;
 
-namespace {
+namespace records_debug_test {
 
 TEST(DebugForm, OneLine) {
     EXPECT_EQ(fmt::format("{}", edit::ToneCurve{}.master), "CurvePoints([(0.0, 0.0), (1.0, 1.0)])");
@@ -57,4 +57,4 @@ TEST(DebugForm, MultiLine) {
     EXPECT_EQ(fmt::format("{:#}", edit::CurvePoints{}), "CurvePoints(\n    [],\n)");
 }
 
-}  // namespace
+}  // namespace records_debug_test

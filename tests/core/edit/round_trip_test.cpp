@@ -11,7 +11,7 @@
 namespace edit = vantrel_core::edit;
 namespace json = vantrel_core::json;
 
-namespace {
+namespace round_trip_test {
 
 class RandomEdits {
 public:
@@ -176,4 +176,4 @@ TEST(EditJson, KeyOrderAndWhiteSpaceDoNotMatter) {
     EXPECT_EQ(*back, e);
 }
 
-}  // namespace
+}  // namespace round_trip_test

@@ -10,7 +10,7 @@ namespace edit = vantrel_core::edit;
 namespace json = vantrel_core::json;
 using K = json::ErrorKind;
 
-namespace {
+namespace step_json_test {
 
 std::string stored_text(const std::vector<edit::Step>& steps) {
     std::vector<json::Value> values;
@@ -170,4 +170,4 @@ TEST(StepValue, BadSteps) {
     }
 }
 
-}  // namespace
+}  // namespace step_json_test

@@ -9,7 +9,7 @@ namespace edit = vantrel_core::edit;
 namespace json = vantrel_core::json;
 using K = json::ErrorKind;
 
-namespace {
+namespace value_family_test {
 
 json::Result<edit::Edit> from_stored(std::string_view text) {
     auto value = json::parse(text);
@@ -132,4 +132,4 @@ TEST(EditValue, BothFamiliesAgree) {
     EXPECT_EQ(*again, *as_text);
 }
 
-}  // namespace
+}  // namespace value_family_test

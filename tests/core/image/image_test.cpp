@@ -4,7 +4,7 @@
 
 namespace image = vantrel_core::image;
 
-namespace {
+namespace image_test {
 
 TEST(Image, EveryLayoutToRgba8) {
     using L = image::Layout;
@@ -44,4 +44,4 @@ TEST(Image, SubImageIsCutAtTheEdges) {
     EXPECT_TRUE(beyond.as<std::uint16_t>().empty());
 }
 
-}  // namespace
+}  // namespace image_test

@@ -13,7 +13,7 @@
 #include "support/temp_folder.hpp"
 
 namespace vantrel_core::io {
-namespace {
+namespace decode_image_test {
 
 using namespace image_fixtures;
 using test_support::TempFolder;
@@ -228,5 +228,5 @@ TEST(DecodeImage, ExifShootingValuesAndDamagedExif) {
     EXPECT_EQ(damaged->exposure, vantrel_io::metadata::ExposureSummary{});
 }
 
-}  // namespace
+}  // namespace decode_image_test
 }  // namespace vantrel_core::io

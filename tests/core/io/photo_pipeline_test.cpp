@@ -12,7 +12,7 @@
 #include "support/temp_folder.hpp"
 
 namespace vantrel_core::io {
-namespace {
+namespace photo_pipeline_test {
 
 using namespace image_fixtures;
 using source_testing::write_file;
@@ -132,5 +132,5 @@ TEST_F(PhotoPipeline, SixteenBitImage) {
     EXPECT_EQ(photo->source.label, "16-bit");
 }
 
-}  // namespace
+}  // namespace photo_pipeline_test
 }  // namespace vantrel_core::io

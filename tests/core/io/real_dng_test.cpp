@@ -9,7 +9,7 @@
 #include "support/temp_folder.hpp"
 
 namespace vantrel_core::io {
-namespace {
+namespace real_dng_test {
 
 const bool real_plugin_chosen = (::setenv("VANTREL_BRISCO_LIB", BRISCO_SO, 1), true);
 
@@ -69,5 +69,5 @@ TEST_F(RealDng, DamagedFileIsAnErrorNotACrash) {
     EXPECT_FALSE(Photo::open(context(), path, {}));
 }
 
-}  // namespace
+}  // namespace real_dng_test
 }  // namespace vantrel_core::io

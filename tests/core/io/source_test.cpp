@@ -12,7 +12,7 @@
 #include "support/temp_folder.hpp"
 
 namespace vantrel_core::io {
-namespace {
+namespace source_test {
 
 using namespace image_fixtures;
 using source_testing::write_file;
@@ -170,5 +170,5 @@ TEST(PhotoLibrary, NoLibraryReadsInPlace) {
     EXPECT_FALSE(copy->folder.path());
 }
 
-}  // namespace
+}  // namespace source_test
 }  // namespace vantrel_core::io

@@ -11,7 +11,7 @@
 
 namespace json = vantrel_core::json;
 
-namespace {
+namespace float_text_test {
 
 float read_f32(const std::string& text) {
     auto number = json::parse_number(text);
@@ -136,4 +136,4 @@ TEST(Number, BeyondTheFloatRange) {
     EXPECT_EQ(json::Number::from_double(-3.4028235e38).to_f32(), -std::numeric_limits<float>::max());
 }
 
-}  // namespace
+}  // namespace float_text_test

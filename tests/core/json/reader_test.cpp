@@ -7,7 +7,7 @@
 
 namespace json = vantrel_core::json;
 
-namespace {
+namespace reader_test {
 
 struct SyntaxCase {
     std::string text;
@@ -111,4 +111,4 @@ TEST(TextReader, InvalidTypeNamesWhatItFound) {
     }
 }
 
-}  // namespace
+}  // namespace reader_test

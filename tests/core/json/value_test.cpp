@@ -5,7 +5,7 @@
 
 namespace json = vantrel_core::json;
 
-namespace {
+namespace value_test {
 
 TEST(Value, KeysSortedByBytesAndLastWins) {
     auto value = json::parse(R"({"b": 1, "a": {"y": true, "x": null}, "ab": [], "b": 2, "é": 0, "Z": 0})");
@@ -50,4 +50,4 @@ TEST(Value, PrettyTextOfATree) {
     EXPECT_EQ(out.text(), "{\n  \"empty\": {},\n  \"list\": [\n    1.5,\n    \"x\"\n  ]\n}");
 }
 
-}  // namespace
+}  // namespace value_test

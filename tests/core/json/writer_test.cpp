@@ -6,7 +6,7 @@
 
 namespace json = vantrel_core::json;
 
-namespace {
+namespace writer_test {
 
 void write_sample(json::Writer& out) {
     out.begin_object();
@@ -100,4 +100,4 @@ TEST(Writer, Integers) {
     EXPECT_EQ(out.text(), "[18446744073709551615,-9223372036854775808,true]");
 }
 
-}  // namespace
+}  // namespace writer_test

@@ -15,7 +15,7 @@ namespace film = vantrel_core::look::film;
 namespace look = vantrel_core::look;
 using look::FilmSimulation;
 
-namespace {
+namespace film_test {
 
 // A tiny valid table: size 2, identity corners.
 constexpr std::string_view tiny_lut =
@@ -197,4 +197,4 @@ TEST(FilmLuts, ReloadInBackgroundWarmsTheCache) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 
-}  // namespace
+}  // namespace film_test

@@ -8,7 +8,7 @@
 namespace lens = vantrel_core::look::lens;
 using vantrel_core::edit::LensSliders;
 
-namespace {
+namespace lens_profile_test {
 
 TEST(LensProfile, DefaultKnots) {
     const float radii[] = {0.0f, 0.35355338f, 0.5f, 0.61237246f, 0.70710677f,
@@ -110,4 +110,4 @@ TEST(LensProfile, PerspectiveIsClampedTo25Degrees) {
     }
 }
 
-}  // namespace
+}  // namespace lens_profile_test

@@ -9,7 +9,7 @@ namespace presets = vantrel_core::look::presets;
 using look::FilmSimulation;
 using vantrel_core::edit::DevelopParameters;
 
-namespace {
+namespace preset_file_test {
 
 TEST(BuiltinPresets, NamesFilmsAndValues) {
     struct Row {
@@ -152,4 +152,4 @@ TEST(PresetFile, CopiesOfPresets) {
     EXPECT_FALSE(presets::builtin_presets()[4].to_copy());  // Classic Chrome
 }
 
-}  // namespace
+}  // namespace preset_file_test

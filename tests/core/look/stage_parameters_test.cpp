@@ -7,7 +7,7 @@
 #include "vendors/fujifilm/look.hpp"
 
 namespace vantrel_core::look {
-namespace {
+namespace stage_parameters_test {
 
 namespace fs = std::filesystem;
 using edit::Edit;
@@ -203,5 +203,5 @@ TEST_F(StageParameters, LensProfileOnlyWhenSwitchedOnAndPresent) {
     EXPECT_EQ(thumbnail_parameters(raw("Canon"), context, 60, 40, 60).lens, irisel::ops::lens::LensParameters{});
 }
 
-}  // namespace
+}  // namespace stage_parameters_test
 }  // namespace vantrel_core::look

@@ -11,7 +11,7 @@ namespace fs = std::filesystem;
 namespace look = vantrel_core::look;
 namespace presets = vantrel_core::look::presets;
 
-namespace {
+namespace user_presets_test {
 
 // A preset file as the program writes it.
 std::string preset_text(std::string_view name, std::optional<look::FilmSimulation> film = std::nullopt) {
@@ -134,4 +134,4 @@ TEST(UserPresets, PresetCopies) {
     EXPECT_EQ(look::preset_from_copy(e, list)->preset, "None");
 }
 
-}  // namespace
+}  // namespace user_presets_test

@@ -11,7 +11,7 @@
 
 namespace os = vantrel_core::os;
 
-namespace {
+namespace config_dir_test {
 
 // Sets or unsets one variable for the test's lifetime.
 class EnvVar {
@@ -72,4 +72,4 @@ TEST(FreeSpace, ExistingAndMissingPaths) {
     EXPECT_FALSE(os::free_space(std::filesystem::path(std::string("/tmp\0x", 6))));
 }
 
-}  // namespace
+}  // namespace config_dir_test

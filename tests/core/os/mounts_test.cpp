@@ -4,7 +4,7 @@
 
 namespace os = vantrel_core::os;
 
-namespace {
+namespace mounts_test {
 
 TEST(Mounts, ParsesFieldsAndDecodesEscapes) {
     const auto entries = os::parse_mount_table(
@@ -70,4 +70,4 @@ TEST(Mounts, LaterEqualDepthWinsAndEmptyTables) {
     EXPECT_FALSE(os::is_network_path("relative/path"));
 }
 
-}  // namespace
+}  // namespace mounts_test

@@ -4,7 +4,7 @@
 #include "raw_fixtures.hpp"
 
 namespace irisel::raw {
-namespace {
+namespace binning_test {
 
 using testing::make_input;
 using testing::raw_for;
@@ -103,5 +103,5 @@ TEST(BinningTest, SingularMatrixFailsFirst) {
     EXPECT_EQ(develop_binned(in, 2).error().reason(), "sample count does not match the sensor size");
 }
 
-}  // namespace
+}  // namespace binning_test
 }  // namespace irisel::raw

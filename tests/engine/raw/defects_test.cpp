@@ -7,7 +7,7 @@
 #include "raw_fixtures.hpp"
 
 namespace irisel::raw::defects {
-namespace {
+namespace defects_test {
 
 using testing::make_input;
 
@@ -103,5 +103,5 @@ TEST(DefectsTest, MedianTakesUpperMiddle) {
     EXPECT_FALSE(median(empty));
 }
 
-}  // namespace
+}  // namespace defects_test
 }  // namespace irisel::raw::defects

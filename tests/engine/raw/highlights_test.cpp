@@ -6,7 +6,7 @@
 #include "raw_fixtures.hpp"
 
 namespace irisel::raw::highlights {
-namespace {
+namespace highlights_test {
 
 using testing::make_input;
 
@@ -124,5 +124,5 @@ TEST(HighlightsTest, RatiosAreMeasuredAroundClippedAreas) {
     EXPECT_NEAR(hl.estimate(1, {0.35f, 1.0f, 0.35f}, {false, true, false}, 120, 60), 0.7f, 0.01f);
 }
 
-}  // namespace
+}  // namespace highlights_test
 }  // namespace irisel::raw::highlights

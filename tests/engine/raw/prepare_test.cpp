@@ -4,7 +4,7 @@
 #include "raw_fixtures.hpp"
 
 namespace irisel::raw {
-namespace {
+namespace prepare_test {
 
 using testing::make_input;
 
@@ -121,5 +121,5 @@ TEST(PrepareTest, HexagonTables) {
         }
 }
 
-}  // namespace
+}  // namespace prepare_test
 }  // namespace irisel::raw

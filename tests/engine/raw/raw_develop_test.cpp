@@ -12,7 +12,7 @@
 #include "raw_fixtures.hpp"
 
 namespace irisel::raw {
-namespace {
+namespace raw_develop_test {
 
 using irisel::testing::GpuTest;
 using irisel::testing::read_floats;
@@ -169,5 +169,5 @@ TEST_F(RawDevelopTest, FourBlocksPerPoll) {
     ASSERT_TRUE(pipeline);
 }
 
-}  // namespace
+}  // namespace raw_develop_test
 }  // namespace irisel::raw

@@ -6,7 +6,7 @@
 #include "raw_fixtures.hpp"
 
 namespace irisel::raw {
-namespace {
+namespace raw_input_test {
 
 using testing::make_input;
 
@@ -136,5 +136,5 @@ TEST(RawInputTest, NormaliseAndPatternColours) {
     EXPECT_EQ(in.color_at(8, 7), 2);
 }
 
-}  // namespace
+}  // namespace raw_input_test
 }  // namespace irisel::raw

@@ -5,7 +5,7 @@
 #include "engine/raw/develop/schedule.hpp"
 
 namespace irisel::raw {
-namespace {
+namespace schedule_test {
 
 TEST(ScheduleTest, BayerAndXTransSchedules) {
     const auto bayer = schedule_for(SensorLayout::Bayer);
@@ -51,5 +51,5 @@ TEST(ScheduleTest, AddPassReusesPipelinesByName) {
     EXPECT_EQ(s.steps[2].slot, 2u);
 }
 
-}  // namespace
+}  // namespace schedule_test
 }  // namespace irisel::raw

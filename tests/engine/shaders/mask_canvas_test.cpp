@@ -9,7 +9,7 @@
 #include "../gpu_fixture.hpp"
 
 namespace irisel::shaders {
-namespace {
+namespace mask_canvas_test {
 
 using irisel::testing::GpuTest;
 
@@ -234,5 +234,5 @@ TEST(BrushDabs, VertexRecord) {
     EXPECT_EQ(v.params[2], 0.0f);
 }
 
-}  // namespace
+}  // namespace mask_canvas_test
 }  // namespace irisel::shaders

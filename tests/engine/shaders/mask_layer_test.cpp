@@ -9,7 +9,7 @@
 #include "engine/shaders/masked_adjustments.hpp"
 
 namespace irisel::shaders {
-namespace {
+namespace mask_layer_test {
 
 using vantrel_core::edit::MaskShape;
 
@@ -184,5 +184,5 @@ TEST(MaskCanvasSize, LongSideCappedAt4096) {
     }
 }
 
-}  // namespace
+}  // namespace mask_layer_test
 }  // namespace irisel::shaders

@@ -10,7 +10,7 @@
 #include "../gpu_fixture.hpp"
 
 namespace vantrel_core::edit::masks {
-namespace {
+namespace mask_paint_replay_test {
 
 using irisel::shaders::MaskCanvas;
 using irisel::testing::GpuTest;
@@ -138,5 +138,5 @@ TEST_F(MaskPaintReplayTest, OperationsApplyInOrder) {
     EXPECT_EQ(coverage(r, 48, 32), 1.0f);
 }
 
-}  // namespace
+}  // namespace mask_paint_replay_test
 }  // namespace vantrel_core::edit::masks

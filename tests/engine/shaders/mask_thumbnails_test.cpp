@@ -6,7 +6,7 @@
 #include "../gpu_fixture.hpp"
 
 namespace irisel::shaders {
-namespace {
+namespace mask_thumbnails_test {
 
 using irisel::testing::GpuTest;
 using vantrel_core::edit::MaskShape;
@@ -69,5 +69,5 @@ TEST(MaskThumbnailSize, SeventyTwoOnTheLongSide) {
     EXPECT_EQ(thumbnail_size(10000, 10), std::make_pair(72u, 1u));
 }
 
-}  // namespace
+}  // namespace mask_thumbnails_test
 }  // namespace irisel::shaders

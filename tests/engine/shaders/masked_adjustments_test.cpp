@@ -12,7 +12,7 @@
 #include "../pipeline_helpers.hpp"
 
 namespace irisel::shaders {
-namespace {
+namespace masked_adjustments_test {
 
 using irisel::testing::GpuTest;
 using irisel::testing::read_floats;
@@ -215,5 +215,5 @@ TEST_F(MaskedAdjustmentsTest, CanvasRevisionAndHandleReRunTheStage) {
     EXPECT_EQ(counter.dispatched("masked_adjustments"), 2);
 }
 
-}  // namespace
+}  // namespace masked_adjustments_test
 }  // namespace irisel::shaders

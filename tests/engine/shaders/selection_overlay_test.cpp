@@ -8,7 +8,7 @@
 #include "../gpu_fixture.hpp"
 
 namespace irisel::shaders {
-namespace {
+namespace selection_overlay_test {
 
 using irisel::testing::GpuTest;
 using vantrel_core::edit::MaskShape;
@@ -97,5 +97,5 @@ TEST_F(SelectionOverlayTest, DashedBorderOnTheHalfContour) {
     EXPECT_FALSE(overlay.update(context(), SelectionParameters{.outline = false}));
 }
 
-}  // namespace
+}  // namespace selection_overlay_test
 }  // namespace irisel::shaders

@@ -19,7 +19,7 @@
 
 #include <thread>
 
-namespace {
+namespace encode_test {
 
 using namespace vantrel_io;
 using namespace vantrel_io::export_;
@@ -386,4 +386,4 @@ TEST(EncodeAndWrite, TextWatermarkIsDrawnAtItsAnchor) {
     EXPECT_EQ(brightness(0, 0, 100, 50), 0u);
 }
 
-}  // namespace
+}  // namespace encode_test

@@ -18,7 +18,7 @@
 
 #include <cstring>
 
-namespace {
+namespace format_test {
 
 using namespace vantrel_io;
 using namespace vantrel_io::export_;
@@ -390,4 +390,4 @@ TEST(TiffText, NonAsciiTextBecomesAsciiTiffAllows) {
     EXPECT_NE(out.find("Moskva"), std::string::npos);
 }
 
-}  // namespace
+}  // namespace format_test

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-namespace {
+namespace naming_test {
 
 using namespace vantrel_io::export_;
 using test_support::TempFolder;
@@ -154,4 +154,4 @@ TEST(Destination, WritesWholeFilesAndKeepsTheOldOneOnFailure) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1);
 }
 
-}  // namespace
+}  // namespace naming_test

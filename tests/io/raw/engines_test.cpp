@@ -6,7 +6,7 @@
 #include "base/log.hpp"
 
 namespace vantrel_io::raw {
-namespace {
+namespace engines_test {
 
 using raw_engines::order;
 constexpr auto B = RawEngine::Brisco;
@@ -107,5 +107,5 @@ TEST(EngineDispatch, PreviewsIgnorePreferencesAndKeepTheFirstError) {
 
 TEST(EngineDispatch, LibraryDescription) { EXPECT_EQ(raw_engines::library_description(), "libvantrel_brisco.so"); }
 
-}  // namespace
+}  // namespace engines_test
 }  // namespace vantrel_io::raw

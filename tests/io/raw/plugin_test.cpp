@@ -9,7 +9,7 @@
 #include "support/temp_folder.hpp"
 
 namespace vantrel_io::raw {
-namespace {
+namespace plugin_test {
 
 namespace fs = std::filesystem;
 using test_support::TempFolder;
@@ -180,5 +180,5 @@ TEST_F(FakePlugin, PathThatIsNotUtf8) {
     EXPECT_EQ(preview.error().reason(), "the path isn't UTF-8");
 }
 
-}  // namespace
+}  // namespace plugin_test
 }  // namespace vantrel_io::raw

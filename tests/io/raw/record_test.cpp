@@ -10,7 +10,7 @@
 #include "fake_plugin.hpp"
 
 namespace vantrel_io::raw {
-namespace {
+namespace record_test {
 
 RawErrorOutput error_with(std::string_view bytes, std::uint64_t claimed) {
     RawErrorOutput e{};
@@ -145,5 +145,5 @@ TEST(PreviewRecord, ShortBufferGivesNoPreview) {
     EXPECT_FALSE(preview_from_record(record, std::vector<std::uint8_t>(16)));
 }
 
-}  // namespace
+}  // namespace record_test
 }  // namespace vantrel_io::raw

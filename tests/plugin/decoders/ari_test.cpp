@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstring>
 
-namespace {
+namespace ari_test {
 
 using namespace brisco;
 using namespace makers_b;
@@ -188,4 +188,4 @@ TEST(Ari, DummyDecodeReadsTheHeaderOnly) {
     EXPECT_FALSE((*d)->format_dump());
 }
 
-}  // namespace
+}  // namespace ari_test

@@ -5,7 +5,7 @@
 
 #include <array>
 
-namespace {
+namespace block_runs_test {
 
 using namespace brisco::decompressors;
 
@@ -70,4 +70,4 @@ TEST(BlockList, RunningOffsets) {
     EXPECT_EQ(far, UINT64_MAX - 10);
 }
 
-}  // namespace
+}  // namespace block_runs_test

@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace container_setup_test {
 
 using namespace brisco;
 using namespace brisco::decoders;
@@ -203,4 +203,4 @@ TEST(ContainerSetup, MinoltaJpegOffsetBeforeTheFileFails) {
     EXPECT_NE(s.error().message().find("lies before the start of the file"), std::string::npos) << s.error().message();
 }
 
-}  // namespace
+}  // namespace container_setup_test

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace cr3_boxes_test {
 
 using namespace brisco;
 using namespace brisco::formats::bmff;
@@ -128,4 +128,4 @@ TEST(Cr3Boxes, Cdi1) {
     EXPECT_EQ(cut.position(), 10u);
 }
 
-}  // namespace
+}  // namespace cr3_boxes_test

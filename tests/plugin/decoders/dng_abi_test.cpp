@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace dng_abi_test {
 
 using fixtures::DngData;
 using fixtures::DngSpec;
@@ -356,4 +356,4 @@ TEST(DngThroughAbi, SeveralThreadsDecodeAtOnce) {
     for (int t = 0; t < 8; ++t) EXPECT_EQ(failures[t], 0) << t;
 }
 
-}  // namespace
+}  // namespace dng_abi_test

@@ -12,7 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace {
+namespace dng_decoder_test {
 
 using namespace brisco;
 using namespace brisco::decoders;
@@ -253,4 +253,4 @@ TEST(DngDecoder, CutFilesNeverReadPastTheirEnd) {
     }
 }
 
-}  // namespace
+}  // namespace dng_decoder_test

@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-namespace {
+namespace erf_mef_mos_test {
 
 using namespace brisco;
 using namespace makers_b;
@@ -271,4 +271,4 @@ TEST(Mos, NeutralsWhiteBalance) {
     EXPECT_TRUE(decode(mos_file(five, std::vector<std::uint8_t>(160))));
 }
 
-}  // namespace
+}  // namespace erf_mef_mos_test

@@ -5,7 +5,7 @@
 #include "fixtures/kodak65000_encoder.hpp"
 #include "makers_b.hpp"
 
-namespace {
+namespace kodak_test {
 
 using namespace brisco;
 using namespace makers_b;
@@ -376,4 +376,4 @@ TEST(Kdc, Dc50AndDc120AreRefused) {
     }
 }
 
-}  // namespace
+}  // namespace kodak_test

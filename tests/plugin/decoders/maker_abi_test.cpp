@@ -7,7 +7,7 @@
 
 #include <cstdlib>
 
-namespace {
+namespace maker_abi_test {
 
 using namespace brisco;
 
@@ -109,4 +109,4 @@ TEST(MakerAbi, CodecsThisBuildLacksAreCodeOne) {
     EXPECT_NE(r.text.find("Unknown camera, model 'QuickTake 100'"), std::string::npos) << r.text;
 }
 
-}  // namespace
+}  // namespace maker_abi_test

@@ -6,7 +6,7 @@
 #include "fixtures/jfif_builder.hpp"
 #include "makers_b.hpp"
 
-namespace {
+namespace mrw_test {
 
 using namespace brisco;
 using namespace makers_b;
@@ -248,4 +248,4 @@ TEST(MrwAbi, DecodeRecordOfAShippedCamera) {
     std::free(out.samples);
 }
 
-}  // namespace
+}  // namespace mrw_test

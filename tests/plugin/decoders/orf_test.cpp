@@ -10,7 +10,7 @@
 
 #include <cmath>
 
-namespace {
+namespace orf_test {
 
 using namespace brisco;
 using namespace brisco::decoders;
@@ -257,4 +257,4 @@ TEST(Orf, LensIdentification) {
     }
 }
 
-}  // namespace
+}  // namespace orf_test

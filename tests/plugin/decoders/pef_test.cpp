@@ -11,7 +11,7 @@
 
 #include <cmath>
 
-namespace {
+namespace pef_test {
 
 using namespace brisco;
 using namespace brisco::decoders;
@@ -194,4 +194,4 @@ TEST(Pef, FormatDumpCopiesTheStructure) {
     EXPECT_EQ(o.decoder->format_hint(), FormatHint::Pef);
 }
 
-}  // namespace
+}  // namespace pef_test

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace qtk_test {
 
 using namespace brisco;
 using namespace brisco::decoders;
@@ -117,4 +117,4 @@ TEST(Qtk, MetadataHoldsOnlyTheCamera) {
     EXPECT_EQ(decoder->format_hint(), FormatHint::Qtk);
 }
 
-}  // namespace
+}  // namespace qtk_test

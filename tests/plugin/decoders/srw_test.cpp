@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-namespace {
+namespace srw_test {
 
 using namespace brisco;
 using namespace brisco::decoders;
@@ -133,4 +133,4 @@ TEST(Srw, MetadataNamesTheCamera) {
     EXPECT_EQ(o.decoder->format_hint(), FormatHint::Srw);
 }
 
-}  // namespace
+}  // namespace srw_test

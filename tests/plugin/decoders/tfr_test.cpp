@@ -4,7 +4,7 @@
 #include "fixtures/ljpeg_encoder.hpp"
 #include "makers_b.hpp"
 
-namespace {
+namespace tfr_test {
 
 using namespace brisco;
 using namespace makers_b;
@@ -258,4 +258,4 @@ TEST(Tfr, XmpMetadataAndDump) {
     EXPECT_EQ(dump->ifds.size(), 2u);
 }
 
-}  // namespace
+}  // namespace tfr_test

@@ -6,7 +6,7 @@
 
 #include <random>
 
-namespace {
+namespace arw_v1_test {
 
 using brisco::ByteView;
 using Bytes = std::vector<std::uint8_t>;
@@ -108,4 +108,4 @@ TEST(ArwV1, TruncatedStreamsAndDummy) {
     EXPECT_TRUE(none->data.empty());
 }
 
-}  // namespace
+}  // namespace arw_v1_test

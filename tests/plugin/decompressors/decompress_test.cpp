@@ -9,7 +9,7 @@
 #include <numeric>
 #include <random>
 
-namespace {
+namespace decompress_test {
 
 using brisco::BriscoResult;
 using brisco::ByteView;
@@ -220,4 +220,4 @@ TEST(Decompress, PackedRowsMatchTheUnpackers) {
     EXPECT_TRUE(std::equal(b->data.begin(), b->data.end(), a->data.begin()));
 }
 
-}  // namespace
+}  // namespace decompress_test

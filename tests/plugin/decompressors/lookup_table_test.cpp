@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace lookup_table_test {
 
 using brisco::LookupTable;
 using brisco::PixU16;
@@ -70,4 +70,4 @@ TEST(LookupTable, SamplesOutsideTheTableFail) {
     EXPECT_TRUE(LookupTable::create({}).dither(0, r).error().message().find("outside") != std::string::npos);
 }
 
-}  // namespace
+}  // namespace lookup_table_test

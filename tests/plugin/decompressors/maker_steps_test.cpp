@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
+namespace maker_steps_test {
 
 using brisco::PixU16;
 using brisco::formats::tiff::Ifd;
@@ -131,4 +131,4 @@ TEST(NefSteps, BlackLevel) {
     EXPECT_FALSE(brisco::nef::blacklevel(&makernote, 14, xtrans).has_value());
 }
 
-}  // namespace
+}  // namespace maker_steps_test

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <random>
 
-namespace {
+namespace packed_test {
 
 using brisco::ByteView;
 using brisco::Endian;
@@ -207,4 +207,4 @@ TEST(Unpack, HalfAnd24BitFloats) {
     }
 }
 
-}  // namespace
+}  // namespace packed_test

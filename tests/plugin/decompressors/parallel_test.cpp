@@ -12,7 +12,7 @@
 #include <set>
 #include <thread>
 
-namespace {
+namespace parallel_test {
 
 using brisco::BriscoError;
 using brisco::BriscoResult;
@@ -168,4 +168,4 @@ TEST(SampleBuffer, ReleasedBlocksAreFreedWithFree) {
     EXPECT_EQ(b, (std::vector<std::uint16_t>{7, 0, 0}));
 }
 
-}  // namespace
+}  // namespace parallel_test

@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <string>
 
-namespace {
+namespace abi_test {
 
 using namespace brisco;
 using namespace brisco::abi;
@@ -256,4 +256,4 @@ TEST(AbiWhiteBalance, NormalisedToGreen) {
     EXPECT_EQ(n[2], 1.6f);
 }
 
-}  // namespace
+}  // namespace abi_test

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace detection_test {
 
 using namespace brisco;
 using namespace brisco::decoders;
@@ -110,4 +110,4 @@ TEST(Detection, ExifJpegOfAnotherMakerGoesOn) {
     EXPECT_NE(outcome(bytes("just some text, not a photo")).find("No decoder found"), std::string::npos);
 }
 
-}  // namespace
+}  // namespace detection_test

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace module_test {
 
 struct Plugin {
     void* handle = dlopen(VANTREL_BRISCO_SO, RTLD_NOW | RTLD_LOCAL);
@@ -136,4 +136,4 @@ TEST(Module, DecodesAndPreviewsADng) {
     std::filesystem::remove(file);
 }
 
-}  // namespace
+}  // namespace module_test

@@ -7,7 +7,7 @@
 #include <cmath>
 
 namespace brisco {
-namespace {
+namespace camera_db_test {
 
 using formats::tiff::Ifd;
 using formats::tiff::TiffAscii;
@@ -276,5 +276,5 @@ TEST(CameraDb, EmbeddedDatabaseParses) {
     EXPECT_EQ(&CameraDb::global(), &CameraDb::global());
 }
 
-}  // namespace
+}  // namespace camera_db_test
 }  // namespace brisco

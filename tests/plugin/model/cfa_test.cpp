@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace brisco {
-namespace {
+namespace cfa_test {
 
 TEST(Cfa, ParsesBayerAndRepeatsIt) {
     auto cfa = Cfa::parse("RGGB");
@@ -111,5 +111,5 @@ TEST(Cfa, ColourCount) {
     EXPECT_EQ(Cfa::color_count(*Cfa::parse("RRGG")), 2u);
 }
 
-}  // namespace
+}  // namespace cfa_test
 }  // namespace brisco

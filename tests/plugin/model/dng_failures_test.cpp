@@ -9,7 +9,7 @@
 #include <cmath>
 
 namespace brisco {
-namespace {
+namespace dng_failures_test {
 
 using namespace decoders::dng;
 using formats::tiff::Ifd;
@@ -126,5 +126,5 @@ TEST(Failures, Cr3FallbackWhiteBalance) {
                                  "No WB info in CR3 metadata found, fallback to 1.0 coefficients"));
 }
 
-}  // namespace
+}  // namespace dng_failures_test
 }  // namespace brisco

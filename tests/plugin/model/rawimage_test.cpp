@@ -6,7 +6,7 @@
 #include <cmath>
 
 namespace brisco {
-namespace {
+namespace rawimage_test {
 
 Camera bayer_camera() {
     Camera cam;
@@ -219,5 +219,5 @@ TEST(RawImage, OrientationFromExif) {
     EXPECT_EQ(orientation_from_exif(9), Orientation::Unknown);
 }
 
-}  // namespace
+}  // namespace rawimage_test
 }  // namespace brisco

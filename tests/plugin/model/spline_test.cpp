@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 namespace brisco::imgop {
-namespace {
+namespace spline_test {
 
 TEST(Spline, IdentityTable) {
     auto s = Spline::create({{0, 0}, {65535, 65535}});
@@ -51,5 +51,5 @@ TEST(Spline, RefusedPointLists) {
     }
 }
 
-}  // namespace
+}  // namespace spline_test
 }  // namespace brisco::imgop

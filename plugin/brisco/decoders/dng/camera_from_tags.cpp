@@ -1,4 +1,5 @@
 #include "brisco/camera/dng.hpp"
+#include "brisco/decoders/tag_numbers.hpp"
 #include "brisco/decoders/dng/helpers.hpp"
 
 #include <fmt/format.h>
@@ -10,15 +11,9 @@
 namespace brisco::decoders::dng {
 namespace {
 
-constexpr std::uint16_t BITS_PER_SAMPLE = 258;
 constexpr std::uint16_t PHOTOMETRIC = 262;
-constexpr std::uint16_t MAKE = 271;
-constexpr std::uint16_t MODEL = 272;
-constexpr std::uint16_t CFA_PATTERN = 33422;
-constexpr std::uint16_t LINEARIZATION_TABLE = 50712;
 constexpr std::uint16_t DEFAULT_CROP_ORIGIN = 50719;
 constexpr std::uint16_t DEFAULT_CROP_SIZE = 50720;
-constexpr std::uint16_t ACTIVE_AREA = 50829;
 
 constexpr std::uint32_t LINEAR_RAW = 34892;
 

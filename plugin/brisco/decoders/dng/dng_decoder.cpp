@@ -1,4 +1,5 @@
 #include "brisco/decoders/dng/dng_decoder.hpp"
+#include "brisco/decoders/tag_numbers.hpp"
 
 #include "base/log.hpp"
 #include "brisco/camera/dng.hpp"
@@ -15,9 +16,7 @@ namespace {
 using formats::tiff::Ifd;
 using dng::TARGET;
 
-constexpr std::uint16_t NEW_SUBFILE_TYPE = 254;
 constexpr std::uint16_t SUB_IFDS = 330;
-constexpr std::uint16_t EXIF_IFD = 34665;
 constexpr std::uint16_t GPS_IFD = 34853;
 
 // Pixels hold this many samples at most; file values beyond it are damage.

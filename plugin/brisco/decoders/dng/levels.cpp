@@ -1,4 +1,5 @@
 #include "base/log.hpp"
+#include "brisco/decoders/tag_numbers.hpp"
 #include "brisco/decoders/dng/helpers.hpp"
 
 #include <fmt/format.h>
@@ -6,10 +7,6 @@
 namespace brisco::decoders::dng {
 namespace {
 
-constexpr std::uint16_t SAMPLES_PER_PIXEL = 277;
-constexpr std::uint16_t BLACK_LEVEL_REPEAT_DIM = 50713;
-constexpr std::uint16_t BLACK_LEVEL = 50714;
-constexpr std::uint16_t WHITE_LEVEL = 50717;
 
 }  // namespace
 

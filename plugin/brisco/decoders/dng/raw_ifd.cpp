@@ -1,10 +1,9 @@
 #include "brisco/decoders/dng/helpers.hpp"
+#include "brisco/decoders/tag_numbers.hpp"
 
 namespace brisco::decoders::dng {
 namespace {
 
-constexpr std::uint16_t NEW_SUBFILE_TYPE = 254;
-constexpr std::uint16_t COMPRESSION = 259;
 
 bool is_raw(const Ifd& ifd) {
     const auto* c = ifd.get_entry(COMPRESSION);

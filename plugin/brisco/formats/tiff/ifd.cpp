@@ -9,7 +9,7 @@
 namespace brisco::formats::tiff {
 namespace {
 
-constexpr std::string_view TARGET = "brisco::formats::tiff::ifd";
+constexpr std::string_view IFD_TARGET = "brisco::formats::tiff::ifd";
 constexpr std::string_view ENTRY_TARGET = "brisco::formats::tiff::entry";
 // Budget charged for what a directory and an entry keep besides their value bytes.
 constexpr std::uint64_t IFD_COST = 128;
@@ -122,9 +122,9 @@ TiffResult<Ifd> Ifd::parse(Cursor& c, std::uint32_t offset, std::uint32_t base, 
     if (!c.charge(IFD_COST))
         return std::unexpected(TiffError::overflow("TIFF directories exceed the parse budget of the file"));
     if (*count > MAX_ENTRIES)
-        base::log::warn(TARGET, "TIFF: IFD entry count {} is suspicious (limit {}). The file might be corrupt.", *count,
+        base::log::warn(IFD_TARGET, "TIFF: IFD entry count {} is suspicious (limit {}). The file might be corrupt.", *count,
                         MAX_ENTRIES);
-    base::log::debug(TARGET, "Parse entries");
+    base::log::debug(IFD_TARGET, "Parse entries");
 
     Ifd ifd;
     ifd.offset = offset;
@@ -136,7 +136,7 @@ TiffResult<Ifd> Ifd::parse(Cursor& c, std::uint32_t offset, std::uint32_t base, 
 
     for (std::uint32_t i = 0; i < *count; ++i) {
         if (i == MAX_ENTRIES) {
-            base::log::warn(TARGET,
+            base::log::warn(IFD_TARGET,
                             "TIFF: Reached maximum IFD entry limit ({}). Stopping parse to prevent infinite loops.",
                             MAX_ENTRIES);
             break;
@@ -145,17 +145,17 @@ TiffResult<Ifd> Ifd::parse(Cursor& c, std::uint32_t offset, std::uint32_t base, 
         c.seek(p);
         auto tag = c.read_u16(e);
         if (!tag) {
-            base::log::warn(TARGET, "Truncated IFD: Could not read tag ID (Index {}). Stopping parse. Error: {}", i,
+            base::log::warn(IFD_TARGET, "Truncated IFD: Could not read tag ID (Index {}). Stopping parse. Error: {}", i,
                             tag.error().message);
             break;
         }
         auto entry = read_entry(c, *tag, p, base, corr, e);
         if (!entry) {
             ++consecutive_errors;
-            base::log::warn(TARGET, "Failed to parse TIFF tag 0x{:X} (Index {}). Error: {}", *tag, i,
+            base::log::warn(IFD_TARGET, "Failed to parse TIFF tag 0x{:X} (Index {}). Error: {}", *tag, i,
                             entry.error().debug());
             if (consecutive_errors >= MAX_CONSECUTIVE_ERRORS) {
-                base::log::warn(TARGET, "Too many consecutive parsing errors ({}). Stopping parse to prevent flood.",
+                base::log::warn(IFD_TARGET, "Too many consecutive parsing errors ({}). Stopping parse to prevent flood.",
                                 consecutive_errors);
                 break;
             }
@@ -178,16 +178,16 @@ TiffResult<Ifd> Ifd::parse(Cursor& c, std::uint32_t offset, std::uint32_t base, 
                 if (entry->offset)
                     sub_offsets[*tag] = {*entry->offset};
                 else
-                    base::log::warn(TARGET, "SubIFD entry for tag 0x{:X} has no offset, skipping", *tag);
+                    base::log::warn(IFD_TARGET, "SubIFD entry for tag 0x{:X} has no offset, skipping", *tag);
             } else if (v.kind() == Value::Kind::Unknown) {
                 // IFD-typed pointers (type 13 and the like): the value field holds one offset.
                 const std::uint64_t at = std::uint64_t(base) + *entry->offset;
                 if (at <= c.len() && c.len() - at >= 4)
                     sub_offsets[*tag] = {load_u32(c.data().data() + at, e) + static_cast<std::uint32_t>(corr)};
                 else
-                    base::log::warn(TARGET, "SubIFD entry for tag 0x{:X} has no readable offset, skipping", *tag);
+                    base::log::warn(IFD_TARGET, "SubIFD entry for tag 0x{:X} has no readable offset, skipping", *tag);
             } else {
-                base::log::info(TARGET,
+                base::log::info(IFD_TARGET,
                                 "Found IFD offset tag, but type mismatch: {}. Ignoring SubIFD parsing for tag 0x{:X}",
                                 v.debug(), *tag);
             }
@@ -197,7 +197,7 @@ TiffResult<Ifd> Ifd::parse(Cursor& c, std::uint32_t offset, std::uint32_t base, 
 
     auto next = c.read_u32(e);
     if (!next) {
-        base::log::debug(TARGET,
+        base::log::debug(IFD_TARGET,
                          "TIFF IFD reader failed to get next IFD pointer, fallback to 0 and continue. Original error "
                          "was: {}",
                          next.error().message);
@@ -209,7 +209,7 @@ TiffResult<Ifd> Ifd::parse(Cursor& c, std::uint32_t offset, std::uint32_t base, 
 
     for (auto& [tag, offsets] : sub_offsets) {
         if (offsets.size() > MAX_SUB_IFDS) {
-            base::log::warn(TARGET, "SubIFD entry for tag 0x{:X} names {} directories, reading the first {}", tag,
+            base::log::warn(IFD_TARGET, "SubIFD entry for tag 0x{:X} names {} directories, reading the first {}", tag,
                             offsets.size(), MAX_SUB_IFDS);
             offsets.resize(MAX_SUB_IFDS);
         }
@@ -217,7 +217,7 @@ TiffResult<Ifd> Ifd::parse(Cursor& c, std::uint32_t offset, std::uint32_t base, 
         for (std::uint32_t o : offsets) {
             auto sub = parse(c, o, base, corr, e, {});
             if (!sub) {
-                base::log::warn(TARGET, "Error while processing TIFF sub-IFD for tag 0x{:X}, ignoring it: {}", tag,
+                base::log::warn(IFD_TARGET, "Error while processing TIFF sub-IFD for tag 0x{:X}, ignoring it: {}", tag,
                                 sub.error());
                 continue;
             }
@@ -275,7 +275,7 @@ const Ifd* Ifd::get_sub_ifd(std::uint16_t tag) const {
     auto it = sub.find(tag);
     if (it == sub.end()) return nullptr;
     if (it->second.size() > 1)
-        base::log::warn(TARGET, "get_sub_ifd() for tag {} found more IFDs than expected: {}. Fallback to first IFD!",
+        base::log::warn(IFD_TARGET, "get_sub_ifd() for tag {} found more IFDs than expected: {}. Fallback to first IFD!",
                         tag_display(tag), it->second.size());
     return it->second.empty() ? nullptr : &it->second.front();
 }

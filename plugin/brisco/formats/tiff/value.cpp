@@ -14,7 +14,7 @@
 namespace brisco::formats::tiff {
 namespace {
 
-constexpr std::string_view TARGET = "brisco::formats::tiff::value";
+constexpr std::string_view VALUE_TARGET = "brisco::formats::tiff::value";
 
 // One element reduced to what the conversion rules look at.
 struct Num {
@@ -74,10 +74,10 @@ T force(const Value& v, std::uint64_t i, const Get<T>& got) {
     if (got && *got) return **got;
     if (base::log::enabled()) {
         if (got)
-            base::log::error(TARGET, "TIFF value index out of range, index is {} but length is {}", i, v.count());
+            base::log::error(VALUE_TARGET, "TIFF value index out of range, index is {} but length is {}", i, v.count());
         else
-            base::log::error(TARGET, "TIFF value cast error, but forced to default value!");
-        base::log::error(TARGET, "Backtrace:\n{}", backtrace_text());
+            base::log::error(VALUE_TARGET, "TIFF value cast error, but forced to default value!");
+        base::log::error(VALUE_TARGET, "Backtrace:\n{}", backtrace_text());
     }
     return T(0);
 }

@@ -5,7 +5,7 @@
 #include "core/io/export/read_back.hpp"
 
 namespace vantrel_core::io {
-namespace {
+namespace depth_test {
 
 TEST(ExportDepth, ByTheOutputNamesExtension) {
     const struct {
@@ -21,5 +21,5 @@ TEST(ExportDepth, ByTheOutputNamesExtension) {
     for (const auto& c : cases) EXPECT_EQ(exports_sixteen_bit(c.path), c.sixteen) << c.path;
 }
 
-}  // namespace
+}  // namespace depth_test
 }  // namespace vantrel_core::io

@@ -12,7 +12,7 @@
 #include "tests/engine/gpu_fixture.hpp"
 
 namespace vantrel_core::io {
-namespace {
+namespace photo_export_test {
 
 namespace fs = std::filesystem;
 
@@ -89,5 +89,5 @@ TEST_F(PhotoExport, ExportWritesByTheExtensionAndNeverOntoTheSource) {
     EXPECT_EQ(webp.error().message(), "unsupported export format .webp");
 }
 
-}  // namespace
+}  // namespace photo_export_test
 }  // namespace vantrel_core::io

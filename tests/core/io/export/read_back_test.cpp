@@ -8,7 +8,7 @@
 #include "tests/engine/gpu_fixture.hpp"
 
 namespace vantrel_core::io {
-namespace {
+namespace read_back_test {
 
 using irisel::OutputSpace;
 using irisel::pipeline::Pipeline;
@@ -88,5 +88,5 @@ TEST_F(ReadBackForExport, CropIsCutOutAndAQuarterTurnIsExtracted) {
     EXPECT_NE(quarter->as<std::uint16_t>(), plain->as<std::uint16_t>());
 }
 
-}  // namespace
+}  // namespace read_back_test
 }  // namespace vantrel_core::io
