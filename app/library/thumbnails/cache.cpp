@@ -66,7 +66,9 @@ std::optional<std::vector<Entry>> list_entries(const base::Fd& folder) {
 ThumbnailCache::ThumbnailCache(std::filesystem::path dir, std::uint64_t limit_bytes)
     : limit(limit_bytes), dir_(std::move(dir)) {}
 
-ThumbnailCache::~ThumbnailCache() {
+ThumbnailCache::~ThumbnailCache() { wait_for_trim(); }
+
+void ThumbnailCache::wait_for_trim() {
     std::scoped_lock lock(trim_mutex_);
     if (trim_thread_.joinable()) trim_thread_.join();
 }

@@ -43,6 +43,7 @@ public:
     ThumbnailCache& operator=(const ThumbnailCache&) = delete;
 
     const std::filesystem::path& dir() const { return dir_; }
+    void wait_for_trim();
 
     std::atomic<std::uint64_t> limit;
     std::atomic<std::uint64_t> used{unknown_size};
