@@ -31,6 +31,10 @@
 #include "app/library/thumbnails/pipeline.hpp"
 #include "app/library/thumbnails/source.hpp"
 #include "fixtures/dng_builder.hpp"
+#include "core/io/decode_image.hpp"
+#include "core/io/rgba_pixels.hpp"
+#include "core/look/stage_parameters.hpp"
+#include "engine/pipeline/registry.hpp"
 #include "io/export/jpeg.hpp"
 #include "io/raw/raw_engines.hpp"
 
@@ -62,8 +66,11 @@ std::vector<std::uint8_t> textured_rgb(std::uint32_t seed) {
     return px;
 }
 
+// Complete files only: an interrupted generation leaves no truncated photo behind.
 void write_file(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    const fs::path part = path.string() + ".part";
+    std::ofstream(part, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    fs::rename(part, path);
 }
 
 void generate(const fs::path& scratch, int jpegs, int dngs) {
@@ -109,16 +116,18 @@ void generate(const fs::path& scratch, int jpegs, int dngs) {
     if (made) std::printf("Generated %d files in %.1f s\n", made, seconds_since(start));
 }
 
-std::vector<fs::path> files_of(const fs::path& dir) {
+std::vector<fs::path> files_of(const fs::path& dir, std::size_t limit = SIZE_MAX) {
     std::vector<fs::path> out;
-    for (const auto& e : fs::directory_iterator(dir)) out.push_back(e.path());
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().extension() != ".part") out.push_back(e.path());
     std::sort(out.begin(), out.end());
+    if (out.size() > limit) out.resize(limit);
     return out;
 }
 
 // Child mode: one run of the real pipeline over a folder; prints "<count> <seconds>".
-int run_once(const fs::path& folder, const fs::path& config) {
-    const auto paths = files_of(folder);
+int run_once(const fs::path& folder, const fs::path& config, std::size_t count) {
+    const auto paths = files_of(folder, count);
     std::mutex mutex;
     std::condition_variable done;
     std::size_t delivered = 0, failed = 0;
@@ -150,10 +159,10 @@ struct RunResult {
     double per_second() const { return seconds > 0 ? count / seconds : 0; }
 };
 
-RunResult child(const std::string& self, const fs::path& folder, const fs::path& config, bool two_cores) {
+RunResult child(const std::string& self, const fs::path& folder, const fs::path& config, bool two_cores, int count) {
     std::vector<std::string> args;
     if (two_cores) args = {"taskset", "-c", "0,1"};
-    args.insert(args.end(), {self, "--run", folder.string(), "--config", config.string()});
+    args.insert(args.end(), {self, "--run", folder.string(), "--config", config.string(), "--count", std::to_string(count)});
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -198,43 +207,70 @@ struct Stats {
 
 double ms_since(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
 
-// A JPEG decoded at the libjpeg-turbo scale nearest above 2048 pixels (M/8), then reduced.
-irisel::RgbaImage8 scaled_jpeg_decode(const std::vector<std::uint8_t>& bytes);
-
-std::vector<std::uint8_t> read_all(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
-}
 
 }  // namespace
 
-#include <jpeglib.h>
-
 namespace {
 
-irisel::RgbaImage8 scaled_jpeg_decode(const std::vector<std::uint8_t>& bytes) {
-    jpeg_decompress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, bytes.data(), bytes.size());
-    jpeg_read_header(&info, TRUE);
-    const std::uint32_t long_side = std::max(info.image_width, info.image_height);
-    unsigned m = 8;
-    while (m > 1 && (long_side * (m - 1) + 7) / 8 >= th::source_bound) --m;
-    info.scale_num = m;
-    info.scale_denom = 8;
-    info.out_color_space = JCS_EXT_RGBA;
-    jpeg_start_decompress(&info);
-    irisel::RgbaImage8 out(info.output_width, info.output_height);
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW row = out.samples.data() + std::size_t{info.output_scanline} * info.output_width * 4;
-        jpeg_read_scanlines(&info, &row, 1);
+// A full decode as the image decoders make it, reduced the same way: the path before DCT scaling.
+irisel::RgbaImage8 full_jpeg_decode(const fs::path& path) {
+    auto decoded = vantrel_core::io::decode_image(path);
+    if (!decoded) std::exit(1);
+    auto rgba = vantrel_core::io::rgba8_pixels(std::move(decoded->image));
+    const auto [w, h] = th::fitted_size(rgba.width, rgba.height, th::source_bound);
+    return th::area_reduce(rgba, w, h);
+}
+
+// The GPU develop of one source split by engine stage: each stage's share is the difference of
+// render times with and without it (render and read-back at 384 pixels, after a warm-up).
+void stage_profile(const th::ThumbnailSource& source) {
+    auto handles = irisel::request_gpu();
+    if (!handles) return;
+    irisel::GpuContext context(handles->adapter, handles->device, handles->queue);
+    const auto* pixels = std::get_if<irisel::RgbaImage8>(&source.pixels);
+    if (!pixels) return;
+    namespace stages = irisel::pipeline::stages;
+    const std::vector<std::pair<const char*, irisel::pipeline::Modifier>> all = {
+        {"noise reduction", stages::noise_reduction()}, {"lens corrections", stages::lens_corrections()},
+        {"sharpen", stages::sharpen()}, {"spot removal", stages::heal()}, {"develop", stages::develop()},
+        {"bloom", stages::bloom()}};
+    vantrel_core::look::LookContext looks;
+    looks.presets = vantrel_core::look::presets::builtin_presets();
+    const auto [w, h] = source.size();
+    double previous = 0;
+    std::printf("\nGPU develop + read-back of one %u x %u source by stage (ms, median of 3):\n", w, h);
+    for (std::size_t k = 0; k <= all.size(); ++k) {
+        auto pipeline = irisel::pipeline::Pipeline::from_image(context, *pixels);
+        if (!pipeline) return;
+        for (std::size_t i = 0; i < k; ++i) pipeline->add_modifier(all[i].second);
+        vantrel_core::look::set_edit_parameters(
+            vantrel_core::look::thumbnail_parameters(source.facts(), looks, w, h, source.long_side), *pipeline);
+        pipeline->render_fitting(384, 384, irisel::OutputSpace::srgb, irisel::OutputSpace::srgb);
+        Stats times;
+        for (int r = 0; r < 3; ++r) {
+            if (!pipeline->replace_input(*pixels)) return;
+            const auto start = Clock::now();
+            pipeline->render_fitting(384, 384, irisel::OutputSpace::srgb, irisel::OutputSpace::srgb);
+            times.add(ms_since(start));
+        }
+        const double t = times.median();
+        if (k == 0) std::printf("  upload + display + read-back            %8.1f\n", t);
+        else std::printf("  + %-36s %8.1f\n", all[k - 1].first, t - previous);
+        previous = t;
+        if (k == all.size()) {
+            // The same input with new parameters: the stages run again, their input analysis not.
+            Stats again;
+            auto parameters = vantrel_core::look::thumbnail_parameters(source.facts(), looks, w, h, source.long_side);
+            for (int r = 0; r < 3; ++r) {
+                parameters.develop.exposure += 0.01f;
+                vantrel_core::look::set_edit_parameters(parameters, *pipeline);
+                const auto start = Clock::now();
+                pipeline->render_fitting(384, 384, irisel::OutputSpace::srgb, irisel::OutputSpace::srgb);
+                again.add(ms_since(start));
+            }
+            std::printf("  all stages, new parameters, same input  %8.1f   (no input analysis)\n", again.median());
+        }
     }
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
-    const auto [w, h] = th::fitted_size(out.width, out.height, th::source_bound);
-    return th::area_reduce(out, w, h);
 }
 
 void profile(const fs::path& scratch, const fs::path& warm_config, th::StartCounts counts) {
@@ -243,18 +279,19 @@ void profile(const fs::path& scratch, const fs::path& warm_config, th::StartCoun
     const std::size_t jpeg_sample = std::min<std::size_t>(jpegs.size(), 20);
     const std::size_t dng_sample = std::min<std::size_t>(dngs.size(), 10);
     th::DecodePool pool(counts.decode_threads);
-    Stats decode, scaled, raw_decode, binning, develop, encode, load;
+    Stats decode, full, raw_decode, binning, develop, encode, load;
     std::vector<th::ThumbnailSource> sources;
+    std::optional<th::ThumbnailSource> profiled;
 
     for (std::size_t i = 0; i < jpeg_sample; ++i) {
         auto start = Clock::now();
         auto source = th::source::decode(jpegs[i], std::nullopt, std::nullopt, pool);
         decode.add(ms_since(start));
-        const auto bytes = read_all(jpegs[i]);
         start = Clock::now();
         irisel::RgbaImage8 reduced;
-        pool.execute([&] { reduced = scaled_jpeg_decode(bytes); });
-        scaled.add(ms_since(start));
+        pool.execute([&] { reduced = full_jpeg_decode(jpegs[i]); });
+        full.add(ms_since(start));
+        if (source && !profiled) profiled = *source;
         if (source) sources.push_back(std::move(*source));
     }
     for (std::size_t i = 0; i < dng_sample; ++i) {
@@ -308,8 +345,8 @@ void profile(const fs::path& scratch, const fs::path& warm_config, th::StartCoun
     }
 
     std::printf("\nStage times (ms, one photo on one thread; median / 95th percentile):\n");
-    std::printf("  JPEG decode + area reduction to 2048   %8.1f / %8.1f   (%zu photos)\n", decode.median(), decode.p95(), decode.ms.size());
-    std::printf("  JPEG decode at DCT scale + reduction   %8.1f / %8.1f\n", scaled.median(), scaled.p95());
+    std::printf("  JPEG decode at DCT scale + reduction   %8.1f / %8.1f   (%zu photos; the pipeline's path)\n", decode.median(), decode.p95(), decode.ms.size());
+    std::printf("  JPEG full decode + reduction           %8.1f / %8.1f   (without DCT scaling)\n", full.median(), full.p95());
     std::printf("  RAW decode (plug-in)                   %8.1f / %8.1f   (%zu photos)\n", raw_decode.median(), raw_decode.p95(), raw_decode.ms.size());
     std::printf("  RAW binning                            %8.1f / %8.1f\n", binning.median(), binning.p95());
     std::printf("  GPU develop + read-back                %8.1f / %8.1f   (%zu sources)\n", develop.median(), develop.p95(), develop.ms.size());
@@ -324,6 +361,7 @@ void profile(const fs::path& scratch, const fs::path& warm_config, th::StartCoun
                 jpeg_decode_rate, counts.decode_workers, raw_rate, gpu_rate);
     std::printf("Limiting stage for JPEGs: %s; for DNGs: %s\n", jpeg_decode_rate < gpu_rate ? "decode" : "GPU develop",
                 raw_rate < gpu_rate ? "RAW decode + binning" : "GPU develop");
+    if (profiled) stage_profile(*profiled);
 }
 
 }  // namespace
@@ -335,6 +373,7 @@ int main(int argc, char** argv) {
     int jpegs = 500, dngs = 50;
     std::optional<fs::path> run_folder, config;
     bool generate_only = false;
+    int count = INT32_MAX;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         auto next = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
@@ -344,11 +383,18 @@ int main(int argc, char** argv) {
         else if (a == "--run") run_folder = next();
         else if (a == "--config") config = next();
         else if (a == "--generate-only") generate_only = true;
+        else if (a == "--count") count = std::stoi(next());
     }
-    if (run_folder && config) return run_once(*run_folder, *config);
+    if (run_folder && config) return run_once(*run_folder, *config, static_cast<std::size_t>(count));
 
     generate(scratch, jpegs, dngs);
     if (generate_only) return 0;
+    std::printf("Corpus: %d JPEGs and %d DNGs of %u x %u\n", jpegs, dngs, kWidth, kHeight);
+    if (std::ifstream load("/proc/loadavg"); load) {
+        std::string text;
+        std::getline(load, text);
+        std::printf("Load average at start: %s\n", text.c_str());
+    }
     const std::string self = fs::read_symlink("/proc/self/exe").string();
     const auto counts = th::start_counts(std::thread::hardware_concurrency());
     std::printf("%u hardware threads: %u decode workers, %u decode threads\n", std::thread::hardware_concurrency(),
@@ -364,12 +410,12 @@ int main(int argc, char** argv) {
                     r.failed ? fmt::format(", {} failed", r.failed).c_str() : "");
     };
     const fs::path warm_config = fresh("jpeg-all");
-    report("cold JPEG thumbnails, all cores", child(self, scratch / "jpeg", warm_config, false));
-    report("cold JPEG thumbnails, taskset -c 0,1", child(self, scratch / "jpeg", fresh("jpeg-two"), true));
-    report("cold DNG thumbnails, all cores", child(self, scratch / "dng", fresh("dng-all"), false));
-    report("cold DNG thumbnails, taskset -c 0,1", child(self, scratch / "dng", fresh("dng-two"), true));
-    report("warm cache hits (JPEG folder), all cores", child(self, scratch / "jpeg", warm_config, false));
-    report("warm cache hits (JPEG folder), taskset -c 0,1", child(self, scratch / "jpeg", warm_config, true));
+    report("cold JPEG thumbnails, all cores", child(self, scratch / "jpeg", warm_config, false, jpegs));
+    report("cold JPEG thumbnails, taskset -c 0,1", child(self, scratch / "jpeg", fresh("jpeg-two"), true, jpegs));
+    report("cold DNG thumbnails, all cores", child(self, scratch / "dng", fresh("dng-all"), false, dngs));
+    report("cold DNG thumbnails, taskset -c 0,1", child(self, scratch / "dng", fresh("dng-two"), true, dngs));
+    report("warm cache hits (JPEG folder), all cores", child(self, scratch / "jpeg", warm_config, false, jpegs));
+    report("warm cache hits (JPEG folder), taskset -c 0,1", child(self, scratch / "jpeg", warm_config, true, jpegs));
     profile(scratch, warm_config, counts);
     return 0;
 }
