@@ -4,7 +4,12 @@
 #include <bit>
 
 #include "app/library/thumbnails/area_reduce.hpp"
+#include "app/library/thumbnails/jpeg_scaled.hpp"
+#include "base/files.hpp"
 #include "base/log.hpp"
+#include "core/io/image_format.hpp"
+#include "core/io/orientation.hpp"
+#include "io/metadata/read.hpp"
 #include "core/io/decode_image.hpp"
 #include "core/io/rgba_pixels.hpp"
 #include "engine/raw/binning.hpp"
@@ -26,6 +31,9 @@ vantrel_core::io::SourceFacts ThumbnailSource::facts() const {
 namespace source {
 namespace {
 
+// Larger files are left to the full decoder, which reads in place.
+constexpr std::uint64_t jpeg_file_limit = 512ull << 20;
+
 template <class Image>
 Image reduced(Image image) {
     const auto [w, h] = fitted_size(image.width, image.height, source_bound);
@@ -33,8 +41,28 @@ Image reduced(Image image) {
     return area_reduce(image, w, h);
 }
 
+// JPEG photos at the DCT scale nearest above the bound, turned upright; none when the file is
+// no plain JPEG (the full decode then decides).
+std::optional<ThumbnailSource> decode_jpeg_scaled(const std::filesystem::path& path) {
+    auto bytes = base::read_file(path, jpeg_file_limit);
+    if (!bytes) return std::nullopt;
+    const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
+    if (vantrel_core::io::format_from_signature(data.first(std::min(data.size(), vantrel_core::io::signature_length))) !=
+        vantrel_core::io::ImageFormat::Jpeg)
+        return std::nullopt;
+    auto scaled = decode_jpeg_at_least(data, source_bound);
+    if (!scaled) return std::nullopt;
+    const std::uint32_t orientation = vantrel_io::metadata::read_orientation(data).value_or(1);
+    auto upright = vantrel_core::io::apply_orientation(std::move(scaled->image), orientation);
+    ThumbnailSource out;
+    out.long_side = std::max(scaled->full_width, scaled->full_height);
+    out.pixels = reduced(vantrel_core::io::rgba8_pixels(std::move(upright)));
+    return out;
+}
+
 base::Result<ThumbnailSource> decode_ordinary(const std::filesystem::path& path) {
     if (vantrel_io::is_heif_file(path)) return base::fail("Core Image isn't available on this system");
+    if (auto jpeg = decode_jpeg_scaled(path)) return std::move(*jpeg);
     auto decoded = vantrel_core::io::decode_image(path);
     if (!decoded) return std::unexpected(decoded.error());
     ThumbnailSource out;

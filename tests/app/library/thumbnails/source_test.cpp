@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "app/library/thumbnails/jpeg_scaled.hpp"
 #include "app/library/thumbnails/source.hpp"
 #include "core/io/image_fixtures.hpp"
 #include "fixtures/dng_builder.hpp"
@@ -44,6 +45,25 @@ TEST_F(Sources, LargeJpegIsReducedToFit2048) {
     EXPECT_EQ(source->long_side, 4000u);
     EXPECT_FALSE(source->is_raw);
     EXPECT_FALSE(source->edit);
+}
+
+// Decoded at the DCT scale nearest above 2048 (M/8), then turned upright by its Exif orientation.
+TEST_F(Sources, JpegDecodeScalesAndTurnsUpright) {
+    EXPECT_EQ(dct_scale_for(6000, 2048), 3u);
+    EXPECT_EQ(dct_scale_for(4000, 2048), 5u);
+    EXPECT_EQ(dct_scale_for(2049, 2048), 8u);
+    EXPECT_EQ(dct_scale_for(16000, 2048), 2u);
+    EXPECT_EQ(dct_scale_for(100, 2048), 8u);
+    write(folder / "turned.jpg", image_fixtures::encode_jpeg(3000, 1000, 3, rgb(3000, 1000),
+                                                             image_fixtures::exif_with_orientation(6)));
+    auto source = source::decode(folder / "turned.jpg", std::nullopt, std::nullopt, pool);
+    ASSERT_TRUE(source) << source.error().full();
+    EXPECT_EQ(source->size(), (std::pair<std::uint32_t, std::uint32_t>{683, 2048}));
+    EXPECT_EQ(source->long_side, 3000u);
+    write(folder / "broken.jpg", {0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0});
+    auto broken = source::decode(folder / "broken.jpg", std::nullopt, std::nullopt, pool);
+    ASSERT_FALSE(broken);
+    EXPECT_EQ(broken.error().message(), "Unsupported image format");
 }
 
 TEST_F(Sources, SmallImageIsNotEnlarged) {
