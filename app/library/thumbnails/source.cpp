@@ -4,12 +4,12 @@
 #include <bit>
 
 #include "app/library/thumbnails/area_reduce.hpp"
-#include "app/library/thumbnails/jpeg_scaled.hpp"
 #include "base/files.hpp"
 #include "base/log.hpp"
 #include "core/io/image_format.hpp"
 #include "core/io/orientation.hpp"
 #include "io/metadata/read.hpp"
+#include "core/io/codecs.hpp"
 #include "core/io/decode_image.hpp"
 #include "core/io/rgba_pixels.hpp"
 #include "engine/raw/binning.hpp"
@@ -50,12 +50,14 @@ std::optional<ThumbnailSource> decode_jpeg_scaled(const std::filesystem::path& p
     if (vantrel_core::io::format_from_signature(data.first(std::min(data.size(), vantrel_core::io::signature_length))) !=
         vantrel_core::io::ImageFormat::Jpeg)
         return std::nullopt;
-    auto scaled = decode_jpeg_at_least(data, source_bound);
+    const auto full = vantrel_io::preview::jpeg_size(data);
+    if (!full || vantrel_core::io::codecs::refuse_size(full->first, full->second)) return std::nullopt;
+    auto scaled = vantrel_io::preview::decode_jpeg_at_least(data, source_bound);
     if (!scaled) return std::nullopt;
     const std::uint32_t orientation = vantrel_io::metadata::read_orientation(data).value_or(1);
-    auto upright = vantrel_core::io::apply_orientation(std::move(scaled->image), orientation);
+    auto upright = vantrel_core::io::apply_orientation(std::move(*scaled), orientation);
     ThumbnailSource out;
-    out.long_side = std::max(scaled->full_width, scaled->full_height);
+    out.long_side = std::max(full->first, full->second);
     out.pixels = reduced(vantrel_core::io::rgba8_pixels(std::move(upright)));
     return out;
 }

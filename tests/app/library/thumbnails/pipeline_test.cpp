@@ -187,5 +187,20 @@ TEST_F(Pipeline, WhileAPhotoLoadsOnlyTheCacheAnswers) {
     EXPECT_EQ(decode_lines(), 2u);
 }
 
+// Stopping mid-work (workers deciding, sending into a full channel, the GPU thread developing)
+// joins every thread, and none keeps the shared state.
+TEST_F(Pipeline, StopEndsEveryThreadMidWork) {
+    Collected collected;
+    auto pipeline = start(collected);
+    pipeline->thumbnails()->set_photos(paths);
+    ASSERT_TRUE(collected.wait_for(1));
+    pipeline->stop();
+    EXPECT_EQ(pipeline->thumbnails().use_count(), 1);
+    const auto delivered = collected.snapshot().size();
+    EXPECT_LT(delivered, paths.size());
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(collected.snapshot().size(), delivered);
+}
+
 }  // namespace pipeline_test
 }  // namespace vantrel::library::thumbnails

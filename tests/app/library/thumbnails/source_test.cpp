@@ -4,10 +4,11 @@
 
 #include <cstdlib>
 
-#include "app/library/thumbnails/jpeg_scaled.hpp"
 #include "app/library/thumbnails/source.hpp"
+#include "app/library/thumbnails/workers.hpp"
 #include "core/io/image_fixtures.hpp"
 #include "fixtures/dng_builder.hpp"
+#include "io/preview/decode.hpp"
 #include "support/temp_folder.hpp"
 
 namespace vantrel::library::thumbnails {
@@ -49,11 +50,11 @@ TEST_F(Sources, LargeJpegIsReducedToFit2048) {
 
 // Decoded at the DCT scale nearest above 2048 (M/8), then turned upright by its Exif orientation.
 TEST_F(Sources, JpegDecodeScalesAndTurnsUpright) {
-    EXPECT_EQ(dct_scale_for(6000, 2048), 3u);
-    EXPECT_EQ(dct_scale_for(4000, 2048), 5u);
-    EXPECT_EQ(dct_scale_for(2049, 2048), 8u);
-    EXPECT_EQ(dct_scale_for(16000, 2048), 2u);
-    EXPECT_EQ(dct_scale_for(100, 2048), 8u);
+    EXPECT_EQ(vantrel_io::preview::dct_eighths_for(6000, 2048), 3u);
+    EXPECT_EQ(vantrel_io::preview::dct_eighths_for(4000, 2048), 5u);
+    EXPECT_EQ(vantrel_io::preview::dct_eighths_for(2049, 2048), 8u);
+    EXPECT_EQ(vantrel_io::preview::dct_eighths_for(16000, 2048), 2u);
+    EXPECT_EQ(vantrel_io::preview::dct_eighths_for(100, 2048), 8u);
     write(folder / "turned.jpg", image_fixtures::encode_jpeg(3000, 1000, 3, rgb(3000, 1000),
                                                              image_fixtures::exif_with_orientation(6)));
     auto source = source::decode(folder / "turned.jpg", std::nullopt, std::nullopt, pool);
@@ -157,6 +158,45 @@ TEST_F(Sources, EmbeddedPreviewAtTheReductionNearestAbove) {
     EXPECT_EQ(large->size(), (std::pair<std::uint32_t, std::uint32_t>{1616, 1080}));
     write(folder / "plain.png", image_fixtures::encode_png(4, 4, 3, std::vector<std::uint16_t>(48, 9), false));
     EXPECT_FALSE(source::embedded_preview(folder / "plain.png", 384));
+}
+
+// What a decode worker makes of a RAW file: the embedded preview when previews are chosen and
+// there is no edit; else the RAW development, falling back to the preview when that fails.
+TEST_F(Sources, WorkerFallsBackToTheEmbeddedPreview) {
+    ASSERT_TRUE(real_plugin_chosen);
+    fixtures::DngSpec spec;
+    spec.width = 800;
+    spec.height = 600;
+    spec.jpeg_preview = true;
+    write(folder / "good.dng", fixtures::build_dng(spec));
+    spec.color_matrix.assign(9, 0.0f);  // not invertible: the development fails
+    write(folder / "broken.dng", fixtures::build_dng(spec));
+    spec.jpeg_preview = false;
+    spec.preview = false;
+    spec.thumbnail_ifd0 = false;
+    write(folder / "bare.dng", fixtures::build_dng(spec));
+    const RenderConfig config;
+    auto job = [&](const char* name) { return ThumbnailJob{folder / name, 1, 0, 0, false, false}; };
+
+    auto preview = workers::decode_for_job(job("good.dng"), config, true, std::nullopt, pool);
+    ASSERT_TRUE(preview) << preview.error().full();
+    EXPECT_FALSE(preview->is_raw);
+    EXPECT_TRUE(std::holds_alternative<irisel::RgbaImage8>(preview->pixels));
+
+    const vantrel_core::edit::Edit edit;
+    auto developed = workers::decode_for_job(job("good.dng"), config, true, edit, pool);
+    ASSERT_TRUE(developed) << developed.error().full();
+    EXPECT_TRUE(developed->is_raw);
+    EXPECT_EQ(developed->edit, edit);
+
+    auto fallback = workers::decode_for_job(job("broken.dng"), config, false, std::nullopt, pool);
+    ASSERT_TRUE(fallback) << fallback.error().full();
+    EXPECT_FALSE(fallback->is_raw);
+
+    auto failed = workers::decode_for_job(job("bare.dng"), config, false, std::nullopt, pool);
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error().message(), "Thumbnail of " + (folder / "bare.dng").string());
+    EXPECT_TRUE(failed.error().source());
 }
 
 }  // namespace source_test
