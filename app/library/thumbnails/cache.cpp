@@ -12,7 +12,7 @@
 #include "base/fd.hpp"
 #include "base/log.hpp"
 #include "base/thread.hpp"
-#include "core/io/codecs.hpp"
+#include "io/preview/decode.hpp"
 #include "io/preview/embedded.hpp"
 
 namespace vantrel::library::thumbnails {
@@ -132,10 +132,10 @@ std::optional<QImage> load(ThumbnailCache& cache, std::string_view key) {
 
     const auto size = vantrel_io::preview::jpeg_size(bytes);
     if (!size || size->first > cache_side_limit || size->second > cache_side_limit) return std::nullopt;
-    auto decoded = vantrel_core::io::codecs::decode_jpeg(bytes);
-    if (!decoded) return std::nullopt;
-    auto rgba = vantrel_core::image::to_rgba8(*decoded);
-    return to_qimage(irisel::RgbaImage8(rgba.width, rgba.height, std::move(rgba.as<std::uint8_t>())));
+    // Straight into RGBA at full size (no entry is larger than the bound).
+    auto decoded = vantrel_io::preview::decode_jpeg_at_least(bytes, cache_side_limit);
+    if (!decoded || decoded->layout != vantrel_core::image::Layout::Rgba8) return std::nullopt;
+    return to_qimage(irisel::RgbaImage8(decoded->width, decoded->height, std::move(decoded->as<std::uint8_t>())));
 }
 
 void store(ThumbnailCache& cache, std::string_view key, std::span<const std::uint8_t> jpeg) {
