@@ -7,11 +7,13 @@
 #include <thread>
 
 #include "app/library/thumbnails/thumbnails.hpp"
+#include "thumbnail_testing.hpp"
 
 namespace vantrel::library::thumbnails {
 namespace state_test {
 
 using S = ThumbnailState;
+using thumbnail_testing::Collected;
 
 std::vector<std::filesystem::path> photos(std::size_t n) {
     std::vector<std::filesystem::path> out;
@@ -20,17 +22,6 @@ std::vector<std::filesystem::path> photos(std::size_t n) {
 }
 
 QImage pixel() { return QImage(1, 1, QImage::Format_RGBA8888); }
-
-struct Collected {
-    std::mutex mutex;
-    std::vector<ThumbnailMessage> messages;
-    Deliver deliver() {
-        return [this](ThumbnailMessage m) {
-            std::scoped_lock lock(mutex);
-            messages.push_back(std::move(m));
-        };
-    }
-};
 
 class ThumbnailState_ : public ::testing::Test {
 protected:
@@ -147,7 +138,7 @@ TEST_F(ThumbnailState_, ResultOfAnOlderGenerationIsDropped) {
     const auto job = take(1);
     thumbnails.set_photos(photos(3));
     thumbnails.finish_job(job, pixel(), false, false);
-    EXPECT_TRUE(collected.messages.empty());
+    EXPECT_TRUE(collected.snapshot().empty());
     EXPECT_EQ(state(1), S::wanted);
     EXPECT_EQ(thumbnails.pending_count(), 3u);
 }
@@ -159,10 +150,10 @@ TEST_F(ThumbnailState_, ResultAfterRenderChangeIsShownAndMadeAgain) {
     changed.export_space = irisel::OutputSpace::display_p3;
     thumbnails.set_render_config(changed);
     thumbnails.finish_job(job, pixel(), false, false);
-    ASSERT_EQ(collected.messages.size(), 1u);
-    EXPECT_EQ(collected.messages[0].generation, generation);
-    EXPECT_EQ(collected.messages[0].index, 1u);
-    EXPECT_TRUE(collected.messages[0].image.has_value());
+    ASSERT_EQ(collected.snapshot().size(), 1u);
+    EXPECT_EQ(collected.snapshot()[0].generation, generation);
+    EXPECT_EQ(collected.snapshot()[0].index, 1u);
+    EXPECT_TRUE(collected.snapshot()[0].image.has_value());
     EXPECT_EQ(state(1), S::wanted);
 }
 
@@ -172,7 +163,7 @@ TEST_F(ThumbnailState_, InvalidatedWhileTakenIsShownAndMadeAgain) {
     thumbnails.invalidate_photo("/photos/2.jpg");
     EXPECT_EQ(state(2), S::taken);
     thumbnails.finish_job(job, pixel(), false, false);
-    EXPECT_EQ(collected.messages.size(), 1u);
+    EXPECT_EQ(collected.snapshot().size(), 1u);
     EXPECT_EQ(state(2), S::wanted);
     // Without the invalidation a result settles the photo; without an image it failed.
     thumbnails.finish_job(take(2), pixel(), false, false);
