@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sstream>
 #include <sys/stat.h>
+#include <thread>
 
 #include "app/logging/dispatcher.hpp"
 #include "app/logging/log_file.hpp"
@@ -138,6 +140,31 @@ TEST(LogFile, WithoutFileOutputLinesReachStandardErrorOnly) {
     process.log.attach_file(std::move(failed.fd));
     process.info("vantrel::logging", "later");
     EXPECT_NE(process.terminal.find("later"), std::string::npos);
+}
+
+TEST(LogFile, LinesFromManyThreadsStayWhole) {
+    TempFolder config;
+    std::string terminal;
+    Dispatcher log([&terminal](std::string_view text) { terminal += text; });
+    log.attach_file(open_log(config.path(), true).fd);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&log, t] {
+            for (int i = 0; i < 500; ++i)
+                log.write({Level::info, "vantrel::loader", fmt::format("thread {} line {} {}", t, i, std::string(200, 'x'))});
+        });
+    for (auto& thread : threads) thread.join();
+
+    for (const std::string& text : {current(config), terminal}) {
+        std::istringstream lines(text);
+        std::string line;
+        int count = 0;
+        while (std::getline(lines, line)) {
+            ++count;
+            EXPECT_TRUE(line.starts_with("[") && line.ends_with(std::string(200, 'x'))) << line;
+        }
+        EXPECT_EQ(count, 2000);
+    }
 }
 
 TEST(LogFile, FilesTakeTheUmask) {
