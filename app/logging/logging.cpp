@@ -34,7 +34,7 @@ void open_file(bool rotate) {
 
 }  // namespace
 
-void start() {
+void init() {
     if (process_log) {
         std::fputs("The logger was installed twice\n", stderr);
         std::abort();

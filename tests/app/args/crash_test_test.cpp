@@ -41,7 +41,7 @@ TEST(CrashTestDeathTest, LinesReachTheLogFileWithoutRotatingIt) {
     EXPECT_EXIT(
         {
             ::setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
-            logging::start();
+            logging::init();
             run_crash_test(CrashTest::Panic, {});
         },
         testing::KilledBySignal(SIGABRT), "");

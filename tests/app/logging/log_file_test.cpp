@@ -205,7 +205,7 @@ TEST_F(ProcessLog, PrimaryRotatesAndWritesTheFirstLine) {
     std::filesystem::create_directories(config / "vantrel/logs");
     write_bytes(config / "vantrel/logs/vantrel.log", "last run\n");
     in_child([] {
-        start();
+        init();
         base::log::info("vantrel::args", "Opening {} (from the command line)", "a.jpg");
         become_primary();
         base::log::debug("vantrel::gpu", "Looking for a GPU");
@@ -223,7 +223,7 @@ TEST_F(ProcessLog, SecondaryAppendsWithoutRotating) {
     write_bytes(config / "vantrel/logs/vantrel.log", "running instance\n");
     write_bytes(config / "vantrel/logs/vantrel.previous.log", "run before\n");
     in_child([] {
-        start();
+        init();
         base::log::info("vantrel::single_instance", "Handed over to the running VANTReL");
         append_as_secondary();
     });
@@ -272,7 +272,7 @@ TEST_F(ProcessLog, TwoHandoversLeaveTheRunningInstancesFileInPlace) {
     Child primary{::fork()};
     ASSERT_GE(primary.pid, 0);
     if (primary.pid == 0) {
-        start();
+        init();
         become_primary();
         for (int step = 0; step < 3; ++step) {
             base::log::info("vantrel::editor", "primary step {}", step);
@@ -285,7 +285,7 @@ TEST_F(ProcessLog, TwoHandoversLeaveTheRunningInstancesFileInPlace) {
         Child secondary{::fork()};
         ASSERT_GE(secondary.pid, 0);
         if (secondary.pid == 0) {
-            start();
+            init();
             base::log::info("vantrel::args", "Opening {} (from the command line)", name);
             base::log::info("vantrel::single_instance", "Handed over to the running VANTReL");
             append_as_secondary();
@@ -324,7 +324,7 @@ TEST_F(ProcessLog, UnopenableFileIsReportedAfterTheHeldLines) {
     EXPECT_EXIT(
         {
             ::setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
-            start();
+            init();
             append_as_secondary();
             std::exit(0);
         },
@@ -334,8 +334,8 @@ TEST_F(ProcessLog, UnopenableFileIsReportedAfterTheHeldLines) {
 TEST_F(ProcessLog, SecondInstallIsABrokenInvariant) {
     EXPECT_DEATH(
         {
-            start();
-            start();
+            init();
+            init();
         },
         "installed twice");
 }
