@@ -1,10 +1,10 @@
-#include "app/ui/main_window/frame_layout.hpp"
+#include "app/ui/window/frame_layout.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-namespace vantrel::ui::main_window {
+namespace vantrel::ui::window {
 namespace {
 
 struct LayoutCase {
@@ -202,4 +202,4 @@ TEST(WindowFrame, TitleStemAndNarrowness) {
 }
 
 }  // namespace
-}  // namespace vantrel::ui::main_window
+}  // namespace vantrel::ui::window

@@ -8,7 +8,7 @@
 
 #include "app/ui/globals/chrome_colours.hpp"
 
-namespace vantrel::ui::main_window {
+namespace vantrel::ui::window {
 
 struct SafeArea {
     float top = 0, bottom = 0, left = 0, right = 0;
@@ -101,4 +101,4 @@ bool narrow_window(float device_width, float scale_factor);
 // A logical length in device pixels, rounded with halves away from zero.
 int device_pixels(float logical, float scale_factor);
 
-}  // namespace vantrel::ui::main_window
+}  // namespace vantrel::ui::window

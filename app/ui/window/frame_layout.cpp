@@ -1,9 +1,9 @@
-#include "app/ui/main_window/frame_layout.hpp"
+#include "app/ui/window/frame_layout.hpp"
 
 #include <algorithm>
 #include <cmath>
 
-namespace vantrel::ui::main_window {
+namespace vantrel::ui::window {
 
 FrameLayout frame_layout(const FrameInputs& in) {
     FrameLayout out;
@@ -84,4 +84,4 @@ int device_pixels(float logical, float scale_factor) {
     return static_cast<int>(std::lround(static_cast<double>(logical) * scale_factor));
 }
 
-}  // namespace vantrel::ui::main_window
+}  // namespace vantrel::ui::window
