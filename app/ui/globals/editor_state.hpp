@@ -37,7 +37,7 @@ class EditorState : public QObject {
     VANTREL_UI_PROPERTY(double, navigator_view_y)
     VANTREL_UI_PROPERTY(double, navigator_view_width)
     VANTREL_UI_PROPERTY(double, navigator_view_height)
-    VANTREL_UI_PROPERTY(QColor, picked_color)
+    VANTREL_UI_PROPERTY(QColor, picked_color, 0, 0, 0, 0)
     VANTREL_UI_PROPERTY(QString, raw_engine_notice)
     VANTREL_UI_PROPERTY(double, top_bar_size_small, 130)
     VANTREL_UI_PROPERTY(double, top_bar_size_large, 200)

@@ -1,6 +1,7 @@
 // app/ui/names.md is the one table of the UI globals' names. These tests hold it against the
 // globals themselves (every property and callback listed, nothing extra, every start value) and
 // against every QML file of the UI (no member missing from the table, no other spelling).
+#include "app/ui/globals/modifier_keys.hpp"
 #include "app/ui/globals/row_model.hpp"
 #include "app/ui/globals/ui_globals.hpp"
 
@@ -25,8 +26,9 @@ namespace {
 const QString source_dir = QStringLiteral(VANTREL_SOURCE_DIR);
 
 struct NameRow {
-    QString owner, member, kind, type, start;
-    QStringList other_spellings;
+    QString owner, member, type, start;
+    QStringList other_spellings;  // every `name` of the last column
+    bool method = false;          // a callback or function
     int line = 0;
 };
 
@@ -36,35 +38,33 @@ QString unquote(QString cell) {
     return cell;
 }
 
-// Rows of the member tables: | `Owner` | `member` | kind | type | start | other spellings |
+// Rows of the table: | owner | `member` or `callback(args)` | type | start value | notes |
 std::vector<NameRow> read_names() {
     QFile file(source_dir + "/app/ui/names.md");
     EXPECT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text)) << "app/ui/names.md is missing";
     std::vector<NameRow> rows;
     QTextStream in(&file);
+    static const QRegularExpression spelling("`([a-z_][a-z0-9_]*)`");
     int line_number = 0;
     while (!in.atEnd()) {
         const QString line = in.readLine();
         ++line_number;
-        if (!line.startsWith("| `")) continue;
-        QStringList cells = line.split('|');
-        if (cells.size() < 8) continue;
+        if (!line.startsWith("| ") || line.startsWith("| global or root")) continue;
+        const QStringList cells = line.split('|');
+        if (cells.size() < 7) continue;
         NameRow row;
         row.owner = unquote(cells[1]);
         row.member = unquote(cells[2]);
-        row.kind = cells[3].trimmed();
-        row.type = cells[4].trimmed();
-        row.start = cells[5].trimmed();
-        for (const QString& other : cells[6].split(',', Qt::SkipEmptyParts)) {
-            if (!unquote(other).isEmpty()) row.other_spellings << unquote(other);
-        }
+        row.type = cells[3].trimmed();
+        row.start = cells[4].trimmed();
+        row.method = row.member.contains('(') || row.type.startsWith("callback") || row.type.startsWith("function");
+        row.member = row.member.section('(', 0, 0);
+        for (auto it = spelling.globalMatch(cells[5]); it.hasNext();) row.other_spellings << it.next().captured(1);
         row.line = line_number;
         rows.push_back(row);
     }
     return rows;
 }
-
-bool is_method_kind(const QString& kind) { return kind == "callback" || kind == "function"; }
 
 struct Members {
     QSet<QString> properties;
@@ -104,7 +104,7 @@ TEST_F(Names, EveryMemberOfEveryGlobalIsListedAndNothingElse) {
     for (const NameRow& row : rows) {
         if (!globals_by_name.contains(row.owner)) continue;  // the window's root and components
         Members& members = listed[row.owner];
-        (is_method_kind(row.kind) ? members.methods : members.properties) << row.member;
+        (row.method ? members.methods : members.properties) << row.member;
     }
     for (const auto& [name, global] : globals_by_name) {
         const Members actual = members_of(*global);
@@ -140,7 +140,9 @@ TEST_F(Names, EveryGlobalOfTheTableExists) {
 // The start value column: numbers, true/false, "text", #rrggbb with an optional "alpha xx",
 // lists as [row, row]; `binding ...` and empty cells are not compared.
 std::optional<std::string> start_mismatch(const NameRow& row, const QVariant& value) {
-    const QString start = row.start;
+    // What follows a ";" or opens a parenthesis is a remark.
+    QString start = row.start.section(';', 0, 0).trimmed();
+    if (!start.startsWith('"') && start.contains(" (")) start = start.section(" (", 0, 0).trimmed();
     auto fail = [&](const QString& actual) {
         return std::optional<std::string>((row.owner + "." + row.member + " starts at " + actual + ", the table says " + start).toStdString());
     };
@@ -151,8 +153,7 @@ std::optional<std::string> start_mismatch(const NameRow& row, const QVariant& va
         QVariantList expected;
         for (auto it = item.globalMatch(start); it.hasNext();) {
             const auto match = it.next();
-            if (match.captured(1).isNull() == false && !match.captured(0).startsWith('-') && match.captured(0).startsWith('"'))
-                expected << match.captured(1);
+            if (!match.captured(1).isNull()) expected << match.captured(1);
             else expected << match.captured(2).toDouble();
         }
         const QVariantList& actual = model->rows();
@@ -166,6 +167,14 @@ std::optional<std::string> start_mismatch(const NameRow& row, const QVariant& va
         }
         return std::nullopt;
     }
+    if (start == "empty" && value.typeId() == QMetaType::QString) {
+        return value.toString().isEmpty() ? std::nullopt : fail(value.toString());
+    }
+    if (value.typeId() == qMetaTypeId<ModifierKeys>()) {
+        const auto keys = value.value<ModifierKeys>();
+        const QString actual = keys.control && keys.shift ? "control + shift" : keys.control ? "control" : keys.shift ? "shift" : "none";
+        return actual == start ? std::nullopt : fail(actual);
+    }
     if (start.startsWith('"')) {
         const QString text = start.mid(1, start.size() - 2);
         return value.toString() == text ? std::nullopt : fail('"' + value.toString() + '"');
@@ -175,8 +184,8 @@ std::optional<std::string> start_mismatch(const NameRow& row, const QVariant& va
     }
     if (start.startsWith('#')) {
         QColor expected(start.left(7));
-        const int alpha_at = start.indexOf("alpha ");
-        if (alpha_at >= 0) expected.setAlpha(start.mid(alpha_at + 6, 2).toInt(nullptr, 16));
+        const int alpha_at = start.indexOf("alpha 0x");
+        if (alpha_at >= 0) expected.setAlpha(start.mid(alpha_at + 8, 2).toInt(nullptr, 16));
         const QColor actual = value.value<QColor>();
         return actual == expected ? std::nullopt : fail(actual.name(QColor::HexArgb));
     }
@@ -195,7 +204,7 @@ TEST_F(Names, StartValuesAreThoseOfTheTable) {
     const auto globals_by_name = by_name();
     int compared = 0;
     for (const NameRow& row : rows) {
-        if (!globals_by_name.contains(row.owner) || is_method_kind(row.kind) || row.start.isEmpty()) continue;
+        if (!globals_by_name.contains(row.owner) || row.method || row.start.isEmpty()) continue;
         const QVariant value = globals_by_name.at(row.owner)->property(row.member.toLatin1().constData());
         ASSERT_TRUE(value.isValid()) << row.owner.toStdString() << "." << row.member.toStdString();
         if (const auto mismatch = start_mismatch(row, value)) ADD_FAILURE() << "names.md line " << row.line << ": " << *mismatch;
