@@ -29,7 +29,7 @@ public:
 
     // Rows both lists have change in place (one dataChanged for those that differ); the tail
     // is inserted or removed.
-    void set_rows(const QVariantList& rows);
+    Q_INVOKABLE void set_rows(const QVariantList& rows);
 
 signals:
     void count_changed();

@@ -20,7 +20,6 @@
 #include "app/ui/globals/presets_state.hpp"
 #include "app/ui/globals/profiling_state.hpp"
 #include "app/ui/globals/settings_state.hpp"
-#include "app/ui/globals/tooltip_state.hpp"
 #include "app/ui/globals/viewport_state.hpp"
 #include "app/ui/globals/window_state.hpp"
 
@@ -87,7 +86,6 @@ VANTREL_UI_GLOBAL_FACTORY(MasksState)
 VANTREL_UI_GLOBAL_FACTORY(PresetsState)
 VANTREL_UI_GLOBAL_FACTORY(ProfilingState)
 VANTREL_UI_GLOBAL_FACTORY(PlatformState)
-VANTREL_UI_GLOBAL_FACTORY(TooltipState)
 VANTREL_UI_GLOBAL_FACTORY(EditorState)
 VANTREL_UI_GLOBAL_FACTORY(KeymapState)
 VANTREL_UI_GLOBAL_FACTORY(ColorSchemeState)

@@ -31,7 +31,6 @@ class MasksState;
 class PresetsState;
 class ProfilingState;
 class PlatformState;
-class TooltipState;
 class EditorState;
 class KeymapState;
 class ColorSchemeState;
@@ -40,8 +39,8 @@ class DoubleClickState;
 // Every global, in record order. A new global: add its class here, give it
 // QML_ELEMENT + QML_SINGLETON and a `static T* create(QQmlEngine*, QJSEngine*)` defined with
 // VANTREL_UI_GLOBAL_FACTORY in ui_globals.cpp, and list its members in app/ui/names.md.
-// The record holds 24 slots; the sixth global of the window's own use is added with the screen
-// that names it.
+// TooltipState (the shared tooltip) joins after PlatformState with the tooltip widgets; the sixth
+// global of the window's own use comes with the screen that names it.
 using Globals = std::tuple<DevelopState,
                            SettingsState,
                            LayoutState,
@@ -60,7 +59,6 @@ using Globals = std::tuple<DevelopState,
                            PresetsState,
                            ProfilingState,
                            PlatformState,
-                           TooltipState,
                            EditorState,
                            KeymapState,
                            ColorSchemeState,
