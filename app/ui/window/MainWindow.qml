@@ -274,7 +274,7 @@ MainWindowRoot {
                         height: frame.body_height
                         bottom_inset: frame.safe_bottom
                         use_system_frame: root.use_system_frame
-                        onRelease_focus: key_binding_scope.forceActiveFocus()
+                        onRelease_focus: root.focus_scope_itself(key_binding_scope)
                     }
                 }
             }

@@ -46,6 +46,7 @@ struct FrameLayout {
     float viewport_bottom_inset = 0;
     float develop_panel_x = 0;  // the develop box, in content-area coordinates
     float develop_panel_y = 0;
+    friend bool operator==(const FrameLayout&, const FrameLayout&) = default;
 };
 
 inline constexpr float title_bar_height = 48;

@@ -5,6 +5,7 @@
 #include "app/ui/globals/members.hpp"
 #include "app/ui/globals/property.hpp"
 
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -74,6 +75,10 @@ public:
     globals::Callback<> minimize_window_callback;
     globals::Callback<> toggle_maximized_callback;
     globals::Callback<> toggle_full_screen_callback;
+
+    // Gives the keyboard focus to a focus scope itself, taking it from whatever item inside the
+    // scope holds it (the library handing the keyboard back to the window's shortcuts).
+    Q_INVOKABLE void focus_scope_itself(QQuickItem* scope);
 
     // Runs on every main window as it is made, before QML sets its properties: the start-up
     // points the window at the engine's GPU and asks for an alpha channel here.

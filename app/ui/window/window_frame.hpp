@@ -13,9 +13,9 @@
 
 namespace vantrel::ui {
 
-// Declares a computed result: read-only, notified with the other results.
-#define VANTREL_FRAME_RESULT(Type, name, expression)                      \
-    Q_PROPERTY(Type name READ name NOTIFY results_changed)                \
+// Declares a computed result: read-only, notified with its group when that group changes.
+#define VANTREL_FRAME_RESULT(Type, name, signal, expression)              \
+    Q_PROPERTY(Type name READ name NOTIFY signal)                         \
 public:                                                                   \
     Type name() const { return expression; }                              \
                                                                           \
@@ -52,40 +52,40 @@ class WindowFrame : public QObject {
     VANTREL_UI_PROPERTY(double, tool_options_height)
 
     // Derived flags.
-    VANTREL_FRAME_RESULT(bool, photo_editable, window::photo_editable(photo_state_, activity_text_.isEmpty()))
-    VANTREL_FRAME_RESULT(bool, photo_ready, photo_state_ == 3)
-    VANTREL_FRAME_RESULT(bool, has_preview, photo_state_ >= 2)
-    VANTREL_FRAME_RESULT(bool, folder_open, !folder_.isEmpty())
-    VANTREL_FRAME_RESULT(bool, filmstrip_available, window::filmstrip_available(folder_open(), editor_showing_, photo_rows_))
-    VANTREL_FRAME_RESULT(double, filmstrip_reveal, window::filmstrip_reveal(filmstrip_slide_, filmstrip_available()))
+    VANTREL_FRAME_RESULT(bool, photo_editable, flags_changed, window::photo_editable(photo_state_, activity_text_.isEmpty()))
+    VANTREL_FRAME_RESULT(bool, photo_ready, flags_changed, photo_state_ == 3)
+    VANTREL_FRAME_RESULT(bool, has_preview, flags_changed, photo_state_ >= 2)
+    VANTREL_FRAME_RESULT(bool, folder_open, flags_changed, !folder_.isEmpty())
+    VANTREL_FRAME_RESULT(bool, filmstrip_available, flags_changed, window::filmstrip_available(folder_open(), editor_showing_, photo_rows_))
+    VANTREL_FRAME_RESULT(double, filmstrip_reveal, flags_changed, window::filmstrip_reveal(filmstrip_slide_, filmstrip_available()))
     // The seven places.
-    VANTREL_FRAME_RESULT(bool, menu_bar_place, places_[0])
-    VANTREL_FRAME_RESULT(bool, status_bar_slot_place, places_[1])
-    VANTREL_FRAME_RESULT(bool, filmstrip_place, places_[2])
-    VANTREL_FRAME_RESULT(bool, activity_place, places_[3])
-    VANTREL_FRAME_RESULT(bool, foot_bar_place, places_[4])
-    VANTREL_FRAME_RESULT(bool, export_status_place, places_[5])
-    VANTREL_FRAME_RESULT(bool, edge_areas_place, places_[6])
+    VANTREL_FRAME_RESULT(bool, menu_bar_place, places_changed, places_[0])
+    VANTREL_FRAME_RESULT(bool, status_bar_slot_place, places_changed, places_[1])
+    VANTREL_FRAME_RESULT(bool, filmstrip_place, places_changed, places_[2])
+    VANTREL_FRAME_RESULT(bool, activity_place, places_changed, places_[3])
+    VANTREL_FRAME_RESULT(bool, foot_bar_place, places_changed, places_[4])
+    VANTREL_FRAME_RESULT(bool, export_status_place, places_changed, places_[5])
+    VANTREL_FRAME_RESULT(bool, edge_areas_place, places_changed, places_[6])
     // Sizes.
-    VANTREL_FRAME_RESULT(double, minimum_width, window::window_minimum_size(use_system_frame_).width)
-    VANTREL_FRAME_RESULT(double, minimum_height, window::window_minimum_size(use_system_frame_).height)
-    VANTREL_FRAME_RESULT(double, menu_bar_row_height, layout_.menu_bar_row_height)
-    VANTREL_FRAME_RESULT(double, window_body_height, layout_.window_body_height)
-    VANTREL_FRAME_RESULT(double, title_bar_y, layout_.title_bar_y)
-    VANTREL_FRAME_RESULT(double, content_y, layout_.content_y)
-    VANTREL_FRAME_RESULT(double, content_width, layout_.content_width)
-    VANTREL_FRAME_RESULT(double, body_height, layout_.body_height)
-    VANTREL_FRAME_RESULT(double, foot_bar_y, layout_.foot_bar_y)
-    VANTREL_FRAME_RESULT(double, bottom_band_height, layout_.bottom_band_height)
-    VANTREL_FRAME_RESULT(double, develop_panel_width, layout_.develop_panel_width)
-    VANTREL_FRAME_RESULT(bool, develop_panel_shown, layout_.develop_panel_shown)
-    VANTREL_FRAME_RESULT(double, tool_panel_height, layout_.tool_panel_height)
-    VANTREL_FRAME_RESULT(double, viewport_width, layout_.viewport_width)
-    VANTREL_FRAME_RESULT(double, viewport_height, layout_.viewport_height)
-    VANTREL_FRAME_RESULT(double, viewport_right_inset, layout_.viewport_right_inset)
-    VANTREL_FRAME_RESULT(double, viewport_bottom_inset, layout_.viewport_bottom_inset)
-    VANTREL_FRAME_RESULT(double, develop_panel_x, layout_.develop_panel_x)
-    VANTREL_FRAME_RESULT(double, develop_panel_y, layout_.develop_panel_y)
+    VANTREL_FRAME_RESULT(double, minimum_width, layout_changed, window::window_minimum_size(use_system_frame_).width)
+    VANTREL_FRAME_RESULT(double, minimum_height, layout_changed, window::window_minimum_size(use_system_frame_).height)
+    VANTREL_FRAME_RESULT(double, menu_bar_row_height, layout_changed, layout_.menu_bar_row_height)
+    VANTREL_FRAME_RESULT(double, window_body_height, layout_changed, layout_.window_body_height)
+    VANTREL_FRAME_RESULT(double, title_bar_y, layout_changed, layout_.title_bar_y)
+    VANTREL_FRAME_RESULT(double, content_y, layout_changed, layout_.content_y)
+    VANTREL_FRAME_RESULT(double, content_width, layout_changed, layout_.content_width)
+    VANTREL_FRAME_RESULT(double, body_height, layout_changed, layout_.body_height)
+    VANTREL_FRAME_RESULT(double, foot_bar_y, layout_changed, layout_.foot_bar_y)
+    VANTREL_FRAME_RESULT(double, bottom_band_height, layout_changed, layout_.bottom_band_height)
+    VANTREL_FRAME_RESULT(double, develop_panel_width, layout_changed, layout_.develop_panel_width)
+    VANTREL_FRAME_RESULT(bool, develop_panel_shown, layout_changed, layout_.develop_panel_shown)
+    VANTREL_FRAME_RESULT(double, tool_panel_height, layout_changed, layout_.tool_panel_height)
+    VANTREL_FRAME_RESULT(double, viewport_width, layout_changed, layout_.viewport_width)
+    VANTREL_FRAME_RESULT(double, viewport_height, layout_changed, layout_.viewport_height)
+    VANTREL_FRAME_RESULT(double, viewport_right_inset, layout_changed, layout_.viewport_right_inset)
+    VANTREL_FRAME_RESULT(double, viewport_bottom_inset, layout_changed, layout_.viewport_bottom_inset)
+    VANTREL_FRAME_RESULT(double, develop_panel_x, layout_changed, layout_.develop_panel_x)
+    VANTREL_FRAME_RESULT(double, develop_panel_y, layout_changed, layout_.develop_panel_y)
 
 public:
     explicit WindowFrame(QObject* parent = nullptr);
@@ -94,13 +94,19 @@ public:
     Q_INVOKABLE QString title(const QString& photo_name) const;
 
 signals:
-    void results_changed();
+    // Each emitted only when one of its results really changed; a place's instance can change
+    // an input (the menu bar's height) without re-evaluating the places.
+    void flags_changed();
+    void places_changed();
+    void layout_changed();
 
 private:
     Q_SLOT void recompute();
 
     window::FrameLayout layout_;
     std::array<bool, 7> places_{};
+    std::array<bool, 6> flags_{};
+    double reveal_ = 0;
 };
 
 }  // namespace vantrel::ui
