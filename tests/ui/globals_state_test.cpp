@@ -30,7 +30,7 @@ const float nan_value = std::numeric_limits<float>::quiet_NaN();
 void next_loop_turn() { QCoreApplication::sendPostedEvents(); }
 
 TEST(GlobalProperty, EqualWriteNotifiesNothingNanAlwaysDoes) {
-    MasksState masks;
+    MasksState masks(nullptr);
     QSignalSpy spy(&masks, &MasksState::brush_size_changed);
     masks.set_brush_size(40);
     EXPECT_EQ(spy.count(), 0);
@@ -42,7 +42,7 @@ TEST(GlobalProperty, EqualWriteNotifiesNothingNanAlwaysDoes) {
 }
 
 TEST(GlobalCallback, WithoutHandlerDoesNothingWithHandlerRunsIt) {
-    CropState crop;
+    CropState crop(nullptr);
     crop.set_straighten(12.5);  // no handler: nothing happens
     float seen = 0;
     crop.set_straighten_callback.install([&](float angle) { seen = angle; });
@@ -51,7 +51,7 @@ TEST(GlobalCallback, WithoutHandlerDoesNothingWithHandlerRunsIt) {
 }
 
 TEST(GlobalCallback, HandlerMayInstallOtherHandlers) {
-    CropState crop;
+    CropState crop(nullptr);
     bool other_ran = false;
     crop.open_tool_callback.install([&] { crop.close_tool_callback.install([&] { other_ran = true; }); });
     crop.open_tool();
@@ -62,7 +62,7 @@ TEST(GlobalCallback, HandlerMayInstallOtherHandlers) {
 TEST(GlobalCallbackDeathTest, HandlerReplacingItselfStops) {
     EXPECT_DEATH(
         {
-            CropState crop;
+            CropState crop(nullptr);
             crop.open_tool_callback.install([&] { crop.open_tool_callback.install([] {}); });
             crop.open_tool();
         },
@@ -70,7 +70,7 @@ TEST(GlobalCallbackDeathTest, HandlerReplacingItselfStops) {
 }
 
 struct DevelopFixture : testing::Test {
-    DevelopState develop;
+    DevelopState develop{nullptr};
     int changed = 0;
     void SetUp() override { develop.changed_callback.install([this] { ++changed; }); }
 };
@@ -142,7 +142,7 @@ TEST_F(DevelopFixture, StartContents) {
 }
 
 TEST(MasksBindings, FollowInputsUntilWritten) {
-    MasksState masks;
+    MasksState masks(nullptr);
     EXPECT_FLOAT_EQ(masks.brush_view_size(), 0) << "the editor has not written the scale yet";
     masks.set_brush_scale(0.5f);
     EXPECT_FLOAT_EQ(masks.brush_view_size(), 20);
@@ -167,7 +167,7 @@ TEST(MasksBindings, FollowInputsUntilWritten) {
 }
 
 TEST(ColorScheme, ForegroundsFollowTheScheme) {
-    ColorSchemeState scheme;
+    ColorSchemeState scheme(nullptr);
     EXPECT_EQ(scheme.foreground(), QColor(0xff, 0xff, 0xff));
     EXPECT_EQ(scheme.inverse_foreground(), QColor(0, 0, 0));
     scheme.set_scheme(2);
@@ -176,7 +176,7 @@ TEST(ColorScheme, ForegroundsFollowTheScheme) {
 }
 
 TEST(DoubleClick, TimeAndDistance) {
-    DoubleClickState clicks;
+    DoubleClickState clicks(nullptr);
     qint64 now = 100;
     clicks.set_clock([&] { return now; });
     EXPECT_FALSE(clicks.is_double_click(1, 10, 10)) << "the first click after start-up";

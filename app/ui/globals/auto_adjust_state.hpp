@@ -24,7 +24,8 @@ class AutoAdjustState : public QObject {
     VANTREL_UI_PROPERTY(int, pick_target)
 
 public:
-    using QObject::QObject;
+    // No default constructor: QML must take the record's instance (create), not make its own.
+    explicit AutoAdjustState(QObject* parent) : QObject(parent) {}
     static AutoAdjustState* create(QQmlEngine* qml, QJSEngine* js);
 };
 

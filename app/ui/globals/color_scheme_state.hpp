@@ -23,7 +23,7 @@ class ColorSchemeState : public QObject {
     VANTREL_UI_BOUND_PROPERTY(QColor, inverse_foreground, 0x00, 0x00, 0x00)
 
 public:
-    explicit ColorSchemeState(QObject* parent = nullptr);
+    explicit ColorSchemeState(QObject* parent);
     static ColorSchemeState* create(QQmlEngine* qml, QJSEngine* js);
 
 private:

@@ -26,7 +26,8 @@ class CopyPasteState : public QObject {
     VANTREL_UI_PROPERTY(bool, has_copied)
 
 public:
-    using QObject::QObject;
+    // No default constructor: QML must take the record's instance (create), not make its own.
+    explicit CopyPasteState(QObject* parent) : QObject(parent) {}
     static CopyPasteState* create(QQmlEngine* qml, QJSEngine* js);
 
     Q_INVOKABLE void toggle_group(int row, int on) { toggle_group_callback.invoke(row, static_cast<quint8>(on)); }

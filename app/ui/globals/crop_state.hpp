@@ -29,7 +29,7 @@ class CropState : public QObject {
     VANTREL_UI_PROPERTY_WRITTEN(float, straighten)
 
 public:
-    explicit CropState(QObject* parent = nullptr);
+    explicit CropState(QObject* parent);
     static CropState* create(QQmlEngine* qml, QJSEngine* js);
 
     Q_INVOKABLE void choose_aspect(int choice) { choose_aspect_callback.invoke(choice); }

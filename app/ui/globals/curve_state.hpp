@@ -27,7 +27,7 @@ class CurveState : public QObject {
     VANTREL_UI_LIST(paths)
 
 public:
-    explicit CurveState(QObject* parent = nullptr);
+    explicit CurveState(QObject* parent);
     static CurveState* create(QQmlEngine* qml, QJSEngine* js);
 
     Q_INVOKABLE void drag_point(double x, int phase, double y) { drag_point_callback.invoke(static_cast<float>(x), static_cast<quint8>(phase), static_cast<float>(y)); }

@@ -104,7 +104,7 @@ class DevelopState : public QObject {
 public:
     static constexpr std::size_t watched_count = 65;
 
-    explicit DevelopState(QObject* parent = nullptr);
+    explicit DevelopState(QObject* parent);
     static DevelopState* create(QQmlEngine* qml, QJSEngine* js);
 
     // The watched value at a tracker's index, in declaration order.

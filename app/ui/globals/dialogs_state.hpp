@@ -48,7 +48,8 @@ class DialogsState : public QObject {
     VANTREL_UI_PROPERTY(bool, file_changed_open)
 
 public:
-    using QObject::QObject;
+    // No default constructor: QML must take the record's instance (create), not make its own.
+    explicit DialogsState(QObject* parent) : QObject(parent) {}
     static DialogsState* create(QQmlEngine* qml, QJSEngine* js);
 
     Q_INVOKABLE void export_() { export_callback.invoke(); }

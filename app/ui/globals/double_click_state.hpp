@@ -25,7 +25,7 @@ class DoubleClickState : public QObject {
     VANTREL_UI_PROPERTY(double, last_click_y)
 
 public:
-    explicit DoubleClickState(QObject* parent = nullptr);
+    explicit DoubleClickState(QObject* parent);
     static DoubleClickState* create(QQmlEngine* qml, QJSEngine* js);
 
     // Code 0 answers false and changes nothing. Otherwise a double click when the last counted

@@ -46,7 +46,8 @@ class EditorState : public QObject {
     VANTREL_UI_PROPERTY(bool, picking_colour)
 
 public:
-    using QObject::QObject;
+    // No default constructor: QML must take the record's instance (create), not make its own.
+    explicit EditorState(QObject* parent) : QObject(parent) {}
     static EditorState* create(QQmlEngine* qml, QJSEngine* js);
 
     Q_INVOKABLE void pick_at(double x, double y) { pick_at_callback.invoke(static_cast<float>(x), static_cast<float>(y)); }

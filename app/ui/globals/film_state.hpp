@@ -27,7 +27,8 @@ class FilmState : public QObject {
     VANTREL_UI_PROPERTY(bool, reloading)
 
 public:
-    using QObject::QObject;
+    // No default constructor: QML must take the record's instance (create), not make its own.
+    explicit FilmState(QObject* parent) : QObject(parent) {}
     static FilmState* create(QQmlEngine* qml, QJSEngine* js);
 
     Q_INVOKABLE void reload_luts() { reload_luts_callback.invoke(); }

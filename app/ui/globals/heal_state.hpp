@@ -32,7 +32,8 @@ class HealState : public QObject {
     VANTREL_UI_PROPERTY(bool, spot_selected)
 
 public:
-    using QObject::QObject;
+    // No default constructor: QML must take the record's instance (create), not make its own.
+    explicit HealState(QObject* parent) : QObject(parent) {}
     static HealState* create(QQmlEngine* qml, QJSEngine* js);
 
     Q_INVOKABLE void add_spot(double x, int phase, double y) { add_spot_callback.invoke(static_cast<float>(x), static_cast<quint8>(phase), static_cast<float>(y)); }

@@ -28,7 +28,8 @@ class HistoryState : public QObject {
     VANTREL_UI_PROPERTY(bool, panel_open)
 
 public:
-    using QObject::QObject;
+    // No default constructor: QML must take the record's instance (create), not make its own.
+    explicit HistoryState(QObject* parent) : QObject(parent) {}
     static HistoryState* create(QQmlEngine* qml, QJSEngine* js);
 
     Q_INVOKABLE void select_step(int row) { select_step_callback.invoke(row); }

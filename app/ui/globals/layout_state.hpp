@@ -23,7 +23,8 @@ class LayoutState : public QObject {
     VANTREL_UI_PROPERTY(bool, hide_develop_panel)
 
 public:
-    using QObject::QObject;
+    // No default constructor: QML must take the record's instance (create), not make its own.
+    explicit LayoutState(QObject* parent) : QObject(parent) {}
     static LayoutState* create(QQmlEngine* qml, QJSEngine* js);
 };
 

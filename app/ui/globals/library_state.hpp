@@ -41,7 +41,8 @@ class LibraryState : public QObject {
     VANTREL_UI_LIST(photos)
 
 public:
-    using QObject::QObject;
+    // No default constructor: QML must take the record's instance (create), not make its own.
+    explicit LibraryState(QObject* parent) : QObject(parent) {}
     static LibraryState* create(QQmlEngine* qml, QJSEngine* js);
 
     Q_INVOKABLE void photo_clicked(int row, int toggle, int extend) { photo_clicked_callback.invoke(row, static_cast<quint8>(toggle), static_cast<quint8>(extend)); }

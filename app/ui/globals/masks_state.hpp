@@ -43,7 +43,7 @@ class MasksState : public QObject {
     VANTREL_UI_BOUND_PROPERTY(bool, brush_mode, false)
 
 public:
-    explicit MasksState(QObject* parent = nullptr);
+    explicit MasksState(QObject* parent);
     static MasksState* create(QQmlEngine* qml, QJSEngine* js);
 
     Q_INVOKABLE void gesture(double x, int phase, double y) { gesture_callback.invoke(static_cast<float>(x), static_cast<quint8>(phase), static_cast<float>(y)); }

@@ -30,7 +30,8 @@ class PresetsState : public QObject {
     VANTREL_UI_PROPERTY(bool, save_dialog_open)
 
 public:
-    using QObject::QObject;
+    // No default constructor: QML must take the record's instance (create), not make its own.
+    explicit PresetsState(QObject* parent) : QObject(parent) {}
     static PresetsState* create(QQmlEngine* qml, QJSEngine* js);
 
     Q_INVOKABLE void save_preset(const QString& name) { save_preset_callback.invoke(name); }

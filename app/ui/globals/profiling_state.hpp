@@ -22,7 +22,8 @@ class ProfilingState : public QObject {
     VANTREL_UI_PROPERTY(double, column_width, 60)
 
 public:
-    using QObject::QObject;
+    // No default constructor: QML must take the record's instance (create), not make its own.
+    explicit ProfilingState(QObject* parent) : QObject(parent) {}
     static ProfilingState* create(QQmlEngine* qml, QJSEngine* js);
 };
 

@@ -65,7 +65,8 @@ class SettingsState : public QObject {
     VANTREL_UI_PROPERTY(bool, settings_open)
 
 public:
-    using QObject::QObject;
+    // No default constructor: QML must take the record's instance (create), not make its own.
+    explicit SettingsState(QObject* parent) : QObject(parent) {}
     static SettingsState* create(QQmlEngine* qml, QJSEngine* js);
 
     Q_INVOKABLE void export_options_changed() { export_options_changed_callback.invoke(); }

@@ -34,7 +34,7 @@ constexpr const char* kRecordName = "vantrel_ui_globals";
 template <class... G>
 void make_all(std::vector<std::unique_ptr<QObject>>& out, std::tuple<G...>*) {
     // The comma fold runs left to right: globals start in record order.
-    (out.push_back(std::make_unique<G>()), ...);
+    (out.push_back(std::make_unique<G>(nullptr)), ...);
 }
 
 }  // namespace
@@ -50,6 +50,12 @@ std::vector<QObject*> UiGlobals::objects() const {
     std::vector<QObject*> out;
     for (const auto& object : objects_) out.push_back(object.get());
     return out;
+}
+
+bool UiGlobals::owns(const QObject* global) const {
+    for (const auto& object : objects_)
+        if (object.get() == global) return true;
+    return false;
 }
 
 UiGlobals& UiGlobals::of(QQmlEngine& engine) {

@@ -79,6 +79,8 @@ public:
 
     // Every global, in record order.
     std::vector<QObject*> objects() const;
+    // Whether the object is one of this record's globals.
+    bool owns(const QObject* global) const;
 
     template <class G>
     G& get() const {

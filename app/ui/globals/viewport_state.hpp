@@ -22,7 +22,8 @@ class ViewportState : public QObject {
     VANTREL_UI_PROPERTY(bool, interacting)
 
 public:
-    using QObject::QObject;
+    // No default constructor: QML must take the record's instance (create), not make its own.
+    explicit ViewportState(QObject* parent) : QObject(parent) {}
     static ViewportState* create(QQmlEngine* qml, QJSEngine* js);
 
     Q_INVOKABLE void interaction_ended() { interaction_ended_callback.invoke(); }

@@ -36,6 +36,14 @@ TestCase {
         HealState.tool_active = false
     }
 
+    function test_qml_sees_the_records_globals() {
+        const globals = [DevelopState, SettingsState, LayoutState, FilmState, AutoAdjustState, CopyPasteState,
+                         CropState, CurveState, DialogsState, ViewportState, HealState, HistoryState, WindowState,
+                         LibraryState, MasksState, PresetsState, ProfilingState, PlatformState, EditorState,
+                         KeymapState, ColorSchemeState, DoubleClickState]
+        for (let i = 0; i < globals.length; ++i) verify(TestProbe.is_record_global(globals[i]), "global " + i)
+    }
+
     function test_start_state() {
         const w = make_window()
         verify(!w.photo_editable)
