@@ -7,6 +7,7 @@
 #include "app/ui/globals/masks_state.hpp"
 #include "app/ui/globals/platform_state.hpp"
 #include "app/ui/globals/row_model.hpp"
+#include "app/ui/globals/settings_state.hpp"
 #include "app/ui/globals/ui_globals.hpp"
 
 #include <gtest/gtest.h>
@@ -139,6 +140,13 @@ TEST_F(DevelopFixture, StartContents) {
     EXPECT_NEAR(marks[1].toFloat(), -333.33f, 0.01);
     EXPECT_FLOAT_EQ(marks.back().toFloat(), -100);
     EXPECT_EQ(develop.white_balance_entries()->rows(), (QVariantList{"As shot", "Custom"}));
+}
+
+TEST(SettingsStart, WatermarkSizeAndInsetAreTheExportDefaults) {
+    // 0.05 and 0.03 of the export record ×100; one screen text has the two swapped.
+    SettingsState settings(nullptr);
+    EXPECT_FLOAT_EQ(settings.watermark_size(), 5);
+    EXPECT_FLOAT_EQ(settings.watermark_inset(), 3);
 }
 
 TEST(MasksBindings, FollowInputsUntilWritten) {
