@@ -16,7 +16,8 @@ MainWindowRoot {
     height: 860
 
     // Transparent while the window has rounded corners; StatusBarSlot paints the background then.
-    color: KeymapState.window_radius > 0 ? "transparent" : PlatformState.window_background
+    // A window without an alpha channel (no compositor) stays opaque: nothing shows through it.
+    color: KeymapState.window_radius > 0 && alpha_channel ? "transparent" : PlatformState.window_background
 
     Loader {
         id: status_bar_slot

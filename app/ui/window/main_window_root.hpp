@@ -29,6 +29,8 @@ class MainWindowRoot : public QQuickWindow {
     VANTREL_UI_PROPERTY(bool, window_maximized, false)
     VANTREL_UI_PROPERTY(bool, window_full_screen, false)
     VANTREL_UI_PROPERTY(bool, window_active, true)
+    // The window got an alpha channel (a compositor can show through it); set at creation.
+    VANTREL_UI_PROPERTY(bool, alpha_channel, false)
 
 public:
     explicit MainWindowRoot(QWindow* parent = nullptr);
