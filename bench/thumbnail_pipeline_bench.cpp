@@ -31,8 +31,8 @@
 #include "app/library/thumbnails/pipeline.hpp"
 #include "app/library/thumbnails/source.hpp"
 #include "fixtures/dng_builder.hpp"
-#include "core/io/decode_image.hpp"
-#include "core/io/rgba_pixels.hpp"
+#include "core/photo/decode_image.hpp"
+#include "core/photo/rgba_pixels.hpp"
 #include "core/look/stage_parameters.hpp"
 #include "engine/pipeline/registry.hpp"
 #include "io/export/jpeg.hpp"
@@ -214,9 +214,9 @@ namespace {
 
 // A full decode as the image decoders make it, reduced the same way: the path before DCT scaling.
 irisel::RgbaImage8 full_jpeg_decode(const fs::path& path) {
-    auto decoded = vantrel_core::io::decode_image(path);
+    auto decoded = vantrel_core::photo::decode_image(path);
     if (!decoded) std::exit(1);
-    auto rgba = vantrel_core::io::rgba8_pixels(std::move(decoded->image));
+    auto rgba = vantrel_core::photo::rgba8_pixels(std::move(decoded->image));
     const auto [w, h] = th::fitted_size(rgba.width, rgba.height, th::source_bound);
     return th::area_reduce(rgba, w, h);
 }

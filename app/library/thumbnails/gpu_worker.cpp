@@ -13,7 +13,7 @@
 #include "base/log.hpp"
 #include "core/edit/crop/extract.hpp"
 #include "core/edit/masks/replay_paint.hpp"
-#include "core/io/standard_stages.hpp"
+#include "core/photo/standard_stages.hpp"
 #include "core/look/stage_parameters.hpp"
 #include "engine/buffer/input_buffer.hpp"
 #include "engine/shaders/mask_layer.hpp"
@@ -102,7 +102,7 @@ std::expected<Pipeline*, base::Error> GpuWorker::pipeline_for(const ThumbnailSou
         source.pixels);
     if (!built) return std::unexpected(built.error());
     auto pipeline = std::make_unique<Pipeline>(std::move(*built));
-    vantrel_core::io::add_standard_stages(*pipeline);
+    vantrel_core::photo::add_standard_stages(*pipeline);
     if (masked) pipeline->add_modifier(irisel::pipeline::key_of<irisel::shaders::MaskParameters>(), masked_adjustments_stage());
     if (slots_.size() >= pipeline_slots) slots_.erase(slots_.begin());
     slots_.push_back(PipelineSlot{width, height, masked, std::move(pipeline)});

@@ -6,12 +6,12 @@
 #include "app/library/thumbnails/area_reduce.hpp"
 #include "base/files.hpp"
 #include "base/log.hpp"
-#include "core/io/image_format.hpp"
-#include "core/io/orientation.hpp"
+#include "core/photo/image_format.hpp"
+#include "core/photo/orientation.hpp"
 #include "io/metadata/read.hpp"
-#include "core/io/codecs.hpp"
-#include "core/io/decode_image.hpp"
-#include "core/io/rgba_pixels.hpp"
+#include "core/photo/codecs.hpp"
+#include "core/photo/decode_image.hpp"
+#include "core/photo/rgba_pixels.hpp"
 #include "engine/raw/binning.hpp"
 #include "io/file_types.hpp"
 #include "io/preview/decode.hpp"
@@ -24,7 +24,7 @@ std::pair<std::uint32_t, std::uint32_t> ThumbnailSource::size() const {
     return std::visit([](const auto& p) { return std::pair{p.width, p.height}; }, pixels);
 }
 
-vantrel_core::io::SourceFacts ThumbnailSource::facts() const {
+vantrel_core::photo::SourceFacts ThumbnailSource::facts() const {
     return {raw_white_point, camera_make, lens_table, film_recipe, is_raw};
 }
 
@@ -47,33 +47,33 @@ std::optional<ThumbnailSource> decode_jpeg_scaled(const std::filesystem::path& p
     auto bytes = base::read_file(path, jpeg_file_limit);
     if (!bytes) return std::nullopt;
     const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
-    if (vantrel_core::io::format_from_signature(data.first(std::min(data.size(), vantrel_core::io::signature_length))) !=
-        vantrel_core::io::ImageFormat::Jpeg)
+    if (vantrel_core::photo::format_from_signature(data.first(std::min(data.size(), vantrel_core::photo::signature_length))) !=
+        vantrel_core::photo::ImageFormat::Jpeg)
         return std::nullopt;
     const auto full = vantrel_io::preview::jpeg_size(data);
-    if (!full || vantrel_core::io::codecs::refuse_size(full->first, full->second)) return std::nullopt;
+    if (!full || vantrel_core::photo::codecs::refuse_size(full->first, full->second)) return std::nullopt;
     auto scaled = vantrel_io::preview::decode_jpeg_at_least(data, source_bound);
     if (!scaled) return std::nullopt;
     const std::uint32_t orientation = vantrel_io::metadata::read_orientation(data).value_or(1);
-    auto upright = vantrel_core::io::apply_orientation(std::move(*scaled), orientation);
+    auto upright = vantrel_core::photo::apply_orientation(std::move(*scaled), orientation);
     ThumbnailSource out;
     out.long_side = std::max(full->first, full->second);
-    out.pixels = reduced(vantrel_core::io::rgba8_pixels(std::move(upright)));
+    out.pixels = reduced(vantrel_core::photo::rgba8_pixels(std::move(upright)));
     return out;
 }
 
 base::Result<ThumbnailSource> decode_ordinary(const std::filesystem::path& path) {
     if (vantrel_io::is_heif_file(path)) return base::fail("Core Image isn't available on this system");
     if (auto jpeg = decode_jpeg_scaled(path)) return std::move(*jpeg);
-    auto decoded = vantrel_core::io::decode_image(path);
+    auto decoded = vantrel_core::photo::decode_image(path);
     if (!decoded) return std::unexpected(decoded.error());
     ThumbnailSource out;
     const auto& image = decoded->image;
     out.long_side = std::max(image.width, image.height);
-    if (vantrel_core::io::is_sixteen_bit(image.layout))
-        out.pixels = reduced(vantrel_core::io::rgba16_pixels(image));
+    if (vantrel_core::photo::is_sixteen_bit(image.layout))
+        out.pixels = reduced(vantrel_core::photo::rgba16_pixels(image));
     else
-        out.pixels = reduced(vantrel_core::io::rgba8_pixels(std::move(decoded->image)));
+        out.pixels = reduced(vantrel_core::photo::rgba8_pixels(std::move(decoded->image)));
     return out;
 }
 
@@ -140,7 +140,7 @@ std::optional<ThumbnailSource> embedded_preview(const std::filesystem::path& pat
     auto upright = vantrel_io::preview::orient(std::move(*decoded), jpeg->orientation);
     ThumbnailSource out;
     out.long_side = std::max(upright.width, upright.height);
-    out.pixels = vantrel_core::io::rgba8_pixels(std::move(upright));
+    out.pixels = vantrel_core::photo::rgba8_pixels(std::move(upright));
     return out;
 }
 

@@ -12,7 +12,7 @@
 #include "app/library/thumbnails/decode_pool.hpp"
 #include "base/error.hpp"
 #include "core/edit/edit.hpp"
-#include "core/io/photo.hpp"
+#include "core/photo/photo.hpp"
 #include "engine/image.hpp"
 #include "io/raw/raw_frame.hpp"
 #include "vendors/fujifilm/read_recipe.hpp"
@@ -39,7 +39,7 @@ struct ThumbnailSource {
 
     std::pair<std::uint32_t, std::uint32_t> size() const;
     // What the look functions read of the photo.
-    vantrel_core::io::SourceFacts facts() const;
+    vantrel_core::photo::SourceFacts facts() const;
 };
 
 namespace source {

@@ -6,7 +6,7 @@
 #include "app/library/thumbnails/gpu_worker.hpp"
 #include "base/duration_text.hpp"
 #include "base/log.hpp"
-#include "core/io/photo_library.hpp"
+#include "core/photo/photo_library.hpp"
 #include "io/file_types.hpp"
 
 namespace vantrel::library::thumbnails::workers {

@@ -5,7 +5,7 @@
 #include "app/library/thumbnails/gpu_worker.hpp"
 #include "app/library/thumbnails/masked_stage.hpp"
 #include "core/edit/masks/replay_paint.hpp"
-#include "core/io/source_pipeline.hpp"
+#include "core/photo/source_pipeline.hpp"
 #include "core/look/stage_parameters.hpp"
 #include "engine/gpu_fixture.hpp"
 #include "engine/buffer/input_buffer.hpp"
@@ -45,14 +45,14 @@ protected:
 
     // The editor's pipeline for an opened photo: the standard stages and the masked adjustments.
     irisel::RgbaImage8 editor_rendering(const vantrel_core::edit::Edit& edit) {
-        vantrel_core::io::Source source;
+        vantrel_core::photo::Source source;
         source.pixels = gradient8(kW, kH);
         auto opened = std::move(source).into_pipeline(context(), {});
         EXPECT_TRUE(opened) << opened.error().full();
         auto& pipeline = opened->pipeline;
         vantrel_core::look::LookContext looks{thumbnails.film_luts, *thumbnails.presets(), RenderConfig{}.default_look};
         vantrel_core::look::set_edit_parameters(
-            vantrel_core::look::look_parameters(vantrel_core::io::SourceFacts{}, edit, looks, kW, kH, kW), pipeline);
+            vantrel_core::look::look_parameters(vantrel_core::photo::SourceFacts{}, edit, looks, kW, kH, kW), pipeline);
         pipeline.set_parameters(vantrel_core::edit::masks::replay_paint(context(), kW, kH, edit.masks));
         return pipeline.render_fitting(384, 384, irisel::OutputSpace::srgb, irisel::OutputSpace::srgb);
     }

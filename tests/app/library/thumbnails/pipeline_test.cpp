@@ -8,7 +8,7 @@
 
 #include "app/library/thumbnails/pipeline.hpp"
 #include "base/log.hpp"
-#include "core/io/image_fixtures.hpp"
+#include "core/photo/image_fixtures.hpp"
 #include "core/os/config_dir.hpp"
 #include "fixtures/dng_builder.hpp"
 #include "store/thread/edit_store.hpp"

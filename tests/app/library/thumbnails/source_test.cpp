@@ -6,7 +6,7 @@
 
 #include "app/library/thumbnails/source.hpp"
 #include "app/library/thumbnails/workers.hpp"
-#include "core/io/image_fixtures.hpp"
+#include "core/photo/image_fixtures.hpp"
 #include "fixtures/dng_builder.hpp"
 #include "io/preview/decode.hpp"
 #include "support/temp_folder.hpp"
