@@ -15,7 +15,7 @@ constexpr const char* kRecordName = "vantrel_ui_globals";
 template <class... G>
 void make_all(std::vector<std::unique_ptr<QObject>>& out, std::tuple<G...>*) {
     // The comma fold runs left to right: globals start in record order.
-    (out.push_back(std::make_unique<G>()), ...);
+    (out.push_back(std::make_unique<G>(nullptr)), ...);
 }
 
 }  // namespace
@@ -26,6 +26,12 @@ UiGlobals::UiGlobals(QObject* parent) : QObject(parent) {
 }
 
 UiGlobals::~UiGlobals() = default;
+
+bool UiGlobals::owns(const QObject* global) const {
+    for (const auto& object : objects_)
+        if (object.get() == global) return true;
+    return false;
+}
 
 UiGlobals& UiGlobals::of(QQmlEngine& engine) {
     if (auto* existing = engine.findChild<UiGlobals*>(kRecordName, Qt::FindDirectChildrenOnly)) return *existing;
