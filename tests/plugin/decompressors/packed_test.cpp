@@ -141,6 +141,42 @@ TEST(Unpack, GenericStreamRoundTripInEveryForm) {
     }
 }
 
+// The grouped layouts against a bit-by-bit reference, at widths that end inside a group and rows
+// that start inside a byte: every sample of every row is decoded, in every form.
+TEST(Unpack, GroupedLayoutsDecodeEverySampleOfAnyWidth) {
+    std::mt19937 rng(11);
+    for (std::uint32_t bits : {8u, 10u, 12u, 16u})
+        for (std::uint64_t w : {1u, 2u, 3u, 5u, 7u, 8u}) {
+            SCOPED_TRACE(fmt::format("{} bits, width {}", bits, w));
+            const std::uint64_t h = 3;
+            Samples want(w * h);
+            brisco_test::BitWriter bw;
+            for (auto& s : want) {
+                s = static_cast<std::uint16_t>(rng() & ((1u << bits) - 1));
+                bw.put(s, bits);
+            }
+            const Bytes in = bw.finish();
+            const PackedScheme scheme{bits, Endian::Big};
+            Samples strip(w * h, 0xEEEE);
+            ASSERT_TRUE(brisco::packed::unpack_strip(scheme, strip, ByteView(in), w));
+            EXPECT_EQ(strip, want);
+            for (std::uint64_t r = 0; r < h; ++r) {
+                Samples row(w, 0xEEEE);
+                ASSERT_TRUE(brisco::packed::unpack_row(scheme, row, ByteView(in), r, w));
+                EXPECT_EQ(row, Samples(want.begin() + r * w, want.begin() + (r + 1) * w)) << "row " << r;
+            }
+            const std::uint64_t stride = w + 2;
+            Samples image(stride * h, 0xAAAA);
+            brisco::packed::TileWindow<std::uint16_t> win{std::span(image), w, 0, h, stride};
+            ASSERT_TRUE(brisco::packed::unpack_tile(scheme, win, ByteView(in), w));
+            for (std::uint64_t r = 0; r < h; ++r) {
+                EXPECT_EQ(Samples(image.begin() + r * stride, image.begin() + r * stride + w),
+                          Samples(want.begin() + r * w, want.begin() + (r + 1) * w)) << "tile row " << r;
+                EXPECT_EQ(image[r * stride + w], 0xAAAA);
+            }
+        }
+}
+
 TEST(Unpack, TileWindowOutsideTheImageIsRefused) {
     Samples image(8);
     brisco::packed::TileWindow<std::uint16_t> win{std::span(image), 4, 0, 3, 4};
