@@ -44,9 +44,9 @@ base::Result<Source> load_raw(const std::filesystem::path& path, const LoadOptio
     auto recipe = vantrel_vendors::fujifilm::read_recipe(path);
     auto decoded = vantrel_io::raw::raw_engines::decode(path, options.raw_engine, options.edit_raw_engine);
     // Camera data under a name that doesn't announce it, in a form no RAW engine takes, is
-    // refused by its type rather than shown as whatever image the file also holds.
-    if (!decoded && !named_raw && decoded.error().kind() == irisel::RawError::Kind::Unsupported)
-        return base::fail(vantrel_io::raw_not_supported_text(path), decoded.error().error());
+    // refused by its type (the engine's reason as the cause) rather than shown as whatever
+    // image the file also holds.
+    if (!decoded && !named_raw) return base::fail(vantrel_io::raw_not_supported_text(path), decoded.error().error());
     if (!decoded) return std::unexpected(decoded.error().error());
     RawFrame& frame = decoded->frame;
 

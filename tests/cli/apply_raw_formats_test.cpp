@@ -53,9 +53,11 @@ struct Case {
     Bytes bytes;
     std::uint32_t width = 0, height = 0;  // the decoded size, or 0 for a failure
     const char* error = "";               // in the failure's text
+    const char* cause = "";               // and the plug-in's reason
 };
 
 std::string case_name(const testing::TestParamInfo<Case>& info) { return info.param.name; }
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class ApplyRawFormats : public testing::TestWithParam<Case> {};
 
@@ -72,6 +74,7 @@ TEST_P(ApplyRawFormats, OpensTheSensorImageOrFailsClearly) {
     if (c.width == 0) {
         EXPECT_EQ(ran.status, 1) << ran.out;
         EXPECT_NE(ran.err.find(c.error), std::string::npos) << ran.err;
+        EXPECT_NE(ran.err.find(c.cause), std::string::npos) << ran.err;
         EXPECT_EQ(ran.err.find("PhotometricInterpretation"), std::string::npos) << ran.err;
         EXPECT_FALSE(fs::exists(out));
     } else {
@@ -99,9 +102,11 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"KdcOfUnknownCamera", "unknown.kdc",
                          build_kdc({.model = "KODAK NOSUCH", .samples = bayer_samples(80, 72, 1, 2, 3, 4)}), 0, 0,
                          "Unknown camera"},
-                    Case{"CfaTiffUnknownExtension", "camera.xyz", cfa_tiff, 0, 0, "XYZ RAW files are not supported"},
+                    Case{"CfaTiffUnknownExtension", "camera.xyz", cfa_tiff, 0, 0, "XYZ RAW files are not supported",
+                         "Couldn't find a decoder for make \"Nobody\""},
                     Case{"CfaTiffNamedTif", "camera.tif", cfa_tiff, 0, 0, "TIF RAW files are not supported"},
-                    Case{"GoProVc5Dng", "clip.GPR", vc5_dng(), 0, 0, "Unsupported DNG compression"}),
+                    Case{"GoProVc5Dng", "clip.GPR", vc5_dng(), 0, 0, "GPR RAW files are not supported",
+                         "Unsupported DNG compression"}),
     case_name);
 
 }  // namespace apply_raw_formats_test
