@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "core/io/decode_image.hpp"
+#include "core/photo/decode_image.hpp"
 #include "fixtures/maker_builders.hpp"
 #include "fixtures/raw_containers.hpp"
 
@@ -80,7 +80,7 @@ TEST_P(ApplyRawFormats, OpensTheSensorImageOrFailsClearly) {
     } else {
         ASSERT_EQ(ran.status, 0) << ran.err;
         EXPECT_NE(ran.out.find("-bit RAW"), std::string::npos) << ran.out;
-        const auto decoded = vantrel_core::io::decode_image(out);
+        const auto decoded = vantrel_core::photo::decode_image(out);
         ASSERT_TRUE(decoded) << decoded.error().full();
         EXPECT_EQ(decoded->image.width, c.width);
         EXPECT_EQ(decoded->image.height, c.height);

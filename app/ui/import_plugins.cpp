@@ -1,0 +1,6 @@
+// The window's QML modules are static: their plugins are imported here once.
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Vantrel_GlobalsPlugin)
+Q_IMPORT_QML_PLUGIN(Vantrel_CommonPlugin)
+Q_IMPORT_QML_PLUGIN(Vantrel_WindowPlugin)

@@ -1,0 +1,21 @@
+#include "app/ui/window/main_window_root.hpp"
+
+namespace vantrel::ui {
+namespace {
+
+std::function<void(QQuickWindow&)>& attributes_hook() {
+    static std::function<void(QQuickWindow&)> hook;
+    return hook;
+}
+
+}  // namespace
+
+MainWindowRoot::MainWindowRoot(QWindow* parent) : QQuickWindow(parent) {
+    if (attributes_hook()) attributes_hook()(*this);
+}
+
+void MainWindowRoot::set_attributes_hook(std::function<void(QQuickWindow&)> hook) {
+    attributes_hook() = std::move(hook);
+}
+
+}  // namespace vantrel::ui

@@ -1,0 +1,31 @@
+#pragma once
+// What the QML tests reach of the C++ side: log lines, handlers installed on a main window and
+// the pointer events it received.
+#include "base/log.hpp"
+
+#include <QObject>
+#include <QQuickWindow>
+#include <QString>
+
+#include <memory>
+
+namespace vantrel::tests {
+
+class TestProbe : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TestProbe(QObject* parent = nullptr);
+    ~TestProbe() override;
+
+    // Log lines written since the last clear, as "target: message".
+    Q_INVOKABLE QStringList log_lines() const;
+    Q_INVOKABLE void clear_log();
+    // True when a log line of the target contains the text.
+    Q_INVOKABLE bool logged(const QString& target, const QString& text) const;
+
+private:
+    std::unique_ptr<base::log::Capture> capture_;
+};
+
+}  // namespace vantrel::tests
