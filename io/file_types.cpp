@@ -80,14 +80,34 @@ bool is_image_file(const std::filesystem::path& path) {
 
 bool is_heif_file(const std::filesystem::path& path) { return extension_in(path, heif_extensions); }
 
+namespace {
+
+// Whether the file's first 16 bytes could be read, and whether they begin with the RAF signature.
+struct Start {
+    bool read = false;
+    bool raf = false;
+};
+Start start_of(const File& file) {
+    std::uint8_t bytes[16];
+    Start start;
+    start.read = file.read_at(0, bytes);
+    start.raf = start.read && std::memcmp(bytes, "FUJIFILMCCD-RAW", 15) == 0;
+    return start;
+}
+
+}  // namespace
+
+bool announced_raw(const std::filesystem::path& path) {
+    const File file(path);
+    return start_of(file).raf || is_raw_extension(path);
+}
+
 bool read_magic(const std::filesystem::path& path) {
     const File file(path);
-    std::uint8_t start[16];
-    const bool read = file.read_at(0, start);
-    if (read && std::memcmp(start, "FUJIFILMCCD-RAW", 15) == 0) return true;
-    if (is_raw_extension(path)) return true;
+    const Start start = start_of(file);
+    if (start.raf || is_raw_extension(path)) return true;
     // Camera data under another name (a renamed or unlisted TIFF-based RAW) is a RAW file too.
-    return read && holds_camera_data([&file](std::uint64_t offset, std::span<std::uint8_t> out) {
+    return start.read && holds_camera_data([&file](std::uint64_t offset, std::span<std::uint8_t> out) {
                return file.read_at(offset, out);
            });
 }

@@ -111,7 +111,7 @@ base::Result<Source> Source::load(const std::filesystem::path& path, LoadOptions
     if (!copy) return std::unexpected(copy.error());
     // The copy's folder (if any) goes when `copy` does, whatever the outcome.
     const std::filesystem::path& read = copy->path;
-    if (vantrel_io::read_magic(read)) return load_raw(read, options, observer, vantrel_io::is_raw_extension(read));
+    if (vantrel_io::read_magic(read)) return load_raw(read, options, observer, vantrel_io::announced_raw(read));
     if (vantrel_io::is_heif_file(read)) return base::fail("Core Image isn't available on this system");
     return load_image(read);
 }

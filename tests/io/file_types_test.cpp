@@ -39,6 +39,10 @@ TEST(FileTypes, RawBySignatureOrExtension) {
     EXPECT_TRUE(read_magic(dir / "missing.CR3"));
     EXPECT_FALSE(read_magic(dir / "missing.heic"));
     EXPECT_TRUE(read_magic(std::string("nul\0.raf", 8)));  // unopenable: the extension decides
+    // The same two tests announce a RAW file; camera data found inside a file doesn't.
+    EXPECT_TRUE(announced_raw(dir / "renamed.jpg"));
+    EXPECT_TRUE(announced_raw(dir / "short.nef"));
+    EXPECT_FALSE(announced_raw(dir / "plain.jpg"));
 }
 
 // Every format the RAW plug-in decodes is a RAW file and a photo by its name.
