@@ -35,6 +35,29 @@ Bytes orf_em1() {
     return build_orf(s);
 }
 
+Bytes pef_k100d() {
+    PefSpec s;
+    s.model = "PENTAX K100D";
+    s.width = 64;
+    s.height = 48;
+    for (std::uint16_t v : bayer_samples(64, 48, 1400, 1800, 1800, 1200))
+        s.strip.insert(s.strip.end(), {static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)});
+    s.wb = {{8192, 8192, 8192, 8192}};
+    return build_pef(s);
+}
+
+Bytes srw_nx10() {
+    SrwSpec s;
+    s.model = "NX10";
+    s.width = 64;
+    s.height = 48;
+    for (std::uint16_t v : bayer_samples(64, 48, 1200, 1800, 1800, 1400))
+        s.strip.insert(s.strip.end(), {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8)});
+    s.levels = std::vector<std::uint32_t>{1000, 2000, 2000, 1500};
+    s.blacks = std::vector<std::uint32_t>{0, 0, 0, 0};
+    return build_srw(s);
+}
+
 // A DNG of the kind GoPro writes: thumbnail first, VC-5 compressed sensor data.
 Bytes vc5_dng() {
     Dir raw;
@@ -99,6 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"KodakKdc", "photo.kdc", kdc, 80, 72},
                     Case{"KdcWithoutExtension", "photo", kdc, 80, 72},
                     Case{"OlympusOrfPatternFromFile", "photo.orf", orf_em1(), 64, 48},
+                    Case{"PentaxPef", "photo.PEF", pef_k100d(), 64, 48},
+                    Case{"SamsungSrw", "photo.srw", srw_nx10(), 64, 48},
                     Case{"KdcOfUnknownCamera", "unknown.kdc",
                          build_kdc({.model = "KODAK NOSUCH", .samples = bayer_samples(80, 72, 1, 2, 3, 4)}), 0, 0,
                          "Unknown camera"},
