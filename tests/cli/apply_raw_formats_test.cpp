@@ -17,16 +17,25 @@ using tavik_process::Ran;
 using tavik_process::run_tavik;
 using Bytes = std::vector<std::uint8_t>;
 
+constexpr std::uint32_t W = 64, H = 48;
+
+// A 64 x 48 Bayer image in 16-bit words of the given byte order, each sample shifted left.
+Bytes words(bool big, unsigned shift = 0) {
+    Bytes out;
+    for (std::uint16_t v : bayer_samples(W, H, 1400, 1800, 1800, 1200)) {
+        const auto w = static_cast<std::uint16_t>(v << shift);
+        const auto hi = static_cast<std::uint8_t>(w >> 8), lo = static_cast<std::uint8_t>(w);
+        out.insert(out.end(), big ? std::initializer_list<std::uint8_t>{hi, lo} : std::initializer_list<std::uint8_t>{lo, hi});
+    }
+    return out;
+}
+
 Bytes orf_em1() {
     OrfSpec s;
     s.model = "E-M1";
-    s.width = 64;
-    s.height = 48;
-    // Unpacked 12-bit samples, left-aligned in little-endian words.
-    for (std::uint16_t v : bayer_samples(64, 48, 1400, 1800, 1800, 1200)) {
-        s.strip.push_back(static_cast<std::uint8_t>(v << 4));
-        s.strip.push_back(static_cast<std::uint8_t>(v >> 4));
-    }
+    s.width = W;
+    s.height = H;
+    s.strip = words(false, 4);  // unpacked 12-bit samples, left-aligned
     s.red_mul = 512;
     s.blue_mul = 400;
     s.black = {{255, 255, 255, 255}};
@@ -38,10 +47,9 @@ Bytes orf_em1() {
 Bytes pef_k100d() {
     PefSpec s;
     s.model = "PENTAX K100D";
-    s.width = 64;
-    s.height = 48;
-    for (std::uint16_t v : bayer_samples(64, 48, 1400, 1800, 1800, 1200))
-        s.strip.insert(s.strip.end(), {static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)});
+    s.width = W;
+    s.height = H;
+    s.strip = words(true);
     s.wb = {{8192, 8192, 8192, 8192}};
     return build_pef(s);
 }
@@ -49,10 +57,9 @@ Bytes pef_k100d() {
 Bytes srw_nx10() {
     SrwSpec s;
     s.model = "NX10";
-    s.width = 64;
-    s.height = 48;
-    for (std::uint16_t v : bayer_samples(64, 48, 1200, 1800, 1800, 1400))
-        s.strip.insert(s.strip.end(), {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8)});
+    s.width = W;
+    s.height = H;
+    s.strip = words(false);
     s.levels = std::vector<std::uint32_t>{1000, 2000, 2000, 1500};
     s.blacks = std::vector<std::uint32_t>{0, 0, 0, 0};
     return build_srw(s);
@@ -121,9 +128,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"ErfRenamedTif", "photo.tif", erf, 60, 40},
                     Case{"KodakKdc", "photo.kdc", kdc, 80, 72},
                     Case{"KdcWithoutExtension", "photo", kdc, 80, 72},
-                    Case{"OlympusOrfPatternFromFile", "photo.orf", orf_em1(), 64, 48},
-                    Case{"PentaxPef", "photo.PEF", pef_k100d(), 64, 48},
-                    Case{"SamsungSrw", "photo.srw", srw_nx10(), 64, 48},
+                    Case{"OlympusOrfPatternFromFile", "photo.orf", orf_em1(), W, H},
+                    Case{"PentaxPef", "photo.PEF", pef_k100d(), W, H},
+                    Case{"SamsungSrw", "photo.srw", srw_nx10(), W, H},
                     Case{"KdcOfUnknownCamera", "unknown.kdc",
                          build_kdc({.model = "KODAK NOSUCH", .samples = bayer_samples(80, 72, 1, 2, 3, 4)}), 0, 0,
                          "Unknown camera"},
