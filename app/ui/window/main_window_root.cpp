@@ -12,6 +12,13 @@ std::function<void(QQuickWindow&)>& attributes_hook() {
 
 MainWindowRoot::MainWindowRoot(QWindow* parent) : QQuickWindow(parent) {
     if (attributes_hook()) attributes_hook()(*this);
+    set_alpha_channel(requestedFormat().alphaBufferSize() > 0);
+}
+
+void MainWindowRoot::focus_scope_itself(QQuickItem* scope) {
+    if (!scope) return;
+    if (QQuickItem* inner = scope->scopedFocusItem()) inner->setFocus(false);
+    scope->forceActiveFocus(Qt::OtherFocusReason);
 }
 
 void MainWindowRoot::set_attributes_hook(std::function<void(QQuickWindow&)> hook) {
