@@ -2,5 +2,6 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(Vantrel_GlobalsPlugin)
+Q_IMPORT_QML_PLUGIN(Vantrel_WidgetsPlugin)
 Q_IMPORT_QML_PLUGIN(Vantrel_CommonPlugin)
 Q_IMPORT_QML_PLUGIN(Vantrel_WindowPlugin)

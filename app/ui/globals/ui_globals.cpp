@@ -2,6 +2,7 @@
 
 #include "app/ui/globals/keymap_state.hpp"
 #include "app/ui/globals/platform_state.hpp"
+#include "app/ui/globals/tooltip_state.hpp"
 #include "app/ui/globals/window_state.hpp"
 
 #include <QQmlEngine>
@@ -15,7 +16,7 @@ constexpr const char* kRecordName = "vantrel_ui_globals";
 template <class... G>
 void make_all(std::vector<std::unique_ptr<QObject>>& out, std::tuple<G...>*) {
     // The comma fold runs left to right: globals start in record order.
-    (out.push_back(std::make_unique<G>()), ...);
+    (out.push_back(std::make_unique<G>(nullptr)), ...);
 }
 
 }  // namespace
@@ -46,6 +47,7 @@ UiGlobals& UiGlobals::of(const QQuickWindow& window) {
 VANTREL_UI_GLOBAL_FACTORY(WindowState)
 VANTREL_UI_GLOBAL_FACTORY(PlatformState)
 VANTREL_UI_GLOBAL_FACTORY(KeymapState)
+VANTREL_UI_GLOBAL_FACTORY(TooltipState)
 
 void PlatformState::set_flag(QQuickWindow& window, bool display_p3) {
     UiGlobals::of(window).get<PlatformState>().set_alternate_palette(display_p3);

@@ -16,11 +16,12 @@ namespace vantrel::ui::globals {
 class PlatformState;
 class WindowState;
 class KeymapState;
+class TooltipState;
 
 // Every global, in record order. A new global: add its class here, give it
 // QML_ELEMENT + QML_SINGLETON and a `static T* create(QQmlEngine*, QJSEngine*)` defined with
 // VANTREL_UI_GLOBAL_FACTORY in ui_globals.cpp, and list its members in app/ui/names.md.
-using Globals = std::tuple<WindowState, PlatformState, KeymapState>;
+using Globals = std::tuple<WindowState, PlatformState, KeymapState, TooltipState>;
 
 class UiGlobals : public QObject {
     Q_OBJECT
