@@ -26,3 +26,5 @@ endif()
 
 # The desktop program's UI toolkit.
 find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Qml Quick QuickTest Test)
+# X11's client library: the start-up's display probe and the Xvfb tests' screenshots.
+pkg_check_modules(VANTREL_XCB REQUIRED IMPORTED_TARGET GLOBAL xcb)

@@ -38,7 +38,9 @@ private:
     QQuickGraphicsDevice device_;
 };
 
-// Only the alpha channel: the window of a platform without Vulkan.
+// Asks for an alpha channel (transparent corners) when a compositor can show one: always on
+// Wayland, on X11 while a compositing manager runs.
 void request_alpha(QQuickWindow& window);
+bool compositor_running();
 
 }  // namespace vantrel::startup

@@ -11,7 +11,7 @@ namespace vantrel::ui::globals {
 namespace {
 
 TEST(UiProperty, NotifiesOnlyOnRealChangesAndAlwaysForNaN) {
-    KeymapState state;
+    KeymapState state(nullptr);
     int notified = 0;
     QObject::connect(&state, &KeymapState::window_radius_changed, [&] { ++notified; });
     state.set_window_radius(0);

@@ -1,5 +1,9 @@
 #include "ui/test_probe.hpp"
 
+#include "app/ui/globals/ui_globals.hpp"
+
+#include <QQmlEngine>
+
 namespace vantrel::tests {
 
 TestProbe::TestProbe(QObject* parent) : QObject(parent), capture_(std::make_unique<base::log::Capture>()) {}
@@ -16,6 +20,12 @@ void TestProbe::clear_log() { capture_->clear(); }
 
 bool TestProbe::logged(const QString& target, const QString& text) const {
     return capture_->contains(target.toStdString(), text.toStdString());
+}
+
+bool TestProbe::is_record_global(QObject* global) const {
+    QQmlEngine* engine = qmlEngine(global);
+    if (!engine) engine = qobject_cast<QQmlEngine*>(parent());
+    return engine && ui::globals::UiGlobals::of(*engine).owns(global);
 }
 
 }  // namespace vantrel::tests

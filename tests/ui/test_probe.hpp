@@ -23,6 +23,8 @@ public:
     Q_INVOKABLE void clear_log();
     // True when a log line of the target contains the text.
     Q_INVOKABLE bool logged(const QString& target, const QString& text) const;
+    // Whether QML's singleton is the instance of the engine's globals record.
+    Q_INVOKABLE bool is_record_global(QObject* global) const;
 
 private:
     std::unique_ptr<base::log::Capture> capture_;

@@ -19,7 +19,8 @@ class KeymapState : public QObject {
     VANTREL_UI_PROPERTY(double, window_radius, 0)
 
 public:
-    using QObject::QObject;
+    // No default constructor: QML must take the record's instance through create().
+    explicit KeymapState(QObject* parent) : QObject(parent) {}
     static KeymapState* create(QQmlEngine* qml, QJSEngine* js);
 };
 

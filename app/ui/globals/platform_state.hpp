@@ -90,7 +90,8 @@ class PlatformState : public QObject {
     VANTREL_PALETTE_COLOR(orange)
 
 public:
-    using QObject::QObject;
+    // No default constructor: QML must take the record's instance through create().
+    explicit PlatformState(QObject* parent) : QObject(parent) {}
     static PlatformState* create(QQmlEngine* qml, QJSEngine* js);
 
     // Sets the display-space flag of the window's globals: true while the viewport shows

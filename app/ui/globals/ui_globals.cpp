@@ -28,6 +28,12 @@ UiGlobals::UiGlobals(QObject* parent) : QObject(parent) {
 
 UiGlobals::~UiGlobals() = default;
 
+bool UiGlobals::owns(const QObject* global) const {
+    for (const auto& object : objects_)
+        if (object.get() == global) return true;
+    return false;
+}
+
 UiGlobals& UiGlobals::of(QQmlEngine& engine) {
     if (auto* existing = engine.findChild<UiGlobals*>(kRecordName, Qt::FindDirectChildrenOnly)) return *existing;
     auto* made = new UiGlobals(&engine);

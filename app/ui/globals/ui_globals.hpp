@@ -36,6 +36,9 @@ public:
     // (a broken invariant).
     static UiGlobals& of(const QQuickWindow& window);
 
+    // Whether the object is one of this record's globals.
+    bool owns(const QObject* global) const;
+
     template <class G>
     G& get() const {
         return *static_cast<G*>(objects_[index_of<G>()].get());

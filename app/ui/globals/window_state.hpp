@@ -90,7 +90,8 @@ class WindowState : public QObject {
     VANTREL_UI_PROPERTY(KeyChordValue, keys_mask_deselect)
 
 public:
-    using QObject::QObject;
+    // No default constructor: QML must take the record's instance through create().
+    explicit WindowState(QObject* parent) : QObject(parent) {}
     static WindowState* create(QQmlEngine* qml, QJSEngine* js);
 
     // "Ctrl-click", "Shift-click", "Ctrl+Shift-scroll", "scroll" with the current labels.

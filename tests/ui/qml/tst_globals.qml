@@ -7,6 +7,12 @@ TestCase {
 
     function cleanup() { PlatformState.alternate_palette = false }
 
+    function test_qml_sees_the_records_instances() {
+        verify(TestProbe.is_record_global(PlatformState))
+        verify(TestProbe.is_record_global(WindowState))
+        verify(TestProbe.is_record_global(KeymapState))
+    }
+
     function test_start_values() {
         compare(PlatformState.accent, Qt.color("#eeb04f"))
         compare(PlatformState.window_background, Qt.color("#10100e"))
