@@ -16,6 +16,7 @@ Item {
     // Horizontal hints for the parent's layout (no maximum, stretch 1).
     readonly property var hints: WidgetRules.button_row(has_icon, label.implicitWidth, 0, height)
     readonly property real min_width: hints.min_width
+    readonly property real horizontal_stretch: 1
     readonly property var row: WidgetRules.button_row(has_icon, label.implicitWidth, width, height)
 
     implicitWidth: hints.preferred_width

@@ -14,6 +14,8 @@ Item {
     property bool compact: false
     property string tooltip
     property string shortcut
+    // How much of the spare width the parent's layout gives the button.
+    property real horizontal_stretch: 0
     signal clicked()
 
     readonly property bool has_icon: root.icon.toString() !== ""

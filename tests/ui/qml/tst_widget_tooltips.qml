@@ -33,6 +33,7 @@ Item {
     Control { id: save; x: 20; y: 40; tip: "Save the photo"; key: "Ctrl+S" }
     Control { id: open; x: 200; y: 40; tip: "Open a folder" }
     Control { id: silent; x: 20; y: 150 }
+    Spinner { id: spinner; x: 300; y: 150 }
     Loader {
         id: card_host
         active: TooltipState.visible
@@ -127,6 +128,17 @@ Item {
             verify(!save.area.showing)
             verify(!save.area.has_hover)  // its leave came last and left the tooltip alone
             verify(open.area.showing)
+        }
+
+        function test_the_running_clock_shows_the_tooltip_and_turns_spinners() {
+            // The program's clock: timers wake the event loop, frames move the spinners.
+            UiClock.manual = false
+            hover(save)
+            tryVerify(() => TooltipState.visible, 5000)
+            const angle = spinner.angle
+            tryVerify(() => spinner.angle !== angle, 5000)
+            leave()
+            UiClock.manual = true
         }
 
         function test_the_card_sits_under_its_control() {
