@@ -2,7 +2,10 @@
 
 #include <QFile>
 #include <QHash>
+#include <QAccessible>
 #include <QPainter>
+#include <QQmlContext>
+#include <QQmlProperty>
 #include <QQuickWindow>
 #include <QQmlFile>
 #include <QSvgRenderer>
@@ -32,6 +35,14 @@ std::shared_ptr<QSvgRenderer> drawing(const QUrl& source) {
 Icon::Icon(QQuickItem* parent) : QQuickPaintedItem(parent) {
     setImplicitSize(16, 16);
     setAntialiasing(true);
+}
+
+void Icon::componentComplete() {
+    QQuickPaintedItem::componentComplete();
+    // Exposed as an image without a label.
+    if (QQmlContext* context = qmlContext(this)) {
+        QQmlProperty(this, QStringLiteral("Accessible.role"), context).write(QAccessible::Graphic);
+    }
 }
 
 void Icon::set_source(const QUrl& source) {

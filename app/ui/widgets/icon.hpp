@@ -29,6 +29,7 @@ public:
     bool loaded() const { return loaded_; }
 
     void paint(QPainter* painter) override;
+    void componentComplete() override;
 
     // The tinted glyph at `size` device pixels: empty when the source is not a readable SVG.
     static QImage render(const QUrl& source, QSize size, const QColor& tint);

@@ -104,6 +104,8 @@ Item {
         }
 
         function test_icons() {
+            compare(empty_icon.Accessible.role, Accessible.Graphic)
+            compare(empty_icon.Accessible.name, "")
             compare(empty_icon.width, 16)
             compare(empty_icon.height, 16)
             verify(!empty_icon.loaded)
