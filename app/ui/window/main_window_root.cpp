@@ -14,6 +14,12 @@ MainWindowRoot::MainWindowRoot(QWindow* parent) : QQuickWindow(parent) {
     if (attributes_hook()) attributes_hook()(*this);
 }
 
+void MainWindowRoot::focus_scope_itself(QQuickItem* scope) {
+    if (!scope) return;
+    if (QQuickItem* inner = scope->scopedFocusItem()) inner->setFocus(false);
+    scope->forceActiveFocus(Qt::OtherFocusReason);
+}
+
 void MainWindowRoot::set_attributes_hook(std::function<void(QQuickWindow&)> hook) {
     attributes_hook() = std::move(hook);
 }
