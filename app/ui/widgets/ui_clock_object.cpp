@@ -49,22 +49,20 @@ void UiClockObject::tick() {
 }
 
 void UiClockObject::advance(double ms) {
-
     if (!manual_ || !(ms > 0)) return;
     clock_.advance(ms);
-    if (clock_.now() != published_) {
-        published_ = clock_.now();
-        emit now_changed();
-    }
+    publish();
 }
 
 void UiClockObject::sync() {
-    const double reading = elapsed_base_ + static_cast<double>(elapsed_.nsecsElapsed()) / 1e6;
-    clock_.advance_to(reading);
-    if (clock_.now() != published_) {
-        published_ = clock_.now();
-        emit now_changed();
-    }
+    clock_.advance_to(elapsed_base_ + static_cast<double>(elapsed_.nsecsElapsed()) / 1e6);
+    publish();
+}
+
+void UiClockObject::publish() {
+    if (clock_.now() == published_) return;
+    published_ = clock_.now();
+    emit now_changed();
 }
 
 void UiClockObject::arm() {

@@ -26,7 +26,7 @@ public:
     // Not default-constructible, so that QML takes the engine's clock through create().
     explicit UiClockObject(QObject* parent);
 
-    // The clock of the engine that runs `object` (made on first need, one per engine).
+    // The clock of an engine (made on first need, one per engine, owned by it).
     static UiClockObject& of(QQmlEngine& engine);
     static UiClockObject* create(QQmlEngine* qml, QJSEngine* js);
 
@@ -48,6 +48,7 @@ signals:
 
 private:
     void sync();
+    void publish();
     void arm();
 
     UiClock clock_;
