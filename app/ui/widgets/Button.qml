@@ -32,6 +32,7 @@ Item {
 
     Rectangle {
         id: face
+        objectName: "face"
         y: touch.pressed ? 3 : 0
         width: root.width
         height: root.height

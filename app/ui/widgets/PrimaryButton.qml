@@ -38,6 +38,7 @@ Item {
 
     Rectangle {
         id: face
+        objectName: "face"
         y: touch.pressed ? 3 : 0
         width: root.width
         height: root.height

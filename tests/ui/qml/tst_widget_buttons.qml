@@ -71,6 +71,29 @@ Item {
             compare(plain_clicks.count, 1)
         }
 
+        function test_the_face_travels_onto_the_plate_while_pressed() {
+            const face = findChild(plain, "face")
+            mousePress(plain)
+            tryCompare(face, "y", 3)
+            compare(face.color, Qt.color("#2a2a25"))
+            mouseRelease(plain)
+            tryCompare(face, "y", 0)
+            verify(plain_clicks.count === 1)
+
+            plain.enabled = false
+            mousePress(plain)
+            wait(200)
+            compare(findChild(plain, "face").y, 0)
+            mouseRelease(plain)
+
+            const accent = findChild(primary, "face")
+            mousePress(primary)
+            tryCompare(accent, "y", 3)
+            tryCompare(accent, "color", Qt.color("#d6953a"))
+            mouseRelease(primary)
+            tryCompare(accent, "y", 0)
+        }
+
         function test_sizes_per_variant() {
             compare(bare.implicitWidth, 24)
             compare(plain_empty.implicitWidth, 24)
