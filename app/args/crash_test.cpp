@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <sys/mman.h>
 
+#include "app/logging/logging.hpp"
 #include "base/log.hpp"
 
 namespace vantrel::args {
@@ -31,6 +32,8 @@ constexpr std::string_view target = "vantrel::reports";
 }  // namespace
 
 int run_crash_test(CrashTest test, const std::function<void()>& flush_at_exit) {
+    // Before the handover: this process may not own the log, so it must not rotate it.
+    logging::append_as_secondary();
     base::log::warn(target, "Crash test: {}", display_name(test));
     switch (test) {
         case CrashTest::Error:

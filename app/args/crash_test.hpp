@@ -6,7 +6,8 @@
 
 namespace vantrel::args {
 
-// Logs the warning "Crash test: {}", then:
+// Opens the log file without rotating it (the lines held since logging started reach it), logs
+// the warning "Crash test: {}", then:
 // - Error: logs the error, calls `flush_at_exit` (closing the crash-report client) and returns 1,
 //   the process's exit status;
 // - Panic: stops the program like any broken invariant (abort), never returns;

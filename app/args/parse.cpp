@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <cstdio>
 #include <fmt/format.h>
 #include <fmt/ranges.h>
@@ -6,6 +5,7 @@
 #include "app/args/args.hpp"
 #include "app/args/command.hpp"
 #include "app/args/crash_test_value.hpp"
+#include "base/command_line.hpp"
 #include "base/unicode.hpp"
 
 namespace vantrel::args {
@@ -16,23 +16,6 @@ Exit parse_error(const CLI::App& app, std::string_view message) {
     return {2, "",
             fmt::format("{}\n{}Run with --help for more information.\n", base::lossy_utf8(message),
                         CLI::Formatter().make_usage(&app, app.get_name()))};
-}
-
-// The parser reads "--crash-test=" as the option followed by the next argument; an empty value
-// must stay an empty (and so invalid) value.
-std::vector<std::string> with_empty_values(std::span<const std::string> args) {
-    std::vector<std::string> out;
-    bool options_end = false;
-    for (const std::string& arg : args) {
-        if (!options_end && arg.size() > 3 && arg.starts_with("--") && arg.find('=') == arg.size() - 1) {
-            out.push_back(arg.substr(0, arg.size() - 1));
-            out.emplace_back();
-            continue;
-        }
-        if (arg == "--") options_end = true;
-        out.push_back(arg);
-    }
-    return out;
 }
 
 }  // namespace
@@ -49,11 +32,9 @@ std::string_view display_name(CrashTest test) {
 std::variant<Args, Exit> parse(std::span<const std::string> argv) {
     Command command = build_command();
     CLI::App& app = *command.app;
-    std::vector<std::string> reversed = with_empty_values(argv.empty() ? argv : argv.subspan(1));
-    // The parser takes the arguments last first.
-    std::reverse(reversed.begin(), reversed.end());
+    // The empty value of "--crash-test=" stays empty (and invalid).
     try {
-        app.parse(std::move(reversed));
+        app.parse(base::parser_arguments(argv.empty() ? argv : argv.subspan(1)));
     } catch (const CLI::CallForHelp&) {
         return Exit{0, app.help(), ""};
     } catch (const CLI::CallForAllHelp&) {

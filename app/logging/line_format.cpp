@@ -27,11 +27,13 @@ std::string time_text(Time time, Output output) {
     std::string text = fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", static_cast<int>(date.year()),
                                    static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
                                    clock.hours().count(), clock.minutes().count(), clock.seconds().count());
-    if (output == Output::file) text += fmt::format(".{:03}", fraction / 1'000'000);
-    else if (fraction == 0) {
-    } else if (fraction % 1'000'000 == 0) text += fmt::format(".{:03}", fraction / 1'000'000);
-    else if (fraction % 1'000 == 0) text += fmt::format(".{:06}", fraction / 1'000);
-    else text += fmt::format(".{:09}", fraction);
+    if (output == Output::file || fraction % 1'000'000 == 0) {
+        if (output == Output::file || fraction != 0) text += fmt::format(".{:03}", fraction / 1'000'000);
+    } else if (fraction % 1'000 == 0) {
+        text += fmt::format(".{:06}", fraction / 1'000);
+    } else {
+        text += fmt::format(".{:09}", fraction);
+    }
     return text + "Z";
 }
 

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/logging/dispatcher.hpp"
+#include "app/logging/filter.hpp"
 #include "app/logging/first_line.hpp"
 #include "app/logging/log_file.hpp"
 #include "base/log.hpp"
@@ -33,12 +34,13 @@ void open_file(bool rotate) {
 
 }  // namespace
 
-void start() {
+void init() {
     if (process_log) {
         std::fputs("The logger was installed twice\n", stderr);
         std::abort();
     }
     process_log = new ProcessLog{};
+    base::log::set_filter(keep);
     base::log::set_sink([log = process_log](const base::log::Line& line) { log->dispatcher.write(line); });
     base::log::info(target, "{}", first_line(program_file_time()));
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The desktop program's log, set up in two steps around the single-instance handover:
 //
-//   logging::start();                 // after the command line: standard error, first line
+//   logging::init();                   // after the command line: standard error, first line
 //   if (handed over) logging::append_as_secondary(), exit 0;
 //   else logging::become_primary();
 //
@@ -15,7 +15,7 @@ namespace vantrel::logging {
 
 // Installs the process's logger and writes the first line. Called once; a second call is a
 // broken invariant and stops the program.
-void start();
+void init();
 
 // Rotates the log files, opens "vantrel.log", writes the held lines there and keeps writing.
 // When the file cannot be opened: the warning "No log file ({}): {}" and standard error only.

@@ -23,7 +23,8 @@ MainWindowRoot {
     height: 860
 
     // Transparent while the window has rounded corners; StatusBarSlot paints the background then.
-    color: KeymapState.window_radius > 0 ? "transparent" : PlatformState.window_background
+    // A window without an alpha channel (no compositor) stays opaque: nothing shows through it.
+    color: KeymapState.window_radius > 0 && alpha_channel ? "transparent" : PlatformState.window_background
 
     // Derived flags about the open photo and folder.
     readonly property bool photo_editable: frame.photo_editable

@@ -12,6 +12,7 @@ std::function<void(QQuickWindow&)>& attributes_hook() {
 
 MainWindowRoot::MainWindowRoot(QWindow* parent) : QQuickWindow(parent) {
     if (attributes_hook()) attributes_hook()(*this);
+    set_alpha_channel(requestedFormat().alphaBufferSize() > 0);
 }
 
 void MainWindowRoot::focus_scope_itself(QQuickItem* scope) {

@@ -48,6 +48,8 @@ class MainWindowRoot : public QQuickWindow {
     VANTREL_UI_PROPERTY(bool, editor_showing, false)
     // Narrower than 1050 logical pixels; the frame renderer writes it every frame.
     VANTREL_UI_PROPERTY(bool, narrow_window, false)
+    // The window got an alpha channel (a compositor can show through it); set at creation.
+    VANTREL_UI_PROPERTY(bool, alpha_channel, false)
 
 public:
     explicit MainWindowRoot(QWindow* parent = nullptr);

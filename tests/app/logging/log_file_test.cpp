@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sstream>
 #include <sys/stat.h>
+#include <csignal>
+#include <sys/wait.h>
+#include <thread>
 
 #include "app/logging/dispatcher.hpp"
 #include "app/logging/log_file.hpp"
@@ -140,6 +144,31 @@ TEST(LogFile, WithoutFileOutputLinesReachStandardErrorOnly) {
     EXPECT_NE(process.terminal.find("later"), std::string::npos);
 }
 
+TEST(LogFile, LinesFromManyThreadsStayWhole) {
+    TempFolder config;
+    std::string terminal;
+    Dispatcher log([&terminal](std::string_view text) { terminal += text; });
+    log.attach_file(open_log(config.path(), true).fd);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&log, t] {
+            for (int i = 0; i < 500; ++i)
+                log.write({Level::info, "vantrel::loader", fmt::format("thread {} line {} {}", t, i, std::string(200, 'x'))});
+        });
+    for (auto& thread : threads) thread.join();
+
+    for (const std::string& text : {current(config), terminal}) {
+        std::istringstream lines(text);
+        std::string line;
+        int count = 0;
+        while (std::getline(lines, line)) {
+            ++count;
+            EXPECT_TRUE(line.starts_with("[") && line.ends_with(std::string(200, 'x'))) << line;
+        }
+        EXPECT_EQ(count, 2000);
+    }
+}
+
 TEST(LogFile, FilesTakeTheUmask) {
     TempFolder config;
     const mode_t old = ::umask(027);
@@ -176,7 +205,7 @@ TEST_F(ProcessLog, PrimaryRotatesAndWritesTheFirstLine) {
     std::filesystem::create_directories(config / "vantrel/logs");
     write_bytes(config / "vantrel/logs/vantrel.log", "last run\n");
     in_child([] {
-        start();
+        init();
         base::log::info("vantrel::args", "Opening {} (from the command line)", "a.jpg");
         become_primary();
         base::log::debug("vantrel::gpu", "Looking for a GPU");
@@ -194,7 +223,7 @@ TEST_F(ProcessLog, SecondaryAppendsWithoutRotating) {
     write_bytes(config / "vantrel/logs/vantrel.log", "running instance\n");
     write_bytes(config / "vantrel/logs/vantrel.previous.log", "run before\n");
     in_child([] {
-        start();
+        init();
         base::log::info("vantrel::single_instance", "Handed over to the running VANTReL");
         append_as_secondary();
     });
@@ -205,13 +234,97 @@ TEST_F(ProcessLog, SecondaryAppendsWithoutRotating) {
     EXPECT_TRUE(log.ends_with("INFO vantrel::single_instance] Handed over to the running VANTReL\n")) << log;
 }
 
+// A forked child, killed and reaped if the test leaves early.
+struct Child {
+    pid_t pid = -1;
+    ~Child() {
+        if (pid > 0) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+    bool exited_cleanly() {
+        int status = 0;
+        const bool reaped = ::waitpid(pid, &status, 0) == pid;
+        pid = -1;
+        return reaped && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    }
+};
+
+struct Pipe {
+    base::Fd read, write;
+    Pipe() {
+        int fds[2] = {-1, -1};
+        EXPECT_EQ(::pipe(fds), 0);
+        read = base::Fd(fds[0]);
+        write = base::Fd(fds[1]);
+    }
+};
+
+// Three real processes: a primary that keeps running and writing, and two starts that hand over.
+TEST_F(ProcessLog, TwoHandoversLeaveTheRunningInstancesFileInPlace) {
+    std::filesystem::create_directories(config / "vantrel/logs");
+    write_bytes(config / "vantrel/logs/vantrel.log", "older run\n");
+    ::setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+    Pipe go, ready;
+    char byte = 0;
+
+    Child primary{::fork()};
+    ASSERT_GE(primary.pid, 0);
+    if (primary.pid == 0) {
+        init();
+        become_primary();
+        for (int step = 0; step < 3; ++step) {
+            base::log::info("vantrel::editor", "primary step {}", step);
+            if (::write(ready.write.get(), "r", 1) != 1 || (step < 2 && ::read(go.read.get(), &byte, 1) != 1)) ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    ASSERT_EQ(::read(ready.read.get(), &byte, 1), 1);
+    for (const char* name : {"second", "third"}) {
+        Child secondary{::fork()};
+        ASSERT_GE(secondary.pid, 0);
+        if (secondary.pid == 0) {
+            init();
+            base::log::info("vantrel::args", "Opening {} (from the command line)", name);
+            base::log::info("vantrel::single_instance", "Handed over to the running VANTReL");
+            append_as_secondary();
+            ::_exit(0);
+        }
+        EXPECT_TRUE(secondary.exited_cleanly());
+        ASSERT_EQ(::write(go.write.get(), "g", 1), 1);
+        ASSERT_EQ(::read(ready.read.get(), &byte, 1), 1);
+    }
+    EXPECT_TRUE(primary.exited_cleanly());
+    ::unsetenv("XDG_CONFIG_HOME");
+
+    EXPECT_EQ(read_bytes(config / "vantrel/logs/vantrel.previous.log"), "older run\n");
+    std::vector<std::string> messages;
+    std::istringstream lines(read_bytes(config / "vantrel/logs/vantrel.log"));
+    for (std::string line; std::getline(lines, line);) messages.push_back(line.substr(line.find("] ") + 2));
+    ASSERT_EQ(messages.size(), 10u);
+    const std::vector<std::string> expected{
+        messages[0],  // each process's first line
+        "primary step 0",
+        messages[2],
+        "Opening second (from the command line)",
+        "Handed over to the running VANTReL",
+        "primary step 1",
+        messages[6],
+        "Opening third (from the command line)",
+        "Handed over to the running VANTReL",
+        "primary step 2"};
+    EXPECT_EQ(messages, expected);
+    for (int i : {0, 2, 6}) EXPECT_TRUE(messages[i].starts_with("Starting VANTReL")) << i;
+}
+
 TEST_F(ProcessLog, UnopenableFileIsReportedAfterTheHeldLines) {
     // A folder in the file's place (a primary would move it aside).
     std::filesystem::create_directories(config / "vantrel/logs/vantrel.log");
     EXPECT_EXIT(
         {
             ::setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
-            start();
+            init();
             append_as_secondary();
             std::exit(0);
         },
@@ -221,8 +334,8 @@ TEST_F(ProcessLog, UnopenableFileIsReportedAfterTheHeldLines) {
 TEST_F(ProcessLog, SecondInstallIsABrokenInvariant) {
     EXPECT_DEATH(
         {
-            start();
-            start();
+            init();
+            init();
         },
         "installed twice");
 }

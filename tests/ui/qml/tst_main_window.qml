@@ -53,8 +53,11 @@ TestCase {
         compare(w.color, Qt.color("#10100e"))
         verify(!slot.item)
         KeymapState.window_radius = 10
-        compare(w.color, Qt.color("transparent"))
         verify(slot.item)
+        // Without an alpha channel nothing can show through: the window stays opaque.
+        compare(w.color, Qt.color("#10100e"))
+        w.alpha_channel = true
+        compare(w.color, Qt.color("transparent"))
         compare(slot.item.radius, 10)
         compare(slot.item.color, Qt.color("#10100e"))
     }
