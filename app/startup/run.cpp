@@ -73,7 +73,7 @@ int run(int argc, char** argv, char** envp) {
     auto parsed = args::parse(arguments);
     if (auto* exit = std::get_if<args::Exit>(&parsed)) return args::finish(*exit);
     const args::Args& options = std::get<args::Args>(parsed);
-    logging::start();
+    logging::init();
     qInstallMessageHandler(logging::qt_message_handler);
     log_crash_report_status(env);
     // 6: the crash test ends start-up.
