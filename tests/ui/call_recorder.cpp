@@ -126,6 +126,12 @@ void CallRecorder::send_key(QObject* window, int key, bool press, bool auto_repe
     QCoreApplication::sendEvent(window, &event);
 }
 
+void CallRecorder::start_keymap() {
+    auto* engine = qobject_cast<QQmlEngine*>(parent());
+    if (!engine) qFatal("CallRecorder needs its engine as parent");
+    keymap::install(ui::globals::UiGlobals::of(*engine).get<ui::globals::WindowState>(), keymap::parse_bindings());
+}
+
 void CallRecorder::count_keys_reaching(QObject* item) {
     if (key_target_) key_target_->removeEventFilter(this);
     key_target_ = item;

@@ -17,6 +17,8 @@ public:
     // Publishes the keymap into the window's globals and records the callbacks' calls as
     // "Global.callback(arguments)"; the window's own callbacks as "MainWindow.callback(...)".
     Q_INVOKABLE void start(QObject* window);
+    // Publishes the keymap only (for a scope tested without the main window).
+    Q_INVOKABLE void start_keymap();
     Q_INVOKABLE QStringList calls() const { return calls_; }
     Q_INVOKABLE void clear() { calls_.clear(); }
 
