@@ -6,7 +6,7 @@
 #include "app/ui/window/main_window_root.hpp"
 #include "app/window/create_main_window.hpp"
 #include "support/temp_folder.hpp"
-#include "ui/x_keyboard.hpp"
+#include "ui/x_display.hpp"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -93,7 +93,7 @@ protected:
     }
 
     test_support::TempFolder folder;
-    tests::XKeyboard keyboard;
+    tests::XDisplay keyboard;
     std::uint8_t backslash = 0;
     QQmlEngine engine;
     std::unique_ptr<ui::MainWindowRoot> window;
@@ -102,14 +102,14 @@ protected:
 };
 
 TEST_F(HoldToLookOnX11, AHeldKeyShowsTheOriginalUntilItsRealRelease) {
-    keyboard.press(backslash);
+    keyboard.press_key(backslash);
     ASSERT_TRUE(wait_for_calls(1));
     // Well past the server's repeat delay: the held key has been repeated many times.
     QTest::qWait(1500);
     EXPECT_GT(counter.repeats, 0) << "the X server did not repeat the held key; the test shows nothing";
     EXPECT_EQ(calls, std::vector<int>{1});
     EXPECT_TRUE(window->property("compare_held").toBool());
-    keyboard.release(backslash);
+    keyboard.release_key(backslash);
     ASSERT_TRUE(wait_for_calls(2));
     QTest::qWait(100);
     EXPECT_EQ(calls, (std::vector<int>{1, 0}));
@@ -117,8 +117,8 @@ TEST_F(HoldToLookOnX11, AHeldKeyShowsTheOriginalUntilItsRealRelease) {
 }
 
 TEST_F(HoldToLookOnX11, ATapSwitchesOnceAndStays) {
-    keyboard.press(backslash);
-    keyboard.release(backslash);
+    keyboard.press_key(backslash);
+    keyboard.release_key(backslash);
     ASSERT_TRUE(wait_for_calls(1));
     QTest::qWait(500);
     EXPECT_EQ(calls, std::vector<int>{1});
