@@ -2,6 +2,7 @@
 
 #include "app/ui/window/key_binding.hpp"
 #include "app/ui/window/key_text.hpp"
+#include "app/ui/window/x11_key_state.hpp"
 #include "base/log.hpp"
 
 #include <QKeyEvent>
@@ -59,9 +60,12 @@ void KeyBindingScope::watch_window(QQuickWindow* window) {
 }
 
 bool KeyBindingScope::eventFilter(QObject* watched, QEvent* event) {
-    // X11 repeats a held key as release and press pairs; a repeated release is no release.
-    if (watched == watched_ && event->type() == QEvent::KeyRelease && !static_cast<QKeyEvent*>(event)->isAutoRepeat())
-        emit key_released();
+    if (watched != watched_ || event->type() != QEvent::KeyRelease) return false;
+    // X11 repeats a held key as release and press pairs: a repeated release is no release. The
+    // toolkit marks one only when it has the press already; a busy machine can deliver the
+    // release alone, so the server's key state has the last word.
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (!key->isAutoRepeat() && !window::x11_key_still_down(key->nativeScanCode())) emit key_released();
     return false;
 }
 
