@@ -4,6 +4,9 @@
 #include "app/editor/shared/hand_to_ui.hpp"
 #include "app/platform/desktop/show_error.hpp"
 #include "app/settings/settings.hpp"
+#include "app/single_instance/hand_over.hpp"
+#include "app/single_instance/listener.hpp"
+#include "app/single_instance/marker.hpp"
 #include "app/startup/display_probe.hpp"
 #include "app/startup/environment.hpp"
 #include "app/startup/gpu_line.hpp"
@@ -80,8 +83,15 @@ int run(int argc, char** argv, char** envp) {
     if (options.crash_test) return args::run_crash_test(*options.crash_test, flush_reports_at_exit);
     path = options.path;
     if (path) base::log::info("vantrel::args", "Opening {} (from the command line)", path->string());
-    // 8: the single-instance handover joins here; until then this process is the primary one.
+    // 8: a running instance takes the path and this start ends; otherwise this one listens.
+    std::unique_ptr<single_instance::Listener> listener;
+    if (!display_check && single_instance::hand_over(path)) {
+        logging::append_as_secondary();
+        flush_reports_at_exit();
+        return 0;
+    }
     logging::become_primary();
+    if (!display_check) listener = single_instance::listen();
 #else
     (void)argc;
     log_crash_report_status(env);
@@ -165,6 +175,15 @@ int run(int argc, char** argv, char** envp) {
     auto editor = editor::setup(**window, context, std::move(settings), editor::LaunchOptions::make(path, display_check),
                                 display_check);
 
+    // Handed-over paths wait for the event loop; until the editor opens them, they bring the window forward.
+    if (listener)
+        listener->set_receiver([window = QPointer<ui::MainWindowRoot>(*window)](const single_instance::HandedPath&) {
+            if (!window) return;
+            if (window->windowState() & Qt::WindowMinimized) window->showNormal();
+            window->raise();
+            window->requestActivate();
+        });
+
     // 19: show, run until the window is hidden or closed, hide.
     QObject::connect(*window, &QWindow::visibleChanged, &app, [](bool visible) {
         if (!visible) QCoreApplication::quit();
@@ -185,7 +204,11 @@ int run(int argc, char** argv, char** envp) {
     // 3: settings (nothing is written in display-check mode).
     editor->settings.save();
     // 4: the catalog flush joins here once the catalog opens.
-    // 5: unless display-check mode is on, the single-instance marker and a downloaded update join here.
+    // 5: unless display-check mode is on: no more handovers, the marker goes; a downloaded update joins here.
+    if (!display_check) {
+        listener.reset();
+        single_instance::remove_marker();
+    }
     // 6: window, engine state and GPU go; the crash-report client would close last.
     window_owner.reset();
     editor.reset();
