@@ -1,5 +1,7 @@
 #include "app/startup/run.hpp"
 
+#include "app/args/args.hpp"
+#include "app/args/crash_test.hpp"
 #include "app/editor/setup.hpp"
 #include "app/editor/shared/hand_to_ui.hpp"
 #include "app/platform/desktop/show_error.hpp"
@@ -15,15 +17,10 @@
 #include "app/window/create_main_window.hpp"
 #include "base/log.hpp"
 #include "engine/context.hpp"
-#include "io/raw/raw_engines.hpp"
-
-#if __has_include("app/args/args.hpp")
-#include "app/args/args.hpp"
-#include "app/args/crash_test.hpp"
 #include "app/logging/logging.hpp"
 #include "app/logging/qt_message_handler.hpp"
-#define VANTREL_HAVE_ARGS_AND_LOGGING 1
-#endif
+#include "io/raw/raw_engines.hpp"
+
 
 #include <fmt/format.h>
 
@@ -70,8 +67,6 @@ int run(int argc, char** argv, char** envp) {
     // 1, 2: the crash-report client and the update framework's hooks join here.
 
     // 3, 4: command line, then logging.
-    std::optional<std::filesystem::path> path;
-#ifdef VANTREL_HAVE_ARGS_AND_LOGGING
     const std::vector<std::string> arguments(argv, argv + argc);
     auto parsed = args::parse(arguments);
     if (auto* exit = std::get_if<args::Exit>(&parsed)) return args::finish(*exit);
@@ -81,7 +76,7 @@ int run(int argc, char** argv, char** envp) {
     log_crash_report_status(env);
     // 6: the crash test ends start-up.
     if (options.crash_test) return args::run_crash_test(*options.crash_test, flush_reports_at_exit);
-    path = options.path;
+    const std::optional<std::filesystem::path> path = options.path;
     if (path) base::log::info("vantrel::args", "Opening {} (from the command line)", path->string());
     // 8: a running instance takes the path and this start ends; otherwise this one listens.
     std::unique_ptr<single_instance::Listener> listener;
@@ -92,10 +87,6 @@ int run(int argc, char** argv, char** envp) {
     }
     logging::become_primary();
     if (!display_check) listener = single_instance::listen();
-#else
-    (void)argc;
-    log_crash_report_status(env);
-#endif
 
     // 9: GPU.
     base::log::info("vantrel::gpu", "Looking for a GPU");

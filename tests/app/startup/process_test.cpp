@@ -73,3 +73,39 @@ TEST(VantrelProcess, AnUnreachableXDisplayIsAnErrorToo) {
 }
 
 }  // namespace
+
+namespace {
+
+struct CrashCase {
+    const char* name;
+    const char* value;
+    int status;  // exit status, or 1000 + signal
+};
+
+class CrashTest : public ::testing::TestWithParam<CrashCase> {};
+
+TEST_P(CrashTest, EndsTheProcessRightAfterLoggingStarts) {
+    test_support::TempFolder folder;
+    auto env = isolated(folder.path());
+    const auto ran = run({"--crash-test", GetParam().value}, environment(env, {"DISPLAY", "WAYLAND_DISPLAY"}));
+    EXPECT_EQ(ran.status, GetParam().status) << ran.err;
+    EXPECT_NE(ran.err.find("Crash test: "), std::string::npos) << ran.err;
+    // Nothing after the crash test runs: no GPU is looked for.
+    EXPECT_EQ(ran.err.find("Looking for a GPU"), std::string::npos) << ran.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CrashTest,
+                         ::testing::Values(CrashCase{"error", "error", 1}, CrashCase{"native", "native", 1000 + SIGSEGV},
+                                           CrashCase{"panic", "panic", 1000 + SIGABRT}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(VantrelProcess, APathIsLoggedAndAMalformedCommandLineEndsWith2) {
+    test_support::TempFolder folder;
+    auto env = isolated(folder.path());
+    env["IRISEL_ALLOW_SOFTWARE_ADAPTER"] = "1";
+    const auto with_path = run({"some photo.jpg"}, environment(env, {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}));
+    EXPECT_NE(with_path.err.find("Opening some photo.jpg (from the command line)"), std::string::npos) << with_path.err;
+    EXPECT_EQ(run({"a.jpg", "b.jpg"}, environment(env, {"DISPLAY"})).status, 2);
+}
+
+}  // namespace
