@@ -78,15 +78,20 @@ int run(int argc, char** argv, char** envp) {
     if (options.crash_test) return args::run_crash_test(*options.crash_test, flush_reports_at_exit);
     const std::optional<std::filesystem::path> path = options.path;
     if (path) base::log::info("vantrel::args", "Opening {} (from the command line)", path->string());
-    // 8: a running instance takes the path and this start ends; otherwise this one listens.
+    // A running instance takes the path and this start ends; otherwise this one becomes the
+    // primary and listens for later starts. A display check never becomes primary (it has no
+    // listener), so it appends to the log without moving a running instance's open file aside.
     std::unique_ptr<single_instance::Listener> listener;
-    if (!display_check && single_instance::hand_over(path)) {
+    if (display_check) {
+        logging::append_as_secondary();
+    } else if (single_instance::hand_over(path)) {
         logging::append_as_secondary();
         flush_reports_at_exit();
         return 0;
+    } else {
+        logging::become_primary();
+        listener = single_instance::listen();
     }
-    logging::become_primary();
-    if (!display_check) listener = single_instance::listen();
 
     // 9: GPU.
     base::log::info("vantrel::gpu", "Looking for a GPU");
@@ -195,7 +200,8 @@ int run(int argc, char** argv, char** envp) {
     // 3: settings (nothing is written in display-check mode).
     editor->settings.save();
     // 4: the catalog flush joins here once the catalog opens.
-    // 5: unless display-check mode is on: no more handovers, the marker goes; a downloaded update joins here.
+    // Unless display-check mode is on: no more handovers, and the marker goes; a downloaded update
+    // would be installed next.
     if (!display_check) {
         listener.reset();
         single_instance::remove_marker();
