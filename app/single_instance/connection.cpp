@@ -67,7 +67,8 @@ base::Result<base::Fd> connect_loopback(std::uint16_t port, std::chrono::millise
 }
 
 base::Result<base::Fd> listen_loopback() {
-    base::Fd fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    // Non-blocking: a connection that is gone again between poll and accept must not stall the thread.
+    base::Fd fd(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     if (!fd.valid()) return std::unexpected(base::os_error(errno));
     const sockaddr_in address = loopback(0);
     if (::bind(fd.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||

@@ -24,7 +24,7 @@ struct Limits {
 };
 
 base::Result<base::Fd> connect_loopback(std::uint16_t port, std::chrono::milliseconds limit);
-// A listening socket on 127.0.0.1 at a port the system chooses.
+// A non-blocking listening socket on 127.0.0.1 at a port the system chooses.
 base::Result<base::Fd> listen_loopback();
 base::Result<std::uint16_t> local_port(int fd);
 base::Result<void> send_all(int fd, std::string_view bytes, const Limits& limits);
