@@ -17,7 +17,7 @@ std::string trimmed(std::string text) {
 std::string gpu_details(const irisel::gpu::AdapterInfo& info) {
     std::string out = fmt::format("{}, {}", irisel::gpu::device_type_name(info.device_type), info.backend);
     if (info.vendor != 0) out += fmt::format(", vendor {:#06x}", info.vendor);
-    const std::string driver = trimmed(info.driver + " " + info.driver_info);
+    const std::string driver = trimmed(trimmed(info.driver) + " " + trimmed(info.driver_info));
     if (!driver.empty()) out += ", driver " + driver;
     return out;
 }

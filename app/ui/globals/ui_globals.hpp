@@ -13,14 +13,56 @@ class QQuickWindow;
 
 namespace vantrel::ui::globals {
 
-class PlatformState;
+class DevelopState;
+class SettingsState;
+class LayoutState;
+class FilmState;
+class AutoAdjustState;
+class CopyPasteState;
+class CropState;
+class CurveState;
+class DialogsState;
+class ViewportState;
+class HealState;
+class HistoryState;
 class WindowState;
+class LibraryState;
+class MasksState;
+class PresetsState;
+class ProfilingState;
+class PlatformState;
+class EditorState;
 class KeymapState;
+class ColorSchemeState;
+class DoubleClickState;
 
 // Every global, in record order. A new global: add its class here, give it
 // QML_ELEMENT + QML_SINGLETON and a `static T* create(QQmlEngine*, QJSEngine*)` defined with
 // VANTREL_UI_GLOBAL_FACTORY in ui_globals.cpp, and list its members in app/ui/names.md.
-using Globals = std::tuple<WindowState, PlatformState, KeymapState>;
+// TooltipState (the shared tooltip) joins after PlatformState with the tooltip widgets; the sixth
+// global of the window's own use comes with the screen that names it.
+using Globals = std::tuple<DevelopState,
+                           SettingsState,
+                           LayoutState,
+                           FilmState,
+                           AutoAdjustState,
+                           CopyPasteState,
+                           CropState,
+                           CurveState,
+                           DialogsState,
+                           ViewportState,
+                           HealState,
+                           HistoryState,
+                           WindowState,
+                           LibraryState,
+                           MasksState,
+                           PresetsState,
+                           ProfilingState,
+                           PlatformState,
+                           EditorState,
+                           KeymapState,
+                           ColorSchemeState,
+                           DoubleClickState>;
 
 class UiGlobals : public QObject {
     Q_OBJECT
@@ -35,6 +77,8 @@ public:
     // (a broken invariant).
     static UiGlobals& of(const QQuickWindow& window);
 
+    // Every global, in record order.
+    std::vector<QObject*> objects() const;
     // Whether the object is one of this record's globals.
     bool owns(const QObject* global) const;
 

@@ -15,6 +15,12 @@ MainWindowRoot::MainWindowRoot(QWindow* parent) : QQuickWindow(parent) {
     set_alpha_channel(requestedFormat().alphaBufferSize() > 0);
 }
 
+void MainWindowRoot::focus_scope_itself(QQuickItem* scope) {
+    if (!scope) return;
+    if (QQuickItem* inner = scope->scopedFocusItem()) inner->setFocus(false);
+    scope->forceActiveFocus(Qt::OtherFocusReason);
+}
+
 void MainWindowRoot::set_attributes_hook(std::function<void(QQuickWindow&)> hook) {
     attributes_hook() = std::move(hook);
 }

@@ -2,8 +2,10 @@
 // The main window's root: the members through which the shell and the editor reach the window
 // (MainWindow.qml declares the rest of the root and its element tree on top of this type).
 #include "app/ui/globals/callback.hpp"
+#include "app/ui/globals/members.hpp"
 #include "app/ui/globals/property.hpp"
 
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -29,6 +31,23 @@ class MainWindowRoot : public QQuickWindow {
     VANTREL_UI_PROPERTY(bool, window_maximized, false)
     VANTREL_UI_PROPERTY(bool, window_full_screen, false)
     VANTREL_UI_PROPERTY(bool, window_active, true)
+    // The open photo, written by the editor: 0 none, 1 opening with nothing shown, 2 opening with
+    // a preview shown, 3 loaded and shown.
+    VANTREL_UI_PROPERTY(int, photo_state, 0)
+    // The file name without its last extension; emptied when no photo is open.
+    VANTREL_UI_PROPERTY(QString, photo_stem)
+    // At most one row: the last piece of the loaded photo's description line.
+    VANTREL_UI_LIST(photo_details)
+    // "RAW engine switched to {} for this format" after such a load, else empty.
+    VANTREL_UI_PROPERTY(QString, engine_notice)
+    // "Couldn't open {}: {}" when the failure shows in the window rather than as a notice.
+    VANTREL_UI_PROPERTY(QString, open_error)
+    // The editor's transient message ("Developing {}…"); empty while it is idle.
+    VANTREL_UI_PROPERTY(QString, activity_text)
+    // The editor screen is shown (false: the library).
+    VANTREL_UI_PROPERTY(bool, editor_showing, false)
+    // Narrower than 1050 logical pixels; the frame renderer writes it every frame.
+    VANTREL_UI_PROPERTY(bool, narrow_window, false)
     // The window got an alpha channel (a compositor can show through it); set at creation.
     VANTREL_UI_PROPERTY(bool, alpha_channel, false)
 
@@ -43,12 +62,25 @@ public:
     Q_INVOKABLE void toggle_maximized() { toggle_maximized_callback.invoke(); }
     Q_INVOKABLE void toggle_full_screen() { toggle_full_screen_callback.invoke(); }
 
+    // The editor's callbacks: choosing photos to open, the export dialog, and moving between
+    // the library (false) and a photo (true). `export` is a C++ keyword.
+    Q_INVOKABLE void open_photo() { open_photo_callback.invoke(); }
+    Q_INVOKABLE void export_() { export_callback.invoke(); }
+    Q_INVOKABLE void show_editor(bool on) { show_editor_callback.invoke(on); }
+
+    globals::Callback<> open_photo_callback;
+    globals::Callback<> export_callback;
+    globals::Callback<bool> show_editor_callback;
     globals::Callback<> start_window_drag_callback;
     globals::Callback<int> start_resize_callback;
     globals::Callback<> close_window_callback;
     globals::Callback<> minimize_window_callback;
     globals::Callback<> toggle_maximized_callback;
     globals::Callback<> toggle_full_screen_callback;
+
+    // Gives the keyboard focus to a focus scope itself, taking it from whatever item inside the
+    // scope holds it (the library handing the keyboard back to the window's shortcuts).
+    Q_INVOKABLE void focus_scope_itself(QQuickItem* scope);
 
     // Runs on every main window as it is made, before QML sets its properties: the start-up
     // points the window at the engine's GPU and asks for an alpha channel here.
