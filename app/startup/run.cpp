@@ -75,8 +75,11 @@ int run(int argc, char** argv, char** envp) {
     if (options.crash_test) return args::run_crash_test(*options.crash_test, flush_reports_at_exit);
     const std::optional<std::filesystem::path> path = options.path;
     if (path) base::log::info("vantrel::args", "Opening {} (from the command line)", path->string());
-    // The single-instance handover goes here; until it exists this process is always the primary one.
-    logging::become_primary();
+    // The single-instance handover goes here; until it exists every process outside display-check
+    // mode is the primary one. A display check never becomes primary (it has no listener), so it
+    // appends to the log without moving a running instance's open file aside.
+    if (display_check) logging::append_as_secondary();
+    else logging::become_primary();
 
     // The GPU.
     base::log::info("vantrel::gpu", "Looking for a GPU");
