@@ -4,7 +4,7 @@
 #include "app/args/crash_test.hpp"
 #include "app/editor/setup.hpp"
 #include "app/editor/shared/hand_to_ui.hpp"
-#include "app/platform/desktop/show_error.hpp"
+#include "app/platform/desktop/desktop_platform.hpp"
 #include "app/settings/settings.hpp"
 #include "app/startup/display_probe.hpp"
 #include "app/startup/environment.hpp"
@@ -88,7 +88,7 @@ int run(int argc, char** argv, char** envp) {
         base::log::error("vantrel::gpu",
                          "No GPU available for acceleration ({}). Software rendering is not yet supported.",
                          gpu.error().message());
-        platform::desktop::show_error(kFailedTitle,
+        platform::desktop::platform().show_error(kFailedTitle,
                                       "No GPU available for acceleration. Software rendering is not yet supported.");
         flush_reports_at_exit();
         return 1;
@@ -103,7 +103,7 @@ int run(int argc, char** argv, char** envp) {
         base::log::error("vantrel::raw_engines",
                          "No RAW engine available (the brisco library {} is missing or doesn't match this version)",
                          vantrel_io::raw::raw_engines::library_description());
-        platform::desktop::show_error(kFailedTitle, "RAW decoder unavailable or out-of-date. Please reinstall VANTReL.");
+        platform::desktop::platform().show_error(kFailedTitle, "RAW decoder unavailable or out-of-date. Please reinstall VANTReL.");
         flush_reports_at_exit();
         return 1;
     }
