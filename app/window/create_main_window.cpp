@@ -1,6 +1,7 @@
 #include "app/window/create_main_window.hpp"
 
 #include "app/keymap/bindings.hpp"
+#include "app/platform/desktop/desktop_platform.hpp"
 #include "app/ui/globals/platform_state.hpp"
 #include "app/ui/globals/ui_globals.hpp"
 #include "app/ui/globals/window_state.hpp"
@@ -26,7 +27,7 @@ std::expected<ui::MainWindowRoot*, std::string> create_main_window(QQmlEngine& e
     install_window_event_hook(window);
     start_frame_rate_counter(window);
     ui::globals::PlatformState::set_flag(window, display_p3);
-    // The desktop entry is written by the desktop-integration set-up once it exists.
+    platform::desktop::platform().register_with_desktop();
     return &window;
 }
 

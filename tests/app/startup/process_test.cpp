@@ -73,3 +73,64 @@ TEST(VantrelProcess, AnUnreachableXDisplayIsAnErrorToo) {
 }
 
 }  // namespace
+
+namespace {
+
+struct CrashCase {
+    const char* name;
+    const char* value;
+    int status;  // exit status, or 1000 + signal
+};
+
+class CrashTest : public ::testing::TestWithParam<CrashCase> {};
+
+TEST_P(CrashTest, EndsTheProcessRightAfterLoggingStarts) {
+    test_support::TempFolder folder;
+    auto env = isolated(folder.path());
+    const auto ran = run({"--crash-test", GetParam().value}, environment(env, {"DISPLAY", "WAYLAND_DISPLAY"}));
+    EXPECT_EQ(ran.status, GetParam().status) << ran.err;
+    EXPECT_NE(ran.err.find("Crash test: "), std::string::npos) << ran.err;
+    // Nothing after the crash test runs: no GPU is looked for.
+    EXPECT_EQ(ran.err.find("Looking for a GPU"), std::string::npos) << ran.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CrashTest,
+                         ::testing::Values(CrashCase{"error", "error", 1}, CrashCase{"native", "native", 1000 + SIGSEGV},
+                                           CrashCase{"panic", "panic", 1000 + SIGABRT}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(VantrelProcess, APathIsLoggedAndAMalformedCommandLineEndsWith2) {
+    test_support::TempFolder folder;
+    auto env = isolated(folder.path());
+    env["IRISEL_ALLOW_SOFTWARE_ADAPTER"] = "1";
+    const auto with_path = run({"some photo.jpg"}, environment(env, {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}));
+    EXPECT_NE(with_path.err.find("Opening some photo.jpg (from the command line)"), std::string::npos) << with_path.err;
+    EXPECT_EQ(run({"a.jpg", "b.jpg"}, environment(env, {"DISPLAY"})).status, 2);
+}
+
+}  // namespace
+
+namespace {
+
+// A display check never becomes the primary instance: it appends to the log in place, so that a
+// running instance's open file keeps its name; a normal start moves the previous log aside.
+TEST(VantrelProcess, OnlyAPrimaryStartMovesTheLogAside) {
+    for (const bool display_check : {true, false}) {
+        SCOPED_TRACE(display_check ? "display check" : "normal start");
+        test_support::TempFolder folder;
+        auto env = isolated(folder.path());
+        env["IRISEL_ALLOW_SOFTWARE_ADAPTER"] = "1";
+        if (display_check) env["VANTREL_DISPLAY_CHECK"] = "";
+        const auto logs = folder.path() / "config" / "vantrel" / "logs";
+        std::filesystem::create_directories(logs);
+        std::ofstream(logs / "vantrel.log") << "a running instance's line\n";
+        const auto ran = run({}, environment(env, {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}));
+        EXPECT_EQ(ran.status, 1);  // no display
+        const std::string current = vantrel_child::slurp(logs / "vantrel.log");
+        EXPECT_NE(current.find("Starting VANTReL"), std::string::npos);
+        EXPECT_EQ(current.starts_with("a running instance's line\n"), display_check);
+        EXPECT_EQ(std::filesystem::exists(logs / "vantrel.previous.log"), !display_check);
+    }
+}
+
+}  // namespace
