@@ -5,6 +5,7 @@
 #include "app/editor/setup.hpp"
 #include "app/editor/shared/hand_to_ui.hpp"
 #include "app/platform/desktop/show_error.hpp"
+#include "app/reports/reports.hpp"
 #include "app/settings/settings.hpp"
 #include "app/startup/display_probe.hpp"
 #include "app/startup/environment.hpp"
@@ -35,22 +36,6 @@ constexpr const char* kFailedTitle = "Failed to start VANTReL";
 
 void print_error(const std::string& text) { std::fputs(fmt::format("Error: {}\n", text).c_str(), stderr); }
 
-// The crash-report client arrives with its own set-up; until then there is nothing to close.
-void flush_reports_at_exit() {}
-
-// "Crash reports: {}": on or off with an endpoint, else not in this build.
-void log_crash_report_status(const Environment& env) {
-    auto dsn = env.get("VANTREL_SENTRY_DSN");
-    if (dsn && dsn->find_first_not_of(" \t\r\n") == std::string::npos) dsn.reset();
-    if (!dsn) {
-        base::log::info("vantrel::reports", "Crash reports: not in this build");
-        return;
-    }
-    const auto consent = env.get("VANTREL_CRASH_REPORTS").value_or("");
-    const bool on = consent == "1" || consent == "on" || consent == "yes" || consent == "true";
-    base::log::info("vantrel::reports", "Crash reports: {}", on ? "on" : "off");
-}
-
 std::string raw_engine_name(settings::RawEngine engine) {
     return engine == settings::RawEngine::Brisco ? "VANTReL" : "Apple";
 }
@@ -61,7 +46,9 @@ int run(int argc, char** argv, char** envp) {
     const Environment env(envp);
     const bool display_check = display_check_mode(env);
 
-    // 1, 2: the crash-report client and the update framework's hooks join here.
+    // 1: crash reports; the session closes the client on every way out.
+    const reports::Session reports_session = reports::start();
+    // 2: the update framework's hooks join here.
 
     // 3, 4: command line, then logging.
     const std::vector<std::string> arguments(argv, argv + argc);
@@ -70,9 +57,9 @@ int run(int argc, char** argv, char** envp) {
     const args::Args& options = std::get<args::Args>(parsed);
     logging::init();
     qInstallMessageHandler(logging::qt_message_handler);
-    log_crash_report_status(env);
+    reports::log_status();
     // 6: the crash test ends start-up.
-    if (options.crash_test) return args::run_crash_test(*options.crash_test, flush_reports_at_exit);
+    if (options.crash_test) return args::run_crash_test(*options.crash_test, reports::flush_at_exit);
     const std::optional<std::filesystem::path> path = options.path;
     if (path) base::log::info("vantrel::args", "Opening {} (from the command line)", path->string());
     // 8: the single-instance handover joins here; until then this process is the primary one.
@@ -87,12 +74,14 @@ int run(int argc, char** argv, char** envp) {
                          gpu.error().message());
         platform::desktop::show_error(kFailedTitle,
                                       "No GPU available for acceleration. Software rendering is not yet supported.");
-        flush_reports_at_exit();
+        reports::flush_at_exit();
         return 1;
     }
     // 10, 11.
     const auto adapter = gpu->adapter.info();
     base::log::info("vantrel::logging", "GPU: {} ({})", adapter.name, gpu_details(adapter));
+    reports::init({adapter.name, adapter.backend, std::string(irisel::gpu::device_type_name(adapter.device_type)),
+                   adapter.driver, adapter.driver_info, adapter.vendor});
 
     // 12: RAW engines.
     std::vector<settings::RawEngine> engines;
@@ -102,7 +91,7 @@ int run(int argc, char** argv, char** envp) {
                          "No RAW engine available (the brisco library {} is missing or doesn't match this version)",
                          vantrel_io::raw::raw_engines::library_description());
         platform::desktop::show_error(kFailedTitle, "RAW decoder unavailable or out-of-date. Please reinstall VANTReL.");
-        flush_reports_at_exit();
+        reports::flush_at_exit();
         return 1;
     }
     std::vector<std::string> names;
@@ -177,10 +166,10 @@ int run(int argc, char** argv, char** envp) {
     editor->settings.save();
     // 4: the catalog flush joins here once the catalog opens.
     // 5: unless display-check mode is on, the single-instance marker and a downloaded update join here.
-    // 6: window, engine state and GPU go; the crash-report client would close last.
+    // 6: window, engine state and GPU go; the crash-report client closes last.
     window_owner.reset();
     editor.reset();
-    flush_reports_at_exit();
+    reports::flush_at_exit();
     return 0;
 }
 
