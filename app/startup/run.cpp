@@ -4,9 +4,12 @@
 #include "app/args/crash_test.hpp"
 #include "app/editor/setup.hpp"
 #include "app/editor/shared/hand_to_ui.hpp"
-#include "app/platform/desktop/show_error.hpp"
+#include "app/platform/desktop/desktop_platform.hpp"
 #include "app/reports/reports.hpp"
 #include "app/settings/settings.hpp"
+#include "app/single_instance/hand_over.hpp"
+#include "app/single_instance/listener.hpp"
+#include "app/single_instance/marker.hpp"
 #include "app/startup/display_probe.hpp"
 #include "app/startup/environment.hpp"
 #include "app/startup/gpu_line.hpp"
@@ -46,11 +49,11 @@ int run(int argc, char** argv, char** envp) {
     const Environment env(envp);
     const bool display_check = display_check_mode(env);
 
-    // 1: crash reports; the session closes the client on every way out.
+    // Crash reports come first; the session closes the client on every way out. The update
+    // framework's start-up hooks follow once they exist.
     const reports::Session reports_session = reports::start();
-    // 2: the update framework's hooks join here.
 
-    // 3, 4: command line, then logging.
+    // The command line, then the log.
     const std::vector<std::string> arguments(argv, argv + argc);
     auto parsed = args::parse(arguments);
     if (auto* exit = std::get_if<args::Exit>(&parsed)) return args::finish(*exit);
@@ -58,39 +61,50 @@ int run(int argc, char** argv, char** envp) {
     logging::init();
     qInstallMessageHandler(logging::qt_message_handler);
     reports::log_status();
-    // 6: the crash test ends start-up.
+    // A crash test ends start-up here.
     if (options.crash_test) return args::run_crash_test(*options.crash_test, reports::flush_at_exit);
     const std::optional<std::filesystem::path> path = options.path;
     if (path) base::log::info("vantrel::args", "Opening {} (from the command line)", path->string());
-    // 8: the single-instance handover joins here; until then this process is the primary one.
-    logging::become_primary();
+    // A running instance takes the path and this start ends; otherwise this one becomes the
+    // primary and listens for later starts. A display check never becomes primary (it has no
+    // listener), so it appends to the log without moving a running instance's open file aside.
+    std::unique_ptr<single_instance::Listener> listener;
+    if (display_check) {
+        logging::append_as_secondary();
+    } else if (single_instance::hand_over(path)) {
+        logging::append_as_secondary();
+        reports::flush_at_exit();
+        return 0;
+    } else {
+        logging::become_primary();
+        listener = single_instance::listen();
+    }
 
-    // 9: GPU.
+    // The GPU.
     base::log::info("vantrel::gpu", "Looking for a GPU");
     auto gpu = irisel::request_gpu();
     if (!gpu) {
         base::log::error("vantrel::gpu",
                          "No GPU available for acceleration ({}). Software rendering is not yet supported.",
                          gpu.error().message());
-        platform::desktop::show_error(kFailedTitle,
+        platform::desktop::platform().show_error(kFailedTitle,
                                       "No GPU available for acceleration. Software rendering is not yet supported.");
         reports::flush_at_exit();
         return 1;
     }
-    // 10, 11.
     const auto adapter = gpu->adapter.info();
     base::log::info("vantrel::logging", "GPU: {} ({})", adapter.name, gpu_details(adapter));
     reports::init({adapter.name, adapter.backend, std::string(irisel::gpu::device_type_name(adapter.device_type)),
                    adapter.driver, adapter.driver_info, adapter.vendor});
 
-    // 12: RAW engines.
+    // The RAW engines.
     std::vector<settings::RawEngine> engines;
     for (const auto* engine : vantrel_io::raw::raw_engines::ensure_initialised()) engines.push_back(engine->kind());
     if (engines.empty()) {
         base::log::error("vantrel::raw_engines",
                          "No RAW engine available (the brisco library {} is missing or doesn't match this version)",
                          vantrel_io::raw::raw_engines::library_description());
-        platform::desktop::show_error(kFailedTitle, "RAW decoder unavailable or out-of-date. Please reinstall VANTReL.");
+        platform::desktop::platform().show_error(kFailedTitle, "RAW decoder unavailable or out-of-date. Please reinstall VANTReL.");
         reports::flush_at_exit();
         return 1;
     }
@@ -110,7 +124,7 @@ int run(int argc, char** argv, char** envp) {
     char* qt_argv[] = {argv[0], nullptr};
     QGuiApplication app(qt_argc, qt_argv);
 
-    // 13: the toolkit draws with the engine's device; every window gets an alpha channel.
+    // The toolkit draws with the engine's device; windows get an alpha channel where it shows.
     std::unique_ptr<SharedGpu> shared;
     if (vulkan) {
         auto made = SharedGpu::create(*gpu);
@@ -125,14 +139,13 @@ int run(int argc, char** argv, char** envp) {
         else request_alpha(window);
     });
 
-    // 14.
     irisel::GpuContext context(gpu->adapter, gpu->device, gpu->queue);
 
-    // 15, 16: settings and overrides.
+    // Settings, with the environment's overrides.
     settings::Settings settings = settings::Settings::load();
     apply_overrides(settings, env, engines);
 
-    // 17: the main window.
+    // The main window.
     QQmlEngine engine;
     auto window = window::create_main_window(engine, settings.display_space == settings::OutputSpace::DisplayP3);
     if (!window) {
@@ -141,11 +154,20 @@ int run(int argc, char** argv, char** envp) {
     }
     std::unique_ptr<ui::MainWindowRoot> window_owner(*window);
 
-    // 18: the editor.
+    // The editor.
     auto editor = editor::setup(**window, context, std::move(settings), editor::LaunchOptions::make(path, display_check),
                                 display_check);
 
-    // 19: show, run until the window is hidden or closed, hide.
+    // Handed-over paths wait for the event loop; until the editor opens them, they bring the window forward.
+    if (listener)
+        listener->set_receiver([window = QPointer<ui::MainWindowRoot>(*window)](const single_instance::HandedPath&) {
+            if (!window) return;
+            if (window->windowState() & Qt::WindowMinimized) window->showNormal();
+            window->raise();
+            window->requestActivate();
+        });
+
+    // Show the window, run until it is hidden or closed, hide it.
     QObject::connect(*window, &QWindow::visibleChanged, &app, [](bool visible) {
         if (!visible) QCoreApplication::quit();
     });
@@ -159,16 +181,22 @@ int run(int argc, char** argv, char** envp) {
         return 1;
     }
 
-    // Shutdown. 1: the open photo's edit.
+    // Shutdown: the open photo's edit first.
     editor::save_open_edit(*editor);
-    // 2: the last session stays as it was loaded until the editor can tell where it is.
-    // 3: settings (nothing is written in display-check mode).
+    // The last session stays as it was loaded until the editor can tell where it is.
+    // Settings (nothing is written in display-check mode).
     editor->settings.save();
-    // 4: the catalog flush joins here once the catalog opens.
-    // 5: unless display-check mode is on, the single-instance marker and a downloaded update join here.
-    // 6: window, engine state and GPU go; the crash-report client closes last.
+    // The catalog's flush (at most 10 s) goes here once the editor opens the catalog.
+    // Unless display-check mode is on: no more handovers, the single-instance marker goes, and a
+    // downloaded update would be installed next.
+    if (!display_check) {
+        listener.reset();
+        single_instance::remove_marker();
+    }
+    // The window, the editor and the GPU go; the crash-report client closes last.
     window_owner.reset();
     editor.reset();
+    ui::MainWindowRoot::set_attributes_hook({});
     reports::flush_at_exit();
     return 0;
 }
