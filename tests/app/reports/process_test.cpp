@@ -20,7 +20,10 @@ std::map<std::string, std::string> isolated(const std::filesystem::path& folder,
     return {{"HOME", folder.string()}, {"XDG_CONFIG_HOME", (folder / "config").string()}, {"VANTREL_SENTRY_DSN", dsn}};
 }
 
-const std::vector<std::string> unset = {"DISPLAY", "WAYLAND_DISPLAY", "VANTREL_CRASH_REPORTS", "VANTREL_CRASH_REPORTER"};
+// A proxy of the machine must not take the loopback requests.
+const std::vector<std::string> unset = {"DISPLAY",     "WAYLAND_DISPLAY", "VANTREL_CRASH_REPORTS", "VANTREL_CRASH_REPORTER",
+                                        "http_proxy",  "HTTP_PROXY",      "https_proxy",           "HTTPS_PROXY",
+                                        "all_proxy",   "ALL_PROXY"};
 
 // The event item of an envelope: header line, item header, payload.
 nlohmann::json event_of(const std::string& envelope) {
@@ -121,7 +124,7 @@ int run_reporter(const std::filesystem::path& folder, const std::string& dsn, co
     EXPECT_EQ(::pipe(fds), 0);
     auto env = isolated(folder, dsn);
     env["VANTREL_CRASH_REPORTER"] = record.string();
-    auto entries = environment(env, {"VANTREL_CRASH_REPORTS"});
+    auto entries = environment(env, unset);
     std::vector<char*> envp;
     for (auto& e : entries) envp.push_back(e.data());
     envp.push_back(nullptr);
@@ -165,6 +168,22 @@ TEST(ReportsProcess, TheReporterChecksConsentAfresh) {
     const auto requests = server.wait_for(1, std::chrono::seconds(2));
     ASSERT_EQ(requests.size(), 1u);
     expect_no_personal_data(requests[0].body, folder.path());
+}
+
+TEST(ReportsProcess, ARecordLeftBehindIsSentAtTheNextStart) {
+    test_support::LoopbackServer server;
+    test_support::TempFolder folder;
+    const auto crashes = folder.path() / "config" / "vantrel" / "crashes";
+    std::filesystem::create_directories(crashes);
+    // No process has this id (above the kernel's limit).
+    std::ofstream(crashes / "crash-2147483647.txt") << "signal 7 SIGBUS\naddress 0x0\nframe 0x401000\n";
+    auto env = isolated(folder.path(), server.dsn());
+    env["VANTREL_CRASH_REPORTS"] = "on";
+    EXPECT_EQ(run({"--crash-test", "error"}, environment(env, unset)).status, 1);
+    const auto requests = server.wait_for(2, std::chrono::seconds(2));
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(event_of(requests[0].body)["exception"]["values"][0]["type"], "SIGBUS");
+    EXPECT_FALSE(std::filesystem::exists(crashes / "crash-2147483647.txt"));
 }
 
 struct DsnCase {
