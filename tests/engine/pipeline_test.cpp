@@ -222,6 +222,12 @@ TEST_F(PipelineTest, RenderImageShowsTheLatestOutputAfterOtherRenders) {
     EXPECT_NE(second->samples, first->samples);
     auto third = p.render_image();
     EXPECT_EQ(third, second);
+
+    // Once forgotten, the same output is read back again: a benchmark's render covers the copy.
+    p.forget_rendered_image();
+    auto fourth = p.render_image();
+    EXPECT_NE(fourth, second);
+    EXPECT_EQ(fourth->samples, second->samples);
 }
 
 TEST_F(PipelineTest, ReadBackStitchesTilesAtTheirOrigins) {
