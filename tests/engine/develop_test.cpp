@@ -179,12 +179,25 @@ TEST_F(DevelopTest, OnlyChangedParametersRunAndAnalysesFollowTheInput) {
     EXPECT_EQ(counter.dispatched("develop"), 2);
     EXPECT_EQ(counter.dispatched("downsample"), 0);
 
+    // A new input: the analyses are made again, but only once a variant reads them.
     counter.reset();
     ASSERT_TRUE(p.replace_input(RgbaImage8(kW, kH)));
     p.render(false);
     EXPECT_EQ(counter.dispatched("develop"), 2);
+    EXPECT_EQ(counter.dispatched("downsample"), 0);
+    counter.reset();
+    changed.clarity = 0.3f;
+    p.set_parameters(changed);
+    p.render(false);
+    EXPECT_EQ(counter.dispatched("develop"), 2);
     EXPECT_EQ(counter.dispatched("downsample"), 4);  // both analyses, two tiles each
     EXPECT_EQ(counter.dispatched("pick_airlight"), 1);
+    counter.reset();
+    changed.clarity = 0.4f;
+    p.set_parameters(changed);
+    p.render(false);
+    EXPECT_EQ(counter.dispatched("develop"), 2);
+    EXPECT_EQ(counter.dispatched("downsample"), 0);  // the same input: still current
 
     // The same look object again is no change; a look loaded twice is.
     auto lut = std::make_shared<Lut>();
