@@ -11,6 +11,7 @@ struct Logger {
     std::mutex mutex;
     std::shared_ptr<const Sink> sink;
     std::atomic<bool> active{false};
+    std::atomic<Filter> filter{nullptr};
 };
 
 Logger& logger() {
@@ -41,6 +42,14 @@ Sink set_sink(Sink sink) {
 }
 
 bool enabled() { return logger().active.load(std::memory_order_relaxed); }
+
+void set_filter(Filter filter) { logger().filter.store(filter); }
+
+bool enabled(Level level, std::string_view target) {
+    if (!enabled()) return false;
+    const Filter filter = logger().filter.load(std::memory_order_relaxed);
+    return !filter || filter(level, target);
+}
 
 void write(Level level, std::string_view target, std::string message) {
     auto& l = logger();

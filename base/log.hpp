@@ -27,27 +27,33 @@ using Sink = std::function<void(const Line&)>;
 // Installs the process's sink and returns the previous one; an empty sink drops every line.
 Sink set_sink(Sink sink);
 bool enabled();
+
+// Lines the filter refuses are dropped before they are formatted; null (the start) keeps all.
+using Filter = bool (*)(Level level, std::string_view target);
+void set_filter(Filter filter);
+// A sink is installed and the filter keeps lines of this level and target.
+bool enabled(Level level, std::string_view target);
 void write(Level level, std::string_view target, std::string message);
 
 template <class... A>
 void error(std::string_view target, fmt::format_string<A...> f, A&&... a) {
-    if (enabled()) write(Level::error, target, fmt::format(f, std::forward<A>(a)...));
+    if (enabled(Level::error, target)) write(Level::error, target, fmt::format(f, std::forward<A>(a)...));
 }
 template <class... A>
 void warn(std::string_view target, fmt::format_string<A...> f, A&&... a) {
-    if (enabled()) write(Level::warn, target, fmt::format(f, std::forward<A>(a)...));
+    if (enabled(Level::warn, target)) write(Level::warn, target, fmt::format(f, std::forward<A>(a)...));
 }
 template <class... A>
 void info(std::string_view target, fmt::format_string<A...> f, A&&... a) {
-    if (enabled()) write(Level::info, target, fmt::format(f, std::forward<A>(a)...));
+    if (enabled(Level::info, target)) write(Level::info, target, fmt::format(f, std::forward<A>(a)...));
 }
 template <class... A>
 void debug(std::string_view target, fmt::format_string<A...> f, A&&... a) {
-    if (enabled()) write(Level::debug, target, fmt::format(f, std::forward<A>(a)...));
+    if (enabled(Level::debug, target)) write(Level::debug, target, fmt::format(f, std::forward<A>(a)...));
 }
 template <class... A>
 void trace(std::string_view target, fmt::format_string<A...> f, A&&... a) {
-    if (enabled()) write(Level::trace, target, fmt::format(f, std::forward<A>(a)...));
+    if (enabled(Level::trace, target)) write(Level::trace, target, fmt::format(f, std::forward<A>(a)...));
 }
 
 // Collects lines while it lives (tests); restores the previous sink when destroyed.

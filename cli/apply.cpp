@@ -8,8 +8,8 @@
 #include "cli/apply_records.hpp"
 #include "cli/subcommands.hpp"
 #include "core/edit/edit.hpp"
-#include "core/io/export/photo_export.hpp"
-#include "core/io/photo.hpp"
+#include "core/photo/export/photo_export.hpp"
+#include "core/photo/photo.hpp"
 #include "core/look/film.hpp"
 #include "core/look/preset_file.hpp"
 #include "core/look/presets.hpp"
@@ -40,7 +40,7 @@ base::Result<Edit> read_edit(const std::optional<std::filesystem::path>& path) {
     return std::move(*edit);
 }
 
-vantrel_core::io::LoadOptions open_options(const Apply& apply, const Edit& edit) {
+vantrel_core::photo::LoadOptions open_options(const Apply& apply, const Edit& edit) {
     return {
         .fix_pixel_defects = !apply.no_defect_fix,
         .raw_engine = apply.raw_engine == RawEngine::apple ? vantrel_core::edit::RawEngine::Apple
@@ -90,14 +90,14 @@ base::Result<void> run_apply(Apply apply, std::ostream& out) {
     const auto config = vantrel_core::os::config_dir();
     look::LookContext looks{film_looks(apply, config), preset_list(config), default_look(apply)};
 
-    auto photo = vantrel_core::io::Photo::open(context, apply.input, load);
+    auto photo = vantrel_core::photo::Photo::open(context, apply.input, load);
     if (!photo) return base::fail(fmt::format("couldn't open {}", path_text(apply.input)), photo.error());
     const auto open_time = since(start);
 
     const std::size_t index = look::edit_preset_index(photo->facts, *edit, looks);
     const std::string preset = index < looks.presets.size() ? looks.presets[index].name : std::string("None");
 
-    if (auto written = vantrel_core::io::export_photo(*photo, *edit, looks, apply.output, options, apply.input);
+    if (auto written = vantrel_core::photo::export_photo(*photo, *edit, looks, apply.output, options, apply.input);
         !written)
         return std::unexpected(written.error());
     const auto total = since(start);

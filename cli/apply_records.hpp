@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/settings/export_options.hpp"
+#include "app/settings/export_options_names.hpp"
 #include "app/settings/settings.hpp"
 #include "cli/cli.hpp"
 

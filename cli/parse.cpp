@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
+#include "base/command_line.hpp"
 #include "base/unicode.hpp"
 #include "cli/command.hpp"
 #include "cli/matches.hpp"
@@ -53,22 +54,6 @@ Exit parse_error(const Command& command, const CLI::App& app, const std::string&
     return {2, "", fmt::format("{}\n{}{}", base::lossy_utf8(message), command.formatter->usage(app, name), help_pointer)};
 }
 
-// The parser reads "--name=" as "--name" and then takes the next argument as the value; an empty
-// value must stay an empty value (an empty text, or a missing path).
-std::vector<std::string> with_empty_values(std::span<const std::string> args) {
-    std::vector<std::string> out;
-    bool options_end = false;
-    for (const std::string& arg : args) {
-        if (!options_end && arg.size() > 3 && arg.starts_with("--") && arg.find('=') == arg.size() - 1) {
-            out.push_back(arg.substr(0, arg.size() - 1));
-            out.emplace_back();
-            continue;
-        }
-        if (arg == "--") options_end = true;
-        out.push_back(arg);
-    }
-    return out;
-}
 
 // Arguments that no command took, in the order given.
 std::optional<std::string> leftover_message(const CLI::App& root) {
@@ -99,11 +84,8 @@ std::variant<Cli, Exit> parse_arguments(std::span<const std::string> args) {
     CLI::App& root = *command.root;
     if (args.size() <= 1) return Exit{2, "", command.formatter->help(root, root.get_name(), false)};
 
-    // The parser takes the arguments in reverse order, without the program's name.
-    std::vector<std::string> reversed = with_empty_values(args.subspan(1));
-    std::reverse(reversed.begin(), reversed.end());
     try {
-        root.parse(std::move(reversed));
+        root.parse(base::parser_arguments(args.subspan(1)));
     } catch (const CLI::CallForHelp&) {
         auto [app, name] = reached(root);
         return Exit{0, command.formatter->help(*app, name, false), ""};

@@ -23,3 +23,8 @@ if(NOT TARGET blake3)
   target_include_directories(blake3 SYSTEM PUBLIC ${BLAKE3_C_DIR})
   set_target_properties(blake3 PROPERTIES POSITION_INDEPENDENT_CODE ON)
 endif()
+
+# The desktop program's UI toolkit.
+find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Qml Quick QuickTest Test)
+# X11's client library: the start-up's display probe and the Xvfb tests' screenshots.
+pkg_check_modules(VANTREL_XCB REQUIRED IMPORTED_TARGET GLOBAL xcb)

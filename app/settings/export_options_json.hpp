@@ -1,6 +1,6 @@
 #pragma once
 // The JSON form of the export options inside the settings file.
-#include "app/settings/export_options.hpp"
+#include "app/settings/export_options_names.hpp"
 #include "core/json/error.hpp"
 
 #include <string_view>

@@ -2,7 +2,7 @@
 // Every choice the desktop program keeps between runs, and its file "settings.json" in the
 // configuration folder. Loaded once at start-up, owned by the editor on the UI thread, saved
 // after every change.
-#include "app/settings/export_options.hpp"
+#include "app/settings/export_options_names.hpp"
 #include "base/error.hpp"
 #include "core/edit/edit.hpp"
 #include "core/json/error.hpp"

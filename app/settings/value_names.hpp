@@ -1,7 +1,7 @@
 #pragma once
 // The JSON strings of the settings' enumerations, in enumeration order. Written and read
 // exactly as listed: no case folding, no trimming.
-#include "app/settings/export_options.hpp"
+#include "app/settings/export_options_names.hpp"
 
 #include <cstddef>
 #include <optional>

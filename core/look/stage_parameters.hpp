@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "core/edit/edit.hpp"
-#include "core/io/photo.hpp"
+#include "core/photo/photo.hpp"
 #include "core/look/default_look.hpp"
 #include "core/look/film.hpp"
 #include "core/look/presets.hpp"
@@ -17,7 +17,7 @@
 
 namespace vantrel_core::look {
 
-using io::SourceFacts;
+using photo::SourceFacts;
 
 struct StageParameters {
     edit::DevelopParameters develop;

@@ -49,7 +49,9 @@ struct AdapterInfo {
     std::string name;
     std::string backend = "Vulkan";
     DeviceType device_type = DeviceType::other;
-    std::string driver;
+    std::string driver;       // the driver's name
+    std::string driver_info;  // the driver's own version text
+    std::uint32_t vendor = 0;  // the PCI vendor number (0 when unknown)
 };
 
 struct Limits {

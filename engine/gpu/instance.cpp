@@ -205,6 +205,8 @@ AdapterInfo Adapter::info() const {
     AdapterInfo info;
     info.name = properties.properties.deviceName;
     info.driver = driver.driverName;
+    info.driver_info = driver.driverInfo;
+    info.vendor = properties.properties.vendorID;
     switch (properties.properties.deviceType) {
         case VK_PHYSICAL_DEVICE_TYPE_INTEGRATED_GPU: info.device_type = DeviceType::integrated_gpu; break;
         case VK_PHYSICAL_DEVICE_TYPE_DISCRETE_GPU: info.device_type = DeviceType::discrete_gpu; break;

@@ -18,7 +18,7 @@
 namespace vantrel_io::export_ {
 namespace {
 
-using vantrel::settings::OutputSpace;
+using vantrel_core::options::OutputSpace;
 using vantrel_core::image::Layout;
 
 irisel::overlay::TargetImage target_of(Image& image) {
@@ -36,7 +36,7 @@ irisel::overlay::TargetImage target_of(Image& image) {
     return t;
 }
 
-base::Result<void> draw_watermark(Image& image, const vantrel::settings::ExportOptions& options) {
+base::Result<void> draw_watermark(Image& image, const vantrel_core::options::ExportOptions& options) {
     auto mark = watermark::render(options.watermark);
     if (!mark) return std::unexpected(mark.error());
     if (std::holds_alternative<std::monostate>(*mark)) return {};
@@ -53,7 +53,7 @@ base::Result<void> draw_watermark(Image& image, const vantrel::settings::ExportO
 }  // namespace
 
 base::Result<std::vector<std::uint8_t>> encode(const std::filesystem::path& output, Image image,
-                                               const vantrel::settings::ExportOptions& options,
+                                               const vantrel_core::options::ExportOptions& options,
                                                const std::optional<std::filesystem::path>& source) {
     const std::string extension = output_extension(output);
     if (image.layout != Layout::Rgba8 && image.layout != Layout::Rgba16) image = vantrel_core::image::to_rgba8(image);
@@ -62,7 +62,7 @@ base::Result<std::vector<std::uint8_t>> encode(const std::filesystem::path& outp
     if (auto drawn = draw_watermark(image, options); !drawn) return std::unexpected(drawn.error());
 
     std::optional<exif::ExifData> exif;
-    if (source && options.metadata.scope != vantrel::settings::MetadataScope::None) exif = metadata::read_exif(*source);
+    if (source && options.metadata.scope != vantrel_core::options::MetadataScope::None) exif = metadata::read_exif(*source);
     const metadata::FieldList fields = export_fields(options.metadata, exif, options.space, image.width, image.height);
     const auto icc = icc_profile(options.space == OutputSpace::DisplayP3 ? ProfileSpace::display_p3 : ProfileSpace::srgb);
 
@@ -93,7 +93,7 @@ base::Result<std::vector<std::uint8_t>> encode(const std::filesystem::path& outp
 }
 
 base::Result<void> encode_and_write(const std::filesystem::path& output, Image image,
-                                    const vantrel::settings::ExportOptions& options,
+                                    const vantrel_core::options::ExportOptions& options,
                                     const std::optional<std::filesystem::path>& source) {
     if (auto allowed = check_destination(output, source); !allowed) return allowed;
     auto bytes = encode(output, std::move(image), options, source);

@@ -8,7 +8,7 @@
 namespace vantrel_io::export_ {
 namespace {
 
-using namespace vantrel::settings;
+using namespace vantrel_core::options;
 
 std::uint32_t to_side(double v) {
     const double r = std::round(v);

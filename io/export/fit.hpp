@@ -1,6 +1,6 @@
 #pragma once
 // Fitting a rendered photo to the export size, and sharpening it for output when resized.
-#include "app/settings/export_options.hpp"
+#include "core/options/export_options.hpp"
 #include "core/image/image.hpp"
 
 #include <cstdint>
@@ -17,9 +17,9 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> long_edge_size(std::uint3
 
 // Resizes (Lanczos, radius 3) to the export size; "exact" fills the frame and cuts the overflow
 // evenly. Answers whether the image was resampled.
-bool fit_to_size(Image& image, const vantrel::settings::ExportSize& size);
+bool fit_to_size(Image& image, const vantrel_core::options::ExportSize& size);
 
 // The unsharp mask of the sharpening choice (sigma, threshold); none for "off".
-void sharpen_for_output(Image& image, vantrel::settings::ExportSharpening sharpening);
+void sharpen_for_output(Image& image, vantrel_core::options::ExportSharpening sharpening);
 
 }  // namespace vantrel_io::export_

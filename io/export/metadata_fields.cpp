@@ -13,7 +13,7 @@
 namespace vantrel_io::export_ {
 namespace {
 
-using vantrel::settings::MetadataScope;
+using vantrel_core::options::MetadataScope;
 using exif::Context;
 
 constexpr std::array<std::uint16_t, 6> tiff_kept = {270, 271, 272, 306, 315, 33432};
@@ -48,8 +48,8 @@ bool clean_text(exif::Value& value) {
 
 }  // namespace
 
-metadata::FieldList export_fields(const vantrel::settings::MetadataOptions& options,
-                                  const std::optional<exif::ExifData>& source, vantrel::settings::OutputSpace space,
+metadata::FieldList export_fields(const vantrel_core::options::MetadataOptions& options,
+                                  const std::optional<exif::ExifData>& source, vantrel_core::options::OutputSpace space,
                                   std::uint32_t width, std::uint32_t height) {
     metadata::FieldList fields;
     if (options.scope == MetadataScope::None) return fields;
@@ -73,7 +73,7 @@ metadata::FieldList export_fields(const vantrel::settings::MetadataOptions& opti
         metadata::set_field(fields, 274, Context::tiff, exif::Short{{1}});
         metadata::set_field(fields, 40962, Context::exif, exif::Long{{width}});
         metadata::set_field(fields, 40963, Context::exif, exif::Long{{height}});
-        const std::uint16_t color_space = space == vantrel::settings::OutputSpace::DisplayP3 ? 65535 : 1;
+        const std::uint16_t color_space = space == vantrel_core::options::OutputSpace::DisplayP3 ? 65535 : 1;
         metadata::set_field(fields, 40961, Context::exif, exif::Short{{color_space}});
     }
     return fields;

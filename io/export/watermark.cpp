@@ -82,20 +82,20 @@ const irisel::overlay::FontDatabase& fonts() {
 
 void ensure_fonts() { fonts(); }
 
-irisel::overlay::TextOverlay text_overlay(const vantrel::settings::Watermark& watermark) {
+irisel::overlay::TextOverlay text_overlay(const vantrel_core::options::Watermark& watermark) {
     irisel::overlay::TextOverlay overlay;
     overlay.text = watermark.text;
     overlay.font = watermark.font.empty() ? "Inter" : watermark.font;
     overlay.letter_spacing = watermark.letter_spacing;
     overlay.bold = watermark.bold;
     overlay.vertical = watermark.vertical;
-    const std::uint8_t v = watermark.color == vantrel::settings::WatermarkColor::Black ? 0 : 255;
+    const std::uint8_t v = watermark.color == vantrel_core::options::WatermarkColor::Black ? 0 : 255;
     overlay.color[0] = overlay.color[1] = overlay.color[2] = v;
     return overlay;
 }
 
-base::Result<WatermarkImage> render(const vantrel::settings::Watermark& watermark) {
-    using vantrel::settings::WatermarkKind;
+base::Result<WatermarkImage> render(const vantrel_core::options::Watermark& watermark) {
+    using vantrel_core::options::WatermarkKind;
     switch (watermark.kind) {
         case WatermarkKind::None: return WatermarkImage{};
         case WatermarkKind::Text: {

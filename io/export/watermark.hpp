@@ -1,7 +1,7 @@
 #pragma once
 // Watermark rendering: the user's watermark settings as text laid out with the watermark fonts
 // or a loaded graphic, ready for the engine to place and blend.
-#include "app/settings/export_options.hpp"
+#include "core/options/export_options.hpp"
 #include "base/error.hpp"
 #include "engine/overlay/graphic.hpp"
 
@@ -24,9 +24,9 @@ const irisel::overlay::FontDatabase& fonts();
 irisel::overlay::FontDatabase load_fonts();
 
 // Fails only for a graphic that can't be read or loaded: "the watermark {file name}".
-base::Result<WatermarkImage> render(const vantrel::settings::Watermark& watermark);
+base::Result<WatermarkImage> render(const vantrel_core::options::Watermark& watermark);
 
 // The text request a text watermark makes.
-irisel::overlay::TextOverlay text_overlay(const vantrel::settings::Watermark& watermark);
+irisel::overlay::TextOverlay text_overlay(const vantrel_core::options::Watermark& watermark);
 
 }  // namespace vantrel_io::export_::watermark

@@ -18,3 +18,31 @@ TEST(Log, CaptureCollectsTargetsAndRestoresSink) {
     }
     EXPECT_FALSE(base::log::enabled());
 }
+
+namespace {
+// Counts how often it is formatted.
+struct Counted {
+    int* count;
+};
+}  // namespace
+
+template <>
+struct fmt::formatter<Counted> : fmt::formatter<int> {
+    auto format(const Counted& c, fmt::format_context& ctx) const { return fmt::formatter<int>::format(++*c.count, ctx); }
+};
+
+TEST(Log, FilterDropsLinesBeforeTheyAreFormatted) {
+    base::log::Capture capture;
+    base::log::set_filter([](base::log::Level level, std::string_view target) {
+        return level != base::log::Level::trace && target != "quiet";
+    });
+    int formatted = 0;
+    base::log::trace("vantrel", "{}", Counted{&formatted});
+    base::log::info("quiet", "{}", Counted{&formatted});
+    base::log::info("vantrel", "kept");
+    base::log::set_filter(nullptr);
+    base::log::trace("vantrel", "kept again");
+    EXPECT_EQ(formatted, 0);
+    ASSERT_EQ(capture.lines().size(), 2u);
+    EXPECT_EQ(capture.lines()[0].message, "kept");
+}

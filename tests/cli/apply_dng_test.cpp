@@ -7,7 +7,7 @@
 #include <regex>
 
 #include "core/edit/edit.hpp"
-#include "core/io/decode_image.hpp"
+#include "core/photo/decode_image.hpp"
 #include "fixtures/dng_builder.hpp"
 
 namespace apply_dng_test {
@@ -76,8 +76,8 @@ TEST(ApplyDng, DefaultAndBusyEdit) {
     const Ran busy = run_tavik({"apply", in.string(), "-e", (dir / "busy.json").string(), "-o", (dir / "busy.jpg").string()});
     ASSERT_EQ(busy.status, 0) << busy.err;
 
-    const auto a = vantrel_core::io::decode_image(dir / "plain.jpg");
-    const auto b = vantrel_core::io::decode_image(dir / "busy.jpg");
+    const auto a = vantrel_core::photo::decode_image(dir / "plain.jpg");
+    const auto b = vantrel_core::photo::decode_image(dir / "busy.jpg");
     ASSERT_TRUE(a && b);
     ASSERT_EQ(a->image.width, W);
     ASSERT_EQ(a->image.height, H);

@@ -8,7 +8,7 @@
 #include <regex>
 
 #include "core/edit/edit.hpp"
-#include "core/io/decode_image.hpp"
+#include "core/photo/decode_image.hpp"
 #include "image_fixtures.hpp"
 
 namespace apply_process_test {
@@ -80,7 +80,7 @@ protected:
     void write_text(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
 
     static image::Image decoded(const fs::path& path) {
-        auto d = vantrel_core::io::decode_image(path);
+        auto d = vantrel_core::photo::decode_image(path);
         EXPECT_TRUE(d) << path << ": " << (d ? "" : d.error().full());
         return d ? d->image : image::Image{};
     }

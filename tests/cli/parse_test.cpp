@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/case_name.hpp"
+
 #include "cli/command.hpp"
 #include "cli/escaped.hpp"
 #include "cli/matches.hpp"
@@ -185,7 +187,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{apply_args({"--default-preset", "P", "--no-camera-look"}), "--no-camera-look excludes --default-preset",
                 apply_usage},
         // the help subcommand names only subcommands
-        BadCase{{"help", "nope"}, "The subcommand 'nope' wasn't recognized", root_usage}));
+        BadCase{{"help", "nope"}, "The subcommand 'nope' wasn't recognized", root_usage}),
+    [](const auto& info) {
+        std::string args;
+        for (const std::string& arg : info.param.args) args += arg + " ";
+        return test_support::case_name(info.index, args);
+    });
 
 TEST(Parse, HelpAndVersionGoToStandardOutput) {
     const Exit version = parse_exit({"--version"});

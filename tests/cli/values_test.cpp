@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/case_name.hpp"
+
 #include "cli/escaped.hpp"
 
 namespace tavik {
@@ -56,7 +58,8 @@ INSTANTIATE_TEST_SUITE_P(
         SizeCase{"\u0661x1", std::nullopt, "not a size: \u0661"},  // not an ASCII digit
         SizeCase{"1080*1350", std::nullopt, expected_pair}, SizeCase{"1080", std::nullopt, expected_pair},
         SizeCase{"", std::nullopt, expected_pair}, SizeCase{"1\u00d8", std::nullopt, expected_pair},
-        SizeCase{"1\xffx2", std::nullopt, std::string(invalid_utf8_message)}));
+        SizeCase{"1\xffx2", std::nullopt, std::string(invalid_utf8_message)}),
+    [](const auto& info) { return test_support::case_name(info.index, info.param.argument); });
 
 TEST(ParseDimension, KeepsTheSideAsPassedInTheMessage) {
     EXPECT_EQ(parse_dimension(" 12 "), 12u);
@@ -111,7 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
                     IntegerCase{"+", 0, 255, std::nullopt, "+ is not an integer"},
                     IntegerCase{"+-1", 0, 255, std::nullopt, "+-1 is not an integer"},
                     IntegerCase{"1e3", 0, 255, std::nullopt, "1e3 is not an integer"},
-                    IntegerCase{"5\xff", 0, 255, std::nullopt, std::string(invalid_utf8_message)}));
+                    IntegerCase{"5\xff", 0, 255, std::nullopt, std::string(invalid_utf8_message)}),
+    [](const auto& info) { return test_support::case_name(info.index, info.param.argument); });
 
 }  // namespace values_test
 }  // namespace tavik

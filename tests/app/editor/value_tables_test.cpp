@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/case_name.hpp"
+
 #include <set>
 
 namespace value_tables_test {
@@ -64,7 +66,10 @@ INSTANTIATE_TEST_SUITE_P(
                     PhotoCase{"Vignette midpoint", [](Edit& e) { e.develop.vignette_midpoint = 0.7f; }, "70"},
                     PhotoCase{"Bloom threshold", [](Edit& e) { e.bloom.threshold = 0.75f; }, "75"},
                     PhotoCase{"Corner shading", [](Edit& e) { e.lens.sliders.vignetting = 12; }, "+12"},
-                    PhotoCase{"Horizontal perspective", [](Edit& e) { e.lens.sliders.horizontal = -7; }, "-7"}));
+                    PhotoCase{"Horizontal perspective", [](Edit& e) { e.lens.sliders.horizontal = -7; }, "-7"}),
+    [](const auto& info) {
+        return test_support::case_name(info.index, std::string(info.param.label) + " " + std::string(info.param.text));
+    });
 
 TEST(ValueTables, ShapesOfTheTables) {
     EXPECT_EQ(PHOTO_VALUES.size(), 55u);

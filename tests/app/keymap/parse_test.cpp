@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/case_name.hpp"
+
 #include <vector>
 
 namespace parse_test {
@@ -67,6 +69,11 @@ INSTANTIATE_TEST_SUITE_P(
         TokenCase{{"Shift", "Return"}, with(key("\n"), [](KeyChord& c) { c.shift = true; }), ""},
         TokenCase{{"F12"}, key("\uE02B"), ""},
         TokenCase{{"Control", "Comma"},
-                  with(key(","), [](KeyChord& c) { c.control = c.shift_optional = true; }), ""}));
+                  with(key(","), [](KeyChord& c) { c.control = c.shift_optional = true; }), ""}),
+    [](const auto& info) {
+        std::string tokens;
+        for (std::string_view token : info.param.tokens) tokens += std::string(token) + " ";
+        return test_support::case_name(info.index, tokens);
+    });
 
 }  // namespace parse_test

@@ -1,5 +1,6 @@
 #include "app/library/view/listing.hpp"
 #include "app/temp_folder.hpp"
+#include "support/case_name.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -91,7 +92,11 @@ INSTANTIATE_TEST_SUITE_P(Table, InFolder,
                                          InFolderCase{"/p/a/sub/x.jpg", "/p/a", false},
                                          InFolderCase{"/p/ab/x.jpg", "/p/a", false}, InFolderCase{"/p", "/p/a", false},
                                          InFolderCase{"/", "/", true}, InFolderCase{"/", "", false},
-                                         InFolderCase{"", "", true}, InFolderCase{"x.jpg", "", true}));
+                                         InFolderCase{"", "", true}, InFolderCase{"x.jpg", "", true}),
+                         [](const auto& info) {
+                             return test_support::case_name(
+                                 info.index, std::string(info.param.path) + " in " + std::string(info.param.folder));
+                         });
 
 TEST(Listing, PathsInFolder) {
     const std::vector<fs::path> set = {"/p/a/1.jpg", "/p/b/2.jpg", "/p/a/sub/3.jpg", "/p/a/4.jpg"};

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/case_name.hpp"
+
 #include <cmath>
 #include <limits>
 
@@ -128,7 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{R"({"metadata": []})", false, "invalid type"},
         ReadCase{R"({"naming": ""})", true, ""},
         ReadCase{R"([])", false, "invalid type"},
-        ReadCase{R"("full")", false, "invalid type"}));
+        ReadCase{R"("full")", false, "invalid type"}),
+    [](const auto& info) { return test_support::case_name(info.index, info.param.json); });
 
 TEST(ExportOptions, NumbersReadAsTheyStand) {
     auto options = read(R"({"watermark": {"letter_spacing": -1, "placement": {"opacity": 2, "inset": 0}}})");

@@ -23,7 +23,7 @@ namespace encode_test {
 
 using namespace vantrel_io;
 using namespace vantrel_io::export_;
-using namespace vantrel::settings;
+using namespace vantrel_core::options;
 using export_test::Bytes;
 using test_support::TempFolder;
 using vantrel_core::image::Image;

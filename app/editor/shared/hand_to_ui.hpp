@@ -1,0 +1,17 @@
+#pragma once
+// Handing work to the UI thread: worker threads never touch UI state; they post a closure that
+// the UI thread's event loop runs later.
+#include <functional>
+
+namespace vantrel::editor::shared {
+
+// Posts the closure to the UI thread's event loop. Never blocks; callable from any thread.
+// When no event loop can take it (none yet, or it has ended), logs "Could not hand a result to
+// the UI thread: {}" and drops the closure.
+void hand_to_ui(std::function<void()> closure);
+
+// Marks the UI event loop as able to take closures (set by start-up right before the loop
+// runs, cleared when it returns).
+void set_event_loop_alive(bool alive);
+
+}  // namespace vantrel::editor::shared

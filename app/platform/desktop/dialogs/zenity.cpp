@@ -1,0 +1,65 @@
+#include "app/platform/desktop/dialogs/zenity.hpp"
+
+#include "app/editor/shared/hand_to_ui.hpp"
+#include "app/platform/desktop/child_process.hpp"
+#include "base/log.hpp"
+#include "base/thread.hpp"
+
+#include <system_error>
+
+namespace vantrel::platform::desktop::dialogs {
+namespace {
+
+
+Answer read_answer(const Captured& ran) {
+    if (!exited_with_zero(ran.wait_status)) return std::nullopt;
+    std::string text = ran.text;
+    if (text.ends_with('\n')) text.pop_back();
+    if (text.empty()) return std::nullopt;
+    return std::filesystem::path(std::move(text));
+}
+
+}  // namespace
+
+std::vector<std::string> zenity_arguments(const DialogRequest& request) {
+    // "--option=value" throughout, so that no value can be read as an option.
+    std::vector<std::string> args = {"zenity", "--file-selection"};
+    if (request.title) args.push_back("--title=" + *request.title);
+    if (request.kind == DialogKind::choose_folder) args.push_back("--directory");
+    if (request.kind == DialogKind::save_file) {
+        args.push_back("--save");
+        args.push_back("--confirm-overwrite");
+    }
+    std::string start;
+    if (request.start_folder) start = (*request.start_folder / "").native();
+    if (request.suggested_name) start += *request.suggested_name;
+    if (!start.empty()) args.push_back("--filename=" + start);
+    for (const auto& filter : request.filters) {
+        std::string patterns;
+        for (const auto& extension : filter.extensions) patterns += (patterns.empty() ? "*." : " *.") + extension;
+        args.push_back("--file-filter=" + filter.name + " | " + patterns);
+    }
+    return args;
+}
+
+void ask_zenity(const DialogRequest& request, Finish finish) {
+    auto args = zenity_arguments(request);
+    try {
+        base::spawn_named("file-dialog", [args = std::move(args), finish]() mutable {
+            auto ran = run_capturing(args, Capture::standard_output, false);
+            Answer answer;
+            if (ran)
+                answer = read_answer(*ran);
+            else
+                base::log::warn(kDialogsTarget, "Couldn't show a dialog: {}", ran.error().message());
+            editor::shared::hand_to_ui([finish = std::move(finish), answer = std::move(answer)]() mutable {
+                finish(std::move(answer));
+            });
+        }).detach();
+    } catch (const std::system_error& e) {
+        base::log::error(kDialogsTarget, "Couldn't show a dialog: {}", e.what());
+        finish(std::nullopt);
+    }
+}
+
+}  // namespace vantrel::platform::desktop::dialogs

@@ -1,0 +1,5 @@
+import QtQuick
+
+// The export indicator, present while an export runs.
+Item {
+}

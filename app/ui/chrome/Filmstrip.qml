@@ -1,0 +1,5 @@
+import QtQuick
+
+// The filmstrip panel below the canvas.
+Item {
+}

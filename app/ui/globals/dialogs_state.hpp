@@ -1,0 +1,79 @@
+#pragma once
+// Notices, export progress, the export, import and card dialogs and prompts.
+#include "app/ui/globals/callback.hpp"
+#include "app/ui/globals/members.hpp"
+#include "app/ui/globals/property.hpp"
+
+#include <QColor>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace vantrel::ui::globals {
+
+class DialogsState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+    VANTREL_UI_PROPERTY(QString, notice_title)
+    VANTREL_UI_PROPERTY(QString, notice_text)
+    VANTREL_UI_PROPERTY(bool, notice_visible)
+    VANTREL_UI_PROPERTY(bool, exporting)
+    VANTREL_UI_PROPERTY(float, export_progress)
+    VANTREL_UI_PROPERTY(bool, export_running)
+    VANTREL_UI_PROPERTY(QString, exporting_file)
+    VANTREL_UI_PROPERTY(bool, export_batch)
+    VANTREL_UI_PROPERTY(int, export_source_width)
+    VANTREL_UI_PROPERTY(int, export_source_height)
+    VANTREL_UI_LIST(export_photos)
+    VANTREL_UI_PROPERTY(int, export_photo_count)
+    VANTREL_UI_PROPERTY(bool, export_estimate_ready)
+    VANTREL_UI_PROPERTY(float, export_aspect, 1.5)
+    VANTREL_UI_LIST(font_choices)
+    VANTREL_UI_PROPERTY(int, font_index)
+    VANTREL_UI_PROPERTY(bool, fonts_ready)
+    VANTREL_UI_PROPERTY(int, choice_at_start, 1)
+    VANTREL_UI_PROPERTY(float, export_preview_scale, 1)
+    VANTREL_UI_PROPERTY(bool, eject_prompt_visible)
+    VANTREL_UI_PROPERTY(QString, import_destination_name)
+    VANTREL_UI_PROPERTY(QString, import_destination_path)
+    VANTREL_UI_PROPERTY(bool, card_edit_prompt_visible)
+    VANTREL_UI_PROPERTY(bool, file_info_open)
+    VANTREL_UI_PROPERTY(bool, import_open)
+    VANTREL_UI_PROPERTY(bool, stop_export_prompt_open)
+    VANTREL_UI_PROPERTY(bool, file_changed_open)
+
+public:
+    // No default constructor: QML must take the record's instance (create), not make its own.
+    explicit DialogsState(QObject* parent) : QObject(parent) {}
+    static DialogsState* create(QQmlEngine* qml, QJSEngine* js);
+
+    Q_INVOKABLE void export_() { export_callback.invoke(); }
+    Callback<> export_callback;
+    Q_INVOKABLE void stop_export(int discard) { stop_export_callback.invoke(static_cast<quint8>(discard)); }
+    Callback<quint8> stop_export_callback;
+    Q_INVOKABLE void pick_watermark_graphic() { pick_watermark_graphic_callback.invoke(); }
+    Callback<> pick_watermark_graphic_callback;
+    Q_INVOKABLE void import() { import_callback.invoke(); }
+    Callback<> import_callback;
+    Q_INVOKABLE void open_folder() { open_folder_callback.invoke(); }
+    Callback<> open_folder_callback;
+    Q_INVOKABLE void eject_confirmed(int confirmed) { eject_confirmed_callback.invoke(static_cast<quint8>(confirmed)); }
+    Callback<quint8> eject_confirmed_callback;
+    Q_INVOKABLE void file_changed_choice(int reload) { file_changed_choice_callback.invoke(static_cast<quint8>(reload)); }
+    Callback<quint8> file_changed_choice_callback;
+    Q_INVOKABLE void crash_reports_choice(int allow) { crash_reports_choice_callback.invoke(static_cast<quint8>(allow)); }
+    Callback<quint8> crash_reports_choice_callback;
+    Q_INVOKABLE void show_file_info() { show_file_info_callback.invoke(); }
+    Callback<> show_file_info_callback;
+    Q_INVOKABLE void show_licences() { show_licences_callback.invoke(); }
+    Callback<> show_licences_callback;
+    Q_INVOKABLE void continue_export() { continue_export_callback.invoke(); }
+    Callback<> continue_export_callback;
+};
+
+}  // namespace vantrel::ui::globals

@@ -1,0 +1,81 @@
+#pragma once
+// The editor view: zoom, navigator, status line and the canvas tools.
+#include "app/ui/globals/callback.hpp"
+#include "app/ui/globals/members.hpp"
+#include "app/ui/globals/property.hpp"
+
+#include <QColor>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace vantrel::ui::globals {
+
+class EditorState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+    VANTREL_UI_PROPERTY_WRITTEN(bool, show_original)
+    VANTREL_UI_PROPERTY(QString, status_text)
+    VANTREL_UI_PROPERTY(int, viewport_image_width)
+    VANTREL_UI_PROPERTY(int, viewport_image_height)
+    VANTREL_UI_PROPERTY(double, placeholder_x)
+    VANTREL_UI_PROPERTY(double, placeholder_y)
+    VANTREL_UI_PROPERTY(double, placeholder_width)
+    VANTREL_UI_PROPERTY(double, placeholder_height)
+    VANTREL_UI_PROPERTY(QString, zoom_text, QStringLiteral("Fit"))
+    VANTREL_UI_PROPERTY(bool, fit, true)
+    VANTREL_UI_PROPERTY(bool, actual_pixels)
+    VANTREL_UI_PROPERTY(bool, navigator_visible)
+    VANTREL_UI_PROPERTY(double, navigator_width)
+    VANTREL_UI_PROPERTY(double, navigator_height)
+    VANTREL_UI_PROPERTY(double, navigator_view_x)
+    VANTREL_UI_PROPERTY(double, navigator_view_y)
+    VANTREL_UI_PROPERTY(double, navigator_view_width)
+    VANTREL_UI_PROPERTY(double, navigator_view_height)
+    VANTREL_UI_PROPERTY(QColor, picked_color, 0, 0, 0, 0)
+    VANTREL_UI_PROPERTY(QString, raw_engine_notice)
+    VANTREL_UI_PROPERTY(double, top_bar_size_small, 130)
+    VANTREL_UI_PROPERTY(double, top_bar_size_large, 200)
+    VANTREL_UI_PROPERTY(bool, show_histogram, true)
+    VANTREL_UI_PROPERTY_WRITTEN(bool, show_clipping)
+    VANTREL_UI_PROPERTY(bool, picking_colour)
+
+public:
+    // No default constructor: QML must take the record's instance (create), not make its own.
+    explicit EditorState(QObject* parent) : QObject(parent) {}
+    static EditorState* create(QQmlEngine* qml, QJSEngine* js);
+
+    Q_INVOKABLE void pick_at(double x, double y) { pick_at_callback.invoke(static_cast<float>(x), static_cast<float>(y)); }
+    Callback<float, float> pick_at_callback;
+    Q_INVOKABLE void sample_at(double x, double y) { sample_at_callback.invoke(static_cast<float>(x), static_cast<float>(y)); }
+    Callback<float, float> sample_at_callback;
+    Q_INVOKABLE void tool_toggled(int tool) { tool_toggled_callback.invoke(static_cast<quint8>(tool)); }
+    Callback<quint8> tool_toggled_callback;
+    Q_INVOKABLE void set_show_original(int on) { set_show_original_callback.invoke(static_cast<quint8>(on)); }
+    Callback<quint8> set_show_original_callback;
+    Q_INVOKABLE void pan(double dx, double dy) { pan_callback.invoke(static_cast<float>(dx), static_cast<float>(dy)); }
+    Callback<float, float> pan_callback;
+    Q_INVOKABLE void pan_gesture(double x, int phase, double y) { pan_gesture_callback.invoke(static_cast<float>(x), static_cast<quint8>(phase), static_cast<float>(y)); }
+    Callback<float, quint8, float> pan_gesture_callback;
+    Q_INVOKABLE void zoom(double factor, double x, double y) { zoom_callback.invoke(static_cast<float>(factor), static_cast<float>(x), static_cast<float>(y)); }
+    Callback<float, float, float> zoom_callback;
+    Q_INVOKABLE void set_show_clipping(bool on) { set_show_clipping_callback.invoke(on); }
+    Callback<bool> set_show_clipping_callback;
+    Q_INVOKABLE void zoom_step(bool zoom_in) { zoom_step_callback.invoke(zoom_in); }
+    Callback<bool> zoom_step_callback;
+    Q_INVOKABLE void zoom_fit() { zoom_fit_callback.invoke(); }
+    Callback<> zoom_fit_callback;
+    Q_INVOKABLE void zoom_fit_toggle() { zoom_fit_toggle_callback.invoke(); }
+    Callback<> zoom_fit_toggle_callback;
+    Q_INVOKABLE void zoom_actual_size() { zoom_actual_size_callback.invoke(); }
+    Callback<> zoom_actual_size_callback;
+    Q_INVOKABLE void view_resized(double width, double height) { view_resized_callback.invoke(width, height); }
+    Callback<double, double> view_resized_callback;
+};
+
+}  // namespace vantrel::ui::globals

@@ -1,0 +1,80 @@
+#pragma once
+// The library browser, the sidebar of places and the open photo's marks.
+#include "app/ui/globals/callback.hpp"
+#include "app/ui/globals/members.hpp"
+#include "app/ui/globals/property.hpp"
+
+#include <QColor>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace vantrel::ui::globals {
+
+class LibraryState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+    VANTREL_UI_PROPERTY(QString, search_text)
+    VANTREL_UI_PROPERTY(int, type_filter)
+    VANTREL_UI_PROPERTY(int, mark_filter)
+    VANTREL_UI_PROPERTY(int, sort_key)
+    VANTREL_UI_PROPERTY(bool, sort_descending)
+    VANTREL_UI_LIST(grid_items)
+    VANTREL_UI_PROPERTY(int, photo_count)
+    VANTREL_UI_PROPERTY(int, selected_count)
+    VANTREL_UI_LIST(type_filter_choices)
+    VANTREL_UI_LIST(locations)
+    VANTREL_UI_LIST(card_facts)
+    VANTREL_UI_PROPERTY(bool, has_card_facts)
+    VANTREL_UI_PROPERTY(int, thumbnails_total)
+    VANTREL_UI_PROPERTY(int, thumbnails_done)
+    VANTREL_UI_PROPERTY(int, photo_rating)
+    VANTREL_UI_PROPERTY(int, photo_flag)
+    VANTREL_UI_PROPERTY(bool, cards_as_collections, true)
+    VANTREL_UI_PROPERTY(int, focus_index, -1)
+    VANTREL_UI_PROPERTY(QString, folder)
+    VANTREL_UI_LIST(photos)
+
+public:
+    // No default constructor: QML must take the record's instance (create), not make its own.
+    explicit LibraryState(QObject* parent) : QObject(parent) {}
+    static LibraryState* create(QQmlEngine* qml, QJSEngine* js);
+
+    Q_INVOKABLE void photo_clicked(int row, int toggle, int extend) { photo_clicked_callback.invoke(row, static_cast<quint8>(toggle), static_cast<quint8>(extend)); }
+    Callback<int, quint8, quint8> photo_clicked_callback;
+    Q_INVOKABLE void select_all() { select_all_callback.invoke(); }
+    Callback<> select_all_callback;
+    Q_INVOKABLE void view_options_changed() { view_options_changed_callback.invoke(); }
+    Callback<> view_options_changed_callback;
+    Q_INVOKABLE void import_clicked() { import_clicked_callback.invoke(); }
+    Callback<> import_clicked_callback;
+    Q_INVOKABLE void open_folder_clicked() { open_folder_clicked_callback.invoke(); }
+    Callback<> open_folder_clicked_callback;
+    Q_INVOKABLE void open_folder(int row) { open_folder_callback.invoke(row); }
+    Callback<int> open_folder_callback;
+    Q_INVOKABLE void eject_card(int row) { eject_card_callback.invoke(row); }
+    Callback<int> eject_card_callback;
+    Q_INVOKABLE void refresh(int reason) { refresh_callback.invoke(reason); }
+    Callback<int> refresh_callback;
+    Q_INVOKABLE void set_visible_range(int first, int last) { set_visible_range_callback.invoke(first, last); }
+    Callback<int, int> set_visible_range_callback;
+    Q_INVOKABLE void set_strip_range(int first, int last) { set_strip_range_callback.invoke(first, last); }
+    Callback<int, int> set_strip_range_callback;
+    Q_INVOKABLE void open_in_editor(int index) { open_in_editor_callback.invoke(index); }
+    Callback<int> open_in_editor_callback;
+    Q_INVOKABLE void set_rating(int rating) { set_rating_callback.invoke(rating); }
+    Callback<int> set_rating_callback;
+    Q_INVOKABLE void set_flag(int flag) { set_flag_callback.invoke(flag); }
+    Callback<int> set_flag_callback;
+    Q_INVOKABLE void step_in_editor(int delta) { step_in_editor_callback.invoke(delta); }
+    Callback<int> step_in_editor_callback;
+    Q_INVOKABLE void focus_photo_at(int index) { focus_photo_at_callback.invoke(index); }
+    Callback<int> focus_photo_at_callback;
+};
+
+}  // namespace vantrel::ui::globals

@@ -1,0 +1,44 @@
+#include "app/ui/globals/row_model.hpp"
+
+#include <algorithm>
+
+namespace vantrel::ui::globals {
+
+int RowModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
+
+QVariant RowModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() < 0 || index.row() >= count()) return {};
+    if (role != value_role && role != Qt::DisplayRole) return {};
+    return rows_[index.row()];
+}
+
+QHash<int, QByteArray> RowModel::roleNames() const { return {{value_role, "value"}}; }
+
+QVariant RowModel::at(int row) const { return row >= 0 && row < count() ? rows_[row] : QVariant(); }
+
+void RowModel::set_rows(const QVariantList& rows) {
+    const int old_count = count();
+    const int new_count = static_cast<int>(rows.size());
+    const int common = std::min(old_count, new_count);
+    int first_changed = -1;
+    int last_changed = -1;
+    for (int row = 0; row < common; ++row) {
+        if (rows_[row] == rows[row]) continue;
+        rows_[row] = rows[row];
+        if (first_changed < 0) first_changed = row;
+        last_changed = row;
+    }
+    if (first_changed >= 0) emit dataChanged(index(first_changed), index(last_changed), {value_role});
+    if (new_count > old_count) {
+        beginInsertRows({}, old_count, new_count - 1);
+        for (int row = old_count; row < new_count; ++row) rows_.append(rows[row]);
+        endInsertRows();
+    } else if (new_count < old_count) {
+        beginRemoveRows({}, new_count, old_count - 1);
+        rows_.erase(rows_.begin() + new_count, rows_.end());
+        endRemoveRows();
+    }
+    if (new_count != old_count) emit count_changed();
+}
+
+}  // namespace vantrel::ui::globals

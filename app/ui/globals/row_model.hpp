@@ -1,0 +1,41 @@
+#pragma once
+// The rows of a list member of a UI global. The model lives as long as its global; new rows
+// replace the old ones in place, so views keep their delegates where rows only change.
+#include <QAbstractListModel>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+namespace vantrel::ui::globals {
+
+class RowModel : public QAbstractListModel {
+    Q_OBJECT
+    QML_ANONYMOUS
+    Q_PROPERTY(int count READ count NOTIFY count_changed)
+
+public:
+    // One role: the row's value (a text, a number or a map of fields); a delegate reads it as
+    // modelData.
+    enum Role { value_role = Qt::UserRole + 1 };
+
+    using QAbstractListModel::QAbstractListModel;
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    int count() const { return static_cast<int>(rows_.size()); }
+    Q_INVOKABLE QVariant at(int row) const;
+    const QVariantList& rows() const { return rows_; }
+
+    // Rows both lists have change in place (one dataChanged for those that differ); the tail
+    // is inserted or removed.
+    Q_INVOKABLE void set_rows(const QVariantList& rows);
+
+signals:
+    void count_changed();
+
+private:
+    QVariantList rows_;
+};
+
+}  // namespace vantrel::ui::globals

@@ -1,0 +1,104 @@
+#pragma once
+// The settings window, the catalog and cloud pages, updates, film LUTs, the presets folder and the export options of the export dialog.
+#include "app/ui/globals/callback.hpp"
+#include "app/ui/globals/members.hpp"
+#include "app/ui/globals/property.hpp"
+
+#include <QColor>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace vantrel::ui::globals {
+
+class SettingsState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+    VANTREL_UI_PROPERTY(int, export_format)
+    VANTREL_UI_PROPERTY(int, export_space)
+    VANTREL_UI_PROPERTY(float, export_jpeg_quality, 95)
+    VANTREL_UI_PROPERTY(int, export_sharpening)
+    VANTREL_UI_PROPERTY(int, export_long_edge, 2048)
+    VANTREL_UI_PROPERTY(int, export_exact_height, 1365)
+    VANTREL_UI_PROPERTY(bool, export_keep_proportions, true)
+    VANTREL_UI_PROPERTY(QString, export_naming, QStringLiteral("{name}"))
+    VANTREL_UI_PROPERTY(int, export_metadata_scope)
+    VANTREL_UI_PROPERTY(bool, export_location, true)
+    VANTREL_UI_PROPERTY(QString, export_artist)
+    VANTREL_UI_PROPERTY(QString, export_copyright)
+    VANTREL_UI_PROPERTY(int, watermark_kind)
+    VANTREL_UI_PROPERTY(QString, watermark_text)
+    VANTREL_UI_PROPERTY(QString, watermark_font, QStringLiteral("Inter"))
+    VANTREL_UI_PROPERTY(bool, watermark_bold)
+    VANTREL_UI_PROPERTY(bool, watermark_vertical)
+    VANTREL_UI_PROPERTY(float, watermark_letter_spacing)
+    VANTREL_UI_PROPERTY(int, watermark_color)
+    VANTREL_UI_PROPERTY(QString, watermark_graphic)
+    VANTREL_UI_PROPERTY(int, watermark_anchor, 8)
+    VANTREL_UI_PROPERTY(float, watermark_size, 5)
+    VANTREL_UI_PROPERTY(float, watermark_inset, 3)
+    VANTREL_UI_PROPERTY(float, watermark_opacity, 80)
+    VANTREL_UI_PROPERTY(bool, catalog_backup_busy)
+    VANTREL_UI_PROPERTY(bool, import_edits_busy)
+    VANTREL_UI_PROPERTY(QString, catalog_backup_text)
+    VANTREL_UI_PROPERTY(QString, catalog_location_text)
+    VANTREL_UI_LIST(cloud_folders)
+    VANTREL_UI_PROPERTY(QString, backup_status)
+    VANTREL_UI_PROPERTY(QString, backup_target_name)
+    VANTREL_UI_PROPERTY(QString, backup_destination)
+    VANTREL_UI_PROPERTY(bool, has_cloud_folders)
+    VANTREL_UI_PROPERTY(int, settings_page)
+    VANTREL_UI_LIST(settings_rows)
+    VANTREL_UI_LIST(user_presets)
+    VANTREL_UI_PROPERTY(QString, presets_folder)
+    VANTREL_UI_PROPERTY(bool, luts_downloading)
+    VANTREL_UI_PROPERTY(QString, lut_vendor_name)
+    VANTREL_UI_PROPERTY(QString, update_status)
+    VANTREL_UI_PROPERTY(QString, update_version)
+    VANTREL_UI_PROPERTY(QString, update_ready_text)
+    VANTREL_UI_PROPERTY(bool, update_busy)
+    VANTREL_UI_PROPERTY(bool, settings_open)
+
+public:
+    // No default constructor: QML must take the record's instance (create), not make its own.
+    explicit SettingsState(QObject* parent) : QObject(parent) {}
+    static SettingsState* create(QQmlEngine* qml, QJSEngine* js);
+
+    Q_INVOKABLE void export_options_changed() { export_options_changed_callback.invoke(); }
+    Callback<> export_options_changed_callback;
+    Q_INVOKABLE void settings_changed(const QString& key) { settings_changed_callback.invoke(key); }
+    Callback<QString> settings_changed_callback;
+    Q_INVOKABLE void apply_setting(const QString& key, int choice) { apply_setting_callback.invoke(key, static_cast<quint8>(choice)); }
+    Callback<QString, quint8> apply_setting_callback;
+    Q_INVOKABLE void apply_setting_value(const QString& key, int value) { apply_setting_value_callback.invoke(key, value); }
+    Callback<QString, int> apply_setting_value_callback;
+    Q_INVOKABLE void refresh_settings_rows() { refresh_settings_rows_callback.invoke(); }
+    Callback<> refresh_settings_rows_callback;
+    Q_INVOKABLE void settings_opened() { settings_opened_callback.invoke(); }
+    Callback<> settings_opened_callback;
+    Q_INVOKABLE void check_for_updates() { check_for_updates_callback.invoke(); }
+    Callback<> check_for_updates_callback;
+    Q_INVOKABLE void download_luts() { download_luts_callback.invoke(); }
+    Callback<> download_luts_callback;
+    Q_INVOKABLE void delete_preset(const QString& name) { delete_preset_callback.invoke(name); }
+    Callback<QString> delete_preset_callback;
+    Q_INVOKABLE void import_preset() { import_preset_callback.invoke(); }
+    Callback<> import_preset_callback;
+    Q_INVOKABLE void import_edits(int source) { import_edits_callback.invoke(static_cast<quint8>(source)); }
+    Callback<quint8> import_edits_callback;
+    Q_INVOKABLE void save_catalog_copy() { save_catalog_copy_callback.invoke(); }
+    Callback<> save_catalog_copy_callback;
+    Q_INVOKABLE void pick_backup_folder() { pick_backup_folder_callback.invoke(); }
+    Callback<> pick_backup_folder_callback;
+    Q_INVOKABLE void restore_backup() { restore_backup_callback.invoke(); }
+    Callback<> restore_backup_callback;
+    Q_INVOKABLE void save_open_edit() { save_open_edit_callback.invoke(); }
+    Callback<> save_open_edit_callback;
+};
+
+}  // namespace vantrel::ui::globals

@@ -1,0 +1,5 @@
+import QtQuick
+
+// The list of locations.
+Item {
+}

@@ -1,0 +1,17 @@
+import QtQuick
+
+// The locations sidebar, holding the list of locations and the library screen. It calls
+// release_focus when the library hands the keyboard back to the window.
+Item {
+    property real bottom_inset: 0
+    property bool use_system_frame: false
+
+    signal release_focus()
+
+    LocationsList {
+        objectName: "locations_list"
+    }
+    LibraryView {
+        objectName: "library_view"
+    }
+}

@@ -1,0 +1,5 @@
+import QtQuick
+
+// The shared tooltip's layer, above the modal layer.
+Item {
+}

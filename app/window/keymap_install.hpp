@@ -1,0 +1,14 @@
+#pragma once
+// Publishes the parsed keyboard shortcuts to the window: the modifier labels and the chord of
+// each key binding.
+#include "app/keymap/bindings.hpp"
+
+namespace vantrel::ui::globals {
+class WindowState;
+}
+
+namespace vantrel::keymap {
+
+void install(ui::globals::WindowState& state, const Keymap& keymap);
+
+}  // namespace vantrel::keymap

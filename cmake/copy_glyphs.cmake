@@ -1,0 +1,55 @@
+# cmake -DTARBALL=<lucide-static .tgz> -DSHA256=<hex> -DGLYPHS=<name,name,...> -DOUT_DIR=<dir>
+#       -P copy_glyphs.cmake
+# Checks the tarball against its pinned checksum and copies the named glyphs (and the set's
+# licence) into OUT_DIR; fails naming every glyph the set does not have.
+cmake_minimum_required(VERSION 3.25)
+foreach(var TARBALL SHA256 GLYPHS OUT_DIR)
+  if(NOT DEFINED ${var})
+    message(FATAL_ERROR "copy_glyphs: ${var} is not set")
+  endif()
+endforeach()
+if(NOT EXISTS "${TARBALL}")
+  message(FATAL_ERROR "copy_glyphs: ${TARBALL} is missing; run scripts/setup")
+endif()
+file(SHA256 "${TARBALL}" have)
+if(NOT have STREQUAL SHA256)
+  message(FATAL_ERROR "copy_glyphs: ${TARBALL} has checksum ${have}, not the pinned ${SHA256}")
+endif()
+
+string(REPLACE "," ";" glyphs "${GLYPHS}")
+set(patterns package/LICENSE)
+foreach(glyph IN LISTS glyphs)
+  if(NOT glyph MATCHES "^[a-z0-9]+(-[a-z0-9]+)*$")
+    message(FATAL_ERROR "copy_glyphs: \"${glyph}\" is not a glyph name")
+  endif()
+  list(APPEND patterns "package/icons/${glyph}.svg")
+endforeach()
+
+execute_process(COMMAND "${CMAKE_COMMAND}" -E tar tzf "${TARBALL}"
+                OUTPUT_VARIABLE entries RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "copy_glyphs: cannot read ${TARBALL}")
+endif()
+string(REPLACE "\n" ";" entries "${entries}")
+set(missing)
+foreach(glyph IN LISTS glyphs)
+  if(NOT "package/icons/${glyph}.svg" IN_LIST entries)
+    list(APPEND missing "${glyph}")
+  endif()
+endforeach()
+if(missing)
+  string(REPLACE ";" ", " missing "${missing}")
+  message(FATAL_ERROR "copy_glyphs: the icon set has no glyph named ${missing}")
+endif()
+
+string(RANDOM LENGTH 8 tag)
+set(scratch "${OUT_DIR}/.extract-${tag}")
+file(ARCHIVE_EXTRACT INPUT "${TARBALL}" DESTINATION "${scratch}" PATTERNS ${patterns})
+
+file(MAKE_DIRECTORY "${OUT_DIR}")
+foreach(glyph IN LISTS glyphs)
+  file(COPY_FILE "${scratch}/package/icons/${glyph}.svg" "${OUT_DIR}/${glyph}.svg"
+      )
+endforeach()
+file(COPY_FILE "${scratch}/package/LICENSE" "${OUT_DIR}/LICENSE")
+file(REMOVE_RECURSE "${scratch}")

@@ -1,0 +1,85 @@
+// JPEG through libjpeg-turbo. Its errors arrive by longjmp back into decode_jpeg, whose C++
+// objects all exist before the jump point.
+#include <csetjmp>
+#include <cstdio>
+
+#include <jpeglib.h>
+
+#include "core/photo/codecs.hpp"
+
+namespace vantrel_core::photo::codecs {
+namespace {
+
+struct ErrorManager {
+    jpeg_error_mgr manager;
+    std::jmp_buf jump;
+    char message[JMSG_LENGTH_MAX];
+};
+
+[[noreturn]] void on_error(j_common_ptr info) {
+    auto* errors = reinterpret_cast<ErrorManager*>(info->err);
+    (*info->err->format_message)(info, errors->message);
+    std::longjmp(errors->jump, 1);
+}
+
+void on_message(j_common_ptr) {}
+
+// Adobe writes CMYK inverted; either way ink becomes the complement of light.
+void cmyk_to_rgb(const std::uint8_t* in, std::uint8_t* out, std::size_t pixels, bool inverted) {
+    for (std::size_t i = 0; i < pixels; ++i, in += 4, out += 3) {
+        const unsigned k = inverted ? in[3] : 255u - in[3];
+        for (int c = 0; c < 3; ++c) {
+            const unsigned v = inverted ? in[c] : 255u - in[c];
+            out[c] = static_cast<std::uint8_t>((v * k + 127) / 255);
+        }
+    }
+}
+
+}  // namespace
+
+Decoded decode_jpeg(std::span<const std::uint8_t> file) {
+    jpeg_decompress_struct info{};
+    ErrorManager errors{};
+    image::Image out;
+    std::vector<std::uint8_t> row;
+    volatile bool header_read = false;
+    volatile bool created = false;
+
+    info.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = on_error;
+    errors.manager.output_message = on_message;
+    if (setjmp(errors.jump)) {
+        if (created) jpeg_destroy_decompress(&info);
+        return header_read ? decode_failure(errors.message) : setup_failure(errors.message);
+    }
+    jpeg_create_decompress(&info);
+    created = true;
+    jpeg_mem_src(&info, file.data(), static_cast<unsigned long>(file.size()));
+    jpeg_read_header(&info, TRUE);
+    if (auto refused = refuse_size(info.image_width, info.image_height)) {
+        jpeg_destroy_decompress(&info);
+        return *refused;
+    }
+    header_read = true;
+
+    const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+    const bool grey = info.jpeg_color_space == JCS_GRAYSCALE;
+    info.out_color_space = cmyk ? JCS_CMYK : grey ? JCS_GRAYSCALE : JCS_RGB;
+    jpeg_start_decompress(&info);
+
+    out = image::Image::blank(info.output_width, info.output_height, grey ? image::Layout::Grey8 : image::Layout::Rgb8);
+    auto& samples = out.as<std::uint8_t>();
+    const std::size_t out_stride = std::size_t{info.output_width} * (grey ? 1 : 3);
+    row.resize(std::size_t{info.output_width} * static_cast<std::size_t>(info.output_components));
+    while (info.output_scanline < info.output_height) {
+        const std::size_t y = info.output_scanline;
+        JSAMPROW target = cmyk ? row.data() : samples.data() + y * out_stride;
+        jpeg_read_scanlines(&info, &target, 1);
+        if (cmyk) cmyk_to_rgb(row.data(), samples.data() + y * out_stride, info.output_width, info.saw_Adobe_marker);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return out;
+}
+
+}  // namespace vantrel_core::photo::codecs

@@ -1,0 +1,93 @@
+// PNG through libpng, 8 or 16 bits per channel as stored. Errors arrive by longjmp back into
+// decode_png, whose C++ objects all exist before the jump point.
+#include <png.h>
+
+#include <csetjmp>
+#include <cstring>
+#include <string>
+
+#include "core/photo/codecs.hpp"
+
+namespace vantrel_core::photo::codecs {
+namespace {
+
+struct Reader {
+    std::span<const std::uint8_t> file;
+    std::size_t at = 0;
+    std::string message;
+};
+
+void read_bytes(png_structp png, png_bytep out, png_size_t length) {
+    auto* reader = static_cast<Reader*>(png_get_io_ptr(png));
+    if (length > reader->file.size() - reader->at) png_error(png, "unexpected end of file");
+    std::memcpy(out, reader->file.data() + reader->at, length);
+    reader->at += length;
+}
+
+void on_error(png_structp png, png_const_charp message) {
+    auto* reader = static_cast<Reader*>(png_get_error_ptr(png));
+    reader->message = message;
+    png_longjmp(png, 1);
+}
+
+void on_warning(png_structp, png_const_charp) {}
+
+image::Layout layout_of(int channels, bool sixteen) {
+    using image::Layout;
+    switch (channels) {
+        case 1: return sixteen ? Layout::Grey16 : Layout::Grey8;
+        case 2: return sixteen ? Layout::GreyAlpha16 : Layout::GreyAlpha8;
+        case 3: return sixteen ? Layout::Rgb16 : Layout::Rgb8;
+        default: return sixteen ? Layout::Rgba16 : Layout::Rgba8;
+    }
+}
+
+}  // namespace
+
+Decoded decode_png(std::span<const std::uint8_t> file) {
+    Reader reader{file, 0, {}};
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reader, on_error, on_warning);
+    if (!png) return setup_failure("out of memory");
+    png_infop info = png_create_info_struct(png);
+    image::Image out;
+    std::vector<png_bytep> rows;
+    volatile bool header_read = false;
+    if (!info) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return setup_failure("out of memory");
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return header_read ? decode_failure(reader.message) : setup_failure(reader.message);
+    }
+    png_set_read_fn(png, &reader, read_bytes);
+    png_read_info(png, info);
+    const png_uint_32 width = png_get_image_width(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    if (auto refused = refuse_size(width, height)) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return *refused;
+    }
+    header_read = true;
+
+    png_set_expand(png);  // palettes to RGB, low-bit grey to 8 bits, tRNS to alpha
+    if (png_get_bit_depth(png, info) == 16) png_set_swap(png);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    const int channels = png_get_channels(png, info);
+    const bool sixteen = png_get_bit_depth(png, info) == 16;
+    if (channels < 1 || channels > 4) png_error(png, "unexpected channel count");
+
+    out = image::Image::blank(width, height, layout_of(channels, sixteen));
+    const std::size_t stride = std::size_t{width} * static_cast<std::size_t>(channels) * (sixteen ? 2 : 1);
+    if (png_get_rowbytes(png, info) != stride) png_error(png, "unexpected row size");
+    auto* base = sixteen ? reinterpret_cast<png_bytep>(out.as<std::uint16_t>().data()) : out.as<std::uint8_t>().data();
+    rows.resize(height);
+    for (png_uint_32 y = 0; y < height; ++y) rows[y] = base + y * stride;
+    png_read_image(png, rows.data());
+    png_read_end(png, nullptr);
+    png_destroy_read_struct(&png, &info, nullptr);
+    return out;
+}
+
+}  // namespace vantrel_core::photo::codecs

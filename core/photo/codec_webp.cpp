@@ -1,0 +1,28 @@
+// WebP through libwebp: RGBA when the file has alpha, else RGB.
+#include <webp/decode.h>
+
+#include <fmt/format.h>
+
+#include "core/photo/codecs.hpp"
+
+namespace vantrel_core::photo::codecs {
+
+Decoded decode_webp(std::span<const std::uint8_t> file) {
+    WebPBitstreamFeatures features{};
+    const VP8StatusCode status = WebPGetFeatures(file.data(), file.size(), &features);
+    if (status != VP8_STATUS_OK) return setup_failure(fmt::format("not a WebP image (status {})", static_cast<int>(status)));
+    if (features.has_animation) return setup_failure("animated WebP images are not supported");
+    if (auto refused = refuse_size(static_cast<std::uint32_t>(features.width), static_cast<std::uint32_t>(features.height)))
+        return *refused;
+    const auto width = static_cast<std::uint32_t>(features.width), height = static_cast<std::uint32_t>(features.height);
+    image::Image out = image::Image::blank(width, height, features.has_alpha ? image::Layout::Rgba8 : image::Layout::Rgb8);
+    auto& samples = out.as<std::uint8_t>();
+    const int stride = static_cast<int>(width * (features.has_alpha ? 4 : 3));
+    const bool ok = features.has_alpha
+                        ? WebPDecodeRGBAInto(file.data(), file.size(), samples.data(), samples.size(), stride) != nullptr
+                        : WebPDecodeRGBInto(file.data(), file.size(), samples.data(), samples.size(), stride) != nullptr;
+    if (!ok) return decode_failure("the WebP data is damaged");
+    return out;
+}
+
+}  // namespace vantrel_core::photo::codecs

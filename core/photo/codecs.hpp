@@ -1,0 +1,36 @@
+#pragma once
+// One decoder per image format, each over the whole file held in memory. A failure says whether
+// the decoder refused the file while being set up (its header) or while decoding the pixels.
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <span>
+
+#include "base/error.hpp"
+#include "core/image/image.hpp"
+
+namespace vantrel_core::photo::codecs {
+
+// Larger images are refused before anything is allocated for them.
+inline constexpr std::uint64_t max_pixels = std::uint64_t{1} << 29;
+
+struct Failure {
+    bool setup = false;
+    base::Error error;
+};
+
+using Decoded = std::expected<image::Image, Failure>;
+
+inline std::unexpected<Failure> setup_failure(std::string message) { return std::unexpected(Failure{true, base::Error(std::move(message))}); }
+inline std::unexpected<Failure> decode_failure(std::string message) { return std::unexpected(Failure{false, base::Error(std::move(message))}); }
+// None when the size is acceptable.
+std::optional<std::unexpected<Failure>> refuse_size(std::uint64_t width, std::uint64_t height);
+
+Decoded decode_jpeg(std::span<const std::uint8_t> file);
+Decoded decode_png(std::span<const std::uint8_t> file);
+Decoded decode_tiff(std::span<const std::uint8_t> file);
+Decoded decode_webp(std::span<const std::uint8_t> file);
+Decoded decode_bmp(std::span<const std::uint8_t> file);
+
+}  // namespace vantrel_core::photo::codecs

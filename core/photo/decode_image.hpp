@@ -1,0 +1,29 @@
+#pragma once
+// Decoding an ordinary image file: the format by extension, replaced by the content's signature
+// when that is known; the Exif orientation applied; the shooting values read from the Exif block.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+
+#include "base/error.hpp"
+#include "core/image/image.hpp"
+#include "core/photo/image_format.hpp"
+#include "io/metadata/exposure.hpp"
+
+namespace vantrel_core::photo {
+
+struct DecodedImage {
+    image::Image image;
+    vantrel_io::metadata::ExposureSummary exposure;
+};
+
+// "Could not open file", "Could not detect image format", "Unsupported image format" or
+// "Could not decode image", each with its cause.
+base::Result<DecodedImage> decode_image(const std::filesystem::path& path);
+
+// The same for a whole file held in memory, `by_extension` being the format its name says.
+base::Result<DecodedImage> decode_image_bytes(std::span<const std::uint8_t> bytes,
+                                              std::optional<ImageFormat> by_extension);
+
+}  // namespace vantrel_core::photo

@@ -1,0 +1,19 @@
+#include "core/photo/photo.hpp"
+
+#include "io/file_types.hpp"
+
+namespace vantrel_core::photo {
+
+base::Result<Photo> Photo::open(const irisel::GpuContext& context, const std::filesystem::path& path, LoadOptions options) {
+    auto source = Source::load(path, options);
+    if (!source) return std::unexpected(source.error());
+    while (!source->step_raw_development(context)) {
+    }
+    auto pipeline = std::move(*source).into_pipeline(context, edit::DevelopParameters{});
+    if (!pipeline) return std::unexpected(pipeline.error());
+    SourceFacts facts{pipeline->as_shot_white, pipeline->make, pipeline->lens_table, pipeline->recipe,
+                      vantrel_io::read_magic(path)};
+    return Photo{std::move(*pipeline), std::move(facts), context};
+}
+
+}  // namespace vantrel_core::photo

@@ -1,0 +1,136 @@
+#include "core/photo/source.hpp"
+
+#include <fmt/format.h>
+
+#include "base/duration_text.hpp"
+#include "base/log.hpp"
+#include "core/photo/defect_summary.hpp"
+#include "core/photo/photo_library.hpp"
+#include "core/photo/rgba_pixels.hpp"
+#include "engine/raw/binning.hpp"
+#include "engine/raw/defects.hpp"
+#include "io/file_types.hpp"
+#include "io/raw/raw_engines.hpp"
+
+namespace vantrel_core::photo {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::chrono::nanoseconds since(Clock::time_point start) {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start);
+}
+
+// Hot and dead pixels, counted and (when asked) repaired in the frame's own samples.
+std::optional<vantrel_io::metadata::DefectSummary> find_defects(RawFrame& frame, bool fix) {
+    irisel::raw::RawInput input = vantrel_io::raw::sensor_input(frame);
+    input.samples.swap(frame.samples);
+    std::optional<vantrel_io::metadata::DefectSummary> summary;
+    // Detection reads the samples by the frame's own geometry: only a consistent frame is
+    // searched; an inconsistent one fails its preparation right after.
+    if (input.layout != irisel::raw::SensorLayout::Linear && input.validate()) {
+        const auto defects = irisel::raw::defects::detect(input);
+        if (fix) irisel::raw::defects::repair(input.samples, defects);
+        summary = defect_summary(defects.hot, defects.dead, frame.crop_area.width, frame.crop_area.height, fix);
+    }
+    input.samples.swap(frame.samples);
+    return summary;
+}
+
+base::Result<Source> load_raw(const std::filesystem::path& path, const LoadOptions& options, const RawObserver& observer) {
+    const auto start = Clock::now();
+    auto recipe = vantrel_vendors::fujifilm::read_recipe(path);
+    auto decoded = vantrel_io::raw::raw_engines::decode(path, options.raw_engine, options.edit_raw_engine);
+    if (!decoded) return std::unexpected(decoded.error().error());
+    RawFrame& frame = decoded->frame;
+
+    std::optional<vantrel_io::metadata::DefectSummary> defects;
+    if (decoded->engine != RawEngine::Apple) defects = find_defects(frame, options.fix_pixel_defects);
+
+    base::log::debug(source_target, "Decoded RAW {} {} ({}-bit, {}) in {}", frame.make, frame.model,
+                     frame.bits_per_sample, vantrel_io::raw::display_name(decoded->engine), base::duration_text(since(start)));
+    if (observer) observer(frame, ObservedRaw{decoded->as_shot_white, frame, recipe});
+
+    Source source;
+    irisel::raw::RawInput input = vantrel_io::raw::sensor_input(frame);
+    input.samples = std::move(frame.samples);
+    if (input.layout == irisel::raw::SensorLayout::Linear) {
+        auto binned = irisel::raw::develop_binned(input, 1);
+        if (!binned) return std::unexpected(binned.error().error());
+        source.pixels = irisel::RgbaImageF32(binned->width, binned->height, std::move(binned->pixels));
+    } else {
+        auto prepared = irisel::raw::prepare(input);
+        if (!prepared) return std::unexpected(prepared.error().error());
+        source.pixels = std::move(*prepared);
+    }
+    source.label = frame.bits_per_sample == 0 ? fmt::format("{} · RAW", frame.model)
+                                              : fmt::format("{} · {}-bit RAW", frame.model, frame.bits_per_sample);
+    source.load_time = since(start);
+    source.as_shot_white = decoded->as_shot_white;
+    source.make = frame.make;
+    source.recipe = std::move(recipe.recipe);
+    source.lens_table = std::move(recipe.lens_table);
+    source.exposure.f_number = frame.f_number;
+    source.exposure.exposure_time = frame.exposure_time;
+    source.exposure.iso = frame.iso;
+    source.exposure.focal_length = frame.focal_length;
+    source.exposure.exposure_bias = frame.exposure_bias;
+    source.exposure.defects = defects;
+    source.engine = decoded->engine;
+    return source;
+}
+
+base::Result<Source> load_image(const std::filesystem::path& path) {
+    const auto start = Clock::now();
+    auto decoded = photo::decode_image(path);
+    if (!decoded) return std::unexpected(decoded.error());
+    Source source;
+    if (is_sixteen_bit(decoded->image.layout)) {
+        source.pixels = rgba16_pixels(decoded->image);
+        source.label = "16-bit";
+    } else {
+        source.pixels = rgba8_pixels(std::move(decoded->image));
+    }
+    base::log::debug(source_target, "Decoded image in {}", base::duration_text(since(start)));
+    source.load_time = since(start);
+    source.exposure = std::move(decoded->exposure);
+    source.exposure.defects.reset();
+    return source;
+}
+
+}  // namespace
+
+base::Result<Source> Source::load(const std::filesystem::path& path, LoadOptions options, const RawObserver& observer) {
+    auto copy = os::photo_library::open_copy(path);
+    if (!copy) return std::unexpected(copy.error());
+    // The copy's folder (if any) goes when `copy` does, whatever the outcome.
+    const std::filesystem::path& read = copy->path;
+    if (vantrel_io::read_magic(read)) return load_raw(read, options, observer);
+    if (vantrel_io::is_heif_file(read)) return base::fail("Core Image isn't available on this system");
+    return load_image(read);
+}
+
+base::Result<std::optional<Source>> Source::embedded_preview(const std::filesystem::path& path) {
+    if (os::photo_library::contains(path)) return std::nullopt;
+    const auto start = Clock::now();
+    auto preview = vantrel_io::raw::raw_engines::preview(path);
+    if (!preview) return std::unexpected(preview.error().error());
+    if (!*preview) return std::nullopt;
+    Source source;
+    source.pixels = std::move(**preview);
+    source.label = "Embedded preview";
+    source.load_time = since(start);
+    return std::optional<Source>(std::move(source));
+}
+
+bool Source::step_raw_development(const irisel::GpuContext& context) {
+    if (auto* prepared = std::get_if<irisel::raw::PreparedRaw>(&pixels)) {
+        develop_started = Clock::now();
+        irisel::raw::PreparedRaw taken = std::move(*prepared);
+        pixels = irisel::raw::RawDevelop::start(context, std::move(taken));
+    }
+    if (auto* developing = std::get_if<irisel::raw::RawDevelop>(&pixels)) return developing->poll_step(context, 4);
+    return true;
+}
+
+}  // namespace vantrel_core::photo

@@ -1,0 +1,84 @@
+#pragma once
+// A photo file opened for rendering, before any GPU work: decoded pixels of an ordinary image or
+// the prepared RAW input of a camera file, with the facts about the photo the edit model needs.
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+
+#include "base/error.hpp"
+#include "core/photo/decode_image.hpp"
+#include "engine/context.hpp"
+#include "engine/image.hpp"
+#include "engine/raw/develop/prepare.hpp"
+#include "engine/raw/develop/raw_develop.hpp"
+#include "io/metadata/exposure.hpp"
+#include "io/raw/raw_frame.hpp"
+#include "vendors/fujifilm/read_recipe.hpp"
+
+namespace vantrel_core::edit {
+struct DevelopParameters;
+}
+
+namespace vantrel_core::photo {
+
+// The log target keeps the name that log filters already use.
+inline constexpr std::string_view source_target = "vantrel_core::io::source";
+
+using vantrel_io::raw::RawEngine;
+using vantrel_io::raw::RawFrame;
+
+// Exactly one of: the prepared RAW (not yet developed), its stepped development, a scene-linear
+// image (a RAW without a colour mosaic), 8-bit or 16-bit RGBA pixels.
+using SourcePixels = std::variant<irisel::raw::PreparedRaw, irisel::raw::RawDevelop, irisel::RgbaImageF32,
+                                  irisel::RgbaImage8, irisel::RgbaImage16>;
+
+struct LoadOptions {
+    bool fix_pixel_defects = false;
+    RawEngine raw_engine = RawEngine::Brisco;
+    std::optional<RawEngine> edit_raw_engine;
+};
+
+// What the observer of a RAW load is shown besides the frame.
+struct ObservedRaw {
+    std::optional<std::pair<double, double>> as_shot_white;
+    const RawFrame& frame;
+    const vantrel_vendors::fujifilm::PhotoRecipe& recipe;
+};
+// Called at most once, on the loading thread, after any repair and before preparation.
+using RawObserver = std::function<void(const RawFrame&, const ObservedRaw&)>;
+
+struct SourcePipeline;
+
+struct Source {
+    SourcePixels pixels = irisel::RgbaImage8{};
+    std::string label;
+    std::optional<std::pair<double, double>> as_shot_white;
+    std::optional<std::string> make;
+    std::optional<vantrel_vendors::fujifilm::Recipe> recipe;
+    std::optional<vantrel_vendors::fujifilm::LensParameters> lens_table;
+    vantrel_io::metadata::ExposureSummary exposure;
+    std::optional<RawEngine> engine;
+    std::optional<std::chrono::nanoseconds> load_time;
+    std::optional<std::chrono::steady_clock::time_point> develop_started;
+
+    static base::Result<Source> load(const std::filesystem::path& path, LoadOptions options,
+                                     const RawObserver& observer = {});
+    static base::Result<DecodedImage> decode_image(const std::filesystem::path& path) { return photo::decode_image(path); }
+    // None when the file has no embedded preview (or lies in the photo library).
+    static base::Result<std::optional<Source>> embedded_preview(const std::filesystem::path& path);
+
+    // Starts or continues the RAW development, at most 4 passes a call; true when nothing is
+    // left to develop. Runs on the thread that owns the context.
+    bool step_raw_development(const irisel::GpuContext& context);
+
+    // Consumes the source (see source_pipeline.hpp).
+    base::Result<SourcePipeline> into_pipeline(const irisel::GpuContext& context,
+                                               const edit::DevelopParameters& initial) &&;
+};
+
+}  // namespace vantrel_core::photo

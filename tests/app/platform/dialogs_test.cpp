@@ -1,0 +1,340 @@
+// The file dialogs against a fake desktop portal on a private session bus, and against a fake
+// zenity where no portal owns the name.
+#include "app/editor/shared/hand_to_ui.hpp"
+#include "app/platform/desktop/desktop_platform.hpp"
+#include "app/platform/desktop/dialogs/show.hpp"
+#include "fakes.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusObjectPath>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QUrl>
+#include <QVariantMap>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using vantrel::platform::desktop::dialogs::dialog_open;
+using platform_test::FakeTools;
+using platform_test::ScopedEnv;
+using test_support::TempFolder;
+
+const vantrel::platform::Platform& desktop() { return vantrel::platform::desktop::platform(); }
+
+// A bus of our own: a dbus-daemon without service folders, so no real portal can be started.
+class PrivateBus : public testing::Environment {
+public:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() / ("vantrel-bus-" + std::to_string(::getpid()));
+        fs::create_directories(folder_);
+        test_support::write_bytes(folder_ / "bus.conf",
+                                  "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                                  " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                                  "<busconfig><type>session</type><listen>unix:dir=" + folder_.string() +
+                                      "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
+                                      "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
+                                      "<allow own=\"*\"/></policy></busconfig>\n");
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        std::string config = "--config-file=" + (folder_ / "bus.conf").string();
+        std::vector<char*> argv = {const_cast<char*>("dbus-daemon"), config.data(), const_cast<char*>("--nofork"),
+                                   const_cast<char*>("--print-address"), nullptr};
+        ASSERT_EQ(::posix_spawnp(&pid_, "dbus-daemon", &actions, nullptr, argv.data(), environ), 0);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(fds[1]);
+        std::string address;
+        char c;
+        while (::read(fds[0], &c, 1) == 1 && c != '\n') address += c;
+        ::close(fds[0]);
+        ASSERT_FALSE(address.empty());
+        ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+        static int argc = 1;
+        static char name[] = "platform_dialog_tests";
+        static char* args[] = {name, nullptr};
+        app_ = new QCoreApplication(argc, args);
+        vantrel::editor::shared::set_event_loop_alive(true);
+    }
+    void TearDown() override {
+        if (pid_ > 0) {
+            ::kill(pid_, SIGTERM);
+            ::waitpid(pid_, nullptr, 0);
+        }
+        std::error_code ec;
+        fs::remove_all(folder_, ec);
+    }
+
+private:
+    fs::path folder_;
+    pid_t pid_ = 0;
+    QCoreApplication* app_ = nullptr;
+};
+
+const auto* const bus_environment = testing::AddGlobalTestEnvironment(new PrivateBus);
+
+template <class F>
+bool spin_until(F done, int ms = 5000) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > ms) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+void spin_for(int ms) {
+    spin_until([] { return false; }, ms);
+}
+
+struct Call {
+    QString method;
+    QString parent;
+    QString title;
+    QVariantMap options;
+    QString handle;
+};
+
+// The portal's file chooser, on a connection of its own.
+class FakePortal : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.FileChooser")
+
+public:
+    enum class Mode { wait, fail };
+
+    FakePortal() : bus_(QDBusConnection::connectToBus(QDBusConnection::SessionBus, "fake-portal")) {
+        EXPECT_TRUE(bus_.registerObject("/org/freedesktop/portal/desktop", this, QDBusConnection::ExportAllSlots));
+        EXPECT_TRUE(bus_.registerService("org.freedesktop.portal.Desktop"));
+    }
+    ~FakePortal() override {
+        bus_.unregisterService("org.freedesktop.portal.Desktop");
+        bus_.unregisterObject("/org/freedesktop/portal/desktop");
+        QDBusConnection::disconnectFromBus("fake-portal");
+    }
+
+    Mode mode = Mode::wait;
+    std::vector<Call> calls;
+
+    void respond(std::size_t call, uint code, const QStringList& uris = {}) {
+        QDBusMessage signal =
+            QDBusMessage::createSignal(calls.at(call).handle, "org.freedesktop.portal.Request", "Response");
+        QVariantMap results;
+        if (!uris.isEmpty()) results.insert("uris", uris);
+        signal << code << results;
+        bus_.send(signal);
+    }
+    void leave() { bus_.unregisterService("org.freedesktop.portal.Desktop"); }
+
+public Q_SLOTS:
+    QDBusObjectPath OpenFile(const QString& parent, const QString& title, const QVariantMap& options,
+                             const QDBusMessage& message) {
+        return record("OpenFile", parent, title, options, message);
+    }
+    QDBusObjectPath SaveFile(const QString& parent, const QString& title, const QVariantMap& options,
+                             const QDBusMessage& message) {
+        return record("SaveFile", parent, title, options, message);
+    }
+
+private:
+    QDBusObjectPath record(const QString& method, const QString& parent, const QString& title,
+                           const QVariantMap& options, const QDBusMessage& message) {
+        QString sender = message.service().mid(1).replace('.', '_');
+        const QString handle =
+            "/org/freedesktop/portal/desktop/request/" + sender + "/" + options.value("handle_token").toString();
+        calls.push_back({method, parent, title, options, handle});
+        if (mode == Mode::fail) {
+            message.setDelayedReply(true);
+            bus_.send(message.createErrorReply(QDBusError::AccessDenied, "not today"));
+        }
+        return QDBusObjectPath(handle);
+    }
+
+    QDBusConnection bus_;
+};
+
+// The filters option, a(sa(us)), as (name, patterns).
+std::vector<std::pair<QString, QStringList>> filters(const QVariantMap& options) {
+    std::vector<std::pair<QString, QStringList>> out;
+    const QDBusArgument arg = options.value("filters").value<QDBusArgument>();
+    arg.beginArray();
+    while (!arg.atEnd()) {
+        QString name;
+        QStringList patterns;
+        arg.beginStructure();
+        arg >> name;
+        arg.beginArray();
+        while (!arg.atEnd()) {
+            uint kind = 0;
+            QString pattern;
+            arg.beginStructure();
+            arg >> kind >> pattern;
+            arg.endStructure();
+            patterns << QString::number(kind) + ":" + pattern;
+        }
+        arg.endArray();
+        arg.endStructure();
+        out.emplace_back(name, patterns);
+    }
+    arg.endArray();
+    return out;
+}
+
+QString uri(const std::string& path) { return QString::fromUtf8(QUrl::fromLocalFile(QString::fromStdString(path)).toEncoded()); }
+
+TEST(PortalDialogs, OneChooserAtATime) {
+    FakePortal portal;
+    std::vector<fs::path> first, second;
+    desktop().pick_photos([&](fs::path p) { first.push_back(p); });
+    desktop().pick_photos([&](fs::path p) { second.push_back(p); });
+    ASSERT_TRUE(spin_until([&] { return portal.calls.size() == 1; }));
+    spin_for(100);
+    ASSERT_EQ(portal.calls.size(), 1u);
+    const Call& call = portal.calls[0];
+    EXPECT_EQ(call.method, "OpenFile");
+    EXPECT_EQ(call.parent, "");
+    EXPECT_EQ(call.title, "");
+    EXPECT_FALSE(call.options.contains("directory"));
+    const auto offered = filters(call.options);
+    ASSERT_EQ(offered.size(), 3u);
+    EXPECT_EQ(offered[0].first, "Images and RAW");
+    EXPECT_EQ(offered[0].second.size(), 16);
+    EXPECT_EQ(offered[0].second.front(), "0:*.png");
+    EXPECT_EQ(offered[1].second, (QStringList{"0:*.raf", "0:*.dng", "0:*.nef", "0:*.arw", "0:*.cr2", "0:*.cr3",
+                                              "0:*.orf", "0:*.rw2", "0:*.pef"}));
+    EXPECT_TRUE(dialog_open());
+
+    portal.respond(0, 0, {"file:///photos/a%20b/%FF.raf"});
+    ASSERT_TRUE(spin_until([&] { return !first.empty(); }));
+    EXPECT_EQ(first, (std::vector<fs::path>{"/photos/a b/\xff.raf"}));
+    EXPECT_TRUE(second.empty());
+    EXPECT_FALSE(dialog_open());
+
+    desktop().pick_photos([](fs::path) {});
+    EXPECT_TRUE(spin_until([&] { return portal.calls.size() == 2; }));
+    portal.respond(1, 1);
+    EXPECT_TRUE(spin_until([] { return !dialog_open(); }));
+}
+
+TEST(PortalDialogs, CancelCallsNothing) {
+    FakePortal portal;
+    bool called = false;
+    desktop().pick_preset_file([&](fs::path) { called = true; });
+    ASSERT_TRUE(spin_until([&] { return portal.calls.size() == 1; }));
+    EXPECT_EQ(portal.calls[0].title, "Import preset");
+    portal.respond(0, 1);
+    ASSERT_TRUE(spin_until([] { return !dialog_open(); }));
+    spin_for(50);
+    EXPECT_FALSE(called);
+}
+
+TEST(PortalDialogs, CallbackMayOpenTheNextDialog) {
+    FakePortal portal;
+    fs::path exported;
+    desktop().pick_export_folder([&](fs::path folder) {
+        desktop().pick_export_file("DSC0001", "png", [&](fs::path file) { exported = file; });
+        (void)folder;
+    });
+    ASSERT_TRUE(spin_until([&] { return portal.calls.size() == 1; }));
+    EXPECT_EQ(portal.calls[0].title, "Export to folder");
+    EXPECT_TRUE(portal.calls[0].options.value("directory").toBool());
+    portal.respond(0, 0, {uri("/exports")});
+    ASSERT_TRUE(spin_until([&] { return portal.calls.size() == 2; }));
+    const Call& save = portal.calls[1];
+    EXPECT_EQ(save.method, "SaveFile");
+    EXPECT_EQ(save.title, "Export image");
+    EXPECT_EQ(save.options.value("current_name").toString(), "DSC0001.png");
+    const auto offered = filters(save.options);
+    ASSERT_EQ(offered.size(), 3u);
+    EXPECT_EQ(offered[0].first, "PNG (16-bit)");
+    EXPECT_EQ(offered[1].first, "JPEG (8-bit)");
+    EXPECT_EQ(offered[2].first, "TIFF (16-bit)");
+    portal.respond(1, 0, {uri("/exports/DSC0001.png")});
+    ASSERT_TRUE(spin_until([&] { return !exported.empty(); }));
+    EXPECT_EQ(exported, fs::path("/exports/DSC0001.png"));
+}
+
+TEST(PortalDialogs, StartingFolderGoesAsRawBytes) {
+    FakePortal portal;
+    desktop().pick_catalog("Import edits", fs::path("/cat\xff"), [](fs::path) {});
+    ASSERT_TRUE(spin_until([&] { return portal.calls.size() == 1; }));
+    EXPECT_EQ(portal.calls[0].title, "Import edits");
+    EXPECT_EQ(portal.calls[0].options.value("current_folder").toByteArray(), QByteArray("/cat\xff\0", 6));
+    portal.respond(0, 2);
+    ASSERT_TRUE(spin_until([] { return !dialog_open(); }));
+}
+
+TEST(PortalDialogs, FailingPortalClearsTheFlag) {
+    FakePortal portal;
+    portal.mode = FakePortal::Mode::fail;
+    bool called = false;
+    desktop().pick_watermark_graphic([&](fs::path) { called = true; });
+    ASSERT_TRUE(spin_until([] { return !dialog_open(); }));
+    EXPECT_EQ(portal.calls.size(), 1u);
+    EXPECT_FALSE(called);
+}
+
+TEST(PortalDialogs, PortalThatLeavesWithoutAnsweringClearsTheFlag) {
+    FakePortal portal;
+    bool called = false;
+    desktop().pick_import_folder([&](fs::path) { called = true; });
+    ASSERT_TRUE(spin_until([&] { return portal.calls.size() == 1; }));
+    spin_for(100);
+    EXPECT_TRUE(dialog_open());
+    portal.leave();
+    ASSERT_TRUE(spin_until([] { return !dialog_open(); }));
+    EXPECT_FALSE(called);
+}
+
+TEST(ZenityDialogs, WithoutPortalZenityAsks) {
+    TempFolder temp;
+    FakeTools tools(temp.path());
+    tools.add("zenity", "printf '/home/ann/edits 2025-03-05.vrl\\n'");
+    fs::path chosen;
+    desktop().save_catalog_copy("VANTReL edits 2025-03-05.vrl", [&](fs::path p) { chosen = p; });
+    EXPECT_TRUE(dialog_open());
+    ASSERT_TRUE(spin_until([&] { return !chosen.empty(); }));
+    EXPECT_FALSE(dialog_open());
+    EXPECT_EQ(chosen, fs::path("/home/ann/edits 2025-03-05.vrl"));
+    EXPECT_EQ(tools.args("zenity"),
+              (std::vector<std::string>{"--file-selection", "--title=Back up edits", "--save", "--confirm-overwrite",
+                                        "--filename=VANTReL edits 2025-03-05.vrl",
+                                        "--file-filter=VANTReL catalog | *.vrl"}));
+}
+
+TEST(ZenityDialogs, ZenityEndingWithoutAnswerClearsTheFlag) {
+    TempFolder temp;
+    FakeTools tools(temp.path());
+    tools.add("zenity", "exit 1");
+    bool called = false;
+    desktop().pick_photo_folder([&](fs::path) { called = true; });
+    ASSERT_TRUE(spin_until([] { return !dialog_open(); }));
+    EXPECT_TRUE(tools.ran("zenity"));
+    EXPECT_FALSE(called);
+    // Nor does a missing zenity keep the flag set.
+    ScopedEnv path("PATH", temp.path().string() + "/nowhere");
+    desktop().pick_photo_folder([&](fs::path) { called = true; });
+    ASSERT_TRUE(spin_until([] { return !dialog_open(); }));
+    EXPECT_FALSE(called);
+}
+
+}  // namespace
+
+#include "dialogs_test.moc"

@@ -1,0 +1,3 @@
+#pragma once
+#include "mid/m.hpp"
+#include "low/raised.hpp"

@@ -1,0 +1,4 @@
+#pragma once
+#include "low/b.hpp"
+#include "other/x.hpp"
+#include <vector>

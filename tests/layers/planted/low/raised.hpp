@@ -1,0 +1,3 @@
+#pragma once
+// Above its folder: may include the middle layer.
+#include "mid/m.hpp"

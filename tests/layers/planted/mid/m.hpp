@@ -1,0 +1,3 @@
+#pragma once
+#include "low/a.hpp"
+#include "mid/planted.hpp"

@@ -1,0 +1,35 @@
+// Runs the QML tests (Qt Quick Test) against the window's modules, under the offscreen platform.
+// Every engine gets the module import path, the built-in fonts and a test probe.
+#include "app/editor/shared/hand_to_ui.hpp"
+#include "app/ui/qml_engine.hpp"
+#include "app/ui/resources/resources.hpp"
+#include "ui/test_probe.hpp"
+
+#include <QGuiApplication>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QtQuickTest>
+
+class Setup : public QObject {
+    Q_OBJECT
+
+public slots:
+    void applicationAvailable() {
+        vantrel::ui::resources::register_fonts();
+        vantrel::editor::shared::set_event_loop_alive(true);
+    }
+    void qmlEngineAvailable(QQmlEngine* engine) {
+        vantrel::ui::prepare_engine(*engine);
+        engine->rootContext()->setContextProperty(QStringLiteral("TestProbe"), new vantrel::tests::TestProbe(engine));
+    }
+};
+
+int main(int argc, char** argv) {
+    // Qt's software renderer: the offscreen platform can't use Vulkan.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    Setup setup;
+    return quick_test_main_with_setup(argc, argv, "vantrel_qml", VANTREL_QML_TEST_DIR, &setup);
+}
+
+#include "qml_test_main.moc"

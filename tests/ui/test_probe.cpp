@@ -1,0 +1,62 @@
+#include "ui/test_probe.hpp"
+
+#include "app/ui/globals/ui_globals.hpp"
+
+#include <QQmlEngine>
+#include <QEvent>
+
+#include "app/ui/window/main_window_root.hpp"
+#include "app/window/chrome.hpp"
+#include "app/window/window_events.hpp"
+
+namespace vantrel::tests {
+
+TestProbe::TestProbe(QObject* parent) : QObject(parent), capture_(std::make_unique<base::log::Capture>()) {}
+TestProbe::~TestProbe() = default;
+
+QStringList TestProbe::log_lines() const {
+    QStringList out;
+    for (const auto& line : capture_->lines())
+        out << QString::fromStdString(line.target + ": " + line.message);
+    return out;
+}
+
+void TestProbe::clear_log() { capture_->clear(); }
+
+bool TestProbe::logged(const QString& target, const QString& text) const {
+    return capture_->contains(target.toStdString(), text.toStdString());
+}
+
+namespace {
+
+class RefusingShell : public window::WindowShell {
+public:
+    Result start_move(QWindow&) override { return {Outcome::refused, "refused by the test"}; }
+    Result start_resize(QWindow&, Qt::Edges) override { return {Outcome::refused, "refused by the test"}; }
+};
+
+}  // namespace
+
+void TestProbe::install_refusing_chrome(QObject* window) {
+    auto* root = qobject_cast<ui::MainWindowRoot*>(window);
+    if (!root) return;
+    window::install_chrome_handlers(*root, std::make_shared<RefusingShell>());
+    root->installEventFilter(this);
+}
+
+void TestProbe::install_window_event_hook(QObject* window) {
+    if (auto* root = qobject_cast<ui::MainWindowRoot*>(window)) window::install_window_event_hook_anyway(*root);
+}
+
+bool TestProbe::eventFilter(QObject*, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease) ++releases_;
+    return false;
+}
+
+bool TestProbe::is_record_global(QObject* global) const {
+    QQmlEngine* engine = qmlEngine(global);
+    if (!engine) engine = qobject_cast<QQmlEngine*>(parent());
+    return engine && ui::globals::UiGlobals::of(*engine).owns(global);
+}
+
+}  // namespace vantrel::tests

@@ -1,0 +1,44 @@
+#pragma once
+// What the QML tests reach of the C++ side: log lines, handlers installed on a main window and
+// the pointer events it received.
+#include "base/log.hpp"
+
+#include <QObject>
+#include <QQuickWindow>
+#include <QString>
+
+#include <memory>
+
+namespace vantrel::tests {
+
+class TestProbe : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TestProbe(QObject* parent = nullptr);
+    ~TestProbe() override;
+
+    // Log lines written since the last clear, as "target: message".
+    Q_INVOKABLE QStringList log_lines() const;
+    Q_INVOKABLE void clear_log();
+    // True when a log line of the target contains the text.
+    Q_INVOKABLE bool logged(const QString& target, const QString& text) const;
+    // Installs the window's chrome handlers with a windowing shell that refuses every move and
+    // resize with the text "refused by the test", and counts the pointer releases it receives.
+    Q_INVOKABLE void install_refusing_chrome(QObject* window);
+    // Installs the window-event hook whatever the platform.
+    Q_INVOKABLE void install_window_event_hook(QObject* window);
+    Q_INVOKABLE int pointer_releases() const { return releases_; }
+
+    // Whether QML's singleton is the instance of the engine's globals record.
+    Q_INVOKABLE bool is_record_global(QObject* global) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::unique_ptr<base::log::Capture> capture_;
+    int releases_ = 0;
+};
+
+}  // namespace vantrel::tests

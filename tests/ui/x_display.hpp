@@ -1,0 +1,36 @@
+#pragma once
+// The test side of an X display (the Xvfb of with_xvfb): the root window's pixels, the top-level
+// windows' names, and asking a window to close the way a window manager does.
+#include <QImage>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vantrel::tests {
+
+class XDisplay {
+public:
+    // Connects to $DISPLAY; check ok() before use.
+    XDisplay();
+    ~XDisplay();
+    XDisplay(const XDisplay&) = delete;
+    XDisplay& operator=(const XDisplay&) = delete;
+
+    bool ok() const;
+    // The root window's pixels, RGB32.
+    QImage screenshot();
+    // One window's own pixels (a window with an alpha channel as ARGB32, else RGB32).
+    QImage window_pixels(std::uint32_t window);
+    // The mapped top-level window whose name (_NET_WM_NAME or WM_NAME) is `name`.
+    std::optional<std::uint32_t> find_window(const std::string& name);
+    // Sends WM_DELETE_WINDOW, as a window manager's close button does.
+    void request_close(std::uint32_t window);
+
+private:
+    struct State;
+    State* state_;
+};
+
+}  // namespace vantrel::tests

@@ -1,0 +1,112 @@
+// Under Xvfb, in process: the main window draws with the engine's Vulkan device, an EngineImage
+// shows a texture the engine filled, and closing the window hides it; no validation message.
+#include <vulkan/vulkan.h>
+
+#include "app/startup/qt_gpu.hpp"
+#include "app/ui/common/engine_image.hpp"
+#include "app/ui/window/main_window_root.hpp"
+#include "app/window/chrome.hpp"
+#include "app/window/create_main_window.hpp"
+
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace vantrel {
+namespace {
+
+// One application and one shared device for the program, as in vantrel itself.
+struct Shared {
+    irisel::GpuHandles gpu;
+    std::unique_ptr<startup::SharedGpu> qt_gpu;
+};
+
+Shared& shared() {
+    static Shared* s = [] {
+        auto gpu = irisel::request_gpu();
+        if (!gpu) {
+            ADD_FAILURE() << "no GPU: " << gpu.error().message();
+            std::abort();
+        }
+        startup::select_qt_backend(true);
+        static int argc = 1;
+        static char name[] = "ui_xvfb_tests";
+        static char* argv[] = {name, nullptr};
+        new QGuiApplication(argc, argv);
+        auto made = startup::SharedGpu::create(*gpu);
+        if (!made) std::abort();
+        auto* out = new Shared{*gpu, std::move(*made)};
+        ui::MainWindowRoot::set_attributes_hook([out](QQuickWindow& w) { out->qt_gpu->apply(w); });
+        return out;
+    }();
+    return *s;
+}
+
+irisel::gpu::Texture solid_texture(const irisel::GpuContext& context, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    using namespace irisel::gpu;
+    constexpr std::uint32_t size = 64;
+    TextureDescriptor descriptor;
+    descriptor.label = "solid test image";
+    descriptor.size = {size, size, 1};
+    descriptor.format = TextureFormat::rgba8unorm;
+    descriptor.usage = TextureUsage::texture_binding | TextureUsage::copy_src | TextureUsage::copy_dst;
+    Texture texture = context.device.create_texture(descriptor);
+    std::vector<std::uint8_t> pixels(size * size * 4);
+    for (std::size_t i = 0; i < pixels.size(); i += 4) {
+        pixels[i] = r;
+        pixels[i + 1] = g;
+        pixels[i + 2] = b;
+        pixels[i + 3] = 255;
+    }
+    context.queue.write_texture({texture, 0, {}}, std::as_bytes(std::span(pixels)), {0, size * 4, size}, {size, size, 1});
+    context.queue.submit(context.device.create_command_encoder("fill the test image").finish());
+    return texture;
+}
+
+TEST(XvfbWindow, AnEngineImageShowsTheEnginesTextureOnTheSharedDevice) {
+    auto& s = shared();
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb");
+    irisel::GpuContext context(s.gpu.adapter, s.gpu.device, s.gpu.queue);
+    QQmlEngine engine;
+    auto window = window::create_main_window(engine, false);
+    ASSERT_TRUE(window) << window.error();
+    std::unique_ptr<ui::MainWindowRoot> owner(*window);
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport Vantrel.Common\nEngineImage { width: 200; height: 120 }\n", QUrl());
+    std::unique_ptr<QObject> made(component.create());
+    auto* image = qobject_cast<ui::EngineImage*>(made.get());
+    ASSERT_TRUE(image) << component.errorString().toStdString();
+    image->setParentItem(owner->contentItem());
+    image->setPosition(QPointF(300, 200));
+    owner->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(owner.get()));
+
+    image->show(context, solid_texture(context, 200, 60, 30));
+    QTest::qWait(200);
+    const QImage grabbed = owner->grabWindow();
+    ASSERT_FALSE(grabbed.isNull());
+    const QPoint inside(400 * grabbed.width() / owner->width(), 260 * grabbed.height() / owner->height());
+    EXPECT_EQ(QColor(grabbed.pixel(inside)).name(), "#c83c1e");
+    // Outside the image: the window's background.
+    EXPECT_EQ(QColor(grabbed.pixel(40, 400)).name(), "#10100e");
+
+    // A second texture replaces the first.
+    image->show(context, solid_texture(context, 20, 140, 220));
+    QTest::qWait(200);
+    EXPECT_EQ(QColor(owner->grabWindow().pixel(inside)).name(), "#148cdc");
+
+    owner->close_window();
+    EXPECT_FALSE(owner->isVisible());
+    made.reset();
+    owner.reset();
+    context.device.poll(true);
+    EXPECT_TRUE(s.gpu.instance.validation_messages().empty())
+        << (s.gpu.instance.validation_messages().empty() ? "" : s.gpu.instance.validation_messages().front());
+}
+
+}  // namespace
+}  // namespace vantrel

@@ -1,0 +1,68 @@
+// Under Xvfb: vantrel as a child shows its window, which is #10100e inside its frame in a
+// screenshot of the root, and ends with status 0 when the window is closed.
+#include "app/startup/vantrel_child.hpp"
+#include "support/temp_folder.hpp"
+#include "ui/x_display.hpp"
+
+#include <QColor>
+
+#include <chrono>
+#include <fstream>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+template <class F>
+bool eventually(F condition, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(50ms);
+    }
+    return condition();
+}
+
+TEST(VantrelWindow, ShowsItsFrameAndQuitsWithStatus0WhenClosed) {
+    test_support::TempFolder folder;
+    const auto config = folder.path() / "config";
+    std::filesystem::create_directories(config / "vantrel");
+    // A stored quality out of range comes up in range and is written back.
+    std::ofstream(config / "vantrel" / "settings.json") << R"({"export": {"jpeg_quality": 250}})";
+    const auto photo = folder.path() / "landscape.jpg";
+    ASSERT_EQ(std::system((std::string(SAMPLE_PHOTO_TOOL) + " " + photo.string() + " 300 200 >/dev/null").c_str()), 0);
+
+    auto env = vantrel_child::environment(
+        {{"HOME", folder.path().string()}, {"XDG_CONFIG_HOME", config.string()}, {"IRISEL_GPU_VALIDATION", "1"}},
+        {"VANTREL_DISPLAY_CHECK", "VK_INSTANCE_LAYERS"});
+    vantrel_child::Child child({photo.string()}, env);
+
+    vantrel::tests::XDisplay display;
+    ASSERT_TRUE(display.ok());
+    std::optional<std::uint32_t> window;
+    ASSERT_TRUE(eventually([&] { return (window = display.find_window("VANTReL")).has_value() || !child.running(); }, 30s))
+        << child.err_so_far();
+    ASSERT_TRUE(window) << child.err_so_far();
+
+    // The window sits at the top left of the screen; inside its frame it is the background colour.
+    const std::vector<QPoint> inside{{680, 430}, {20, 20}, {1340, 20}, {20, 840}, {1340, 840}};
+    QImage shot;
+    ASSERT_TRUE(eventually([&] {
+        shot = display.screenshot();
+        return !shot.isNull() && QColor(shot.pixel(680, 430)).name() == "#10100e";
+    }, 20s)) << QColor(shot.pixel(680, 430)).name().toStdString() << child.err_so_far();
+    if (!shot.isNull()) shot.save(QString::fromStdString((folder.path() / "shot.png").string()));
+    for (const QPoint& p : inside) EXPECT_EQ(QColor(shot.pixel(p)).name(), "#10100e") << p.x() << "," << p.y();
+    EXPECT_EQ(QColor(shot.pixel(1500, 950)).name(), "#000000");  // outside: the bare root
+
+    display.request_close(*window);
+    const auto ran = child.wait(30s);
+    EXPECT_EQ(ran.status, 0) << ran.err;
+    EXPECT_EQ(ran.err.find("Vulkan validation"), std::string::npos) << ran.err;
+    std::ifstream saved(config / "vantrel" / "settings.json");
+    const std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("\"jpeg_quality\": 100"), std::string::npos) << text;
+}
+
+}  // namespace
