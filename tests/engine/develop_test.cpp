@@ -53,6 +53,7 @@ RgbaImageF32 wide_range_picture() {
 TEST_F(DevelopTest, UsesTheShadersCompiledAtBuildTime) {
     auto before = gpu::spirv_cache_stats();
     auto p = make(test_picture(kW, kH));
+    p.render(false);  // stages are built when they first have work
     auto after = gpu::spirv_cache_stats();
     EXPECT_EQ(after.compiled, before.compiled);
     EXPECT_EQ(after.hits, before.hits + 8);  // develop, two local-contrast and five haze passes
