@@ -25,6 +25,7 @@
 #include "engine/ops/sharpen/sharpen.hpp"
 #include "engine/output/export_output.hpp"
 #include "engine/raw/develop/raw_develop.hpp"
+#include "synthetic_raw.hpp"
 
 namespace {
 
@@ -57,37 +58,6 @@ RgbaImage8 photo() {
     for (std::size_t i = 0; i < image.samples.size(); ++i)
         image.samples[i] = static_cast<std::uint8_t>((i * 7 + (i / 24000) * 13) % 251);
     return image;
-}
-
-// A smooth picture with fine texture and a few clipped highlights, as a sensor would see it.
-raw::RawInput frame(raw::SensorLayout layout) {
-    raw::RawInput in;
-    in.layout = layout;
-    in.width = kWidth;
-    in.height = kHeight;
-    in.crop = {0, 0, kWidth, kHeight};
-    in.valid_area = in.crop;
-    in.black = {512, 512, 512};
-    in.white = 16383;
-    in.wb = {2.0f, 1.0f, 1.5f};
-    in.color_matrix = {{{3.2404542f, -1.5371385f, -0.4985314f},
-                        {-0.9692660f, 1.8760108f, 0.0415560f},
-                        {0.0556434f, -0.2040259f, 1.0572252f}}};
-    if (layout == raw::SensorLayout::XTrans)
-        in.cfa = {1, 1, 0, 1, 1, 2, 1, 1, 2, 1, 1, 0, 2, 0, 1, 0, 2, 1,
-                  1, 1, 2, 1, 1, 0, 1, 1, 0, 1, 1, 2, 0, 2, 1, 2, 0, 1};
-    else
-        in.cfa = {0, 1, 1, 2};
-    in.samples.resize(std::size_t{kWidth} * kHeight);
-    for (std::uint32_t y = 0; y < kHeight; ++y)
-        for (std::uint32_t x = 0; x < kWidth; ++x) {
-            const int c = in.color_at(x, y);
-            float level = 0.3f + 0.2f * std::sin(x * 0.003f) * std::cos(y * 0.004f) + ((x * 7 + y * 13) % 17) * 0.004f;
-            if ((x / 300 + y / 300) % 9 == 0) level *= 4.0f;
-            const float raw = 512.0f + level / in.wb[c] * (16383.0f - 512.0f);
-            in.samples[std::size_t{y} * kWidth + x] = static_cast<std::uint16_t>(std::min(raw, 16383.0f));
-        }
-    return in;
 }
 
 template <class Stage>
@@ -161,7 +131,7 @@ int main() {
                             (void)output::ExportOutput::render(gpu, tile, gpu::TextureFormat::rgba8unorm, OutputSpace::srgb);
                     }});
     for (const auto layout : {raw::SensorLayout::Bayer, raw::SensorLayout::XTrans}) {
-        auto prepared = raw::prepare(frame(layout));
+        auto prepared = raw::prepare(bench::synthetic_raw_frame(layout, kWidth, kHeight));
         if (!prepared) {
             std::fprintf(stderr, "RAW preparation failed: %s\n", prepared.error().message().c_str());
             continue;
