@@ -1,9 +1,11 @@
 #include "io/file_types.hpp"
 
 #include "base/unicode.hpp"
+#include "io/camera_tiff.hpp"
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <string_view>
@@ -12,8 +14,12 @@
 namespace vantrel_io {
 namespace {
 
-constexpr std::array<std::string_view, 9> raw_extensions = {"raf", "dng", "nef", "arw", "cr2",
-                                                            "cr3", "orf", "rw2", "pef"};
+// Beside the nine of the major makers, every format whose files the RAW plug-in decodes (and
+// Phase One's, which it recognises): left to the image decoders, these TIFF-structured files
+// showed their thumbnail as the photo.
+constexpr std::array<std::string_view, 20> raw_extensions = {"raf", "dng", "nef", "arw", "cr2", "cr3", "orf",
+                                                             "rw2", "pef", "3fr", "ari", "dcr", "dcs", "erf",
+                                                             "iiq", "kdc", "mef", "mos", "mrw", "srw"};
 constexpr std::array<std::string_view, 7> picture_extensions = {"jpg", "jpeg", "png", "tif", "tiff", "webp", "bmp"};
 constexpr std::array<std::string_view, 3> heif_extensions = {"hif", "heic", "heif"};
 
@@ -23,21 +29,34 @@ bool extension_in(const std::filesystem::path& path, const std::array<std::strin
     return extension && std::find(table.begin(), table.end(), *extension) != table.end();
 }
 
-// Reads exactly `out.size()` bytes from the start; false on any failure or a shorter file.
-bool read_start(const std::filesystem::path& path, char* out, std::size_t size) {
-    const std::string& native = path.native();
-    if (native.find('\0') != std::string::npos) return false;
-    const int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return false;
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t n = ::read(fd, out + done, size - done);
-        if (n <= 0) break;
-        done += static_cast<std::size_t>(n);
+class File {
+public:
+    explicit File(const std::filesystem::path& path) {
+        const std::string& native = path.native();
+        if (native.find('\0') == std::string::npos) fd_ = ::open(native.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     }
-    ::close(fd);
-    return done == size;
-}
+    ~File() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    File(const File&) = delete;
+    File& operator=(const File&) = delete;
+
+    // Exactly `out.size()` bytes from `offset`; false on any failure or a shorter file.
+    bool read_at(std::uint64_t offset, std::span<std::uint8_t> out) const {
+        if (fd_ < 0) return false;
+        std::size_t done = 0;
+        while (done < out.size()) {
+            const ssize_t n = ::pread(fd_, out.data() + done, out.size() - done, static_cast<off_t>(offset + done));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            done += static_cast<std::size_t>(n);
+        }
+        return done == out.size();
+    }
+
+private:
+    int fd_ = -1;
+};
 
 }  // namespace
 
@@ -61,10 +80,38 @@ bool is_image_file(const std::filesystem::path& path) {
 
 bool is_heif_file(const std::filesystem::path& path) { return extension_in(path, heif_extensions); }
 
-bool read_magic(const std::filesystem::path& path) {
-    char start[16];
-    if (read_start(path, start, sizeof start) && std::memcmp(start, "FUJIFILMCCD-RAW", 15) == 0) return true;
-    return is_raw_extension(path);
+namespace {
+
+// Whether the file's first 16 bytes could be read, and whether they begin with the RAF signature.
+struct Start {
+    bool read = false;
+    bool raf = false;
+};
+Start start_of(const File& file) {
+    std::uint8_t bytes[16];
+    Start start;
+    start.read = file.read_at(0, bytes);
+    start.raf = start.read && std::memcmp(bytes, "FUJIFILMCCD-RAW", 15) == 0;
+    return start;
 }
+
+}  // namespace
+
+bool announced_raw(const std::filesystem::path& path) {
+    const File file(path);
+    return start_of(file).raf || is_raw_extension(path);
+}
+
+bool read_magic(const std::filesystem::path& path) {
+    const File file(path);
+    const Start start = start_of(file);
+    if (start.raf || is_raw_extension(path)) return true;
+    // Camera data under another name (a renamed or unlisted TIFF-based RAW) is a RAW file too.
+    return start.read && holds_camera_data([&file](std::uint64_t offset, std::span<std::uint8_t> out) {
+               return file.read_at(offset, out);
+           });
+}
+
+std::span<const std::string_view> raw_file_extensions() { return raw_extensions; }
 
 }  // namespace vantrel_io

@@ -2,6 +2,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(Vantrel_GlobalsPlugin)
+Q_IMPORT_QML_PLUGIN(Vantrel_WidgetsPlugin)
 Q_IMPORT_QML_PLUGIN(Vantrel_CommonPlugin)
 Q_IMPORT_QML_PLUGIN(Vantrel_ChromePlugin)
 Q_IMPORT_QML_PLUGIN(Vantrel_EditorPlugin)

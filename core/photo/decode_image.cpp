@@ -12,6 +12,7 @@
 #include "core/photo/codecs.hpp"
 #include "core/photo/image_format.hpp"
 #include "core/photo/orientation.hpp"
+#include "io/camera_tiff.hpp"
 #include "io/exif/reader.hpp"
 
 namespace vantrel_core::photo {
@@ -78,6 +79,9 @@ base::Result<DecodedImage> decode_image(const std::filesystem::path& path) {
     auto all = read_at(file.fd(), 0, bytes);
     if (!all) return base::fail("Could not decode image", all.error());
     bytes.resize(*all);
+    // Never a thumbnail or a sensor mosaic as the photo: those files are the RAW engines' to open.
+    if (format == ImageFormat::Tiff && vantrel_io::holds_camera_data(bytes))
+        return base::fail(vantrel_io::raw_not_supported_text(path));
     return decode_image_bytes(bytes, format);
 }
 

@@ -9,6 +9,7 @@
 #include "core/photo/rgba_pixels.hpp"
 #include "engine/raw/binning.hpp"
 #include "engine/raw/defects.hpp"
+#include "io/camera_tiff.hpp"
 #include "io/file_types.hpp"
 #include "io/raw/raw_engines.hpp"
 
@@ -37,10 +38,15 @@ std::optional<vantrel_io::metadata::DefectSummary> find_defects(RawFrame& frame,
     return summary;
 }
 
-base::Result<Source> load_raw(const std::filesystem::path& path, const LoadOptions& options, const RawObserver& observer) {
+base::Result<Source> load_raw(const std::filesystem::path& path, const LoadOptions& options, const RawObserver& observer,
+                              bool named_raw) {
     const auto start = Clock::now();
     auto recipe = vantrel_vendors::fujifilm::read_recipe(path);
     auto decoded = vantrel_io::raw::raw_engines::decode(path, options.raw_engine, options.edit_raw_engine);
+    // Camera data under a name that doesn't announce it, in a form no RAW engine takes, is
+    // refused by its type (the engine's reason as the cause) rather than shown as whatever
+    // image the file also holds.
+    if (!decoded && !named_raw) return base::fail(vantrel_io::raw_not_supported_text(path), decoded.error().error());
     if (!decoded) return std::unexpected(decoded.error().error());
     RawFrame& frame = decoded->frame;
 
@@ -105,7 +111,7 @@ base::Result<Source> Source::load(const std::filesystem::path& path, LoadOptions
     if (!copy) return std::unexpected(copy.error());
     // The copy's folder (if any) goes when `copy` does, whatever the outcome.
     const std::filesystem::path& read = copy->path;
-    if (vantrel_io::read_magic(read)) return load_raw(read, options, observer);
+    if (vantrel_io::read_magic(read)) return load_raw(read, options, observer, vantrel_io::announced_raw(read));
     if (vantrel_io::is_heif_file(read)) return base::fail("Core Image isn't available on this system");
     return load_image(read);
 }

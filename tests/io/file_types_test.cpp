@@ -39,4 +39,19 @@ TEST(FileTypes, RawBySignatureOrExtension) {
     EXPECT_TRUE(read_magic(dir / "missing.CR3"));
     EXPECT_FALSE(read_magic(dir / "missing.heic"));
     EXPECT_TRUE(read_magic(std::string("nul\0.raf", 8)));  // unopenable: the extension decides
+    // The same two tests announce a RAW file; camera data found inside a file doesn't.
+    EXPECT_TRUE(announced_raw(dir / "renamed.jpg"));
+    EXPECT_TRUE(announced_raw(dir / "short.nef"));
+    EXPECT_FALSE(announced_raw(dir / "plain.jpg"));
+}
+
+// Every format the RAW plug-in decodes is a RAW file and a photo by its name.
+TEST(FileTypes, PluginFormatsAreRawByName) {
+    for (const char* name : {"a.3FR", "a.ari", "a.DCR", "a.dcs", "a.erf", "a.IIQ", "a.kdc", "a.Mef", "a.mos",
+                             "a.mrw", "a.SRW", "a.orf", "a.pef", "a.dng"}) {
+        EXPECT_TRUE(read_magic(name)) << name;
+        EXPECT_TRUE(is_image_file(name)) << name;
+    }
+    for (const char* name : {"a.gpr", "a.crw", "a.x3f", "a.heic", "a.txt"}) EXPECT_FALSE(read_magic(name)) << name;
+    EXPECT_EQ(raw_file_extensions().size(), 20u);
 }

@@ -17,6 +17,7 @@
 #include "app/ui/globals/library_state.hpp"
 #include "app/ui/globals/masks_state.hpp"
 #include "app/ui/globals/platform_state.hpp"
+#include "app/ui/globals/tooltip_state.hpp"
 #include "app/ui/globals/presets_state.hpp"
 #include "app/ui/globals/profiling_state.hpp"
 #include "app/ui/globals/settings_state.hpp"
@@ -94,6 +95,7 @@ VANTREL_UI_GLOBAL_FACTORY(ProfilingState)
 VANTREL_UI_GLOBAL_FACTORY(PlatformState)
 VANTREL_UI_GLOBAL_FACTORY(EditorState)
 VANTREL_UI_GLOBAL_FACTORY(KeymapState)
+VANTREL_UI_GLOBAL_FACTORY(TooltipState)
 VANTREL_UI_GLOBAL_FACTORY(ColorSchemeState)
 VANTREL_UI_GLOBAL_FACTORY(DoubleClickState)
 

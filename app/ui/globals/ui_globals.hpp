@@ -33,14 +33,14 @@ class ProfilingState;
 class PlatformState;
 class EditorState;
 class KeymapState;
+class TooltipState;
 class ColorSchemeState;
 class DoubleClickState;
 
 // Every global, in record order. A new global: add its class here, give it
 // QML_ELEMENT + QML_SINGLETON and a `static T* create(QQmlEngine*, QJSEngine*)` defined with
 // VANTREL_UI_GLOBAL_FACTORY in ui_globals.cpp, and list its members in app/ui/names.md.
-// TooltipState (the shared tooltip) joins after PlatformState with the tooltip widgets; the sixth
-// global of the window's own use comes with the screen that names it.
+// The sixth global of the window's own use comes with the screen that names it.
 using Globals = std::tuple<DevelopState,
                            SettingsState,
                            LayoutState,
@@ -59,6 +59,7 @@ using Globals = std::tuple<DevelopState,
                            PresetsState,
                            ProfilingState,
                            PlatformState,
+                           TooltipState,
                            EditorState,
                            KeymapState,
                            ColorSchemeState,

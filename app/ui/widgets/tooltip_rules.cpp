@@ -24,7 +24,9 @@ void TooltipRules::hover_changed(bool has_hover) {
         hide();
         return;
     }
-    if (clock_.now() - board_.last_shown_at() < tooltip_reshow_window_ms) {
+    // A tooltip still up counts as hidden now: Qt hands the next control its hover before the
+    // previous one its leave, and the pointer moving on should still show the next tooltip at once.
+    if (board_.visible() || clock_.now() - board_.last_shown_at() < tooltip_reshow_window_ms) {
         show();
         return;
     }

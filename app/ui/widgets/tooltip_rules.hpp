@@ -54,6 +54,10 @@ public:
     bool showing() const;
     bool waiting() const;
 
+    // For an owner whose clock has gone first (engine teardown): forgets the pending delay
+    // without touching the clock.
+    void forget_clock() { delay_ = 0; }
+
 private:
     void show();
     void hide();

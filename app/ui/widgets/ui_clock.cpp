@@ -24,11 +24,13 @@ std::optional<double> UiClock::next_deadline() const {
 }
 
 void UiClock::advance_to(double t) {
+    // Readings are sums of fractional milliseconds: a deadline a rounding error past `t` is due.
+    const double due_by = t + 1e-6;
     for (;;) {
         // The earliest due timer; ties fire in the order they were started.
         auto due = timers_.end();
         for (auto it = timers_.begin(); it != timers_.end(); ++it) {
-            if (it->second.deadline <= t && (due == timers_.end() || it->second.deadline < due->second.deadline)) {
+            if (it->second.deadline <= due_by && (due == timers_.end() || it->second.deadline < due->second.deadline)) {
                 due = it;
             }
         }

@@ -3,6 +3,7 @@
 
 #include "base/log.hpp"
 #include "brisco/decoders/constructors.hpp"
+#include "brisco/decoders/file_pattern.hpp"
 #include "brisco/decoders/maker_tags.hpp"
 #include "brisco/decompressors/decompress.hpp"
 
@@ -98,6 +99,9 @@ std::uint64_t u64_of(const formats::tiff::TiffEntry& e) { return e.value.force_u
 BriscoResult<OrfDecoder> OrfDecoder::create(const RawSource& file, TiffReader tiff, const CameraDb& cameras) {
     auto camera = camera_for_ifd(cameras, tiff.root_ifd(), "");
     if (!camera) return std::unexpected(camera.error());
+    // Many Olympus definitions leave the pattern to the file; without one there, the decode
+    // says so when it needs it.
+    (void)complete_pattern(*camera, tiff.ifds());
     auto note = read_makernote(file, tiff);
     if (!note) return std::unexpected(note.error());
     return OrfDecoder(std::move(*camera), std::move(tiff), std::move(*note), cameras);
@@ -206,6 +210,7 @@ BriscoResult<RawImage> OrfDecoder::raw_image(const RawSource& file, const RawDec
         if (!highres) return std::unexpected(highres.error());
         camera = std::move(*highres);
     }
+    if (auto pattern = complete_pattern(camera, tiff_.ifds()); !pattern) return std::unexpected(pattern.error());
     base::log::debug(ORF_TARGET, "ORF raw image size: {}, dim: {}x{}, total mp: {}, strip counts: {}", size, width, height,
                      n, strip_count);
 

@@ -3,6 +3,7 @@
 
 #include "base/log.hpp"
 #include "brisco/decoders/constructors.hpp"
+#include "brisco/decoders/file_pattern.hpp"
 #include "brisco/decoders/maker_tags.hpp"
 #include "brisco/decompressors/decompress.hpp"
 #include "brisco/decompressors/jpeg.hpp"
@@ -72,6 +73,9 @@ PreviewImage cut(const PreviewImage& image, std::uint32_t x, std::uint32_t y, st
 BriscoResult<PefDecoder> PefDecoder::create(const RawSource& file, TiffReader tiff, const CameraDb& cameras) {
     auto camera = camera_for_ifd(cameras, tiff.root_ifd(), "");
     if (!camera) return std::unexpected(camera.error());
+    // Several Pentax definitions leave the pattern to the file; with none there either, the
+    // samples stay linear raw.
+    (void)complete_pattern(*camera, tiff.ifds());
     Ifd note;
     std::int32_t note_offset = 0;
     if (const Ifd* exif = Ifd::find_makernote_ifd(tiff.ifds())) {

@@ -32,22 +32,32 @@ BriscoResult<void> check_length(const char* name, ByteView input, u64 minimum) {
 }
 
 // Sample layouts: G bytes of a group give M samples.
+// The 12-bit pairs also give the sample that starts at byte b, or in the middle of it.
 struct Le12 {
     static constexpr u64 G = 3, M = 2;
+    static constexpr u64 bytes_for(u64 k) { return (12 * k + 7) / 8; }
     static void group(const std::uint8_t* b, std::uint16_t* s) {
         s[0] = static_cast<std::uint16_t>(b[0] | (b[1] & 0x0F) << 8);
         s[1] = static_cast<std::uint16_t>(b[1] >> 4 | b[2] << 4);
     }
+    static std::uint16_t sample(const std::uint8_t* b, bool mid) {
+        return static_cast<std::uint16_t>(mid ? (b[0] >> 4 | b[1] << 4) : (b[0] | (b[1] & 0x0F) << 8));
+    }
 };
 struct Be12 {
     static constexpr u64 G = 3, M = 2;
+    static constexpr u64 bytes_for(u64 k) { return (12 * k + 7) / 8; }
     static void group(const std::uint8_t* b, std::uint16_t* s) {
         s[0] = static_cast<std::uint16_t>(b[0] << 4 | b[1] >> 4);
         s[1] = static_cast<std::uint16_t>((b[1] & 0x0F) << 8 | b[2]);
     }
+    static std::uint16_t sample(const std::uint8_t* b, bool mid) {
+        return static_cast<std::uint16_t>(mid ? ((b[0] & 0x0F) << 8 | b[1]) : (b[0] << 4 | b[1] >> 4));
+    }
 };
 struct Le14 {
     static constexpr u64 G = 7, M = 4;
+    static constexpr u64 bytes_for(u64 k) { return (14 * k + 7) / 8; }
     static void group(const std::uint8_t* b, std::uint16_t* s) {
         s[0] = static_cast<std::uint16_t>(b[0] | (b[1] & 0x3F) << 8);
         s[1] = static_cast<std::uint16_t>(b[1] >> 6 | b[2] << 2 | (b[3] & 0x0F) << 10);
@@ -57,6 +67,7 @@ struct Le14 {
 };
 struct Msb16Ten {
     static constexpr u64 G = 10, M = 8;
+    static constexpr u64 bytes_for(u64) { return G; }  // samples spread over swapped words
     static void group(const std::uint8_t* b, std::uint16_t* s) {
         s[0] = static_cast<std::uint16_t>(b[1] << 2 | b[0] >> 6);
         s[1] = static_cast<std::uint16_t>((b[0] & 0x3F) << 4 | b[3] >> 4);
@@ -71,6 +82,7 @@ struct Msb16Ten {
 template <class Pair>
 struct Control12 {
     static constexpr u64 G = 16, M = 10;
+    static constexpr u64 bytes_for(u64 k) { return (12 * k + 7) / 8; }
     static void group(const std::uint8_t* b, std::uint16_t* s) {
         for (int i = 0; i < 5; ++i) Pair::group(b + 3 * i, s + 2 * i);
     }
@@ -79,13 +91,16 @@ struct Control12 {
 template <bool Big, unsigned Mask, unsigned Shift>
 struct Word {
     static constexpr u64 G = 2, M = 1;
+    static constexpr u64 bytes_for(u64 k) { return 2 * k; }
     static void group(const std::uint8_t* b, std::uint16_t* s) {
         const unsigned v = Big ? (b[0] << 8 | b[1]) : (b[1] << 8 | b[0]);
         s[0] = static_cast<std::uint16_t>((v >> Shift) & Mask);
     }
 };
 
-// Decodes the whole groups of row `out` that the field holds from byte p on.
+// Decodes row `out` from byte p of the field on: its whole groups, then a row that ends inside a
+// group takes that group's first samples when the field holds their bytes, so that rows of any
+// width decode every sample.
 template <class L>
 void decode_groups(Bytes field, u64 p, std::span<std::uint16_t> out) {
     if (p >= field.size()) return;
@@ -93,6 +108,26 @@ void decode_groups(Bytes field, u64 p, std::span<std::uint16_t> out) {
     const std::uint8_t* b = field.data() + p;
     std::uint16_t* s = out.data();
     for (u64 i = 0; i < n; ++i, b += L::G, s += L::M) L::group(b, s);
+    const u64 done = n * L::M, left = field.size() - p - n * L::G;
+    if (done == out.size() || n * L::M + L::M <= out.size() || left < L::bytes_for(out.size() - done)) return;
+    // The group's bytes beyond those samples may lie past the field's end: they read as zeros.
+    std::uint8_t bytes[L::G] = {};
+    std::copy_n(b, std::min<u64>(L::G, left), bytes);
+    std::uint16_t group[L::M];
+    L::group(bytes, group);
+    std::copy_n(group, std::min<u64>(L::M, out.size() - done), s);
+}
+
+// A row of 12-bit pairs that starts at input bit `bit` (a multiple of 4): rows of odd width
+// start in the middle of a byte.
+template <class L>
+void decode_pairs_at(Bytes field, u64 bit, std::span<std::uint16_t> out) {
+    if (bit % 8 == 0) return decode_groups<L>(field, bit / 8, out);
+    for (u64 i = 0; i < out.size(); ++i) {
+        const u128 q = u128(bit) + u128(i) * 12;
+        if (q / 8 + 1 >= field.size()) return;
+        out[i] = L::sample(field.data() + u64(q / 8), q % 8 != 0);
+    }
 }
 
 // The entry of a member whose row y starts at start(y) in the input.
@@ -104,9 +139,15 @@ BriscoResult<PixU16> rows(const char* name, ByteView input, u64 w, u64 h, bool d
         w, h, dummy, [&](u64 y, std::span<std::uint16_t> row) { decode_groups<L>(in, start(y), row); });
 }
 
+// Rows of `stride` bytes each; a row's samples come from its own bytes only.
 template <class L>
 BriscoResult<PixU16> strided(const char* name, ByteView input, u64 w, u64 h, u64 stride, bool dummy) {
-    return rows<L>(name, input, w, h, dummy, mul(h, stride), [stride](u64 y) { return mul(y, stride); });
+    if (auto r = check_length(name, input, mul(h, stride)); !r) return std::unexpected(r.error());
+    const Bytes in = input.bytes();
+    return decode_rows_parallel<std::uint16_t>(w, h, dummy, [&](u64 y, std::span<std::uint16_t> row) {
+        const u64 p = std::min<u64>(mul(y, stride), in.size());
+        decode_groups<L>(in.subspan(p, std::min<u64>(stride, in.size() - p)), 0, row);
+    });
 }
 
 template <class L>
@@ -120,7 +161,7 @@ BriscoResult<PixU16> interlaced(const char* name, ByteView input, u64 w, u64 h, 
     const Bytes first = input.bytes();
     const Bytes second = first.subspan(std::min<u64>(f2, first.size()));
     return decode_rows_parallel<std::uint16_t>(w, h, dummy, [&](u64 y, std::span<std::uint16_t> row) {
-        decode_groups<Be12>(y % 2 ? second : first, bits_to_bytes(y / 2, w, 12, false), row);
+        decode_pairs_at<Be12>(y % 2 ? second : first, saturate(u128(y / 2) * w * 12), row);
     });
 }
 
@@ -154,8 +195,12 @@ BriscoResult<PixU16> sequential(const char* name, ByteView input, u64 w, u64 h, 
 }  // namespace
 
 BriscoResult<PixU16> decompress_12le(ByteView input, Dim w, Dim h, bool dummy) {
-    return rows<Le12>("decompress_12le", input, w, h, dummy, bits_to_bytes(w, h, 12, true),
-                      [w](u64 y) { return bits_to_bytes(y, w, 12, false); });
+    if (auto r = check_length("decompress_12le", input, bits_to_bytes(w, h, 12, true)); !r)
+        return std::unexpected(r.error());
+    const Bytes in = input.bytes();
+    return decode_rows_parallel<std::uint16_t>(w, h, dummy, [&](u64 y, std::span<std::uint16_t> row) {
+        decode_pairs_at<Le12>(in, saturate(u128(y) * w * 12), row);
+    });
 }
 
 BriscoResult<PixU16> decompress_12le_padded(ByteView input, Dim w, Dim h, Dim stride, bool dummy) {

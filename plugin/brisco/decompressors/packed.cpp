@@ -123,55 +123,6 @@ struct F32 {
     }
 };
 
-// Converts the whole groups that both the output row and the input from `offset` on hold.
-template <class L>
-void convert_row(std::span<const std::uint8_t> in, std::uint64_t offset, std::span<typename L::Out> out) {
-    const std::uint64_t avail = offset < in.size() ? in.size() - offset : 0;
-    const std::uint64_t groups = std::min<std::uint64_t>(out.size() / L::m, avail / L::g);
-    if (groups) L::convert(in.data() + offset, out.data(), groups);
-}
-
-template <class L>
-UnpackResult strip(std::span<typename L::Out> out, ByteView input, std::uint64_t w) {
-    if (w == 0) return std::unexpected(fmt::format("{}(): row width is zero", L::name));
-    const std::uint64_t n = out.size() / w;
-    const std::uint64_t need = bit_bytes(n, w, L::bits, true);
-    if (input.size() < need) return std::unexpected(too_short(L::name, input.size(), need));
-    for (std::uint64_t i = 0; i < n; ++i) convert_row<L>(input.bytes(), bit_bytes(i, w, L::bits, false), out.subspan(i * w, w));
-    return {};
-}
-
-template <class L>
-UnpackResult row(std::span<typename L::Out> out, ByteView input, std::uint64_t r, std::uint64_t w) {
-    const std::uint64_t need = bit_bytes(r + 1, w, L::bits, true);
-    if (r == SATURATED || input.size() < need) return std::unexpected(too_short(L::name, input.size(), need));
-    convert_row<L>(input.bytes(), bit_bytes(r, w, L::bits, false), out);
-    return {};
-}
-
-template <class T>
-bool window_fits(const TileWindow<T>& win) {
-    if (win.first_row > win.end_row) return false;
-    if (win.end_row == win.first_row) return true;
-    unsigned __int128 last = static_cast<unsigned __int128>(win.end_row - 1) * win.stride + win.row_len;
-    return last <= win.samples.size();
-}
-
-template <class T>
-std::span<T> window_row(const TileWindow<T>& win, std::uint64_t i) {
-    return win.samples.subspan((win.first_row + i) * win.stride, win.row_len);
-}
-
-template <class L>
-UnpackResult tile(const TileWindow<typename L::Out>& win, ByteView input, std::uint64_t w) {
-    if (!window_fits(win)) return std::unexpected(fmt::format("{}(): tile window outside the image", L::name));
-    const std::uint64_t n = win.end_row - win.first_row;
-    const std::uint64_t need = bit_bytes(n, w, L::bits, true);
-    if (input.size() < need) return std::unexpected(too_short(L::name, input.size(), need));
-    for (std::uint64_t i = 0; i < n; ++i) convert_row<L>(input.bytes(), bit_bytes(i, w, L::bits, false), window_row(win, i));
-    return {};
-}
-
 // unpack_generic_msb: one continuous most-significant-bit-first stream.
 constexpr const char* GENERIC = "unpack_generic_msb";
 
@@ -196,6 +147,72 @@ UnpackResult read_stream(std::span<const std::uint8_t> in, std::uint64_t bit, st
         for (std::uint64_t k = 0; k < 3; ++k) v = v << 8 | (bit / 8 + k < size ? p[bit / 8 + k] : 0);
         out[i] = static_cast<std::uint16_t>((v >> (24 - bits - bit % 8)) & mask);
     }
+    return {};
+}
+
+// Converts the row that starts at input bit `bit`: whole groups where the row starts on a byte,
+// and the stream reader for the rest. The 10- and 12-bit layouts are that same most-significant-
+// bit-first stream, so rows of any width, starting inside a byte or ending inside a group,
+// decode every sample. The caller has checked that the input holds the row.
+template <class L>
+void convert_row(std::span<const std::uint8_t> in, std::uint64_t bit, std::span<typename L::Out> out) {
+    std::uint64_t done = 0;
+    if (bit % 8 == 0) {
+        const std::uint64_t offset = bit / 8;
+        const std::uint64_t avail = offset < in.size() ? in.size() - offset : 0;
+        const std::uint64_t groups = std::min<std::uint64_t>(out.size() / L::m, avail / L::g);
+        if (groups) L::convert(in.data() + offset, out.data(), groups);
+        done = groups * L::m;
+    }
+    if constexpr (L::bits % 8 != 0) {
+        if (done < out.size()) (void)read_stream(in, bit + done * L::bits, L::bits, out.subspan(done));
+    }
+}
+
+// Bit position of row i of width w.
+inline std::uint64_t row_bit(std::uint64_t i, std::uint64_t w, std::uint64_t bits) {
+    const unsigned __int128 b = static_cast<unsigned __int128>(i) * w * bits;
+    return b > SATURATED ? SATURATED : static_cast<std::uint64_t>(b);
+}
+
+template <class L>
+UnpackResult strip(std::span<typename L::Out> out, ByteView input, std::uint64_t w) {
+    if (w == 0) return std::unexpected(fmt::format("{}(): row width is zero", L::name));
+    const std::uint64_t n = out.size() / w;
+    const std::uint64_t need = bit_bytes(n, w, L::bits, true);
+    if (input.size() < need) return std::unexpected(too_short(L::name, input.size(), need));
+    for (std::uint64_t i = 0; i < n; ++i) convert_row<L>(input.bytes(), row_bit(i, w, L::bits), out.subspan(i * w, w));
+    return {};
+}
+
+template <class L>
+UnpackResult row(std::span<typename L::Out> out, ByteView input, std::uint64_t r, std::uint64_t w) {
+    const std::uint64_t need = bit_bytes(r + 1, w, L::bits, true);
+    if (r == SATURATED || input.size() < need) return std::unexpected(too_short(L::name, input.size(), need));
+    convert_row<L>(input.bytes(), row_bit(r, w, L::bits), out);
+    return {};
+}
+
+template <class T>
+bool window_fits(const TileWindow<T>& win) {
+    if (win.first_row > win.end_row) return false;
+    if (win.end_row == win.first_row) return true;
+    unsigned __int128 last = static_cast<unsigned __int128>(win.end_row - 1) * win.stride + win.row_len;
+    return last <= win.samples.size();
+}
+
+template <class T>
+std::span<T> window_row(const TileWindow<T>& win, std::uint64_t i) {
+    return win.samples.subspan((win.first_row + i) * win.stride, win.row_len);
+}
+
+template <class L>
+UnpackResult tile(const TileWindow<typename L::Out>& win, ByteView input, std::uint64_t w) {
+    if (!window_fits(win)) return std::unexpected(fmt::format("{}(): tile window outside the image", L::name));
+    const std::uint64_t n = win.end_row - win.first_row;
+    const std::uint64_t need = bit_bytes(n, w, L::bits, true);
+    if (input.size() < need) return std::unexpected(too_short(L::name, input.size(), need));
+    for (std::uint64_t i = 0; i < n; ++i) convert_row<L>(input.bytes(), row_bit(i, w, L::bits), window_row(win, i));
     return {};
 }
 

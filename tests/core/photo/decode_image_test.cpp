@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "fixtures/raw_containers.hpp"
 #include "image_fixtures.hpp"
 #include "io/fixtures/sample.hpp"
 #include "support/temp_folder.hpp"
@@ -208,6 +209,25 @@ TEST(DecodeImage, Failures) {
     auto missing = decode_image(folder / "missing.png");
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.error().full(), "Could not open file: No such file or directory (os error 2)");
+}
+
+// A camera's thumbnail or sensor mosaic is never decoded as the photo, whatever the file's name.
+TEST(DecodeImage, CameraTiffsAreRefusedByType) {
+    TempFolder folder;
+    const auto samples = fixtures::bayer_samples(32, 24, 100, 200, 200, 300);
+    const std::pair<const char*, Bytes> cases[] = {
+        {"thumbnail.tif", fixtures::build_cfa_tiff({.samples = samples, .thumbnail_first = true})},
+        {"mosaic.TIFF", fixtures::build_cfa_tiff({.samples = samples})},
+        {"thumbnail", fixtures::build_erf({.samples = fixtures::bayer_samples(60, 40, 1, 2, 3, 4)})},
+    };
+    const char* texts[] = {"TIF RAW files are not supported", "TIFF RAW files are not supported",
+                           "TIFF-based RAW files are not supported"};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        write(folder / cases[i].first, cases[i].second);
+        auto result = decode_image(folder / cases[i].first);
+        ASSERT_FALSE(result) << cases[i].first;
+        EXPECT_EQ(result.error().full(), texts[i]) << cases[i].first;
+    }
 }
 
 TEST(DecodeImage, ExifShootingValuesAndDamagedExif) {

@@ -14,6 +14,13 @@ namespace maker_test {
 inline constexpr std::string_view CAMERAS = R"(
 [[cameras]]
 make = "OLYMPUS IMAGING CORP."
+model = "E-T0"
+clean_make = "Olympus"
+clean_model = "E-T0"
+whitepoint = 4095
+
+[[cameras]]
+make = "OLYMPUS IMAGING CORP."
 model = "E-T1"
 clean_make = "Olympus"
 clean_model = "E-T1"

@@ -4,6 +4,7 @@
 
 #include "base/log.hpp"
 #include "fixtures/maker_builders.hpp"
+#include "fixtures/raw_containers.hpp"
 #include "maker_cameras.hpp"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,41 @@ BriscoResult<RawImage> decode(const OrfSpec& s, bool dummy = false) {
 }
 
 std::string error_of(const BriscoResult<RawImage>& r) { return r ? std::string("<decoded>") : r.error().message(); }
+
+// A definition without a pattern takes the one the file records; one with a pattern keeps its own.
+TEST(Orf, PatternFromTheFileWhenTheDefinitionHasNone) {
+    struct Case {
+        std::string model;
+        std::optional<std::vector<std::uint8_t>> file;  // EXIF CFAPattern colours, 2 x 2
+        fixtures::Order order;
+        std::string want;                               // the pattern, or the failure
+    };
+    const std::string neither = "Failed to decode image, possibly corrupt image: Olympus E-T0: neither the camera "
+                                "definition nor the file holds a colour filter pattern";
+    const Case cases[] = {
+        {"E-T0", std::vector<std::uint8_t>{1, 0, 2, 1}, fixtures::Order::Little, "GRBG"},
+        {"E-T0", std::vector<std::uint8_t>{2, 1, 1, 0}, fixtures::Order::Big, "BGGR"},
+        {"E-T0", std::nullopt, fixtures::Order::Little, neither},
+        // Colour 6 (white) has no place in a sensor layout here: as good as no pattern.
+        {"E-T0", std::vector<std::uint8_t>{6, 1, 1, 2}, fixtures::Order::Little, neither},
+        {"E-T1", std::vector<std::uint8_t>{1, 0, 2, 1}, fixtures::Order::Little, "RGGB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.model + " " + c.want);
+        auto s = spec(20, 2, 80);
+        s.model = c.model;
+        s.order = c.order;
+        s.black = {{64, 64, 64, 64}};
+        if (c.file) s.cfa_pattern = fixtures::exif_cfa_pattern(c.order, 2, 2, *c.file);
+        auto img = decode(s);
+        if (c.want.size() > 4) {
+            EXPECT_EQ(error_of(img), c.want);
+            continue;
+        }
+        ASSERT_TRUE(img) << img.error().message();
+        EXPECT_EQ(img->photometric.cfa.cfa.name, c.want);
+    }
+}
 
 TEST(Orf, StripSizeChoosesTheLayout) {
     struct Case {

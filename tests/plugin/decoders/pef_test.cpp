@@ -5,6 +5,7 @@
 #include "base/log.hpp"
 #include "fixtures/codec_fixtures.hpp"
 #include "fixtures/maker_builders.hpp"
+#include "fixtures/raw_containers.hpp"
 #include "maker_cameras.hpp"
 
 #include <gtest/gtest.h>
@@ -118,6 +119,14 @@ TEST(Pef, LevelsFromTheMakerNote) {
     ASSERT_TRUE(img) << img.error().message();
     EXPECT_EQ(img->photometric.kind, RawPhotometricInterpretation::Kind::LinearRaw);
     EXPECT_EQ(img->blacklevel, Blacklevel::create(std::vector<std::uint32_t>{10}, 1, 1, 1));
+
+    // The same definition with a pattern in the file: a mosaic of that pattern, levels per cell.
+    s.cfa_pattern = fixtures::exif_cfa_pattern(s.order, 2, 2, {2, 1, 1, 0});
+    img = decode(s);
+    ASSERT_TRUE(img) << img.error().message();
+    EXPECT_EQ(img->photometric.kind, RawPhotometricInterpretation::Kind::Cfa);
+    EXPECT_EQ(img->photometric.cfa.cfa.name, "BGGR");
+    EXPECT_EQ(img->blacklevel.width, 2u);
 }
 
 TEST(Pef, LensRecord) {

@@ -121,10 +121,12 @@ TEST(Decompress, RowGeometry) {
     ASSERT_TRUE(aligned);
     EXPECT_EQ(samples_of(*aligned), (Samples{0x123, 0x456, 0, 0xABC, 0xDEF, 0}));
 
-    // Control bytes with W = 8: stride 13 and no whole group of ten fits a row.
+    // 16-bit aligned, W = 3: the row's 4 bytes hold only two samples and half of the third,
+    // which stays 0 rather than being read from the next row.
+    // Control bytes with W = 8: stride 13; the eight samples are the first of a group of ten.
     auto control = brisco::decompress_12be_wcontrol(ByteView(Bytes(26, 0xFF)), 8, 2, false);
     ASSERT_TRUE(control);
-    EXPECT_EQ(samples_of(*control), Samples(16, 0));
+    EXPECT_EQ(samples_of(*control), Samples(16, 0xFFF));
 
     // Interlaced, W = 2, H = 3: rows 0 and 2 from bytes 0 to 5, row 1 from 2048.
     Bytes inter(2051, 0);
@@ -145,14 +147,15 @@ TEST(Decompress, RowGeometry) {
     ASSERT_TRUE(s);
     EXPECT_EQ(samples_of(*s), (Samples{1, 2}));
 
-    // 12-bit little-endian with W = 3: rows start at bytes 0, 4, 9 and each decodes one pair.
+    // 12-bit little-endian with W = 3: rows start at bits 0, 36 and 72 (row 1 in the middle of
+    // byte 4) and decode all three samples.
     Bytes le(14);
     std::iota(le.begin(), le.end(), 1);
     auto l = brisco::decompress_12le(ByteView(le), 3, 3, false);
     ASSERT_TRUE(l);
-    EXPECT_EQ(l->at(1, 0), 0x605);
+    EXPECT_EQ(l->at(1, 0), 0x060);
     EXPECT_EQ(l->at(2, 0), 0xB0A);
-    EXPECT_EQ(l->at(2, 2), 0);
+    EXPECT_EQ(l->at(2, 2), 0xE0D);
 }
 
 TEST(Decompress, EightBitTable) {
@@ -208,14 +211,49 @@ TEST(Decompress, WordStreamsRoundTrip) {
     }
 }
 
+// The 12-bit pair layouts against bit-by-bit references, at widths that end inside a pair and
+// rows that start inside a byte: every sample decodes.
+TEST(Decompress, TwelveBitRowsOfAnyWidth) {
+    std::mt19937 rng(9);
+    for (std::uint64_t w : {1u, 2u, 3u, 5u, 7u}) {
+        SCOPED_TRACE(w);
+        const std::uint64_t h = 3;
+        Samples want(w * h);
+        for (auto& v : want) v = static_cast<std::uint16_t>(rng() & 0xFFF);
+        // Most significant bit first, and least significant bit first.
+        brisco_test::BitWriter msb;
+        for (auto v : want) msb.put(v, 12);
+        const Bytes be = msb.finish();
+        Bytes le((w * h * 12 + 7) / 8, 0);
+        for (std::uint64_t i = 0; i < w * h; ++i)
+            for (unsigned k = 0; k < 12; ++k)
+                if (want[i] >> k & 1) le[(i * 12 + k) / 8] |= static_cast<std::uint8_t>(1u << ((i * 12 + k) % 8));
+
+        auto a = brisco::decompress_12be(ByteView(be), w, h, false);
+        ASSERT_TRUE(a) << a.error().message();
+        EXPECT_EQ(samples_of(*a), want);
+        auto b = brisco::decompress_12le(ByteView(le), w, h, false);
+        ASSERT_TRUE(b) << b.error().message();
+        EXPECT_EQ(samples_of(*b), want);
+
+        // Rows 0 and 2 in the first field, row 1 in the second.
+        brisco_test::BitWriter fields;
+        for (std::uint64_t r : {0u, 2u, 1u})
+            for (std::uint64_t x = 0; x < w; ++x) fields.put(want[r * w + x], 12);
+        auto c = brisco::decompress_12be_interlaced_unaligned(ByteView(fields.finish()), w, h, false);
+        ASSERT_TRUE(c) << c.error().message();
+        EXPECT_EQ(samples_of(*c), want);
+    }
+}
+
 TEST(Decompress, PackedRowsMatchTheUnpackers) {
     // A 12-bit image of odd width through the row driver and the 12-bit unpacker.
     std::mt19937 rng(5);
     Bytes in(3 * 5 * 3 / 2 + 1);
     for (auto& b : in) b = static_cast<std::uint8_t>(rng());
-    auto a = brisco::decompress_12be(ByteView(in), 4, 3, false);
+    auto a = brisco::decompress_12be(ByteView(in), 5, 3, false);
     ASSERT_TRUE(a);
-    auto b = brisco::decompress_12be_interlaced_unaligned(ByteView(in), 4, 1, false);
+    auto b = brisco::decompress_12be_interlaced_unaligned(ByteView(in), 5, 1, false);
     ASSERT_TRUE(b);
     EXPECT_TRUE(std::equal(b->data.begin(), b->data.end(), a->data.begin()));
 }

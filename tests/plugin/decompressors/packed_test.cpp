@@ -108,37 +108,44 @@ TEST(Unpack, UnsupportedSchemes) {
     EXPECT_EQ(e.error(), "f32: unsupported packed compression scheme: 8 bps");
 }
 
-TEST(Unpack, GenericStreamRoundTripInEveryForm) {
+// Every integer layout against a bit-by-bit reference (most significant bit first, as 16-bit
+// big-endian data is too), at widths that end inside a group and rows that start inside a byte:
+// every sample of every row decodes, in every form.
+TEST(Unpack, EveryLayoutRoundTripsInEveryForm) {
     std::mt19937 rng(7);
-    for (std::uint32_t bits = 1; bits <= 15; ++bits) {
-        if (bits == 8 || bits == 10 || bits == 12) continue;
-        SCOPED_TRACE(bits);
-        const std::uint64_t w = 3, h = 5;
-        Samples want(w * h);
-        brisco_test::BitWriter bw;
-        for (auto& s : want) {
-            s = static_cast<std::uint16_t>(rng() & ((1u << bits) - 1));
-            bw.put(s, bits);
+    for (std::uint32_t bits = 1; bits <= 16; ++bits)
+        for (std::uint64_t w : {1u, 2u, 3u, 5u, 7u, 8u}) {
+            SCOPED_TRACE(fmt::format("{} bits, width {}", bits, w));
+            const std::uint64_t h = 3;
+            Samples want(w * h);
+            brisco_test::BitWriter bw;
+            for (auto& s : want) {
+                s = static_cast<std::uint16_t>(rng() & ((1u << bits) - 1));
+                bw.put(s, bits);
+            }
+            const Bytes in = bw.finish();
+            const PackedScheme scheme{bits, Endian::Big};
+            Samples strip(w * h, 0xEEEE);
+            ASSERT_TRUE(brisco::packed::unpack_strip(scheme, strip, ByteView(in), w));
+            EXPECT_EQ(strip, want);
+            for (std::uint64_t r = 0; r < h; ++r) {
+                Samples row(w, 0xEEEE);
+                ASSERT_TRUE(brisco::packed::unpack_row(scheme, row, ByteView(in), r, w));
+                EXPECT_EQ(row, Samples(want.begin() + r * w, want.begin() + (r + 1) * w)) << "row " << r;
+            }
+            // Tile form: window rows 1 to h at the stride, starting one sample in; nothing else written.
+            const std::uint64_t stride = w + 2;
+            Samples image(stride * (h + 1), 0xAAAA);
+            brisco::packed::TileWindow<std::uint16_t> win{std::span(image).subspan(1), w, 1, h + 1, stride};
+            ASSERT_TRUE(brisco::packed::unpack_tile(scheme, win, ByteView(in), w));
+            for (std::uint64_t r = 0; r < h; ++r) {
+                const auto at = image.begin() + static_cast<std::ptrdiff_t>(1 + (r + 1) * stride);
+                EXPECT_EQ(Samples(at, at + static_cast<std::ptrdiff_t>(w)),
+                          Samples(want.begin() + r * w, want.begin() + (r + 1) * w)) << "tile row " << r;
+                EXPECT_EQ(image[1 + (r + 1) * stride + w], 0xAAAA);
+            }
+            EXPECT_EQ(image[1], 0xAAAA);
         }
-        const Bytes in = bw.finish();
-        const PackedScheme scheme{bits, Endian::Little};
-        Samples strip(w * h);
-        ASSERT_TRUE(brisco::packed::unpack_strip(scheme, strip, ByteView(in), w));
-        EXPECT_EQ(strip, want);
-        for (std::uint64_t r = 0; r < h; ++r) {
-            Samples row(w);
-            ASSERT_TRUE(brisco::packed::unpack_row(scheme, row, ByteView(in), r, w));
-            EXPECT_EQ(row, Samples(want.begin() + r * w, want.begin() + (r + 1) * w));
-        }
-        // Tile form: rows land at the window's stride.
-        Samples image(4 * (h + 1), 0xAAAA);
-        brisco::packed::TileWindow<std::uint16_t> win{std::span(image).subspan(1), w, 1, h + 1, 4};
-        ASSERT_TRUE(brisco::packed::unpack_tile(scheme, win, ByteView(in), w));
-        EXPECT_EQ(image[0], 0xAAAA);
-        EXPECT_EQ(image[1 + 4], want[0]);
-        EXPECT_EQ(image[1 + 4 * h + 2], want[w * h - 1]);
-        EXPECT_EQ(image[4], 0xAAAA);
-    }
 }
 
 TEST(Unpack, TileWindowOutsideTheImageIsRefused) {

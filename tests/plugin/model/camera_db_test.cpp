@@ -253,6 +253,36 @@ TEST(CameraDb, CameraForDirectory) {
     EXPECT_EQ(ifd_make(ifd_with({})), std::nullopt);
 }
 
+// The Make and Model texts as files of these makers carry them (padded with blanks and NULs)
+// find the shipped rows.
+TEST(CameraDb, ShippedRowsMatchTheNamesFilesCarry) {
+    struct Case {
+        std::string make, model, clean_make, clean_model;
+    };
+    const Case cases[] = {
+        {"EASTMAN KODAK COMPANY", "KODAK EasyShare Z980 Digital Camera", "Kodak", "EasyShare Z980"},
+        {"Eastman Kodak Company", "Kodak DC120 ZOOM Digital Camera", "Kodak", "DC120"},
+        {"Kodak", "DCS Pro 14N", "Kodak", "DCS Pro 14N"},
+        {"SEIKO EPSON CORP.  ", "R-D1", "Epson", "R-D1"},
+        {"Hasselblad", "Hasselblad H3D", "Hasselblad", ""},
+        {"OLYMPUS IMAGING CORP.  ", "E-M1       ", "Olympus", "E-M1"},
+        {"OLYMPUS IMAGING CORP.  ", "E-M5", "Olympus", "E-M5"},
+        {"Mamiya-OP Co.,Ltd.", "MAMIYA ZD", "Mamiya", ""},
+        {"SAMSUNG", "NX10", "Samsung", "NX10"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.make + "/" + c.model);
+        std::vector<std::uint8_t> make(c.make.begin(), c.make.end()), model(c.model.begin(), c.model.end());
+        make.resize(make.size() + 4, 0);  // fixed-size fields padded with NULs
+        model.resize(model.size() + 3, 0);
+        const Ifd ifd = ifd_with({{271, Value::ascii(TiffAscii::create(make))}, {272, Value::ascii(TiffAscii::create(model))}});
+        auto found = camera_for_ifd(CameraDb::global(), ifd, "");
+        ASSERT_TRUE(found) << found.error().message();
+        EXPECT_EQ(found->clean_make, c.clean_make);
+        if (!c.clean_model.empty()) EXPECT_EQ(found->clean_model, c.clean_model);
+    }
+}
+
 // The shipped database parses: a schema fault must never reach a user.
 TEST(CameraDb, EmbeddedDatabaseParses) {
     auto db = CameraDb::parse(embedded_cameras_toml());

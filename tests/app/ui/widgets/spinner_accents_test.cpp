@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/ui/widgets/accents.hpp"
+#include "app/ui/globals/platform_state.hpp"
 #include "app/ui/widgets/spinner.hpp"
 
 namespace vantrel::ui::widgets {
@@ -40,14 +40,24 @@ std::uint32_t to_display_p3(std::uint32_t srgb) {
 
 TEST(Accents, DisplayP3TwinsAreTheSameColours) {
     // Catches a colour written with red and blue swapped: its twin would no longer match.
-    for (const Accent& a : opaque_accents) {
-        if (a.name == "orange") continue;  // its twin is given, not converted
-        const std::uint32_t p3 = to_display_p3(a.srgb);
+    namespace palette = globals::palette;
+    const std::pair<const char*, const globals::PaletteColor*> twins[] = {
+        {"accent", &palette::accent},           {"accent_hover", &palette::accent_hover},
+        {"accent_pressed", &palette::accent_pressed}, {"accent_soft", &palette::accent_soft},
+        {"blue", &palette::blue},               {"close_red", &palette::close_red},
+        {"red", &palette::red},                 {"red_light", &palette::red_light},
+        {"green", &palette::green},             {"signal_red", &palette::signal_red},
+        {"signal_yellow", &palette::signal_yellow}, {"signal_green", &palette::signal_green},
+    };  // orange's twin is given, not converted
+    for (const auto& [name, colour] : twins) {
+        const std::uint32_t p3 = to_display_p3(colour->srgb.rgb() & 0xffffff);
+        const std::uint32_t want = colour->p3.rgb() & 0xffffff;
         for (int shift : {16, 8, 0}) {
-            const int want = static_cast<int>((a.display_p3 >> shift) & 0xff);
+            const int w = static_cast<int>((want >> shift) & 0xff);
             const int got = static_cast<int>((p3 >> shift) & 0xff);
-            EXPECT_LE(std::abs(want - got), 1) << a.name << " channel " << shift;
+            EXPECT_LE(std::abs(w - got), 1) << name << " channel " << shift;
         }
+        EXPECT_EQ(colour->srgb.alpha(), colour->p3.alpha()) << name;
     }
 }
 

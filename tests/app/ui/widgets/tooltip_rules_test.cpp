@@ -137,8 +137,10 @@ TEST_F(Tooltips, PressHidesAndCancelsThePendingShow) {
 TEST_F(Tooltips, AnAreaNeverHidesAnotherAreasTooltip) {
     save.rules.hover_changed(true);
     clock.advance(500);
-    open.rules.hover_changed(true);  // within the re-show window of nothing: it waits
-    clock.advance(500);
+    // The pointer moves on: the next control hears of it before the first one hears it left. The
+    // tooltip still up lets the next one show at once.
+    open.rules.hover_changed(true);
+    ASSERT_TRUE(board.shown);
     ASSERT_EQ(board.text, "Open");
     EXPECT_FALSE(save.rules.showing());
     const double hidden_before = board.hidden_at;

@@ -1,0 +1,54 @@
+#pragma once
+// The widget kit's rules as QML calls them: box layouts, button rows, the segmented control's
+// sizes, label hints, the tooltip card's size and place and the spinner's angle. Plain values in,
+// plain JS objects out, so a binding that calls one re-evaluates when its inputs change.
+#include <QObject>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+namespace vantrel::ui::widgets {
+
+class WidgetRules : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    using QObject::QObject;
+
+    // cells: [{min, preferred, max, stretch, visible}] (missing keys: 0, 0, unbounded, 0, true);
+    // box: {padding_start, padding_end, spacing, alignment: "stretch"|"start"|"center"|"end"}.
+    // Returns {min, preferred, max, stretch}.
+    Q_INVOKABLE QVariantMap box_hints(const QVariantList& cells, const QVariantMap& box) const;
+    // Returns [{position, size}] per cell.
+    Q_INVOKABLE QVariantList solve_box(const QVariantList& cells, const QVariantMap& box, double size) const;
+
+    // The push buttons' look and content row: {height, radius, font_size, font_weight, indicator,
+    // indicator_y, spinner_x, icon_x, label_x, label_width, min_width, preferred_width}.
+    Q_INVOKABLE QVariantMap button_row(bool has_icon, double label_width, double width, double height) const;
+    Q_INVOKABLE QVariantMap primary_button_row(bool has_icon, bool busy, bool large, bool compact,
+                                               double label_width, double width) const;
+
+    // segments: [{label_width, label_height, swatch, trailing_width, trailing_height}] (no
+    // trailing_width: no trailing text). Returns {min_width, preferred_width, min_height,
+    // preferred_height, segments: [{x, width, swatch_x, label_x, label_width, trailing_x,
+    // trailing_width}]}.
+    Q_INVOKABLE QVariantMap segmented_control(const QVariantList& segments, double width) const;
+
+    // {width, height}: the stable label's size from its visible text's and its weight-600 copy's.
+    Q_INVOKABLE QVariantMap stable_label_size(double visible_width, double visible_height,
+                                              double sizing_width, double sizing_height) const;
+    Q_INVOKABLE double key_cap_width(double text_width) const;
+
+    Q_INVOKABLE QVariantMap tooltip_card_size(double text_width, double text_height,
+                                              double key_cap_width, bool has_key_cap) const;
+    Q_INVOKABLE QVariantMap place_tooltip_card(double anchor_x, double anchor_y, double anchor_width,
+                                               double anchor_height, double card_width,
+                                               double card_height, double window_width,
+                                               double window_height) const;
+
+    Q_INVOKABLE double spinner_angle(double clock_ms) const;
+};
+
+}  // namespace vantrel::ui::widgets

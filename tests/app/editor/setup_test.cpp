@@ -1,0 +1,106 @@
+// The editor's set-up as start-up needs it now: the device identifier, saving, launch options;
+// and the hand-over of closures to the UI thread.
+#include "app/editor/setup.hpp"
+#include "app/editor/shared/hand_to_ui.hpp"
+#include "base/log.hpp"
+#include "support/temp_folder.hpp"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QQmlEngine>
+
+#include <cstdlib>
+#include <fstream>
+#include <thread>
+
+namespace vantrel::editor {
+namespace {
+
+TEST(LaunchOptions, FlagsAreOnExactlyOutsideDisplayCheckMode) {
+    const auto normal = LaunchOptions::make(std::filesystem::path("a.jpg"), false);
+    EXPECT_EQ(normal.path, std::filesystem::path("a.jpg"));
+    EXPECT_TRUE(normal.open_catalog && normal.self_update && normal.restore_last_session);
+    const auto check = LaunchOptions::make(std::nullopt, true);
+    EXPECT_FALSE(check.path);
+    EXPECT_FALSE(check.open_catalog || check.self_update || check.restore_last_session);
+}
+
+class EditorSetup : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::setenv("XDG_CONFIG_HOME", folder.path().c_str(), 1);
+        auto made = irisel::request_gpu();
+        ASSERT_TRUE(made);
+        gpu = *made;
+        app = std::make_unique<QGuiApplication>(argc, argv);
+        window = std::make_unique<ui::MainWindowRoot>();
+    }
+    void TearDown() override {
+        window.reset();
+        app.reset();
+    }
+    std::filesystem::path settings_file() const { return folder.path() / "vantrel" / "settings.json"; }
+
+    test_support::TempFolder folder;
+    std::optional<irisel::GpuHandles> gpu;
+    int argc = 1;
+    char name[19] = "editor_setup_tests";
+    char* argv[2] = {name, nullptr};
+    std::unique_ptr<QGuiApplication> app;
+    std::unique_ptr<ui::MainWindowRoot> window;
+};
+
+TEST_F(EditorSetup, FillsAnEmptyDeviceIdAndSavesTheSettings) {
+    settings::Settings loaded;
+    loaded.last_session = settings::LastSession{"/photos", std::nullopt, false};
+    auto editor = setup(*window, irisel::GpuContext(gpu->adapter, gpu->device, gpu->queue), loaded,
+                        LaunchOptions::make(std::nullopt, false), false);
+    ASSERT_EQ(editor->settings.device_id.size(), 16u);
+    EXPECT_EQ(editor->settings.device_id.find_first_not_of("0123456789abcdef"), std::string::npos);
+    // The last session stays as it was loaded.
+    EXPECT_EQ(editor->settings.last_session, loaded.last_session);
+    std::ifstream file(settings_file());
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find(editor->settings.device_id), std::string::npos);
+
+    settings::Settings kept;
+    kept.device_id = "0123456789abcdef";
+    auto again = setup(*window, irisel::GpuContext(gpu->adapter, gpu->device, gpu->queue), kept,
+                       LaunchOptions::make(std::nullopt, false), false);
+    EXPECT_EQ(again->settings.device_id, "0123456789abcdef");
+}
+
+TEST_F(EditorSetup, DisplayCheckModeWritesNothing) {
+    auto editor = setup(*window, irisel::GpuContext(gpu->adapter, gpu->device, gpu->queue), settings::Settings{},
+                        LaunchOptions::make(std::nullopt, true), true);
+    EXPECT_FALSE(editor->settings.device_id.empty());
+    editor->settings.save();
+    EXPECT_FALSE(std::filesystem::exists(settings_file()));
+}
+
+TEST(HandToUi, RunsOnTheUiThreadOnlyWhileTheLoopIsAlive) {
+    int argc = 1;
+    char name[] = "editor_setup_tests";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    base::log::Capture log;
+
+    shared::hand_to_ui([] { ADD_FAILURE() << "ran without a live event loop"; });
+    EXPECT_TRUE(log.contains("vantrel::editor::shared", "Could not hand a result to the UI thread: "));
+
+    shared::set_event_loop_alive(true);
+    std::thread::id ran_on;
+    std::thread worker([&] {
+        shared::hand_to_ui([&] {
+            ran_on = std::this_thread::get_id();
+            QCoreApplication::quit();
+        });
+    });
+    worker.join();
+    app.exec();
+    shared::set_event_loop_alive(false);
+    EXPECT_EQ(ran_on, std::this_thread::get_id());
+}
+
+}  // namespace
+}  // namespace vantrel::editor
