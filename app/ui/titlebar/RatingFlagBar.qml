@@ -24,7 +24,7 @@ Item {
     readonly property real title_column_width: Math.max(title_text.implicitWidth, has_tags ? chips.implicitWidth : 0)
     readonly property var hints: TitleBarRules.photo_bar_hints(title_column_width, show_photo_controls)
     readonly property var row: WidgetRules.solve_box(
-        [{min: 0, preferred: title_column_width},
+        [{min: Math.min(title_column_width, 40), preferred: title_column_width},
          {min: 24, preferred: 24, max: 24, visible: show_photo_controls},
          {min: 132, preferred: 132, max: 132, visible: show_photo_controls}],
         {spacing: 8, alignment: "start"}, width)
@@ -35,6 +35,7 @@ Item {
     MouseArea { anchors.fill: parent }
 
     Column {
+        visible: width > 0
         x: root.row[0].position
         width: root.row[0].size
         anchors.verticalCenter: parent.verticalCenter

@@ -48,7 +48,9 @@ BarRow bar_row(const BarRowInputs& in) {
 }
 
 Hints photo_bar_hints(double title_column_width, bool photo_controls) {
-    Hints hints{0, std::max(title_column_width, 0.0), unbounded, 0};
+    // The title elides, but keeps a few letters.
+    const double title = std::max(title_column_width, 0.0);
+    Hints hints{std::min(title, 40.0), title, unbounded, 0};
     if (photo_controls) {
         const double controls = photo_bar_spacing + file_info_width + photo_bar_spacing + rating_strip_width;
         hints.min += controls;

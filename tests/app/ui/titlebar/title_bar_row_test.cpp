@@ -75,8 +75,9 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<RowCase>& info) { return std::string(info.param.name); });
 
 TEST(PhotoBarHints, ControlsAddTheFileInfoButtonAndTheStripEightApart) {
-    EXPECT_EQ(photo_bar_hints(100, false), (Hints{0, 100, unbounded, 0}));
-    EXPECT_EQ(photo_bar_hints(100, true), (Hints{8 + 24 + 8 + 132, 100 + 8 + 24 + 8 + 132, unbounded, 0}));
+    EXPECT_EQ(photo_bar_hints(100, false), (Hints{40, 100, unbounded, 0}));
+    EXPECT_EQ(photo_bar_hints(30, false), (Hints{30, 30, unbounded, 0}));
+    EXPECT_EQ(photo_bar_hints(100, true), (Hints{40 + 8 + 24 + 8 + 132, 100 + 8 + 24 + 8 + 132, unbounded, 0}));
 }
 
 }  // namespace
