@@ -54,15 +54,18 @@ TEST_P(VantrelWindow, ShowsItsFrameAndQuitsWithStatus0WhenClosed) {
         << child.err_so_far();
     ASSERT_TRUE(window) << child.err_so_far();
 
-    // The window sits at the top left of the screen; inside its frame it is the background colour.
-    const std::vector<QPoint> inside{{680, 430}, {20, 20}, {1340, 20}, {20, 840}, {1340, 840}};
+    // The window sits at the top left of the screen; its top is the window's background colour,
+    // the rest the develop canvas (#0a0a09).
+    const std::vector<QPoint> inside{{20, 20}, {1340, 20}};
+    const std::vector<QPoint> canvas{{680, 430}, {20, 840}, {1340, 840}};
     QImage shot;
     ASSERT_TRUE(eventually([&] {
         shot = display.screenshot();
-        return !shot.isNull() && QColor(shot.pixel(680, 430)).name() == "#10100e";
+        return !shot.isNull() && QColor(shot.pixel(680, 430)).name() == "#0a0a09";
     }, 20s)) << QColor(shot.pixel(680, 430)).name().toStdString() << child.err_so_far();
     if (!shot.isNull()) shot.save(QString::fromStdString((folder.path() / "shot.png").string()));
     for (const QPoint& p : inside) EXPECT_EQ(QColor(shot.pixel(p)).name(), "#10100e") << p.x() << "," << p.y();
+    for (const QPoint& p : canvas) EXPECT_EQ(QColor(shot.pixel(p)).name(), "#0a0a09") << p.x() << "," << p.y();
     EXPECT_EQ(QColor(shot.pixel(1500, 950)).name(), "#000000");  // outside: the bare root
 
     display.request_close(*window);
