@@ -32,7 +32,7 @@ Item {
         spacing: 7
         Icon {
             visible: button.icon !== ""
-            y: 7
+            anchors.verticalCenter: parent.verticalCenter
             width: 16
             height: 16
             source: button.icon
@@ -41,6 +41,7 @@ Item {
         Text {
             id: label
             visible: button.text !== ""
+            anchors.verticalCenter: parent.verticalCenter
             height: 30
             verticalAlignment: Text.AlignVCenter
             text: button.text
