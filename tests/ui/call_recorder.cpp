@@ -41,6 +41,18 @@ void record_calls(CallRecorder& recorder, ui::globals::Callback<A...>& callback,
     callback.install([&recorder, name](A... args) { recorder.record(call_text(name, args...)); });
 }
 
+// The editor writes the two switches back; the shortcuts and buttons toggle from what they show.
+void record_switches(CallRecorder& recorder, ui::globals::EditorState& editor) {
+    editor.set_show_original_callback.install([&recorder, &editor](quint8 on) {
+        recorder.record(call_text("EditorState.set_show_original", on));
+        editor.write_show_original(on != 0);
+    });
+    editor.set_show_clipping_callback.install([&recorder, &editor](bool on) {
+        recorder.record(call_text("EditorState.set_show_clipping", on));
+        editor.write_show_clipping(on);
+    });
+}
+
 }  // namespace
 
 void CallRecorder::start(QObject* window) {
@@ -81,16 +93,8 @@ void CallRecorder::start(QObject* window) {
     record_calls(r, history.redo_callback, "HistoryState.redo");
     record_calls(r, history.refresh_callback, "HistoryState.refresh");
 
-    // The editor writes the two switches back; the shortcuts toggle from what they show.
     auto& editor = g.get<EditorState>();
-    editor.set_show_original_callback.install([this, &editor](quint8 on) {
-        record(call_text("EditorState.set_show_original", on));
-        editor.write_show_original(on != 0);
-    });
-    editor.set_show_clipping_callback.install([this, &editor](bool on) {
-        record(call_text("EditorState.set_show_clipping", on));
-        editor.write_show_clipping(on);
-    });
+    record_switches(r, editor);
     record_calls(r, editor.zoom_step_callback, "EditorState.zoom_step");
     record_calls(r, editor.zoom_fit_callback, "EditorState.zoom_fit");
     record_calls(r, editor.zoom_fit_toggle_callback, "EditorState.zoom_fit_toggle");
@@ -140,14 +144,7 @@ void CallRecorder::start_canvas() {
     calls_.clear();
     CallRecorder& r = *this;
     auto& editor = g.get<EditorState>();
-    editor.set_show_original_callback.install([this, &editor](quint8 on) {
-        record(call_text("EditorState.set_show_original", on));
-        editor.write_show_original(on != 0);
-    });
-    editor.set_show_clipping_callback.install([this, &editor](bool on) {
-        record(call_text("EditorState.set_show_clipping", on));
-        editor.write_show_clipping(on);
-    });
+    record_switches(r, editor);
     record_calls(r, editor.zoom_step_callback, "EditorState.zoom_step");
     record_calls(r, editor.zoom_fit_callback, "EditorState.zoom_fit");
     record_calls(r, editor.zoom_actual_size_callback, "EditorState.zoom_actual_size");
