@@ -41,6 +41,18 @@ void record_calls(CallRecorder& recorder, ui::globals::Callback<A...>& callback,
     callback.install([&recorder, name](A... args) { recorder.record(call_text(name, args...)); });
 }
 
+// The editor writes the two switches back; the shortcuts and buttons toggle from what they show.
+void record_switches(CallRecorder& recorder, ui::globals::EditorState& editor) {
+    editor.set_show_original_callback.install([&recorder, &editor](quint8 on) {
+        recorder.record(call_text("EditorState.set_show_original", on));
+        editor.write_show_original(on != 0);
+    });
+    editor.set_show_clipping_callback.install([&recorder, &editor](bool on) {
+        recorder.record(call_text("EditorState.set_show_clipping", on));
+        editor.write_show_clipping(on);
+    });
+}
+
 }  // namespace
 
 void CallRecorder::start(QObject* window) {
@@ -81,16 +93,8 @@ void CallRecorder::start(QObject* window) {
     record_calls(r, history.redo_callback, "HistoryState.redo");
     record_calls(r, history.refresh_callback, "HistoryState.refresh");
 
-    // The editor writes the two switches back; the shortcuts toggle from what they show.
     auto& editor = g.get<EditorState>();
-    editor.set_show_original_callback.install([this, &editor](quint8 on) {
-        record(call_text("EditorState.set_show_original", on));
-        editor.write_show_original(on != 0);
-    });
-    editor.set_show_clipping_callback.install([this, &editor](bool on) {
-        record(call_text("EditorState.set_show_clipping", on));
-        editor.write_show_clipping(on);
-    });
+    record_switches(r, editor);
     record_calls(r, editor.zoom_step_callback, "EditorState.zoom_step");
     record_calls(r, editor.zoom_fit_callback, "EditorState.zoom_fit");
     record_calls(r, editor.zoom_fit_toggle_callback, "EditorState.zoom_fit_toggle");
@@ -130,6 +134,33 @@ void CallRecorder::start_keymap() {
     auto* engine = qobject_cast<QQmlEngine*>(parent());
     if (!engine) qFatal("CallRecorder needs its engine as parent");
     keymap::install(ui::globals::UiGlobals::of(*engine).get<ui::globals::WindowState>(), keymap::parse_bindings());
+}
+
+void CallRecorder::start_canvas() {
+    auto* engine = qobject_cast<QQmlEngine*>(parent());
+    if (!engine) qFatal("CallRecorder needs its engine as parent");
+    using namespace ui::globals;
+    UiGlobals& g = UiGlobals::of(*engine);
+    calls_.clear();
+    CallRecorder& r = *this;
+    auto& editor = g.get<EditorState>();
+    record_switches(r, editor);
+    record_calls(r, editor.zoom_step_callback, "EditorState.zoom_step");
+    record_calls(r, editor.zoom_fit_callback, "EditorState.zoom_fit");
+    record_calls(r, editor.zoom_actual_size_callback, "EditorState.zoom_actual_size");
+    record_calls(r, editor.view_resized_callback, "EditorState.view_resized");
+    record_calls(r, editor.pan_callback, "EditorState.pan");
+    record_calls(r, editor.zoom_callback, "EditorState.zoom");
+    record_calls(r, editor.zoom_toggle_at_callback, "EditorState.zoom_toggle_at");
+    record_calls(r, editor.navigator_pointer_callback, "EditorState.navigator_pointer");
+    record_calls(r, editor.sample_at_callback, "EditorState.sample_at");
+    record_calls(r, editor.pick_at_callback, "EditorState.pick_at");
+    auto& heal = g.get<HealState>();
+    record_calls(r, heal.add_spot_callback, "HealState.add_spot");
+    record_calls(r, heal.scale_spot_callback, "HealState.scale_spot");
+    record_calls(r, heal.adjust_spot_softness_callback, "HealState.adjust_spot_softness");
+    record_calls(r, g.get<MasksState>().gesture_callback, "MasksState.gesture");
+    record_calls(r, g.get<LibraryState>().open_folder_clicked_callback, "LibraryState.open_folder_clicked");
 }
 
 void CallRecorder::count_keys_reaching(QObject* item) {

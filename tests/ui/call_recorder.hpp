@@ -19,6 +19,9 @@ public:
     Q_INVOKABLE void start(QObject* window);
     // Publishes the keymap only (for a scope tested without the main window).
     Q_INVOKABLE void start_keymap();
+    // Records the callbacks the develop canvas invokes (for the canvas tested without the window);
+    // the editor's writes of the two switches are made as in start().
+    Q_INVOKABLE void start_canvas();
     Q_INVOKABLE QStringList calls() const { return calls_; }
     Q_INVOKABLE void clear() { calls_.clear(); }
 

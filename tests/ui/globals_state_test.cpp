@@ -199,6 +199,16 @@ TEST(DoubleClick, TimeAndDistance) {
     EXPECT_FALSE(clicks.is_double_click(0, 54, 33)) << "code 0";
     EXPECT_EQ(clicks.last_click_at(), 5100);
     EXPECT_DOUBLE_EQ(clicks.last_click_x(), 54);
+
+    // Three quick taps at one place: the second makes a pair, the third starts a new one.
+    now = 8000;
+    EXPECT_FALSE(clicks.is_double_click(1, 54, 33));
+    now = 8100;
+    EXPECT_TRUE(clicks.is_double_click(1, 54, 33));
+    now = 8200;
+    EXPECT_FALSE(clicks.is_double_click(1, 54, 33));
+    now = 8300;
+    EXPECT_TRUE(clicks.is_double_click(1, 54, 33));
 }
 
 TEST(RowModel, RowsChangeInPlace) {

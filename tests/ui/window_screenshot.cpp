@@ -1,7 +1,10 @@
 // Whole-window check under Xvfb: the main window on the engine's GPU with a photo ready, saved
 // as a PNG, and the develop panel's box at its place in the window's picture.
-// Usage: window_screenshot <out.png>
+// With a second path, also the develop canvas with no photo open and a failed open's notice.
+// Usage: window_screenshot <out.png> [empty.png]
 #include "app/startup/qt_gpu.hpp"
+#include "app/ui/globals/editor_state.hpp"
+#include "app/ui/globals/ui_globals.hpp"
 #include "app/ui/main_window.hpp"
 #include "engine/context.hpp"
 
@@ -31,8 +34,8 @@ bool check(const QImage& image, int x, int y, QColor expected, int tolerance, co
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: window_screenshot <out.png>\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: window_screenshot <out.png> [empty.png]\n");
         return 2;
     }
     auto gpu = irisel::request_gpu();
@@ -60,6 +63,17 @@ int main(int argc, char** argv) {
     window.set_photo_stem(QStringLiteral("DSCF0042"));
     window.set_editor_showing(true);
     window.set_photo_state(3);
+    // What the renderer would publish: the navigator's miniature frame and the shooting row.
+    auto& editor = vantrel::ui::globals::UiGlobals::of(engine).get<vantrel::ui::globals::EditorState>();
+    editor.set_navigator_visible(true);
+    editor.set_navigator_width(200);
+    editor.set_navigator_height(133);
+    editor.set_navigator_view_x(40);
+    editor.set_navigator_view_y(30);
+    editor.set_navigator_view_width(100);
+    editor.set_navigator_view_height(66);
+    editor.shooting_info()->set_rows({QStringLiteral("ISO 200"), QStringLiteral("35 mm"), QStringLiteral("ƒ/2.8"),
+                                      QStringLiteral("1/250 s"), QStringLiteral("\u22120.7 EV")});
     window.show();
 
     int status = 1;
@@ -81,10 +95,20 @@ int main(int argc, char** argv) {
         ok &= check(image, box_x + 150, box_y + 300, QColor(0x16, 0x16, 0x14), 2, "panel box");
         // Its 1 px border, #3a3a33.
         ok &= check(image, box_x, box_y + 100, QColor(0x3a, 0x3a, 0x33), 3, "panel border");
-        // The canvas beside the panel: the window background.
-        ok &= check(image, 200, 400, QColor(0x10, 0x10, 0x0e), 1, "canvas");
+        // The canvas beside the panel: the canvas's own background.
+        ok &= check(image, 600, 400, QColor(0x0a, 0x0a, 0x09), 1, "canvas");
         status = ok ? 0 : 1;
-        app.exit(status);
+        if (argc == 2) {
+            app.exit(status);
+            return;
+        }
+        window.set_photo_state(0);
+        window.set_editor_showing(true);
+        window.set_open_error(QStringLiteral("Couldn't open DSCF0042.RAF: the file ends early"));
+        QTimer::singleShot(500, &app, [&] {
+            if (!window.grabWindow().save(QString::fromLocal8Bit(argv[2]))) status = 1;
+            app.exit(status);
+        });
     });
     app.exec();
     delete &window;

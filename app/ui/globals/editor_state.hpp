@@ -44,6 +44,8 @@ class EditorState : public QObject {
     VANTREL_UI_PROPERTY(bool, show_histogram, true)
     VANTREL_UI_PROPERTY_WRITTEN(bool, show_clipping)
     VANTREL_UI_PROPERTY(bool, picking_colour)
+    // The open photo's shooting details (ISO, focal length, aperture, time, compensation).
+    VANTREL_UI_LIST(shooting_info)
 
 public:
     // No default constructor: QML must take the record's instance (create), not make its own.
@@ -74,6 +76,10 @@ public:
     Callback<> zoom_fit_toggle_callback;
     Q_INVOKABLE void zoom_actual_size() { zoom_actual_size_callback.invoke(); }
     Callback<> zoom_actual_size_callback;
+    Q_INVOKABLE void zoom_toggle_at(double x, double y) { zoom_toggle_at_callback.invoke(static_cast<float>(x), static_cast<float>(y)); }
+    Callback<float, float> zoom_toggle_at_callback;
+    Q_INVOKABLE void navigator_pointer(double x, int phase, double y) { navigator_pointer_callback.invoke(static_cast<float>(x), static_cast<quint8>(phase), static_cast<float>(y)); }
+    Callback<float, quint8, float> navigator_pointer_callback;
     Q_INVOKABLE void view_resized(double width, double height) { view_resized_callback.invoke(width, height); }
     Callback<double, double> view_resized_callback;
 };

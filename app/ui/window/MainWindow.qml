@@ -2,7 +2,7 @@ import QtQuick
 import Vantrel.Globals
 import Vantrel.Chrome
 import Vantrel.Titlebar
-import Vantrel.Editor
+import Vantrel.Canvas
 import Vantrel.DevelopSidebar
 import Vantrel.Library
 import Vantrel.Modal
@@ -656,6 +656,7 @@ MainWindowRoot {
                     photo_ready: root.photo_ready
                     develop_panel_width: frame.develop_panel_width
                     photo_state: root.photo_state
+                    reports_size: false  // the window's observers report the canvas area
                     onOpen_photo: root.open_photo()
                 }
 

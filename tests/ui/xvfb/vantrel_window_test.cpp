@@ -1,4 +1,4 @@
-// Under Xvfb: vantrel as a child shows its window, which is #10100e inside its frame in a
+// Under Xvfb: vantrel as a child shows its window (title bar over the canvas) in a
 // screenshot of the root, and ends with status 0 when the window is closed.
 #include "app/startup/vantrel_child.hpp"
 #include "support/temp_folder.hpp"
@@ -54,17 +54,17 @@ TEST_P(VantrelWindow, ShowsItsFrameAndQuitsWithStatus0WhenClosed) {
         << child.err_so_far();
     ASSERT_TRUE(window) << child.err_so_far();
 
-    // The window sits at the top left of the screen; under its title bar it is the background
-    // colour.
-    const std::vector<QPoint> inside{{680, 430}, {20, 100}, {1340, 100}, {20, 840}, {1340, 840}};
+    // The window sits at the top left of the screen; under its title bar the develop canvas
+    // (#0a0a09) shows, since the library draws nothing over it yet.
+    const std::vector<QPoint> canvas{{680, 430}, {20, 100}, {1340, 100}, {20, 840}, {1340, 840}};
     QImage shot;
     ASSERT_TRUE(eventually([&] {
         shot = display.screenshot();
-        return !shot.isNull() && QColor(shot.pixel(680, 430)).name() == "#10100e";
+        return !shot.isNull() && QColor(shot.pixel(680, 430)).name() == "#0a0a09";
     }, 20s)) << QColor(shot.pixel(680, 430)).name().toStdString() << child.err_so_far();
     if (!shot.isNull()) shot.save(QString::fromStdString((folder.path() / "shot.png").string()));
-    for (const QPoint& p : inside) EXPECT_EQ(QColor(shot.pixel(p)).name(), "#10100e") << p.x() << "," << p.y();
     EXPECT_EQ(QColor(shot.pixel(8, 30)).name(), "#141412");  // the title bar
+    for (const QPoint& p : canvas) EXPECT_EQ(QColor(shot.pixel(p)).name(), "#0a0a09") << p.x() << "," << p.y();
     EXPECT_EQ(QColor(shot.pixel(1500, 950)).name(), "#000000");  // outside: the bare root
 
     display.request_close(*window);

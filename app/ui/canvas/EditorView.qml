@@ -1,0 +1,165 @@
+import QtQuick
+import Vantrel.Globals
+import Vantrel.Canvas
+import Vantrel.Widgets
+import Vantrel.Common
+
+// The develop canvas: preview, the rendered photo fading in, the pointer layer, navigator,
+// histogram panel, zoom bar and the empty and loading states, bottom to top.
+Item {
+    id: view
+
+    // What the main window hands in.
+    property real bottom_band_height: 0
+    property bool photo_editable: false
+    property string open_error: ""
+    property string photo_name: ""
+    property bool has_preview: false
+    property bool folder_open: false
+    property bool use_system_frame: false
+    property bool photo_ready: view_state === 3
+    property real develop_panel_width: 0
+    property int photo_state: 0
+    // The filmstrip switch; the view's own button and the View menu each flip it.
+    property bool show_filmstrip: true
+
+    signal open_photo()
+
+    // The canvas's own names for them.
+    property int view_state: photo_state
+    readonly property bool photo_shown: view_state > 1
+    property real right_inset: develop_panel_width
+    property real bottom_inset: bottom_band_height
+    property bool tool_panels: photo_editable
+    property bool tall_rows: false
+    property string empty_notice: open_error
+    property bool filmstrip_allowed: folder_open
+    property alias filmstrip_visible: view.show_filmstrip
+
+    readonly property real viewport_width: EditorState.viewport_image_width > 0 ? EditorState.viewport_image_width : width
+    readonly property real viewport_height: EditorState.viewport_image_height > 0 ? EditorState.viewport_image_height : height
+    readonly property bool histogram_visible: photo_ready && !CropState.tool_open && !HealState.tool_active
+                                              && EditorState.show_histogram
+    readonly property var canvas: ({ width: width, height: height, right_inset: right_inset, bottom_inset: bottom_inset })
+
+    // Size changes go to the logic; a host that reports the canvas area itself turns this off.
+    property bool reports_size: true
+    onWidthChanged: if (reports_size) EditorState.view_resized(width, height)
+    onHeightChanged: if (reports_size) EditorState.view_resized(width, height)
+
+    Rectangle {
+        anchors.fill: parent
+        color: "#0a0a09"
+    }
+
+    Item {
+        id: clip_area
+        width: view.width
+        height: view.height
+        clip: true
+
+        EngineImage {
+            id: placeholder_image
+            objectName: "placeholder_image"
+            x: EditorState.placeholder_x
+            y: EditorState.placeholder_y
+            width: EditorState.placeholder_width
+            height: EditorState.placeholder_height
+        }
+
+        Item {
+            id: viewport_layer
+            objectName: "viewport_layer"
+            x: (view.width - view.viewport_width) / 2
+            y: (view.height - view.viewport_height) / 2
+            width: view.viewport_width
+            height: view.viewport_height
+            opacity: view.photo_ready ? 1 : 0
+            Behavior on opacity {
+                NumberAnimation { duration: PlatformState.animation_ms; easing.type: Easing.Linear }
+            }
+
+            EngineImage {
+                id: viewport_image
+                objectName: "viewport_image"
+                anchors.fill: parent
+            }
+        }
+
+        Loader {
+            objectName: "pointer_layer_place"
+            active: view.photo_ready
+            width: view.width
+            height: view.height
+            sourceComponent: CanvasPointerLayer {
+                layer_width: view.width
+                layer_height: view.height
+                tools_enabled: view.tool_panels
+            }
+        }
+
+        Loader {
+            objectName: "navigator_place"
+            active: view.photo_ready
+            sourceComponent: NavigatorOverlay {}
+        }
+
+        // History panel slot: filled by the history panel.
+        Item { objectName: "history_slot"; width: view.width; height: view.height }
+        // Profiling overlay and colour-profile banner slots, filling the view.
+        Item { objectName: "profiling_slot"; width: view.width; height: view.height }
+        Item { objectName: "banner_slot"; width: view.width; height: view.height }
+
+        // Zero-size wrapper that hides the histogram panel, input included.
+        Item {
+            objectName: "histogram_wrapper"
+            width: 0
+            height: 0
+            clip: !view.histogram_visible
+            visible: view.histogram_visible
+
+            HistogramPanel {
+                id: histogram_panel
+                readonly property var place: CanvasGeometry.histogram_place(view.canvas, implicitHeight)
+                x: place.x
+                y: place.y
+            }
+        }
+
+        // Masks panel and brush-bar slots: filled by the masks panel and the brush bar.
+        Item { objectName: "masks_slot"; width: view.width; height: view.height }
+        Item { objectName: "brush_bar_slot"; width: view.width; height: view.height }
+
+        Loader {
+            objectName: "zoom_bar_place"
+            active: view.photo_shown && !CropState.tool_open
+            sourceComponent: ZoomBar { editor_view: view }
+        }
+
+        Loader {
+            objectName: "empty_state_place"
+            active: view.view_state === 0
+            width: view.width
+            height: view.height
+            sourceComponent: ViewerEmptyStates {
+                width: view.width
+                height: view.height
+                tall_rows: view.tall_rows
+                empty_notice: view.empty_notice
+                onOpen_photo: view.open_photo()
+            }
+        }
+
+        Loader {
+            objectName: "loading_place"
+            active: view.view_state === 1
+            width: view.width
+            height: view.height
+            sourceComponent: LoadingOverlay {
+                width: view.width
+                height: view.height
+                photo_name: view.photo_name
+            }
+        }
+    }
+}

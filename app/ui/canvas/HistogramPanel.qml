@@ -1,0 +1,58 @@
+import QtQuick
+import Vantrel.Globals
+import Vantrel.Common
+
+// The histogram box with its three hair lines, and the shooting row under it.
+Item {
+    id: panel
+    readonly property bool has_info: EditorState.shooting_info.count > 0
+    implicitWidth: 256
+    // 8 above, the 84 box, then 6 and the shooting row with 7 below; else 8 below.
+    implicitHeight: 8 + 84 + (has_info ? 6 + info_place.height + 7 : 8)
+    width: implicitWidth
+    height: implicitHeight
+
+    Rectangle {
+        objectName: "histogram_frame"
+        anchors.fill: parent
+        radius: PlatformState.corner_radius
+        color: Qt.rgba(0x17 / 255, 0x17 / 255, 0x15 / 255, 0.6)
+        border.width: 1
+        border.color: Qt.rgba(0x3a / 255, 0x3a / 255, 0x33 / 255, 0.7)
+    }
+
+    Item {
+        objectName: "histogram_box"
+        x: 8
+        y: 8
+        width: 240
+        height: 84
+
+        Repeater {
+            model: [1, 2, 3]
+            Rectangle {
+                required property int modelData
+                x: modelData * 240 * 0.25
+                width: 1
+                height: 84
+                color: "#10ffffff"
+            }
+        }
+
+        EngineImage {
+            objectName: "histogram_image"
+            anchors.fill: parent
+            opacity: 0.9
+        }
+    }
+
+    Loader {
+        id: info_place
+        objectName: "shooting_info_place"
+        x: 8
+        y: 8 + 84 + 6
+        active: panel.has_info
+        height: item ? item.implicitHeight : 0
+        sourceComponent: ShootingInfoBar {}
+    }
+}

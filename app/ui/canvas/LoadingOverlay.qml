@@ -1,0 +1,36 @@
+import QtQuick
+import Vantrel.Globals
+import Vantrel.Canvas
+import Vantrel.Widgets
+
+// A turning spinner over "Loading <name>", centred while a photo opens with nothing to show.
+Item {
+    id: overlay
+    property string photo_name: ""
+    readonly property var column: CanvasGeometry.loading_column(width, height, label.implicitHeight)
+
+    Spinner {
+        objectName: "loading_spinner"
+        x: overlay.column.spinner_x
+        y: overlay.column.spinner_y
+        width: 36
+        height: 36
+        stroke_width: 3
+    }
+
+    Text {
+        id: label
+        objectName: "loading_text"
+        x: 0
+        y: overlay.column.text_y
+        width: overlay.width
+        text: "Loading " + overlay.photo_name
+        font.pixelSize: 14
+        font.weight: 600
+        color: "#eeece6"
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.NoWrap
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+    }
+}

@@ -1,0 +1,162 @@
+import QtQuick
+import Vantrel.Globals
+import Vantrel.Widgets
+
+// The canvas with no photo: the sun frame, title and line, "Open folder…" and "Open a photo…",
+// the key hint and, after a failed open, the notice.
+Item {
+    id: empty
+    property bool tall_rows: false
+    property string empty_notice: ""
+    signal open_photo()
+
+    readonly property string hint_keys: WindowState.keys_open_folder.key === "" ? ""
+        : WindowState.shortcut_text(WindowState.keys_open_folder.control, WindowState.keys_open_folder.shift,
+                                    WindowState.keys_open_folder.key)
+    readonly property color red: PlatformState.alternate_palette ? "#ec6770" : "#ff5c6c"
+
+    Column {
+        id: column
+        objectName: "empty_column"
+        width: empty.width
+        y: (empty.height - height) / 2
+
+        Item {
+            width: empty.width
+            height: 72
+            Rectangle {
+                objectName: "sun_frame"
+                x: Math.max(0, empty.width - 72) / 2
+                width: 72
+                height: 72
+                radius: 20
+                color: "#1a1a17"
+                border.width: 1
+                border.color: "#3a3a33"
+                Icon {
+                    x: 21
+                    y: 21
+                    width: 30
+                    height: 30
+                    source: "qrc:/vantrel/icons/sun.svg"
+                    color: PlatformState.alternate_palette ? "#e5b360" : "#eeb04f"
+                    Accessible.role: Accessible.Graphic
+                }
+            }
+        }
+        Item { width: 1; height: 22 }
+        Text {
+            objectName: "empty_title"
+            width: empty.width
+            horizontalAlignment: Text.AlignHCenter
+            text: "Open a folder of photos to start developing"
+            font.pixelSize: 18
+            font.weight: 600
+            color: "#eeece6"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+        Item { width: 1; height: 8 }
+        Text {
+            objectName: "empty_body"
+            width: empty.width
+            horizontalAlignment: Text.AlignHCenter
+            text: "Every adjustment runs on your GPU, at full resolution, as you move the slider."
+            font.pixelSize: 14
+            color: "#b6b3a8"
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+        Item { width: 1; height: 26 }
+        Item {
+            width: empty.width
+            height: buttons.height
+            Row {
+                id: buttons
+                anchors.horizontalCenter: parent.horizontalCenter
+                spacing: 10
+                PrimaryButton {
+                    objectName: "open_folder_button"
+                    text: "Open folder…"
+                    icon: "qrc:/vantrel/icons/folder-open.svg"
+                    onClicked: LibraryState.open_folder_clicked()
+                }
+                Loader {
+                    objectName: "open_photo_place"
+                    active: !empty.tall_rows
+                    sourceComponent: Button {
+                        objectName: "open_photo_button"
+                        text: "Open a photo…"
+                        onClicked: empty.open_photo()
+                    }
+                }
+            }
+        }
+        Item { width: 1; height: 14 }
+        Loader {
+            objectName: "hint_place"
+            width: empty.width
+            active: !empty.tall_rows && empty.hint_keys !== ""
+            sourceComponent: Item {
+                width: empty.width
+                height: hint_row.height
+                Row {
+                    id: hint_row
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    spacing: 6
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: "or press"
+                        font.pixelSize: 12
+                        color: "#858277"
+                    }
+                    KeyCap { key: empty.hint_keys }
+                }
+            }
+        }
+        Loader {
+            objectName: "notice_place"
+            width: empty.width
+            active: empty.empty_notice !== ""
+            sourceComponent: Item {
+                width: empty.width
+                height: box.height + 26
+                Rectangle {
+                    id: box
+                    objectName: "notice_box"
+                    // Preferred width, capped by the empty state's width, never below the minimum.
+                    readonly property real preferred: notice_text.implicitWidth + 50
+                    width: Math.max(50, Math.min(preferred, empty.width))
+                    height: Math.max(16, notice_text.implicitHeight) + 20
+                    x: Math.max(0, (empty.width - width) / 2)
+                    y: 26
+                    radius: 8
+                    color: Qt.rgba(empty.red.r, empty.red.g, empty.red.b, 0.1)
+                    border.width: 1
+                    border.color: Qt.rgba(empty.red.r, empty.red.g, empty.red.b, 0.33)
+                    clip: true
+                    Icon {
+                        x: 12
+                        y: 10
+                        width: 16
+                        height: 16
+                        source: "qrc:/vantrel/icons/triangle-alert.svg"
+                        color: empty.red
+                    }
+                    Text {
+                        id: notice_text
+                        objectName: "notice_text"
+                        x: 36
+                        y: 10
+                        height: box.height - 20
+                        verticalAlignment: Text.AlignVCenter
+                        text: empty.empty_notice
+                        font.pixelSize: 12
+                        color: "#eeece6"
+                        wrapMode: Text.NoWrap
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,106 @@
+#include "app/ui/canvas/canvas_rules.hpp"
+
+#include "app/ui/canvas/canvas_geometry.hpp"
+#include "app/ui/canvas/pointer_rules.hpp"
+#include "app/ui/globals/modifier_keys.hpp"
+
+namespace vantrel::ui::canvas {
+
+namespace {
+
+Modes modes_of(const QVariantMap& map) {
+    return {map.value("picker").toBool(), map.value("heal").toBool(), map.value("brush").toBool(),
+            map.value("mask").toBool(), map.value("over_spot").toBool()};
+}
+
+Binding binding_of(const QVariant& value) {
+    if (value.canConvert<globals::ModifierKeys>() && value.metaType() == QMetaType::fromType<globals::ModifierKeys>()) {
+        const auto keys = value.value<globals::ModifierKeys>();
+        return {keys.control, keys.shift};
+    }
+    const auto map = value.toMap();
+    return {map.value("control").toBool(), map.value("shift").toBool()};
+}
+
+Canvas canvas_of(const QVariantMap& map) {
+    return {map.value("width").toDouble(), map.value("height").toDouble(), map.value("right_inset").toDouble(),
+            map.value("bottom_inset").toDouble()};
+}
+
+QVariantMap rect_map(const Rect& r) {
+    return {{"x", r.x}, {"y", r.y}, {"width", r.width}, {"height", r.height}};
+}
+
+const char* kind_name(WheelKind kind) {
+    switch (kind) {
+    case WheelKind::pan: return "pan";
+    case WheelKind::zoom: return "zoom";
+    case WheelKind::brush_size: return "brush_size";
+    case WheelKind::brush_hardness: return "brush_hardness";
+    case WheelKind::heal_scale: return "heal_scale";
+    case WheelKind::heal_softness: return "heal_softness";
+    case WheelKind::none: break;
+    }
+    return "none";
+}
+
+}  // namespace
+
+int PointerRules::cursor(const QVariantMap& modes, bool pressed) const {
+    switch (canvas::cursor(modes_of(modes), pressed)) {
+    case Cursor::crosshair: return Qt::CrossCursor;
+    case Cursor::none: return Qt::BlankCursor;
+    case Cursor::grab: return Qt::OpenHandCursor;
+    case Cursor::grabbing: return Qt::ClosedHandCursor;
+    }
+    return Qt::ArrowCursor;
+}
+
+QVariantMap PointerRules::wheel(const QVariantMap& turn) const {
+    Wheel w;
+    w.dx = turn.value("dx").toDouble();
+    w.dy = turn.value("dy").toDouble();
+    w.held = {turn.value("control_or_meta").toBool(), turn.value("shift").toBool()};
+    w.modes = modes_of(turn.value("modes").toMap());
+    w.wheel_pans = turn.value("wheel_pans").toBool();
+    w.pan = binding_of(turn.value("pan"));
+    w.brush_size = binding_of(turn.value("brush_size"));
+    w.brush_hardness = binding_of(turn.value("brush_hardness"));
+    w.size = turn.value("size", 40.0).toDouble();
+    w.hardness = turn.value("hardness", 50.0).toDouble();
+    w.layer_width = turn.value("layer_width").toDouble();
+    w.layer_height = turn.value("layer_height").toDouble();
+    const WheelAction action = canvas::wheel(w);
+    return {{"kind", QString::fromLatin1(kind_name(action.kind))}, {"a", action.a}, {"b", action.b}};
+}
+
+bool PointerRules::has_area(double width, double height) const { return canvas::has_area(width, height); }
+
+QVariantMap CanvasGeometry::histogram_place(const QVariantMap& canvas, double panel_height) const {
+    const Point p = canvas::histogram_place(canvas_of(canvas), panel_height);
+    return {{"x", p.x}, {"y", p.y}};
+}
+
+QVariantMap CanvasGeometry::brush_bar_place(const QVariantMap& canvas, double bar_height, double histogram_y) const {
+    const BarPlace p = canvas::brush_bar_place(canvas_of(canvas), bar_height, histogram_y);
+    return {{"x", p.x}, {"y", p.y}, {"width", p.width}, {"roomy", p.roomy}};
+}
+
+QVariantMap CanvasGeometry::zoom_bar_place(const QVariantMap& canvas, double bar_width, double bar_height) const {
+    const Point p = canvas::zoom_bar_place(canvas_of(canvas), bar_width, bar_height);
+    return {{"x", p.x}, {"y", p.y}};
+}
+
+QVariantMap CanvasGeometry::navigator_shades(double width, double height, double view_x, double view_y,
+                                             double view_width, double view_height) const {
+    const Shades s = canvas::navigator_shades(width, height, {view_x, view_y, view_width, view_height});
+    return {{"top", rect_map(s.top)}, {"bottom", rect_map(s.bottom)}, {"left", rect_map(s.left)},
+            {"right", rect_map(s.right)}};
+}
+
+QVariantMap CanvasGeometry::loading_column(double width, double height, double text_height) const {
+    const LoadingColumn c = canvas::loading_column(width, height, text_height);
+    return {{"spinner_x", c.spinner_x}, {"spinner_y", c.spinner_y}, {"text_y", c.text_y}};
+}
+
+}  // namespace vantrel::ui::canvas

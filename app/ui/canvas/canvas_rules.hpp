@@ -1,0 +1,45 @@
+#pragma once
+// The canvas rules as QML calls them: plain values in, plain JS objects out, so a binding that
+// calls one re-evaluates when its inputs change.
+#include <QObject>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+namespace vantrel::ui::canvas {
+
+class PointerRules : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    using QObject::QObject;
+
+    // modes: {picker, heal, brush, mask, over_spot}. Returns a Qt::CursorShape.
+    Q_INVOKABLE int cursor(const QVariantMap& modes, bool pressed) const;
+    // turn: {dx, dy, control_or_meta, shift, wheel_pans, size, hardness, layer_width,
+    // layer_height, modes: {...}, pan, brush_size, brush_hardness: modifierKeys or {control, shift}}.
+    // Returns {kind: "none"|"pan"|"zoom"|"brush_size"|"brush_hardness"|"heal_scale"|"heal_softness", a, b}.
+    Q_INVOKABLE QVariantMap wheel(const QVariantMap& turn) const;
+    Q_INVOKABLE bool has_area(double width, double height) const;
+};
+
+class CanvasGeometry : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    using QObject::QObject;
+
+    // canvas: {width, height, right_inset, bottom_inset}.
+    Q_INVOKABLE QVariantMap histogram_place(const QVariantMap& canvas, double panel_height) const;
+    Q_INVOKABLE QVariantMap brush_bar_place(const QVariantMap& canvas, double bar_height, double histogram_y) const;
+    Q_INVOKABLE QVariantMap zoom_bar_place(const QVariantMap& canvas, double bar_width, double bar_height) const;
+    // {top, bottom, left, right}, each {x, y, width, height}.
+    Q_INVOKABLE QVariantMap navigator_shades(double width, double height, double view_x, double view_y,
+                                             double view_width, double view_height) const;
+    Q_INVOKABLE QVariantMap loading_column(double width, double height, double text_height) const;
+};
+
+}  // namespace vantrel::ui::canvas

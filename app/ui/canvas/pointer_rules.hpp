@@ -1,0 +1,61 @@
+#pragma once
+// What the canvas does with the pointer: the cursor, the wheel and the brush arithmetic. The QML
+// layer only forwards events; every decision is here so it can be checked without a window.
+namespace vantrel::ui::canvas {
+
+// The tools that take the pointer, each already gated by the view's tool panels.
+struct Modes {
+    bool picker = false;
+    bool heal = false;
+    bool brush = false;
+    bool mask = false;
+    bool over_spot = false;  // heal: the pointer is over a placed spot
+};
+
+enum class Cursor { crosshair, none, grab, grabbing };
+Cursor cursor(const Modes& modes, bool pressed);
+
+// A mouse binding: the flags it needs held. Further held modifiers do not spoil a match.
+struct Binding {
+    bool control = false;
+    bool shift = false;
+};
+struct Held {
+    bool control_or_meta = false;
+    bool shift = false;
+};
+bool matches(Binding binding, Held held);
+
+struct Wheel {
+    double dx = 0;
+    double dy = 0;
+    Held held;
+    Modes modes;
+    bool wheel_pans = false;  // the turn comes from a touchpad: plain turns pan
+    Binding pan;
+    Binding brush_size;
+    Binding brush_hardness;
+    double size = 40;      // current brush size
+    double hardness = 50;  // current brush hardness
+    double layer_width = 0;
+    double layer_height = 0;
+};
+
+enum class WheelKind { none, pan, zoom, brush_size, brush_hardness, heal_scale, heal_softness };
+struct WheelAction {
+    WheelKind kind = WheelKind::none;
+    double a = 0;  // pan: dx; zoom: factor; brush: the new value; heal: factor or step
+    double b = 0;  // pan: dy
+};
+// The hardness binding is checked before the size binding (it is the size one plus Shift).
+WheelAction wheel(const Wheel& turn);
+
+// 1.0014 to the power of dy clamped to ±120: one notch is one step however fast the wheel spins.
+double zoom_factor(double dy);
+// Size grows by 1.003^sum, rounded to two decimals (half away from zero), kept in 2..250.
+double grown_brush_size(double size, double sum);
+double moved_hardness(double hardness, double sum);
+// A layer without area takes no pointer work: nothing divides by its size, nothing is sent.
+bool has_area(double width, double height);
+
+}  // namespace vantrel::ui::canvas
