@@ -14,6 +14,7 @@
 #include "app/startup/gpu_line.hpp"
 #include "app/startup/overrides.hpp"
 #include "app/startup/qt_gpu.hpp"
+#include "app/update/apply_pending.hpp"
 #include "app/window/create_main_window.hpp"
 #include "base/log.hpp"
 #include "engine/context.hpp"
@@ -64,7 +65,9 @@ int run(int argc, char** argv, char** envp) {
     const Environment env(envp);
     const bool display_check = display_check_mode(env);
 
-    // The crash-report client and the update framework's start-up hooks come first once they exist.
+    // The crash-report client comes first once it exists; then the updater's start-up hooks: a
+    // process started as the install helper does its work there and never goes on.
+    platform::desktop::platform().updater().run_startup_hooks();
 
     // The command line, then the log.
     const std::vector<std::string> arguments(argv, argv + argc);
@@ -199,10 +202,11 @@ int run(int argc, char** argv, char** envp) {
     editor->settings.save();
     // The catalog's flush (at most 10 s) goes here once the editor opens the catalog.
     // Unless display-check mode is on: no more handovers, the single-instance marker goes, and a
-    // downloaded update would be installed next.
+    // downloaded update is installed by the helper once this process has ended.
     if (!display_check) {
         listener.reset();
         single_instance::remove_marker();
+        update::apply_pending(platform::desktop::platform().updater());
     }
     // The window, the editor and the GPU go; the crash-report client closes last.
     window_owner.reset();
