@@ -139,7 +139,9 @@ std::expected<void, UpdateError> FeedUpdater::download(const std::string& versio
     if (!fetched) {
         std::filesystem::remove(part, ec);
         base::log::warn(kLogTarget, "The download of VANTReL {} failed: {}", version, fetched.error().full());
-        return failure(fetched.error().message());
+        // A refused package says only that; its reason went to the log above.
+        const bool refused = fetched.error().message() == kNotSigned;
+        return failure(refused ? fetched.error().message() : fetched.error().full());
     }
     // Only one package waits: a newer download replaces an older one.
     if (auto older = ready(*m); older && older->version != release->version)

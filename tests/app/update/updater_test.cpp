@@ -181,13 +181,19 @@ TEST_F(Updates, BrokenDownloadsLeaveNoPart) {
     const std::string bytes(5000, 'p');
     Release release = test_support::signed_release(key, "1.2.0", server.url("/pkg"), bytes);
     publish({release});
-    for (const test_support::Reply& reply : {test_support::Reply{.body = bytes, .stall_after = 100},
-                                             test_support::Reply{.body = bytes + "extra"},
-                                             test_support::Reply{.status = 404}}) {
-        server.set("/pkg", reply);
+    struct Case {
+        test_support::Reply reply;
+        std::string error_start;
+    };
+    for (const Case& c : {Case{{.body = bytes, .stall_after = 100}, "download interrupted: "},
+                          Case{{.body = bytes + "extra"}, "download interrupted: the response is larger than 5000 bytes"},
+                          Case{{.status = 404}, "couldn't reach " + server.url("/pkg") + ": "}}) {
+        server.set("/pkg", c.reply);
         FeedUpdater updater([this] { return manager(); });
         ASSERT_TRUE(updater.check());
-        EXPECT_FALSE(updater.download("1.2.0", {}));
+        auto failed = updater.download("1.2.0", {});
+        ASSERT_FALSE(failed);
+        EXPECT_TRUE(failed.error().message.starts_with(c.error_start)) << failed.error().message;
         EXPECT_TRUE(update_files().empty());
     }
 }
