@@ -1,6 +1,11 @@
 // The desktop program: everything happens in startup::run.
 #include "app/startup/run.hpp"
+#include "base/allocator.hpp"
 
 extern char** environ;
 
-int main(int argc, char** argv) { return vantrel::startup::run(argc, argv, environ); }
+int main(int argc, char** argv) {
+    // Photos pass through large buffers; reusing freed ones spares the page faults of fresh ones.
+    base::keep_freed_memory();
+    return vantrel::startup::run(argc, argv, environ);
+}

@@ -27,6 +27,15 @@ void line(std::ostream& out, std::string_view text) {
     out.flush();
 }
 
+// A full render with read-back: the figure covers the GPU's work and the copy out, never just
+// a submission or the image kept from the previous render.
+std::chrono::nanoseconds timed_render(irisel::pipeline::Pipeline& pipeline) {
+    return timed([&] {
+        pipeline.forget_rendered_image();
+        (void)pipeline.render_image();
+    });
+}
+
 }  // namespace
 
 base::Result<void> run_benchmark(std::ostream& out) { return run_benchmark_sized(out, 5000, 8192); }
@@ -53,7 +62,7 @@ base::Result<void> run_benchmark_sized(std::ostream& out, std::uint32_t width, s
     });
     line(out, fmt::format("GPU pipeline init: {}", base::duration_text(build)));
 
-    line(out, fmt::format("Initial render: {}", base::duration_text(timed([&] { pipeline->render_image(); }))));
+    line(out, fmt::format("Initial render: {}", base::duration_text(timed_render(*pipeline))));
 
     const auto preview = timed([&] {
         const auto size = pipeline->image_size();
@@ -66,11 +75,11 @@ base::Result<void> run_benchmark_sized(std::ostream& out, std::uint32_t width, s
     });
     line(out, fmt::format("Preview render: {}", base::duration_text(preview)));
 
-    line(out, fmt::format("Consecutive render: {}", base::duration_text(timed([&] { pipeline->render_image(); }))));
+    line(out, fmt::format("Consecutive render: {}", base::duration_text(timed_render(*pipeline))));
     const auto set = timed([&] { pipeline->set_parameters(BasicOpsParameters{0.2f, 0.0f, 1.0f, 1.0f, 1.0f}); });
     line(out, fmt::format("Exposure set: {}", base::duration_text(set)));
-    line(out, fmt::format("Exposure render: {}", base::duration_text(timed([&] { pipeline->render_image(); }))));
-    line(out, fmt::format("Exposure consecutive render: {}", base::duration_text(timed([&] { pipeline->render_image(); }))));
+    line(out, fmt::format("Exposure render: {}", base::duration_text(timed_render(*pipeline))));
+    line(out, fmt::format("Exposure consecutive render: {}", base::duration_text(timed_render(*pipeline))));
     return {};
 }
 

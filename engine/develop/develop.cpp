@@ -78,9 +78,6 @@ Develop::Develop(const GpuContext& gpu, const pipeline::Image& input, const pipe
     sampler.mipmap_filter = gpu::FilterMode::nearest;
     sampler_ = gpu.device.create_sampler(sampler);
 
-    clarity_.encode(gpu);
-    haze_.encode(gpu);
-
     curve_texture_ = gpu.device.create_texture({"develop_tone_curve",
                                                 {ops::tone_curve::kTableSize, 1, 1},
                                                 1,
@@ -153,14 +150,24 @@ void Develop::write_texture(const GpuContext& gpu, const vantrel_core::edit::Ton
                             {0, ops::tone_curve::kTableSize * 16, 1}, {ops::tone_curve::kTableSize, 1, 1});
 }
 
-void Develop::analyse(const GpuContext& gpu) {
+void Develop::refresh_analysis(const GpuContext& gpu) {
     clarity_.encode(gpu);
     haze_.encode(gpu);
+    analysis_current_ = true;
+}
+
+void Develop::analyse(const GpuContext& gpu) {
+    analysis_current_ = false;
+    // Another stage reads this analysis whenever it renders: it stays current.
+    if (shared_out_) refresh_analysis(gpu);
 }
 
 void Develop::share_analysis(const GpuContext& gpu, Develop& other) {
+    other.shared_out_ = true;
+    if (!other.analysis_current_) other.refresh_analysis(gpu);
     clarity_.adopt_shared(other.clarity_);
     haze_.adopt_shared(other.haze_);
+    analysis_current_ = true;  // the other stage keeps it current
     bind(gpu);
 }
 
@@ -176,6 +183,8 @@ void Develop::encode(const GpuContext& gpu, const Parameters& p) {
     uniform_context_.clarity_scale = clarity_.step;
     uniform_context_.haze_scale = haze_.step;
     const DevelopUniform record = uniform_record(p, uniform_context_);
+    // Only a variant with dehaze or clarity reads the analyses: they are made when one does.
+    if ((variant_of(record) & 1) && !analysis_current_) refresh_analysis(gpu);
     gpu.queue.write_record(develop_buffer_, 0, record);
 
     auto encoder = gpu.device.create_command_encoder("develop");

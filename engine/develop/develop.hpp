@@ -23,7 +23,8 @@ public:
     Develop(const GpuContext& gpu, const pipeline::Image& input, const pipeline::Image& output);
 
     void encode(const GpuContext& gpu, const Parameters& parameters);
-    // Local contrast first, then haze; each does nothing once adopted from another stage.
+    // The input changed: local contrast and haze are analysed again (each does nothing once
+    // adopted from another stage), at the next encode that needs them.
     void analyse(const GpuContext& gpu);
     void share_analysis(const GpuContext& gpu, Develop& other);
 
@@ -48,6 +49,7 @@ private:
 
     // The variant that carries the adjustments the record switches on, built on first use.
     const gpu::ComputePipeline& pipeline_for(const GpuContext& gpu, const DevelopUniform& record);
+    void refresh_analysis(const GpuContext& gpu);
 
     pipeline::Image input_, output_;
     std::array<gpu::ComputePipeline, 8> pipelines_;
@@ -57,6 +59,8 @@ private:
     gpu::Sampler sampler_;
     ops::LocalContrastBase clarity_;
     ops::HazeBase haze_;
+    bool analysis_current_ = false;
+    bool shared_out_ = false;  // another stage adopted this analysis
     UniformContext uniform_context_;
     std::vector<TileBinding> tiles_;
     std::vector<gpu::BindGroup> bind_groups_;

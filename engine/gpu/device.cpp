@@ -98,6 +98,8 @@ base::Result<Device> Adapter::request_device(const DeviceDescriptor& descriptor)
     pool_info.queueFamilyIndex = *family;
     result = vkCreateCommandPool(state->device, &pool_info, nullptr, &state->command_pool);
     if (result != VK_SUCCESS) return base::fail(fmt::format("vkCreateCommandPool failed: {}", vk_result_name(result)));
+    state->pool = std::make_unique<detail::MemoryPool>(state->device, state->memory_properties,
+                                                       properties.deviceType == VK_PHYSICAL_DEVICE_TYPE_CPU);
     state->staging = std::make_unique<detail::StagingBelt>(*state);
     return Device(std::make_shared<detail::DeviceOwner>(std::move(state)));
 }
@@ -161,47 +163,6 @@ std::optional<std::uint32_t> DeviceState::memory_type(std::uint32_t bits, VkMemo
     return fallback;
 }
 
-std::optional<RecycledMemory> DeviceState::take_memory(std::uint64_t size, std::uint32_t type) {
-    std::scoped_lock lock(recycle_mutex);
-    for (auto it = recycled.begin(); it != recycled.end(); ++it) {
-        if (it->size == size && it->type == type) {
-            RecycledMemory memory = *it;
-            recycled_bytes -= memory.size;
-            recycled.erase(it);
-            return memory;
-        }
-    }
-    return std::nullopt;
-}
-
-void DeviceState::give_memory(RecycledMemory memory) {
-    std::scoped_lock lock(recycle_mutex);
-    if (lost || memory.size > kIdleHostMemoryBudget) {
-        vkFreeMemory(device, memory.memory, nullptr);
-        return;
-    }
-    memory.since = std::chrono::steady_clock::now();
-    recycled.push_back(memory);
-    recycled_bytes += memory.size;
-    // The oldest go first when over budget.
-    while (recycled_bytes > kIdleHostMemoryBudget) {
-        recycled_bytes -= recycled.front().size;
-        vkFreeMemory(device, recycled.front().memory, nullptr);
-        recycled.erase(recycled.begin());
-    }
-}
-
-void DeviceState::trim_memory() {
-    std::scoped_lock lock(recycle_mutex);
-    auto now = std::chrono::steady_clock::now();
-    std::erase_if(recycled, [&](const RecycledMemory& m) {
-        if (now - m.since <= kIdleHostMemoryTime) return false;
-        recycled_bytes -= m.size;
-        vkFreeMemory(device, m.memory, nullptr);
-        return true;
-    });
-}
-
 void DeviceState::name_object(VkObjectType type, std::uint64_t handle, const std::string& name) const {
     if (!instance->set_object_name || name.empty() || !handle) return;
     VkDebugUtilsObjectNameInfoEXT info{VK_STRUCTURE_TYPE_DEBUG_UTILS_OBJECT_NAME_INFO_EXT};
@@ -229,10 +190,8 @@ void DeviceState::shutdown() {
         pending_done.clear();
         pending_writes = std::make_shared<CommandBufferState>();
         if (staging) staging->clear();
-        std::scoped_lock recycle_lock(recycle_mutex);
-        for (auto& m : recycled) vkFreeMemory(device, m.memory, nullptr);
-        recycled.clear();
-        recycled_bytes = 0;
+        // Resources still held elsewhere keep their ranges; the empty blocks go now.
+        if (pool) pool->trim();
     }
     for (auto& c : callbacks)
         if (c) c();
@@ -243,8 +202,7 @@ DeviceState::~DeviceState() {
     vkDeviceWaitIdle(device);
     in_flight.clear();
     staging.reset();
-    for (auto& m : recycled) vkFreeMemory(device, m.memory, nullptr);
-    recycled.clear();
+    pool.reset();
     if (command_pool) vkDestroyCommandPool(device, command_pool, nullptr);
     if (timeline) vkDestroySemaphore(device, timeline, nullptr);
     vkDestroyDevice(device, nullptr);
@@ -321,6 +279,8 @@ void Device::destroy() const {
     poll(false);
     s.lose(DeviceLostReason::destroyed, "Device was destroyed");
 }
+
+std::uint64_t Device::allocated_memory() const { return owner_->state->pool->allocated_bytes(); }
 
 VkDevice Device::raw() const { return owner_->state->device; }
 VkPhysicalDevice Device::raw_physical() const { return owner_->state->physical; }

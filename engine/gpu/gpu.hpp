@@ -404,6 +404,8 @@ public:
     // True when no submitted work is left.
     bool poll(bool wait) const;
     void destroy() const;
+    // Bytes of device memory held for buffers, textures and staging, in use or kept for reuse.
+    std::uint64_t allocated_memory() const;
 
     VkDevice raw() const;
     VkPhysicalDevice raw_physical() const;

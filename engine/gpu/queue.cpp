@@ -92,7 +92,7 @@ void DeviceState::retire_completed() {
         in_flight.pop_front();
     }
     if (staging) staging->recycle(completed_serial);
-    trim_memory();
+    if (pool) pool->trim();
 }
 
 void DeviceState::wait_for(std::uint64_t serial) {
@@ -207,6 +207,7 @@ std::vector<std::function<void()>> DeviceState::collect_callbacks_locked() {
             if (!b.host_coherent) {
                 VkMappedMemoryRange range{VK_STRUCTURE_TYPE_MAPPED_MEMORY_RANGE};
                 range.memory = b.memory;
+                range.offset = b.allocation.offset;
                 range.size = VK_WHOLE_SIZE;
                 vkInvalidateMappedMemoryRanges(device, 1, &range);
             }

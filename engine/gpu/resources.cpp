@@ -58,7 +58,8 @@ namespace detail {
 void BufferState::release() {
     if (!device || !device->device) return;
     if (buffer) vkDestroyBuffer(device->device, buffer, nullptr);
-    if (memory) device->give_memory({memory, host, allocation_size, memory_type, {}});
+    if (allocation) device->pool->free(allocation);
+    allocation = {};
     buffer = VK_NULL_HANDLE;
     memory = VK_NULL_HANDLE;
     host = nullptr;
@@ -68,7 +69,8 @@ BufferState::~BufferState() { release(); }
 void TextureState::release() {
     if (!device || !device->device) return;
     if (image) vkDestroyImage(device->device, image, nullptr);
-    if (memory) device->give_memory({memory, host, allocation_size, memory_type, {}});
+    if (allocation) device->pool->free(allocation);
+    allocation = {};
     image = VK_NULL_HANDLE;
     memory = VK_NULL_HANDLE;
 }
@@ -132,36 +134,18 @@ Buffer Device::create_buffer(const BufferDescriptor& d) const {
         dev->report(ErrorType::internal, fmt::format("create_buffer {}: no suitable memory type", quoted_label(d.label)));
         return Buffer(state);
     }
-    state->allocation_size = requirements.size;
-    state->memory_type = *type;
     auto flags = dev->memory_properties.memoryTypes[*type].propertyFlags;
-    bool host_visible = flags & VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT;
     state->host_coherent = flags & VK_MEMORY_PROPERTY_HOST_COHERENT_BIT;
-    if (auto reused = dev->take_memory(requirements.size, *type)) {
-        state->memory = reused->memory;
-        state->host = reused->host;
-        if (host_visible && !state->host) {
-            void* pointer = nullptr;
-            if (vkMapMemory(dev->device, state->memory, 0, VK_WHOLE_SIZE, 0, &pointer) == VK_SUCCESS)
-                state->host = static_cast<std::byte*>(pointer);
-        }
-    } else {
-        VkMemoryAllocateInfo allocate{VK_STRUCTURE_TYPE_MEMORY_ALLOCATE_INFO};
-        allocate.allocationSize = requirements.size;
-        allocate.memoryTypeIndex = *type;
-        result = vkAllocateMemory(dev->device, &allocate, nullptr, &state->memory);
-        if (result != VK_SUCCESS) {
-            state->valid = false;
-            dev->report_vk(result, fmt::format("create_buffer {} of {} bytes", quoted_label(d.label), d.size));
-            return Buffer(state);
-        }
-        if (host_visible) {
-            void* pointer = nullptr;
-            if (vkMapMemory(dev->device, state->memory, 0, VK_WHOLE_SIZE, 0, &pointer) == VK_SUCCESS)
-                state->host = static_cast<std::byte*>(pointer);
-        }
+    auto allocation = dev->pool->allocate(requirements, *type, true, result);
+    if (!allocation) {
+        state->valid = false;
+        dev->report_vk(result, fmt::format("create_buffer {} of {} bytes", quoted_label(d.label), d.size));
+        return Buffer(state);
     }
-    vkBindBufferMemory(dev->device, state->buffer, state->memory, 0);
+    state->allocation = *allocation;
+    state->memory = allocation->memory;
+    state->host = allocation->host;
+    vkBindBufferMemory(dev->device, state->buffer, state->memory, state->allocation.offset);
     dev->name_object(VK_OBJECT_TYPE_BUFFER, reinterpret_cast<std::uint64_t>(state->buffer), d.label);
 
     if (d.mapped_at_creation) {
@@ -250,6 +234,7 @@ void Buffer::unmap() const {
     if (s.host && !s.host_coherent && s.map_mode == MapMode::write) {
         VkMappedMemoryRange range{VK_STRUCTURE_TYPE_MAPPED_MEMORY_RANGE};
         range.memory = s.memory;
+        range.offset = s.allocation.offset;
         range.size = VK_WHOLE_SIZE;
         vkFlushMappedMemoryRanges(dev.device, 1, &range);
     }
@@ -328,23 +313,17 @@ Texture Device::create_texture(const TextureDescriptor& d) const {
     VkMemoryRequirements requirements;
     vkGetImageMemoryRequirements(dev->device, state->image, &requirements);
     auto type = dev->memory_type(requirements.memoryTypeBits, 0, VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT);
-    state->allocation_size = requirements.size;
-    state->memory_type = type.value_or(0);
-    if (auto reused = dev->take_memory(requirements.size, state->memory_type)) {
-        state->memory = reused->memory;
-        state->host = reused->host;
-    } else {
-        VkMemoryAllocateInfo allocate{VK_STRUCTURE_TYPE_MEMORY_ALLOCATE_INFO};
-        allocate.allocationSize = requirements.size;
-        allocate.memoryTypeIndex = state->memory_type;
-        result = vkAllocateMemory(dev->device, &allocate, nullptr, &state->memory);
+    auto allocation = dev->pool->allocate(requirements, type.value_or(0), false, result);
+    if (allocation) {
+        state->allocation = *allocation;
+        state->memory = allocation->memory;
     }
     if (result != VK_SUCCESS) {
         state->valid = false;
         dev->report_vk(result, fmt::format("create_texture {} of {}x{}", quoted_label(d.label), size.width, size.height));
         return Texture(state);
     }
-    vkBindImageMemory(dev->device, state->image, state->memory, 0);
+    vkBindImageMemory(dev->device, state->image, state->memory, state->allocation.offset);
     dev->name_object(VK_OBJECT_TYPE_IMAGE, reinterpret_cast<std::uint64_t>(state->image), d.label);
     return Texture(std::move(state));
 }

@@ -24,23 +24,22 @@ std::optional<StagingBlock> StagingBelt::make_block(std::uint64_t size) {
     vkGetBufferMemoryRequirements(device_.device, block.buffer, &requirements);
     auto type = device_.memory_type(requirements.memoryTypeBits,
                                     VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT, 0);
-    VkMemoryAllocateInfo allocate{VK_STRUCTURE_TYPE_MEMORY_ALLOCATE_INFO};
-    allocate.allocationSize = requirements.size;
-    allocate.memoryTypeIndex = type.value_or(0);
-    void* pointer = nullptr;
-    if (!type || vkAllocateMemory(device_.device, &allocate, nullptr, &block.memory) != VK_SUCCESS ||
-        vkBindBufferMemory(device_.device, block.buffer, block.memory, 0) != VK_SUCCESS ||
-        vkMapMemory(device_.device, block.memory, 0, VK_WHOLE_SIZE, 0, &pointer) != VK_SUCCESS) {
+    VkResult result = VK_SUCCESS;
+    std::optional<PoolAllocation> memory;
+    if (type) memory = device_.pool->allocate(requirements, *type, true, result);
+    if (memory) block.memory = *memory;
+    if (!memory || !memory->host ||
+        vkBindBufferMemory(device_.device, block.buffer, memory->memory, memory->offset) != VK_SUCCESS) {
         destroy_block(block);
         return std::nullopt;
     }
-    block.host = static_cast<std::byte*>(pointer);
+    block.host = memory->host;
     return block;
 }
 
 void StagingBelt::destroy_block(StagingBlock& block) {
     if (block.buffer) vkDestroyBuffer(device_.device, block.buffer, nullptr);
-    if (block.memory) vkFreeMemory(device_.device, block.memory, nullptr);
+    if (block.memory) device_.pool->free(block.memory);
     block = {};
 }
 

@@ -19,6 +19,7 @@
 
 #include "engine/gpu/error.hpp"
 #include "engine/gpu/gpu.hpp"
+#include "engine/gpu/memory_pool.hpp"
 #include "engine/gpu/types.hpp"
 
 namespace irisel::gpu::detail {
@@ -68,8 +69,7 @@ struct BufferState : ObjectBase {
     std::uint32_t usage = 0;
     std::byte* host = nullptr;  // persistent mapping when the memory is host-visible
     bool host_coherent = true;
-    std::uint64_t allocation_size = 0;
-    std::uint32_t memory_type = 0;
+    PoolAllocation allocation;  // `memory` at the allocation's offset
     MapState map_state = MapState::unmapped;
     MapMode map_mode = MapMode::read;
     std::uint64_t map_offset = 0;
@@ -88,9 +88,7 @@ struct TextureState : ObjectBase {
     VkDeviceMemory memory = VK_NULL_HANDLE;
     TextureDescriptor desc;
     VkFormat format = VK_FORMAT_UNDEFINED;
-    std::byte* host = nullptr;  // a mapping the memory kept from an earlier user
-    std::uint64_t allocation_size = 0;
-    std::uint32_t memory_type = 0;
+    PoolAllocation allocation;
     bool destroyed = false;
     SyncState sync;
 
@@ -323,7 +321,7 @@ struct RenderPassState {
 
 struct StagingBlock {
     VkBuffer buffer = VK_NULL_HANDLE;
-    VkDeviceMemory memory = VK_NULL_HANDLE;
+    PoolAllocation memory;
     std::byte* host = nullptr;
     std::uint64_t size = 0;
     std::uint64_t used = 0;
@@ -357,17 +355,6 @@ private:
     std::deque<StagingBlock> retired_;
     std::vector<StagingBlock> free_;
     std::uint64_t free_bytes_ = 0;
-};
-
-// Memory of released buffers and textures, kept for a while (host-visible memory stays mapped):
-// uploads and read-backs of whole photos come in bursts, and fresh memory costs a page fault per
-// page on first touch where device memory is host memory.
-struct RecycledMemory {
-    VkDeviceMemory memory = VK_NULL_HANDLE;
-    std::byte* host = nullptr;
-    std::uint64_t size = 0;
-    std::uint32_t type = 0;
-    std::chrono::steady_clock::time_point since;
 };
 
 // How much idle memory a device keeps, and for how long.
@@ -413,9 +400,7 @@ struct DeviceState {
     std::shared_ptr<CommandBufferState> pending_writes = std::make_shared<CommandBufferState>();
     std::unique_ptr<StagingBelt> staging;
     std::vector<PendingMap> pending_maps;
-    std::mutex recycle_mutex;
-    std::vector<RecycledMemory> recycled;
-    std::uint64_t recycled_bytes = 0;
+    std::unique_ptr<MemoryPool> pool;
     std::vector<PendingDone> pending_done;
 
     // Errors.
@@ -442,9 +427,6 @@ struct DeviceState {
     std::optional<std::uint32_t> memory_type(std::uint32_t bits, VkMemoryPropertyFlags required,
                                              VkMemoryPropertyFlags preferred) const;
     void name_object(VkObjectType type, std::uint64_t handle, const std::string& name) const;
-    std::optional<RecycledMemory> take_memory(std::uint64_t size, std::uint32_t type);
-    void give_memory(RecycledMemory memory);
-    void trim_memory();
 
     // Queue.
     std::uint64_t query_completed();

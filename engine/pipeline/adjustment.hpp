@@ -17,6 +17,7 @@
 #include <concepts>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -58,15 +59,18 @@ concept Analysing = requires(S& s, const GpuContext& c) { s.analyse(c); };
 template <class S>
 concept SharingAnalysis = requires(S& s, S& other, const GpuContext& c) { s.share_analysis(c, other); };
 
+// The stage itself is built when it first has work to do: a stage that stays an identity (most
+// of them, for most photos) never compiles its shaders or allocates its images. A stage built
+// late analyses its input at once, as one built with the pipeline would have.
 template <class S>
 class TypedAdjustment final : public ImageAdjustment {
 public:
     using Parameters = typename S::Parameters;
 
     TypedAdjustment(const GpuContext& context, const Image& input, const Image& output)
-        : stage_(context, input, output) {}
+        : context_(context), input_(input), output_(output) {}
 
-    S& stage() { return stage_; }
+    S& stage() const { return built(context_); }
 
     void apply(const GpuContext& context, const ParameterValue& parameters) override {
         const Parameters* p = parameters.get<Parameters>();
@@ -74,24 +78,26 @@ public:
             broken_invariant(fmt::format("Expected parameters of type {}, but got {}, {}, {}",
                                          type_name(key_of<Parameters>()), parameters.type_text(), parameters.debug(),
                                          S::name));
-        stage_.encode(context, *p);
+        built(context).encode(context, *p);
     }
 
     std::string_view name() const override { return S::name; }
     ParameterValue default_parameters() const override { return ParameterValue::of(S::default_parameters()); }
 
     void analyse(const GpuContext& context) override {
-        if constexpr (Analysing<S>) stage_.analyse(context);
+        // An unbuilt stage analyses when it is built.
+        if constexpr (Analysing<S>)
+            if (stage_) stage_->analyse(context);
     }
 
-    float reach(const ParameterValue& parameters) const override { return stage_.reach(typed(parameters)); }
+    float reach(const ParameterValue& parameters) const override { return built(context_).reach(typed(parameters)); }
 
     void share_analysis(const GpuContext& context, AnyStage other) override {
         if (other.type != std::type_index(typeid(S))) broken_invariant("analysis shared between different stages");
-        if constexpr (SharingAnalysis<S>) stage_.share_analysis(context, *static_cast<S*>(other.stage));
+        if constexpr (SharingAnalysis<S>) built(context).share_analysis(context, *static_cast<S*>(other.stage));
     }
 
-    AnyStage as_any() override { return {std::type_index(typeid(S)), &stage_}; }
+    AnyStage as_any() override { return {std::type_index(typeid(S)), &built(context_)}; }
 
     bool is_identity(const ParameterValue& parameters) const override { return S::is_identity(typed(parameters)); }
 
@@ -106,7 +112,17 @@ private:
         return *p;
     }
 
-    S stage_;
+    S& built(const GpuContext& context) const {
+        if (!stage_) {
+            stage_.emplace(context, input_, output_);
+            if constexpr (Analysing<S>) stage_->analyse(context);
+        }
+        return *stage_;
+    }
+
+    GpuContext context_;
+    Image input_, output_;
+    mutable std::optional<S> stage_;
 };
 
 // A registry entry: the stage's parameter type and its constructor.

@@ -194,10 +194,10 @@ Output Pipeline::render(bool include_preview_only) {
             current = *e.last_output;
             continue;
         }
-        const bool working_later = std::any_of(identity.begin() + static_cast<std::ptrdiff_t>(i) + 1, identity.end(),
-                                               [](bool id) { return !id; });
-        if (!working_later && identity[i]) {
-            // Nothing after this changes the image: hand the current result on untouched.
+        if (identity[i]) {
+            // The stage changes nothing: hand the current result on untouched. The next stage
+            // that works copies it into its own input once, instead of every identity stage
+            // copying the whole image into its output.
             e.last_parameters = *params[i];
             e.last_input_revision = current.revision;
             e.last_output = current;
@@ -207,14 +207,10 @@ Output Pipeline::render(bool include_preview_only) {
             copy_tiles(open_encoder(), *current.image, *e.input);
             contents_[e.input.get()] = current.revision;
         }
-        if (identity[i]) {
-            copy_tiles(open_encoder(), *e.input, *e.output);
-        } else {
-            submit_open();
-            base::log::trace(kStagesTarget, "Running stage {}", e.adjustment->name());
-            if (e.last_input_revision != current.revision) e.adjustment->analyse(gpu_);
-            e.adjustment->apply(gpu_, *params[i]);
-        }
+        submit_open();
+        base::log::trace(kStagesTarget, "Running stage {}", e.adjustment->name());
+        if (e.last_input_revision != current.revision) e.adjustment->analyse(gpu_);
+        e.adjustment->apply(gpu_, *params[i]);
         const std::uint64_t revision = next_revision_++;
         contents_[e.output.get()] = revision;
         e.last_parameters = *params[i];

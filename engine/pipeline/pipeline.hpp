@@ -90,6 +90,8 @@ public:
     RgbaImage16 read_back_texture(OutputSpace space);
     // The rendered output as 8-bit sRGB, read back only when its revision is new.
     std::shared_ptr<const RgbaImage8> render_image();
+    // Forgets the image render_image kept, so that the next one reads the output back again.
+    void forget_rendered_image() { cached_image_.reset(); }
     // render_image of the preview chain when a preview size is set, else of this pipeline.
     std::shared_ptr<const RgbaImage8> render_current_image();
     // The whole image scaled down to fit the bound (never enlarged), drawn through a viewport of

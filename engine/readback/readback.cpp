@@ -17,12 +17,11 @@ namespace irisel::readback {
 
 std::uint64_t padded_row_size(std::uint64_t unpadded) { return (unpadded + 255) / 256 * 256; }
 
-std::optional<TextureBytes> copy_texture_bytes(const GpuContext& context, const gpu::Texture& texture) {
+bool read_texture_rows(const GpuContext& context, const gpu::Texture& texture,
+                       const std::function<void(std::uint32_t y, const std::byte* bytes)>& row) {
     const std::uint32_t w = texture.width();
     const std::uint32_t h = texture.height();
-    const std::uint32_t bpp = gpu::texel_size(texture.format());
-    const std::uint64_t u = std::uint64_t{w} * bpp;
-    const std::uint64_t p = padded_row_size(u);
+    const std::uint64_t p = padded_row_size(std::uint64_t{w} * gpu::texel_size(texture.format()));
     if (p > UINT32_MAX) broken_invariant("read-back row beyond the address range");
 
     auto buffer = context.device.create_buffer(
@@ -35,27 +34,36 @@ std::optional<TextureBytes> copy_texture_bytes(const GpuContext& context, const 
     buffer.map_async(gpu::MapMode::read, 0, p * h, map_result_forwarder(std::move(sender)));
     context.device.poll(true);
     auto mapped = receiver.wait_for(std::chrono::seconds(0));
-    if (!mapped || !*mapped) return std::nullopt;
-
-    TextureBytes result{w, h, bpp, std::vector<std::byte>(u * h)};
+    if (!mapped || !*mapped) return false;
     auto range = buffer.mapped_range(0, p * h);
-    if (range.size() < p * h) return std::nullopt;
-    tbb::parallel_for(std::uint32_t{0}, h, [&](std::uint32_t row) {
-        std::memcpy(result.bytes.data() + row * u, range.data() + row * p, u);
-    });
+    if (range.size() < p * h) return false;
+    tbb::parallel_for(std::uint32_t{0}, h, [&](std::uint32_t y) { row(y, range.data() + y * p); });
     buffer.unmap();
+    return true;
+}
+
+std::optional<TextureBytes> copy_texture_bytes(const GpuContext& context, const gpu::Texture& texture) {
+    const std::uint32_t w = texture.width();
+    const std::uint32_t h = texture.height();
+    const std::uint32_t bpp = gpu::texel_size(texture.format());
+    const std::uint64_t u = std::uint64_t{w} * bpp;
+    TextureBytes result{w, h, bpp, std::vector<std::byte>(u * h)};
+    if (!read_texture_rows(context, texture,
+                           [&](std::uint32_t y, const std::byte* bytes) { std::memcpy(result.bytes.data() + y * u, bytes, u); }))
+        return std::nullopt;
     return result;
 }
 
 std::optional<RgbaImage8> copy_texture_to_buffer(const GpuContext& context, const gpu::Texture& texture) {
     if (gpu::texel_size(texture.format()) != 4) broken_invariant("copy_texture_to_buffer needs 4 bytes per pixel");
-    auto bytes = copy_texture_bytes(context, texture);
-    if (!bytes) return std::nullopt;
     RgbaImage8 image;
-    image.width = bytes->width;
-    image.height = bytes->height;
-    image.samples.resize(bytes->bytes.size());
-    std::memcpy(image.samples.data(), bytes->bytes.data(), bytes->bytes.size());
+    image.width = texture.width();
+    image.height = texture.height();
+    image.samples.resize(std::size_t{image.width} * image.height * 4);
+    const std::size_t u = std::size_t{image.width} * 4;
+    if (!read_texture_rows(context, texture,
+                           [&](std::uint32_t y, const std::byte* bytes) { std::memcpy(image.samples.data() + y * u, bytes, u); }))
+        return std::nullopt;
     return image;
 }
 
@@ -63,14 +71,6 @@ std::optional<RgbaImage8> copy_texture_to_buffer(const GpuContext& context, cons
 
 namespace irisel::readback {
 namespace {
-
-template <class T>
-void place_tile(RgbaImage<T>& full, const T* tile, std::uint32_t w, std::uint32_t h, std::array<std::uint32_t, 2> origin) {
-    tbb::parallel_for(std::uint32_t{0}, h, [&](std::uint32_t row) {
-        T* dst = full.samples.data() + ((std::size_t{origin[1]} + row) * full.width + origin[0]) * 4;
-        std::memcpy(dst, tile + std::size_t{row} * w * 4, std::size_t{w} * 4 * sizeof(T));
-    });
-}
 
 buffer::ImageSize extent(const buffer::InputBuffer& image) {
     buffer::ImageSize size;
@@ -94,9 +94,12 @@ std::optional<RgbaImage8> texture_to_image(const buffer::InputBuffer& image, con
     RgbaImage8 full(size.width, size.height);
     for (const auto& tile : image.tiles) {
         auto encoded = output::ExportOutput::render(context, tile, gpu::TextureFormat::rgba8unorm, space);
-        auto pixels = copy_texture_to_buffer(context, encoded);
-        if (!pixels) return std::nullopt;
-        place_tile(full, pixels->samples.data(), pixels->width, pixels->height, tile.origin);
+        const std::size_t row = std::size_t{encoded.width()} * 4;
+        const bool read = read_texture_rows(context, encoded, [&](std::uint32_t y, const std::byte* bytes) {
+            std::memcpy(full.samples.data() + ((std::size_t{tile.origin[1]} + y) * full.width + tile.origin[0]) * 4, bytes,
+                        row);
+        });
+        if (!read) return std::nullopt;
     }
     return full;
 }
@@ -106,19 +109,16 @@ std::optional<RgbaImage16> read_texture(const buffer::InputBuffer& image, const 
     RgbaImage16 full(size.width, size.height);
     for (const auto& tile : image.tiles) {
         auto encoded = output::ExportOutput::render(context, tile, gpu::TextureFormat::rgba32float, space);
-        auto bytes = copy_texture_bytes(context, encoded);
-        if (!bytes) return std::nullopt;
-        const std::uint32_t w = bytes->width, h = bytes->height;
-        std::vector<std::uint16_t> samples(std::size_t{w} * h * 4);
-        tbb::parallel_for(std::uint32_t{0}, h, [&](std::uint32_t row) {
-            const std::byte* src = bytes->bytes.data() + std::size_t{row} * w * 16;
-            for (std::size_t i = 0; i < std::size_t{w} * 4; ++i) {
+        const std::size_t samples = std::size_t{encoded.width()} * 4;
+        const bool read = read_texture_rows(context, encoded, [&](std::uint32_t y, const std::byte* bytes) {
+            std::uint16_t* out = full.samples.data() + ((std::size_t{tile.origin[1]} + y) * full.width + tile.origin[0]) * 4;
+            for (std::size_t i = 0; i < samples; ++i) {
                 float v;
-                std::memcpy(&v, src + i * 4, 4);
-                samples[std::size_t{row} * w * 4 + i] = unit_to_u16(v);
+                std::memcpy(&v, bytes + i * 4, 4);
+                out[i] = unit_to_u16(v);
             }
         });
-        place_tile(full, samples.data(), w, h, tile.origin);
+        if (!read) return std::nullopt;
     }
     return full;
 }

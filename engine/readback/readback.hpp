@@ -3,6 +3,7 @@
 // unpadded on the CPU.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -23,6 +24,12 @@ struct TextureBytes {
 
 // The padded row size of a read-back: the unpadded size rounded up to a multiple of 256.
 std::uint64_t padded_row_size(std::uint64_t unpadded);
+
+// Copies the whole texture (which needs the copy-source usage), waits for the GPU and hands
+// each mapped row (width × bytes per pixel, unpadded) to `row` with its index, rows in parallel;
+// false when the mapping failed. Callers place rows where they belong, with no copy in between.
+bool read_texture_rows(const GpuContext& context, const gpu::Texture& texture,
+                       const std::function<void(std::uint32_t y, const std::byte* bytes)>& row);
 
 // Copies the whole texture (which needs the copy-source usage) and waits for the GPU; nothing
 // when the mapping failed.

@@ -53,6 +53,7 @@ RgbaImageF32 wide_range_picture() {
 TEST_F(DevelopTest, UsesTheShadersCompiledAtBuildTime) {
     auto before = gpu::spirv_cache_stats();
     auto p = make(test_picture(kW, kH));
+    p.render(false);  // stages are built when they first have work
     auto after = gpu::spirv_cache_stats();
     EXPECT_EQ(after.compiled, before.compiled);
     EXPECT_EQ(after.hits, before.hits + 8);  // develop, two local-contrast and five haze passes
@@ -179,12 +180,25 @@ TEST_F(DevelopTest, OnlyChangedParametersRunAndAnalysesFollowTheInput) {
     EXPECT_EQ(counter.dispatched("develop"), 2);
     EXPECT_EQ(counter.dispatched("downsample"), 0);
 
+    // A new input: the analyses are made again, but only once a variant reads them.
     counter.reset();
     ASSERT_TRUE(p.replace_input(RgbaImage8(kW, kH)));
     p.render(false);
     EXPECT_EQ(counter.dispatched("develop"), 2);
+    EXPECT_EQ(counter.dispatched("downsample"), 0);
+    counter.reset();
+    changed.clarity = 0.3f;
+    p.set_parameters(changed);
+    p.render(false);
+    EXPECT_EQ(counter.dispatched("develop"), 2);
     EXPECT_EQ(counter.dispatched("downsample"), 4);  // both analyses, two tiles each
     EXPECT_EQ(counter.dispatched("pick_airlight"), 1);
+    counter.reset();
+    changed.clarity = 0.4f;
+    p.set_parameters(changed);
+    p.render(false);
+    EXPECT_EQ(counter.dispatched("develop"), 2);
+    EXPECT_EQ(counter.dispatched("downsample"), 0);  // the same input: still current
 
     // The same look object again is no change; a look loaded twice is.
     auto lut = std::make_shared<Lut>();

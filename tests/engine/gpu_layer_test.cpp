@@ -189,6 +189,45 @@ TEST_F(GpuLayer, PaddingOfAReadBackIsZeroEvenInReusedMemory) {
     readback.unmap();
 }
 
+// Tiles and read-back buffers of a 24 MP photo come and go with every pass and render: their
+// memory comes back from the device's own blocks instead of growing with each cycle.
+TEST_F(GpuLayer, ThousandCreateDestroyCyclesKeepTheDevicesMemoryBounded) {
+    const std::pair<std::uint32_t, std::uint32_t> tiles[] = {{2048, 2048}, {1904, 2048}, {2048, 1952}, {1904, 1952}};
+    const auto tile_usage = gpu::TextureUsage::copy_src | gpu::TextureUsage::copy_dst |
+                            gpu::TextureUsage::texture_binding | gpu::TextureUsage::storage_binding;
+    const auto read_usage = gpu::BufferUsage::map_read | gpu::BufferUsage::copy_dst;
+    std::uint64_t warm = 0, most = 0;
+    std::vector<gpu::Texture> textures;
+    std::vector<gpu::Buffer> buffers;
+    for (int cycle = 0; cycle < 1000; ++cycle) {
+        const auto [w, h] = tiles[cycle % 4];
+        // The previous cycle's resources live on while the next are made, as in ping-pong passes.
+        if (textures.size() > 2) textures.erase(textures.begin());
+        if (buffers.size() > 2) buffers.erase(buffers.begin());
+        textures.push_back(device().create_texture(
+            {"working_buffer", {w, h, 1}, 1, 1, gpu::TextureDimension::d2, gpu::TextureFormat::rgba16float, tile_usage}));
+        const std::uint32_t row = (w * 8 + 255) / 256 * 256;
+        buffers.push_back(device().create_buffer({"texture_readback", std::uint64_t{row} * h, read_usage}));
+        if (cycle % 100 == 0) {
+            // Now and then they are used and read back, as a render does.
+            auto encoder = device().create_command_encoder();
+            encoder.copy_texture_to_buffer({textures.back(), 0, {}}, buffers.back(), {0, row, h}, {w, h, 1});
+            queue().submit(encoder.finish());
+            device().poll(true);
+        }
+        device().poll(false);
+        const std::uint64_t held = device().allocated_memory();
+        if (cycle == 20) warm = held;
+        most = std::max(most, held);
+        if (cycle > 20) ASSERT_LE(held, warm) << "cycle " << cycle;
+    }
+    EXPECT_LE(most, 1ull << 30);
+    textures.clear();
+    buffers.clear();
+    device().poll(true);
+    EXPECT_LE(device().allocated_memory(), most);
+}
+
 TEST_F(GpuLayer, ObjectsDroppedOrDestroyedAfterSubmitLiveUntilTheWorkIsDone) {
     auto result = device().create_buffer({"result", 256, gpu::BufferUsage::copy_dst | gpu::BufferUsage::copy_src});
     {

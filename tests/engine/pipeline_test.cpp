@@ -94,11 +94,12 @@ TEST_F(PipelineTest, ChangingTheThirdOfSixStagesRunsThreeToSix) {
     p.set_parameters(ShiftParameters<5>{0.5f, 0, 0});
     CommandCounter counter(device());
     p.render(false);
-    // Stages 1 to 4 are identities before a working stage: copies, no shader.
+    // Stages 1 to 4 are identities before a working stage: no shader, and one copy of each tile
+    // into the working stage's input instead of one per identity stage.
     EXPECT_EQ(counter.dispatched("shift_0"), 2);
     EXPECT_EQ(counter.dispatched("shift_5"), 2);
     EXPECT_EQ(counter.total_dispatches(), 4);
-    EXPECT_EQ(counter.copies, 4 * 2);
+    EXPECT_EQ(counter.copies, 1 * 2);
     auto before = revisions(p);
 
     counter.reset();
@@ -109,7 +110,7 @@ TEST_F(PipelineTest, ChangingTheThirdOfSixStagesRunsThreeToSix) {
     EXPECT_EQ(counter.dispatched("shift_1"), 0);
     EXPECT_EQ(counter.dispatched("shift_2"), 2);
     EXPECT_EQ(counter.dispatched("shift_5"), 2);
-    EXPECT_EQ(counter.copies, 2 * 2);  // stages 4 and 5 copy
+    EXPECT_EQ(counter.copies, 2 * 2);  // into the inputs of stages 2 and 5
     auto after = revisions(p);
     EXPECT_EQ(after[0], before[0]);
     EXPECT_EQ(after[1], before[1]);
@@ -222,6 +223,12 @@ TEST_F(PipelineTest, RenderImageShowsTheLatestOutputAfterOtherRenders) {
     EXPECT_NE(second->samples, first->samples);
     auto third = p.render_image();
     EXPECT_EQ(third, second);
+
+    // Once forgotten, the same output is read back again: a benchmark's render covers the copy.
+    p.forget_rendered_image();
+    auto fourth = p.render_image();
+    EXPECT_NE(fourth, second);
+    EXPECT_EQ(fourth->samples, second->samples);
 }
 
 TEST_F(PipelineTest, ReadBackStitchesTilesAtTheirOrigins) {

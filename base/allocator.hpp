@@ -1,0 +1,10 @@
+#pragma once
+
+namespace base {
+
+// Keeps large freed blocks in the process for the next allocation instead of handing them back
+// to the kernel: a photo's buffers come and go with every render, and fresh memory is paid again
+// in page faults on first touch. Called once at the start of main, before any thread exists.
+void keep_freed_memory();
+
+}  // namespace base
