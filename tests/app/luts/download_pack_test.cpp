@@ -2,7 +2,7 @@
 #include "base/log.hpp"
 #include "support/temp_folder.hpp"
 #include "tests/app/luts/zip_fixture.hpp"
-#include "tests/app/net/loopback_server.hpp"
+#include "tests/app/net/scripted_http_server.hpp"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +44,7 @@ protected:
     }
 
     test_support::TempFolder temp;
-    test_support::LoopbackServer server;
+    test_support::ScriptedHttpServer server;
     std::atomic<std::uint32_t> progress{0};
     std::vector<std::uint32_t> posts;
     base::log::Capture log;

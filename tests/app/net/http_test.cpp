@@ -1,5 +1,5 @@
 #include "app/net/http.hpp"
-#include "tests/app/net/loopback_server.hpp"
+#include "tests/app/net/scripted_http_server.hpp"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ TEST(NetUrls, OnlyLoopbackMayUsePlainHttp) {
 }
 
 TEST(NetClient, ReadsBodyWithLengthAndUserAgent) {
-    test_support::LoopbackServer server;
+    test_support::ScriptedHttpServer server;
     server.set("/a", {.body = "hello"});
     Client client;
     std::optional<std::uint64_t> announced;
@@ -40,7 +40,7 @@ TEST(NetClient, ReadsBodyWithLengthAndUserAgent) {
 }
 
 TEST(NetClient, FailuresCarryTheirKind) {
-    test_support::LoopbackServer server;
+    test_support::ScriptedHttpServer server;
     server.set("/big", {.body = std::string(1000, 'x')});
     server.set("/big-unannounced", {.body = std::string(1000, 'x'), .announce_length = false});
     server.set("/short", {.body = "abc", .announced_extra = 10});

@@ -1,6 +1,6 @@
 #include "app/update/feed_updater.hpp"
 #include "support/temp_folder.hpp"
-#include "tests/app/net/loopback_server.hpp"
+#include "tests/app/net/scripted_http_server.hpp"
 #include "tests/app/update/release_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -83,7 +83,7 @@ protected:
     }
 
     test_support::TempFolder temp;
-    test_support::LoopbackServer server;
+    test_support::ScriptedHttpServer server;
     test_support::SigningKey key;
 };
 

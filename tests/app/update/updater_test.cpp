@@ -3,7 +3,7 @@
 #include "app/update/progress.hpp"
 #include "base/log.hpp"
 #include "support/temp_folder.hpp"
-#include "tests/app/net/loopback_server.hpp"
+#include "tests/app/net/scripted_http_server.hpp"
 #include "tests/app/update/release_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -51,7 +51,7 @@ protected:
     }
 
     test_support::TempFolder temp;
-    test_support::LoopbackServer server;
+    test_support::ScriptedHttpServer server;
     test_support::SigningKey key;
     base::log::Capture log;
 };

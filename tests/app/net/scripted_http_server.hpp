@@ -26,9 +26,9 @@ struct Reply {
     std::optional<std::size_t> stall_after;  // send this many body bytes, then hold the line
 };
 
-class LoopbackServer {
+class ScriptedHttpServer {
 public:
-    LoopbackServer() {
+    ScriptedHttpServer() {
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
         int one = 1;
         ::setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
@@ -42,7 +42,7 @@ public:
         port_ = ntohs(a.sin_port);
         accepter_ = std::thread([this] { accept_loop(); });
     }
-    ~LoopbackServer() {
+    ~ScriptedHttpServer() {
         {
             std::lock_guard lock(mutex_);
             stopping_ = true;
