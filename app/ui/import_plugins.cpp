@@ -4,6 +4,7 @@
 Q_IMPORT_QML_PLUGIN(Vantrel_GlobalsPlugin)
 Q_IMPORT_QML_PLUGIN(Vantrel_WidgetsPlugin)
 Q_IMPORT_QML_PLUGIN(Vantrel_CommonPlugin)
+Q_IMPORT_QML_PLUGIN(Vantrel_TitlebarPlugin)
 Q_IMPORT_QML_PLUGIN(Vantrel_ChromePlugin)
 Q_IMPORT_QML_PLUGIN(Vantrel_EditorPlugin)
 Q_IMPORT_QML_PLUGIN(Vantrel_DevelopSidebarPlugin)

@@ -1,6 +1,7 @@
 import QtQuick
 import Vantrel.Globals
 import Vantrel.Chrome
+import Vantrel.Titlebar
 import Vantrel.Editor
 import Vantrel.DevelopSidebar
 import Vantrel.Library

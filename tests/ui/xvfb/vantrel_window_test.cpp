@@ -54,8 +54,9 @@ TEST_P(VantrelWindow, ShowsItsFrameAndQuitsWithStatus0WhenClosed) {
         << child.err_so_far();
     ASSERT_TRUE(window) << child.err_so_far();
 
-    // The window sits at the top left of the screen; inside its frame it is the background colour.
-    const std::vector<QPoint> inside{{680, 430}, {20, 20}, {1340, 20}, {20, 840}, {1340, 840}};
+    // The window sits at the top left of the screen; under its title bar it is the background
+    // colour.
+    const std::vector<QPoint> inside{{680, 430}, {20, 100}, {1340, 100}, {20, 840}, {1340, 840}};
     QImage shot;
     ASSERT_TRUE(eventually([&] {
         shot = display.screenshot();
@@ -63,6 +64,7 @@ TEST_P(VantrelWindow, ShowsItsFrameAndQuitsWithStatus0WhenClosed) {
     }, 20s)) << QColor(shot.pixel(680, 430)).name().toStdString() << child.err_so_far();
     if (!shot.isNull()) shot.save(QString::fromStdString((folder.path() / "shot.png").string()));
     for (const QPoint& p : inside) EXPECT_EQ(QColor(shot.pixel(p)).name(), "#10100e") << p.x() << "," << p.y();
+    EXPECT_EQ(QColor(shot.pixel(8, 30)).name(), "#141412");  // the title bar
     EXPECT_EQ(QColor(shot.pixel(1500, 950)).name(), "#000000");  // outside: the bare root
 
     display.request_close(*window);

@@ -1,0 +1,168 @@
+import QtQuick
+import QtTest
+import Vantrel.Globals
+import Vantrel.Titlebar
+
+// The title bar on its own, with the real globals: drag and double-click, the view switch,
+// tag chips, the file-info button, history and the rating strip's hover preview.
+Item {
+    id: test
+    width: 1280
+    height: 200
+
+    TitleBarContent {
+        id: bar
+        width: test.width
+        height: 48
+        photo_stem: "IMG_0042"
+        photo_details: ["RAW", "ISO 200", "f/2.8"]
+        engine_notice: "Decoded with the fallback engine"
+        photo_ready: true
+        photo_editable: true
+        window_active: true
+    }
+
+    SignalSpy { id: drags; target: bar; signalName: "start_window_drag" }
+    SignalSpy { id: maximizes; target: bar; signalName: "toggle_maximized" }
+    SignalSpy { id: editors; target: bar; signalName: "show_editor" }
+
+    TestCase {
+        name: "TitleBar"
+        when: windowShown
+
+        function find(item, name) {
+            if (item.objectName === name)
+                return item
+            const kids = item.children
+            for (let i = 0; i < kids.length; ++i) {
+                const found = find(kids[i], name)
+                if (found)
+                    return found
+            }
+            return null
+        }
+
+        function count(item, name) {
+            let n = item.objectName === name ? 1 : 0
+            for (let i = 0; i < item.children.length; ++i)
+                n += count(item.children[i], name)
+            return n
+        }
+
+        function init() {
+            bar.use_system_frame = false
+            bar.library_showing = false
+            LibraryState.focus_index = -1
+            LibraryState.photo_rating = 0
+            HistoryState.panel_open = false
+            DialogsState.file_info_open = false
+            SettingsState.settings_open = false
+            drags.clear()
+            maximizes.clear()
+            editors.clear()
+            mouseMove(test, 5, 150)
+        }
+
+        function gap_point() {
+            const history = find(bar, "history_group")
+            return history.mapToItem(bar, -40, 24)
+        }
+
+        function test_double_click_on_the_gap_toggles_maximize() {
+            const p = gap_point()
+            mouseDoubleClickSequence(bar, p.x, p.y)
+            compare(maximizes.count, 1)
+            verify(drags.count >= 1)
+        }
+
+        function test_logo_and_buttons_neither_drag_nor_maximize() {
+            const logo = find(bar, "logo")
+            mouseDoubleClickSequence(logo, 20, 10)
+            const settings = find(bar, "settings_button")
+            mouseDoubleClickSequence(settings, 15, 15)
+            const redo = find(bar, "redo_button")  // disabled: nothing to redo
+            mouseDoubleClickSequence(redo, 15, 15)
+            compare(maximizes.count, 0)
+            compare(drags.count, 0)
+            verify(SettingsState.settings_open)
+        }
+
+        function test_hidden_window_buttons_disable_the_drag() {
+            bar.use_system_frame = true
+            const p = gap_point()
+            mouseDoubleClickSequence(bar, p.x, p.y)
+            compare(drags.count, 0)
+            compare(maximizes.count, 0)
+            compare(find(bar, "caption_buttons"), null)
+        }
+
+        function test_develop_segment_is_inert_without_a_current_photo() {
+            bar.library_showing = true
+            const develop = find(bar, "develop_segment")
+            mouseClick(develop, 50, 14)
+            compare(editors.count, 0)
+            compare(drags.count, 0)
+            const library = find(bar, "library_segment")
+            mouseClick(library, 50, 14)  // already selected
+            compare(editors.count, 0)
+            bar.library_showing = false
+            mouseClick(library, 50, 14)
+            compare(editors.count, 1)
+            compare(editors.signalArguments[0][0], false)
+        }
+
+        function test_only_the_first_chip_carries_the_warning_tooltip() {
+            compare(count(bar, "warning_tooltip"), 1)
+            verify(find(find(bar, "tag_chip_0"), "warning_tooltip") !== null)
+            bar.engine_notice = ""
+            compare(count(bar, "warning_tooltip"), 0)
+            bar.engine_notice = "Decoded with the fallback engine"
+        }
+
+        function test_file_info_button_is_lit_while_its_window_is_open() {
+            const info = find(bar, "file_info_button")
+            compare(info.color, Qt.rgba(0, 0, 0, 0))
+            DialogsState.file_info_open = true
+            tryCompare(info, "color", Qt.color("#22221e"))
+        }
+
+        function test_history_toggle_flips_the_panel_flag() {
+            const history = find(bar, "history_button")
+            mouseClick(history, 15, 15)
+            verify(HistoryState.panel_open)
+            mouseClick(history, 15, 15)
+            verify(!HistoryState.panel_open)
+        }
+
+        function test_history_buttons_follow_the_editor_state() {
+            HistoryState.can_undo = true
+            HistoryState.available = false
+            verify(!find(bar, "undo_button").enabled)
+            HistoryState.available = true
+            verify(find(bar, "undo_button").enabled)
+            bar.photo_editable = false
+            verify(!find(bar, "history_button").enabled)
+            bar.photo_editable = true
+            HistoryState.can_undo = false
+            HistoryState.available = false
+        }
+
+        function test_hovering_a_star_previews_its_rating() {
+            LibraryState.photo_rating = 3
+            const star5 = find(bar, "star_5")
+            compare(star5.icon_color, Qt.color("#858277"))
+            mouseMove(star5, 9, 11)
+            compare(star5.icon_color, Qt.color("#ffd76a"))
+            compare(find(bar, "star_3").tooltip, "Clear the rating")
+            bar.photo_editable = false
+            compare(star5.icon_color, Qt.color("#858277"))
+            bar.photo_editable = true
+        }
+
+        function test_library_view_drops_the_photo_bar_and_history() {
+            bar.library_showing = true
+            compare(find(bar, "photo_bar"), null)
+            compare(find(bar, "history_group"), null)
+        }
+    }
+}
