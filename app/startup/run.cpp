@@ -15,6 +15,7 @@
 #include "app/startup/gpu_line.hpp"
 #include "app/startup/overrides.hpp"
 #include "app/startup/qt_gpu.hpp"
+#include "app/update/apply_pending.hpp"
 #include "app/window/create_main_window.hpp"
 #include "base/log.hpp"
 #include "engine/context.hpp"
@@ -49,9 +50,10 @@ int run(int argc, char** argv, char** envp) {
     const Environment env(envp);
     const bool display_check = display_check_mode(env);
 
-    // Crash reports come first; the session closes the client on every way out. The update
-    // framework's start-up hooks follow once they exist.
+    // Crash reports come first; the session closes the client on every way out. Then the updater's
+    // start-up hooks: a process started as the install helper does its work there and never goes on.
     const reports::Session reports_session = reports::start();
+    platform::desktop::platform().updater().run_startup_hooks();
 
     // The command line, then the log.
     const std::vector<std::string> arguments(argv, argv + argc);
@@ -188,10 +190,11 @@ int run(int argc, char** argv, char** envp) {
     editor->settings.save();
     // The catalog's flush (at most 10 s) goes here once the editor opens the catalog.
     // Unless display-check mode is on: no more handovers, the single-instance marker goes, and a
-    // downloaded update would be installed next.
+    // downloaded update is installed by the helper once this process has ended.
     if (!display_check) {
         listener.reset();
         single_instance::remove_marker();
+        update::apply_pending(platform::desktop::platform().updater());
     }
     // The window, the editor and the GPU go; the crash-report client closes last.
     window_owner.reset();

@@ -36,17 +36,6 @@ std::string string_escaped(std::string_view value) {
     return out;
 }
 
-bool inside(const std::filesystem::path& path, const std::filesystem::path& folder) {
-    auto p = path.begin();
-    for (const auto& part : folder) {
-        if (part.empty()) continue;
-        while (p != path.end() && p->empty()) ++p;
-        if (p == path.end() || *p != part) return false;
-        ++p;
-    }
-    return true;
-}
-
 std::optional<std::string> icon_bytes() {
     QFile icon(QStringLiteral(":/vantrel/icon-1024.png"));
     if (!icon.open(QIODevice::ReadOnly)) return std::nullopt;
@@ -92,18 +81,6 @@ std::string entry_text(std::string_view appimage, const std::filesystem::path& i
     text += "Categories=Graphics;Photography;\n";
     text += std::string("MimeType=") + kMimeTypes + ";\n";
     return text;
-}
-
-std::optional<std::string> own_appimage() {
-    const char* appimage = std::getenv("APPIMAGE");
-    const char* appdir = std::getenv("APPDIR");
-    if (!appimage || !appdir || !*appdir) return std::nullopt;
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return std::nullopt;
-    const auto folder = std::filesystem::weakly_canonical(appdir, ec);
-    if (ec || !inside(exe, folder)) return std::nullopt;
-    return std::string(appimage);
 }
 
 void install_desktop_entry() {

@@ -2,6 +2,8 @@
 // Registration with the Linux desktop when the program runs from an AppImage: the desktop
 // entry "vantrel.desktop" in the user's applications folder, the icon "vantrel.png" in the
 // configuration folder, and a refresh of the desktop's MIME handler database.
+#include "app/platform/desktop/own_appimage.hpp"
+
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -17,9 +19,7 @@ std::string exec_argument(std::string_view appimage);
 // The whole entry text for an AppImage path and an icon path.
 std::string entry_text(std::string_view appimage, const std::filesystem::path& icon);
 
-// APPIMAGE, trusted only when this process's executable lies inside APPDIR: another AppImage
-// passes both variables on to every program it starts.
-std::optional<std::string> own_appimage();
+using desktop::own_appimage;
 
 // Blocking; problems are logged, never reported. Run off the UI thread.
 void install_desktop_entry();

@@ -1,0 +1,211 @@
+#include "app/update/apply_pending.hpp"
+#include "app/update/feed_updater.hpp"
+#include "app/update/progress.hpp"
+#include "base/log.hpp"
+#include "support/temp_folder.hpp"
+#include "tests/app/net/scripted_http_server.hpp"
+#include "tests/app/update/release_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <mutex>
+
+namespace vantrel::update {
+namespace {
+
+using namespace std::chrono_literals;
+using test_support::read_bytes;
+
+constexpr const char* kNoManager = "this copy doesn't update itself";
+
+class Updates : public ::testing::Test {
+protected:
+    Manager manager() const {
+        Manager m;
+        m.feed_url = server.url("/feed/");
+        m.update_dir = temp.path() / "config" / "updates";
+        m.appimage = temp.path() / "image" / "VANTReL.AppImage";
+        m.key = key.public_key;
+        m.installed_version = "1.1.1";
+        m.client.connect_timeout = 2s;
+        m.client.body_timeout = 1s;
+        return m;
+    }
+    void publish(const std::vector<Release>& releases) {
+        server.set("/feed/releases.json", {.body = test_support::feed_json(releases)});
+    }
+    Release serve_package(const std::string& version, const std::string& bytes) {
+        const std::string path = "/pkg/" + version;
+        server.set(path, {.body = bytes});
+        return test_support::signed_release(key, version, server.url(path), bytes);
+    }
+    std::vector<std::string> update_files() const {
+        std::vector<std::string> names;
+        std::error_code ec;
+        for (auto it = std::filesystem::directory_iterator(manager().update_dir, ec);
+             !ec && it != std::filesystem::directory_iterator(); ++it)
+            names.push_back(it->path().filename().string());
+        std::ranges::sort(names);
+        return names;
+    }
+
+    test_support::TempFolder temp;
+    test_support::ScriptedHttpServer server;
+    test_support::SigningKey key;
+    base::log::Capture log;
+};
+
+TEST_F(Updates, WithoutManagerEveryOperationSaysSo) {
+    FeedUpdater updater([] { return std::nullopt; });
+    EXPECT_FALSE(updater.can_update_itself());
+    EXPECT_EQ(updater.check().error().message, kNoManager);
+    EXPECT_EQ(updater.download("1.2.0", {}).error().message, kNoManager);
+    EXPECT_EQ(updater.apply_and_restart(false).error().message, kNoManager);
+    EXPECT_FALSE(updater.ready_release());
+    apply_pending(updater);
+    EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(Updates, ManagerNeedsAFeedAndOurOwnWritableImage) {
+    const char* saved[] = {"VANTREL_UPDATE_URL", "APPIMAGE", "APPDIR", "XDG_CONFIG_HOME"};
+    std::vector<std::optional<std::string>> before;
+    for (const char* name : saved) before.push_back(std::getenv(name) ? std::optional<std::string>(std::getenv(name)) : std::nullopt);
+    std::filesystem::create_directories(manager().appimage.parent_path());
+    ::setenv("APPIMAGE", manager().appimage.c_str(), 1);
+    ::setenv("APPDIR", std::filesystem::read_symlink("/proc/self/exe").parent_path().c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (temp.path() / "xdg").c_str(), 1);
+
+    ::setenv("VANTREL_UPDATE_URL", " \t ", 1);
+    EXPECT_FALSE(open_manager(key.public_key));
+    EXPECT_TRUE(log.lines().empty()) << "a blank feed switches updates off silently";
+
+    ::setenv("VANTREL_UPDATE_URL", "http://updates.example/feed", 1);
+    EXPECT_FALSE(open_manager(key.public_key));
+    EXPECT_TRUE(log.contains("vantrel::update", "No updates: the update feed must use https"));
+
+    ::setenv("VANTREL_UPDATE_URL", server.url("/feed").c_str(), 1);
+    auto m = open_manager(key.public_key);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->update_dir, temp.path() / "xdg" / "vantrel" / "updates");
+    EXPECT_TRUE(log.contains("vantrel::update", "Updates from " + server.url("/feed") + " (installed: "));
+
+    ::setenv("APPDIR", (temp.path() / "elsewhere").c_str(), 1);
+    EXPECT_FALSE(open_manager(key.public_key));
+    EXPECT_TRUE(log.contains("vantrel::update", "No updates: not running from an AppImage"));
+
+    for (std::size_t i = 0; i < std::size(saved); ++i)
+        before[i] ? ::setenv(saved[i], before[i]->c_str(), 1) : ::unsetenv(saved[i]);
+}
+
+TEST_F(Updates, SignedReleaseIsDownloadedAndWaitsAsReady) {
+    const std::string bytes(300000, 'n');
+    publish({serve_package("1.2.0", bytes)});
+    FeedUpdater updater([this] { return manager(); });
+    auto found = updater.check();
+    ASSERT_TRUE(found) << found.error().message;
+    ASSERT_TRUE(*found);
+    EXPECT_EQ((*found)->version, "1.2.0");
+    EXPECT_EQ((*found)->notes, "Notes");
+
+    std::mutex mutex;
+    std::vector<float> fractions;
+    auto ok = updater.download("1.2.0", [&](float f) {
+        std::lock_guard lock(mutex);
+        fractions.push_back(f);
+    });
+    ASSERT_TRUE(ok) << ok.error().message;
+    ASSERT_FALSE(fractions.empty());
+    EXPECT_EQ(fractions.back(), 1.0f);
+    EXPECT_TRUE(std::ranges::is_sorted(fractions));
+    EXPECT_EQ(update_files(), (std::vector<std::string>{"VANTReL-1.2.0.AppImage", "ready.json"}));
+    EXPECT_EQ(read_bytes(manager().update_dir / "VANTReL-1.2.0.AppImage"), bytes);
+    // Also at the next start.
+    FeedUpdater next_run([this] { return manager(); });
+    ASSERT_TRUE(next_run.ready_release());
+    EXPECT_EQ(next_run.ready_release()->version, "1.2.0");
+}
+
+TEST_F(Updates, DownloadNeedsTheLastCheckToHaveFoundThatVersion) {
+    publish({serve_package("1.2.0", "pkg")});
+    FeedUpdater updater([this] { return manager(); });
+    EXPECT_EQ(updater.download("1.2.0", {}).error().message, "1.2.0 wasn't found by the last check");
+    ASSERT_TRUE(updater.check());
+    EXPECT_EQ(updater.download("1.2", {}).error().message, "1.2 wasn't found by the last check");
+    // A failed check keeps what was found; a check that finds nothing forgets it.
+    server.set("/feed/releases.json", {.status = 500});
+    EXPECT_FALSE(updater.check());
+    publish({});
+    auto none = updater.check();
+    ASSERT_TRUE(none);
+    EXPECT_FALSE(*none);
+    EXPECT_EQ(updater.download("1.2.0", {}).error().message, "1.2.0 wasn't found by the last check");
+}
+
+TEST_F(Updates, PackagesThatFailTheirCheckAreDeletedAndRefused) {
+    test_support::SigningKey stranger;
+    const std::string bytes = "genuine package";
+    struct Case {
+        const char* name;
+        Release release;
+        std::string served;
+    };
+    Release good = test_support::signed_release(key, "1.2.0", server.url("/pkg"), bytes);
+    Release foreign = test_support::signed_release(stranger, "1.2.0", server.url("/pkg"), bytes);
+    Release bad_signature = good;
+    bad_signature.signature = "not base64!";
+    std::string tampered = bytes;
+    tampered[0] = 'G';
+    Release tampered_consistent = good;  // hash and size describe the tampered bytes, the signature doesn't
+    tampered_consistent.sha256 = test_support::sha256_hex(tampered);
+    const std::vector<Case> cases = {
+        {"signed by another key", foreign, bytes},
+        {"malformed signature", bad_signature, bytes},
+        {"tampered bytes", good, tampered},
+        {"tampered bytes, feed hash matching", tampered_consistent, tampered},
+    };
+    for (const Case& c : cases) {
+        server.set("/pkg", {.body = c.served});
+        publish({c.release});
+        FeedUpdater updater([this] { return manager(); });
+        ASSERT_TRUE(updater.check()) << c.name;
+        auto refused = updater.download("1.2.0", {});
+        ASSERT_FALSE(refused) << c.name;
+        EXPECT_EQ(refused.error().message, "the update isn't signed by VANTReL") << c.name;
+        EXPECT_TRUE(update_files().empty()) << c.name;
+        EXPECT_FALSE(updater.ready_release()) << c.name;
+    }
+}
+
+TEST_F(Updates, BrokenDownloadsLeaveNoPart) {
+    const std::string bytes(5000, 'p');
+    Release release = test_support::signed_release(key, "1.2.0", server.url("/pkg"), bytes);
+    publish({release});
+    struct Case {
+        test_support::Reply reply;
+        std::string error_start;
+    };
+    for (const Case& c : {Case{{.body = bytes, .stall_after = 100}, "download interrupted: "},
+                          Case{{.body = bytes + "extra"}, "download interrupted: the response is larger than 5000 bytes"},
+                          Case{{.status = 404}, "couldn't reach " + server.url("/pkg") + ": "}}) {
+        server.set("/pkg", c.reply);
+        FeedUpdater updater([this] { return manager(); });
+        ASSERT_TRUE(updater.check());
+        auto failed = updater.download("1.2.0", {});
+        ASSERT_FALSE(failed);
+        EXPECT_TRUE(failed.error().message.starts_with(c.error_start)) << failed.error().message;
+        EXPECT_TRUE(update_files().empty());
+    }
+}
+
+TEST(UpdateProgress, PercentagesAreClampedToFractions) {
+    auto [sender, receiver] = base::channel<int>();
+    for (int p : {-5, 0, 50, 100, 120}) sender.send(p);
+    sender = {};
+    std::vector<float> seen;
+    download_progress_job(std::move(receiver), [&](float f) { seen.push_back(f); });
+    EXPECT_EQ(seen, (std::vector<float>{0.0f, 0.0f, 0.5f, 1.0f, 1.0f}));
+}
+
+}  // namespace
+}  // namespace vantrel::update
