@@ -3,6 +3,7 @@
 #include "app/args/args.hpp"
 #include "app/args/crash_test.hpp"
 #include "app/editor/setup.hpp"
+#include "store/thread/run.hpp"
 #include "app/editor/shared/hand_to_ui.hpp"
 #include "app/platform/desktop/show_error.hpp"
 #include "app/settings/settings.hpp"
@@ -137,7 +138,7 @@ int run(int argc, char** argv, char** envp) {
     });
 
     // 14.
-    irisel::GpuContext context(gpu->adapter, gpu->device, gpu->queue);
+    auto context = std::make_shared<irisel::GpuContext>(gpu->adapter, gpu->device, gpu->queue);
 
     // 15, 16: settings and overrides.
     settings::Settings settings = settings::Settings::load();
@@ -153,8 +154,14 @@ int run(int argc, char** argv, char** envp) {
     std::unique_ptr<ui::MainWindowRoot> window_owner(*window);
 
     // 18: the editor.
-    auto editor = editor::setup(**window, context, std::move(settings), editor::LaunchOptions::make(path, display_check),
-                                display_check);
+    editor::setup(**window, context, std::move(settings),
+                  editor::LaunchOptions::make(path, display_check), display_check);
+    // On every way out, the editor goes before the window and the toolkit: its timers and
+    // handles are theirs.
+    struct ReleaseEditor {
+        ~ReleaseEditor() { editor::set_current_editor(nullptr); }
+    } release_editor;
+    auto editor_cell = editor::current_editor();
 
     // 19: show, run until the window is hidden or closed, hide.
     QObject::connect(*window, &QWindow::visibleChanged, &app, [](bool visible) {
@@ -171,15 +178,19 @@ int run(int argc, char** argv, char** envp) {
     }
 
     // Shutdown. 1: the open photo's edit.
+    auto editor = editor_cell->borrow_mut();
     editor::save_open_edit(*editor);
     // 2: the last session stays as it was loaded until the editor can tell where it is.
     // 3: settings (nothing is written in display-check mode).
     editor->settings.save();
-    // 4: the catalog flush joins here once the catalog opens.
+    // 4: the catalog.
+    vantrel_store::thread::flush_at_quit(editor->store);
     // 5: unless display-check mode is on, the single-instance marker and a downloaded update join here.
     // 6: window, engine state and GPU go; the crash-report client would close last.
+    editor.release();
+    editor::set_current_editor(nullptr);
+    editor_cell.reset();
     window_owner.reset();
-    editor.reset();
     flush_reports_at_exit();
     return 0;
 }
