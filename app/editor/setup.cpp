@@ -1,6 +1,8 @@
 #include "app/editor/setup.hpp"
 
+#include "app/editor/callbacks/registrar.hpp"
 #include "app/editor/edits/catalog_reports.hpp"
+#include "app/editor/frame/request_frame.hpp"
 #include "app/editor/setup_rules.hpp"
 #include "app/settings/device_id.hpp"
 #include "app/ui/globals/editor_state.hpp"
@@ -53,6 +55,10 @@ void setup(ui::MainWindowRoot& window, std::shared_ptr<irisel::GpuContext> gpu, 
         if (editor->settings.device_id.empty()) editor->settings.device_id = settings::new_device_id();
         editor->settings.save();
     }
+
+    // Callbacks, then the first frame.
+    callbacks::install_all({globals, window, cell}, launch.self_update);
+    frame::request_frame(cell);
 
     // Display check: its output folder; its timed steps join with the display-check wiring.
     if (display_check) {
