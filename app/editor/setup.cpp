@@ -3,6 +3,7 @@
 #include "app/editor/callbacks/registrar.hpp"
 #include "app/editor/edits/catalog_reports.hpp"
 #include "app/editor/frame/request_frame.hpp"
+#include "app/editor/settings_into_ui.hpp"
 #include "app/editor/setup_rules.hpp"
 #include "app/settings/device_id.hpp"
 #include "app/ui/globals/editor_state.hpp"
@@ -45,6 +46,7 @@ void setup(ui::MainWindowRoot& window, std::shared_ptr<irisel::GpuContext> gpu, 
     auto& globals = ui::globals::UiGlobals::of(window);
     {
         auto editor = cell->borrow();
+        push_export_options(editor->settings.export_options, globals);
         globals.get<ui::globals::LibraryState>().set_cards_as_collections(editor->settings.cards_as_collections);
         globals.get<ui::globals::EditorState>().set_show_histogram(editor->settings.show_histogram);
     }
