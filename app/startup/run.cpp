@@ -5,8 +5,11 @@
 #include "app/editor/setup.hpp"
 #include "store/thread/run.hpp"
 #include "app/editor/shared/hand_to_ui.hpp"
-#include "app/platform/desktop/show_error.hpp"
+#include "app/platform/desktop/desktop_platform.hpp"
 #include "app/settings/settings.hpp"
+#include "app/single_instance/hand_over.hpp"
+#include "app/single_instance/listener.hpp"
+#include "app/single_instance/marker.hpp"
 #include "app/startup/display_probe.hpp"
 #include "app/startup/environment.hpp"
 #include "app/startup/gpu_line.hpp"
@@ -62,9 +65,9 @@ int run(int argc, char** argv, char** envp) {
     const Environment env(envp);
     const bool display_check = display_check_mode(env);
 
-    // 1, 2: the crash-report client and the update framework's hooks join here.
+    // The crash-report client and the update framework's start-up hooks come first once they exist.
 
-    // 3, 4: command line, then logging.
+    // The command line, then the log.
     const std::vector<std::string> arguments(argv, argv + argc);
     auto parsed = args::parse(arguments);
     if (auto* exit = std::get_if<args::Exit>(&parsed)) return args::finish(*exit);
@@ -72,37 +75,48 @@ int run(int argc, char** argv, char** envp) {
     logging::init();
     qInstallMessageHandler(logging::qt_message_handler);
     log_crash_report_status(env);
-    // 6: the crash test ends start-up.
+    // A crash test ends start-up here.
     if (options.crash_test) return args::run_crash_test(*options.crash_test, flush_reports_at_exit);
     const std::optional<std::filesystem::path> path = options.path;
     if (path) base::log::info("vantrel::args", "Opening {} (from the command line)", path->string());
-    // 8: the single-instance handover joins here; until then this process is the primary one.
-    logging::become_primary();
+    // A running instance takes the path and this start ends; otherwise this one becomes the
+    // primary and listens for later starts. A display check never becomes primary (it has no
+    // listener), so it appends to the log without moving a running instance's open file aside.
+    std::unique_ptr<single_instance::Listener> listener;
+    if (display_check) {
+        logging::append_as_secondary();
+    } else if (single_instance::hand_over(path)) {
+        logging::append_as_secondary();
+        flush_reports_at_exit();
+        return 0;
+    } else {
+        logging::become_primary();
+        listener = single_instance::listen();
+    }
 
-    // 9: GPU.
+    // The GPU.
     base::log::info("vantrel::gpu", "Looking for a GPU");
     auto gpu = irisel::request_gpu();
     if (!gpu) {
         base::log::error("vantrel::gpu",
                          "No GPU available for acceleration ({}). Software rendering is not yet supported.",
                          gpu.error().message());
-        platform::desktop::show_error(kFailedTitle,
+        platform::desktop::platform().show_error(kFailedTitle,
                                       "No GPU available for acceleration. Software rendering is not yet supported.");
         flush_reports_at_exit();
         return 1;
     }
-    // 10, 11.
     const auto adapter = gpu->adapter.info();
     base::log::info("vantrel::logging", "GPU: {} ({})", adapter.name, gpu_details(adapter));
 
-    // 12: RAW engines.
+    // The RAW engines.
     std::vector<settings::RawEngine> engines;
     for (const auto* engine : vantrel_io::raw::raw_engines::ensure_initialised()) engines.push_back(engine->kind());
     if (engines.empty()) {
         base::log::error("vantrel::raw_engines",
                          "No RAW engine available (the brisco library {} is missing or doesn't match this version)",
                          vantrel_io::raw::raw_engines::library_description());
-        platform::desktop::show_error(kFailedTitle, "RAW decoder unavailable or out-of-date. Please reinstall VANTReL.");
+        platform::desktop::platform().show_error(kFailedTitle, "RAW decoder unavailable or out-of-date. Please reinstall VANTReL.");
         flush_reports_at_exit();
         return 1;
     }
@@ -122,7 +136,7 @@ int run(int argc, char** argv, char** envp) {
     char* qt_argv[] = {argv[0], nullptr};
     QGuiApplication app(qt_argc, qt_argv);
 
-    // 13: the toolkit draws with the engine's device; every window gets an alpha channel.
+    // The toolkit draws with the engine's device; windows get an alpha channel where it shows.
     std::unique_ptr<SharedGpu> shared;
     if (vulkan) {
         auto made = SharedGpu::create(*gpu);
@@ -137,14 +151,14 @@ int run(int argc, char** argv, char** envp) {
         else request_alpha(window);
     });
 
-    // 14.
+    // The main device, shared by the engine, the UI and the editor.
     auto context = std::make_shared<irisel::GpuContext>(gpu->adapter, gpu->device, gpu->queue);
 
-    // 15, 16: settings and overrides.
+    // Settings, with the environment's overrides.
     settings::Settings settings = settings::Settings::load();
     apply_overrides(settings, env, engines);
 
-    // 17: the main window.
+    // The main window.
     QQmlEngine engine;
     auto window = window::create_main_window(engine, settings.display_space == settings::OutputSpace::DisplayP3);
     if (!window) {
@@ -153,7 +167,7 @@ int run(int argc, char** argv, char** envp) {
     }
     std::unique_ptr<ui::MainWindowRoot> window_owner(*window);
 
-    // 18: the editor.
+    // The editor.
     editor::setup(**window, context, std::move(settings),
                   editor::LaunchOptions::make(path, display_check), display_check);
     // On every way out, the editor goes before the window and the toolkit: its timers and
@@ -163,7 +177,16 @@ int run(int argc, char** argv, char** envp) {
     } release_editor;
     auto editor_cell = editor::current_editor();
 
-    // 19: show, run until the window is hidden or closed, hide.
+    // Handed-over paths wait for the event loop; until the editor opens them, they bring the window forward.
+    if (listener)
+        listener->set_receiver([window = QPointer<ui::MainWindowRoot>(*window)](const single_instance::HandedPath&) {
+            if (!window) return;
+            if (window->windowState() & Qt::WindowMinimized) window->showNormal();
+            window->raise();
+            window->requestActivate();
+        });
+
+    // Show the window, run until it is hidden or closed, hide it.
     QObject::connect(*window, &QWindow::visibleChanged, &app, [](bool visible) {
         if (!visible) QCoreApplication::quit();
     });
@@ -177,20 +200,26 @@ int run(int argc, char** argv, char** envp) {
         return 1;
     }
 
-    // Shutdown. 1: the open photo's edit.
+    // Shutdown: the open photo's edit first.
     auto editor = editor_cell->borrow_mut();
     editor::save_open_edit(*editor);
-    // 2: the last session stays as it was loaded until the editor can tell where it is.
-    // 3: settings (nothing is written in display-check mode).
+    // The last session stays as it was loaded until the editor can tell where it is.
+    // Settings (nothing is written in display-check mode).
     editor->settings.save();
-    // 4: the catalog.
+    // The catalog's flush, at most 10 s.
     vantrel_store::thread::flush_at_quit(editor->store);
-    // 5: unless display-check mode is on, the single-instance marker and a downloaded update join here.
-    // 6: window, engine state and GPU go; the crash-report client would close last.
+    // Unless display-check mode is on: no more handovers, the single-instance marker goes, and a
+    // downloaded update would be installed next.
+    if (!display_check) {
+        listener.reset();
+        single_instance::remove_marker();
+    }
+    // The editor, the window and the GPU go; the crash-report client closes last.
     editor.release();
     editor::set_current_editor(nullptr);
     editor_cell.reset();
     window_owner.reset();
+    ui::MainWindowRoot::set_attributes_hook({});
     flush_reports_at_exit();
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "app/editor/shared/hand_to_ui.hpp"
 #include "app/ui/qml_engine.hpp"
 #include "app/ui/resources/resources.hpp"
+#include "ui/call_recorder.hpp"
 #include "ui/test_probe.hpp"
 
 #include <QGuiApplication>
@@ -22,6 +23,7 @@ public slots:
     void qmlEngineAvailable(QQmlEngine* engine) {
         vantrel::ui::prepare_engine(*engine);
         engine->rootContext()->setContextProperty(QStringLiteral("TestProbe"), new vantrel::tests::TestProbe(engine));
+        engine->rootContext()->setContextProperty(QStringLiteral("Calls"), new vantrel::tests::CallRecorder(engine));
     }
 };
 

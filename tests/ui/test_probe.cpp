@@ -44,6 +44,13 @@ void TestProbe::install_refusing_chrome(QObject* window) {
     root->installEventFilter(this);
 }
 
+void TestProbe::install_desktop_chrome(QObject* window) {
+    auto* root = qobject_cast<ui::MainWindowRoot*>(window);
+    if (!root) return;
+    window::install_chrome_handlers(*root, window::desktop_shell());
+    root->installEventFilter(this);
+}
+
 void TestProbe::install_window_event_hook(QObject* window) {
     if (auto* root = qobject_cast<ui::MainWindowRoot*>(window)) window::install_window_event_hook_anyway(*root);
 }

@@ -26,6 +26,8 @@ public:
     // Installs the window's chrome handlers with a windowing shell that refuses every move and
     // resize with the text "refused by the test", and counts the pointer releases it receives.
     Q_INVOKABLE void install_refusing_chrome(QObject* window);
+    // The same with the program's own windowing shell.
+    Q_INVOKABLE void install_desktop_chrome(QObject* window);
     // Installs the window-event hook whatever the platform.
     Q_INVOKABLE void install_window_event_hook(QObject* window);
     Q_INVOKABLE int pointer_releases() const { return releases_; }

@@ -1,6 +1,7 @@
 #include "ui/x_display.hpp"
 
 #include <xcb/xcb.h>
+#include <xcb/xtest.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -109,6 +110,37 @@ void XDisplay::request_close(std::uint32_t window) {
     event.data.data32[1] = XCB_CURRENT_TIME;
     xcb_send_event(c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
     xcb_flush(c);
+}
+
+std::optional<std::uint8_t> XDisplay::key_code(std::uint32_t key_symbol) {
+    if (!ok()) return std::nullopt;
+    const xcb_setup_t* setup = xcb_get_setup(state_->connection);
+    const int first = setup->min_keycode;
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    auto cookie = xcb_get_keyboard_mapping(state_->connection, static_cast<xcb_keycode_t>(first), static_cast<std::uint8_t>(count));
+    std::unique_ptr<xcb_get_keyboard_mapping_reply_t, decltype(&std::free)> reply(
+        xcb_get_keyboard_mapping_reply(state_->connection, cookie, nullptr), &std::free);
+    if (!reply || reply->keysyms_per_keycode == 0) return std::nullopt;
+    const xcb_keysym_t* symbols = xcb_get_keyboard_mapping_keysyms(reply.get());
+    for (int i = 0; i < count; ++i)
+        if (symbols[i * reply->keysyms_per_keycode] == key_symbol) return static_cast<std::uint8_t>(first + i);
+    return std::nullopt;
+}
+
+void XDisplay::press_key(std::uint8_t key_code) {
+    xcb_test_fake_input(state_->connection, XCB_KEY_PRESS, key_code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_flush(state_->connection);
+}
+
+void XDisplay::release_key(std::uint8_t key_code) {
+    xcb_test_fake_input(state_->connection, XCB_KEY_RELEASE, key_code, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_flush(state_->connection);
+}
+
+void XDisplay::set_auto_repeat(bool on) {
+    const std::uint32_t mode = on ? XCB_AUTO_REPEAT_MODE_ON : XCB_AUTO_REPEAT_MODE_OFF;
+    xcb_change_keyboard_control(state_->connection, XCB_KB_AUTO_REPEAT_MODE, &mode);
+    xcb_flush(state_->connection);
 }
 
 }  // namespace vantrel::tests

@@ -1,6 +1,6 @@
 #pragma once
 // The test side of an X display (the Xvfb of with_xvfb): the root window's pixels, the top-level
-// windows' names, and asking a window to close the way a window manager does.
+// windows' names, asking a window to close the way a window manager does, and a keyboard.
 #include <QImage>
 
 #include <cstdint>
@@ -27,6 +27,15 @@ public:
     std::optional<std::uint32_t> find_window(const std::string& name);
     // Sends WM_DELETE_WINDOW, as a window manager's close button does.
     void request_close(std::uint32_t window);
+
+    // The keyboard, through the X test extension: real keys that the server treats as typed,
+    // its auto-repeat of held keys included.
+    // The key code that types the key symbol without modifiers (0x5c: backslash).
+    std::optional<std::uint8_t> key_code(std::uint32_t key_symbol);
+    void press_key(std::uint8_t key_code);
+    void release_key(std::uint8_t key_code);
+    // The server's auto-repeat of held keys, on or off for every key.
+    void set_auto_repeat(bool on);
 
 private:
     struct State;

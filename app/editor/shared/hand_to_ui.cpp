@@ -8,6 +8,8 @@
 #include <atomic>
 #include <mutex>
 #include <shared_mutex>
+#include <utility>
+#include <vector>
 
 namespace vantrel::editor::shared {
 namespace {
@@ -21,24 +23,56 @@ std::shared_mutex& loop_mutex() {
     return mutex;
 }
 bool loop_alive = false;
-
-}  // namespace
-
-void set_event_loop_alive(bool alive) {
-    std::unique_lock lock(loop_mutex());
-    loop_alive = alive;
+bool loop_ended = false;
+// Closures that came before the loop first ran; guarded by the mutex, taken in its exclusive mode.
+std::vector<std::function<void()>>& waiting() {
+    static std::vector<std::function<void()>> closures;
+    return closures;
 }
 
-void hand_to_ui(std::function<void()> closure) {
-    std::shared_lock lock(loop_mutex());
+void post(std::function<void()> closure) {
     QCoreApplication* app = QCoreApplication::instance();
-    if (!loop_alive || !app) {
+    if (!app) {
         base::log::warn(kTarget, "Could not hand a result to the UI thread: {}", "the event loop is not running");
         return;
     }
     const bool posted = QMetaObject::invokeMethod(app, std::move(closure), Qt::QueuedConnection);
     if (!posted)
         base::log::warn(kTarget, "Could not hand a result to the UI thread: {}", "the event loop refused the call");
+}
+
+}  // namespace
+
+void set_event_loop_alive(bool alive) {
+    std::unique_lock lock(loop_mutex());
+    loop_alive = alive;
+    if (!alive) {
+        loop_ended = true;
+        waiting().clear();
+        return;
+    }
+    // Queued under the lock, so a closure handed over from now on lands behind these.
+    for (auto& closure : std::exchange(waiting(), {})) post(std::move(closure));
+}
+
+void hand_to_ui(std::function<void()> closure) {
+    std::shared_lock lock(loop_mutex());
+    if (!loop_alive) {
+        base::log::warn(kTarget, "Could not hand a result to the UI thread: {}", "the event loop is not running");
+        return;
+    }
+    post(std::move(closure));
+}
+
+void hand_to_ui_once_running(std::function<void()> closure) {
+    std::unique_lock lock(loop_mutex());
+    if (loop_alive) {
+        post(std::move(closure));
+    } else if (!loop_ended) {
+        waiting().push_back(std::move(closure));
+    } else {
+        base::log::warn(kTarget, "Could not hand a result to the UI thread: {}", "the event loop has ended");
+    }
 }
 
 }  // namespace vantrel::editor::shared

@@ -10,6 +10,11 @@ namespace vantrel::editor::shared {
 // the UI thread: {}" and drops the closure.
 void hand_to_ui(std::function<void()> closure);
 
+// Like hand_to_ui, but a closure handed over before the event loop first runs is kept and posted,
+// in arrival order, the moment it runs; only once the loop has ended is it logged and dropped.
+// For requests from outside the process, which can arrive while start-up is still going on.
+void hand_to_ui_once_running(std::function<void()> closure);
+
 // Marks the UI event loop as able to take closures (set by start-up right before the loop
 // runs, cleared when it returns).
 void set_event_loop_alive(bool alive);

@@ -20,6 +20,9 @@ EngineImage::EngineImage(QQuickItem* parent) : QQuickItem(parent) { setFlag(Item
 EngineImage::~EngineImage() { attach(nullptr); }
 
 void EngineImage::show(const irisel::GpuContext& context, irisel::gpu::Texture texture) {
+    // Qt wraps native images as RGBA8 only; the display pass writes them so.
+    if (texture.format() != irisel::gpu::TextureFormat::rgba8unorm)
+        qFatal("EngineImage was handed the texture \"%s\", which isn't rgba8unorm", texture.label().c_str());
     context_ = context;
     uses_vulkan_ = QQuickWindow::graphicsApi() == QSGRendererInterface::Vulkan;
     if (texture_ && texture_ != texture) retired_.emplace_back(texture_, kFramesInFlight);

@@ -30,6 +30,8 @@ public:
     bool alt_optional = false;
     bool operator==(const KeyChordValue&) const = default;
 
+    KeyChord chord() const { return {key.toStdString(), alt, control, shift, meta, shift_optional, alt_optional}; }
+
     static KeyChordValue from(const KeyChord& chord) {
         return {QString::fromStdString(chord.key), chord.alt,  chord.control,       chord.shift,
                 chord.meta,                         chord.shift_optional, chord.alt_optional};

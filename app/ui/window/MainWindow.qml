@@ -74,6 +74,120 @@ MainWindowRoot {
     function same_number(a, b) { return a === b || (isNaN(a) && isNaN(b)) }
 
     readonly property alias key_binding_scope: key_binding_scope
+    readonly property alias menu_entries: menu_entries
+
+    // What the keyboard shortcuts' conditions read. A modal window is open: exactly these eight
+    // (the export window, the licences and the other prompts do not count).
+    readonly property bool modal_open: DialogsState.file_info_open || SettingsState.settings_open
+                                       || DialogsState.import_open || DialogsState.eject_prompt_visible
+                                       || DialogsState.stop_export_prompt_open || DialogsState.file_changed_open
+                                       || CopyPasteState.dialog_visible || PresetsState.save_dialog_open
+    readonly property bool has_photo: editor_showing ? photo_ready : LibraryState.focus_index >= 0
+    readonly property bool has_editable_photo: editor_showing ? photo_editable : LibraryState.focus_index >= 0
+    readonly property bool mask_selected_or_picking: AutoAdjustState.picking || MasksState.selected_layer >= 0
+
+    // The previous or next photo: in the editor the editor steps; in the library the focus moves
+    // (the handler clamps the index to the photos shown).
+    function step_photo(delta) {
+        if (editor_showing) LibraryState.step_in_editor(delta)
+        else LibraryState.focus_photo_at(ShortcutRules.step_target(LibraryState.focus_index, delta))
+    }
+    // A row up (-1) or down (+1) in the library grid.
+    function move_rows(delta) {
+        LibraryState.focus_photo_at(ShortcutRules.move_rows_target(LibraryState.photos.count, LibraryState.focus_index,
+                                                                   locations_sidebar.library_view.column_count, delta))
+    }
+
+    // Escape with a modal window open: the first of these that applies.
+    function close_dialog() {
+        if (DialogsState.file_changed_open) DialogsState.file_changed_choice(false)
+        else if (DialogsState.stop_export_prompt_open) DialogsState.continue_export()
+        else if (DialogsState.eject_prompt_visible) DialogsState.eject_confirmed(false)
+        else if (DialogsState.import_open) DialogsState.import_open = false
+        else if (DialogsState.file_info_open) DialogsState.file_info_open = false
+        else SettingsState.settings_open = false
+    }
+
+    // Show the original: a tap (shorter than the hold timer) switches between the photo with and
+    // without its edit and leaves it so; a hold shows the other state only while the key is down.
+    property bool compare_key_down: false
+    property bool compare_held: false
+    readonly property alias compare_hold_timer: compare_hold_timer
+
+    function compare_press() {
+        if (compare_key_down) return
+        compare_key_down = true
+        EditorState.set_show_original(!EditorState.show_original)
+        compare_held = false
+        compare_hold_timer.running = true
+    }
+    // Any real key release ends a hold, not only the show-the-original key's.
+    function compare_release() {
+        if (compare_key_down) {
+            compare_key_down = false
+            compare_hold_timer.running = false
+        }
+        if (compare_held) {
+            compare_held = false
+            EditorState.set_show_original(!EditorState.show_original)
+        }
+    }
+
+    Timer {
+        id: compare_hold_timer
+        interval: 300
+        repeat: true
+        running: false
+        onTriggered: {
+            running = false
+            root.compare_held = true
+        }
+    }
+
+    // The hold timer follows its running flag: stopped when it is false; started (or restarted)
+    // when it is true, unless it already counts down with its 300 ms.
+    function update_hold_timer() {
+        if (!compare_hold_timer.running) {
+            compare_hold_timer.stop()
+            return
+        }
+        if (compare_hold_timer.interval === 300) return
+        compare_hold_timer.interval = 300
+        compare_hold_timer.restart()
+    }
+
+    // The change observers, armed in this order once the window is built (arming runs nothing).
+    ChangeObserver {
+        objectName: "bottom_band_observer"
+        value: root.bottom_band_height
+        onMoved: EditorState.view_resized(root.content_width, root.body_height)
+    }
+    ChangeObserver {
+        objectName: "straighten_observer"
+        value: root.straighten_angle
+        onMoved: CropState.set_straighten(root.straighten_angle)
+    }
+    ChangeObserver {
+        objectName: "timer_interval_observer"
+        value: compare_hold_timer.interval
+        onMoved: root.update_hold_timer()
+    }
+    ChangeObserver {
+        objectName: "timer_running_observer"
+        value: compare_hold_timer.running
+        onMoved: root.update_hold_timer()
+    }
+    ChangeObserver {
+        objectName: "develop_panel_observer"
+        value: root.develop_panel_width
+        onMoved: EditorState.view_resized(root.content_width, root.body_height)
+    }
+
+    // The File, Edit and View menus, for a platform that shows a menu bar.
+    MenuEntries {
+        id: menu_entries
+        window: root
+    }
     readonly property alias develop_frame: develop_frame
     readonly property alias library_frame: library_frame
 
@@ -127,13 +241,369 @@ MainWindowRoot {
             sourceComponent: StatusBarSlot {}
         }
 
-        FocusScope {
+        KeyBindingScope {
             id: key_binding_scope
             objectName: "key_binding_scope"
             anchors.fill: parent
             focus: true
+            modal_open: root.modal_open
+            onKey_released: root.compare_release()
 
-            // The key bindings come first and draw nothing (added with the shortcuts).
+            // The conditions that several shortcuts share.
+            readonly property bool free: !root.modal_open
+            readonly property bool in_library: free && root.folder_open && !root.editor_showing
+            readonly property bool can_mark: free && root.has_editable_photo
+            readonly property bool back_to_library: free && root.editor_showing && !CropState.tool_open
+                                                    && !root.mask_selected_or_picking && !HealState.tool_active
+                                                    && !MasksState.tool_open
+            readonly property bool editing: free && root.photo_editable && root.editor_showing
+            readonly property bool viewing: free && root.photo_state === 3 && root.editor_showing
+            readonly property bool viewing_uncropped: viewing && !CropState.tool_open
+            readonly property bool zooming: free && root.photo_state === 3
+            readonly property bool editing_uncropped: editing && !CropState.tool_open
+            readonly property bool deleting_spot: free && HealState.tool_active && HealState.spot_selected
+            readonly property bool healing: free && HealState.tool_active
+            readonly property bool cropping: free && CropState.tool_open
+            readonly property bool brushing: free && (MasksState.brush_mode || HealState.tool_active)
+                                             && !CropState.tool_open
+
+            // The shortcuts, one per chord of the keymap. Shortcuts that share a chord stay apart
+            // through conditions that exclude one another, not through their order.
+            KeyBinding {
+                keys: WindowState.keys_settings
+                enabled: !(DialogsState.file_info_open || DialogsState.import_open || DialogsState.eject_prompt_visible
+                           || DialogsState.stop_export_prompt_open || DialogsState.file_changed_open)
+                onActivated: SettingsState.settings_open = !SettingsState.settings_open
+            }
+            KeyBinding {
+                keys: WindowState.keys_close_dialog
+                enabled: root.modal_open
+                onActivated: root.close_dialog()
+            }
+            KeyBinding {
+                keys: WindowState.keys_file_info
+                enabled: !SettingsState.settings_open && (DialogsState.file_info_open || root.photo_state === 3)
+                onActivated: {
+                    if (DialogsState.file_info_open) DialogsState.file_info_open = false
+                    else DialogsState.show_file_info()
+                }
+            }
+            KeyBinding {
+                keys: WindowState.keys_open_folder
+                enabled: key_binding_scope.free
+                onActivated: LibraryState.open_folder_clicked()
+            }
+            KeyBinding {
+                keys: WindowState.keys_open_photo
+                enabled: key_binding_scope.free
+                onActivated: root.open_photo()
+            }
+            KeyBinding {
+                keys: WindowState.keys_export
+                enabled: key_binding_scope.free && root.has_editable_photo && DialogsState.exporting_file === ""
+                onActivated: root.export_()
+            }
+            KeyBinding {
+                keys: WindowState.keys_copy_settings
+                enabled: key_binding_scope.free && root.has_photo
+                onActivated: CopyPasteState.copy()
+            }
+            KeyBinding {
+                keys: WindowState.keys_paste_settings
+                enabled: key_binding_scope.free && root.has_photo
+                onActivated: CopyPasteState.paste()
+            }
+            KeyBinding {
+                keys: WindowState.keys_previous_photo
+                enabled: key_binding_scope.free && root.folder_open
+                onActivated: root.step_photo(-1)
+            }
+            KeyBinding {
+                keys: WindowState.keys_next_photo
+                enabled: key_binding_scope.free && root.folder_open
+                onActivated: root.step_photo(1)
+            }
+            KeyBinding {
+                keys: WindowState.keys_row_up
+                enabled: key_binding_scope.in_library
+                onActivated: root.move_rows(-1)
+            }
+            KeyBinding {
+                keys: WindowState.keys_row_down
+                enabled: key_binding_scope.in_library
+                onActivated: root.move_rows(1)
+            }
+            KeyBinding {
+                keys: WindowState.keys_open_in_editor
+                enabled: key_binding_scope.in_library
+                onActivated: LibraryState.open_in_editor(LibraryState.focus_index)
+            }
+            KeyBinding {
+                keys: WindowState.keys_open_in_editor_2
+                enabled: key_binding_scope.in_library
+                onActivated: LibraryState.open_in_editor(LibraryState.focus_index)
+            }
+            KeyBinding {
+                keys: WindowState.keys_select_all
+                enabled: key_binding_scope.free && !root.editor_showing
+                onActivated: LibraryState.select_all()
+            }
+            KeyBinding {
+                keys: WindowState.keys_rating_0
+                enabled: key_binding_scope.can_mark
+                onActivated: LibraryState.set_rating(0)
+            }
+            KeyBinding {
+                keys: WindowState.keys_rating_1
+                enabled: key_binding_scope.can_mark
+                onActivated: LibraryState.set_rating(1)
+            }
+            KeyBinding {
+                keys: WindowState.keys_rating_2
+                enabled: key_binding_scope.can_mark
+                onActivated: LibraryState.set_rating(2)
+            }
+            KeyBinding {
+                keys: WindowState.keys_rating_3
+                enabled: key_binding_scope.can_mark
+                onActivated: LibraryState.set_rating(3)
+            }
+            KeyBinding {
+                keys: WindowState.keys_rating_4
+                enabled: key_binding_scope.can_mark
+                onActivated: LibraryState.set_rating(4)
+            }
+            KeyBinding {
+                keys: WindowState.keys_rating_5
+                enabled: key_binding_scope.can_mark
+                onActivated: LibraryState.set_rating(5)
+            }
+            KeyBinding {
+                keys: WindowState.keys_pick
+                enabled: key_binding_scope.can_mark
+                onActivated: LibraryState.set_flag(1)
+            }
+            KeyBinding {
+                keys: WindowState.keys_reject
+                enabled: key_binding_scope.can_mark && !CropState.tool_open
+                onActivated: LibraryState.set_flag(2)
+            }
+            KeyBinding {
+                keys: WindowState.keys_remove_flag
+                enabled: key_binding_scope.can_mark
+                onActivated: LibraryState.set_flag(0)
+            }
+            KeyBinding {
+                keys: WindowState.keys_back_to_library
+                enabled: key_binding_scope.back_to_library
+                onActivated: root.show_editor(false)
+            }
+            KeyBinding {
+                keys: WindowState.keys_back_to_library_2
+                enabled: key_binding_scope.back_to_library
+                onActivated: root.show_editor(false)
+            }
+            KeyBinding {
+                keys: WindowState.keys_undo
+                enabled: key_binding_scope.editing
+                onActivated: HistoryState.undo()
+            }
+            KeyBinding {
+                keys: WindowState.keys_redo
+                enabled: key_binding_scope.editing
+                onActivated: HistoryState.redo()
+            }
+            KeyBinding {
+                keys: WindowState.keys_redo_2
+                enabled: key_binding_scope.editing
+                onActivated: HistoryState.redo()
+            }
+            KeyBinding {
+                keys: WindowState.keys_edit_history
+                enabled: key_binding_scope.editing
+                onActivated: {
+                    HistoryState.panel_open = !HistoryState.panel_open
+                    if (HistoryState.panel_open) HistoryState.refresh()
+                }
+            }
+            KeyBinding {
+                keys: WindowState.keys_show_clipping
+                enabled: key_binding_scope.viewing
+                onActivated: EditorState.set_show_clipping(!EditorState.show_clipping)
+            }
+            KeyBinding {
+                objectName: "show_original_binding"
+                keys: WindowState.keys_show_original
+                enabled: key_binding_scope.viewing_uncropped
+                // The keyboard's repeats of the held key are not new presses.
+                auto_repeat: false
+                onActivated: root.compare_press()
+            }
+            KeyBinding {
+                keys: WindowState.keys_crop
+                enabled: key_binding_scope.editing
+                onActivated: CropState.open_tool()
+            }
+            KeyBinding {
+                keys: WindowState.keys_zoom_in
+                enabled: key_binding_scope.zooming
+                onActivated: EditorState.zoom_step(true)
+            }
+            KeyBinding {
+                keys: WindowState.keys_zoom_in_2
+                enabled: key_binding_scope.zooming
+                onActivated: EditorState.zoom_step(true)
+            }
+            KeyBinding {
+                keys: WindowState.keys_zoom_out
+                enabled: key_binding_scope.zooming
+                onActivated: EditorState.zoom_step(false)
+            }
+            KeyBinding {
+                keys: WindowState.keys_fit
+                enabled: key_binding_scope.zooming
+                onActivated: EditorState.zoom_fit()
+            }
+            KeyBinding {
+                keys: WindowState.keys_pick_white_balance
+                enabled: key_binding_scope.editing_uncropped
+                onActivated: {
+                    // A second press while the white balance is being picked stops picking.
+                    const turn = !(AutoAdjustState.picking && AutoAdjustState.pick_target === 2)
+                    AutoAdjustState.pick_target = 2
+                    AutoAdjustState.picking = turn
+                }
+            }
+            KeyBinding {
+                keys: WindowState.keys_fit_toggle
+                enabled: key_binding_scope.viewing_uncropped
+                onActivated: EditorState.zoom_fit_toggle()
+            }
+            KeyBinding {
+                keys: WindowState.keys_actual_size
+                enabled: key_binding_scope.zooming
+                onActivated: EditorState.zoom_actual_size()
+            }
+            KeyBinding {
+                keys: WindowState.keys_spot_removal
+                enabled: key_binding_scope.viewing_uncropped
+                onActivated: HealState.open_tool()
+            }
+            KeyBinding {
+                keys: WindowState.keys_delete_spot
+                enabled: key_binding_scope.deleting_spot
+                onActivated: HealState.delete_selected_spot()
+            }
+            KeyBinding {
+                keys: WindowState.keys_delete_spot_2
+                enabled: key_binding_scope.deleting_spot
+                onActivated: HealState.delete_selected_spot()
+            }
+            KeyBinding {
+                keys: WindowState.keys_spot_done
+                enabled: key_binding_scope.healing
+                onActivated: HealState.done()
+            }
+            KeyBinding {
+                keys: WindowState.keys_spot_done_2
+                enabled: key_binding_scope.healing
+                onActivated: HealState.done()
+            }
+            KeyBinding {
+                keys: WindowState.keys_crop_apply
+                enabled: key_binding_scope.cropping
+                onActivated: CropState.apply()
+            }
+            KeyBinding {
+                keys: WindowState.keys_crop_cancel
+                enabled: key_binding_scope.cropping
+                onActivated: CropState.cancel()
+            }
+            KeyBinding {
+                keys: WindowState.keys_crop_orientation
+                enabled: key_binding_scope.cropping
+                onActivated: CropState.swap_orientation()
+            }
+            KeyBinding {
+                keys: WindowState.keys_crop_lock_aspect
+                enabled: key_binding_scope.cropping
+                onActivated: {
+                    CropState.aspect_locked = !CropState.aspect_locked
+                    CropState.set_aspect_locked(CropState.aspect_locked)
+                }
+            }
+            KeyBinding {
+                keys: WindowState.keys_turn_left
+                enabled: key_binding_scope.cropping
+                onActivated: CropState.rotate_quarter(-1)
+            }
+            KeyBinding {
+                keys: WindowState.keys_turn_right
+                enabled: key_binding_scope.cropping
+                onActivated: CropState.rotate_quarter(1)
+            }
+            // With spot removal open the brush keys size and soften the spot instead.
+            KeyBinding {
+                keys: WindowState.keys_brush_smaller
+                enabled: key_binding_scope.brushing
+                onActivated: {
+                    if (HealState.tool_active) HealState.scale_spot(0.8695652)
+                    else MasksState.brush_size = ShortcutRules.scaled_brush_size(MasksState.brush_size, 0.8695652)
+                }
+            }
+            KeyBinding {
+                keys: WindowState.keys_brush_larger
+                enabled: key_binding_scope.brushing
+                onActivated: {
+                    if (HealState.tool_active) HealState.scale_spot(1.15)
+                    else MasksState.brush_size = ShortcutRules.scaled_brush_size(MasksState.brush_size, 1.15)
+                }
+            }
+            KeyBinding {
+                keys: WindowState.keys_brush_softer
+                enabled: key_binding_scope.brushing
+                onActivated: {
+                    if (HealState.tool_active) HealState.adjust_spot_softness(10)
+                    else MasksState.brush_hardness = ShortcutRules.stepped_brush_hardness(MasksState.brush_hardness, -10)
+                }
+            }
+            KeyBinding {
+                keys: WindowState.keys_brush_harder
+                enabled: key_binding_scope.brushing
+                onActivated: {
+                    if (HealState.tool_active) HealState.adjust_spot_softness(-10)
+                    else MasksState.brush_hardness = ShortcutRules.stepped_brush_hardness(MasksState.brush_hardness, 10)
+                }
+            }
+            KeyBinding {
+                keys: WindowState.keys_masks
+                enabled: key_binding_scope.editing_uncropped
+                onActivated: MasksState.open_tool()
+            }
+            KeyBinding {
+                keys: WindowState.keys_masks_done
+                enabled: key_binding_scope.free && MasksState.tool_open && !CropState.tool_open
+                         && !root.mask_selected_or_picking
+                onActivated: MasksState.close_tool()
+            }
+            KeyBinding {
+                keys: WindowState.keys_mask_red
+                enabled: key_binding_scope.free && MasksState.selected_layer >= 0
+                onActivated: MasksState.toggle_mask_mode()
+            }
+            KeyBinding {
+                keys: WindowState.keys_mask_deselect
+                enabled: key_binding_scope.free && !CropState.tool_open && !HealState.tool_active
+                         && root.mask_selected_or_picking
+                onActivated: {
+                    if (AutoAdjustState.picking) {
+                        AutoAdjustState.picking = false
+                        EditorState.picking_colour = false
+                    } else {
+                        MasksState.select_layer(-1, 0)
+                    }
+                }
+            }
 
             TitleBarContent {
                 id: title_bar

@@ -1,67 +1,120 @@
-// The set-up as a whole on a real window: the editor in the slot, the catalog only in a normal
-// start, the settings shown by the globals.
-#include "app/editor/settings_into_ui.hpp"
+// The editor's set-up as start-up needs it now: the device identifier, saving, launch options;
+// and the hand-over of closures to the UI thread.
 #include "app/editor/setup.hpp"
-#include "app/ui/globals/library_state.hpp"
-#include "app/ui/globals/settings_state.hpp"
-#include "../temp_folder.hpp"
-#include "window_fixture.hpp"
+#include "app/editor/shared/hand_to_ui.hpp"
+#include "base/log.hpp"
+#include "support/temp_folder.hpp"
+
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
 
 #include <cstdlib>
+#include <fstream>
+#include <thread>
 
-namespace editor_test {
+namespace vantrel::editor {
 namespace {
 
-namespace editor = vantrel::editor;
-using vantrel::ui::globals::LibraryState;
-using vantrel::ui::globals::SettingsState;
+TEST(LaunchOptions, FlagsAreOnExactlyOutsideDisplayCheckMode) {
+    const auto normal = LaunchOptions::make(std::filesystem::path("a.jpg"), false);
+    EXPECT_EQ(normal.path, std::filesystem::path("a.jpg"));
+    EXPECT_TRUE(normal.open_catalog && normal.self_update && normal.restore_last_session);
+    const auto check = LaunchOptions::make(std::nullopt, true);
+    EXPECT_FALSE(check.path);
+    EXPECT_FALSE(check.open_catalog || check.self_update || check.restore_last_session);
+}
 
-class Setup : public WindowFixture {
+class EditorSetup : public ::testing::Test {
 protected:
-    Setup() { setenv("XDG_CONFIG_HOME", temp.path().c_str(), 1); }
-    ~Setup() override { unsetenv("XDG_CONFIG_HOME"); }
-    app_test::TempFolder temp;
+    void SetUp() override {
+        ::setenv("XDG_CONFIG_HOME", folder.path().c_str(), 1);
+        auto made = irisel::request_gpu();
+        ASSERT_TRUE(made);
+        gpu = *made;
+        app = std::make_unique<QGuiApplication>(argc, argv);
+        engine = std::make_unique<QQmlEngine>();
+        QQmlComponent component(engine.get());
+        component.setData("import Vantrel.Window\nMainWindowRoot {}", QUrl());
+        window.reset(qobject_cast<ui::MainWindowRoot*>(component.create()));
+        ASSERT_TRUE(window) << component.errorString().toStdString();
+    }
+    void TearDown() override {
+        set_current_editor(nullptr);
+        window.reset();
+        engine.reset();
+        app.reset();
+    }
+    std::shared_ptr<irisel::GpuContext> context() const {
+        return std::make_shared<irisel::GpuContext>(gpu->adapter, gpu->device, gpu->queue);
+    }
+    // The editor set-up left in the current-editor slot.
+    static EditorCell::Ref editor() { return current_editor()->borrow(); }
+    std::filesystem::path settings_file() const { return folder.path() / "vantrel" / "settings.json"; }
+
+    test_support::TempFolder folder;
+    std::optional<irisel::GpuHandles> gpu;
+    int argc = 1;
+    char name[19] = "editor_setup_tests";
+    char* argv[2] = {name, nullptr};
+    std::unique_ptr<QGuiApplication> app;
+    std::unique_ptr<QQmlEngine> engine;
+    std::unique_ptr<ui::MainWindowRoot> window;
 };
 
-TEST_F(Setup, NormalStartRunsTheCatalogAndShowsTheSettings) {
-    vantrel::settings::Settings settings;
-    settings.cards_as_collections = false;
-    settings.export_options.jpeg_quality = 80;
-    settings.export_options.watermark.placement.opacity = 0.5f;
-    settings.export_options.watermark.graphic = "/home/me/logo.png";
-    editor::setup(*window, nullptr, std::move(settings), editor::LaunchOptions::make(std::nullopt, false), false);
-    auto cell = editor::current_editor();
-    ASSERT_TRUE(cell);
-    EXPECT_NE(cell, this->cell);
+TEST_F(EditorSetup, FillsAnEmptyDeviceIdAndSavesTheSettings) {
+    settings::Settings loaded;
+    loaded.last_session = settings::LastSession{"/photos", std::nullopt, false};
+    setup(*window, context(), loaded, LaunchOptions::make(std::nullopt, false), false);
     {
-        auto e = cell->borrow();
-        EXPECT_TRUE(e->store);
-        EXPECT_EQ(e->settings.device_id.size(), 16u);
-        EXPECT_EQ(e->window, window.get());
+        auto editor = EditorSetup::editor();
+        ASSERT_EQ(editor->settings.device_id.size(), 16u);
+        EXPECT_EQ(editor->settings.device_id.find_first_not_of("0123456789abcdef"), std::string::npos);
+        // The last session stays as it was loaded.
+        EXPECT_EQ(editor->settings.last_session, loaded.last_session);
+        std::ifstream file(settings_file());
+        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find(editor->settings.device_id), std::string::npos);
     }
-    EXPECT_TRUE(std::filesystem::is_directory(temp.path() / "vantrel" / "Catalog"));
-    EXPECT_TRUE(std::filesystem::exists(temp.path() / "vantrel" / "settings.json"));
-    EXPECT_FALSE(global<LibraryState>().cards_as_collections());
-    auto& s = global<SettingsState>();
-    EXPECT_EQ(s.export_jpeg_quality(), 80.0f);
-    EXPECT_FLOAT_EQ(s.watermark_opacity(), 50.0f);
-    EXPECT_EQ(s.watermark_graphic(), "logo.png");
-    EXPECT_TRUE(global<LibraryState>().no_op_callback.installed());
-    EXPECT_TRUE(cell->borrow()->frame_pending);
-    next_loop_turn();
+
+    settings::Settings kept;
+    kept.device_id = "0123456789abcdef";
+    setup(*window, context(), kept, LaunchOptions::make(std::nullopt, false), false);
+    EXPECT_EQ(EditorSetup::editor()->settings.device_id, "0123456789abcdef");
 }
 
-TEST_F(Setup, WithoutTheCatalogFlagNoCatalogStarts) {
-    editor::setup(*window, nullptr, {}, editor::LaunchOptions::make(std::nullopt, true), false);
-    EXPECT_FALSE(editor::current_editor()->borrow()->store);
-    EXPECT_FALSE(std::filesystem::exists(temp.path() / "vantrel" / "Catalog"));
+TEST_F(EditorSetup, DisplayCheckModeWritesNothing) {
+    setup(*window, context(), settings::Settings{}, LaunchOptions::make(std::nullopt, true), true);
+    auto editor = EditorSetup::editor();
+    EXPECT_FALSE(editor->settings.device_id.empty());
+    editor->settings.save();
+    EXPECT_FALSE(std::filesystem::exists(settings_file()));
 }
 
-TEST(WatermarkGraphicName, LastComponentOrEmpty) {
-    EXPECT_EQ(editor::watermark_graphic_name(std::nullopt), "");
-    EXPECT_EQ(editor::watermark_graphic_name("/a/b/mark.svg"), "mark.svg");
-    EXPECT_EQ(editor::watermark_graphic_name("/a/b/"), "");
+TEST(HandToUi, RunsOnTheUiThreadOnlyWhileTheLoopIsAlive) {
+    int argc = 1;
+    char name[] = "editor_setup_tests";
+    char* argv[] = {name, nullptr};
+    QCoreApplication app(argc, argv);
+    base::log::Capture log;
+
+    shared::hand_to_ui([] { ADD_FAILURE() << "ran without a live event loop"; });
+    EXPECT_TRUE(log.contains("vantrel::editor::shared", "Could not hand a result to the UI thread: "));
+
+    shared::set_event_loop_alive(true);
+    std::thread::id ran_on;
+    std::thread worker([&] {
+        shared::hand_to_ui([&] {
+            ran_on = std::this_thread::get_id();
+            QCoreApplication::quit();
+        });
+    });
+    worker.join();
+    app.exec();
+    shared::set_event_loop_alive(false);
+    EXPECT_EQ(ran_on, std::this_thread::get_id());
 }
 
 }  // namespace
-}  // namespace editor_test
+}  // namespace vantrel::editor

@@ -109,3 +109,28 @@ TEST(VantrelProcess, APathIsLoggedAndAMalformedCommandLineEndsWith2) {
 }
 
 }  // namespace
+
+namespace {
+
+// A display check never becomes the primary instance: it appends to the log in place, so that a
+// running instance's open file keeps its name; a normal start moves the previous log aside.
+TEST(VantrelProcess, OnlyAPrimaryStartMovesTheLogAside) {
+    for (const bool display_check : {true, false}) {
+        SCOPED_TRACE(display_check ? "display check" : "normal start");
+        test_support::TempFolder folder;
+        auto env = isolated(folder.path());
+        env["IRISEL_ALLOW_SOFTWARE_ADAPTER"] = "1";
+        if (display_check) env["VANTREL_DISPLAY_CHECK"] = "";
+        const auto logs = folder.path() / "config" / "vantrel" / "logs";
+        std::filesystem::create_directories(logs);
+        std::ofstream(logs / "vantrel.log") << "a running instance's line\n";
+        const auto ran = run({}, environment(env, {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}));
+        EXPECT_EQ(ran.status, 1);  // no display
+        const std::string current = vantrel_child::slurp(logs / "vantrel.log");
+        EXPECT_NE(current.find("Starting VANTReL"), std::string::npos);
+        EXPECT_EQ(current.starts_with("a running instance's line\n"), display_check);
+        EXPECT_EQ(std::filesystem::exists(logs / "vantrel.previous.log"), !display_check);
+    }
+}
+
+}  // namespace

@@ -27,10 +27,10 @@ INSTANTIATE_TEST_SUITE_P(
         GpuCase{"discrete_nvidia", {"GeForce", "Vulkan", DeviceType::discrete_gpu, "NVIDIA", "535.1", 4318},
                 "DiscreteGpu, Vulkan, vendor 0x10de, driver NVIDIA 535.1"},
         GpuCase{"small_vendor_padded", {"x", "Vulkan", DeviceType::integrated_gpu, "", "", 0x2a}, "IntegratedGpu, Vulkan, vendor 0x002a"},
-        GpuCase{"long_vendor", {"llvmpipe", "Vulkan", DeviceType::cpu, "llvmpipe", " Mesa 22.3.6 ", 0x10005},
+        GpuCase{"long_vendor", {"llvmpipe", "Vulkan", DeviceType::cpu, "llvmpipe", "Mesa 22.3.6", 0x10005},
                 "Cpu, Vulkan, vendor 0x10005, driver llvmpipe Mesa 22.3.6"},
         GpuCase{"no_vendor_no_driver", {"x", "Vulkan", DeviceType::other, " ", "", 0}, "Other, Vulkan"},
-        GpuCase{"driver_info_only", {"x", "Vulkan", DeviceType::virtual_gpu, "", "1.2", 0}, "VirtualGpu, Vulkan, driver 1.2"}),
+        GpuCase{"driver_info_only", {"x", "Vulkan", DeviceType::virtual_gpu, "", " 1.2 ", 0}, "VirtualGpu, Vulkan, driver 1.2"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct OverrideCase {

@@ -112,6 +112,7 @@ public:
     }
 
     std::string err_so_far() const { return slurp(err_path_); }
+    pid_t pid() const { return pid_; }
 
 private:
     static int& counter() {

@@ -40,6 +40,25 @@ TestCase {
         verify(TestProbe.logged("vantrel::window::chrome", "Window resize failed: refused by the test"))
     }
 
+    function test_a_move_the_platform_cant_request_logs_nothing_and_still_releases() {
+        const w = createTemporaryObject(window_component, null)
+        TestProbe.install_desktop_chrome(w)  // offscreen: not the desktop shell, no native window
+        const before = TestProbe.pointer_releases()
+        w.start_window_drag()
+        w.start_resize(7)
+        wait(50)
+        compare(TestProbe.pointer_releases(), before + 2)
+        compare(TestProbe.log_lines().length, 0)
+    }
+
+    function test_minimize_twice_stays_minimized() {
+        const w = make_window()
+        w.show()
+        w.minimize_window()
+        w.minimize_window()
+        verify(w.visibility === Window.Minimized)
+    }
+
     function test_two_toggles_restore_the_state() {
         const w = make_window()
         w.show()

@@ -13,6 +13,7 @@
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -98,6 +99,18 @@ TEST(XvfbWindow, AnEngineImageShowsTheEnginesTextureOnTheSharedDevice) {
     image->show(context, solid_texture(context, 20, 140, 220));
     QTest::qWait(200);
     EXPECT_EQ(QColor(owner->grabWindow().pixel(inside)).name(), "#148cdc");
+
+    // The status line's readout counts frames while the window keeps rendering, and says Idle
+    // once it stops.
+    QTimer redraw;
+    QObject::connect(&redraw, &QTimer::timeout, owner.get(), [&] { owner->update(); });
+    redraw.start(16);
+    QTest::qWait(1200);
+    EXPECT_TRUE(owner->frame_rate_text().endsWith(" FPS")) << owner->frame_rate_text().toStdString();
+    EXPECT_TRUE(owner->frame_rate_active());
+    redraw.stop();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return owner->frame_rate_text() == "Idle"; }, 3000));
+    EXPECT_FALSE(owner->frame_rate_active());
 
     owner->close_window();
     EXPECT_FALSE(owner->isVisible());

@@ -24,12 +24,21 @@ bool eventually(F condition, std::chrono::milliseconds limit) {
     return condition();
 }
 
-TEST(VantrelWindow, ShowsItsFrameAndQuitsWithStatus0WhenClosed) {
+struct QualityCase {
+    const char* name;
+    int stored;
+    int written;
+};
+
+class VantrelWindow : public ::testing::TestWithParam<QualityCase> {};
+
+TEST_P(VantrelWindow, ShowsItsFrameAndQuitsWithStatus0WhenClosed) {
     test_support::TempFolder folder;
     const auto config = folder.path() / "config";
     std::filesystem::create_directories(config / "vantrel");
     // A stored quality out of range comes up in range and is written back.
-    std::ofstream(config / "vantrel" / "settings.json") << R"({"export": {"jpeg_quality": 250}})";
+    std::ofstream(config / "vantrel" / "settings.json")
+        << R"({"export": {"jpeg_quality": )" << GetParam().stored << "}}";
     const auto photo = folder.path() / "landscape.jpg";
     ASSERT_EQ(std::system((std::string(SAMPLE_PHOTO_TOOL) + " " + photo.string() + " 300 200 >/dev/null").c_str()), 0);
 
@@ -62,7 +71,12 @@ TEST(VantrelWindow, ShowsItsFrameAndQuitsWithStatus0WhenClosed) {
     EXPECT_EQ(ran.err.find("Vulkan validation"), std::string::npos) << ran.err;
     std::ifstream saved(config / "vantrel" / "settings.json");
     const std::string text((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find("\"jpeg_quality\": 100"), std::string::npos) << text;
+    EXPECT_NE(text.find("\"jpeg_quality\": " + std::to_string(GetParam().written) + ","), std::string::npos) << text;
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, VantrelWindow,
+                         ::testing::Values(QualityCase{"quality_0_becomes_1", 0, 1},
+                                           QualityCase{"quality_250_becomes_100", 250, 100}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,0 +1,72 @@
+#include "app/ui/window/key_binding_scope.hpp"
+
+#include "app/ui/window/key_binding.hpp"
+#include "app/ui/window/key_text.hpp"
+#include "app/ui/window/x11_key_state.hpp"
+#include "base/log.hpp"
+
+#include <QKeyEvent>
+#include <QQuickWindow>
+
+namespace vantrel::ui {
+
+KeyBindingScope::KeyBindingScope(QQuickItem* parent) : QQuickItem(parent) {
+    setFlag(ItemIsFocusScope);
+    setActiveFocusOnTab(true);
+}
+
+KeyBindingScope::~KeyBindingScope() { watch_window(nullptr); }
+
+QList<KeyBinding*> KeyBindingScope::matching(const QKeyEvent& event) const {
+    QList<KeyBinding*> out;
+    const std::string key = window::key_text(event.key());
+    if (key.empty()) return out;
+    const keymap::HeldModifiers held = window::held_modifiers(event.modifiers());
+    for (QObject* child : children()) {
+        auto* binding = qobject_cast<KeyBinding*>(child);
+        if (!binding || !binding->enabled()) continue;
+        if (keymap::chord_matches(binding->keys().chord(), key, held)) out.append(binding);
+    }
+    return out;
+}
+
+void KeyBindingScope::keyPressEvent(QKeyEvent* event) {
+    const QList<KeyBinding*> bindings = matching(*event);
+    if (bindings.isEmpty()) {
+        event->setAccepted(modal_open());
+        return;
+    }
+    event->accept();
+    if (bindings.size() > 1)
+        base::log::warn("vantrel::ui::window", "{} enabled key bindings share the chord of key {:#x}; the first runs",
+                        bindings.size(), event->key());
+    KeyBinding* binding = bindings.first();
+    if (event->isAutoRepeat() && !binding->auto_repeat()) return;
+    emit binding->activated();
+}
+
+void KeyBindingScope::keyReleaseEvent(QKeyEvent* event) { event->setAccepted(!matching(*event).isEmpty()); }
+
+void KeyBindingScope::itemChange(ItemChange change, const ItemChangeData& data) {
+    if (change == ItemSceneChange) watch_window(data.window);
+    QQuickItem::itemChange(change, data);
+}
+
+void KeyBindingScope::watch_window(QQuickWindow* window) {
+    if (watched_ == window) return;
+    if (watched_) watched_->removeEventFilter(this);
+    watched_ = window;
+    if (watched_) watched_->installEventFilter(this);
+}
+
+bool KeyBindingScope::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != watched_ || event->type() != QEvent::KeyRelease) return false;
+    // X11 repeats a held key as release and press pairs: a repeated release is no release. The
+    // toolkit marks one only when it has the press already; a busy machine can deliver the
+    // release alone, so the server's key state has the last word.
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (!key->isAutoRepeat() && !window::x11_key_still_down(key->nativeScanCode())) emit key_released();
+    return false;
+}
+
+}  // namespace vantrel::ui

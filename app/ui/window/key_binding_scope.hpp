@@ -1,0 +1,51 @@
+#pragma once
+// The focus scope that spans the window's content and carries its keyboard shortcuts. A key
+// press that reaches it (it holds the focus itself, or the focused item inside it left the key
+// unconsumed) is matched against its KeyBinding children in declaration order: the first enabled
+// binding whose chord matches runs and the key is consumed. Without a match the key is consumed
+// while a modal window is open and passed on otherwise.
+//
+// It also watches every key release in its window before the focused item sees it, and reports
+// the real ones (not those of the keyboard's auto-repeat) without consuming them: the release
+// half of hold-to-look.
+#include "app/ui/globals/property.hpp"
+
+#include <QPointer>
+#include <QQuickItem>
+#include <QtQml/qqmlregistration.h>
+
+class QKeyEvent;
+
+namespace vantrel::ui {
+
+class KeyBinding;
+
+class KeyBindingScope : public QQuickItem {
+    Q_OBJECT
+    QML_ELEMENT
+
+    VANTREL_UI_PROPERTY(bool, modal_open, false)
+
+public:
+    explicit KeyBindingScope(QQuickItem* parent = nullptr);
+    ~KeyBindingScope() override;
+
+signals:
+    // A key was released somewhere in the window (auto-repeat releases left out).
+    void key_released();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void itemChange(ItemChange change, const ItemChangeData& data) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The enabled bindings whose chord matches the event, in declaration order.
+    QList<KeyBinding*> matching(const QKeyEvent& event) const;
+    void watch_window(QQuickWindow* window);
+
+    QPointer<QQuickWindow> watched_;
+};
+
+}  // namespace vantrel::ui

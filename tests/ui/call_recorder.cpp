@@ -1,0 +1,155 @@
+#include "ui/call_recorder.hpp"
+
+#include "app/keymap/bindings.hpp"
+#include "app/ui/globals/copy_paste_state.hpp"
+#include "app/ui/globals/crop_state.hpp"
+#include "app/ui/globals/dialogs_state.hpp"
+#include "app/ui/globals/editor_state.hpp"
+#include "app/ui/globals/heal_state.hpp"
+#include "app/ui/globals/history_state.hpp"
+#include "app/ui/globals/library_state.hpp"
+#include "app/ui/globals/masks_state.hpp"
+#include "app/ui/globals/ui_globals.hpp"
+#include "app/ui/globals/window_state.hpp"
+#include "app/ui/window/main_window_root.hpp"
+#include "app/window/keymap_install.hpp"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QQmlEngine>
+
+namespace vantrel::tests {
+namespace {
+
+QString text(int v) { return QString::number(v); }
+QString text(quint8 v) { return QString::number(v); }
+QString text(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }
+QString text(float v) { return QString::number(v, 'g', 7); }
+QString text(double v) { return QString::number(v, 'g', 10); }
+
+template <class... A>
+QString call_text(const char* name, A... args) {
+    QStringList parts;
+    (parts << ... << text(args));
+    return QString::fromLatin1(name) + "(" + parts.join(", ") + ")";
+}
+
+// Installs a handler on `callback` that records its calls under `name`.
+template <class... A>
+void record_calls(CallRecorder& recorder, ui::globals::Callback<A...>& callback, const char* name) {
+    callback.install([&recorder, name](A... args) { recorder.record(call_text(name, args...)); });
+}
+
+}  // namespace
+
+void CallRecorder::start(QObject* window) {
+    auto* root = qobject_cast<ui::MainWindowRoot*>(window);
+    QQmlEngine* engine = qmlEngine(window);
+    if (!root || !engine) qFatal("CallRecorder::start needs the main window made by QML");
+    using namespace ui::globals;
+    UiGlobals& g = UiGlobals::of(*engine);
+    keymap::install(g.get<WindowState>(), keymap::parse_bindings());
+    calls_.clear();
+    CallRecorder& r = *this;
+
+    record_calls(r, root->open_photo_callback, "MainWindow.open_photo");
+    record_calls(r, root->export_callback, "MainWindow.export_");
+    record_calls(r, root->show_editor_callback, "MainWindow.show_editor");
+
+    auto& dialogs = g.get<DialogsState>();
+    record_calls(r, dialogs.file_changed_choice_callback, "DialogsState.file_changed_choice");
+    record_calls(r, dialogs.continue_export_callback, "DialogsState.continue_export");
+    record_calls(r, dialogs.eject_confirmed_callback, "DialogsState.eject_confirmed");
+    record_calls(r, dialogs.show_file_info_callback, "DialogsState.show_file_info");
+
+    auto& library = g.get<LibraryState>();
+    record_calls(r, library.open_folder_clicked_callback, "LibraryState.open_folder_clicked");
+    record_calls(r, library.open_in_editor_callback, "LibraryState.open_in_editor");
+    record_calls(r, library.select_all_callback, "LibraryState.select_all");
+    record_calls(r, library.set_rating_callback, "LibraryState.set_rating");
+    record_calls(r, library.set_flag_callback, "LibraryState.set_flag");
+    record_calls(r, library.step_in_editor_callback, "LibraryState.step_in_editor");
+    record_calls(r, library.focus_photo_at_callback, "LibraryState.focus_photo_at");
+
+    auto& copy_paste = g.get<CopyPasteState>();
+    record_calls(r, copy_paste.copy_callback, "CopyPasteState.copy");
+    record_calls(r, copy_paste.paste_callback, "CopyPasteState.paste");
+
+    auto& history = g.get<HistoryState>();
+    record_calls(r, history.undo_callback, "HistoryState.undo");
+    record_calls(r, history.redo_callback, "HistoryState.redo");
+    record_calls(r, history.refresh_callback, "HistoryState.refresh");
+
+    // The editor writes the two switches back; the shortcuts toggle from what they show.
+    auto& editor = g.get<EditorState>();
+    editor.set_show_original_callback.install([this, &editor](quint8 on) {
+        record(call_text("EditorState.set_show_original", on));
+        editor.write_show_original(on != 0);
+    });
+    editor.set_show_clipping_callback.install([this, &editor](bool on) {
+        record(call_text("EditorState.set_show_clipping", on));
+        editor.write_show_clipping(on);
+    });
+    record_calls(r, editor.zoom_step_callback, "EditorState.zoom_step");
+    record_calls(r, editor.zoom_fit_callback, "EditorState.zoom_fit");
+    record_calls(r, editor.zoom_fit_toggle_callback, "EditorState.zoom_fit_toggle");
+    record_calls(r, editor.zoom_actual_size_callback, "EditorState.zoom_actual_size");
+    record_calls(r, editor.view_resized_callback, "EditorState.view_resized");
+
+    auto& crop = g.get<CropState>();
+    record_calls(r, crop.open_tool_callback, "CropState.open_tool");
+    record_calls(r, crop.apply_callback, "CropState.apply");
+    record_calls(r, crop.cancel_callback, "CropState.cancel");
+    record_calls(r, crop.swap_orientation_callback, "CropState.swap_orientation");
+    record_calls(r, crop.set_aspect_locked_callback, "CropState.set_aspect_locked");
+    record_calls(r, crop.rotate_quarter_callback, "CropState.rotate_quarter");
+    record_calls(r, crop.set_straighten_callback, "CropState.set_straighten");
+
+    auto& heal = g.get<HealState>();
+    record_calls(r, heal.open_tool_callback, "HealState.open_tool");
+    record_calls(r, heal.delete_selected_spot_callback, "HealState.delete_selected_spot");
+    record_calls(r, heal.done_callback, "HealState.done");
+    record_calls(r, heal.scale_spot_callback, "HealState.scale_spot");
+    record_calls(r, heal.adjust_spot_softness_callback, "HealState.adjust_spot_softness");
+
+    auto& masks = g.get<MasksState>();
+    record_calls(r, masks.open_tool_callback, "MasksState.open_tool");
+    record_calls(r, masks.close_tool_callback, "MasksState.close_tool");
+    record_calls(r, masks.toggle_mask_mode_callback, "MasksState.toggle_mask_mode");
+    record_calls(r, masks.select_layer_callback, "MasksState.select_layer");
+}
+
+void CallRecorder::send_key(QObject* window, int key, bool press, bool auto_repeat) {
+    const QString text = key < 0x01000000 ? QString(QChar(key)).toLower() : QString();
+    QKeyEvent event(press ? QEvent::KeyPress : QEvent::KeyRelease, key, Qt::NoModifier, text, auto_repeat);
+    QCoreApplication::sendEvent(window, &event);
+}
+
+void CallRecorder::start_keymap() {
+    auto* engine = qobject_cast<QQmlEngine*>(parent());
+    if (!engine) qFatal("CallRecorder needs its engine as parent");
+    keymap::install(ui::globals::UiGlobals::of(*engine).get<ui::globals::WindowState>(), keymap::parse_bindings());
+}
+
+void CallRecorder::count_keys_reaching(QObject* item) {
+    if (key_target_) key_target_->removeEventFilter(this);
+    key_target_ = item;
+    keys_reached_ = 0;
+    if (item) item->installEventFilter(this);
+}
+
+bool CallRecorder::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != key_target_ || event->type() != QEvent::KeyPress) return false;
+    // The modifiers pressed before a chord's key are no shortcut of their own.
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Control:
+        case Qt::Key_Shift:
+        case Qt::Key_Alt:
+        case Qt::Key_Meta: break;
+        default: ++keys_reached_;
+    }
+    return false;
+}
+
+}  // namespace vantrel::tests

@@ -1,0 +1,44 @@
+#pragma once
+// The editor's side of the window's shortcuts in the QML tests: publishes the built-in keymap as
+// the window set-up does, installs handlers that record every call of the callbacks the
+// shortcuts, menus and observers invoke (and write back the two switches the editor would), and
+// counts the key presses that a window item receives (the presses nothing consumed before it).
+#include <QObject>
+#include <QStringList>
+
+namespace vantrel::tests {
+
+class CallRecorder : public QObject {
+    Q_OBJECT
+
+public:
+    using QObject::QObject;
+
+    // Publishes the keymap into the window's globals and records the callbacks' calls as
+    // "Global.callback(arguments)"; the window's own callbacks as "MainWindow.callback(...)".
+    Q_INVOKABLE void start(QObject* window);
+    // Publishes the keymap only (for a scope tested without the main window).
+    Q_INVOKABLE void start_keymap();
+    Q_INVOKABLE QStringList calls() const { return calls_; }
+    Q_INVOKABLE void clear() { calls_.clear(); }
+
+    // Counts the key presses (of keys other than modifiers) that reach `item` from now on.
+    Q_INVOKABLE void count_keys_reaching(QObject* item);
+    Q_INVOKABLE int keys_reached() const { return keys_reached_; }
+
+    // Delivers one key event to the window as the platform would; `auto_repeat` marks the
+    // keyboard's repeats of a held key (X11 sends them as release and press pairs).
+    Q_INVOKABLE void send_key(QObject* window, int key, bool press, bool auto_repeat);
+
+    void record(QString call) { calls_ << std::move(call); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QStringList calls_;
+    QObject* key_target_ = nullptr;
+    int keys_reached_ = 0;
+};
+
+}  // namespace vantrel::tests

@@ -1,0 +1,166 @@
+import QtQuick
+import QtTest
+import Vantrel.Globals
+import Vantrel.Window
+
+// The File and Edit menus of the menu-entry tree and the View menu's "Library" entry: present
+// only while the window uses a menu bar; titles, states and chords follow the window.
+TestCase {
+    name: "MenuEntries"
+
+    Component { id: window_component; MainWindow {} }
+
+    property var w: null
+
+    function init() {
+        wait(0)  // the last test's window is gone before the globals change under it
+        LibraryState.focus_index = -1
+        DialogsState.exporting_file = ""
+        CopyPasteState.has_copied = false
+        CopyPasteState.source_name = ""
+        HistoryState.available = false
+        HistoryState.can_undo = false
+        HistoryState.can_redo = false
+        HistoryState.undo_label = ""
+        HistoryState.redo_label = ""
+        HistoryState.panel_open = false
+        SettingsState.settings_open = false
+        w = createTemporaryObject(window_component, null)
+        Calls.start(w)
+        w.use_menu_bar = true
+    }
+
+    function cleanup() { w = null }
+
+    function entry(menu, title) {
+        for (let i = 0; i < menu.entries.length; ++i) {
+            const e = menu.entries[i]
+            if (!e.separator && e.title.startsWith(title)) return e
+        }
+        fail("no entry " + title)
+    }
+    function editor_ready() {
+        w.editor_showing = true
+        w.photo_state = 3
+        Calls.clear()  // the develop panel's width told the editor about the canvas
+    }
+
+    function test_the_menus_exist_only_with_a_menu_bar() {
+        compare(w.menu_entries.file_menu.title, "File")
+        compare(w.menu_entries.edit_menu.title, "Edit")
+        compare(w.menu_entries.view_menu.title, "View")
+        w.use_menu_bar = false
+        compare(w.menu_entries.file_menu, null)
+        compare(w.menu_entries.edit_menu, null)
+        w.use_menu_bar = true
+        verify(w.menu_entries.file_menu !== null)
+    }
+
+    function test_the_file_menu() {
+        const menu = w.menu_entries.file_menu
+        compare(menu.entries.length, 7)
+        const titles = []
+        for (let i = 0; i < menu.entries.length; ++i) {
+            const e = menu.entries[i]
+            titles.push(e.separator ? "-" : e.title + " [" + e.shortcut + "]")
+        }
+        compare(titles, ["Open Folder\u2026 [Ctrl+O]", "Open Photo\u2026 [Ctrl+Shift+O]", "-", "Export\u2026 [Ctrl+E]",
+                         "File Info [Ctrl+I]", "-", "Settings\u2026 [Ctrl+,]"])
+        entry(menu, "Open Folder").choose()
+        entry(menu, "Open Photo").choose()
+        compare(Calls.calls(), ["LibraryState.open_folder_clicked()", "MainWindow.open_photo()"])
+    }
+
+    function test_export_and_file_info_follow_the_photo() {
+        const menu = w.menu_entries.file_menu
+        verify(!entry(menu, "Export").enabled)
+        LibraryState.focus_index = 0
+        verify(entry(menu, "Export").enabled)
+        DialogsState.exporting_file = "a.jpg"
+        verify(!entry(menu, "Export").enabled)
+        entry(menu, "Export").choose()
+        compare(Calls.calls(), [])
+        // File Info looks at the photo only, in the library too.
+        verify(!entry(menu, "File Info").enabled)
+        w.photo_state = 3
+        Calls.clear()
+        verify(entry(menu, "File Info").enabled)
+        entry(menu, "File Info").choose()
+        compare(Calls.calls(), ["DialogsState.show_file_info()"])
+    }
+
+    function test_settings_only_opens() {
+        const settings = entry(w.menu_entries.file_menu, "Settings")
+        settings.choose()
+        verify(SettingsState.settings_open)
+        settings.choose()
+        verify(SettingsState.settings_open)
+    }
+
+    function test_undo_and_redo_titles_keep_their_blank() {
+        const menu = w.menu_entries.edit_menu
+        compare(menu.entries[0].title, "Undo")
+        compare(menu.entries[1].title, "Redo")
+        HistoryState.can_undo = true
+        HistoryState.can_redo = true
+        compare(menu.entries[0].title, "Undo ")
+        compare(menu.entries[1].title, "Redo ")
+        HistoryState.undo_label = "Exposure"
+        compare(menu.entries[0].title, "Undo Exposure")
+        // Redo shows the first of its two chords.
+        compare(menu.entries[1].shortcut, "Ctrl+Shift+Z")
+    }
+
+    function test_undo_redo_and_history_are_off_in_the_library() {
+        const menu = w.menu_entries.edit_menu
+        HistoryState.available = true
+        HistoryState.can_undo = true
+        HistoryState.can_redo = true
+        LibraryState.focus_index = 2
+        w.photo_state = 3
+        verify(!menu.entries[0].enabled)
+        verify(!menu.entries[1].enabled)
+        verify(!entry(menu, "Edit History").enabled)
+        verify(entry(menu, "Copy Settings").enabled)
+        w.editor_showing = true
+        verify(menu.entries[0].enabled)
+        verify(menu.entries[1].enabled)
+        verify(entry(menu, "Edit History").enabled)
+        HistoryState.available = false
+        verify(!menu.entries[0].enabled)
+    }
+
+    function test_paste_waits_for_copied_settings_and_names_their_photo() {
+        const menu = w.menu_entries.edit_menu
+        editor_ready()
+        compare(entry(menu, "Paste").title, "Paste Settings")
+        verify(!entry(menu, "Paste").enabled)
+        CopyPasteState.has_copied = true
+        CopyPasteState.source_name = "DSCF0042.RAF"
+        compare(entry(menu, "Paste").title, "Paste Settings of DSCF0042.RAF")
+        verify(entry(menu, "Paste").enabled)
+        entry(menu, "Paste").choose()
+        compare(Calls.calls(), ["CopyPasteState.paste()"])
+    }
+
+    function test_edit_history_toggles_and_refreshes_only_on_opening() {
+        const history = entry(w.menu_entries.edit_menu, "Edit History")
+        editor_ready()
+        verify(history.checkable)
+        verify(!history.checked)
+        history.choose()
+        verify(HistoryState.panel_open)
+        verify(history.checked)
+        compare(Calls.calls(), ["HistoryState.refresh()"])
+        history.choose()
+        verify(!HistoryState.panel_open)
+        compare(Calls.calls(), ["HistoryState.refresh()"])
+    }
+
+    function test_library_goes_back_to_the_library() {
+        const library = w.menu_entries.view_menu.entries[0]
+        compare(library.title, "Library")
+        library.choose()
+        compare(Calls.calls(), ["MainWindow.show_editor(false)"])
+    }
+}
