@@ -6,6 +6,7 @@
 #include "app/editor/settings_into_ui.hpp"
 #include "app/editor/setup_rules.hpp"
 #include "app/settings/device_id.hpp"
+#include "app/ui/globals/crop_state.hpp"
 #include "app/ui/globals/editor_state.hpp"
 #include "app/ui/globals/library_state.hpp"
 #include "app/ui/globals/ui_globals.hpp"
@@ -57,6 +58,11 @@ void setup(ui::MainWindowRoot& window, std::shared_ptr<irisel::GpuContext> gpu, 
         if (editor->settings.device_id.empty()) editor->settings.device_id = settings::new_device_id();
         editor->settings.save();
     }
+
+    // Fixed lists.
+    QVariantList aspects;
+    for (auto aspect : setup_rules::kCropAspects) aspects.push_back(QString::fromUtf8(aspect.data(), aspect.size()));
+    globals.get<ui::globals::CropState>().aspect_choices()->set_rows(aspects);
 
     // Callbacks, then the first frame.
     callbacks::install_all({globals, window, cell}, launch.self_update);

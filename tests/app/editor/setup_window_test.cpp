@@ -2,6 +2,7 @@
 // start, the settings shown by the globals.
 #include "app/editor/settings_into_ui.hpp"
 #include "app/editor/setup.hpp"
+#include "app/ui/globals/crop_state.hpp"
 #include "app/ui/globals/library_state.hpp"
 #include "app/ui/globals/settings_state.hpp"
 #include "../temp_folder.hpp"
@@ -47,6 +48,10 @@ TEST_F(Setup, NormalStartRunsTheCatalogAndShowsTheSettings) {
     EXPECT_FLOAT_EQ(s.watermark_opacity(), 50.0f);
     EXPECT_EQ(s.watermark_graphic(), "logo.png");
     EXPECT_TRUE(global<LibraryState>().no_op_callback.installed());
+    auto* aspects = global<vantrel::ui::globals::CropState>().aspect_choices();
+    ASSERT_EQ(aspects->count(), 8);
+    EXPECT_EQ(aspects->at(0), QVariant("Original"));
+    EXPECT_EQ(aspects->at(7), QVariant("16 : 10"));
     EXPECT_TRUE(cell->borrow()->frame_pending);
     next_loop_turn();
 }
