@@ -103,3 +103,24 @@ TEST_F(FirstOpenTest, LastSession) {
 
 }  // namespace
 }  // namespace vantrel::editor::setup_rules
+
+#include "app/editor/luts/lut_dir.hpp"
+
+#include <cstdlib>
+
+namespace vantrel::luts {
+namespace {
+
+TEST(LutDir, VendorFolderInTheConfigurationFolderOrNone) {
+    const char* home = std::getenv("HOME");
+    const std::string saved_home = home ? home : "";
+    setenv("XDG_CONFIG_HOME", "/cfg", 1);
+    EXPECT_EQ(lut_dir("fujifilm"), std::filesystem::path("/cfg/vantrel/LUTs/vendor/fujifilm"));
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("HOME");
+    EXPECT_EQ(lut_dir("fujifilm"), std::nullopt);
+    if (home) setenv("HOME", saved_home.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace vantrel::luts
