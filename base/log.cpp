@@ -12,6 +12,7 @@ struct Logger {
     std::shared_ptr<const Sink> sink;
     std::atomic<bool> active{false};
     std::atomic<Filter> filter{nullptr};
+    std::atomic<Tap> tap{nullptr};
 };
 
 Logger& logger() {
@@ -43,6 +44,8 @@ Sink set_sink(Sink sink) {
 
 bool enabled() { return logger().active.load(std::memory_order_relaxed); }
 
+void set_tap(Tap tap) { logger().tap.store(tap); }
+
 void set_filter(Filter filter) { logger().filter.store(filter); }
 
 bool enabled(Level level, std::string_view target) {
@@ -58,7 +61,10 @@ void write(Level level, std::string_view target, std::string message) {
         std::scoped_lock lock(l.mutex);
         sink = l.sink;
     }
-    if (sink) (*sink)(Line{level, std::string(target), std::move(message)});
+    if (!sink) return;
+    const Line line{level, std::string(target), std::move(message)};
+    if (const Tap tap = l.tap.load(std::memory_order_relaxed)) tap(line);
+    (*sink)(line);
 }
 
 Capture::Capture() {

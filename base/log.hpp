@@ -28,6 +28,11 @@ using Sink = std::function<void(const Line&)>;
 Sink set_sink(Sink sink);
 bool enabled();
 
+// A logger placed in front of the sink (crash reports): sees every line the filter keeps, before
+// the sink writes it. Null removes it.
+using Tap = void (*)(const Line& line);
+void set_tap(Tap tap);
+
 // Lines the filter refuses are dropped before they are formatted; null (the start) keeps all.
 using Filter = bool (*)(Level level, std::string_view target);
 void set_filter(Filter filter);

@@ -1,16 +1,9 @@
 #include "engine/invariant.hpp"
 
-#include <cstdio>
-#include <cstdlib>
-
-#include "base/log.hpp"
+#include "base/fatal.hpp"
 
 namespace irisel {
 
-void broken_invariant(std::string_view message) {
-    base::log::error("irisel", "{}", message);
-    std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
-    std::abort();
-}
+void broken_invariant(std::string_view message) { base::fatal("irisel", message); }
 
 }  // namespace irisel

@@ -6,6 +6,7 @@
 #include <sys/mman.h>
 
 #include "app/logging/logging.hpp"
+#include "base/fatal.hpp"
 #include "base/log.hpp"
 
 namespace vantrel::args {
@@ -13,12 +14,8 @@ namespace {
 
 constexpr std::string_view target = "vantrel::reports";
 
-[[noreturn]] void panic(const char* message) {
-    // The road of every broken invariant: logged, told on standard error, aborted.
-    base::log::error(target, "{}", message);
-    std::fprintf(stderr, "%s\n", message);
-    std::abort();
-}
+// The road of every broken invariant: reported, logged, told on standard error, aborted.
+[[noreturn]] void panic(const char* message) { base::fatal(target, message); }
 
 [[noreturn]] void native_crash() {
     // A real invalid access on a page that allows none; the compiler cannot see it coming.

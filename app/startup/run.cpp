@@ -6,6 +6,7 @@
 #include "store/thread/run.hpp"
 #include "app/editor/shared/hand_to_ui.hpp"
 #include "app/platform/desktop/desktop_platform.hpp"
+#include "app/reports/reports.hpp"
 #include "app/settings/settings.hpp"
 #include "app/single_instance/hand_over.hpp"
 #include "app/single_instance/listener.hpp"
@@ -39,22 +40,6 @@ constexpr const char* kFailedTitle = "Failed to start VANTReL";
 
 void print_error(const std::string& text) { std::fputs(fmt::format("Error: {}\n", text).c_str(), stderr); }
 
-// The crash-report client arrives with its own set-up; until then there is nothing to close.
-void flush_reports_at_exit() {}
-
-// "Crash reports: {}": on or off with an endpoint, else not in this build.
-void log_crash_report_status(const Environment& env) {
-    auto dsn = env.get("VANTREL_SENTRY_DSN");
-    if (dsn && dsn->find_first_not_of(" \t\r\n") == std::string::npos) dsn.reset();
-    if (!dsn) {
-        base::log::info("vantrel::reports", "Crash reports: not in this build");
-        return;
-    }
-    const auto consent = env.get("VANTREL_CRASH_REPORTS").value_or("");
-    const bool on = consent == "1" || consent == "on" || consent == "yes" || consent == "true";
-    base::log::info("vantrel::reports", "Crash reports: {}", on ? "on" : "off");
-}
-
 std::string raw_engine_name(settings::RawEngine engine) {
     return engine == settings::RawEngine::Brisco ? "VANTReL" : "Apple";
 }
@@ -65,7 +50,9 @@ int run(int argc, char** argv, char** envp) {
     const Environment env(envp);
     const bool display_check = display_check_mode(env);
 
-    // The crash-report client and the update framework's start-up hooks come first once they exist.
+    // Crash reports come first; the session closes the client on every way out. The update
+    // framework's start-up hooks follow once they exist.
+    const reports::Session reports_session = reports::start();
 
     // The command line, then the log.
     const std::vector<std::string> arguments(argv, argv + argc);
@@ -74,9 +61,9 @@ int run(int argc, char** argv, char** envp) {
     const args::Args& options = std::get<args::Args>(parsed);
     logging::init();
     qInstallMessageHandler(logging::qt_message_handler);
-    log_crash_report_status(env);
+    reports::log_status();
     // A crash test ends start-up here.
-    if (options.crash_test) return args::run_crash_test(*options.crash_test, flush_reports_at_exit);
+    if (options.crash_test) return args::run_crash_test(*options.crash_test, reports::flush_at_exit);
     const std::optional<std::filesystem::path> path = options.path;
     if (path) base::log::info("vantrel::args", "Opening {} (from the command line)", path->string());
     // A running instance takes the path and this start ends; otherwise this one becomes the
@@ -87,7 +74,7 @@ int run(int argc, char** argv, char** envp) {
         logging::append_as_secondary();
     } else if (single_instance::hand_over(path)) {
         logging::append_as_secondary();
-        flush_reports_at_exit();
+        reports::flush_at_exit();
         return 0;
     } else {
         logging::become_primary();
@@ -103,11 +90,13 @@ int run(int argc, char** argv, char** envp) {
                          gpu.error().message());
         platform::desktop::platform().show_error(kFailedTitle,
                                       "No GPU available for acceleration. Software rendering is not yet supported.");
-        flush_reports_at_exit();
+        reports::flush_at_exit();
         return 1;
     }
     const auto adapter = gpu->adapter.info();
     base::log::info("vantrel::logging", "GPU: {} ({})", adapter.name, gpu_details(adapter));
+    reports::init({adapter.name, adapter.backend, std::string(irisel::gpu::device_type_name(adapter.device_type)),
+                   adapter.driver, adapter.driver_info, adapter.vendor});
 
     // The RAW engines.
     std::vector<settings::RawEngine> engines;
@@ -117,7 +106,7 @@ int run(int argc, char** argv, char** envp) {
                          "No RAW engine available (the brisco library {} is missing or doesn't match this version)",
                          vantrel_io::raw::raw_engines::library_description());
         platform::desktop::platform().show_error(kFailedTitle, "RAW decoder unavailable or out-of-date. Please reinstall VANTReL.");
-        flush_reports_at_exit();
+        reports::flush_at_exit();
         return 1;
     }
     std::vector<std::string> names;
@@ -220,7 +209,7 @@ int run(int argc, char** argv, char** envp) {
     editor_cell.reset();
     window_owner.reset();
     ui::MainWindowRoot::set_attributes_hook({});
-    flush_reports_at_exit();
+    reports::flush_at_exit();
     return 0;
 }
 

@@ -65,9 +65,9 @@ Step read_header(Decoder& d, std::span<const std::uint8_t> bytes) {
     return jpeg_read_header(&d.info, FALSE) == JPEG_HEADER_OK ? Step::ok : Step::no_frame;
 }
 
-bool start(Decoder& d, unsigned denominator, J_COLOR_SPACE out_space) {
+bool start(Decoder& d, unsigned numerator, unsigned denominator, J_COLOR_SPACE out_space) {
     if (setjmp(d.err.jump)) return false;
-    d.info.scale_num = 1;
+    d.info.scale_num = numerator;
     d.info.scale_denom = denominator;
     d.info.out_color_space = out_space;
     jpeg_calc_output_dimensions(&d.info);
@@ -95,16 +95,21 @@ long read_rows(Decoder& d, std::uint8_t* out, std::size_t row_bytes, JDIMENSION 
 
 base::Error decoder_error(const Decoder& d) { return base::Error(std::string(d.err.message.data())); }
 
-unsigned scale_factor(std::uint32_t width, std::uint32_t height, std::uint32_t target) {
-    const std::uint32_t long_side = std::max(width, height);
+std::pair<unsigned, unsigned> power_of_two_scale(std::uint32_t long_side, std::uint32_t target) {
     for (const unsigned f : {8u, 4u, 2u})
-        if (long_side / f >= target) return f;
-    return 1;
+        if (long_side / f >= target) return {1, f};
+    return {1, 1};
 }
 
-}  // namespace
+std::pair<unsigned, unsigned> eighths_scale(std::uint32_t long_side, std::uint32_t target) {
+    return {dct_eighths_for(long_side, target), 8};
+}
 
-base::Result<Image> decode_jpeg(std::span<const std::uint8_t> bytes, std::uint32_t target_long_side) {
+// A scale M/8 by the long side; libjpeg rounds scaled sides up.
+using Scale = std::pair<unsigned, unsigned>;
+
+base::Result<Image> decode_at(std::span<const std::uint8_t> bytes, std::uint32_t target_long_side,
+                              Scale (*choose)(std::uint32_t long_side, std::uint32_t target)) {
     Decoder d;
     switch (read_header(d, bytes)) {
         case Step::failed: return std::unexpected(decoder_error(d));
@@ -118,8 +123,8 @@ base::Result<Image> decode_jpeg(std::span<const std::uint8_t> bytes, std::uint32
         if (components == 4) return base::fail("unsupported JPEG pixels CMYK32");
         return base::fail("unsupported JPEG pixels " + std::to_string(components) + " components");
     }
-    const unsigned f = scale_factor(d.info.image_width, d.info.image_height, target_long_side);
-    if (!start(d, f, grey ? JCS_GRAYSCALE : JCS_EXT_RGBA)) return std::unexpected(decoder_error(d));
+    const auto [numerator, denominator] = choose(std::max(d.info.image_width, d.info.image_height), target_long_side);
+    if (!start(d, numerator, denominator, grey ? JCS_GRAYSCALE : JCS_EXT_RGBA)) return std::unexpected(decoder_error(d));
     const std::uint32_t width = d.info.output_width;
     const std::uint32_t height = d.info.output_height;
     if (std::uint64_t{width} * height > max_pixels)
@@ -142,6 +147,22 @@ base::Result<Image> decode_jpeg(std::span<const std::uint8_t> bytes, std::uint32
         }
     }
     return Image::rgba8(width, height, std::move(pixels));
+}
+
+}  // namespace
+
+unsigned dct_eighths_for(std::uint32_t long_side, std::uint32_t target_long_side) {
+    unsigned m = 8;
+    while (m > 1 && (std::uint64_t{long_side} * (m - 1) + 7) / 8 >= target_long_side) --m;
+    return m;
+}
+
+base::Result<Image> decode_jpeg(std::span<const std::uint8_t> bytes, std::uint32_t target_long_side) {
+    return decode_at(bytes, target_long_side, power_of_two_scale);
+}
+
+base::Result<Image> decode_jpeg_at_least(std::span<const std::uint8_t> bytes, std::uint32_t target_long_side) {
+    return decode_at(bytes, target_long_side, eighths_scale);
 }
 
 }  // namespace vantrel_io::preview

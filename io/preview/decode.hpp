@@ -13,6 +13,12 @@ namespace vantrel_io::preview {
 base::Result<vantrel_core::image::Image> decode_jpeg(std::span<const std::uint8_t> bytes,
                                                      std::uint32_t target_long_side);
 
+// The scale M/8 (M from 1 to 8) whose long side is the smallest still at least the target.
+unsigned dct_eighths_for(std::uint32_t long_side, std::uint32_t target_long_side);
+// 8-bit RGBA decoded at that scale: most of a large photo's decoding is never done.
+base::Result<vantrel_core::image::Image> decode_jpeg_at_least(std::span<const std::uint8_t> bytes,
+                                                              std::uint32_t target_long_side);
+
 // The image turned upright by its Exif orientation (1-8; any other value leaves it as is).
 vantrel_core::image::Image orient(vantrel_core::image::Image image, std::uint16_t orientation);
 

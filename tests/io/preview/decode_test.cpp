@@ -30,6 +30,24 @@ TEST(PreviewDecode, DctScaleFollowsTheTarget) {
     EXPECT_EQ(odd->height, 51u);
 }
 
+// Scales in eighths: the smallest whose long side still reaches the target.
+TEST(PreviewDecode, EighthsScaleReachesTheTarget) {
+    const Bytes jpeg = preview_fixtures::encode_jpeg(600, 400, 3);
+    struct Case {
+        std::uint32_t target, width, height;
+    };
+    for (const Case c : {Case{200, 225, 150}, Case{225, 225, 150}, Case{226, 300, 200}, Case{601, 600, 400},
+                         Case{0, 75, 50}}) {
+        const auto got = preview::decode_jpeg_at_least(jpeg, c.target);
+        ASSERT_TRUE(got) << got.error().message();
+        EXPECT_EQ(got->width, c.width) << c.target;
+        EXPECT_EQ(got->height, c.height) << c.target;
+        EXPECT_EQ(got->layout, image::Layout::Rgba8);
+    }
+    EXPECT_EQ(preview::dct_eighths_for(6000, 2048), 3u);
+    EXPECT_FALSE(preview::decode_jpeg_at_least(Bytes{0xFF, 0xD8, 0xFF, 0xD9}, 16));
+}
+
 TEST(PreviewDecode, PixelLayouts) {
     const auto colour = preview::decode_jpeg(preview_fixtures::encode_jpeg(16, 16, 3), 16);
     ASSERT_TRUE(colour);

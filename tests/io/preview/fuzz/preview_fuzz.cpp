@@ -17,6 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)preview::jpeg_size(bytes);
     if (auto image = preview::decode_jpeg(bytes, 32))
         (void)preview::orient(std::move(*image), size > 0 ? static_cast<std::uint16_t>(data[0] % 10) : 1);
+    (void)preview::decode_jpeg_at_least(bytes, size > 1 ? data[1] : 0u);
 
     const int fd = ::memfd_create("preview-fuzz", MFD_CLOEXEC);
     if (fd < 0) return 0;

@@ -1,0 +1,55 @@
+// The content key of a cached thumbnail: everything the picture depends on, nothing it doesn't
+// (rating, flag and the edit's RAW engine field stay out of the edit's text).
+#include <sys/stat.h>
+
+#include <array>
+
+#include "app/library/thumbnails/cache.hpp"
+#include "app/library/thumbnails/thumbnails.hpp"
+#include "base/blake3.hpp"
+
+namespace vantrel::library::thumbnails::thumbnail_cache {
+namespace {
+
+template <std::size_t N>
+void put_le(base::Blake3& hasher, unsigned __int128 value) {
+    std::array<std::uint8_t, N> bytes{};
+    for (std::size_t i = 0; i < N; ++i) bytes[i] = static_cast<std::uint8_t>(value >> (8 * i));
+    hasher.update(bytes);
+}
+
+constexpr std::uint32_t key_version = 1;
+
+}  // namespace
+
+std::optional<std::string> key(const Thumbnails& thumbnails, const std::filesystem::path& path,
+                               const RenderConfig& config, const vantrel_core::edit::Edit* edit) {
+    if (!thumbnails.cache) return std::nullopt;
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+    if (info.st_mtim.tv_sec < 0) return std::nullopt;
+    const auto nanos = static_cast<unsigned __int128>(info.st_mtim.tv_sec) * 1'000'000'000u +
+                       static_cast<unsigned __int128>(info.st_mtim.tv_nsec);
+
+    base::Blake3 hasher;
+    put_le<4>(hasher, key_version);
+    hasher.update(std::string_view(path.native()));
+    put_le<8>(hasher, static_cast<std::uint64_t>(info.st_size));
+    put_le<16>(hasher, nanos);
+    const bool previews = thumbnails.on_card.load() ? config.card_previews : config.local_previews;
+    hasher.update(debug_text(config) + "|" + (previews ? "true" : "false"));
+    put_le<8>(hasher, thumbnails.presets_digest());
+    if (edit) {
+        vantrel_core::edit::Edit picture = *edit;
+        picture.rating = 0;
+        picture.flag = vantrel_core::edit::PhotoFlag::None;
+        picture.raw_engine.reset();
+        hasher.update(picture.to_compact_json());
+        hasher.update(debug_text(edit->raw_engine));
+    }
+    std::array<std::uint8_t, 16> digest{};
+    hasher.finalize(digest);
+    return base::to_hex(digest);
+}
+
+}  // namespace vantrel::library::thumbnails::thumbnail_cache

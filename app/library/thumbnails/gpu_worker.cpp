@@ -1,0 +1,193 @@
+#include "app/library/thumbnails/gpu_worker.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "app/library/thumbnails/area_reduce.hpp"
+#include "app/library/thumbnails/cache.hpp"
+#include "app/library/thumbnails/cache_jpeg.hpp"
+#include "app/library/thumbnails/masked_stage.hpp"
+#include "app/library/thumbnails/qt_image.hpp"
+#include "base/duration_text.hpp"
+#include "base/log.hpp"
+#include "core/edit/crop/extract.hpp"
+#include "core/edit/masks/replay_paint.hpp"
+#include "core/photo/standard_stages.hpp"
+#include "core/look/stage_parameters.hpp"
+#include "engine/buffer/input_buffer.hpp"
+#include "engine/shaders/mask_layer.hpp"
+
+namespace vantrel::library::thumbnails::workers {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using irisel::pipeline::Pipeline;
+
+std::string chain_text(const base::Error& error) { return error.full(); }
+
+// Waits out a pause, which may move on meanwhile; a stop cuts it short.
+void wait_for_pause(const Thumbnails& thumbnails) {
+    for (;;) {
+        const auto remaining = thumbnails.pause_until() - Clock::now();
+        if (remaining <= Clock::duration::zero() || thumbnails.stopping.load()) return;
+        std::this_thread::sleep_for(std::min<Clock::duration>(remaining, std::chrono::milliseconds(50)));
+    }
+}
+
+irisel::RgbaImage8 reduced_to(const irisel::RgbaImage8& image, std::uint32_t bound) {
+    const auto [w, h] = fitted_size(image.width, image.height, bound);
+    return area_reduce(image, w, h);
+}
+
+}  // namespace
+
+GpuWorker::GpuWorker(const GpuRequest& request) {
+    auto handles = request ? request() : irisel::request_gpu();
+    if (!handles) {
+        base::log::error(workers_target, "No GPU for thumbnails: {}", chain_text(handles.error().error()));
+        return;
+    }
+    handles_ = std::move(*handles);
+    context_.emplace(handles_->adapter, handles_->device, handles_->queue);
+}
+
+GpuWorker::~GpuWorker() {
+    slots_.clear();
+    if (context_) context_->device.poll(true);
+}
+
+std::expected<Pipeline*, base::Error> GpuWorker::pipeline_for(const ThumbnailSource& source, bool masked) {
+    const auto [width, height] = source.size();
+    const auto match = std::find_if(slots_.begin(), slots_.end(), [&](const PipelineSlot& s) {
+        return s.width == width && s.height == height && s.masked == masked;
+    });
+    if (match != slots_.end()) {
+        std::rotate(match, match + 1, slots_.end());
+        Pipeline& pipeline = *slots_.back().pipeline;
+        const auto loaded = std::visit(
+            [&](const auto& pixels) -> std::expected<void, base::Error> {
+                using T = std::decay_t<decltype(pixels)>;
+                if constexpr (std::is_same_v<T, irisel::RgbaImageF32>) {
+                    const auto size = pipeline.image_size();
+                    if (size.width != pixels.width || size.height != pixels.height)
+                        return std::unexpected(irisel::pipeline::PipelineError::input_size_mismatch(
+                                                   {size.width, size.height}, {pixels.width, pixels.height})
+                                                   .error());
+                    pipeline.copy_into_input(irisel::buffer::InputBuffer::upload_linear(*context_, pixels));
+                    return {};
+                } else {
+                    auto replaced = pipeline.replace_input(pixels);
+                    if (!replaced) return std::unexpected(replaced.error().error());
+                    return {};
+                }
+            },
+            source.pixels);
+        if (!loaded) return std::unexpected(loaded.error());
+        return &pipeline;
+    }
+
+    auto built = std::visit(
+        [&](const auto& pixels) -> std::expected<Pipeline, base::Error> {
+            using T = std::decay_t<decltype(pixels)>;
+            if constexpr (std::is_same_v<T, irisel::RgbaImageF32>) {
+                auto input = irisel::buffer::InputBuffer::upload_linear(*context_, pixels);
+                return Pipeline(*context_, std::make_shared<irisel::buffer::InputBuffer>(std::move(input)));
+            } else {
+                auto made = Pipeline::from_image(*context_, pixels);
+                if (!made) return std::unexpected(made.error().error());
+                return std::move(*made);
+            }
+        },
+        source.pixels);
+    if (!built) return std::unexpected(built.error());
+    auto pipeline = std::make_unique<Pipeline>(std::move(*built));
+    vantrel_core::photo::add_standard_stages(*pipeline);
+    if (masked) pipeline->add_modifier(irisel::pipeline::key_of<irisel::shaders::MaskParameters>(), masked_adjustments_stage());
+    if (slots_.size() >= pipeline_slots) slots_.erase(slots_.begin());
+    slots_.push_back(PipelineSlot{width, height, masked, std::move(pipeline)});
+    ++built_;
+    return slots_.back().pipeline.get();
+}
+
+void GpuWorker::handle(Thumbnails& thumbnails, DecodedThumbnail message) {
+    wait_for_pause(thumbnails);
+    const RenderConfig config = thumbnails.render_config();
+    const auto presets = thumbnails.presets();
+    const auto start = Clock::now();
+    const ThumbnailJob job = message.job();
+    auto finish = [&](std::optional<QImage> image, bool large, bool edited) {
+        thumbnails.finish_job(job, std::move(image), large, edited);
+    };
+
+    if (!message.source) {
+        const base::Error& error = message.source.error();
+        if (!error.find_kind(photo_library_kind)) base::log::warn(workers_target, "{}", chain_text(error));
+        finish(std::nullopt, false, false);
+        return;
+    }
+    ThumbnailSource& source = *message.source;
+    const vantrel_core::edit::Edit* edit = source.edit ? &*source.edit : nullptr;
+    const bool edited = edit && edit->is_edited();
+    const auto key = thumbnail_cache::key(thumbnails, message.path, config, edit);
+    if (!context_) {
+        finish(std::nullopt, false, edited);
+        return;
+    }
+
+    const auto [width, height] = source.size();
+    vantrel_core::look::LookContext looks{thumbnails.film_luts, *presets, config.default_look};
+    const auto facts = source.facts();
+    auto parameters = edit ? vantrel_core::look::look_parameters(facts, *edit, looks, width, height, source.long_side)
+                           : vantrel_core::look::thumbnail_parameters(facts, looks, width, height, source.long_side);
+    const bool masked = edit && !edit->masks.empty();
+    auto chosen = pipeline_for(source, masked);
+    if (!chosen) {
+        finish(std::nullopt, false, edited);
+        return;
+    }
+    Pipeline& pipeline = **chosen;
+    vantrel_core::look::set_edit_parameters(std::move(parameters), pipeline);
+
+    std::optional<vantrel_core::edit::Crop> crop;
+    if (edit) {
+        if (masked) pipeline.set_parameters(vantrel_core::edit::masks::replay_paint(*context_, width, height, edit->masks));
+        auto rescaled = edit->crop.rescaled(width, height);
+        if (!rescaled.is_identity()) crop = std::move(rescaled);
+    }
+
+    irisel::RgbaImage8 thumbnail;
+    std::optional<irisel::RgbaImage8> large;
+    if (!crop) {
+        thumbnail = pipeline.render_fitting(thumbnail_size, thumbnail_size, config.export_space, config.display_space);
+        if (message.large) large = pipeline.render_fitting(large_size, large_size, config.export_space, config.display_space);
+    } else {
+        auto whole = pipeline.render_fitting(width, height, config.export_space, config.display_space);
+        auto cut = vantrel_core::edit::crop::extract(
+            *crop, vantrel_core::image::Image::rgba8(whole.width, whole.height, std::move(whole.samples)));
+        if (cut.layout != vantrel_core::image::Layout::Rgba8) cut = vantrel_core::image::to_rgba8(cut);
+        const irisel::RgbaImage8 cropped(cut.width, cut.height, std::move(cut.as<std::uint8_t>()));
+        thumbnail = reduced_to(cropped, thumbnail_size);
+        if (message.large) large = reduced_to(cropped, large_size);
+    }
+
+    base::log::debug(workers_target, "Rendered thumbnail {} in {}", message.path.string(),
+                     base::duration_text(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start)));
+    if (key && thumbnails.cache && thumbnails.cache->limit.load() != 0)
+        if (const auto bytes = encode_cache_jpeg(thumbnail)) thumbnail_cache::store(*thumbnails.cache, *key, *bytes);
+    const bool large_stored = large.has_value();
+    if (large) thumbnails.store_large(message.path, to_qimage(std::move(*large)));
+    finish(to_qimage(std::move(thumbnail)), large_stored, edited);
+}
+
+void run_gpu_worker(Thumbnails& thumbnails, const GpuRequest& request) {
+    GpuWorker worker(request);
+    while (auto message = thumbnails.decoded_tx.recv()) worker.handle(thumbnails, std::move(*message));
+}
+
+void gpu_thread_entry(std::shared_ptr<Thumbnails> thumbnails, GpuRequest request) {
+    run_gpu_worker(*thumbnails, request);
+    thumbnails.reset();
+}
+
+}  // namespace vantrel::library::thumbnails::workers

@@ -1,0 +1,153 @@
+#include "app/library/thumbnails/workers.hpp"
+
+#include <chrono>
+
+#include "app/library/thumbnails/cache.hpp"
+#include "app/library/thumbnails/gpu_worker.hpp"
+#include "base/duration_text.hpp"
+#include "base/log.hpp"
+#include "core/photo/photo_library.hpp"
+#include "io/file_types.hpp"
+
+namespace vantrel::library::thumbnails::workers {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto idle_wait = std::chrono::milliseconds(500);
+constexpr auto after_pause = std::chrono::milliseconds(5);
+
+std::string elapsed(Clock::time_point start) {
+    return base::duration_text(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start));
+}
+
+bool edits_picture(const std::optional<vantrel_core::edit::Edit>& edit) { return edit && edit->is_edited(); }
+
+}  // namespace
+
+base::Result<ThumbnailSource> decode_for_job(const ThumbnailJob& job, const RenderConfig& config, bool previews,
+                                             const std::optional<vantrel_core::edit::Edit>& edit, DecodePool& pool) {
+    const std::uint32_t size = job.large ? large_size : thumbnail_size;
+    const bool raw = vantrel_io::read_magic(job.path);
+    std::optional<base::Result<ThumbnailSource>> made;
+    if (previews && raw && !edit)
+        if (auto preview = source::embedded_preview(job.path, size)) made.emplace(std::move(*preview));
+    if (!made) {
+        if (!raw) {
+            made.emplace(source::decode(job.path, std::nullopt, std::nullopt, pool));
+        } else {
+            made.emplace(source::decode(job.path, config.raw_engine, edit ? edit->raw_engine : std::nullopt, pool));
+            if (!*made)
+                if (auto preview = source::embedded_preview(job.path, size)) made.emplace(std::move(*preview));
+        }
+    }
+    if (!*made) return std::unexpected(made->error().context(fmt::format("Thumbnail of {}", job.path.string())));
+    (*made)->edit = edit;
+    return std::move(**made);
+}
+
+void run_decode_worker(Thumbnails& t, DecodePool& pool) {
+    for (;;) {
+        const auto remaining = t.pause_until() - Clock::now();
+        std::unique_lock lock(t.state_mutex);
+        if (t.stopping.load()) return;
+        const bool ready = !t.work.editor_showing || t.in_flight.load() == 0;
+        if (t.loading_photo.load() || remaining > Clock::duration::zero() || !ready) {
+            t.wake.wait_for(lock, remaining > Clock::duration::zero() ? remaining + after_pause : idle_wait);
+            continue;
+        }
+        const auto best = t.best_job(t.work);
+        if (!best) {
+            t.wake.wait_for(lock, idle_wait);
+            continue;
+        }
+        ThumbnailJob job = t.take(t.work, best->index);
+        t.in_flight.fetch_add(1);
+        lock.unlock();
+        const auto start = Clock::now();
+
+        const auto edit = t.lookup_edit(job.path);
+        const RenderConfig config = t.render_config();
+        const bool previews = t.on_card.load() ? config.card_previews : config.local_previews;
+        base::Result<ThumbnailSource> source = base::fail("not decoded");
+        if (vantrel_core::os::photo_library::contains(job.path)) {
+            job.in_photo_library = true;
+            source = std::unexpected(photo_library_error());
+        } else {
+            if (!job.large && t.cache) {
+                const auto key = thumbnail_cache::key(t, job.path, config, edit ? &*edit : nullptr);
+                if (auto image = key ? thumbnail_cache::load(*t.cache, *key) : std::nullopt) {
+                    base::log::debug(workers_target, "Thumbnail {} from the disk cache in {}", job.path.string(),
+                                     elapsed(start));
+                    t.in_flight.fetch_sub(1);
+                    t.notify();
+                    t.finish_job(job, std::move(image), false, edits_picture(edit));
+                    continue;
+                }
+            }
+            source = decode_for_job(job, config, previews, edit, pool);
+        }
+        base::log::debug(workers_target, "Decoded thumbnail source {} in {}", job.path.string(), elapsed(start));
+        t.in_flight.fetch_sub(1);
+        t.notify();
+        if (!t.decoded_tx.send(DecodedThumbnail{job.path, std::move(source), job.generation, job.render_version,
+                                                job.index, job.large, job.in_photo_library}))
+            return;
+    }
+}
+
+void run_cache_worker(Thumbnails& t, ThumbnailCache& cache) {
+    for (;;) {
+        std::unique_lock lock(t.state_mutex);
+        if (t.stopping.load()) return;
+        std::optional<JobRank> best;
+        const auto no_large = [](const std::filesystem::path&) { return false; };
+        for (std::size_t i = 0; i < t.work.paths.size(); ++i) {
+            const ThumbnailState s = t.work.states[i];
+            if (t.work.cache_tried[i] || (s != ThumbnailState::wanted && s != ThumbnailState::evicted)) continue;
+            const JobRank r = Thumbnails::next_job_rank(t.work, i, no_large);
+            if (r.eligible() && (!best || r < *best)) best = r;
+        }
+        if (!best) {
+            t.wake.wait_for(lock, idle_wait);
+            continue;
+        }
+        const std::size_t index = best->index;
+        t.work.cache_tried[index] = 1;
+        const bool large = t.work.editor_showing && t.work.near(index);
+        if (!large) t.work.states[index] = ThumbnailState::taken;
+        const ThumbnailJob job{t.work.paths[index], t.work.generation, t.work.render_version, index, false, false};
+        lock.unlock();
+
+        const auto edit = t.lookup_edit(job.path);
+        const RenderConfig config = t.render_config();
+        std::optional<QImage> image;
+        if (!vantrel_core::os::photo_library::contains(job.path))
+            if (const auto key = thumbnail_cache::key(t, job.path, config, edit ? &*edit : nullptr))
+                image = thumbnail_cache::load(cache, *key);
+        const bool edited = edits_picture(edit);
+
+        if (!image) {
+            if (large) continue;
+            {
+                std::scoped_lock relock(t.state_mutex);
+                if (job.generation == t.work.generation && t.work.states[index] == ThumbnailState::taken) {
+                    t.work.states[index] = ThumbnailState::wanted;
+                    t.work.invalidated[index] = 0;
+                }
+            }
+            t.notify();
+        } else if (!large) {
+            t.finish_job(job, std::move(image), false, edited);
+        } else {
+            // Shown at once; the photo stays for a decode worker to make its large preview.
+            bool current;
+            {
+                std::scoped_lock relock(t.state_mutex);
+                current = job.generation == t.work.generation;
+            }
+            if (current && t.deliver) t.deliver(ThumbnailMessage{std::move(image), job.generation, index, false, edited, false});
+        }
+    }
+}
+
+}  // namespace vantrel::library::thumbnails::workers

@@ -1,0 +1,22 @@
+#pragma once
+// The threads that take photos from the shared state: decode workers, which make ready for the
+// GPU thread every thumbnail the disk cache can't answer, and the cache thread, which answers
+// photos from the disk cache in priority order, independently of the decode workers.
+#include <memory>
+
+#include "app/library/thumbnails/decode_pool.hpp"
+#include "app/library/thumbnails/thumbnails.hpp"
+
+namespace vantrel::library::thumbnails::workers {
+
+// Runs until the GPU thread's channel is closed (the only way a decode worker ends).
+void run_decode_worker(Thumbnails& thumbnails, DecodePool& pool);
+// Runs until the state is stopped.
+void run_cache_worker(Thumbnails& thumbnails, ThumbnailCache& cache);
+
+// Decodes one photo for a job: its embedded preview or a full decode, with the fallbacks of the
+// preview choice; any error carries "Thumbnail of {}".
+base::Result<ThumbnailSource> decode_for_job(const ThumbnailJob& job, const RenderConfig& config, bool previews,
+                                             const std::optional<vantrel_core::edit::Edit>& edit, DecodePool& pool);
+
+}  // namespace vantrel::library::thumbnails::workers

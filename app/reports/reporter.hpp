@@ -1,0 +1,24 @@
+#pragma once
+// The native-crash reporter: this program started again with VANTREL_CRASH_REPORTER set to the
+// crash record's file. It watches its parent through a pipe on descriptor 3; once the parent has
+// ended it sends the record, if the parent left one, checking consent afresh.
+#include <filesystem>
+#include <string>
+
+namespace vantrel::reports {
+
+// The reporter's end of the pipe.
+inline constexpr int reporter_pipe_fd = 3;
+
+// In the main process: opens the record file, starts the reporter and installs the crash
+// handler. Without a configuration folder nothing is set up.
+void start_native_crash_reporting();
+
+// In the reporter: waits for the parent to end, sends its record (when there is one) and
+// removes the file. Returns the reporter's exit status.
+int run_reporter(const std::filesystem::path& record);
+
+// Records that earlier runs left behind (their reporter could not send them) are sent now.
+void send_left_records();
+
+}  // namespace vantrel::reports

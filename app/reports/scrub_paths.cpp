@@ -1,0 +1,123 @@
+#include "app/reports/scrub_paths.hpp"
+
+#include <cstddef>
+#include <string_view>
+
+namespace vantrel::reports {
+namespace {
+
+bool is_separator(char c) { return c == '/' || c == '\\'; }
+bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool is_ascii_alnum(char c) { return is_ascii_letter(c) || (c >= '0' && c <= '9'); }
+
+bool opens_path_after(char c) {
+    return c == ' ' || c == '"' || c == '\'' || c == '(' || c == '=' || c == '[' || c == '`' || c == '{';
+}
+
+bool path_starts_at(std::string_view text, std::size_t p) {
+    if (p > 0 && !opens_path_after(text[p - 1])) return false;
+    if (text.size() - p < 2) return false;
+    const char a = text[p], b = text[p + 1];
+    if (a == '/') return b != '\t' && b != '\n' && b != '\f' && b != '\r' && b != ' ' && b != '/';
+    if (a == '\\') return b == '\\';
+    if (a == '~') return is_separator(b);
+    return is_ascii_letter(a) && b == ':' && text.size() - p >= 3 && is_separator(text[p + 2]);
+}
+
+bool colon_space_at(std::string_view text, std::size_t i) {
+    return text[i] == ':' && i + 1 < text.size() && text[i + 1] == ' ';
+}
+
+// Ends the search for the last separator (spaces do not).
+bool stops_separator_search(std::string_view text, std::size_t i) {
+    switch (text[i]) {
+        case '\t': case '\n': case '\r': case '"': case '\'': case '<': case '>': case '`': case '|': return true;
+        default: return colon_space_at(text, i);
+    }
+}
+
+bool ends_path(std::string_view text, std::size_t i) {
+    switch (text[i]) {
+        case '\f': case ' ': return true;
+        default: return stops_separator_search(text, i);
+    }
+}
+
+bool is_trailing_punctuation(char c) {
+    return c == ')' || c == ',' || c == '.' || c == ':' || c == ';' || c == ']' || c == '}';
+}
+
+// The extension kept after "<path>": one to five letters or digits after the last dot of the
+// final component, when that dot does not start it.
+std::string_view kept_extension(std::string_view component) {
+    const auto dot = component.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) return {};
+    const auto extension = component.substr(dot + 1);
+    if (extension.empty() || extension.size() > 5) return {};
+    for (char c : extension)
+        if (!is_ascii_alnum(c)) return {};
+    return component.substr(dot);
+}
+
+}  // namespace
+
+std::string scrub_paths(std::string text) {
+    const std::string_view in = text;
+    std::string out;
+    bool replaced = false;
+    std::size_t copied = 0;
+    std::size_t i = 0;
+    while (i < in.size()) {
+        if (!path_starts_at(in, i)) {
+            ++i;
+            continue;
+        }
+        const std::size_t p = i;
+        std::size_t last_separator = p;
+        for (std::size_t j = p; j < in.size() && !stops_separator_search(in, j); ++j)
+            if (is_separator(in[j])) last_separator = j;
+        std::size_t end = last_separator + 1;
+        while (end < in.size() && !ends_path(in, end)) ++end;
+        while (end > p && is_trailing_punctuation(in[end - 1])) {
+            if (end - 1 == last_separator + 1) {
+                end = last_separator + 1;
+                break;
+            }
+            --end;
+        }
+        if (!replaced) out.reserve(in.size());
+        replaced = true;
+        out.append(in.substr(copied, p - copied));
+        out.append("<path>");
+        const auto path = in.substr(p, end - p);
+        const auto cut = path.find_last_of("/\\");
+        out.append(kept_extension(cut == std::string_view::npos ? path : path.substr(cut + 1)));
+        copied = i = end;
+    }
+    if (!replaced) return text;
+    out.append(in.substr(copied));
+    return out;
+}
+
+std::string strip_url_user_info(std::string text) {
+    std::size_t from = 0;
+    while (true) {
+        const auto scheme_end = text.find("://", from);
+        if (scheme_end == std::string::npos) return text;
+        const auto authority = scheme_end + 3;
+        const auto authority_end = text.find_first_of("/?#@ \t\r\n\"'<>`|", authority);
+        if (authority_end != std::string::npos && text[authority_end] == '@') {
+            // The last "@" before the host ends the user info (a password may hold one too).
+            auto at = authority_end;
+            const auto host_end = text.find_first_of("/?# \t\r\n\"'<>`|", at);
+            const auto last_at = text.rfind('@', host_end == std::string::npos ? std::string::npos : host_end - 1);
+            if (last_at != std::string::npos && last_at > at) at = last_at;
+            text.erase(authority, at + 1 - authority);
+        }
+        from = authority;
+    }
+}
+
+std::string scrub_text(std::string text) { return scrub_paths(strip_url_user_info(std::move(text))); }
+
+}  // namespace vantrel::reports

@@ -1,0 +1,252 @@
+// The disk cache on a real folder: keys, loading, storing, trimming and clearing, and the
+// folder's other inhabitants (foreign files, links, partial files) left alone.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "app/library/thumbnails/cache.hpp"
+#include "app/library/thumbnails/cache_jpeg.hpp"
+#include "app/library/thumbnails/thumbnails.hpp"
+#include "support/temp_folder.hpp"
+
+namespace vantrel::library::thumbnails {
+namespace cache_test {
+
+namespace fs = std::filesystem;
+using test_support::TempFolder;
+
+irisel::RgbaImage8 gradient(std::uint32_t w, std::uint32_t h) {
+    irisel::RgbaImage8 image(w, h);
+    for (std::size_t i = 0; i < image.samples.size(); ++i) image.samples[i] = static_cast<std::uint8_t>(i * 7);
+    return image;
+}
+
+std::vector<std::uint8_t> jpeg(std::uint32_t w, std::uint32_t h) { return *encode_cache_jpeg(gradient(w, h)); }
+
+void set_mtime(const fs::path& path, std::time_t seconds) {
+    const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0) << path;
+}
+
+std::time_t mtime(const fs::path& path) {
+    struct stat info {};
+    ::lstat(path.c_str(), &info);
+    return info.st_mtim.tv_sec;
+}
+
+void sparse_file(const fs::path& path, std::uint64_t size) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(size)), 0);
+    ::close(fd);
+}
+
+std::string key_of(int i) {
+    char text[33];
+    std::snprintf(text, sizeof text, "%032x", i);
+    return text;
+}
+
+class Cache : public ::testing::Test {
+protected:
+    TempFolder folder;
+    fs::path dir = folder / "Thumbnails";
+    std::shared_ptr<ThumbnailCache> cache;
+    std::unique_ptr<Thumbnails> thumbnails;
+
+    void SetUp() override {
+        fs::create_directories(dir);
+        cache = std::make_shared<ThumbnailCache>(dir, thumbnail_cache::limit_from_mb(1000));
+        thumbnails = std::make_unique<Thumbnails>(RenderConfig{}, Deliver{}, cache);
+    }
+    std::uint64_t entries_size() {
+        std::uint64_t total = 0;
+        for (const auto& e : fs::directory_iterator(dir))
+            if (!e.is_symlink() && e.is_regular_file() && thumbnail_cache::is_entry_name(e.path().filename().string()))
+                total += e.file_size();
+        return total;
+    }
+};
+
+TEST(CacheLimit, SettingInMegabytesWithAFloorOf25) {
+    EXPECT_EQ(thumbnail_cache::limit_from_mb(10), 25'000'000u);
+    EXPECT_EQ(thumbnail_cache::limit_from_mb(1000), 1'000'000'000u);
+}
+
+TEST(CacheNames, OnlyKeysWithOurExtensions) {
+    EXPECT_TRUE(thumbnail_cache::is_entry_name(key_of(1) + ".jpg"));
+    EXPECT_TRUE(thumbnail_cache::is_entry_name(key_of(1) + ".part"));
+    for (const std::string name : {std::string("notes.jpg"), key_of(1) + ".png", std::string("0123456789ABCDEF0123456789abcdef.jpg"),
+                                   key_of(1).substr(1) + ".jpg", std::string(".."), key_of(1)})
+        EXPECT_FALSE(thumbnail_cache::is_entry_name(name)) << name;
+}
+
+TEST_F(Cache, KeyFollowsWhatThePictureDependsOn) {
+    const fs::path photo = folder / "photo.jpg";
+    test_support::write_bytes(photo, "pixels");
+    set_mtime(photo, 1'600'000'000);
+    vantrel_core::edit::Edit edit;
+    const RenderConfig config;
+    const auto base = thumbnail_cache::key(*thumbnails, photo, config, &edit);
+    ASSERT_TRUE(base);
+    EXPECT_TRUE(thumbnail_cache::is_key(*base));
+    EXPECT_EQ(thumbnail_cache::key(*thumbnails, photo, config, &edit), base);
+
+    auto marked = edit;
+    marked.rating = 5;
+    marked.flag = vantrel_core::edit::PhotoFlag::Pick;
+    EXPECT_EQ(thumbnail_cache::key(*thumbnails, photo, config, &marked), base);
+
+    auto brighter = edit;
+    brighter.develop.exposure = 0.5f;
+    EXPECT_NE(thumbnail_cache::key(*thumbnails, photo, config, &brighter), base);
+    EXPECT_NE(thumbnail_cache::key(*thumbnails, photo, config, nullptr), base);
+    RenderConfig p3;
+    p3.display_space = irisel::OutputSpace::display_p3;
+    EXPECT_NE(thumbnail_cache::key(*thumbnails, photo, p3, &edit), base);
+
+    set_mtime(photo, 1'600'000'001);
+    const auto touched = thumbnail_cache::key(*thumbnails, photo, config, &edit);
+    EXPECT_NE(touched, base);
+    fs::rename(photo, folder / "moved.jpg");
+    const auto moved = thumbnail_cache::key(*thumbnails, folder / "moved.jpg", config, &edit);
+    EXPECT_NE(moved, touched);
+    EXPECT_FALSE(thumbnail_cache::key(*thumbnails, photo, config, &edit));
+
+    Thumbnails without_cache(RenderConfig{}, Deliver{}, nullptr);
+    EXPECT_FALSE(thumbnail_cache::key(without_cache, folder / "moved.jpg", config, &edit));
+}
+
+TEST_F(Cache, StoreThenLoadGivesTheThumbnail) {
+    const std::string key = key_of(7);
+    thumbnail_cache::store(*cache, key, jpeg(384, 256));
+    EXPECT_TRUE(fs::exists(dir / (key + ".jpg")));
+    EXPECT_FALSE(fs::exists(dir / (key + ".part")));
+    set_mtime(dir / (key + ".jpg"), 1'000'000'000);
+    const auto image = thumbnail_cache::load(*cache, key);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width(), 384);
+    EXPECT_EQ(image->height(), 256);
+    EXPECT_EQ(image->format(), QImage::Format_RGBA8888);
+    EXPECT_GT(mtime(dir / (key + ".jpg")), 1'000'000'000);
+    EXPECT_FALSE(thumbnail_cache::load(*cache, key_of(8)));
+}
+
+TEST_F(Cache, CorruptEntryIsAMissThenRewritten) {
+    const std::string key = key_of(9);
+    test_support::write_bytes(dir / (key + ".jpg"), "not a jpeg at all");
+    EXPECT_FALSE(thumbnail_cache::load(*cache, key));
+    thumbnail_cache::store(*cache, key, jpeg(40, 30));
+    EXPECT_TRUE(thumbnail_cache::load(*cache, key));
+}
+
+// Only regular files of a thumbnail's size are read: a link, an oversized file or a JPEG larger
+// than a thumbnail is a miss, and nothing about them changes.
+TEST_F(Cache, LoadRefusesLinksAndOversizedEntries) {
+    const fs::path outside = folder / "outside.jpg";
+    const auto small = jpeg(40, 30);
+    test_support::write_bytes(outside, std::string_view(reinterpret_cast<const char*>(small.data()), small.size()));
+    set_mtime(outside, 1'000'000'000);
+    fs::create_symlink(outside, dir / (key_of(1) + ".jpg"));
+    EXPECT_FALSE(thumbnail_cache::load(*cache, key_of(1)));
+    EXPECT_EQ(mtime(outside), 1'000'000'000);
+
+    sparse_file(dir / (key_of(2) + ".jpg"), cache_file_limit + 1);
+    set_mtime(dir / (key_of(2) + ".jpg"), 1'000'000'000);
+    EXPECT_FALSE(thumbnail_cache::load(*cache, key_of(2)));
+    EXPECT_EQ(mtime(dir / (key_of(2) + ".jpg")), 1'000'000'000);
+
+    thumbnail_cache::store(*cache, key_of(3), jpeg(385, 10));
+    EXPECT_FALSE(thumbnail_cache::load(*cache, key_of(3)));
+    ::mkfifo((dir / (key_of(4) + ".jpg")).c_str(), 0644);
+    EXPECT_FALSE(thumbnail_cache::load(*cache, key_of(4)));
+}
+
+// A stale partial file that is a link is replaced, not written through.
+TEST_F(Cache, StoreNeverWritesThroughALink) {
+    const fs::path outside = folder / "outside.txt";
+    test_support::write_bytes(outside, "keep me");
+    fs::create_symlink(outside, dir / (key_of(5) + ".part"));
+    thumbnail_cache::store(*cache, key_of(5), jpeg(20, 20));
+    EXPECT_EQ(test_support::read_bytes(outside), "keep me");
+    EXPECT_TRUE(thumbnail_cache::load(*cache, key_of(5)));
+}
+
+// 1.2 GB of entries against a 1 GB limit: down to at most 800 MB, oldest first; the entry loaded
+// a moment ago stays although it was the oldest; partial files go uncounted; foreign files,
+// links and folders stay as they are.
+TEST_F(Cache, TrimDeletesOldestOwnEntriesDownToFourFifths) {
+    for (int i = 0; i < 120; ++i) {
+        const fs::path entry = dir / (key_of(100 + i) + ".jpg");
+        sparse_file(entry, 10'000'000);
+        set_mtime(entry, 1'500'000'000 + i);
+    }
+    const std::string loaded = key_of(1);
+    thumbnail_cache::store(*cache, loaded, jpeg(64, 64));
+    set_mtime(dir / (loaded + ".jpg"), 1'000'000'000);
+    ASSERT_TRUE(thumbnail_cache::load(*cache, loaded));
+    sparse_file(dir / (key_of(2) + ".part"), 50'000'000);
+    sparse_file(dir / "foreign.jpg", 500'000'000);
+    set_mtime(dir / "foreign.jpg", 1'000'000'000);
+    fs::create_symlink(folder / "elsewhere", dir / (key_of(3) + ".jpg"));
+    fs::create_directory(dir / (key_of(4) + ".jpg"));
+
+    thumbnail_cache::trim(*cache);
+
+    const std::uint64_t left = entries_size();
+    EXPECT_LE(left, 800'000'000u);
+    EXPECT_GT(left, 780'000'000u);
+    EXPECT_EQ(cache->used.load(), left);
+    EXPECT_FALSE(cache->trim_running.load());
+    EXPECT_TRUE(fs::exists(dir / (loaded + ".jpg")));
+    EXPECT_FALSE(fs::exists(dir / (key_of(100) + ".jpg")));
+    // 41 old entries go: after 40 the loaded entry's bytes still exceed the target.
+    EXPECT_FALSE(fs::exists(dir / (key_of(140) + ".jpg")));
+    EXPECT_TRUE(fs::exists(dir / (key_of(141) + ".jpg")));
+    EXPECT_TRUE(fs::exists(dir / (key_of(219) + ".jpg")));
+    EXPECT_FALSE(fs::exists(dir / (key_of(2) + ".part")));
+    EXPECT_TRUE(fs::exists(dir / "foreign.jpg"));
+    EXPECT_TRUE(fs::is_symlink(dir / (key_of(3) + ".jpg")));
+    EXPECT_TRUE(fs::is_directory(dir / (key_of(4) + ".jpg")));
+}
+
+TEST_F(Cache, TrimUnderTheLimitOnlyCounts) {
+    thumbnail_cache::store(*cache, key_of(1), jpeg(64, 64));
+    sparse_file(dir / "foreign.bin", 2'000'000'000);
+    thumbnail_cache::trim(*cache);
+    EXPECT_EQ(cache->used.load(), fs::file_size(dir / (key_of(1) + ".jpg")));
+    EXPECT_TRUE(fs::exists(dir / (key_of(1) + ".jpg")));
+}
+
+TEST_F(Cache, ClearDeletesOnlyOwnEntries) {
+    thumbnail_cache::store(*cache, key_of(1), jpeg(64, 64));
+    sparse_file(dir / (key_of(2) + ".part"), 10);
+    test_support::write_bytes(folder / "target", "kept");
+    fs::create_symlink(folder / "target", dir / (key_of(3) + ".jpg"));
+    test_support::write_bytes(dir / "readme.txt", "kept");
+    bool done = false;
+    thumbnail_cache::clear(*cache, [&] { done = true; });
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(fs::exists(dir / (key_of(1) + ".jpg")));
+    EXPECT_FALSE(fs::exists(dir / (key_of(2) + ".part")));
+    EXPECT_TRUE(fs::is_symlink(dir / (key_of(3) + ".jpg")));
+    EXPECT_EQ(test_support::read_bytes(folder / "target"), "kept");
+    EXPECT_TRUE(fs::exists(dir / "readme.txt"));
+    EXPECT_EQ(cache->used.load(), 0u);
+}
+
+TEST_F(Cache, OpenCreatesTheFolderUnderTheConfiguration) {
+    const auto opened = thumbnail_cache::open(folder / "config", 10);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->dir(), folder / "config" / "Thumbnails");
+    EXPECT_EQ(opened->limit.load(), 25'000'000u);
+    EXPECT_TRUE(fs::is_directory(opened->dir()));
+    EXPECT_FALSE(thumbnail_cache::open(std::nullopt, 10));
+    test_support::write_bytes(folder / "file", "x");
+    EXPECT_FALSE(thumbnail_cache::open(folder / "file", 10));
+}
+
+}  // namespace cache_test
+}  // namespace vantrel::library::thumbnails

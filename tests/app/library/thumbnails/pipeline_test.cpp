@@ -1,0 +1,206 @@
+// The whole thumbnail service without a window: real files, a real configuration folder, the
+// real edit store for saved edits, the engine on lavapipe with the validation layer, and every
+// thread the pipeline starts.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+
+#include "app/library/thumbnails/pipeline.hpp"
+#include "base/log.hpp"
+#include "core/photo/image_fixtures.hpp"
+#include "core/os/config_dir.hpp"
+#include "fixtures/dng_builder.hpp"
+#include "store/thread/edit_store.hpp"
+#include "store/thread/run.hpp"
+#include "support/temp_folder.hpp"
+#include "thumbnail_testing.hpp"
+
+namespace vantrel::library::thumbnails {
+namespace pipeline_test {
+
+using namespace thumbnail_testing;
+namespace fs = std::filesystem;
+
+const bool plugin_and_validation = (::setenv("VANTREL_BRISCO_LIB", BRISCO_SO, 1),
+                                    ::setenv("IRISEL_GPU_VALIDATION", "1", 1), true);
+
+void write(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+    test_support::write_bytes(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+std::vector<std::uint8_t> rgb8(std::uint32_t w, std::uint32_t h, int seed) {
+    std::vector<std::uint8_t> px(std::size_t{w} * h * 3);
+    for (std::size_t i = 0; i < px.size(); ++i) px[i] = static_cast<std::uint8_t>((i * (seed + 3)) / 7);
+    return px;
+}
+
+TEST(StartCounts, FromHardwareThreads) {
+    EXPECT_EQ(start_counts(2).decode_workers, 1u);
+    EXPECT_EQ(start_counts(2).decode_threads, 2u);
+    EXPECT_EQ(start_counts(16).decode_workers, 3u);
+    EXPECT_EQ(start_counts(16).decode_threads, 8u);
+    EXPECT_EQ(start_counts(0).decode_workers, 1u);
+    EXPECT_EQ(start_counts(0).decode_threads, 2u);
+    EXPECT_EQ(start_counts(64).decode_workers, 3u);
+}
+
+class Pipeline : public ::testing::Test {
+protected:
+    test_support::TempFolder folder;
+    fs::path photos = folder / "photos";
+    std::vector<fs::path> paths;
+    std::optional<vantrel_store::EditStore> store;
+    std::vector<irisel::GpuHandles> devices;
+    std::mutex devices_mutex;
+    base::log::Capture capture;
+
+    void SetUp() override {
+        ASSERT_TRUE(plugin_and_validation);
+        ::setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+        fs::create_directories(photos);
+        for (int i = 0; i < 8; ++i) {
+            const std::uint32_t w = 300 + 97 * i, h = 200 + 31 * i;
+            add(fmt::format("{:02}.jpg", i), image_fixtures::encode_jpeg(w, h, 3, rgb8(w, h, i)));
+        }
+        for (int i = 8; i < 12; ++i) {
+            std::vector<std::uint16_t> samples(std::size_t{240} * 160 * 3);
+            for (std::size_t k = 0; k < samples.size(); ++k) samples[k] = static_cast<std::uint16_t>(k * 97 * i);
+            add(fmt::format("{:02}.png", i), image_fixtures::encode_png(240, 160, 3, samples, true));
+        }
+        for (int i = 12; i < 18; ++i) {
+            fixtures::DngSpec spec;
+            spec.width = 400 + 16 * i;
+            spec.height = 300;
+            add(fmt::format("{:02}.dng", i), fixtures::build_dng(spec));
+        }
+        for (int i = 18; i < 20; ++i) {
+            fixtures::DngSpec spec;
+            spec.width = 1200;
+            spec.height = 800;
+            spec.jpeg_preview = true;
+            add(fmt::format("{:02}.dng", i), fixtures::build_dng(spec));
+        }
+        store = vantrel_store::thread::start(vantrel_core::os::config_dir(), false, {});
+        ASSERT_TRUE(store);
+        vantrel_core::edit::Edit brighter;
+        brighter.develop.exposure = 1.0f;
+        vantrel_store::save_edit(*store, paths[3], brighter);
+        vantrel_store::save_edit(*store, paths[13], radial_edit());
+    }
+    void TearDown() override {
+        std::scoped_lock lock(devices_mutex);
+        for (const auto& device : devices) {
+            EXPECT_TRUE(device.instance.validation_enabled());
+            EXPECT_TRUE(device.instance.validation_messages().empty());
+        }
+    }
+    void add(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+        write(photos / name, bytes);
+        paths.push_back(photos / name);
+    }
+    std::unique_ptr<ThumbnailPipeline> start(Collected& collected) {
+        PipelineOptions options;
+        options.deliver = collected.deliver();
+        options.config_dir = vantrel_core::os::config_dir();
+        options.hardware_threads = 8;
+        options.gpu_request = [this]() -> std::expected<irisel::GpuHandles, irisel::GpuInitError> {
+            auto handles = irisel::request_gpu();
+            if (handles) {
+                std::scoped_lock lock(devices_mutex);
+                devices.push_back(*handles);
+            }
+            return handles;
+        };
+        auto pipeline = ThumbnailPipeline::start(std::move(options));
+        const auto edits = *store;
+        pipeline->thumbnails()->set_edit_lookup([edits](const fs::path& p) { return vantrel_store::load_edit(edits, p); });
+        return pipeline;
+    }
+    std::size_t decode_lines() {
+        std::size_t n = 0;
+        for (const auto& line : capture.lines())
+            if (line.message.rfind("Decoded thumbnail source", 0) == 0) ++n;
+        return n;
+    }
+};
+
+void expect_each_once(const std::vector<ThumbnailMessage>& messages, std::size_t count, std::uint64_t generation) {
+    std::map<std::size_t, int> seen;
+    for (const auto& m : messages) {
+        EXPECT_EQ(m.generation, generation);
+        EXPECT_TRUE(m.image) << "photo " << m.index;
+        seen[m.index] += 1;
+    }
+    EXPECT_EQ(seen.size(), count);
+    for (const auto& [index, times] : seen) EXPECT_EQ(times, 1) << "photo " << index;
+}
+
+TEST_F(Pipeline, EveryPhotoOnceThenFromTheCache) {
+    {
+        Collected first;
+        auto pipeline = start(first);
+        const auto generation = pipeline->thumbnails()->set_photos(paths);
+        ASSERT_TRUE(first.wait_for(paths.size()));
+        EXPECT_EQ(pipeline->thumbnails()->pending_count(), 0u);
+        pipeline->stop();
+        const auto messages = first.snapshot();
+        expect_each_once(messages, paths.size(), generation);
+        for (const auto& m : messages) EXPECT_EQ(m.edited, m.index == 3 || m.index == 13) << m.index;
+        EXPECT_GT(decode_lines(), 0u);
+        EXPECT_EQ(devices.size(), 1u);
+    }
+    const fs::path cache_dir = *vantrel_core::os::config_dir() / "Thumbnails";
+    EXPECT_EQ(std::distance(fs::directory_iterator(cache_dir), fs::directory_iterator()),
+              static_cast<std::ptrdiff_t>(paths.size()));
+
+    capture.clear();
+    Collected second;
+    auto pipeline = start(second);
+    const auto generation = pipeline->thumbnails()->set_photos(paths);
+    ASSERT_TRUE(second.wait_for(paths.size()));
+    pipeline->stop();
+    expect_each_once(second.snapshot(), paths.size(), generation);
+    EXPECT_EQ(decode_lines(), 0u);
+}
+
+TEST_F(Pipeline, WhileAPhotoLoadsOnlyTheCacheAnswers) {
+    {
+        Collected first;
+        auto pipeline = start(first);
+        pipeline->thumbnails()->set_photos(std::vector<fs::path>(paths.begin(), paths.begin() + 4));
+        ASSERT_TRUE(first.wait_for(4));
+    }
+    capture.clear();
+    Collected second;
+    auto pipeline = start(second);
+    auto& thumbnails = *pipeline->thumbnails();
+    thumbnails.set_loading_photo(true);
+    thumbnails.set_photos(std::vector<fs::path>(paths.begin(), paths.begin() + 6));
+    ASSERT_TRUE(second.wait_for(4));
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    EXPECT_EQ(second.snapshot().size(), 4u);
+    EXPECT_EQ(decode_lines(), 0u);
+    EXPECT_EQ(thumbnails.pending_count(), 2u);
+    thumbnails.set_loading_photo(false);
+    ASSERT_TRUE(second.wait_for(6));
+    EXPECT_EQ(decode_lines(), 2u);
+}
+
+// Stopping mid-work (workers deciding, sending into a full channel, the GPU thread developing)
+// joins every thread, and none keeps the shared state.
+TEST_F(Pipeline, StopEndsEveryThreadMidWork) {
+    Collected collected;
+    auto pipeline = start(collected);
+    pipeline->thumbnails()->set_photos(paths);
+    ASSERT_TRUE(collected.wait_for(1));
+    pipeline->stop();
+    EXPECT_EQ(pipeline->thumbnails().use_count(), 1);
+    const auto delivered = collected.snapshot().size();
+    EXPECT_LT(delivered, paths.size());
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(collected.snapshot().size(), delivered);
+}
+
+}  // namespace pipeline_test
+}  // namespace vantrel::library::thumbnails

@@ -1,0 +1,236 @@
+// The shared thumbnail state: which photo is worked on next, and what late results do.
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <numeric>
+#include <string>
+#include <thread>
+
+#include "app/library/thumbnails/thumbnails.hpp"
+#include "thumbnail_testing.hpp"
+
+namespace vantrel::library::thumbnails {
+namespace state_test {
+
+using S = ThumbnailState;
+using thumbnail_testing::Collected;
+
+std::vector<std::filesystem::path> photos(std::size_t n) {
+    std::vector<std::filesystem::path> out;
+    for (std::size_t i = 0; i < n; ++i) out.push_back("/photos/" + std::to_string(i) + ".jpg");
+    return out;
+}
+
+QImage pixel() { return QImage(1, 1, QImage::Format_RGBA8888); }
+
+class ThumbnailState_ : public ::testing::Test {
+protected:
+    Collected collected;
+    Thumbnails thumbnails{RenderConfig{}, collected.deliver(), nullptr};
+
+    ThumbnailJob take(std::size_t index) {
+        std::scoped_lock lock(thumbnails.state_mutex);
+        return thumbnails.take(thumbnails.work, index);
+    }
+    S state(std::size_t index) {
+        std::scoped_lock lock(thumbnails.state_mutex);
+        return thumbnails.work.states[index];
+    }
+    // Takes photos best first until none is eligible; their indices in order.
+    std::vector<std::size_t> drain() {
+        std::vector<std::size_t> order;
+        std::scoped_lock lock(thumbnails.state_mutex);
+        while (auto best = thumbnails.best_job(thumbnails.work)) {
+            order.push_back(best->index);
+            thumbnails.take(thumbnails.work, best->index);
+        }
+        return order;
+    }
+};
+
+// Focus 5, grid 40 to 60, photos 65 to 69 filtered out: the current photo, its neighbours by
+// distance (lower index first), the grid by distance, the rest of the view, then the filtered.
+TEST_F(ThumbnailState_, RanksFocusNeighboursGridRestThenFilteredOut) {
+    thumbnails.set_photos(photos(70));
+    std::vector<std::size_t> order(65);
+    std::iota(order.begin(), order.end(), 0);
+    thumbnails.set_view(order);
+    thumbnails.set_grid_range(40, 60);
+    thumbnails.wake_workers(5, false);
+
+    std::vector<std::size_t> expected = {5, 4, 6, 3, 7};
+    for (std::size_t p = 40; p < 60; ++p) expected.push_back(p);
+    for (std::size_t p : {2, 8, 1, 9, 0}) expected.push_back(p);
+    for (std::size_t p = 10; p < 40; ++p) expected.push_back(p);
+    for (std::size_t p = 60; p < 70; ++p) expected.push_back(p);
+    EXPECT_EQ(drain(), expected);
+}
+
+TEST_F(ThumbnailState_, EmptyFolderHasNothingToDo) {
+    thumbnails.set_photos({});
+    EXPECT_TRUE(drain().empty());
+    EXPECT_EQ(thumbnails.pending_count(), 0u);
+}
+
+TEST_F(ThumbnailState_, NegativeRangeStartsAtZero) {
+    thumbnails.set_photos(photos(30));
+    thumbnails.set_grid_range(-3, 20);
+    std::scoped_lock lock(thumbnails.state_mutex);
+    EXPECT_EQ(thumbnails.work.grid_range.start, 0u);
+    EXPECT_EQ(thumbnails.work.grid_range.end, 20u);
+}
+
+struct RankCase {
+    std::string name;
+    S state;
+    std::size_t index;  // view position equals index; focus 5, grid 40–60, strip 10–15
+    bool editor_showing;
+    bool recent_large;
+    bool in_view;
+    std::uint8_t tier;
+};
+
+class Eligibility : public ::testing::TestWithParam<RankCase> {};
+
+TEST_P(Eligibility, Tier) {
+    const RankCase& c = GetParam();
+    ThumbnailWork work;
+    const std::size_t n = 70;
+    for (std::size_t i = 0; i < n; ++i) work.paths.push_back("/p/" + std::to_string(i));
+    work.states.assign(n, S::wanted);
+    work.states[c.index] = c.state;
+    work.view.resize(n);
+    for (std::size_t i = 0; i < n; ++i) work.view[i] = {1, i};
+    if (!c.in_view) work.view[c.index] = {0, 0};
+    work.focus = 5;
+    work.grid_range = {40, 60};
+    work.strip_range = {10, 15};
+    work.editor_showing = c.editor_showing;
+    const auto rank = Thumbnails::next_job_rank(work, c.index, [&](const auto&) { return c.recent_large; });
+    EXPECT_EQ(rank.tier, c.tier);
+    if (c.tier == 4) EXPECT_EQ(rank.distance, std::uint64_t{9223372036854775807});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, Eligibility,
+    ::testing::Values(RankCase{"wanted_focus", S::wanted, 5, false, false, true, 0},
+                      RankCase{"wanted_near", S::wanted, 4, false, false, true, 1},
+                      RankCase{"wanted_in_grid", S::wanted, 45, false, false, true, 2},
+                      RankCase{"wanted_grid_while_editor_shows", S::wanted, 45, true, false, true, 3},
+                      RankCase{"wanted_in_strip_while_editor_shows", S::wanted, 12, true, false, true, 2},
+                      RankCase{"wanted_elsewhere", S::wanted, 20, false, false, true, 3},
+                      RankCase{"taken_focus", S::taken, 5, true, false, true, 255},
+                      RankCase{"failed_focus", S::failed, 5, true, false, true, 255},
+                      RankCase{"done_focus_in_grid", S::done, 5, false, false, true, 255},
+                      RankCase{"done_focus_in_editor", S::done, 5, true, false, true, 0},
+                      RankCase{"done_near_in_editor", S::done, 6, true, false, true, 1},
+                      RankCase{"done_focus_in_editor_with_large", S::done, 5, true, true, true, 255},
+                      RankCase{"done_strip_in_editor", S::done, 12, true, false, true, 255},
+                      RankCase{"evicted_in_grid", S::evicted, 45, false, false, true, 2},
+                      RankCase{"evicted_near", S::evicted, 4, false, false, true, 1},
+                      RankCase{"evicted_elsewhere", S::evicted, 20, false, false, true, 255},
+                      RankCase{"wanted_filtered_out", S::wanted, 45, false, false, false, 4},
+                      RankCase{"evicted_filtered_out", S::evicted, 45, false, false, false, 255}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(ThumbnailState_, ResultOfAnOlderGenerationIsDropped) {
+    thumbnails.set_photos(photos(3));
+    const auto job = take(1);
+    thumbnails.set_photos(photos(3));
+    thumbnails.finish_job(job, pixel(), false, false);
+    EXPECT_TRUE(collected.snapshot().empty());
+    EXPECT_EQ(state(1), S::wanted);
+    EXPECT_EQ(thumbnails.pending_count(), 3u);
+}
+
+TEST_F(ThumbnailState_, ResultAfterRenderChangeIsShownAndMadeAgain) {
+    const auto generation = thumbnails.set_photos(photos(3));
+    const auto job = take(1);
+    RenderConfig changed;
+    changed.export_space = irisel::OutputSpace::display_p3;
+    thumbnails.set_render_config(changed);
+    thumbnails.finish_job(job, pixel(), false, false);
+    ASSERT_EQ(collected.snapshot().size(), 1u);
+    EXPECT_EQ(collected.snapshot()[0].generation, generation);
+    EXPECT_EQ(collected.snapshot()[0].index, 1u);
+    EXPECT_TRUE(collected.snapshot()[0].image.has_value());
+    EXPECT_EQ(state(1), S::wanted);
+}
+
+TEST_F(ThumbnailState_, InvalidatedWhileTakenIsShownAndMadeAgain) {
+    thumbnails.set_photos(photos(3));
+    const auto job = take(2);
+    thumbnails.invalidate_photo("/photos/2.jpg");
+    EXPECT_EQ(state(2), S::taken);
+    thumbnails.finish_job(job, pixel(), false, false);
+    EXPECT_EQ(collected.snapshot().size(), 1u);
+    EXPECT_EQ(state(2), S::wanted);
+    // Without the invalidation a result settles the photo; without an image it failed.
+    thumbnails.finish_job(take(2), pixel(), false, false);
+    EXPECT_EQ(state(2), S::done);
+    thumbnails.finish_job(take(0), std::nullopt, false, false);
+    EXPECT_EQ(state(0), S::failed);
+    EXPECT_EQ(thumbnails.pending_count(), 1u);
+}
+
+TEST_F(ThumbnailState_, PresetChangeRemakesOnlyEditedPhotos) {
+    thumbnails.set_photos(photos(3));
+    thumbnails.finish_job(take(0), pixel(), false, true);
+    thumbnails.finish_job(take(1), pixel(), false, false);
+    thumbnails.finish_job(take(2), std::nullopt, false, true);
+    const auto before = thumbnails.presets_digest();
+    auto presets = vantrel_core::look::presets::builtin_presets();
+    presets.push_back(vantrel_core::look::Preset::make("Warm", std::nullopt, {}));
+    thumbnails.set_preset_list(presets);
+    EXPECT_NE(thumbnails.presets_digest(), before);
+    EXPECT_EQ(state(0), S::wanted);
+    EXPECT_EQ(state(1), S::done);
+    EXPECT_EQ(state(2), S::wanted);
+}
+
+TEST_F(ThumbnailState_, InvalidateAllRemakesOnlyDonePhotos) {
+    thumbnails.set_photos(photos(3));
+    thumbnails.finish_job(take(0), pixel(), false, false);
+    thumbnails.finish_job(take(1), std::nullopt, false, false);
+    take(2);
+    thumbnails.invalidate_all();
+    EXPECT_EQ(state(0), S::wanted);
+    EXPECT_EQ(state(1), S::failed);
+    EXPECT_EQ(state(2), S::taken);
+}
+
+TEST_F(ThumbnailState_, LaterPauseDeadlineWins) {
+    const auto start = Thumbnails::Clock::now();
+    thumbnails.pause_for(std::chrono::milliseconds(250));
+    thumbnails.pause_for(std::chrono::milliseconds(100));
+    EXPECT_GE(thumbnails.pause_until(), start + std::chrono::milliseconds(250));
+}
+
+TEST_F(ThumbnailState_, RecentLargeKeepsSixPathsOncePerPath) {
+    thumbnails.set_photos(photos(8));
+    for (int i = 0; i < 7; ++i) thumbnails.store_large("/photos/" + std::to_string(i) + ".jpg", pixel());
+    thumbnails.store_large("/photos/3.jpg", pixel());
+    const auto recent = thumbnails.recent_large();
+    ASSERT_EQ(recent.size(), 6u);
+    EXPECT_FALSE(thumbnails.has_recent_large("/photos/0.jpg"));
+    EXPECT_EQ(recent.back().first, "/photos/3.jpg");
+    thumbnails.invalidate_photo("/photos/3.jpg");
+    EXPECT_FALSE(thumbnails.has_recent_large("/photos/3.jpg"));
+}
+
+TEST(RenderConfigText, NamesEveryFieldInOrder) {
+    RenderConfig c;
+    c.default_look = vantrel_core::look::DefaultLook::named("Warm \"tone\"");
+    c.display_space = irisel::OutputSpace::display_p3;
+    c.lut_generation = 7;
+    c.local_previews = false;
+    c.raw_engine = vantrel_core::edit::RawEngine::Apple;
+    EXPECT_EQ(debug_text(c),
+              "RenderConfig { default_look: Preset(\"Warm \\\"tone\\\"\"), output: (\"srgb\", \"display-p3\"), "
+              "lut_generation: 7, card_previews: true, local_previews: false, raw_engine: Apple }");
+    EXPECT_EQ(debug_text(std::optional<vantrel_core::edit::RawEngine>()), "None");
+    EXPECT_EQ(debug_text(std::optional(vantrel_core::edit::RawEngine::Brisco)), "Some(Brisco)");
+}
+
+}  // namespace state_test
+}  // namespace vantrel::library::thumbnails

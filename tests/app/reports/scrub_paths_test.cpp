@@ -1,0 +1,73 @@
+#include "app/reports/scrub_paths.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/case_name.hpp"
+
+namespace vantrel::reports {
+namespace {
+
+struct Case {
+    const char* name;
+    std::string text;
+    std::string scrubbed;
+};
+
+class ScrubPaths : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ScrubPaths, ReplacesExactlyThePaths) { EXPECT_EQ(scrub_paths(GetParam().text), GetParam().scrubbed); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ScrubPaths,
+    ::testing::Values(
+        Case{"folder with a space, then words", "Could not read /home/ann/My Photos/IMG_0001.CR3 because it is locked",
+             "Could not read <path>.CR3 because it is locked"},
+        Case{"path ends a sentence", "Saved /tmp/out/photo.jpg.", "Saved <path>.jpg."},
+        Case{"no extension", "Opened /home/ann/Photos/README now", "Opened <path> now"},
+        Case{"leading dot only", "Read /home/ann/.bashrc", "Read <path>"},
+        Case{"six-letter extension", "Wrote /home/ann/file.abcdef", "Wrote <path>"},
+        Case{"seven-character extension", "Wrote /home/ann/file.backup1", "Wrote <path>"},
+        Case{"non-alphanumeric extension", "Wrote /home/ann/file.tar-gz", "Wrote <path>"},
+        Case{"last dot decides", "Wrote /home/ann/a.tar.gz", "Wrote <path>.gz"},
+        Case{"drive then home path on one line", "Copied C:\\Users\\ann\\a.jpg to /home/ann/b.png", "Copied <path>.png"},
+        Case{"drive then home path without extension", "Copied C:\\Users\\ann\\a.jpg to /home/ann/b",
+             "Copied <path>"},
+        Case{"two slashes after a space", "see //server/share now", "see //server/share now"},
+        Case{"two backslashes", "open \\\\server\\share\\x.tif", "open <path>.tif"},
+        Case{"slash then space at the start", "/ is the root", "/ is the root"},
+        Case{"after a tab", "file:\t/home/ann/x.jpg", "file:\t/home/ann/x.jpg"},
+        Case{"after a line break", "file\n/home/ann/x.jpg", "file\n/home/ann/x.jpg"},
+        Case{"after a colon", "file:/home/ann/x.jpg", "file:/home/ann/x.jpg"},
+        Case{"photo in quotes", "\"/a/b/IMG_1.CR3\" is gone", "\"<path>.CR3\" is gone"},
+        Case{"photo in another folder", "'/media/card/DCIM/100/IMG_1.CR3'", "'<path>.CR3'"},
+        Case{"colon and space end it", "Error /home/a/b.txt: not found", "Error <path>.txt: not found"},
+        Case{"home shorthand", "~/Pictures/x.dng", "<path>.dng"},
+        Case{"after an equals sign", "path=/a/b.jpg", "path=<path>.jpg"},
+        Case{"bracket right after the separator", "(/home/ann/)", "(<path>)"},
+        Case{"punctuation trimmed", "in (/home/ann/x.jpg), then", "in (<path>.jpg), then"},
+        Case{"stops at a pipe", "/a/b.jpg|rest", "<path>.jpg|rest"},
+        Case{"two lines, two paths", "/a/b.jpg\n'/c/d.png'", "<path>.jpg\n'<path>.png'"},
+        Case{"one byte", "/", "/"}),
+    [](const auto& info) { return test_support::case_name(info.index, info.param.name); });
+
+TEST(ScrubPaths, TextWithoutPathIsTheSameObject) {
+    std::string text = "Nothing here to scrub, not even a/b or http://example.org/x or 1:/";
+    const char* data = text.data();
+    const std::string result = scrub_paths(std::move(text));
+    EXPECT_EQ(result.data(), data);
+    EXPECT_EQ(result, "Nothing here to scrub, not even a/b or http://example.org/x or 1:/");
+}
+
+TEST(ScrubText, DropsUrlCredentialsAndKeepsTheRest) {
+    EXPECT_EQ(scrub_text("Updates from https://u:p@host/feed"), "Updates from https://host/feed");
+    EXPECT_EQ(scrub_text("a https://user@host:8443/x and http://a:b@c@d/y at /home/ann/f.txt"),
+              "a https://host:8443/x and http://d/y at <path>.txt");
+    std::string plain = "Updates from https://host/feed with enough text to live on the heap";
+    const char* data = plain.data();
+    EXPECT_EQ(scrub_text(std::move(plain)).data(), data);
+}
+
+}  // namespace
+}  // namespace vantrel::reports
