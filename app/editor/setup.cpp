@@ -5,6 +5,8 @@
 #include "app/editor/frame/request_frame.hpp"
 #include "app/editor/settings_into_ui.hpp"
 #include "app/editor/setup_rules.hpp"
+#include "app/reports/dsn.hpp"
+#include "app/ui/globals/dialogs_state.hpp"
 #include "app/settings/device_id.hpp"
 #include "app/ui/globals/crop_state.hpp"
 #include "app/ui/globals/editor_state.hpp"
@@ -58,6 +60,10 @@ void setup(ui::MainWindowRoot& window, std::shared_ptr<irisel::GpuContext> gpu, 
         if (editor->settings.device_id.empty()) editor->settings.device_id = settings::new_device_id();
         editor->settings.save();
     }
+
+    // Crash reports: asked once, in a normal start, when reports have somewhere to go.
+    if (launch.self_update && reports::dsn() && !cell->borrow()->settings.crash_reports_asked)
+        globals.get<ui::globals::DialogsState>().set_crash_reports_question(true);
 
     // Fixed lists.
     QVariantList aspects;

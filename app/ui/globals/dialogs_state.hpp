@@ -49,6 +49,7 @@ class DialogsState : public QObject {
     VANTREL_UI_PROPERTY(bool, import_open)
     VANTREL_UI_PROPERTY(bool, stop_export_prompt_open)
     VANTREL_UI_PROPERTY(bool, file_changed_open)
+    VANTREL_UI_PROPERTY(bool, crash_reports_question)
 
 public:
     // No default constructor: QML must take the record's instance (create), not make its own.

@@ -3,6 +3,7 @@
 #include "app/editor/settings_into_ui.hpp"
 #include "app/editor/setup.hpp"
 #include "app/ui/globals/crop_state.hpp"
+#include "app/ui/globals/dialogs_state.hpp"
 #include "app/ui/globals/library_state.hpp"
 #include "app/ui/globals/settings_state.hpp"
 #include "../temp_folder.hpp"
@@ -19,8 +20,14 @@ using vantrel::ui::globals::SettingsState;
 
 class Setup : public WindowFixture {
 protected:
-    Setup() { setenv("XDG_CONFIG_HOME", temp.path().c_str(), 1); }
-    ~Setup() override { unsetenv("XDG_CONFIG_HOME"); }
+    Setup() {
+        setenv("XDG_CONFIG_HOME", temp.path().c_str(), 1);
+        setenv("VANTREL_SENTRY_DSN", "https://key@127.0.0.1/1", 1);
+    }
+    ~Setup() override {
+        unsetenv("XDG_CONFIG_HOME");
+        unsetenv("VANTREL_SENTRY_DSN");
+    }
     app_test::TempFolder temp;
 };
 
@@ -53,6 +60,7 @@ TEST_F(Setup, NormalStartRunsTheCatalogAndShowsTheSettings) {
     EXPECT_EQ(aspects->at(0), QVariant("Original"));
     EXPECT_EQ(aspects->at(7), QVariant("16 : 10"));
     EXPECT_TRUE(cell->borrow()->frame_pending);
+    EXPECT_TRUE(global<vantrel::ui::globals::DialogsState>().crash_reports_question());
     next_loop_turn();
 }
 
@@ -60,6 +68,18 @@ TEST_F(Setup, WithoutTheCatalogFlagNoCatalogStarts) {
     editor::setup(*window, nullptr, {}, editor::LaunchOptions::make(std::nullopt, true), false);
     EXPECT_FALSE(editor::current_editor()->borrow()->store);
     EXPECT_FALSE(std::filesystem::exists(temp.path() / "vantrel" / "Catalog"));
+    // No prompts either.
+    EXPECT_FALSE(global<vantrel::ui::globals::DialogsState>().crash_reports_question());
+}
+
+TEST_F(Setup, AnAnsweredOrEndpointlessCrashReportQuestionIsNotAsked) {
+    vantrel::settings::Settings asked;
+    asked.crash_reports_asked = true;
+    editor::setup(*window, nullptr, asked, editor::LaunchOptions::make(std::nullopt, false), false);
+    EXPECT_FALSE(global<vantrel::ui::globals::DialogsState>().crash_reports_question());
+    setenv("VANTREL_SENTRY_DSN", "   ", 1);
+    editor::setup(*window, nullptr, {}, editor::LaunchOptions::make(std::nullopt, false), false);
+    EXPECT_FALSE(global<vantrel::ui::globals::DialogsState>().crash_reports_question());
 }
 
 TEST(WatermarkGraphicName, LastComponentOrEmpty) {
