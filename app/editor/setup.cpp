@@ -1,6 +1,21 @@
 #include "app/editor/setup.hpp"
 
+#include "app/editor/callbacks/registrar.hpp"
+#include "app/editor/edits/catalog_reports.hpp"
+#include "app/editor/frame/request_frame.hpp"
+#include "app/editor/settings_into_ui.hpp"
+#include "app/editor/setup_rules.hpp"
+#include "app/reports/dsn.hpp"
+#include "app/ui/globals/dialogs_state.hpp"
 #include "app/settings/device_id.hpp"
+#include "app/ui/globals/crop_state.hpp"
+#include "app/ui/globals/editor_state.hpp"
+#include "app/ui/globals/library_state.hpp"
+#include "app/ui/globals/ui_globals.hpp"
+#include "core/os/config_dir.hpp"
+#include "store/thread/run.hpp"
+
+#include <system_error>
 
 namespace vantrel::editor {
 
@@ -8,13 +23,64 @@ LaunchOptions LaunchOptions::make(std::optional<std::filesystem::path> path, boo
     return {std::move(path), !display_check, !display_check, !display_check};
 }
 
-std::unique_ptr<Editor> setup(ui::MainWindowRoot& window, irisel::GpuContext gpu, settings::Settings settings,
-                              LaunchOptions launch, bool display_check) {
+void setup(ui::MainWindowRoot& window, std::shared_ptr<irisel::GpuContext> gpu, settings::Settings settings,
+           LaunchOptions launch, bool display_check) {
     if (display_check) settings::disable_saving();
-    auto editor = std::make_unique<Editor>(Editor{&window, std::move(gpu), std::move(settings), std::move(launch)});
-    if (editor->settings.device_id.empty()) editor->settings.device_id = settings::new_device_id();
-    editor->settings.save();
-    return editor;
+    const auto config_dir = vantrel_core::os::config_dir();
+
+    // Catalog: only in a normal start; it reports to the user through the window.
+    std::optional<vantrel_store::EditStore> store;
+    if (launch.open_catalog)
+        store = vantrel_store::thread::start(config_dir, settings.keep_edits_in_folders,
+                                             edits::store_ui(QPointer<ui::MainWindowRoot>(&window)));
+
+    // The editor, its cell and the slot that keeps it for the rest of the process.
+    auto cell = std::make_shared<EditorCell>();
+    {
+        auto editor = cell->borrow_mut();
+        editor->window = &window;
+        editor->gpu = std::move(gpu);
+        editor->settings = std::move(settings);
+        editor->store = std::move(store);
+    }
+    set_current_editor(cell);
+
+    // Settings into the UI.
+    auto& globals = ui::globals::UiGlobals::of(window);
+    {
+        auto editor = cell->borrow();
+        push_export_options(editor->settings.export_options, globals);
+        globals.get<ui::globals::LibraryState>().set_cards_as_collections(editor->settings.cards_as_collections);
+        globals.get<ui::globals::EditorState>().set_show_histogram(editor->settings.show_histogram);
+    }
+
+    // Device id.
+    {
+        auto editor = cell->borrow_mut();
+        if (editor->settings.device_id.empty()) editor->settings.device_id = settings::new_device_id();
+        editor->settings.save();
+    }
+
+    // Crash reports: asked once, in a normal start, when reports have somewhere to go.
+    if (launch.self_update && reports::dsn() && !cell->borrow()->settings.crash_reports_asked)
+        globals.get<ui::globals::DialogsState>().set_crash_reports_question(true);
+
+    // Fixed lists.
+    QVariantList aspects;
+    for (auto aspect : setup_rules::kCropAspects) aspects.push_back(QString::fromUtf8(aspect.data(), aspect.size()));
+    globals.get<ui::globals::CropState>().aspect_choices()->set_rows(aspects);
+
+    // Callbacks, then the first frame.
+    callbacks::install_all({globals, window, cell}, launch.self_update);
+    frame::request_frame(cell);
+
+    // Display check: its output folder; its timed steps join with the display-check wiring.
+    if (display_check) {
+        if (const char* folder = std::getenv("VANTREL_DISPLAY_CHECK"); folder && *folder) {
+            std::error_code ignored;
+            std::filesystem::create_directories(folder, ignored);
+        }
+    }
 }
 
 void save_open_edit(Editor&) {

@@ -1,11 +1,10 @@
 #pragma once
-// The editor's state and its set-up at the end of start-up. The state lives on the UI thread
-// and owns the settings record from then on.
+// The editor's set-up at the end of start-up: builds the `Editor`, puts it into its cell and the
+// UI thread's current-editor slot, starts the catalog thread and fills the UI globals.
+#include "app/editor/editor.hpp"
 #include "app/settings/settings.hpp"
 #include "app/ui/window/main_window_root.hpp"
 #include "engine/context.hpp"
-
-#include <QPointer>
 
 #include <filesystem>
 #include <memory>
@@ -25,19 +24,11 @@ struct LaunchOptions {
     static LaunchOptions make(std::optional<std::filesystem::path> path, bool display_check);
 };
 
-struct Editor {
-    QPointer<ui::MainWindowRoot> window;
-    irisel::GpuContext gpu;
-    settings::Settings settings;
-    LaunchOptions launch;
-    // A catalog was opened (the shutdown flushes it).
-    bool catalog_open = false;
-};
-
-// Builds the editor state on the UI thread. Gives the settings a device identifier when they
-// have none and saves them; in display-check mode switches saving off first.
-std::unique_ptr<Editor> setup(ui::MainWindowRoot& window, irisel::GpuContext gpu, settings::Settings settings,
-                              LaunchOptions launch, bool display_check);
+// Runs once on the UI thread before the window is shown. Gives the settings a device identifier
+// when they have none and saves them; in display-check mode switches saving off first. The editor
+// lives on in the current-editor slot (and in the handlers and timers it installs).
+void setup(ui::MainWindowRoot& window, std::shared_ptr<irisel::GpuContext> gpu, settings::Settings settings,
+           LaunchOptions launch, bool display_check);
 
 // Commits the open photo's edit when it changed.
 void save_open_edit(Editor& editor);

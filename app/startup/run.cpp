@@ -3,6 +3,7 @@
 #include "app/args/args.hpp"
 #include "app/args/crash_test.hpp"
 #include "app/editor/setup.hpp"
+#include "store/thread/run.hpp"
 #include "app/editor/shared/hand_to_ui.hpp"
 #include "app/platform/desktop/desktop_platform.hpp"
 #include "app/reports/reports.hpp"
@@ -141,7 +142,8 @@ int run(int argc, char** argv, char** envp) {
         else request_alpha(window);
     });
 
-    irisel::GpuContext context(gpu->adapter, gpu->device, gpu->queue);
+    // The main device, shared by the engine, the UI and the editor.
+    auto context = std::make_shared<irisel::GpuContext>(gpu->adapter, gpu->device, gpu->queue);
 
     // Settings, with the environment's overrides.
     settings::Settings settings = settings::Settings::load();
@@ -157,8 +159,14 @@ int run(int argc, char** argv, char** envp) {
     std::unique_ptr<ui::MainWindowRoot> window_owner(*window);
 
     // The editor.
-    auto editor = editor::setup(**window, context, std::move(settings), editor::LaunchOptions::make(path, display_check),
-                                display_check);
+    editor::setup(**window, context, std::move(settings),
+                  editor::LaunchOptions::make(path, display_check), display_check);
+    // On every way out, the editor goes before the window and the toolkit: its timers and
+    // handles are theirs.
+    struct ReleaseEditor {
+        ~ReleaseEditor() { editor::set_current_editor(nullptr); }
+    } release_editor;
+    auto editor_cell = editor::current_editor();
 
     // Handed-over paths wait for the event loop; until the editor opens them, they bring the window forward.
     if (listener)
@@ -184,11 +192,13 @@ int run(int argc, char** argv, char** envp) {
     }
 
     // Shutdown: the open photo's edit first.
+    auto editor = editor_cell->borrow_mut();
     editor::save_open_edit(*editor);
     // The last session stays as it was loaded until the editor can tell where it is.
     // Settings (nothing is written in display-check mode).
     editor->settings.save();
-    // The catalog's flush (at most 10 s) goes here once the editor opens the catalog.
+    // The catalog's flush, at most 10 s.
+    vantrel_store::thread::flush_at_quit(editor->store);
     // Unless display-check mode is on: no more handovers, the single-instance marker goes, and a
     // downloaded update is installed by the helper once this process has ended.
     if (!display_check) {
@@ -196,9 +206,11 @@ int run(int argc, char** argv, char** envp) {
         single_instance::remove_marker();
         update::apply_pending(platform::desktop::platform().updater());
     }
-    // The window, the editor and the GPU go; the crash-report client closes last.
+    // The editor, the window and the GPU go; the crash-report client closes last.
+    editor.release();
+    editor::set_current_editor(nullptr);
+    editor_cell.reset();
     window_owner.reset();
-    editor.reset();
     ui::MainWindowRoot::set_attributes_hook({});
     reports::flush_at_exit();
     return 0;

@@ -22,6 +22,9 @@ class DialogsState : public QObject {
     VANTREL_UI_PROPERTY(QString, notice_title)
     VANTREL_UI_PROPERTY(QString, notice_text)
     VANTREL_UI_PROPERTY(bool, notice_visible)
+    VANTREL_UI_PROPERTY(QString, notice_detail)
+    // Three option flags as bits 0-2; the first two together offer "Don't show again".
+    VANTREL_UI_PROPERTY(int, notice_options)
     VANTREL_UI_PROPERTY(bool, exporting)
     VANTREL_UI_PROPERTY(float, export_progress)
     VANTREL_UI_PROPERTY(bool, export_running)
@@ -46,6 +49,7 @@ class DialogsState : public QObject {
     VANTREL_UI_PROPERTY(bool, import_open)
     VANTREL_UI_PROPERTY(bool, stop_export_prompt_open)
     VANTREL_UI_PROPERTY(bool, file_changed_open)
+    VANTREL_UI_PROPERTY(bool, crash_reports_question)
 
 public:
     // No default constructor: QML must take the record's instance (create), not make its own.
@@ -72,6 +76,8 @@ public:
     Callback<> show_file_info_callback;
     Q_INVOKABLE void show_licences() { show_licences_callback.invoke(); }
     Callback<> show_licences_callback;
+    Q_INVOKABLE void hide_notice() { hide_notice_callback.invoke(); }
+    Callback<> hide_notice_callback;
     Q_INVOKABLE void continue_export() { continue_export_callback.invoke(); }
     Callback<> continue_export_callback;
 };

@@ -75,6 +75,8 @@ public:
     Callback<int> step_in_editor_callback;
     Q_INVOKABLE void focus_photo_at(int index) { focus_photo_at_callback.invoke(index); }
     Callback<int> focus_photo_at_callback;
+    Q_INVOKABLE void no_op() { no_op_callback.invoke(); }
+    Callback<> no_op_callback;
 };
 
 }  // namespace vantrel::ui::globals

@@ -73,6 +73,8 @@ public:
     Callback<> export_options_changed_callback;
     Q_INVOKABLE void settings_changed(const QString& key) { settings_changed_callback.invoke(key); }
     Callback<QString> settings_changed_callback;
+    Q_INVOKABLE void open_link(const QString& link) { open_link_callback.invoke(link); }
+    Callback<QString> open_link_callback;
     Q_INVOKABLE void apply_setting(const QString& key, int choice) { apply_setting_callback.invoke(key, static_cast<quint8>(choice)); }
     Callback<QString, quint8> apply_setting_callback;
     Q_INVOKABLE void apply_setting_value(const QString& key, int value) { apply_setting_value_callback.invoke(key, value); }

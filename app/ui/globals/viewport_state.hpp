@@ -28,6 +28,8 @@ public:
 
     Q_INVOKABLE void interaction_ended() { interaction_ended_callback.invoke(); }
     Callback<> interaction_ended_callback;
+    Q_INVOKABLE void redraw() { redraw_callback.invoke(); }
+    Callback<> redraw_callback;
 };
 
 }  // namespace vantrel::ui::globals

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QQmlComponent>
 #include <QQmlEngine>
 
 #include <cstdlib>
@@ -33,12 +34,23 @@ protected:
         ASSERT_TRUE(made);
         gpu = *made;
         app = std::make_unique<QGuiApplication>(argc, argv);
-        window = std::make_unique<ui::MainWindowRoot>();
+        engine = std::make_unique<QQmlEngine>();
+        QQmlComponent component(engine.get());
+        component.setData("import Vantrel.Window\nMainWindowRoot {}", QUrl());
+        window.reset(qobject_cast<ui::MainWindowRoot*>(component.create()));
+        ASSERT_TRUE(window) << component.errorString().toStdString();
     }
     void TearDown() override {
+        set_current_editor(nullptr);
         window.reset();
+        engine.reset();
         app.reset();
     }
+    std::shared_ptr<irisel::GpuContext> context() const {
+        return std::make_shared<irisel::GpuContext>(gpu->adapter, gpu->device, gpu->queue);
+    }
+    // The editor set-up left in the current-editor slot.
+    static EditorCell::Ref editor() { return current_editor()->borrow(); }
     std::filesystem::path settings_file() const { return folder.path() / "vantrel" / "settings.json"; }
 
     test_support::TempFolder folder;
@@ -47,32 +59,34 @@ protected:
     char name[19] = "editor_setup_tests";
     char* argv[2] = {name, nullptr};
     std::unique_ptr<QGuiApplication> app;
+    std::unique_ptr<QQmlEngine> engine;
     std::unique_ptr<ui::MainWindowRoot> window;
 };
 
 TEST_F(EditorSetup, FillsAnEmptyDeviceIdAndSavesTheSettings) {
     settings::Settings loaded;
     loaded.last_session = settings::LastSession{"/photos", std::nullopt, false};
-    auto editor = setup(*window, irisel::GpuContext(gpu->adapter, gpu->device, gpu->queue), loaded,
-                        LaunchOptions::make(std::nullopt, false), false);
-    ASSERT_EQ(editor->settings.device_id.size(), 16u);
-    EXPECT_EQ(editor->settings.device_id.find_first_not_of("0123456789abcdef"), std::string::npos);
-    // The last session stays as it was loaded.
-    EXPECT_EQ(editor->settings.last_session, loaded.last_session);
-    std::ifstream file(settings_file());
-    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    EXPECT_NE(text.find(editor->settings.device_id), std::string::npos);
+    setup(*window, context(), loaded, LaunchOptions::make(std::nullopt, false), false);
+    {
+        auto editor = EditorSetup::editor();
+        ASSERT_EQ(editor->settings.device_id.size(), 16u);
+        EXPECT_EQ(editor->settings.device_id.find_first_not_of("0123456789abcdef"), std::string::npos);
+        // The last session stays as it was loaded.
+        EXPECT_EQ(editor->settings.last_session, loaded.last_session);
+        std::ifstream file(settings_file());
+        const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        EXPECT_NE(text.find(editor->settings.device_id), std::string::npos);
+    }
 
     settings::Settings kept;
     kept.device_id = "0123456789abcdef";
-    auto again = setup(*window, irisel::GpuContext(gpu->adapter, gpu->device, gpu->queue), kept,
-                       LaunchOptions::make(std::nullopt, false), false);
-    EXPECT_EQ(again->settings.device_id, "0123456789abcdef");
+    setup(*window, context(), kept, LaunchOptions::make(std::nullopt, false), false);
+    EXPECT_EQ(EditorSetup::editor()->settings.device_id, "0123456789abcdef");
 }
 
 TEST_F(EditorSetup, DisplayCheckModeWritesNothing) {
-    auto editor = setup(*window, irisel::GpuContext(gpu->adapter, gpu->device, gpu->queue), settings::Settings{},
-                        LaunchOptions::make(std::nullopt, true), true);
+    setup(*window, context(), settings::Settings{}, LaunchOptions::make(std::nullopt, true), true);
+    auto editor = EditorSetup::editor();
     EXPECT_FALSE(editor->settings.device_id.empty());
     editor->settings.save();
     EXPECT_FALSE(std::filesystem::exists(settings_file()));

@@ -1,0 +1,192 @@
+#include "app/editor/callbacks/registrar.hpp"
+
+#include "app/editor/frame/request_frame.hpp"
+#include "app/editor/shared/jobs.hpp"
+#include "app/platform/desktop/desktop_platform.hpp"
+#include "app/ui/globals/library_state.hpp"
+#include "app/ui/globals/settings_state.hpp"
+#include "app/ui/globals/viewport_state.hpp"
+
+#include <array>
+
+namespace vantrel::editor::callbacks {
+namespace {
+
+using namespace ui::globals;
+
+// Holds nothing: the desktop opens the about page's addresses.
+void install_open_link(const Wiring& w) {
+    w.globals.get<SettingsState>().open_link_callback.install(
+        [](const QString& link) { platform::desktop::platform().open_link(link.toStdString()); });
+}
+
+// Accepts the event and does nothing.
+void install_no_op(const Wiring& w) { w.globals.get<LibraryState>().no_op_callback.install([] {}); }
+
+// Holds the cell only to hand it on: the frame request borrows by itself.
+void install_redraw(const Wiring& w) {
+    w.globals.get<ViewportState>().redraw_callback.install(
+        [weak = std::weak_ptr<EditorCell>(w.cell)] {
+            if (auto cell = weak.lock()) frame::request_frame(cell);
+        });
+}
+
+constexpr std::array kRows = std::to_array<Row>({
+    {1, "SettingsState", "export_options_changed", nullptr, "editor::settings::on_export_options_changed"},
+    {1, "SettingsState", "set_switch", nullptr, "editor::settings::on_switch"},
+    {1, "SettingsState", "set_choice", nullptr, "editor::settings::on_choice"},
+    {1, "SettingsState", "row_action", nullptr, "editor::settings::on_row_action"},
+    {1, "SettingsState", "refresh_rows", nullptr, "SettingsState.refresh_rows"},
+    {1, "SettingsState", "delete_vendor_luts", nullptr, "editor::film::delete_vendor_luts"},
+    {1, "SettingsState", "open_link", install_open_link, "SettingsState.open_link"},
+    {1, "SettingsState", "open_logs_folder", nullptr, "editor::settings::open_logs_folder"},
+    {2, "DialogsState", "show_licenses", nullptr, "editor::about::show_licenses"},
+    {3, "SettingsState", "check_for_updates", nullptr, "SettingsState.check_for_updates"},
+    {3, "SettingsState", "restart_to_update", nullptr, "editor::updates::restart_now"},
+    {4, "DialogsState", "answer_crash_reports", nullptr, "editor::settings::on_crash_reports_answer"},
+    {5, "PresetsState", "reload_presets", nullptr, "editor::presets::on_reload"},
+    {5, "PresetsState", "open_save_dialog", nullptr, "editor::presets::open_save_dialog"},
+    {5, "PresetsState", "select_preset", nullptr, "editor::presets::on_select"},
+    {5, "PresetsState", "save_preset", nullptr, "editor::presets::save"},
+    {5, "PresetsState", "toggle_group", nullptr, "editor::presets::on_toggle_group"},
+    {5, "PresetsState", "set_all_groups", nullptr, "editor::presets::on_all_groups"},
+    {5, "PresetsState", "import_preset", nullptr, "editor::presets::pick_import"},
+    {5, "PresetsState", "open_presets_folder", nullptr, "open_presets_folder"},
+    {6, "SettingsState", "settings_opened", nullptr, "editor::settings::on_settings_opened"},
+    {6, "SettingsState", "delete_preset", nullptr, "editor::presets::delete"},
+    {6, "SettingsState", "import_preset", nullptr, "editor::presets::pick_import"},
+    {6, "SettingsState", "open_presets_folder", nullptr, "open_presets_folder"},
+    {6, "SettingsState", "back_up_edits", nullptr, "catalog_page::pick_backup_dialog"},
+    {6, "SettingsState", "restore_backup", nullptr, "SettingsState.restore_backup"},
+    {6, "SettingsState", "import_edits", nullptr, "catalog_page::pick_import"},
+    {6, "SettingsState", "save_open_edit", nullptr, "cloud::on_save_open_edit"},
+    {6, "SettingsState", "restore_cloud_backup", nullptr, "SettingsState.restore_cloud_backup"},
+    {7, "FilmState", "download_profiles", nullptr, "FilmState.download_profiles"},
+    {7, "FilmState", "answer_download_offer", nullptr, "editor::film::on_answer"},
+    {8, "PresetsState", "hover_preset", nullptr, "editor::presets::on_hover"},
+    {8, "PresetsState", "toggle_favourite", nullptr, "editor::presets::on_favourite"},
+    {8, "PresetsState", "apply_preset", nullptr, "editor::presets::on_apply"},
+    {9, "CopyPasteState", "copy", nullptr, "editor::copy_paste::copy"},
+    {9, "CopyPasteState", "set_group", nullptr, "editor::copy_paste::set_group"},
+    {9, "CopyPasteState", "set_all_groups", nullptr, "editor::copy_paste::set_all_groups"},
+    {9, "CopyPasteState", "confirm_copy", nullptr, "editor::copy_paste::confirm_copy"},
+    {9, "CopyPasteState", "paste", nullptr, "editor::copy_paste::paste"},
+    {10, "LibraryState", "set_rating", nullptr, "editor::culling::set_rating"},
+    {10, "LibraryState", "set_flag", nullptr, "editor::culling::set_flag"},
+    {10, "LibraryState", "open_import_dialog", nullptr, "library::selection::open_import_dialog"},
+    {10, "LibraryState", "stop_import", nullptr, "editor::importing::stop"},
+    {11, "DialogsState", "choose_import_folder", nullptr, "editor::importing::choose_folder"},
+    {11, "DialogsState", "import", nullptr, "editor::importing::start"},
+    {11, "DialogsState", "eject_answered", nullptr, "editor::eject::answer_eject"},
+    {11, "DialogsState", "card_edit_answered", nullptr, "editor::navigation::answer_card_edit"},
+    {12, "DevelopState", "reset", nullptr, "DevelopState.reset"},
+    {12, "DevelopState", "values_changed", nullptr, "DevelopState.values_changed"},
+    {12, "DevelopState", "choose_white_balance", nullptr, "DevelopState.choose_white_balance"},
+    {13, "EditorState", "hover_pick", nullptr, "EditorState.hover_pick"},
+    {13, "EditorState", "pick_at", nullptr, "EditorState.pick_at"},
+    {14, "DevelopState", "auto_tone", nullptr, "DevelopState.auto_tone"},
+    {15, "MainWindow", "open_export_dialog", nullptr, "editor::export_dialog::open"},
+    {16, "DialogsState", "export_", nullptr, "editor::exporting::start_export"},
+    {16, "DialogsState", "remove_export_photo", nullptr, "editor::export_dialog::remove_photo"},
+    {16, "DialogsState", "refresh_watermark_preview", nullptr, "editor::export_dialog::refresh_preview"},
+    {16, "DialogsState", "preview_watermark_font", nullptr, "editor::export_dialog::preview_font"},
+    {16, "DialogsState", "choose_watermark_graphic", nullptr, "editor::export_dialog::choose_graphic"},
+    {16, "DialogsState", "estimate_text", nullptr, "editor::export_dialog::estimate_text"},
+    {16, "DialogsState", "ask_stop_export", nullptr, "editor::batch_export::ask_stop"},
+    {16, "DialogsState", "resume_export", nullptr, "editor::batch_export::resume"},
+    {16, "DialogsState", "stop_export", nullptr, "editor::batch_export::stop"},
+    {17, "MainWindow", "open_photo", nullptr, "editor::dialogs::open_photo_prompt"},
+    {18, "DialogsState", "show_file_info", nullptr, "editor::show_file_info"},
+    {19, "LibraryState", "view_options_changed", nullptr, "library::on_view_options_changed"},
+    {19, "LibraryState", "toggle_location", nullptr, "LibraryState.toggle_location"},
+    {19, "LibraryState", "open_location", nullptr, "LibraryState.open_location"},
+    {19, "LibraryState", "eject_location", nullptr, "LibraryState.eject_location"},
+    {19, "LibraryState", "eject_folder_volume", nullptr, "LibraryState.eject_folder_volume"},
+    {19, "LibraryState", "no_op", install_no_op, "LibraryState.no_op"},
+    {19, "LibraryState", "pick_folder", nullptr, "LibraryState.pick_folder"},
+    {19, "LibraryState", "select_photo", nullptr, "LibraryState.select_photo"},
+    {19, "LibraryState", "photo_clicked", nullptr, "library::selection::click"},
+    {19, "LibraryState", "select_all", nullptr, "library::selection::select_all"},
+    {19, "LibraryState", "show_photo", nullptr, "LibraryState.show_photo"},
+    {19, "LibraryState", "step_photo", nullptr, "LibraryState.step_photo"},
+    {20, "MainWindow", "show_editor", nullptr, "MainWindow.show_editor"},
+    {21, "LibraryState", "visible_rows_changed", nullptr, "editor::navigation::set_visible_range"},
+    {21, "LibraryState", "strip_range_changed", nullptr, "editor::navigation::set_strip_range"},
+    {22, "EditorState", "redraw_view", nullptr, "EditorState.redraw"},
+    {22, "EditorState", "redraw", nullptr, "EditorState.redraw"},
+    {22, "EditorState", "pan_by", nullptr, "EditorState.pan_by"},
+    {22, "EditorState", "zoom_by", nullptr, "EditorState.zoom_by"},
+    {22, "EditorState", "zoom_toggle_at", nullptr, "EditorState.zoom_toggle_at"},
+    {22, "EditorState", "zoom_fit", nullptr, "EditorState.zoom_fit"},
+    {22, "EditorState", "zoom_actual", nullptr, "EditorState.zoom_actual"},
+    {22, "EditorState", "toggle_zoom", nullptr, "EditorState.toggle_zoom"},
+    {22, "EditorState", "zoom_step", nullptr, "EditorState.zoom_step"},
+    {22, "EditorState", "navigator_pointer", nullptr, "EditorState.navigator_pointer"},
+    {22, "EditorState", "show_before", nullptr, "EditorState.show_before"},
+    {22, "EditorState", "show_clipping", nullptr, "EditorState.show_clipping"},
+    {23, "MasksState", "add_mask", nullptr, "editor::masks::add_mask"},
+    {23, "MasksState", "toggle_mask_mode", nullptr, "editor::masks::toggle_mask_mode"},
+    {23, "MasksState", "close_panel", nullptr, "editor::masks::close_panel"},
+    {23, "MasksState", "select_layer", nullptr, "image_develop::masks::layers::select_layer"},
+    {23, "MasksState", "remove_strokes", nullptr, "MasksState.remove_strokes"},
+    {23, "MasksState", "duplicate_mask", nullptr, "image_develop::masks::layers::duplicate_layer"},
+    {23, "MasksState", "toggle_invert", nullptr, "image_develop::masks::layers::toggle_second_switch"},
+    {23, "MasksState", "delete_mask", nullptr, "editor::masks::delete_mask"},
+    {23, "MasksState", "move_mask", nullptr, "image_develop::masks::layers::move_layer"},
+    {23, "MasksState", "toggle_visible", nullptr, "image_develop::masks::layers::toggle_first_switch"},
+    {23, "MasksState", "adjustments_changed", nullptr, "editor::masks::apply_adjustments"},
+    {23, "MasksState", "clear_paint", nullptr, "image_develop::masks::layers::clear_layer_paint"},
+    {23, "MasksState", "canvas_gesture", nullptr, "MasksState.canvas_gesture"},
+    {23, "MasksState", "drag_handle", nullptr, "editor::masks::drag_handle"},
+    {23, "MasksState", "toggle_overlay", nullptr, "editor::masks::toggle_overlay"},
+    {24, "CurveState", "choose_channel", nullptr, "CurveState.choose_channel"},
+    {24, "CurveState", "drag_point", nullptr, "CurveState.drag_point"},
+    {24, "CurveState", "remove_point", nullptr, "CurveState.remove_point"},
+    {24, "CurveState", "reset_channel", nullptr, "CurveState.reset_channel"},
+    {25, "CropState", "toggle_crop", nullptr, "editor::tools::toggle_crop"},
+    {25, "CropState", "done", nullptr, "CropState.done"},
+    {25, "CropState", "cancel", nullptr, "CropState.cancel"},
+    {25, "CropState", "reset", nullptr, "CropState.reset"},
+    {25, "CropState", "toggle_orientation", nullptr, "CropState.toggle_orientation"},
+    {25, "CropState", "set_straighten", nullptr, "CropState.set_straighten"},
+    {25, "CropState", "rotate", nullptr, "CropState.rotate"},
+    {25, "CropState", "set_locked", nullptr, "CropState.set_locked"},
+    {25, "CropState", "choose_aspect", nullptr, "CropState.choose_aspect"},
+    {25, "CropState", "drag_handle", nullptr, "CropState.drag_handle"},
+    {25, "CropState", "drag_straighten", nullptr, "CropState.drag_straighten"},
+    {25, "CropState", "geometry_changed", nullptr, "CropState.geometry_changed"},
+    {26, "HealState", "toggle_spot_removal", nullptr, "editor::tools::toggle_spot_removal"},
+    {26, "HealState", "close_tool", nullptr, "HealState.close_tool"},
+    {26, "HealState", "pointer", nullptr, "HealState.pointer"},
+    {26, "HealState", "select_at", nullptr, "HealState.select_at"},
+    {26, "HealState", "settings_changed", nullptr, "HealState.settings_changed"},
+    {26, "HealState", "scale_size", nullptr, "HealState.scale_size"},
+    {26, "HealState", "adjust_feather", nullptr, "HealState.adjust_feather"},
+    {26, "HealState", "delete_selected", nullptr, "HealState.delete_selected"},
+    {26, "HealState", "clear_spots", nullptr, "HealState.clear_spots"},
+    {26, "HealState", "select_spot", nullptr, "HealState.select_spot"},
+    {26, "HealState", "delete_spot", nullptr, "HealState.delete_spot"},
+    {27, "HistoryState", "undo", nullptr, "HistoryState.undo"},
+    {27, "HistoryState", "redo", nullptr, "HistoryState.redo"},
+    {27, "HistoryState", "select_step", nullptr, "HistoryState.select_step"},
+    {27, "HistoryState", "clear", nullptr, "HistoryState.clear"},
+    {27, "HistoryState", "refresh", nullptr, "HistoryState.refresh"},
+    {28, "ViewportState", "redraw", install_redraw, "ViewportState.redraw"},
+    {29, "DialogsState", "file_changed_keep", nullptr, "DialogsState.file_changed_keep"},
+    {29, "DialogsState", "file_changed_reload", nullptr, "DialogsState.file_changed_reload"},
+    {29, "DialogsState", "file_changed_close", nullptr, "DialogsState.file_changed_close"},
+});
+
+}  // namespace
+
+std::span<const Row> rows() { return kRows; }
+
+void install_all(const Wiring& wiring, bool offer_updates, const std::function<void(const Row&)>& installed) {
+    for (const Row& row : kRows) {
+        if (!row.install || (row.group == kUpdateGroup && !offer_updates)) continue;
+        row.install(wiring);
+        if (installed) installed(row);
+    }
+}
+
+}  // namespace vantrel::editor::callbacks

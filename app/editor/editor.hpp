@@ -1,0 +1,121 @@
+#pragma once
+// The one record the editor's logic keeps between two UI events. It lives on the UI thread in a
+// shared cell (see cell.hpp); handlers, jobs and timers reach it only through that cell.
+#include "app/editor/cell.hpp"
+#include "app/editor/timers.hpp"
+#include "app/settings/settings.hpp"
+#include "app/ui/window/main_window_root.hpp"
+#include "core/edit/edit.hpp"
+#include "engine/context.hpp"
+#include "store/thread/edit_store.hpp"
+
+#include <QPointer>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace vantrel::editor {
+
+struct FileStamp {
+    std::uintmax_t size = 0;
+    std::filesystem::file_time_type modified;
+    bool operator==(const FileStamp&) const = default;
+};
+
+struct CurvePoint {
+    float x = 0;
+    float y = 0;
+};
+
+struct Editor {
+    // Link to the UI: the thread that made the window and a weak reference to it.
+    std::thread::id ui_thread = std::this_thread::get_id();
+    QPointer<ui::MainWindowRoot> window;
+
+    // Engine and open photo.
+    std::shared_ptr<irisel::GpuContext> gpu;
+    std::shared_ptr<std::atomic<bool>> gpu_idle = std::make_shared<std::atomic<bool>>(true);
+    std::optional<std::filesystem::path> file;
+    std::optional<FileStamp> file_stamp;
+    std::uint64_t load_generation = 0;
+    // Read by the thumbnail decode workers from their own threads: they pause while a photo loads.
+    std::shared_ptr<std::atomic<bool>> editor_loading = std::make_shared<std::atomic<bool>>(false);
+    std::unique_ptr<TimerHandle> develop_timer;
+    bool showing_preview = false;
+    bool return_to_library = false;
+    bool enter_editor = false;
+    std::optional<std::pair<double, double>> as_shot_white_balance;
+    std::optional<std::pair<float, float>> auto_white_balance;
+    std::string photo_details;
+
+    // Edit and history.
+    vantrel_core::edit::Edit edit;
+    std::optional<vantrel_core::edit::Edit> saved_edit;
+    std::optional<std::string> history_pending;
+    bool history_dirty = false;
+    std::optional<std::size_t> preset_preview;
+    std::unique_ptr<TimerHandle> preset_preview_timer;
+
+    // Tools and view.
+    std::array<std::vector<CurvePoint>, 4> curve_editor{
+        std::vector<CurvePoint>{{0, 0}, {1, 1}}, std::vector<CurvePoint>{{0, 0}, {1, 1}},
+        std::vector<CurvePoint>{{0, 0}, {1, 1}}, std::vector<CurvePoint>{{0, 0}, {1, 1}}};
+    std::array<float, 2> pan{0, 0};
+    float zoom = 1.0f;
+    float rotation = 0;
+    std::array<std::uint32_t, 4> viewport_size{0, 0, 0, 0};
+    std::array<std::uint32_t, 2> rendered_size{0, 0};
+    bool fit = true;
+    std::uint32_t film_download_state = 0;
+
+    // Library and background work.
+    std::optional<vantrel_store::EditStore> store;
+    settings::Settings settings;
+    std::vector<std::filesystem::path> batch_photos;
+    std::vector<std::filesystem::path> export_list;
+    std::optional<std::shared_ptr<std::atomic<bool>>> import_job;
+    std::optional<std::filesystem::path> import_source;
+    std::optional<std::filesystem::path> eject_pending;
+    std::optional<std::filesystem::path> eject_after_stop;
+    std::set<std::filesystem::path> cards_allowed;
+
+    // Timers kept so that they can be restarted or stopped.
+    std::unique_ptr<TimerHandle> library_timer;
+    std::unique_ptr<TimerHandle> file_watch_timer;
+    std::unique_ptr<TimerHandle> update_timer;
+    std::unique_ptr<TimerHandle> cloud_backup_timer;
+    std::unique_ptr<TimerHandle> clipping_timer;
+    std::unique_ptr<TimerHandle> poll_timer;
+    std::unique_ptr<TimerHandle> commit_timer;
+    std::unique_ptr<TimerHandle> deferred_refresh_timer;
+
+    // Change flags read by the frame loop and the panels.
+    bool edit_changed = false;
+    bool view_changed = false;
+    bool histogram_changed = false;
+    bool frame_pending = false;
+    bool deferred_refresh = false;
+    bool full_render = false;
+    bool film_offer_shown = false;
+    bool settings_seen = false;
+    bool tool_active = false;
+    bool clipping_shown = false;
+    bool clipping_phase = false;
+};
+
+using EditorCell = Cell<Editor>;
+
+// The UI thread's current-editor slot: filled once by set-up, read by jobs and shutdown.
+std::shared_ptr<EditorCell> current_editor();
+// Replaces the slot's value (an earlier one is released).
+void set_current_editor(std::shared_ptr<EditorCell> cell);
+
+}  // namespace vantrel::editor

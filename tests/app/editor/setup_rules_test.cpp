@@ -1,0 +1,126 @@
+// The set-up's arithmetic and choices: thumbnail threads, cache limit, about texts, what opens first.
+#include "app/editor/setup_rules.hpp"
+
+#include "../temp_folder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace vantrel::editor::setup_rules {
+namespace {
+
+struct ThreadCase {
+    const char* name;
+    std::optional<unsigned> processors;
+    ThumbnailThreads expected;
+};
+
+class ThumbnailThreadCount : public ::testing::TestWithParam<ThreadCase> {};
+
+TEST_P(ThumbnailThreadCount, FollowsTheProcessors) {
+    EXPECT_EQ(thumbnail_threads(GetParam().processors), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ThumbnailThreadCount,
+                         ::testing::Values(ThreadCase{"two", 2u, {1, 2}}, ThreadCase{"three", 3u, {1, 2}},
+                                           ThreadCase{"eight", 8u, {2, 4}}, ThreadCase{"sixteen", 16u, {3, 8}},
+                                           ThreadCase{"sixty_four", 64u, {3, 32}},
+                                           ThreadCase{"unknown", std::nullopt, {1, 2}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ThumbnailCacheLimit, DecimalMegabytesAtLeast25) {
+    EXPECT_EQ(thumbnail_cache_limit(10), 25'000'000u);
+    EXPECT_EQ(thumbnail_cache_limit(25), 25'000'000u);
+    EXPECT_EQ(thumbnail_cache_limit(100), 100'000'000u);
+    EXPECT_EQ(thumbnail_cache_limit(0xFFFFFFFFu), 0xFFFFFFFFull * 1'000'000u);
+}
+
+TEST(AboutPage, DeviceTypeBackendAndDriver) {
+    irisel::gpu::AdapterInfo info;
+    info.name = "llvmpipe";
+    info.device_type = irisel::gpu::DeviceType::cpu;
+    EXPECT_EQ(about_gpu_details(info), "CPU · Vulkan");
+    info.driver = "llvmpipe";
+    info.driver_info = "Mesa 22.3.6";
+    EXPECT_EQ(about_gpu_details(info), "CPU · Vulkan · llvmpipe Mesa 22.3.6");
+    info.device_type = irisel::gpu::DeviceType::other;
+    info.driver.clear();
+    EXPECT_EQ(about_gpu_details(info), "GPU · Vulkan");
+    EXPECT_EQ(device_type_text(irisel::gpu::DeviceType::integrated_gpu), "Integrated GPU");
+    EXPECT_EQ(device_type_text(irisel::gpu::DeviceType::discrete_gpu), "Discrete GPU");
+    EXPECT_EQ(device_type_text(irisel::gpu::DeviceType::virtual_gpu), "Virtual GPU");
+}
+
+bool nothing_in_library(const std::filesystem::path&) { return false; }
+bool everything_in_library(const std::filesystem::path&) { return true; }
+
+class FirstOpenTest : public ::testing::Test {
+protected:
+    FirstOpenTest() {
+        std::filesystem::create_directories(folder() / "sub");
+        std::ofstream(photo()) << "x";
+        std::ofstream(nested()) << "x";
+    }
+    std::filesystem::path folder() const { return temp.path() / "shoot"; }
+    std::filesystem::path photo() const { return folder() / "a.jpg"; }
+    std::filesystem::path nested() const { return folder() / "sub" / "b.jpg"; }
+    app_test::TempFolder temp;
+};
+
+using Kind = FirstOpen::Kind;
+
+TEST_F(FirstOpenTest, CommandLinePathWinsEvenWithoutRestoring) {
+    const settings::LastSession session{folder(), photo(), true};
+    EXPECT_EQ(first_open(photo(), false, session, nothing_in_library), (FirstOpen{Kind::photo, photo(), {}}));
+    EXPECT_EQ(first_open(folder(), false, session, nothing_in_library), (FirstOpen{Kind::folder, folder(), {}}));
+    // Unreadable: nothing, and the last session isn't used instead.
+    EXPECT_EQ(first_open(temp.path() / "gone.jpg", true, session, nothing_in_library), FirstOpen{});
+}
+
+TEST_F(FirstOpenTest, LastSession) {
+    // Editing a photo directly in the folder: the editor again.
+    EXPECT_EQ(first_open(std::nullopt, true, settings::LastSession{folder(), photo(), true}, nothing_in_library),
+              (FirstOpen{Kind::photo, photo(), {}}));
+    // A photo in a subfolder: the folder with the photo selected.
+    EXPECT_EQ(first_open(std::nullopt, true, settings::LastSession{folder(), nested(), true}, nothing_in_library),
+              (FirstOpen{Kind::folder, folder(), nested()}));
+    // Not editing: the folder with the photo selected.
+    EXPECT_EQ(first_open(std::nullopt, true, settings::LastSession{folder(), photo(), false}, nothing_in_library),
+              (FirstOpen{Kind::folder, folder(), photo()}));
+    // A photo of the platform's photo library or a missing one: the folder alone.
+    EXPECT_EQ(first_open(std::nullopt, true, settings::LastSession{folder(), photo(), true}, everything_in_library),
+              (FirstOpen{Kind::folder, folder(), {}}));
+    EXPECT_EQ(first_open(std::nullopt, true, settings::LastSession{folder(), folder() / "gone.jpg", true},
+                         nothing_in_library),
+              (FirstOpen{Kind::folder, folder(), {}}));
+    // A session folder that is no folder, or restoring off (display check): nothing.
+    EXPECT_EQ(first_open(std::nullopt, true, settings::LastSession{photo(), std::nullopt, false}, nothing_in_library),
+              FirstOpen{});
+    EXPECT_EQ(first_open(std::nullopt, false, settings::LastSession{folder(), photo(), true}, nothing_in_library),
+              FirstOpen{});
+}
+
+}  // namespace
+}  // namespace vantrel::editor::setup_rules
+
+#include "app/editor/luts/lut_dir.hpp"
+
+#include <cstdlib>
+
+namespace vantrel::luts {
+namespace {
+
+TEST(LutDir, VendorFolderInTheConfigurationFolderOrNone) {
+    const char* home = std::getenv("HOME");
+    const std::string saved_home = home ? home : "";
+    setenv("XDG_CONFIG_HOME", "/cfg", 1);
+    EXPECT_EQ(lut_dir("fujifilm"), std::filesystem::path("/cfg/vantrel/LUTs/vendor/fujifilm"));
+    unsetenv("XDG_CONFIG_HOME");
+    unsetenv("HOME");
+    EXPECT_EQ(lut_dir("fujifilm"), std::nullopt);
+    if (home) setenv("HOME", saved_home.c_str(), 1);
+}
+
+}  // namespace
+}  // namespace vantrel::luts
