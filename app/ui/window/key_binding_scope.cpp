@@ -6,6 +6,7 @@
 #include "base/log.hpp"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QQuickWindow>
 
 namespace vantrel::ui {
@@ -13,6 +14,8 @@ namespace vantrel::ui {
 KeyBindingScope::KeyBindingScope(QQuickItem* parent) : QQuickItem(parent) {
     setFlag(ItemIsFocusScope);
     setActiveFocusOnTab(true);
+    // Focusable by a click: a press that no element inside takes reaches the scope.
+    setAcceptedMouseButtons(Qt::AllButtons);
 }
 
 KeyBindingScope::~KeyBindingScope() { watch_window(nullptr); }
@@ -43,6 +46,14 @@ void KeyBindingScope::keyPressEvent(QKeyEvent* event) {
     KeyBinding* binding = bindings.first();
     if (event->isAutoRepeat() && !binding->auto_repeat()) return;
     emit binding->activated();
+}
+
+void KeyBindingScope::mousePressEvent(QMouseEvent* event) {
+    // A click on the background gives the keys back to the shortcuts, away from a text field that
+    // had them. The press goes on to whatever lies below.
+    if (QQuickItem* inner = scopedFocusItem()) inner->setFocus(false, Qt::MouseFocusReason);
+    forceActiveFocus(Qt::MouseFocusReason);
+    event->ignore();
 }
 
 void KeyBindingScope::keyReleaseEvent(QKeyEvent* event) { event->setAccepted(!matching(*event).isEmpty()); }

@@ -8,6 +8,9 @@
 // It also watches every key release in its window before the focused item sees it, and reports
 // the real ones (not those of the keyboard's auto-repeat) without consuming them: the release
 // half of hold-to-look.
+//
+// A press inside it that no element inside it takes (a click on the window's background) gives
+// the keyboard focus back to it, so the shortcuts work again after a text field had the focus.
 #include "app/ui/globals/property.hpp"
 
 #include <QPointer>
@@ -15,6 +18,7 @@
 #include <QtQml/qqmlregistration.h>
 
 class QKeyEvent;
+class QMouseEvent;
 
 namespace vantrel::ui {
 
@@ -37,6 +41,7 @@ signals:
 protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     void itemChange(ItemChange change, const ItemChangeData& data) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -5,11 +5,12 @@ import Vantrel.Window
 
 // The key-binding scope on its own: the first enabled binding whose chord matches runs and takes
 // the key; two enabled matches are a keymap fault that is logged; unmatched keys are taken only
-// while a modal window is open; a binding that ignores repeats acts once per real press.
-TestCase {
+// while a modal window is open; a binding that ignores repeats acts once per real press; a click
+// on the background gives the keys back to the scope.
+// The test case sits inside a visible root: the test case item itself is invisible, and the
+// toolkit delivers no press to an invisible item or anything inside it.
+Item {
     id: test
-    name: "KeyBindingScope"
-    when: windowShown
     width: 200
     height: 200
 
@@ -17,6 +18,7 @@ TestCase {
     property int second_runs: 0
     property int repeat_runs: 0
     property int passed_on: 0
+    property int control_clicks: 0
 
     Item {
         id: outer
@@ -31,6 +33,19 @@ TestCase {
             id: scope
             anchors.fill: parent
             focus: true
+
+            TextInput {
+                id: field
+                width: 100
+                height: 30
+            }
+            MouseArea {
+                id: control
+                y: 40
+                width: 100
+                height: 30
+                onClicked: test.control_clicks += 1
+            }
 
             KeyBinding {
                 id: first
@@ -52,65 +67,96 @@ TestCase {
         }
     }
 
-    function initTestCase() {
-        Calls.start_keymap()
-    }
+    TestCase {
+        name: "KeyBindingScope"
+        when: windowShown
 
-    function init() {
-        first_runs = second_runs = repeat_runs = passed_on = 0
-        first.enabled = true
-        second.enabled = false
-        scope.modal_open = false
-        scope.forceActiveFocus()
-        TestProbe.clear_log()
-    }
+        function initTestCase() {
+            Calls.start_keymap()
+        }
 
-    function test_the_first_enabled_match_runs_and_takes_the_key() {
-        keyClick(Qt.Key_R)
-        compare(first_runs, 1)
-        compare(second_runs, 0)
-        compare(passed_on, 0)
-        first.enabled = false
-        second.enabled = true
-        keyClick(Qt.Key_R)
-        compare(first_runs, 1)
-        compare(second_runs, 1)
-        verify(!TestProbe.logged("vantrel::ui::window", "share the chord"))
-    }
+        function init() {
+            test.first_runs = test.second_runs = test.repeat_runs = test.passed_on = test.control_clicks = 0
+            field.text = ""
+            field.focus = false
+            first.enabled = true
+            second.enabled = false
+            scope.modal_open = false
+            scope.forceActiveFocus()
+            TestProbe.clear_log()
+        }
 
-    function test_two_enabled_matches_run_the_first_and_are_logged() {
-        second.enabled = true
-        keyClick(Qt.Key_R)
-        compare(first_runs, 1)
-        compare(second_runs, 0)
-        verify(TestProbe.logged("vantrel::ui::window", "2 enabled key bindings share the chord"))
-    }
+        function test_the_first_enabled_match_runs_and_takes_the_key() {
+            keyClick(Qt.Key_R)
+            compare(test.first_runs, 1)
+            compare(test.second_runs, 0)
+            compare(test.passed_on, 0)
+            first.enabled = false
+            second.enabled = true
+            keyClick(Qt.Key_R)
+            compare(test.first_runs, 1)
+            compare(test.second_runs, 1)
+            verify(!TestProbe.logged("vantrel::ui::window", "share the chord"))
+        }
 
-    function test_unmatched_keys_pass_on_unless_a_modal_window_is_open() {
-        keyClick(Qt.Key_K)
-        compare(passed_on, 1)
-        keyClick(Qt.Key_R, Qt.ControlModifier)  // a chord with another modifier is no match
-        compare(passed_on, 2)
-        compare(first_runs, 0)
-        scope.modal_open = true
-        keyClick(Qt.Key_K)
-        compare(passed_on, 2)
-        first.enabled = false
-        keyClick(Qt.Key_R)
-        compare(passed_on, 2)
-    }
+        function test_two_enabled_matches_run_the_first_and_are_logged() {
+            second.enabled = true
+            keyClick(Qt.Key_R)
+            compare(test.first_runs, 1)
+            compare(test.second_runs, 0)
+            verify(TestProbe.logged("vantrel::ui::window", "2 enabled key bindings share the chord"))
+        }
 
-    function test_a_binding_that_ignores_repeats_runs_once_per_press() {
-        keyPress(Qt.Key_M)
-        Calls.send_key(test.Window.window, Qt.Key_M, false, true)
-        Calls.send_key(test.Window.window, Qt.Key_M, true, true)
-        keyRelease(Qt.Key_M)
-        compare(repeat_runs, 1)
-        // Repeats of an ordinary binding run it again.
-        keyPress(Qt.Key_R)
-        Calls.send_key(test.Window.window, Qt.Key_R, true, true)
-        keyRelease(Qt.Key_R)
-        compare(first_runs, 2)
-        compare(passed_on, 0)
+        function test_unmatched_keys_pass_on_unless_a_modal_window_is_open() {
+            keyClick(Qt.Key_K)
+            compare(test.passed_on, 1)
+            keyClick(Qt.Key_R, Qt.ControlModifier)  // a chord with another modifier is no match
+            compare(test.passed_on, 2)
+            compare(test.first_runs, 0)
+            scope.modal_open = true
+            keyClick(Qt.Key_K)
+            compare(test.passed_on, 2)
+            first.enabled = false
+            keyClick(Qt.Key_R)
+            compare(test.passed_on, 2)
+        }
+
+        function test_a_binding_that_ignores_repeats_runs_once_per_press() {
+            keyPress(Qt.Key_M)
+            Calls.send_key(test.Window.window, Qt.Key_M, false, true)
+            Calls.send_key(test.Window.window, Qt.Key_M, true, true)
+            keyRelease(Qt.Key_M)
+            compare(test.repeat_runs, 1)
+            // Repeats of an ordinary binding run it again.
+            keyPress(Qt.Key_R)
+            Calls.send_key(test.Window.window, Qt.Key_R, true, true)
+            keyRelease(Qt.Key_R)
+            compare(test.first_runs, 2)
+            compare(test.passed_on, 0)
+        }
+
+        function test_a_click_on_the_background_gives_the_keys_back() {
+            mouseClick(field, 10, 10)
+            verify(field.activeFocus)
+            keyClick(Qt.Key_R)
+            compare(field.text, "r")
+            compare(test.first_runs, 0)
+            // A control takes its click and leaves the focus where it was.
+            mouseClick(control, 10, 10)
+            compare(test.control_clicks, 1)
+            verify(field.activeFocus)
+            mouseClick(scope, 150, 150)
+            verify(scope.activeFocus)
+            verify(!field.activeFocus)
+            keyClick(Qt.Key_R)
+            compare(test.first_runs, 1)
+            compare(field.text, "r")
+            // The field still takes the focus on a click.
+            mouseClick(field, 10, 10)
+            verify(field.activeFocus)
+            keyClick(Qt.Key_R)
+            compare(field.text, "rr")
+            compare(test.first_runs, 1)
+        }
     }
 }
