@@ -101,6 +101,17 @@ Item {
             bar.traffic_lights = false
         }
 
+        function test_tooltips_carry_the_actions_own_texts() {
+            compare(find(bar, "export_button").tooltip, "Export the photo, or the selected photos")
+            const photo_bar = find(bar, "photo_bar")
+            compare(photo_bar.file_info_label, "File info")
+            compare(photo_bar.pick_label, "Pick")
+            compare(photo_bar.reject_label, "Reject")
+            const history = find(bar, "history_group")
+            compare([history.undo_label, history.redo_label, history.history_label],
+                    ["Undo", "Redo", "Edit history"])
+        }
+
         function test_double_click_on_the_gap_toggles_maximize() {
             const p = gap_point()
             mouseDoubleClickSequence(bar, p.x, p.y)
