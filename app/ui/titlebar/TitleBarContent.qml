@@ -41,9 +41,9 @@ Item {
     readonly property var tags: Array.isArray(photo_details) ? photo_details
                               : photo_details && photo_details.length !== undefined ? Array.from(photo_details) : []
     readonly property var export_state: TitleBarRules.export_look(
-        DialogsState.exporting_file, "Export", keys_text(WindowState.keys_export), library_showing,
+        DialogsState.exporting_file, "Export the photo, or the selected photos", keys_text(WindowState.keys_export), library_showing,
         LibraryState.focus_index, photo_editable)
-    readonly property var row: TitleBarRules.bar_row({
+    readonly property var row_inputs: ({
         traffic_lights: traffic_lights,
         hide_window_buttons: hide_window_buttons,
         compact: narrow,
@@ -55,9 +55,17 @@ Item {
         update_preferred: update_loader.item ? update_loader.item.preferred_width : 30,
         export_min: export_button.min_width,
         export_preferred: export_button.implicitWidth
-    }, width)
+    })
+    readonly property var row: TitleBarRules.bar_row(row_inputs, width)
+    // The limits the main window's title row reads: the row's widths across, 48 down.
+    readonly property var limits: TitleBarRules.bar_limits(row_inputs)
+    readonly property real minimum_width: limits.min_width
+    readonly property real maximum_width: limits.max_width
+    readonly property real minimum_height: limits.min_height
+    readonly property real maximum_height: limits.max_height
 
-    implicitHeight: 48
+    implicitWidth: limits.preferred_width
+    implicitHeight: limits.preferred_height
 
     // The background: top corners follow the window's radius, bottom corners stay square.
     Rectangle {
@@ -160,7 +168,7 @@ Item {
             hide_tags: root.narrow
             show_photo_controls: root.photo_ready
             marks_enabled: root.photo_editable
-            file_info_label: "Show the file's details"
+            file_info_label: "File info"
             file_info_keys: root.keys_text(WindowState.keys_file_info)
             pick_label: "Pick"
             pick_keys: root.keys_text(WindowState.keys_pick)

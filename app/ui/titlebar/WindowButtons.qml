@@ -41,10 +41,12 @@ Item {
                 width: 12
                 height: 12
                 radius: 6
-                color: ChromeRules.window_button_colour(index, root.active || root.group_hovered,
-                                                        PlatformState.alternate_palette)
+                readonly property color base: ChromeRules.window_button_colour(
+                    index, root.active || root.group_hovered, PlatformState.alternate_palette)
+                // Only the pressed light darkens; the border stays on the undarkened fill.
+                color: touch.pressed ? Qt.darker(base, 1.2) : base
                 border.width: 0.5
-                border.color: Qt.darker(color, 1.25)
+                border.color: Qt.darker(base, 1.25)
                 Item {
                     x: 2
                     y: 2

@@ -47,6 +47,10 @@ BarRow bar_row(const BarRowInputs& in) {
     return row;
 }
 
+BarLimits bar_limits(const BarRow& row) {
+    return {widgets::box_hints(row.cells, row.box), fixed(bar_height)};
+}
+
 Hints photo_bar_hints(double title_column_width, bool photo_controls) {
     // The title elides, but keeps a few letters.
     const double title = std::max(title_column_width, 0.0);

@@ -49,6 +49,14 @@ struct BarRow {
 
 BarRow bar_row(const BarRowInputs& in);
 
+// What the bar reports to the main window: across, the row's sums over its present cells with
+// spacing and padding; down, the bar's own fixed 48 px row.
+struct BarLimits {
+    Hints width;
+    Hints height;
+};
+BarLimits bar_limits(const BarRow& row);
+
 // The photo description's row: title column, file-info button, rating strip; spacing 8, packed
 // from the left. Absent parts (width < 0) take no cell.
 Hints photo_bar_hints(double title_column_width, bool photo_controls);

@@ -16,7 +16,9 @@ std::string s(const QString& text) {
 
 }  // namespace
 
-QVariantList TitleBarRules::bar_row(const QVariantMap& m, double width) const {
+namespace {
+
+BarRow row_of(const QVariantMap& m) {
     BarRowInputs in;
     in.traffic_lights = m.value("traffic_lights").toBool();
     in.hide_window_buttons = m.value("hide_window_buttons").toBool();
@@ -30,12 +32,28 @@ QVariantList TitleBarRules::bar_row(const QVariantMap& m, double width) const {
     in.update_hints = {30, update_preferred, widgets::unbounded, 0};
     in.export_hints = {m.value("export_min").toDouble(), m.value("export_preferred").toDouble(),
                        widgets::unbounded, 0};
-    const BarRow row = titlebar::bar_row(in);
+    return titlebar::bar_row(in);
+}
+
+}  // namespace
+
+QVariantList TitleBarRules::bar_row(const QVariantMap& m, double width) const {
+    const BarRow row = row_of(m);
     QVariantList out;
     for (const auto& placed : widgets::solve_box(row.cells, row.box, width)) {
         out.append(QVariantMap{{"position", placed.position}, {"size", placed.size}});
     }
     return out;
+}
+
+QVariantMap TitleBarRules::bar_limits(const QVariantMap& m) const {
+    const BarLimits limits = titlebar::bar_limits(row_of(m));
+    return {{"min_width", limits.width.min},
+            {"preferred_width", widgets::clamped_preferred(limits.width)},
+            {"max_width", limits.width.max},
+            {"min_height", limits.height.min},
+            {"preferred_height", limits.height.preferred},
+            {"max_height", limits.height.max}};
 }
 
 QVariantMap TitleBarRules::photo_bar_hints(double title_column_width, bool photo_controls) const {

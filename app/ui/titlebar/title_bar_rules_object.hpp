@@ -19,6 +19,9 @@ public:
     // photo_bar_preferred, photo_bar_min, update_preferred, export_min, export_preferred}.
     // Returns [{position, size}] for the eleven cells, left to right.
     Q_INVOKABLE QVariantList bar_row(const QVariantMap& inputs, double width) const;
+    // The same inputs; {min_width, preferred_width, max_width, min_height, preferred_height,
+    // max_height} the bar reports to the main window (an unbounded maximum is infinity).
+    Q_INVOKABLE QVariantMap bar_limits(const QVariantMap& inputs) const;
     Q_INVOKABLE QVariantMap photo_bar_hints(double title_column_width, bool photo_controls) const;
 
     Q_INVOKABLE int hovered_star(const QVariantList& star_hover) const;

@@ -68,6 +68,50 @@ Item {
             return history.mapToItem(bar, -40, 24)
         }
 
+        function test_reports_its_limits_to_the_window() {
+            compare(bar.minimum_height, 48)
+            compare(bar.maximum_height, 48)
+            compare(bar.implicitHeight, 48)
+            verify(!isFinite(bar.maximum_width))
+            const develop = bar.minimum_width
+            verify(develop > 0 && develop <= bar.implicitWidth)
+            // The Library view drops the photo bar and the history buttons, so the bar needs less.
+            bar.library_showing = true
+            verify(bar.minimum_width < develop)
+            bar.library_showing = false
+            compare(bar.minimum_width, develop)
+            // Hidden window buttons drop the 138 px caption group and pad 12 at the right.
+            bar.use_system_frame = true
+            compare(bar.minimum_width, develop - 138 - 12 + 12)
+        }
+
+        function test_pressing_a_light_darkens_only_that_light() {
+            bar.traffic_lights = true
+            const close = find(bar, "close_light")
+            const zoom = find(bar, "zoom_light")
+            verify(close !== null && zoom !== null)
+            const rest = close.color.toString()
+            const zoom_rest = zoom.color.toString()
+            mousePress(close, 6, 6)
+            compare(close.color.toString(), Qt.darker(close.base, 1.2).toString())
+            verify(close.color.toString() !== rest)
+            compare(zoom.color.toString(), zoom_rest)
+            mouseRelease(close, 6, 6)
+            compare(close.color.toString(), rest)
+            bar.traffic_lights = false
+        }
+
+        function test_tooltips_carry_the_actions_own_texts() {
+            compare(find(bar, "export_button").tooltip, "Export the photo, or the selected photos")
+            const photo_bar = find(bar, "photo_bar")
+            compare(photo_bar.file_info_label, "File info")
+            compare(photo_bar.pick_label, "Pick")
+            compare(photo_bar.reject_label, "Reject")
+            const history = find(bar, "history_group")
+            compare([history.undo_label, history.redo_label, history.history_label],
+                    ["Undo", "Redo", "Edit history"])
+        }
+
         function test_double_click_on_the_gap_toggles_maximize() {
             const p = gap_point()
             mouseDoubleClickSequence(bar, p.x, p.y)

@@ -80,5 +80,43 @@ TEST(PhotoBarHints, ControlsAddTheFileInfoButtonAndTheStripEightApart) {
     EXPECT_EQ(photo_bar_hints(100, true), (Hints{40 + 8 + 24 + 8 + 132, 100 + 8 + 24 + 8 + 132, unbounded, 0}));
 }
 
+struct LimitsCase {
+    const char* name;
+    BarRowInputs inputs;
+    double min_width;
+    double preferred_width;
+};
+
+class BarLimitsReport : public testing::TestWithParam<LimitsCase> {};
+
+TEST_P(BarLimitsReport, SumsThePresentCellsAcrossAndHolds48Down) {
+    const LimitsCase& c = GetParam();
+    const BarLimits limits = bar_limits(bar_row(c.inputs));
+    EXPECT_DOUBLE_EQ(limits.width.min, c.min_width);
+    EXPECT_DOUBLE_EQ(widgets::clamped_preferred(limits.width), c.preferred_width);
+    EXPECT_EQ(limits.width.max, unbounded);  // the gap takes any spare width
+    EXPECT_DOUBLE_EQ(limits.height.min, 48);
+    EXPECT_DOUBLE_EQ(limits.height.preferred, 48);
+    EXPECT_DOUBLE_EQ(limits.height.max, 48);
+}
+
+// Cells present: logo 84, separator 1, switch, gap 0, export 80/90, settings 30/30, and the rest
+// as each case adds; spacing 12 between present cells; paddings 16/0, or 18/12 with lights.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BarLimitsReport,
+    testing::Values(
+        LimitsCase{"CaptionButtons", {.export_hints = export_hints},
+                   16 + 84 + 1 + 206 + 0 + 80 + 30 + 138 + 6 * 12,
+                   16 + 84 + 1 + 206 + 0 + 90 + 30 + 138 + 6 * 12},
+        LimitsCase{"TrafficLights", {.traffic_lights = true, .export_hints = export_hints},
+                   18 + 68 + 84 + 1 + 206 + 0 + 80 + 30 + 6 * 12 + 12,
+                   18 + 68 + 84 + 1 + 206 + 0 + 90 + 30 + 6 * 12 + 12},
+        LimitsCase{"HiddenButtonsNarrowDevelop",
+                   {.hide_window_buttons = true, .compact = true, .photo_bar = true, .history = true,
+                    .photo_bar_hints = {100, 200, unbounded, 0}, .export_hints = export_hints},
+                   16 + 84 + 1 + 94 + 100 + 0 + 94 + 80 + 30 + 7 * 12 + 12,
+                   16 + 84 + 1 + 94 + 200 + 0 + 94 + 90 + 30 + 7 * 12 + 12}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace vantrel::ui::titlebar
