@@ -25,32 +25,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
-#include <span>
 #include <string>
 
 namespace vantrel {
 namespace {
-
-irisel::gpu::Texture texture_of(const irisel::GpuContext& context, const QImage& image) {
-    using namespace irisel::gpu;
-    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
-    const auto width = static_cast<std::uint32_t>(rgba.width()), height = static_cast<std::uint32_t>(rgba.height());
-    TextureDescriptor descriptor;
-    descriptor.label = "photo";
-    descriptor.size = {width, height, 1};
-    descriptor.format = TextureFormat::rgba8unorm;
-    descriptor.usage = TextureUsage::texture_binding | TextureUsage::copy_src | TextureUsage::copy_dst;
-    Texture texture = context.device.create_texture(descriptor);
-    std::vector<std::uint8_t> pixels(std::size_t{width} * height * 4);
-    for (std::uint32_t row = 0; row < height; ++row) {
-        std::memcpy(pixels.data() + std::size_t{row} * width * 4, rgba.constScanLine(static_cast<int>(row)), width * 4);
-    }
-    context.queue.write_texture({texture, 0, {}}, std::as_bytes(std::span(pixels)), {0, width * 4, height},
-                                {width, height, 1});
-    context.queue.submit(context.device.create_command_encoder("upload the photo").finish());
-    return texture;
-}
 
 int distance(QColor a, QColor b) {
     return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
@@ -168,8 +146,7 @@ TEST(XvfbCanvas, APhotoWithTheCropFrameAndTheRotateKnobHeld) {
     image->clear();
     window.reset();
     context.device.poll(true);
-    EXPECT_TRUE(s.gpu.instance.validation_messages().empty())
-        << (s.gpu.instance.validation_messages().empty() ? "" : s.gpu.instance.validation_messages().front());
+    expect_no_validation_messages(s);
 }
 
 }  // namespace
