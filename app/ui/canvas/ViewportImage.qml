@@ -27,6 +27,7 @@ Item {
         blur: 20
         offset_y: 4
         radius: PlatformState.corner_radius
+        hollow: true
     }
 
     Rectangle {
