@@ -4,6 +4,7 @@
 #include <vulkan/vulkan.h>
 
 #include "app/ui/common/engine_image.hpp"
+#include "app/ui/globals/auto_adjust_state.hpp"
 #include "app/ui/globals/crop_state.hpp"
 #include "app/ui/globals/editor_state.hpp"
 #include "app/ui/globals/heal_state.hpp"
@@ -142,6 +143,27 @@ TEST(XvfbCanvas, APhotoWithTheCropFrameAndTheRotateKnobHeld) {
     // The main handle's disc in the accent colour.
     EXPECT_LE(distance(shot.pixelColor((photo_at + QPointF(300, 140)).toPoint()), accent), 2);
     heal.set_tool_active(false);
+
+    // The mask brush at the pointer with its hardness dots, and the picker's swatch beside it.
+    masks.set_guides(QString());
+    masks.set_mask_selected(true);
+    masks.set_brush_mode(true);
+    masks.set_brush_view_size(40);
+    masks.set_brush_hardness(60);
+    globals.get<AutoAdjustState>().set_picking(true);
+    editor.set_picked_color(QColor(0x5a, 0x8a, 0x3c));
+    const QPoint pointer = window_point(300, 300);
+    QTest::mouseMove(window.get(), pointer);
+    QTest::qWait(200);
+    shot = window->grabWindow();
+    EXPECT_TRUE(shot.save(QStringLiteral(VANTREL_SCREENSHOT_DIR "/canvas_brush.png")));
+    // The swatch's disc up and right of the pointer: 14 px away, 44 px across.
+    EXPECT_EQ(shot.pixelColor(pointer + QPoint(14 + 22, -14 - 22)).name(), "#5a8a3c");
+    // The ring's outer edge, white at alpha 0xd0 over the photo.
+    EXPECT_GT(shot.pixelColor(pointer + QPoint(0, -40)).lightness(), shot.pixelColor(pointer + QPoint(0, -30)).lightness());
+    globals.get<AutoAdjustState>().set_picking(false);
+    masks.set_brush_mode(false);
+    masks.set_mask_selected(false);
 
     image->clear();
     window.reset();
