@@ -33,7 +33,7 @@ TestCase {
         DialogsState.import_open = false
         DialogsState.eject_prompt_visible = false
         DialogsState.stop_export_prompt_open = false
-        DialogsState.file_changed_open = false
+        DialogsState.file_changed = 0
         DialogsState.exporting_file = ""
         SettingsState.settings_open = false
         CopyPasteState.dialog_visible = false
@@ -106,7 +106,7 @@ TestCase {
     function test_escape_data() {
         return [
             { tag: "file changed, before every other prompt", setup: () => {
-                DialogsState.file_changed_open = true; DialogsState.stop_export_prompt_open = true; DialogsState.import_open = true },
+                DialogsState.file_changed = 1; DialogsState.stop_export_prompt_open = true; DialogsState.import_open = true },
               calls: ["DialogsState.file_changed_choice(0)"] },
             { tag: "stop exporting, before eject and import", setup: () => {
                 DialogsState.stop_export_prompt_open = true; DialogsState.eject_prompt_visible = true; DialogsState.import_open = true },
