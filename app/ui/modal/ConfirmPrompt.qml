@@ -12,7 +12,7 @@ ModalCard {
     property string confirm_label
     signal answered(bool confirmed)
 
-    widest: 440
+    max_width: ModalRules.prompt_card_width()
 
     buttons: [
         Button {

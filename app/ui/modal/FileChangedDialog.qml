@@ -12,7 +12,7 @@ ModalCard {
     property int file_changed
     property string file_name
 
-    widest: 440
+    max_width: ModalRules.prompt_card_width()
     icon: "qrc:/vantrel/icons/triangle-alert.svg"
     tone: 1
     title: ModalRules.file_changed_title(file_changed)

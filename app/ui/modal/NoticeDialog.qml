@@ -24,9 +24,9 @@ ModalCard {
         [{min: tick_row.preferred_width, preferred: tick_row.preferred_width, stretch: 1},
          {min: 0, preferred: 0, stretch: 1},
          {min: notice.buttons_width, preferred: notice.buttons_width, max: notice.buttons_width}],
-        {spacing: 8, alignment: "stretch"}, notice.inner_width)
+        {spacing: 8, alignment: "stretch"}, notice.content_width)
 
-    widest: 420
+    max_width: ModalRules.notice_card_width()
     icon: "qrc:/vantrel/icons/triangle-alert.svg"
     tone: blue_badge ? 1 : 2
 

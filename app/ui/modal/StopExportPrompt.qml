@@ -10,17 +10,16 @@ ModalCard {
 
     readonly property int exported: DialogsState.exported_count
 
-    widest: 440
+    max_width: ModalRules.prompt_card_width()
     icon: "qrc:/vantrel/icons/triangle-alert.svg"
     tone: 1
     title: "Stop exporting?"
     message: ModalRules.stop_export_message(exported, DialogsState.export_destination)
     // The tick only while something was written.
-    extra_rows_shown: exported > 0
-
-    SwitchRow {
+    extra_row_shown: exported > 0
+    extra_row: SwitchRow {
         objectName: "delete_row"
-        width: prompt.inner_width
+        width: prompt.content_width
         text: "Delete the photos exported so far"
         checked: DialogsState.delete_exported
         onToggled: (on) => DialogsState.delete_exported = on

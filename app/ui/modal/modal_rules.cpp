@@ -1,22 +1,6 @@
 #include "app/ui/modal/modal_rules.hpp"
 
-#include <algorithm>
-#include <numeric>
-
 namespace vantrel::ui::modal {
-
-double card_height(std::span<const double> rows) {
-    const double gaps = rows.empty() ? 0 : card_spacing * static_cast<double>(rows.size() - 1);
-    return 2 * card_padding + gaps + std::accumulate(rows.begin(), rows.end(), 0.0);
-}
-
-CardGeometry place_card(double area_width, double area_height, double widest, double height) {
-    const double width = std::min(area_width - 2 * card_padding, widest);
-    return {(area_width - width) / 2, (area_height - height) / 2, width, height,
-            width - 2 * card_padding};
-}
-
-double button_row_height(double tallest_button) { return std::max(32.0, tallest_button) + button_row_top; }
 
 QString stop_export_message(int exported, const QString& destination) {
     QString text = QStringLiteral("Paused. ");

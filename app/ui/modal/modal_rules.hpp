@@ -1,13 +1,12 @@
 #pragma once
-// The rules of the window's dialogs: where a dialog card sits, the texts of the stop-export
-// prompt and of the file-changed dialog, and which resize handle a point of the window's edge
-// belongs to.
+// The rules of the window's dialogs: the widest each card gets, the texts of the stop-export
+// prompt, the file-changed dialog and the crash-report question, and which resize handle a
+// point of the window's edge belongs to.
 #include <QString>
 
 #include <array>
 #include <cstdint>
 #include <optional>
-#include <span>
 
 namespace vantrel::ui::modal {
 
@@ -15,30 +14,6 @@ namespace vantrel::ui::modal {
 inline constexpr double prompt_card_width = 440;
 inline constexpr double notice_card_width = 420;
 inline constexpr double copy_card_width = 500;
-
-inline constexpr double card_padding = 24;
-inline constexpr double card_spacing = 16;
-// The button row stands 8 below the row above it.
-inline constexpr double button_row_top = 8;
-
-struct CardGeometry {
-    double x = 0;
-    double y = 0;
-    double width = 0;
-    double height = 0;
-    double inner_width = 0;  // the rows' width, at x 24
-    bool operator==(const CardGeometry&) const = default;
-};
-
-// The card's height from its rows' preferred heights: 24 above and below, 16 between rows.
-double card_height(std::span<const double> rows);
-
-// min(area − 48, widest) wide and centred both ways; a card taller than the area overflows it
-// equally at the top and the bottom.
-CardGeometry place_card(double area_width, double area_height, double widest, double height);
-
-// The button row: 8 above the tallest button (32 when no button is taller).
-double button_row_height(double tallest_button);
 
 // "Paused. n photo(s) exported so far[ to d]."
 QString stop_export_message(int exported, const QString& destination);

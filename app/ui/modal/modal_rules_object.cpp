@@ -2,19 +2,12 @@
 
 #include "app/ui/modal/modal_rules.hpp"
 
-#include <vector>
 
 namespace vantrel::ui::modal {
 
-QVariantMap ModalRules::card(double area_width, double area_height, double widest, const QVariantList& rows) const {
-    std::vector<double> heights;
-    heights.reserve(rows.size());
-    for (const QVariant& row : rows) heights.push_back(row.toDouble());
-    const CardGeometry g = place_card(area_width, area_height, widest, card_height(heights));
-    return {{"x", g.x}, {"y", g.y}, {"width", g.width}, {"height", g.height}, {"inner_width", g.inner_width}};
-}
+double ModalRules::prompt_card_width() const { return modal::prompt_card_width; }
 
-double ModalRules::button_row_height(double tallest_button) const { return modal::button_row_height(tallest_button); }
+double ModalRules::notice_card_width() const { return modal::notice_card_width; }
 
 QString ModalRules::stop_export_message(int exported, const QString& destination) const {
     return modal::stop_export_message(exported, destination);

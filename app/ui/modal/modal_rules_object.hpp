@@ -17,10 +17,8 @@ class ModalRules : public QObject {
 public:
     using QObject::QObject;
 
-    // rows: the rows' preferred heights, top to bottom. Returns {x, y, width, height, inner_width}.
-    Q_INVOKABLE QVariantMap card(double area_width, double area_height, double widest,
-                                 const QVariantList& rows) const;
-    Q_INVOKABLE double button_row_height(double tallest_button) const;
+    Q_INVOKABLE double prompt_card_width() const;
+    Q_INVOKABLE double notice_card_width() const;
 
     Q_INVOKABLE QString stop_export_message(int exported, const QString& destination) const;
     Q_INVOKABLE QString stop_export_label(int exported, bool delete_ticked) const;

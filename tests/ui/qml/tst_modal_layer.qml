@@ -229,13 +229,13 @@ Item {
             const stop = button("stop_export_host", "stop_button")
             const row = button("stop_export_host", "delete_row")
             compare(prompt.message, "Paused. 0 photos exported so far to Trip.")
-            verify(!prompt.extra_rows_shown)
+            verify(!prompt.extra_row_shown)
             compare(stop.text, "Stop export")
             const card = findChild(prompt, "card")
             const short_height = card.height
             DialogsState.exported_count = 12
             compare(prompt.message, "Paused. 12 photos exported so far to Trip.")
-            verify(prompt.extra_rows_shown && row.visible)
+            verify(prompt.extra_row_shown && row.visible)
             compare(card.height, short_height + 46)
             compare(stop.text, "Stop and delete 12 photos")
             mouseClick(row)

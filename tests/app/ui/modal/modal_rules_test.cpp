@@ -1,10 +1,11 @@
 #include "app/ui/modal/modal_rules.hpp"
 
+#include "app/ui/dialogs/dialog_rules.hpp"
+
 #include <QStringList>
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 namespace vantrel::ui::modal {
 namespace {
@@ -15,40 +16,35 @@ struct CardCase {
     double area_height;
     double widest;
     double height;
-    CardGeometry expected;
+    double x;
+    double y;
+    double width;
+    double content_width;
 };
 
 class PlaceCard : public testing::TestWithParam<CardCase> {};
 
+// The prompts, the file-changed dialog and the notice on the shared card, at their own widths.
 TEST_P(PlaceCard, WidthAndCentre) {
     const CardCase& c = GetParam();
-    EXPECT_EQ(place_card(c.area_width, c.area_height, c.widest, c.height), c.expected);
+    const dialogs::CardPlace place = dialogs::place_card(c.area_width, c.area_height, c.widest, c.height);
+    EXPECT_DOUBLE_EQ(place.x, c.x);
+    EXPECT_DOUBLE_EQ(place.y, c.y);
+    EXPECT_DOUBLE_EQ(place.width, c.width);
+    EXPECT_DOUBLE_EQ(place.content_width, c.content_width);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PlaceCard,
-    testing::Values(CardCase{"PromptIn600", 600, 400, prompt_card_width, 200, {80, 100, 440, 200, 392}},
-                    CardCase{"NoticeIn600", 600, 400, notice_card_width, 200, {90, 100, 420, 200, 372}},
-                    CardCase{"PromptIn400", 400, 400, prompt_card_width, 200, {24, 100, 352, 200, 304}},
-                    CardCase{"PromptAtItsWidest", 488, 300, prompt_card_width, 100, {24, 100, 440, 100, 392}},
-                    CardCase{"CopyIn548", 548, 300, copy_card_width, 100, {24, 100, 500, 100, 452}},
-                    CardCase{"NarrowPrompt", 300, 300, prompt_card_width, 100, {24, 100, 252, 100, 204}},
+    testing::Values(CardCase{"PromptIn600", 600, 400, prompt_card_width, 200, 80, 100, 440, 392},
+                    CardCase{"NoticeIn600", 600, 400, notice_card_width, 200, 90, 100, 420, 372},
+                    CardCase{"PromptIn400", 400, 400, prompt_card_width, 200, 24, 100, 352, 304},
+                    CardCase{"PromptAtItsWidest", 488, 300, prompt_card_width, 100, 24, 100, 440, 392},
+                    CardCase{"CopyIn548", 548, 300, copy_card_width, 100, 24, 100, 500, 452},
+                    CardCase{"NarrowPrompt", 300, 300, prompt_card_width, 100, 24, 100, 252, 204},
                     // Taller than the area: it overflows equally above and below.
-                    CardCase{"TallerThanTheArea", 600, 100, prompt_card_width, 160, {80, -30, 440, 160, 392}}),
+                    CardCase{"TallerThanTheArea", 600, 100, prompt_card_width, 160, 80, -30, 440, 392}),
     [](const testing::TestParamInfo<CardCase>& info) { return std::string(info.param.name); });
-
-TEST(CardHeight, PaddingAndSpacingAroundTheRows) {
-    // Heading 58, message 40, buttons 40: 24 + 58 + 16 + 40 + 16 + 40 + 24.
-    const std::vector<double> rows{58, 40, 40};
-    EXPECT_DOUBLE_EQ(card_height(rows), 218);
-    // The stop-export prompt's switch row adds 16 + 30.
-    const std::vector<double> with_switch{58, 40, 30, 40};
-    EXPECT_DOUBLE_EQ(card_height(with_switch), 218 + 46);
-    EXPECT_DOUBLE_EQ(card_height({}), 48);
-    EXPECT_DOUBLE_EQ(button_row_height(32), 40);
-    EXPECT_DOUBLE_EQ(button_row_height(36), 44);
-    EXPECT_DOUBLE_EQ(button_row_height(24), 40);
-}
 
 struct StopCase {
     const char* name;
