@@ -14,9 +14,10 @@ DialogFrame {
     property int tone: 0
     property string title
     property string message
-    // One row between the message and the buttons, made at the rows' width, shown while
-    // `extra_row_shown` holds.
-    property Component extra_row: null
+    // One row between the message and the buttons, `extra_row_height` high at the rows' width,
+    // shown while `extra_row_shown` holds.
+    property alias extra_row: extra.data
+    property real extra_row_height: 0
     property bool extra_row_shown: false
     // The buttons, left to right, right-aligned 8 apart; hidden ones take no room.
     property alias buttons: button_row.data
@@ -37,12 +38,11 @@ DialogFrame {
         text: modal.message
     }
 
-    Loader {
+    Item {
         id: extra
         objectName: "extra_row"
-        active: modal.extra_row !== null
-        visible: modal.extra_row_shown && item !== null
-        sourceComponent: modal.extra_row
+        visible: modal.extra_row_shown
+        implicitHeight: modal.extra_row_height
     }
 
     Item {

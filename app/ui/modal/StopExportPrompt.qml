@@ -17,9 +17,10 @@ ModalCard {
     message: ModalRules.stop_export_message(exported, DialogsState.export_destination)
     // The tick only while something was written.
     extra_row_shown: exported > 0
+    extra_row_height: 30
     extra_row: SwitchRow {
         objectName: "delete_row"
-        width: prompt.content_width
+        width: parent.width
         text: "Delete the photos exported so far"
         checked: DialogsState.delete_exported
         onToggled: (on) => DialogsState.delete_exported = on

@@ -248,6 +248,13 @@ Item {
             mouseClick(stop)
             compare(Calls.calls(), ["DialogsState.stop_export(1)", "DialogsState.continue_export()",
                                     "DialogsState.stop_export(0)"])
+            // Opened with photos already written: the tick row is there from the start.
+            DialogsState.stop_export_prompt_open = false
+            DialogsState.exported_count = 1
+            DialogsState.stop_export_prompt_open = true
+            verify(overlay("stop_export_host").extra_row_shown)
+            compare(button("stop_export_host", "stop_button").text, "Stop and delete 1 photo")
+            compare(findChild(overlay("stop_export_host"), "card").height, short_height + 46)
         }
 
         function open_notice(options, action) {
