@@ -164,7 +164,7 @@ void CallRecorder::start_canvas() {
     record_calls(r, g.get<LibraryState>().open_folder_clicked_callback, "LibraryState.open_folder_clicked");
 }
 
-void CallRecorder::start_dialogs() {
+void CallRecorder::start_modal_layer() {
     auto* engine = qobject_cast<QQmlEngine*>(parent());
     if (!engine) qFatal("CallRecorder needs its engine as parent");
     using namespace ui::globals;

@@ -94,16 +94,19 @@ Item {
                     model: list.model
 
                     CheckListItem {
-                        required property var modelData
+                        // A global's row list gives its rows as the role `value`, an array as
+                        // modelData; both update in place.
+                        required property var model
                         required property int index
+                        readonly property var row_entry: model.value !== undefined ? model.value : model.modelData
                         readonly property bool in_column: DialogRules.in_column(column.index, index, list.count)
-                        objectName: "check_row_" + index
-                        entry: modelData
+                        objectName: in_column ? "check_row_" + index : ""
+                        entry: row_entry
                         width: column.width
                         height: in_column ? 30 : 0
                         y: in_column ? (index - column.index * DialogRules.rows_per_column(list.count)) * 30 : 0
                         visible: in_column
-                        onToggled: list.toggled(index, !(modelData.chosen === true))
+                        onToggled: list.toggled(index, !(row_entry.chosen === true))
                     }
                 }
             }

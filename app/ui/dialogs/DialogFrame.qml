@@ -24,9 +24,10 @@ Item {
     // Widths first (the rows' heights follow from them), then the height the rows make.
     readonly property real card_width: DialogRules.card_width(frame.width, frame.max_width)
     readonly property real content_width: DialogRules.content_width(frame.width, frame.max_width)
-    readonly property var column_layout: DialogRules.content_column(column.row_hints)
     readonly property real card_height: frame.fixed_card_height >= 0 ? frame.fixed_card_height
-                                                                     : frame.column_layout.height
+                                                                     : frame.column_height
+    // Written by place_rows(): the column's preferred height.
+    property real column_height: 48
     readonly property var place: DialogRules.place_card(frame.width, frame.height, frame.max_width,
                                                         frame.card_height)
     readonly property alias card: card
@@ -91,32 +92,69 @@ Item {
                 id: column
                 objectName: "content_column"
                 anchors.fill: parent
-
-                // Each child's preferred height, read where the binding can watch it.
-                readonly property var row_hints: {
-                    const out = [];
-                    for (let i = 0; i < column.children.length; ++i) {
-                        const row = column.children[i];
-                        out.push({ preferred: row.implicitHeight, visible: row.visible });
-                    }
-                    return out;
-                }
             }
         }
     }
 
-    function place_rows() {
-        const placed = frame.column_layout.rows;
-        for (let i = 0; i < column.children.length && i < placed.length; ++i) {
-            const row = column.children[i];
-            row.x = 24;
-            row.width = frame.content_width;
-            row.y = placed[i].position;
-            row.height = placed[i].size;
+    // The rows are placed imperatively: a row's height follows from the width it is given, so a
+    // binding over the rows' heights would see them change while it reads them.
+    property var watched_rows: []
+    property bool placing: false
+    property bool place_again: false
+
+    function unwatch_rows() {
+        for (const row of frame.watched_rows) {
+            if (!row) continue
+            row.implicitHeightChanged.disconnect(frame.place_rows)
+            row.visibleChanged.disconnect(frame.place_rows)
         }
+        frame.watched_rows = []
     }
 
-    onColumn_layoutChanged: place_rows()
+    function watch_rows() {
+        frame.unwatch_rows()
+        const rows = [];
+        for (let i = 0; i < column.children.length; ++i) {
+            const row = column.children[i];
+            row.implicitHeightChanged.connect(frame.place_rows)
+            row.visibleChanged.connect(frame.place_rows)
+            rows.push(row)
+        }
+        frame.watched_rows = rows
+        frame.place_rows()
+    }
+
+    function place_rows() {
+        if (frame.placing) {
+            frame.place_again = true
+            return
+        }
+        frame.placing = true
+        let rounds = 0
+        do {
+            frame.place_again = false
+            const rows = column.children;
+            for (let i = 0; i < rows.length; ++i) {
+                rows[i].x = 24
+                rows[i].width = frame.content_width
+            }
+            const hints = [];
+            for (let i = 0; i < rows.length; ++i) hints.push({ preferred: rows[i].implicitHeight, visible: rows[i].visible })
+            const layout = DialogRules.content_column(hints)
+            for (let i = 0; i < rows.length && i < layout.rows.length; ++i) {
+                rows[i].y = layout.rows[i].position
+                rows[i].height = layout.rows[i].size
+            }
+            frame.column_height = layout.height
+        } while (frame.place_again && ++rounds < 4)
+        frame.placing = false
+    }
+
+    Connections {
+        target: column
+        function onChildrenChanged() { frame.watch_rows() }
+    }
     onContent_widthChanged: place_rows()
-    Component.onCompleted: place_rows()
+    Component.onCompleted: watch_rows()
+    Component.onDestruction: unwatch_rows()
 }

@@ -1,6 +1,7 @@
 #include "app/ui/dialogs/dialog_rules_object.hpp"
 
 #include "app/ui/dialogs/dialog_rules.hpp"
+#include "app/ui/dialogs/save_preset_look.hpp"
 
 namespace vantrel::ui::dialogs {
 
@@ -91,6 +92,15 @@ QVariantList DialogRules::button_row(const QVariantList& widths, double row_widt
 
 double DialogRules::button_row_height(const QVariantList& heights, double top_gap) const {
     return dialogs::button_row_height(numbers(heights), top_gap);
+}
+
+QVariantMap DialogRules::save_preset_look(const QString& error, bool replaces_existing, bool can_save,
+                                          bool display_p3) const {
+    const SavePresetLook look = dialogs::save_preset_look(error.toStdString(), replaces_existing, can_save, display_p3);
+    return {{"message", QString::fromStdString(look.message)},
+            {"message_colour", QString::fromLatin1(look.message_colour)},
+            {"button_label", QString::fromLatin1(look.button_label)},
+            {"save_allowed", look.save_allowed}};
 }
 
 }  // namespace vantrel::ui::dialogs

@@ -41,6 +41,10 @@ public:
     // [{position, size}] per button, left to right.
     Q_INVOKABLE QVariantList button_row(const QVariantList& widths, double row_width) const;
     Q_INVOKABLE double button_row_height(const QVariantList& heights, double top_gap) const;
+
+    // {message, message_colour, button_label, save_allowed}
+    Q_INVOKABLE QVariantMap save_preset_look(const QString& error, bool replaces_existing, bool can_save,
+                                             bool display_p3) const;
 };
 
 }  // namespace vantrel::ui::dialogs

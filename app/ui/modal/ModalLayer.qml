@@ -1,6 +1,7 @@
 import QtQuick
 import Vantrel.Globals
 import Vantrel.Widgets
+import Vantrel.Dialogs
 import Vantrel.Modal
 
 // The layer of dialogs and windows over the window's screens: fourteen overlays in a fixed
@@ -13,13 +14,14 @@ Item {
     // The open photo's file name, the file-information window's title.
     property string photo_name: ""
 
+    // A dialog that held the keyboard focus went away: the window takes the focus back.
+    signal keyboard_released()
+
     // Windows and dialogs defined by other screens, plugged in by the window; each one is made
     // in its own place of the order while its flag holds.
     property Component settings_window: null
     property Component licences_window: null
     property Component file_info_window: null
-    property Component save_preset_dialog: null
-    property Component copy_settings_dialog: null
     property Component export_dialog: null
     property Component import_dialog: null
 
@@ -70,31 +72,45 @@ Item {
         objectName: "download_prompt_host"
         anchors.fill: parent
         active: FilmState.download_prompt_open
-        sourceComponent: ConfirmPrompt {
-            icon: "qrc:/vantrel/icons/arrow-down.svg"
-            title: "Download " + FilmState.vendor_name + " colour profiles?"
-            message: "They render " + FilmState.vendor_name + " photos as the camera does. Without them the colours"
-                     + " are less accurate. Settings \u203a Optional data can download them without asking."
-            cancel_label: "Not now"
-            confirm_label: "Download"
-            onAnswered: (confirmed) => FilmState.answer_download_prompt(confirmed ? 1 : 0)
+        sourceComponent: ColourProfilePrompt {
+            maker: FilmState.vendor_name
+            onAnswered: (download) => FilmState.answer_download_prompt(download ? 1 : 0)
         }
     }
 
-    // 4: saving the edit as a preset.
+    // 4: saving the edit as a preset; the name field takes the focus with its text selected.
     Loader {
         objectName: "save_preset_host"
         anchors.fill: parent
-        active: PresetsState.save_dialog_open && modal_layer.save_preset_dialog !== null
-        sourceComponent: modal_layer.save_preset_dialog
+        active: PresetsState.save_dialog_open
+        onActiveChanged: if (!active) modal_layer.keyboard_released()
+        sourceComponent: SavePresetDialog {
+            layer_width: modal_layer.width
+            layer_height: modal_layer.height
+            name: PresetsState.save_name
+            onNameChanged: PresetsState.save_name = name
+            groups: PresetsState.details
+            error_text: PresetsState.name_error
+            replaces_existing: PresetsState.name_taken
+            can_save: PresetsState.groups_chosen
+            onCancel: PresetsState.save_dialog_open = false
+            onGroup_toggled: (index, ticked) => PresetsState.toggle_group(index, ticked ? 1 : 0)
+            onAll_groups: (ticked) => PresetsState.set_all_groups(ticked ? 1 : 0)
+            onName_edited: (name) => PresetsState.check_name(name)
+            onSave: (name) => PresetsState.save_preset(name)
+        }
     }
 
-    // 5: choosing what to copy of the photo's settings.
+    // 5: choosing what to copy of the photo's settings; it reads and answers CopyPasteState itself.
     Loader {
         objectName: "copy_settings_host"
         anchors.fill: parent
-        active: CopyPasteState.dialog_visible && modal_layer.copy_settings_dialog !== null
-        sourceComponent: modal_layer.copy_settings_dialog
+        active: CopyPasteState.dialog_visible
+        onActiveChanged: if (!active) modal_layer.keyboard_released()
+        sourceComponent: CopySettingsDialog {
+            layer_width: modal_layer.width
+            layer_height: modal_layer.height
+        }
     }
 
     // 6: the export window.

@@ -785,6 +785,7 @@ MainWindowRoot {
             width: root.width
             height: window_body.height
             photo_name: root.photo_name
+            onKeyboard_released: key_binding_scope.forceActiveFocus()
         }
 
         TooltipLayer {

@@ -44,7 +44,7 @@ Item {
         when: windowShown
 
         function init() {
-            Calls.start_dialogs()
+            Calls.start_modal_layer()
             for (const flag of ["notice_visible", "stop_export_prompt_open", "eject_prompt_visible",
                                 "card_edit_prompt_visible", "crash_reports_question", "licences_open",
                                 "delete_exported"])
@@ -121,16 +121,27 @@ Item {
         function test_download_prompt_names_the_maker_live() {
             FilmState.vendor_name = "Fujifilm"
             FilmState.download_prompt_open = true
-            const prompt = overlay("download_prompt_host")
-            compare(prompt.title, "Download Fujifilm colour profiles?")
-            compare(prompt.message, "They render Fujifilm photos as the camera does. Without them the colours are less"
-                    + " accurate. Settings \u203a Optional data can download them without asking.")
+            const title = button("download_prompt_host", "prompt_title")
+            compare(title.title, "Download Fujifilm colour profiles?")
             FilmState.vendor_name = "Leica"
-            compare(prompt.title, "Download Leica colour profiles?")
-            mouseClick(button("download_prompt_host", "cancel_button"))
-            mouseClick(button("download_prompt_host", "confirm_button"))
+            compare(title.title, "Download Leica colour profiles?")
+            mouseClick(button("download_prompt_host", "not_now_button"))
+            mouseClick(button("download_prompt_host", "download_button"))
             compare(Calls.calls(), ["FilmState.answer_download_prompt(0)", "FilmState.answer_download_prompt(1)"])
             verify(FilmState.download_prompt_open)
+        }
+
+        function test_hosted_dialogs_fill_the_layer() {
+            PresetsState.save_name = "Warm"
+            PresetsState.save_dialog_open = true
+            CopyPasteState.dialog_visible = true
+            compare(overlay("save_preset_host").width, 600)
+            compare(overlay("copy_settings_host").height, 400)
+            root.width = 700
+            compare(overlay("save_preset_host").width, 700)
+            PresetsState.save_dialog_open = false
+            CopyPasteState.dialog_visible = false
+            compare(overlay("save_preset_host"), null)
         }
 
         function test_crash_consent_has_two_lines() {
