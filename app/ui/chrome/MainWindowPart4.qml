@@ -1,5 +1,0 @@
-import QtQuick
-
-// The eight touch areas along the window's edges and corners, above everything else.
-Item {
-}
