@@ -811,8 +811,7 @@ MainWindowRoot {
             objectName: "edge_areas_place"
             anchors.fill: parent
             active: frame.edge_areas_place
-            // The resize handles come with the modal layer's resize frame.
-            sourceComponent: Item {}
+            sourceComponent: MainWindowPart4 {}
         }
     }
 }
