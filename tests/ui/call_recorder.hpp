@@ -22,6 +22,9 @@ public:
     // Records the callbacks the develop canvas invokes (for the canvas tested without the window);
     // the editor's writes of the two switches are made as in start().
     Q_INVOKABLE void start_canvas();
+    // Records the callbacks the develop controls invoke: the end of a slider drag, adding a mask
+    // and selecting a mask layer.
+    Q_INVOKABLE void start_develop_controls();
     Q_INVOKABLE QStringList calls() const { return calls_; }
     Q_INVOKABLE void clear() { calls_.clear(); }
 
