@@ -166,14 +166,16 @@ Item {
                     objectName: "track"
                     anchors.fill: parent
                     radius: root.plain_track ? 2 : 3
-                    color: root.plain_track ? "#3a3a33" : root.brush_colour
+                    // A Rectangle with a transparent colour draws no gradient either: any opaque
+                    // colour lets the gradient show.
+                    color: root.plain_track ? "#3a3a33" : root.brush_is_gradient ? "#ffffff" : root.brush_colour
                     gradient: root.brush_is_gradient ? root.track_brush : null
                 }
                 Rectangle {
                     objectName: "track_overlay"
                     anchors.fill: parent
                     radius: root.plain_track ? 2 : 3
-                    color: root.overlay_is_gradient ? "transparent" : root.track_overlay
+                    color: root.overlay_is_gradient ? "#ffffff" : root.track_overlay
                     gradient: root.overlay_is_gradient ? root.track_overlay : null
                 }
             }

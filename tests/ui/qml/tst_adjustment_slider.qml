@@ -278,6 +278,11 @@ Item {
             verify(!custom.plain_track)
             verify(findChild(custom, "fill").item === null)
             compare(findChild(custom, "track").height, 6)
+            // The gradient paints: blue-ish at the left end of the track, amber-ish at the right.
+            const shot = grabImage(custom)
+            const y = custom.column.track_y + 9
+            verify(Qt.color(shot.pixel(9, y)).b > 0.5, shot.pixel(9, y))
+            verify(Qt.color(shot.pixel(custom.width - 9, y)).r > 0.5, shot.pixel(custom.width - 9, y))
             compare(thumb(custom).border.width, 0)
             custom.value = -150
             compare(thumb(custom).border.width, 2)
