@@ -250,6 +250,8 @@ Item {
                 enabled: root.enabled
                 hoverEnabled: true
                 acceptedButtons: Qt.LeftButton | Qt.RightButton | Qt.MiddleButton
+                // A drag on the track never turns into a scroll of the panel around it.
+                preventStealing: true
                 cursorShape: root.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
                 // Only a left press drags; any press's end ends the drag.
                 property bool left_held: false
