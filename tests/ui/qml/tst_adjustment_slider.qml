@@ -235,6 +235,24 @@ Item {
             }
         }
 
+        function test_open_field_follows_the_track_until_typed_in() {
+            mouseClick(findChild(exposure, "value_display").item)
+            const field = findChild(exposure, "field")
+            press_track(exposure, 207)
+            mouseRelease(exposure, 207, track_y + 9)
+            compare(field.text, "3.00")
+            verify(exposure.editing)
+            field.forceActiveFocus()
+            keySequence("ctrl+a")
+            keyClick("1")
+            press_track(exposure, 7)
+            mouseRelease(exposure, 7, track_y + 9)
+            compare(field.text, "1")
+            field.forceActiveFocus()
+            keyClick(Qt.Key_Return)
+            compare(DevelopState.exposure, 1)
+        }
+
         function test_focus_loss_commits_like_enter() {
             mouseClick(findChild(exposure, "value_display").item)
             keySequence("ctrl+a")
