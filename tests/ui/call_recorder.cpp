@@ -12,6 +12,7 @@
 #include "app/ui/globals/library_state.hpp"
 #include "app/ui/globals/masks_state.hpp"
 #include "app/ui/globals/ui_globals.hpp"
+#include "app/ui/globals/viewport_state.hpp"
 #include "app/ui/globals/window_state.hpp"
 #include "app/ui/window/main_window_root.hpp"
 #include "app/window/keymap_install.hpp"
@@ -195,6 +196,17 @@ void CallRecorder::start_modal_layer() {
         r.record(call_text("DialogsState.notice_action", dialogs.notice_visible()));
     });
     record_calls(r, g.get<FilmState>().answer_download_prompt_callback, "FilmState.answer_download_prompt");
+}
+
+void CallRecorder::start_develop_controls() {
+    auto* engine = qobject_cast<QQmlEngine*>(parent());
+    if (!engine) qFatal("CallRecorder needs its engine as parent");
+    using namespace ui::globals;
+    UiGlobals& g = UiGlobals::of(*engine);
+    calls_.clear();
+    record_calls(*this, g.get<ViewportState>().interaction_ended_callback, "ViewportState.interaction_ended");
+    record_calls(*this, g.get<MasksState>().add_mask_callback, "MasksState.add_mask");
+    record_calls(*this, g.get<MasksState>().select_layer_callback, "MasksState.select_layer");
 }
 
 void CallRecorder::count_keys_reaching(QObject* item) {

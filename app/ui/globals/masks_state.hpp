@@ -41,6 +41,7 @@ class MasksState : public QObject {
     VANTREL_UI_PROPERTY(QString, erase_key_label, QStringLiteral("Ctrl"))
     VANTREL_UI_PROPERTY(float, mask_opacity, 100)
     VANTREL_UI_BOUND_PROPERTY(bool, brush_mode, false)
+    VANTREL_UI_PROPERTY(bool, show_subject_masks, false)
 
 public:
     explicit MasksState(QObject* parent);
@@ -70,6 +71,9 @@ public:
     Callback<> open_tool_callback;
     Q_INVOKABLE void close_tool() { close_tool_callback.invoke(); }
     Callback<> close_tool_callback;
+    // kind: 0 linear, 1 radial, 2 brush, 3 subject, 4 background
+    Q_INVOKABLE void add_mask(int kind) { add_mask_callback.invoke(static_cast<quint8>(kind)); }
+    Callback<quint8> add_mask_callback;
 
 private:
     // Re-evaluates the four bound members that still follow their inputs.
