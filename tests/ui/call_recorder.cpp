@@ -172,7 +172,15 @@ void CallRecorder::start_canvas() {
     record_calls(r, heal.add_spot_callback, "HealState.add_spot");
     record_calls(r, heal.scale_spot_callback, "HealState.scale_spot");
     record_calls(r, heal.adjust_spot_softness_callback, "HealState.adjust_spot_softness");
-    record_calls(r, g.get<MasksState>().gesture_callback, "MasksState.gesture");
+    record_calls(r, heal.pointer_hover_callback, "HealState.pointer_hover");
+    auto& masks = g.get<MasksState>();
+    record_calls(r, masks.gesture_callback, "MasksState.gesture");
+    record_calls(r, masks.drag_handle_callback, "MasksState.drag_handle");
+    record_calls(r, editor.pan_gesture_callback, "EditorState.pan_gesture");
+    auto& crop = g.get<CropState>();
+    record_calls(r, crop.drag_handle_callback, "CropState.drag_handle");
+    record_calls(r, crop.drag_crop_callback, "CropState.drag_crop");
+    record_calls(r, crop.scroll_callback, "CropState.scroll");
     record_calls(r, g.get<LibraryState>().open_folder_clicked_callback, "LibraryState.open_folder_clicked");
 }
 

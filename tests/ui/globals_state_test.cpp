@@ -219,6 +219,24 @@ TEST(DoubleClick, TimeAndDistance) {
     EXPECT_TRUE(clicks.is_double_click(1, 54, 33));
 }
 
+TEST(DoubleClick, LimitsAreExclusive) {
+    struct Case {
+        qint64 after;
+        double dx, dy;
+        bool pair;
+    };
+    for (const Case c : {Case{499, 23, 23, true}, Case{500, 0, 0, false}, Case{100, 24, 0, false},
+                         Case{100, 0, -24, false}, Case{100, -23.9, 23.9, true}}) {
+        DoubleClickState clicks(nullptr);
+        qint64 now = 20000;
+        clicks.set_clock([&] { return now; });
+        EXPECT_FALSE(clicks.is_double_click(1, 100, 100));
+        now += c.after;
+        EXPECT_EQ(clicks.is_double_click(1, 100 + c.dx, 100 + c.dy), c.pair)
+            << c.after << " ms, " << c.dx << " and " << c.dy << " px apart";
+    }
+}
+
 TEST(RowModel, RowsChangeInPlace) {
     RowModel model;
     QSignalSpy inserted(&model, &RowModel::rowsInserted);
