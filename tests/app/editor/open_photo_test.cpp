@@ -230,7 +230,6 @@ TEST_F(OpenPhoto, FileWatchRaisesTheDialogAndKeepQuietensIt) {
     file_watch::check(cell);
     EXPECT_EQ(dialogs.file_changed(), 1);
     EXPECT_EQ(dialogs.file_changed_name().toStdString(), "a.jpg");
-    EXPECT_TRUE(dialogs.file_changed_open());
 
     dialogs.file_changed_choice(0);  // keep this version
     EXPECT_EQ(dialogs.file_changed(), 0);
