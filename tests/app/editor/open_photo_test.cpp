@@ -4,6 +4,7 @@
 #include "app/editor/file_watch/file_watch.hpp"
 #include "app/editor/frame/request_frame.hpp"
 #include "app/editor/load/on_photo_loaded.hpp"
+#include "app/editor/load/open_photo.hpp"
 #include "app/editor/navigation/go_to_photo.hpp"
 #include "app/editor/setup.hpp"
 #include "app/editor/shared/hand_to_ui.hpp"
@@ -261,6 +262,28 @@ TEST_F(OpenPhoto, FileWatchRaisesTheDialogAndKeepQuietensIt) {
     EXPECT_EQ(dialogs.file_changed(), 0);
     EXPECT_EQ(window->photo_state(), 0);
     EXPECT_FALSE(cell->borrow()->file);
+}
+
+TEST_F(OpenPhoto, ThumbnailShowsAsPlaceholderUntilThePhotoIsShownAndReloadOpensAgain) {
+    QImage thumbnail(48, 32, QImage::Format_RGB32);
+    thumbnail.fill(Qt::gray);
+    load::open_photo(cell, photo_a, thumbnail, std::nullopt);
+    EXPECT_EQ(window->photo_state(), 2);
+    EXPECT_GT(global<ui::globals::EditorState>().placeholder_width(), 0.0);
+    EXPECT_EQ(global<ui::globals::EditorState>().status_text().toStdString(), "Loading a.jpg…");
+    ASSERT_TRUE(spin_until([&] { return window->photo_state() == 3; }));
+
+    // Reloading commits a changed edit and decodes the file again.
+    const auto generation = cell->borrow()->load_generation;
+    auto& spy = spy_on_store();
+    cell->borrow_mut()->edit.develop.exposure = 0.25f;
+    global<ui::globals::DialogsState>().file_changed_choice(1);
+    EXPECT_EQ(cell->borrow()->load_generation, generation + 1);
+    ASSERT_TRUE(spin_until([&] {
+        spy.drain();
+        return window->photo_state() == 3;
+    }));
+    EXPECT_EQ(spy.saves(), 1);
 }
 
 TEST_F(OpenPhoto, RequestsBetweenFramesMakeOneFrameAndABusyGpuRetries) {
