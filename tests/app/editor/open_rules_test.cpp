@@ -7,7 +7,11 @@
 #include "app/editor/frame/request_frame.hpp"
 #include "app/editor/history/show_in_ui.hpp"
 #include "app/editor/load/restore.hpp"
+#include "app/editor/navigation/first_open.hpp"
 #include "support/case_name.hpp"
+#include "support/temp_folder.hpp"
+
+#include <fstream>
 
 #include <gtest/gtest.h>
 
@@ -115,6 +119,40 @@ TEST(OpeningHistory, FirstStepsAndReopening) {
     const auto same = load::opening_history(reopened, edit_with_exposure(1), 9);
     EXPECT_EQ(same.steps().size(), 2u);
     EXPECT_EQ(same.current(), 1u);
+}
+
+bool outside_library(const std::filesystem::path&) { return false; }
+bool inside_library(const std::filesystem::path&) { return true; }
+
+TEST(FirstOpen, CommandLineThenTheLastSession) {
+    using Kind = navigation::FirstOpen::Kind;
+    test_support::TempFolder folder;
+    const auto sub = folder.path() / "sub";
+    std::filesystem::create_directories(sub);
+    const auto photo = folder.path() / "a.jpg", nested = sub / "b.jpg";
+    std::ofstream(photo) << "x";
+    std::ofstream(nested) << "x";
+
+    EXPECT_EQ(navigation::first_open(photo, true, std::nullopt, outside_library).kind, Kind::Photo);
+    EXPECT_EQ(navigation::first_open(folder.path(), true, std::nullopt, outside_library).kind, Kind::Folder);
+    EXPECT_EQ(navigation::first_open(folder.path() / "none.jpg", true, std::nullopt, outside_library).kind, Kind::Nothing);
+
+    const settings::LastSession editing{folder.path(), photo, true};
+    EXPECT_EQ(navigation::first_open(std::nullopt, true, editing, outside_library).kind, Kind::Photo);
+    EXPECT_EQ(navigation::first_open(std::nullopt, false, editing, outside_library).kind, Kind::Nothing);
+    // In the photo library: the folder opens with nothing selected.
+    const auto library = navigation::first_open(std::nullopt, true, editing, inside_library);
+    EXPECT_EQ(library.kind, Kind::Folder);
+    EXPECT_EQ(library.select, std::nullopt);
+    // A photo in a subfolder: the folder opens with the photo selected.
+    const auto deeper = navigation::first_open(std::nullopt, true, settings::LastSession{folder.path(), nested, true},
+                                               outside_library);
+    EXPECT_EQ(deeper.kind, Kind::Folder);
+    EXPECT_EQ(deeper.select, nested);
+    EXPECT_EQ(navigation::first_open(std::nullopt, true, settings::LastSession{photo, std::nullopt, false},
+                                     outside_library)
+                  .kind,
+              Kind::Nothing);
 }
 
 }  // namespace
