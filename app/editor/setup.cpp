@@ -4,6 +4,7 @@
 #include "app/editor/edits/catalog_reports.hpp"
 #include "app/editor/file_watch/file_watch.hpp"
 #include "app/editor/frame/request_frame.hpp"
+#include "app/editor/luts/lut_dir.hpp"
 #include "app/editor/navigation/first_open.hpp"
 #include "app/editor/navigation/go_to_photo.hpp"
 #include "core/photo/photo_library.hpp"
@@ -56,9 +57,11 @@ void setup(ui::MainWindowRoot& window, std::shared_ptr<irisel::GpuContext> gpu, 
         auto editor = cell->borrow_mut();
         editor->window = &window;
         editor->gpu = std::move(gpu);
+        // The film looks on disk: the folder the settings name, else the downloaded pack's.
+        auto film_luts = std::make_shared<vantrel_core::look::film::FilmLuts>();
+        vantrel_core::look::film::reload(*film_luts, settings.fuji_lut_dir ? settings.fuji_lut_dir : luts::lut_dir("fujifilm"));
         editor->looks = std::make_shared<vantrel_core::look::LookContext>(vantrel_core::look::LookContext{
-            std::make_shared<vantrel_core::look::film::FilmLuts>(), vantrel_core::look::presets::builtin_presets(),
-            settings.default_look});
+            std::move(film_luts), vantrel_core::look::presets::builtin_presets(), settings.default_look});
         editor->settings = std::move(settings);
         editor->store = std::move(store);
         editor->loader = std::move(image_loader);
