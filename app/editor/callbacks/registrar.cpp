@@ -1,5 +1,6 @@
 #include "app/editor/callbacks/registrar.hpp"
 
+#include "app/editor/copy_paste/copy_dialog.hpp"
 #include "app/editor/frame/request_frame.hpp"
 #include "app/editor/shared/jobs.hpp"
 #include "app/platform/desktop/desktop_platform.hpp"
@@ -66,10 +67,10 @@ constexpr std::array kRows = std::to_array<Row>({
     {8, "PresetsState", "hover_preset", nullptr, "editor::presets::on_hover"},
     {8, "PresetsState", "toggle_favourite", nullptr, "editor::presets::on_favourite"},
     {8, "PresetsState", "apply_preset", nullptr, "editor::presets::on_apply"},
-    {9, "CopyPasteState", "copy", nullptr, "editor::copy_paste::copy"},
-    {9, "CopyPasteState", "set_group", nullptr, "editor::copy_paste::set_group"},
-    {9, "CopyPasteState", "set_all_groups", nullptr, "editor::copy_paste::set_all_groups"},
-    {9, "CopyPasteState", "confirm_copy", nullptr, "editor::copy_paste::confirm_copy"},
+    {9, "CopyPasteState", "copy", copy_paste::install_request_copy, "editor::copy_paste::copy"},
+    {9, "CopyPasteState", "set_group", copy_paste::install_set_group, "editor::copy_paste::set_group"},
+    {9, "CopyPasteState", "set_all_groups", copy_paste::install_set_all_groups, "editor::copy_paste::set_all_groups"},
+    {9, "CopyPasteState", "confirm_copy", copy_paste::install_confirm_copy, "editor::copy_paste::confirm_copy"},
     {9, "CopyPasteState", "paste", nullptr, "editor::copy_paste::paste"},
     {10, "LibraryState", "set_rating", nullptr, "editor::culling::set_rating"},
     {10, "LibraryState", "set_flag", nullptr, "editor::culling::set_flag"},
