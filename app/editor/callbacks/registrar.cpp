@@ -2,6 +2,7 @@
 
 #include "app/editor/copy_paste/copy_dialog.hpp"
 #include "app/editor/frame/request_frame.hpp"
+#include "app/editor/presets/save_dialog.hpp"
 #include "app/editor/shared/jobs.hpp"
 #include "app/platform/desktop/desktop_platform.hpp"
 #include "app/ui/globals/library_state.hpp"
@@ -46,11 +47,11 @@ constexpr std::array kRows = std::to_array<Row>({
     {3, "SettingsState", "restart_to_update", nullptr, "editor::updates::restart_now"},
     {4, "DialogsState", "answer_crash_reports", nullptr, "editor::settings::on_crash_reports_answer"},
     {5, "PresetsState", "reload_presets", nullptr, "editor::presets::on_reload"},
-    {5, "PresetsState", "open_save_dialog", nullptr, "editor::presets::open_save_dialog"},
+    {5, "PresetsState", "open_save_dialog", presets::install_open_save_dialog, "editor::presets::open_save_dialog"},
     {5, "PresetsState", "select_preset", nullptr, "editor::presets::on_select"},
-    {5, "PresetsState", "save_preset", nullptr, "editor::presets::save"},
-    {5, "PresetsState", "toggle_group", nullptr, "editor::presets::on_toggle_group"},
-    {5, "PresetsState", "set_all_groups", nullptr, "editor::presets::on_all_groups"},
+    {5, "PresetsState", "save_preset", presets::install_save, "editor::presets::save"},
+    {5, "PresetsState", "toggle_group", presets::install_toggle_group, "editor::presets::on_toggle_group"},
+    {5, "PresetsState", "set_all_groups", presets::install_all_groups, "editor::presets::on_all_groups"},
     {5, "PresetsState", "import_preset", nullptr, "editor::presets::pick_import"},
     {5, "PresetsState", "open_presets_folder", nullptr, "open_presets_folder"},
     {6, "SettingsState", "settings_opened", nullptr, "editor::settings::on_settings_opened"},
