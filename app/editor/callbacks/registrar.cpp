@@ -2,6 +2,7 @@
 
 #include "app/editor/copy_paste/copy_dialog.hpp"
 #include "app/editor/file_watch/file_watch.hpp"
+#include "app/editor/film/answer_offer.hpp"
 #include "app/editor/frame/request_frame.hpp"
 #include "app/editor/presets/save_dialog.hpp"
 #include "app/editor/shared/jobs.hpp"
@@ -86,7 +87,7 @@ constexpr std::array kRows = std::to_array<Row>({
     {6, "SettingsState", "save_open_edit", nullptr, "cloud::on_save_open_edit"},
     {6, "SettingsState", "restore_cloud_backup", nullptr, "SettingsState.restore_cloud_backup"},
     {7, "FilmState", "download_profiles", nullptr, "FilmState.download_profiles"},
-    {7, "FilmState", "answer_download_offer", nullptr, "editor::film::on_answer"},
+    {7, "FilmState", "answer_download_offer", film::install_answer, "editor::film::on_answer"},
     {8, "PresetsState", "hover_preset", nullptr, "editor::presets::on_hover"},
     {8, "PresetsState", "toggle_favourite", nullptr, "editor::presets::on_favourite"},
     {8, "PresetsState", "apply_preset", nullptr, "editor::presets::on_apply"},
