@@ -37,6 +37,10 @@ public:
     // The server's auto-repeat of held keys, on or off for every key.
     void set_auto_repeat(bool on);
 
+    // The pointer, through the same extension: moves to (x, y) of the root and clicks the left
+    // button there.
+    void click(int x, int y);
+
 private:
     struct State;
     State* state_;
