@@ -20,7 +20,6 @@ void show(ui::MainWindowRoot& window, const std::filesystem::path& path, FileCha
     auto& dialogs = ui::globals::UiGlobals::of(window).get<ui::globals::DialogsState>();
     dialogs.set_file_changed_name(QString::fromStdString(load::file_name_of(path)));
     dialogs.set_file_changed(static_cast<int>(kind));
-    dialogs.set_file_changed_open(true);
 }
 
 }  // namespace
@@ -28,7 +27,6 @@ void show(ui::MainWindowRoot& window, const std::filesystem::path& path, FileCha
 void hide_file_changed(ui::MainWindowRoot& window) {
     auto& dialogs = ui::globals::UiGlobals::of(window).get<ui::globals::DialogsState>();
     dialogs.set_file_changed(static_cast<int>(FileChange::None));
-    dialogs.set_file_changed_open(false);
 }
 
 void check(const std::shared_ptr<EditorCell>& cell) {

@@ -37,6 +37,12 @@ bool near(QColor a, QColor b, int tolerance) {
            std::abs(a.blue() - b.blue()) <= tolerance;
 }
 
+void click(vantrel::tests::XDisplay& display, int x, int y) {
+    display.move_pointer(x, y);
+    display.press_button(1);
+    display.release_button(1);
+}
+
 // The card's bottom edge below `from`: where its fill ends.
 int card_bottom(const QImage& shot, QPoint from) {
     int y = from.y();
@@ -85,7 +91,7 @@ TEST(FileChangedOnX11, ChangedThenReloadedThenGone) {
     // "Reload" is the row's last button, right-aligned 24 in from the card's edge, 24 above
     // its bottom.
     int bottom = card_bottom(shot, kCardPadding);
-    display.click(680 + 220 - 24 - 20, bottom - 24 - 16);
+    click(display, 680 + 220 - 24 - 20, bottom - 24 - 16);
     ASSERT_TRUE(eventually([&] { return !dialog_shown(); }, 5s)) << child.err_so_far();
     // The new content shows.
     EXPECT_TRUE(eventually([&] {
@@ -98,7 +104,7 @@ TEST(FileChangedOnX11, ChangedThenReloadedThenGone) {
     ASSERT_TRUE(eventually(dialog_shown, 6s)) << child.err_so_far();
     shot.save(QString::fromStdString((folder.path() / "missing.png").string()));
     bottom = card_bottom(shot, kCardPadding);
-    display.click(680 + 220 - 24 - 16, bottom - 24 - 16);
+    click(display, 680 + 220 - 24 - 16, bottom - 24 - 16);
     ASSERT_TRUE(eventually([&] { return !dialog_shown(); }, 5s)) << child.err_so_far();
     EXPECT_TRUE(eventually([&] { return display.find_window("VANTReL").has_value(); }, 5s));
 
