@@ -3,6 +3,7 @@
 #include "app/keymap/bindings.hpp"
 #include "app/ui/globals/copy_paste_state.hpp"
 #include "app/ui/globals/crop_state.hpp"
+#include "app/ui/globals/develop_state.hpp"
 #include "app/ui/globals/dialogs_state.hpp"
 #include "app/ui/globals/editor_state.hpp"
 #include "app/ui/globals/heal_state.hpp"
@@ -74,6 +75,7 @@ void CallRecorder::start(QObject* window) {
     record_calls(r, dialogs.continue_export_callback, "DialogsState.continue_export");
     record_calls(r, dialogs.eject_confirmed_callback, "DialogsState.eject_confirmed");
     record_calls(r, dialogs.show_file_info_callback, "DialogsState.show_file_info");
+    record_calls(r, dialogs.ask_stop_export_callback, "DialogsState.ask_stop_export");
 
     auto& library = g.get<LibraryState>();
     record_calls(r, library.open_folder_clicked_callback, "LibraryState.open_folder_clicked");
@@ -100,15 +102,20 @@ void CallRecorder::start(QObject* window) {
     record_calls(r, editor.zoom_fit_toggle_callback, "EditorState.zoom_fit_toggle");
     record_calls(r, editor.zoom_actual_size_callback, "EditorState.zoom_actual_size");
     record_calls(r, editor.view_resized_callback, "EditorState.view_resized");
+    record_calls(r, editor.zoom_callback, "EditorState.zoom");
+    record_calls(r, editor.pan_callback, "EditorState.pan");
 
     auto& crop = g.get<CropState>();
     record_calls(r, crop.open_tool_callback, "CropState.open_tool");
+    record_calls(r, crop.close_tool_callback, "CropState.close_tool");
     record_calls(r, crop.apply_callback, "CropState.apply");
     record_calls(r, crop.cancel_callback, "CropState.cancel");
     record_calls(r, crop.swap_orientation_callback, "CropState.swap_orientation");
     record_calls(r, crop.set_aspect_locked_callback, "CropState.set_aspect_locked");
     record_calls(r, crop.rotate_quarter_callback, "CropState.rotate_quarter");
     record_calls(r, crop.set_straighten_callback, "CropState.set_straighten");
+
+    record_calls(r, g.get<DevelopState>().reset_callback, "DevelopState.reset");
 
     auto& heal = g.get<HealState>();
     record_calls(r, heal.open_tool_callback, "HealState.open_tool");
@@ -149,12 +156,16 @@ void CallRecorder::start_canvas() {
     record_calls(r, editor.zoom_fit_callback, "EditorState.zoom_fit");
     record_calls(r, editor.zoom_actual_size_callback, "EditorState.zoom_actual_size");
     record_calls(r, editor.view_resized_callback, "EditorState.view_resized");
+    record_calls(r, editor.zoom_callback, "EditorState.zoom");
+    record_calls(r, editor.pan_callback, "EditorState.pan");
     record_calls(r, editor.pan_callback, "EditorState.pan");
     record_calls(r, editor.zoom_callback, "EditorState.zoom");
     record_calls(r, editor.zoom_toggle_at_callback, "EditorState.zoom_toggle_at");
     record_calls(r, editor.navigator_pointer_callback, "EditorState.navigator_pointer");
     record_calls(r, editor.sample_at_callback, "EditorState.sample_at");
     record_calls(r, editor.pick_at_callback, "EditorState.pick_at");
+    record_calls(r, g.get<DevelopState>().reset_callback, "DevelopState.reset");
+
     auto& heal = g.get<HealState>();
     record_calls(r, heal.add_spot_callback, "HealState.add_spot");
     record_calls(r, heal.scale_spot_callback, "HealState.scale_spot");

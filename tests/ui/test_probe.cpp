@@ -31,8 +31,15 @@ namespace {
 
 class RefusingShell : public window::WindowShell {
 public:
+    explicit RefusingShell(std::shared_ptr<QList<int>> resizes) : resizes_(std::move(resizes)) {}
     Result start_move(QWindow&) override { return {Outcome::refused, "refused by the test"}; }
-    Result start_resize(QWindow&, Qt::Edges) override { return {Outcome::refused, "refused by the test"}; }
+    Result start_resize(QWindow&, Qt::Edges edges) override {
+        resizes_->append(static_cast<int>(edges));
+        return {Outcome::refused, "refused by the test"};
+    }
+
+private:
+    std::shared_ptr<QList<int>> resizes_;
 };
 
 }  // namespace
@@ -40,7 +47,7 @@ public:
 void TestProbe::install_refusing_chrome(QObject* window) {
     auto* root = qobject_cast<ui::MainWindowRoot*>(window);
     if (!root) return;
-    window::install_chrome_handlers(*root, std::make_shared<RefusingShell>());
+    window::install_chrome_handlers(*root, std::make_shared<RefusingShell>(resizes_));
     root->installEventFilter(this);
 }
 

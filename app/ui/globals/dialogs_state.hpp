@@ -28,6 +28,8 @@ class DialogsState : public QObject {
     VANTREL_UI_PROPERTY(bool, exporting)
     VANTREL_UI_PROPERTY(float, export_progress)
     VANTREL_UI_PROPERTY(bool, export_running)
+    // The batch export's last photo: "{} of {} · {}" (position, count, file name).
+    VANTREL_UI_PROPERTY(QString, export_progress_text)
     VANTREL_UI_PROPERTY(QString, exporting_file)
     VANTREL_UI_PROPERTY(bool, export_batch)
     VANTREL_UI_PROPERTY(int, export_source_width)
@@ -60,6 +62,9 @@ public:
     Callback<> export_callback;
     Q_INVOKABLE void stop_export(int discard) { stop_export_callback.invoke(static_cast<quint8>(discard)); }
     Callback<quint8> stop_export_callback;
+    // The export card's "Stop": pauses the running batch export and asks whether to stop it.
+    Q_INVOKABLE void ask_stop_export() { ask_stop_export_callback.invoke(); }
+    Callback<> ask_stop_export_callback;
     Q_INVOKABLE void pick_watermark_graphic() { pick_watermark_graphic_callback.invoke(); }
     Callback<> pick_watermark_graphic_callback;
     Q_INVOKABLE void import() { import_callback.invoke(); }

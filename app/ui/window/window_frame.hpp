@@ -38,6 +38,7 @@ class WindowFrame : public QObject {
     VANTREL_UI_PROPERTY(bool, use_system_frame)
     VANTREL_UI_PROPERTY(bool, show_status_bar)
     VANTREL_UI_PROPERTY(bool, window_maximized)
+    VANTREL_UI_PROPERTY(bool, window_full_screen)
     VANTREL_UI_PROPERTY(double, window_radius)
     VANTREL_UI_PROPERTY(int, photo_state)
     VANTREL_UI_PROPERTY(QString, activity_text)
