@@ -22,8 +22,12 @@ public:
     // Records the callbacks the develop canvas invokes (for the canvas tested without the window);
     // the editor's writes of the two switches are made as in start().
     Q_INVOKABLE void start_canvas();
+    // Records the history panel's callbacks (undo, redo, select_step, clear).
+    Q_INVOKABLE void start_history();
     Q_INVOKABLE QStringList calls() const { return calls_; }
     Q_INVOKABLE void clear() { calls_.clear(); }
+    // A test's own entry among the calls, to see what happened between them.
+    Q_INVOKABLE void note(const QString& entry) { calls_ << entry; }
 
     // Counts the key presses (of keys other than modifiers) that reach `item` from now on.
     Q_INVOKABLE void count_keys_reaching(QObject* item);
