@@ -44,13 +44,11 @@ Item {
         onClicked: confirm.panel.confirming_clear = false
     }
 
-    Button {
+    DangerButton {
         id: clear
         objectName: "clear_button"
         x: 8 + confirm.buttons[1].position
         y: 8 + sentence.height + 8
-        width: confirm.buttons[1].size
-        height: 32
         text: "Clear history"
         // Ending the question drops this item, so the clear goes through the panel.
         onClicked: {
