@@ -6,11 +6,13 @@
 #include "app/ui/globals/develop_state.hpp"
 #include "app/ui/globals/dialogs_state.hpp"
 #include "app/ui/globals/editor_state.hpp"
+#include "app/ui/globals/film_state.hpp"
 #include "app/ui/globals/heal_state.hpp"
 #include "app/ui/globals/history_state.hpp"
 #include "app/ui/globals/library_state.hpp"
 #include "app/ui/globals/masks_state.hpp"
 #include "app/ui/globals/ui_globals.hpp"
+#include "app/ui/globals/viewport_state.hpp"
 #include "app/ui/globals/window_state.hpp"
 #include "app/ui/window/main_window_root.hpp"
 #include "app/window/keymap_install.hpp"
@@ -170,7 +172,15 @@ void CallRecorder::start_canvas() {
     record_calls(r, heal.add_spot_callback, "HealState.add_spot");
     record_calls(r, heal.scale_spot_callback, "HealState.scale_spot");
     record_calls(r, heal.adjust_spot_softness_callback, "HealState.adjust_spot_softness");
-    record_calls(r, g.get<MasksState>().gesture_callback, "MasksState.gesture");
+    record_calls(r, heal.pointer_hover_callback, "HealState.pointer_hover");
+    auto& masks = g.get<MasksState>();
+    record_calls(r, masks.gesture_callback, "MasksState.gesture");
+    record_calls(r, masks.drag_handle_callback, "MasksState.drag_handle");
+    record_calls(r, editor.pan_gesture_callback, "EditorState.pan_gesture");
+    auto& crop = g.get<CropState>();
+    record_calls(r, crop.drag_handle_callback, "CropState.drag_handle");
+    record_calls(r, crop.drag_crop_callback, "CropState.drag_crop");
+    record_calls(r, crop.scroll_callback, "CropState.scroll");
     record_calls(r, g.get<LibraryState>().open_folder_clicked_callback, "LibraryState.open_folder_clicked");
 }
 
@@ -183,6 +193,39 @@ void CallRecorder::start_history() {
     record_calls(*this, history.redo_callback, "HistoryState.redo");
     record_calls(*this, history.select_step_callback, "HistoryState.select_step");
     record_calls(*this, history.clear_callback, "HistoryState.clear");
+}
+
+void CallRecorder::start_modal_layer() {
+    auto* engine = qobject_cast<QQmlEngine*>(parent());
+    if (!engine) qFatal("CallRecorder needs its engine as parent");
+    using namespace ui::globals;
+    UiGlobals& g = UiGlobals::of(*engine);
+    calls_.clear();
+    CallRecorder& r = *this;
+    auto& dialogs = g.get<DialogsState>();
+    record_calls(r, dialogs.file_changed_choice_callback, "DialogsState.file_changed_choice");
+    record_calls(r, dialogs.continue_export_callback, "DialogsState.continue_export");
+    record_calls(r, dialogs.stop_export_callback, "DialogsState.stop_export");
+    record_calls(r, dialogs.eject_confirmed_callback, "DialogsState.eject_confirmed");
+    record_calls(r, dialogs.card_edit_confirmed_callback, "DialogsState.card_edit_confirmed");
+    record_calls(r, dialogs.crash_reports_choice_callback, "DialogsState.crash_reports_choice");
+    record_calls(r, dialogs.hide_notice_callback, "DialogsState.hide_notice");
+    // The notice is already gone when its action runs.
+    dialogs.notice_action_callback.install([&r, &dialogs] {
+        r.record(call_text("DialogsState.notice_action", dialogs.notice_visible()));
+    });
+    record_calls(r, g.get<FilmState>().answer_download_prompt_callback, "FilmState.answer_download_prompt");
+}
+
+void CallRecorder::start_develop_controls() {
+    auto* engine = qobject_cast<QQmlEngine*>(parent());
+    if (!engine) qFatal("CallRecorder needs its engine as parent");
+    using namespace ui::globals;
+    UiGlobals& g = UiGlobals::of(*engine);
+    calls_.clear();
+    record_calls(*this, g.get<ViewportState>().interaction_ended_callback, "ViewportState.interaction_ended");
+    record_calls(*this, g.get<MasksState>().add_mask_callback, "MasksState.add_mask");
+    record_calls(*this, g.get<MasksState>().select_layer_callback, "MasksState.select_layer");
 }
 
 void CallRecorder::count_keys_reaching(QObject* item) {

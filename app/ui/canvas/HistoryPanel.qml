@@ -1,7 +1,6 @@
 import QtQuick
 import Vantrel.Globals
 import Vantrel.Widgets
-import Vantrel.Chrome
 import Vantrel.Canvas
 
 // The floating edit-history panel: the header with undo, redo, clear and close, the question
@@ -44,7 +43,7 @@ Item {
     width: 260
     height: panel_height
 
-    PanelShadow {
+    BoxShadow {
         width: history.width
         height: history.height
         colour: "#60000000"

@@ -90,12 +90,18 @@ Item {
 
         function test_wheel_over_the_notice_reaches_nothing_beneath() {
             editor_with_photo()
+            const box = findChild(w.contentItem, "develop_box")
+            // Without the notice a wheel over the panel goes on to what lies beneath.
+            Calls.clear()
+            mouseWheel(box, 150, 200, 0, -120)
+            const reached = Calls.calls().length
             w.activity_text = "Developing"
             const catcher = part(slot("activity_place").item, "notice_input_catcher")
             Calls.clear()
             mouseWheel(catcher, 150, 200, 0, -120)
             mouseClick(catcher, 150, 200)
             compare(Calls.calls(), [])
+            verify(reached > 0, "the panel alone lets the wheel through")
         }
 
         function test_export_card_comes_and_goes_with_the_export() {
@@ -146,15 +152,16 @@ Item {
             compare(slot("export_status_place").item, card, "pausing kept the card")
         }
 
-        function test_clicks_on_the_card_beside_the_button_pass_through() {
-            w.editor_showing = true
+        function test_input_on_the_card_beside_the_button_passes_through() {
+            editor_with_photo()
             DialogsState.export_running = true
             const card = slot("export_status_place").item
             Calls.clear()
-            mouseWheel(card, 40, card.height / 2, 0, 120)
-            compare(Calls.calls().filter(c => c.startsWith("EditorState.zoom")).length, 0, "empty canvas: no zoom")
-            const title = part(card, "export_title")
-            verify(card.childAt(title.x + 4, title.y + 4) === null || !(card.childAt(title.x + 4, title.y + 4) instanceof MouseArea))
+            mouseWheel(card, 40, 20, 0, -120)
+            verify(Calls.calls().length > 0, "the canvas beneath got the wheel")
+            Calls.clear()
+            mouseClick(card, 40, 20)
+            compare(Calls.calls().filter(c => c.startsWith("DialogsState")), [])
         }
 
         function test_status_bar_follows_its_flag() {
