@@ -6,6 +6,7 @@
 #include "app/ui/globals/develop_state.hpp"
 #include "app/ui/globals/dialogs_state.hpp"
 #include "app/ui/globals/editor_state.hpp"
+#include "app/ui/globals/film_state.hpp"
 #include "app/ui/globals/heal_state.hpp"
 #include "app/ui/globals/history_state.hpp"
 #include "app/ui/globals/library_state.hpp"
@@ -172,6 +173,28 @@ void CallRecorder::start_canvas() {
     record_calls(r, heal.adjust_spot_softness_callback, "HealState.adjust_spot_softness");
     record_calls(r, g.get<MasksState>().gesture_callback, "MasksState.gesture");
     record_calls(r, g.get<LibraryState>().open_folder_clicked_callback, "LibraryState.open_folder_clicked");
+}
+
+void CallRecorder::start_modal_layer() {
+    auto* engine = qobject_cast<QQmlEngine*>(parent());
+    if (!engine) qFatal("CallRecorder needs its engine as parent");
+    using namespace ui::globals;
+    UiGlobals& g = UiGlobals::of(*engine);
+    calls_.clear();
+    CallRecorder& r = *this;
+    auto& dialogs = g.get<DialogsState>();
+    record_calls(r, dialogs.file_changed_choice_callback, "DialogsState.file_changed_choice");
+    record_calls(r, dialogs.continue_export_callback, "DialogsState.continue_export");
+    record_calls(r, dialogs.stop_export_callback, "DialogsState.stop_export");
+    record_calls(r, dialogs.eject_confirmed_callback, "DialogsState.eject_confirmed");
+    record_calls(r, dialogs.card_edit_confirmed_callback, "DialogsState.card_edit_confirmed");
+    record_calls(r, dialogs.crash_reports_choice_callback, "DialogsState.crash_reports_choice");
+    record_calls(r, dialogs.hide_notice_callback, "DialogsState.hide_notice");
+    // The notice is already gone when its action runs.
+    dialogs.notice_action_callback.install([&r, &dialogs] {
+        r.record(call_text("DialogsState.notice_action", dialogs.notice_visible()));
+    });
+    record_calls(r, g.get<FilmState>().answer_download_prompt_callback, "FilmState.answer_download_prompt");
 }
 
 void CallRecorder::count_keys_reaching(QObject* item) {

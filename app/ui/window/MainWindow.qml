@@ -81,7 +81,7 @@ MainWindowRoot {
     // (the export window, the licences and the other prompts do not count).
     readonly property bool modal_open: DialogsState.file_info_open || SettingsState.settings_open
                                        || DialogsState.import_open || DialogsState.eject_prompt_visible
-                                       || DialogsState.stop_export_prompt_open || DialogsState.file_changed_open
+                                       || DialogsState.stop_export_prompt_open || DialogsState.file_changed !== 0
                                        || CopyPasteState.dialog_visible || PresetsState.save_dialog_open
     readonly property bool has_photo: editor_showing ? photo_ready : LibraryState.focus_index >= 0
     readonly property bool has_editable_photo: editor_showing ? photo_editable : LibraryState.focus_index >= 0
@@ -101,7 +101,8 @@ MainWindowRoot {
 
     // Escape with a modal window open: the first of these that applies.
     function close_dialog() {
-        if (DialogsState.file_changed_open) DialogsState.file_changed_choice(false)
+        // A changed file is kept as shown; a missing one is closed, its only answer.
+        if (DialogsState.file_changed !== 0) DialogsState.file_changed_choice(DialogsState.file_changed === 2 ? 2 : 0)
         else if (DialogsState.stop_export_prompt_open) DialogsState.continue_export()
         else if (DialogsState.eject_prompt_visible) DialogsState.eject_confirmed(false)
         else if (DialogsState.import_open) DialogsState.import_open = false
@@ -275,7 +276,7 @@ MainWindowRoot {
             KeyBinding {
                 keys: WindowState.keys_settings
                 enabled: !(DialogsState.file_info_open || DialogsState.import_open || DialogsState.eject_prompt_visible
-                           || DialogsState.stop_export_prompt_open || DialogsState.file_changed_open)
+                           || DialogsState.stop_export_prompt_open || DialogsState.file_changed !== 0)
                 onActivated: SettingsState.settings_open = !SettingsState.settings_open
             }
             KeyBinding {
@@ -795,6 +796,7 @@ MainWindowRoot {
             width: root.width
             height: window_body.height
             photo_name: root.photo_name
+            onKeyboard_released: key_binding_scope.forceActiveFocus()
         }
 
         TooltipLayer {
@@ -811,7 +813,9 @@ MainWindowRoot {
             objectName: "edge_areas_place"
             anchors.fill: parent
             active: frame.edge_areas_place
-            sourceComponent: MainWindowPart4 {}
+            sourceComponent: WindowResizeFrame {
+                onResize_requested: (edge) => root.start_resize(edge)
+            }
         }
     }
 }
