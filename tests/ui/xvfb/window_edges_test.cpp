@@ -5,6 +5,7 @@
 #include "app/startup/vantrel_child.hpp"
 #include "support/temp_folder.hpp"
 #include "ui/x_display.hpp"
+#include "ui/xvfb/child_window.hpp"
 
 #include <QColor>
 
@@ -14,16 +15,7 @@
 namespace window_edges {
 
 using namespace std::chrono_literals;
-
-template <class F>
-bool eventually(F condition, std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(50ms);
-    }
-    return condition();
-}
+using vantrel::tests::eventually;
 
 std::size_t count_of(const std::string& text, const std::string& part) {
     std::size_t n = 0;
@@ -56,9 +48,7 @@ TEST(WindowEdges, OnlyALeftPressOnTheEdgeAsksTheWindowSystemToResize) {
 
     vantrel::tests::XDisplay display;
     ASSERT_TRUE(display.ok());
-    std::optional<std::uint32_t> window;
-    ASSERT_TRUE(eventually([&] { return (window = display.find_window("VANTReL")).has_value() || !child.running(); }, 30s))
-        << child.err_so_far();
+    const auto window = vantrel::tests::child_window(display, child);
     ASSERT_TRUE(window) << child.err_so_far();
     // Drawn: the title bar's colour under its left end.
     ASSERT_TRUE(eventually([&] { return QColor(display.screenshot().pixel(40, 30)).name() == "#141412"; }, 20s))
