@@ -12,6 +12,7 @@
 #include "app/ui/globals/library_state.hpp"
 #include "app/ui/globals/masks_state.hpp"
 #include "app/ui/globals/ui_globals.hpp"
+#include "app/ui/globals/viewport_state.hpp"
 #include "app/ui/globals/window_state.hpp"
 #include "app/ui/window/main_window_root.hpp"
 #include "app/window/keymap_install.hpp"
@@ -171,7 +172,15 @@ void CallRecorder::start_canvas() {
     record_calls(r, heal.add_spot_callback, "HealState.add_spot");
     record_calls(r, heal.scale_spot_callback, "HealState.scale_spot");
     record_calls(r, heal.adjust_spot_softness_callback, "HealState.adjust_spot_softness");
-    record_calls(r, g.get<MasksState>().gesture_callback, "MasksState.gesture");
+    record_calls(r, heal.pointer_hover_callback, "HealState.pointer_hover");
+    auto& masks = g.get<MasksState>();
+    record_calls(r, masks.gesture_callback, "MasksState.gesture");
+    record_calls(r, masks.drag_handle_callback, "MasksState.drag_handle");
+    record_calls(r, editor.pan_gesture_callback, "EditorState.pan_gesture");
+    auto& crop = g.get<CropState>();
+    record_calls(r, crop.drag_handle_callback, "CropState.drag_handle");
+    record_calls(r, crop.drag_crop_callback, "CropState.drag_crop");
+    record_calls(r, crop.scroll_callback, "CropState.scroll");
     record_calls(r, g.get<LibraryState>().open_folder_clicked_callback, "LibraryState.open_folder_clicked");
 }
 
@@ -195,6 +204,17 @@ void CallRecorder::start_modal_layer() {
         r.record(call_text("DialogsState.notice_action", dialogs.notice_visible()));
     });
     record_calls(r, g.get<FilmState>().answer_download_prompt_callback, "FilmState.answer_download_prompt");
+}
+
+void CallRecorder::start_develop_controls() {
+    auto* engine = qobject_cast<QQmlEngine*>(parent());
+    if (!engine) qFatal("CallRecorder needs its engine as parent");
+    using namespace ui::globals;
+    UiGlobals& g = UiGlobals::of(*engine);
+    calls_.clear();
+    record_calls(*this, g.get<ViewportState>().interaction_ended_callback, "ViewportState.interaction_ended");
+    record_calls(*this, g.get<MasksState>().add_mask_callback, "MasksState.add_mask");
+    record_calls(*this, g.get<MasksState>().select_layer_callback, "MasksState.select_layer");
 }
 
 void CallRecorder::count_keys_reaching(QObject* item) {

@@ -29,6 +29,9 @@ public:
     // lists as the editor does: a click or "All"/"None" rewrites the rows and the any-ticked flag,
     // and the copy closes the dialog.
     Q_INVOKABLE void start_dialogs();
+    // Records the callbacks the develop controls invoke: the end of a slider drag, adding a mask
+    // and selecting a mask layer.
+    Q_INVOKABLE void start_develop_controls();
     Q_INVOKABLE QStringList calls() const { return calls_; }
     Q_INVOKABLE void clear() { calls_.clear(); }
 

@@ -2,8 +2,9 @@
 
 #include "app/ui/globals/ui_globals.hpp"
 
-#include <QQmlEngine>
 #include <QEvent>
+#include <QLocale>
+#include <QQmlEngine>
 
 #include "app/ui/window/main_window_root.hpp"
 #include "app/window/chrome.hpp"
@@ -72,5 +73,7 @@ bool TestProbe::is_record_global(QObject* global) const {
     if (!engine) engine = qobject_cast<QQmlEngine*>(parent());
     return engine && ui::globals::UiGlobals::of(*engine).owns(global);
 }
+
+void TestProbe::set_default_locale(const QString& name) { QLocale::setDefault(QLocale(name)); }
 
 }  // namespace vantrel::tests

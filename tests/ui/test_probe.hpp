@@ -37,6 +37,9 @@ public:
     // Whether QML's singleton is the instance of the engine's globals record.
     Q_INVOKABLE bool is_record_global(QObject* global) const;
 
+    // Makes `name` (for example "de_DE", "C") the default locale of the process.
+    Q_INVOKABLE void set_default_locale(const QString& name);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -137,9 +137,15 @@ void XDisplay::release_key(std::uint8_t key_code) {
     xcb_flush(state_->connection);
 }
 
+void XDisplay::set_auto_repeat(bool on) {
+    const std::uint32_t mode = on ? XCB_AUTO_REPEAT_MODE_ON : XCB_AUTO_REPEAT_MODE_OFF;
+    xcb_change_keyboard_control(state_->connection, XCB_KB_AUTO_REPEAT_MODE, &mode);
+    xcb_flush(state_->connection);
+}
+
 void XDisplay::move_pointer(int x, int y) {
-    xcb_test_fake_input(state_->connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, XCB_NONE, static_cast<std::int16_t>(x),
-                        static_cast<std::int16_t>(y), 0);
+    xcb_test_fake_input(state_->connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, state_->screen->root,
+                        static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 0);
     xcb_flush(state_->connection);
 }
 
@@ -150,12 +156,6 @@ void XDisplay::press_button(std::uint8_t button) {
 
 void XDisplay::release_button(std::uint8_t button) {
     xcb_test_fake_input(state_->connection, XCB_BUTTON_RELEASE, button, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    xcb_flush(state_->connection);
-}
-
-void XDisplay::set_auto_repeat(bool on) {
-    const std::uint32_t mode = on ? XCB_AUTO_REPEAT_MODE_ON : XCB_AUTO_REPEAT_MODE_OFF;
-    xcb_change_keyboard_control(state_->connection, XCB_KB_AUTO_REPEAT_MODE, &mode);
     xcb_flush(state_->connection);
 }
 

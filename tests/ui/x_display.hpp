@@ -37,7 +37,9 @@ public:
     void release_key(std::uint8_t key_code);
     // The server's auto-repeat of held keys, on or off for every key.
     void set_auto_repeat(bool on);
-    // The pointer, the same way: moved to a point of the root window, buttons 1 (left) to 3.
+
+    // The pointer, through the same extension: moves to a root-window position, and presses and
+    // releases a button (1 left, 2 middle, 3 right).
     void move_pointer(int x, int y);
     void press_button(std::uint8_t button);
     void release_button(std::uint8_t button);

@@ -31,7 +31,7 @@ public:
     // is inserted or removed.
     Q_INVOKABLE void set_rows(const QVariantList& rows);
 
-signals:
+Q_SIGNALS:
     void count_changed();
 
 private:

@@ -94,7 +94,7 @@ public:
     // "VANTReL", or the name followed by " — VANTReL".
     Q_INVOKABLE QString title(const QString& photo_name) const;
 
-signals:
+Q_SIGNALS:
     // Each emitted only when one of its results really changed; a place's instance can change
     // an input (the menu bar's height) without re-evaluating the places.
     void flags_changed();

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <thread>
 
 namespace vantrel::tests {
@@ -22,11 +23,12 @@ bool eventually(F condition, std::chrono::milliseconds limit) {
     return condition();
 }
 
-// The window named "VANTReL" within 30 s; nothing when the child ended first.
-inline std::optional<std::uint32_t> child_window(XDisplay& display, vantrel_child::Child& child) {
+// The window of that name within 30 s; nothing when the child ended first.
+inline std::optional<std::uint32_t> child_window(XDisplay& display, vantrel_child::Child& child,
+                                                 const std::string& name = "VANTReL") {
     using namespace std::chrono_literals;
     std::optional<std::uint32_t> window;
-    eventually([&] { return (window = display.find_window("VANTReL")).has_value() || !child.running(); }, 30s);
+    eventually([&] { return (window = display.find_window(name)).has_value() || !child.running(); }, 30s);
     return window;
 }
 

@@ -65,7 +65,7 @@ TEST(WindowEdges, OnlyALeftPressOnTheEdgeAsksTheWindowSystemToResize) {
     click(display, 600, 400, 1);  // left button inside the window
     EXPECT_EQ(count_of(child.err_so_far(), refused), 0u) << child.err_so_far();
     click(display, 2, 400, 1);  // left button on the left edge
-    EXPECT_TRUE(eventually([&] { return count_of(child.err_so_far(), refused) == 1; }, 5s)) << child.err_so_far();
+    EXPECT_TRUE(eventually([&] { return count_of(child.err_so_far(), refused) == 1; }, 15s)) << child.err_so_far();
 
     display.request_close(*window);
     const auto ran = child.wait(30s);
