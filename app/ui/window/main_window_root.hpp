@@ -46,6 +46,8 @@ class MainWindowRoot : public QQuickWindow {
     VANTREL_UI_PROPERTY(QString, activity_text)
     // The editor screen is shown (false: the library).
     VANTREL_UI_PROPERTY(bool, editor_showing, false)
+    // The library's status line ("12 of 340 photos · 3 selected").
+    VANTREL_UI_PROPERTY(QString, status_text)
     // Narrower than 1050 logical pixels; the frame renderer writes it every frame.
     VANTREL_UI_PROPERTY(bool, narrow_window, false)
     // The window got an alpha channel (a compositor can show through it); set at creation.

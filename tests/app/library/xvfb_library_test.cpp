@@ -1,0 +1,95 @@
+// Under Xvfb: `vantrel <folder>` shows the folder's photos in the library grid, their thumbnails
+// made by the real pipeline; a photo added to the folder shows up by itself.
+#include "app/startup/vantrel_child.hpp"
+#include "fixtures/jpeg_encoder.hpp"
+#include "support/temp_folder.hpp"
+#include "ui/x_display.hpp"
+
+#include <QColor>
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+template <class F>
+bool eventually(F condition, std::chrono::milliseconds limit) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(100ms);
+    }
+    return condition();
+}
+
+void write_photo(const std::filesystem::path& path, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    constexpr std::uint32_t w = 240, h = 160;
+    std::vector<std::uint8_t> samples(w * h * 3);
+    for (std::size_t i = 0; i < w * h; ++i) {
+        samples[i * 3] = r;
+        samples[i * 3 + 1] = g;
+        samples[i * 3 + 2] = b;
+    }
+    const auto bytes = codec_fixtures::encode_jpeg(samples, w, h, 3, {.quality = 95});
+    test_support::write_bytes(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+// Pixels of the shot close to the colour.
+int count_near(const QImage& shot, QColor colour) {
+    int n = 0;
+    for (int y = 0; y < shot.height(); y += 2)
+        for (int x = 0; x < shot.width(); x += 2) {
+            const QColor c(shot.pixel(x, y));
+            if (std::abs(c.red() - colour.red()) < 24 && std::abs(c.green() - colour.green()) < 24 &&
+                std::abs(c.blue() - colour.blue()) < 24)
+                ++n;
+        }
+    return n;
+}
+
+TEST(LibraryWindow, ShowsTheFolderAndFollowsIt) {
+    test_support::TempFolder home;
+    const auto photos = home.path() / "Trip";
+    std::filesystem::create_directories(photos);
+    for (int i = 0; i < 11; ++i) write_photo(photos / fmt::format("IMG_{:04}.jpg", i + 1), 40 + 15 * i, 60, 160);
+    write_photo(photos / "IMG_0012.jpg", 230, 40, 40);
+
+    auto env = vantrel_child::environment({{"HOME", home.path().string()},
+                                           {"XDG_CONFIG_HOME", (home.path() / "config").string()}},
+                                          {"VANTREL_DISPLAY_CHECK", "VK_INSTANCE_LAYERS"});
+    vantrel_child::Child child({photos.string()}, env);
+    vantrel::tests::XDisplay display;
+    ASSERT_TRUE(display.ok());
+    std::optional<std::uint32_t> window;
+    ASSERT_TRUE(eventually([&] { return (window = display.find_window("VANTReL")).has_value() || !child.running(); }, 30s))
+        << child.err_so_far();
+    ASSERT_TRUE(window) << child.err_so_far();
+
+    // Every thumbnail arrives: the red photo's shows.
+    QImage shot;
+    const bool red = eventually([&] {
+        shot = display.screenshot();
+        return count_near(shot, QColor(230, 40, 40)) > 500;
+    }, 90s);
+    shot.save(QString::fromStdString(std::string(VANTREL_SHOT_DIR) + "/library_window.png"));
+    EXPECT_TRUE(red) << child.err_so_far();
+
+    // A new photo shows within two watch ticks.
+    write_photo(photos / "IMG_0013.jpg", 40, 220, 60);
+    const bool green = eventually([&] {
+        shot = display.screenshot();
+        return count_near(shot, QColor(40, 220, 60)) > 500;
+    }, 30s);
+    shot.save(QString::fromStdString(std::string(VANTREL_SHOT_DIR) + "/library_window_added.png"));
+    EXPECT_TRUE(green) << child.err_so_far();
+
+    display.request_close(*window);
+    const auto ran = child.wait(30s);
+    EXPECT_EQ(ran.status, 0) << ran.err;
+}
+
+}  // namespace
