@@ -2,6 +2,7 @@
 // made by the real pipeline; a photo added to the folder shows up by itself.
 #include "app/startup/vantrel_child.hpp"
 #include "fixtures/jpeg_encoder.hpp"
+#include "support/eventually.hpp"
 #include "support/temp_folder.hpp"
 #include "ui/x_display.hpp"
 
@@ -16,15 +17,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-template <class F>
-bool eventually(F condition, std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(100ms);
-    }
-    return condition();
-}
+using test_support::eventually;
 
 void write_photo(const std::filesystem::path& path, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     constexpr std::uint32_t w = 240, h = 160;
@@ -69,27 +62,26 @@ TEST(LibraryWindow, ShowsTheFolderAndFollowsIt) {
         << child.err_so_far();
     ASSERT_TRUE(window) << child.err_so_far();
 
+    // Whether a thumbnail of the colour shows before the limit; the last screenshot is kept.
+    const auto shows = [&](QColor colour, std::chrono::seconds limit, const char* file) {
+        QImage shot;
+        const bool seen = eventually([&] {
+            shot = display.screenshot();
+            return count_near(shot, colour) > 500;
+        }, limit);
+        shot.save(QString::fromStdString(std::string(VANTREL_SHOT_DIR) + "/" + file));
+        return seen;
+    };
     // Every thumbnail arrives: the red photo's shows.
-    QImage shot;
-    const bool red = eventually([&] {
-        shot = display.screenshot();
-        return count_near(shot, QColor(230, 40, 40)) > 500;
-    }, 90s);
-    shot.save(QString::fromStdString(std::string(VANTREL_SHOT_DIR) + "/library_window.png"));
-    EXPECT_TRUE(red) << child.err_so_far();
-
-    // A new photo shows within two watch ticks.
+    EXPECT_TRUE(shows(QColor(230, 40, 40), 90s, "library_window.png")) << child.err_so_far();
+    // A photo added to the folder shows by itself.
     write_photo(photos / "IMG_0013.jpg", 40, 220, 60);
-    const bool green = eventually([&] {
-        shot = display.screenshot();
-        return count_near(shot, QColor(40, 220, 60)) > 500;
-    }, 30s);
-    shot.save(QString::fromStdString(std::string(VANTREL_SHOT_DIR) + "/library_window_added.png"));
-    EXPECT_TRUE(green) << child.err_so_far();
+    EXPECT_TRUE(shows(QColor(40, 220, 60), 30s, "library_window_added.png")) << child.err_so_far();
 
     display.request_close(*window);
     const auto ran = child.wait(30s);
     EXPECT_EQ(ran.status, 0) << ran.err;
+    EXPECT_EQ(ran.err.find("qrc:/"), std::string::npos) << ran.err;  // no QML warning
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Under Xvfb: vantrel as a child shows its window (title bar over the canvas) in a
 // screenshot of the root, and ends with status 0 when the window is closed.
 #include "app/startup/vantrel_child.hpp"
+#include "support/eventually.hpp"
 #include "support/temp_folder.hpp"
 #include "ui/x_display.hpp"
 
@@ -14,15 +15,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-template <class F>
-bool eventually(F condition, std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(50ms);
-    }
-    return condition();
-}
+using test_support::eventually;
 
 struct QualityCase {
     const char* name;
