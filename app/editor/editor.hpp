@@ -6,6 +6,7 @@
 #include "app/settings/settings.hpp"
 #include "app/ui/window/main_window_root.hpp"
 #include "core/edit/edit.hpp"
+#include "core/edit/history/edit_history.hpp"
 #include "engine/context.hpp"
 #include "store/thread/edit_store.hpp"
 
@@ -28,14 +29,40 @@ class Library;
 namespace vantrel::library::thumbnails {
 class ThumbnailPipeline;
 }
+namespace vantrel::loader {
+class ImageLoader;
+}
+namespace vantrel_core::look {
+struct LookContext;
+}
 
 namespace vantrel::editor {
 
+// The open file's size and modification time, as the file watch compares them.
 struct FileStamp {
-    std::uintmax_t size = 0;
-    std::filesystem::file_time_type modified;
+    // `nanos` when the file system gives no modification time.
+    static constexpr std::uint32_t kNoTime = 4'294'967'295u;
+    std::uint64_t size = 0;
+    std::int64_t seconds = 0;
+    std::uint32_t nanos = kNoTime;
     bool operator==(const FileStamp&) const = default;
 };
+
+// Where the view was when the user moved on while zoomed in: the centre relative to the image,
+// the image's size and the zoom; the next photo is shown the same way.
+struct KeepView {
+    float centre_x = 0;
+    float centre_y = 0;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    float zoom = 1;
+};
+
+// The photo shown in the editor, on the UI thread's GPU device (load/open_photo_record.hpp).
+struct OpenPhoto;
+
+// The tool open over the photo; none while the develop panel alone is in use.
+enum class Tool : std::uint8_t { None, Crop, Heal, Masks };
 
 struct CurvePoint {
     float x = 0;
@@ -57,6 +84,14 @@ struct Editor {
     std::shared_ptr<std::atomic<bool>> editor_loading = std::make_shared<std::atomic<bool>>(false);
     std::unique_ptr<TimerHandle> develop_timer;
     bool showing_preview = false;
+    std::shared_ptr<OpenPhoto> open;
+    std::shared_ptr<loader::ImageLoader> loader;
+    std::optional<KeepView> viewport_geometry;
+    // The engine that decoded the open photo; none for a photo that isn't RAW.
+    std::optional<vantrel_core::edit::RawEngine> raw_engine_used;
+    // What the open photo's look is computed from: film looks, the preset list, the default look.
+    std::shared_ptr<vantrel_core::look::LookContext> looks;
+    Tool tool = Tool::None;
     bool return_to_library = false;
     bool enter_editor = false;
     std::optional<std::pair<double, double>> as_shot_white_balance;
@@ -66,6 +101,9 @@ struct Editor {
     // Edit and history.
     vantrel_core::edit::Edit edit;
     std::optional<vantrel_core::edit::Edit> saved_edit;
+    std::optional<vantrel_core::edit::EditHistory> history;
+    // The history's revision when it was last handed to the store.
+    std::optional<std::uint64_t> saved_history_revision;
     std::optional<std::string> history_pending;
     bool history_dirty = false;
     std::optional<std::size_t> preset_preview;
@@ -78,6 +116,7 @@ struct Editor {
     std::array<float, 2> pan{0, 0};
     float zoom = 1.0f;
     float rotation = 0;
+    // Canvas width and height, then the covered strips' width and height, in physical pixels.
     std::array<std::uint32_t, 4> viewport_size{0, 0, 0, 0};
     std::array<std::uint32_t, 2> rendered_size{0, 0};
     bool fit = true;

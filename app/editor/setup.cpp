@@ -2,7 +2,15 @@
 
 #include "app/editor/callbacks/registrar.hpp"
 #include "app/editor/edits/catalog_reports.hpp"
+#include "app/editor/file_watch/file_watch.hpp"
 #include "app/editor/frame/request_frame.hpp"
+#include "app/editor/navigation/go_to_photo.hpp"
+#include "app/editor/threads.hpp"
+#include "app/loader/image_loader.hpp"
+#include "base/log.hpp"
+#include <fmt/format.h>
+#include "core/look/preset_file.hpp"
+#include "core/look/stage_parameters.hpp"
 #include "app/editor/settings_into_ui.hpp"
 #include "app/editor/setup_rules.hpp"
 #include "app/library/wiring/library_wiring.hpp"
@@ -35,14 +43,24 @@ void setup(ui::MainWindowRoot& window, std::shared_ptr<irisel::GpuContext> gpu, 
         store = vantrel_store::thread::start(config_dir, settings.keep_edits_in_folders,
                                              edits::store_ui(QPointer<ui::MainWindowRoot>(&window)));
 
+    // The image loader; its edit lookup asks the catalog for the photo's own RAW engine.
+    auto loader = loader::ImageLoader::start(loader::Services::program());
+    if (!loader) broken_invariant(fmt::format("{}: {}", threads::kImageLoaderFailure, loader.error().full()));
+    std::shared_ptr<loader::ImageLoader> image_loader = std::move(*loader);
+    if (store) image_loader->set_edit_lookup(std::make_shared<const vantrel_store::EditStore>(store->clone()));
+
     // The editor, its cell and the slot that keeps it for the rest of the process.
     auto cell = std::make_shared<EditorCell>();
     {
         auto editor = cell->borrow_mut();
         editor->window = &window;
         editor->gpu = std::move(gpu);
+        editor->looks = std::make_shared<vantrel_core::look::LookContext>(vantrel_core::look::LookContext{
+            std::make_shared<vantrel_core::look::film::FilmLuts>(), vantrel_core::look::presets::builtin_presets(),
+            settings.default_look});
         editor->settings = std::move(settings);
         editor->store = std::move(store);
+        editor->loader = std::move(image_loader);
     }
     set_current_editor(cell);
 
@@ -76,9 +94,21 @@ void setup(ui::MainWindowRoot& window, std::shared_ptr<irisel::GpuContext> gpu, 
     if (std::error_code not_a_folder; launch.path && std::filesystem::is_directory(*launch.path, not_a_folder))
         library::wiring::open_folder_when_running(*launch.path);
 
-    // Callbacks, then the first frame.
+    // Callbacks, then the timers and the first frame.
     callbacks::install_all({globals, window, cell}, launch.self_update);
+    cell->borrow_mut()->file_watch_timer = ui_timers().start(Millis{2000}, true, [weak = std::weak_ptr<EditorCell>(cell)] {
+        if (auto cell = weak.lock()) file_watch::check(cell);
+    });
     frame::request_frame(cell);
+
+    // What to open first: a photo named on the command line.
+    if (launch.path) {
+        std::error_code error;
+        const auto status = std::filesystem::status(*launch.path, error);
+        if (!error && status.type() != std::filesystem::file_type::directory &&
+            status.type() != std::filesystem::file_type::not_found)
+            navigation::go_to_photo(cell, *launch.path);
+    }
 
     // Display check: its output folder; its timed steps join with the display-check wiring.
     if (display_check) {
@@ -87,10 +117,6 @@ void setup(ui::MainWindowRoot& window, std::shared_ptr<irisel::GpuContext> gpu, 
             std::filesystem::create_directories(folder, ignored);
         }
     }
-}
-
-void save_open_edit(Editor&) {
-    // No photo can be open yet: the photo-opening wiring commits its edit here.
 }
 
 }  // namespace vantrel::editor

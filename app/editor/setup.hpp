@@ -1,6 +1,7 @@
 #pragma once
 // The editor's set-up at the end of start-up: builds the `Editor`, puts it into its cell and the
 // UI thread's current-editor slot, starts the catalog thread and fills the UI globals.
+#include "app/editor/edits/commit.hpp"
 #include "app/editor/editor.hpp"
 #include "app/settings/settings.hpp"
 #include "app/ui/window/main_window_root.hpp"
@@ -29,8 +30,5 @@ struct LaunchOptions {
 // lives on in the current-editor slot (and in the handlers and timers it installs).
 void setup(ui::MainWindowRoot& window, std::shared_ptr<irisel::GpuContext> gpu, settings::Settings settings,
            LaunchOptions launch, bool display_check);
-
-// Commits the open photo's edit when it changed.
-void save_open_edit(Editor& editor);
 
 }  // namespace vantrel::editor

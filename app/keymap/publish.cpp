@@ -95,6 +95,11 @@ std::vector<std::pair<Action, MenuEntryText>> menu_entries(const Keymap& keymap)
     return out;
 }
 
+MenuEntryText tooltip_text(const Keymap& keymap, Action action) {
+    const auto& chords = chords_of(keymap, action);
+    return {chords.empty() ? std::string() : chord_label(chords[0]), std::string(row_of(action).description)};
+}
+
 }  // namespace vantrel::keymap
 
 namespace vantrel::keymap {

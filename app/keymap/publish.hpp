@@ -46,6 +46,10 @@ extern const std::array<Action, 29> MENU_ACTIONS;
 // Title: the description up to the first " ("; shortcut: the first chord's label.
 std::vector<std::pair<Action, MenuEntryText>> menu_entries(const Keymap& keymap);
 
+// What a tooltip names for an action: the first chord's label as `shortcut` (empty without a
+// chord) and the whole description as `title`.
+MenuEntryText tooltip_text(const Keymap& keymap, Action action);
+
 }  // namespace vantrel::keymap
 
 namespace vantrel::keymap {

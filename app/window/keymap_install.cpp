@@ -68,6 +68,11 @@ void set_chord(WindowState& state, Action action, bool second, const KeyChord& c
     }
 }
 
+ui::globals::ShortcutTextValue shortcut_text(const Keymap& keymap, Action action) {
+    const MenuEntryText text = tooltip_text(keymap, action);
+    return {QString::fromStdString(text.shortcut), QString::fromStdString(text.title)};
+}
+
 }  // namespace
 
 void install(WindowState& state, const Keymap& keymap) {
@@ -78,6 +83,14 @@ void install(WindowState& state, const Keymap& keymap) {
         set_chord(state, chords.action, false, chords.first);
         if (chords.second) set_chord(state, chords.action, true, *chords.second);
     }
+    state.set_export_shortcut(shortcut_text(keymap, Action::Export));
+    state.set_settings_shortcut(shortcut_text(keymap, Action::Settings));
+    state.set_file_info_shortcut(shortcut_text(keymap, Action::FileInfo));
+    state.set_pick_shortcut(shortcut_text(keymap, Action::Pick));
+    state.set_reject_shortcut(shortcut_text(keymap, Action::Reject));
+    state.set_undo_shortcut(shortcut_text(keymap, Action::Undo));
+    state.set_redo_shortcut(shortcut_text(keymap, Action::Redo));
+    state.set_history_shortcut(shortcut_text(keymap, Action::EditHistory));
 }
 
 }  // namespace vantrel::keymap

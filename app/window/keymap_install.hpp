@@ -1,6 +1,6 @@
 #pragma once
-// Publishes the parsed keyboard shortcuts to the window: the modifier labels and the chord of
-// each key binding.
+// Publishes the parsed keyboard shortcuts to the window: the modifier labels, the chord of each
+// key binding and the shortcut texts that tooltips show.
 #include "app/keymap/bindings.hpp"
 
 namespace vantrel::ui::globals {

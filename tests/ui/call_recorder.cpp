@@ -3,13 +3,16 @@
 #include "app/keymap/bindings.hpp"
 #include "app/ui/globals/copy_paste_state.hpp"
 #include "app/ui/globals/crop_state.hpp"
+#include "app/ui/globals/develop_state.hpp"
 #include "app/ui/globals/dialogs_state.hpp"
 #include "app/ui/globals/editor_state.hpp"
+#include "app/ui/globals/film_state.hpp"
 #include "app/ui/globals/heal_state.hpp"
 #include "app/ui/globals/history_state.hpp"
 #include "app/ui/globals/library_state.hpp"
 #include "app/ui/globals/masks_state.hpp"
 #include "app/ui/globals/ui_globals.hpp"
+#include "app/ui/globals/viewport_state.hpp"
 #include "app/ui/globals/window_state.hpp"
 #include "app/ui/window/main_window_root.hpp"
 #include "app/window/keymap_install.hpp"
@@ -74,6 +77,7 @@ void CallRecorder::start(QObject* window) {
     record_calls(r, dialogs.continue_export_callback, "DialogsState.continue_export");
     record_calls(r, dialogs.eject_confirmed_callback, "DialogsState.eject_confirmed");
     record_calls(r, dialogs.show_file_info_callback, "DialogsState.show_file_info");
+    record_calls(r, dialogs.ask_stop_export_callback, "DialogsState.ask_stop_export");
 
     auto& library = g.get<LibraryState>();
     record_calls(r, library.open_folder_clicked_callback, "LibraryState.open_folder_clicked");
@@ -100,15 +104,20 @@ void CallRecorder::start(QObject* window) {
     record_calls(r, editor.zoom_fit_toggle_callback, "EditorState.zoom_fit_toggle");
     record_calls(r, editor.zoom_actual_size_callback, "EditorState.zoom_actual_size");
     record_calls(r, editor.view_resized_callback, "EditorState.view_resized");
+    record_calls(r, editor.zoom_callback, "EditorState.zoom");
+    record_calls(r, editor.pan_callback, "EditorState.pan");
 
     auto& crop = g.get<CropState>();
     record_calls(r, crop.open_tool_callback, "CropState.open_tool");
+    record_calls(r, crop.close_tool_callback, "CropState.close_tool");
     record_calls(r, crop.apply_callback, "CropState.apply");
     record_calls(r, crop.cancel_callback, "CropState.cancel");
     record_calls(r, crop.swap_orientation_callback, "CropState.swap_orientation");
     record_calls(r, crop.set_aspect_locked_callback, "CropState.set_aspect_locked");
     record_calls(r, crop.rotate_quarter_callback, "CropState.rotate_quarter");
     record_calls(r, crop.set_straighten_callback, "CropState.set_straighten");
+
+    record_calls(r, g.get<DevelopState>().reset_callback, "DevelopState.reset");
 
     auto& heal = g.get<HealState>();
     record_calls(r, heal.open_tool_callback, "HealState.open_tool");
@@ -149,18 +158,63 @@ void CallRecorder::start_canvas() {
     record_calls(r, editor.zoom_fit_callback, "EditorState.zoom_fit");
     record_calls(r, editor.zoom_actual_size_callback, "EditorState.zoom_actual_size");
     record_calls(r, editor.view_resized_callback, "EditorState.view_resized");
+    record_calls(r, editor.zoom_callback, "EditorState.zoom");
+    record_calls(r, editor.pan_callback, "EditorState.pan");
     record_calls(r, editor.pan_callback, "EditorState.pan");
     record_calls(r, editor.zoom_callback, "EditorState.zoom");
     record_calls(r, editor.zoom_toggle_at_callback, "EditorState.zoom_toggle_at");
     record_calls(r, editor.navigator_pointer_callback, "EditorState.navigator_pointer");
     record_calls(r, editor.sample_at_callback, "EditorState.sample_at");
     record_calls(r, editor.pick_at_callback, "EditorState.pick_at");
+    record_calls(r, g.get<DevelopState>().reset_callback, "DevelopState.reset");
+
     auto& heal = g.get<HealState>();
     record_calls(r, heal.add_spot_callback, "HealState.add_spot");
     record_calls(r, heal.scale_spot_callback, "HealState.scale_spot");
     record_calls(r, heal.adjust_spot_softness_callback, "HealState.adjust_spot_softness");
-    record_calls(r, g.get<MasksState>().gesture_callback, "MasksState.gesture");
+    record_calls(r, heal.pointer_hover_callback, "HealState.pointer_hover");
+    auto& masks = g.get<MasksState>();
+    record_calls(r, masks.gesture_callback, "MasksState.gesture");
+    record_calls(r, masks.drag_handle_callback, "MasksState.drag_handle");
+    record_calls(r, editor.pan_gesture_callback, "EditorState.pan_gesture");
+    auto& crop = g.get<CropState>();
+    record_calls(r, crop.drag_handle_callback, "CropState.drag_handle");
+    record_calls(r, crop.drag_crop_callback, "CropState.drag_crop");
+    record_calls(r, crop.scroll_callback, "CropState.scroll");
     record_calls(r, g.get<LibraryState>().open_folder_clicked_callback, "LibraryState.open_folder_clicked");
+}
+
+void CallRecorder::start_modal_layer() {
+    auto* engine = qobject_cast<QQmlEngine*>(parent());
+    if (!engine) qFatal("CallRecorder needs its engine as parent");
+    using namespace ui::globals;
+    UiGlobals& g = UiGlobals::of(*engine);
+    calls_.clear();
+    CallRecorder& r = *this;
+    auto& dialogs = g.get<DialogsState>();
+    record_calls(r, dialogs.file_changed_choice_callback, "DialogsState.file_changed_choice");
+    record_calls(r, dialogs.continue_export_callback, "DialogsState.continue_export");
+    record_calls(r, dialogs.stop_export_callback, "DialogsState.stop_export");
+    record_calls(r, dialogs.eject_confirmed_callback, "DialogsState.eject_confirmed");
+    record_calls(r, dialogs.card_edit_confirmed_callback, "DialogsState.card_edit_confirmed");
+    record_calls(r, dialogs.crash_reports_choice_callback, "DialogsState.crash_reports_choice");
+    record_calls(r, dialogs.hide_notice_callback, "DialogsState.hide_notice");
+    // The notice is already gone when its action runs.
+    dialogs.notice_action_callback.install([&r, &dialogs] {
+        r.record(call_text("DialogsState.notice_action", dialogs.notice_visible()));
+    });
+    record_calls(r, g.get<FilmState>().answer_download_prompt_callback, "FilmState.answer_download_prompt");
+}
+
+void CallRecorder::start_develop_controls() {
+    auto* engine = qobject_cast<QQmlEngine*>(parent());
+    if (!engine) qFatal("CallRecorder needs its engine as parent");
+    using namespace ui::globals;
+    UiGlobals& g = UiGlobals::of(*engine);
+    calls_.clear();
+    record_calls(*this, g.get<ViewportState>().interaction_ended_callback, "ViewportState.interaction_ended");
+    record_calls(*this, g.get<MasksState>().add_mask_callback, "MasksState.add_mask");
+    record_calls(*this, g.get<MasksState>().select_layer_callback, "MasksState.select_layer");
 }
 
 void CallRecorder::count_keys_reaching(QObject* item) {

@@ -22,6 +22,16 @@ public:
     // Records the callbacks the develop canvas invokes (for the canvas tested without the window);
     // the editor's writes of the two switches are made as in start().
     Q_INVOKABLE void start_canvas();
+    // Records the answers of the modal layer's dialogs and prompts (for the layer tested without
+    // the window). The notice's close writes nothing back: the layer does that itself.
+    Q_INVOKABLE void start_modal_layer();
+    // Records the callbacks of the copy-settings and save-preset dialogs and answers the tick
+    // lists as the editor does: a click or "All"/"None" rewrites the rows and the any-ticked flag,
+    // and the copy closes the dialog.
+    Q_INVOKABLE void start_dialogs();
+    // Records the callbacks the develop controls invoke: the end of a slider drag, adding a mask
+    // and selecting a mask layer.
+    Q_INVOKABLE void start_develop_controls();
     Q_INVOKABLE QStringList calls() const { return calls_; }
     Q_INVOKABLE void clear() { calls_.clear(); }
 

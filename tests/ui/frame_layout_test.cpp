@@ -129,8 +129,10 @@ std::vector<PlaceCase> place_cases() {
     PlaceInputs maximised = start;
     maximised.window_maximized = true;
     cases.push_back({"Maximised", maximised, {false, false, false, false, false, false, false}});
-    // Full screen and not maximised: radius 0, yet the edge areas stay.
-    cases.push_back({"FullScreenNotMaximised", start, {false, false, false, false, false, false, true}});
+    // Full screen: radius 0 and no edges to drag.
+    PlaceInputs full_screen = start;
+    full_screen.window_full_screen = true;
+    cases.push_back({"FullScreen", full_screen, {false, false, false, false, false, false, false}});
     PlaceInputs system = start;
     system.use_system_frame = true;
     system.show_status_bar = true;

@@ -137,8 +137,16 @@ TEST_F(DevelopFixture, StartContents) {
     const QVariantList marks = develop.kelvin_marks()->rows();
     ASSERT_EQ(marks.size(), 9);
     EXPECT_FLOAT_EQ(marks.front().toFloat(), -500);
-    EXPECT_NEAR(marks[1].toFloat(), -333.33f, 0.01);
+    EXPECT_FLOAT_EQ(marks[1].toFloat(), -333.333f);
+    EXPECT_FLOAT_EQ(marks[4].toFloat(), -166.667f);
     EXPECT_FLOAT_EQ(marks.back().toFloat(), -100);
+    // 2000 K … 10000 K: strictly increasing, each −1,000,000 ÷ K to three decimals.
+    for (int i = 0; i < marks.size(); ++i) {
+        EXPECT_NEAR(marks[i].toDouble(), -1'000'000.0 / (2000 + 1000 * i), 0.0005) << i;
+        if (i > 0) {
+            EXPECT_LT(marks[i - 1].toFloat(), marks[i].toFloat()) << i;
+        }
+    }
     EXPECT_EQ(develop.white_balance_entries()->rows(), (QVariantList{"As shot", "Custom"}));
 }
 
@@ -209,6 +217,24 @@ TEST(DoubleClick, TimeAndDistance) {
     EXPECT_FALSE(clicks.is_double_click(1, 54, 33));
     now = 8300;
     EXPECT_TRUE(clicks.is_double_click(1, 54, 33));
+}
+
+TEST(DoubleClick, LimitsAreExclusive) {
+    struct Case {
+        qint64 after;
+        double dx, dy;
+        bool pair;
+    };
+    for (const Case c : {Case{499, 23, 23, true}, Case{500, 0, 0, false}, Case{100, 24, 0, false},
+                         Case{100, 0, -24, false}, Case{100, -23.9, 23.9, true}}) {
+        DoubleClickState clicks(nullptr);
+        qint64 now = 20000;
+        clicks.set_clock([&] { return now; });
+        EXPECT_FALSE(clicks.is_double_click(1, 100, 100));
+        now += c.after;
+        EXPECT_EQ(clicks.is_double_click(1, 100 + c.dx, 100 + c.dy), c.pair)
+            << c.after << " ms, " << c.dx << " and " << c.dy << " px apart";
+    }
 }
 
 TEST(RowModel, RowsChangeInPlace) {

@@ -2,8 +2,9 @@
 
 #include "app/ui/globals/ui_globals.hpp"
 
-#include <QQmlEngine>
 #include <QEvent>
+#include <QLocale>
+#include <QQmlEngine>
 
 #include "app/ui/window/main_window_root.hpp"
 #include "app/window/chrome.hpp"
@@ -31,8 +32,15 @@ namespace {
 
 class RefusingShell : public window::WindowShell {
 public:
+    explicit RefusingShell(std::shared_ptr<QList<int>> resizes) : resizes_(std::move(resizes)) {}
     Result start_move(QWindow&) override { return {Outcome::refused, "refused by the test"}; }
-    Result start_resize(QWindow&, Qt::Edges) override { return {Outcome::refused, "refused by the test"}; }
+    Result start_resize(QWindow&, Qt::Edges edges) override {
+        resizes_->append(static_cast<int>(edges));
+        return {Outcome::refused, "refused by the test"};
+    }
+
+private:
+    std::shared_ptr<QList<int>> resizes_;
 };
 
 }  // namespace
@@ -40,7 +48,7 @@ public:
 void TestProbe::install_refusing_chrome(QObject* window) {
     auto* root = qobject_cast<ui::MainWindowRoot*>(window);
     if (!root) return;
-    window::install_chrome_handlers(*root, std::make_shared<RefusingShell>());
+    window::install_chrome_handlers(*root, std::make_shared<RefusingShell>(resizes_));
     root->installEventFilter(this);
 }
 
@@ -65,5 +73,7 @@ bool TestProbe::is_record_global(QObject* global) const {
     if (!engine) engine = qobject_cast<QQmlEngine*>(parent());
     return engine && ui::globals::UiGlobals::of(*engine).owns(global);
 }
+
+void TestProbe::set_default_locale(const QString& name) { QLocale::setDefault(QLocale(name)); }
 
 }  // namespace vantrel::tests

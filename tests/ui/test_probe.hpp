@@ -31,9 +31,14 @@ public:
     // Installs the window-event hook whatever the platform.
     Q_INVOKABLE void install_window_event_hook(QObject* window);
     Q_INVOKABLE int pointer_releases() const { return releases_; }
+    // The window-system edges of every resize the refusing shell was asked for, in order.
+    Q_INVOKABLE QList<int> resize_requests() const { return *resizes_; }
 
     // Whether QML's singleton is the instance of the engine's globals record.
     Q_INVOKABLE bool is_record_global(QObject* global) const;
+
+    // Makes `name` (for example "de_DE", "C") the default locale of the process.
+    Q_INVOKABLE void set_default_locale(const QString& name);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -41,6 +46,7 @@ protected:
 private:
     std::unique_ptr<base::log::Capture> capture_;
     int releases_ = 0;
+    std::shared_ptr<QList<int>> resizes_ = std::make_shared<QList<int>>();
 };
 
 }  // namespace vantrel::tests

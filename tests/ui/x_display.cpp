@@ -143,4 +143,20 @@ void XDisplay::set_auto_repeat(bool on) {
     xcb_flush(state_->connection);
 }
 
+void XDisplay::move_pointer(int x, int y) {
+    xcb_test_fake_input(state_->connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, state_->screen->root,
+                        static_cast<std::int16_t>(x), static_cast<std::int16_t>(y), 0);
+    xcb_flush(state_->connection);
+}
+
+void XDisplay::press_button(std::uint8_t button) {
+    xcb_test_fake_input(state_->connection, XCB_BUTTON_PRESS, button, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_flush(state_->connection);
+}
+
+void XDisplay::release_button(std::uint8_t button) {
+    xcb_test_fake_input(state_->connection, XCB_BUTTON_RELEASE, button, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_flush(state_->connection);
+}
+
 }  // namespace vantrel::tests

@@ -1,6 +1,7 @@
 #pragma once
 // The test side of an X display (the Xvfb of with_xvfb): the root window's pixels, the top-level
-// windows' names, asking a window to close the way a window manager does, and a keyboard.
+// windows' names, asking a window to close the way a window manager does, a keyboard and a
+// pointer.
 #include <QImage>
 
 #include <cstdint>
@@ -36,6 +37,12 @@ public:
     void release_key(std::uint8_t key_code);
     // The server's auto-repeat of held keys, on or off for every key.
     void set_auto_repeat(bool on);
+
+    // The pointer, through the same extension: moves to a root-window position, and presses and
+    // releases a button (1 left, 2 middle, 3 right).
+    void move_pointer(int x, int y);
+    void press_button(std::uint8_t button);
+    void release_button(std::uint8_t button);
 
 private:
     struct State;

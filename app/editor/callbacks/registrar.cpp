@@ -1,9 +1,12 @@
 #include "app/editor/callbacks/registrar.hpp"
 
+#include "app/editor/file_watch/file_watch.hpp"
 #include "app/editor/frame/request_frame.hpp"
 #include "app/editor/shared/jobs.hpp"
 #include "app/library/wiring/library_wiring.hpp"
 #include "app/platform/desktop/desktop_platform.hpp"
+#include "app/ui/globals/dialogs_state.hpp"
+#include "app/ui/globals/editor_state.hpp"
 #include "app/ui/globals/library_state.hpp"
 #include "app/ui/globals/settings_state.hpp"
 #include "app/ui/globals/viewport_state.hpp"
@@ -29,6 +32,25 @@ void install_redraw(const Wiring& w) {
     w.globals.get<ViewportState>().redraw_callback.install(
         [weak = std::weak_ptr<EditorCell>(w.cell)] {
             if (auto cell = weak.lock()) frame::request_frame(cell);
+        });
+}
+
+// A new canvas size is read by the next frame. The size follows property writes that handlers
+// make with the editor borrowed, so the request waits for the next turn of the event loop.
+void install_view_resized(const Wiring& w) {
+    w.globals.get<EditorState>().view_resized_callback.install(
+        [weak = std::weak_ptr<EditorCell>(w.cell)](double, double) {
+            ui_timers().once(Millis{0}, [weak] {
+                if (auto cell = weak.lock()) frame::request_frame(cell);
+            });
+        });
+}
+
+// The file-changed dialog's three answers share one callback; its argument picks the answer.
+void install_file_changed(const Wiring& w) {
+    w.globals.get<DialogsState>().file_changed_choice_callback.install(
+        [weak = std::weak_ptr<EditorCell>(w.cell)](quint8 choice) {
+            if (auto cell = weak.lock()) file_watch::answer(cell, choice);
         });
 }
 
@@ -113,8 +135,8 @@ constexpr std::array kRows = std::to_array<Row>({
     {20, "MainWindow", "show_editor", nullptr, "MainWindow.show_editor"},
     {21, "LibraryState", "visible_rows_changed", library::wiring::install_visible_range, "editor::navigation::set_visible_range"},
     {21, "LibraryState", "strip_range_changed", library::wiring::install_strip_range, "editor::navigation::set_strip_range"},
-    {22, "EditorState", "redraw_view", nullptr, "EditorState.redraw"},
-    {22, "EditorState", "redraw", nullptr, "EditorState.redraw"},
+    {22, "EditorState", "redraw_view", install_view_resized, "EditorState.redraw"},
+    {22, "EditorState", "redraw", install_view_resized, "EditorState.redraw"},
     {22, "EditorState", "pan_by", nullptr, "EditorState.pan_by"},
     {22, "EditorState", "zoom_by", nullptr, "EditorState.zoom_by"},
     {22, "EditorState", "zoom_toggle_at", nullptr, "EditorState.zoom_toggle_at"},
@@ -173,9 +195,9 @@ constexpr std::array kRows = std::to_array<Row>({
     {27, "HistoryState", "clear", nullptr, "HistoryState.clear"},
     {27, "HistoryState", "refresh", nullptr, "HistoryState.refresh"},
     {28, "ViewportState", "redraw", install_redraw, "ViewportState.redraw"},
-    {29, "DialogsState", "file_changed_keep", nullptr, "DialogsState.file_changed_keep"},
-    {29, "DialogsState", "file_changed_reload", nullptr, "DialogsState.file_changed_reload"},
-    {29, "DialogsState", "file_changed_close", nullptr, "DialogsState.file_changed_close"},
+    {29, "DialogsState", "file_changed_keep", install_file_changed, "DialogsState.file_changed_choice"},
+    {29, "DialogsState", "file_changed_reload", install_file_changed, "DialogsState.file_changed_choice"},
+    {29, "DialogsState", "file_changed_close", install_file_changed, "DialogsState.file_changed_choice"},
 });
 
 }  // namespace

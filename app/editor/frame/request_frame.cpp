@@ -1,26 +1,159 @@
 #include "app/editor/frame/request_frame.hpp"
 
-#include "app/editor/shared/jobs.hpp"
+#include "app/editor/edits/commit.hpp"
+#include "app/editor/fault.hpp"
+#include "app/editor/frame/render_display.hpp"
+#include "app/editor/history/show_in_ui.hpp"
+#include "app/editor/load/open_photo_record.hpp"
+#include "app/ui/globals/history_state.hpp"
+#include "app/ui/globals/ui_globals.hpp"
+#include "app/ui/globals/viewport_state.hpp"
+#include "core/edit/history/describe_change.hpp"
+
+#include <QPointer>
+#include <QScreen>
+
+#include <thread>
+
+// Submission scheme: Qt's basic render loop, so the engine's work and the UI's rendering are
+// both submitted on the UI thread to the one shared queue; frames record nothing into Qt's own
+// command buffer.
 
 namespace vantrel::editor::frame {
+namespace {
 
-void request_frame(const std::shared_ptr<EditorCell>& cell) {
+bool on_ui_thread(const Editor& editor) { return std::this_thread::get_id() == editor.ui_thread && editor.window; }
+
+std::uint64_t monitor_millihertz(const Editor& editor) {
+    if (!on_ui_thread(editor)) return 0;
+    const QScreen* screen = editor.window->screen();
+    if (!screen) return 0;
+    const double rate = screen->refreshRate();
+    return rate > 0 ? static_cast<std::uint64_t>(rate * 1000.0) : 0;
+}
+
+void poll_gpu(const std::shared_ptr<EditorCell>& cell) {
+    auto editor = cell->borrow_mut();
+    if (!editor->gpu) return;
+    editor->gpu->device.poll(false);
+    if (!editor->gpu_idle->load()) {
+        arm_poll_timer(*editor, cell);
+        return;
+    }
+    const bool rendered = editor->open && editor->open->pipeline().prerender_preview();
+    editor->gpu_idle->store(false);
+    editor->gpu->queue.on_submitted_work_done([idle = editor->gpu_idle] { idle->store(true); });
+    if (rendered) {
+        editor->view_changed = true;
+        editor.release();
+        request_frame(cell);
+    }
+}
+
+// Adds a history step for the last change once the user is done with it.
+void record_history(Editor& editor, ui::MainWindowRoot& window) {
+    auto& state = ui::globals::UiGlobals::of(window).get<ui::globals::HistoryState>();
+    const bool enabled = editor.history && editor.tool == Tool::None && window.activity_text().isEmpty();
+    if (state.available() != enabled) state.set_available(enabled);
+    if (!enabled) return;
+    if (ui::globals::UiGlobals::of(window).get<ui::globals::ViewportState>().interacting()) {
+        editor.history_dirty = true;
+        return;
+    }
+    const auto& current = editor.history->current_step().edit;
+    if (current == editor.edit) return;
+    const bool camera = editor.raw_engine_used.has_value();
+    auto change = vantrel_core::edit::history::describe_change(current, editor.edit, camera);
+    std::string label = editor.history_pending ? *std::exchange(editor.history_pending, std::nullopt) : change.label;
+    editor.history->push(vantrel_core::edit::Step{vantrel_core::edit::now_in_milliseconds(), std::move(label), editor.edit,
+                                                  change.merge_key});
+    editor.history_dirty = false;
+    history::show_in_ui(editor, window);
+}
+
+}  // namespace
+
+std::uint64_t refresh_interval_us(std::uint64_t millihertz) {
+    return 1'000'000'000ull / (millihertz == 0 ? 60'000ull : millihertz);
+}
+
+bool commit_due(const Editor& editor) {
+    if (editor.tool != Tool::None || !editor.saved_edit) return false;
+    if (editor.edit != *editor.saved_edit) return true;
+    return editor.history && editor.saved_history_revision != editor.history->revision();
+}
+
+void arm_poll_timer(Editor& editor, const std::shared_ptr<EditorCell>& cell) {
+    if (editor.poll_timer) {
+        editor.poll_timer->restart();
+        return;
+    }
+    editor.poll_timer = ui_timers().start(Millis{300}, false, [weak = std::weak_ptr<EditorCell>(cell)] {
+        if (auto cell = weak.lock()) poll_gpu(cell);
+    });
+}
+
+void request_frame(const std::shared_ptr<EditorCell>& cell, Millis delay) {
     {
         auto editor = cell->borrow_mut();
         if (editor->frame_pending) return;
         editor->frame_pending = true;
     }
-    auto frame = shared::callback_handler<void (*)(Editor&, ui::MainWindowRoot&)>(
-        cell, [](Editor& editor, ui::MainWindowRoot& window) {
-            editor.frame_pending = false;
-            render_frame(editor, window);
-        });
     // Without timer support no frame can come: the request is withdrawn.
-    if (!ui_timers().once(Millis{0}, std::move(frame))) cell->borrow_mut()->frame_pending = false;
+    if (!ui_timers().once(delay, [weak = std::weak_ptr<EditorCell>(cell)] {
+            if (auto cell = weak.lock()) run_frame(cell);
+        }))
+        cell->borrow_mut()->frame_pending = false;
 }
 
-void render_frame(Editor& editor, ui::MainWindowRoot&) {
-    editor.view_changed = false;
+void run_frame(const std::shared_ptr<EditorCell>& cell) {
+    auto editor = cell->borrow_mut();
+    if (!on_ui_thread(*editor)) {
+        editor->frame_pending = false;
+        return;
+    }
+    QPointer<ui::MainWindowRoot> window = editor->window;
+    if (editor->gpu) editor->gpu->device.poll(false);
+    if (!editor->gpu_idle->load()) {
+        editor->frame_pending = false;
+        editor.release();
+        request_frame(cell, Millis{1});
+        return;
+    }
+    editor->frame_pending = false;
+    const bool again = render_display(*editor, *window);
+    if (editor->gpu) {
+        editor->gpu_idle->store(false);
+        editor->gpu->queue.on_submitted_work_done([idle = editor->gpu_idle] { idle->store(true); });
+    }
+    const std::uint64_t interval_us = refresh_interval_us(monitor_millihertz(*editor));
+
+    const bool poll = std::exchange(editor->full_render, false);
+    if (poll || (editor->open && editor->open->pipeline().preview_size() && !editor->open->pipeline().is_up_to_date()))
+        arm_poll_timer(*editor, cell);
+
+    record_history(*editor, *window);
+
+    if (commit_due(*editor)) {
+        if (editor->commit_timer) {
+            editor->commit_timer->restart();
+        } else {
+            editor->commit_timer = ui_timers().start(Millis{1000}, false, [weak = std::weak_ptr<EditorCell>(cell)] {
+                if (auto cell = weak.lock()) edits::commit_after_pause(cell);
+            });
+        }
+    }
+    editor.release();
+    if (again) request_frame(cell, Millis{static_cast<Millis::rep>((interval_us + 999) / 1000)});
 }
 
 }  // namespace vantrel::editor::frame
+
+namespace vantrel::editor::edits {
+
+void commit_after_pause(const std::shared_ptr<EditorCell>& cell) {
+    auto editor = cell->borrow_mut();
+    save_open_edit(*editor);
+}
+
+}  // namespace vantrel::editor::edits

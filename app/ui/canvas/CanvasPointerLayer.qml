@@ -3,37 +3,56 @@ import Vantrel.Globals
 import Vantrel.Canvas
 
 // Takes every pointer event over the photo and forwards it: pinch and wheel zoom, drags pan,
-// double click or double tap zooms to a point and back, and the active tool gets its strokes.
-// What each event does is decided by PointerRules.
+// double click or double tap zooms to a point and back, the active tool gets its strokes and the
+// wheel changes the brush while painting. Holds the tools' drawings over the photo. What each
+// event does is decided by PointerRules and the PointerRouter.
 Item {
-    id: layer
+    id: pointer_layer
     property bool tools_enabled: true
     property real layer_width: 0
     property real layer_height: 0
+    // Touch-sized handles: the mask handles grow and the picker swatch keeps further away.
+    property bool large_handles: false
     width: layer_width
     height: layer_height
 
+    readonly property bool picking: tools_enabled && AutoAdjustState.picking
+    readonly property bool spot_tool: tools_enabled && HealState.tool_active
+    readonly property bool painting: tools_enabled && MasksState.brush_mode
+    readonly property bool mask_tool: tools_enabled && MasksState.mask_selected
     readonly property var modes: ({
-        picker: tools_enabled && AutoAdjustState.picking,
-        heal: tools_enabled && HealState.tool_active,
-        brush: tools_enabled && MasksState.brush_mode,
-        mask: tools_enabled && MasksState.mask_selected,
-        over_spot: HealState.highlighted_spot >= 0
+        picker: picking, heal: spot_tool, brush: painting, mask: mask_tool,
+        over_spot: HealState.selected_part !== 0
     })
     readonly property bool has_area: PointerRules.has_area(layer_width, layer_height)
+    readonly property bool pointer_over: touch.containsMouse || touch.pressed
     property real last_scale: 1
-    property real last_x: 0
-    property real last_y: 0
+
+    PointerRouter { id: router }
+
+    function run(steps) {
+        for (const step of steps) {
+            switch (step.call) {
+            case "sample_at": EditorState.sample_at(step.x, step.y); break
+            case "pick_at": EditorState.pick_at(step.x, step.y); break
+            case "spot": HealState.add_spot(step.x, step.phase, step.y); break
+            case "spot_hover": HealState.pointer_hover(step.x, step.y); break
+            case "mask": MasksState.gesture(step.x, step.phase, step.y); break
+            case "pan": EditorState.pan(step.x, step.y); break
+            case "zoom_toggle": EditorState.zoom_toggle_at(step.x, step.y); break
+            }
+        }
+    }
 
     PinchHandler {
         objectName: "pinch"
         target: null
-        enabled: layer.has_area
-        onActiveChanged: if (active) layer.last_scale = 1
+        enabled: pointer_layer.has_area && !SettingsState.settings_open
+        onActiveChanged: if (active) pointer_layer.last_scale = 1
         onActiveScaleChanged: {
             if (!active) return
-            EditorState.zoom(activeScale / layer.last_scale, centroid.position.x, centroid.position.y)
-            layer.last_scale = activeScale
+            EditorState.zoom(activeScale / pointer_layer.last_scale, centroid.position.x, centroid.position.y)
+            pointer_layer.last_scale = activeScale
         }
     }
 
@@ -41,66 +60,39 @@ Item {
         id: touch
         objectName: "pointer_area"
         anchors.fill: parent
-        enabled: layer.has_area
+        enabled: pointer_layer.has_area
         hoverEnabled: true
         acceptedButtons: Qt.LeftButton | Qt.RightButton | Qt.MiddleButton
-        cursorShape: PointerRules.cursor(layer.modes, pressed)
+        cursorShape: PointerRules.cursor(pointer_layer.modes, pressed)
 
         onPressed: mouse => {
-            layer.last_x = mouse.x
-            layer.last_y = mouse.y
+            // Every press goes to the double-tap detector; only touch taps can make a pair.
             const from_touch = mouse.source !== Qt.MouseEventNotSynthesized
-            const at = layer.mapToItem(null, mouse.x, mouse.y)
-            const no_tool = !layer.modes.picker && !layer.modes.heal && !layer.modes.mask
-            if (DoubleClickState.is_double_click(from_touch ? 1 : 0, at.x, at.y) && no_tool)
-                EditorState.zoom_toggle_at(mouse.x, mouse.y)
-            if (mouse.button !== Qt.LeftButton) return
-            if (layer.modes.picker) EditorState.sample_at(mouse.x, mouse.y)
-            else if (layer.modes.heal) HealState.add_spot(mouse.x, 0, mouse.y)
-            else if (layer.modes.mask) MasksState.gesture(mouse.x, 0, mouse.y)
+            const at = pointer_layer.mapToItem(null, mouse.x, mouse.y)
+            const tap = DoubleClickState.is_double_click(from_touch ? 1 : 0, at.x, at.y)
+            pointer_layer.run(router.press(pointer_layer.modes, mouse.button, mouse.x, mouse.y, tap))
         }
-        onReleased: mouse => {
-            if (layer.modes.picker) {
-                if (mouse.button === Qt.LeftButton) EditorState.pick_at(mouse.x, mouse.y)
-            } else if (layer.modes.heal) {
-                HealState.add_spot(mouse.x, 2, mouse.y)
-            } else if (layer.modes.mask) {
-                MasksState.gesture(mouse.x, 2, mouse.y)
-            }
+        onReleased: mouse => pointer_layer.run(router.release(pointer_layer.modes, mouse.button, mouse.x, mouse.y))
+        onPositionChanged: mouse => pointer_layer.run(router.move(pointer_layer.modes, pressed, containsMouse, mouse.x, mouse.y))
+        // Touch taps make their pair through the detector above (which respects the tools); the
+        // double click Qt makes of them as well would zoom a second time.
+        onDoubleClicked: mouse => {
+            if (mouse.source === Qt.MouseEventNotSynthesized)
+                pointer_layer.run(router.double_click(mouse.x, mouse.y))
         }
-        onPositionChanged: mouse => {
-            if (layer.modes.picker && (containsMouse || pressed)) EditorState.sample_at(mouse.x, mouse.y)
-            if (!pressed) return
-            if (layer.modes.picker) {
-            } else if (layer.modes.heal) {
-                HealState.add_spot(mouse.x, 1, mouse.y)
-            } else if (layer.modes.mask) {
-                MasksState.gesture(mouse.x, 1, mouse.y)
-            } else {
-                EditorState.pan(mouse.x - layer.last_x, mouse.y - layer.last_y)
-            }
-            layer.last_x = mouse.x
-            layer.last_y = mouse.y
-        }
-        onDoubleClicked: mouse => EditorState.zoom_toggle_at(mouse.x, mouse.y)
         onWheel: wheel => {
             wheel.accepted = true
-            const turn = wheel.pixelDelta.x !== 0 || wheel.pixelDelta.y !== 0
-            const action = PointerRules.wheel({
-                dx: turn ? wheel.pixelDelta.x : wheel.angleDelta.x,
-                dy: turn ? wheel.pixelDelta.y : wheel.angleDelta.y,
-                control_or_meta: (wheel.modifiers & (Qt.ControlModifier | Qt.MetaModifier)) !== 0,
-                shift: (wheel.modifiers & Qt.ShiftModifier) !== 0,
-                wheel_pans: turn,
-                modes: layer.modes,
+            const turn = PointerRules.turn_of(wheel)
+            const action = PointerRules.wheel(Object.assign(turn, {
+                modes: pointer_layer.modes,
                 pan: WindowState.pan_modifiers,
                 brush_size: WindowState.brush_size_modifiers,
                 brush_hardness: WindowState.brush_hardness_modifiers,
                 size: MasksState.brush_size,
                 hardness: MasksState.brush_hardness,
-                layer_width: layer.layer_width,
-                layer_height: layer.layer_height
-            })
+                layer_width: pointer_layer.layer_width,
+                layer_height: pointer_layer.layer_height
+            }))
             switch (action.kind) {
             case "pan": EditorState.pan(action.a, action.b); break
             case "zoom": EditorState.zoom(action.a, wheel.x, wheel.y); break
@@ -109,6 +101,41 @@ Item {
             case "heal_scale": HealState.scale_spot(action.a); break
             case "heal_softness": HealState.adjust_spot_softness(action.a); break
             }
+        }
+    }
+
+    Loader {
+        objectName: "spot_overlay_place"
+        active: HealState.tool_active
+        sourceComponent: SpotRemovalOverlay {
+            width: pointer_layer.layer_width
+            height: pointer_layer.layer_height
+            hover: pointer_layer.spot_tool && touch.containsMouse && !touch.pressed
+            pointer_x: touch.mouseX
+            pointer_y: touch.mouseY
+        }
+    }
+
+    MaskToolOverlay {
+        objectName: "mask_overlay"
+        width: pointer_layer.layer_width
+        height: pointer_layer.layer_height
+        large_handles: pointer_layer.large_handles
+        pointer_over: pointer_layer.pointer_over
+        pointer_x: touch.mouseX
+        pointer_y: touch.mouseY
+        brushing: pointer_layer.painting
+        handles_enabled: pointer_layer.tools_enabled
+    }
+
+    Loader {
+        objectName: "picker_swatch_place"
+        active: pointer_layer.picking && EditorState.picked_color.a > 0 && pointer_layer.pointer_over
+        sourceComponent: PickerSwatch {
+            pointer_x: touch.mouseX
+            pointer_y: touch.mouseY
+            canvas_width: pointer_layer.layer_width
+            large_handles: pointer_layer.large_handles
         }
     }
 }

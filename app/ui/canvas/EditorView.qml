@@ -4,8 +4,9 @@ import Vantrel.Canvas
 import Vantrel.Widgets
 import Vantrel.Common
 
-// The develop canvas: preview, the rendered photo fading in, the pointer layer, navigator,
-// histogram panel, zoom bar and the empty and loading states, bottom to top.
+// The develop canvas: preview, the rendered photo fading in, the pointer layer with the tools'
+// drawings, the crop overlay, navigator, histogram panel, zoom bar and the empty and loading
+// states, bottom to top.
 Item {
     id: view
 
@@ -35,9 +36,9 @@ Item {
     property string empty_notice: open_error
     property bool filmstrip_allowed: folder_open
     property alias filmstrip_visible: view.show_filmstrip
+    // Touch-sized handles over the photo: larger mask handles, the picker swatch further away.
+    property bool large_handles: false
 
-    readonly property real viewport_width: EditorState.viewport_image_width > 0 ? EditorState.viewport_image_width : width
-    readonly property real viewport_height: EditorState.viewport_image_height > 0 ? EditorState.viewport_image_height : height
     readonly property bool histogram_visible: photo_ready && !CropState.tool_open && !HealState.tool_active
                                               && EditorState.show_histogram
     readonly property var canvas: ({ width: width, height: height, right_inset: right_inset, bottom_inset: bottom_inset })
@@ -70,19 +71,18 @@ Item {
         Item {
             id: viewport_layer
             objectName: "viewport_layer"
-            x: (view.width - view.viewport_width) / 2
-            y: (view.height - view.viewport_height) / 2
-            width: view.viewport_width
-            height: view.viewport_height
+            width: view.width
+            height: view.height
             opacity: view.photo_ready ? 1 : 0
             Behavior on opacity {
                 NumberAnimation { duration: PlatformState.animation_ms; easing.type: Easing.Linear }
             }
 
-            EngineImage {
-                id: viewport_image
-                objectName: "viewport_image"
-                anchors.fill: parent
+            ViewportImage {
+                objectName: "viewport_element"
+                box_width: view.width
+                box_height: view.height
+                takes_drags: view.photo_shown
             }
         }
 
@@ -95,6 +95,20 @@ Item {
                 layer_width: view.width
                 layer_height: view.height
                 tools_enabled: view.tool_panels
+                large_handles: view.large_handles
+            }
+        }
+
+        // Over the photo while the crop tool is open or the photo is cropped.
+        Loader {
+            objectName: "crop_overlay_place"
+            active: view.photo_shown && (CropState.tool_open || CropState.crop_set)
+            width: view.width
+            height: view.height
+            sourceComponent: CropOverlay {
+                width: view.width
+                height: view.height
+                show_shade: CropState.tool_open || CropState.crop_set
             }
         }
 

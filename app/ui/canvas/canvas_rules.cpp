@@ -2,18 +2,19 @@
 
 #include "app/ui/canvas/canvas_geometry.hpp"
 #include "app/ui/canvas/pointer_rules.hpp"
+#include "app/ui/canvas/qml_values.hpp"
 #include "app/ui/globals/modifier_keys.hpp"
+
+#include <QPointF>
 
 namespace vantrel::ui::canvas {
 
-namespace {
-
-Modes modes_of(const QVariantMap& map) {
+Modes modes_from(const QVariantMap& map) {
     return {map.value("picker").toBool(), map.value("heal").toBool(), map.value("brush").toBool(),
             map.value("mask").toBool(), map.value("over_spot").toBool()};
 }
 
-Binding binding_of(const QVariant& value) {
+Binding binding_from(const QVariant& value) {
     if (value.canConvert<globals::ModifierKeys>() && value.metaType() == QMetaType::fromType<globals::ModifierKeys>()) {
         const auto keys = value.value<globals::ModifierKeys>();
         return {keys.control, keys.shift};
@@ -22,13 +23,11 @@ Binding binding_of(const QVariant& value) {
     return {map.value("control").toBool(), map.value("shift").toBool()};
 }
 
+namespace {
+
 Canvas canvas_of(const QVariantMap& map) {
     return {map.value("width").toDouble(), map.value("height").toDouble(), map.value("right_inset").toDouble(),
             map.value("bottom_inset").toDouble()};
-}
-
-QVariantMap rect_map(const Rect& r) {
-    return {{"x", r.x}, {"y", r.y}, {"width", r.width}, {"height", r.height}};
 }
 
 const char* kind_name(WheelKind kind) {
@@ -47,7 +46,7 @@ const char* kind_name(WheelKind kind) {
 }  // namespace
 
 int PointerRules::cursor(const QVariantMap& modes, bool pressed) const {
-    switch (canvas::cursor(modes_of(modes), pressed)) {
+    switch (canvas::cursor(modes_from(modes), pressed)) {
     case Cursor::crosshair: return Qt::CrossCursor;
     case Cursor::none: return Qt::BlankCursor;
     case Cursor::grab: return Qt::OpenHandCursor;
@@ -61,11 +60,11 @@ QVariantMap PointerRules::wheel(const QVariantMap& turn) const {
     w.dx = turn.value("dx").toDouble();
     w.dy = turn.value("dy").toDouble();
     w.held = {turn.value("control_or_meta").toBool(), turn.value("shift").toBool()};
-    w.modes = modes_of(turn.value("modes").toMap());
+    w.modes = modes_from(turn.value("modes").toMap());
     w.wheel_pans = turn.value("wheel_pans").toBool();
-    w.pan = binding_of(turn.value("pan"));
-    w.brush_size = binding_of(turn.value("brush_size"));
-    w.brush_hardness = binding_of(turn.value("brush_hardness"));
+    w.pan = binding_from(turn.value("pan"));
+    w.brush_size = binding_from(turn.value("brush_size"));
+    w.brush_hardness = binding_from(turn.value("brush_hardness"));
     w.size = turn.value("size", 40.0).toDouble();
     w.hardness = turn.value("hardness", 50.0).toDouble();
     w.layer_width = turn.value("layer_width").toDouble();
@@ -75,6 +74,26 @@ QVariantMap PointerRules::wheel(const QVariantMap& turn) const {
 }
 
 bool PointerRules::has_area(double width, double height) const { return canvas::has_area(width, height); }
+
+QVariantMap PointerRules::turn_of(QObject* wheel_event) const {
+    if (!wheel_event) return {};
+    const QPointF pixels = wheel_event->property("pixelDelta").toPointF();
+    const QPointF angle = wheel_event->property("angleDelta").toPointF();
+    const bool touchpad = !pixels.isNull();
+    const QPointF delta = touchpad ? pixels : angle;
+    const auto modifiers = Qt::KeyboardModifiers(wheel_event->property("modifiers").toInt());
+    return {{"dx", delta.x()},
+            {"dy", delta.y()},
+            {"control_or_meta", modifiers.testAnyFlags(Qt::ControlModifier | Qt::MetaModifier)},
+            {"shift", modifiers.testFlag(Qt::ShiftModifier)},
+            {"wheel_pans", touchpad}};
+}
+
+bool PointerRules::scroll_pans(const QVariantMap& turn, const QVariant& pan_binding) const {
+    return canvas::scroll_pans(binding_from(pan_binding),
+                               {turn.value("control_or_meta").toBool(), turn.value("shift").toBool()},
+                               turn.value("wheel_pans").toBool());
+}
 
 QVariantMap CanvasGeometry::histogram_place(const QVariantMap& canvas, double panel_height) const {
     const Point p = canvas::histogram_place(canvas_of(canvas), panel_height);

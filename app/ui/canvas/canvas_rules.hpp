@@ -1,11 +1,18 @@
 #pragma once
 // The canvas rules as QML calls them: plain values in, plain JS objects out, so a binding that
 // calls one re-evaluates when its inputs change.
+#include "app/ui/canvas/pointer_rules.hpp"
+
 #include <QObject>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 namespace vantrel::ui::canvas {
+
+// The tool modes as QML hands them: {picker, heal, brush, mask, over_spot}.
+Modes modes_from(const QVariantMap& map);
+// A mouse binding: a ModifierKeys value or a map {control, shift}.
+Binding binding_from(const QVariant& value);
 
 class PointerRules : public QObject {
     Q_OBJECT
@@ -22,6 +29,11 @@ public:
     // Returns {kind: "none"|"pan"|"zoom"|"brush_size"|"brush_hardness"|"heal_scale"|"heal_softness", a, b}.
     Q_INVOKABLE QVariantMap wheel(const QVariantMap& turn) const;
     Q_INVOKABLE bool has_area(double width, double height) const;
+    // What a QML wheel event carries: {dx, dy, control_or_meta, shift, wheel_pans}. A touchpad's
+    // pixel deltas are taken over the wheel's angle (and make plain turns pan).
+    Q_INVOKABLE QVariantMap turn_of(QObject* wheel_event) const;
+    // turn_of's map and the pan binding: whether the turn pans the view rather than zooming.
+    Q_INVOKABLE bool scroll_pans(const QVariantMap& turn, const QVariant& pan_binding) const;
 };
 
 class CanvasGeometry : public QObject {

@@ -28,6 +28,10 @@ double grown_brush_size(double size, double sum) {
 
 double moved_hardness(double hardness, double sum) { return std::clamp(hardness + 0.1 * sum, 0.0, 100.0); }
 
+bool scroll_pans(Binding pan, Held held, bool wheel_pans) {
+    return matches(pan, held) || (wheel_pans && !held.control_or_meta);
+}
+
 bool has_area(double width, double height) { return width > 0 && height > 0; }
 
 WheelAction wheel(const Wheel& turn) {
@@ -44,8 +48,7 @@ WheelAction wheel(const Wheel& turn) {
             return {WheelKind::brush_size, grown_brush_size(turn.size, sum)};
         }
     }
-    if (matches(turn.pan, turn.held)) return {WheelKind::pan, turn.dx, turn.dy};
-    if (turn.wheel_pans && !turn.held.control_or_meta) return {WheelKind::pan, turn.dx, turn.dy};
+    if (scroll_pans(turn.pan, turn.held, turn.wheel_pans)) return {WheelKind::pan, turn.dx, turn.dy};
     return {WheelKind::zoom, zoom_factor(turn.dy)};
 }
 

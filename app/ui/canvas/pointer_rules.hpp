@@ -47,6 +47,10 @@ struct WheelAction {
     double a = 0;  // pan: dx; zoom: factor; brush: the new value; heal: factor or step
     double b = 0;  // pan: dy
 };
+// Whether a turn that changes no brush pans the view (else it zooms): the pan binding is held,
+// or the turn comes from a touchpad and neither Ctrl nor Meta is held. The crop box forwards
+// its turns with the same decision.
+bool scroll_pans(Binding pan, Held held, bool wheel_pans);
 // The hardness binding is checked before the size binding (it is the size one plus Shift).
 WheelAction wheel(const Wheel& turn);
 

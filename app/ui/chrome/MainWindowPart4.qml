@@ -1,5 +1,5 @@
 import QtQuick
 
-// The eight touch areas along the window's edges and corners, above everything else.
+// Holds the edge slot's place until the modal layer's resize frame fills it.
 Item {
 }

@@ -129,7 +129,8 @@ QSGNode* EngineImage::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
         if (uses_vulkan_) {
             const QSize size(static_cast<int>(texture_.width()), static_cast<int>(texture_.height()));
             texture = QNativeInterface::QSGVulkanTexture::fromNative(
-                texture_.raw(), VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL, window(), size);
+                texture_.raw(), VK_IMAGE_LAYOUT_SHADER_READ_ONLY_OPTIMAL, window(), size,
+                QQuickWindow::TextureHasAlphaChannel);  // the canvas shows through outside the photo
         } else {
             texture = window()->createTextureFromImage(image_);
         }

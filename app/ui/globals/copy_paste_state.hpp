@@ -36,6 +36,10 @@ public:
     Callback<quint8> refresh_groups_callback;
     Q_INVOKABLE void save_groups() { save_groups_callback.invoke(); }
     Callback<> save_groups_callback;
+    Q_INVOKABLE void set_all_groups(int on) { set_all_groups_callback.invoke(static_cast<quint8>(on)); }
+    Callback<quint8> set_all_groups_callback;
+    Q_INVOKABLE void confirm_copy() { confirm_copy_callback.invoke(); }
+    Callback<> confirm_copy_callback;
     Q_INVOKABLE void copy() { copy_callback.invoke(); }
     Callback<> copy_callback;
     Q_INVOKABLE void paste() { paste_callback.invoke(); }

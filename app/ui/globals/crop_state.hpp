@@ -27,6 +27,14 @@ class CropState : public QObject {
     VANTREL_UI_PROPERTY(bool, portrait)
     VANTREL_UI_PROPERTY(QString, size_label)
     VANTREL_UI_PROPERTY_WRITTEN(float, straighten)
+    // The crop box in the canvas's logical pixels, written by the logic whenever the crop or the
+    // view changes.
+    VANTREL_UI_PROPERTY(double, box_x)
+    VANTREL_UI_PROPERTY(double, box_y)
+    VANTREL_UI_PROPERTY(double, box_width)
+    VANTREL_UI_PROPERTY(double, box_height)
+    // Written by the canvas: the rotate knob is held.
+    VANTREL_UI_PROPERTY(bool, straightening)
 
 public:
     explicit CropState(QObject* parent);
@@ -44,8 +52,8 @@ public:
     Callback<int, float, quint8, float> drag_handle_callback;
     Q_INVOKABLE void drag_crop(double x, int phase, double y) { drag_crop_callback.invoke(static_cast<float>(x), static_cast<quint8>(phase), static_cast<float>(y)); }
     Callback<float, quint8, float> drag_crop_callback;
-    Q_INVOKABLE void scroll(double delta, double x, double y, int pan) { scroll_callback.invoke(static_cast<float>(delta), static_cast<float>(x), static_cast<float>(y), static_cast<quint8>(pan)); }
-    Callback<float, float, float, quint8> scroll_callback;
+    Q_INVOKABLE void scroll(double dx, double dy, double x, double y, int pan) { scroll_callback.invoke(static_cast<float>(dx), static_cast<float>(dy), static_cast<float>(x), static_cast<float>(y), static_cast<quint8>(pan)); }
+    Callback<float, float, float, float, quint8> scroll_callback;
     Q_INVOKABLE void close_tool() { close_tool_callback.invoke(); }
     Callback<> close_tool_callback;
     Q_INVOKABLE void open_tool() { open_tool_callback.invoke(); }

@@ -7,11 +7,10 @@ namespace vantrel::ui::globals {
 
 namespace {
 
-// The temperature scale's marks: −1,000,000 ÷ K for 2000 K to 10000 K in steps of 1000 K.
+// The temperature scale's marks: −1,000,000 ÷ K for 2000 K to 10000 K in steps of 1000 K, on the
+// reciprocal scale of the temperature control, written with three decimals.
 QVariantList kelvin_mark_rows() {
-    QVariantList marks;
-    for (int kelvin = 2000; kelvin <= 10000; kelvin += 1000) marks.append(-1'000'000.0f / static_cast<float>(kelvin));
-    return marks;
+    return {-500.0f, -333.333f, -250.0f, -200.0f, -166.667f, -142.857f, -125.0f, -111.111f, -100.0f};
 }
 
 }  // namespace

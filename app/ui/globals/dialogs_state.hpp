@@ -28,6 +28,8 @@ class DialogsState : public QObject {
     VANTREL_UI_PROPERTY(bool, exporting)
     VANTREL_UI_PROPERTY(float, export_progress)
     VANTREL_UI_PROPERTY(bool, export_running)
+    // The batch export's last photo: "{} of {} · {}" (position, count, file name).
+    VANTREL_UI_PROPERTY(QString, export_progress_text)
     VANTREL_UI_PROPERTY(QString, exporting_file)
     VANTREL_UI_PROPERTY(bool, export_batch)
     VANTREL_UI_PROPERTY(int, export_source_width)
@@ -55,8 +57,18 @@ class DialogsState : public QObject {
     VANTREL_UI_PROPERTY(bool, import_by_date)
     VANTREL_UI_PROPERTY(bool, import_videos)
     VANTREL_UI_PROPERTY(bool, stop_export_prompt_open)
-    VANTREL_UI_PROPERTY(bool, file_changed_open)
+    // What happened to the open photo's file: 0 nothing to show, 1 changed, 2 gone.
+    VANTREL_UI_PROPERTY(int, file_changed)
+    VANTREL_UI_PROPERTY(QString, file_changed_name)
     VANTREL_UI_PROPERTY(bool, crash_reports_question)
+    VANTREL_UI_PROPERTY(QString, notice_action_label)
+    VANTREL_UI_PROPERTY(int, exported_count)
+    VANTREL_UI_PROPERTY(QString, export_destination)
+    VANTREL_UI_PROPERTY(bool, delete_exported)
+    VANTREL_UI_PROPERTY(QString, eject_title)
+    VANTREL_UI_PROPERTY(QString, eject_message)
+    VANTREL_UI_PROPERTY(bool, licences_open)
+    VANTREL_UI_PROPERTY(bool, export_dialog_open)
 
 public:
     // No default constructor: QML must take the record's instance (create), not make its own.
@@ -67,6 +79,9 @@ public:
     Callback<> export_callback;
     Q_INVOKABLE void stop_export(int discard) { stop_export_callback.invoke(static_cast<quint8>(discard)); }
     Callback<quint8> stop_export_callback;
+    // The export card's "Stop": pauses the running batch export and asks whether to stop it.
+    Q_INVOKABLE void ask_stop_export() { ask_stop_export_callback.invoke(); }
+    Callback<> ask_stop_export_callback;
     Q_INVOKABLE void pick_watermark_graphic() { pick_watermark_graphic_callback.invoke(); }
     Callback<> pick_watermark_graphic_callback;
     Q_INVOKABLE void import() { import_callback.invoke(); }
@@ -75,7 +90,8 @@ public:
     Callback<> open_folder_callback;
     Q_INVOKABLE void eject_confirmed(int confirmed) { eject_confirmed_callback.invoke(static_cast<quint8>(confirmed)); }
     Callback<quint8> eject_confirmed_callback;
-    Q_INVOKABLE void file_changed_choice(int reload) { file_changed_choice_callback.invoke(static_cast<quint8>(reload)); }
+    // 0 keep this version, 1 reload, 2 close the photo.
+    Q_INVOKABLE void file_changed_choice(int choice) { file_changed_choice_callback.invoke(static_cast<quint8>(choice)); }
     Callback<quint8> file_changed_choice_callback;
     Q_INVOKABLE void crash_reports_choice(int allow) { crash_reports_choice_callback.invoke(static_cast<quint8>(allow)); }
     Callback<quint8> crash_reports_choice_callback;
@@ -87,6 +103,10 @@ public:
     Callback<> hide_notice_callback;
     Q_INVOKABLE void continue_export() { continue_export_callback.invoke(); }
     Callback<> continue_export_callback;
+    Q_INVOKABLE void card_edit_confirmed(int confirmed) { card_edit_confirmed_callback.invoke(static_cast<quint8>(confirmed)); }
+    Callback<quint8> card_edit_confirmed_callback;
+    Q_INVOKABLE void notice_action() { notice_action_callback.invoke(); }
+    Callback<> notice_action_callback;
 };
 
 }  // namespace vantrel::ui::globals

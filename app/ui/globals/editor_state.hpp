@@ -27,6 +27,11 @@ class EditorState : public QObject {
     VANTREL_UI_PROPERTY(double, placeholder_y)
     VANTREL_UI_PROPERTY(double, placeholder_width)
     VANTREL_UI_PROPERTY(double, placeholder_height)
+    // Where the viewport image sits: its centred place moved by the origin and the offset.
+    VANTREL_UI_PROPERTY(double, image_origin_x)
+    VANTREL_UI_PROPERTY(double, image_origin_y)
+    VANTREL_UI_PROPERTY(double, view_offset_x)
+    VANTREL_UI_PROPERTY(double, view_offset_y)
     VANTREL_UI_PROPERTY(QString, zoom_text, QStringLiteral("Fit"))
     VANTREL_UI_PROPERTY(bool, fit, true)
     VANTREL_UI_PROPERTY(bool, actual_pixels)

@@ -25,6 +25,7 @@ class FilmState : public QObject {
     VANTREL_UI_PROPERTY(QString, vendor_name)
     VANTREL_UI_PROPERTY(float, download_progress)
     VANTREL_UI_PROPERTY(bool, reloading)
+    VANTREL_UI_PROPERTY(bool, download_prompt_open)
 
 public:
     // No default constructor: QML must take the record's instance (create), not make its own.
@@ -35,6 +36,8 @@ public:
     Callback<> reload_luts_callback;
     Q_INVOKABLE void reload_luts_now(int now) { reload_luts_now_callback.invoke(static_cast<quint8>(now)); }
     Callback<quint8> reload_luts_now_callback;
+    Q_INVOKABLE void answer_download_prompt(int download) { answer_download_prompt_callback.invoke(static_cast<quint8>(download)); }
+    Callback<quint8> answer_download_prompt_callback;
 };
 
 }  // namespace vantrel::ui::globals

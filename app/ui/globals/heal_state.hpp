@@ -30,6 +30,13 @@ class HealState : public QObject {
     VANTREL_UI_PROPERTY(bool, tool_active)
     VANTREL_UI_PROPERTY(bool, spot_switch)
     VANTREL_UI_PROPERTY(bool, spot_selected)
+    // The canvas drawing: which part of the selected spot is selected (0 none, 1 the spot, 2 its
+    // source), one row per spot {radius, source_x, source_y, x, y, selected}, the source-to-spot
+    // arrows as path commands and the brush ring's radius, all in canvas pixels.
+    VANTREL_UI_PROPERTY(int, selected_part)
+    VANTREL_UI_LIST(markers)
+    VANTREL_UI_PROPERTY(QString, arrows)
+    VANTREL_UI_PROPERTY(double, brush_radius)
 
 public:
     // No default constructor: QML must take the record's instance (create), not make its own.
@@ -54,6 +61,8 @@ public:
     Callback<float> scale_spot_callback;
     Q_INVOKABLE void adjust_spot_softness(double step) { adjust_spot_softness_callback.invoke(static_cast<float>(step)); }
     Callback<float> adjust_spot_softness_callback;
+    Q_INVOKABLE void pointer_hover(double x, double y) { pointer_hover_callback.invoke(static_cast<float>(x), static_cast<float>(y)); }
+    Callback<float, float> pointer_hover_callback;
 };
 
 }  // namespace vantrel::ui::globals

@@ -41,6 +41,11 @@ class MasksState : public QObject {
     VANTREL_UI_PROPERTY(QString, erase_key_label, QStringLiteral("Ctrl"))
     VANTREL_UI_PROPERTY(float, mask_opacity, 100)
     VANTREL_UI_BOUND_PROPERTY(bool, brush_mode, false)
+    VANTREL_UI_PROPERTY(bool, show_subject_masks, false)
+    // The selected shape's guide lines as path commands and its handles {id, x, y}, in canvas
+    // pixels.
+    VANTREL_UI_PROPERTY(QString, guides)
+    VANTREL_UI_LIST(handles)
 
 public:
     explicit MasksState(QObject* parent);
@@ -70,6 +75,11 @@ public:
     Callback<> open_tool_callback;
     Q_INVOKABLE void close_tool() { close_tool_callback.invoke(); }
     Callback<> close_tool_callback;
+    // kind: 0 linear, 1 radial, 2 brush, 3 subject, 4 background
+    Q_INVOKABLE void add_mask(int kind) { add_mask_callback.invoke(static_cast<quint8>(kind)); }
+    Callback<quint8> add_mask_callback;
+    Q_INVOKABLE void drag_handle(int id, double x, int phase, double y) { drag_handle_callback.invoke(id, static_cast<float>(x), static_cast<quint8>(phase), static_cast<float>(y)); }
+    Callback<int, float, quint8, float> drag_handle_callback;
 
 private:
     // Re-evaluates the four bound members that still follow their inputs.

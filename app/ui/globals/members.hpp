@@ -23,14 +23,14 @@ public:                                                                         
     Type name() const { return name##_; }                                           \
     void set_##name(const Type& value) {                                            \
         name##_bound_ = false;                                                      \
-        if (::vantrel::ui::globals::store(name##_, value)) emit name##_changed();   \
+        if (::vantrel::ui::globals::store(name##_, value)) Q_EMIT name##_changed();   \
     }                                                                               \
     bool name##_bound() const { return name##_bound_; }                             \
     Q_SIGNAL void name##_changed();                                                 \
                                                                                     \
 private:                                                                            \
     void bind_##name(const Type& value) {                                           \
-        if (name##_bound_ && ::vantrel::ui::globals::store(name##_, value)) emit name##_changed(); \
+        if (name##_bound_ && ::vantrel::ui::globals::store(name##_, value)) Q_EMIT name##_changed(); \
     }                                                                               \
     Type name##_{__VA_ARGS__};                                                      \
     bool name##_bound_ = true;
@@ -43,7 +43,7 @@ private:                                                                        
 public:                                                                             \
     Type name() const { return name##_; }                                           \
     void write_##name(const Type& value) {                                          \
-        if (::vantrel::ui::globals::store(name##_, value)) emit name##_changed();   \
+        if (::vantrel::ui::globals::store(name##_, value)) Q_EMIT name##_changed();   \
     }                                                                               \
     Q_SIGNAL void name##_changed();                                                 \
                                                                                     \
@@ -59,7 +59,7 @@ public:                                                                         
     Type name() const { return name##_; }                                           \
     void set_##name(const Type& value) {                                            \
         if (!::vantrel::ui::globals::store(name##_, value)) return;                 \
-        emit name##_changed();                                                      \
+        Q_EMIT name##_changed();                                                      \
         trackers_.mark_dirty(index);                                                \
     }                                                                               \
     Q_SIGNAL void name##_changed();                                                 \

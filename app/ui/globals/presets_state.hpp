@@ -28,6 +28,7 @@ class PresetsState : public QObject {
     VANTREL_UI_PROPERTY(QString, name_error)
     VANTREL_UI_PROPERTY(bool, name_taken)
     VANTREL_UI_PROPERTY(bool, save_dialog_open)
+    VANTREL_UI_PROPERTY(QString, save_name)
 
 public:
     // No default constructor: QML must take the record's instance (create), not make its own.
@@ -48,6 +49,8 @@ public:
     Callback<> reload_callback;
     Q_INVOKABLE void toggle_group(int row, int on) { toggle_group_callback.invoke(row, static_cast<quint8>(on)); }
     Callback<int, quint8> toggle_group_callback;
+    Q_INVOKABLE void set_all_groups(int on) { set_all_groups_callback.invoke(static_cast<quint8>(on)); }
+    Callback<quint8> set_all_groups_callback;
 };
 
 }  // namespace vantrel::ui::globals

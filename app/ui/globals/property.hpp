@@ -22,7 +22,7 @@ bool store(T& slot, const T& value) {
 public:                                                                         \
     Type name() const { return name##_; }                                       \
     void set_##name(const Type& value) {                                        \
-        if (::vantrel::ui::globals::store(name##_, value)) emit name##_changed(); \
+        if (::vantrel::ui::globals::store(name##_, value)) Q_EMIT name##_changed(); \
     }                                                                           \
     Q_SIGNAL void name##_changed();                                             \
                                                                                 \

@@ -35,7 +35,7 @@ public:
     // One row in place (one dataChanged); rows outside the list are ignored.
     void set_row(int row, const QVariant& value);
 
-signals:
+Q_SIGNALS:
     void count_changed();
 
 private:

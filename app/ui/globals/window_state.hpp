@@ -1,9 +1,10 @@
 #pragma once
-// Shortcut labels, the modifiers of the mouse gestures and one key chord per key binding of the
-// main window; the window set-up writes the chords from the keymap at start-up.
+// Shortcut labels, the modifiers of the mouse gestures, one key chord per key binding of the main
+// window and the shortcut texts of the tooltips; the window set-up writes them from the keymap.
 #include "app/ui/globals/key_chord_value.hpp"
 #include "app/ui/globals/modifier_keys.hpp"
 #include "app/ui/globals/property.hpp"
+#include "app/ui/globals/shortcut_text_value.hpp"
 
 #include <QObject>
 #include <QString>
@@ -88,6 +89,16 @@ class WindowState : public QObject {
     VANTREL_UI_PROPERTY(KeyChordValue, keys_masks_done)
     VANTREL_UI_PROPERTY(KeyChordValue, keys_mask_red)
     VANTREL_UI_PROPERTY(KeyChordValue, keys_mask_deselect)
+
+    // The shortcuts that tooltips name: the first chord's text and the action's description.
+    VANTREL_UI_PROPERTY(ShortcutTextValue, export_shortcut)
+    VANTREL_UI_PROPERTY(ShortcutTextValue, settings_shortcut)
+    VANTREL_UI_PROPERTY(ShortcutTextValue, file_info_shortcut)
+    VANTREL_UI_PROPERTY(ShortcutTextValue, pick_shortcut)
+    VANTREL_UI_PROPERTY(ShortcutTextValue, reject_shortcut)
+    VANTREL_UI_PROPERTY(ShortcutTextValue, undo_shortcut)
+    VANTREL_UI_PROPERTY(ShortcutTextValue, redo_shortcut)
+    VANTREL_UI_PROPERTY(ShortcutTextValue, history_shortcut)
 
 public:
     // No default constructor: QML must take the record's instance through create().

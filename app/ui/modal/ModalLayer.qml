@@ -1,6 +1,224 @@
 import QtQuick
+import Vantrel.Globals
+import Vantrel.Widgets
+import Vantrel.Dialogs
+import Vantrel.Modal
 
-// The layer of dialogs and windows over the window body.
+// The layer of dialogs and windows over the window's screens: fourteen overlays in a fixed
+// order (later ones on top), each made afresh when its flag turns true and dropped when it turns
+// false. The layer itself draws nothing and takes no input; each overlay dims the window with
+// its own backdrop, so only the topmost one can be used.
 Item {
+    id: modal_layer
+
+    // The open photo's file name, the file-information window's title.
     property string photo_name: ""
+
+    // A dialog that held the keyboard focus went away: the window takes the focus back.
+    signal keyboard_released()
+
+    // Windows and dialogs defined by other screens, plugged in by the window; each one is made
+    // in its own place of the order while its flag holds.
+    property Component settings_window: null
+    property Component licences_window: null
+    property Component file_info_window: null
+    property Component export_dialog: null
+    property Component import_dialog: null
+
+    // 0: the settings window, which closes itself.
+    Loader {
+        objectName: "settings_host"
+        anchors.fill: parent
+        active: SettingsState.settings_open && modal_layer.settings_window !== null
+        sourceComponent: modal_layer.settings_window
+    }
+
+    // 1: the licences window.
+    Loader {
+        id: licences_host
+        objectName: "licences_host"
+        anchors.fill: parent
+        active: DialogsState.licences_open && modal_layer.licences_window !== null
+        sourceComponent: modal_layer.licences_window
+        Connections {
+            target: licences_host.item
+            ignoreUnknownSignals: true
+            function onClose() { DialogsState.licences_open = false }
+        }
+    }
+
+    // 2: the file-information window, titled with the open photo's name.
+    Loader {
+        id: file_info_host
+        objectName: "file_info_host"
+        anchors.fill: parent
+        active: DialogsState.file_info_open && modal_layer.file_info_window !== null
+        sourceComponent: modal_layer.file_info_window
+        Binding {
+            target: file_info_host.item
+            property: "file_name"
+            value: modal_layer.photo_name
+            when: file_info_host.item !== null && "file_name" in file_info_host.item
+        }
+        Connections {
+            target: file_info_host.item
+            ignoreUnknownSignals: true
+            function onClose() { DialogsState.file_info_open = false }
+        }
+    }
+
+    // 3: the offer to download a camera maker's colour profiles.
+    Loader {
+        objectName: "download_prompt_host"
+        anchors.fill: parent
+        active: FilmState.download_prompt_open
+        sourceComponent: ColourProfilePrompt {
+            maker: FilmState.vendor_name
+            onAnswered: (download) => FilmState.answer_download_prompt(download ? 1 : 0)
+        }
+    }
+
+    // 4: saving the edit as a preset; the name field takes the focus with its text selected.
+    Loader {
+        objectName: "save_preset_host"
+        anchors.fill: parent
+        active: PresetsState.save_dialog_open
+        onActiveChanged: if (!active) modal_layer.keyboard_released()
+        sourceComponent: SavePresetDialog {
+            layer_width: modal_layer.width
+            layer_height: modal_layer.height
+            name: PresetsState.save_name
+            onNameChanged: PresetsState.save_name = name
+            groups: PresetsState.details
+            error_text: PresetsState.name_error
+            replaces_existing: PresetsState.name_taken
+            can_save: PresetsState.groups_chosen
+            onCancel: PresetsState.save_dialog_open = false
+            onGroup_toggled: (index, ticked) => PresetsState.toggle_group(index, ticked ? 1 : 0)
+            onAll_groups: (ticked) => PresetsState.set_all_groups(ticked ? 1 : 0)
+            onName_edited: (name) => PresetsState.check_name(name)
+            onSave: (name) => PresetsState.save_preset(name)
+        }
+    }
+
+    // 5: choosing what to copy of the photo's settings; it reads and answers CopyPasteState itself.
+    Loader {
+        objectName: "copy_settings_host"
+        anchors.fill: parent
+        active: CopyPasteState.dialog_visible
+        onActiveChanged: if (!active) modal_layer.keyboard_released()
+        sourceComponent: CopySettingsDialog {
+            layer_width: modal_layer.width
+            layer_height: modal_layer.height
+        }
+    }
+
+    // 6: the export window.
+    Loader {
+        objectName: "export_host"
+        anchors.fill: parent
+        active: DialogsState.export_dialog_open && modal_layer.export_dialog !== null
+        sourceComponent: modal_layer.export_dialog
+    }
+
+    // 7: a paused batch export: go on or stop.
+    Loader {
+        objectName: "stop_export_host"
+        anchors.fill: parent
+        active: DialogsState.stop_export_prompt_open
+        sourceComponent: StopExportPrompt {}
+    }
+
+    // 8: importing from a card or folder.
+    Loader {
+        objectName: "import_host"
+        anchors.fill: parent
+        active: DialogsState.import_open && modal_layer.import_dialog !== null
+        sourceComponent: modal_layer.import_dialog
+    }
+
+    // 9: ejecting a card that is still in use.
+    Loader {
+        objectName: "eject_host"
+        anchors.fill: parent
+        active: DialogsState.eject_prompt_visible
+        sourceComponent: ConfirmPrompt {
+            icon: "qrc:/vantrel/icons/eject.svg"
+            title: DialogsState.eject_title
+            message: DialogsState.eject_message
+            confirm_label: "Eject"
+            onAnswered: (confirmed) => DialogsState.eject_confirmed(confirmed ? 1 : 0)
+        }
+    }
+
+    // 10: editing photos straight from a memory card.
+    Loader {
+        objectName: "card_edit_host"
+        anchors.fill: parent
+        active: DialogsState.card_edit_prompt_visible
+        sourceComponent: ConfirmPrompt {
+            icon: "qrc:/vantrel/icons/triangle-alert.svg"
+            tone: 1
+            title: "Edit on the memory card?"
+            message: "Photos on a card are slow to read and not backed up yet. Import them first, then edit the copies."
+            confirm_label: "Open anyway"
+            onAnswered: (confirmed) => DialogsState.card_edit_confirmed(confirmed ? 1 : 0)
+        }
+    }
+
+    // 11: the open photo's file changed on disk or is gone.
+    Loader {
+        objectName: "file_changed_host"
+        anchors.fill: parent
+        active: DialogsState.file_changed !== 0
+        sourceComponent: FileChangedDialog {
+            file_changed: DialogsState.file_changed
+            file_name: DialogsState.file_changed_name
+        }
+    }
+
+    // 12: whether to send crash reports.
+    Loader {
+        objectName: "crash_reports_host"
+        anchors.fill: parent
+        active: DialogsState.crash_reports_question
+        sourceComponent: ConfirmPrompt {
+            icon: "qrc:/vantrel/icons/info.svg"
+            title: "Send crash reports?"
+            message: ModalRules.crash_report_consent()
+            cancel_label: "Don't send"
+            confirm_label: "Send reports"
+            onAnswered: (confirmed) => DialogsState.crash_reports_choice(confirmed ? 1 : 0)
+        }
+    }
+
+    // 13: the notice, above everything else.
+    Loader {
+        objectName: "notice_host"
+        anchors.fill: parent
+        active: DialogsState.notice_visible
+        sourceComponent: NoticeDialog {
+            title: DialogsState.notice_title
+            message: DialogsState.notice_text
+            action_label: DialogsState.notice_action_label
+            offers_hide: (DialogsState.notice_options & 1) !== 0
+            dont_show_again: (DialogsState.notice_options & 2) !== 0
+            blue_badge: (DialogsState.notice_options & 4) !== 0
+            onDont_show_againChanged: {
+                const options = DialogsState.notice_options
+                DialogsState.notice_options = dont_show_again ? options | 2 : options & ~2
+            }
+            // "Don't show again" is reported before the notice goes, and the notice is gone
+            // before its action runs (closing it destroys it, so the action comes through here).
+            function close() {
+                if ((DialogsState.notice_options & 3) === 3) DialogsState.hide_notice()
+                DialogsState.notice_visible = false
+            }
+            onDismissed: close()
+            onAction: {
+                close()
+                DialogsState.notice_action()
+            }
+        }
+    }
 }

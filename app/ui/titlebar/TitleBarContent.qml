@@ -31,17 +31,13 @@ Item {
     signal toggle_full_screen()
     signal toggle_maximized()
 
-    function keys_text(chord) {
-        return chord && chord.key ? WindowState.shortcut_text(chord.control, chord.shift, chord.key.toUpperCase()) : ""
-    }
-
     readonly property bool hide_window_buttons: use_system_frame
     readonly property bool show_photo_bar: photo_stem !== "" && !library_showing
     readonly property bool show_update: SettingsState.update_ready_text !== ""
     readonly property var tags: Array.isArray(photo_details) ? photo_details
                               : photo_details && photo_details.length !== undefined ? Array.from(photo_details) : []
     readonly property var export_state: TitleBarRules.export_look(
-        DialogsState.exporting_file, "Export the photo, or the selected photos", keys_text(WindowState.keys_export), library_showing,
+        DialogsState.exporting_file, WindowState.export_shortcut.label, WindowState.export_shortcut.keys, library_showing,
         LibraryState.focus_index, photo_editable)
     readonly property var row_inputs: ({
         traffic_lights: traffic_lights,
@@ -168,12 +164,12 @@ Item {
             hide_tags: root.narrow
             show_photo_controls: root.photo_ready
             marks_enabled: root.photo_editable
-            file_info_label: "File info"
-            file_info_keys: root.keys_text(WindowState.keys_file_info)
-            pick_label: "Pick"
-            pick_keys: root.keys_text(WindowState.keys_pick)
-            reject_label: "Reject"
-            reject_keys: root.keys_text(WindowState.keys_reject)
+            file_info_label: WindowState.file_info_shortcut.label
+            file_info_keys: WindowState.file_info_shortcut.keys
+            pick_label: WindowState.pick_shortcut.label
+            pick_keys: WindowState.pick_shortcut.keys
+            reject_label: WindowState.reject_shortcut.label
+            reject_keys: WindowState.reject_shortcut.keys
         }
     }
 
@@ -184,12 +180,12 @@ Item {
             objectName: "history_group"
             width: 94
             actions_enabled: root.photo_editable
-            undo_label: "Undo"
-            undo_keys: root.keys_text(WindowState.keys_undo)
-            redo_label: "Redo"
-            redo_keys: root.keys_text(WindowState.keys_redo)
-            history_label: "Edit history"
-            history_keys: root.keys_text(WindowState.keys_edit_history)
+            undo_label: WindowState.undo_shortcut.label
+            undo_keys: WindowState.undo_shortcut.keys
+            redo_label: WindowState.redo_shortcut.label
+            redo_keys: WindowState.redo_shortcut.keys
+            history_label: WindowState.history_shortcut.label
+            history_keys: WindowState.history_shortcut.keys
         }
     }
 
@@ -258,8 +254,8 @@ Item {
         }
         TooltipArea {
             anchors.fill: parent
-            tooltip: "Settings"
-            shortcut: root.keys_text(WindowState.keys_settings)
+            tooltip: WindowState.settings_shortcut.label
+            shortcut: WindowState.settings_shortcut.keys
             has_hover: settings_touch.containsMouse
             pressed: settings_touch.pressed
             anchor_width: parent.width

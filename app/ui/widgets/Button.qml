@@ -51,14 +51,13 @@ Item {
         }
 
         Loader {
+            objectName: "button_icon"
             active: root.has_icon
             x: root.row.icon_x
-            y: root.row.indicator_y
-            sourceComponent: Icon {
-                width: 14
-                height: 14
+            sourceComponent: ButtonIcon {
                 source: root.icon
-                color: root.enabled ? "#eeece6" : "#858277"
+                button_enabled: root.enabled
+                button_height: root.height
             }
         }
 

@@ -23,7 +23,7 @@ MainWindowRoot {
     width: 1360
     height: 860
 
-    // Transparent while the window has rounded corners; StatusBarSlot paints the background then.
+    // Transparent while the window has rounded corners; WindowBackground paints the background then.
     // A window without an alpha channel (no compositor) stays opaque: nothing shows through it.
     color: KeymapState.window_radius > 0 && alpha_channel ? "transparent" : PlatformState.window_background
 
@@ -81,7 +81,7 @@ MainWindowRoot {
     // (the export window, the licences and the other prompts do not count).
     readonly property bool modal_open: DialogsState.file_info_open || SettingsState.settings_open
                                        || DialogsState.import_open || DialogsState.eject_prompt_visible
-                                       || DialogsState.stop_export_prompt_open || DialogsState.file_changed_open
+                                       || DialogsState.stop_export_prompt_open || DialogsState.file_changed !== 0
                                        || CopyPasteState.dialog_visible || PresetsState.save_dialog_open
     readonly property bool has_photo: editor_showing ? photo_ready : LibraryState.focus_index >= 0
     readonly property bool has_editable_photo: editor_showing ? photo_editable : LibraryState.focus_index >= 0
@@ -101,7 +101,8 @@ MainWindowRoot {
 
     // Escape with a modal window open: the first of these that applies.
     function close_dialog() {
-        if (DialogsState.file_changed_open) DialogsState.file_changed_choice(false)
+        // A changed file is kept as shown; a missing one is closed, its only answer.
+        if (DialogsState.file_changed !== 0) DialogsState.file_changed_choice(DialogsState.file_changed === 2 ? 2 : 0)
         else if (DialogsState.stop_export_prompt_open) DialogsState.continue_export()
         else if (DialogsState.eject_prompt_visible) DialogsState.eject_confirmed(false)
         else if (DialogsState.import_open) DialogsState.import_open = false
@@ -184,10 +185,11 @@ MainWindowRoot {
         onMoved: EditorState.view_resized(root.content_width, root.body_height)
     }
 
-    // The File, Edit and View menus, for a platform that shows a menu bar.
+    // The File, Edit, View and Photo menus, for a platform that shows a menu bar.
     MenuEntries {
         id: menu_entries
         window: root
+        filmstrip_switch: editor_view
     }
     readonly property alias develop_frame: develop_frame
     readonly property alias library_frame: library_frame
@@ -202,6 +204,7 @@ MainWindowRoot {
         use_system_frame: root.use_system_frame
         show_status_bar: root.show_status_bar
         window_maximized: root.window_maximized
+        window_full_screen: root.window_full_screen
         window_radius: KeymapState.window_radius
         photo_state: root.photo_state
         activity_text: root.activity_text
@@ -223,7 +226,7 @@ MainWindowRoot {
         width: root.width
         height: frame.menu_bar_row_height
         active: frame.menu_bar_place
-        sourceComponent: MenuBar {}
+        sourceComponent: AppMenuBar { tree: root.menu_entries.menus }
     }
 
     Item {
@@ -239,7 +242,7 @@ MainWindowRoot {
             objectName: "status_bar_slot"
             anchors.fill: parent
             active: frame.status_bar_slot_place
-            sourceComponent: StatusBarSlot {}
+            sourceComponent: WindowBackground {}
         }
 
         KeyBindingScope {
@@ -273,7 +276,7 @@ MainWindowRoot {
             KeyBinding {
                 keys: WindowState.keys_settings
                 enabled: !(DialogsState.file_info_open || DialogsState.import_open || DialogsState.eject_prompt_visible
-                           || DialogsState.stop_export_prompt_open || DialogsState.file_changed_open)
+                           || DialogsState.stop_export_prompt_open || DialogsState.file_changed !== 0)
                 onActivated: SettingsState.settings_open = !SettingsState.settings_open
             }
             KeyBinding {
@@ -715,12 +718,15 @@ MainWindowRoot {
                             panel_width: 300
                         }
 
-                        // Place 3: the activity indicator.
+                        // Place 3: the notice over the develop panel.
                         Loader {
                             id: activity_place
                             objectName: "activity_place"
                             active: frame.activity_place
-                            sourceComponent: MainWindowPart2 { text: root.activity_text }
+                            sourceComponent: PanelNoticeCard {
+                                text: root.activity_text
+                                panel_height: frame.tool_panel_height
+                            }
                         }
                     }
                 }
@@ -752,7 +758,7 @@ MainWindowRoot {
                 }
             }
 
-            // Place 4: the foot bar of the window column.
+            // Place 4: the status bar at the foot of the window column.
             Loader {
                 id: foot_bar_place
                 objectName: "foot_bar_place"
@@ -761,20 +767,26 @@ MainWindowRoot {
                 width: frame.content_width
                 height: 26
                 active: frame.foot_bar_place
-                sourceComponent: MainWindowPart3 {
+                sourceComponent: StatusBar {
+                    status_message: root.status_text
+                    photo_state: root.photo_state
                     frame_rate_text: root.frame_rate_text
                     frame_rate_active: root.frame_rate_active
+                    show_build_badge: root.show_status_bar
                 }
             }
         }
 
-        // Place 5: the export indicator, below the modal layer.
+        // Place 5: the export card, below the modal layer.
         Loader {
             id: export_status_place
             objectName: "export_status_place"
-            anchors.fill: parent
             active: frame.export_status_place
-            sourceComponent: ExportStatus {}
+            sourceComponent: ExportStatus {
+                column_height: window_body.height
+                use_system_frame: root.use_system_frame
+                show_status_bar: root.show_status_bar
+            }
         }
 
         ModalLayer {
@@ -784,6 +796,7 @@ MainWindowRoot {
             width: root.width
             height: window_body.height
             photo_name: root.photo_name
+            onKeyboard_released: key_binding_scope.forceActiveFocus()
         }
 
         TooltipLayer {
@@ -800,7 +813,9 @@ MainWindowRoot {
             objectName: "edge_areas_place"
             anchors.fill: parent
             active: frame.edge_areas_place
-            sourceComponent: MainWindowPart4 {}
+            sourceComponent: WindowResizeFrame {
+                onResize_requested: (edge) => root.start_resize(edge)
+            }
         }
     }
 }

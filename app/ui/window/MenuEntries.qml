@@ -2,20 +2,24 @@ import QtQml
 import Vantrel.Globals
 import Vantrel.Window
 
-// The menu-entry tree of the window's menu bar: the File and Edit menus and the View menu's
-// "Library" entry. Each menu exists only while the window uses a menu bar, which the window
-// set-up switches off on this platform; a menu-bar component shows the tree where there is one.
-// Titles, enabled and checked states are bindings; an entry shows its shortcut's first chord.
+// The application menu: File, Edit, View and Photo. The menus exist only while the window uses
+// a menu bar, which the window set-up switches off on this platform; a menu bar shows the tree
+// where there is one. AppMenuModel decides every title, enabled and checked state; this tree
+// only adds each entry's shortcut (the first chord of its action) and what choosing it does.
 QtObject {
     id: menu_tree
 
     // The main window whose state the entries read and whose callbacks they call.
     required property QtObject window
+    // The editor's filmstrip switch, which the View menu's "Filmstrip" flips.
+    required property QtObject filmstrip_switch
 
     // The menus, in menu-bar order; null while the window uses no menu bar.
     property MenuEntry file_menu: null
     property MenuEntry edit_menu: null
     property MenuEntry view_menu: null
+    property MenuEntry photo_menu: null
+    readonly property var menus: photo_menu ? [file_menu, edit_menu, view_menu, photo_menu] : []
 
     readonly property bool shown: window.use_menu_bar
     onShownChanged: place_menus()
@@ -27,50 +31,67 @@ QtObject {
             file_menu = file_component.createObject(menu_tree)
             edit_menu = edit_component.createObject(menu_tree)
             view_menu = view_component.createObject(menu_tree)
+            photo_menu = photo_component.createObject(menu_tree)
         } else if (!shown && file_menu) {
-            for (const menu of [file_menu, edit_menu, view_menu]) menu.destroy()
-            file_menu = edit_menu = view_menu = null
+            for (const menu of [file_menu, edit_menu, view_menu, photo_menu]) menu.destroy()
+            file_menu = edit_menu = view_menu = photo_menu = null
         }
     }
 
-    // The two recurring conditions, each entry evaluating them itself.
-    function has_photo() {
-        return window.editor_showing ? window.photo_state === 3 : LibraryState.focus_index >= 0
+    readonly property AppMenuModel model: AppMenuModel {
+        editor_showing: menu_tree.window.editor_showing
+        photo_state: menu_tree.window.photo_state
+        photo_editable: menu_tree.window.photo_editable
+        folder_open: menu_tree.window.folder_open
+        filmstrip_visible: menu_tree.filmstrip_switch.show_filmstrip
+        current_index: LibraryState.focus_index
+        photo_count: LibraryState.photos ? LibraryState.photos.count : -1
+        history_ready: HistoryState.available
+        can_undo: HistoryState.can_undo
+        can_redo: HistoryState.can_redo
+        undo_label: HistoryState.undo_label
+        redo_label: HistoryState.redo_label
+        can_paste: CopyPasteState.has_copied
+        copied_label: CopyPasteState.source_name
+        camera_rendering: PresetsState.camera_film_auto
+        export_target: DialogsState.exporting_file
+        crop_active: CropState.tool_open
+        show_original: EditorState.show_original
+        show_clipping: EditorState.show_clipping
+        history_open: HistoryState.panel_open
     }
-    function has_editable_photo() {
-        return window.editor_showing ? window.photo_editable : LibraryState.focus_index >= 0
-    }
+    readonly property var entries: model.entries
+
+    function chord(keys) { return ShortcutRules.chord_text(keys) }
 
     readonly property Component file_component: Component {
         MenuEntry {
             title: "File"
-            MenuEntry {
-                title: "Open Folder\u2026"
-                shortcut: ShortcutRules.chord_text(WindowState.keys_open_folder)
+            AppMenuEntry {
+                item: AppMenuModel.OpenFolder; entries: menu_tree.entries
+                shortcut: menu_tree.chord(WindowState.keys_open_folder)
                 onActivated: LibraryState.open_folder_clicked()
             }
-            MenuEntry {
-                title: "Open Photo\u2026"
-                shortcut: ShortcutRules.chord_text(WindowState.keys_open_photo)
+            AppMenuEntry {
+                item: AppMenuModel.OpenPhoto; entries: menu_tree.entries
+                shortcut: menu_tree.chord(WindowState.keys_open_photo)
                 onActivated: menu_tree.window.open_photo()
             }
             MenuEntry { separator: true }
-            MenuEntry {
-                title: "Export\u2026"
-                shortcut: ShortcutRules.chord_text(WindowState.keys_export)
-                enabled: menu_tree.has_editable_photo() && DialogsState.exporting_file === ""
+            AppMenuEntry {
+                item: AppMenuModel.Export; entries: menu_tree.entries
+                shortcut: menu_tree.chord(WindowState.keys_export)
                 onActivated: menu_tree.window.export_()
             }
-            MenuEntry {
-                title: "File Info"
-                shortcut: ShortcutRules.chord_text(WindowState.keys_file_info)
-                enabled: menu_tree.window.photo_state === 3
+            AppMenuEntry {
+                item: AppMenuModel.FileInfo; entries: menu_tree.entries
+                shortcut: menu_tree.chord(WindowState.keys_file_info)
                 onActivated: DialogsState.show_file_info()
             }
             MenuEntry { separator: true }
-            MenuEntry {
-                title: "Settings\u2026"
-                shortcut: ShortcutRules.chord_text(WindowState.keys_settings)
+            AppMenuEntry {
+                item: AppMenuModel.Settings; entries: menu_tree.entries
+                shortcut: menu_tree.chord(WindowState.keys_settings)
                 onActivated: SettingsState.settings_open = true
             }
         }
@@ -79,55 +100,108 @@ QtObject {
     readonly property Component edit_component: Component {
         MenuEntry {
             title: "Edit"
-            MenuEntry {
-                title: HistoryState.can_undo ? "Undo " + HistoryState.undo_label : "Undo"
-                shortcut: ShortcutRules.chord_text(WindowState.keys_undo)
-                enabled: menu_tree.window.photo_editable && menu_tree.window.editor_showing && HistoryState.available
-                         && HistoryState.can_undo
+            AppMenuEntry {
+                item: AppMenuModel.Undo; entries: menu_tree.entries
+                shortcut: menu_tree.chord(WindowState.keys_undo)
                 onActivated: HistoryState.undo()
             }
-            MenuEntry {
-                title: HistoryState.can_redo ? "Redo " + HistoryState.redo_label : "Redo"
-                shortcut: ShortcutRules.chord_text(WindowState.keys_redo)
-                enabled: menu_tree.window.photo_editable && menu_tree.window.editor_showing && HistoryState.available
-                         && HistoryState.can_redo
+            AppMenuEntry {
+                item: AppMenuModel.Redo; entries: menu_tree.entries
+                shortcut: menu_tree.chord(WindowState.keys_redo)
                 onActivated: HistoryState.redo()
             }
             MenuEntry { separator: true }
-            MenuEntry {
-                title: "Copy Settings\u2026"
-                shortcut: ShortcutRules.chord_text(WindowState.keys_copy_settings)
-                enabled: menu_tree.has_photo()
+            AppMenuEntry {
+                item: AppMenuModel.CopySettings; entries: menu_tree.entries
+                shortcut: menu_tree.chord(WindowState.keys_copy_settings)
                 onActivated: CopyPasteState.copy()
             }
-            MenuEntry {
-                title: CopyPasteState.has_copied ? "Paste Settings of " + CopyPasteState.source_name : "Paste Settings"
-                shortcut: ShortcutRules.chord_text(WindowState.keys_paste_settings)
-                enabled: CopyPasteState.has_copied && menu_tree.has_editable_photo()
+            AppMenuEntry {
+                item: AppMenuModel.PasteSettings; entries: menu_tree.entries
+                shortcut: menu_tree.chord(WindowState.keys_paste_settings)
                 onActivated: CopyPasteState.paste()
             }
             MenuEntry { separator: true }
-            MenuEntry {
-                title: "Edit History"
-                shortcut: ShortcutRules.chord_text(WindowState.keys_edit_history)
-                checkable: true
-                checked: HistoryState.panel_open
-                enabled: menu_tree.window.photo_editable && menu_tree.window.editor_showing
+            AppMenuEntry {
+                item: AppMenuModel.EditHistory; entries: menu_tree.entries
+                shortcut: menu_tree.chord(WindowState.keys_edit_history)
                 onActivated: {
-                    HistoryState.panel_open = !HistoryState.panel_open
-                    if (HistoryState.panel_open) HistoryState.refresh()
+                    const next = menu_tree.model.toggle_history(HistoryState.panel_open)
+                    HistoryState.panel_open = next.open
+                    if (next.refresh) HistoryState.refresh()
                 }
             }
         }
     }
 
-    // The View menu's other entries belong with the menu bar.
     readonly property Component view_component: Component {
         MenuEntry {
             title: "View"
-            MenuEntry {
-                title: "Library"
+            AppMenuEntry {
+                item: AppMenuModel.Library; entries: menu_tree.entries
                 onActivated: menu_tree.window.show_editor(false)
+            }
+            AppMenuEntry {
+                item: AppMenuModel.Develop; entries: menu_tree.entries
+                onActivated: LibraryState.open_in_editor(LibraryState.focus_index)
+            }
+            AppMenuEntry {
+                item: AppMenuModel.Filmstrip; entries: menu_tree.entries
+                onActivated: menu_tree.filmstrip_switch.show_filmstrip = !menu_tree.filmstrip_switch.show_filmstrip
+            }
+            MenuEntry { separator: true }
+            AppMenuEntry {
+                item: AppMenuModel.ZoomIn; entries: menu_tree.entries
+                shortcut: menu_tree.chord(WindowState.keys_zoom_in)
+                onActivated: EditorState.zoom_step(true)
+            }
+            AppMenuEntry {
+                item: AppMenuModel.ZoomOut; entries: menu_tree.entries
+                shortcut: menu_tree.chord(WindowState.keys_zoom_out)
+                onActivated: EditorState.zoom_step(false)
+            }
+            AppMenuEntry {
+                item: AppMenuModel.Fit; entries: menu_tree.entries
+                shortcut: menu_tree.chord(WindowState.keys_fit)
+                onActivated: EditorState.zoom_fit()
+            }
+            AppMenuEntry {
+                item: AppMenuModel.ActualSize; entries: menu_tree.entries
+                shortcut: menu_tree.chord(WindowState.keys_actual_size)
+                onActivated: EditorState.zoom_actual_size()
+            }
+            MenuEntry { separator: true }
+            AppMenuEntry {
+                item: AppMenuModel.ShowOriginal; entries: menu_tree.entries
+                onActivated: EditorState.set_show_original(!EditorState.show_original)
+            }
+            AppMenuEntry {
+                item: AppMenuModel.ShowClipping; entries: menu_tree.entries
+                shortcut: menu_tree.chord(WindowState.keys_show_clipping)
+                onActivated: EditorState.set_show_clipping(!EditorState.show_clipping)
+            }
+        }
+    }
+
+    readonly property Component photo_component: Component {
+        MenuEntry {
+            title: "Photo"
+            AppMenuEntry {
+                item: AppMenuModel.PreviousPhoto; entries: menu_tree.entries
+                onActivated: menu_tree.window.step_photo(-1)
+            }
+            AppMenuEntry {
+                item: AppMenuModel.NextPhoto; entries: menu_tree.entries
+                onActivated: menu_tree.window.step_photo(1)
+            }
+            MenuEntry { separator: true }
+            AppMenuEntry {
+                item: AppMenuModel.Crop; entries: menu_tree.entries
+                onActivated: CropState.tool_open ? CropState.close_tool() : CropState.open_tool()
+            }
+            AppMenuEntry {
+                item: AppMenuModel.Reset; entries: menu_tree.entries
+                onActivated: DevelopState.reset()
             }
         }
     }

@@ -26,7 +26,7 @@ public:
     void classBegin() override {}
     void componentComplete() override;
 
-signals:
+Q_SIGNALS:
     void value_changed();
     void armed_changed();
     void moved();

@@ -45,7 +45,7 @@ std::array<bool, 7> place_conditions(const PlaceInputs& in) {
         !in.activity_text_empty,
         in.show_status_bar && !in.use_system_frame,
         in.export_running,
-        !in.use_menu_bar && !in.use_system_frame && !in.window_maximized,
+        !in.use_menu_bar && !in.use_system_frame && !in.window_maximized && !in.window_full_screen,
     };
 }
 

@@ -67,6 +67,7 @@ struct PlaceInputs {
     bool use_system_frame = false;
     bool show_status_bar = false;
     bool window_maximized = false;
+    bool window_full_screen = false;
     bool hide_filmstrip = false;
     bool export_running = false;
     float window_radius = 0;
@@ -74,8 +75,10 @@ struct PlaceInputs {
     bool activity_text_empty = true;
 };
 
-// Whether each of the window's seven places (menu bar, rounded background, filmstrip, activity
-// indicator, foot bar, export indicator, edge areas) holds an instance.
+// Whether each of the window's seven places (menu bar, rounded background, filmstrip, panel
+// notice, status bar, export card, resize edges) holds an instance. The edges are left out while
+// a menu bar or the system frame is used and while the window fills the screen (maximized or
+// full screen), where there is no border to drag.
 std::array<bool, 7> place_conditions(const PlaceInputs& in);
 
 bool photo_editable(int photo_state, bool activity_text_empty);

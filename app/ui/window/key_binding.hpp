@@ -23,7 +23,7 @@ class KeyBinding : public QObject {
 public:
     using QObject::QObject;
 
-signals:
+Q_SIGNALS:
     void activated();
 };
 

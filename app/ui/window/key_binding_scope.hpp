@@ -34,7 +34,7 @@ public:
     explicit KeyBindingScope(QQuickItem* parent = nullptr);
     ~KeyBindingScope() override;
 
-signals:
+Q_SIGNALS:
     // A key was released somewhere in the window (auto-repeat releases left out).
     void key_released();
 

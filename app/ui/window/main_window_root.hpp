@@ -25,6 +25,9 @@ class MainWindowRoot : public QQuickWindow {
     // The frame-rate readout of the status line.
     VANTREL_UI_PROPERTY(QString, frame_rate_text, QStringLiteral("Idle"))
     VANTREL_UI_PROPERTY(bool, frame_rate_active, false)
+    // The status line ("Exporting {} of {} ({})…", the library's "12 of 340 photos · 3 selected"),
+    // shown by the status bar.
+    VANTREL_UI_PROPERTY(QString, status_text)
     // The open photo's file name; empty when none.
     VANTREL_UI_PROPERTY(QString, photo_name)
     // The platform window's state, written by the window-event hook.
@@ -46,8 +49,6 @@ class MainWindowRoot : public QQuickWindow {
     VANTREL_UI_PROPERTY(QString, activity_text)
     // The editor screen is shown (false: the library).
     VANTREL_UI_PROPERTY(bool, editor_showing, false)
-    // The library's status line ("12 of 340 photos · 3 selected").
-    VANTREL_UI_PROPERTY(QString, status_text)
     // Narrower than 1050 logical pixels; the frame renderer writes it every frame.
     VANTREL_UI_PROPERTY(bool, narrow_window, false)
     // The window got an alpha channel (a compositor can show through it); set at creation.

@@ -23,6 +23,7 @@ void WindowFrame::recompute() {
     places.use_system_frame = use_system_frame_;
     places.show_status_bar = show_status_bar_;
     places.window_maximized = window_maximized_;
+    places.window_full_screen = window_full_screen_;
     places.hide_filmstrip = hide_filmstrip_;
     places.export_running = export_running_;
     places.window_radius = static_cast<float>(window_radius_);

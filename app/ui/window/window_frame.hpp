@@ -38,6 +38,7 @@ class WindowFrame : public QObject {
     VANTREL_UI_PROPERTY(bool, use_system_frame)
     VANTREL_UI_PROPERTY(bool, show_status_bar)
     VANTREL_UI_PROPERTY(bool, window_maximized)
+    VANTREL_UI_PROPERTY(bool, window_full_screen)
     VANTREL_UI_PROPERTY(double, window_radius)
     VANTREL_UI_PROPERTY(int, photo_state)
     VANTREL_UI_PROPERTY(QString, activity_text)
@@ -93,7 +94,7 @@ public:
     // "VANTReL", or the name followed by " — VANTReL".
     Q_INVOKABLE QString title(const QString& photo_name) const;
 
-signals:
+Q_SIGNALS:
     // Each emitted only when one of its results really changed; a place's instance can change
     // an input (the menu bar's height) without re-evaluating the places.
     void flags_changed();

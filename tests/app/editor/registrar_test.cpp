@@ -38,8 +38,9 @@ TEST(CallbackTable, DuplicatesShareOneHandler) {
         ++shared;
         for (const auto* row : rows) EXPECT_EQ(row->install, rows.front()->install) << handler;
     }
-    // redraw and redraw_view, the two preset imports, the two preset folders.
-    EXPECT_EQ(shared, 3);
+    // redraw and redraw_view, the two preset imports, the two preset folders, the three
+    // file-changed answers.
+    EXPECT_EQ(shared, 4);
 }
 
 TEST_F(WindowFixture, RegistrarInstallsEachBuiltRowOnceAndTheHandlersWork) {

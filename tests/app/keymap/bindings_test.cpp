@@ -106,6 +106,16 @@ TEST(Bindings, MenuEntries) {
     EXPECT_EQ(entries.front().first, Action::Settings);
 }
 
+// Tooltips keep the whole description and show only the first of two chords.
+TEST(Bindings, TooltipTexts) {
+    const Keymap keymap = parse_bindings();
+    EXPECT_EQ(tooltip_text(keymap, Action::Export), (MenuEntryText{"Ctrl+E", "Export the photo, or the selected photos"}));
+    EXPECT_EQ(tooltip_text(keymap, Action::Redo), (MenuEntryText{"Ctrl+Shift+Z", "Redo"}));
+    EXPECT_EQ(tooltip_text(keymap, Action::Settings), (MenuEntryText{"Ctrl+,", "Settings"}));
+    EXPECT_EQ(tooltip_text(keymap, Action::Pick), (MenuEntryText{"P", "Pick"}));
+    EXPECT_EQ(tooltip_text(Keymap{}, Action::EditHistory), (MenuEntryText{"", "Edit history"}));
+}
+
 TEST(Bindings, SecondChordsArePublishedForSixActions) {
     const auto published = published_chords(parse_bindings());
     ASSERT_EQ(published.size(), 53u);

@@ -74,9 +74,9 @@ TestCase {
             // Maximised: radius 0, no rounded background and no edge areas.
             {tag: "maximised", radius: 0, maximized: true, system_frame: false, status_bar: false,
              slot: false, edges: false, foot: false, min_w: 760, min_h: 480},
-            // Full screen but not maximised: radius 0, the edge areas stay.
-            {tag: "full screen", radius: 0, maximized: false, system_frame: false, status_bar: false,
-             slot: false, edges: true, foot: false, min_w: 760, min_h: 480},
+            // Full screen: radius 0 and no edges to drag either.
+            {tag: "full screen", radius: 0, maximized: false, full_screen: true, system_frame: false, status_bar: false,
+             slot: false, edges: false, foot: false, min_w: 760, min_h: 480},
             {tag: "rounded", radius: 10, maximized: false, system_frame: false, status_bar: false,
              slot: true, edges: true, foot: false, min_w: 760, min_h: 480},
             {tag: "foot bar wanted", radius: 10, maximized: false, system_frame: false, status_bar: true,
@@ -91,6 +91,7 @@ TestCase {
         const w = make_window()
         KeymapState.window_radius = data.radius
         w.window_maximized = data.maximized
+        w.window_full_screen = data.full_screen === true
         w.use_system_frame = data.system_frame
         w.show_status_bar = data.status_bar
         compare(present(w, "status_bar_slot"), data.slot)

@@ -3,8 +3,8 @@ import QtTest
 import Vantrel.Globals
 import Vantrel.Window
 
-// The File and Edit menus of the menu-entry tree and the View menu's "Library" entry: present
-// only while the window uses a menu bar; titles, states and chords follow the window.
+// The application menu's tree (File, Edit, View, Photo): present only while the window uses a
+// menu bar; titles, states and chords follow the window and the globals.
 TestCase {
     name: "MenuEntries"
 
@@ -49,9 +49,11 @@ TestCase {
         compare(w.menu_entries.file_menu.title, "File")
         compare(w.menu_entries.edit_menu.title, "Edit")
         compare(w.menu_entries.view_menu.title, "View")
+        compare(w.menu_entries.photo_menu.title, "Photo")
         w.use_menu_bar = false
         compare(w.menu_entries.file_menu, null)
         compare(w.menu_entries.edit_menu, null)
+        compare(w.menu_entries.photo_menu, null)
         w.use_menu_bar = true
         verify(w.menu_entries.file_menu !== null)
     }
@@ -162,5 +164,68 @@ TestCase {
         compare(library.title, "Library")
         library.choose()
         compare(Calls.calls(), ["MainWindow.show_editor(false)"])
+    }
+
+    function test_view_menu_pages_filmstrip_zoom_and_looks() {
+        const menu = w.menu_entries.view_menu
+        const titles = []
+        for (let i = 0; i < menu.entries.length; ++i) titles.push(menu.entries[i].separator ? "-" : menu.entries[i].title)
+        compare(titles, ["Library", "Develop", "Filmstrip", "-", "Zoom In", "Zoom Out", "Fit", "Actual Size", "-",
+                         "Show Original", "Show Clipping"])
+        compare(entry(menu, "Zoom In").shortcut, "Ctrl+=")
+        compare(entry(menu, "Show Clipping").shortcut, "J")
+        verify(!entry(menu, "Develop").enabled)
+        verify(!entry(menu, "Filmstrip").enabled)
+        LibraryState.focus_index = 1
+        entry(menu, "Develop").choose()
+        compare(Calls.calls(), ["LibraryState.open_in_editor(1)"])
+        // Filmstrip flips the editor's switch and back.
+        LibraryState.folder = "/photos"
+        verify(entry(menu, "Filmstrip").checked)
+        entry(menu, "Filmstrip").choose()
+        verify(!entry(menu, "Filmstrip").checked)
+        entry(menu, "Filmstrip").choose()
+        verify(entry(menu, "Filmstrip").checked)
+        editor_ready()
+        verify(entry(menu, "Develop").checked)
+        entry(menu, "Zoom In").choose()
+        entry(menu, "Actual Size").choose()
+        entry(menu, "Show Clipping").choose()
+        compare(Calls.calls(), ["EditorState.zoom_step(true)", "EditorState.zoom_actual_size()",
+                                "EditorState.set_show_clipping(true)"])
+        verify(entry(menu, "Show Clipping").checked)
+        EditorState.set_show_clipping(false)
+        LibraryState.folder = ""
+    }
+
+    function test_photo_menu_steps_crops_and_resets() {
+        const menu = w.menu_entries.photo_menu
+        compare(menu.title, "Photo")
+        LibraryState.folder = "/photos"
+        LibraryState.photos.set_rows(["a.jpg", "b.jpg", "c.jpg"])
+        LibraryState.focus_index = 0
+        editor_ready()
+        verify(!entry(menu, "Previous Photo").enabled)
+        verify(entry(menu, "Next Photo").enabled)
+        entry(menu, "Next Photo").choose()
+        LibraryState.focus_index = 2
+        verify(!entry(menu, "Next Photo").enabled)
+        entry(menu, "Previous Photo").choose()
+        compare(Calls.calls(), ["LibraryState.step_in_editor(1)", "LibraryState.step_in_editor(-1)"])
+        Calls.clear()
+        entry(menu, "Crop").choose()
+        CropState.tool_open = true
+        verify(entry(menu, "Crop").checked)
+        verify(!entry(w.menu_entries.view_menu, "Show Original").enabled)
+        entry(menu, "Crop").choose()
+        CropState.tool_open = false
+        compare(entry(menu, "Reset").title, "Reset All Adjustments")
+        PresetsState.camera_film_auto = true
+        compare(entry(menu, "Reset").title, "Reset to Camera Rendering")
+        entry(menu, "Reset").choose()
+        compare(Calls.calls(), ["CropState.open_tool()", "CropState.close_tool()", "DevelopState.reset()"])
+        PresetsState.camera_film_auto = false
+        LibraryState.photos.set_rows([])
+        LibraryState.folder = ""
     }
 }

@@ -33,7 +33,7 @@ TestCase {
         DialogsState.import_open = false
         DialogsState.eject_prompt_visible = false
         DialogsState.stop_export_prompt_open = false
-        DialogsState.file_changed_open = false
+        DialogsState.file_changed = 0
         DialogsState.exporting_file = ""
         SettingsState.settings_open = false
         CopyPasteState.dialog_visible = false
@@ -106,7 +106,7 @@ TestCase {
     function test_escape_data() {
         return [
             { tag: "file changed, before every other prompt", setup: () => {
-                DialogsState.file_changed_open = true; DialogsState.stop_export_prompt_open = true; DialogsState.import_open = true },
+                DialogsState.file_changed = 1; DialogsState.stop_export_prompt_open = true; DialogsState.import_open = true },
               calls: ["DialogsState.file_changed_choice(0)"] },
             { tag: "stop exporting, before eject and import", setup: () => {
                 DialogsState.stop_export_prompt_open = true; DialogsState.eject_prompt_visible = true; DialogsState.import_open = true },
@@ -121,8 +121,9 @@ TestCase {
               calls: [], check: () => verify(!SettingsState.settings_open) },
             // The copy-settings and save-preset dialogs handle their own Escape; the shortcut
             // falls through to closing the settings window.
+            // The dialog holds the focus and closes itself on Escape.
             { tag: "copy-settings dialog", setup: () => { CopyPasteState.dialog_visible = true },
-              calls: [], check: () => verify(CopyPasteState.dialog_visible) },
+              calls: [], check: () => verify(!CopyPasteState.dialog_visible) },
             { tag: "crop", setup: () => { in_editor(w); CropState.tool_open = true; MasksState.tool_open = true; MasksState.selected_layer = 1 },
               calls: ["CropState.cancel()"] },
             { tag: "spot removal", setup: () => { in_editor(w); HealState.tool_active = true },
@@ -269,7 +270,7 @@ TestCase {
             { tag: "55 masks", setup: () => in_editor(w), key: Qt.Key_M, calls: ["MasksState.open_tool()"] },
             { tag: "57 mask in red", setup: () => { in_editor(w); MasksState.tool_open = true; MasksState.selected_layer = 0 },
               key: Qt.Key_O, calls: ["MasksState.toggle_mask_mode()"] },
-            { tag: "modal: unbound keys are consumed", setup: () => { in_editor(w); CopyPasteState.dialog_visible = true },
+            { tag: "modal: unbound keys are consumed", setup: () => { in_editor(w); DialogsState.eject_prompt_visible = true },
               key: Qt.Key_K, calls: [] },
             { tag: "modal: bound keys of the screen beneath do nothing", setup: () => { in_editor(w); SettingsState.settings_open = true },
               key: Qt.Key_Z, mods: ctrl, calls: [] },
@@ -286,5 +287,17 @@ TestCase {
         compare(Calls.calls(), row.calls)
         if (row.check) row.check()
         compare(Calls.keys_reached(), row.passed_on ? 1 : 0)
+    }
+
+    // A dialog that took the keyboard focus hands it back to the window's shortcuts when it goes.
+    function test_shortcuts_work_again_after_a_focused_dialog_closes() {
+        CopyPasteState.dialog_visible = true
+        tryVerify(() => !w.key_binding_scope.activeFocus)
+        press(Qt.Key_Escape)
+        verify(!CopyPasteState.dialog_visible)
+        tryVerify(() => w.key_binding_scope.activeFocus)
+        Calls.clear()
+        press(Qt.Key_Comma, Qt.ControlModifier)
+        verify(SettingsState.settings_open)
     }
 }

@@ -30,6 +30,9 @@ Item {
         name: "TitleBar"
         when: windowShown
 
+        // The shortcut texts as the window set-up publishes them.
+        function initTestCase() { Calls.start_keymap() }
+
         function find(item, name) {
             if (item.objectName === name)
                 return item
@@ -110,6 +113,12 @@ Item {
             const history = find(bar, "history_group")
             compare([history.undo_label, history.redo_label, history.history_label],
                     ["Undo", "Redo", "Edit history"])
+            // The keys come from the keymap's records, the first chord of two.
+            compare(find(bar, "export_button").shortcut, "Ctrl+E")
+            compare([photo_bar.file_info_keys, photo_bar.pick_keys, photo_bar.reject_keys], ["Ctrl+I", "P", "X"])
+            compare([history.undo_keys, history.redo_keys, history.history_keys], ["Ctrl+Z", "Ctrl+Shift+Z", "Ctrl+Shift+H"])
+            compare(WindowState.settings_shortcut.keys, "Ctrl+,")
+            compare(WindowState.settings_shortcut.label, "Settings")
         }
 
         function test_double_click_on_the_gap_toggles_maximize() {

@@ -2,11 +2,11 @@
 // shows a texture the engine filled, and closing the window hides it; no validation message.
 #include <vulkan/vulkan.h>
 
-#include "app/startup/qt_gpu.hpp"
 #include "app/ui/common/engine_image.hpp"
 #include "app/ui/window/main_window_root.hpp"
 #include "app/window/chrome.hpp"
 #include "app/window/create_main_window.hpp"
+#include "ui/xvfb/shared_gpu.hpp"
 
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -19,33 +19,6 @@
 
 namespace vantrel {
 namespace {
-
-// One application and one shared device for the program, as in vantrel itself.
-struct Shared {
-    irisel::GpuHandles gpu;
-    std::unique_ptr<startup::SharedGpu> qt_gpu;
-};
-
-Shared& shared() {
-    static Shared* s = [] {
-        auto gpu = irisel::request_gpu();
-        if (!gpu) {
-            ADD_FAILURE() << "no GPU: " << gpu.error().message();
-            std::abort();
-        }
-        startup::select_qt_backend(true);
-        static int argc = 1;
-        static char name[] = "ui_xvfb_tests";
-        static char* argv[] = {name, nullptr};
-        new QGuiApplication(argc, argv);
-        auto made = startup::SharedGpu::create(*gpu);
-        if (!made) std::abort();
-        auto* out = new Shared{*gpu, std::move(*made)};
-        ui::MainWindowRoot::set_attributes_hook([out](QQuickWindow& w) { out->qt_gpu->apply(w); });
-        return out;
-    }();
-    return *s;
-}
 
 irisel::gpu::Texture solid_texture(const irisel::GpuContext& context, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     using namespace irisel::gpu;

@@ -43,18 +43,25 @@ TEST_P(VantrelWindow, ShowsItsFrameAndQuitsWithStatus0WhenClosed) {
     vantrel::tests::XDisplay display;
     ASSERT_TRUE(display.ok());
     std::optional<std::uint32_t> window;
-    ASSERT_TRUE(eventually([&] { return (window = display.find_window("VANTReL")).has_value() || !child.running(); }, 30s))
+    // The photo named on the command line opens in the editor; its name leads the title.
+    ASSERT_TRUE(eventually([&] {
+        return (window = display.find_window("landscape.jpg \u2014 VANTReL")).has_value() || !child.running();
+    }, 30s))
         << child.err_so_far();
     ASSERT_TRUE(window) << child.err_so_far();
 
     // The window sits at the top left of the screen; under its title bar the develop canvas
-    // (#0a0a09) shows, since the library draws nothing over it yet.
-    const std::vector<QPoint> canvas{{680, 430}, {20, 100}, {1340, 100}, {20, 840}, {1340, 840}};
+    // (#0a0a09) shows the photo, fitted inside its margins, and itself around it.
+    const std::vector<QPoint> canvas{{20, 100}, {20, 840}, {1000, 60}};
     QImage shot;
+    const auto photo_shown = [&] {
+        const QColor centre(shot.pixel(500, 430));
+        return centre.name() != "#0a0a09" && centre.name() != "#000000";
+    };
     ASSERT_TRUE(eventually([&] {
         shot = display.screenshot();
-        return !shot.isNull() && QColor(shot.pixel(680, 430)).name() == "#0a0a09";
-    }, 20s)) << QColor(shot.pixel(680, 430)).name().toStdString() << child.err_so_far();
+        return !shot.isNull() && photo_shown();
+    }, 20s)) << QColor(shot.pixel(500, 430)).name().toStdString() << child.err_so_far();
     if (!shot.isNull()) shot.save(QString::fromStdString((folder.path() / "shot.png").string()));
     EXPECT_EQ(QColor(shot.pixel(8, 30)).name(), "#141412");  // the title bar
     for (const QPoint& p : canvas) EXPECT_EQ(QColor(shot.pixel(p)).name(), "#0a0a09") << p.x() << "," << p.y();

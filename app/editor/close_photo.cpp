@@ -1,0 +1,54 @@
+#include "app/editor/close_photo.hpp"
+
+#include "app/editor/develop/push_develop_values.hpp"
+#include "app/editor/edits/commit.hpp"
+#include "app/editor/frame/present.hpp"
+#include "app/editor/history/show_in_ui.hpp"
+#include "app/editor/load/open_photo_record.hpp"
+#include "app/ui/globals/editor_state.hpp"
+#include "app/ui/globals/ui_globals.hpp"
+
+namespace vantrel::editor {
+
+void push_photo_details(ui::MainWindowRoot& window, const std::string& text) {
+    constexpr std::string_view separator = " \xC2\xB7 ";
+    const auto at = text.rfind(separator);
+    const std::string last = at == std::string::npos ? text : text.substr(at + separator.size());
+    QVariantList rows;
+    if (!last.empty()) rows.push_back(QString::fromStdString(last));
+    window.photo_details()->set_rows(rows);
+}
+
+void reset_photo_state(Editor& editor, ui::MainWindowRoot& window) {
+    frame::clear_image(window, "viewport_image");
+    // The GPU objects go on this thread: the device they belong to is used from here alone.
+    editor.open.reset();
+    auto& state = ui::globals::UiGlobals::of(window).get<ui::globals::EditorState>();
+    state.set_show_original(false);
+    editor.tool = Tool::None;
+    editor.edit.crop = vantrel_core::edit::Crop{};
+    editor.edit.masks.clear();
+    editor.edit.spots.clear();
+}
+
+void clear_photo(Editor& editor, ui::MainWindowRoot& window) {
+    save_open_edit(editor);
+    editor.saved_edit.reset();
+    editor.file.reset();
+    editor.file_stamp.reset();
+    editor.history.reset();
+    editor.saved_history_revision.reset();
+    editor.history_pending.reset();
+    history::show_in_ui(editor, window);
+    reset_photo_state(editor, window);
+    editor.edit = vantrel_core::edit::Edit::defaults();
+    push_marks(window, 0, 0);
+    frame::clear_image(window, "placeholder_image");
+    window.set_photo_name({});
+    window.set_photo_stem({});
+    push_photo_details(window, {});
+    window.set_engine_notice({});
+    window.set_photo_state(0);
+}
+
+}  // namespace vantrel::editor

@@ -1,0 +1,68 @@
+#include "app/editor/edits/commit.hpp"
+
+#include "core/edit/history/edit_history.hpp"
+#include "store/catalog/history_form.hpp"
+
+#include <sys/stat.h>
+
+namespace vantrel::editor {
+namespace {
+
+// The edit as far as the picture goes: marks and the engine left out.
+vantrel_core::edit::Edit picture_of(vantrel_core::edit::Edit edit) {
+    edit.rating = 0;
+    edit.flag = vantrel_core::edit::PhotoFlag::None;
+    edit.raw_engine.reset();
+    return edit;
+}
+
+}  // namespace
+
+void save_open_edit(Editor& editor) {
+    if (editor.commit_timer) editor.commit_timer->stop();
+    if (!editor.saved_edit) return;
+    auto candidate = editor.edit.without_empty_masks();
+    if (candidate != *editor.saved_edit) send_edit_to_store(editor, std::move(candidate));
+    save_edit_history(editor);
+}
+
+void send_edit_to_store(Editor& editor, vantrel_core::edit::Edit edit) {
+    if (editor.raw_engine_used) {
+        if (editor.saved_edit && editor.saved_edit->raw_engine && picture_of(*editor.saved_edit) == picture_of(edit))
+            edit.raw_engine = editor.saved_edit->raw_engine;
+        else
+            edit.raw_engine = editor.raw_engine_used;
+    }
+    if (!editor.store || !editor.file) return;
+    vantrel_store::save_edit(*editor.store, *editor.file, edit);
+    editor.edit.raw_engine = edit.raw_engine;
+    editor.saved_edit = std::move(edit);
+}
+
+void save_edit_history(Editor& editor) {
+    if (!editor.store || !editor.file || !editor.history) return;
+    if (editor.saved_history_revision == editor.history->revision()) return;
+    editor.saved_history_revision = editor.history->revision();
+    const auto copy = editor.history->trimmed_copy(vantrel_core::edit::history_saved_limit);
+    vantrel_store::save_history(*editor.store, *editor.file, vantrel_store::catalog::StoredHistory{copy.to_json()});
+}
+
+std::optional<FileStamp> file_stamp(const std::filesystem::path& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
+    FileStamp stamp;
+    stamp.size = static_cast<std::uint64_t>(info.st_size);
+    stamp.seconds = static_cast<std::int64_t>(info.st_mtim.tv_sec);
+    const auto nanos = info.st_mtim.tv_nsec;
+    stamp.nanos = nanos >= 0 && nanos < 1'000'000'000 ? static_cast<std::uint32_t>(nanos) : FileStamp::kNoTime;
+    return stamp;
+}
+
+bool stamp_changed(const FileStamp& known, const FileStamp& now) {
+    if (known.size != now.size) return true;
+    const bool known_time = known.nanos != FileStamp::kNoTime, now_time = now.nanos != FileStamp::kNoTime;
+    if (!known_time || !now_time) return known_time != now_time;
+    return known.seconds != now.seconds || known.nanos != now.nanos;
+}
+
+}  // namespace vantrel::editor

@@ -1,0 +1,220 @@
+#include "app/editor/load/on_photo_loaded.hpp"
+
+#include "app/editor/close_photo.hpp"
+#include "app/editor/frame/present.hpp"
+#include "app/editor/frame/request_frame.hpp"
+#include "app/editor/load/open_photo.hpp"
+#include "app/editor/load/open_photo_record.hpp"
+#include "app/editor/load/restore.hpp"
+#include "app/editor/notify/notices.hpp"
+#include "app/editor/viewport/geometry.hpp"
+#include "app/loader/image_loader.hpp"
+#include "app/loader/mark_loaded.hpp"
+#include "app/ui/globals/editor_state.hpp"
+#include "app/ui/globals/ui_globals.hpp"
+#include "base/log.hpp"
+#include "io/file_types.hpp"
+
+#include <fmt/format.h>
+
+#include <QPointer>
+
+#include <thread>
+
+namespace vantrel::editor::load {
+namespace {
+
+using std::chrono::nanoseconds;
+
+// The development-step timer's state: the photo is taken out once, when it is finished or
+// abandoned.
+struct DevelopJob {
+    std::shared_ptr<LoadedPhoto> photo;
+    std::weak_ptr<EditorCell> cell;
+    std::shared_ptr<irisel::GpuContext> gpu;
+    std::uint64_t generation = 0;
+};
+
+void develop_step(const std::shared_ptr<DevelopJob>& job) {
+    auto cell = job->cell.lock();
+    if (!job->photo || !cell) return;
+    bool finished = false;
+    {
+        auto editor = cell->borrow_mut();
+        if (editor->load_generation != job->generation) {
+            job->photo.reset();
+            if (editor->develop_timer) editor->develop_timer->stop();
+            return;
+        }
+        if (!job->photo->decoded) return;
+        finished = job->photo->decoded->step_raw_development(*job->gpu);
+        if (finished && editor->develop_timer) editor->develop_timer->stop();
+    }
+    if (finished) on_photo_loaded(cell, std::exchange(job->photo, nullptr));
+}
+
+void hide_placeholder(const std::weak_ptr<EditorCell>& weak, std::uint64_t generation) {
+    auto cell = weak.lock();
+    if (!cell) return;
+    auto editor = cell->borrow();
+    if (editor->load_generation != generation || std::this_thread::get_id() != editor->ui_thread || !editor->window)
+        return;
+    frame::clear_image(*editor->window, "placeholder_image");
+}
+
+void mark_loaded(Editor& editor) {
+    if (!editor.loader) {
+        editor.editor_loading->store(false);
+        return;
+    }
+    loader::LoadOptions options;
+    options.fix_pixel_defects = editor.settings.fix_pixel_defects;
+    options.raw_engine = editor.settings.raw_engine;
+    auto pause = editor.editor_loading;
+    loader::mark_loaded(*editor.loader, loader::LibraryView{}, options, [pause] { pause->store(false); });
+}
+
+// The crop of a freshly shown photo: the whole image, nothing turned.
+void reset_crop(Editor& editor, std::uint32_t width, std::uint32_t height) {
+    auto& crop = editor.edit.crop;
+    crop = vantrel_core::edit::Crop{};
+    crop.rect = {0, 0, static_cast<float>(width), static_cast<float>(height)};
+    crop.image = {static_cast<float>(width), static_cast<float>(height)};
+    crop.aspect = 0;
+    crop.portrait = height > width;
+    editor.tool = Tool::None;
+}
+
+void place_view(Editor& editor, LoadKind kind, bool had_photo, std::uint32_t previous_width) {
+    const auto width = editor.open->width(), height = editor.open->height();
+    if (had_photo && kind == LoadKind::Final && editor.showing_preview && !editor.fit) {
+        const float k = static_cast<float>(width) / static_cast<float>(previous_width == 0 ? 1 : previous_width);
+        editor.zoom *= k;
+        editor.pan[0] *= k;
+        editor.pan[1] *= k;
+    } else if (auto kept = std::exchange(editor.viewport_geometry, std::nullopt)) {
+        const float vw = std::max(1.0f, static_cast<float>(editor.viewport_size[0]));
+        const float vh = std::max(1.0f, static_cast<float>(editor.viewport_size[1]));
+        clamp_pan(editor, {kept->centre_x * width - vw * 0.5f * kept->zoom, kept->centre_y * height - vh * 0.5f * kept->zoom,
+                           kept->zoom, editor.rotation});
+    } else {
+        fit_view(editor);
+    }
+    editor.view_changed = true;
+    editor.showing_preview = kind == LoadKind::Preview;
+}
+
+// Returns whether the caller still holds the borrow (false: it went back to the library).
+void fail(Editor& editor, ui::MainWindowRoot& window, const LoadedPhoto& photo, const base::Error& error) {
+    auto& state = ui::globals::UiGlobals::of(window).get<ui::globals::EditorState>();
+    const QString name = QString::fromStdString(photo.file_name);
+    const QString text = QString::fromStdString(error.full());
+    if (editor.showing_preview) {
+        base::log::error(kTarget, "Failed to develop {}: {}", photo.file_name, error.full());
+        state.set_status_text(QStringLiteral("%1 · showing the embedded preview").arg(name));
+        show_notice(window, QStringLiteral("Couldn't develop the RAW file"),
+                    QStringLiteral("%1.\n\nShowing the camera's embedded preview of %2 instead.").arg(text, name));
+        return;
+    }
+    base::log::error(kTarget, "Failed to load {}: {}", photo.file_name, error.full());
+    mark_loaded(editor);
+    frame::clear_image(window, "placeholder_image");
+    window.set_photo_name({});
+    state.set_status_text({});
+    window.set_photo_state(0);
+    if (editor.return_to_library) {
+        editor.return_to_library = false;
+        editor.enter_editor = false;
+        editor.file.reset();
+        window.set_editor_showing(false);
+        show_notice(window, QStringLiteral("Couldn't open %1").arg(name), QStringLiteral("%1.").arg(text));
+    } else {
+        window.set_open_error(QStringLiteral("Couldn't open %1: %2").arg(name, text));
+    }
+}
+
+}  // namespace
+
+std::string duration_text(nanoseconds duration) {
+    const double ns = static_cast<double>(duration.count());
+    if (ns >= 1e9) return fmt::format("{:.1f}s", ns / 1e9);
+    if (ns >= 1e6) return fmt::format("{:.1f}ms", ns / 1e6);
+    if (ns >= 1e3) return fmt::format("{:.1f}µs", ns / 1e3);
+    return fmt::format("{}ns", duration.count());
+}
+
+std::uint64_t whole_ms(nanoseconds duration) {
+    return duration.count() <= 0 ? 0 : static_cast<std::uint64_t>(duration.count() / 1'000'000);
+}
+
+void on_photo_loaded(const std::shared_ptr<EditorCell>& cell, std::shared_ptr<LoadedPhoto> photo) {
+    auto editor = cell->borrow_mut();
+    if (photo->generation != editor->load_generation) return;
+    if (photo->kind == LoadKind::Preview && editor->open) return;
+    if (std::this_thread::get_id() != editor->ui_thread) return;
+    QPointer<ui::MainWindowRoot> window = editor->window;
+    if (!window || !editor->gpu) return;
+
+    // RAW development: one small step now, the rest on a 1 ms timer so that input keeps flowing.
+    if (photo->decoded && !photo->decoded->step_raw_development(*editor->gpu)) {
+        auto job = std::make_shared<DevelopJob>(DevelopJob{std::move(photo), cell, editor->gpu, editor->load_generation});
+        editor->develop_timer = ui_timers().start(Millis{1}, true, [job] { develop_step(job); });
+        return;
+    }
+    const auto decode_time = photo->decoded ? photo->decoded->load_time.value_or(nanoseconds{0}) : nanoseconds{0};
+    base::Result<vantrel_core::photo::SourcePipeline> built =
+        photo->decoded ? std::move(*photo->decoded).into_pipeline(*editor->gpu, vantrel_core::edit::DevelopParameters{})
+                       : base::Result<vantrel_core::photo::SourcePipeline>(std::unexpected(photo->decoded.error()));
+    if (!built) {
+        fail(*editor, *window, *photo, built.error());
+        return;
+    }
+    const auto develop_time = built->develop_time.value_or(nanoseconds{0});
+    const std::string description = built->description;
+    const bool raw_file = editor->file && vantrel_io::read_magic(*editor->file);
+    vantrel_core::photo::SourceFacts facts{built->as_shot_white, built->make, built->lens_table, built->recipe, raw_file};
+
+    const bool had_photo = editor->open != nullptr;
+    const std::uint32_t previous_width = had_photo ? editor->open->width() : 0;
+    editor->open = std::make_shared<OpenPhoto>(
+        OpenPhoto{vantrel_core::photo::Photo{std::move(*built), std::move(facts), *editor->gpu},
+                  photo->kind == LoadKind::Preview});
+    editor->full_render = true;
+    const auto width = editor->open->width(), height = editor->open->height();
+    base::log::info(kTarget, "{} ({}): {}x{} px, decode {}, GPU upload/develop + process {}", photo->file_name,
+                    kind_name(photo->kind), width, height, duration_text(decode_time), duration_text(develop_time));
+
+    reset_crop(*editor, width, height);
+    place_view(*editor, photo->kind, had_photo, previous_width);
+    if (photo->kind == LoadKind::Final) restore_photo(*editor, *window, *photo);
+    editor->edit_changed = true;
+    editor->view_changed = true;
+    editor->histogram_changed = true;
+    push_photo_details(*window, description);
+
+    auto& state = ui::globals::UiGlobals::of(*window).get<ui::globals::EditorState>();
+    const QString name = QString::fromStdString(photo->file_name);
+    if (photo->kind == LoadKind::Final)
+        state.set_status_text(QStringLiteral("Opened %1 · decoded in %2 ms · developed on GPU in %3 ms")
+                                  .arg(name)
+                                  .arg(whole_ms(decode_time))
+                                  .arg(whole_ms(develop_time)));
+    else
+        state.set_status_text(
+            QStringLiteral("%1 · showing embedded preview (%2 ms) · developing RAW on the GPU…").arg(name).arg(whole_ms(decode_time)));
+    window->set_photo_state(3);
+    if (editor->enter_editor) {
+        editor->enter_editor = false;
+        window->set_editor_showing(true);
+    }
+    if (photo->kind == LoadKind::Final) {
+        mark_loaded(*editor);
+        editor->return_to_library = false;
+    }
+    const std::uint64_t generation = editor->load_generation;
+    editor.release();
+    frame::request_frame(cell);
+    ui_timers().once(Millis{400}, [weak = std::weak_ptr<EditorCell>(cell), generation] { hide_placeholder(weak, generation); });
+}
+
+}  // namespace vantrel::editor::load

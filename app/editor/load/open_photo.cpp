@@ -1,0 +1,156 @@
+#include "app/editor/load/open_photo.hpp"
+
+#include "app/editor/close_photo.hpp"
+#include "app/editor/edits/commit.hpp"
+#include "app/editor/frame/present.hpp"
+#include "app/editor/history/show_in_ui.hpp"
+#include "app/editor/load/on_photo_loaded.hpp"
+#include "app/editor/shared/hand_to_ui.hpp"
+#include "app/editor/threads.hpp"
+#include "app/editor/viewport/geometry.hpp"
+#include "app/loader/image_loader.hpp"
+#include "app/ui/globals/editor_state.hpp"
+#include "app/ui/globals/ui_globals.hpp"
+#include "app/ui/window/frame_layout.hpp"
+#include "base/log.hpp"
+#include "core/photo/photo_library.hpp"
+#include "io/file_types.hpp"
+#include "store/catalog/history_form.hpp"
+
+#include <QPointer>
+
+#include <thread>
+
+namespace vantrel::editor::load {
+namespace {
+
+// Runs on the loader thread: the history comes from the store there, so the UI thread never waits.
+loader::Completion finish_decode(std::optional<vantrel_store::EditStore> store, std::filesystem::path path,
+                                 std::string file_name, std::uint64_t generation) {
+    return [store = std::move(store), path = std::move(path), file_name = std::move(file_name), generation](
+               loader::LoadOutcome outcome, std::optional<vantrel_core::edit::Edit> edit) mutable {
+        auto photo = std::make_shared<LoadedPhoto>();
+        if (outcome) photo->decoded = std::move(outcome->source);
+        else photo->decoded = std::unexpected(std::move(outcome.error()));
+        photo->file_name = std::move(file_name);
+        photo->saved_edit = std::move(edit);
+        if (store && photo->decoded) {
+            if (auto stored = vantrel_store::load_history(*store, path))
+                photo->history = vantrel_core::edit::EditHistory::from_json(stored->json);
+        }
+        photo->generation = generation;
+        photo->kind = LoadKind::Final;
+        shared::hand_to_ui([photo = std::move(photo)]() mutable { photo_loaded_job(std::move(photo)); });
+    };
+}
+
+}  // namespace
+
+std::string_view kind_name(LoadKind kind) { return kind == LoadKind::Preview ? "Preview" : "Final"; }
+
+std::string file_name_of(const std::filesystem::path& path) {
+    const auto name = path.filename();
+    if (name.empty() || name == "." || name == "..") return {};
+    return QString::fromUtf8(name.native().data(), static_cast<qsizetype>(name.native().size())).toStdString();
+}
+
+void open_photo(const std::shared_ptr<EditorCell>& cell, std::filesystem::path path, std::optional<QImage> thumbnail,
+                std::optional<KeepView> keep_view) {
+    auto editor = cell->borrow_mut();
+    if (std::this_thread::get_id() != editor->ui_thread) return;
+    QPointer<ui::MainWindowRoot> window = editor->window;
+    if (!window) return;
+    auto& globals = ui::globals::UiGlobals::of(*window);
+    auto& state = globals.get<ui::globals::EditorState>();
+
+    // The photo that was open is committed before anything of it is forgotten.
+    save_open_edit(*editor);
+    editor->saved_edit.reset();
+    editor->file_stamp.reset();
+    editor->history.reset();
+    editor->saved_history_revision.reset();
+    editor->history_pending.reset();
+    editor->history_dirty = false;
+    history::show_in_ui(*editor, *window);
+    editor->viewport_geometry = keep_view;
+    const std::uint64_t generation = ++editor->load_generation;
+    const std::string file_name = file_name_of(path);
+    base::log::info(kTarget, "Loading {}", path.string());
+
+    const QString name = QString::fromStdString(file_name);
+    window->set_photo_name(name);
+    window->set_photo_stem(QString::fromStdString(ui::window::photo_stem(file_name)));
+    push_photo_details(*window, {});
+    window->set_engine_notice({});
+    state.shooting_info()->set_rows({});
+    editor->raw_engine_used.reset();
+    state.set_raw_engine_notice({});
+    window->set_open_error({});
+    state.set_status_text(QStringLiteral("Loading %1…").arg(name));
+
+    if (thumbnail && !thumbnail->isNull()) {
+        push_viewport_geometry(*editor, *window, *thumbnail);
+        window->set_photo_state(2);
+    } else {
+        frame::clear_image(*window, "placeholder_image");
+        window->set_photo_state(1);
+    }
+    editor->showing_preview = false;
+    reset_photo_state(*editor, *window);
+
+    if (vantrel_core::os::photo_library::contains(path))
+        state.set_status_text(QStringLiteral("Downloading %1 from %2…").arg(name, QStringLiteral("the cloud")));
+    editor->file = path;
+
+    // The thumbnail decoders hold back until the photo is shown.
+    editor->editor_loading->store(true);
+
+    if (editor->settings.show_embedded_raw_preview && vantrel_io::read_magic(path))
+        threads::start_job([path, file_name, generation] { preview_job(path, file_name, generation); });
+
+    if (editor->loader) {
+        loader::LoadOptions options;
+        options.fix_pixel_defects = editor->settings.fix_pixel_defects;
+        options.raw_engine = editor->settings.raw_engine;
+        std::optional<vantrel_store::EditStore> store;
+        if (editor->store) store = editor->store->clone();
+        editor->loader->open(path, options, finish_decode(std::move(store), path, file_name, generation));
+    }
+}
+
+void reload_photo(const std::shared_ptr<EditorCell>& cell) {
+    std::filesystem::path path;
+    {
+        auto editor = cell->borrow();
+        if (!editor->file) return;
+        path = *editor->file;
+    }
+    open_photo(cell, std::move(path), std::nullopt, std::nullopt);
+}
+
+void preview_job(std::filesystem::path path, std::string file_name, std::uint64_t generation) {
+    auto preview = vantrel_core::photo::Source::embedded_preview(path);
+    if (!preview) {
+        base::log::warn(kTarget, "No embedded preview: {}", preview.error().full());
+        return;
+    }
+    if (!*preview) return;
+    auto photo = std::make_shared<LoadedPhoto>();
+    photo->decoded = std::move(**preview);
+    photo->file_name = std::move(file_name);
+    photo->generation = generation;
+    photo->kind = LoadKind::Preview;
+    shared::hand_to_ui([photo = std::move(photo)]() mutable { photo_loaded_job(std::move(photo)); });
+}
+
+void photo_loaded_job(std::shared_ptr<LoadedPhoto> photo) {
+    auto cell = current_editor();
+    if (!cell) return;
+    {
+        auto editor = cell->borrow();
+        if (std::this_thread::get_id() != editor->ui_thread || !editor->window) return;
+    }
+    on_photo_loaded(cell, std::move(photo));
+}
+
+}  // namespace vantrel::editor::load

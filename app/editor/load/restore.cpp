@@ -1,0 +1,136 @@
+#include "app/editor/load/restore.hpp"
+
+#include "app/editor/develop/push_develop_values.hpp"
+#include "app/editor/edits/commit.hpp"
+#include "app/editor/history/show_in_ui.hpp"
+#include "app/editor/load/open_photo_record.hpp"
+#include "app/editor/notify/notices.hpp"
+#include "app/editor/viewport/geometry.hpp"
+#include "app/ui/globals/develop_state.hpp"
+#include "app/ui/globals/dialogs_state.hpp"
+#include "app/ui/globals/editor_state.hpp"
+#include "app/ui/globals/ui_globals.hpp"
+#include "core/look/presets.hpp"
+#include "core/look/stage_parameters.hpp"
+#include "io/file_types.hpp"
+
+#include <algorithm>
+
+namespace vantrel::editor::load {
+namespace {
+
+using vantrel_core::edit::Edit;
+using vantrel_core::edit::EditHistory;
+using vantrel_core::edit::RawEngine;
+using vantrel_core::edit::Step;
+
+QString engine_display_name(RawEngine engine) {
+    return engine == RawEngine::Apple ? QStringLiteral("Apple") : QStringLiteral("VANTReL");
+}
+
+void note_engine_switch(Editor& editor, ui::MainWindowRoot& window) {
+    const bool switched = editor.file && vantrel_io::is_heif_file(*editor.file) && editor.raw_engine_used &&
+                          *editor.raw_engine_used != editor.settings.raw_engine;
+    if (!switched) {
+        window.set_engine_notice({});
+        return;
+    }
+    const QString name = engine_display_name(*editor.raw_engine_used);
+    window.set_engine_notice(QStringLiteral("RAW engine switched to %1 for this format").arg(name));
+    auto& dialogs = ui::globals::UiGlobals::of(window).get<ui::globals::DialogsState>();
+    show_hideable_notice(editor.settings, dialogs, std::string(kHeifWarning), QStringLiteral("RAW engine not supported"),
+                         QStringLiteral("This image format is only supported by the %1 RAW engine and was automatically "
+                                        "switched to. Other images will continue to be opened with the selected RAW engine.")
+                             .arg(name));
+}
+
+QVariantList white_balance_entries(bool as_shot) {
+    QVariantList entries{QStringLiteral("As shot"), QStringLiteral("Auto"), QStringLiteral("Custom")};
+    if (as_shot)
+        for (const char* entry : {"-", "Daylight", "Cloudy", "Shade", "Tungsten", "Fluorescent", "Flash"})
+            entries.push_back(QString::fromUtf8(entry));
+    return entries;
+}
+
+void push_white_balance(Editor& editor, ui::MainWindowRoot& window) {
+    auto& develop = ui::globals::UiGlobals::of(window).get<ui::globals::DevelopState>();
+    editor.as_shot_white_balance = editor.open->photo.facts.as_shot_white;
+    const auto& as_shot = editor.as_shot_white_balance;
+    develop.set_has_as_shot(as_shot.has_value());
+    develop.set_temperature_base(as_shot && as_shot->first != 0 ? static_cast<float>(-1'000'000.0 / as_shot->first) : 0.0f);
+    develop.white_balance_entries()->set_rows(white_balance_entries(as_shot.has_value()));
+    develop.set_white_balance_mode(0);
+}
+
+// The edit the photo opens with: its saved edit fitted to this decode, or the default look.
+Edit opening_edit(Editor& editor, const LoadedPhoto& photo) {
+    auto& looks = *editor.looks;
+    const auto& facts = editor.open->photo.facts;
+    const auto width = editor.open->width(), height = editor.open->height();
+    const auto whole_crop = editor.edit.crop;
+    if (!photo.saved_edit) {
+        Edit edit = Edit::defaults();
+        edit.crop = whole_crop;
+        const std::size_t look = vantrel_core::look::default_look_index(facts, looks);
+        if (look < looks.presets.size()) edit.preset = looks.presets[look].name;
+        vantrel_core::look::refresh_preset_copy(edit, looks.presets);
+        return edit;
+    }
+    Edit edit = *photo.saved_edit;
+    edit.crop = edit.crop.rescaled(width, height);
+    if (edit.preset && !vantrel_core::look::presets::find_by_name(looks.presets, *edit.preset))
+        if (auto rebuilt = vantrel_core::look::preset_from_copy(edit, looks.presets)) edit = std::move(*rebuilt);
+    if (edit.preset && !vantrel_core::look::presets::find_by_name(looks.presets, *edit.preset)) {
+        const std::size_t look = vantrel_core::look::default_look_index(facts, looks);
+        if (look < looks.presets.size()) edit.preset = looks.presets[look].name;
+        else edit.preset.reset();
+    }
+    vantrel_core::look::refresh_preset_copy(edit, looks.presets);
+    return edit;
+}
+
+}  // namespace
+
+EditHistory opening_history(const LoadedPhoto& photo, const Edit& edit, std::int64_t now_ms) {
+    if (!photo.saved_edit || !photo.history)
+        return EditHistory(Step{now_ms, photo.saved_edit ? "Saved edit" : "Opened", edit, std::nullopt});
+    EditHistory history = *photo.history;
+    history.record_outside_change(*photo.saved_edit, now_ms);
+    if (history.current_step().edit != edit) history.push(Step{now_ms, "Saved edit", edit, std::nullopt});
+    return history;
+}
+
+void restore_photo(Editor& editor, ui::MainWindowRoot& window, LoadedPhoto& photo) {
+    auto& globals = ui::globals::UiGlobals::of(window);
+    editor.raw_engine_used = editor.open->photo.source.engine;
+    note_engine_switch(editor, window);
+    push_white_balance(editor, window);
+
+    editor.edit = opening_edit(editor, photo);
+    push_develop_values(editor, window);
+    editor.rotation = crop_angle(editor.edit.crop);
+    if (editor.fit) {
+        const auto before = current_view(editor);
+        fit_view(editor);
+        const auto after = current_view(editor);
+        if (before.origin_x != after.origin_x || before.origin_y != after.origin_y || before.scale != after.scale ||
+            before.angle != after.angle)
+            editor.view_changed = true;
+    }
+    // Taken after the push: opening a photo never counts as a change to store.
+    editor.saved_edit = editor.edit;
+
+    editor.history = opening_history(photo, editor.edit, vantrel_core::edit::now_in_milliseconds());
+    editor.saved_history_revision = editor.history->revision();
+    editor.history_pending.reset();
+    editor.history_dirty = false;
+    history::show_in_ui(editor, window);
+
+    editor.file_stamp = editor.file ? file_stamp(*editor.file) : std::nullopt;
+
+    QVariantList shooting;
+    for (const auto& text : editor.open->photo.source.exposure.texts()) shooting.push_back(QString::fromStdString(text));
+    globals.get<ui::globals::EditorState>().shooting_info()->set_rows(shooting);
+}
+
+}  // namespace vantrel::editor::load

@@ -1,0 +1,19 @@
+#pragma once
+// Restoring what belongs to a fully decoded photo: engine notes, white balance, the saved edit,
+// marks, history, file stamp and shooting summary.
+#include "app/editor/editor.hpp"
+#include "app/editor/load/loaded_photo.hpp"
+
+namespace vantrel::editor::load {
+
+inline constexpr std::string_view kHeifWarning = "heif-engine";
+
+// The history a photo opens with: a first step when it had no saved edit or no history,
+// otherwise the loaded one brought up to date with the edit.
+vantrel_core::edit::EditHistory opening_history(const LoadedPhoto& photo, const vantrel_core::edit::Edit& edit,
+                                                std::int64_t now_ms);
+
+// Steps of the full decode, with the editor borrowed; the open photo is in place.
+void restore_photo(Editor& editor, ui::MainWindowRoot& window, LoadedPhoto& photo);
+
+}  // namespace vantrel::editor::load

@@ -1,0 +1,121 @@
+#include "app/ui/dialogs/card_shadow.hpp"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace vantrel::ui::dialogs {
+
+namespace {
+
+// The shadow is smooth, so it is drawn at half the resolution and scaled up.
+constexpr double shadow_scale = 0.5;
+
+// One pass of a box blur of radius r over a line of `n` values `stride` apart.
+void box_line(uchar* line, int n, int stride, int r, std::vector<int>& scratch) {
+    scratch.assign(static_cast<std::size_t>(n), 0);
+    for (int i = 0; i < n; ++i) scratch[static_cast<std::size_t>(i)] = line[i * stride];
+    const int width = 2 * r + 1;
+    int sum = 0;
+    for (int i = -r - 1; i < r; ++i) {
+        if (i >= 0 && i < n) sum += scratch[static_cast<std::size_t>(i)];
+    }
+    for (int i = 0; i < n; ++i) {
+        const int in = i + r;
+        const int out = i - r - 1;
+        if (in < n) sum += scratch[static_cast<std::size_t>(in)];
+        if (out >= 0) sum -= scratch[static_cast<std::size_t>(out)];
+        line[i * stride] = static_cast<uchar>((sum + width / 2) / width);
+    }
+}
+
+// Three box blurs approximate a Gaussian of this standard deviation.
+void blur_alpha(QImage& alpha, double sigma) {
+    const int r = std::max(0, static_cast<int>(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2)));
+    if (r == 0) return;
+    std::vector<int> scratch;
+    const int w = alpha.width();
+    const int h = alpha.height();
+    const int stride = static_cast<int>(alpha.bytesPerLine());
+    uchar* bits = alpha.bits();
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int y = 0; y < h; ++y) box_line(bits + y * stride, w, 1, r, scratch);
+        for (int x = 0; x < w; ++x) box_line(bits + x, h, stride, r, scratch);
+    }
+}
+
+}  // namespace
+
+CardShadow::CardShadow(QQuickItem* parent) : QQuickPaintedItem(parent) {
+    setAntialiasing(true);
+}
+
+void CardShadow::set_color(const QColor& color) {
+    if (color_ == color) return;
+    color_ = color;
+    cached_for_ = {};
+    emit color_changed();
+    update();
+}
+
+void CardShadow::set_radius(double radius) {
+    if (radius_ == radius) return;
+    radius_ = radius;
+    cached_for_ = {};
+    emit radius_changed();
+    update();
+}
+
+void CardShadow::set_blur(double blur) {
+    if (blur_ == blur) return;
+    blur_ = blur;
+    cached_for_ = {};
+    emit blur_changed();
+    update();
+}
+
+QImage CardShadow::render(double width, double height, double radius, double blur, const QColor& color,
+                          double scale) {
+    const int w = std::max(1, static_cast<int>(std::ceil((width + 2 * blur) * scale)));
+    const int h = std::max(1, static_cast<int>(std::ceil((height + 2 * blur) * scale)));
+    QImage alpha(w, h, QImage::Format_Alpha8);
+    alpha.fill(0);
+    {
+        QPainter p(&alpha);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(scale, scale);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(blur, blur, std::max(0.0, width), std::max(0.0, height)), radius, radius);
+        p.fillPath(path, QColor(0, 0, 0, 255));
+    }
+    // A blur of b px fades over about b px: a standard deviation of half of it.
+    blur_alpha(alpha, blur * scale / 2);
+
+    QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
+    const int a = color.alpha();
+    for (int y = 0; y < h; ++y) {
+        const uchar* in = alpha.constScanLine(y);
+        auto* px = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < w; ++x) {
+            const int coverage = in[x] * a / 255;
+            px[x] = qPremultiply(qRgba(color.red(), color.green(), color.blue(), coverage));
+        }
+    }
+    return out;
+}
+
+void CardShadow::paint(QPainter* painter) {
+    const QSizeF size(width(), height());
+    if (size.width() <= 0 || size.height() <= 0) return;
+    if (cached_for_ != size || cache_.isNull()) {
+        cache_ = render(size.width() - 2 * blur_, size.height() - 2 * blur_, radius_, blur_, color_, shadow_scale);
+        cached_for_ = size;
+    }
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    painter->drawImage(QRectF(QPointF(0, 0), size), cache_);
+}
+
+}  // namespace vantrel::ui::dialogs

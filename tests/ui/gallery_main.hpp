@@ -1,0 +1,55 @@
+#pragma once
+// The common part of the gallery programs: a QML window of test widgets shown with Qt's software
+// renderer (under Xvfb in the tests), and screenshots of it saved into an output folder.
+#include "app/ui/qml_engine.hpp"
+#include "app/ui/resources/resources.hpp"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QImage>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+#include <QTimer>
+#include <QUrl>
+
+#include <cstdio>
+#include <functional>
+
+namespace vantrel::tests {
+
+// Lets the window's bound animations run out before a picture is taken.
+inline void settle_gallery() {
+    QEventLoop wait;
+    QTimer::singleShot(400, &wait, &QEventLoop::quit);
+    wait.exec();
+}
+
+// Saves the window's picture as <out>/<name>; false (with a message) when it can't.
+inline bool save_shot(const QImage& shot, const QDir& out, const QString& name) {
+    if (shot.save(out.filePath(name))) return true;
+    std::fprintf(stderr, "could not write %s\n", qPrintable(out.filePath(name)));
+    return false;
+}
+
+// Usage: <program> <out folder>. Loads `qml` and hands its window and the folder to `shoot`,
+// which answers whether every check held; the exit status follows.
+inline int gallery_main(int argc, char** argv, const QString& qml,
+                        const std::function<bool(QQuickWindow&, const QDir&)>& shoot) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s <out folder>\n", argv[0]);
+        return 2;
+    }
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::Software);
+    QGuiApplication app(argc, argv);
+    ui::resources::register_fonts();
+    QQmlApplicationEngine engine;
+    ui::prepare_engine(engine);
+    engine.load(QUrl::fromLocalFile(qml));
+    if (engine.rootObjects().isEmpty()) return 1;
+    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().front());
+    if (!window) return 1;
+    return shoot(*window, QDir(QString::fromLocal8Bit(argv[1]))) ? 0 : 1;
+}
+
+}  // namespace vantrel::tests
