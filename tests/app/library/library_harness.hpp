@@ -67,12 +67,16 @@ struct Harness {
     LibraryState state{nullptr};
     DialogsState dialogs{nullptr};
     MainWindowRoot window;
-    std::shared_ptr<thumbnails::Thumbnails> thumbs =
-        std::make_shared<thumbnails::Thumbnails>(thumbnails::RenderConfig{}, thumbnails::Deliver{}, nullptr);
+    // A thumbnail state with no threads working on it, unless the test brings a pipeline's.
+    explicit Harness(std::shared_ptr<thumbnails::Thumbnails> state_of_thumbnails =
+                         std::make_shared<thumbnails::Thumbnails>(thumbnails::RenderConfig{}, thumbnails::Deliver{}, nullptr))
+        : thumbs(std::move(state_of_thumbnails)), library(thumbs, LibraryUi{&state, &dialogs, &window}, services()) {}
+
+    std::shared_ptr<thumbnails::Thumbnails> thumbs;
     std::deque<std::function<void()>> jobs;
     std::deque<LibraryJob> results;
     std::vector<QImage> previews;
-    Library library{thumbs, LibraryUi{&state, &dialogs, &window}, services()};
+    Library library;
 
     LibraryServices services() {
         LibraryServices s;
