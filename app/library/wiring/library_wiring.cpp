@@ -42,6 +42,11 @@ void ensure_thumbnails(Editor& editor) {
     };
     options.config_dir = vantrel_core::os::config_dir();
     editor.thumbnail_pipeline = thumbnails::ThumbnailPipeline::start(std::move(options));
+    // Thumbnails show each photo's saved edit; the library's marks come from the same edits.
+    if (editor.store) {
+        editor.thumbnail_pipeline->thumbnails()->set_edit_lookup(
+            [store = editor.store->clone()](const std::filesystem::path& path) { return vantrel_store::load_edit(store, path); });
+    }
     editor.library->set_thumbnails(editor.thumbnail_pipeline->thumbnails());
 }
 
