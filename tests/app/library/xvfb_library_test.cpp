@@ -31,11 +31,11 @@ void write_photo(const std::filesystem::path& path, std::uint8_t r, std::uint8_t
     test_support::write_bytes(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
-// Pixels of the shot close to the colour.
-int count_near(const QImage& shot, QColor colour) {
+// Pixels of the shot close to the colour (every `step`-th pixel in both directions).
+int count_near(const QImage& shot, QColor colour, int step = 2) {
     int n = 0;
-    for (int y = 0; y < shot.height(); y += 2)
-        for (int x = 0; x < shot.width(); x += 2) {
+    for (int y = 0; y < shot.height(); y += step)
+        for (int x = 0; x < shot.width(); x += step) {
             const QColor c(shot.pixel(x, y));
             if (std::abs(c.red() - colour.red()) < 24 && std::abs(c.green() - colour.green()) < 24 &&
                 std::abs(c.blue() - colour.blue()) < 24)
@@ -74,6 +74,29 @@ TEST(LibraryWindow, ShowsTheFolderAndFollowsIt) {
     };
     // Every thumbnail arrives: the red photo's shows.
     EXPECT_TRUE(shows(QColor(230, 40, 40), 90s, "library_window.png")) << child.err_so_far();
+
+    // A click on the second cell, then a shift-click on the fourth: three cells get the accent
+    // border of the selection. Cells are 180 × 160 from (20, 67).
+    const QColor accent("#eeb04f");
+    const int accent_before = count_near(display.screenshot(), accent, 1);
+    const auto click = [&](int cell) {
+        display.move_pointer(20 + 180 * cell + 90, 67 + 60);
+        display.press_button(1);
+        display.release_button(1);
+    };
+    click(1);
+    const auto shift = display.key_code(0xffe1);
+    ASSERT_TRUE(shift);
+    display.press_key(*shift);
+    click(3);
+    display.release_key(*shift);
+    QImage selected;
+    EXPECT_TRUE(eventually([&] {
+        selected = display.screenshot();
+        return count_near(selected, accent, 1) - accent_before > 3000;
+    }, 10s)) << count_near(selected, accent, 1) - accent_before;
+    selected.save(QString::fromStdString(std::string(VANTREL_SHOT_DIR) + "/library_window_selected.png"));
+
     // A photo added to the folder shows by itself.
     write_photo(photos / "IMG_0013.jpg", 40, 220, 60);
     EXPECT_TRUE(shows(QColor(40, 220, 60), 30s, "library_window_added.png")) << child.err_so_far();
