@@ -215,6 +215,36 @@ TEST(LibrarySelection, ImportChoices) {
     EXPECT_EQ(format_count(12345678), "12,345,678");
 }
 
+TEST(LibrarySelection, ImportDialogOpensForACardOnly) {
+    Harness h;
+    std::vector<std::string> statuses;
+    h.library.services().show_status = [&](const std::string& text) { statuses.push_back(text); };
+    h.library.services().import_switches = [] { return std::pair{true, false}; };
+    h.load(numbered(4));
+    h.library.open_import_dialog();
+    EXPECT_FALSE(h.dialogs.import_open());
+
+    CardInfo card;
+    card.cameras = {{"Nikon", {}, {}}};
+    card.raw_count = 4;
+    h.library.card = std::pair{std::filesystem::path("/media/CARD"), card};
+    h.library.click(0, false, false);
+    h.library.click(1, true, false);
+    h.library.open_import_dialog();
+    EXPECT_TRUE(h.dialogs.import_open());
+    EXPECT_EQ(h.dialogs.import_source_summary(), "Nikon");
+    EXPECT_EQ(h.dialogs.import_scope_choices()->rows(), (QVariantList{"All 4 photos", "2 selected"}));
+    EXPECT_TRUE(h.dialogs.import_by_date());
+    EXPECT_FALSE(h.dialogs.import_videos());
+    EXPECT_EQ(h.dialogs.import_videos_label(), "");
+
+    h.dialogs.set_import_open(false);
+    h.library.import_running = true;
+    h.library.open_import_dialog();
+    EXPECT_FALSE(h.dialogs.import_open());
+    EXPECT_EQ(statuses, (std::vector<std::string>{"An import is under way"}));
+}
+
 TEST(LibraryMarks, RowsFollowInPlaceOrByRebuild) {
     Harness h;
     h.load(numbered(5));
