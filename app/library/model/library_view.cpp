@@ -38,8 +38,10 @@ void Library::set_selected_count() {
 void Library::rebuild_view(const std::optional<std::filesystem::path>& keep) {
     // Filter in folder order, then a stable sort.
     view.clear();
-    auto matches = view::next_match(photos, 0, photos.size(), options);
-    while (auto index = matches.next()) view.push_back(*index);
+    const std::string needle = prepare_search(options.search);
+    for (auto i = view::next_match(photos, 0, photos.size(), options, needle); i;
+         i = view::next_match(photos, *i + 1, photos.size(), options, needle))
+        view.push_back(*i);
     std::stable_sort(view.begin(), view.end(),
                      [this](std::size_t a, std::size_t b) { return view::compare(options, photos[a], photos[b]); });
 

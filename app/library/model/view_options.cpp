@@ -97,17 +97,13 @@ bool compare(const ViewOptions& options, const LibraryPhoto& a, const LibraryPho
     return options.descending ? order > 0 : order < 0;
 }
 
-PhotoMatches::PhotoMatches(std::span<const LibraryPhoto> photos, std::size_t begin, std::size_t end, const ViewOptions& options)
-    : photos_(photos), position_(begin), end_(std::min(end, photos.size())), options_(options),
-      needle_(prepare_search(options.search)) {}
-
-std::optional<std::size_t> PhotoMatches::next() {
-    const ViewFilter filter{options_.type_filter, options_.mark_filter, {}};
-    while (position_ < end_) {
-        const std::size_t i = position_++;
-        const LibraryPhoto& p = photos_[i];
-        const PhotoFacts facts{p.name, p.is_raw, p.extension, static_cast<PhotoFlag>(p.flag), p.rating};
-        if (passes(filter, needle_, facts)) return i;
+std::optional<std::size_t> next_match(std::span<const LibraryPhoto> photos, std::size_t begin, std::size_t end,
+                                      const ViewOptions& options, std::string_view needle) {
+    const ViewFilter filter{options.type_filter, options.mark_filter, {}};
+    for (std::size_t i = begin; i < std::min(end, photos.size()); ++i) {
+        const LibraryPhoto& p = photos[i];
+        if (passes(filter, needle, PhotoFacts{p.name, p.is_raw, p.extension, static_cast<PhotoFlag>(p.flag), p.rating}))
+            return i;
     }
     return std::nullopt;
 }

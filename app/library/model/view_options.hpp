@@ -61,24 +61,10 @@ namespace view {
 // True when photo `a` goes before photo `b` under the options.
 bool compare(const ViewOptions& options, const LibraryPhoto& a, const LibraryPhoto& b);
 
-// The photos in [begin, end) of the folder that pass the view filter, one index at a time.
-class PhotoMatches {
-public:
-    PhotoMatches(std::span<const LibraryPhoto> photos, std::size_t begin, std::size_t end, const ViewOptions& options);
-    std::optional<std::size_t> next();
-
-private:
-    std::span<const LibraryPhoto> photos_;
-    std::size_t position_;
-    std::size_t end_;
-    const ViewOptions& options_;
-    std::string needle_;
-};
-
-inline PhotoMatches next_match(std::span<const LibraryPhoto> photos, std::size_t begin, std::size_t end,
-                            const ViewOptions& options) {
-    return PhotoMatches(photos, begin, end, options);
-}
+// The first photo index in [begin, end) whose photo passes the view filter; `needle` is the
+// search text as prepare_search makes it.
+std::optional<std::size_t> next_match(std::span<const LibraryPhoto> photos, std::size_t begin, std::size_t end,
+                                      const ViewOptions& options, std::string_view needle);
 
 }  // namespace view
 }  // namespace vantrel::library
