@@ -2,9 +2,9 @@
 // made by the real pipeline; a photo added to the folder shows up by itself.
 #include "app/startup/vantrel_child.hpp"
 #include "fixtures/jpeg_encoder.hpp"
-#include "support/eventually.hpp"
 #include "support/temp_folder.hpp"
 #include "ui/x_display.hpp"
+#include "ui/xvfb/child_window.hpp"
 
 #include <QColor>
 
@@ -17,7 +17,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-using test_support::eventually;
+using vantrel::tests::eventually;
 
 void write_photo(const std::filesystem::path& path, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     constexpr std::uint32_t w = 240, h = 160;
@@ -57,9 +57,7 @@ TEST(LibraryWindow, ShowsTheFolderAndFollowsIt) {
     vantrel_child::Child child({photos.string()}, env);
     vantrel::tests::XDisplay display;
     ASSERT_TRUE(display.ok());
-    std::optional<std::uint32_t> window;
-    ASSERT_TRUE(eventually([&] { return (window = display.find_window("VANTReL")).has_value() || !child.running(); }, 30s))
-        << child.err_so_far();
+    const auto window = vantrel::tests::child_window(display, child);
     ASSERT_TRUE(window) << child.err_so_far();
 
     // Whether a thumbnail of the colour shows before the limit; the last screenshot is kept.
