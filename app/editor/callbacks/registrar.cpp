@@ -1,7 +1,10 @@
 #include "app/editor/callbacks/registrar.hpp"
 
+#include "app/editor/copy_paste/copy_dialog.hpp"
 #include "app/editor/file_watch/file_watch.hpp"
+#include "app/editor/film/answer_offer.hpp"
 #include "app/editor/frame/request_frame.hpp"
+#include "app/editor/presets/save_dialog.hpp"
 #include "app/editor/shared/jobs.hpp"
 #include "app/platform/desktop/desktop_platform.hpp"
 #include "app/ui/globals/dialogs_state.hpp"
@@ -67,11 +70,11 @@ constexpr std::array kRows = std::to_array<Row>({
     {3, "SettingsState", "restart_to_update", nullptr, "editor::updates::restart_now"},
     {4, "DialogsState", "answer_crash_reports", nullptr, "editor::settings::on_crash_reports_answer"},
     {5, "PresetsState", "reload_presets", nullptr, "editor::presets::on_reload"},
-    {5, "PresetsState", "open_save_dialog", nullptr, "editor::presets::open_save_dialog"},
+    {5, "PresetsState", "open_save_dialog", presets::install_open_save_dialog, "editor::presets::open_save_dialog"},
     {5, "PresetsState", "select_preset", nullptr, "editor::presets::on_select"},
-    {5, "PresetsState", "save_preset", nullptr, "editor::presets::save"},
-    {5, "PresetsState", "toggle_group", nullptr, "editor::presets::on_toggle_group"},
-    {5, "PresetsState", "set_all_groups", nullptr, "editor::presets::on_all_groups"},
+    {5, "PresetsState", "save_preset", presets::install_save, "editor::presets::save"},
+    {5, "PresetsState", "toggle_group", presets::install_toggle_group, "editor::presets::on_toggle_group"},
+    {5, "PresetsState", "set_all_groups", presets::install_all_groups, "editor::presets::on_all_groups"},
     {5, "PresetsState", "import_preset", nullptr, "editor::presets::pick_import"},
     {5, "PresetsState", "open_presets_folder", nullptr, "open_presets_folder"},
     {6, "SettingsState", "settings_opened", nullptr, "editor::settings::on_settings_opened"},
@@ -84,14 +87,14 @@ constexpr std::array kRows = std::to_array<Row>({
     {6, "SettingsState", "save_open_edit", nullptr, "cloud::on_save_open_edit"},
     {6, "SettingsState", "restore_cloud_backup", nullptr, "SettingsState.restore_cloud_backup"},
     {7, "FilmState", "download_profiles", nullptr, "FilmState.download_profiles"},
-    {7, "FilmState", "answer_download_offer", nullptr, "editor::film::on_answer"},
+    {7, "FilmState", "answer_download_offer", film::install_answer, "editor::film::on_answer"},
     {8, "PresetsState", "hover_preset", nullptr, "editor::presets::on_hover"},
     {8, "PresetsState", "toggle_favourite", nullptr, "editor::presets::on_favourite"},
     {8, "PresetsState", "apply_preset", nullptr, "editor::presets::on_apply"},
-    {9, "CopyPasteState", "copy", nullptr, "editor::copy_paste::copy"},
-    {9, "CopyPasteState", "set_group", nullptr, "editor::copy_paste::set_group"},
-    {9, "CopyPasteState", "set_all_groups", nullptr, "editor::copy_paste::set_all_groups"},
-    {9, "CopyPasteState", "confirm_copy", nullptr, "editor::copy_paste::confirm_copy"},
+    {9, "CopyPasteState", "copy", copy_paste::install_request_copy, "editor::copy_paste::copy"},
+    {9, "CopyPasteState", "set_group", copy_paste::install_set_group, "editor::copy_paste::set_group"},
+    {9, "CopyPasteState", "set_all_groups", copy_paste::install_set_all_groups, "editor::copy_paste::set_all_groups"},
+    {9, "CopyPasteState", "confirm_copy", copy_paste::install_confirm_copy, "editor::copy_paste::confirm_copy"},
     {9, "CopyPasteState", "paste", nullptr, "editor::copy_paste::paste"},
     {10, "LibraryState", "set_rating", nullptr, "editor::culling::set_rating"},
     {10, "LibraryState", "set_flag", nullptr, "editor::culling::set_flag"},
