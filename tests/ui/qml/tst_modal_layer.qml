@@ -67,6 +67,8 @@ Item {
             DialogsState.notice_title = ""
             DialogsState.notice_text = ""
             FilmState.download_prompt_open = false
+            PresetsState.save_dialog_open = false
+            CopyPasteState.dialog_visible = false
             FilmState.vendor_name = ""
             TooltipState.visible = false
             TooltipState.shortcut = ""
@@ -143,8 +145,12 @@ Item {
         function test_hosted_dialogs_fill_the_layer() {
             PresetsState.save_name = "Warm"
             PresetsState.save_dialog_open = true
-            CopyPasteState.dialog_visible = true
             compare(overlay("save_preset_host").width, 600)
+            // The name field takes the keys with the logic's name selected, so typing replaces it.
+            const input = button("save_preset_host", "name_input")
+            tryVerify(() => input.activeFocus)
+            compare(input.selectedText, "Warm")
+            CopyPasteState.dialog_visible = true
             compare(overlay("copy_settings_host").height, 400)
             root.width = 700
             compare(overlay("save_preset_host").width, 700)
