@@ -188,6 +188,17 @@ void CallRecorder::start_canvas() {
     record_calls(r, g.get<LibraryState>().open_folder_clicked_callback, "LibraryState.open_folder_clicked");
 }
 
+void CallRecorder::start_history() {
+    auto* engine = qobject_cast<QQmlEngine*>(parent());
+    if (!engine) qFatal("CallRecorder needs its engine as parent");
+    auto& history = ui::globals::UiGlobals::of(*engine).get<ui::globals::HistoryState>();
+    calls_.clear();
+    record_calls(*this, history.undo_callback, "HistoryState.undo");
+    record_calls(*this, history.redo_callback, "HistoryState.redo");
+    record_calls(*this, history.select_step_callback, "HistoryState.select_step");
+    record_calls(*this, history.clear_callback, "HistoryState.clear");
+}
+
 void CallRecorder::start_modal_layer() {
     using namespace ui::globals;
     UiGlobals& g = engine_globals();

@@ -36,8 +36,12 @@ public:
     // Records the callbacks the develop controls invoke: the end of a slider drag, adding a mask
     // and selecting a mask layer.
     Q_INVOKABLE void start_develop_controls();
+    // Records the history panel's callbacks (undo, redo, select_step, clear).
+    Q_INVOKABLE void start_history();
     Q_INVOKABLE QStringList calls() const { return calls_; }
     Q_INVOKABLE void clear() { calls_.clear(); }
+    // A test's own entry among the calls, to see what happened between them.
+    Q_INVOKABLE void note(const QString& entry) { calls_ << entry; }
 
     // Counts the key presses (of keys other than modifiers) that reach `item` from now on.
     Q_INVOKABLE void count_keys_reaching(QObject* item);

@@ -6,6 +6,7 @@
 #include "app/editor/frame/request_frame.hpp"
 #include "app/editor/presets/save_dialog.hpp"
 #include "app/editor/shared/jobs.hpp"
+#include "app/editor/viewport/actions.hpp"
 #include "app/platform/desktop/desktop_platform.hpp"
 #include "app/ui/globals/dialogs_state.hpp"
 #include "app/ui/globals/editor_state.hpp"
@@ -14,6 +15,7 @@
 #include "app/ui/globals/viewport_state.hpp"
 
 #include <array>
+#include <thread>
 
 namespace vantrel::editor::callbacks {
 namespace {
@@ -46,6 +48,41 @@ void install_view_resized(const Wiring& w) {
                 if (auto cell = weak.lock()) frame::request_frame(cell);
             });
         });
+}
+
+// A view action: the editor borrowed for the change, released, then a frame for the new view.
+// Off the UI thread or with the window gone it does nothing.
+template <class... A, class Action>
+void install_view_action(const Wiring& w, ui::globals::Callback<A...>& callback, Action action) {
+    callback.install([weak = std::weak_ptr<EditorCell>(w.cell), action](A... args) {
+        auto cell = weak.lock();
+        if (!cell) return;
+        {
+            auto editor = cell->borrow_mut();
+            if (std::this_thread::get_id() != editor->ui_thread || !editor->window) return;
+            action(*editor, args...);
+        }
+        frame::request_frame(cell);
+    });
+}
+
+void install_pan(const Wiring& w) {
+    install_view_action(w, w.globals.get<EditorState>().pan_callback, viewport::pan_by);
+}
+void install_zoom(const Wiring& w) {
+    install_view_action(w, w.globals.get<EditorState>().zoom_callback, viewport::zoom_by);
+}
+void install_zoom_toggle_at(const Wiring& w) {
+    install_view_action(w, w.globals.get<EditorState>().zoom_toggle_at_callback, viewport::zoom_toggle_at);
+}
+void install_zoom_fit(const Wiring& w) {
+    install_view_action(w, w.globals.get<EditorState>().zoom_fit_callback, viewport::zoom_fit);
+}
+void install_zoom_actual(const Wiring& w) {
+    install_view_action(w, w.globals.get<EditorState>().zoom_actual_size_callback, viewport::zoom_actual);
+}
+void install_zoom_step(const Wiring& w) {
+    install_view_action(w, w.globals.get<EditorState>().zoom_step_callback, viewport::zoom_step);
 }
 
 // The file-changed dialog's three answers share one callback; its argument picks the answer.
@@ -139,13 +176,13 @@ constexpr std::array kRows = std::to_array<Row>({
     {21, "LibraryState", "strip_range_changed", nullptr, "editor::navigation::set_strip_range"},
     {22, "EditorState", "redraw_view", install_view_resized, "EditorState.redraw"},
     {22, "EditorState", "redraw", install_view_resized, "EditorState.redraw"},
-    {22, "EditorState", "pan_by", nullptr, "EditorState.pan_by"},
-    {22, "EditorState", "zoom_by", nullptr, "EditorState.zoom_by"},
-    {22, "EditorState", "zoom_toggle_at", nullptr, "EditorState.zoom_toggle_at"},
-    {22, "EditorState", "zoom_fit", nullptr, "EditorState.zoom_fit"},
-    {22, "EditorState", "zoom_actual", nullptr, "EditorState.zoom_actual"},
+    {22, "EditorState", "pan_by", install_pan, "EditorState.pan_by"},
+    {22, "EditorState", "zoom_by", install_zoom, "EditorState.zoom_by"},
+    {22, "EditorState", "zoom_toggle_at", install_zoom_toggle_at, "EditorState.zoom_toggle_at"},
+    {22, "EditorState", "zoom_fit", install_zoom_fit, "EditorState.zoom_fit"},
+    {22, "EditorState", "zoom_actual", install_zoom_actual, "EditorState.zoom_actual"},
     {22, "EditorState", "toggle_zoom", nullptr, "EditorState.toggle_zoom"},
-    {22, "EditorState", "zoom_step", nullptr, "EditorState.zoom_step"},
+    {22, "EditorState", "zoom_step", install_zoom_step, "EditorState.zoom_step"},
     {22, "EditorState", "navigator_pointer", nullptr, "EditorState.navigator_pointer"},
     {22, "EditorState", "show_before", nullptr, "EditorState.show_before"},
     {22, "EditorState", "show_clipping", nullptr, "EditorState.show_clipping"},
