@@ -145,11 +145,15 @@ void CallRecorder::start_keymap() {
     keymap::install(ui::globals::UiGlobals::of(*engine).get<ui::globals::WindowState>(), keymap::parse_bindings());
 }
 
-void CallRecorder::start_canvas() {
+ui::globals::UiGlobals& CallRecorder::engine_globals() {
     auto* engine = qobject_cast<QQmlEngine*>(parent());
     if (!engine) qFatal("CallRecorder needs its engine as parent");
+    return ui::globals::UiGlobals::of(*engine);
+}
+
+void CallRecorder::start_canvas() {
     using namespace ui::globals;
-    UiGlobals& g = UiGlobals::of(*engine);
+    UiGlobals& g = engine_globals();
     calls_.clear();
     CallRecorder& r = *this;
     auto& editor = g.get<EditorState>();
@@ -196,10 +200,8 @@ void CallRecorder::start_history() {
 }
 
 void CallRecorder::start_modal_layer() {
-    auto* engine = qobject_cast<QQmlEngine*>(parent());
-    if (!engine) qFatal("CallRecorder needs its engine as parent");
     using namespace ui::globals;
-    UiGlobals& g = UiGlobals::of(*engine);
+    UiGlobals& g = engine_globals();
     calls_.clear();
     CallRecorder& r = *this;
     auto& dialogs = g.get<DialogsState>();

@@ -6,6 +6,10 @@
 #include <QObject>
 #include <QStringList>
 
+namespace vantrel::ui::globals {
+class UiGlobals;
+}
+
 namespace vantrel::tests {
 
 class CallRecorder : public QObject {
@@ -53,6 +57,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The globals of the engine this recorder belongs to (its parent).
+    ui::globals::UiGlobals& engine_globals();
+
     QStringList calls_;
     QObject* key_target_ = nullptr;
     int keys_reached_ = 0;
