@@ -56,6 +56,7 @@ class MainWindowRoot : public QQuickWindow {
 
 public:
     explicit MainWindowRoot(QWindow* parent = nullptr);
+    ~MainWindowRoot() override;
 
     // The window chrome's callbacks.
     Q_INVOKABLE void start_window_drag() { start_window_drag_callback.invoke(); }
