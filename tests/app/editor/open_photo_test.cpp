@@ -13,6 +13,7 @@
 #include "app/ui/globals/editor_state.hpp"
 #include "app/ui/globals/library_state.hpp"
 #include "app/ui/globals/ui_globals.hpp"
+#include "core/photo/source.hpp"
 #include "support/temp_folder.hpp"
 
 #include <gtest/gtest.h>
@@ -216,6 +217,48 @@ TEST_F(OpenPhoto, StaleAndLatePreviewResultsAreDropped) {
     EXPECT_TRUE(window->open_error().isEmpty());
     EXPECT_EQ(window->photo_state(), 3);
     EXPECT_EQ(global<ui::globals::EditorState>().status_text(), status);
+}
+
+// An embedded preview as the preview thread hands it over: here another photo's decode.
+std::shared_ptr<load::LoadedPhoto> preview_of(const std::filesystem::path& source, std::string name,
+                                               std::uint64_t generation) {
+    auto preview = std::make_shared<load::LoadedPhoto>();
+    auto decoded = vantrel_core::photo::Source::load(source, {});
+    EXPECT_TRUE(decoded);
+    preview->decoded = std::move(decoded);
+    preview->file_name = std::move(name);
+    preview->generation = generation;
+    preview->kind = load::LoadKind::Preview;
+    return preview;
+}
+
+TEST_F(OpenPhoto, PreviewShowsUntilTheFullDecodeReplacesIt) {
+    navigation::go_to_photo(cell, photo_a);
+    const auto generation = cell->borrow()->load_generation;
+    load::on_photo_loaded(cell, preview_of(photo_b, "a.jpg", generation));
+    EXPECT_EQ(window->photo_state(), 3);
+    EXPECT_TRUE(global<ui::globals::EditorState>().status_text().startsWith("a.jpg · showing embedded preview ("));
+    EXPECT_TRUE(global<ui::globals::EditorState>().status_text().endsWith(" ms) · developing RAW on the GPU…"));
+    EXPECT_TRUE(cell->borrow()->showing_preview);
+    EXPECT_FALSE(cell->borrow()->history);  // a preview restores nothing
+    ASSERT_TRUE(spin_until([&] { return global<ui::globals::EditorState>().status_text().startsWith("Opened a.jpg"); }));
+    EXPECT_FALSE(cell->borrow()->showing_preview);
+    EXPECT_TRUE(cell->borrow()->history);
+}
+
+TEST_F(OpenPhoto, FailedFullDecodeKeepsThePreviewWithANotice) {
+    const auto broken = folder.path() / "broken.dng";
+    std::ofstream(broken) << "not a photo";
+    navigation::go_to_photo(cell, broken);
+    const auto generation = cell->borrow()->load_generation;
+    load::on_photo_loaded(cell, preview_of(photo_b, "broken.dng", generation));
+    auto& dialogs = global<ui::globals::DialogsState>();
+    ASSERT_TRUE(spin_until([&] { return dialogs.notice_visible(); }));
+    EXPECT_EQ(dialogs.notice_title().toStdString(), "Couldn't develop the RAW file");
+    EXPECT_TRUE(dialogs.notice_text().contains("Showing the camera's embedded preview of broken.dng instead."));
+    EXPECT_EQ(global<ui::globals::EditorState>().status_text().toStdString(), "broken.dng · showing the embedded preview");
+    EXPECT_EQ(window->photo_state(), 3);
+    EXPECT_TRUE(window->open_error().isEmpty());
 }
 
 TEST_F(OpenPhoto, FileWatchRaisesTheDialogAndKeepQuietensIt) {
