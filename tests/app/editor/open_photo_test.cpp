@@ -165,6 +165,19 @@ TEST_F(OpenPhoto, NeverEditedPhotoOpensWithoutWritingAndCommitsOneChangeOnce) {
     EXPECT_EQ(cell->borrow()->history->steps().size(), 2u);
 }
 
+TEST_F(OpenPhoto, RapidSwitchingCommitsTheOpenEditOnceAndShowsOnlyTheLastPhoto) {
+    const auto photo_c = write_photo("c.jpg", Qt::darkMagenta);
+    ASSERT_TRUE(open(photo_a));
+    auto& spy = spy_on_store();
+    cell->borrow_mut()->edit.develop.exposure = 0.75f;
+    navigation::go_to_photo(cell, photo_b);  // commits a's edit
+    ASSERT_TRUE(open(photo_c));              // b never finished loading: nothing of it is stored
+    EXPECT_EQ(spy.saves(), 1);
+    spin_for(300ms);
+    EXPECT_EQ(window->photo_name().toStdString(), "c.jpg");
+    EXPECT_TRUE(global<ui::globals::EditorState>().status_text().startsWith("Opened c.jpg"));
+}
+
 TEST_F(OpenPhoto, StoredEditAndMarksAreRestored) {
     auto stored = vantrel_core::edit::Edit::defaults();
     stored.develop.exposure = 1.5f;
