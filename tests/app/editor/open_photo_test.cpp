@@ -15,6 +15,8 @@
 #include "app/ui/globals/ui_globals.hpp"
 #include "core/photo/source.hpp"
 #include "support/temp_folder.hpp"
+#include "app/ui/common/engine_image.hpp"
+#include "app/window/create_main_window.hpp"
 
 #include <gtest/gtest.h>
 
@@ -44,10 +46,16 @@ protected:
         gpu = *made;
         app = std::make_unique<QGuiApplication>(argc, argv);
         engine = std::make_unique<QQmlEngine>();
-        QQmlComponent component(engine.get());
-        component.setData("import Vantrel.Window\nMainWindowRoot {}", QUrl());
-        window.reset(qobject_cast<ui::MainWindowRoot*>(component.create()));
-        ASSERT_TRUE(window) << component.errorString().toStdString();
+        if (main_window) {
+            auto made = window::create_main_window(*engine, false);
+            ASSERT_TRUE(made) << made.error();
+            window.reset(*made);
+        } else {
+            QQmlComponent component(engine.get());
+            component.setData("import Vantrel.Window\nMainWindowRoot {}", QUrl());
+            window.reset(qobject_cast<ui::MainWindowRoot*>(component.create()));
+            ASSERT_TRUE(window) << component.errorString().toStdString();
+        }
         setup(*window, std::make_shared<irisel::GpuContext>(gpu->adapter, gpu->device, gpu->queue), settings::Settings{},
               LaunchOptions::make(std::nullopt, false), false);
         cell = current_editor();
@@ -120,6 +128,8 @@ protected:
     std::optional<Spy> spy;
     vantrel_store::EditStore real_store() { return cell->borrow()->store->clone(); }
 
+    // The program's whole window (its canvas and engine images) instead of a bare root.
+    bool main_window = false;
     test_support::TempFolder folder;
     std::optional<irisel::GpuHandles> gpu;
     int argc = 1;
@@ -340,6 +350,33 @@ TEST_F(OpenPhoto, ThumbnailShowsAsPlaceholderUntilThePhotoIsShownAndReloadOpensA
         return window->photo_state() == 3;
     }));
     EXPECT_EQ(spy.saves(), 1);
+}
+
+// Under the software renderer the canvas shows the frames through a read-back copy.
+class OpenPhotoInTheWindow : public OpenPhoto {
+protected:
+    OpenPhotoInTheWindow() { main_window = true; }
+};
+
+TEST_F(OpenPhotoInTheWindow, TheCanvasShowsTheRenderedPhoto) {
+    window->resize(1360, 860);
+    ASSERT_TRUE(open(photo_a));
+    // Items the QML made hang in the item tree, not always in the object tree.
+    std::function<ui::EngineImage*(QQuickItem*)> find = [&](QQuickItem* item) -> ui::EngineImage* {
+        if (item->objectName() == "viewport_image") return qobject_cast<ui::EngineImage*>(item);
+        for (auto* child : item->childItems())
+            if (auto* found = find(child)) return found;
+        return nullptr;
+    };
+    auto* viewport = find(window->contentItem());
+    ASSERT_NE(viewport, nullptr);
+    ASSERT_TRUE(spin_until([&] { return !viewport->read_back().isNull(); }, 10s));
+    const QImage& shown = viewport->read_back();
+    // The dark cyan photo sits in the middle of the canvas; the margins stay clear.
+    const QColor centre(shown.pixel(shown.width() / 2 - 150, shown.height() / 2));
+    EXPECT_GT(centre.green(), 100) << centre.name().toStdString();
+    EXPECT_LT(centre.red(), 40) << centre.name().toStdString();
+    EXPECT_EQ(qAlpha(shown.pixel(2, 2)), 0);
 }
 
 TEST_F(OpenPhoto, RequestsBetweenFramesMakeOneFrameAndABusyGpuRetries) {
