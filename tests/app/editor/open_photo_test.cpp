@@ -7,6 +7,7 @@
 #include "app/editor/load/open_photo.hpp"
 #include "app/editor/navigation/go_to_photo.hpp"
 #include "app/editor/setup.hpp"
+#include "app/editor/viewport/geometry.hpp"
 #include "app/editor/shared/hand_to_ui.hpp"
 #include "app/ui/globals/develop_state.hpp"
 #include "app/ui/globals/dialogs_state.hpp"
@@ -350,6 +351,32 @@ TEST_F(OpenPhoto, ThumbnailShowsAsPlaceholderUntilThePhotoIsShownAndReloadOpensA
         return window->photo_state() == 3;
     }));
     EXPECT_EQ(spy.saves(), 1);
+}
+
+TEST_F(OpenPhoto, ViewGeometryClampsZoomAndPan) {
+    ASSERT_TRUE(open(photo_a));  // 96 × 64
+    auto editor = cell->borrow_mut();
+    editor->viewport_size = {1000, 800, 0, 0};
+    ASSERT_TRUE(fit_view(*editor));
+    // Fitted inside 32-pixel margins: the photo is shown larger than 100 %.
+    EXPECT_NEAR(editor->zoom, 96.0f / 936.0f, 1e-6f);  // the width limits
+    zoom_to(*editor, 0.01f, 0, 0);
+    EXPECT_FLOAT_EQ(editor->zoom, 0.0625f);  // never closer than 1600 %
+    EXPECT_FALSE(editor->fit);
+    zoom_to(*editor, 5.0f, 0, 0);
+    EXPECT_FLOAT_EQ(editor->zoom, 1.0f);  // never further out than 100 % for a small photo
+    // A pan far beyond the photo keeps half of the narrow photo in view.
+    clamp_pan(*editor, {1e6f, 1e6f, 1.0f, 0});
+    EXPECT_FLOAT_EQ(editor->pan[0], 48.0f);
+    EXPECT_FLOAT_EQ(editor->pan[1], 32.0f);
+
+    // On a canvas smaller than the photo, asking for almost the fit snaps to it.
+    editor->viewport_size = {50, 40, 0, 0};
+    const auto fitted = viewport_transform(*editor);
+    ASSERT_TRUE(fitted && fitted->scale >= 1);
+    zoom_to(*editor, 0.9995f * fitted->scale, 10, 10);
+    EXPECT_TRUE(editor->fit);
+    EXPECT_FLOAT_EQ(editor->zoom, fitted->scale);
 }
 
 // Under the software renderer the canvas shows the frames through a read-back copy.
