@@ -49,8 +49,11 @@ TEST_P(VantrelWindow, ShowsItsFrameAndQuitsWithStatus0WhenClosed) {
     // (#0a0a09) shows the photo, fitted inside its margins, and itself around it.
     const std::vector<QPoint> canvas{{20, 100}, {20, 840}, {1000, 60}};
     QImage shot;
+    // The develop panel slides in and the photo fades in: wait until both have settled.
     const auto photo_shown = [&] {
         const QColor centre(shot.pixel(500, 430));
+        for (const QPoint& p : canvas)
+            if (QColor(shot.pixel(p)).name() != "#0a0a09") return false;
         return centre.name() != "#0a0a09" && centre.name() != "#000000";
     };
     ASSERT_TRUE(eventually([&] {
