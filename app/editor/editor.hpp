@@ -66,6 +66,13 @@ struct CurvePoint {
     float y = 0;
 };
 
+// The settings clipboard: a photo's edit, the groups ticked when it was copied and its file name.
+struct CopiedSettings {
+    vantrel_core::edit::Edit edit;
+    std::vector<settings::CopyGroup> groups;
+    std::string file_name;
+};
+
 struct Editor {
     // Link to the UI: the thread that made the window and a weak reference to it.
     std::thread::id ui_thread = std::this_thread::get_id();
@@ -105,6 +112,9 @@ struct Editor {
     bool history_dirty = false;
     std::optional<std::size_t> preset_preview;
     std::unique_ptr<TimerHandle> preset_preview_timer;
+    // The copy-settings dialog's source (edit and file name) while it is open, and what it copied.
+    std::optional<std::pair<vantrel_core::edit::Edit, std::string>> copy_source;
+    std::optional<CopiedSettings> copied_settings;
 
     // Tools and view.
     std::array<std::vector<CurvePoint>, 4> curve_editor{

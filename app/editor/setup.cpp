@@ -5,7 +5,10 @@
 #include "app/editor/export_dialog/export_size.hpp"
 #include "app/editor/file_watch/file_watch.hpp"
 #include "app/editor/frame/request_frame.hpp"
+#include "app/editor/luts/lut_dir.hpp"
+#include "app/editor/navigation/first_open.hpp"
 #include "app/editor/navigation/go_to_photo.hpp"
+#include "core/photo/photo_library.hpp"
 #include "app/editor/threads.hpp"
 #include "app/loader/image_loader.hpp"
 #include "base/log.hpp"
@@ -56,9 +59,11 @@ void setup(ui::MainWindowRoot& window, std::shared_ptr<irisel::GpuContext> gpu, 
         auto editor = cell->borrow_mut();
         editor->window = &window;
         editor->gpu = std::move(gpu);
+        // The film looks on disk: the folder the settings name, else the downloaded pack's.
+        auto film_luts = std::make_shared<vantrel_core::look::film::FilmLuts>();
+        vantrel_core::look::film::reload(*film_luts, settings.fuji_lut_dir ? settings.fuji_lut_dir : luts::lut_dir("fujifilm"));
         editor->looks = std::make_shared<vantrel_core::look::LookContext>(vantrel_core::look::LookContext{
-            std::make_shared<vantrel_core::look::film::FilmLuts>(), vantrel_core::look::presets::builtin_presets(),
-            settings.default_look});
+            std::move(film_luts), vantrel_core::look::presets::builtin_presets(), settings.default_look});
         editor->settings = std::move(settings);
         editor->store = std::move(store);
         editor->loader = std::move(image_loader);
@@ -98,13 +103,12 @@ void setup(ui::MainWindowRoot& window, std::shared_ptr<irisel::GpuContext> gpu, 
     });
     frame::request_frame(cell);
 
-    // What to open first: a photo named on the command line.
-    if (launch.path) {
-        std::error_code error;
-        const auto status = std::filesystem::status(*launch.path, error);
-        if (!error && status.type() != std::filesystem::file_type::directory &&
-            status.type() != std::filesystem::file_type::not_found)
-            navigation::go_to_photo(cell, *launch.path);
+    // What to open first. A folder is the library's to open; its wiring takes it from here.
+    {
+        const auto first = navigation::first_open(launch.path, launch.restore_last_session && !display_check,
+                                                  cell->borrow()->settings.last_session,
+                                                  &vantrel_core::os::photo_library::contains);
+        if (first.kind == navigation::FirstOpen::Kind::Photo) navigation::go_to_photo(cell, first.path);
     }
 
     // Display check: its output folder; its timed steps join with the display-check wiring.

@@ -91,6 +91,7 @@ void install(WindowState& state, const Keymap& keymap) {
     state.set_undo_shortcut(shortcut_text(keymap, Action::Undo));
     state.set_redo_shortcut(shortcut_text(keymap, Action::Redo));
     state.set_history_shortcut(shortcut_text(keymap, Action::EditHistory));
+    state.set_close_dialog_shortcut(shortcut_text(keymap, Action::CloseDialog));
 }
 
 }  // namespace vantrel::keymap

@@ -145,11 +145,15 @@ void CallRecorder::start_keymap() {
     keymap::install(ui::globals::UiGlobals::of(*engine).get<ui::globals::WindowState>(), keymap::parse_bindings());
 }
 
-void CallRecorder::start_canvas() {
+ui::globals::UiGlobals& CallRecorder::engine_globals() {
     auto* engine = qobject_cast<QQmlEngine*>(parent());
     if (!engine) qFatal("CallRecorder needs its engine as parent");
+    return ui::globals::UiGlobals::of(*engine);
+}
+
+void CallRecorder::start_canvas() {
     using namespace ui::globals;
-    UiGlobals& g = UiGlobals::of(*engine);
+    UiGlobals& g = engine_globals();
     calls_.clear();
     CallRecorder& r = *this;
     auto& editor = g.get<EditorState>();
@@ -184,11 +188,20 @@ void CallRecorder::start_canvas() {
     record_calls(r, g.get<LibraryState>().open_folder_clicked_callback, "LibraryState.open_folder_clicked");
 }
 
-void CallRecorder::start_modal_layer() {
+void CallRecorder::start_history() {
     auto* engine = qobject_cast<QQmlEngine*>(parent());
     if (!engine) qFatal("CallRecorder needs its engine as parent");
+    auto& history = ui::globals::UiGlobals::of(*engine).get<ui::globals::HistoryState>();
+    calls_.clear();
+    record_calls(*this, history.undo_callback, "HistoryState.undo");
+    record_calls(*this, history.redo_callback, "HistoryState.redo");
+    record_calls(*this, history.select_step_callback, "HistoryState.select_step");
+    record_calls(*this, history.clear_callback, "HistoryState.clear");
+}
+
+void CallRecorder::start_modal_layer() {
     using namespace ui::globals;
-    UiGlobals& g = UiGlobals::of(*engine);
+    UiGlobals& g = engine_globals();
     calls_.clear();
     CallRecorder& r = *this;
     auto& dialogs = g.get<DialogsState>();

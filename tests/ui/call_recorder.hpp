@@ -6,6 +6,10 @@
 #include <QObject>
 #include <QStringList>
 
+namespace vantrel::ui::globals {
+class UiGlobals;
+}
+
 namespace vantrel::tests {
 
 class CallRecorder : public QObject {
@@ -32,8 +36,12 @@ public:
     // Records the callbacks the develop controls invoke: the end of a slider drag, adding a mask
     // and selecting a mask layer.
     Q_INVOKABLE void start_develop_controls();
+    // Records the history panel's callbacks (undo, redo, select_step, clear).
+    Q_INVOKABLE void start_history();
     Q_INVOKABLE QStringList calls() const { return calls_; }
     Q_INVOKABLE void clear() { calls_.clear(); }
+    // A test's own entry among the calls, to see what happened between them.
+    Q_INVOKABLE void note(const QString& entry) { calls_ << entry; }
 
     // Counts the key presses (of keys other than modifiers) that reach `item` from now on.
     Q_INVOKABLE void count_keys_reaching(QObject* item);
@@ -49,6 +57,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The globals of the engine this recorder belongs to (its parent).
+    ui::globals::UiGlobals& engine_globals();
+
     QStringList calls_;
     QObject* key_target_ = nullptr;
     int keys_reached_ = 0;

@@ -1,9 +1,11 @@
 // Whole-window check under Xvfb: the main window on the engine's GPU with a photo ready, saved
 // as a PNG, and the develop panel's box at its place in the window's picture.
-// With a second path, also the develop canvas with no photo open and a failed open's notice.
-// Usage: window_screenshot <out.png> [empty.png]
+// With a second path, also the develop canvas with no photo open and a failed open's notice;
+// with a third, the photo again with the history panel open over a long history.
+// Usage: window_screenshot <out.png> [empty.png [history.png]]
 #include "app/startup/qt_gpu.hpp"
 #include "app/ui/globals/editor_state.hpp"
+#include "app/ui/globals/history_state.hpp"
 #include "app/ui/globals/ui_globals.hpp"
 #include "app/ui/main_window.hpp"
 #include "engine/context.hpp"
@@ -11,8 +13,10 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -31,11 +35,33 @@ bool check(const QImage& image, int x, int y, QColor expected, int tolerance, co
     return ok;
 }
 
+// What the history writer would publish: `count` steps, newest first, the top `undone` of them
+// undone.
+void show_history(vantrel::ui::globals::HistoryState& history, int count, int undone) {
+    static const char* const labels[] = {"Exposure", "Contrast", "Highlights", "Shadows", "White balance",
+                                         "Vibrance", "Tone curve", "Crop", "Colour mixer", "Sharpening"};
+    static const char* const ages[] = {"now", "2 min", "5 min", "12 min", "40 min", "1 h", "3 h", "1 d"};
+    QVariantList rows;
+    for (int i = 0; i < count; ++i) {
+        const bool first = i == count - 1;
+        rows.append(QVariantMap{{QStringLiteral("label"), QString::fromLatin1(first ? "Opened" : labels[i % 10])},
+                                {QStringLiteral("age"), QString::fromLatin1(ages[std::min(i / 3, 7)])},
+                                {QStringLiteral("first_step"), first},
+                                {QStringLiteral("undone"), i < undone}});
+    }
+    history.steps()->set_rows(rows);
+    history.set_current_step(undone);
+    history.set_can_undo(undone < count - 1);
+    history.set_can_redo(undone > 0);
+    history.set_available(true);
+    history.set_panel_open(true);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2 && argc != 3) {
-        std::fprintf(stderr, "usage: window_screenshot <out.png> [empty.png]\n");
+    if (argc < 2 || argc > 4) {
+        std::fprintf(stderr, "usage: window_screenshot <out.png> [empty.png [history.png]]\n");
         return 2;
     }
     auto gpu = irisel::request_gpu();
@@ -107,7 +133,34 @@ int main(int argc, char** argv) {
         window.set_open_error(QStringLiteral("Couldn't open DSCF0042.RAF: the file ends early"));
         QTimer::singleShot(500, &app, [&] {
             if (!window.grabWindow().save(QString::fromLocal8Bit(argv[2]))) status = 1;
-            app.exit(status);
+            if (argc == 3) {
+                app.exit(status);
+                return;
+            }
+            window.set_open_error(QString());
+            window.set_photo_state(3);
+            show_history(vantrel::ui::globals::UiGlobals::of(engine).get<vantrel::ui::globals::HistoryState>(), 24, 2);
+            QTimer::singleShot(500, &app, [&] {
+                const QImage history = window.grabWindow();
+                if (history.isNull() || !history.save(QString::fromLocal8Bit(argv[3]))) status = 1;
+                auto* panel = window.findChild<QQuickItem*>(QStringLiteral("history_panel"));
+                if (!panel) {
+                    std::fprintf(stderr, "no history panel\n");
+                    status = 1;
+                } else {
+                    const QPointF at = panel->mapToScene({0, 0});
+                    const int x = static_cast<int>(at.x()), y = static_cast<int>(at.y());
+                    std::printf("history panel at (%d, %d), %gx%g\n", x, y, panel->width(), panel->height());
+                    bool ok = panel->width() == 260 && panel->y() == 133 + 24;
+                    // The frame between the title and the buttons: #171715 at 0.82 over the
+                    // shadowed canvas.
+                    ok &= check(history, x + 110, y + 20, QColor(0x14, 0x14, 0x12), 3, "history frame");
+                    // The current row (third from the top) on the accent at 16 %.
+                    ok &= check(history, x + 200, y + 40 + 2 * 30 + 14, QColor(0x3a, 0x2f, 0x1e), 8, "current row");
+                    if (!ok) status = 1;
+                }
+                app.exit(status);
+            });
         });
     });
     app.exec();

@@ -1,12 +1,16 @@
 #include "app/editor/callbacks/registrar.hpp"
 
+#include "app/editor/copy_paste/copy_dialog.hpp"
 #include "app/editor/batch_export/batch_export.hpp"
 #include "app/editor/export_dialog/dialog.hpp"
 #include "app/editor/export_dialog/estimate.hpp"
 #include "app/editor/exporting/export_open_photo.hpp"
 #include "app/editor/file_watch/file_watch.hpp"
+#include "app/editor/film/answer_offer.hpp"
 #include "app/editor/frame/request_frame.hpp"
+#include "app/editor/presets/save_dialog.hpp"
 #include "app/editor/shared/jobs.hpp"
+#include "app/editor/viewport/actions.hpp"
 #include "app/platform/desktop/desktop_platform.hpp"
 #include "app/ui/globals/dialogs_state.hpp"
 #include "app/ui/globals/editor_state.hpp"
@@ -15,6 +19,7 @@
 #include "app/ui/globals/viewport_state.hpp"
 
 #include <array>
+#include <thread>
 
 namespace vantrel::editor::callbacks {
 namespace {
@@ -47,6 +52,41 @@ void install_view_resized(const Wiring& w) {
                 if (auto cell = weak.lock()) frame::request_frame(cell);
             });
         });
+}
+
+// A view action: the editor borrowed for the change, released, then a frame for the new view.
+// Off the UI thread or with the window gone it does nothing.
+template <class... A, class Action>
+void install_view_action(const Wiring& w, ui::globals::Callback<A...>& callback, Action action) {
+    callback.install([weak = std::weak_ptr<EditorCell>(w.cell), action](A... args) {
+        auto cell = weak.lock();
+        if (!cell) return;
+        {
+            auto editor = cell->borrow_mut();
+            if (std::this_thread::get_id() != editor->ui_thread || !editor->window) return;
+            action(*editor, args...);
+        }
+        frame::request_frame(cell);
+    });
+}
+
+void install_pan(const Wiring& w) {
+    install_view_action(w, w.globals.get<EditorState>().pan_callback, viewport::pan_by);
+}
+void install_zoom(const Wiring& w) {
+    install_view_action(w, w.globals.get<EditorState>().zoom_callback, viewport::zoom_by);
+}
+void install_zoom_toggle_at(const Wiring& w) {
+    install_view_action(w, w.globals.get<EditorState>().zoom_toggle_at_callback, viewport::zoom_toggle_at);
+}
+void install_zoom_fit(const Wiring& w) {
+    install_view_action(w, w.globals.get<EditorState>().zoom_fit_callback, viewport::zoom_fit);
+}
+void install_zoom_actual(const Wiring& w) {
+    install_view_action(w, w.globals.get<EditorState>().zoom_actual_size_callback, viewport::zoom_actual);
+}
+void install_zoom_step(const Wiring& w) {
+    install_view_action(w, w.globals.get<EditorState>().zoom_step_callback, viewport::zoom_step);
 }
 
 // The file-changed dialog's three answers share one callback; its argument picks the answer.
@@ -126,11 +166,11 @@ constexpr std::array kRows = std::to_array<Row>({
     {3, "SettingsState", "restart_to_update", nullptr, "editor::updates::restart_now"},
     {4, "DialogsState", "answer_crash_reports", nullptr, "editor::settings::on_crash_reports_answer"},
     {5, "PresetsState", "reload_presets", nullptr, "editor::presets::on_reload"},
-    {5, "PresetsState", "open_save_dialog", nullptr, "editor::presets::open_save_dialog"},
+    {5, "PresetsState", "open_save_dialog", presets::install_open_save_dialog, "editor::presets::open_save_dialog"},
     {5, "PresetsState", "select_preset", nullptr, "editor::presets::on_select"},
-    {5, "PresetsState", "save_preset", nullptr, "editor::presets::save"},
-    {5, "PresetsState", "toggle_group", nullptr, "editor::presets::on_toggle_group"},
-    {5, "PresetsState", "set_all_groups", nullptr, "editor::presets::on_all_groups"},
+    {5, "PresetsState", "save_preset", presets::install_save, "editor::presets::save"},
+    {5, "PresetsState", "toggle_group", presets::install_toggle_group, "editor::presets::on_toggle_group"},
+    {5, "PresetsState", "set_all_groups", presets::install_all_groups, "editor::presets::on_all_groups"},
     {5, "PresetsState", "import_preset", nullptr, "editor::presets::pick_import"},
     {5, "PresetsState", "open_presets_folder", nullptr, "open_presets_folder"},
     {6, "SettingsState", "settings_opened", nullptr, "editor::settings::on_settings_opened"},
@@ -143,14 +183,14 @@ constexpr std::array kRows = std::to_array<Row>({
     {6, "SettingsState", "save_open_edit", nullptr, "cloud::on_save_open_edit"},
     {6, "SettingsState", "restore_cloud_backup", nullptr, "SettingsState.restore_cloud_backup"},
     {7, "FilmState", "download_profiles", nullptr, "FilmState.download_profiles"},
-    {7, "FilmState", "answer_download_offer", nullptr, "editor::film::on_answer"},
+    {7, "FilmState", "answer_download_offer", film::install_answer, "editor::film::on_answer"},
     {8, "PresetsState", "hover_preset", nullptr, "editor::presets::on_hover"},
     {8, "PresetsState", "toggle_favourite", nullptr, "editor::presets::on_favourite"},
     {8, "PresetsState", "apply_preset", nullptr, "editor::presets::on_apply"},
-    {9, "CopyPasteState", "copy", nullptr, "editor::copy_paste::copy"},
-    {9, "CopyPasteState", "set_group", nullptr, "editor::copy_paste::set_group"},
-    {9, "CopyPasteState", "set_all_groups", nullptr, "editor::copy_paste::set_all_groups"},
-    {9, "CopyPasteState", "confirm_copy", nullptr, "editor::copy_paste::confirm_copy"},
+    {9, "CopyPasteState", "copy", copy_paste::install_request_copy, "editor::copy_paste::copy"},
+    {9, "CopyPasteState", "set_group", copy_paste::install_set_group, "editor::copy_paste::set_group"},
+    {9, "CopyPasteState", "set_all_groups", copy_paste::install_set_all_groups, "editor::copy_paste::set_all_groups"},
+    {9, "CopyPasteState", "confirm_copy", copy_paste::install_confirm_copy, "editor::copy_paste::confirm_copy"},
     {9, "CopyPasteState", "paste", nullptr, "editor::copy_paste::paste"},
     {10, "LibraryState", "set_rating", nullptr, "editor::culling::set_rating"},
     {10, "LibraryState", "set_flag", nullptr, "editor::culling::set_flag"},
@@ -195,13 +235,13 @@ constexpr std::array kRows = std::to_array<Row>({
     {21, "LibraryState", "strip_range_changed", nullptr, "editor::navigation::set_strip_range"},
     {22, "EditorState", "redraw_view", install_view_resized, "EditorState.redraw"},
     {22, "EditorState", "redraw", install_view_resized, "EditorState.redraw"},
-    {22, "EditorState", "pan_by", nullptr, "EditorState.pan_by"},
-    {22, "EditorState", "zoom_by", nullptr, "EditorState.zoom_by"},
-    {22, "EditorState", "zoom_toggle_at", nullptr, "EditorState.zoom_toggle_at"},
-    {22, "EditorState", "zoom_fit", nullptr, "EditorState.zoom_fit"},
-    {22, "EditorState", "zoom_actual", nullptr, "EditorState.zoom_actual"},
+    {22, "EditorState", "pan_by", install_pan, "EditorState.pan_by"},
+    {22, "EditorState", "zoom_by", install_zoom, "EditorState.zoom_by"},
+    {22, "EditorState", "zoom_toggle_at", install_zoom_toggle_at, "EditorState.zoom_toggle_at"},
+    {22, "EditorState", "zoom_fit", install_zoom_fit, "EditorState.zoom_fit"},
+    {22, "EditorState", "zoom_actual", install_zoom_actual, "EditorState.zoom_actual"},
     {22, "EditorState", "toggle_zoom", nullptr, "EditorState.toggle_zoom"},
-    {22, "EditorState", "zoom_step", nullptr, "EditorState.zoom_step"},
+    {22, "EditorState", "zoom_step", install_zoom_step, "EditorState.zoom_step"},
     {22, "EditorState", "navigator_pointer", nullptr, "EditorState.navigator_pointer"},
     {22, "EditorState", "show_before", nullptr, "EditorState.show_before"},
     {22, "EditorState", "show_clipping", nullptr, "EditorState.show_clipping"},

@@ -53,6 +53,19 @@ std::optional<Refusal> show_texture(ui::MainWindowRoot& window, std::string_view
     return std::nullopt;
 }
 
+irisel::gpu::Texture upload_image(const irisel::GpuContext& context, const QImage& image) {
+    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
+    const auto width = static_cast<std::uint32_t>(rgba.width()), height = static_cast<std::uint32_t>(rgba.height());
+    namespace usage_bits = irisel::gpu::TextureUsage;
+    auto texture = context.device.create_texture(
+        {"placeholder", {width, height, 1}, 1, 1, irisel::gpu::TextureDimension::d2, irisel::gpu::TextureFormat::rgba8unorm,
+         usage_bits::texture_binding | usage_bits::render_attachment | usage_bits::copy_dst | usage_bits::copy_src});
+    const auto bytes = std::as_bytes(std::span(rgba.constBits(), static_cast<std::size_t>(rgba.sizeInBytes())));
+    context.queue.write_texture({texture}, bytes, {0, static_cast<std::uint32_t>(rgba.bytesPerLine()), height},
+                                {width, height, 1});
+    return texture;
+}
+
 void clear_image(ui::MainWindowRoot& window, std::string_view item) {
     if (auto* image = find_image(window, item)) image->clear();
 }

@@ -3,6 +3,8 @@
 #include "app/editor/editor.hpp"
 #include "engine/gpu/gpu.hpp"
 
+#include <QImage>
+
 #include <optional>
 #include <string_view>
 
@@ -22,6 +24,8 @@ std::optional<Refusal> texture_refusal(irisel::gpu::TextureFormat format, std::u
 // can't take it (it is then dropped).
 std::optional<Refusal> show_texture(ui::MainWindowRoot& window, std::string_view item, const irisel::GpuContext& context,
                                     irisel::gpu::Texture texture);
+// An image of the UI (a thumbnail) as a texture the engine images can show.
+irisel::gpu::Texture upload_image(const irisel::GpuContext& context, const QImage& image);
 // Empties the engine image of that name.
 void clear_image(ui::MainWindowRoot& window, std::string_view item);
 

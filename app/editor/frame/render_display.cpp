@@ -1,6 +1,7 @@
 #include "app/editor/frame/render_display.hpp"
 
 #include "app/editor/frame/present.hpp"
+#include "app/editor/frame/request_frame.hpp"
 #include "app/editor/load/open_photo_record.hpp"
 #include "app/editor/viewport/geometry.hpp"
 #include "app/ui/globals/editor_state.hpp"
@@ -33,6 +34,26 @@ std::optional<irisel::display::CropView> crop_view(const vantrel_core::edit::Cro
                                      crop_angle(crop)};
 }
 
+// 200 ms after the last size change the frame draws at full quality again.
+void settle_refresh() {
+    auto cell = current_editor();
+    if (!cell) return;
+    {
+        auto editor = cell->borrow_mut();
+        if (std::this_thread::get_id() != editor->ui_thread || !editor->window) return;
+        editor->deferred_refresh = false;
+        editor->view_changed = true;
+        editor->histogram_changed = true;
+    }
+    request_frame(cell);
+}
+
+void arm_settle_timer(Editor& editor) {
+    editor.deferred_refresh = true;
+    if (editor.deferred_refresh_timer) editor.deferred_refresh_timer->restart();
+    else editor.deferred_refresh_timer = ui_timers().start(Millis{200}, false, settle_refresh);
+}
+
 // Brings the canvas and covered sizes up to date; refits or keeps the centre in place.
 void update_canvas(Editor& editor, ui::MainWindowRoot& window, float factor) {
     const std::uint32_t covered_w = to_physical(root_length(window, "viewport_right_inset"), factor);
@@ -48,6 +69,7 @@ void update_canvas(Editor& editor, ui::MainWindowRoot& window, float factor) {
     if (canvas_w != size[0] || canvas_h != size[1]) {
         const std::uint32_t old_w = size[0], old_h = size[1];
         size[0] = canvas_w, size[1] = canvas_h;
+        if (old_w != 0 && old_h != 0) arm_settle_timer(editor);
         if (old_w == 0 || old_h == 0 || editor.fit) {
             fit_view(editor);
         } else {
@@ -76,7 +98,10 @@ void hand_edit_to_engine(Editor& editor) {
 void update_preview(Editor& editor) {
     auto& pipeline = editor.open->pipeline();
     const std::uint32_t w = editor.viewport_size[0], h = editor.viewport_size[1];
-    if (w != 0 && h != 0) {
+    if (w != 0 && h != 0 && pipeline.preview_size() && editor.deferred_refresh) {
+        // While the canvas is being resized the preview may stand in at up to half the pixels.
+        pipeline.set_preview_allowance(2.0f);
+    } else if (w != 0 && h != 0) {
         pipeline.set_preview_allowance(1.0f);
         const auto request = preview_request(w, h, editor.open->width(), editor.open->height());
         if (const auto current = pipeline.preview_size()) {

@@ -8,7 +8,6 @@
 #include "app/ui/globals/history_state.hpp"
 #include "app/ui/globals/ui_globals.hpp"
 #include "app/ui/globals/viewport_state.hpp"
-#include "core/edit/history/describe_change.hpp"
 
 #include <QPointer>
 #include <QScreen>
@@ -60,13 +59,13 @@ void record_history(Editor& editor, ui::MainWindowRoot& window) {
         editor.history_dirty = true;
         return;
     }
-    const auto& current = editor.history->current_step().edit;
-    if (current == editor.edit) return;
-    const bool camera = editor.raw_engine_used.has_value();
-    auto change = vantrel_core::edit::history::describe_change(current, editor.edit, camera);
-    std::string label = editor.history_pending ? *std::exchange(editor.history_pending, std::nullopt) : change.label;
-    editor.history->push(vantrel_core::edit::Step{vantrel_core::edit::now_in_milliseconds(), std::move(label), editor.edit,
-                                                  change.merge_key});
+    // A change made while the user interacted becomes a step of its own.
+    vantrel_core::edit::history::HistorySlot slot{std::move(editor.history), std::move(editor.history_pending),
+                                                  editor.history_dirty};
+    const bool added = vantrel_core::edit::history::record_step(slot, editor.edit, false, editor.raw_engine_used.has_value());
+    editor.history = std::move(slot.history);
+    editor.history_pending.reset();
+    if (!added) return;
     editor.history_dirty = false;
     history::show_in_ui(editor, window);
 }

@@ -212,8 +212,13 @@ void on_photo_loaded(const std::shared_ptr<EditorCell>& cell, std::shared_ptr<Lo
         editor->return_to_library = false;
     }
     const std::uint64_t generation = editor->load_generation;
+    const bool final_decode = photo->kind == LoadKind::Final;
     editor.release();
     frame::request_frame(cell);
+    if (final_decode) {
+        auto again = cell->borrow_mut();
+        if (again->window) offer_film_looks(*again, *again->window);
+    }
     ui_timers().once(Millis{400}, [weak = std::weak_ptr<EditorCell>(cell), generation] { hide_placeholder(weak, generation); });
 }
 

@@ -9,6 +9,8 @@
 #include "app/ui/globals/develop_state.hpp"
 #include "app/ui/globals/dialogs_state.hpp"
 #include "app/ui/globals/editor_state.hpp"
+#include "app/ui/globals/film_state.hpp"
+#include "core/look/film.hpp"
 #include "app/ui/globals/ui_globals.hpp"
 #include "core/look/presets.hpp"
 #include "core/look/stage_parameters.hpp"
@@ -131,6 +133,19 @@ void restore_photo(Editor& editor, ui::MainWindowRoot& window, LoadedPhoto& phot
     QVariantList shooting;
     for (const auto& text : editor.open->photo.source.exposure.texts()) shooting.push_back(QString::fromStdString(text));
     globals.get<ui::globals::EditorState>().shooting_info()->set_rows(shooting);
+}
+
+void offer_film_looks(Editor& editor, ui::MainWindowRoot& window) {
+    if (!editor.open) return;
+    vantrel_core::look::film::FilmContext context{editor.open->photo.facts.make, editor.looks->luts, false};
+    const auto vendor = vantrel_core::look::film::vendor_missing_luts(context);
+    if (!vendor || editor.film_download_state != 0) return;
+    // With automatic downloads on, the film-look actions fetch the pack themselves.
+    if (editor.settings.auto_download_luts || editor.film_offer_shown) return;
+    editor.film_offer_shown = true;
+    auto& film = ui::globals::UiGlobals::of(window).get<ui::globals::FilmState>();
+    film.set_vendor_name(*vendor == "fujifilm" ? QStringLiteral("Fujifilm") : QString::fromStdString(*vendor));
+    film.set_download_prompt_open(true);
 }
 
 }  // namespace vantrel::editor::load

@@ -16,4 +16,8 @@ vantrel_core::edit::EditHistory opening_history(const LoadedPhoto& photo, const 
 // Steps of the full decode, with the editor borrowed; the open photo is in place.
 void restore_photo(Editor& editor, ui::MainWindowRoot& window, LoadedPhoto& photo);
 
+// After a full decode is shown: offers the colour-profile download once per run when the
+// photo's maker has film looks but none are on disk.
+void offer_film_looks(Editor& editor, ui::MainWindowRoot& window);
+
 }  // namespace vantrel::editor::load

@@ -1,5 +1,6 @@
 #include "app/editor/viewport/geometry.hpp"
 
+#include "app/editor/frame/present.hpp"
 #include "app/editor/load/open_photo_record.hpp"
 #include "app/ui/globals/editor_state.hpp"
 #include "app/ui/globals/ui_globals.hpp"
@@ -172,6 +173,8 @@ void push_viewport_geometry(Editor& editor, ui::MainWindowRoot& window, const QI
     state.set_placeholder_y(place.y);
     state.set_placeholder_width(place.width);
     state.set_placeholder_height(place.height);
+    if (editor.gpu && !image.isNull())
+        frame::show_texture(window, "placeholder_image", *editor.gpu, frame::upload_image(*editor.gpu, image));
 }
 
 }  // namespace vantrel::editor

@@ -118,8 +118,22 @@ Item {
             sourceComponent: NavigatorOverlay {}
         }
 
-        // History panel slot: filled by the history panel.
-        Item { objectName: "history_slot"; width: view.width; height: view.height }
+        // History panel slot.
+        Item {
+            objectName: "history_slot"
+            width: view.width
+            height: view.height
+
+            Loader {
+                objectName: "history_place"
+                active: view.tool_panels && !CropState.tool_open && HistoryState.panel_open
+                sourceComponent: HistoryPanel {
+                    view_height: view.height
+                    bottom_inset: view.bottom_inset
+                    tall_rows: view.tall_rows
+                }
+            }
+        }
         // Profiling overlay and colour-profile banner slots, filling the view.
         Item { objectName: "profiling_slot"; width: view.width; height: view.height }
         Item { objectName: "banner_slot"; width: view.width; height: view.height }

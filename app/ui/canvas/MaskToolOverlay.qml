@@ -27,6 +27,7 @@ Item {
             fillColor: "transparent"
             strokeColor: guide.stroke
             strokeWidth: guide.stroke_width
+            miterLimit: 4
             PathSvg { path: MasksState.guides }
         }
     }

@@ -23,6 +23,7 @@ Item {
                 fillColor: Qt.rgba(1, 1, 1, 0xb0 / 255)
                 strokeColor: Qt.rgba(1, 1, 1, 0x90 / 255)
                 strokeWidth: 1
+                miterLimit: 4
                 PathSvg { path: HealState.arrows }
             }
         }

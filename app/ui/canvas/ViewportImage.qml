@@ -20,13 +20,16 @@ Item {
 
     BoxShadow {
         objectName: "viewport_shadow"
-        visible: element.has_pixels
+        // A picture that fills the canvas casts its shadow outside it, where nothing shows; none
+        // is drawn then, so that no rim shows through while the photo fades in.
+        visible: element.has_pixels && (element.width < element.box_width || element.height < element.box_height)
         width: element.width
         height: element.height
         colour: Qt.rgba(0, 0, 0, 0x90 / 255)
         blur: 20
         offset_y: 4
         radius: PlatformState.corner_radius
+        hollow: true
     }
 
     Rectangle {

@@ -5,7 +5,8 @@ import Vantrel.Dialogs
 
 // Names a new preset of the user's own and chooses which setting groups it keeps. The editor
 // judges the name and saves; the dialog shows its verdict and reports every edit and click. The
-// name field takes the keyboard focus on opening, so Enter and Escape work at once.
+// name field takes the keyboard focus on opening, so Enter and Escape work at once, with a
+// suggested name selected so that typing replaces it.
 DialogFrame {
     id: dialog
 
@@ -128,5 +129,8 @@ DialogFrame {
         }
     }
 
-    Component.onCompleted: input.forceActiveFocus()
+    Component.onCompleted: {
+        input.forceActiveFocus()
+        input.selectAll()
+    }
 }

@@ -52,7 +52,8 @@ class DialogsState : public QObject {
     VANTREL_UI_PROPERTY(bool, file_info_open)
     VANTREL_UI_PROPERTY(bool, import_open)
     VANTREL_UI_PROPERTY(bool, stop_export_prompt_open)
-    // What happened to the open photo's file: 0 nothing to show, 1 changed, 2 gone.
+    VANTREL_UI_PROPERTY(bool, file_changed_open)
+    // The open photo's file on disk: 0 as known, 1 changed by another program, 2 gone.
     VANTREL_UI_PROPERTY(int, file_changed)
     VANTREL_UI_PROPERTY(QString, file_changed_name)
     VANTREL_UI_PROPERTY(bool, crash_reports_question)

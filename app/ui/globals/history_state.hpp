@@ -26,6 +26,8 @@ class HistoryState : public QObject {
     VANTREL_UI_PROPERTY(QString, redo_label)
     VANTREL_UI_PROPERTY(bool, available)
     VANTREL_UI_PROPERTY(bool, panel_open)
+    // The steps, newest first: {label, age, first_step, undone} each.
+    VANTREL_UI_LIST(steps)
 
 public:
     // No default constructor: QML must take the record's instance (create), not make its own.
@@ -40,6 +42,8 @@ public:
     Callback<> redo_callback;
     Q_INVOKABLE void refresh() { refresh_callback.invoke(); }
     Callback<> refresh_callback;
+    Q_INVOKABLE void clear() { clear_callback.invoke(); }
+    Callback<> clear_callback;
 };
 
 }  // namespace vantrel::ui::globals

@@ -49,6 +49,8 @@ public:
     Callback<> reload_callback;
     Q_INVOKABLE void toggle_group(int row, int on) { toggle_group_callback.invoke(row, static_cast<quint8>(on)); }
     Callback<int, quint8> toggle_group_callback;
+    Q_INVOKABLE void open_save_dialog() { open_save_dialog_callback.invoke(); }
+    Callback<> open_save_dialog_callback;
     Q_INVOKABLE void set_all_groups(int on) { set_all_groups_callback.invoke(static_cast<quint8>(on)); }
     Callback<quint8> set_all_groups_callback;
 };

@@ -99,6 +99,7 @@ class WindowState : public QObject {
     VANTREL_UI_PROPERTY(ShortcutTextValue, undo_shortcut)
     VANTREL_UI_PROPERTY(ShortcutTextValue, redo_shortcut)
     VANTREL_UI_PROPERTY(ShortcutTextValue, history_shortcut)
+    VANTREL_UI_PROPERTY(ShortcutTextValue, close_dialog_shortcut)
 
 public:
     // No default constructor: QML must take the record's instance through create().

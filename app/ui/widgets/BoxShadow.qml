@@ -10,6 +10,9 @@ Item {
     property real blur: 10
     property real offset_x: 0
     property real offset_y: 0
+    // The box over the shadow is opaque: only the rim around it is drawn, which spares filling
+    // the whole area several times over (a large photo).
+    property bool hollow: false
     // More steps for wide blurs, so that the edge stays soft.
     readonly property int layers: Math.max(2, Math.min(8, Math.ceil(blur / 2)))
 
@@ -24,8 +27,13 @@ Item {
             height: shadow.height + 2 * grow
             radius: shadow.radius + grow
             // Each layer's share, so that all of them together give the colour's opacity.
-            color: Qt.rgba(shadow.colour.r, shadow.colour.g, shadow.colour.b,
-                           1 - Math.pow(1 - shadow.colour.a, 1 / shadow.layers))
+            readonly property color share: Qt.rgba(shadow.colour.r, shadow.colour.g, shadow.colour.b,
+                                                   1 - Math.pow(1 - shadow.colour.a, 1 / shadow.layers))
+            color: shadow.hollow ? "transparent" : share
+            // Hollow: the rim reaches in past the offset and the corner, under the box.
+            border.width: shadow.hollow ? Math.min(grow + Math.abs(shadow.offset_x) + Math.abs(shadow.offset_y)
+                                                   + shadow.radius, Math.min(width, height) / 2) : 0
+            border.color: share
         }
     }
 }

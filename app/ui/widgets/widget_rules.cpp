@@ -3,6 +3,7 @@
 #include "app/ui/widgets/box_layout.hpp"
 #include "app/ui/widgets/label_hints.hpp"
 #include "app/ui/widgets/push_button.hpp"
+#include "app/ui/widgets/scroll_bar_geometry.hpp"
 #include "app/ui/widgets/segmented_control.hpp"
 #include "app/ui/widgets/spinner.hpp"
 #include "app/ui/widgets/tooltip_placement.hpp"
@@ -148,5 +149,20 @@ QVariantMap WidgetRules::place_tooltip_card(double anchor_x, double anchor_y, do
 }
 
 double WidgetRules::spinner_angle(double clock_ms) const { return widgets::spinner_angle(clock_ms); }
+
+QVariantMap WidgetRules::scroll_bar(double visible_height, double content_height, double offset) const {
+    const ScrollBarGeometry bar{visible_height, content_height};
+    return {{QStringLiteral("range"), bar.scroll_range()},
+            {QStringLiteral("handle_length"), bar.handle_length()},
+            {QStringLiteral("handle_travel"), bar.handle_travel()},
+            {QStringLiteral("handle_offset"), bar.handle_offset(offset)},
+            {QStringLiteral("shown"), bar.shown()},
+            {QStringLiteral("draggable"), bar.draggable()}};
+}
+
+double WidgetRules::scroll_bar_drag(double visible_height, double content_height, double start_offset,
+                                    double moved) const {
+    return ScrollBarGeometry{visible_height, content_height}.dragged_offset(start_offset, moved).value_or(start_offset);
+}
 
 }  // namespace vantrel::ui::widgets

@@ -49,6 +49,15 @@ public:
                                                double window_height) const;
 
     Q_INVOKABLE double spinner_angle(double clock_ms) const;
+
+    // The overlay scroll bar for a list `visible_height` tall over `content_height` of content at
+    // `offset` (0 at the top, negative scrolled down): {range, handle_length, handle_travel,
+    // handle_offset, shown, draggable}.
+    Q_INVOKABLE QVariantMap scroll_bar(double visible_height, double content_height, double offset) const;
+    // The content offset after a drag of the track by `moved` px from a press at `start_offset`;
+    // `start_offset` itself when the bar can't be dragged.
+    Q_INVOKABLE double scroll_bar_drag(double visible_height, double content_height, double start_offset,
+                                       double moved) const;
 };
 
 }  // namespace vantrel::ui::widgets

@@ -271,8 +271,14 @@ Item {
             const element = findChild(view, "viewport_element")
             compare(element.width, 0)
             compare(element.height, 0)
+            const shadow = findChild(element, "viewport_shadow")
+            verify(!shadow.visible)
+            EditorState.viewport_image_width = 1000
+            EditorState.viewport_image_height = 700
+            verify(!shadow.visible)  // filling the canvas: nothing around it to shade
             EditorState.viewport_image_width = 800
             EditorState.viewport_image_height = 500
+            verify(shadow.visible)
             compare(element.width, 800)
             compare(element.x, 100)
             compare(element.y, 100)

@@ -25,6 +25,10 @@ Item {
             { name: "Effects", detail: "", holds: false, chosen: false }
         ]
     }
+    Component {
+        id: suggested
+        SavePresetDialog { layer_width: test.width; layer_height: test.height; name: "Warm evening" }
+    }
     SignalSpy { id: saves; target: dialog; signalName: "save" }
     SignalSpy { id: cancels; target: dialog; signalName: "cancel" }
     SignalSpy { id: edits; target: dialog; signalName: "name_edited" }
@@ -57,6 +61,16 @@ Item {
             verify(findChild(dialog, "name_input").activeFocus)
             compare(findChild(dialog, "name_field").border.color, Qt.color("#eeb04f"))
             compare(findChild(dialog, "name_field").height, 34)
+        }
+
+        function test_a_suggested_name_is_selected_for_typing_over() {
+            const other = createTemporaryObject(suggested, test)
+            const input = findChild(other, "name_input")
+            verify(input.activeFocus)
+            compare(input.selectedText, "Warm evening")
+            keyClick(Qt.Key_B)
+            compare(other.name, "b")
+            findChild(dialog, "name_input").forceActiveFocus()
         }
 
         function test_verdict_data() {

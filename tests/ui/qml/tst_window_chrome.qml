@@ -205,6 +205,24 @@ Item {
             verify(slot("edge_areas_place").item !== null)
         }
 
+        function test_only_a_left_press_on_an_edge_starts_a_resize() {
+            TestProbe.install_refusing_chrome(w)
+            const frame = slot("edge_areas_place").item
+            const top_right = part(frame, "resize_handle_4")
+            mousePress(top_right, 2, 2, Qt.RightButton)
+            mouseRelease(top_right, 2, 2, Qt.RightButton)
+            mousePress(top_right, 2, 2, Qt.MiddleButton)
+            mouseRelease(top_right, 2, 2, Qt.MiddleButton)
+            compare(TestProbe.resize_requests(), [])
+            // The window system gets the edge's own direction: top and right for the corner.
+            mousePress(top_right, 2, 2, Qt.LeftButton)
+            mouseRelease(top_right, 2, 2, Qt.LeftButton)
+            compare(TestProbe.resize_requests(), [Qt.TopEdge | Qt.RightEdge])
+            mousePress(part(frame, "resize_handle_3"), 2, 100, Qt.LeftButton)
+            compare(TestProbe.resize_requests(), [Qt.TopEdge | Qt.RightEdge, Qt.LeftEdge])
+            verify(TestProbe.logged("vantrel::window::chrome", "Window resize failed: refused by the test"))
+        }
+
         function test_filmstrip_slot_is_empty_at_reveal_zero() {
             compare(w.filmstrip_reveal, 0)
             compare(slot("filmstrip_place").item, null)

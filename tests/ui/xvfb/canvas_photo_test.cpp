@@ -4,6 +4,7 @@
 #include <vulkan/vulkan.h>
 
 #include "app/ui/common/engine_image.hpp"
+#include "app/ui/globals/auto_adjust_state.hpp"
 #include "app/ui/globals/crop_state.hpp"
 #include "app/ui/globals/editor_state.hpp"
 #include "app/ui/globals/heal_state.hpp"
@@ -25,32 +26,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <cstring>
-#include <span>
 #include <string>
 
 namespace vantrel {
 namespace {
-
-irisel::gpu::Texture texture_of(const irisel::GpuContext& context, const QImage& image) {
-    using namespace irisel::gpu;
-    const QImage rgba = image.convertToFormat(QImage::Format_RGBA8888);
-    const auto width = static_cast<std::uint32_t>(rgba.width()), height = static_cast<std::uint32_t>(rgba.height());
-    TextureDescriptor descriptor;
-    descriptor.label = "photo";
-    descriptor.size = {width, height, 1};
-    descriptor.format = TextureFormat::rgba8unorm;
-    descriptor.usage = TextureUsage::texture_binding | TextureUsage::copy_src | TextureUsage::copy_dst;
-    Texture texture = context.device.create_texture(descriptor);
-    std::vector<std::uint8_t> pixels(std::size_t{width} * height * 4);
-    for (std::uint32_t row = 0; row < height; ++row) {
-        std::memcpy(pixels.data() + std::size_t{row} * width * 4, rgba.constScanLine(static_cast<int>(row)), width * 4);
-    }
-    context.queue.write_texture({texture, 0, {}}, std::as_bytes(std::span(pixels)), {0, width * 4, height},
-                                {width, height, 1});
-    context.queue.submit(context.device.create_command_encoder("upload the photo").finish());
-    return texture;
-}
 
 int distance(QColor a, QColor b) {
     return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
@@ -165,11 +144,31 @@ TEST(XvfbCanvas, APhotoWithTheCropFrameAndTheRotateKnobHeld) {
     EXPECT_LE(distance(shot.pixelColor((photo_at + QPointF(300, 140)).toPoint()), accent), 2);
     heal.set_tool_active(false);
 
+    // The mask brush at the pointer with its hardness dots, and the picker's swatch beside it.
+    masks.set_guides(QString());
+    masks.set_mask_selected(true);
+    masks.set_brush_mode(true);
+    masks.set_brush_view_size(40);
+    masks.set_brush_hardness(60);
+    globals.get<AutoAdjustState>().set_picking(true);
+    editor.set_picked_color(QColor(0x5a, 0x8a, 0x3c));
+    const QPoint pointer = window_point(300, 300);
+    QTest::mouseMove(window.get(), pointer);
+    QTest::qWait(200);
+    shot = window->grabWindow();
+    EXPECT_TRUE(shot.save(QStringLiteral(VANTREL_SCREENSHOT_DIR "/canvas_brush.png")));
+    // The swatch's disc up and right of the pointer: 14 px away, 44 px across.
+    EXPECT_EQ(shot.pixelColor(pointer + QPoint(14 + 22, -14 - 22)).name(), "#5a8a3c");
+    // The ring's outer edge, white at alpha 0xd0 over the photo.
+    EXPECT_GT(shot.pixelColor(pointer + QPoint(0, -40)).lightness(), shot.pixelColor(pointer + QPoint(0, -30)).lightness());
+    globals.get<AutoAdjustState>().set_picking(false);
+    masks.set_brush_mode(false);
+    masks.set_mask_selected(false);
+
     image->clear();
     window.reset();
     context.device.poll(true);
-    EXPECT_TRUE(s.gpu.instance.validation_messages().empty())
-        << (s.gpu.instance.validation_messages().empty() ? "" : s.gpu.instance.validation_messages().front());
+    expect_no_validation_messages(s);
 }
 
 }  // namespace

@@ -8,7 +8,9 @@
 #include "app/window/create_main_window.hpp"
 #include "ui/xvfb/shared_gpu.hpp"
 
+#include <QColor>
 #include <QGuiApplication>
+#include <QImage>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickWindow>
@@ -21,24 +23,9 @@ namespace vantrel {
 namespace {
 
 irisel::gpu::Texture solid_texture(const irisel::GpuContext& context, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-    using namespace irisel::gpu;
-    constexpr std::uint32_t size = 64;
-    TextureDescriptor descriptor;
-    descriptor.label = "solid test image";
-    descriptor.size = {size, size, 1};
-    descriptor.format = TextureFormat::rgba8unorm;
-    descriptor.usage = TextureUsage::texture_binding | TextureUsage::copy_src | TextureUsage::copy_dst;
-    Texture texture = context.device.create_texture(descriptor);
-    std::vector<std::uint8_t> pixels(size * size * 4);
-    for (std::size_t i = 0; i < pixels.size(); i += 4) {
-        pixels[i] = r;
-        pixels[i + 1] = g;
-        pixels[i + 2] = b;
-        pixels[i + 3] = 255;
-    }
-    context.queue.write_texture({texture, 0, {}}, std::as_bytes(std::span(pixels)), {0, size * 4, size}, {size, size, 1});
-    context.queue.submit(context.device.create_command_encoder("fill the test image").finish());
-    return texture;
+    QImage image(64, 64, QImage::Format_RGBA8888);
+    image.fill(QColor(r, g, b));
+    return texture_of(context, image);
 }
 
 TEST(XvfbWindow, AnEngineImageShowsTheEnginesTextureOnTheSharedDevice) {
@@ -90,8 +77,7 @@ TEST(XvfbWindow, AnEngineImageShowsTheEnginesTextureOnTheSharedDevice) {
     made.reset();
     owner.reset();
     context.device.poll(true);
-    EXPECT_TRUE(s.gpu.instance.validation_messages().empty())
-        << (s.gpu.instance.validation_messages().empty() ? "" : s.gpu.instance.validation_messages().front());
+    expect_no_validation_messages(s);
 }
 
 }  // namespace

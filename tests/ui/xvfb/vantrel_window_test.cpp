@@ -3,6 +3,7 @@
 #include "app/startup/vantrel_child.hpp"
 #include "support/temp_folder.hpp"
 #include "ui/x_display.hpp"
+#include "ui/xvfb/child_window.hpp"
 
 #include <QColor>
 
@@ -13,16 +14,7 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-template <class F>
-bool eventually(F condition, std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(50ms);
-    }
-    return condition();
-}
+using vantrel::tests::eventually;
 
 struct QualityCase {
     const char* name;
@@ -49,12 +41,8 @@ TEST_P(VantrelWindow, ShowsItsFrameAndQuitsWithStatus0WhenClosed) {
 
     vantrel::tests::XDisplay display;
     ASSERT_TRUE(display.ok());
-    std::optional<std::uint32_t> window;
     // The photo named on the command line opens in the editor; its name leads the title.
-    ASSERT_TRUE(eventually([&] {
-        return (window = display.find_window("landscape.jpg \u2014 VANTReL")).has_value() || !child.running();
-    }, 30s))
-        << child.err_so_far();
+    const auto window = vantrel::tests::child_window(display, child, "landscape.jpg \u2014 VANTReL");
     ASSERT_TRUE(window) << child.err_so_far();
 
     // The window sits at the top left of the screen; under its title bar the develop canvas

@@ -1,0 +1,122 @@
+#include "app/editor/presets/save_dialog.hpp"
+
+#include "app/editor/copy_paste/group_rows.hpp"
+#include "app/editor/notify/notices.hpp"
+#include "app/editor/presets/save_preset.hpp"
+#include "app/editor/shared/jobs.hpp"
+#include "app/platform/desktop/folders.hpp"
+
+#include <optional>
+
+namespace vantrel::editor::presets {
+
+namespace look = vantrel_core::look;
+using ui::globals::PresetsState;
+
+namespace {
+
+// The open photo's look: its preset's adjustments with the edit's own values over them, and the
+// preset's film.
+struct Look {
+    vantrel_core::edit::Edit edit;
+    std::optional<FilmSimulation> film;
+};
+
+Look current_look(const vantrel_core::edit::Edit& edit, const PresetList& list) {
+    Look out;
+    out.edit.develop = edit.develop;
+    if (!edit.preset) return out;
+    const auto at = look::presets::find_by_name(list, *edit.preset);
+    if (!at) return out;
+    out.edit.develop = vantrel_core::edit::DevelopParameters::layered_on(list[*at].adjustments, edit.develop);
+    out.film = list[*at].film;
+    return out;
+}
+
+std::string film_name(const Look& l) {
+    return l.film ? std::string(look::display_name(*l.film)) : std::string();
+}
+
+}  // namespace
+
+PresetList preset_list() {
+    PresetList list = look::presets::builtin_presets();
+    if (auto folder = platform::desktop::presets_folder()) look::presets::load_user_presets(list, *folder);
+    return list;
+}
+
+void push_details(Editor& editor, PresetsState& state) {
+    const Look l = current_look(editor.edit, preset_list());
+    copy_paste::push_preset_rows(state, l.edit, editor.settings.preset_groups, film_name(l));
+}
+
+void open_save_dialog(Editor& editor, PresetsState& state) {
+    push_details(editor, state);
+    const PresetList list = preset_list();
+    QString suggested;
+    if (editor.edit.preset) {
+        const auto at = look::presets::find_by_name(list, *editor.edit.preset);
+        if (at && !list[*at].builtin) suggested = QString::fromStdString(list[*at].name);
+    }
+    state.set_save_name(suggested);
+    check_name(state, suggested);
+    state.set_save_dialog_open(true);
+}
+
+void check_name(PresetsState& state, const QString& name) {
+    const NameCheck check = check_preset_name(preset_list(), name.toStdString());
+    state.set_name_error(QString::fromStdString(check.error));
+    state.set_name_taken(check.taken);
+}
+
+void save(Editor& editor, PresetsState& state, ui::MainWindowRoot& window, const QString& name) {
+    const auto folder = platform::desktop::presets_folder();
+    if (!folder) {
+        state.set_name_error(QStringLiteral("There is no configuration folder to keep presets in"));
+        return;
+    }
+    PresetList list = preset_list();
+    const Look l = current_look(editor.edit, list);
+    const auto written = save_from_dialog(list, *folder, name.toStdString(), l.edit.develop, l.film,
+                                          editor.settings.preset_groups);
+    if (!written) {
+        state.set_name_error(QString::fromStdString(written.error().message()));
+        return;
+    }
+    editor.settings.save();
+    state.set_save_dialog_open(false);
+    show_status(window, QStringLiteral("Saved preset \"%1\"").arg(QString::fromStdString(list[*written].name)));
+}
+
+void install_open_save_dialog(const callbacks::Wiring& w) {
+    auto& state = w.globals.get<PresetsState>();
+    shared::install(state.open_save_dialog_callback, w.cell,
+                    [&state](Editor& editor, ui::MainWindowRoot&) { open_save_dialog(editor, state); });
+    state.check_name_callback.install([&state](const QString& name) { check_name(state, name); });
+}
+
+void install_save(const callbacks::Wiring& w) {
+    auto& state = w.globals.get<PresetsState>();
+    shared::install(state.save_preset_callback, w.cell,
+                    [&state](Editor& editor, ui::MainWindowRoot& window, const QString& name) {
+                        save(editor, state, window, name);
+                    });
+}
+
+void install_toggle_group(const callbacks::Wiring& w) {
+    auto& state = w.globals.get<PresetsState>();
+    shared::install(state.toggle_group_callback, w.cell, [&state](Editor& editor, ui::MainWindowRoot&, int row, quint8 on) {
+        if (copy_paste::tick_row(editor.settings.preset_groups, copy_paste::preset_row_group(row), on != 0))
+            push_details(editor, state);
+    });
+}
+
+void install_all_groups(const callbacks::Wiring& w) {
+    auto& state = w.globals.get<PresetsState>();
+    shared::install(state.set_all_groups_callback, w.cell, [&state](Editor& editor, ui::MainWindowRoot&, quint8 on) {
+        copy_paste::tick_all(editor.settings.preset_groups, on != 0, true);
+        push_details(editor, state);
+    });
+}
+
+}  // namespace vantrel::editor::presets

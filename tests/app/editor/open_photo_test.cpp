@@ -1,0 +1,307 @@
+// Opening photos on the real parts: the image loader thread, the catalog thread on SQLite in a
+// temporary folder, the software GPU device and the toolkit's timers.
+#include "app/editor/edits/commit.hpp"
+#include "app/editor/file_watch/file_watch.hpp"
+#include "app/editor/frame/request_frame.hpp"
+#include "app/editor/load/on_photo_loaded.hpp"
+#include "app/editor/load/open_photo.hpp"
+#include "app/editor/navigation/go_to_photo.hpp"
+#include "app/editor/setup.hpp"
+#include "app/editor/shared/hand_to_ui.hpp"
+#include "app/ui/globals/develop_state.hpp"
+#include "app/ui/globals/dialogs_state.hpp"
+#include "app/ui/globals/editor_state.hpp"
+#include "app/ui/globals/library_state.hpp"
+#include "app/ui/globals/ui_globals.hpp"
+#include "support/temp_folder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QQmlComponent>
+#include <QQmlEngine>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+
+namespace vantrel::editor {
+namespace {
+
+using namespace std::chrono_literals;
+using vantrel_store::StoreRequest;
+
+class OpenPhoto : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::setenv("XDG_CONFIG_HOME", (folder.path() / "config").c_str(), 1);
+        auto made = irisel::request_gpu();
+        ASSERT_TRUE(made);
+        gpu = *made;
+        app = std::make_unique<QGuiApplication>(argc, argv);
+        engine = std::make_unique<QQmlEngine>();
+        QQmlComponent component(engine.get());
+        component.setData("import Vantrel.Window\nMainWindowRoot {}", QUrl());
+        window.reset(qobject_cast<ui::MainWindowRoot*>(component.create()));
+        ASSERT_TRUE(window) << component.errorString().toStdString();
+        setup(*window, std::make_shared<irisel::GpuContext>(gpu->adapter, gpu->device, gpu->queue), settings::Settings{},
+              LaunchOptions::make(std::nullopt, false), false);
+        cell = current_editor();
+        shared::set_event_loop_alive(true);
+        photo_a = write_photo("a.jpg", Qt::darkCyan);
+        photo_b = write_photo("b.jpg", Qt::darkYellow);
+    }
+    void TearDown() override {
+        shared::set_event_loop_alive(false);
+        cell.reset();
+        set_current_editor(nullptr);
+        window.reset();
+        engine.reset();
+        app.reset();
+    }
+
+    std::filesystem::path write_photo(const char* name, Qt::GlobalColor colour) const {
+        QImage image(96, 64, QImage::Format_RGB32);
+        image.fill(colour);
+        const auto path = folder.path() / name;
+        EXPECT_TRUE(image.save(QString::fromStdString(path.string()), "JPG"));
+        return path;
+    }
+    template <class G>
+    G& global() {
+        return ui::globals::UiGlobals::of(*window).get<G>();
+    }
+    // Runs the event loop until the condition holds or the time is up.
+    static bool spin_until(const std::function<bool()>& done, std::chrono::milliseconds limit = 20s) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done()) {
+            if (clock.elapsed() > limit.count()) return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        return true;
+    }
+    static void spin_for(std::chrono::milliseconds time) {
+        spin_until([] { return false; }, time);
+    }
+    bool open(const std::filesystem::path& path) {
+        navigation::go_to_photo(cell, path);
+        return spin_until([&] {
+            if (spy) spy->drain();
+            auto editor = cell->borrow();
+            return (window->photo_state() == 3 || !window->open_error().isEmpty()) && editor->file == path &&
+                   !editor->develop_timer;
+        });
+    }
+    // The editor talks to a store that only records from here on; the requests it drains are
+    // dropped, which answers the loader's history lookups with none.
+    struct Spy {
+        base::Receiver<StoreRequest> requests;
+        int saved = 0;
+        void drain() {
+            while (auto request = requests.try_recv()) saved += std::holds_alternative<StoreRequest::Save>(request->value);
+        }
+        // Saves since the last call.
+        int saves() {
+            drain();
+            return std::exchange(saved, 0);
+        }
+    };
+    Spy& spy_on_store() {
+        auto [sender, receiver] = base::channel<StoreRequest>();
+        cell->borrow_mut()->store = vantrel_store::EditStore(std::move(sender), folder.path());
+        spy.emplace(Spy{std::move(receiver)});
+        return *spy;
+    }
+    std::optional<Spy> spy;
+    vantrel_store::EditStore real_store() { return cell->borrow()->store->clone(); }
+
+    test_support::TempFolder folder;
+    std::optional<irisel::GpuHandles> gpu;
+    int argc = 1;
+    char name[18] = "editor_open_tests";
+    char* argv[2] = {name, nullptr};
+    std::unique_ptr<QGuiApplication> app;
+    std::unique_ptr<QQmlEngine> engine;
+    std::unique_ptr<ui::MainWindowRoot> window;
+    std::shared_ptr<EditorCell> cell;
+    std::filesystem::path photo_a, photo_b;
+};
+
+TEST_F(OpenPhoto, NeverEditedPhotoOpensWithoutWritingAndCommitsOneChangeOnce) {
+    ASSERT_TRUE(open(photo_a));
+    EXPECT_TRUE(window->editor_showing());
+    EXPECT_EQ(window->photo_name().toStdString(), "a.jpg");
+    EXPECT_EQ(window->photo_stem().toStdString(), "a");
+    EXPECT_TRUE(global<ui::globals::EditorState>().status_text().startsWith("Opened a.jpg · decoded in "));
+    {
+        auto editor = cell->borrow();
+        ASSERT_TRUE(editor->history);
+        ASSERT_EQ(editor->history->steps().size(), 1u);
+        EXPECT_EQ(editor->history->steps()[0].label, "Opened");
+        EXPECT_EQ(editor->saved_edit, editor->edit);
+        EXPECT_TRUE(editor->file_stamp);
+    }
+    auto& spy = spy_on_store();
+
+    // Leaving a photo that was only looked at stores nothing.
+    ASSERT_TRUE(open(photo_b));
+    spin_for(200ms);
+    EXPECT_EQ(spy.saves(), 0);
+
+    // One change, then a quiet second: exactly one save; frames without changes add none.
+    cell->borrow_mut()->edit.develop.exposure = 1.0f;
+    frame::request_frame(cell);
+    int saves = 0;
+    ASSERT_TRUE(spin_until([&] { return (saves += spy.saves()) >= 1; }, 5s));
+    EXPECT_EQ(saves, 1);
+    frame::request_frame(cell);
+    spin_for(1500ms);
+    EXPECT_EQ(spy.saves(), 0);
+    EXPECT_EQ(cell->borrow()->history->steps().size(), 2u);
+}
+
+TEST_F(OpenPhoto, StoredEditAndMarksAreRestored) {
+    auto stored = vantrel_core::edit::Edit::defaults();
+    stored.develop.exposure = 1.5f;
+    stored.rating = 3;
+    vantrel_store::save_edit(real_store(), photo_a, stored);
+    ASSERT_TRUE(vantrel_store::flush(real_store(), 10));
+
+    ASSERT_TRUE(open(photo_a));
+    EXPECT_FLOAT_EQ(global<ui::globals::DevelopState>().exposure(), 1.5f);
+    EXPECT_EQ(global<ui::globals::LibraryState>().photo_rating(), 3);
+    auto editor = cell->borrow();
+    EXPECT_FLOAT_EQ(editor->edit.develop.exposure, 1.5f);
+    EXPECT_EQ(editor->history->steps()[0].label, "Saved edit");
+    // The crop is the whole of this decode.
+    EXPECT_EQ(editor->edit.crop.image[0], 96.0f);
+}
+
+TEST_F(OpenPhoto, FailedLoadShowsTheErrorAndNeverOverwritesTheStoredEdit) {
+    const auto broken = folder.path() / "broken.jpg";
+    std::ofstream(broken) << "not a photo";
+    ASSERT_TRUE(open(broken));
+    EXPECT_TRUE(window->open_error().startsWith("Couldn't open broken.jpg: ")) << window->open_error().toStdString();
+    EXPECT_EQ(window->photo_state(), 0);
+    EXPECT_FALSE(cell->borrow()->saved_edit);
+
+    auto& spy = spy_on_store();
+    ASSERT_TRUE(open(photo_a));
+    spin_for(200ms);
+    EXPECT_EQ(spy.saves(), 0);
+}
+
+TEST_F(OpenPhoto, StaleAndLatePreviewResultsAreDropped) {
+    ASSERT_TRUE(open(photo_a));
+    const QString status = global<ui::globals::EditorState>().status_text();
+    const auto generation = cell->borrow()->load_generation;
+
+    auto stale = std::make_shared<load::LoadedPhoto>();
+    stale->decoded = std::unexpected(base::Error("gone"));
+    stale->file_name = "old.jpg";
+    stale->generation = generation - 1;
+    load::on_photo_loaded(cell, stale);
+
+    auto preview = std::make_shared<load::LoadedPhoto>();
+    preview->decoded = std::unexpected(base::Error("late"));
+    preview->file_name = "a.jpg";
+    preview->generation = generation;
+    preview->kind = load::LoadKind::Preview;
+    load::on_photo_loaded(cell, preview);
+
+    EXPECT_TRUE(window->open_error().isEmpty());
+    EXPECT_EQ(window->photo_state(), 3);
+    EXPECT_EQ(global<ui::globals::EditorState>().status_text(), status);
+}
+
+TEST_F(OpenPhoto, FileWatchRaisesTheDialogAndKeepQuietensIt) {
+    ASSERT_TRUE(open(photo_a));
+    auto& dialogs = global<ui::globals::DialogsState>();
+    const auto touch = [&] {
+        std::filesystem::last_write_time(photo_a, std::filesystem::last_write_time(photo_a) + 10s);
+    };
+    file_watch::check(cell);
+    EXPECT_EQ(dialogs.file_changed(), 0);
+
+    touch();
+    file_watch::check(cell);
+    EXPECT_EQ(dialogs.file_changed(), 1);
+    EXPECT_EQ(dialogs.file_changed_name().toStdString(), "a.jpg");
+
+    dialogs.file_changed_choice(0);  // keep this version
+    EXPECT_EQ(dialogs.file_changed(), 0);
+    file_watch::check(cell);
+    EXPECT_EQ(dialogs.file_changed(), 0);
+    touch();
+    file_watch::check(cell);
+    EXPECT_EQ(dialogs.file_changed(), 1);
+    dialogs.file_changed_choice(0);
+
+    // A tick that finds the editor borrowed does nothing.
+    touch();
+    {
+        auto held = cell->borrow();
+        file_watch::check(cell);
+    }
+    EXPECT_EQ(dialogs.file_changed(), 0);
+    dialogs.file_changed_choice(0);
+
+    // Gone: the changed edit reaches the store before the dialog shows.
+    auto& spy = spy_on_store();
+    cell->borrow_mut()->edit.develop.exposure = 0.5f;
+    std::filesystem::remove(photo_a);
+    file_watch::check(cell);
+    EXPECT_EQ(spy.saves(), 1);
+    EXPECT_EQ(dialogs.file_changed(), 2);
+
+    dialogs.file_changed_choice(2);  // close
+    EXPECT_EQ(dialogs.file_changed(), 0);
+    EXPECT_EQ(window->photo_state(), 0);
+    EXPECT_FALSE(cell->borrow()->file);
+}
+
+TEST_F(OpenPhoto, ThumbnailShowsAsPlaceholderUntilThePhotoIsShownAndReloadOpensAgain) {
+    QImage thumbnail(48, 32, QImage::Format_RGB32);
+    thumbnail.fill(Qt::gray);
+    load::open_photo(cell, photo_a, thumbnail, std::nullopt);
+    EXPECT_EQ(window->photo_state(), 2);
+    EXPECT_GT(global<ui::globals::EditorState>().placeholder_width(), 0.0);
+    EXPECT_EQ(global<ui::globals::EditorState>().status_text().toStdString(), "Loading a.jpg…");
+    ASSERT_TRUE(spin_until([&] { return window->photo_state() == 3; }));
+
+    // Reloading commits a changed edit and decodes the file again.
+    const auto generation = cell->borrow()->load_generation;
+    auto& spy = spy_on_store();
+    cell->borrow_mut()->edit.develop.exposure = 0.25f;
+    global<ui::globals::DialogsState>().file_changed_choice(1);
+    EXPECT_EQ(cell->borrow()->load_generation, generation + 1);
+    ASSERT_TRUE(spin_until([&] {
+        spy.drain();
+        return window->photo_state() == 3;
+    }));
+    EXPECT_EQ(spy.saves(), 1);
+}
+
+TEST_F(OpenPhoto, RequestsBetweenFramesMakeOneFrameAndABusyGpuRetries) {
+    spin_for(100ms);                         // the set-up's first frame
+    cell->borrow()->gpu->device.poll(true);  // and the callbacks of its work
+    ManualTimers timers;
+    ScopedTimers scoped(timers);
+    for (int i = 0; i < 5; ++i) frame::request_frame(cell);
+    EXPECT_EQ(timers.pending(), 1u);
+    cell->borrow_mut()->gpu_idle->store(false);
+    timers.advance(Millis{0});
+    // The frame found the GPU busy and asked again one millisecond later.
+    EXPECT_EQ(timers.pending(), 1u);
+    EXPECT_TRUE(cell->borrow()->frame_pending);
+    cell->borrow_mut()->gpu_idle->store(true);
+    timers.advance(Millis{1});
+    EXPECT_FALSE(cell->borrow()->frame_pending);
+}
+
+}  // namespace
+}  // namespace vantrel::editor

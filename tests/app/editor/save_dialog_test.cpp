@@ -1,0 +1,94 @@
+#include "app/editor/callbacks/registrar.hpp"
+#include "app/editor/timers.hpp"
+#include "app/ui/globals/editor_state.hpp"
+#include "app/ui/globals/presets_state.hpp"
+#include "core/look/presets.hpp"
+#include "window_fixture.hpp"
+
+#include <QVariantMap>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace editor_test {
+namespace {
+
+using ui::globals::PresetsState;
+namespace fs = std::filesystem;
+
+// The save-preset flow through the callbacks as the dialog invokes them, against a presets
+// folder in a configuration folder of the test's own and the real preset writer.
+class SaveDialogFlow : public WindowFixture {
+protected:
+    SaveDialogFlow() {
+        config_ = fs::temp_directory_path() / ("save_dialog_flow_" + std::to_string(::getpid()));
+        fs::remove_all(config_);
+        fs::create_directories(config_);
+        ::setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
+        callbacks::install_all({ui::globals::UiGlobals::of(*window), *window, cell}, false);
+        cell->borrow_mut()->edit.develop.exposure = 0.5f;
+    }
+    ~SaveDialogFlow() override {
+        ::unsetenv("XDG_CONFIG_HOME");
+        fs::remove_all(config_);
+    }
+
+    PresetsState& state() { return global<PresetsState>(); }
+    fs::path presets() const { return config_ / "vantrel" / "Presets"; }
+
+    vantrel::editor::ManualTimers timers;
+    vantrel::editor::ScopedTimers scoped{timers};
+    fs::path config_;
+};
+
+TEST_F(SaveDialogFlow, OpensChecksTicksAndSaves) {
+    state().open_save_dialog();
+    ASSERT_TRUE(state().save_dialog_open());
+    EXPECT_EQ(state().save_name(), "");
+    EXPECT_EQ(state().name_error(), "Enter a name");
+    ASSERT_EQ(state().details()->count(), 7);
+    EXPECT_TRUE(state().details()->at(1).toMap().value("holds").toBool());  // Light holds the exposure
+
+    state().check_name("PROVIA / standard");
+    EXPECT_EQ(state().name_error(), "A built-in preset has this name");
+    state().check_name(" Bright ");
+    EXPECT_EQ(state().name_error(), "");
+    EXPECT_FALSE(state().name_taken());
+
+    state().set_all_groups(0);
+    EXPECT_FALSE(state().groups_chosen());
+    state().toggle_group(1, 1);
+    state().toggle_group(7, 1);  // no such row
+    EXPECT_TRUE(state().groups_chosen());
+    EXPECT_TRUE(state().details()->at(1).toMap().value("chosen").toBool());
+
+    state().save_preset(" Bright ");
+    EXPECT_FALSE(state().save_dialog_open());
+    EXPECT_EQ(global<ui::globals::EditorState>().status_text(), "Saved preset \"Bright\"");
+    vantrel_core::look::presets::PresetList list = vantrel_core::look::presets::builtin_presets();
+    EXPECT_TRUE(vantrel_core::look::presets::load_user_presets(list, presets()).empty());
+    const auto at = vantrel_core::look::presets::find_by_name(list, "Bright");
+    ASSERT_TRUE(at);
+    EXPECT_EQ(list[*at].adjustments.exposure, 0.5f);
+
+    // Opened again on a photo that uses the preset: its name is suggested and would replace it.
+    cell->borrow_mut()->edit.preset = "Bright";
+    state().open_save_dialog();
+    EXPECT_EQ(state().save_name(), "Bright");
+    EXPECT_TRUE(state().name_taken());
+    EXPECT_EQ(state().name_error(), "");
+}
+
+TEST_F(SaveDialogFlow, AFailedSaveKeepsTheDialogOpenWithTheReason) {
+    fs::create_directories(presets().parent_path());
+    std::ofstream(presets()) << "a file where the folder should be";
+    state().open_save_dialog();
+    state().save_preset("Mine");
+    EXPECT_TRUE(state().save_dialog_open());
+    EXPECT_FALSE(state().name_error().isEmpty());
+    EXPECT_EQ(global<ui::globals::EditorState>().status_text(), "");
+}
+
+}  // namespace
+}  // namespace editor_test

@@ -1,0 +1,35 @@
+#pragma once
+// Waiting for vantrel as a child under Xvfb: polling a condition until it holds or the time is
+// up, and finding the child's window once it is mapped.
+#include "app/startup/vantrel_child.hpp"
+#include "ui/x_display.hpp"
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace vantrel::tests {
+
+template <class F>
+bool eventually(F condition, std::chrono::milliseconds limit) {
+    using namespace std::chrono_literals;
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(50ms);
+    }
+    return condition();
+}
+
+// The window of that name within 30 s; nothing when the child ended first.
+inline std::optional<std::uint32_t> child_window(XDisplay& display, vantrel_child::Child& child,
+                                                 const std::string& name = "VANTReL") {
+    using namespace std::chrono_literals;
+    std::optional<std::uint32_t> window;
+    eventually([&] { return (window = display.find_window(name)).has_value() || !child.running(); }, 30s);
+    return window;
+}
+
+}  // namespace vantrel::tests
