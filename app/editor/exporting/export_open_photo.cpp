@@ -14,6 +14,7 @@
 #include "core/photo/export/photo_export.hpp"
 #include "io/export/encode.hpp"
 #include "io/export/naming.hpp"
+#include "io/export/output_format.hpp"
 
 #include <fmt/format.h>
 
@@ -48,19 +49,6 @@ std::string suggested_stem(const std::optional<std::filesystem::path>& photo) {
     const std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
     return stem.empty() ? std::string("export") : base::lossy_utf8(stem);
 }
-
-std::string output_extension(const std::filesystem::path& chosen) {
-    const std::string name = name_bytes(chosen);
-    const auto dot = name.rfind('.');
-    if (dot == std::string::npos || dot == 0) return "jpg";
-    std::string extension = name.substr(dot + 1);
-    if (!base::is_valid_utf8(extension)) return "jpg";
-    for (char& c : extension)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return extension;
-}
-
-bool reads_back_sixteen_bit(std::string_view extension) { return extension != "jpg" && extension != "jpeg"; }
 
 std::string elapsed_text(std::chrono::nanoseconds elapsed) {
     const double ns = static_cast<double>(elapsed.count());
@@ -110,14 +98,14 @@ void export_open_photo(const std::shared_ptr<EditorCell>& cell, std::filesystem:
     const auto options = editor->settings.export_options;
     const bool display_p3 = options.space == vantrel_core::options::OutputSpace::DisplayP3;
     const auto source = editor->file;
-    const std::string extension = output_extension(chosen);
 
     window.set_status_text(QString::fromStdString(
         fmt::format("Exporting {} ({})…", lossy(chosen), display_p3 ? "Display P3" : "sRGB")));
     ui::globals::UiGlobals::of(window).get<ui::globals::DialogsState>().set_exporting_file(
         QString::fromStdString(base::lossy_utf8(name_bytes(chosen))));
     const auto start = Clock::now();
-    const bool sixteen_bit = reads_back_sixteen_bit(extension);
+    // The depth follows the chosen name's extension (8 bits for a JPEG or no extension).
+    const bool sixteen_bit = vantrel_io::export_::reads_back_16_bits(chosen);
 
     if (!editor->open || !editor->looks) {
         report_result(window, chosen, since(start), base::Error("the photo isn't open any more"));

@@ -25,12 +25,6 @@ inline constexpr std::string_view kTarget = "vantrel::editor::exporting";
 // leads stays whole); "export" without a file or a stem.
 std::string suggested_stem(const std::optional<std::filesystem::path>& photo);
 
-// The chosen file's extension in lower case: "jpg" when it has none; "" for a name ending in a dot.
-std::string output_extension(const std::filesystem::path& chosen);
-
-// 8 bits for "jpg" and "jpeg", else 16.
-bool reads_back_sixteen_bit(std::string_view extension);
-
 // Handler of the export button. `batch` starts the batch export (tests hand in their own).
 void start_export(const std::shared_ptr<EditorCell>& cell, const platform::Platform& platform,
                   batch_export::WorkerServices batch = {});

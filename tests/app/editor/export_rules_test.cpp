@@ -156,22 +156,6 @@ TEST(OpenPhotoNames, SuggestedStems) {
     EXPECT_EQ(suggested_stem(std::nullopt), "export");
 }
 
-TEST(OpenPhotoNames, ExtensionAndDepth) {
-    struct Case {
-        const char* name;
-        const char* extension;
-        bool sixteen;
-    };
-    for (const auto& c : {Case{"/o/photo.JPEG", "jpeg", false}, Case{"/o/photo.png", "png", true},
-                          Case{"/o/photo.tif", "tif", true}, Case{"/o/photo", "jpg", false},
-                          Case{"/o/.profile", "jpg", false}, Case{"/o/photo.", "", true},
-                          Case{"/o/a.JpG", "jpg", false}, Case{"/o/x.\xff\xfe", "jpg", false}}) {
-        const auto extension = exporting::output_extension(c.name);
-        EXPECT_EQ(extension, c.extension) << c.name;
-        EXPECT_EQ(exporting::reads_back_sixteen_bit(extension), c.sixteen) << c.name;
-    }
-}
-
 TEST(OpenPhotoNames, ElapsedTexts) {
     EXPECT_EQ(exporting::elapsed_text(1500ms), "1.5s");
     EXPECT_EQ(exporting::elapsed_text(12ms), "12ms");
