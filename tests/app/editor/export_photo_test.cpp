@@ -6,6 +6,8 @@
 
 #include "app/editor/batch_export/batch_export.hpp"
 #include "app/editor/close_photo.hpp"
+#include "app/editor/export_dialog/dialog.hpp"
+#include "app/editor/export_dialog/estimate.hpp"
 #include "app/editor/exporting/export_open_photo.hpp"
 #include "app/editor/load/open_photo_record.hpp"
 #include "app/editor/navigation/go_to_photo.hpp"
@@ -13,6 +15,7 @@
 #include "app/editor/shared/hand_to_ui.hpp"
 #include "app/ui/globals/dialogs_state.hpp"
 #include "app/ui/globals/editor_state.hpp"
+#include "app/ui/globals/settings_state.hpp"
 #include "app/ui/globals/ui_globals.hpp"
 #include "core/look/stage_parameters.hpp"
 #include "core/photo/export/photo_export.hpp"
@@ -455,6 +458,60 @@ TEST_F(Exporting, NoGpuForTheWorkerFailsTheBatch) {
     EXPECT_TRUE(notice_text().ends_with(".")) << notice_text();
     EXPECT_TRUE(status().empty());
     EXPECT_TRUE(written().empty());
+}
+
+TEST_F(Exporting, OpeningTheDialogOnTheEditorPageMeasuresTheOpenPhoto) {
+    const auto photo = write_photo(folder.path() / "in" / "a.jpg");
+    ASSERT_TRUE(open(photo));
+    auto& dialogs = global<DialogsState>();
+    // A photo of the library left from an earlier opening is replaced.
+    with_editor([](Editor& editor, ui::MainWindowRoot&) { editor.export_list = {"/p/old.jpg"}; });
+    window->set_editor_showing(true);
+
+    // While the photo develops, opening changes nothing.
+    window->set_activity_text(QStringLiteral("Developing…"));
+    export_dialog::open(cell);
+    EXPECT_EQ(dialogs.export_photo_count(), 0);
+    EXPECT_FALSE(dialogs.export_dialog_open());
+    window->set_activity_text({});
+
+    export_dialog::open(cell);
+    EXPECT_TRUE(dialogs.export_dialog_open());
+    EXPECT_EQ(dialogs.export_source_width(), 96);
+    EXPECT_EQ(dialogs.export_source_height(), 64);
+    EXPECT_EQ(dialogs.export_photo_count(), 1);
+    EXPECT_FALSE(dialogs.export_batch());
+    EXPECT_TRUE(cell->borrow()->export_list.empty());
+    EXPECT_FLOAT_EQ(dialogs.export_aspect(), 1.5f);
+    // Full size with a photo: its own size in the fields.
+    EXPECT_EQ(global<ui::globals::SettingsState>().export_long_edge(), 96);
+    EXPECT_EQ(global<ui::globals::SettingsState>().export_exact_height(), 64);
+    ASSERT_TRUE(spin_until([&] { return dialogs.export_estimate_ready(); }));
+    EXPECT_TRUE(QString(dialogs.estimate_text(0, 90, 96, 64)).startsWith(QStringLiteral("≈ ")));
+
+    // A crop of the left half halves the source width.
+    with_editor([](Editor& editor, ui::MainWindowRoot&) {
+        auto& crop = editor.edit.crop;
+        crop.rect.x1 = crop.rect.x0 + (crop.rect.x1 - crop.rect.x0) / 2;
+        editor.edit_changed = true;
+    });
+    export_dialog::open(cell);
+    EXPECT_EQ(dialogs.export_source_width(), 48);
+    EXPECT_EQ(dialogs.export_source_height(), 64);
+    EXPECT_FLOAT_EQ(dialogs.export_aspect(), 0.75f);
+}
+
+TEST_F(Exporting, AnEstimateOfAnEarlierOpeningIsDropped) {
+    auto& dialogs = global<DialogsState>();
+    const auto stale = export_dialog::next_estimate_generation();
+    export_dialog::next_estimate_generation();
+    export_dialog::estimate_slot().reset();
+    export_dialog::take_estimate(*window, vantrel_io::export_::SizeModel{}, stale);
+    EXPECT_FALSE(dialogs.export_estimate_ready());
+    EXPECT_FALSE(export_dialog::estimate_slot().has_value());
+    export_dialog::take_estimate(*window, vantrel_io::export_::SizeModel{}, export_dialog::estimate_generation());
+    EXPECT_TRUE(dialogs.export_estimate_ready());
+    EXPECT_TRUE(export_dialog::estimate_slot().has_value());
 }
 
 }  // namespace
