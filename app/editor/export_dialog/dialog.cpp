@@ -9,6 +9,7 @@
 #include "app/editor/notify/notices.hpp"
 #include "app/editor/shared/jobs.hpp"
 #include "app/editor/threads.hpp"
+#include "app/library/model/library.hpp"
 #include "app/platform/platform.hpp"
 #include "app/ui/globals/dialogs_state.hpp"
 #include "app/ui/globals/settings_state.hpp"
@@ -98,6 +99,24 @@ bool open_for_open_photo(Editor& editor, ui::MainWindowRoot& window) {
     return true;
 }
 
+using PhotoList = std::vector<std::pair<std::filesystem::path, std::optional<QImage>>>;
+
+// The selected photos in view order, else the current one; each with its thumbnail when it has one.
+PhotoList library_photos(const library::Library& library) {
+    PhotoList photos;
+    const auto add = [&](std::size_t index) {
+        std::optional<QImage> image;
+        if (index < library.thumbnail_slots.size()) image = library.thumbnail_slots[index].image;
+        photos.emplace_back(library.photos[index].path, std::move(image));
+    };
+    for (std::size_t index : library.view)
+        if (index < library.selected.size() && library.selected[index] && index < library.photos.size()) add(index);
+    if (photos.empty() && library.current && *library.current < library.view.size() &&
+        library.view[*library.current] < library.photos.size())
+        add(library.view[*library.current]);
+    return photos;
+}
+
 }  // namespace
 
 std::pair<std::uint32_t, std::uint32_t> preview_size(float a) {
@@ -106,8 +125,7 @@ std::pair<std::uint32_t, std::uint32_t> preview_size(float a) {
     return {side(640.0 * a), 640};
 }
 
-void open(const std::shared_ptr<EditorCell>& cell,
-          std::vector<std::pair<std::filesystem::path, std::optional<QImage>>> library_photos) {
+void open(const std::shared_ptr<EditorCell>& cell) {
     {
         auto editor = cell->borrow_mut();
         if (std::this_thread::get_id() != editor->ui_thread || !editor->window) return;
@@ -117,7 +135,7 @@ void open(const std::shared_ptr<EditorCell>& cell,
             if (!is_idle(*editor)) return;
             filled = open_for_open_photo(*editor, window);
         } else {
-            open_for_photos(*editor, window, std::move(library_photos));
+            open_for_photos(*editor, window, editor->library ? library_photos(*editor->library) : PhotoList{});
         }
         if (filled) ui::globals::UiGlobals::of(window).get<ui::globals::DialogsState>().set_export_dialog_open(true);
     }

@@ -23,9 +23,8 @@ namespace vantrel::editor::export_dialog {
 inline constexpr std::string_view kTarget = "vantrel::editor::export_dialog";
 
 // The main window's "open the export dialog": the open photo on the editor page, else the
-// library photos (`library_photos`, in view order, with the thumbnails they have).
-void open(const std::shared_ptr<EditorCell>& cell,
-          std::vector<std::pair<std::filesystem::path, std::optional<QImage>>> library_photos = {});
+// library's selected photos (or its current one) with the thumbnails they have.
+void open(const std::shared_ptr<EditorCell>& cell);
 
 // The library's side of opening: the list, its thumbnails' aspect and the dialog's counts.
 void open_for_photos(Editor& editor, ui::MainWindowRoot& window,

@@ -6,6 +6,7 @@
 #include "app/editor/export_dialog/export_size.hpp"
 #include "app/editor/export_dialog/read_options.hpp"
 #include "app/editor/exporting/export_open_photo.hpp"
+#include "app/library/model/library.hpp"
 #include "app/ui/globals/dialogs_state.hpp"
 #include "app/ui/globals/settings_state.hpp"
 #include "support/case_name.hpp"
@@ -245,6 +246,41 @@ TEST_F(ExportDialog, RemovingPhotosKeepsTheOrder) {
         EXPECT_EQ(editor->export_list,
                   (std::vector<std::filesystem::path>{"/p/c.jpg", "/p/d.jpg", "/p/e.jpg"}));
     }
+}
+
+TEST_F(ExportDialog, InTheLibraryTheSelectedPhotosAreListedInViewOrderElseTheCurrentOne) {
+    auto library = std::make_shared<library::Library>(nullptr, library::LibraryUi{}, library::LibraryServices{});
+    for (const char* name : {"/p/a.jpg", "/p/b.jpg", "/p/c.jpg", "/p/d.jpg"}) {
+        library->photos.push_back({});
+        library->photos.back().path = name;
+    }
+    library->view = {3, 0, 2, 1};  // sorted some other way
+    library->selected = {true, false, true, true};
+    QImage wide(60, 20, QImage::Format_RGB32);
+    wide.fill(Qt::gray);
+    library->thumbnail_slots.resize(4);
+    library->thumbnail_slots[0].image = wide;
+    cell->borrow_mut()->library = library;
+    auto& dialogs = global<ui::globals::DialogsState>();
+
+    export_dialog::open(cell);
+    EXPECT_EQ(cell->borrow()->export_list,
+              (std::vector<std::filesystem::path>{"/p/d.jpg", "/p/a.jpg", "/p/c.jpg"}));
+    EXPECT_EQ(dialogs.export_photo_count(), 3);
+    EXPECT_TRUE(dialogs.export_batch());
+    EXPECT_EQ(dialogs.export_source_width(), 0);
+    EXPECT_TRUE(dialogs.export_dialog_open());
+    // The first photo with a thumbnail gives the proportions.
+    EXPECT_FLOAT_EQ(dialogs.export_aspect(), 3.0f);
+
+    library->selected = {false, false, false, false};
+    library->current = 2;
+    export_dialog::open(cell);
+    EXPECT_EQ(cell->borrow()->export_list, (std::vector<std::filesystem::path>{"/p/c.jpg"}));
+    library->current.reset();
+    export_dialog::open(cell);
+    EXPECT_TRUE(cell->borrow()->export_list.empty());
+    EXPECT_EQ(dialogs.export_photo_count(), 0);
 }
 
 TEST_F(ExportDialog, TheFirstThumbnailGivesTheAspect) {
