@@ -21,6 +21,7 @@ void push_photo_details(ui::MainWindowRoot& window, const std::string& text) {
 
 void reset_photo_state(Editor& editor, ui::MainWindowRoot& window) {
     frame::clear_image(window, "viewport_image");
+    frame::clear_image(window, "histogram_image");
     // The GPU objects go on this thread: the device they belong to is used from here alone.
     editor.open.reset();
     auto& state = ui::globals::UiGlobals::of(window).get<ui::globals::EditorState>();

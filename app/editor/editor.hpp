@@ -23,6 +23,12 @@
 #include <thread>
 #include <vector>
 
+namespace vantrel::library {
+class Library;
+}
+namespace vantrel::library::thumbnails {
+class ThumbnailPipeline;
+}
 namespace vantrel::loader {
 class ImageLoader;
 }
@@ -127,6 +133,9 @@ struct Editor {
     std::uint32_t film_download_state = 0;
 
     // Library and background work.
+    std::shared_ptr<library::Library> library;
+    std::shared_ptr<library::thumbnails::ThumbnailPipeline> thumbnail_pipeline;
+    std::unique_ptr<TimerHandle> library_watch;
     std::optional<vantrel_store::EditStore> store;
     settings::Settings settings;
     std::vector<std::filesystem::path> batch_photos;

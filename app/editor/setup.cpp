@@ -16,6 +16,7 @@
 #include "core/look/stage_parameters.hpp"
 #include "app/editor/settings_into_ui.hpp"
 #include "app/editor/setup_rules.hpp"
+#include "app/library/wiring/library_wiring.hpp"
 #include "app/reports/dsn.hpp"
 #include "app/ui/globals/dialogs_state.hpp"
 #include "app/settings/device_id.hpp"
@@ -92,6 +93,11 @@ void setup(ui::MainWindowRoot& window, std::shared_ptr<irisel::GpuContext> gpu, 
     QVariantList aspects;
     for (auto aspect : setup_rules::kCropAspects) aspects.push_back(QString::fromUtf8(aspect.data(), aspect.size()));
     globals.get<ui::globals::CropState>().aspect_choices()->set_rows(aspects);
+
+    // The library, then a folder named on the command line.
+    library::wiring::start(*cell->borrow_mut(), window, globals);
+    if (std::error_code not_a_folder; launch.path && std::filesystem::is_directory(*launch.path, not_a_folder))
+        library::wiring::open_folder_when_running(*launch.path);
 
     // Callbacks, then the timers and the first frame.
     callbacks::install_all({globals, window, cell}, launch.self_update);

@@ -2,7 +2,8 @@
 // open, a notice over the develop panel, a batch export's card and the status bar, its rounded
 // corners see-through; then maximized (square, no rounded background). Saves both as PNGs and
 // checks a few pixels.
-// Usage: chrome_screenshot <rounded.png> <maximized.png>
+// With a third path, also the window with its in-window menu bar (for a platform without one).
+// Usage: chrome_screenshot <rounded.png> <maximized.png> [menu_bar.png]
 #include "app/startup/qt_gpu.hpp"
 #include "app/ui/globals/dialogs_state.hpp"
 #include "app/ui/globals/keymap_state.hpp"
@@ -33,8 +34,8 @@ bool check(const QImage& image, int x, int y, QRgb expected, const char* what) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: chrome_screenshot <rounded.png> <maximized.png>\n");
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: chrome_screenshot <rounded.png> <maximized.png> [menu_bar.png]\n");
         return 2;
     }
     auto gpu = irisel::request_gpu();
@@ -108,7 +109,18 @@ int main(int argc, char** argv) {
             const QImage square = window.grabWindow().convertToFormat(QImage::Format_ARGB32);
             if (square.isNull() || !square.save(QString::fromLocal8Bit(argv[2]))) status = 1;
             else if (!check(square, 0, 0, qRgb(0x14, 0x14, 0x12), "square top-left corner")) status = 1;
-            app.exit(status);
+            if (argc == 3) {
+                app.exit(status);
+                return;
+            }
+            window.set_use_menu_bar(true);
+            QTimer::singleShot(600, &app, [&] {
+                const QImage menus = window.grabWindow().convertToFormat(QImage::Format_ARGB32);
+                if (menus.isNull() || !menus.save(QString::fromLocal8Bit(argv[3]))) status = 1;
+                // The title bar moves down under the menu bar's row.
+                else if (!check(menus, 400, 40 + 30, qRgb(0x14, 0x14, 0x12), "title bar under the menu row")) status = 1;
+                app.exit(status);
+            });
         });
     });
     app.exec();

@@ -7,6 +7,7 @@
 #include "app/editor/presets/save_dialog.hpp"
 #include "app/editor/shared/jobs.hpp"
 #include "app/editor/viewport/actions.hpp"
+#include "app/library/wiring/library_wiring.hpp"
 #include "app/platform/desktop/desktop_platform.hpp"
 #include "app/ui/globals/dialogs_state.hpp"
 #include "app/ui/globals/editor_state.hpp"
@@ -135,7 +136,7 @@ constexpr std::array kRows = std::to_array<Row>({
     {9, "CopyPasteState", "paste", nullptr, "editor::copy_paste::paste"},
     {10, "LibraryState", "set_rating", nullptr, "editor::culling::set_rating"},
     {10, "LibraryState", "set_flag", nullptr, "editor::culling::set_flag"},
-    {10, "LibraryState", "open_import_dialog", nullptr, "library::selection::open_import_dialog"},
+    {10, "LibraryState", "open_import_dialog", library::wiring::install_import_clicked, "library::selection::open_import_dialog"},
     {10, "LibraryState", "stop_import", nullptr, "editor::importing::stop"},
     {11, "DialogsState", "choose_import_folder", nullptr, "editor::importing::choose_folder"},
     {11, "DialogsState", "import", nullptr, "editor::importing::start"},
@@ -159,21 +160,21 @@ constexpr std::array kRows = std::to_array<Row>({
     {16, "DialogsState", "stop_export", nullptr, "editor::batch_export::stop"},
     {17, "MainWindow", "open_photo", nullptr, "editor::dialogs::open_photo_prompt"},
     {18, "DialogsState", "show_file_info", nullptr, "editor::show_file_info"},
-    {19, "LibraryState", "view_options_changed", nullptr, "library::on_view_options_changed"},
+    {19, "LibraryState", "view_options_changed", library::wiring::install_view_options_changed, "library::on_view_options_changed"},
     {19, "LibraryState", "toggle_location", nullptr, "LibraryState.toggle_location"},
     {19, "LibraryState", "open_location", nullptr, "LibraryState.open_location"},
     {19, "LibraryState", "eject_location", nullptr, "LibraryState.eject_location"},
     {19, "LibraryState", "eject_folder_volume", nullptr, "LibraryState.eject_folder_volume"},
     {19, "LibraryState", "no_op", install_no_op, "LibraryState.no_op"},
-    {19, "LibraryState", "pick_folder", nullptr, "LibraryState.pick_folder"},
+    {19, "LibraryState", "pick_folder", library::wiring::install_open_folder_clicked, "LibraryState.pick_folder"},
     {19, "LibraryState", "select_photo", nullptr, "LibraryState.select_photo"},
-    {19, "LibraryState", "photo_clicked", nullptr, "library::selection::click"},
-    {19, "LibraryState", "select_all", nullptr, "library::selection::select_all"},
+    {19, "LibraryState", "photo_clicked", library::wiring::install_photo_clicked, "library::selection::click"},
+    {19, "LibraryState", "select_all", library::wiring::install_select_all, "library::selection::select_all"},
     {19, "LibraryState", "show_photo", nullptr, "LibraryState.show_photo"},
     {19, "LibraryState", "step_photo", nullptr, "LibraryState.step_photo"},
     {20, "MainWindow", "show_editor", nullptr, "MainWindow.show_editor"},
-    {21, "LibraryState", "visible_rows_changed", nullptr, "editor::navigation::set_visible_range"},
-    {21, "LibraryState", "strip_range_changed", nullptr, "editor::navigation::set_strip_range"},
+    {21, "LibraryState", "visible_rows_changed", library::wiring::install_visible_range, "editor::navigation::set_visible_range"},
+    {21, "LibraryState", "strip_range_changed", library::wiring::install_strip_range, "editor::navigation::set_strip_range"},
     {22, "EditorState", "redraw_view", install_view_resized, "EditorState.redraw"},
     {22, "EditorState", "redraw", install_view_resized, "EditorState.redraw"},
     {22, "EditorState", "pan_by", install_pan, "EditorState.pan_by"},

@@ -104,7 +104,8 @@ void place_view(Editor& editor, LoadKind kind, bool had_photo, std::uint32_t pre
     editor.showing_preview = kind == LoadKind::Preview;
 }
 
-// Returns whether the caller still holds the borrow (false: it went back to the library).
+// A decode or pipeline error: with the preview on screen it stays; otherwise the photo goes,
+// back to the library when the open came from there.
 void fail(Editor& editor, ui::MainWindowRoot& window, const LoadedPhoto& photo, const base::Error& error) {
     auto& state = ui::globals::UiGlobals::of(window).get<ui::globals::EditorState>();
     const QString name = QString::fromStdString(photo.file_name);

@@ -83,6 +83,52 @@ std::uint64_t Thumbnails::set_photos(std::vector<std::filesystem::path> paths) {
     return generation;
 }
 
+std::uint64_t Thumbnails::update_photos(std::vector<std::filesystem::path> paths,
+                                       std::span<const std::optional<std::size_t>> kept) {
+    {
+        std::scoped_lock lock(recent_mutex_);
+        std::erase_if(recent_large_, [&](const auto& entry) {
+            for (std::size_t i = 0; i < paths.size(); ++i)
+                if (i < kept.size() && kept[i] && paths[i] == entry.first) return false;
+            return true;
+        });
+    }
+    std::uint64_t generation;
+    {
+        std::scoped_lock lock(state_mutex);
+        const std::size_t n = paths.size();
+        std::vector<ThumbnailState> states(n, ThumbnailState::wanted);
+        std::vector<std::uint8_t> edited(n, 0);
+        for (std::size_t i = 0; i < n && i < kept.size(); ++i) {
+            if (!kept[i] || *kept[i] >= work.states.size()) continue;
+            const ThumbnailState old = work.states[*kept[i]];
+            states[i] = old == ThumbnailState::taken ? ThumbnailState::wanted : old;
+            edited[i] = work.edited[*kept[i]];
+        }
+        work.generation += 1;
+        work.paths = std::move(paths);
+        work.states = std::move(states);
+        work.edited = std::move(edited);
+        work.invalidated.assign(n, 0);
+        work.cache_tried.assign(n, 0);
+        work.view.resize(n);
+        for (std::size_t i = 0; i < n; ++i) work.view[i] = {1, i};
+        if (work.focus >= n) work.focus = n == 0 ? 0 : n - 1;
+        generation = work.generation;
+    }
+    notify();
+    return generation;
+}
+
+void Thumbnails::mark_evicted(std::uint64_t generation, std::size_t index) {
+    {
+        std::scoped_lock lock(state_mutex);
+        if (work.generation == generation && index < work.states.size() && work.states[index] == ThumbnailState::done)
+            work.states[index] = ThumbnailState::evicted;
+    }
+    notify();
+}
+
 void Thumbnails::set_view(std::span<const std::size_t> order) {
     std::scoped_lock lock(state_mutex);
     work.view.assign(work.paths.size(), ViewEntry{0, 0});
@@ -245,6 +291,13 @@ bool Thumbnails::has_recent_large(const std::filesystem::path& path) const {
 std::vector<std::pair<std::filesystem::path, QImage>> Thumbnails::recent_large() const {
     std::scoped_lock lock(recent_mutex_);
     return {recent_large_.begin(), recent_large_.end()};
+}
+
+std::optional<QImage> Thumbnails::recent_large_of(const std::filesystem::path& path) const {
+    std::scoped_lock lock(recent_mutex_);
+    for (const auto& [p, image] : recent_large_)
+        if (p == path) return image;
+    return std::nullopt;
 }
 
 void Thumbnails::clear_recent_large() {

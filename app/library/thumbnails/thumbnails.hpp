@@ -128,6 +128,12 @@ public:
 
     // The UI thread's operations.
     std::uint64_t set_photos(std::vector<std::filesystem::path> paths);
+    // A new listing of the same folder: photo i that is unchanged names its old index in `kept`
+    // and keeps its state (a photo being made is wanted again) and its edited mark; the others
+    // start wanted. Large previews stay only for unchanged photos. Returns the new generation.
+    std::uint64_t update_photos(std::vector<std::filesystem::path> paths, std::span<const std::optional<std::size_t>> kept);
+    // A finished photo whose image the library let go, while its generation is current.
+    void mark_evicted(std::uint64_t generation, std::size_t index);
     // Photo indices in view order; indices past the photo count are skipped.
     void set_view(std::span<const std::size_t> order);
     void wake_workers(std::optional<std::uint64_t> current_position, bool editor_showing);
@@ -167,6 +173,8 @@ public:
     std::uint64_t presets_digest() const { return presets_digest_.load(); }
     RenderConfig render_config() const;
     std::vector<std::pair<std::filesystem::path, QImage>> recent_large() const;
+    // The oldest large preview of the path, if one is kept.
+    std::optional<QImage> recent_large_of(const std::filesystem::path& path) const;
 
     // Shared with the workers.
     mutable std::mutex state_mutex;

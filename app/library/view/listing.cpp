@@ -8,10 +8,8 @@
 #include <string_view>
 
 namespace vantrel::library {
-namespace {
 
-// Components as compared: repeated and trailing separators and inner "." don't count.
-std::vector<std::string> components(const std::filesystem::path& path) {
+std::vector<std::string> path_components(const std::filesystem::path& path) {
     std::vector<std::string> out;
     for (const auto& part : path) {
         const std::string& text = part.native();
@@ -21,8 +19,6 @@ std::vector<std::string> components(const std::filesystem::path& path) {
     }
     return out;
 }
-
-}  // namespace
 
 DirectoryListing::DirectoryListing(const std::filesystem::path& folder, Want want, IsImageFile is_image_file)
     : folder_(folder), want_(want), is_image_file_(std::move(is_image_file)), dir_(::opendir(folder.c_str())) {}
@@ -67,8 +63,8 @@ std::vector<std::filesystem::path> collect(DirectoryListing listing) {
 }
 
 bool in_folder(const std::filesystem::path& path, const std::filesystem::path& folder) {
-    auto parts = components(path);
-    const auto folder_parts = components(folder);
+    auto parts = path_components(path);
+    const auto folder_parts = path_components(folder);
     if (parts == folder_parts) return true;
     if (parts.empty() || parts.back() == "/") return false;
     parts.pop_back();

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace vantrel::library {
@@ -41,6 +42,9 @@ DirectoryListing subfolders(const std::filesystem::path& folder);
 
 // Drains a listing.
 std::vector<std::filesystem::path> collect(DirectoryListing listing);
+
+// Components as compared: repeated and trailing separators and "." after the first don't count.
+std::vector<std::string> path_components(const std::filesystem::path& path);
 
 // The path is the folder itself or an entry directly inside it, compared component by component.
 bool in_folder(const std::filesystem::path& path, const std::filesystem::path& folder);

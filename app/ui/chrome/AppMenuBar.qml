@@ -1,12 +1,25 @@
 import QtQuick
 import QtQuick.Controls
+import Vantrel.Globals
 
 // The in-window menu bar, for a platform that has no menu bar of its own: the toolkit's standard
 // menu bar showing the application menu's tree (each menu's entries with their titles, states
-// and shortcut texts). It sets nothing on the menus beyond the tree, which exists as long as the
-// bar does.
+// and shortcut texts), in the dark scheme of the toolkit's stock widgets. It sets nothing on the
+// menus beyond the tree, which exists as long as the bar does.
 MenuBar {
     id: bar
+
+    palette.window: "#1a1a17"
+    palette.base: "#1a1a17"
+    palette.button: "#22221e"
+    palette.mid: "#2a2a25"
+    palette.highlight: "#2a2a25"
+    palette.windowText: ColorSchemeState.foreground
+    palette.text: ColorSchemeState.foreground
+    palette.buttonText: ColorSchemeState.foreground
+    palette.highlightedText: ColorSchemeState.foreground
+    palette.brightText: ColorSchemeState.foreground
+    background: Rectangle { color: "#141412" }
 
     // The menus of the application menu's tree, in order.
     property var tree: []

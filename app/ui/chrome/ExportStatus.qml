@@ -24,7 +24,7 @@ Item {
     width: 300
     height: place.height
 
-    PanelShadow {
+    BoxShadow {
         width: root.width
         height: root.height
         radius: PlatformState.corner_radius

@@ -34,7 +34,7 @@ Item {
         onWheel: wheel => wheel.accepted = true
     }
 
-    PanelShadow {
+    BoxShadow {
         x: 16
         y: root.place.y
         width: 268

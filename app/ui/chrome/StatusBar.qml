@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Layouts
 import Vantrel.Globals
 import Vantrel.Widgets
 
@@ -32,16 +31,22 @@ Item {
 
     Divider { width: root.width }
 
-    RowLayout {
+    // The row: 14 px in from each side, 16 px between cells. The message takes what the other
+    // cells leave (it is cut first); an absent cell takes no room and no spacing.
+    Item {
+        id: row
         x: 14
         width: Math.max(0, root.width - 28)
         height: root.height
-        spacing: 16
+
+        readonly property real zoom_room: zoom_label.item ? zoom_label.item.implicitWidth + 16 : 0
+        readonly property real badge_room: build_badge.item ? build_badge.item.implicitWidth + 16 : 0
+        readonly property real cells_room: zoom_room + 16 + activity.width + badge_room
 
         Text {
             objectName: "status_message"
-            Layout.fillWidth: true
-            Layout.preferredHeight: 26
+            width: Math.max(0, row.width - row.cells_room)
+            height: 26
             text: root.status_message
             font.pixelSize: 11
             color: "#b6b3a8"
@@ -50,9 +55,10 @@ Item {
         }
 
         Loader {
+            id: zoom_label
             objectName: "zoom_label"
+            x: row.width - row.cells_room + 16
             active: root.photo_state === 3
-            visible: active
             sourceComponent: Text {
                 height: 26
                 text: EditorState.zoom_text
@@ -62,8 +68,11 @@ Item {
             }
         }
 
-        Row {
-            spacing: 6
+        Item {
+            id: activity
+            x: row.width - row.cells_room + row.zoom_room + 16
+            width: 6 + 6 + activity_text.width
+            height: 26
             Rectangle {
                 objectName: "activity_dot"
                 y: 10
@@ -73,7 +82,9 @@ Item {
                 color: root.frame_rate_active ? PlatformState.green : "#858277"
             }
             Text {
+                id: activity_text
                 objectName: "activity_text"
+                x: 12
                 width: Math.max(52, implicitWidth)
                 height: 26
                 text: root.frame_rate_text
@@ -85,9 +96,10 @@ Item {
         }
 
         Loader {
+            id: build_badge
             objectName: "build_badge"
+            x: activity.x + activity.width + 16
             active: root.show_build_badge
-            visible: active
             sourceComponent: Text {
                 height: 26
                 text: "DEVELOPMENT BUILD"

@@ -49,6 +49,13 @@ class DialogsState : public QObject {
     VANTREL_UI_PROPERTY(bool, card_edit_prompt_visible)
     VANTREL_UI_PROPERTY(bool, file_info_open)
     VANTREL_UI_PROPERTY(bool, import_open)
+    // The import dialog as the library fills it when it opens.
+    VANTREL_UI_PROPERTY(QString, import_source_summary)
+    VANTREL_UI_LIST(import_scope_choices)
+    VANTREL_UI_PROPERTY(int, import_scope)
+    VANTREL_UI_PROPERTY(QString, import_videos_label)
+    VANTREL_UI_PROPERTY(bool, import_by_date)
+    VANTREL_UI_PROPERTY(bool, import_videos)
     VANTREL_UI_PROPERTY(bool, stop_export_prompt_open)
     VANTREL_UI_PROPERTY(bool, file_changed_open)
     // The open photo's file on disk: 0 as known, 1 changed by another program, 2 gone.

@@ -39,6 +39,12 @@ class LibraryState : public QObject {
     VANTREL_UI_PROPERTY(int, focus_index, -1)
     VANTREL_UI_PROPERTY(QString, folder)
     VANTREL_UI_LIST(photos)
+    // True from the start of a folder read until its result arrives.
+    VANTREL_UI_PROPERTY(bool, reading_folder)
+    // The library's two temporary status texts and whether they offer the settings button.
+    VANTREL_UI_PROPERTY(QString, settings_hint)
+    VANTREL_UI_PROPERTY(QString, settings_hint_detail)
+    VANTREL_UI_PROPERTY(bool, show_open_settings)
 
 public:
     // No default constructor: QML must take the record's instance (create), not make its own.

@@ -41,4 +41,18 @@ void RowModel::set_rows(const QVariantList& rows) {
     if (new_count != old_count) emit count_changed();
 }
 
+void RowModel::reset_rows(QVariantList rows) {
+    const int old_count = count();
+    beginResetModel();
+    rows_ = std::move(rows);
+    endResetModel();
+    if (count() != old_count) emit count_changed();
+}
+
+void RowModel::set_row(int row, const QVariant& value) {
+    if (row < 0 || row >= count()) return;
+    rows_[row] = value;
+    emit dataChanged(index(row), index(row), {value_role});
+}
+
 }  // namespace vantrel::ui::globals

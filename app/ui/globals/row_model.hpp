@@ -30,6 +30,10 @@ public:
     // Rows both lists have change in place (one dataChanged for those that differ); the tail
     // is inserted or removed.
     Q_INVOKABLE void set_rows(const QVariantList& rows);
+    // Replaces every row at once (one model reset): for a list whose rows all mean something new.
+    void reset_rows(QVariantList rows);
+    // One row in place (one dataChanged); rows outside the list are ignored.
+    void set_row(int row, const QVariant& value);
 
 Q_SIGNALS:
     void count_changed();

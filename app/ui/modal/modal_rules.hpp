@@ -10,10 +10,9 @@
 
 namespace vantrel::ui::modal {
 
-// Widest cards: the yes-or-no prompts and the file-changed dialog, the notice, copy settings.
+// Widest cards: the yes-or-no prompts and the file-changed dialog, and the notice.
 inline constexpr double prompt_card_width = 440;
 inline constexpr double notice_card_width = 420;
-inline constexpr double copy_card_width = 500;
 
 // "Paused. n photo(s) exported so far[ to d]."
 QString stop_export_message(int exported, const QString& destination);

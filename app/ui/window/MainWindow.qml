@@ -6,6 +6,7 @@ import Vantrel.Canvas
 import Vantrel.DevelopSidebar
 import Vantrel.Library
 import Vantrel.Modal
+import Vantrel.Widgets
 import Vantrel.Window
 
 // The main window's root: the element tree that hosts every screen, the frame (size limits,
@@ -681,12 +682,14 @@ MainWindowRoot {
                     objectName: "develop_frame"
                     visible: frame.develop_panel_shown
 
-                    PanelShadow {
+                    BoxShadow {
                         x: frame.develop_panel_x
                         y: frame.develop_panel_y
                         width: 300
                         height: frame.tool_panel_height
                         radius: PlatformState.corner_radius
+                        blur: 24
+                        offset_y: 6
                     }
 
                     Rectangle {

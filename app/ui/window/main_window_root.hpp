@@ -25,7 +25,8 @@ class MainWindowRoot : public QQuickWindow {
     // The frame-rate readout of the status line.
     VANTREL_UI_PROPERTY(QString, frame_rate_text, QStringLiteral("Idle"))
     VANTREL_UI_PROPERTY(bool, frame_rate_active, false)
-    // The status line ("Exporting {} of {} ({})…"), shown by the status bar.
+    // The status line ("Exporting {} of {} ({})…", the library's "12 of 340 photos · 3 selected"),
+    // shown by the status bar.
     VANTREL_UI_PROPERTY(QString, status_text)
     // The open photo's file name; empty when none.
     VANTREL_UI_PROPERTY(QString, photo_name)

@@ -7,13 +7,17 @@
 #include "app/editor/load/open_photo.hpp"
 #include "app/editor/navigation/go_to_photo.hpp"
 #include "app/editor/setup.hpp"
+#include "app/editor/viewport/geometry.hpp"
 #include "app/editor/shared/hand_to_ui.hpp"
 #include "app/ui/globals/develop_state.hpp"
 #include "app/ui/globals/dialogs_state.hpp"
 #include "app/ui/globals/editor_state.hpp"
 #include "app/ui/globals/library_state.hpp"
 #include "app/ui/globals/ui_globals.hpp"
+#include "core/photo/source.hpp"
 #include "support/temp_folder.hpp"
+#include "app/ui/common/engine_image.hpp"
+#include "app/window/create_main_window.hpp"
 
 #include <gtest/gtest.h>
 
@@ -43,10 +47,16 @@ protected:
         gpu = *made;
         app = std::make_unique<QGuiApplication>(argc, argv);
         engine = std::make_unique<QQmlEngine>();
-        QQmlComponent component(engine.get());
-        component.setData("import Vantrel.Window\nMainWindowRoot {}", QUrl());
-        window.reset(qobject_cast<ui::MainWindowRoot*>(component.create()));
-        ASSERT_TRUE(window) << component.errorString().toStdString();
+        if (main_window) {
+            auto made = window::create_main_window(*engine, false);
+            ASSERT_TRUE(made) << made.error();
+            window.reset(*made);
+        } else {
+            QQmlComponent component(engine.get());
+            component.setData("import Vantrel.Window\nMainWindowRoot {}", QUrl());
+            window.reset(qobject_cast<ui::MainWindowRoot*>(component.create()));
+            ASSERT_TRUE(window) << component.errorString().toStdString();
+        }
         setup(*window, std::make_shared<irisel::GpuContext>(gpu->adapter, gpu->device, gpu->queue), settings::Settings{},
               LaunchOptions::make(std::nullopt, false), false);
         cell = current_editor();
@@ -119,6 +129,8 @@ protected:
     std::optional<Spy> spy;
     vantrel_store::EditStore real_store() { return cell->borrow()->store->clone(); }
 
+    // The program's whole window (its canvas and engine images) instead of a bare root.
+    bool main_window = false;
     test_support::TempFolder folder;
     std::optional<irisel::GpuHandles> gpu;
     int argc = 1;
@@ -162,6 +174,19 @@ TEST_F(OpenPhoto, NeverEditedPhotoOpensWithoutWritingAndCommitsOneChangeOnce) {
     spin_for(1500ms);
     EXPECT_EQ(spy.saves(), 0);
     EXPECT_EQ(cell->borrow()->history->steps().size(), 2u);
+}
+
+TEST_F(OpenPhoto, RapidSwitchingCommitsTheOpenEditOnceAndShowsOnlyTheLastPhoto) {
+    const auto photo_c = write_photo("c.jpg", Qt::darkMagenta);
+    ASSERT_TRUE(open(photo_a));
+    auto& spy = spy_on_store();
+    cell->borrow_mut()->edit.develop.exposure = 0.75f;
+    navigation::go_to_photo(cell, photo_b);  // commits a's edit
+    ASSERT_TRUE(open(photo_c));              // b never finished loading: nothing of it is stored
+    EXPECT_EQ(spy.saves(), 1);
+    spin_for(300ms);
+    EXPECT_EQ(window->photo_name().toStdString(), "c.jpg");
+    EXPECT_TRUE(global<ui::globals::EditorState>().status_text().startsWith("Opened c.jpg"));
 }
 
 TEST_F(OpenPhoto, StoredEditAndMarksAreRestored) {
@@ -216,6 +241,48 @@ TEST_F(OpenPhoto, StaleAndLatePreviewResultsAreDropped) {
     EXPECT_TRUE(window->open_error().isEmpty());
     EXPECT_EQ(window->photo_state(), 3);
     EXPECT_EQ(global<ui::globals::EditorState>().status_text(), status);
+}
+
+// An embedded preview as the preview thread hands it over: here another photo's decode.
+std::shared_ptr<load::LoadedPhoto> preview_of(const std::filesystem::path& source, std::string name,
+                                               std::uint64_t generation) {
+    auto preview = std::make_shared<load::LoadedPhoto>();
+    auto decoded = vantrel_core::photo::Source::load(source, {});
+    EXPECT_TRUE(decoded);
+    preview->decoded = std::move(decoded);
+    preview->file_name = std::move(name);
+    preview->generation = generation;
+    preview->kind = load::LoadKind::Preview;
+    return preview;
+}
+
+TEST_F(OpenPhoto, PreviewShowsUntilTheFullDecodeReplacesIt) {
+    navigation::go_to_photo(cell, photo_a);
+    const auto generation = cell->borrow()->load_generation;
+    load::on_photo_loaded(cell, preview_of(photo_b, "a.jpg", generation));
+    EXPECT_EQ(window->photo_state(), 3);
+    EXPECT_TRUE(global<ui::globals::EditorState>().status_text().startsWith("a.jpg · showing embedded preview ("));
+    EXPECT_TRUE(global<ui::globals::EditorState>().status_text().endsWith(" ms) · developing RAW on the GPU…"));
+    EXPECT_TRUE(cell->borrow()->showing_preview);
+    EXPECT_FALSE(cell->borrow()->history);  // a preview restores nothing
+    ASSERT_TRUE(spin_until([&] { return global<ui::globals::EditorState>().status_text().startsWith("Opened a.jpg"); }));
+    EXPECT_FALSE(cell->borrow()->showing_preview);
+    EXPECT_TRUE(cell->borrow()->history);
+}
+
+TEST_F(OpenPhoto, FailedFullDecodeKeepsThePreviewWithANotice) {
+    const auto broken = folder.path() / "broken.dng";
+    std::ofstream(broken) << "not a photo";
+    navigation::go_to_photo(cell, broken);
+    const auto generation = cell->borrow()->load_generation;
+    load::on_photo_loaded(cell, preview_of(photo_b, "broken.dng", generation));
+    auto& dialogs = global<ui::globals::DialogsState>();
+    ASSERT_TRUE(spin_until([&] { return dialogs.notice_visible(); }));
+    EXPECT_EQ(dialogs.notice_title().toStdString(), "Couldn't develop the RAW file");
+    EXPECT_TRUE(dialogs.notice_text().contains("Showing the camera's embedded preview of broken.dng instead."));
+    EXPECT_EQ(global<ui::globals::EditorState>().status_text().toStdString(), "broken.dng · showing the embedded preview");
+    EXPECT_EQ(window->photo_state(), 3);
+    EXPECT_TRUE(window->open_error().isEmpty());
 }
 
 TEST_F(OpenPhoto, FileWatchRaisesTheDialogAndKeepQuietensIt) {
@@ -284,6 +351,59 @@ TEST_F(OpenPhoto, ThumbnailShowsAsPlaceholderUntilThePhotoIsShownAndReloadOpensA
         return window->photo_state() == 3;
     }));
     EXPECT_EQ(spy.saves(), 1);
+}
+
+TEST_F(OpenPhoto, ViewGeometryClampsZoomAndPan) {
+    ASSERT_TRUE(open(photo_a));  // 96 × 64
+    auto editor = cell->borrow_mut();
+    editor->viewport_size = {1000, 800, 0, 0};
+    ASSERT_TRUE(fit_view(*editor));
+    // Fitted inside 32-pixel margins: the photo is shown larger than 100 %.
+    EXPECT_NEAR(editor->zoom, 96.0f / 936.0f, 1e-6f);  // the width limits
+    zoom_to(*editor, 0.01f, 0, 0);
+    EXPECT_FLOAT_EQ(editor->zoom, 0.0625f);  // never closer than 1600 %
+    EXPECT_FALSE(editor->fit);
+    zoom_to(*editor, 5.0f, 0, 0);
+    EXPECT_FLOAT_EQ(editor->zoom, 1.0f);  // never further out than 100 % for a small photo
+    // A pan far beyond the photo keeps half of the narrow photo in view.
+    clamp_pan(*editor, {1e6f, 1e6f, 1.0f, 0});
+    EXPECT_FLOAT_EQ(editor->pan[0], 48.0f);
+    EXPECT_FLOAT_EQ(editor->pan[1], 32.0f);
+
+    // On a canvas smaller than the photo, asking for almost the fit snaps to it.
+    editor->viewport_size = {50, 40, 0, 0};
+    const auto fitted = viewport_transform(*editor);
+    ASSERT_TRUE(fitted && fitted->scale >= 1);
+    zoom_to(*editor, 0.9995f * fitted->scale, 10, 10);
+    EXPECT_TRUE(editor->fit);
+    EXPECT_FLOAT_EQ(editor->zoom, fitted->scale);
+}
+
+// Under the software renderer the canvas shows the frames through a read-back copy.
+class OpenPhotoInTheWindow : public OpenPhoto {
+protected:
+    OpenPhotoInTheWindow() { main_window = true; }
+};
+
+TEST_F(OpenPhotoInTheWindow, TheCanvasShowsTheRenderedPhoto) {
+    window->resize(1360, 860);
+    ASSERT_TRUE(open(photo_a));
+    // Items the QML made hang in the item tree, not always in the object tree.
+    std::function<ui::EngineImage*(QQuickItem*)> find = [&](QQuickItem* item) -> ui::EngineImage* {
+        if (item->objectName() == "viewport_image") return qobject_cast<ui::EngineImage*>(item);
+        for (auto* child : item->childItems())
+            if (auto* found = find(child)) return found;
+        return nullptr;
+    };
+    auto* viewport = find(window->contentItem());
+    ASSERT_NE(viewport, nullptr);
+    ASSERT_TRUE(spin_until([&] { return !viewport->read_back().isNull(); }, 10s));
+    const QImage& shown = viewport->read_back();
+    // The dark cyan photo sits in the middle of the canvas; the margins stay clear.
+    const QColor centre(shown.pixel(shown.width() / 2 - 150, shown.height() / 2));
+    EXPECT_GT(centre.green(), 100) << centre.name().toStdString();
+    EXPECT_LT(centre.red(), 40) << centre.name().toStdString();
+    EXPECT_EQ(qAlpha(shown.pixel(2, 2)), 0);
 }
 
 TEST_F(OpenPhoto, RequestsBetweenFramesMakeOneFrameAndABusyGpuRetries) {

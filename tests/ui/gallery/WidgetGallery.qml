@@ -80,13 +80,15 @@ Window {
         }
         Divider { width: 860 }
 
-        Caption { text: "Buttons: normal, with icon, disabled; accent normal, icon, busy, disabled, busy disabled, large, compact" }
+        Caption { text: "Buttons: normal, with icon, disabled, empty, danger, empty danger; accent normal, icon, busy, disabled, busy disabled, large, compact" }
         Row {
             spacing: 10
             Button { text: "Cancel" }
             Button { text: "Open a photo…"; icon: "qrc:/vantrel/icons/folder-open.svg" }
             Button { text: "Keep"; enabled: false; icon: "qrc:/vantrel/icons/check.svg" }
             Button { }
+            DangerButton { text: "Stop and delete 3 photos" }
+            DangerButton { }
         }
         Row {
             spacing: 10

@@ -23,6 +23,15 @@ Item {
         id: layer
         width: root.width
         height: root.height
+        file_info_window: Component {
+            Rectangle {
+                id: info
+                property string file_name
+                signal close()
+                color: "#202020"
+                MouseArea { anchors.fill: parent; onClicked: info.close() }
+            }
+        }
         licences_window: Component {
             Rectangle {
                 id: licences
@@ -47,7 +56,7 @@ Item {
             Calls.start_modal_layer()
             for (const flag of ["notice_visible", "stop_export_prompt_open", "eject_prompt_visible",
                                 "card_edit_prompt_visible", "crash_reports_question", "licences_open",
-                                "delete_exported"])
+                                "delete_exported", "file_info_open"])
                 DialogsState[flag] = false
             DialogsState.file_changed = 0
             DialogsState.file_changed_name = ""
@@ -58,6 +67,8 @@ Item {
             DialogsState.notice_title = ""
             DialogsState.notice_text = ""
             FilmState.download_prompt_open = false
+            PresetsState.save_dialog_open = false
+            CopyPasteState.dialog_visible = false
             FilmState.vendor_name = ""
             TooltipState.visible = false
             TooltipState.shortcut = ""
@@ -134,8 +145,12 @@ Item {
         function test_hosted_dialogs_fill_the_layer() {
             PresetsState.save_name = "Warm"
             PresetsState.save_dialog_open = true
-            CopyPasteState.dialog_visible = true
             compare(overlay("save_preset_host").width, 600)
+            // The name field takes the keys with the logic's name selected, so typing replaces it.
+            const input = button("save_preset_host", "name_input")
+            tryVerify(() => input.activeFocus)
+            compare(input.selectedText, "Warm")
+            CopyPasteState.dialog_visible = true
             compare(overlay("copy_settings_host").height, 400)
             root.width = 700
             compare(overlay("save_preset_host").width, 700)
@@ -194,6 +209,19 @@ Item {
             verify(overlay("crash_reports_host") !== crash)
             DialogsState.file_changed = 0
             compare(overlay("file_changed_host"), null)
+        }
+
+        function test_the_file_information_window_takes_the_photo_name_and_closes() {
+            layer.photo_name = ""
+            DialogsState.file_info_open = true
+            const info = overlay("file_info_host")
+            compare(info.file_name, "")
+            layer.photo_name = "IMG_0042.CR3"
+            compare(info.file_name, "IMG_0042.CR3")
+            compare(info.width, 600)
+            mouseClick(root, 20, 20)
+            verify(!DialogsState.file_info_open)
+            compare(overlay("file_info_host"), null)
         }
 
         function test_a_backdrop_click_closes_the_licences_window() {

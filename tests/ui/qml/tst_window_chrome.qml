@@ -116,6 +116,12 @@ Item {
             compare(card.x, 16)
             compare(card.width, 300)
             compare(card.y + card.height, w.height - 16)
+            // A long detail line is cut with an ellipsis and leaves the button its width.
+            const stop_width = part(card, "stop_button").width
+            DialogsState.export_progress_text = "3 of 12 \u00b7 " + "DSCF0042_with_a_very_long_name".repeat(6) + ".RAF"
+            verify(part(card, "export_detail").truncated)
+            compare(part(card, "stop_button").width, stop_width)
+            DialogsState.export_progress_text = "3 of 12 \u00b7 DSCF0042.RAF"
             const bar = part(card, "export_progress_bar")
             compare([bar.x, bar.width, bar.height], [12, 276, 4])
             compare(bar.color, Qt.color("#2a2a25"))
@@ -182,6 +188,16 @@ Item {
             w.frame_rate_text = "60 FPS"
             compare(part(bar, "activity_dot").color, PlatformState.green)
             compare(part(bar, "activity_text").text, "60 FPS")
+            // A long message ends in an ellipsis; the zoom label's leaving gives the message its room.
+            const message = part(bar, "status_message")
+            w.status_text = "Exported DSCF0042.RAF to /home/someone/Pictures/Exports/2026/December/Trip ".repeat(12)
+            verify(message.truncated)
+            const with_zoom = message.width
+            const zoom_width = part(bar, "zoom_label").item.implicitWidth
+            verify(zoom_width > 0)
+            w.photo_state = 2
+            compare(part(bar, "zoom_label").item, null)
+            compare(message.width, with_zoom + zoom_width + 16)
             w.show_status_bar = false
             compare(slot("foot_bar_place").item, null)
         }

@@ -5,6 +5,7 @@
 #include "ui/x_display.hpp"
 
 #include <QColor>
+#include <QImage>
 
 #include <chrono>
 #include <thread>
@@ -74,10 +75,13 @@ TEST(VantrelCanvas, TheWheelZoomsAndADragPansThePhoto) {
     }
     display.release_button(1);
     int panned = -1;
+    QImage shot;
     EXPECT_TRUE(within(10s, [&] {
-        panned = photo_top(display.screenshot(), column);
+        shot = display.screenshot();
+        panned = photo_top(shot, column);
         return std::abs(panned - (zoomed + 40)) <= 2;
     })) << zoomed << " then " << panned;
+    shot.save(QStringLiteral(VANTREL_SCREENSHOT_DIR "/vantrel_zoomed.png"));
 
     display.request_close(*window);
     const auto ran = child.wait(30s);

@@ -49,14 +49,27 @@ TEST_P(VantrelWindow, ShowsItsFrameAndQuitsWithStatus0WhenClosed) {
     // (#0a0a09) shows the photo, fitted inside its margins, and itself around it.
     const std::vector<QPoint> canvas{{20, 100}, {20, 840}, {1000, 60}};
     QImage shot;
+    // The develop panel slides in and the photo fades in: wait until both have settled.
     const auto photo_shown = [&] {
         const QColor centre(shot.pixel(500, 430));
+        for (const QPoint& p : canvas)
+            if (QColor(shot.pixel(p)).name() != "#0a0a09") return false;
         return centre.name() != "#0a0a09" && centre.name() != "#000000";
     };
     ASSERT_TRUE(eventually([&] {
         shot = display.screenshot();
         return !shot.isNull() && photo_shown();
     }, 20s)) << QColor(shot.pixel(500, 430)).name().toStdString() << child.err_so_far();
+    // The window fades in: its colours are checked once they have settled.
+    const auto settled = [&] {
+        for (const QPoint& p : canvas)
+            if (QColor(shot.pixel(p)).name() != "#0a0a09") return false;
+        return QColor(shot.pixel(8, 30)).name() == "#141412";
+    };
+    eventually([&] {
+        shot = display.screenshot();
+        return !shot.isNull() && photo_shown() && settled();
+    }, 5s);
     if (!shot.isNull()) shot.save(QString::fromStdString((folder.path() / "shot.png").string()));
     EXPECT_EQ(QColor(shot.pixel(8, 30)).name(), "#141412");  // the title bar
     for (const QPoint& p : canvas) EXPECT_EQ(QColor(shot.pixel(p)).name(), "#0a0a09") << p.x() << "," << p.y();

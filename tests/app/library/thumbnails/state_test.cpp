@@ -199,6 +199,51 @@ TEST_F(ThumbnailState_, InvalidateAllRemakesOnlyDonePhotos) {
     EXPECT_EQ(state(2), S::taken);
 }
 
+TEST_F(ThumbnailState_, NewListingKeepsUnchangedPhotosWork) {
+    auto paths = photos(3);
+    thumbnails.set_photos(paths);
+    {
+        std::scoped_lock lock(thumbnails.state_mutex);
+        thumbnails.work.states = {S::done, S::taken, S::failed};
+        thumbnails.work.edited = {1, 0, 0};
+        thumbnails.work.focus = 2;
+    }
+    thumbnails.store_large(paths[0], pixel());
+    thumbnails.store_large(paths[2], pixel());
+    const auto before = thumbnails.work.generation;
+    // Photo 1 went away; photo 0 and photo 2 stay (2 now first); one new photo comes last.
+    const std::vector<std::optional<std::size_t>> kept{2, 0, std::nullopt};
+    const auto generation = thumbnails.update_photos({paths[2], paths[0], "/photos/new.jpg"}, kept);
+    EXPECT_EQ(generation, before + 1);
+    EXPECT_EQ(state(0), S::failed);
+    EXPECT_EQ(state(1), S::done);
+    EXPECT_EQ(state(2), S::wanted);
+    EXPECT_EQ(thumbnails.work.edited, (std::vector<std::uint8_t>{0, 1, 0}));
+    EXPECT_TRUE(thumbnails.recent_large_of(paths[0]));
+    EXPECT_TRUE(thumbnails.recent_large_of(paths[2]));
+
+    // An unchanged photo that was being made is made again; large previews of changed ones go.
+    thumbnails.update_photos({paths[0]}, std::vector<std::optional<std::size_t>>{std::nullopt});
+    EXPECT_EQ(state(0), S::wanted);
+    EXPECT_FALSE(thumbnails.recent_large_of(paths[0]));
+    EXPECT_EQ(thumbnails.work.focus, 0u);
+}
+
+TEST_F(ThumbnailState_, EvictionMarksOnlyFinishedPhotosOfTheCurrentFolder) {
+    const auto generation = thumbnails.set_photos(photos(2));
+    {
+        std::scoped_lock lock(thumbnails.state_mutex);
+        thumbnails.work.states = {S::done, S::taken};
+    }
+    thumbnails.mark_evicted(generation - 1, 0);
+    EXPECT_EQ(state(0), S::done);
+    thumbnails.mark_evicted(generation, 0);
+    thumbnails.mark_evicted(generation, 1);
+    thumbnails.mark_evicted(generation, 7);
+    EXPECT_EQ(state(0), S::evicted);
+    EXPECT_EQ(state(1), S::taken);
+}
+
 TEST_F(ThumbnailState_, LaterPauseDeadlineWins) {
     const auto start = Thumbnails::Clock::now();
     thumbnails.pause_for(std::chrono::milliseconds(250));

@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
                     CardCase{"NoticeIn600", 600, 400, notice_card_width, 200, 90, 100, 420, 372},
                     CardCase{"PromptIn400", 400, 400, prompt_card_width, 200, 24, 100, 352, 304},
                     CardCase{"PromptAtItsWidest", 488, 300, prompt_card_width, 100, 24, 100, 440, 392},
-                    CardCase{"CopyIn548", 548, 300, copy_card_width, 100, 24, 100, 500, 452},
+                    CardCase{"CopyIn548", 548, 300, 500, 100, 24, 100, 500, 452},
                     CardCase{"NarrowPrompt", 300, 300, prompt_card_width, 100, 24, 100, 252, 204},
                     // Taller than the area: it overflows equally above and below.
                     CardCase{"TallerThanTheArea", 600, 100, prompt_card_width, 160, 80, -30, 440, 392}),

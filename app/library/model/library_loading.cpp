@@ -1,0 +1,159 @@
+// Reading a folder into the library: the read on its own thread, the listing applied on the UI
+// thread, and the library's state pushed into the UI.
+#include "app/library/model/library.hpp"
+
+#include "app/library/read/read_folder.hpp"
+#include "app/ui/globals/library_state.hpp"
+
+#include <algorithm>
+
+namespace vantrel::library {
+
+bool Library::read_as_card(const std::filesystem::path& path) const {
+    if (!places.cards_as_collections) return false;
+    return std::any_of(places.places.begin(), places.places.end(),
+                       [&](const Location& l) { return l.kind == kind_card && same_path(l.path, path); });
+}
+
+void Library::clear_status_texts() {
+    status_texts_set = false;
+    if (ui_.state) {
+        ui_.state->set_settings_hint({});
+        ui_.state->set_settings_hint_detail({});
+        ui_.state->set_show_open_settings(false);
+    }
+}
+
+void Library::reload_folder(const std::filesystem::path& path, std::optional<std::filesystem::path> keep,
+                            ReadCompletion completion) {
+    if (!folder || !same_path(*folder, path)) apply_folder(path, {}, std::nullopt);
+    clear_status_texts();
+    folder_being_read = path;
+    if (ui_.state) ui_.state->set_reading_folder(true);
+    write_status_line();
+    if (!services_.start_job || !services_.sink) return;
+    services_.start_job([path, as_card = read_as_card(path), keep = std::move(keep), completion = std::move(completion),
+                         is_image_file = services_.is_image_file, sink = services_.sink]() mutable {
+        auto listing = read_folder(path, as_card, is_image_file);
+        sink([result = std::make_shared<FolderRead>(FolderRead{path, std::move(listing), std::move(keep), std::move(completion)})](
+                 Library& library) { library.on_folder_read(std::move(*result)); });
+    });
+}
+
+void Library::on_folder_read(FolderRead result) {
+    if (!folder_being_read || !same_path(*folder_being_read, result.folder)) return;
+    folder_being_read.reset();
+    if (ui_.state) ui_.state->set_reading_folder(false);
+    const base::Error* error = nullptr;
+    if (result.listing) apply_folder(result.folder, std::move(*result.listing), result.keep);
+    else error = &result.listing.error();
+    if (result.completion) result.completion(*this, error);
+    write_status_line();
+}
+
+void Library::locate_folder(const std::filesystem::path& path) {
+    // The place that holds the folder: the deepest; of equals, the later.
+    std::optional<std::size_t> holder;
+    std::size_t depth = 0;
+    for (std::size_t i = 0; i < places.places.size(); ++i) {
+        if (!within(path, places.places[i].path)) continue;
+        const std::size_t d = path_components(places.places[i].path).size();
+        if (!holder || d >= depth) {
+            holder = i;
+            depth = d;
+        }
+    }
+    std::filesystem::path place;
+    if (holder) {
+        place = places.places[*holder].path;
+    } else {
+        place = path;
+        while (place.has_relative_path() && place.has_parent_path() && place.parent_path() != place) place = place.parent_path();
+        places.places.push_back({place, kind_extra_folder});
+        places.extra_folders.push_back(place);
+    }
+    // Open the folder and its ancestors up to the place.
+    for (std::filesystem::path p = path;; p = p.parent_path()) {
+        places.expanded_paths.insert(p);
+        if (same_path(p, place) || !p.has_parent_path() || p.parent_path() == p) break;
+    }
+    // Count the folder and its direct sub-folders again.
+    places.rescan_paths.insert(path);
+    const auto direct = [&](const std::filesystem::path& p) { return same_path(p, path) || same_path(p.parent_path(), path); };
+    for (const auto& [p, count] : places.photo_counts)
+        if (direct(p)) places.rescan_paths.insert(p);
+    for (const auto& [p, subs] : places.subfolders)
+        if (direct(p)) places.rescan_paths.insert(p);
+    if (services_.refresh_locations) services_.refresh_locations(*this);
+}
+
+void Library::apply_folder(const std::filesystem::path& path, std::vector<LibraryPhoto> listing,
+                           const std::optional<std::filesystem::path>& keep) {
+    const bool new_folder = !folder || !same_path(*folder, path);
+    const bool on_removable = std::any_of(places.places.begin(), places.places.end(), [&](const Location& l) {
+        return (l.kind == kind_card || l.kind == kind_removable) && within(path, l.path);
+    });
+    if (thumbnails_) {
+        thumbnails_->set_on_card(on_removable);
+        std::vector<std::filesystem::path> paths;
+        paths.reserve(listing.size());
+        for (const auto& p : listing) paths.push_back(p.path);
+        generation = thumbnails_->set_photos(std::move(paths));
+    } else {
+        ++generation;
+    }
+    photos = std::move(listing);
+    thumbnail_slots.assign(photos.size(), {});
+    selected.assign(photos.size(), false);
+    current.reset();
+    anchor.reset();
+    thumbnail_bytes = 0;
+    visible_range = {};
+    options.search.clear();
+    options.type_filter = {};
+    options.mark_filter = {};
+    type_choices = filter_choices(photos);
+    folder = path;
+
+    rebuild_view(keep);
+    push_folder_state();
+    locate_folder(path);
+    push_thumbnail_progress();
+    if (ui_.state) {
+        const auto name = path.filename().native();
+        ui_.state->set_folder(QString::fromStdString(name.empty() ? path.native() : name));
+    }
+    read_capture_dates();
+    read_stored_marks();
+    if (new_folder) {
+        if (ui_.state) ui_.state->set_has_card_facts(false);
+        card.reset();
+        const bool is_card = std::any_of(places.places.begin(), places.places.end(),
+                                         [&](const Location& l) { return l.kind == kind_card && same_path(l.path, path); });
+        if (is_card && services_.read_card_info) services_.read_card_info(*this, path);
+    }
+}
+
+void Library::push_folder_state() {
+    if (!ui_.state) return;
+    QVariantList labels;
+    for (const auto& choice : type_choices) labels.push_back(QString::fromStdString(choice.label));
+    ui_.state->type_filter_choices()->set_rows(labels);
+    const auto at = std::find_if(type_choices.begin(), type_choices.end(),
+                                 [&](const TypeChoice& c) { return c.filter == options.type_filter; });
+    ui_.state->set_type_filter(at == type_choices.end() ? 0 : static_cast<int>(at - type_choices.begin()));
+    ui_.state->set_search_text(QString::fromStdString(options.search));
+    ui_.state->set_mark_filter(mark_filter_index(options.mark_filter));
+    ui_.state->set_sort_key(static_cast<int>(options.sort_key));
+    ui_.state->set_sort_descending(options.descending);
+}
+
+void Library::push_thumbnail_progress() {
+    if (!ui_.state) return;
+    const std::size_t total = photos.size();
+    const std::size_t pending = thumbnails_ ? thumbnails_->pending_count() : 0;
+    ui_.state->set_thumbnails_total(static_cast<int>(total));
+    ui_.state->set_thumbnails_done(static_cast<int>(total > pending ? total - pending : 0));
+}
+
+}  // namespace vantrel::library

@@ -1,0 +1,60 @@
+// Culling marks: the rows follow in place unless the view depends on them.
+#include "app/library/model/library.hpp"
+
+#include "app/ui/globals/library_state.hpp"
+
+namespace vantrel::library {
+
+void Library::marks_changed() {
+    if (options.depends_on_marks()) {
+        rebuild_view(current_path());
+        return;
+    }
+    auto* model = grid();
+    if (!model) return;
+    const std::size_t rows = std::min(view.size(), static_cast<std::size_t>(model->count()));
+    for (std::size_t r = 0; r < rows; ++r) {
+        const std::size_t index = view[r];
+        const QVariantMap shown = model->at(static_cast<int>(r)).toMap();
+        if (shown.value(QStringLiteral("flag")).toInt() != photos[index].flag ||
+            shown.value(QStringLiteral("rating")).toInt() != photos[index].rating)
+            model->set_row(static_cast<int>(r), grid_item(index).to_row());
+    }
+}
+
+void Library::apply_stored_marks(std::uint64_t for_generation, const std::vector<StoredMarks>& marks) {
+    if (for_generation != generation) return;
+    for (const auto& m : marks) {
+        if (m.index >= photos.size()) continue;
+        photos[m.index].rating = m.rating;
+        photos[m.index].flag = m.flag;
+        photos[m.index].marks_known = true;
+    }
+    marks_changed();
+}
+
+void Library::read_stored_marks() {
+    auto lookup = services_.stored_marks;
+    if (!lookup && thumbnails_) {
+        lookup = [t = thumbnails_](const std::filesystem::path& path) -> std::optional<std::pair<std::uint8_t, std::uint8_t>> {
+            const auto edit = t->lookup_edit(path);
+            if (!edit) return std::nullopt;
+            return std::pair{edit->rating, static_cast<std::uint8_t>(edit->flag)};
+        };
+    }
+    if (!services_.start_job || !services_.sink || !lookup) return;
+    std::vector<std::pair<std::size_t, std::filesystem::path>> items;
+    items.reserve(photos.size());
+    for (std::size_t i = 0; i < photos.size(); ++i) items.emplace_back(i, photos[i].path);
+    services_.start_job([items = std::move(items), lookup = std::move(lookup), sink = services_.sink, g = generation] {
+        std::vector<StoredMarks> marks;
+        for (const auto& [index, path] : items) {
+            // A photo without a saved edit has no marks: rating 0, no flag.
+            const auto stored = lookup(path);
+            marks.push_back({index, stored ? stored->first : std::uint8_t{0}, stored ? stored->second : std::uint8_t{0}});
+        }
+        sink([marks = std::move(marks), g](Library& library) { library.apply_stored_marks(g, marks); });
+    });
+}
+
+}  // namespace vantrel::library

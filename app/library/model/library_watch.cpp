@@ -1,0 +1,125 @@
+// Watching the open folder: a re-read every tick, and the differences applied while keeping what
+// the library knows of the photos that did not change.
+#include "app/library/model/library.hpp"
+
+#include "app/library/read/read_folder.hpp"
+#include "app/ui/globals/library_state.hpp"
+#include "base/log.hpp"
+
+#include <algorithm>
+
+namespace vantrel::library {
+namespace {
+
+constexpr std::string_view watch_target = "vantrel::library::watch";
+
+bool unchanged(const LibraryPhoto& now, const LibraryPhoto& before) {
+    return now.size == before.size && now.modified == before.modified && same_path(now.path, before.path);
+}
+
+}  // namespace
+
+void Library::start_watch() {
+    if (status_texts_set) clear_status_texts();
+    if (!folder || watch_under_way || folder_being_read || !services_.start_job || !services_.sink) return;
+    watch_under_way = true;
+    services_.start_job([path = *folder, as_card = read_as_card(*folder), is_image_file = services_.is_image_file,
+                         sink = services_.sink] {
+        auto listing = read_folder(path, as_card, is_image_file);
+        sink([path, listing = std::make_shared<base::Result<std::vector<LibraryPhoto>>>(std::move(listing))](Library& library) {
+            library.on_folder_watched(path, std::move(*listing));
+        });
+    });
+}
+
+void Library::on_folder_watched(const std::filesystem::path& path, base::Result<std::vector<LibraryPhoto>> listing) {
+    watch_under_way = false;
+    if (listing) {
+        apply_changes(path, std::move(*listing));
+        return;
+    }
+    // Only a folder that is really gone empties the library: any other error (a network mount
+    // that hiccups, a permission that comes back) waits for the next tick.
+    if (!folder_gone(path)) return;
+    if (ui_.state) ui_.state->set_has_card_facts(false);
+    apply_changes(path, {});
+}
+
+void Library::apply_changes(const std::filesystem::path& path, std::vector<LibraryPhoto> listing) {
+    if (!folder || !same_path(*folder, path) || folder_being_read) return;
+
+    // Match every new photo with the first unchanged old one.
+    std::vector<std::optional<std::size_t>> kept(listing.size());
+    std::size_t changed = 0;
+    bool same_order = listing.size() == photos.size();
+    for (std::size_t i = 0; i < listing.size(); ++i) {
+        const auto old = std::find_if(photos.begin(), photos.end(), [&](const auto& p) { return unchanged(listing[i], p); });
+        if (old != photos.end()) kept[i] = static_cast<std::size_t>(old - photos.begin());
+        else ++changed;
+        if (kept[i] != i) same_order = false;
+    }
+    if (same_order) return;
+
+    base::log::info(watch_target, "Folder {} changed: {} photos, {} new or changed", path.string(), listing.size(), changed);
+
+    const auto current_before = current_path();
+    const auto row_before = current;
+
+    // Unchanged photos keep their date, marks, thumbnail (with its flags) and selection; new and
+    // changed ones start empty.
+    std::vector<ThumbnailSlot> new_slots(listing.size());
+    std::vector<bool> new_selected(listing.size(), false);
+    thumbnail_slots.resize(photos.size());
+    selected.resize(photos.size(), false);
+    for (std::size_t i = 0; i < listing.size(); ++i) {
+        if (!kept[i]) continue;
+        LibraryPhoto& old = photos[*kept[i]];
+        listing[i].taken = std::move(old.taken);
+        listing[i].marks_known = old.marks_known;
+        listing[i].rating = old.rating;
+        listing[i].flag = old.flag;
+        new_slots[i] = std::move(thumbnail_slots[*kept[i]]);
+        thumbnail_slots[*kept[i]] = {};
+        new_selected[i] = selected[*kept[i]];
+    }
+
+    if (thumbnails_) {
+        std::vector<std::filesystem::path> paths;
+        paths.reserve(listing.size());
+        for (const auto& p : listing) paths.push_back(p.path);
+        generation = thumbnails_->update_photos(std::move(paths), kept);
+    } else {
+        ++generation;
+    }
+
+    thumbnail_bytes = 0;
+    for (const auto& slot : new_slots)
+        if (slot.image) thumbnail_bytes += slot.bytes;
+    photos = std::move(listing);
+    thumbnail_slots = std::move(new_slots);
+    selected = std::move(new_selected);
+
+    type_choices = filter_choices(photos);
+    if (std::none_of(type_choices.begin(), type_choices.end(), [&](const auto& c) { return c.filter == options.type_filter; }))
+        options.type_filter = {};
+
+    rebuild_view(current_before);
+
+    // A current photo that is gone leaves its row current, or the last one.
+    if (current_before && std::none_of(photos.begin(), photos.end(), [&](const auto& p) { return same_path(p.path, *current_before); })) {
+        if (row_before) {
+            current = view.empty() ? std::nullopt : std::optional<std::size_t>(std::min(*row_before, view.size() - 1));
+            publish_current();
+            set_selected_count();
+        }
+    }
+
+    push_folder_state();
+    places.rescan_paths.insert(path);
+    if (services_.refresh_locations) services_.refresh_locations(*this);
+    push_thumbnail_progress();
+    read_capture_dates();
+    read_stored_marks();
+}
+
+}  // namespace vantrel::library

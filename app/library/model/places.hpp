@@ -1,0 +1,56 @@
+#pragma once
+// The library's record of places for the sidebar (the places themselves, the folders shown open,
+// photo counts and sub-folders found so far, folders to count again) and of the open memory card.
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vantrel::library {
+
+struct Location {
+    std::filesystem::path path;
+    std::uint8_t kind = 0;  // 2 an extra folder, 5 a memory card, 6 another removable volume
+};
+
+inline constexpr std::uint8_t kind_extra_folder = 2;
+inline constexpr std::uint8_t kind_card = 5;
+inline constexpr std::uint8_t kind_removable = 6;
+
+struct Places {
+    std::vector<Location> places;
+    std::vector<std::filesystem::path> extra_folders;
+    std::set<std::filesystem::path> expanded_paths;
+    std::map<std::filesystem::path, std::uint64_t> photo_counts;
+    std::map<std::filesystem::path, std::vector<std::filesystem::path>> subfolders;
+    std::set<std::filesystem::path> rescan_paths;
+    bool cards_as_collections = true;
+};
+
+struct CardCamera {
+    std::string name;
+    std::optional<std::string> serial;
+    std::optional<std::string> software;
+};
+
+struct CardInfo {
+    std::optional<std::pair<std::uint64_t, std::uint64_t>> space;  // total, free
+    std::vector<CardCamera> cameras;
+    std::optional<std::string> lens;
+    std::uint64_t raw_count = 0;
+    std::uint64_t image_count = 0;
+    std::uint64_t video_count = 0;
+    std::uint64_t total_bytes = 0;
+};
+
+// Paths compared component by component: repeated and trailing separators and "." after the
+// first component don't count.
+bool same_path(const std::filesystem::path& a, const std::filesystem::path& b);
+// `path` is `ancestor` or lies below it.
+bool within(const std::filesystem::path& path, const std::filesystem::path& ancestor);
+
+}  // namespace vantrel::library

@@ -1,0 +1,144 @@
+#include "app/library/wiring/library_wiring.hpp"
+
+#include "app/editor/notify/notices.hpp"
+#include "app/editor/shared/jobs.hpp"
+#include "app/editor/threads.hpp"
+#include "app/library/model/library.hpp"
+#pragma push_macro("slots")
+#undef slots
+#include "app/library/thumbnails/pipeline.hpp"
+#pragma pop_macro("slots")
+#include "app/platform/desktop/desktop_platform.hpp"
+#include "app/ui/globals/dialogs_state.hpp"
+#include "app/ui/globals/library_state.hpp"
+#include "core/os/config_dir.hpp"
+#include "core/photo/photo_library.hpp"
+#include "io/file_types.hpp"
+
+namespace vantrel::library::wiring {
+namespace {
+
+using editor::Editor;
+using editor::callbacks::Wiring;
+using ui::globals::LibraryState;
+
+constexpr editor::Millis watch_interval{2000};
+
+// Runs a library job on the UI thread against the editor's library.
+void to_library(LibraryJob job) {
+    editor::shared::hand_to_ui(editor::shared::Job([job = std::move(job)](Editor& editor, ui::MainWindowRoot&) {
+        if (editor.library) job(*editor.library);
+    }));
+}
+
+// The thumbnail pipeline starts with the first folder: a start without one needs none of its
+// threads.
+void ensure_thumbnails(Editor& editor) {
+    if (editor.thumbnail_pipeline || !editor.library) return;
+    thumbnails::PipelineOptions options;
+    options.render_config = thumbnails::render_config_from(editor.settings, 0);
+    options.deliver = [](thumbnails::ThumbnailMessage message) {
+        to_library([message = std::move(message)](Library& library) mutable { library.thumbnail_arrived(std::move(message)); });
+    };
+    options.config_dir = vantrel_core::os::config_dir();
+    editor.thumbnail_pipeline = thumbnails::ThumbnailPipeline::start(std::move(options));
+    // Thumbnails show each photo's saved edit; the library's marks come from the same edits.
+    if (editor.store) {
+        editor.thumbnail_pipeline->thumbnails()->set_edit_lookup(
+            [store = editor.store->clone()](const std::filesystem::path& path) { return vantrel_store::load_edit(store, path); });
+    }
+    editor.library->set_thumbnails(editor.thumbnail_pipeline->thumbnails());
+}
+
+template <class... A, class Body>
+void install_library(ui::globals::Callback<A...>& callback, const Wiring& w, Body body) {
+    editor::shared::install(callback, w.cell, [body = std::move(body)](Editor& editor, ui::MainWindowRoot&, A... args) {
+        if (editor.library) body(editor, *editor.library, args...);
+    });
+}
+
+}  // namespace
+
+void start(Editor& editor, ui::MainWindowRoot& window, ui::globals::UiGlobals& globals) {
+    if (editor.library) return;
+    LibraryServices services;
+    services.start_job = [](std::function<void()> body) { editor::threads::start_job(std::move(body)); };
+    services.sink = to_library;
+    services.is_image_file = [](const std::filesystem::path& path) { return vantrel_io::is_image_file(path); };
+    services.in_photo_library = [](const std::filesystem::path& path) {
+        return vantrel_core::os::photo_library::contains(path);
+    };
+    services.show_status = [window = QPointer<ui::MainWindowRoot>(&window)](const std::string& text) {
+        if (window) editor::show_status(*window, QString::fromStdString(text));
+    };
+    const auto import = editor.settings.import_options;
+    services.import_switches = [import] { return std::pair{import.by_date, import.videos}; };
+    LibraryUi ui{&globals.get<LibraryState>(), &globals.get<ui::globals::DialogsState>(), &window};
+    editor.library = std::make_shared<Library>(nullptr, ui, std::move(services));
+    editor.library->places.cards_as_collections = editor.settings.cards_as_collections;
+    editor.library_watch = editor::ui_timers().start(watch_interval, true, [] {
+        auto cell = editor::current_editor();
+        if (!cell) return;
+        auto editor = cell->try_borrow_mut();
+        if (editor && (*editor)->library) (*editor)->library->start_watch();
+    });
+}
+
+void open_folder(Editor& editor, const std::filesystem::path& folder, std::optional<std::filesystem::path> keep) {
+    if (!editor.library) return;
+    ensure_thumbnails(editor);
+    std::error_code ignored;
+    auto resolved = std::filesystem::absolute(folder, ignored);
+    editor.library->reload_folder(resolved.empty() ? folder : resolved, std::move(keep));
+}
+
+void open_folder_when_running(std::filesystem::path folder) {
+    editor::ui_timers().once(editor::Millis{0}, [folder = std::move(folder)] {
+        editor::shared::run_job([&folder](Editor& editor, ui::MainWindowRoot&) { open_folder(editor, folder); });
+    });
+}
+
+void install_view_options_changed(const Wiring& w) {
+    install_library(w.globals.get<LibraryState>().view_options_changed_callback, w,
+                    [](Editor&, Library& library) { library.on_view_options_changed(); });
+}
+
+void install_photo_clicked(const Wiring& w) {
+    install_library(w.globals.get<LibraryState>().photo_clicked_callback, w,
+                    [](Editor&, Library& library, int row, quint8 toggle, quint8 extend) {
+                        library.click(row, toggle != 0, extend != 0);
+                    });
+}
+
+void install_select_all(const Wiring& w) {
+    install_library(w.globals.get<LibraryState>().select_all_callback, w, [](Editor&, Library& library) { library.select_all(); });
+}
+
+void install_import_clicked(const Wiring& w) {
+    install_library(w.globals.get<LibraryState>().import_clicked_callback, w,
+                    [](Editor&, Library& library) { library.open_import_dialog(); });
+}
+
+void install_open_folder_clicked(const Wiring& w) {
+    install_library(w.globals.get<LibraryState>().open_folder_clicked_callback, w, [](Editor& editor, Library&) {
+        const auto keep = editor.file;
+        platform::desktop::platform().pick_photo_folder([keep](std::filesystem::path picked) {
+            if (picked.empty()) return;
+            editor::shared::hand_to_ui(editor::shared::Job([picked, keep](Editor& editor, ui::MainWindowRoot&) {
+                open_folder(editor, picked, keep);
+            }));
+        });
+    });
+}
+
+void install_visible_range(const Wiring& w) {
+    install_library(w.globals.get<LibraryState>().set_visible_range_callback, w,
+                    [](Editor&, Library& library, int first, int last) { library.set_visible_range(first, last); });
+}
+
+void install_strip_range(const Wiring& w) {
+    install_library(w.globals.get<LibraryState>().set_strip_range_callback, w,
+                    [](Editor&, Library& library, int first, int last) { library.set_strip_range(first, last); });
+}
+
+}  // namespace vantrel::library::wiring

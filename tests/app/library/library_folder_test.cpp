@@ -1,0 +1,379 @@
+// Reading real folders into the library, watching them change, and the background capture dates.
+#include "library_harness.hpp"
+
+#include "app/library/read/read_folder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+namespace {
+
+using namespace library_testing;
+using test_support::TempFolder;
+using vantrel::library::thumbnails::ThumbnailState;
+
+std::vector<std::string> sorted_names(const Library& library) {
+    std::vector<std::string> out;
+    for (const auto& p : library.photos) out.push_back(p.name);
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+TEST(LibraryPhotoRecord, ExtensionsAndRawFiles) {
+    struct Case {
+        const char* name;
+        const char* extension;
+        bool raw;
+    };
+    const Case cases[] = {{"IMG_0001.CR2", "CR2", true}, {"a.b.nef", "NEF", true}, {".hidden", "", false},
+                          {"README", "", false},        {"photo.jpeg", "JPEG", false}, {"x.Orf", "ORF", true}};
+    for (const auto& c : cases) {
+        const auto p = LibraryPhoto::make(std::filesystem::path("/d") / c.name, 1, 0, 0);
+        EXPECT_EQ(p.extension, c.extension) << c.name;
+        EXPECT_EQ(p.is_raw, c.raw) << c.name;
+    }
+    EXPECT_FALSE(LibraryPhoto::make("/d/a.jpg", 1, 5, -1).modified);
+    EXPECT_FALSE(LibraryPhoto::make("/d/a.jpg", 1, 5, 1'000'000'000).modified);
+}
+
+TEST(ReadFolder, ListsPhotoFilesWithSizeAndTime) {
+    TempFolder dir;
+    write_file(dir / "a.jpg", jpeg_bytes());
+    write_file(dir / "IMG_0001.CR2", {1, 2, 3});
+    write_file(dir / ".hidden.jpg", jpeg_bytes());
+    write_file(dir / "notes.txt", {1});
+    set_mtime(dir / "a.jpg", 1714558272, 250);
+    auto listing = read_folder(dir.path(), false, vantrel_io::is_image_file);
+    ASSERT_TRUE(listing);
+    ASSERT_EQ(listing->size(), 2u);
+    const auto& a = listing->at(0).name == "a.jpg" ? listing->at(0) : listing->at(1);
+    EXPECT_EQ(a.modified, (FileTime{1714558272, 250}));
+    EXPECT_EQ(a.size, std::filesystem::file_size(dir / "a.jpg"));
+    EXPECT_FALSE(read_folder(dir / "missing", false, vantrel_io::is_image_file));
+    EXPECT_TRUE(gone_error(ENOENT));
+    EXPECT_TRUE(gone_error(ENOTDIR));
+    EXPECT_FALSE(gone_error(EIO));
+    EXPECT_FALSE(gone_error(EACCES));
+    EXPECT_FALSE(gone_error(ESTALE));
+}
+
+TEST(LibraryLoading, ReadsAFolderAndPushesItsState) {
+    TempFolder dir;
+    for (int i = 0; i < 3; ++i) write_file(dir / fmt::format("p{}.jpg", i), jpeg_bytes());
+    Harness h;
+    h.state.set_sort_key(3);
+    h.library.options.sort_key = SortKey::FileSize;
+    h.library.options.search = "old";
+    bool completed = false;
+    h.library.reload_folder(dir.path(), std::nullopt, [&](Library&, const base::Error* e) { completed = e == nullptr; });
+    // A new folder empties the grid at once and reads.
+    EXPECT_TRUE(h.state.reading_folder());
+    EXPECT_EQ(h.state.grid_items()->count(), 0);
+    EXPECT_EQ(h.status(), "Reading the folder…");
+    h.settle();
+    EXPECT_TRUE(completed);
+    EXPECT_FALSE(h.state.reading_folder());
+    EXPECT_EQ(h.state.photo_count(), 3);
+    EXPECT_EQ(h.state.grid_items()->count(), 3);
+    EXPECT_EQ(h.state.thumbnails_total(), 3);
+    EXPECT_EQ(h.state.thumbnails_done(), 0);
+    EXPECT_EQ(h.state.search_text(), "");
+    EXPECT_EQ(h.state.sort_key(), 3);
+    EXPECT_EQ(h.state.type_filter_choices()->count(), 4);
+    EXPECT_EQ(h.state.folder().toStdString(), dir.path().filename().string());
+    EXPECT_EQ(h.state.focus_index(), 0);
+    EXPECT_EQ(h.status(), "3 photos · rendering 3 thumbnails…");
+    // Stored marks arrived (no saved edits: known, unrated).
+    EXPECT_TRUE(h.library.photos[0].marks_known);
+
+    // Re-reading the open folder keeps the grid until the listing arrives.
+    h.library.reload_folder(dir.path(), std::nullopt);
+    EXPECT_EQ(h.state.grid_items()->count(), 3);
+    h.settle();
+    EXPECT_EQ(h.state.grid_items()->count(), 3);
+}
+
+TEST(LibraryLoading, OnlyTheLastOfTwoReadsApplies) {
+    TempFolder dir;
+    const auto a = dir / "a", b = dir / "b";
+    std::filesystem::create_directories(a);
+    std::filesystem::create_directories(b);
+    write_file(a / "from_a.jpg", jpeg_bytes());
+    write_file(b / "from_b.jpg", jpeg_bytes());
+    Harness h;
+    int completions = 0;
+    h.library.reload_folder(a, std::nullopt, [&](Library&, const base::Error*) { ++completions; });
+    h.library.reload_folder(b, std::nullopt, [&](Library&, const base::Error*) { ++completions; });
+    h.settle();
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(sorted_names(h.library), (std::vector<std::string>{"from_b.jpg"}));
+
+    // A folder that can't be listed stays empty and reports its error.
+    bool failed = false;
+    h.library.reload_folder(b / "gone", std::nullopt, [&](Library&, const base::Error* e) { failed = e != nullptr; });
+    h.settle();
+    EXPECT_TRUE(failed);
+    EXPECT_TRUE(h.library.photos.empty());
+    EXPECT_FALSE(h.state.reading_folder());
+}
+
+TEST(LibraryLoading, SidebarExpansionAndRescans) {
+    Harness h;
+    h.library.places.places = {{"/", 0}, {"/D", 2}};
+    h.library.places.photo_counts = {{"/D/2024/trip/day1", 3}, {"/D/2024/trip/day1/deeper", 1}, {"/D/2024", 9}};
+    h.library.places.subfolders = {{"/D/2024/trip/day2", {}}};
+    h.library.apply_folder("/D/2024/trip", {}, std::nullopt);
+    EXPECT_EQ(h.library.places.expanded_paths,
+              (std::set<std::filesystem::path>{"/D/2024/trip", "/D/2024", "/D"}));
+    EXPECT_EQ(h.library.places.rescan_paths,
+              (std::set<std::filesystem::path>{"/D/2024/trip", "/D/2024/trip/day1", "/D/2024/trip/day2"}));
+    // A relative folder no place holds adds its topmost ancestor as an extra folder.
+    h.library.apply_folder("pictures/2020", {}, std::nullopt);
+    EXPECT_EQ(h.library.places.extra_folders, (std::vector<std::filesystem::path>{"pictures"}));
+    EXPECT_EQ(h.library.places.places.back().kind, kind_extra_folder);
+}
+
+TEST(LibraryLoading, CardRootStartsItsFactsSubfolderDoesNot) {
+    Harness h;
+    std::vector<std::filesystem::path> read;
+    h.library.services().read_card_info = [&](Library&, const std::filesystem::path& p) { read.push_back(p); };
+    h.library.places.places = {{"/media/CARD", kind_card}};
+    h.state.set_has_card_facts(true);
+    h.library.apply_folder("/media/CARD", {}, std::nullopt);
+    EXPECT_FALSE(h.state.has_card_facts());
+    h.library.apply_folder("/media/CARD/DCIM", {}, std::nullopt);
+    EXPECT_EQ(read, (std::vector<std::filesystem::path>{"/media/CARD"}));
+    EXPECT_TRUE(h.library.thumbnails()->on_card.load());
+}
+
+TEST(CaptureDates, ReadInTheBackgroundAndResorted) {
+    TempFolder dir;
+    write_file(dir / "a_original.jpg", jpeg_bytes("2020:01:01 00:00:00", "2024:03:05 14:02:11"));
+    write_file(dir / "b_datetime.jpg", jpeg_bytes("2019:06:07 08:09:10"));
+    write_file(dir / "c_short.jpg", jpeg_bytes("2018:01:01 00:00:00", "2024:03"));
+    write_file(dir / "d_none.jpg", jpeg_bytes());
+    set_mtime(dir / "d_none.jpg", 946684800);  // 2000:01:01
+    Harness h;
+    h.library.options.sort_key = SortKey::DateTaken;
+    h.library.reload_folder(dir.path(), std::nullopt);
+    h.settle();
+    std::map<std::string, std::optional<std::string>> taken;
+    for (const auto& p : h.library.photos) taken[p.name] = p.taken;
+    EXPECT_EQ(taken["a_original.jpg"], "2024:03:05 14:02:11");
+    EXPECT_EQ(taken["b_datetime.jpg"], "2019:06:07 08:09:10");
+    EXPECT_EQ(taken["c_short.jpg"], "2018:01:01 00:00:00");
+    EXPECT_EQ(taken["d_none.jpg"], std::nullopt);
+    EXPECT_EQ(h.names(), (std::vector<std::string>{"d_none.jpg", "c_short.jpg", "b_datetime.jpg", "a_original.jpg"}));
+
+    // Dates for another generation change nothing.
+    h.library.apply_capture_dates({{0, "1999:01:01 00:00:00"}}, h.library.generation + 1);
+    EXPECT_NE(h.library.photos[0].taken, "1999:01:01 00:00:00");
+}
+
+TEST(CaptureDates, ResortKeepsTheCurrentPhoto) {
+    Harness h;
+    h.load({photo("a.jpg"), photo("b.jpg"), photo("c.jpg")});
+    h.library.options.sort_key = SortKey::DateTaken;
+    h.library.rebuild_view(std::nullopt);
+    h.library.click(2, false, false);  // c.jpg
+    h.library.apply_capture_dates({{2, "2001:01:01 00:00:00"}}, h.library.generation);
+    EXPECT_EQ(h.names().front(), "c.jpg");
+    EXPECT_EQ(h.library.current, 0u);
+    // A folder whose photos all have dates starts no reader.
+    h.library.read_capture_dates();
+    EXPECT_EQ(h.jobs.size(), 1u);
+    for (auto& p : h.library.photos) p.taken = "2000:01:01 00:00:00";
+    h.jobs.clear();
+    h.library.read_capture_dates();
+    EXPECT_TRUE(h.jobs.empty());
+}
+
+class LibraryWatch : public ::testing::Test {
+protected:
+    void write(const std::string& name, std::uint8_t shade = 90, std::int64_t mtime = 1'600'000'000) {
+        write_file(dir / name, jpeg_bytes(std::nullopt, std::nullopt, shade));
+        set_mtime(dir / name, mtime);
+    }
+    void open() {
+        h.library.reload_folder(dir.path(), std::nullopt);
+        h.settle();
+    }
+    // One watch tick: the re-read and its result; the background readers it starts are dropped.
+    void watch() {
+        h.library.start_watch();
+        ASSERT_EQ(h.jobs.size(), 1u);
+        auto job = std::move(h.jobs.front());
+        h.jobs.clear();
+        job();
+        while (!h.results.empty()) {
+            auto result = std::move(h.results.front());
+            h.results.pop_front();
+            result(h.library);
+        }
+        h.jobs.clear();
+    }
+    std::size_t index_of(const std::string& name) const {
+        for (std::size_t i = 0; i < h.library.photos.size(); ++i)
+            if (h.library.photos[i].name == name) return i;
+        return h.library.photos.size();
+    }
+    // Every photo's thumbnail arrives.
+    void deliver_all() {
+        for (std::size_t i = 0; i < h.library.photos.size(); ++i) {
+            {
+                std::scoped_lock lock(h.thumbs->state_mutex);
+                h.thumbs->work.states[i] = ThumbnailState::done;
+            }
+            thumbnails::ThumbnailMessage m;
+            m.image = image(4, 4);
+            m.generation = h.library.generation;
+            m.index = i;
+            h.library.thumbnail_arrived(m);
+        }
+    }
+
+    TempFolder dir;
+    Harness h;
+};
+
+TEST_F(LibraryWatch, UnchangedFolderTouchesNothing) {
+    for (int i = 0; i < 3; ++i) write(fmt::format("p{}.jpg", i));
+    open();
+    const auto generation = h.library.generation;
+    int resets = 0;
+    QObject::connect(h.state.grid_items(), &QAbstractItemModel::modelReset, [&] { ++resets; });
+    watch();
+    EXPECT_EQ(h.library.generation, generation);
+    EXPECT_EQ(resets, 0);
+    EXPECT_FALSE(h.library.watch_under_way);
+}
+
+TEST_F(LibraryWatch, OneNewPhotoAmongAHundred) {
+    for (int i = 0; i < 100; ++i) write(fmt::format("p{:03}.jpg", i));
+    open();
+    deliver_all();
+    const std::size_t marked = index_of("p007.jpg");
+    h.library.photos[marked].rating = 4;
+    h.library.photos[marked].taken = "2020:02:02 02:02:02";
+    h.library.click(static_cast<int>(*h.library.positions[marked]), false, false);
+    write("p100.jpg");
+    watch();
+    ASSERT_EQ(h.library.photos.size(), 101u);
+    std::size_t with_image = 0, wanted = 0;
+    for (const auto& slot : h.library.thumbnail_slots) with_image += slot.image ? 1 : 0;
+    {
+        std::scoped_lock lock(h.thumbs->state_mutex);
+        for (auto s : h.thumbs->work.states) wanted += s == ThumbnailState::wanted ? 1 : 0;
+    }
+    EXPECT_EQ(with_image, 100u);
+    EXPECT_EQ(wanted, 1u);
+    EXPECT_EQ(h.library.thumbnail_bytes, 100u * 64u);
+    const std::size_t again = index_of("p007.jpg");
+    EXPECT_EQ(h.library.photos[again].rating, 4);
+    EXPECT_EQ(h.library.photos[again].taken, "2020:02:02 02:02:02");
+    EXPECT_TRUE(h.library.selected[again]);
+    EXPECT_EQ(h.library.current_path(), dir / "p007.jpg");
+    EXPECT_EQ(h.state.photo_count(), 101);
+}
+
+TEST_F(LibraryWatch, OverwrittenPhotoLosesOnlyItsOwnData) {
+    write("a.jpg");
+    write("b.jpg");
+    open();
+    deliver_all();
+    h.library.select_all();
+    write("b.jpg", 200, 1'700'000'000);
+    watch();
+    const std::size_t a = index_of("a.jpg"), b = index_of("b.jpg");
+    EXPECT_TRUE(h.library.thumbnail_slots[a].image);
+    EXPECT_TRUE(h.library.selected[a]);
+    EXPECT_FALSE(h.library.thumbnail_slots[b].image);
+    EXPECT_FALSE(h.library.selected[b]);
+}
+
+TEST_F(LibraryWatch, UnchangedPhotosKeepTheirBadgesAndFailures) {
+    write("edited.jpg");
+    write("broken.jpg");
+    open();
+    for (const char* name : {"edited.jpg", "broken.jpg"}) {
+        thumbnails::ThumbnailMessage m;
+        m.generation = h.library.generation;
+        m.index = index_of(name);
+        if (std::string(name) == "edited.jpg") {
+            m.image = image(4, 4);
+            m.edited = true;
+        }
+        h.library.thumbnail_arrived(m);
+    }
+    write("new.jpg");
+    watch();
+    EXPECT_TRUE(h.library.thumbnail_slots[index_of("edited.jpg")].edited);
+    EXPECT_TRUE(h.library.thumbnail_slots[index_of("broken.jpg")].failed);
+    const auto row = static_cast<int>(*h.library.positions[index_of("broken.jpg")]);
+    EXPECT_EQ(h.row(row)["status"].toInt(), static_cast<int>(ThumbnailStatus::Failed));
+}
+
+TEST_F(LibraryWatch, RenameAndDeletedCurrentKeepsItsRow) {
+    for (const char* n : {"a.jpg", "b.jpg", "c.jpg", "d.jpg"}) write(n);
+    open();
+    h.library.click(2, false, false);  // c.jpg
+    std::filesystem::rename(dir / "a.jpg", dir / "z.jpg");
+    std::filesystem::remove(dir / "c.jpg");
+    watch();
+    EXPECT_EQ(h.names(), (std::vector<std::string>{"b.jpg", "d.jpg", "z.jpg"}));
+    EXPECT_EQ(h.library.current, 2u);
+    EXPECT_EQ(h.state.focus_index(), 2);
+}
+
+TEST_F(LibraryWatch, TypeFilterFallsBackWhenItsTypeIsGone) {
+    write("a.jpg");
+    write("b.ORF");
+    open();
+    h.state.set_type_filter(4);  // ORF
+    h.library.on_view_options_changed();
+    ASSERT_EQ(h.names(), (std::vector<std::string>{"b.ORF"}));
+    std::filesystem::remove(dir / "b.ORF");
+    watch();
+    EXPECT_EQ(h.library.options.type_filter.kind, TypeFilter::Kind::All);
+    EXPECT_EQ(h.state.type_filter(), 0);
+    EXPECT_EQ(h.names(), (std::vector<std::string>{"a.jpg"}));
+}
+
+TEST_F(LibraryWatch, SwappedOrderKeepsBothThumbnails) {
+    write("a.jpg");
+    write("b.jpg");
+    open();
+    deliver_all();
+    const auto generation = h.library.generation;
+    // The same photos listed in the other order.
+    auto listing = h.library.photos;
+    std::swap(listing[0], listing[1]);
+    for (auto& p : listing) p.taken.reset();
+    h.library.apply_changes(dir.path(), listing);
+    EXPECT_NE(h.library.generation, generation);
+    EXPECT_TRUE(h.library.thumbnail_slots[0].image);
+    EXPECT_TRUE(h.library.thumbnail_slots[1].image);
+}
+
+TEST_F(LibraryWatch, DeletedFolderEmptiesTheLibrary) {
+    write("a.jpg");
+    open();
+    h.state.set_has_card_facts(true);
+    std::filesystem::remove_all(dir.path());
+    watch();
+    EXPECT_TRUE(h.library.photos.empty());
+    EXPECT_FALSE(h.state.has_card_facts());
+    EXPECT_EQ(h.state.grid_items()->count(), 0);
+}
+
+TEST_F(LibraryWatch, FailedListingOfAnExistingFolderChangesNothing) {
+    write("a.jpg");
+    open();
+    h.state.set_has_card_facts(true);
+    h.library.on_folder_watched(dir.path(), std::unexpected(base::os_error(EIO)));
+    EXPECT_EQ(h.library.photos.size(), 1u);
+    EXPECT_TRUE(h.state.has_card_facts());
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+// Under Xvfb: `vantrel <folder>` shows the folder's photos in the library grid, their thumbnails
+// made by the real pipeline; a photo added to the folder shows up by itself.
+#include "app/startup/vantrel_child.hpp"
+#include "fixtures/jpeg_encoder.hpp"
+#include "support/temp_folder.hpp"
+#include "ui/x_display.hpp"
+#include "ui/xvfb/child_window.hpp"
+
+#include <QColor>
+
+#include <fmt/format.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+using vantrel::tests::eventually;
+
+void write_photo(const std::filesystem::path& path, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    constexpr std::uint32_t w = 240, h = 160;
+    std::vector<std::uint8_t> samples(w * h * 3);
+    for (std::size_t i = 0; i < w * h; ++i) {
+        samples[i * 3] = r;
+        samples[i * 3 + 1] = g;
+        samples[i * 3 + 2] = b;
+    }
+    const auto bytes = codec_fixtures::encode_jpeg(samples, w, h, 3, {.quality = 95});
+    test_support::write_bytes(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+}
+
+// Pixels of the shot close to the colour (every `step`-th pixel in both directions).
+int count_near(const QImage& shot, QColor colour, int step = 2) {
+    int n = 0;
+    for (int y = 0; y < shot.height(); y += step)
+        for (int x = 0; x < shot.width(); x += step) {
+            const QColor c(shot.pixel(x, y));
+            if (std::abs(c.red() - colour.red()) < 24 && std::abs(c.green() - colour.green()) < 24 &&
+                std::abs(c.blue() - colour.blue()) < 24)
+                ++n;
+        }
+    return n;
+}
+
+TEST(LibraryWindow, ShowsTheFolderAndFollowsIt) {
+    test_support::TempFolder home;
+    const auto photos = home.path() / "Trip";
+    std::filesystem::create_directories(photos);
+    for (int i = 0; i < 11; ++i) write_photo(photos / fmt::format("IMG_{:04}.jpg", i + 1), 40 + 15 * i, 60, 160);
+    write_photo(photos / "IMG_0012.jpg", 230, 40, 40);
+
+    auto env = vantrel_child::environment({{"HOME", home.path().string()},
+                                           {"XDG_CONFIG_HOME", (home.path() / "config").string()}},
+                                          {"VANTREL_DISPLAY_CHECK", "VK_INSTANCE_LAYERS"});
+    vantrel_child::Child child({photos.string()}, env);
+    vantrel::tests::XDisplay display;
+    ASSERT_TRUE(display.ok());
+    const auto window = vantrel::tests::child_window(display, child);
+    ASSERT_TRUE(window) << child.err_so_far();
+
+    // Whether a thumbnail of the colour shows before the limit; the last screenshot is kept.
+    const auto shows = [&](QColor colour, std::chrono::seconds limit, const char* file) {
+        QImage shot;
+        const bool seen = eventually([&] {
+            shot = display.screenshot();
+            return count_near(shot, colour) > 500;
+        }, limit);
+        shot.save(QString::fromStdString(std::string(VANTREL_SHOT_DIR) + "/" + file));
+        return seen;
+    };
+    // Every thumbnail arrives: the red photo's shows.
+    EXPECT_TRUE(shows(QColor(230, 40, 40), 90s, "library_window.png")) << child.err_so_far();
+
+    // A click on the second cell, then a shift-click on the fourth: three cells get the accent
+    // border of the selection. Cells are 180 × 160 from (20, 67).
+    const QColor accent("#eeb04f");
+    const int accent_before = count_near(display.screenshot(), accent, 1);
+    const auto click = [&](int cell) {
+        display.move_pointer(20 + 180 * cell + 90, 67 + 60);
+        display.press_button(1);
+        display.release_button(1);
+    };
+    click(1);
+    const auto shift = display.key_code(0xffe1);
+    ASSERT_TRUE(shift);
+    display.press_key(*shift);
+    click(3);
+    display.release_key(*shift);
+    QImage selected;
+    EXPECT_TRUE(eventually([&] {
+        selected = display.screenshot();
+        return count_near(selected, accent, 1) - accent_before > 3000;
+    }, 10s)) << count_near(selected, accent, 1) - accent_before;
+    selected.save(QString::fromStdString(std::string(VANTREL_SHOT_DIR) + "/library_window_selected.png"));
+
+    // A photo added to the folder shows by itself.
+    write_photo(photos / "IMG_0013.jpg", 40, 220, 60);
+    EXPECT_TRUE(shows(QColor(40, 220, 60), 30s, "library_window_added.png")) << child.err_so_far();
+
+    display.request_close(*window);
+    const auto ran = child.wait(30s);
+    EXPECT_EQ(ran.status, 0) << ran.err;
+    EXPECT_EQ(ran.err.find("qrc:/"), std::string::npos) << ran.err;  // no QML warning
+}
+
+}  // namespace
