@@ -242,6 +242,24 @@ void CallRecorder::start_develop_controls() {
     record_calls(*this, g.get<MasksState>().select_layer_callback, "MasksState.select_layer");
 }
 
+void CallRecorder::start_mask_adjustments() {
+    auto* engine = qobject_cast<QQmlEngine*>(parent());
+    if (!engine) qFatal("CallRecorder needs its engine as parent");
+    using namespace ui::globals;
+    MasksState& m = UiGlobals::of(*engine).get<MasksState>();
+    calls_.clear();
+    m.adjustments_changed_callback.install([this, &m] {
+        const QList<double> values{m.mask_opacity(), m.exposure(),   m.highlights(),  m.shadows(),
+                                   m.brightness(),   m.contrast(),   m.temperature(), m.tint(),
+                                   m.saturation(),   m.vibrance(),   m.clarity(),     m.hue_shift(),
+                                   m.hue(),          m.color_shift_range(),
+                                   m.color_shift_enabled() ? 1.0 : 0.0};
+        QStringList parts;
+        for (const double v : values) parts << QString::number(v);
+        record(QStringLiteral("MasksState.adjustments_changed(%1)").arg(parts.join(QLatin1Char(','))));
+    });
+}
+
 void CallRecorder::count_keys_reaching(QObject* item) {
     if (key_target_) key_target_->removeEventFilter(this);
     key_target_ = item;

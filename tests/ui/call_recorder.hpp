@@ -36,6 +36,9 @@ public:
     // Records the callbacks the develop controls invoke: the end of a slider drag, adding a mask
     // and selecting a mask layer.
     Q_INVOKABLE void start_develop_controls();
+    // Records each call of the mask adjustments callback with the fifteen mask values it would
+    // copy at that moment.
+    Q_INVOKABLE void start_mask_adjustments();
     // Records the history panel's callbacks (undo, redo, select_step, clear).
     Q_INVOKABLE void start_history();
     // The develop sidebar's tabs and settings menu.

@@ -1,5 +1,7 @@
 #include "app/ui/develop/develop_rules.hpp"
 
+#include "app/ui/develop/color_shift_pick.hpp"
+#include "app/ui/develop/hue_strip_math.hpp"
 #include "app/ui/develop/mask_controls.hpp"
 #include "app/ui/develop/slider_model.hpp"
 #include "app/ui/develop/slider_scale.hpp"
@@ -107,6 +109,43 @@ QVariantMap DevelopRules::brush_mode_label_place(double button_width, double tex
 QVariantMap DevelopRules::thumbnail_hints(double source_width, double source_height) const {
     const ThumbnailHints h = develop::thumbnail_hints(source_width, source_height);
     return {{"width", h.width}, {"height", h.height}};
+}
+
+QVariant DevelopRules::strip_hue(double x, double width) const {
+    const auto hue = hue_from_x(x, width);
+    return hue ? QVariant(*hue) : QVariant();
+}
+
+QVariant DevelopRules::strip_range(double x, double width, double hue) const {
+    const auto range = range_from_x(x, width, hue);
+    return range ? QVariant(*range) : QVariant();
+}
+
+QVariantMap DevelopRules::strip_positions(double width, double hue, double range) const {
+    const StripPositions at = develop::strip_positions(width, hue, range);
+    return {{"centre", at.centre}, {"left", at.left}, {"right", at.right}};
+}
+
+QVariantMap DevelopRules::strip_press(double x, double width, double hue, double range) const {
+    const StripPress press = develop::strip_press(x, width, hue, range);
+    return {{"range_mode", press.range_mode}, {"hue", press.hue ? QVariant(*press.hue) : QVariant()}};
+}
+
+double DevelopRules::strip_handle_size(bool pressed, bool range_mode, bool active) const {
+    return handle_size(pressed, range_mode, active);
+}
+
+double DevelopRules::strip_marker_width(bool pressed, bool range_mode) const {
+    return marker_width(pressed, range_mode);
+}
+
+QVariantMap DevelopRules::pick_step(bool picking, int current_target, int own_target) const {
+    const PickStep step = develop::pick_step(picking, current_target, own_target);
+    return {{"picking", step.picking}, {"pick_target", step.pick_target}, {"turn_on", step.turn_on}};
+}
+
+QString DevelopRules::color_shift_text(double hue, double range) const {
+    return QString::fromStdString(develop::color_shift_text(hue, range));
 }
 
 }  // namespace vantrel::ui::develop

@@ -52,6 +52,20 @@ public:
     Q_INVOKABLE QVariantMap brush_mode_label_place(double button_width, double text_width, double text_height) const;
     // {width, height}
     Q_INVOKABLE QVariantMap thumbnail_hints(double source_width, double source_height) const;
+
+    // Hue range strip: the hue or range for a pointer at x (undefined on a bar with no room),
+    // {centre, left, right} x positions, and what a press at x does: {range_mode, hue} (hue
+    // undefined when the centre stays).
+    Q_INVOKABLE QVariant strip_hue(double x, double width) const;
+    Q_INVOKABLE QVariant strip_range(double x, double width, double hue) const;
+    Q_INVOKABLE QVariantMap strip_positions(double width, double hue, double range) const;
+    Q_INVOKABLE QVariantMap strip_press(double x, double width, double hue, double range) const;
+    Q_INVOKABLE double strip_handle_size(bool pressed, bool range_mode, bool active) const;
+    Q_INVOKABLE double strip_marker_width(bool pressed, bool range_mode) const;
+    // A Pick button's click on the shared pick mode: {picking, pick_target, turn_on}.
+    Q_INVOKABLE QVariantMap pick_step(bool picking, int current_target, int own_target) const;
+    // "Red ± 15°" or "All colors".
+    Q_INVOKABLE QString color_shift_text(double hue, double range) const;
 };
 
 }  // namespace vantrel::ui::develop

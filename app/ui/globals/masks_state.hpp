@@ -46,6 +46,20 @@ class MasksState : public QObject {
     // The selected shape's guide lines as path commands and its handles {id, x, y}, in canvas
     // pixels.
     VANTREL_UI_PROPERTY(QString, guides)
+    // The selected mask's name and adjustments, in slider units.
+    VANTREL_UI_PROPERTY(QString, name)
+    VANTREL_UI_PROPERTY(float, exposure)
+    VANTREL_UI_PROPERTY(float, highlights)
+    VANTREL_UI_PROPERTY(float, shadows)
+    VANTREL_UI_PROPERTY(float, brightness)
+    VANTREL_UI_PROPERTY(float, contrast)
+    VANTREL_UI_PROPERTY(float, temperature)
+    VANTREL_UI_PROPERTY(float, tint)
+    VANTREL_UI_PROPERTY(float, saturation)
+    VANTREL_UI_PROPERTY(float, vibrance)
+    VANTREL_UI_PROPERTY(float, clarity)
+    VANTREL_UI_PROPERTY(float, hue_shift)
+    VANTREL_UI_PROPERTY(float, hue)
     VANTREL_UI_LIST(handles)
 
 public:
@@ -81,6 +95,8 @@ public:
     Callback<quint8> add_mask_callback;
     Q_INVOKABLE void drag_handle(int id, double x, int phase, double y) { drag_handle_callback.invoke(id, static_cast<float>(x), static_cast<quint8>(phase), static_cast<float>(y)); }
     Callback<int, float, quint8, float> drag_handle_callback;
+    Q_INVOKABLE void adjustments_changed() { adjustments_changed_callback.invoke(); }
+    Callback<> adjustments_changed_callback;
 
 private:
     // Re-evaluates the four bound members that still follow their inputs.

@@ -6,6 +6,7 @@
 #include "app/ui/widgets/scroll_bar_geometry.hpp"
 #include "app/ui/widgets/segmented_control.hpp"
 #include "app/ui/widgets/spinner.hpp"
+#include "app/ui/widgets/switch_row.hpp"
 #include "app/ui/widgets/tooltip_placement.hpp"
 
 #include <vector>
@@ -126,6 +127,17 @@ QVariantMap WidgetRules::stable_label_size(double visible_width, double visible_
     const Hints w = stable_label_hints(text(visible_width), text(sizing_width));
     const Hints h = stable_label_hints(text(visible_height), text(sizing_height));
     return {{"width", w.preferred}, {"height", h.preferred}};
+}
+
+QVariantMap WidgetRules::switch_row(double label_width, double label_height, double width) const {
+    const Hints text_w{label_width, label_width, unbounded, 1};
+    const Hints text_h{label_height, label_height, unbounded, 1};
+    const SwitchHints hints = switch_hints(text_w, text_h);
+    const SwitchRow row = solve_switch_row(text_w, width);
+    return {{"min_width", hints.horizontal.min},      {"preferred_width", hints.horizontal.preferred},
+            {"min_height", hints.vertical.min},       {"preferred_height", hints.vertical.preferred},
+            {"label_x", row.label_x},                 {"label_width", row.label_width},
+            {"knob_on", switch_knob_x(true)},         {"knob_off", switch_knob_x(false)}};
 }
 
 double WidgetRules::key_cap_width(double text_width) const {

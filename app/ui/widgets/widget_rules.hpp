@@ -48,6 +48,11 @@ public:
                                                double card_height, double window_width,
                                                double window_height) const;
 
+    // The on/off switch with a label `label_width` × `label_height` in a switch `width` wide:
+    // {min_width, preferred_width, min_height, preferred_height, label_x, label_width, knob_on,
+    // knob_off}.
+    Q_INVOKABLE QVariantMap switch_row(double label_width, double label_height, double width) const;
+
     Q_INVOKABLE double spinner_angle(double clock_ms) const;
 
     // The overlay scroll bar for a list `visible_height` tall over `content_height` of content at
