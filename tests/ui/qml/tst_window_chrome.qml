@@ -91,9 +91,10 @@ Item {
         function test_wheel_over_the_notice_reaches_nothing_beneath() {
             editor_with_photo()
             const box = findChild(w.contentItem, "develop_box")
-            // Without the notice a wheel over the panel goes on to what lies beneath.
+            // Without the notice a wheel over the panel's top margin goes on to what lies beneath
+            // (the section column takes the wheel for its own scrolling).
             Calls.clear()
-            mouseWheel(box, 150, 200, 0, -120)
+            mouseWheel(box, 150, 5, 0, -120)
             const reached = Calls.calls().length
             w.activity_text = "Developing"
             const catcher = part(slot("activity_place").item, "notice_input_catcher")
