@@ -199,6 +199,13 @@ void CallRecorder::start_history() {
     record_calls(*this, history.clear_callback, "HistoryState.clear");
 }
 
+void CallRecorder::start_locations() {
+    auto& library = engine_globals().get<ui::globals::LibraryState>();
+    calls_.clear();
+    record_calls(*this, library.open_folder_callback, "LibraryState.open_folder");
+    record_calls(*this, library.eject_card_callback, "LibraryState.eject_card");
+}
+
 void CallRecorder::start_modal_layer() {
     using namespace ui::globals;
     UiGlobals& g = engine_globals();

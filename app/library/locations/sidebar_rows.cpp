@@ -1,6 +1,7 @@
 #include "app/library/locations/sidebar_rows.hpp"
 
 #include "app/library/locations/folder_scan.hpp"
+#include "app/library/locations/places_list.hpp"
 #include "app/ui/globals/library_state.hpp"
 #include "app/ui/globals/row_model.hpp"
 #include "base/unicode.hpp"
@@ -170,6 +171,11 @@ void refresh_locations(Library& library) {
     if (!library.folder_reader && library.services().sink)
         library.folder_reader = std::make_shared<FolderReader>(library.services().sink, library.services().is_image_file);
     if (library.folder_reader) library.folder_reader->send(std::move(request));
+}
+
+void apply_cloud_names(Library& library, std::map<std::filesystem::path, std::string> names) {
+    library.cloud_detecting->store(0);
+    if (take_cloud_names(library.places, std::move(names))) refresh_locations(library);
 }
 
 std::optional<std::filesystem::path> path_of_row(const Library& library, int row) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,6 +50,10 @@ QVariantMap to_variant(const LocationItem& item);
 // Rebuilds the rows into LibraryState's `locations`, replaces the row-to-path table and sends the
 // folders not counted yet to the folder reader (starting it on first use). UI thread.
 void refresh_locations(Library& library);
+
+// The cloud-folder detection's report: lets the next detection start, keeps the names, and
+// rebuilds the sidebar only when they changed. UI thread.
+void apply_cloud_names(Library& library, std::map<std::filesystem::path, std::string> names);
 
 // The path of a sidebar row, when the row has one.
 std::optional<std::filesystem::path> path_of_row(const Library& library, int row);

@@ -263,6 +263,21 @@ TEST(SidebarRefresh, AsksOnceForUncountedFoldersWithTheCardMark) {
     EXPECT_EQ(path_of_row(h.library, 9), std::nullopt);
 }
 
+TEST(SidebarRefresh, CloudNamesRebuildOnlyOnChange) {
+    Harness h;
+    h.library.places.places = {{"/home/u/Drive", 3}};
+    h.library.places.photo_counts["/home/u/Drive"] = 0;
+    h.library.places.subfolders["/home/u/Drive"] = {};
+    h.library.places.cloud_names["/home/u/Drive"] = "Drive";
+    h.library.cloud_detecting->store(1);
+    apply_cloud_names(h.library, {{"/home/u/Drive", "Drive"}});
+    EXPECT_EQ(h.library.cloud_detecting->load(), 0);
+    EXPECT_EQ(h.state.locations()->count(), 0);
+    apply_cloud_names(h.library, {{"/home/u/Drive", "Cloud"}});
+    ASSERT_EQ(h.state.locations()->count(), 2);
+    EXPECT_EQ(h.state.locations()->at(1).toMap().value("label").toString(), "Cloud");
+}
+
 TEST(SidebarRefresh, EjectingVolumeMarked) {
     Harness h;
     h.library.places.places = {{"/media/disk", 6}};
@@ -272,6 +287,41 @@ TEST(SidebarRefresh, EjectingVolumeMarked) {
     refresh_locations(h.library);
     EXPECT_TRUE(h.state.locations()->at(1).toMap().value("ejecting").toBool());
     EXPECT_FALSE(h.library.folder_reader);
+}
+
+}  // namespace
+
+namespace {
+
+// A fake card in the injected places: the sidebar opens it down to its camera folders, and the
+// folder reader fills their counts.
+TEST(SidebarEndToEnd, InsertedCardListsItsCameraFoldersWithCounts) {
+    test_support::TempFolder temp;
+    const auto card = temp / "CARD";
+    fs::create_directories(card / "DCIM/100CANON");
+    fs::create_directories(card / "DCIM/101_FUJI");
+    write_file(card / "DCIM/100CANON/IMG_1.JPG", jpeg_bytes());
+    write_file(card / "DCIM/100CANON/IMG_2.JPG", jpeg_bytes());
+    write_file(card / "DCIM/101_FUJI/DSCF1.JPG", jpeg_bytes());
+    Harness h;
+    ThreadSink results;
+    h.library.services().sink = results.sink();
+    h.library.places.cards_as_collections = false;
+    ASSERT_TRUE(refresh_list(h.library.places, source_of({{temp.path(), 1}, {card, 5}})));
+    refresh_locations(h.library);
+    // Each answer rebuilds the rows and asks about what they newly show.
+    for (int round = 0; round < 10 && !h.library.places.scans_in_flight.empty(); ++round) {
+        auto jobs = results.wait_for(h.library.places.scans_in_flight.size());
+        for (auto& job : jobs) job(h.library);
+    }
+    std::vector<std::string> shown;
+    for (int i = 0; i < h.state.locations()->count(); ++i) {
+        const auto row = h.state.locations()->at(i).toMap();
+        shown.push_back(std::string(row.value("depth").toInt(), ' ') + row.value("name").toString().toStdString() + " " +
+                        row.value("count").toString().toStdString());
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"LOCAL ", temp.path().filename().string() + " ", "REMOVABLE MEDIA ", "CARD ",
+                                               " DCIM ", "  100CANON 2", "  101_FUJI 1"}));
 }
 
 }  // namespace
