@@ -91,16 +91,17 @@ void start(Editor& editor, ui::MainWindowRoot& window, ui::globals::UiGlobals& g
         auto editor = cell->try_borrow_mut();
         if (editor && (*editor)->library) (*editor)->library->start_watch();
     });
-    locations::refresh_list(editor.library->places, editor.library->services().places);
-    locations::refresh_locations(*editor.library);
-    editor.places_refresh = editor::ui_timers().start(places_interval, true, [] {
+    // The first rows wait for the event loop: the folder reader's answers come back through it.
+    const auto refresh_places = [](bool always) {
         auto cell = editor::current_editor();
         if (!cell) return;
         auto editor = cell->try_borrow_mut();
         if (!editor || !(*editor)->library) return;
         auto& library = *(*editor)->library;
-        if (locations::refresh_list(library.places, library.services().places)) locations::refresh_locations(library);
-    });
+        if (locations::refresh_list(library.places, library.services().places) || always) locations::refresh_locations(library);
+    };
+    editor::ui_timers().once(editor::Millis{0}, [refresh_places] { refresh_places(true); });
+    editor.places_refresh = editor::ui_timers().start(places_interval, true, [refresh_places] { refresh_places(false); });
 }
 
 
