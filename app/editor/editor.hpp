@@ -139,6 +139,8 @@ struct Editor {
     std::shared_ptr<library::Library> library;
     std::shared_ptr<library::thumbnails::ThumbnailPipeline> thumbnail_pipeline;
     std::unique_ptr<TimerHandle> library_watch;
+    // The sidebar's one-second look at the system's places.
+    std::unique_ptr<TimerHandle> places_refresh;
     std::optional<vantrel_store::EditStore> store;
     settings::Settings settings;
     // The running batch export's control block; none while no batch runs.

@@ -211,6 +211,13 @@ void CallRecorder::start_develop_sidebar() {
     record_calls(*this, g.get<DevelopState>().reset_callback, "DevelopState.reset");
 }
 
+void CallRecorder::start_locations() {
+    auto& library = engine_globals().get<ui::globals::LibraryState>();
+    calls_.clear();
+    record_calls(*this, library.open_folder_callback, "LibraryState.open_folder");
+    record_calls(*this, library.eject_card_callback, "LibraryState.eject_card");
+}
+
 void CallRecorder::start_modal_layer() {
     using namespace ui::globals;
     UiGlobals& g = engine_globals();

@@ -43,6 +43,8 @@ public:
     Q_INVOKABLE void start_history();
     // The develop sidebar's tabs and settings menu.
     Q_INVOKABLE void start_develop_sidebar();
+    // The sidebar's row callbacks of LibraryState.
+    Q_INVOKABLE void start_locations();
     Q_INVOKABLE QStringList calls() const { return calls_; }
     Q_INVOKABLE void clear() { calls_.clear(); }
     // A test's own entry among the calls, to see what happened between them.

@@ -221,7 +221,7 @@ constexpr std::array kRows = std::to_array<Row>({
     {18, "DialogsState", "show_file_info", nullptr, "editor::show_file_info"},
     {19, "LibraryState", "view_options_changed", library::wiring::install_view_options_changed, "library::on_view_options_changed"},
     {19, "LibraryState", "toggle_location", nullptr, "LibraryState.toggle_location"},
-    {19, "LibraryState", "open_location", nullptr, "LibraryState.open_location"},
+    {19, "LibraryState", "open_location", library::wiring::install_open_location, "LibraryState.open_location"},
     {19, "LibraryState", "eject_location", nullptr, "LibraryState.eject_location"},
     {19, "LibraryState", "eject_folder_volume", nullptr, "LibraryState.eject_folder_volume"},
     {19, "LibraryState", "no_op", install_no_op, "LibraryState.no_op"},

@@ -16,6 +16,8 @@
 
 #include <QPointer>
 
+#include <atomic>
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -37,6 +39,9 @@ class RowModel;
 namespace vantrel::library {
 
 class Library;
+namespace locations {
+class FolderReader;
+}
 
 // Work run against the library on the UI thread.
 using LibraryJob = std::function<void(Library&)>;
@@ -60,6 +65,8 @@ struct LibraryServices {
     // A photo's stored marks (rating, flag), when it has a saved edit; without this hook, the
     // thumbnails' edit lookup.
     std::function<std::optional<std::pair<std::uint8_t, std::uint8_t>>(const std::filesystem::path&)> stored_marks;
+    // The system's places (root, home, mounted volumes with their kinds), asked once a second.
+    std::function<std::vector<Location>()> places;
     // Rebuilds the sidebar rows from `places`.
     std::function<void(Library&)> refresh_locations;
     // Starts reading a memory card's facts.
@@ -125,6 +132,12 @@ public:
     bool status_texts_set = false;
     Places places;
     std::optional<std::pair<std::filesystem::path, CardInfo>> card;
+    // The sidebar: the path of each row (none for headers), the folder reader once started, the
+    // volume being ejected, and whether a cloud-folder detection is running.
+    std::vector<std::optional<std::filesystem::path>> location_paths;
+    std::shared_ptr<locations::FolderReader> folder_reader;
+    std::optional<std::filesystem::path> ejecting_volume;
+    std::shared_ptr<std::atomic<std::uint8_t>> cloud_detecting = std::make_shared<std::atomic<std::uint8_t>>(0);
     bool import_running = false;
 
     const std::shared_ptr<thumbnails::Thumbnails>& thumbnails() const { return thumbnails_; }

@@ -14,10 +14,16 @@ namespace vantrel::library {
 
 struct Location {
     std::filesystem::path path;
-    std::uint8_t kind = 0;  // 2 an extra folder, 5 a memory card, 6 another removable volume
+    // 0 the root, 1 home, 2 an extra folder, 3 a cloud-drive folder, 4 a network mount, 5 a memory
+    // card, 6 another removable volume
+    std::uint8_t kind = 0;
 };
 
+inline constexpr std::uint8_t kind_root = 0;
+inline constexpr std::uint8_t kind_home = 1;
 inline constexpr std::uint8_t kind_extra_folder = 2;
+inline constexpr std::uint8_t kind_cloud = 3;
+inline constexpr std::uint8_t kind_network = 4;
 inline constexpr std::uint8_t kind_card = 5;
 inline constexpr std::uint8_t kind_removable = 6;
 
@@ -29,6 +35,12 @@ struct Places {
     std::map<std::filesystem::path, std::vector<std::filesystem::path>> subfolders;
     std::set<std::filesystem::path> rescan_paths;
     bool cards_as_collections = true;
+    // Names for top-level rows.
+    std::map<std::filesystem::path, std::string> display_names;
+    // Sent to the folder reader and not answered yet.
+    std::set<std::filesystem::path> scans_in_flight;
+    // Folder to the name of the cloud service that keeps it.
+    std::map<std::filesystem::path, std::string> cloud_names;
 };
 
 struct CardCamera {
@@ -45,6 +57,9 @@ struct CardInfo {
     std::uint64_t image_count = 0;
     std::uint64_t video_count = 0;
     std::uint64_t total_bytes = 0;
+    // Modification times over all files found: seconds since 1970.
+    std::optional<std::int64_t> earliest;
+    std::optional<std::int64_t> latest;
 };
 
 // Paths compared component by component: repeated and trailing separators and "." after the

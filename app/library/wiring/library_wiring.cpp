@@ -3,6 +3,9 @@
 #include "app/editor/notify/notices.hpp"
 #include "app/editor/shared/jobs.hpp"
 #include "app/editor/threads.hpp"
+#include "app/library/cards/card_info.hpp"
+#include "app/library/locations/places_list.hpp"
+#include "app/library/locations/sidebar_rows.hpp"
 #include "app/library/model/library.hpp"
 #pragma push_macro("slots")
 #undef slots
@@ -23,6 +26,7 @@ using editor::callbacks::Wiring;
 using ui::globals::LibraryState;
 
 constexpr editor::Millis watch_interval{2000};
+constexpr editor::Millis places_interval{1000};
 
 // Runs a library job on the UI thread against the editor's library.
 void to_library(LibraryJob job) {
@@ -73,6 +77,11 @@ void start(Editor& editor, ui::MainWindowRoot& window, ui::globals::UiGlobals& g
     };
     const auto import = editor.settings.import_options;
     services.import_switches = [import] { return std::pair{import.by_date, import.videos}; };
+    services.places = locations::desktop_places;
+    services.refresh_locations = [](Library& library) { locations::refresh_locations(library); };
+    services.read_card_info = [](Library& library, const std::filesystem::path& card) {
+        library.services().start_job([card, sink = library.services().sink] { cards::read_card_info(card, sink); });
+    };
     LibraryUi ui{&globals.get<LibraryState>(), &globals.get<ui::globals::DialogsState>(), &window};
     editor.library = std::make_shared<Library>(nullptr, ui, std::move(services));
     editor.library->places.cards_as_collections = editor.settings.cards_as_collections;
@@ -82,7 +91,19 @@ void start(Editor& editor, ui::MainWindowRoot& window, ui::globals::UiGlobals& g
         auto editor = cell->try_borrow_mut();
         if (editor && (*editor)->library) (*editor)->library->start_watch();
     });
+    // The first rows wait for the event loop: the folder reader's answers come back through it.
+    const auto refresh_places = [](bool always) {
+        auto cell = editor::current_editor();
+        if (!cell) return;
+        auto editor = cell->try_borrow_mut();
+        if (!editor || !(*editor)->library) return;
+        auto& library = *(*editor)->library;
+        if (locations::refresh_list(library.places, library.services().places) || always) locations::refresh_locations(library);
+    };
+    editor::ui_timers().once(editor::Millis{0}, [refresh_places] { refresh_places(true); });
+    editor.places_refresh = editor::ui_timers().start(places_interval, true, [refresh_places] { refresh_places(false); });
 }
+
 
 void open_folder(Editor& editor, const std::filesystem::path& folder, std::optional<std::filesystem::path> keep) {
     if (!editor.library) return;
@@ -139,6 +160,12 @@ void install_visible_range(const Wiring& w) {
 void install_strip_range(const Wiring& w) {
     install_library(w.globals.get<LibraryState>().set_strip_range_callback, w,
                     [](Editor&, Library& library, int first, int last) { library.set_strip_range(first, last); });
+}
+
+void install_open_location(const Wiring& w) {
+    install_library(w.globals.get<LibraryState>().open_folder_callback, w, [](Editor& editor, Library& library, int row) {
+        if (auto path = locations::path_of_row(library, row)) open_folder(editor, *path);
+    });
 }
 
 }  // namespace vantrel::library::wiring

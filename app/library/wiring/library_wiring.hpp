@@ -28,5 +28,6 @@ void install_import_clicked(const editor::callbacks::Wiring& w);
 void install_open_folder_clicked(const editor::callbacks::Wiring& w);
 void install_visible_range(const editor::callbacks::Wiring& w);
 void install_strip_range(const editor::callbacks::Wiring& w);
+void install_open_location(const editor::callbacks::Wiring& w);
 
 }  // namespace vantrel::library::wiring

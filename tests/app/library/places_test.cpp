@@ -1,0 +1,327 @@
+// The sidebar's places: the list from the system, the folder reader on its thread, the rows.
+#include "app/library/locations/folder_scan.hpp"
+#include "app/library/locations/places_list.hpp"
+#include "app/library/locations/sidebar_rows.hpp"
+#include "library_harness.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace {
+
+using namespace library_testing;
+using namespace vantrel::library::locations;
+namespace fs = std::filesystem;
+
+locations::PlacesSource source_of(std::vector<Location> list) {
+    return [list] { return list; };
+}
+
+std::vector<std::pair<std::string, int>> listed(const Places& places) {
+    std::vector<std::pair<std::string, int>> out;
+    for (const auto& p : places.places) out.emplace_back(p.path.string(), p.kind);
+    return out;
+}
+
+TEST(PlacesList, NewCardOpensDownToItsCameraFolders) {
+    Places places;
+    EXPECT_TRUE(refresh_list(places, source_of({{"/", 0}, {"/home/u", 1}, {"/media/u/CARD", 5}})));
+    EXPECT_TRUE(places.expanded_paths.contains("/media/u/CARD"));
+    EXPECT_TRUE(places.expanded_paths.contains("/media/u/CARD/DCIM"));
+    places.expanded_paths.clear();
+    EXPECT_FALSE(refresh_list(places, source_of({{"/", 0}, {"/home/u", 1}, {"/media/u/CARD", 5}})));
+    EXPECT_TRUE(places.expanded_paths.empty());
+}
+
+TEST(PlacesList, SortsByKindThenNaturalOrder) {
+    Places places;
+    refresh_list(places, source_of({{"/media/card10", 5}, {"/media/card2", 5}, {"/mnt/share", 4}, {"/home/u", 1}, {"/", 0}}));
+    EXPECT_EQ(listed(places), (std::vector<std::pair<std::string, int>>{
+                                  {"/", 0}, {"/home/u", 1}, {"/mnt/share", 4}, {"/media/card2", 5}, {"/media/card10", 5}}));
+}
+
+TEST(PlacesList, ExtraFoldersAppendedOnceAndOnlyWhenPresent) {
+    test_support::TempFolder temp;
+    fs::create_directories(temp / "shoots");
+    Places places;
+    places.display_names["/x"] = "old";
+    places.extra_folders = {temp / "gone", temp / "shoots", temp.path()};
+    refresh_list(places, source_of({{temp.path(), 1}, {"/", 0}}));
+    EXPECT_EQ(listed(places), (std::vector<std::pair<std::string, int>>{
+                                  {"/", 0}, {temp.path().string(), 1}, {(temp / "shoots").string(), 2}}));
+    EXPECT_TRUE(places.display_names.empty());
+}
+
+TEST(PlacesList, IdenticalCloudNamesChangeNothing) {
+    Places places;
+    EXPECT_TRUE(take_cloud_names(places, {{"/home/u/Drive", "Drive"}}));
+    EXPECT_FALSE(take_cloud_names(places, {{"/home/u//Drive/", "Drive"}}));
+    EXPECT_TRUE(take_cloud_names(places, {{"/home/u/Drive", "Other"}}));
+    EXPECT_TRUE(take_cloud_names(places, {}));
+}
+
+// Results handed over from the reader's thread, run on the test's thread.
+struct ThreadSink {
+    std::mutex mutex;
+    std::condition_variable arrived;
+    std::vector<LibraryJob> jobs;
+    std::function<void(LibraryJob)> sink() {
+        return [this](LibraryJob job) {
+            std::scoped_lock lock(mutex);
+            jobs.push_back(std::move(job));
+            arrived.notify_all();
+        };
+    }
+    std::vector<LibraryJob> wait_for(std::size_t count) {
+        std::unique_lock lock(mutex);
+        arrived.wait_for(lock, std::chrono::seconds(20), [&] { return jobs.size() >= count; });
+        return std::move(jobs);
+    }
+};
+
+struct ScanCase {
+    std::string name;
+    std::string folder;
+    bool as_card;
+    std::uint64_t photos;
+    std::vector<std::string> subfolders;
+};
+
+class FolderReaderScans : public ::testing::TestWithParam<ScanCase> {};
+
+TEST_P(FolderReaderScans, CountsOneLevelByName) {
+    test_support::TempFolder temp;
+    const auto root = temp.path();
+    fs::create_directories(root / "plain/Raw");
+    fs::create_directories(root / "plain/.cache");
+    fs::create_directories(root / "plain/shoot10");
+    fs::create_directories(root / "plain/shoot9");
+    write_file(root / "plain/a.jpg", jpeg_bytes());
+    write_file(root / "plain/.hidden.jpg", jpeg_bytes());
+    test_support::write_bytes(root / "plain/notes.txt", "x");
+    fs::create_directories(root / "elsewhere/inner");
+    write_file(root / "elsewhere/b.jpg", jpeg_bytes());
+    fs::create_symlink(root / "elsewhere/b.jpg", root / "plain/linked.jpg");
+    fs::create_symlink(root / "elsewhere/inner", root / "plain/linked_folder");
+    fs::create_directories(root / "card/DCIM/100CANON");
+    fs::create_directories(root / "card/DCIM/101_FUJI");
+    write_file(root / "card/DCIM/100CANON/IMG_1.jpg", jpeg_bytes());
+    test_support::write_bytes(root / "card/DCIM/100CANON/IMG_2.CR3", "raw");
+    write_file(root / "card/DCIM/101_FUJI/DSC_1.jpg", jpeg_bytes());
+    fs::create_directories(root / "locked");
+    write_file(root / "locked/c.jpg", jpeg_bytes());
+    fs::permissions(root / "locked", fs::perms::none);
+
+    const auto& c = GetParam();
+    ThreadSink results;
+    Harness h;
+    {
+        FolderReader reader(results.sink(), [](const fs::path& p) { return vantrel_io::is_image_file(p); });
+        ASSERT_TRUE(reader.running());
+        ASSERT_TRUE(reader.send({{root / c.folder, c.as_card}}));
+        auto jobs = results.wait_for(1);
+        ASSERT_EQ(jobs.size(), 1u);
+        jobs[0](h.library);
+    }
+    const auto path = root / c.folder;
+    // Root reads through any permission: a locked folder can't be shown failing then.
+    if (c.folder == "locked" && ::geteuid() == 0) GTEST_SKIP() << "root reads locked folders";
+    EXPECT_EQ(h.library.places.photo_counts.at(path), c.photos);
+    std::vector<std::string> subs;
+    for (const auto& s : h.library.places.subfolders.at(path)) subs.push_back(s.filename().string());
+    EXPECT_EQ(subs, c.subfolders);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FolderReaderScans,
+    ::testing::Values(ScanCase{"plain_folder", "plain", false, 2, {"Raw", "shoot9", "shoot10"}},
+                      ScanCase{"card_counts_under_dcim", "card", true, 3, {}},
+                      ScanCase{"card_path_without_mark", "card", false, 0, {"DCIM"}},
+                      ScanCase{"missing_folder", "nothing_here", false, 0, {}},
+                      ScanCase{"locked_folder", "locked", false, 0, {}}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(FolderReader, AnswersInRequestOrderAndClearsInFlight) {
+    test_support::TempFolder temp;
+    fs::create_directories(temp / "a");
+    fs::create_directories(temp / "b");
+    ThreadSink results;
+    Harness h;
+    h.library.places.scans_in_flight = {temp / "a", temp / "b"};
+    h.library.places.rescan_paths = {temp / "a"};
+    FolderReader reader(results.sink(), {});
+    reader.send({{temp / "a", false}, {temp / "b", false}});
+    auto jobs = results.wait_for(2);
+    ASSERT_EQ(jobs.size(), 2u);
+    for (auto& job : jobs) job(h.library);
+    EXPECT_TRUE(h.library.places.scans_in_flight.empty());
+    EXPECT_TRUE(h.library.places.rescan_paths.empty());
+}
+
+std::vector<std::string> names_of(const SidebarRows& built) {
+    std::vector<std::string> out;
+    for (const auto& r : built.rows) out.push_back(std::string(r.depth, ' ') + r.name);
+    return out;
+}
+
+TEST(SidebarRows, RootAndHomeOnlyShowLocal) {
+    Places places;
+    places.places = {{"/", 0}, {"/home/u", 1}};
+    const auto built = build_rows(places, std::nullopt);
+    EXPECT_EQ(names_of(built), (std::vector<std::string>{"LOCAL", "/", "u"}));
+    EXPECT_TRUE(built.rows[0].is_header);
+    EXPECT_FALSE(built.paths[0]);
+    EXPECT_EQ(built.rows[1].icon, 4);
+    EXPECT_EQ(built.rows[2].icon, 1);
+}
+
+TEST(SidebarRows, ExpandableUntilScannedEmpty) {
+    Places places;
+    places.places = {{"/home/u", 1}};
+    EXPECT_TRUE(build_rows(places, std::nullopt).rows[1].expandable);
+    places.subfolders["/home/u"] = {};
+    places.expanded_paths.insert("/home/u");
+    const auto row = build_rows(places, std::nullopt).rows[1];
+    EXPECT_FALSE(row.expandable);
+    EXPECT_FALSE(row.expanded);
+}
+
+TEST(SidebarRows, ExpandedSubfoldersFollowInStoredOrder) {
+    Places places;
+    places.places = {{"/home/u", 1}, {"/mnt/share", 4}, {"/media/CARD", 5}, {"/media/disk", 6}};
+    places.expanded_paths = {"/home/u", "/home/u/b"};
+    places.subfolders["/home/u"] = {"/home/u/b", "/home/u/a"};
+    places.subfolders["/home/u/b"] = {"/home/u/b/x"};
+    places.photo_counts["/home/u/a"] = 7;
+    places.photo_counts["/home/u/b"] = 0;
+    places.photo_counts["/media/CARD"] = 12;
+    places.cards_as_collections = true;
+    places.expanded_paths.insert("/media/CARD");
+    const auto built = build_rows(places, OpenFolder{"/home/u/b/x", 3});
+    EXPECT_EQ(names_of(built), (std::vector<std::string>{"LOCAL", "u", " b", "  x", " a", "NETWORK", "share",
+                                                         "REMOVABLE MEDIA", "CARD", "disk"}));
+    EXPECT_EQ(built.rows[2].count, "");
+    EXPECT_EQ(built.rows[3].count, "3");
+    EXPECT_TRUE(built.rows[3].is_open);
+    EXPECT_EQ(built.rows[4].count, "7");
+    EXPECT_EQ(built.rows[6].icon, 6);
+    const auto& card = built.rows[8];
+    EXPECT_EQ(card.icon, 3);
+    EXPECT_TRUE(card.ejectable);
+    EXPECT_FALSE(card.expandable);
+    EXPECT_FALSE(card.expanded);
+    EXPECT_EQ(card.count, "12");
+    EXPECT_EQ(built.rows[9].icon, 2);
+    EXPECT_TRUE(built.rows[9].ejectable);
+    EXPECT_EQ(*built.paths[3], fs::path("/home/u/b/x"));
+}
+
+TEST(SidebarRows, CloudFolderInsideHomeIsOneRow) {
+    Places places;
+    places.places = {{"/home/u", 1}, {"/home/u/Drive", 3}};
+    places.expanded_paths = {"/home/u", "/home/u/Drive"};
+    places.subfolders["/home/u"] = {"/home/u/Drive"};
+    places.subfolders["/home/u/Drive"] = {"/home/u/Drive/in"};
+    places.display_names["/home/u/Drive"] = "My Drive";
+    places.cloud_names["/home/u/Drive"] = "Drive";
+    const auto built = build_rows(places, std::nullopt);
+    EXPECT_EQ(names_of(built), (std::vector<std::string>{"LOCAL", "u", " My Drive", "CLOUD", "My Drive", " in"}));
+    EXPECT_EQ(built.rows[2].icon, 5);
+    EXPECT_FALSE(built.rows[2].expandable);
+    EXPECT_EQ(built.rows[4].label, "Drive");
+}
+
+TEST(SidebarRefresh, AsksOnceForUncountedFoldersWithTheCardMark) {
+    Harness h;
+    ThreadSink results;
+    h.library.services().sink = results.sink();
+    h.library.places.places = {{"/home/u", 1}, {"/media/CARD", 5}};
+    h.library.places.cards_as_collections = true;
+    refresh_locations(h.library);
+    EXPECT_EQ(h.state.locations()->count(), 4);
+    EXPECT_EQ(h.state.locations()->at(0).toMap().value("name").toString(), "LOCAL");
+    EXPECT_EQ(h.library.location_paths.size(), 4u);
+    ASSERT_TRUE(h.library.folder_reader);
+    EXPECT_EQ(h.library.places.scans_in_flight.size(), 2u);
+    auto jobs = results.wait_for(2);
+    ASSERT_EQ(jobs.size(), 2u);
+    h.library.places.photo_counts.clear();
+    // A refresh while both are still asked about sends nothing new.
+    refresh_locations(h.library);
+    EXPECT_EQ(h.library.places.scans_in_flight.size(), 2u);
+    for (auto& job : jobs) job(h.library);
+    EXPECT_TRUE(h.library.places.scans_in_flight.empty());
+    EXPECT_EQ(h.library.places.subfolders.at("/media/CARD").size(), 0u);
+    refresh_locations(h.library);
+    EXPECT_TRUE(h.library.places.scans_in_flight.empty());
+    EXPECT_EQ(path_of_row(h.library, 3), fs::path("/media/CARD"));
+    EXPECT_EQ(path_of_row(h.library, 0), std::nullopt);
+    EXPECT_EQ(path_of_row(h.library, 9), std::nullopt);
+}
+
+TEST(SidebarRefresh, CloudNamesRebuildOnlyOnChange) {
+    Harness h;
+    h.library.places.places = {{"/home/u/Drive", 3}};
+    h.library.places.photo_counts["/home/u/Drive"] = 0;
+    h.library.places.subfolders["/home/u/Drive"] = {};
+    h.library.places.cloud_names["/home/u/Drive"] = "Drive";
+    h.library.cloud_detecting->store(1);
+    apply_cloud_names(h.library, {{"/home/u/Drive", "Drive"}});
+    EXPECT_EQ(h.library.cloud_detecting->load(), 0);
+    EXPECT_EQ(h.state.locations()->count(), 0);
+    apply_cloud_names(h.library, {{"/home/u/Drive", "Cloud"}});
+    ASSERT_EQ(h.state.locations()->count(), 2);
+    EXPECT_EQ(h.state.locations()->at(1).toMap().value("label").toString(), "Cloud");
+}
+
+TEST(SidebarRefresh, EjectingVolumeMarked) {
+    Harness h;
+    h.library.places.places = {{"/media/disk", 6}};
+    h.library.places.photo_counts["/media/disk"] = 1;
+    h.library.places.subfolders["/media/disk"] = {};
+    h.library.ejecting_volume = "/media/disk/";
+    refresh_locations(h.library);
+    EXPECT_TRUE(h.state.locations()->at(1).toMap().value("ejecting").toBool());
+    EXPECT_FALSE(h.library.folder_reader);
+}
+
+}  // namespace
+
+namespace {
+
+// A fake card in the injected places: the sidebar opens it down to its camera folders, and the
+// folder reader fills their counts.
+TEST(SidebarEndToEnd, InsertedCardListsItsCameraFoldersWithCounts) {
+    test_support::TempFolder temp;
+    const auto card = temp / "CARD";
+    fs::create_directories(card / "DCIM/100CANON");
+    fs::create_directories(card / "DCIM/101_FUJI");
+    write_file(card / "DCIM/100CANON/IMG_1.JPG", jpeg_bytes());
+    write_file(card / "DCIM/100CANON/IMG_2.JPG", jpeg_bytes());
+    write_file(card / "DCIM/101_FUJI/DSCF1.JPG", jpeg_bytes());
+    Harness h;
+    ThreadSink results;
+    h.library.services().sink = results.sink();
+    h.library.places.cards_as_collections = false;
+    ASSERT_TRUE(refresh_list(h.library.places, source_of({{temp.path(), 1}, {card, 5}})));
+    refresh_locations(h.library);
+    // Each answer rebuilds the rows and asks about what they newly show.
+    for (int round = 0; round < 10 && !h.library.places.scans_in_flight.empty(); ++round) {
+        auto jobs = results.wait_for(h.library.places.scans_in_flight.size());
+        for (auto& job : jobs) job(h.library);
+    }
+    std::vector<std::string> shown;
+    for (int i = 0; i < h.state.locations()->count(); ++i) {
+        const auto row = h.state.locations()->at(i).toMap();
+        shown.push_back(std::string(row.value("depth").toInt(), ' ') + row.value("name").toString().toStdString() + " " +
+                        row.value("count").toString().toStdString());
+    }
+    EXPECT_EQ(shown, (std::vector<std::string>{"LOCAL ", temp.path().filename().string() + " ", "REMOVABLE MEDIA ", "CARD ",
+                                               " DCIM ", "  100CANON 2", "  101_FUJI 1"}));
+}
+
+}  // namespace
