@@ -36,6 +36,8 @@ public:
     // Records the callbacks the develop controls invoke: the end of a slider drag, adding a mask
     // and selecting a mask layer.
     Q_INVOKABLE void start_develop_controls();
+    // Also records the develop sections' callbacks (auto tone, white balance, the curve's).
+    Q_INVOKABLE void start_develop_sections();
     // Records the history panel's callbacks (undo, redo, select_step, clear).
     Q_INVOKABLE void start_history();
     Q_INVOKABLE QStringList calls() const { return calls_; }
