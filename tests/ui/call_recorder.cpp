@@ -200,6 +200,18 @@ void CallRecorder::start_history() {
     record_calls(*this, history.clear_callback, "HistoryState.clear");
 }
 
+void CallRecorder::start_develop_sidebar() {
+    using namespace ui::globals;
+    UiGlobals& g = engine_globals();
+    calls_.clear();
+    record_calls(*this, g.get<CropState>().open_tool_callback, "CropState.open_tool");
+    record_calls(*this, g.get<HealState>().open_tool_callback, "HealState.open_tool");
+    record_calls(*this, g.get<MasksState>().toggle_mask_mode_callback, "MasksState.toggle_mask_mode");
+    record_calls(*this, g.get<CopyPasteState>().copy_callback, "CopyPasteState.copy");
+    record_calls(*this, g.get<CopyPasteState>().paste_callback, "CopyPasteState.paste");
+    record_calls(*this, g.get<DevelopState>().reset_callback, "DevelopState.reset");
+}
+
 void CallRecorder::start_modal_layer() {
     using namespace ui::globals;
     UiGlobals& g = engine_globals();

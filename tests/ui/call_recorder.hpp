@@ -40,6 +40,8 @@ public:
     Q_INVOKABLE void start_develop_sections();
     // Records the history panel's callbacks (undo, redo, select_step, clear).
     Q_INVOKABLE void start_history();
+    // The develop sidebar's tabs and settings menu.
+    Q_INVOKABLE void start_develop_sidebar();
     Q_INVOKABLE QStringList calls() const { return calls_; }
     Q_INVOKABLE void clear() { calls_.clear(); }
     // A test's own entry among the calls, to see what happened between them.

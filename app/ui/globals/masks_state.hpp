@@ -40,6 +40,7 @@ class MasksState : public QObject {
     VANTREL_UI_PROPERTY(float, feather, 50)
     VANTREL_UI_PROPERTY(QString, erase_key_label, QStringLiteral("Ctrl"))
     VANTREL_UI_PROPERTY(float, mask_opacity, 100)
+    VANTREL_UI_PROPERTY(int, mask_count)
     VANTREL_UI_BOUND_PROPERTY(bool, brush_mode, false)
     VANTREL_UI_PROPERTY(bool, show_subject_masks, false)
     // The selected shape's guide lines as path commands and its handles {id, x, y}, in canvas

@@ -719,6 +719,7 @@ MainWindowRoot {
                             tool_panel_height: root.tool_panel_height
                             photo_editable: root.photo_editable
                             panel_width: 300
+                            tools_enabled: root.photo_editable
                         }
 
                         // Place 3: the notice over the develop panel.

@@ -1,0 +1,93 @@
+import QtQuick
+import Vantrel.Globals
+
+// The tool tabs at the top of the develop sidebar: Crop, Spot removal and Masks on the left,
+// More (copy, paste, reset) on the right.
+Item {
+    id: row
+
+    property bool tools_enabled: true
+    readonly property bool spot_removal_lit: HealState.tool_active || HealState.has_spots
+    readonly property alias settings_menu: settings_menu
+
+    height: 30
+
+    ToolTab {
+        id: crop_tab
+        objectName: "crop_tab"
+        x: 0
+        width: 30
+        icon: "qrc:/vantrel/icons/crop.svg"
+        lit: CropState.crop_set
+        tools_enabled: row.tools_enabled
+        tooltip: "Crop"
+        shortcut: WindowState.keys_crop.key
+        onClicked: CropState.open_tool()
+    }
+
+    ToolTab {
+        id: spot_tab
+        objectName: "spot_removal_tab"
+        x: crop_tab.x + crop_tab.width + 4
+        width: 30
+        icon: "qrc:/vantrel/icons/bandage.svg"
+        lit: row.spot_removal_lit
+        tools_enabled: row.tools_enabled
+        tooltip: "Spot removal"
+        shortcut: WindowState.keys_spot_removal.key
+        onClicked: HealState.open_tool()
+    }
+
+    ToolTab {
+        id: masks_tab
+        objectName: "masks_tab"
+        x: spot_tab.x + spot_tab.width + 4
+        width: implicitWidth
+        icon: "qrc:/vantrel/icons/layers.svg"
+        label: "Masks"
+        lit: MasksState.tool_open
+        tools_enabled: row.tools_enabled
+        tooltip: "Masks"
+        onClicked: MasksState.toggle_mask_mode()
+
+        // The mask count on the tab's top-right corner, 4 px past the tab and 2 px above it.
+        Loader {
+            objectName: "mask_count_badge"
+            active: MasksState.mask_count > 0
+            sourceComponent: Component {
+                Rectangle {
+                    x: masks_tab.width + 4 - width
+                    y: -2
+                    width: Math.max(count.implicitWidth + 6, 14)
+                    height: 14
+                    radius: 7
+                    color: PlatformState.accent
+                    Text {
+                        id: count
+                        anchors.centerIn: parent
+                        text: MasksState.mask_count
+                        color: "#22221e"
+                        font.pixelSize: PlatformState.size_smallest
+                        font.weight: Font.DemiBold
+                    }
+                }
+            }
+        }
+    }
+
+    ToolTab {
+        id: more_tab
+        objectName: "more_tab"
+        x: Math.max(row.width - 30, masks_tab.x + masks_tab.width + 4)
+        width: 30
+        icon: "qrc:/vantrel/icons/ellipsis.svg"
+        tools_enabled: row.tools_enabled
+        tooltip: "Copy, paste or reset the settings"
+        onClicked: settings_menu.show(more_tab.width / 2, 15 + 34)
+    }
+
+    SettingsMenu {
+        id: settings_menu
+        parent: more_tab
+    }
+}

@@ -1,0 +1,238 @@
+import QtQuick
+import QtTest
+import Vantrel.Globals
+import Vantrel.DevelopSidebar
+
+Item {
+    id: test
+    width: 400
+    height: 900
+
+    DevelopSidebar {
+        id: sidebar
+        width: 300
+        height: 800
+    }
+
+    function find(item, name) {
+        if (!item)
+            return null
+        if (item.objectName === name)
+            return item
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = find(item.children[i], name)
+            if (found)
+                return found
+        }
+        return null
+    }
+
+    // A loader's item, or null while the loader is inactive.
+    function loaded(name) {
+        const l = find(sidebar, name)
+        return l && l.active ? l.item : null
+    }
+
+    TestCase {
+        name: "DevelopSidebar"
+        when: windowShown
+
+        function init() {
+            CropState.tool_open = false
+            CropState.crop_set = false
+            HealState.tool_active = false
+            HealState.has_spots = false
+            MasksState.tool_open = false
+            MasksState.selected_layer = -1
+            MasksState.mask_count = 0
+            CopyPasteState.has_copied = false
+            ViewportState.interacting = false
+            sidebar.tools_enabled = true
+            Calls.start_develop_sidebar()
+        }
+
+        function present() {
+            return ["tool_tab_row", "presets_bar", "develop_panel"].filter(n => loaded(n) !== null)
+        }
+
+        function test_children_follow_the_tools_data() {
+            return [
+                { tag: "no tool", crop: false, heal: false, masks: false, want: ["tool_tab_row", "presets_bar", "develop_panel"] },
+                { tag: "masks on", crop: false, heal: false, masks: true, want: ["tool_tab_row", "develop_panel"] },
+                { tag: "crop", crop: true, heal: false, masks: false, want: [] },
+                { tag: "spot", crop: false, heal: true, masks: false, want: [] },
+                { tag: "both tools", crop: true, heal: true, masks: true, want: [] },
+            ]
+        }
+
+        function test_children_follow_the_tools(data) {
+            CropState.tool_open = data.crop
+            HealState.tool_active = data.heal
+            MasksState.tool_open = data.masks
+            compare(present(), data.want)
+        }
+
+        function test_column_geometry() {
+            compare(find(sidebar, "tool_tab_row").y, 12)
+            compare(find(sidebar, "presets_bar").y, 54)
+            const panel = find(sidebar, "develop_panel")
+            compare(panel.y, 96)
+            compare(panel.x, 12)
+            compare(panel.width, 276)
+            compare(panel.y + panel.height, 800 - 12)
+        }
+
+        function test_masks_on_while_cropping_drops_presets_after_close() {
+            CropState.tool_open = true
+            MasksState.tool_open = true
+            compare(present(), [])
+            CropState.tool_open = false
+            compare(present(), ["tool_tab_row", "develop_panel"])
+            compare(find(sidebar, "develop_panel").y, 54)
+        }
+
+        function test_tab_clicks() {
+            for (const name of ["crop_tab", "spot_removal_tab", "masks_tab"])
+                mouseClick(find(sidebar, name), 15, 15)
+            compare(Calls.calls(), ["CropState.open_tool()", "HealState.open_tool()", "MasksState.toggle_mask_mode()"])
+        }
+
+        function test_disabled_tabs_are_inert() {
+            sidebar.tools_enabled = false
+            const tab = find(sidebar, "crop_tab")
+            CropState.crop_set = true
+            mouseMove(tab, 15, 15)
+            mouseClick(tab, 15, 15)
+            compare(Calls.calls(), [])
+            tryCompare(tab, "color", Qt.rgba(0, 0, 0, 0))
+        }
+
+        function test_lit_tabs() {
+            const tabs = ["crop_tab", "spot_removal_tab", "masks_tab", "more_tab"].map(n => find(sidebar, n))
+            const lit = () => tabs.map(t => t.lit)
+            compare(lit(), [false, false, false, false])
+            CropState.crop_set = true
+            HealState.has_spots = true
+            MasksState.tool_open = true
+            compare(lit(), [true, true, true, false])
+            HealState.has_spots = false
+            compare(lit(), [true, false, true, false])
+            HealState.tool_active = true
+            MasksState.tool_open = false
+            // The spot tool open removes the row; its lit state shows again once the row returns.
+            HealState.tool_active = false
+            HealState.has_spots = true
+            compare(find(sidebar, "spot_removal_tab").lit, true)
+        }
+
+        // Pressed beats lit; releasing outside the tab returns it to the lit colour.
+        function test_tab_colours() {
+            const tab = find(sidebar, "crop_tab")
+            mouseMove(test, 390, 890)
+            tryCompare(tab, "color", Qt.rgba(0, 0, 0, 0))
+            CropState.crop_set = true
+            tryCompare(tab, "color", Qt.color("#1e2222"))
+            mousePress(tab, 15, 15)
+            tryCompare(tab, "color", Qt.color("#252a2a"))
+            mouseMove(test, 390, 890)
+            mouseRelease(test, 390, 890)
+            tryCompare(tab, "color", Qt.color("#1e2222"))
+            compare(Calls.calls(), [])
+        }
+
+        function test_more_stays_at_the_right_edge() {
+            const more = find(sidebar, "more_tab")
+            compare(more.x + more.width, 276)
+            const masks = find(sidebar, "masks_tab")
+            verify(masks.width > 30)
+            compare(masks.x, 68)
+        }
+
+        function test_mask_badge() {
+            verify(loaded("mask_count_badge") === null)
+            MasksState.mask_count = 3
+            const badge = find(sidebar, "mask_count_badge").item
+            compare(badge.width, 14)
+            compare(badge.y, -2)
+            MasksState.mask_count = 1234
+            verify(badge.width > 14)
+            compare(badge.x + badge.width, find(sidebar, "masks_tab").width + 4)
+        }
+
+        function menu() { return find(sidebar, "settings_menu_anchor").open_popup }
+
+        function test_more_menu_entries_and_calls() {
+            const more = find(sidebar, "more_tab")
+            mouseClick(more, 15, 15)
+            let m = menu()
+            verify(m !== null)
+            tryVerify(() => m.opened)
+            verify(!find(m.contentItem, "paste_entry").enabled)
+            verify(!find(m.contentItem, "separator_entry").enabled)
+            mouseClick(find(m.contentItem, "copy_entry"))
+            tryVerify(() => menu() === null)
+
+            CopyPasteState.has_copied = true
+            mouseClick(more, 15, 15)
+            m = menu()
+            tryVerify(() => m.opened)
+            // Can-paste is read when the menu opens.
+            CopyPasteState.has_copied = false
+            verify(find(m.contentItem, "paste_entry").enabled)
+            mouseClick(find(m.contentItem, "paste_entry"))
+            tryVerify(() => menu() === null)
+
+            mouseClick(more, 15, 15)
+            m = menu()
+            tryVerify(() => m.opened)
+            mouseClick(find(m.contentItem, "reset_entry"))
+            compare(Calls.calls(), ["CopyPasteState.copy()", "CopyPasteState.paste()", "DevelopState.reset()"])
+        }
+
+        function test_one_menu_at_a_time() {
+            const anchor = find(sidebar, "settings_menu_anchor")
+            const first = anchor.show(15, 49)
+            tryVerify(() => first.opened)
+            const second = anchor.show(15, 49)
+            tryVerify(() => second.opened)
+            compare(anchor.open_popup, second)
+            second.close()
+            tryVerify(() => anchor.open_popup === null)
+        }
+
+        function test_panel_children_data() {
+            return [
+                { tag: "sections", masks: false, row: -1, count: 0, sections: true, block: false, hint: "" },
+                { tag: "masks, none", masks: true, row: -1, count: 0, sections: false, block: false, hint: "Add a mask to adjust part of the photo." },
+                { tag: "masks, none selected", masks: true, row: -1, count: 2, sections: false, block: false, hint: "Select a mask to adjust it." },
+                { tag: "masks, selected", masks: true, row: 1, count: 2, sections: false, block: true, hint: "" },
+            ]
+        }
+
+        function test_panel_children(data) {
+            MasksState.mask_count = data.count
+            MasksState.selected_layer = data.row
+            MasksState.tool_open = data.masks
+            for (const slot of ["light_slot", "curve_slot", "color_slot", "color_shift_slot", "color_mixer_slot",
+                                "detail_slot", "lens_slot", "effects_slot"])
+                compare(loaded(slot) !== null, data.sections, slot)
+            compare(loaded("mask_block_slot") !== null, data.block)
+            const hint = loaded("mask_hint")
+            compare(hint ? hint.text : "", data.hint)
+        }
+
+        function test_wheel_scrolls_but_not_while_interacting() {
+            const panel = loaded("develop_panel")
+            const flick = panel.flickable
+            flick.contentHeight = 3000
+            mouseWheel(panel, 100, 100, 0, -120)
+            verify(flick.contentY > 0)
+            const y = flick.contentY
+            mouseDrag(panel, 100, 300, 0, -200)
+            compare(flick.contentY, y)
+            ViewportState.interacting = true
+            mouseWheel(panel, 100, 100, 0, -120)
+            compare(flick.contentY, y)
+        }
+    }
+}
