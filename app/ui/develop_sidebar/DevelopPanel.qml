@@ -36,19 +36,19 @@ Item {
                 objectName: "light_slot"
                 active: !panel.mask_mode
                 width: column.width
-                sourceComponent: Component { LightSection {} }
+                sourceComponent: Component { Item {} }
             }
             Loader {
                 objectName: "curve_slot"
                 active: !panel.mask_mode
                 width: column.width
-                sourceComponent: Component { CurveSection {} }
+                sourceComponent: Component { Item {} }
             }
             Loader {
                 objectName: "color_slot"
                 active: !panel.mask_mode
                 width: column.width
-                sourceComponent: Component { ColorSection {} }
+                sourceComponent: Component { Item {} }
             }
             Loader {
                 objectName: "color_shift_slot"
@@ -60,7 +60,7 @@ Item {
                 objectName: "color_mixer_slot"
                 active: !panel.mask_mode
                 width: column.width
-                sourceComponent: Component { ColorMixerSection {} }
+                sourceComponent: Component { Item {} }
             }
             Loader {
                 objectName: "detail_slot"
