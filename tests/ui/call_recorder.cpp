@@ -3,6 +3,7 @@
 #include "app/keymap/bindings.hpp"
 #include "app/ui/globals/copy_paste_state.hpp"
 #include "app/ui/globals/crop_state.hpp"
+#include "app/ui/globals/curve_state.hpp"
 #include "app/ui/globals/develop_state.hpp"
 #include "app/ui/globals/dialogs_state.hpp"
 #include "app/ui/globals/editor_state.hpp"
@@ -265,6 +266,21 @@ void CallRecorder::start_mask_adjustments() {
         for (const double v : values) parts << QString::number(v);
         record(QStringLiteral("MasksState.adjustments_changed(%1)").arg(parts.join(QLatin1Char(','))));
     });
+}
+
+void CallRecorder::start_develop_sections() {
+    start_develop_controls();
+    auto* engine = qobject_cast<QQmlEngine*>(parent());
+    using namespace ui::globals;
+    UiGlobals& g = UiGlobals::of(*engine);
+    auto& develop = g.get<DevelopState>();
+    record_calls(*this, develop.auto_tone_callback, "DevelopState.auto_tone");
+    record_calls(*this, develop.white_balance_chosen_callback, "DevelopState.white_balance_chosen");
+    auto& curve = g.get<CurveState>();
+    record_calls(*this, curve.drag_point_callback, "CurveState.drag_point");
+    record_calls(*this, curve.remove_point_callback, "CurveState.remove_point");
+    record_calls(*this, curve.select_channel_callback, "CurveState.select_channel");
+    record_calls(*this, curve.reset_curve_callback, "CurveState.reset_curve");
 }
 
 void CallRecorder::count_keys_reaching(QObject* item) {

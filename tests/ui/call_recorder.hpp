@@ -39,6 +39,8 @@ public:
     // Records each call of the mask adjustments callback with the fifteen mask values it would
     // copy at that moment.
     Q_INVOKABLE void start_mask_adjustments();
+    // Also records the develop sections' callbacks (auto tone, white balance, the curve's).
+    Q_INVOKABLE void start_develop_sections();
     // Records the history panel's callbacks (undo, redo, select_step, clear).
     Q_INVOKABLE void start_history();
     // The develop sidebar's tabs and settings menu.

@@ -257,6 +257,20 @@ TEST(RowModel, RowsChangeInPlace) {
     EXPECT_FALSE(model.at(1).isValid());
 }
 
+TEST(RowModel, ValuesNotifyOnlyWhenARowChanges) {
+    RowModel model;
+    QSignalSpy rows(&model, &RowModel::rows_changed);
+    model.set_rows({"", "", "", ""});
+    EXPECT_EQ(rows.count(), 1);
+    model.set_rows({"", "", "", ""});
+    EXPECT_EQ(rows.count(), 1);
+    model.set_rows({"", "M 0 1000 L 1000 0", "", ""});
+    EXPECT_EQ(rows.count(), 2);
+    EXPECT_EQ(model.property("values").toList().at(1), QVariant("M 0 1000 L 1000 0"));
+    model.set_row(0, "x");
+    EXPECT_EQ(rows.count(), 3);
+}
+
 TEST(PlatformFlag, SettingItTwiceNotifiesOnce) {
     QQmlEngine engine;
     QQmlComponent component(&engine);

@@ -31,6 +31,9 @@ Item {
     property real tick_step: 0
     // A list of numbers or a list model of them.
     property var marks: []
+    // Optional text conversions replacing the slider's own: value → edit text, typed text → value.
+    property var format_text: null
+    property var parse_text: null
 
     property bool editing: false
     readonly property real range: maximum - minimum
@@ -58,7 +61,7 @@ Item {
     implicitHeight: column.height
 
     // `value` with the editor's digits (no sign, no unit).
-    function format_value(v) { return DevelopRules.edit_text(v, decimals) }
+    function format_value(v) { return format_text ? format_text(v) : DevelopRules.edit_text(v, decimals) }
 
     // Moves the value to the pointer; a mapping without a usable track writes nothing.
     function set_from_x(x) {

@@ -19,8 +19,13 @@ Rectangle {
     radius: 6
 
     function commit_text(text) {
-        const v = DevelopRules.commit_text(text, slider.minimum, slider.maximum, slider.step)
-        if (v !== undefined) slider.value = v
+        if (slider.parse_text) {
+            const parsed = slider.parse_text(text)
+            slider.value = Math.min(slider.maximum, Math.max(slider.minimum, parsed))
+        } else {
+            const v = DevelopRules.commit_text(text, slider.minimum, slider.maximum, slider.step)
+            if (v !== undefined) slider.value = v
+        }
         slider.editing = false
     }
 

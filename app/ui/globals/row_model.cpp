@@ -39,6 +39,7 @@ void RowModel::set_rows(const QVariantList& rows) {
         endRemoveRows();
     }
     if (new_count != old_count) emit count_changed();
+    if (first_changed >= 0 || new_count != old_count) emit rows_changed();
 }
 
 void RowModel::reset_rows(QVariantList rows) {
@@ -47,12 +48,14 @@ void RowModel::reset_rows(QVariantList rows) {
     rows_ = std::move(rows);
     endResetModel();
     if (count() != old_count) emit count_changed();
+    emit rows_changed();
 }
 
 void RowModel::set_row(int row, const QVariant& value) {
     if (row < 0 || row >= count()) return;
     rows_[row] = value;
     emit dataChanged(index(row), index(row), {value_role});
+    emit rows_changed();
 }
 
 }  // namespace vantrel::ui::globals

@@ -11,6 +11,8 @@ class RowModel : public QAbstractListModel {
     Q_OBJECT
     QML_ANONYMOUS
     Q_PROPERTY(int count READ count NOTIFY count_changed)
+    // All rows as one list, for bindings that read whole rows (they re-evaluate on every change).
+    Q_PROPERTY(QVariantList values READ rows NOTIFY rows_changed)
 
 public:
     // One role: the row's value (a text, a number or a map of fields); a delegate reads it as
@@ -37,6 +39,7 @@ public:
 
 Q_SIGNALS:
     void count_changed();
+    void rows_changed();
 
 private:
     QVariantList rows_;
