@@ -118,7 +118,8 @@ int main(int argc, char** argv) {
         // Inside the box (one corner radius in): #171715 at alpha 0xed over the shadow and the
         // window background.
         ok &= check(image, box_x + 12, box_y + 12, QColor(0x16, 0x16, 0x14), 2, "panel box");
-        ok &= check(image, box_x + 150, box_y + 300, QColor(0x16, 0x16, 0x14), 2, "panel box");
+        // Down its left margin, beside the sections.
+        ok &= check(image, box_x + 6, box_y + 300, QColor(0x16, 0x16, 0x14), 2, "panel box");
         // Its 1 px border, #3a3a33.
         ok &= check(image, box_x, box_y + 100, QColor(0x3a, 0x3a, 0x33), 3, "panel border");
         // The canvas beside the panel: the canvas's own background.

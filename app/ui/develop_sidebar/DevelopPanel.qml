@@ -36,31 +36,31 @@ Item {
                 objectName: "light_slot"
                 active: !panel.mask_mode
                 width: column.width
-                sourceComponent: Component { Item {} }
+                sourceComponent: Component { LightSection {} }
             }
             Loader {
                 objectName: "curve_slot"
                 active: !panel.mask_mode
                 width: column.width
-                sourceComponent: Component { Item {} }
+                sourceComponent: Component { CurveSection {} }
             }
             Loader {
                 objectName: "color_slot"
                 active: !panel.mask_mode
                 width: column.width
-                sourceComponent: Component { Item {} }
+                sourceComponent: Component { ColorSection {} }
             }
             Loader {
                 objectName: "color_shift_slot"
                 active: !panel.mask_mode
                 width: column.width
-                sourceComponent: Component { Item {} }
+                sourceComponent: Component { ColorShiftFrame {} }
             }
             Loader {
                 objectName: "color_mixer_slot"
                 active: !panel.mask_mode
                 width: column.width
-                sourceComponent: Component { Item {} }
+                sourceComponent: Component { ColorMixerSection {} }
             }
             Loader {
                 objectName: "detail_slot"
@@ -84,7 +84,7 @@ Item {
                 objectName: "mask_block_slot"
                 active: panel.mask_mode && panel.mask_selected
                 width: column.width
-                sourceComponent: Component { Item {} }
+                sourceComponent: Component { MaskAdjustmentsPanel {} }
             }
             Loader {
                 objectName: "mask_hint"

@@ -12,12 +12,15 @@ Item {
     property string label: ""
     signal toggled()
 
-    readonly property var row: WidgetRules.switch_row(Math.ceil(label_metrics.advanceWidth(label)),
-                                                      Math.ceil(label_metrics.height), width)
-    readonly property real min_width: row.min_width
-    readonly property real min_height: row.min_height
+    readonly property real label_width: Math.ceil(label_metrics.advanceWidth(label))
+    readonly property real label_height: Math.ceil(label_metrics.height)
+    // The sizes it reports never read its own width: a parent sizing it from them makes no loop.
+    readonly property var hints: WidgetRules.switch_row(label_width, label_height, 0)
+    readonly property var row: WidgetRules.switch_row(label_width, label_height, width)
+    readonly property real min_width: hints.min_width
+    readonly property real min_height: hints.min_height
 
-    implicitWidth: row.preferred_width
+    implicitWidth: hints.preferred_width
     implicitHeight: 28
 
     FontMetrics {
