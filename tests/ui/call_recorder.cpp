@@ -199,6 +199,12 @@ void CallRecorder::start_history() {
     record_calls(*this, history.clear_callback, "HistoryState.clear");
 }
 
+void CallRecorder::start_viewer() {
+    calls_.clear();
+    record_calls(*this, engine_globals().get<ui::globals::FilmState>().download_profiles_callback,
+                 "FilmState.download_profiles");
+}
+
 void CallRecorder::start_modal_layer() {
     using namespace ui::globals;
     UiGlobals& g = engine_globals();

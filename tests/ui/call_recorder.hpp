@@ -38,6 +38,8 @@ public:
     Q_INVOKABLE void start_develop_controls();
     // Records the history panel's callbacks (undo, redo, select_step, clear).
     Q_INVOKABLE void start_history();
+    // The notices over the photo: the colour-profile download request.
+    Q_INVOKABLE void start_viewer();
     Q_INVOKABLE QStringList calls() const { return calls_; }
     Q_INVOKABLE void clear() { calls_.clear(); }
     // A test's own entry among the calls, to see what happened between them.
