@@ -35,6 +35,9 @@ class ImageLoader;
 namespace vantrel_core::look {
 struct LookContext;
 }
+namespace vantrel::editor::batch_export {
+class BatchControl;
+}
 
 namespace vantrel::editor {
 
@@ -138,6 +141,8 @@ struct Editor {
     std::unique_ptr<TimerHandle> library_watch;
     std::optional<vantrel_store::EditStore> store;
     settings::Settings settings;
+    // The running batch export's control block; none while no batch runs.
+    std::shared_ptr<batch_export::BatchControl> batch_export;
     std::vector<std::filesystem::path> batch_photos;
     std::vector<std::filesystem::path> export_list;
     std::optional<std::shared_ptr<std::atomic<bool>>> import_job;

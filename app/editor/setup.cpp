@@ -2,6 +2,7 @@
 
 #include "app/editor/callbacks/registrar.hpp"
 #include "app/editor/edits/catalog_reports.hpp"
+#include "app/editor/export_dialog/export_size.hpp"
 #include "app/editor/file_watch/file_watch.hpp"
 #include "app/editor/frame/request_frame.hpp"
 #include "app/editor/luts/lut_dir.hpp"
@@ -23,6 +24,7 @@
 #include "app/ui/globals/crop_state.hpp"
 #include "app/ui/globals/editor_state.hpp"
 #include "app/ui/globals/library_state.hpp"
+#include "app/ui/globals/settings_state.hpp"
 #include "app/ui/globals/ui_globals.hpp"
 #include "core/os/config_dir.hpp"
 #include "store/thread/run.hpp"
@@ -74,6 +76,7 @@ void setup(ui::MainWindowRoot& window, std::shared_ptr<irisel::GpuContext> gpu, 
     {
         auto editor = cell->borrow();
         push_export_options(editor->settings.export_options, globals);
+        push_export_size(globals.get<ui::globals::SettingsState>(), editor->settings.export_options.size, std::nullopt, 1.5f);
         globals.get<ui::globals::LibraryState>().set_cards_as_collections(editor->settings.cards_as_collections);
         globals.get<ui::globals::EditorState>().set_show_histogram(editor->settings.show_histogram);
     }

@@ -1,6 +1,10 @@
 #include "app/editor/callbacks/registrar.hpp"
 
 #include "app/editor/copy_paste/copy_dialog.hpp"
+#include "app/editor/batch_export/batch_export.hpp"
+#include "app/editor/export_dialog/dialog.hpp"
+#include "app/editor/export_dialog/estimate.hpp"
+#include "app/editor/exporting/export_open_photo.hpp"
 #include "app/editor/file_watch/file_watch.hpp"
 #include "app/editor/film/answer_offer.hpp"
 #include "app/editor/frame/request_frame.hpp"
@@ -94,6 +98,61 @@ void install_file_changed(const Wiring& w) {
         });
 }
 
+// The export handlers that open a dialog of the desktop take the cell themselves: the dialog may
+// answer before it returns.
+void install_open_export_dialog(const Wiring& w) {
+    w.window.export_callback.install([weak = std::weak_ptr<EditorCell>(w.cell)] {
+        if (auto cell = weak.lock()) export_dialog::open(cell);
+    });
+}
+
+void install_export(const Wiring& w) {
+    w.globals.get<DialogsState>().export_callback.install([weak = std::weak_ptr<EditorCell>(w.cell)] {
+        if (auto cell = weak.lock()) exporting::start_export(cell, platform::desktop::platform());
+    });
+}
+
+void install_remove_export_photo(const Wiring& w) {
+    shared::install(w.globals.get<DialogsState>().remove_export_photo_callback, w.cell,
+                    [](Editor& editor, ui::MainWindowRoot& window, int index) {
+                        export_dialog::remove_photo(editor, window, index);
+                    });
+}
+
+void install_choose_watermark_graphic(const Wiring& w) {
+    w.globals.get<DialogsState>().pick_watermark_graphic_callback.install([weak = std::weak_ptr<EditorCell>(w.cell)] {
+        if (auto cell = weak.lock()) export_dialog::choose_graphic(cell, platform::desktop::platform());
+    });
+}
+
+// Pure: reads only the estimate kept on the UI thread.
+void install_estimate_text(const Wiring& w) {
+    w.globals.get<DialogsState>().estimate_text_function = [](int format, float quality, int width, int height) {
+        return export_dialog::estimate_text(export_dialog::estimate_slot(), format, quality, width, height);
+    };
+}
+
+void install_ask_stop_export(const Wiring& w) {
+    shared::install(w.globals.get<DialogsState>().ask_stop_export_callback, w.cell, batch_export::ask_stop);
+}
+
+void install_resume_export(const Wiring& w) {
+    shared::install(w.globals.get<DialogsState>().continue_export_callback, w.cell, batch_export::resume);
+}
+
+void install_stop_export(const Wiring& w) {
+    shared::install(w.globals.get<DialogsState>().stop_export_callback, w.cell,
+                    [](Editor& editor, ui::MainWindowRoot& window, quint8 choice) {
+                        batch_export::stop(editor, window, choice);
+                    });
+}
+
+void install_open_photo(const Wiring& w) {
+    w.window.open_photo_callback.install([weak = std::weak_ptr<EditorCell>(w.cell)] {
+        if (auto cell = weak.lock()) export_dialog::open_photo_prompt(cell, platform::desktop::platform());
+    });
+}
+
 constexpr std::array kRows = std::to_array<Row>({
     {1, "SettingsState", "export_options_changed", nullptr, "editor::settings::on_export_options_changed"},
     {1, "SettingsState", "set_switch", nullptr, "editor::settings::on_switch"},
@@ -148,17 +207,17 @@ constexpr std::array kRows = std::to_array<Row>({
     {13, "EditorState", "hover_pick", nullptr, "EditorState.hover_pick"},
     {13, "EditorState", "pick_at", nullptr, "EditorState.pick_at"},
     {14, "DevelopState", "auto_tone", nullptr, "DevelopState.auto_tone"},
-    {15, "MainWindow", "open_export_dialog", nullptr, "editor::export_dialog::open"},
-    {16, "DialogsState", "export_", nullptr, "editor::exporting::start_export"},
-    {16, "DialogsState", "remove_export_photo", nullptr, "editor::export_dialog::remove_photo"},
+    {15, "MainWindow", "open_export_dialog", install_open_export_dialog, "editor::export_dialog::open"},
+    {16, "DialogsState", "export_", install_export, "editor::exporting::start_export"},
+    {16, "DialogsState", "remove_export_photo", install_remove_export_photo, "editor::export_dialog::remove_photo"},
     {16, "DialogsState", "refresh_watermark_preview", nullptr, "editor::export_dialog::refresh_preview"},
     {16, "DialogsState", "preview_watermark_font", nullptr, "editor::export_dialog::preview_font"},
-    {16, "DialogsState", "choose_watermark_graphic", nullptr, "editor::export_dialog::choose_graphic"},
-    {16, "DialogsState", "estimate_text", nullptr, "editor::export_dialog::estimate_text"},
-    {16, "DialogsState", "ask_stop_export", nullptr, "editor::batch_export::ask_stop"},
-    {16, "DialogsState", "resume_export", nullptr, "editor::batch_export::resume"},
-    {16, "DialogsState", "stop_export", nullptr, "editor::batch_export::stop"},
-    {17, "MainWindow", "open_photo", nullptr, "editor::dialogs::open_photo_prompt"},
+    {16, "DialogsState", "choose_watermark_graphic", install_choose_watermark_graphic, "editor::export_dialog::choose_graphic"},
+    {16, "DialogsState", "estimate_text", install_estimate_text, "editor::export_dialog::estimate_text"},
+    {16, "DialogsState", "ask_stop_export", install_ask_stop_export, "editor::batch_export::ask_stop"},
+    {16, "DialogsState", "resume_export", install_resume_export, "editor::batch_export::resume"},
+    {16, "DialogsState", "stop_export", install_stop_export, "editor::batch_export::stop"},
+    {17, "MainWindow", "open_photo", install_open_photo, "editor::dialogs::open_photo_prompt"},
     {18, "DialogsState", "show_file_info", nullptr, "editor::show_file_info"},
     {19, "LibraryState", "view_options_changed", library::wiring::install_view_options_changed, "library::on_view_options_changed"},
     {19, "LibraryState", "toggle_location", nullptr, "LibraryState.toggle_location"},

@@ -17,17 +17,18 @@ namespace {
 constexpr const char* kTarget = "vantrel::editor::shared";
 
 // Readers post; the writer that ends the loop waits for posts in progress, so no closure is
-// queued on an application that is being torn down.
+// queued on an application that is being torn down. This state is never destroyed: threads that
+// are never joined (the catalog's) can hand over while the process exits.
 std::shared_mutex& loop_mutex() {
-    static std::shared_mutex mutex;
-    return mutex;
+    static auto* mutex = new std::shared_mutex;
+    return *mutex;
 }
 bool loop_alive = false;
 bool loop_ended = false;
 // Closures that came before the loop first ran; guarded by the mutex, taken in its exclusive mode.
 std::vector<std::function<void()>>& waiting() {
-    static std::vector<std::function<void()>> closures;
-    return closures;
+    static auto* closures = new std::vector<std::function<void()>>;
+    return *closures;
 }
 
 void post(std::function<void()> closure) {

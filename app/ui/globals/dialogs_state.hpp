@@ -9,6 +9,8 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
+
 class QQmlEngine;
 class QJSEngine;
 
@@ -104,10 +106,19 @@ public:
     Callback<> hide_notice_callback;
     Q_INVOKABLE void continue_export() { continue_export_callback.invoke(); }
     Callback<> continue_export_callback;
+    // Takes row `index` out of the export dialog's photo list.
+    Q_INVOKABLE void remove_export_photo(int index) { remove_export_photo_callback.invoke(index); }
+    Callback<int> remove_export_photo_callback;
     Q_INVOKABLE void card_edit_confirmed(int confirmed) { card_edit_confirmed_callback.invoke(static_cast<quint8>(confirmed)); }
     Callback<quint8> card_edit_confirmed_callback;
     Q_INVOKABLE void notice_action() { notice_action_callback.invoke(); }
     Callback<> notice_action_callback;
+    // The export dialog's estimated file size for a format index, quality and size ("≈ 2.4 MB");
+    // empty until the logic answers.
+    Q_INVOKABLE QString estimate_text(int format, float quality, int width, int height) const {
+        return estimate_text_function ? estimate_text_function(format, quality, width, height) : QString();
+    }
+    std::function<QString(int, float, int, int)> estimate_text_function;
 };
 
 }  // namespace vantrel::ui::globals

@@ -23,6 +23,8 @@ class SettingsState : public QObject {
     VANTREL_UI_PROPERTY(int, export_space)
     VANTREL_UI_PROPERTY(float, export_jpeg_quality, 95)
     VANTREL_UI_PROPERTY(int, export_sharpening)
+    // The size fields: resize on, the long-edge switch (keep_proportions), width, height.
+    VANTREL_UI_PROPERTY(bool, export_resize)
     VANTREL_UI_PROPERTY(int, export_long_edge, 2048)
     VANTREL_UI_PROPERTY(int, export_exact_height, 1365)
     VANTREL_UI_PROPERTY(bool, export_keep_proportions, true)

@@ -35,6 +35,19 @@ int distance(QColor a, QColor b) {
     return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
 }
 
+// Grabs the window until `ready` holds for the picture (fades and animations have run) or 10 s
+// have passed; returns the last picture either way.
+template <class Ready>
+QImage grab_when(QQuickWindow& window, Ready ready) {
+    QImage shot;
+    for (int waited = 0; waited < 10000; waited += 50) {
+        QTest::qWait(50);
+        shot = window.grabWindow();
+        if (!shot.isNull() && ready(shot)) break;
+    }
+    return shot;
+}
+
 TEST(XvfbCanvas, APhotoWithTheCropFrameAndTheRotateKnobHeld) {
     auto& s = shared();
     irisel::GpuContext context(s.gpu.adapter, s.gpu.device, s.gpu.queue);
@@ -74,31 +87,33 @@ TEST(XvfbCanvas, APhotoWithTheCropFrameAndTheRotateKnobHeld) {
     crop.set_box_width(photo.width() - 120);
     crop.set_box_height(photo.height() - 80);
     image->show(context, texture_of(context, photo));
-    QTest::qWait(300);
 
     const QPointF photo_at = element->mapToScene(QPointF(0, 0));
     const auto window_point = [&](double x, double y) { return (photo_at + QPointF(x, y)).toPoint(); };
-    QImage shot = window->grabWindow();
-    ASSERT_FALSE(shot.isNull());
-    EXPECT_TRUE(shot.save(QStringLiteral(VANTREL_SCREENSHOT_DIR "/canvas_crop.png")));
     // Inside the box, away from the guide lines: the photo itself.
     const QColor inside = photo.pixelColor(150, 120);
-    EXPECT_LE(distance(shot.pixelColor(window_point(150, 120)), inside), 3);
     // Outside the box: the photo under black at alpha 0xa8.
     const QColor outside = photo.pixelColor(20, 200);
     const QColor shaded(outside.red() * 87 / 255, outside.green() * 87 / 255, outside.blue() * 87 / 255);
-    EXPECT_LE(distance(shot.pixelColor(window_point(20, 200)), shaded), 4);
     // The knob: a white disc 34 px above the box's top, centred.
     const QPoint knob = window_point(photo.width() / 2.0, 40 - 34);
+    QImage shot = grab_when(*window, [&](const QImage& s) {
+        return distance(s.pixelColor(window_point(150, 120)), inside) <= 3 &&
+               distance(s.pixelColor(window_point(20, 200)), shaded) <= 4 &&
+               s.pixelColor(knob + QPoint(-5, -5)).name() == "#ffffff";
+    });
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_TRUE(shot.save(QStringLiteral(VANTREL_SCREENSHOT_DIR "/canvas_crop.png")));
+    EXPECT_LE(distance(shot.pixelColor(window_point(150, 120)), inside), 3);
+    EXPECT_LE(distance(shot.pixelColor(window_point(20, 200)), shaded), 4);
     EXPECT_EQ(shot.pixelColor(knob + QPoint(-5, -5)).name(), "#ffffff");
 
     // Holding the knob straightens: accent knob, the angle beside it, the fine grid.
     QTest::mousePress(window.get(), Qt::LeftButton, {}, knob);
     EXPECT_TRUE(crop.straightening());
-    QTest::qWait(200);
-    shot = window->grabWindow();
-    EXPECT_TRUE(shot.save(QStringLiteral(VANTREL_SCREENSHOT_DIR "/canvas_straighten.png")));
     const QColor accent = globals.get<PlatformState>().accent();
+    shot = grab_when(*window, [&](const QImage& s) { return distance(s.pixelColor(knob + QPoint(-5, -5)), accent) <= 2; });
+    EXPECT_TRUE(shot.save(QStringLiteral(VANTREL_SCREENSHOT_DIR "/canvas_straighten.png")));
     EXPECT_LE(distance(shot.pixelColor(knob + QPoint(-5, -5)), accent), 2);
     QTest::mouseRelease(window.get(), Qt::LeftButton, {}, knob);
     EXPECT_FALSE(crop.straightening());
@@ -106,8 +121,10 @@ TEST(XvfbCanvas, APhotoWithTheCropFrameAndTheRotateKnobHeld) {
     // The tool closed on a cropped photo: the outside painted over with the canvas colour.
     crop.set_tool_open(false);
     crop.set_crop_set(true);
-    QTest::qWait(200);
-    shot = window->grabWindow();
+    shot = grab_when(*window, [&](const QImage& s) {
+        return s.pixelColor(window_point(20, 200)).name() == "#0a0a09" &&
+               distance(s.pixelColor(window_point(150, 120)), inside) <= 3;
+    });
     EXPECT_TRUE(shot.save(QStringLiteral(VANTREL_SCREENSHOT_DIR "/canvas_cropped.png")));
     EXPECT_EQ(shot.pixelColor(window_point(20, 200)).name(), "#0a0a09");
     EXPECT_LE(distance(shot.pixelColor(window_point(150, 120)), inside), 3);
@@ -137,8 +154,9 @@ TEST(XvfbCanvas, APhotoWithTheCropFrameAndTheRotateKnobHeld) {
     masks.handles()->set_rows({QVariantMap{{"id", 0}, {"x", centre.x()}, {"y", centre.y()}},
                                QVariantMap{{"id", 1}, {"x", centre.x() + 90}, {"y", centre.y()}},
                                QVariantMap{{"id", 2}, {"x", centre.x()}, {"y", centre.y() - 60}}});
-    QTest::qWait(200);
-    shot = window->grabWindow();
+    shot = grab_when(*window, [&](const QImage& s) {
+        return distance(s.pixelColor((photo_at + QPointF(300, 140)).toPoint()), accent) <= 2;
+    });
     EXPECT_TRUE(shot.save(QStringLiteral(VANTREL_SCREENSHOT_DIR "/canvas_tools.png")));
     // The main handle's disc in the accent colour.
     EXPECT_LE(distance(shot.pixelColor((photo_at + QPointF(300, 140)).toPoint()), accent), 2);
@@ -154,8 +172,10 @@ TEST(XvfbCanvas, APhotoWithTheCropFrameAndTheRotateKnobHeld) {
     editor.set_picked_color(QColor(0x5a, 0x8a, 0x3c));
     const QPoint pointer = window_point(300, 300);
     QTest::mouseMove(window.get(), pointer);
-    QTest::qWait(200);
-    shot = window->grabWindow();
+    shot = grab_when(*window, [&](const QImage& s) {
+        return s.pixelColor(pointer + QPoint(14 + 22, -14 - 22)).name() == "#5a8a3c" &&
+               s.pixelColor(pointer + QPoint(0, -40)).lightness() > s.pixelColor(pointer + QPoint(0, -30)).lightness();
+    });
     EXPECT_TRUE(shot.save(QStringLiteral(VANTREL_SCREENSHOT_DIR "/canvas_brush.png")));
     // The swatch's disc up and right of the pointer: 14 px away, 44 px across.
     EXPECT_EQ(shot.pixelColor(pointer + QPoint(14 + 22, -14 - 22)).name(), "#5a8a3c");

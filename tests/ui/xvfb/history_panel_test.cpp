@@ -80,6 +80,8 @@ TEST(VantrelHistoryPanel, OpensFromTheTitleBarWithTheFirstStepCurrent) {
     EXPECT_TRUE(near(QColor(shot.pixel(22, row_y + 10)), current_row, 8)) << QColor(shot.pixel(22, row_y + 10)).name().toStdString();
     EXPECT_FALSE(near(QColor(shot.pixel(17, row_y + 10)), current_row, 8)) << QColor(shot.pixel(17, row_y + 10)).name().toStdString();
 
+    // Leave the pointer off the window for the tests that follow on this display.
+    display.move_pointer(1900, 1060);
     display.request_close(*window);
     const auto ran = child.wait(30s);
     EXPECT_EQ(ran.status, 0) << ran.err;

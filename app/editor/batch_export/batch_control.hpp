@@ -1,0 +1,48 @@
+#pragma once
+// The one piece of state a running batch export shares with the UI thread: what the batch should
+// do next, read by the worker before each photo and changed only by the UI's three answers.
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+
+namespace vantrel::editor::batch_export {
+
+// 0 and 1 are the stop prompt's answers as the UI passes them.
+enum class BatchState : std::uint8_t { StopKeep = 0, StopDelete = 1, Running = 2, Paused = 3 };
+
+class BatchControl {
+public:
+    BatchState state() const {
+        std::lock_guard lock(mutex_);
+        return state_;
+    }
+    // Every change wakes every waiter.
+    void set(BatchState state) {
+        {
+            std::lock_guard lock(mutex_);
+            state_ = state;
+        }
+        changed_.notify_all();
+    }
+    // Sleeps while paused; the state that ended the wait.
+    BatchState wait_while_paused() {
+        std::unique_lock lock(mutex_);
+        ++waiting_;
+        changed_.wait(lock, [this] { return state_ != BatchState::Paused; });
+        --waiting_;
+        return state_;
+    }
+    // Whether the worker sleeps on a pause right now.
+    bool waiting() const {
+        std::lock_guard lock(mutex_);
+        return waiting_ > 0 && state_ == BatchState::Paused;
+    }
+
+private:
+    mutable std::mutex mutex_;
+    std::condition_variable changed_;
+    BatchState state_ = BatchState::Running;
+    int waiting_ = 0;
+};
+
+}  // namespace vantrel::editor::batch_export

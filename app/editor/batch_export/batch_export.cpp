@@ -1,0 +1,265 @@
+#include "app/editor/batch_export/batch_export.hpp"
+
+#include "app/editor/batch_export/eject_seam.hpp"
+#include "app/editor/edits/commit.hpp"
+#include "app/editor/notify/notices.hpp"
+#include "app/editor/shared/jobs.hpp"
+#include "app/editor/threads.hpp"
+#include "app/platform/desktop/desktop_platform.hpp"
+#include "app/ui/globals/dialogs_state.hpp"
+#include "app/ui/globals/ui_globals.hpp"
+#include "base/log.hpp"
+#include "base/unicode.hpp"
+#include "core/look/presets.hpp"
+#include "core/look/preset_file.hpp"
+#include "core/look/stage_parameters.hpp"
+#include "core/os/config_dir.hpp"
+#include "core/photo/export/photo_export.hpp"
+#include "core/photo/photo.hpp"
+#include "io/export/naming.hpp"
+#include "io/metadata/read.hpp"
+#include "store/thread/edit_store.hpp"
+
+#include <fmt/format.h>
+
+#include <exception>
+#include <set>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+namespace vantrel::editor::batch_export {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+namespace look = vantrel_core::look;
+
+std::string lossy(const std::filesystem::path& path) { return base::lossy_utf8(path.native()); }
+
+look::presets::PresetList preset_list() {
+    auto list = look::presets::builtin_presets();
+    // Unreadable preset files only make the list shorter.
+    if (const auto config = vantrel_core::os::config_dir()) (void)look::presets::load_user_presets(list, *config / "Presets");
+    return list;
+}
+
+// Opens, develops, renders and writes one photo; anything thrown becomes an error.
+base::Result<void> export_one(const irisel::GpuContext& context, const BatchJob& job, const look::LookContext& looks,
+                              const std::filesystem::path& source, const vantrel_core::edit::Edit& edit,
+                              const std::filesystem::path& output) {
+    try {
+        const vantrel_core::photo::LoadOptions load{job.fix_pixel_defects, job.raw_engine, edit.raw_engine};
+        auto photo = vantrel_core::photo::Photo::open(context, source, load);
+        if (!photo) return std::unexpected(photo.error());
+        return vantrel_core::photo::export_photo(*photo, edit, looks, output, job.options, source);
+    } catch (const std::exception& e) {
+        const std::string what = e.what();
+        return base::fail(fmt::format("unexpected error ({})", what.empty() ? "no details" : what));
+    } catch (...) {
+        return base::fail("unexpected error (no details)");
+    }
+}
+
+void hand_progress(std::string status, std::string detail, std::size_t done, std::size_t total) {
+    shared::hand_to_ui(shared::Job([status = std::move(status), detail = std::move(detail), done, total](
+                                       Editor&, ui::MainWindowRoot& window) {
+        window.set_status_text(QString::fromStdString(status));
+        auto& dialogs = ui::globals::UiGlobals::of(window).get<ui::globals::DialogsState>();
+        dialogs.set_export_progress_text(QString::fromStdString(detail));
+        dialogs.set_export_progress(total == 0 ? 0.0f : static_cast<float>(done) / static_cast<float>(total));
+    }));
+}
+
+void hand_exported_count(std::size_t count) {
+    shared::hand_to_ui(shared::Job([count](Editor&, ui::MainWindowRoot& window) {
+        ui::globals::UiGlobals::of(window).get<ui::globals::DialogsState>().set_exported_count(static_cast<int>(count));
+    }));
+}
+
+// A stop with deletion removes what was written; the rest keeps what couldn't be removed.
+void stop_outcome(BatchOutcome& outcome, BatchState state) {
+    outcome.kind = BatchOutcome::Kind::Stopped;
+    if (state != BatchState::StopDelete) return;
+    std::vector<std::filesystem::path> left;
+    for (auto& path : outcome.exported) {
+        if (delete_exported(path)) ++outcome.deleted;
+        else left.push_back(std::move(path));
+    }
+    outcome.exported = std::move(left);
+}
+
+// The loop over the photos; leaves the outcome completed or stopped.
+void export_all(const irisel::GpuContext& context, const BatchJob& job, BatchOutcome& outcome) {
+    look::LookContext looks{job.luts ? job.luts : std::make_shared<look::film::FilmLuts>(), preset_list(),
+                            job.default_look};
+    const auto extension =
+        vantrel_io::export_::format_extension(static_cast<std::uint8_t>(job.options.format));
+    std::set<std::filesystem::path> names_in_use;
+    const std::size_t n = job.photos.size();
+    for (std::size_t i = 1; i <= n; ++i) {
+        const auto state = job.control->wait_while_paused();
+        if (state != BatchState::Running) return stop_outcome(outcome, state);
+        const auto& source = job.photos[i - 1];
+        const std::string stem = source.has_stem() ? lossy(source.stem()) : std::string();
+        hand_progress(fmt::format("Exporting {} of {} ({})…", i, n, stem), fmt::format("{} of {} · {}", i, n, stem), i - 1, n);
+
+        std::optional<vantrel_core::edit::Edit> stored;
+        if (job.store) stored = vantrel_store::load_edit(*job.store, source);
+        const auto edit = stored ? std::move(*stored) : vantrel_core::edit::Edit::defaults();
+        const auto date = vantrel_io::metadata::read_exif_fields(source);
+        const auto name = vantrel_io::export_::expand_name_template(job.options.naming, stem, date, i, n);
+        const auto output = vantrel_io::export_::output_path(job.destination, name, extension, names_in_use);
+
+        if (job.services.before_photo) job.services.before_photo(i);
+        if (auto written = export_one(context, job, looks, source, edit, output)) {
+            base::log::info(kTarget, "Exported {} to {}", lossy(source), lossy(output));
+            names_in_use.insert(output);
+            outcome.exported.push_back(output);
+            hand_exported_count(outcome.exported.size());
+        } else {
+            base::log::error(kTarget, "Export of {} failed: {}", lossy(source), written.error().full());
+            const std::string file = source.has_filename() ? lossy(source.filename()) : std::string();
+            outcome.failures.push_back(fmt::format("{}: {}", file, written.error().full()));
+        }
+    }
+    // A stop with deletion asked while the last photo was written still deletes; a stop that
+    // keeps the files (or a pause) at that point leaves the batch complete.
+    if (job.control->state() == BatchState::StopDelete) return stop_outcome(outcome, BatchState::StopDelete);
+    outcome.kind = BatchOutcome::Kind::Completed;
+}
+
+QString q(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+bool delete_exported(const std::filesystem::path& path) {
+    std::error_code error;
+    if (std::filesystem::remove(path, error) && !error) {
+        base::log::info(kTarget, "Deleted {} (export stopped)", lossy(path));
+        return true;
+    }
+    if (!error) error = std::make_error_code(std::errc::no_such_file_or_directory);
+    base::log::warn(kTarget, "Couldn't delete {}: {}", lossy(path), error.message());
+    return false;
+}
+
+void run(BatchJob job) {
+    const auto start = Clock::now();
+    BatchOutcome outcome;
+    outcome.destination = job.destination;
+    outcome.photos = job.photos;
+    if (auto handles = job.services.request_gpu()) {
+        const irisel::GpuContext context(handles->adapter, handles->device, handles->queue);
+        export_all(context, job, outcome);
+    } else {
+        outcome.kind = BatchOutcome::Kind::FailedToStart;
+        outcome.error = base::Error("no GPU for exporting", base::Error(handles.error().message()));
+    }
+    outcome.elapsed = std::max(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start),
+                               std::chrono::nanoseconds(0));
+    shared::hand_to_ui(shared::Job([outcome = std::move(outcome)](Editor& editor, ui::MainWindowRoot& window) mutable {
+        finish(editor, window, std::move(outcome));
+    }));
+}
+
+void start(const std::shared_ptr<EditorCell>& cell, std::vector<std::filesystem::path> photos,
+           std::filesystem::path destination, WorkerServices services) {
+    auto editor = cell->borrow_mut();
+    if (std::this_thread::get_id() != editor->ui_thread || !editor->window) return;
+    auto& window = *editor->window;
+    if (editor->batch_export) {
+        show_status(window, QStringLiteral("An export is still running"));
+        return;
+    }
+    BatchJob job;
+    job.options = editor->settings.export_options;
+    job.default_look = editor->settings.default_look;
+    job.fix_pixel_defects = editor->settings.fix_pixel_defects;
+    job.raw_engine = editor->settings.raw_engine;
+    if (editor->store) job.store = editor->store->clone();
+    if (editor->looks) job.luts = editor->looks->luts;
+    // The store must hold the open photo's latest edit before the worker asks for it.
+    save_open_edit(*editor);
+    job.control = std::make_shared<BatchControl>();
+    editor->batch_export = job.control;
+    editor->batch_photos = photos;
+    editor->batch_photos.push_back(destination);
+
+    window.set_status_text(q(fmt::format("Exporting {} photos…", photos.size())));
+    auto& dialogs = ui::globals::UiGlobals::of(window).get<ui::globals::DialogsState>();
+    dialogs.set_export_progress_text(q(fmt::format("0 of {}", photos.size())));
+    dialogs.set_export_progress(0.0f);
+    dialogs.set_exported_count(0);
+    dialogs.set_export_destination(q(platform::desktop::platform().path_display(destination)));
+    dialogs.set_export_running(true);
+    dialogs.set_exporting(true);
+
+    job.photos = std::move(photos);
+    job.destination = std::move(destination);
+    job.services = std::move(services);
+    threads::start_job([job = std::move(job)]() mutable { run(std::move(job)); });
+}
+
+void ask_stop(Editor& editor, ui::MainWindowRoot& window) {
+    // Without a batch there is nothing to stop and no prompt to show.
+    if (!editor.batch_export) return;
+    editor.batch_export->set(BatchState::Paused);
+    ui::globals::UiGlobals::of(window).get<ui::globals::DialogsState>().set_stop_export_prompt_open(true);
+}
+
+void resume(Editor& editor, ui::MainWindowRoot& window) {
+    ui::globals::UiGlobals::of(window).get<ui::globals::DialogsState>().set_stop_export_prompt_open(false);
+    if (editor.batch_export) editor.batch_export->set(BatchState::Running);
+}
+
+void stop(Editor& editor, ui::MainWindowRoot& window, std::uint8_t choice) {
+    ui::globals::UiGlobals::of(window).get<ui::globals::DialogsState>().set_stop_export_prompt_open(false);
+    if (!editor.batch_export) return;
+    editor.batch_export->set(choice == 1 ? BatchState::StopDelete : BatchState::StopKeep);
+    window.set_status_text(QStringLiteral("Stopping the export…"));
+}
+
+Report report_for(const BatchOutcome& outcome, const std::string& folder) {
+    const auto e = outcome.exported.size();
+    const auto n = outcome.photos.size();
+    const auto f = outcome.failures.size();
+    switch (outcome.kind) {
+    case BatchOutcome::Kind::FailedToStart:
+        return {{}, false, QStringLiteral("Export failed"),
+                q(fmt::format("{}.", outcome.error ? outcome.error->full() : std::string("no details")))};
+    case BatchOutcome::Kind::Completed:
+        if (f > 0) {
+            std::string lines;
+            for (const auto& line : outcome.failures) lines += (lines.empty() ? "" : "\n") + line;
+            return {q(fmt::format("Exported {} of {} photos", e, n)), false,
+                    q(fmt::format("{} photos couldn't be exported", f)), q(lines)};
+        }
+        return {q(fmt::format("Exported {} photos to {} in {:.1f} s", e, folder,
+                              std::chrono::duration<double>(outcome.elapsed).count())),
+                true, {}, {}};
+    case BatchOutcome::Kind::Stopped: break;
+    }
+    const auto d = outcome.deleted;
+    std::string text;
+    if (d > 0 && e == 0) text = fmt::format("Export stopped: the {} photos exported were deleted", d);
+    else if (d > 0) text = fmt::format("Export stopped: {} photos deleted, {} couldn't be", d, e);
+    else if (e > 0) text = fmt::format("Export stopped: {} of {} photos exported to {}", e, n, folder);
+    else text = "Export stopped";
+    return {q(text), true, {}, {}};
+}
+
+void finish(Editor& editor, ui::MainWindowRoot& window, BatchOutcome outcome) {
+    editor.batch_export.reset();
+    editor.batch_photos.clear();
+    auto& dialogs = ui::globals::UiGlobals::of(window).get<ui::globals::DialogsState>();
+    dialogs.set_export_running(false);
+    dialogs.set_exporting(false);
+    dialogs.set_stop_export_prompt_open(false);
+    const auto report = report_for(outcome, platform::desktop::platform().path_display(outcome.destination));
+    window.set_status_text(report.status);
+    if (report.timed) show_status(window, report.status);
+    if (!report.notice_title.isEmpty()) show_notice(window, report.notice_title, report.notice_text);
+    start_waiting_eject(editor, window);
+}
+
+}  // namespace vantrel::editor::batch_export

@@ -1,0 +1,89 @@
+#pragma once
+// Exporting many photos into one folder on a worker thread with a GPU device of its own, one
+// batch at a time; the UI pauses, resumes or stops it through the shared control block.
+#include "app/editor/batch_export/batch_control.hpp"
+#include "app/editor/editor.hpp"
+#include "base/error.hpp"
+#include "core/look/film.hpp"
+#include "core/options/export_options.hpp"
+#include "engine/context.hpp"
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantrel::editor::batch_export {
+
+inline constexpr std::string_view kTarget = "vantrel::editor::batch_export";
+
+// What the worker reaches outside itself; tests put hooks in between.
+struct WorkerServices {
+    std::function<std::expected<irisel::GpuHandles, irisel::GpuInitError>()> request_gpu = irisel::request_gpu;
+    // Called on the worker just before photo `position` (from 1) is opened.
+    std::function<void(std::size_t position)> before_photo;
+};
+
+struct BatchJob {
+    std::optional<vantrel_store::EditStore> store;
+    vantrel_core::options::ExportOptions options;
+    std::filesystem::path destination;
+    vantrel_core::look::DefaultLook default_look;
+    vantrel_core::look::film::SharedFilmLuts luts;
+    bool fix_pixel_defects = true;
+    vantrel_core::edit::RawEngine raw_engine = vantrel_core::edit::RawEngine::Brisco;
+    std::vector<std::filesystem::path> photos;
+    std::shared_ptr<BatchControl> control;
+    WorkerServices services;
+};
+
+struct BatchOutcome {
+    enum class Kind : std::uint8_t { Completed, Stopped, FailedToStart };
+    Kind kind = Kind::Completed;
+    // Stopped: how many written files were deleted.
+    std::uint64_t deleted = 0;
+    // FailedToStart: why.
+    std::optional<base::Error> error;
+    // After a stop with deletion, those whose deletion failed.
+    std::vector<std::filesystem::path> exported;
+    // "{file name}: {error}" per photo that failed.
+    std::vector<std::string> failures;
+    std::filesystem::path destination;
+    std::vector<std::filesystem::path> photos;
+    std::chrono::nanoseconds elapsed{0};
+};
+
+// Continuation of the folder dialog, on the UI thread: starts a batch unless one runs.
+void start(const std::shared_ptr<EditorCell>& cell, std::vector<std::filesystem::path> photos,
+           std::filesystem::path destination, WorkerServices services = {});
+
+// The worker's body.
+void run(BatchJob job);
+
+// Removes one written file; true when it was deleted (it leaves the list).
+bool delete_exported(const std::filesystem::path& path);
+
+// The UI's answers.
+void ask_stop(Editor& editor, ui::MainWindowRoot& window);
+void resume(Editor& editor, ui::MainWindowRoot& window);
+void stop(Editor& editor, ui::MainWindowRoot& window, std::uint8_t choice);
+
+// The report's status text (empty when it has none) and notice (title empty for none).
+struct Report {
+    QString status;
+    bool timed = false;
+    QString notice_title;
+    QString notice_text;
+};
+Report report_for(const BatchOutcome& outcome, const std::string& folder);
+
+// The hand-back at the end, on the UI thread.
+void finish(Editor& editor, ui::MainWindowRoot& window, BatchOutcome outcome);
+
+}  // namespace vantrel::editor::batch_export

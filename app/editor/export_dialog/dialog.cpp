@@ -1,0 +1,274 @@
+#include "app/editor/export_dialog/dialog.hpp"
+
+#include "app/editor/export_dialog/estimate.hpp"
+#include "app/editor/export_dialog/export_size.hpp"
+#include "app/editor/frame/request_frame.hpp"
+#include "app/editor/is_idle.hpp"
+#include "app/editor/load/open_photo_record.hpp"
+#include "app/editor/navigation/go_to_photo.hpp"
+#include "app/editor/notify/notices.hpp"
+#include "app/editor/shared/jobs.hpp"
+#include "app/editor/threads.hpp"
+#include "app/library/model/library.hpp"
+#include "app/platform/platform.hpp"
+#include "app/ui/globals/dialogs_state.hpp"
+#include "app/ui/globals/settings_state.hpp"
+#include "app/ui/globals/ui_globals.hpp"
+#include "base/files.hpp"
+#include "base/log.hpp"
+#include "base/unicode.hpp"
+#include "core/edit/crop/extract.hpp"
+#include "core/os/config_dir.hpp"
+#include "core/photo/export/photo_export.hpp"
+#include "engine/overlay/graphic.hpp"
+#include "io/export/watermark.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <system_error>
+#include <thread>
+
+namespace vantrel::editor::export_dialog {
+namespace {
+
+// Watermark graphics are small pictures; anything larger is refused before it is read whole.
+constexpr std::uint64_t kGraphicLimit = 256u << 20;
+
+std::string lossy(const std::filesystem::path& path) { return base::lossy_utf8(path.native()); }
+
+std::uint32_t source_side(float length) {
+    const double v = std::round(static_cast<double>(length));
+    if (!(v >= 1)) return 1;
+    return static_cast<std::uint32_t>(std::min(v, static_cast<double>(std::numeric_limits<std::uint32_t>::max())));
+}
+
+bool whole_picture(const vantrel_core::edit::Crop& crop) {
+    return crop.quarter == 0 && crop.straighten == 0 && crop.rect.x0 == 0 && crop.rect.y0 == 0 &&
+           crop.rect.x1 == crop.image[0] && crop.rect.y1 == crop.image[1];
+}
+
+// 8-bit RGB rows of an 8-bit RGBA image, as the size measurement takes them.
+std::vector<std::uint8_t> rgb_rows(const std::vector<std::uint8_t>& rgba) {
+    std::vector<std::uint8_t> rgb;
+    rgb.reserve(rgba.size() / 4 * 3);
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4) rgb.insert(rgb.end(), {rgba[i], rgba[i + 1], rgba[i + 2]});
+    return rgb;
+}
+
+// The editor page's side: the open photo rendered small and cut to its crop. False when no
+// photo is open or the render gave nothing.
+bool open_for_open_photo(Editor& editor, ui::MainWindowRoot& window) {
+    if (!editor.open || !editor.looks) return false;
+    auto& open = *editor.open;
+    vantrel_core::photo::apply_edit(open.photo, editor.edit, *editor.looks);
+    const auto space = [](vantrel_core::options::OutputSpace s) {
+        return s == vantrel_core::options::OutputSpace::DisplayP3 ? irisel::OutputSpace::display_p3
+                                                                  : irisel::OutputSpace::srgb;
+    };
+    auto rendered = open.pipeline().render_fitting(1600, 1600, space(editor.settings.export_options.space),
+                                                   space(editor.settings.display_space));
+    // The display's parameters go back in with the next frame.
+    editor.edit_changed = true;
+    if (rendered.width == 0 || rendered.height == 0) return false;
+
+    const auto crop = editor.edit.crop.rescaled(open.width(), open.height());
+    const std::uint32_t source_w = source_side(crop.rect.x1 - crop.rect.x0);
+    const std::uint32_t source_h = source_side(crop.rect.y1 - crop.rect.y0);
+    auto preview = vantrel_core::image::Image::rgba8(rendered.width, rendered.height, std::move(rendered.samples));
+    if (!whole_picture(crop))
+        preview = vantrel_core::edit::crop::extract(crop.rescaled(preview.width, preview.height), preview);
+    const auto* samples = std::get_if<std::vector<std::uint8_t>>(&preview.samples);
+    if (!samples || preview.width == 0 || preview.height == 0) return false;
+
+    auto& dialogs = ui::globals::UiGlobals::of(window).get<ui::globals::DialogsState>();
+    dialogs.set_export_source_width(static_cast<int>(std::min<std::uint32_t>(source_w, std::numeric_limits<int>::max())));
+    dialogs.set_export_source_height(static_cast<int>(std::min<std::uint32_t>(source_h, std::numeric_limits<int>::max())));
+    dialogs.export_photos()->set_rows({});
+    dialogs.set_export_photo_count(1);
+    dialogs.set_export_batch(false);
+    editor.export_list.clear();
+    dialogs.set_export_estimate_ready(false);
+
+    EstimateJob job{preview.width, preview.height, rgb_rows(*samples), next_estimate_generation()};
+    const float aspect = static_cast<float>(preview.width) / static_cast<float>(std::max(preview.height, 1u));
+    threads::start_job([job = std::move(job)]() mutable { estimate_size(std::move(job)); });
+    fill_size_and_fonts(editor, window, std::pair{source_w, source_h}, aspect);
+    return true;
+}
+
+using PhotoList = std::vector<std::pair<std::filesystem::path, std::optional<QImage>>>;
+
+// The selected photos in view order, else the current one; each with its thumbnail when it has one.
+PhotoList library_photos(const library::Library& library) {
+    PhotoList photos;
+    const auto add = [&](std::size_t index) {
+        std::optional<QImage> image;
+        if (index < library.thumbnail_slots.size()) image = library.thumbnail_slots[index].image;
+        photos.emplace_back(library.photos[index].path, std::move(image));
+    };
+    for (std::size_t index : library.view)
+        if (index < library.selected.size() && library.selected[index] && index < library.photos.size()) add(index);
+    if (photos.empty() && library.current && *library.current < library.view.size() &&
+        library.view[*library.current] < library.photos.size())
+        add(library.view[*library.current]);
+    return photos;
+}
+
+}  // namespace
+
+std::pair<std::uint32_t, std::uint32_t> preview_size(float a) {
+    const auto side = [](double v) { return static_cast<std::uint32_t>(std::max(1.0, std::round(v))); };
+    if (a >= 1) return {640, side(640.0 / a)};
+    return {side(640.0 * a), 640};
+}
+
+void open(const std::shared_ptr<EditorCell>& cell) {
+    {
+        auto editor = cell->borrow_mut();
+        if (std::this_thread::get_id() != editor->ui_thread || !editor->window) return;
+        auto& window = *editor->window;
+        bool filled = true;
+        if (window.editor_showing()) {
+            if (!is_idle(*editor)) return;
+            filled = open_for_open_photo(*editor, window);
+        } else {
+            open_for_photos(*editor, window, editor->library ? library_photos(*editor->library) : PhotoList{});
+        }
+        if (filled) ui::globals::UiGlobals::of(window).get<ui::globals::DialogsState>().set_export_dialog_open(true);
+    }
+    frame::request_frame(cell);
+}
+
+void open_for_photos(Editor& editor, ui::MainWindowRoot& window,
+                     std::vector<std::pair<std::filesystem::path, std::optional<QImage>>> photos) {
+    float aspect = 1.5f;
+    for (const auto& [path, image] : photos)
+        if (image && !image->isNull()) {
+            aspect = static_cast<float>(image->width()) / static_cast<float>(std::max(image->height(), 1));
+            break;
+        }
+    QVariantList rows;
+    editor.export_list.clear();
+    for (auto& [path, image] : photos) {
+        const auto name = path.has_filename() ? lossy(path.filename()) : std::string();
+        rows.push_back(QVariantMap{{QStringLiteral("image"), image ? QVariant(*image) : QVariant(QImage())},
+                                   {QStringLiteral("name"), QString::fromStdString(name)}});
+        editor.export_list.push_back(path);
+    }
+    auto& dialogs = ui::globals::UiGlobals::of(window).get<ui::globals::DialogsState>();
+    dialogs.export_photos()->set_rows(rows);
+    dialogs.set_export_source_width(0);
+    dialogs.set_export_source_height(0);
+    dialogs.set_export_photo_count(static_cast<int>(photos.size()));
+    dialogs.set_export_batch(true);
+    next_estimate_generation();
+    dialogs.set_export_estimate_ready(false);
+    fill_size_and_fonts(editor, window, std::nullopt, aspect);
+}
+
+void remove_photo(Editor& editor, ui::MainWindowRoot& window, int index) {
+    const auto i = static_cast<std::size_t>(std::max(index, 0));
+    if (i >= editor.export_list.size()) return;
+    editor.export_list.erase(editor.export_list.begin() + static_cast<std::ptrdiff_t>(i));
+    auto& dialogs = ui::globals::UiGlobals::of(window).get<ui::globals::DialogsState>();
+    QVariantList rows = dialogs.export_photos()->rows();
+    if (static_cast<qsizetype>(i) < rows.size()) rows.removeAt(static_cast<qsizetype>(i));
+    dialogs.export_photos()->set_rows(rows);
+    dialogs.set_export_photo_count(static_cast<int>(editor.export_list.size()));
+}
+
+void fill_size_and_fonts(Editor& editor, ui::MainWindowRoot& window,
+                         std::optional<std::pair<std::uint32_t, std::uint32_t>> photo, float aspect) {
+    auto& globals = ui::globals::UiGlobals::of(window);
+    auto& dialogs = globals.get<ui::globals::DialogsState>();
+    dialogs.set_export_aspect(aspect);
+    push_export_size(globals.get<ui::globals::SettingsState>(), editor.settings.export_options.size, photo, aspect);
+    const std::string font = editor.settings.export_options.watermark.font;
+    const QString name = QString::fromStdString(font);
+    auto* choices = dialogs.font_choices();
+    if (choices->count() > 1) {
+        dialogs.set_font_index(std::max(0, static_cast<int>(choices->rows().indexOf(QVariant(name)))));
+    } else {
+        choices->set_rows({QVariant(name)});
+        dialogs.set_font_index(0);
+        threads::start_job([font] { list_fonts(font); });
+    }
+    dialogs.set_fonts_ready(true);
+}
+
+std::vector<std::string> font_names(const std::string& current) {
+    vantrel_io::export_::watermark::ensure_fonts();
+    auto names = irisel::overlay::font_families(vantrel_io::export_::watermark::fonts());
+    if (std::find(names.begin(), names.end(), current) == names.end()) names.insert(names.begin(), current);
+    return names;
+}
+
+void list_fonts(std::string current) {
+    auto names = font_names(current);
+    shared::hand_to_ui(shared::Job([names = std::move(names)](Editor&, ui::MainWindowRoot& window) {
+        show_fonts(window, names);
+    }));
+}
+
+void show_fonts(ui::MainWindowRoot& window, const std::vector<std::string>& names) {
+    auto& globals = ui::globals::UiGlobals::of(window);
+    auto& dialogs = globals.get<ui::globals::DialogsState>();
+    const QString current = globals.get<ui::globals::SettingsState>().watermark_font();
+    QVariantList rows;
+    for (const auto& name : names) rows.push_back(QString::fromStdString(name));
+    dialogs.font_choices()->set_rows(rows);
+    dialogs.set_font_index(std::max(0, static_cast<int>(rows.indexOf(QVariant(current)))));
+}
+
+base::Result<std::filesystem::path> keep_graphic_file(const std::filesystem::path& chosen,
+                                                      const std::optional<std::filesystem::path>& config) {
+    auto bytes = base::read_file(chosen, kGraphicLimit);
+    if (!bytes) return std::unexpected(bytes.error());
+    const std::span<const std::byte> data(reinterpret_cast<const std::byte*>(bytes->data()), bytes->size());
+    if (auto graphic = irisel::overlay::Graphic::load(data); !graphic) return base::fail(graphic.error().message());
+    if (!config) return base::fail("no folder for the app's data");
+    const auto folder = *config / "Watermarks";
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) return base::fail("couldn't create the folder for watermarks", base::Error(error.message()));
+    if (chosen.has_parent_path() && std::filesystem::equivalent(chosen.parent_path(), folder, error) && !error)
+        return chosen;
+    if (!chosen.has_filename()) return base::fail("not a file");
+    const auto target = folder / chosen.filename();
+    error.clear();
+    std::filesystem::copy_file(chosen, target, std::filesystem::copy_options::overwrite_existing, error);
+    if (error) return base::fail("couldn't copy it", base::Error(error.message()));
+    base::log::info(kTarget, "Watermark graphic kept as {}", lossy(target));
+    return target;
+}
+
+void keep_graphic(const std::shared_ptr<EditorCell>& cell, const std::filesystem::path& chosen) {
+    const std::string name = chosen.has_filename() ? lossy(chosen.filename()) : std::string();
+    auto kept = keep_graphic_file(chosen, vantrel_core::os::config_dir());
+    auto editor = cell->borrow_mut();
+    if (std::this_thread::get_id() != editor->ui_thread || !editor->window) return;
+    auto& window = *editor->window;
+    if (!kept) {
+        show_notice(window, QStringLiteral("Can't use this graphic"),
+                    QString::fromStdString(fmt::format("{}: {}", name, kept.error().full())));
+        return;
+    }
+    editor->settings.export_options.watermark.graphic = *kept;
+    editor->settings.save();
+    ui::globals::UiGlobals::of(window).get<ui::globals::SettingsState>().set_watermark_graphic(QString::fromStdString(name));
+}
+
+void choose_graphic(const std::shared_ptr<EditorCell>& cell, const platform::Platform& platform) {
+    platform.pick_watermark_graphic([weak = std::weak_ptr<EditorCell>(cell)](std::filesystem::path chosen) {
+        if (auto cell = weak.lock()) keep_graphic(cell, chosen);
+    });
+}
+
+void open_photo_prompt(const std::shared_ptr<EditorCell>& cell, const platform::Platform& platform) {
+    platform.pick_photos([cell](std::filesystem::path chosen) { navigation::go_to_photo(cell, std::move(chosen)); });
+}
+
+}  // namespace vantrel::editor::export_dialog

@@ -1,0 +1,60 @@
+#pragma once
+// Exporting the photo open in the editor: the export button's two roads, the full-resolution
+// read-back of exactly what the editor shows on the UI thread, and the writer thread.
+#include "app/editor/batch_export/batch_export.hpp"
+#include "app/editor/editor.hpp"
+#include "base/error.hpp"
+#include "core/image/image.hpp"
+#include "core/options/export_options.hpp"
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vantrel::platform {
+class Platform;
+}
+
+namespace vantrel::editor::exporting {
+
+inline constexpr std::string_view kTarget = "vantrel::editor::exporting";
+
+// The stem offered in the save dialog: the file name before its last dot (a name whose only dot
+// leads stays whole); "export" without a file or a stem.
+std::string suggested_stem(const std::optional<std::filesystem::path>& photo);
+
+// Handler of the export button. `batch` starts the batch export (tests hand in their own).
+void start_export(const std::shared_ptr<EditorCell>& cell, const platform::Platform& platform,
+                  batch_export::WorkerServices batch = {});
+
+// Continuation of the save dialog.
+void export_open_photo(const std::shared_ptr<EditorCell>& cell, std::filesystem::path chosen);
+
+struct WriteJob {
+    std::filesystem::path path;
+    vantrel_core::image::Image image;
+    vantrel_core::options::ExportOptions options;
+    std::optional<std::filesystem::path> source;
+    std::chrono::steady_clock::time_point start;
+};
+
+struct WriteResult {
+    std::filesystem::path path;
+    std::chrono::nanoseconds elapsed{0};
+    std::optional<base::Error> error;
+};
+
+// The writer thread's body.
+void write_job(WriteJob job);
+// The hand-back on the UI thread.
+void on_written(WriteResult result);
+// Shows the outcome; also used when there is nothing to export.
+void report_result(ui::MainWindowRoot& window, const std::filesystem::path& path, std::chrono::nanoseconds elapsed,
+                   const std::optional<base::Error>& error);
+
+// An elapsed time as the log writes it: "1.5s", "12.3ms", "40µs", "7ns".
+std::string elapsed_text(std::chrono::nanoseconds elapsed);
+
+}  // namespace vantrel::editor::exporting

@@ -1,0 +1,518 @@
+// Exporting on the real parts: the editor set up with its catalog thread on SQLite in a temporary
+// folder, photos opened through the image loader on the software GPU device, the batch worker
+// on a device of its own, files written into temporary folders. The desktop's dialogs are
+// replaced by a platform that answers at once.
+#include "answering_platform.hpp"
+
+#include "app/editor/batch_export/batch_export.hpp"
+#include "app/editor/close_photo.hpp"
+#include "app/editor/export_dialog/dialog.hpp"
+#include "app/editor/export_dialog/estimate.hpp"
+#include "app/editor/exporting/export_open_photo.hpp"
+#include "app/editor/load/open_photo_record.hpp"
+#include "app/editor/navigation/go_to_photo.hpp"
+#include "app/editor/setup.hpp"
+#include "app/editor/shared/hand_to_ui.hpp"
+#include "app/ui/globals/dialogs_state.hpp"
+#include "app/ui/globals/editor_state.hpp"
+#include "app/ui/globals/settings_state.hpp"
+#include "app/ui/globals/ui_globals.hpp"
+#include "core/look/stage_parameters.hpp"
+#include "core/photo/export/photo_export.hpp"
+#include "core/photo/photo.hpp"
+#include "store/thread/edit_store.hpp"
+#include "support/temp_folder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QQmlComponent>
+#include <QQmlEngine>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+
+namespace vantrel::editor {
+namespace {
+
+using namespace std::chrono_literals;
+using ui::globals::DialogsState;
+using ui::globals::EditorState;
+
+std::string bytes_of(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Holds the worker at a point until the test lets it go.
+struct Gate {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::atomic<std::size_t> reached{0};
+    bool open = false;
+
+    void arrive(std::size_t position) {
+        std::unique_lock lock(mutex);
+        reached = position;
+        changed.wait(lock, [this] { return open; });
+    }
+    void let_go() {
+        {
+            std::lock_guard lock(mutex);
+            open = true;
+        }
+        changed.notify_all();
+    }
+};
+
+class Exporting : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::setenv("XDG_CONFIG_HOME", (folder.path() / "config").c_str(), 1);
+        auto made = irisel::request_gpu();
+        ASSERT_TRUE(made);
+        gpu = *made;
+        app = std::make_unique<QGuiApplication>(argc, argv);
+        engine = std::make_unique<QQmlEngine>();
+        QQmlComponent component(engine.get());
+        component.setData("import Vantrel.Window\nMainWindowRoot {}", QUrl());
+        window.reset(qobject_cast<ui::MainWindowRoot*>(component.create()));
+        ASSERT_TRUE(window) << component.errorString().toStdString();
+        setup(*window, std::make_shared<irisel::GpuContext>(gpu->adapter, gpu->device, gpu->queue), settings::Settings{},
+              LaunchOptions::make(std::nullopt, false), false);
+        cell = current_editor();
+        shared::set_event_loop_alive(true);
+        std::filesystem::create_directories(out);
+    }
+    void TearDown() override {
+        // A worker still running hands its report to a loop that has ended: it is dropped.
+        shared::set_event_loop_alive(false);
+        cell.reset();
+        set_current_editor(nullptr);
+        window.reset();
+        engine.reset();
+        app.reset();
+    }
+
+    // A small JPEG with a left-to-right ramp, so that edits and crops show in the pixels. Edits
+    // are kept per content: photos that must not share one get a different `shade`.
+    std::filesystem::path write_photo(const std::filesystem::path& path, int width = 96, int height = 64,
+                                      int shade = 0) const {
+        std::filesystem::create_directories(path.parent_path());
+        QImage image(width, height, QImage::Format_RGB32);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) image.setPixel(x, y, qRgb(40 + x * 150 / width, 90 + shade, 160 - y));
+        EXPECT_TRUE(image.save(QString::fromStdString(path.string()), "JPG", 95));
+        return path;
+    }
+    template <class G>
+    G& global() {
+        return ui::globals::UiGlobals::of(*window).get<G>();
+    }
+    static bool spin_until(const std::function<bool()>& done, std::chrono::milliseconds limit = 60s) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done()) {
+            if (clock.elapsed() > limit.count()) return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        return true;
+    }
+    bool open(const std::filesystem::path& path) {
+        navigation::go_to_photo(cell, path);
+        return spin_until([&] {
+            auto editor = cell->borrow();
+            return (window->photo_state() == 3 || !window->open_error().isEmpty()) && editor->file == path &&
+                   editor->open && !editor->develop_timer;
+        });
+    }
+    bool batch_running() { return static_cast<bool>(cell->borrow()->batch_export); }
+    std::shared_ptr<batch_export::BatchControl> control() { return cell->borrow()->batch_export; }
+    bool wait_for_batch_end() {
+        return spin_until([&] { return !batch_running(); });
+    }
+    void start_batch(std::vector<std::filesystem::path> photos, batch_export::WorkerServices services = {}) {
+        batch_export::start(cell, std::move(photos), out, std::move(services));
+    }
+    std::vector<std::filesystem::path> written() const {
+        std::vector<std::filesystem::path> files;
+        for (const auto& entry : std::filesystem::directory_iterator(out)) files.push_back(entry.path().filename());
+        std::sort(files.begin(), files.end());
+        return files;
+    }
+    std::string status() { return window->status_text().toStdString(); }
+    std::string notice_title() { return global<DialogsState>().notice_title().toStdString(); }
+    std::string notice_text() { return global<DialogsState>().notice_text().toStdString(); }
+    // Opens the photo on a device of its own and exports it as the command-line companion does.
+    std::filesystem::path headless_export(const std::filesystem::path& photo, const vantrel_core::edit::Edit& edit,
+                                          const vantrel_core::options::ExportOptions& options,
+                                          const std::filesystem::path& output) {
+        const irisel::GpuContext context(gpu->adapter, gpu->device, gpu->queue);
+        auto opened = vantrel_core::photo::Photo::open(context, photo, {true, vantrel_core::edit::RawEngine::Brisco, {}});
+        EXPECT_TRUE(opened);
+        if (!opened) return output;
+        vantrel_core::look::LookContext looks{std::make_shared<vantrel_core::look::film::FilmLuts>(),
+                                              vantrel_core::look::presets::builtin_presets(),
+                                              vantrel_core::look::DefaultLook::camera()};
+        EXPECT_TRUE(vantrel_core::photo::export_photo(*opened, edit, looks, output, options, photo));
+        return output;
+    }
+    std::filesystem::path exported_with_default_edit(const std::filesystem::path& photo) {
+        return headless_export(photo, vantrel_core::edit::Edit::defaults(), vantrel_core::options::ExportOptions::defaults(),
+                               folder.path() / "default.jpg");
+    }
+    template <class Body>
+    void with_editor(Body body) {
+        auto editor = cell->borrow_mut();
+        body(*editor, *window);
+    }
+
+    test_support::TempFolder folder;
+    std::filesystem::path out = folder.path() / "out";
+    std::optional<irisel::GpuHandles> gpu;
+    int argc = 1;
+    char name[20] = "editor_export_tests";
+    char* argv[2] = {name, nullptr};
+    std::unique_ptr<QGuiApplication> app;
+    std::unique_ptr<QQmlEngine> engine;
+    std::unique_ptr<ui::MainWindowRoot> window;
+    std::shared_ptr<EditorCell> cell;
+    editor_test::AnsweringPlatform platform;
+};
+
+// The mean brightness of an image file's pixels.
+double mean_level(const std::filesystem::path& path);
+double mean_level(const std::filesystem::path& path) {
+    QImage image(QString::fromStdString(path.string()));
+    double sum = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) sum += qGray(image.pixel(x, y));
+    return image.isNull() ? -1 : sum / (image.width() * image.height());
+}
+
+TEST_F(Exporting, TheOpenPhotoExportsWhatTheEditorShowsAndLeavesTheSourceAlone) {
+    const auto photo = write_photo(folder.path() / "in" / "IMG_0001.jpg");
+    const std::string original = bytes_of(photo);
+    ASSERT_TRUE(open(photo));
+    vantrel_core::edit::Edit edit;
+    with_editor([&](Editor& editor, ui::MainWindowRoot&) {
+        editor.edit.develop.exposure = 0.7f;
+        editor.edit_changed = true;
+        editor.settings.export_options.size = vantrel_core::options::ExportSize::long_edge(48);
+        edit = editor.edit;
+    });
+
+    const auto chosen = out / "chosen.JPEG";
+    platform.answer = chosen;
+    exporting::start_export(cell, platform);
+    ASSERT_EQ(platform.asked, (std::vector<std::string>{"export file IMG_0001.jpg"}));
+    EXPECT_EQ(global<DialogsState>().exporting_file().toStdString(), "chosen.JPEG");
+    ASSERT_TRUE(spin_until([&] { return status().starts_with("Exported "); })) << status() << " / " << notice_text();
+    EXPECT_TRUE(status().ends_with(" ms")) << status();
+    EXPECT_EQ(global<EditorState>().status_text().toStdString(), "Exported chosen.JPEG");
+    EXPECT_TRUE(global<DialogsState>().exporting_file().isEmpty());
+
+    // A JPEG of the asked size, and the photo's own file as it was.
+    const auto bytes = bytes_of(chosen);
+    ASSERT_GE(bytes.size(), 3u);
+    EXPECT_EQ(bytes.substr(0, 3), std::string("\xff\xd8\xff"));
+    QImage exported(QString::fromStdString(chosen.string()));
+    EXPECT_EQ(exported.width(), 48);
+    EXPECT_EQ(exported.height(), 32);
+    EXPECT_EQ(bytes_of(photo), original);
+
+    // The same edit through the headless road (what the command-line companion runs).
+    auto options = vantrel_core::options::ExportOptions::defaults();
+    options.size = vantrel_core::options::ExportSize::long_edge(48);
+    const auto reference = headless_export(photo, edit, options, folder.path() / "reference.jpg");
+    QImage expected(QString::fromStdString(reference.string()));
+    ASSERT_EQ(expected.size(), exported.size());
+    int worst = 0;
+    for (int y = 0; y < expected.height(); ++y)
+        for (int x = 0; x < expected.width(); ++x) {
+            const QRgb a = expected.pixel(x, y), b = exported.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                              std::abs(qBlue(a) - qBlue(b))});
+        }
+    EXPECT_LE(worst, 3);
+    // The edit reached the file: brighter than the photo itself.
+    EXPECT_GT(mean_level(chosen), mean_level(photo) + 10);
+}
+
+TEST_F(Exporting, SixteenBitFormatsAndTheSourceRefusal) {
+    const auto photo = write_photo(folder.path() / "in" / "a.jpg");
+    const std::string original = bytes_of(photo);
+    ASSERT_TRUE(open(photo));
+
+    platform.answer = out / "wide.png";
+    exporting::start_export(cell, platform);
+    ASSERT_TRUE(spin_until([&] { return status().starts_with("Exported "); })) << notice_text();
+    QImage png(QString::fromStdString((out / "wide.png").string()));
+    EXPECT_EQ(png.size(), QSize(96, 64));
+    EXPECT_EQ(png.depth(), 64);  // 16 bits per channel
+
+    // Exporting onto the open photo's own file is refused and changes nothing.
+    window->set_status_text({});
+    platform.answer = photo;
+    exporting::start_export(cell, platform);
+    ASSERT_TRUE(spin_until([&] { return global<DialogsState>().notice_visible(); }));
+    EXPECT_EQ(notice_title(), "Export failed");
+    EXPECT_TRUE(notice_text().starts_with("Couldn't save " + photo.string() + ": ")) << notice_text();
+    EXPECT_TRUE(status().empty());
+    EXPECT_EQ(bytes_of(photo), original);
+}
+
+TEST_F(Exporting, APhotoClosedBeforeTheAnswerIsReported) {
+    const auto photo = write_photo(folder.path() / "in" / "a.jpg");
+    ASSERT_TRUE(open(photo));
+    platform.hold = true;
+    exporting::start_export(cell, platform);
+    ASSERT_TRUE(platform.held);
+    with_editor([](Editor& editor, ui::MainWindowRoot& window) { clear_photo(editor, window); });
+    (*platform.held)(out / "late.jpg");
+    EXPECT_EQ(notice_title(), "Export failed");
+    EXPECT_TRUE(notice_text().ends_with("the photo isn't open any more")) << notice_text();
+    EXPECT_FALSE(std::filesystem::exists(out / "late.jpg"));
+}
+
+TEST_F(Exporting, ABusyEditorOffersNoFile) {
+    const auto photo = write_photo(folder.path() / "in" / "a.jpg");
+    ASSERT_TRUE(open(photo));
+    window->set_activity_text(QStringLiteral("Developing…"));
+    platform.answer = out / "x.jpg";
+    exporting::start_export(cell, platform);
+    EXPECT_TRUE(platform.asked.empty());
+}
+
+TEST_F(Exporting, ABatchUsesStoredEditsAndKeepsNamesApart) {
+    const auto a = write_photo(folder.path() / "one" / "same.jpg");
+    const auto b = write_photo(folder.path() / "two" / "same.jpg", 96, 64, 4);
+    const auto c = write_photo(folder.path() / "three" / "other.jpg");
+    vantrel_core::edit::Edit bright;
+    bright.develop.exposure = 1.5f;
+    vantrel_store::save_edit(cell->borrow()->store->clone(), b, bright);
+
+    // The export button's batch road: the dialog's list goes to the folder dialog.
+    with_editor([&](Editor& editor, ui::MainWindowRoot&) { editor.export_list = {a, b, c}; });
+    global<DialogsState>().set_export_batch(true);
+    platform.answer = out;
+    exporting::start_export(cell, platform);
+    EXPECT_EQ(platform.asked, (std::vector<std::string>{"export folder"}));
+    EXPECT_TRUE(cell->borrow()->export_list.empty());
+    EXPECT_TRUE(global<DialogsState>().export_running());
+    EXPECT_EQ(status(), "Exporting 3 photos…");
+    EXPECT_EQ(global<DialogsState>().export_progress_text().toStdString(), "0 of 3");
+    EXPECT_EQ(cell->borrow()->batch_photos, (std::vector<std::filesystem::path>{a, b, c, out}));
+
+    ASSERT_TRUE(wait_for_batch_end());
+    EXPECT_EQ(written(), (std::vector<std::filesystem::path>{"other.jpg", "same-2.jpg", "same.jpg"}));
+    EXPECT_TRUE(status().starts_with("Exported 3 photos to " + out.string() + " in ")) << status();
+    EXPECT_FALSE(global<DialogsState>().export_running());
+    EXPECT_EQ(global<DialogsState>().exported_count(), 3);
+    EXPECT_TRUE(cell->borrow()->batch_photos.empty());
+    // The stored edit brightens the second; the first had none and kept the default.
+    EXPECT_GT(mean_level(out / "same-2.jpg"), mean_level(out / "same.jpg") + 20);
+    EXPECT_NEAR(mean_level(out / "same.jpg"), mean_level(exported_with_default_edit(a)), 2);
+}
+
+TEST_F(Exporting, OneFailingPhotoOfThreeIsListedAndTheRestExported) {
+    const auto a = write_photo(folder.path() / "in" / "a.jpg");
+    const auto bad = folder.path() / "in" / "bad.jpg";
+    std::ofstream(bad, std::ios::binary) << "not a photo at all";
+    const auto c = write_photo(folder.path() / "in" / "c.jpg");
+    start_batch({a, bad, c});
+    ASSERT_TRUE(wait_for_batch_end());
+    EXPECT_EQ(status(), "Exported 2 of 3 photos");
+    EXPECT_EQ(notice_title(), "1 photos couldn't be exported");
+    EXPECT_TRUE(notice_text().starts_with("bad.jpg: ")) << notice_text();
+    EXPECT_EQ(written(), (std::vector<std::filesystem::path>{"a.jpg", "c.jpg"}));
+}
+
+TEST_F(Exporting, PausingHoldsTheBatchAndContinuingFinishesIt) {
+    std::vector<std::filesystem::path> photos;
+    for (int i = 0; i < 6; ++i) photos.push_back(write_photo(folder.path() / "in" / ("p" + std::to_string(i) + ".jpg"), 48, 32));
+    auto gate = std::make_shared<Gate>();
+    batch_export::WorkerServices services;
+    services.before_photo = [gate](std::size_t i) {
+        if (i == 2) gate->arrive(i);
+    };
+    start_batch(photos, services);
+    ASSERT_TRUE(spin_until([&] { return gate->reached == 2; }));
+
+    // The card's Stop while photo 2 is on its way: it is finished, then the worker waits.
+    with_editor([](Editor& editor, ui::MainWindowRoot& window) { batch_export::ask_stop(editor, window); });
+    EXPECT_TRUE(global<DialogsState>().stop_export_prompt_open());
+    auto shared_control = control();
+    gate->let_go();
+    ASSERT_TRUE(spin_until([&] { return shared_control->waiting() && global<DialogsState>().exported_count() == 2; }));
+    EXPECT_EQ(written().size(), 2u);
+    EXPECT_EQ(global<DialogsState>().export_progress_text().toStdString(), "2 of 6 · p1");
+
+    // A second batch is refused while this one waits.
+    start_batch({photos[0]});
+    EXPECT_EQ(global<EditorState>().status_text().toStdString(), "An export is still running");
+    EXPECT_EQ(control(), shared_control);
+
+    with_editor([](Editor& editor, ui::MainWindowRoot& window) { batch_export::resume(editor, window); });
+    EXPECT_FALSE(global<DialogsState>().stop_export_prompt_open());
+    ASSERT_TRUE(wait_for_batch_end());
+    EXPECT_EQ(written().size(), 6u);
+    EXPECT_TRUE(status().starts_with("Exported 6 photos to ")) << status();
+}
+
+TEST_F(Exporting, StoppingWithDeletionRemovesEveryWrittenFile) {
+    std::vector<std::filesystem::path> photos;
+    for (int i = 0; i < 5; ++i) photos.push_back(write_photo(folder.path() / "in" / ("p" + std::to_string(i) + ".jpg"), 48, 32));
+    auto gate = std::make_shared<Gate>();
+    batch_export::WorkerServices services;
+    services.before_photo = [gate](std::size_t i) {
+        if (i == 3) gate->arrive(i);
+    };
+    start_batch(photos, services);
+    ASSERT_TRUE(spin_until([&] { return gate->reached == 3; }));
+    with_editor([](Editor& editor, ui::MainWindowRoot& window) { batch_export::ask_stop(editor, window); });
+    auto shared_control = control();
+    gate->let_go();
+    ASSERT_TRUE(spin_until([&] { return shared_control->waiting(); }));
+    ASSERT_TRUE(spin_until([&] { return global<DialogsState>().exported_count() == 3; }));
+    EXPECT_EQ(written().size(), 3u);
+
+    with_editor([](Editor& editor, ui::MainWindowRoot& window) { batch_export::stop(editor, window, 1); });
+    EXPECT_EQ(status(), "Stopping the export…");
+    ASSERT_TRUE(wait_for_batch_end());
+    EXPECT_TRUE(written().empty());
+    EXPECT_EQ(status(), "Export stopped: the 3 photos exported were deleted");
+    EXPECT_EQ(global<EditorState>().status_text().toStdString(), status());
+    EXPECT_FALSE(global<DialogsState>().export_running());
+}
+
+TEST_F(Exporting, StoppingBeforeAnyPhotoWritesNothing) {
+    const auto photo = write_photo(folder.path() / "in" / "a.jpg");
+    auto gate = std::make_shared<Gate>();
+    batch_export::WorkerServices services;
+    services.request_gpu = [gate] {
+        gate->arrive(1);
+        return irisel::request_gpu();
+    };
+    start_batch({photo, photo}, services);
+    ASSERT_TRUE(spin_until([&] { return gate->reached == 1; }));
+    with_editor([](Editor& editor, ui::MainWindowRoot& window) { batch_export::stop(editor, window, 0); });
+    gate->let_go();
+    ASSERT_TRUE(wait_for_batch_end());
+    EXPECT_EQ(status(), "Export stopped");
+    EXPECT_TRUE(written().empty());
+}
+
+TEST_F(Exporting, AStopAndDeleteDuringTheLastPhotoStillDeletes) {
+    const auto a = write_photo(folder.path() / "in" / "a.jpg");
+    const auto b = write_photo(folder.path() / "in" / "b.jpg");
+    auto gate = std::make_shared<Gate>();
+    batch_export::WorkerServices services;
+    services.before_photo = [gate](std::size_t i) {
+        if (i == 2) gate->arrive(i);
+    };
+    start_batch({a, b}, services);
+    ASSERT_TRUE(spin_until([&] { return gate->reached == 2; }));
+    with_editor([](Editor& editor, ui::MainWindowRoot& window) {
+        batch_export::ask_stop(editor, window);
+        batch_export::stop(editor, window, 1);
+    });
+    gate->let_go();
+    ASSERT_TRUE(wait_for_batch_end());
+    EXPECT_TRUE(written().empty());
+    EXPECT_EQ(status(), "Export stopped: the 2 photos exported were deleted");
+}
+
+TEST_F(Exporting, AStopThatKeepsDuringTheLastPhotoCompletes) {
+    const auto a = write_photo(folder.path() / "in" / "a.jpg");
+    auto gate = std::make_shared<Gate>();
+    batch_export::WorkerServices services;
+    services.before_photo = [gate](std::size_t) { gate->arrive(1); };
+    start_batch({a}, services);
+    ASSERT_TRUE(spin_until([&] { return gate->reached == 1; }));
+    with_editor([](Editor& editor, ui::MainWindowRoot& window) { batch_export::stop(editor, window, 0); });
+    gate->let_go();
+    ASSERT_TRUE(wait_for_batch_end());
+    EXPECT_TRUE(status().starts_with("Exported 1 photos to ")) << status();
+    EXPECT_EQ(written().size(), 1u);
+}
+
+TEST_F(Exporting, NoGpuForTheWorkerFailsTheBatch) {
+    const auto photo = write_photo(folder.path() / "in" / "a.jpg");
+    batch_export::WorkerServices services;
+    services.request_gpu = []() -> std::expected<irisel::GpuHandles, irisel::GpuInitError> {
+        return std::unexpected(irisel::GpuInitError::software_adapter_only());
+    };
+    start_batch({photo}, services);
+    ASSERT_TRUE(wait_for_batch_end());
+    EXPECT_EQ(notice_title(), "Export failed");
+    EXPECT_TRUE(notice_text().starts_with("no GPU for exporting: ")) << notice_text();
+    EXPECT_TRUE(notice_text().ends_with(".")) << notice_text();
+    EXPECT_TRUE(status().empty());
+    EXPECT_TRUE(written().empty());
+}
+
+TEST_F(Exporting, OpeningTheDialogOnTheEditorPageMeasuresTheOpenPhoto) {
+    const auto photo = write_photo(folder.path() / "in" / "a.jpg");
+    ASSERT_TRUE(open(photo));
+    auto& dialogs = global<DialogsState>();
+    // A photo of the library left from an earlier opening is replaced.
+    with_editor([](Editor& editor, ui::MainWindowRoot&) { editor.export_list = {"/p/old.jpg"}; });
+    window->set_editor_showing(true);
+
+    // While the photo develops, opening changes nothing.
+    window->set_activity_text(QStringLiteral("Developing…"));
+    export_dialog::open(cell);
+    EXPECT_EQ(dialogs.export_photo_count(), 0);
+    EXPECT_FALSE(dialogs.export_dialog_open());
+    window->set_activity_text({});
+
+    export_dialog::open(cell);
+    EXPECT_TRUE(dialogs.export_dialog_open());
+    EXPECT_EQ(dialogs.export_source_width(), 96);
+    EXPECT_EQ(dialogs.export_source_height(), 64);
+    EXPECT_EQ(dialogs.export_photo_count(), 1);
+    EXPECT_FALSE(dialogs.export_batch());
+    EXPECT_TRUE(cell->borrow()->export_list.empty());
+    EXPECT_FLOAT_EQ(dialogs.export_aspect(), 1.5f);
+    // Full size with a photo: its own size in the fields.
+    EXPECT_EQ(global<ui::globals::SettingsState>().export_long_edge(), 96);
+    EXPECT_EQ(global<ui::globals::SettingsState>().export_exact_height(), 64);
+    ASSERT_TRUE(spin_until([&] { return dialogs.export_estimate_ready(); }));
+    EXPECT_TRUE(QString(dialogs.estimate_text(0, 90, 96, 64)).startsWith(QStringLiteral("≈ ")));
+
+    // A crop of the left half halves the source width.
+    with_editor([](Editor& editor, ui::MainWindowRoot&) {
+        auto& crop = editor.edit.crop;
+        crop.rect.x1 = crop.rect.x0 + (crop.rect.x1 - crop.rect.x0) / 2;
+        editor.edit_changed = true;
+    });
+    export_dialog::open(cell);
+    EXPECT_EQ(dialogs.export_source_width(), 48);
+    EXPECT_EQ(dialogs.export_source_height(), 64);
+    EXPECT_FLOAT_EQ(dialogs.export_aspect(), 0.75f);
+}
+
+TEST_F(Exporting, AnEstimateOfAnEarlierOpeningIsDropped) {
+    auto& dialogs = global<DialogsState>();
+    const auto stale = export_dialog::next_estimate_generation();
+    export_dialog::next_estimate_generation();
+    export_dialog::estimate_slot().reset();
+    export_dialog::take_estimate(*window, vantrel_io::export_::SizeModel{}, stale);
+    EXPECT_FALSE(dialogs.export_estimate_ready());
+    EXPECT_FALSE(export_dialog::estimate_slot().has_value());
+    export_dialog::take_estimate(*window, vantrel_io::export_::SizeModel{}, export_dialog::estimate_generation());
+    EXPECT_TRUE(dialogs.export_estimate_ready());
+    EXPECT_TRUE(export_dialog::estimate_slot().has_value());
+}
+
+}  // namespace
+}  // namespace vantrel::editor

@@ -1,0 +1,358 @@
+// The export's rules that need no GPU: size fields, watermark options, the estimate's texts,
+// the open photo's file names, the batch's report texts and the dialog's list and graphic.
+#include "app/editor/batch_export/batch_export.hpp"
+#include "app/editor/export_dialog/dialog.hpp"
+#include "app/editor/export_dialog/estimate.hpp"
+#include "app/editor/export_dialog/export_size.hpp"
+#include "app/editor/export_dialog/read_options.hpp"
+#include "app/editor/exporting/export_open_photo.hpp"
+#include "app/library/model/library.hpp"
+#include "app/ui/globals/dialogs_state.hpp"
+#include "app/ui/globals/settings_state.hpp"
+#include "support/case_name.hpp"
+#include "support/temp_folder.hpp"
+#include "window_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+
+namespace vantrel::editor {
+namespace {
+
+using vantrel_core::options::ExportSize;
+using namespace std::chrono_literals;
+
+struct SizeCase {
+    const char* name;
+    ExportSize size;
+    std::optional<std::pair<std::uint32_t, std::uint32_t>> photo;
+    float aspect;
+    ExportSizeFields fields;
+};
+
+class ExportSizeFieldsTable : public ::testing::TestWithParam<SizeCase> {};
+
+TEST_P(ExportSizeFieldsTable, Fields) {
+    const auto& c = GetParam();
+    EXPECT_EQ(export_size_fields(c.size, c.photo, c.aspect), c.fields);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExportSizeFieldsTable,
+    ::testing::Values(
+        SizeCase{"full_no_photo_start_up", ExportSize::full(), std::nullopt, 1.5f, {false, true, 2048, 1365}},
+        SizeCase{"full_with_photo", ExportSize::full(), std::pair{6000u, 4000u}, 1.5f, {false, true, 6000, 4000}},
+        SizeCase{"full_portrait_no_photo", ExportSize::full(), std::nullopt, 0.75f, {false, true, 1536, 2048}},
+        SizeCase{"long_edge_portrait", ExportSize::long_edge(1000), std::nullopt, 0.75f, {true, true, 750, 1000}},
+        SizeCase{"long_edge_ratio_zero", ExportSize::long_edge(1000), std::nullopt, 0.0f, {true, true, 1000, 667}},
+        SizeCase{"long_edge_ratio_negative", ExportSize::long_edge(1000), std::nullopt, -2.0f, {true, true, 1000, 667}},
+        SizeCase{"long_edge_ratio_nan", ExportSize::long_edge(1000), std::nullopt, std::nanf(""), {true, true, 1000, 667}},
+        SizeCase{"long_edge_ratio_infinite", ExportSize::long_edge(1000), std::nullopt,
+                 std::numeric_limits<float>::infinity(), {true, true, 1000, 667}},
+        SizeCase{"long_edge_1_very_wide", ExportSize::long_edge(1), std::nullopt, 4000.0f, {true, true, 1, 1}},
+        SizeCase{"long_edge_half_rounds_up", ExportSize::long_edge(5), std::nullopt, 2.0f, {true, true, 5, 3}},
+        SizeCase{"exact_ignores_ratio", ExportSize::exact(800, 600), std::pair{100u, 900u}, 0.2f, {true, false, 800, 600}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PushExportSize, WritesResizeLongEdgeWidthHeightInOrder) {
+    ui::globals::SettingsState settings(nullptr);
+    std::vector<std::string> order;
+    QObject::connect(&settings, &ui::globals::SettingsState::export_resize_changed, [&] { order.push_back("resize"); });
+    QObject::connect(&settings, &ui::globals::SettingsState::export_keep_proportions_changed,
+                     [&] { order.push_back("long_edge"); });
+    QObject::connect(&settings, &ui::globals::SettingsState::export_long_edge_changed, [&] { order.push_back("width"); });
+    QObject::connect(&settings, &ui::globals::SettingsState::export_exact_height_changed,
+                     [&] { order.push_back("height"); });
+    push_export_size(settings, ExportSize::exact(800, 600), std::nullopt, 1.5f);
+    EXPECT_EQ(order, (std::vector<std::string>{"resize", "long_edge", "width", "height"}));
+    EXPECT_TRUE(settings.export_resize());
+    EXPECT_FALSE(settings.export_keep_proportions());
+    EXPECT_EQ(settings.export_long_edge(), 800);
+    EXPECT_EQ(settings.export_exact_height(), 600);
+}
+
+TEST(ReadOptions, ClampsAndConvertsTheWatermarkFields) {
+    using namespace vantrel_core::options;
+    ui::globals::SettingsState s(nullptr);
+    s.set_watermark_kind(7);
+    s.set_watermark_text(QStringLiteral("© me"));
+    s.set_watermark_letter_spacing(80);
+    s.set_watermark_size(0.1f);
+    s.set_watermark_opacity(150);
+    s.set_watermark_inset(40);
+    s.set_watermark_color(3);
+    s.set_watermark_anchor(12);
+    auto mark = export_dialog::read_options(s, std::filesystem::path("/w/logo.svg"));
+    EXPECT_EQ(mark.kind, WatermarkKind::Graphic);
+    EXPECT_EQ(mark.text, "© me");
+    EXPECT_FLOAT_EQ(mark.letter_spacing, 0.5f);
+    EXPECT_FLOAT_EQ(mark.placement.size, 0.005f);
+    EXPECT_FLOAT_EQ(mark.placement.opacity, 1.0f);
+    EXPECT_FLOAT_EQ(mark.placement.inset, 0.25f);
+    EXPECT_EQ(mark.color, WatermarkColor::Black);
+    EXPECT_EQ(mark.placement.anchor, WatermarkAnchor::BottomRight);
+    EXPECT_EQ(mark.graphic, std::filesystem::path("/w/logo.svg"));
+
+    for (int colour : {0, -1}) {
+        s.set_watermark_color(colour);
+        EXPECT_EQ(export_dialog::read_options(s, std::nullopt).color, WatermarkColor::White) << colour;
+    }
+    s.set_watermark_kind(-3);
+    s.set_watermark_letter_spacing(-50);
+    s.set_watermark_anchor(-1);
+    mark = export_dialog::read_options(s, std::nullopt);
+    EXPECT_EQ(mark.kind, WatermarkKind::None);
+    EXPECT_FLOAT_EQ(mark.letter_spacing, -0.1f);
+    EXPECT_EQ(mark.placement.anchor, WatermarkAnchor::TopLeft);
+}
+
+TEST(FitRatio, OnlyAnExactSizeReplacesThePhotosRatio) {
+    ui::globals::SettingsState s(nullptr);
+    s.set_export_long_edge(800);
+    s.set_export_exact_height(0);
+    EXPECT_FLOAT_EQ(export_list::fit_ratio(s, 0.75f), 0.75f);  // full size
+    s.set_export_resize(true);
+    EXPECT_FLOAT_EQ(export_list::fit_ratio(s, 0.75f), 0.75f);  // long edge
+    s.set_export_keep_proportions(false);
+    EXPECT_FLOAT_EQ(export_list::fit_ratio(s, 0.75f), 800.0f);  // exact, height 0 counts as 1
+    s.set_export_exact_height(600);
+    EXPECT_FLOAT_EQ(export_list::fit_ratio(s, 0.75f), 800.0f / 600.0f);
+}
+
+TEST(WatermarkPreview, SizeFollowsTheAspect) {
+    EXPECT_EQ(export_dialog::preview_size(2.0f), (std::pair<std::uint32_t, std::uint32_t>{640, 320}));
+    EXPECT_EQ(export_dialog::preview_size(0.5f), (std::pair<std::uint32_t, std::uint32_t>{320, 640}));
+    EXPECT_EQ(export_dialog::preview_size(5000.0f), (std::pair<std::uint32_t, std::uint32_t>{640, 1}));
+}
+
+TEST(Estimate, SizeTexts) {
+    EXPECT_EQ(export_dialog::size_text(2'400'000).toStdString(), "≈ 2.4 MB");
+    EXPECT_EQ(export_dialog::size_text(24'000'000).toStdString(), "≈ 24 MB");
+    // The one-decimal rule holds for the smallest sizes too.
+    EXPECT_EQ(export_dialog::size_text(500).toStdString(), "≈ 1.0 KB");
+    EXPECT_EQ(export_dialog::size_text(123'456).toStdString(), "≈ 123 KB");
+    EXPECT_EQ(export_dialog::size_text(3'210'000'000).toStdString(), "≈ 3.2 GB");
+    EXPECT_TRUE(export_dialog::estimate_text(std::nullopt, 0, 90, 100, 100).isEmpty());
+
+    vantrel_io::export_::SizeModel model;
+    model.jpeg.fill(1.0);
+    model.png = 2.0;
+    model.tiff = 3.0;
+    // Out-of-range arguments are clamped, never passed on.
+    EXPECT_FALSE(export_dialog::estimate_text(model, 9, 500, -4, 10).isEmpty());
+    EXPECT_EQ(export_dialog::estimate_text(model, 1, 90, 2000, 1000), export_dialog::size_text(model.bytes(1, 90, 2000, 1000)));
+}
+
+TEST(OpenPhotoNames, SuggestedStems) {
+    using exporting::suggested_stem;
+    EXPECT_EQ(suggested_stem(std::filesystem::path("/p/IMG_0001.CR3")), "IMG_0001");
+    EXPECT_EQ(suggested_stem(std::filesystem::path("/p/.hidden")), ".hidden");
+    EXPECT_EQ(suggested_stem(std::filesystem::path("/p/a.b.tif")), "a.b");
+    EXPECT_EQ(suggested_stem(std::filesystem::path("/p/..")), "export");
+    EXPECT_EQ(suggested_stem(std::nullopt), "export");
+}
+
+TEST(OpenPhotoNames, ElapsedTexts) {
+    EXPECT_EQ(exporting::elapsed_text(1500ms), "1.5s");
+    EXPECT_EQ(exporting::elapsed_text(12ms), "12ms");
+    EXPECT_EQ(exporting::elapsed_text(40us), "40µs");
+    EXPECT_EQ(exporting::elapsed_text(7ns), "7ns");
+}
+
+struct ReportCase {
+    const char* name;
+    batch_export::BatchOutcome::Kind kind;
+    std::size_t exported;
+    std::uint64_t deleted;
+    std::size_t failures;
+    const char* status;
+    bool timed;
+    const char* notice_title;
+};
+
+class BatchReport : public ::testing::TestWithParam<ReportCase> {};
+
+TEST_P(BatchReport, Texts) {
+    const auto& c = GetParam();
+    batch_export::BatchOutcome outcome;
+    outcome.kind = c.kind;
+    outcome.exported.assign(c.exported, "/out/x.jpg");
+    outcome.deleted = c.deleted;
+    outcome.photos.assign(3, "/in/x.jpg");
+    for (std::size_t i = 0; i < c.failures; ++i) outcome.failures.push_back("bad.jpg: unreadable");
+    outcome.elapsed = 2345ms;
+    if (c.kind == batch_export::BatchOutcome::Kind::FailedToStart)
+        outcome.error = base::Error("no GPU for exporting", base::Error("no adapter"));
+    const auto report = batch_export::report_for(outcome, "/out");
+    EXPECT_EQ(report.status.toStdString(), c.status);
+    EXPECT_EQ(report.timed, c.timed);
+    EXPECT_EQ(report.notice_title.toStdString(), c.notice_title);
+}
+
+using Kind = batch_export::BatchOutcome::Kind;
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BatchReport,
+    ::testing::Values(
+        ReportCase{"failed_to_start", Kind::FailedToStart, 0, 0, 0, "", false, "Export failed"},
+        ReportCase{"completed_with_failures", Kind::Completed, 2, 0, 1, "Exported 2 of 3 photos", false,
+                   "1 photos couldn't be exported"},
+        ReportCase{"completed", Kind::Completed, 3, 0, 0, "Exported 3 photos to /out in 2.3 s", true, ""},
+        ReportCase{"stopped_all_deleted", Kind::Stopped, 0, 2, 0, "Export stopped: the 2 photos exported were deleted",
+                   true, ""},
+        ReportCase{"stopped_some_left", Kind::Stopped, 1, 2, 0, "Export stopped: 2 photos deleted, 1 couldn't be", true, ""},
+        ReportCase{"stopped_kept", Kind::Stopped, 2, 0, 0, "Export stopped: 2 of 3 photos exported to /out", true, ""},
+        ReportCase{"stopped_before_any", Kind::Stopped, 0, 0, 0, "Export stopped", true, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(BatchReportText, FailedToStartNamesTheCauseWithAFullStop) {
+    batch_export::BatchOutcome outcome;
+    outcome.kind = Kind::FailedToStart;
+    outcome.error = base::Error("no GPU for exporting", base::Error("no adapter"));
+    EXPECT_EQ(batch_export::report_for(outcome, "/out").notice_text.toStdString(), "no GPU for exporting: no adapter.");
+}
+
+class ExportDialog : public editor_test::WindowFixture {};
+
+TEST_F(ExportDialog, RemovingPhotosKeepsTheOrder) {
+    std::vector<std::pair<std::filesystem::path, std::optional<QImage>>> photos;
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg"}) photos.push_back({std::filesystem::path("/p") / name, std::nullopt});
+    auto& dialogs = global<ui::globals::DialogsState>();
+    const auto names = [&] {
+        std::vector<std::string> out;
+        for (const auto& row : dialogs.export_photos()->rows())
+            out.push_back(row.toMap().value(QStringLiteral("name")).toString().toStdString());
+        return out;
+    };
+    {
+        auto editor = cell->borrow_mut();
+        export_dialog::open_for_photos(*editor, *window, photos);
+        EXPECT_EQ(dialogs.export_photo_count(), 5);
+        EXPECT_TRUE(dialogs.export_batch());
+        // No thumbnails yet: the proportions of a usual photo.
+        EXPECT_FLOAT_EQ(dialogs.export_aspect(), 1.5f);
+
+        export_dialog::remove_photo(*editor, *window, 1);
+        EXPECT_EQ(names(), (std::vector<std::string>{"a.jpg", "c.jpg", "d.jpg", "e.jpg"}));
+        EXPECT_EQ(dialogs.export_photo_count(), 4);
+        export_dialog::remove_photo(*editor, *window, -7);
+        EXPECT_EQ(names(), (std::vector<std::string>{"c.jpg", "d.jpg", "e.jpg"}));
+        export_dialog::remove_photo(*editor, *window, 3);
+        EXPECT_EQ(names().size(), 3u);
+        EXPECT_EQ(editor->export_list,
+                  (std::vector<std::filesystem::path>{"/p/c.jpg", "/p/d.jpg", "/p/e.jpg"}));
+    }
+}
+
+TEST_F(ExportDialog, InTheLibraryTheSelectedPhotosAreListedInViewOrderElseTheCurrentOne) {
+    auto library = std::make_shared<library::Library>(nullptr, library::LibraryUi{}, library::LibraryServices{});
+    for (const char* name : {"/p/a.jpg", "/p/b.jpg", "/p/c.jpg", "/p/d.jpg"}) {
+        library->photos.push_back({});
+        library->photos.back().path = name;
+    }
+    library->view = {3, 0, 2, 1};  // sorted some other way
+    library->selected = {true, false, true, true};
+    QImage wide(60, 20, QImage::Format_RGB32);
+    wide.fill(Qt::gray);
+    library->thumbnail_slots.resize(4);
+    library->thumbnail_slots[0].image = wide;
+    cell->borrow_mut()->library = library;
+    auto& dialogs = global<ui::globals::DialogsState>();
+
+    export_dialog::open(cell);
+    EXPECT_EQ(cell->borrow()->export_list,
+              (std::vector<std::filesystem::path>{"/p/d.jpg", "/p/a.jpg", "/p/c.jpg"}));
+    EXPECT_EQ(dialogs.export_photo_count(), 3);
+    EXPECT_TRUE(dialogs.export_batch());
+    EXPECT_EQ(dialogs.export_source_width(), 0);
+    EXPECT_TRUE(dialogs.export_dialog_open());
+    // The first photo with a thumbnail gives the proportions.
+    EXPECT_FLOAT_EQ(dialogs.export_aspect(), 3.0f);
+
+    library->selected = {false, false, false, false};
+    library->current = 2;
+    export_dialog::open(cell);
+    EXPECT_EQ(cell->borrow()->export_list, (std::vector<std::filesystem::path>{"/p/c.jpg"}));
+    library->current.reset();
+    export_dialog::open(cell);
+    EXPECT_TRUE(cell->borrow()->export_list.empty());
+    EXPECT_EQ(dialogs.export_photo_count(), 0);
+}
+
+TEST_F(ExportDialog, TheFirstThumbnailGivesTheAspect) {
+    QImage tall(40, 80, QImage::Format_RGB32);
+    tall.fill(Qt::gray);
+    auto editor = cell->borrow_mut();
+    export_dialog::open_for_photos(*editor, *window, {{"/p/a.jpg", std::nullopt}, {"/p/b.jpg", tall}});
+    EXPECT_FLOAT_EQ(global<ui::globals::DialogsState>().export_aspect(), 0.5f);
+    EXPECT_EQ(global<ui::globals::SettingsState>().export_long_edge(), 1024);
+    EXPECT_EQ(global<ui::globals::SettingsState>().export_exact_height(), 2048);
+}
+
+TEST_F(ExportDialog, AKnownFontListIsKeptAndAnUnknownFontSelectsTheFirst) {
+    auto& dialogs = global<ui::globals::DialogsState>();
+    dialogs.font_choices()->set_rows({QStringLiteral("Alpha"), QStringLiteral("Inter"), QStringLiteral("Zeta")});
+    auto editor = cell->borrow_mut();
+    editor->settings.export_options.watermark.font = "Zeta";
+    export_dialog::fill_size_and_fonts(*editor, *window, std::nullopt, 1.5f);
+    EXPECT_EQ(dialogs.font_index(), 2);
+    EXPECT_EQ(dialogs.font_choices()->count(), 3);
+    editor->settings.export_options.watermark.font = "Nowhere Sans";
+    export_dialog::fill_size_and_fonts(*editor, *window, std::nullopt, 1.5f);
+    EXPECT_EQ(dialogs.font_index(), 0);
+    EXPECT_TRUE(dialogs.fonts_ready());
+}
+
+TEST(FontList, AnUnknownSavedFontComesFirst) {
+    const auto names = export_dialog::font_names("Nowhere Sans 7");
+    ASSERT_FALSE(names.empty());
+    EXPECT_EQ(names.front(), "Nowhere Sans 7");
+    const auto inter = export_dialog::font_names("Inter");
+    EXPECT_EQ(std::count(inter.begin(), inter.end(), "Inter"), 1);
+}
+
+class KeepGraphic : public ::testing::Test {
+protected:
+    std::filesystem::path write(const std::filesystem::path& path, const std::string& text) {
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    test_support::TempFolder folder;
+    const std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="20" height="10"><rect width="20" height="10"/></svg>)";
+};
+
+TEST_F(KeepGraphic, CopiesIntoWatermarksAndKeepsOneAlreadyThere) {
+    const auto config = folder.path() / "config";
+    const auto chosen = write(folder.path() / "in" / "logo.svg", svg);
+    auto kept = export_dialog::keep_graphic_file(chosen, config);
+    ASSERT_TRUE(kept) << kept.error().full();
+    EXPECT_EQ(*kept, config / "Watermarks" / "logo.svg");
+    EXPECT_TRUE(std::filesystem::exists(*kept));
+
+    // Already in the folder: kept where it is, nothing copied.
+    const auto inside = write(config / "Watermarks" / "mark.svg", svg);
+    const auto before = std::filesystem::last_write_time(inside);
+    kept = export_dialog::keep_graphic_file(inside, config);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(*kept, inside);
+    EXPECT_EQ(std::filesystem::last_write_time(inside), before);
+}
+
+TEST_F(KeepGraphic, RefusesWhatIsNoGraphicOrHasNowhereToGo) {
+    const auto text = write(folder.path() / "notes.txt", "just words");
+    EXPECT_FALSE(export_dialog::keep_graphic_file(text, folder.path() / "config"));
+    EXPECT_FALSE(export_dialog::keep_graphic_file(folder.path() / "missing.svg", folder.path() / "config"));
+    const auto logo = write(folder.path() / "logo.svg", svg);
+    auto none = export_dialog::keep_graphic_file(logo, std::nullopt);
+    ASSERT_FALSE(none);
+    EXPECT_EQ(none.error().full(), "no folder for the app's data");
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "config"));
+}
+
+}  // namespace
+}  // namespace vantrel::editor
