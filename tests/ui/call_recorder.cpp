@@ -219,6 +219,12 @@ void CallRecorder::start_locations() {
     record_calls(*this, library.eject_card_callback, "LibraryState.eject_card");
 }
 
+void CallRecorder::start_viewer() {
+    calls_.clear();
+    record_calls(*this, engine_globals().get<ui::globals::FilmState>().download_profiles_callback,
+                 "FilmState.download_profiles");
+}
+
 void CallRecorder::start_modal_layer() {
     using namespace ui::globals;
     UiGlobals& g = engine_globals();

@@ -47,6 +47,8 @@ public:
     Q_INVOKABLE void start_develop_sidebar();
     // The sidebar's row callbacks of LibraryState.
     Q_INVOKABLE void start_locations();
+    // The notices over the photo: the colour-profile download request.
+    Q_INVOKABLE void start_viewer();
     Q_INVOKABLE QStringList calls() const { return calls_; }
     Q_INVOKABLE void clear() { calls_.clear(); }
     // A test's own entry among the calls, to see what happened between them.

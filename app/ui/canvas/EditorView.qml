@@ -3,6 +3,7 @@ import Vantrel.Globals
 import Vantrel.Canvas
 import Vantrel.Widgets
 import Vantrel.Common
+import Vantrel.Viewer
 
 // The develop canvas: preview, the rendered photo fading in, the pointer layer with the tools'
 // drawings, the crop overlay, navigator, histogram panel, zoom bar and the empty and loading
@@ -135,8 +136,32 @@ Item {
             }
         }
         // Profiling overlay and colour-profile banner slots, filling the view.
-        Item { objectName: "profiling_slot"; width: view.width; height: view.height }
-        Item { objectName: "banner_slot"; width: view.width; height: view.height }
+        Item {
+            objectName: "profiling_slot"
+            width: view.width
+            height: view.height
+            ProfilingOverlay {
+                objectName: "profiling_overlay"
+                view_height: view.height
+                view_width: view.width
+                photo_ready: view.view_state === 3
+                right_inset: ViewerOverlayRules.right_inset(view.view_state)
+            }
+        }
+        Item {
+            objectName: "banner_slot"
+            width: view.width
+            height: view.height
+            ViewerOverlays {
+                objectName: "viewer_overlays"
+                opening_name: view.photo_name
+                view_height: view.height
+                view_width: view.width
+                photo_ready: view.view_state === 3
+                developing: view.view_state === 2
+                right_inset: ViewerOverlayRules.right_inset(view.view_state)
+            }
+        }
 
         // Zero-size wrapper that hides the histogram panel, input included.
         Item {

@@ -13,6 +13,14 @@ Item {
     readonly property string hint_keys: WindowState.keys_open_folder.key === "" ? ""
         : WindowState.shortcut_text(WindowState.keys_open_folder.control, WindowState.keys_open_folder.shift,
                                     WindowState.keys_open_folder.key)
+    // A click while the same callback's handler still runs (a nested event loop, say a file
+    // dialog) is dropped rather than raised again.
+    property var raising: ({})
+    function raise_once(name, raise) {
+        if (raising[name]) return
+        raising[name] = true
+        try { raise() } finally { raising[name] = false }
+    }
     readonly property color red: PlatformState.alternate_palette ? "#ec6770" : "#ff5c6c"
 
     Column {
@@ -79,7 +87,7 @@ Item {
                     objectName: "open_folder_button"
                     text: "Open folder…"
                     icon: "qrc:/vantrel/icons/folder-open.svg"
-                    onClicked: LibraryState.open_folder_clicked()
+                    onClicked: empty.raise_once("folder", () => LibraryState.open_folder_clicked())
                 }
                 Loader {
                     objectName: "open_photo_place"
@@ -87,7 +95,7 @@ Item {
                     sourceComponent: Button {
                         objectName: "open_photo_button"
                         text: "Open a photo…"
-                        onClicked: empty.open_photo()
+                        onClicked: empty.raise_once("photo", () => empty.open_photo())
                     }
                 }
             }

@@ -32,6 +32,8 @@ public:
     explicit FilmState(QObject* parent) : QObject(parent) {}
     static FilmState* create(QQmlEngine* qml, QJSEngine* js);
 
+    Q_INVOKABLE void download_profiles() { download_profiles_callback.invoke(); }
+    Callback<> download_profiles_callback;
     Q_INVOKABLE void reload_luts() { reload_luts_callback.invoke(); }
     Callback<> reload_luts_callback;
     Q_INVOKABLE void reload_luts_now(int now) { reload_luts_now_callback.invoke(static_cast<quint8>(now)); }

@@ -20,6 +20,9 @@ class ProfilingState : public QObject {
     QML_SINGLETON
 
     VANTREL_UI_PROPERTY(double, column_width, 60)
+    // The profiling panels' switches; nothing in the program turns them on.
+    VANTREL_UI_PROPERTY(bool, overlay_visible)
+    VANTREL_UI_PROPERTY(bool, show_pipeline)
 
 public:
     // No default constructor: QML must take the record's instance (create), not make its own.

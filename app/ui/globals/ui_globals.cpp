@@ -20,6 +20,7 @@
 #include "app/ui/globals/tooltip_state.hpp"
 #include "app/ui/globals/presets_state.hpp"
 #include "app/ui/globals/profiling_state.hpp"
+#include "app/ui/globals/benchmark_state.hpp"
 #include "app/ui/globals/settings_state.hpp"
 #include "app/ui/globals/viewport_state.hpp"
 #include "app/ui/globals/window_state.hpp"
@@ -92,6 +93,7 @@ VANTREL_UI_GLOBAL_FACTORY(LibraryState)
 VANTREL_UI_GLOBAL_FACTORY(MasksState)
 VANTREL_UI_GLOBAL_FACTORY(PresetsState)
 VANTREL_UI_GLOBAL_FACTORY(ProfilingState)
+VANTREL_UI_GLOBAL_FACTORY(BenchmarkState)
 VANTREL_UI_GLOBAL_FACTORY(PlatformState)
 VANTREL_UI_GLOBAL_FACTORY(EditorState)
 VANTREL_UI_GLOBAL_FACTORY(KeymapState)

@@ -30,6 +30,7 @@ class LibraryState;
 class MasksState;
 class PresetsState;
 class ProfilingState;
+class BenchmarkState;
 class PlatformState;
 class EditorState;
 class KeymapState;
@@ -58,6 +59,7 @@ using Globals = std::tuple<DevelopState,
                            MasksState,
                            PresetsState,
                            ProfilingState,
+                           BenchmarkState,
                            PlatformState,
                            TooltipState,
                            EditorState,

@@ -50,7 +50,8 @@ TEST(VantrelCanvas, TheWheelZoomsAndADragPansThePhoto) {
     ASSERT_TRUE(window) << child.err_so_far();
 
     // The fitted photo: wider than the canvas is high, so there is canvas above it.
-    constexpr int column = 500;
+    // Left of the notices centred over the top of the canvas (the opening's status pill).
+    constexpr int column = 200;
     int fitted = -1;
     ASSERT_TRUE(within(20s, [&] {
         fitted = photo_top(display.screenshot(), column);

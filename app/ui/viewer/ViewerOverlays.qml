@@ -1,0 +1,74 @@
+import QtQuick
+import Vantrel.Viewer
+import Vantrel.Globals
+
+// The notices over the top of the photo, stacked 42 px apart and centred in the width the
+// develop panel leaves free. Draws nothing itself and lets the pointer through.
+Item {
+    id: overlays
+    property string opening_name: ""
+    property real view_height: 0
+    property bool photo_ready: false
+    property real right_inset: 0
+    property bool developing: false
+    property real view_width: 0
+
+    readonly property var places: ViewerOverlayRules.places({
+        photo_ready: photo_ready, developing: developing, crop_open: CropState.tool_open,
+        profiles_downloading: FilmState.downloading, profiles_missing: FilmState.luts_missing,
+        raw_notice: EditorState.raw_engine_notice !== "", status: EditorState.status_text !== "",
+        showing_original: EditorState.show_original, show_clipping: EditorState.show_clipping,
+        view_width: view_width, right_inset: right_inset })
+    readonly property real free_width: places.free_width
+    readonly property bool banner_visible: places.banner
+    readonly property real stack_top: places.stack_top
+
+    Loader {
+        objectName: "banner_place"
+        active: overlays.places.banner
+        y: overlays.places.banner_y
+        sourceComponent: ColourProfileBanner { objectName: "colour_profile_banner"; free_width: overlays.free_width }
+    }
+    Loader {
+        objectName: "raw_notice_place"
+        active: overlays.places.raw_notice
+        y: overlays.places.raw_notice_y
+        sourceComponent: RawEngineNoticeToast { objectName: "raw_notice_toast"; free_width: overlays.free_width }
+    }
+    Loader {
+        objectName: "status_place"
+        active: overlays.places.status
+        y: overlays.places.status_y
+        sourceComponent: TextToast {
+            objectName: "status_toast"
+            free_width: overlays.free_width
+            text: EditorState.status_text
+        }
+    }
+    Loader {
+        objectName: "original_place"
+        active: overlays.places.original
+        y: overlays.places.original_y
+        sourceComponent: TextToast {
+            objectName: "original_toast"
+            free_width: overlays.free_width
+            text: "Displaying original"
+        }
+    }
+    Loader {
+        objectName: "legend_place"
+        active: overlays.places.legend
+        y: overlays.places.legend_y
+        sourceComponent: ClippingLegend { objectName: "clipping_legend"; free_width: overlays.free_width }
+    }
+    Loader {
+        objectName: "badge_place"
+        active: overlays.places.badge
+        y: overlays.places.badge_y
+        sourceComponent: DevelopingBadge {
+            objectName: "developing_badge"
+            free_width: overlays.free_width
+            opening_name: overlays.opening_name
+        }
+    }
+}

@@ -1,0 +1,46 @@
+#include "app/ui/viewer/viewer_overlay_layout.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <fmt/format.h>
+
+namespace vantrel::ui::viewer {
+
+OverlayPlaces place_overlays(const OverlayInputs& in) {
+    OverlayPlaces out;
+    out.free_width = in.view_width - in.right_inset;
+
+    const bool banner = in.photo_ready && !in.crop_open && (in.profiles_downloading || in.profiles_missing);
+    const bool raw_notice = in.photo_ready && !in.developing && !in.crop_open && in.has_raw_notice;
+    out.banner = {banner, first_pill_y};
+    out.raw_notice = {raw_notice, banner ? first_pill_y + pill_step : first_pill_y};
+    out.stack_top = first_pill_y + (banner ? pill_step : 0) + (raw_notice ? pill_step : 0);
+
+    const bool original = in.showing_original && !in.developing;
+    out.status = {in.has_status, out.stack_top};
+    out.original = {original, out.stack_top + (in.has_status ? pill_step : 0)};
+    out.legend = {in.photo_ready && !in.developing && in.show_clipping,
+                  out.stack_top + (in.has_status ? pill_step : 0) + (original ? pill_step : 0)};
+    out.badge = {in.developing, first_pill_y};
+    return out;
+}
+
+double right_inset_for(int photo_state) { return photo_state < 2 ? 0 : develop_panel_inset; }
+
+double centred_x(double free_width, double width) { return (free_width - width) / 2; }
+
+double capped_width(double preferred, double free_width) { return std::min(preferred, free_width - 24); }
+
+long long progress_percent(float progress) {
+    // std::round rounds halves away from zero; the float is widened first so 0.125 stays exact.
+    return std::llround(static_cast<double>(progress) * 100.0);
+}
+
+std::string banner_text(bool downloading, bool failed, std::string_view maker, float progress) {
+    if (downloading)
+        return fmt::format("Downloading {} colour profiles… {} %", maker, progress_percent(progress));
+    if (failed) return fmt::format("Couldn't download {} colour profiles · colours are less accurate", maker);
+    return fmt::format("{} colour profiles missing · colours are less accurate", maker);
+}
+
+}  // namespace vantrel::ui::viewer

@@ -1,0 +1,57 @@
+#pragma once
+// Which notices stand over the photo and where: the pills form one column 42 px apart from 18 px
+// down, each centred in the width the develop panel leaves free.
+#include <string>
+#include <string_view>
+
+namespace vantrel::ui::viewer {
+
+inline constexpr double pill_height = 34;
+inline constexpr double pill_step = 42;
+inline constexpr double first_pill_y = 18;
+inline constexpr double develop_panel_inset = 324;
+
+struct OverlayInputs {
+    bool photo_ready = false;
+    bool developing = false;
+    bool crop_open = false;
+    bool profiles_downloading = false;
+    bool profiles_missing = false;
+    bool has_raw_notice = false;
+    bool has_status = false;
+    bool showing_original = false;
+    bool show_clipping = false;
+    double view_width = 0;
+    double right_inset = 0;
+};
+
+// One pill: whether it exists and its top.
+struct PillSlot {
+    bool shown = false;
+    double y = 0;
+    bool operator==(const PillSlot&) const = default;
+};
+
+struct OverlayPlaces {
+    double free_width = 0;
+    double stack_top = first_pill_y;
+    PillSlot banner, raw_notice, status, original, legend, badge;
+};
+
+OverlayPlaces place_overlays(const OverlayInputs& in);
+
+// The develop panel covers the right of the view once a preview or the photo shows.
+double right_inset_for(int photo_state);
+
+// A pill of `width` centred in `free_width` (negative when it is wider).
+double centred_x(double free_width, double width);
+
+// The width of a pill that keeps 12 px to each side of the free area.
+double capped_width(double preferred, double free_width);
+
+// The download progress as a whole percentage, halves away from zero.
+long long progress_percent(float progress);
+
+std::string banner_text(bool downloading, bool failed, std::string_view maker, float progress);
+
+}  // namespace vantrel::ui::viewer

@@ -1,0 +1,34 @@
+#pragma once
+// The notices' placement and texts as QML calls them: plain values in, plain JS objects out.
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+namespace vantrel::ui::viewer {
+
+class ViewerOverlayRules : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    using QObject::QObject;
+
+    // inputs: {photo_ready, developing, crop_open, profiles_downloading, profiles_missing,
+    // raw_notice, status, showing_original, show_clipping (bools), view_width, right_inset}.
+    // Returns {free_width, stack_top, <pill>: bool and <pill>_y} for the pills banner, raw_notice,
+    // status, original, legend and badge.
+    Q_INVOKABLE QVariantMap places(const QVariantMap& inputs) const;
+    Q_INVOKABLE double right_inset(int photo_state) const;
+    Q_INVOKABLE double centred_x(double free_width, double width) const;
+    Q_INVOKABLE double capped_width(double preferred, double free_width) const;
+    Q_INVOKABLE QString banner_text(bool downloading, bool failed, const QString& maker, float progress) const;
+    // cells: list of {min, preferred, max, stretch}; returns [{position, size}] down the box.
+    Q_INVOKABLE QVariantList group_column(const QVariantList& cells, double content_height) const;
+    // Returns {min, preferred, max, stretch} across the box.
+    Q_INVOKABLE QVariantMap group_width(const QVariantList& cells) const;
+};
+
+}  // namespace vantrel::ui::viewer

@@ -1,0 +1,139 @@
+#include "app/ui/viewer/viewer_overlay_layout.hpp"
+
+#include "tests/support/case_name.hpp"
+
+#include <gtest/gtest.h>
+
+namespace vantrel::ui::viewer {
+namespace {
+
+// A loaded photo with the panel open and nothing to say.
+OverlayInputs loaded() {
+    OverlayInputs in;
+    in.photo_ready = true;
+    in.view_width = 1200;
+    in.right_inset = 324;
+    return in;
+}
+
+struct StackCase {
+    const char* name;
+    OverlayInputs in;
+    PillSlot banner, raw_notice, status, original, legend, badge;
+    double stack_top;
+};
+
+OverlayInputs with(OverlayInputs in, auto&&... changes) {
+    (changes(in), ...);
+    return in;
+}
+auto banner = [](OverlayInputs& in) { in.profiles_missing = true; };
+auto raw = [](OverlayInputs& in) { in.has_raw_notice = true; };
+auto status = [](OverlayInputs& in) { in.has_status = true; };
+auto original = [](OverlayInputs& in) { in.showing_original = true; };
+auto clipping = [](OverlayInputs& in) { in.show_clipping = true; };
+auto crop = [](OverlayInputs& in) { in.crop_open = true; };
+auto developing = [](OverlayInputs& in) {
+    in.photo_ready = false;
+    in.developing = true;
+};
+
+const PillSlot no{};
+
+const StackCase stack_cases[] = {
+    {"all five", with(loaded(), banner, raw, status, original, clipping),
+     {true, 18}, {true, 60}, {true, 102}, {true, 144}, {true, 186}, no, 102},
+    {"banner hidden", with(loaded(), raw, status), no, {true, 18}, {true, 60}, {false, 102}, {false, 60}, no, 60},
+    {"status cleared moves the rest up", with(loaded(), banner, raw, original, clipping),
+     {true, 18}, {true, 60}, {false, 102}, {true, 102}, {true, 144}, no, 102},
+    {"status and original", with(loaded(), status, original, clipping),
+     no, {false, 18}, {true, 18}, {true, 60}, {true, 102}, no, 18},
+    {"banner while downloading", with(loaded(), [](OverlayInputs& in) { in.profiles_downloading = true; }),
+     {true, 18}, {false, 60}, {false, 60}, {false, 60}, {false, 60}, no, 60},
+    {"crop open removes banner and notice", with(loaded(), banner, raw, status, crop),
+     {false, 18}, {false, 18}, {true, 18}, {false, 60}, {false, 60}, no, 18},
+    {"developing keeps status, drops the rest", with(loaded(), developing, banner, raw, status, original, clipping),
+     {false, 18}, {false, 18}, {true, 18}, {false, 60}, {false, 102}, {true, 18}, 18},
+    {"no photo: text toasts only", with(OverlayInputs{}, banner, raw, status, original, clipping),
+     {false, 18}, {false, 18}, {true, 18}, {true, 60}, {false, 102}, no, 18},
+};
+
+class OverlayStack : public testing::TestWithParam<StackCase> {};
+
+TEST_P(OverlayStack, PlacesEachPill) {
+    const auto& c = GetParam();
+    const auto p = place_overlays(c.in);
+    // A hidden pill's place doesn't matter.
+    const auto same = [](const PillSlot& got, const PillSlot& want) {
+        return got.shown == want.shown && (!want.shown || got.y == want.y);
+    };
+    EXPECT_TRUE(same(p.banner, c.banner)) << p.banner.y;
+    EXPECT_TRUE(same(p.raw_notice, c.raw_notice)) << p.raw_notice.y;
+    EXPECT_TRUE(same(p.status, c.status)) << p.status.y;
+    EXPECT_TRUE(same(p.original, c.original)) << p.original.y;
+    EXPECT_TRUE(same(p.legend, c.legend)) << p.legend.y;
+    EXPECT_TRUE(same(p.badge, c.badge)) << p.badge.y;
+    EXPECT_EQ(p.stack_top, c.stack_top);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, OverlayStack, testing::ValuesIn(stack_cases),
+                         [](const auto& info) { return test_support::case_name(info.index, info.param.name); });
+
+TEST(OverlayPlacement, PanelInsetMovesEveryCentreBy162) {
+    EXPECT_EQ(right_inset_for(0), 0);
+    EXPECT_EQ(right_inset_for(1), 0);
+    EXPECT_EQ(right_inset_for(2), 324);
+    EXPECT_EQ(right_inset_for(3), 324);
+    auto in = loaded();
+    in.right_inset = 0;
+    const double wide = place_overlays(in).free_width;
+    in.right_inset = 324;
+    const double narrow = place_overlays(in).free_width;
+    for (double w : {100.0, 333.0, 2000.0})
+        EXPECT_DOUBLE_EQ(centred_x(wide, w) - centred_x(narrow, w), 162);
+    // A pill wider than the free area overflows both sides alike.
+    EXPECT_DOUBLE_EQ(centred_x(400, 600), -100);
+}
+
+TEST(OverlayPlacement, WidthsKeep12PxEachSide) {
+    EXPECT_DOUBLE_EQ(capped_width(300, 1000), 300);
+    EXPECT_DOUBLE_EQ(capped_width(300, 200), 176);
+    EXPECT_DOUBLE_EQ(capped_width(976, 1000), 976);
+    EXPECT_DOUBLE_EQ(capped_width(977, 1000), 976);
+}
+
+struct PercentCase {
+    const char* name;
+    float progress;
+    long long percent;
+};
+
+const PercentCase percent_cases[] = {
+    {"zero", 0.0f, 0}, {"one eighth rounds up", 0.125f, 13}, {"one sixteenth", 0.0625f, 6},
+    {"whole", 1.0f, 100}, {"example", 0.456f, 46},
+};
+
+class BannerPercent : public testing::TestWithParam<PercentCase> {};
+
+TEST_P(BannerPercent, RoundsHalvesAwayFromZero) {
+    const auto& c = GetParam();
+    EXPECT_EQ(progress_percent(c.progress), c.percent);
+    EXPECT_EQ(banner_text(true, false, "Fujifilm", c.progress),
+              "Downloading Fujifilm colour profiles… " + std::to_string(c.percent) + " %");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BannerPercent, testing::ValuesIn(percent_cases),
+                         [](const auto& info) { return test_support::case_name(info.index, info.param.name); });
+
+TEST(BannerText, WordingFollowsTheDownload) {
+    EXPECT_EQ(banner_text(false, true, "Fujifilm", 0), "Couldn't download Fujifilm colour profiles · colours are less accurate");
+    EXPECT_EQ(banner_text(false, false, "Fujifilm", 0), "Fujifilm colour profiles missing · colours are less accurate");
+    // Downloading wins over an earlier failure.
+    EXPECT_EQ(banner_text(true, true, "Fujifilm", 0.5f), "Downloading Fujifilm colour profiles… 50 %");
+    // No maker: the blanks around the name stay.
+    EXPECT_EQ(banner_text(true, false, "", 0), "Downloading  colour profiles… 0 %");
+    EXPECT_EQ(banner_text(false, false, "", 0), " colour profiles missing · colours are less accurate");
+}
+
+}  // namespace
+}  // namespace vantrel::ui::viewer
