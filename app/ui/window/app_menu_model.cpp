@@ -1,7 +1,6 @@
 #include "app/ui/window/app_menu_model.hpp"
 
-#include <QMetaMethod>
-#include <QMetaProperty>
+#include "app/ui/window/recompute_on_change.hpp"
 
 namespace vantrel::ui {
 
@@ -10,12 +9,7 @@ static_assert(AppMenuModel::Reset == static_cast<int>(window::MenuItem::reset));
 
 AppMenuModel::AppMenuModel(QObject* parent) : QObject(parent) {
     // Every input's change signal recomputes the entries.
-    const QMetaObject& meta = staticMetaObject;
-    const QMetaMethod recompute_slot = meta.method(meta.indexOfMethod("recompute()"));
-    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
-        const QMetaProperty property = meta.property(i);
-        if (property.isWritable() && property.hasNotifySignal()) connect(this, property.notifySignal(), this, recompute_slot);
-    }
+    recompute_on_change(*this, staticMetaObject);
     recompute();
 }
 

@@ -1,18 +1,12 @@
 #include "app/ui/window/window_frame.hpp"
 
-#include <QMetaMethod>
-#include <QMetaProperty>
+#include "app/ui/window/recompute_on_change.hpp"
 
 namespace vantrel::ui {
 
 WindowFrame::WindowFrame(QObject* parent) : QObject(parent) {
     // Every input's change signal recomputes all results.
-    const QMetaObject& meta = staticMetaObject;
-    const QMetaMethod recompute_slot = meta.method(meta.indexOfMethod("recompute()"));
-    for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
-        const QMetaProperty property = meta.property(i);
-        if (property.isWritable() && property.hasNotifySignal()) connect(this, property.notifySignal(), this, recompute_slot);
-    }
+    recompute_on_change(*this, staticMetaObject);
     recompute();
 }
 
