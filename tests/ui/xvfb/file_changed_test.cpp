@@ -4,6 +4,7 @@
 #include "app/startup/vantrel_child.hpp"
 #include "support/temp_folder.hpp"
 #include "ui/x_display.hpp"
+#include "ui/xvfb/child_window.hpp"
 
 #include <QColor>
 #include <QImage>
@@ -17,15 +18,7 @@ namespace file_changed_on_x11 {
 
 using namespace std::chrono_literals;
 
-template <class F>
-bool eventually(F condition, std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(50ms);
-    }
-    return condition();
-}
+using vantrel::tests::eventually;
 
 // The dialog card's fill: left of its rows, halfway down the window body (the card is centred).
 constexpr QPoint kCardPadding{470, 454};

@@ -3,6 +3,7 @@
 #include "app/startup/vantrel_child.hpp"
 #include "support/temp_folder.hpp"
 #include "ui/x_display.hpp"
+#include "ui/xvfb/child_window.hpp"
 
 #include <QColor>
 
@@ -13,15 +14,7 @@ namespace viewer_notices_test {
 
 using namespace std::chrono_literals;
 
-template <class F>
-bool eventually(F condition, std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < end) {
-        if (condition()) return true;
-        std::this_thread::sleep_for(50ms);
-    }
-    return condition();
-}
+using vantrel::tests::eventually;
 
 // The pill's fill, #171715 at alpha 0xed, over the canvas or a photo.
 bool pill_face(QColor c) { return std::abs(c.red() - 0x16) <= 2 && std::abs(c.green() - 0x16) <= 2 && std::abs(c.blue() - 0x14) <= 2; }
