@@ -1,6 +1,8 @@
 #pragma once
 // Where the canvas puts its floating parts: the histogram panel, the brush bar, the zoom bar, the
 // navigator's shades and the loading column. Plain arithmetic, bound from QML.
+#include "app/ui/widgets/rect.hpp"
+
 namespace vantrel::ui::canvas {
 
 inline constexpr double histogram_panel_width = 256;
@@ -11,13 +13,7 @@ struct Point {
     double x = 0;
     double y = 0;
 };
-struct Rect {
-    double x = 0;
-    double y = 0;
-    double width = 0;
-    double height = 0;
-    bool operator==(const Rect&) const = default;
-};
+using widgets::Rect;
 
 struct Canvas {
     double width = 0;

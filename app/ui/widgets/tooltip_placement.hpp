@@ -1,5 +1,6 @@
 #pragma once
 // Size and place of the window's one tooltip card.
+#include "app/ui/widgets/rect.hpp"
 #include "app/ui/widgets/tooltip_rules.hpp"
 
 namespace vantrel::ui::widgets {
@@ -10,12 +11,6 @@ struct Size {
     bool operator==(const Size&) const = default;
 };
 
-struct Rect {
-    double x = 0;
-    double y = 0;
-    double width = 0;
-    double height = 0;
-};
 
 inline constexpr double tooltip_edge_margin = 8;
 inline constexpr double tooltip_anchor_gap = 6;
