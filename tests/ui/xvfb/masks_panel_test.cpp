@@ -13,6 +13,7 @@
 #include "app/ui/window/main_window_root.hpp"
 #include "app/window/create_main_window.hpp"
 #include "support/temp_folder.hpp"
+#include "ui/xvfb/grab_when.hpp"
 #include "ui/xvfb/shared_gpu.hpp"
 
 #include <QImage>
@@ -148,16 +149,7 @@ struct MaskStandIn {
     }
 };
 
-template <class Ready>
-QImage grab_when(QQuickWindow& window, Ready ready) {
-    QImage shot;
-    for (int waited = 0; waited < 5000; waited += 50) {
-        QTest::qWait(50);
-        shot = window.grabWindow();
-        if (!shot.isNull() && ready(shot)) break;
-    }
-    return shot;
-}
+using tests::grab_when;
 
 // Items by name through the visual tree: a repeater's rows are no QObject children of the window.
 QQuickItem* find_item(QQuickItem* root, const QString& name) {
