@@ -223,6 +223,16 @@ TEST_F(XvfbMasks, AddListSelectPaintInvertMoveAndDelete) {
     auto* image = window->findChild<ui::EngineImage*>(QStringLiteral("viewport_image"));
     ASSERT_TRUE(image);
     image->show(context, texture_of(context, photo));
+    // The photo faded in before anything is looked at.
+    QQuickItem* canvas = item(QStringLiteral("viewport_element"));
+    ASSERT_TRUE(canvas);
+    const QColor photo_middle = photo.pixelColor(photo.width() / 2, photo.height() / 2);
+    const auto photo_shown = [&](const QImage& shot) {
+        const QColor c = shot.pixelColor(at(canvas));
+        return std::abs(c.red() - photo_middle.red()) <= 3 && std::abs(c.green() - photo_middle.green()) <= 3 &&
+               std::abs(c.blue() - photo_middle.blue()) <= 3;
+    };
+    ASSERT_TRUE(photo_shown(grab_when(*window, photo_shown)));
 
     // Entering mask mode brings the panel: no masks yet, Overlay off without a selection.
     masks.set_tool_open(true);
@@ -247,7 +257,6 @@ TEST_F(XvfbMasks, AddListSelectPaintInvertMoveAndDelete) {
     // The brush bar for a brush mask: paint, then erase with the Paint / Erase choice.
     ASSERT_TRUE(item(QStringLiteral("paint_erase_choice")));
     ASSERT_TRUE(row(0));
-    QQuickItem* canvas = item(QStringLiteral("viewport_element"));
     const QPoint stroke_at = at(canvas, 300, 250);
     QTest::mousePress(window.get(), Qt::LeftButton, {}, stroke_at);
     QTest::mouseMove(window.get(), stroke_at + QPoint(40, 10));
