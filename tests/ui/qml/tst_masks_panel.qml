@@ -463,9 +463,14 @@ Item {
             row(3).menu.show(20, 5)
             const second = row(3).menu.open_popup
             verify(second !== first)
+            verify(!first.opened)
             tryCompare(second, "opened", true)
+            // The list refreshed while the menu is open (the mask moved down): the entry acts on
+            // the row as it stands when chosen.
+            const rows = MasksState.rows.values.map(r => Object.assign({}, r, { index: r.index === 1 ? 2 : r.index === 2 ? 1 : r.index }))
+            MasksState.rows.set_rows(rows)
             mouseClick(test.findChild(second.contentItem, "delete_entry"))
-            compare(Calls.calls(), ["MasksState.delete_layer(1)"])
+            compare(Calls.calls(), ["MasksState.delete_layer(2)"])
         }
 
         function test_bar_items_data() {
