@@ -192,8 +192,6 @@ struct Editor {
     bool view_changed = false;
     bool histogram_changed = false;
     bool frame_pending = false;
-    // A read-back of the develop panel waits for the next turn of the event loop.
-    bool develop_read_pending = false;
     bool deferred_refresh = false;
     bool full_render = false;
     bool film_offer_shown = false;

@@ -16,7 +16,6 @@
 #include "app/ui/globals/history_state.hpp"
 #include "core/edit/history/step.hpp"
 
-#include <thread>
 
 namespace vantrel::editor::callbacks::edit_actions {
 
@@ -25,31 +24,11 @@ using frame::install_framed;
 
 constexpr int kWhiteBalancePick = 2;
 
-// One change pass reports each moved value; however many moved, the panel is read back once, on
-// the next turn of the event loop, and that read-back asks for one frame.
+// The change pass runs on its own turn of the event loop, never inside a setter or a handler that
+// wrote the sliders; every moved value reads the whole panel back (the last read sees the final
+// values) and the frame requests of one pass make one frame.
 void install_values_changed(const Wiring& w) {
-    w.globals.get<DevelopState>().changed_callback.install([weak = std::weak_ptr<EditorCell>(w.cell)] {
-        auto cell = weak.lock();
-        if (!cell) return;
-        {
-            auto editor = cell->borrow_mut();
-            if (std::this_thread::get_id() != editor->ui_thread || !editor->window || editor->develop_read_pending) return;
-            editor->develop_read_pending = true;
-        }
-        const auto read_back = [weak] {
-            auto cell = weak.lock();
-            if (!cell) return;
-            {
-                auto editor = cell->borrow_mut();
-                editor->develop_read_pending = false;
-                if (std::this_thread::get_id() != editor->ui_thread || !editor->window) return;
-                develop::on_values_changed(*editor, *editor->window);
-            }
-            frame::request_frame(cell);
-        };
-        // Without timer support the pass itself is already outside any setter: read back now.
-        if (!ui_timers().once(Millis{0}, read_back)) read_back();
-    });
+    install_framed(w.globals.get<DevelopState>().changed_callback, w.cell, develop::on_values_changed);
 }
 
 void install_reset(const Wiring& w) {

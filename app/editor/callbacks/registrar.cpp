@@ -37,10 +37,12 @@ void install_open_link(const Wiring& w) {
 // Accepts the event and does nothing.
 void install_no_op(const Wiring& w) { w.globals.get<LibraryState>().no_op_callback.install([] {}); }
 
-// Holds the cell only to hand it on: the frame request borrows by itself.
+// Holds the cell only to hand it on: the frame request borrows by itself. The end of a drag asks
+// for a frame the same way, so that the frame records the drag as a history step.
 void install_redraw(const Wiring& w) {
-    w.globals.get<ViewportState>().redraw_callback.install(
-        [weak = std::weak_ptr<EditorCell>(w.cell)] {
+    auto& viewport = w.globals.get<ViewportState>();
+    for (auto* callback : {&viewport.redraw_callback, &viewport.interaction_ended_callback})
+        callback->install([weak = std::weak_ptr<EditorCell>(w.cell)] {
             if (auto cell = weak.lock()) frame::request_frame(cell);
         });
 }

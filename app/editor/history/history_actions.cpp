@@ -3,6 +3,9 @@
 #include "app/editor/develop/push_develop_values.hpp"
 #include "app/editor/history/show_in_ui.hpp"
 #include "app/editor/is_idle.hpp"
+#include "app/editor/viewport/geometry.hpp"
+#include "core/look/presets.hpp"
+#include "core/look/stage_parameters.hpp"
 #include "app/ui/globals/ui_globals.hpp"
 #include "app/ui/globals/viewport_state.hpp"
 
@@ -38,11 +41,22 @@ bool may_move(const Editor& editor, const ui::MainWindowRoot& window) {
 }
 
 void apply_step(Editor& editor, ui::MainWindowRoot& window, vantrel_core::edit::Edit step) {
+    // A step naming a preset that is gone renders from the preset's copy.
+    if (editor.looks)
+        if (auto rebuilt = vantrel_core::look::preset_from_copy(step, editor.looks->presets)) step = std::move(*rebuilt);
     step.rating = editor.edit.rating;
     step.flag = editor.edit.flag;
     step.raw_engine = editor.edit.raw_engine;
+    const bool crop_changed = !(step.crop == editor.edit.crop);
     editor.edit = std::move(step);
     push_develop_values(editor, window);
+    if (crop_changed) {
+        editor.rotation = crop_angle(editor.edit.crop);
+        if (editor.fit) fit_view(editor);
+        editor.view_changed = true;
+    }
+    // The step takes today's marks, so that the next frame finds nothing new to record.
+    if (editor.history && !(editor.history->current_step().edit == editor.edit)) editor.history->amend_current(editor.edit);
     show_in_ui(editor, window);
 }
 

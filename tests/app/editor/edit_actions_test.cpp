@@ -8,6 +8,7 @@
 #include "app/ui/globals/auto_adjust_state.hpp"
 #include "app/ui/globals/curve_state.hpp"
 #include "app/ui/globals/history_state.hpp"
+#include "app/ui/globals/viewport_state.hpp"
 
 #include <QQuickItem>
 
@@ -44,7 +45,7 @@ protected:
         global<DevelopState>().run_change_pass();
         return spin_until([&] {
             auto editor = cell->borrow();
-            return !editor->develop_read_pending && !editor->frame_pending;
+            return !editor->frame_pending;
         }, 10s);
     }
     DevelopState& develop() { return global<DevelopState>(); }
@@ -66,7 +67,7 @@ TEST_F(EditActions, ASliderReachesTheEditAfterTheHandlerAndBecomesOneStep) {
     EXPECT_EQ(editor->history->steps()[1].label, "Exposure, Contrast");
 }
 
-TEST_F(EditActions, AutoToneSetsFourSlidersReadBackOnceAfterTheHandler) {
+TEST_F(EditActions, AutoToneSetsFourSlidersReadBackAfterTheHandler) {
     const auto dark = write_colour("dark.png", QColor(60, 60, 60));
     ASSERT_TRUE(open(dark));
     ASSERT_TRUE(settled());
@@ -77,12 +78,10 @@ TEST_F(EditActions, AutoToneSetsFourSlidersReadBackOnceAfterTheHandler) {
     EXPECT_LE(exposure, 3.0f);
     EXPECT_EQ(std::round(exposure * 20), exposure * 20);
     EXPECT_EQ(cell->borrow()->edit.develop.exposure, 0);
-    // The change pass reports the moved sliders and queues a single read-back.
+    // The change pass, on its own turn, reads the four into the edit and asks for one frame.
     develop().run_change_pass();
-    EXPECT_TRUE(cell->borrow()->develop_read_pending);
-    EXPECT_EQ(cell->borrow()->edit.develop.exposure, 0);
-    ASSERT_TRUE(settled());
     auto editor = cell->borrow();
+    EXPECT_TRUE(editor->frame_pending);
     EXPECT_EQ(editor->edit.develop.exposure, exposure);
     EXPECT_EQ(editor->edit.develop.highlights, develop().highlights() / 100);
     EXPECT_EQ(editor->edit.develop.shadows, develop().shadows() / 100);
