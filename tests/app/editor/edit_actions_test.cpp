@@ -287,13 +287,7 @@ TEST_F(EditActionsInTheWindow, TheCanvasFollowsTheExposureSlider) {
     window->resize(1360, 860);
     const auto grey = write_colour("grey.png", QColor(100, 100, 100), 300, 200);
     ASSERT_TRUE(open(grey));
-    std::function<ui::EngineImage*(QQuickItem*)> find = [&](QQuickItem* item) -> ui::EngineImage* {
-        if (item->objectName() == "viewport_image") return qobject_cast<ui::EngineImage*>(item);
-        for (auto* child : item->childItems())
-            if (auto* found = find(child)) return found;
-        return nullptr;
-    };
-    auto* viewport = find(window->contentItem());
+    auto* viewport = viewport_image();
     ASSERT_NE(viewport, nullptr);
     const auto centre_grey = [&] {
         const QImage& shown = viewport->read_back();

@@ -285,14 +285,7 @@ protected:
 TEST_F(OpenPhotoInTheWindow, TheCanvasShowsTheRenderedPhoto) {
     window->resize(1360, 860);
     ASSERT_TRUE(open(photo_a));
-    // Items the QML made hang in the item tree, not always in the object tree.
-    std::function<ui::EngineImage*(QQuickItem*)> find = [&](QQuickItem* item) -> ui::EngineImage* {
-        if (item->objectName() == "viewport_image") return qobject_cast<ui::EngineImage*>(item);
-        for (auto* child : item->childItems())
-            if (auto* found = find(child)) return found;
-        return nullptr;
-    };
-    auto* viewport = find(window->contentItem());
+    auto* viewport = viewport_image();
     ASSERT_NE(viewport, nullptr);
     ASSERT_TRUE(spin_until([&] { return !viewport->read_back().isNull(); }, 10s));
     const QImage& shown = viewport->read_back();

@@ -28,6 +28,8 @@
 #include <QImage>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -126,6 +128,17 @@ protected:
         return *spy;
     }
     std::optional<Spy> spy;
+    // The canvas's engine image in the whole window; items the QML made hang in the item tree,
+    // not always in the object tree.
+    ui::EngineImage* viewport_image() const {
+        std::function<ui::EngineImage*(QQuickItem*)> find = [&](QQuickItem* item) -> ui::EngineImage* {
+            if (item->objectName() == "viewport_image") return qobject_cast<ui::EngineImage*>(item);
+            for (auto* child : item->childItems())
+                if (auto* found = find(child)) return found;
+            return nullptr;
+        };
+        return find(window->contentItem());
+    }
     vantrel_store::EditStore real_store() { return cell->borrow()->store->clone(); }
 
     // The program's whole window (its canvas and engine images) instead of a bare root.
