@@ -32,13 +32,13 @@ void write_photo(const std::filesystem::path& path, std::uint8_t r, std::uint8_t
 }
 
 // Pixels of the shot close to the colour (every `step`-th pixel in both directions).
-int count_near(const QImage& shot, QColor colour, int step = 2) {
+int count_near(const QImage& shot, QColor colour, int step = 2, int tolerance = 24) {
     int n = 0;
     for (int y = 0; y < shot.height(); y += step)
         for (int x = 0; x < shot.width(); x += step) {
             const QColor c(shot.pixel(x, y));
-            if (std::abs(c.red() - colour.red()) < 24 && std::abs(c.green() - colour.green()) < 24 &&
-                std::abs(c.blue() - colour.blue()) < 24)
+            if (std::abs(c.red() - colour.red()) < tolerance && std::abs(c.green() - colour.green()) < tolerance &&
+                std::abs(c.blue() - colour.blue()) < tolerance)
                 ++n;
         }
     return n;
@@ -73,10 +73,11 @@ TEST(LibraryWindow, ShowsTheFolderAndFollowsIt) {
     // Every thumbnail arrives: the red photo's shows.
     EXPECT_TRUE(shows(QColor(230, 40, 40), 90s, "library_window.png")) << child.err_so_far();
 
-    // A click on the second cell, then a shift-click on the fourth: three cells get the accent
-    // border of the selection. Cells are 180 × 160 from (20, 67).
-    const QColor accent("#eeb04f");
-    const int accent_before = count_near(display.screenshot(), accent, 1);
+    // A click on the second cell, then a shift-click on the fourth: three cells get the background
+    // of the selection. Cells are 180 × 160 from (20, 67).
+    const QColor selected_fill("#2a2a25");
+    const auto fill_of = [&](const QImage& shot) { return count_near(shot, selected_fill, 1, 6); };
+    const int fill_before = fill_of(display.screenshot());
     const auto click = [&](int cell) {
         display.move_pointer(20 + 180 * cell + 90, 67 + 60);
         display.press_button(1);
@@ -91,8 +92,8 @@ TEST(LibraryWindow, ShowsTheFolderAndFollowsIt) {
     QImage selected;
     EXPECT_TRUE(eventually([&] {
         selected = display.screenshot();
-        return count_near(selected, accent, 1) - accent_before > 3000;
-    }, 10s)) << count_near(selected, accent, 1) - accent_before;
+        return fill_of(selected) - fill_before > 3 * 6000;
+    }, 10s)) << fill_of(selected) - fill_before;
     selected.save(QString::fromStdString(std::string(VANTREL_SHOT_DIR) + "/library_window_selected.png"));
 
     // A photo added to the folder shows by itself.
