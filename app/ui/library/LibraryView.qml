@@ -54,6 +54,8 @@ Item {
             width: grid.cellWidth
             height: grid.cellHeight
             item: value
+            rows: LibraryState.grid_items
+            row: index
             current: index === LibraryState.focus_index
             onClicked: LibraryState.photo_clicked(index, (pressed_modifiers & Qt.ControlModifier) ? 1 : 0,
                                                   (pressed_modifiers & Qt.ShiftModifier) ? 1 : 0)

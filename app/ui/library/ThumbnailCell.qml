@@ -10,9 +10,12 @@ import Vantrel.Library
 Item {
     id: cell
 
-    // The library row: name, image, flag, rating, status, in_photo_library, edited, is_raw,
-    // selected.
+    // The library row: name, flag, rating, status, in_photo_library, edited, is_raw, selected.
     property var item: ({})
+    // Where the row's picture is read: the model holding the row and the row's index. Pictures
+    // can't travel through the row's script copy in `item`.
+    property var rows: LibraryState.grid_items
+    property int row: -1
     property bool current: false
     property bool show_details: true
     property real padding: 9
@@ -75,7 +78,8 @@ Item {
         id: picture
         ThumbnailPicture {
             objectName: "thumbnail_picture"
-            image: cell.item.image
+            model: cell.rows
+            row: cell.row
             Accessible.role: Accessible.Graphic
         }
     }

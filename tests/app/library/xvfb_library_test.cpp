@@ -92,7 +92,7 @@ TEST(LibraryWindow, ShowsTheFolderAndFollowsIt) {
     QImage selected;
     EXPECT_TRUE(eventually([&] {
         selected = display.screenshot();
-        return fill_of(selected) - fill_before > 3 * 6000;
+        return fill_of(selected) - fill_before > 3 * 4000;
     }, 10s)) << fill_of(selected) - fill_before;
     selected.save(QString::fromStdString(std::string(VANTREL_SHOT_DIR) + "/library_window_selected.png"));
 

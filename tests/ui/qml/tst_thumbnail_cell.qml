@@ -31,6 +31,7 @@ Item {
                 width: 180
                 height: 160
                 item: value
+                row: index
                 onClicked: root.clicks = root.clicks.concat(["clicked " + pressed_modifiers])
                 onDouble_clicked: root.clicks = root.clicks.concat(["double"])
                 onScrolled: delta => root.clicks = root.clicks.concat(["scrolled " + delta])
