@@ -6,6 +6,7 @@ import Vantrel.Canvas
 import Vantrel.DevelopSidebar
 import Vantrel.Library
 import Vantrel.Modal
+import Vantrel.Export
 import Vantrel.Widgets
 import Vantrel.Window
 
@@ -800,6 +801,7 @@ MainWindowRoot {
             width: root.width
             height: window_body.height
             photo_name: root.photo_name
+            export_dialog: Component { ExportDialogHost {} }
             onKeyboard_released: key_binding_scope.forceActiveFocus()
         }
 
