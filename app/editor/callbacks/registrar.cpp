@@ -6,6 +6,7 @@
 #include "app/editor/batch_export/batch_export.hpp"
 #include "app/editor/export_dialog/dialog.hpp"
 #include "app/editor/export_dialog/estimate.hpp"
+#include "app/editor/export_dialog/store_options.hpp"
 #include "app/editor/exporting/export_open_photo.hpp"
 #include "app/editor/file_info/show_file_info.hpp"
 #include "app/editor/file_watch/file_watch.hpp"
@@ -118,6 +119,16 @@ void install_export(const Wiring& w) {
     });
 }
 
+// The export dialog's options into the settings file; then a frame, as after any setting.
+void install_store_export_options(const Wiring& w) {
+    auto store = shared::callback_handler<decltype(&export_dialog::store_options)>(w.cell, &export_dialog::store_options);
+    w.globals.get<SettingsState>().export_options_changed_callback.install(
+        [store = std::move(store), weak = std::weak_ptr<EditorCell>(w.cell)] {
+            store();
+            if (auto cell = weak.lock()) frame::request_frame(cell);
+        });
+}
+
 void install_remove_export_photo(const Wiring& w) {
     shared::install(w.globals.get<DialogsState>().remove_export_photo_callback, w.cell,
                     [](Editor& editor, ui::MainWindowRoot& window, int index) {
@@ -160,7 +171,7 @@ void install_open_photo(const Wiring& w) {
 }
 
 constexpr std::array kRows = std::to_array<Row>({
-    {1, "SettingsState", "export_options_changed", nullptr, "editor::settings::on_export_options_changed"},
+    {1, "SettingsState", "export_options_changed", install_store_export_options, "editor::export_dialog::store_options"},
     {1, "SettingsState", "set_switch", nullptr, "editor::settings::on_switch"},
     {1, "SettingsState", "set_choice", nullptr, "editor::settings::on_choice"},
     {1, "SettingsState", "row_action", nullptr, "editor::settings::on_row_action"},
