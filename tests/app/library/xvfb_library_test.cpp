@@ -1,5 +1,6 @@
 // Under Xvfb: `vantrel <folder>` shows the folder's photos in the library grid, their thumbnails
-// made by the real pipeline; a photo added to the folder shows up by itself.
+// made by the real pipeline; a photo added to the folder shows up by itself; the keys open a
+// photo in the editor and step through the folder in its natural order.
 #include "app/startup/vantrel_child.hpp"
 #include "fixtures/jpeg_encoder.hpp"
 #include "support/temp_folder.hpp"
@@ -98,6 +99,72 @@ TEST(LibraryWindow, ShowsTheFolderAndFollowsIt) {
     // A photo added to the folder shows by itself.
     write_photo(photos / "IMG_0013.jpg", 40, 220, 60);
     EXPECT_TRUE(shows(QColor(40, 220, 60), 30s, "library_window_added.png")) << child.err_so_far();
+
+    display.request_close(*window);
+    const auto ran = child.wait(30s);
+    EXPECT_EQ(ran.status, 0) << ran.err;
+    EXPECT_EQ(ran.err.find("qrc:/"), std::string::npos) << ran.err;  // no QML warning
+}
+
+TEST(LibraryWindow, NaturalOrderAndStepsInTheEditor) {
+    test_support::TempFolder home;
+    const auto photos = home.path() / "Steps";
+    std::filesystem::create_directories(photos);
+    write_photo(photos / "IMG_10.jpg", 40, 60, 230);
+    write_photo(photos / "img_1.jpg", 230, 40, 40);
+    write_photo(photos / "IMG_2.jpg", 40, 220, 60);
+
+    auto env = vantrel_child::environment({{"HOME", home.path().string()},
+                                           {"XDG_CONFIG_HOME", (home.path() / "config").string()}},
+                                          {"VANTREL_DISPLAY_CHECK", "VK_INSTANCE_LAYERS"});
+    vantrel_child::Child child({photos.string()}, env);
+    vantrel::tests::XDisplay display;
+    ASSERT_TRUE(display.ok());
+    const auto window = vantrel::tests::child_window(display, child);
+    ASSERT_TRUE(window) << child.err_so_far();
+
+    const QColor red(230, 40, 40), green(40, 220, 60), blue(40, 60, 230);
+    // The cells' centres (180 × 160 from (20, 67)) in the folder's natural order.
+    const auto cell_colour = [&](const QImage& shot, int cell) { return QColor(shot.pixel(20 + 180 * cell + 90, 67 + 70)); };
+    const auto near = [](QColor a, QColor b) {
+        return std::abs(a.red() - b.red()) < 24 && std::abs(a.green() - b.green()) < 24 && std::abs(a.blue() - b.blue()) < 24;
+    };
+    QImage grid;
+    EXPECT_TRUE(eventually([&] {
+        grid = display.screenshot();
+        return near(cell_colour(grid, 0), red) && near(cell_colour(grid, 1), green) && near(cell_colour(grid, 2), blue);
+    }, 90s)) << child.err_so_far();
+    grid.save(QString::fromStdString(std::string(VANTREL_SHOT_DIR) + "/library_natural_order.png"));
+
+    // A click focuses the first photo; Return opens it; the arrows step through the folder.
+    display.move_pointer(20 + 90, 67 + 60);
+    display.press_button(1);
+    display.release_button(1);
+    const auto type = [&](std::uint32_t symbol) {
+        const auto code = display.key_code(symbol);
+        ASSERT_TRUE(code);
+        display.press_key(*code);
+        display.release_key(*code);
+    };
+    const auto editor_shows = [&](QColor colour, const char* file) {
+        QImage shot;
+        const bool seen = eventually([&] {
+            shot = display.screenshot();
+            return count_near(shot, colour) > 40000;
+        }, 60s);
+        shot.save(QString::fromStdString(std::string(VANTREL_SHOT_DIR) + "/" + file));
+        return seen;
+    };
+    std::this_thread::sleep_for(300ms);
+    type(0xff0d);  // Return
+    EXPECT_TRUE(editor_shows(red, "editor_step_first.png")) << child.err_so_far();
+    type(0xff53);  // Right
+    EXPECT_TRUE(editor_shows(green, "editor_step_second.png")) << child.err_so_far();
+    type(0xff53);
+    EXPECT_TRUE(editor_shows(blue, "editor_step_third.png")) << child.err_so_far();
+    type(0xff53);  // past the end: stays on the last photo
+    type(0xff51);  // Left
+    EXPECT_TRUE(editor_shows(green, "editor_step_back.png")) << child.err_so_far();
 
     display.request_close(*window);
     const auto ran = child.wait(30s);
