@@ -12,6 +12,7 @@
 #include <fmt/format.h>
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -124,20 +125,40 @@ TEST(LibraryWindow, NaturalOrderAndStepsInTheEditor) {
     ASSERT_TRUE(window) << child.err_so_far();
 
     const QColor red(230, 40, 40), green(40, 220, 60), blue(40, 60, 230);
-    // The cells' centres (180 × 160 from (20, 67)) in the folder's natural order.
-    const auto cell_colour = [&](const QImage& shot, int cell) { return QColor(shot.pixel(20 + 180 * cell + 90, 67 + 70)); };
-    const auto near = [](QColor a, QColor b) {
-        return std::abs(a.red() - b.red()) < 24 && std::abs(a.green() - b.green()) < 24 && std::abs(a.blue() - b.blue()) < 24;
+    // Where each colour's thumbnail lies (the mean of its pixels), wherever the grid starts.
+    const auto centre = [](const QImage& shot, QColor colour) -> std::optional<QPoint> {
+        long sx = 0, sy = 0, n = 0;
+        for (int y = 0; y < shot.height(); y += 2)
+            for (int x = 0; x < shot.width(); x += 2) {
+                const QColor c(shot.pixel(x, y));
+                if (std::abs(c.red() - colour.red()) < 24 && std::abs(c.green() - colour.green()) < 24 &&
+                    std::abs(c.blue() - colour.blue()) < 24) {
+                    sx += x;
+                    sy += y;
+                    ++n;
+                }
+            }
+        if (n < 500) return std::nullopt;
+        return QPoint(static_cast<int>(sx / n), static_cast<int>(sy / n));
     };
     QImage grid;
+    std::optional<QPoint> first, second, third;
     EXPECT_TRUE(eventually([&] {
         grid = display.screenshot();
-        return near(cell_colour(grid, 0), red) && near(cell_colour(grid, 1), green) && near(cell_colour(grid, 2), blue);
+        first = centre(grid, red);
+        second = centre(grid, green);
+        third = centre(grid, blue);
+        return first && second && third;
     }, 90s)) << child.err_so_far();
     grid.save(QString::fromStdString(std::string(VANTREL_SHOT_DIR) + "/library_natural_order.png"));
+    ASSERT_TRUE(first && second && third);
+    // One row, in the folder's natural order: img_1, IMG_2, IMG_10.
+    EXPECT_LT(first->x(), second->x());
+    EXPECT_LT(second->x(), third->x());
+    EXPECT_EQ(first->y(), third->y());
 
     // A click focuses the first photo; Return opens it; the arrows step through the folder.
-    display.move_pointer(20 + 90, 67 + 60);
+    display.move_pointer(first->x(), first->y());
     display.press_button(1);
     display.release_button(1);
     const auto type = [&](std::uint32_t symbol) {
