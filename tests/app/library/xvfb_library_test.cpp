@@ -187,6 +187,19 @@ TEST(LibraryWindow, NaturalOrderAndStepsInTheEditor) {
     type(0xff51);  // Left
     EXPECT_TRUE(editor_shows(green, "editor_step_back.png")) << child.err_so_far();
 
+    // A second start with another folder hands it over: the library shows that folder.
+    const auto other = home.path() / "Other";
+    std::filesystem::create_directories(other);
+    write_photo(other / "IMG_1.jpg", 230, 210, 40);
+    vantrel_child::Child later_start({other.string()}, env);
+    EXPECT_EQ(later_start.wait(30s).status, 0);
+    QImage handed;
+    EXPECT_TRUE(eventually([&] {
+        handed = display.screenshot();
+        return centre(handed, QColor(230, 210, 40)) && !centre(handed, blue);
+    }, 60s)) << child.err_so_far();
+    handed.save(QString::fromStdString(std::string(VANTREL_SHOT_DIR) + "/library_handed_folder.png"));
+
     display.request_close(*window);
     const auto ran = child.wait(30s);
     EXPECT_EQ(ran.status, 0) << ran.err;
