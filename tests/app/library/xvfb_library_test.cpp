@@ -33,17 +33,34 @@ void write_photo(const std::filesystem::path& path, std::uint8_t r, std::uint8_t
     test_support::write_bytes(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
-// Pixels of the shot close to the colour (every `step`-th pixel in both directions).
-int count_near(const QImage& shot, QColor colour, int step = 2) {
-    int n = 0;
+// Pixels of the shot close to the colour (every `step`-th pixel in both directions): how many,
+// and where they lie on average.
+struct Near {
+    int count = 0;
+    QPoint centre;
+};
+Near near_pixels(const QImage& shot, QColor colour, int step = 2) {
+    Near out;
+    long sx = 0, sy = 0;
     for (int y = 0; y < shot.height(); y += step)
         for (int x = 0; x < shot.width(); x += step) {
             const QColor c(shot.pixel(x, y));
             if (std::abs(c.red() - colour.red()) < 24 && std::abs(c.green() - colour.green()) < 24 &&
-                std::abs(c.blue() - colour.blue()) < 24)
-                ++n;
+                std::abs(c.blue() - colour.blue()) < 24) {
+                ++out.count;
+                sx += x;
+                sy += y;
+            }
         }
-    return n;
+    if (out.count > 0) out.centre = QPoint(static_cast<int>(sx / out.count), static_cast<int>(sy / out.count));
+    return out;
+}
+int count_near(const QImage& shot, QColor colour, int step = 2) { return near_pixels(shot, colour, step).count; }
+
+// The program's environment with a home of its own.
+auto environment_in(const std::filesystem::path& home) {
+    return vantrel_child::environment({{"HOME", home.string()}, {"XDG_CONFIG_HOME", (home / "config").string()}},
+                                      {"VANTREL_DISPLAY_CHECK", "VK_INSTANCE_LAYERS"});
 }
 
 TEST(LibraryWindow, ShowsTheFolderAndFollowsIt) {
@@ -53,9 +70,7 @@ TEST(LibraryWindow, ShowsTheFolderAndFollowsIt) {
     for (int i = 0; i < 11; ++i) write_photo(photos / fmt::format("IMG_{:04}.jpg", i + 1), 40 + 15 * i, 60, 160);
     write_photo(photos / "IMG_0012.jpg", 230, 40, 40);
 
-    auto env = vantrel_child::environment({{"HOME", home.path().string()},
-                                           {"XDG_CONFIG_HOME", (home.path() / "config").string()}},
-                                          {"VANTREL_DISPLAY_CHECK", "VK_INSTANCE_LAYERS"});
+    const auto env = environment_in(home.path());
     vantrel_child::Child child({photos.string()}, env);
     vantrel::tests::XDisplay display;
     ASSERT_TRUE(display.ok());
@@ -115,9 +130,7 @@ TEST(LibraryWindow, NaturalOrderAndStepsInTheEditor) {
     write_photo(photos / "img_1.jpg", 230, 40, 40);
     write_photo(photos / "IMG_2.jpg", 40, 220, 60);
 
-    auto env = vantrel_child::environment({{"HOME", home.path().string()},
-                                           {"XDG_CONFIG_HOME", (home.path() / "config").string()}},
-                                          {"VANTREL_DISPLAY_CHECK", "VK_INSTANCE_LAYERS"});
+    const auto env = environment_in(home.path());
     vantrel_child::Child child({photos.string()}, env);
     vantrel::tests::XDisplay display;
     ASSERT_TRUE(display.ok());
@@ -127,19 +140,8 @@ TEST(LibraryWindow, NaturalOrderAndStepsInTheEditor) {
     const QColor red(230, 40, 40), green(40, 220, 60), blue(40, 60, 230);
     // Where each colour's thumbnail lies (the mean of its pixels), wherever the grid starts.
     const auto centre = [](const QImage& shot, QColor colour) -> std::optional<QPoint> {
-        long sx = 0, sy = 0, n = 0;
-        for (int y = 0; y < shot.height(); y += 2)
-            for (int x = 0; x < shot.width(); x += 2) {
-                const QColor c(shot.pixel(x, y));
-                if (std::abs(c.red() - colour.red()) < 24 && std::abs(c.green() - colour.green()) < 24 &&
-                    std::abs(c.blue() - colour.blue()) < 24) {
-                    sx += x;
-                    sy += y;
-                    ++n;
-                }
-            }
-        if (n < 500) return std::nullopt;
-        return QPoint(static_cast<int>(sx / n), static_cast<int>(sy / n));
+        const auto near = near_pixels(shot, colour);
+        return near.count < 500 ? std::nullopt : std::optional<QPoint>(near.centre);
     };
     QImage grid;
     std::optional<QPoint> first, second, third;
