@@ -352,5 +352,31 @@ TEST_F(Browse, TheLibraryScreensHandlers) {
     EXPECT_EQ(lib().folder, card);
 }
 
+TEST_F(Browse, AnImportFromTheOpenCardCopiesAndOpensTheFolder) {
+    const char* config_before = std::getenv("XDG_CONFIG_HOME");
+    const std::string kept = config_before ? config_before : "";
+    ::setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);  // the settings are saved at the start
+    show_folder(card);
+    lib().card = std::pair{card, library::CardInfo{}};
+    ed().settings.import_options.folder = home / "Pictures";
+    global<DialogsState>().set_import_by_date(false);
+    global<DialogsState>().set_import_open(true);
+    editor::importing::start(ed(), *window);
+    EXPECT_TRUE(global<LibraryState>().importing());
+    EXPECT_FALSE(global<DialogsState>().import_open());
+    EXPECT_EQ(ed().import_source, card);
+    EXPECT_FALSE(ed().settings.import_options.by_date);
+    ASSERT_TRUE(wait_for([&] { return !global<LibraryState>().importing(); })) << status();
+    // The status line moves on to the opened folder; the timed status keeps the message.
+    const auto said = global<EditorState>().status_text().toStdString();
+    EXPECT_TRUE(said.starts_with("Imported 2 photos to " + (home / "Pictures").native() + " in ")) << said;
+    EXPECT_TRUE(fs::exists(home / "Pictures/A.JPG"));
+    EXPECT_TRUE(fs::exists(home / "Pictures/B.JPG"));
+    EXPECT_FALSE(ed().import_job);
+    EXPECT_TRUE(wait_for([&] { return lib().folder == home / "Pictures"; }));
+    if (config_before) ::setenv("XDG_CONFIG_HOME", kept.c_str(), 1);
+    else ::unsetenv("XDG_CONFIG_HOME");
+}
+
 }  // namespace
 }  // namespace editor_test
