@@ -43,6 +43,8 @@ class PhotoFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         ::setenv("XDG_CONFIG_HOME", (folder.path() / "config").c_str(), 1);
+        // The library lists the home folder among its places: a test keeps to its own.
+        ::setenv("HOME", folder.path().c_str(), 1);
         auto made = irisel::request_gpu();
         ASSERT_TRUE(made);
         gpu = *made;

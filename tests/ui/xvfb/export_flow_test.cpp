@@ -54,6 +54,8 @@ TEST(XvfbExport, TheOpenPhotoAndABatchOfThree) {
     auto& s = shared();
     test_support::TempFolder folder;
     ::setenv("XDG_CONFIG_HOME", (folder.path() / "config").c_str(), 1);
+    // The library lists the home folder among its places: a test keeps to its own.
+    ::setenv("HOME", folder.path().c_str(), 1);
     const auto photo = folder.path() / "landscape.jpg";
     ASSERT_EQ(std::system((std::string(SAMPLE_PHOTO_TOOL) + " " + photo.string() + " 640 426 >/dev/null").c_str()), 0);
     const auto out = folder.path() / "out";
