@@ -7,6 +7,7 @@ import Vantrel.DevelopSidebar
 import Vantrel.Library
 import Vantrel.Modal
 import Vantrel.Export
+import Vantrel.Dialogs
 import Vantrel.Widgets
 import Vantrel.Window
 
@@ -803,6 +804,18 @@ MainWindowRoot {
             photo_name: root.photo_name
             export_dialog: Component { ExportDialogHost {} }
             onKeyboard_released: key_binding_scope.forceActiveFocus()
+            file_info_window: Component {
+                FileInfoWindow {
+                    layer_width: modal_layer.width
+                    layer_height: modal_layer.height
+                }
+            }
+            licences_window: Component {
+                LicensesWindow {
+                    layer_width: modal_layer.width
+                    layer_height: modal_layer.height
+                }
+            }
         }
 
         TooltipLayer {
