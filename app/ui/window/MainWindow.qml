@@ -6,8 +6,8 @@ import Vantrel.Canvas
 import Vantrel.DevelopSidebar
 import Vantrel.Library
 import Vantrel.Modal
-import Vantrel.Export
 import Vantrel.Dialogs
+import Vantrel.Export
 import Vantrel.Widgets
 import Vantrel.Window
 
