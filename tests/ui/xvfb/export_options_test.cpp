@@ -6,7 +6,7 @@
 
 #include "app/editor/answering_platform.hpp"
 #include "app/editor/exporting/export_open_photo.hpp"
-#include "app/editor/navigation/go_to_photo.hpp"
+#include "app/editor/load/open_photo.hpp"
 #include "app/editor/setup.hpp"
 #include "app/editor/shared/hand_to_ui.hpp"
 #include "app/settings/settings.hpp"
@@ -85,7 +85,9 @@ TEST(XvfbExportOptions, TheColumnEditsTheOptionsThatTheExportUses) {
     auto& dialogs = globals.get<ui::globals::DialogsState>();
     auto& options = globals.get<ui::globals::SettingsState>();
 
-    editor::navigation::go_to_photo(cell, photo);
+    // Straight into the editor: the library's folder reading plays no part here.
+    window->set_editor_showing(true);
+    editor::load::open_photo(cell, photo, std::nullopt, std::nullopt);
     ASSERT_TRUE(test_support::spin_until([&] {
         auto e = cell->borrow();
         return window->photo_state() == 3 && e->open && !e->develop_timer;
