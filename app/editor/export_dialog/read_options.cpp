@@ -12,7 +12,7 @@ vantrel_core::options::Watermark read_options(const ui::globals::SettingsState& 
     const auto fraction = [](float percent, float low, float high) { return std::clamp(percent / 100.0f, low, high); };
     Watermark mark;
     mark.kind = static_cast<WatermarkKind>(std::clamp(s.watermark_kind(), 0, 2));
-    mark.text = s.watermark_text().toStdString();
+    mark.text = s.watermark_text().trimmed().toStdString();
     mark.font = s.watermark_font().toStdString();
     mark.bold = s.watermark_bold();
     mark.vertical = s.watermark_vertical();

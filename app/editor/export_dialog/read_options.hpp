@@ -12,7 +12,8 @@ class SettingsState;
 
 namespace vantrel::editor::export_dialog {
 
-// Percent fields become fractions within their ranges; `graphic` goes in unchanged.
+// Percent fields become fractions within their ranges and the text loses the white space at
+// both ends; `graphic` goes in unchanged.
 vantrel_core::options::Watermark read_options(const ui::globals::SettingsState& settings,
                                               std::optional<std::filesystem::path> graphic);
 

@@ -132,7 +132,7 @@ TEST_F(StoreExportOptions, TheCallbackWritesTheChosenOptionsIntoSettingsJson) {
     s.set_export_copyright(QStringLiteral("© 2026 Ana Ruiz"));
     s.set_export_naming(QStringLiteral("{date}-{seq}"));
     s.set_watermark_kind(1);
-    s.set_watermark_text(QStringLiteral("Ana"));
+    s.set_watermark_text(QStringLiteral("  Ana\t"));
     s.export_options_changed();
 
     const auto stored = settings::Settings::load_from(folder_.path() / "vantrel").export_options;

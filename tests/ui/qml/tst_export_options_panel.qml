@@ -186,6 +186,16 @@ Item {
             compare(input_of(findChild(slot("file_names_slot").item, "template_field")).text, "{date}-{seq}")
         }
 
+        function test_quality_slider_offers_50_to_100_and_resets_to_95() {
+            SettingsState.export_jpeg_quality = 80
+            const slider = slot("quality_slot").item
+            compare([slider.label, slider.minimum, slider.maximum, slider.step, slider.decimals, slider.default_value,
+                     slider.tick_step], ["Quality", 50, 100, 1, 0, 95, 10])
+            compare(slider.value, 80)
+            mouseDoubleClickSequence(findChild(slider, "touch"))
+            compare(SettingsState.export_jpeg_quality, 95)
+        }
+
         function test_the_lock_derives_the_other_side() {
             SettingsState.export_resize = true
             const row = size_row()
@@ -207,6 +217,24 @@ Item {
             compare(SettingsState.export_keep_proportions, true)
             compare(row.tooltip, "Proportions kept: unlock for an exact size")
             compare(SettingsState.export_exact_height, 2000)
+        }
+
+        function test_the_closed_lock_is_lit_and_the_open_one_bare_until_hovered() {
+            SettingsState.export_resize = true
+            const row = size_row()
+            const button = findChild(row, "lock_button")
+            const icon = findChild(row, "lock_icon")
+            tryCompare(button, "color", Qt.color("#22221e"))
+            compare(icon.color, Qt.color("#eeece6"))
+            compare(icon.source, Qt.url("qrc:/vantrel/icons/lock.svg"))
+            SettingsState.export_keep_proportions = false
+            tryVerify(() => button.color.a === 0)
+            compare(icon.color, Qt.color("#b6b3a8"))
+            compare(icon.source, Qt.url("qrc:/vantrel/icons/lock-open.svg"))
+            mouseMove(findChild(row, "lock_touch"))
+            tryCompare(button, "color", Qt.color("#22221e"))
+            compare(icon.color, Qt.color("#eeece6"))
+            mouseMove(test, 590, 1390)
         }
 
         function test_size_fields_ignore_what_is_no_size_data() {

@@ -16,6 +16,7 @@
 #include "core/look/preset_file.hpp"
 #include "core/look/stage_parameters.hpp"
 #include "core/photo/export/photo_export.hpp"
+#include "support/spin_until.hpp"
 #include "support/temp_folder.hpp"
 #include "ui/xvfb/shared_gpu.hpp"
 
@@ -35,16 +36,6 @@ namespace vantrel {
 namespace {
 
 using namespace std::chrono_literals;
-
-bool spin_until(const std::function<bool()>& done, std::chrono::milliseconds limit = 60s) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > limit.count()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 void keep_shot(const QImage& shot, const char* name) {
     EXPECT_TRUE(shot.save(QString::fromUtf8(VANTREL_SCREENSHOT_DIR "/") + QString::fromUtf8(name)));
@@ -74,7 +65,7 @@ TEST(XvfbExport, TheOpenPhotoAndABatchOfThree) {
     auto& dialogs = ui::globals::UiGlobals::of(engine).get<ui::globals::DialogsState>();
 
     editor::navigation::go_to_photo(cell, photo);
-    ASSERT_TRUE(spin_until([&] {
+    ASSERT_TRUE(test_support::spin_until([&] {
         auto e = cell->borrow();
         return window->photo_state() == 3 && e->open && !e->develop_timer;
     }));
@@ -92,7 +83,7 @@ TEST(XvfbExport, TheOpenPhotoAndABatchOfThree) {
     editor_test::AnsweringPlatform platform;
     platform.answer = out / "chosen.jpg";
     editor::exporting::start_export(cell, platform);
-    ASSERT_TRUE(spin_until([&] { return window->status_text().startsWith("Exported "); }))
+    ASSERT_TRUE(test_support::spin_until([&] { return window->status_text().startsWith("Exported "); }))
         << dialogs.notice_text().toStdString();
     keep_shot(window->grabWindow(), "export_open_photo.png");
 
@@ -144,7 +135,7 @@ TEST(XvfbExport, TheOpenPhotoAndABatchOfThree) {
         gate->changed.wait(lock, [&] { return gate->open; });
     };
     editor::batch_export::start(cell, photos, out, services);
-    ASSERT_TRUE(spin_until([&] { return gate->reached.load() && dialogs.exported_count() == 1; }));
+    ASSERT_TRUE(test_support::spin_until([&] { return gate->reached.load() && dialogs.exported_count() == 1; }));
     QTest::qWait(400);
     EXPECT_TRUE(dialogs.export_running());
     EXPECT_EQ(dialogs.export_progress_text().toStdString(), "2 of 3 · DSC_0002");
@@ -158,13 +149,13 @@ TEST(XvfbExport, TheOpenPhotoAndABatchOfThree) {
         gate->open = true;
     }
     gate->changed.notify_all();
-    ASSERT_TRUE(spin_until([&] { return dialogs.exported_count() == 2; }));
+    ASSERT_TRUE(test_support::spin_until([&] { return dialogs.exported_count() == 2; }));
     QTest::qWait(400);
     keep_shot(window->grabWindow(), "export_batch_paused.png");
     EXPECT_EQ(dialogs.export_progress_text().toStdString(), "2 of 3 · DSC_0002");
 
     dialogs.continue_export();
-    ASSERT_TRUE(spin_until([&] { return !dialogs.export_running(); }));
+    ASSERT_TRUE(test_support::spin_until([&] { return !dialogs.export_running(); }));
     EXPECT_TRUE(window->status_text().startsWith("Exported 3 photos to ")) << window->status_text().toStdString();
     for (const char* name : {"DSC_0001.jpg", "DSC_0002.jpg", "DSC_0003.jpg"}) EXPECT_TRUE(std::filesystem::exists(out / name));
     QTest::qWait(200);

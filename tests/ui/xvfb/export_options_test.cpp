@@ -6,7 +6,7 @@
 
 #include "app/editor/answering_platform.hpp"
 #include "app/editor/exporting/export_open_photo.hpp"
-#include "app/editor/navigation/navigation.hpp"
+#include "app/editor/load/open_photo.hpp"
 #include "app/editor/setup.hpp"
 #include "app/editor/shared/hand_to_ui.hpp"
 #include "app/settings/settings.hpp"
@@ -14,10 +14,10 @@
 #include "app/ui/globals/settings_state.hpp"
 #include "app/ui/globals/ui_globals.hpp"
 #include "app/window/create_main_window.hpp"
+#include "support/spin_until.hpp"
 #include "support/temp_folder.hpp"
 #include "ui/xvfb/shared_gpu.hpp"
 
-#include <QElapsedTimer>
 #include <QImage>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -31,16 +31,6 @@ namespace vantrel {
 namespace {
 
 using namespace std::chrono_literals;
-
-bool settle_until(const std::function<bool()>& done, std::chrono::milliseconds limit = 60s) {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > limit.count()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    return true;
-}
 
 // Through the visual tree: dialogs made by loaders hang there, not always under their QObject parent.
 QQuickItem* item_below(QQuickItem* item, const QString& name) {
@@ -97,18 +87,20 @@ TEST(XvfbExportOptions, TheColumnEditsTheOptionsThatTheExportUses) {
     auto& dialogs = globals.get<ui::globals::DialogsState>();
     auto& options = globals.get<ui::globals::SettingsState>();
 
-    editor::navigation::go_to_photo(cell, photo);
-    ASSERT_TRUE(settle_until([&] {
+    // Straight into the editor: the library's folder reading plays no part here.
+    window->set_editor_showing(true);
+    editor::load::open_photo(cell, photo, std::nullopt, std::nullopt);
+    ASSERT_TRUE(test_support::spin_until([&] {
         auto e = cell->borrow();
         return window->photo_state() == 3 && e->open && !e->develop_timer;
     }));
 
-    ASSERT_TRUE(settle_until([&] { return window->activity_text().isEmpty(); }));
+    ASSERT_TRUE(test_support::spin_until([&] { return window->activity_text().isEmpty(); }));
 
     // The title bar's Export opens the window with the column.
     window->export_();
-    ASSERT_TRUE(settle_until([&] { return dialogs.export_dialog_open(); }, 10s));
-    ASSERT_TRUE(settle_until([&] { return item_named(*window, "options_panel") != nullptr; }, 10s));
+    ASSERT_TRUE(test_support::spin_until([&] { return dialogs.export_dialog_open(); }, 10s));
+    ASSERT_TRUE(test_support::spin_until([&] { return item_named(*window, "options_panel") != nullptr; }, 10s));
     QTest::qWait(400);
     EXPECT_TRUE(loaded(*window, "quality_slot"));
     EXPECT_FALSE(loaded(*window, "size_row_slot"));
@@ -142,7 +134,7 @@ TEST(XvfbExportOptions, TheColumnEditsTheOptionsThatTheExportUses) {
     editor_test::AnsweringPlatform platform;
     platform.answer = folder.path() / "out.png";
     editor::exporting::start_export(cell, platform);
-    ASSERT_TRUE(settle_until([&] { return window->status_text().startsWith("Exported "); }))
+    ASSERT_TRUE(test_support::spin_until([&] { return window->status_text().startsWith("Exported "); }))
         << dialogs.notice_text().toStdString();
     const QImage exported(QString::fromStdString((folder.path() / "out.png").string()));
     EXPECT_EQ(exported.size(), QSize(450, 300));
