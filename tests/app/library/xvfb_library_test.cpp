@@ -45,6 +45,13 @@ int count_near(const QImage& shot, QColor colour, int step = 2, int tolerance = 
     return n;
 }
 
+// The program's environment for a run with a home folder of its own.
+auto home_environment(const test_support::TempFolder& home) {
+    return vantrel_child::environment({{"HOME", home.path().string()},
+                                       {"XDG_CONFIG_HOME", (home.path() / "config").string()}},
+                                      {"VANTREL_DISPLAY_CHECK", "VK_INSTANCE_LAYERS"});
+}
+
 TEST(LibraryWindow, ShowsTheFolderAndFollowsIt) {
     test_support::TempFolder home;
     const auto photos = home.path() / "Trip";
@@ -52,10 +59,7 @@ TEST(LibraryWindow, ShowsTheFolderAndFollowsIt) {
     for (int i = 0; i < 11; ++i) write_photo(photos / fmt::format("IMG_{:04}.jpg", i + 1), 40 + 15 * i, 60, 160);
     write_photo(photos / "IMG_0012.jpg", 230, 40, 40);
 
-    auto env = vantrel_child::environment({{"HOME", home.path().string()},
-                                           {"XDG_CONFIG_HOME", (home.path() / "config").string()}},
-                                          {"VANTREL_DISPLAY_CHECK", "VK_INSTANCE_LAYERS"});
-    vantrel_child::Child child({photos.string()}, env);
+    vantrel_child::Child child({photos.string()}, home_environment(home));
     vantrel::tests::XDisplay display;
     ASSERT_TRUE(display.ok());
     const auto window = vantrel::tests::child_window(display, child);
@@ -117,10 +121,7 @@ TEST(LibraryWindow, RawPhotosCarryTheirPill) {
     ASSERT_EQ(std::system((std::string(SAMPLE_DNG_TOOL) + " " + (photos / "IMG_0002.dng").string() +
                            " 600 400 >/dev/null").c_str()), 0);
 
-    auto env = vantrel_child::environment({{"HOME", home.path().string()},
-                                           {"XDG_CONFIG_HOME", (home.path() / "config").string()}},
-                                          {"VANTREL_DISPLAY_CHECK", "VK_INSTANCE_LAYERS"});
-    vantrel_child::Child child({photos.string()}, env);
+    vantrel_child::Child child({photos.string()}, home_environment(home));
     vantrel::tests::XDisplay display;
     ASSERT_TRUE(display.ok());
     const auto window = vantrel::tests::child_window(display, child);
