@@ -222,10 +222,7 @@ TEST(LibraryWindow, RawPhotosCarryTheirPill) {
     ASSERT_EQ(std::system((std::string(SAMPLE_DNG_TOOL) + " " + (photos / "IMG_0002.dng").string() +
                            " 600 400 >/dev/null").c_str()), 0);
 
-    auto env = vantrel_child::environment({{"HOME", home.path().string()},
-                                           {"XDG_CONFIG_HOME", (home.path() / "config").string()}},
-                                          {"VANTREL_DISPLAY_CHECK", "VK_INSTANCE_LAYERS"});
-    vantrel_child::Child child({photos.string()}, env);
+    vantrel_child::Child child({photos.string()}, environment_in(home.path()));
     vantrel::tests::XDisplay display;
     ASSERT_TRUE(display.ok());
     const auto window = vantrel::tests::child_window(display, child);

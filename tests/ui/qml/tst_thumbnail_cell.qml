@@ -213,6 +213,24 @@ Item {
             compare(part("badges_slot").item, null)
         }
 
+        // Rows change in place as thumbnails arrive: the placeholder gives way to the picture, whose
+        // size places the badges, and a new picture of another shape moves them.
+        function test_thumbnail_arrives_in_place() {
+            PhotoRows.set_rows([root.photo({ status: 0, is_raw: true, picture: [0, 0] })])
+            const c = cell()
+            compare(part("picture_slot").item.objectName, "thumbnail_placeholder")
+            PhotoRows.set_rows([root.photo({ status: 1, is_raw: true, picture: [300, 200] })])
+            compare(cells.itemAt(0), c)
+            compare(part("picture_slot").item.objectName, "thumbnail_picture")
+            compare(part("picture_slot").item.natural_width, 300)
+            compare(part("badges_slot").y, 15 + 6)
+            PhotoRows.set_rows([root.photo({ status: 1, is_raw: true, picture: [200, 300] })])
+            // 120 / 300 = 0.4: an 80 px wide picture in the 162 px area.
+            compare(c.image_scale, 0.4)
+            compare(part("badges_slot").x, 9 + (162 - 80) / 2 + 6)
+            compare(part("badges_slot").y, 9 + 6)
+        }
+
         function test_empty_picture_stays_finite() {
             PhotoRows.set_rows([root.photo({ picture: [0, 0] })])
             const c = cell()
