@@ -110,6 +110,7 @@ void restore_photo(Editor& editor, ui::MainWindowRoot& window, LoadedPhoto& phot
 
     editor.edit = opening_edit(editor, photo);
     push_develop_values(editor, window);
+    globals.get<ui::globals::DevelopState>().set_lens_profile_available(editor.open->photo.facts.lens_table.has_value());
     editor.rotation = crop_angle(editor.edit.crop);
     if (editor.fit) {
         const auto before = current_view(editor);
