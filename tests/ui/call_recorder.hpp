@@ -52,6 +52,8 @@ public:
     Q_INVOKABLE void start_locations();
     // The notices over the photo: the colour-profile download request.
     Q_INVOKABLE void start_viewer();
+    // The masks panel's and brush bar's callbacks of MasksState.
+    Q_INVOKABLE void start_masks();
     Q_INVOKABLE QStringList calls() const { return calls_; }
     Q_INVOKABLE void clear() { calls_.clear(); }
     // A test's own entry among the calls, to see what happened between them.
