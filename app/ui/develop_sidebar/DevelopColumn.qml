@@ -39,8 +39,12 @@ Item {
     readonly property real inner_width: DevelopColumnRules.inner_width(width)
     readonly property var layout: DevelopColumnRules.layout(CropState.tool_open, HealState.tool_active,
                                                             MasksState.tool_open, cell_hints, width, height)
-    readonly property var reported_width: layout.reported_width
-    readonly property var reported_height: layout.reported_height
+    // What the column reports depends on neither its width nor its height (a width-dependent
+    // panel is asked at its own preferred width).
+    readonly property var report: DevelopColumnRules.report(CropState.tool_open, HealState.tool_active,
+                                                            MasksState.tool_open, own_hints)
+    readonly property var reported_width: report.reported_width
+    readonly property var reported_height: report.reported_height
 
     readonly property var cell_hints: {
         const spot = spot_slot.item
@@ -49,9 +53,21 @@ Item {
             crop_height: height_of(crop_slot.item, inner_width),
             spot_width: width_of(spot),
             spot_height_at_inner: height_of(spot, inner_width),
-            spot_height_at_preferred: height_of(spot, spot ? width_of(spot).preferred : 0),
             tools_width: width_of(tools_slot.item),
             tools_height: height_of(tools_slot.item, inner_width),
+            presets_width: width_of(presets_slot.item),
+            presets_preferred_height: presets_slot.item ? presets_slot.item.implicitHeight : 0
+        }
+    }
+    readonly property var own_hints: {
+        const preferred = item => height_of(item, width_of(item).preferred)
+        return {
+            crop_width: width_of(crop_slot.item),
+            crop_height: preferred(crop_slot.item),
+            spot_width: width_of(spot_slot.item),
+            spot_height_at_preferred: preferred(spot_slot.item),
+            tools_width: width_of(tools_slot.item),
+            tools_height: preferred(tools_slot.item),
             presets_width: width_of(presets_slot.item),
             presets_preferred_height: presets_slot.item ? presets_slot.item.implicitHeight : 0
         }

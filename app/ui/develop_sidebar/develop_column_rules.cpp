@@ -23,18 +23,7 @@ QVariantMap map_of(const Hints& h) {
     return {{"min", h.min}, {"preferred", h.preferred}, {"max", h.max}, {"stretch", h.stretch}};
 }
 
-}  // namespace
-
-QVariantList DevelopColumnRules::present(bool crop_open, bool heal_open, bool masks_mode) const {
-    QVariantList out;
-    for (const bool p : present_cells({crop_open, heal_open, masks_mode})) out.push_back(p);
-    return out;
-}
-
-double DevelopColumnRules::inner_width(double column_width) const { return column_inner_width(column_width); }
-
-QVariantMap DevelopColumnRules::layout(bool crop_open, bool heal_open, bool masks_mode, const QVariantMap& hints,
-                                       double width, double height) const {
+ColumnCellHints cell_hints_of(const QVariantMap& hints) {
     ColumnCellHints in;
     in.crop_width = hints_of(hints, "crop_width");
     in.crop_height = hints_of(hints, "crop_height");
@@ -45,7 +34,28 @@ QVariantMap DevelopColumnRules::layout(bool crop_open, bool heal_open, bool mask
     in.tools_height = hints_of(hints, "tools_height");
     in.presets_width = hints_of(hints, "presets_width");
     in.presets_preferred_height = number(hints, "presets_preferred_height", 0);
-    const ColumnLayout out = develop_column(ColumnTools{crop_open, heal_open, masks_mode}, in, width, height);
+    return in;
+}
+
+}  // namespace
+
+QVariantList DevelopColumnRules::present(bool crop_open, bool heal_open, bool masks_mode) const {
+    QVariantList out;
+    for (const bool p : present_cells({crop_open, heal_open, masks_mode})) out.push_back(p);
+    return out;
+}
+
+double DevelopColumnRules::inner_width(double column_width) const { return column_inner_width(column_width); }
+
+QVariantMap DevelopColumnRules::report(bool crop_open, bool heal_open, bool masks_mode, const QVariantMap& hints) const {
+    const ColumnLayout out = develop_column(ColumnTools{crop_open, heal_open, masks_mode}, cell_hints_of(hints), 0, 0);
+    return {{"reported_width", map_of(out.reported_width)}, {"reported_height", map_of(out.reported_height)}};
+}
+
+QVariantMap DevelopColumnRules::layout(bool crop_open, bool heal_open, bool masks_mode, const QVariantMap& hints,
+                                       double width, double height) const {
+    const ColumnLayout out =
+        develop_column(ColumnTools{crop_open, heal_open, masks_mode}, cell_hints_of(hints), width, height);
     QVariantList cells;
     for (std::size_t i = 0; i < column_cell_count; ++i) {
         cells.push_back(QVariantMap{{"present", out.present[i]},
@@ -54,8 +64,7 @@ QVariantMap DevelopColumnRules::layout(bool crop_open, bool heal_open, bool mask
                                     {"y", out.y[i].position},
                                     {"height", out.y[i].size}});
     }
-    return {{"cells", cells}, {"reported_width", map_of(out.reported_width)},
-            {"reported_height", map_of(out.reported_height)}};
+    return {{"cells", cells}};
 }
 
 }  // namespace vantrel::ui::develop_sidebar

@@ -24,6 +24,9 @@ public:
     // order above, reported_width, reported_height}.
     Q_INVOKABLE QVariantMap layout(bool crop_open, bool heal_open, bool masks_mode, const QVariantMap& hints,
                                    double width, double height) const;
+    // {reported_width, reported_height} alone: what the column reports needs neither its own
+    // width nor its height, so sizing it from the report makes no loop.
+    Q_INVOKABLE QVariantMap report(bool crop_open, bool heal_open, bool masks_mode, const QVariantMap& hints) const;
 };
 
 }  // namespace vantrel::ui::develop_sidebar
