@@ -1,6 +1,7 @@
 // Under Xvfb: vantrel opens a DNG that names its camera, and a JPEG that names none. With the
 // wheel the develop panel scrolls down to DETAIL, LENS and EFFECTS; a real press at the left end
-// of the Vignette track moves it to -100 and a real click opens "Grain details".
+// of the Vignette track moves it to -100, which darkens the photo's edges, and a real click opens
+// "Grain details".
 #include "app/startup/vantrel_child.hpp"
 #include "support/temp_folder.hpp"
 #include "ui/x_display.hpp"
@@ -112,6 +113,7 @@ TEST_P(VantrelDevelopSections, SlidersMoveAndDetailsRowsOpen) {
         return brightness(image, box_x + 18, vignette_track - 5, box_x + 30, vignette_track + 6);
     };
     const double before = left_end(closed);
+    const double edges = brightness(closed, 40, 140, 200, 700);
     display.move_pointer(box_x + 12 + 4 + 2, vignette_track);
     display.press_button(1);
     display.release_button(1);
@@ -119,6 +121,9 @@ TEST_P(VantrelDevelopSections, SlidersMoveAndDetailsRowsOpen) {
     // The white thumb arrives at the track's left end.
     EXPECT_TRUE(eventually([&] { return left_end(display.screenshot()) > before + 40; }, 10s))
         << before << " " << left_end(display.screenshot());
+    // The photo follows: its left edge darkens.
+    EXPECT_TRUE(eventually([&] { return brightness(display.screenshot(), 40, 140, 200, 700) < edges - 4; }, 10s))
+        << edges << " " << brightness(display.screenshot(), 40, 140, 200, 700);
 
     // "Grain details", the last row: its chevron turns down and its panel opens below it.
     const QRect chevron(box_x + 12 + 4, end - 17, 12, 12);
