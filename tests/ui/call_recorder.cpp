@@ -315,6 +315,13 @@ void CallRecorder::start_develop_sections() {
     record_calls(*this, curve.reset_curve_callback, "CurveState.reset_curve");
 }
 
+void CallRecorder::start_detail_sections() {
+    start_develop_sections();
+    auto& develop = engine_globals().get<ui::globals::DevelopState>();
+    develop.changed_callback.install(
+        [this, &develop] { record(call_text("DevelopState.changed", develop.lens_profile())); });
+}
+
 void CallRecorder::count_keys_reaching(QObject* item) {
     if (key_target_) key_target_->removeEventFilter(this);
     key_target_ = item;

@@ -41,6 +41,9 @@ public:
     Q_INVOKABLE void start_mask_adjustments();
     // Also records the develop sections' callbacks (auto tone, white balance, the curve's).
     Q_INVOKABLE void start_develop_sections();
+    // The develop sections' calls and DevelopState.changed, recorded with the lens profile flag
+    // it sees: "DevelopState.changed(true)".
+    Q_INVOKABLE void start_detail_sections();
     // Records the history panel's callbacks (undo, redo, select_step, clear).
     Q_INVOKABLE void start_history();
     // The develop sidebar's tabs and settings menu.

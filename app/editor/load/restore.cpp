@@ -111,6 +111,7 @@ void restore_photo(Editor& editor, ui::MainWindowRoot& window, LoadedPhoto& phot
 
     editor.edit = opening_edit(editor, photo);
     push_develop_values(editor, window);
+    globals.get<ui::globals::DevelopState>().set_lens_profile_available(editor.open->photo.facts.lens_table.has_value());
     // The edit as the panel holds it (white reference, vignette frame), so that the read-back of
     // the values just pushed finds nothing to change.
     develop::read_develop_values(globals.get<ui::globals::DevelopState>(), editor.edit, editor.raw_engine_used.has_value());

@@ -2,6 +2,7 @@
 
 #include "app/ui/develop/band_gradients.hpp"
 #include "app/ui/develop/curve_geometry.hpp"
+#include "app/ui/develop/detail_rules.hpp"
 #include "app/ui/develop/kelvin_text.hpp"
 #include "app/ui/develop/white_balance_list.hpp"
 
@@ -86,5 +87,7 @@ QVariantList SectionRules::band_stops(int family, int band) const {
                              {QStringLiteral("color"), QColor(stop.colour.r, stop.colour.g, stop.colour.b)}};
     return stops;
 }
+
+bool SectionRules::effect_is_set(float amount) const { return develop::effect_is_set(amount); }
 
 }  // namespace vantrel::ui::develop

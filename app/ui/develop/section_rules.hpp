@@ -42,6 +42,9 @@ public:
     // band's track on the page of `family` (0 hue, 1 saturation, 2 luminance).
     Q_INVOKABLE QVariantList mixer_bands() const;
     Q_INVOKABLE QVariantList band_stops(int family, int band) const;
+
+    // Whether an effect's finer sliders are live for its amount.
+    Q_INVOKABLE bool effect_is_set(float amount) const;
 };
 
 }  // namespace vantrel::ui::develop

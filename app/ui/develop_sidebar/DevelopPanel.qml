@@ -66,19 +66,19 @@ Item {
                 objectName: "detail_slot"
                 active: !panel.mask_mode
                 width: column.width
-                sourceComponent: Component { Item {} }
+                sourceComponent: Component { DetailSection {} }
             }
             Loader {
                 objectName: "lens_slot"
                 active: !panel.mask_mode
                 width: column.width
-                sourceComponent: Component { Item {} }
+                sourceComponent: Component { LensSection {} }
             }
             Loader {
                 objectName: "effects_slot"
                 active: !panel.mask_mode
                 width: column.width
-                sourceComponent: Component { Item {} }
+                sourceComponent: Component { EffectsSection {} }
             }
             Loader {
                 objectName: "mask_block_slot"

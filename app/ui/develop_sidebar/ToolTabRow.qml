@@ -10,7 +10,7 @@ Item {
     readonly property bool spot_removal_lit: HealState.tool_active || HealState.has_spots
     readonly property alias settings_menu: settings_menu
 
-    height: 30
+    implicitHeight: 30
 
     ToolTab {
         id: crop_tab

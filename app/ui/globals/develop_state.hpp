@@ -94,6 +94,7 @@ class DevelopState : public QObject {
     VANTREL_UI_PROPERTY(float, sharpen_amount_reset)
     VANTREL_UI_PROPERTY(float, sharpen_masking_reset)
     VANTREL_UI_PROPERTY(bool, has_camera_make)
+    VANTREL_UI_PROPERTY(bool, lens_profile_available)
     VANTREL_UI_PROPERTY(bool, has_as_shot)
     VANTREL_UI_PROPERTY(float, temperature_base)
     VANTREL_UI_PROPERTY(int, white_balance_mode)

@@ -713,7 +713,7 @@ MainWindowRoot {
                             acceptedButtons: Qt.AllButtons
                         }
 
-                        DevelopSidebar {
+                        DevelopColumn {
                             id: develop_sidebar
                             objectName: "develop_sidebar"
                             width: 300

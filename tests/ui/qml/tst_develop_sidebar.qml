@@ -8,10 +8,41 @@ Item {
     width: 400
     height: 900
 
-    DevelopSidebar {
+    DevelopColumn {
         id: sidebar
         width: 300
         height: 800
+    }
+
+    // A column whose cells are small stand-ins with fixed sizes: a 400 px crop panel showing the
+    // lock icon, a spot removal panel that is 150 px high at 276 px and 110 px at its own 320 px,
+    // a 30 px tool bar and a presets row that would like 44 px.
+    DevelopColumn {
+        id: hosted
+        x: 2000
+        width: 300
+        height: 800
+        crop_panel: Component {
+            Item {
+                objectName: "test_crop"
+                implicitHeight: 400
+                readonly property url lock_icon: hosted.lock_icon
+                CropLockIcon { objectName: "crop_lock"; panel: parent }
+            }
+        }
+        spot_panel: Component {
+            Item {
+                objectName: "test_spot"
+                readonly property var width_hints: ({ min: 180, preferred: 320, max: Infinity, stretch: 0 })
+                function height_hints(w) {
+                    const h = w < 300 ? 150 : 110
+                    return { min: h, preferred: h, max: h, stretch: 0 }
+                }
+            }
+        }
+        tools_bar: Component { Item { objectName: "test_tools"; implicitHeight: 30 } }
+        presets_row: Component { Item { objectName: "test_presets"; implicitHeight: 44 } }
+        develop_panel: Component { Item { objectName: "test_panel" } }
     }
 
     function find(item, name) {
@@ -219,6 +250,73 @@ Item {
             compare(loaded("mask_block_slot") !== null, data.block)
             const hint = loaded("mask_hint")
             compare(hint ? hint.text : "", data.hint)
+        }
+
+        function test_hosted_cells_data() {
+            return [
+                { tag: "no tool", crop: false, heal: false, masks: false,
+                  cells: { tool_tab_row: [12, 30], presets_bar: [54, 30], develop_panel: [96, 692] } },
+                { tag: "mask mode", crop: false, heal: false, masks: true,
+                  cells: { tool_tab_row: [12, 30], develop_panel: [54, 734] } },
+                { tag: "crop", crop: true, heal: false, masks: false, cells: { crop_panel_slot: [12, 400] } },
+                { tag: "crop and heal", crop: true, heal: true, masks: true, cells: { crop_panel_slot: [12, 400] } },
+                // Laid out at the inner width.
+                { tag: "heal", crop: false, heal: true, masks: false, cells: { spot_panel_slot: [12, 150] } },
+            ]
+        }
+
+        function test_hosted_cells(data) {
+            CropState.tool_open = data.crop
+            HealState.tool_active = data.heal
+            MasksState.tool_open = data.masks
+            for (const name of ["crop_panel_slot", "spot_panel_slot", "tool_tab_row", "presets_bar", "develop_panel"]) {
+                const slot = find(hosted, name)
+                const want = data.cells[name]
+                compare(slot.item !== null, want !== undefined, name)
+                if (!want) continue
+                compare([slot.x, slot.width, slot.y, slot.height], [12, 276, want[0], want[1]], name)
+                compare([slot.item.width, slot.item.height], [276, want[1]], name)
+            }
+        }
+
+        function test_hosted_column_reports_its_size() {
+            // 30 + 30 + the panel's nothing, two gaps, two margins.
+            compare(hosted.reported_height.min, 108)
+            compare(hosted.reported_height.stretch, 1)
+            compare(hosted.implicitHeight, 108)
+            // The spot removal panel at its own preferred width is 110 px high.
+            HealState.tool_active = true
+            compare(hosted.reported_height.preferred, 134)
+            compare(hosted.reported_width.preferred, 344)
+            compare(find(hosted, "spot_panel_slot").height, 150)
+        }
+
+        function test_lock_icon_swaps_in_place() {
+            CropState.aspect_locked = true
+            CropState.tool_open = true
+            const lock = find(hosted, "crop_lock")
+            const icon = find(lock, "lock_icon")
+            compare(icon.source, Qt.url("qrc:/vantrel/icons/lock.svg"))
+            compare(icon.color, Qt.color("#eeece6"))
+            CropState.aspect_locked = false
+            compare(find(lock, "lock_icon"), icon)
+            compare(icon.source, Qt.url("qrc:/vantrel/icons/lock-open.svg"))
+            compare(icon.color, Qt.color("#b6b3a8"))
+            lock.hovered = true
+            compare(icon.color, Qt.color("#eeece6"))
+            // A lock icon whose panel has gone shows nothing.
+            lock.panel = null
+            compare(find(lock, "lock_icon_slot").item, null)
+            CropState.aspect_locked = true
+        }
+
+        function test_sections_come_back_closed_after_a_tool() {
+            const row = () => find(loaded("develop_panel"), "sharpening_details_row")
+            row().expanded = true
+            CropState.tool_open = true
+            compare(loaded("develop_panel"), null)
+            CropState.tool_open = false
+            compare(row().expanded, false)
         }
 
         function test_wheel_scrolls_but_not_while_interacting() {
