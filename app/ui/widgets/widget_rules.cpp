@@ -1,8 +1,10 @@
 #include "app/ui/widgets/widget_rules.hpp"
 
 #include "app/ui/widgets/box_layout.hpp"
+#include "app/ui/widgets/dropdown_popup.hpp"
 #include "app/ui/widgets/label_hints.hpp"
 #include "app/ui/widgets/push_button.hpp"
+#include "app/ui/widgets/qml_texts.hpp"
 #include "app/ui/widgets/scroll_bar_geometry.hpp"
 #include "app/ui/widgets/segmented_control.hpp"
 #include "app/ui/widgets/spinner.hpp"
@@ -175,6 +177,14 @@ QVariantMap WidgetRules::scroll_bar(double visible_height, double content_height
 double WidgetRules::scroll_bar_drag(double visible_height, double content_height, double start_offset,
                                     double moved) const {
     return ScrollBarGeometry{visible_height, content_height}.dragged_offset(start_offset, moved).value_or(start_offset);
+}
+
+double WidgetRules::dropdown_content_height(const QVariant& options) const {
+    return widgets::dropdown_content_height(texts_of(options));
+}
+
+double WidgetRules::dropdown_popup_height(const QVariant& options) const {
+    return widgets::dropdown_popup_height(texts_of(options));
 }
 
 }  // namespace vantrel::ui::widgets

@@ -63,6 +63,11 @@ public:
     // `start_offset` itself when the bar can't be dragged.
     Q_INVOKABLE double scroll_bar_drag(double visible_height, double content_height, double start_offset,
                                        double moved) const;
+
+    // The dropdown popup list over `options` (a JS array, string list or one-role model): the
+    // stacked rows' height, and the popup's (rows plus frame padding, at most 320).
+    Q_INVOKABLE double dropdown_content_height(const QVariant& options) const;
+    Q_INVOKABLE double dropdown_popup_height(const QVariant& options) const;
 };
 
 }  // namespace vantrel::ui::widgets
