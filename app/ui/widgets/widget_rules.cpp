@@ -1,9 +1,11 @@
 #include "app/ui/widgets/widget_rules.hpp"
 
 #include "app/ui/widgets/box_layout.hpp"
+#include "app/ui/widgets/dropdown_popup.hpp"
 #include "app/ui/widgets/label_hints.hpp"
 #include "app/ui/widgets/progress_text.hpp"
 #include "app/ui/widgets/push_button.hpp"
+#include "app/ui/widgets/qml_texts.hpp"
 #include "app/ui/widgets/scroll_bar_geometry.hpp"
 #include "app/ui/widgets/segmented_control.hpp"
 #include "app/ui/widgets/spinner.hpp"
@@ -204,6 +206,14 @@ double WidgetRules::count_fraction(int done, int total) const { return widgets::
 
 QString WidgetRules::count_text(int done, int total) const {
     return QString::fromStdString(widgets::count_text(done, total));
+}
+
+double WidgetRules::dropdown_content_height(const QVariant& options) const {
+    return widgets::dropdown_content_height(texts_of(options));
+}
+
+double WidgetRules::dropdown_popup_height(const QVariant& options) const {
+    return widgets::dropdown_popup_height(texts_of(options));
 }
 
 }  // namespace vantrel::ui::widgets

@@ -76,6 +76,11 @@ public:
     Q_INVOKABLE QString percent_text(double fraction) const;
     Q_INVOKABLE double count_fraction(int done, int total) const;
     Q_INVOKABLE QString count_text(int done, int total) const;
+
+    // The dropdown popup list over `options` (a JS array, string list or one-role model): the
+    // stacked rows' height, and the popup's (rows plus frame padding, at most 320).
+    Q_INVOKABLE double dropdown_content_height(const QVariant& options) const;
+    Q_INVOKABLE double dropdown_popup_height(const QVariant& options) const;
 };
 
 }  // namespace vantrel::ui::widgets
