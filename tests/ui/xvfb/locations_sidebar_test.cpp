@@ -1,5 +1,6 @@
 // Under Xvfb: vantrel's library screen shows the locations panel beside the grid; a click on the
-// home folder's row opens it, and the row takes the open folder's highlight and its photo count.
+// home folder's row opens it, and the row takes the open folder's highlight and its photo count;
+// a click on a folder's chevron lists its subfolders below it.
 #include "app/startup/vantrel_child.hpp"
 #include "support/temp_folder.hpp"
 #include "ui/x_display.hpp"
@@ -17,6 +18,21 @@ using namespace std::chrono_literals;
 using vantrel::tests::eventually;
 
 std::string colour_at(const QImage& shot, int x, int y) { return QColor(shot.pixel(x, y)).name().toStdString(); }
+
+// Whether the 28 px list row at `y` shows something (a name, an icon) over the panel's colour.
+bool row_drawn(const QImage& shot, int y) {
+    int marks = 0;
+    for (int x = 20; x < 220; ++x)
+        for (int dy = 4; dy < 24; ++dy)
+            if (colour_at(shot, x, y + dy) != "#141412") ++marks;
+    return marks > 20;
+}
+
+void click(vantrel::tests::XDisplay& display, int x, int y) {
+    display.move_pointer(x, y);
+    display.press_button(1);
+    display.release_button(1);
+}
 
 TEST(LocationsSidebar, OpensTheHomeFolderFromItsRow) {
     test_support::TempFolder home;
@@ -47,19 +63,32 @@ TEST(LocationsSidebar, OpensTheHomeFolderFromItsRow) {
     constexpr int home_row_y = 98 + 26 + 1 + 28 + 1;
     EXPECT_EQ(colour_at(shot, 200, home_row_y + 2), "#141412") << "no highlight before the click";
 
-    display.move_pointer(150, home_row_y + 14);
-    display.press_button(1);
-    display.release_button(1);
+    click(display, 150, home_row_y + 14);
     // The opened folder's row is highlighted (#2a2a25) and its count "3" shows at its right.
     EXPECT_TRUE(eventually([&] {
         shot = display.screenshot();
         return colour_at(shot, 200, home_row_y + 2) == "#2a2a25";
     }, 20s)) << colour_at(shot, 200, home_row_y + 2) << child.err_so_far();
-    eventually([&] {
+    // Home's subfolders follow it, in name order: config (the settings' folder), then Pictures.
+    constexpr int pictures_y = home_row_y + 2 * 29;
+    ASSERT_TRUE(eventually([&] {
         shot = display.screenshot();
-        return false;
-    }, 2s);
+        return row_drawn(shot, pictures_y);
+    }, 10s)) << child.err_so_far();
+    EXPECT_FALSE(row_drawn(shot, pictures_y + 29));
     shot.save(QString::fromStdString(std::string(VANTREL_SCREENSHOT_DIR) + "/locations_sidebar_open.png"));
+
+    // Pictures' chevron (one level in: 12 + 2 + 14 px, then 2 px into its box) lists Trips, and
+    // Trips' chevron lists 2024: the tree three levels deep.
+    click(display, 12 + 16 + 8, pictures_y + 14);
+    EXPECT_TRUE(eventually([&] { return row_drawn(shot = display.screenshot(), pictures_y + 29); }, 10s))
+        << child.err_so_far();
+    click(display, 12 + 30 + 8, pictures_y + 29 + 14);
+    EXPECT_TRUE(eventually([&] { return row_drawn(shot = display.screenshot(), pictures_y + 2 * 29); }, 10s))
+        << child.err_so_far();
+    shot.save(QString::fromStdString(std::string(VANTREL_SCREENSHOT_DIR) + "/locations_sidebar_expanded.png"));
+    // A click on the chevron only expands: home stays the open folder.
+    EXPECT_EQ(colour_at(shot, 200, home_row_y + 2), "#2a2a25");
 
     display.request_close(*window);
     const auto ran = child.wait(30s);
