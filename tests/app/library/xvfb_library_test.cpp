@@ -127,10 +127,10 @@ TEST(LibraryWindow, RawPhotosCarryTheirPill) {
     const auto window = vantrel::tests::child_window(display, child);
     ASSERT_TRUE(window) << child.err_so_far();
 
-    // Cells are 180 × 160 from (20, 67); a 3:2 picture fills 162 × 108 of the cell's 162 × 120
+    // Cells are 180 × 160 from (260, 67), right of the locations panel; a 3:2 picture fills 162 × 108 of the cell's 162 × 120
     // picture area, from (9, 15) inside it. The pill stands 6 px inside the picture's corner.
     const auto light_in_corner = [&](const QImage& shot, int cell) {
-        const int left = 20 + 180 * cell + 9 + 6, top = 67 + 15 + 6;
+        const int left = 260 + 180 * cell + 9 + 6, top = 67 + 15 + 6;
         int n = 0;
         for (int y = top; y < top + 16; ++y)
             for (int x = left; x < left + 40; ++x)
