@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QStringList>
 
+#include <memory>
+
 namespace vantrel::ui::globals {
 class UiGlobals;
 }
@@ -52,6 +54,12 @@ public:
     Q_INVOKABLE void start_locations();
     // The notices over the photo: the colour-profile download request.
     Q_INVOKABLE void start_viewer();
+    // The settings pages: reads a real settings record from `settings_json` written as
+    // settings.json into a fresh configuration folder, shows the registry's rows of `page` in
+    // SettingsState.settings_rows, and records the option rows' three reports. A switch or a
+    // choice is then applied to the record and the page's rows are shown anew, as the editor
+    // does. `cache_bytes` > 0 is the thumbnail cache's size (it offers "Clear cache").
+    Q_INVOKABLE void start_settings(const QString& settings_json, int page, double cache_bytes);
     // The masks panel's and brush bar's callbacks of MasksState.
     Q_INVOKABLE void start_masks();
     // The spot list's row actions (select_spot, delete_spot).
@@ -78,6 +86,8 @@ private:
     // The globals of the engine this recorder belongs to (its parent).
     ui::globals::UiGlobals& engine_globals();
 
+    struct SettingsPage;
+    std::shared_ptr<SettingsPage> settings_page_;
     QStringList calls_;
     QObject* key_target_ = nullptr;
     int keys_reached_ = 0;

@@ -81,6 +81,14 @@ public:
     Callback<QString, quint8> apply_setting_callback;
     Q_INVOKABLE void apply_setting_value(const QString& key, int value) { apply_setting_value_callback.invoke(key, value); }
     Callback<QString, int> apply_setting_value_callback;
+    // The option rows' three reports, each with the row's key: a switch flipped to `on`, an
+    // option chosen by its position, the row's action link clicked.
+    Q_INVOKABLE void set_switch(const QString& key, bool on) { set_switch_callback.invoke(key, on); }
+    Callback<QString, bool> set_switch_callback;
+    Q_INVOKABLE void set_choice(const QString& key, int index) { set_choice_callback.invoke(key, index); }
+    Callback<QString, int> set_choice_callback;
+    Q_INVOKABLE void row_action(const QString& key) { row_action_callback.invoke(key); }
+    Callback<QString> row_action_callback;
     Q_INVOKABLE void refresh_settings_rows() { refresh_settings_rows_callback.invoke(); }
     Callback<> refresh_settings_rows_callback;
     Q_INVOKABLE void settings_opened() { settings_opened_callback.invoke(); }

@@ -52,8 +52,9 @@ TEST(XvfbWindow, AnEngineImageShowsTheEnginesTextureOnTheSharedDevice) {
     ASSERT_FALSE(grabbed.isNull());
     const QPoint inside(400 * grabbed.width() / owner->width(), 260 * grabbed.height() / owner->height());
     EXPECT_EQ(QColor(grabbed.pixel(inside)).name(), "#c83c1e");
-    // Outside the image: the develop canvas's background.
-    EXPECT_EQ(QColor(grabbed.pixel(40, 400)).name(), "#0a0a09");
+    // Outside the image, right of the locations panel: the develop canvas's background.
+    EXPECT_EQ(QColor(grabbed.pixel(1000 * grabbed.width() / owner->width(), 600 * grabbed.height() / owner->height())).name(),
+              "#0a0a09");
 
     // A second texture replaces the first.
     image->show(context, solid_texture(context, 20, 140, 220));
