@@ -21,6 +21,8 @@ std::expected<ui::MainWindowRoot*, std::string> create_main_window(QQmlEngine& e
 
     window.set_use_system_frame(false);
     window.set_show_status_bar(false);
+    window.set_development_build(false);
+    window.set_wide_layout(false);
     keymap::install(globals.get<ui::globals::WindowState>(), keymap::parse_bindings());
     window.set_use_menu_bar(false);
     install_chrome_handlers(window, desktop_shell());

@@ -217,6 +217,8 @@ void CallRecorder::start_locations() {
     calls_.clear();
     record_calls(*this, library.open_folder_callback, "LibraryState.open_folder");
     record_calls(*this, library.eject_card_callback, "LibraryState.eject_card");
+    record_calls(*this, library.toggle_location_callback, "LibraryState.toggle_location");
+    record_calls(*this, library.open_folder_clicked_callback, "LibraryState.open_folder_clicked");
 }
 
 void CallRecorder::start_viewer() {

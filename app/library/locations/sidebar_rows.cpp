@@ -150,7 +150,8 @@ void refresh_locations(Library& library) {
         QVariantList rows;
         rows.reserve(static_cast<qsizetype>(built.rows.size()));
         for (const auto& row : built.rows) rows.push_back(to_variant(row));
-        state->locations()->reset_rows(std::move(rows));
+        // In place: the sidebar keeps its items, and only rows whose fields differ change.
+        state->locations()->set_rows(rows);
     }
 
     auto& places = library.places;

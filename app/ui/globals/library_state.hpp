@@ -65,6 +65,8 @@ public:
     Callback<int> open_folder_callback;
     Q_INVOKABLE void eject_card(int row) { eject_card_callback.invoke(row); }
     Callback<int> eject_card_callback;
+    Q_INVOKABLE void toggle_location(int row) { toggle_location_callback.invoke(row); }
+    Callback<int> toggle_location_callback;
     Q_INVOKABLE void refresh(int reason) { refresh_callback.invoke(reason); }
     Callback<int> refresh_callback;
     Q_INVOKABLE void set_visible_range(int first, int last) { set_visible_range_callback.invoke(first, last); }

@@ -1,10 +1,16 @@
 import QtQuick
 
-// The locations sidebar, holding the list of locations and the library screen. It calls
-// release_focus when the library hands the keyboard back to the window.
+// The library screen's body row: the locations panel at a fixed width on the left (260 px in the
+// wide layout, else 240) and the library screen in the rest. It calls release_focus when the
+// library hands the keyboard back to the window.
 Item {
+    id: root
+
     property real bottom_inset: 0
     property bool use_system_frame: false
+    property bool wide_layout: false
+
+    readonly property real panel_width: wide_layout ? 260 : 240
 
     // The library screen (the window's row keys read its column count).
     readonly property alias library_view: library_view
@@ -13,9 +19,24 @@ Item {
 
     LocationsList {
         objectName: "locations_list"
+        width: root.panel_width
+        height: root.height
+        bottom_inset: root.bottom_inset
     }
-    LibraryView {
-        id: library_view
-        objectName: "library_view"
+    Item {
+        objectName: "library_place"
+        x: root.panel_width
+        width: Math.max(0, root.width - root.panel_width)
+        height: root.height
+        LibraryView {
+            id: library_view
+            objectName: "library_view"
+        }
+    }
+    // The library screen asks for the keyboard's return after a click in its grid.
+    Connections {
+        target: library_view
+        ignoreUnknownSignals: true
+        function onRequest_key_focus() { root.release_focus() }
     }
 }

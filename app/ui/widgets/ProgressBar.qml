@@ -1,5 +1,6 @@
 import QtQuick
 import Vantrel.Globals
+import Vantrel.Widgets
 
 // A thin rounded bar showing a fraction done: an accent fill over the track, its width following
 // the fraction (clamped to 0..1 for drawing) over the short animation time.
@@ -8,7 +9,7 @@ Rectangle {
 
     property real progress: 0
     property color track_color: "#171715"
-    readonly property real shown_fraction: isNaN(progress) ? 0 : Math.min(1, Math.max(0, progress))
+    readonly property real shown_fraction: WidgetRules.drawn_fraction(progress)
 
     implicitHeight: 4
     radius: 2

@@ -1,10 +1,8 @@
 import QtQuick
 
-// The small bold heading over a group of controls. Its user sets the text and the geometry; the
-// typography is fixed here.
+// The small bold heading over a group of controls or locations. The typography is fixed here;
+// users set only the text and the geometry.
 Text {
-    objectName: "section_title"
-    font.family: "Inter"
     font.pixelSize: 11
     font.weight: 700
     font.letterSpacing: 1

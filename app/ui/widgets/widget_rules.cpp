@@ -3,11 +3,13 @@
 #include "app/ui/widgets/box_layout.hpp"
 #include "app/ui/widgets/dropdown_popup.hpp"
 #include "app/ui/widgets/label_hints.hpp"
+#include "app/ui/widgets/progress_text.hpp"
 #include "app/ui/widgets/push_button.hpp"
 #include "app/ui/widgets/qml_texts.hpp"
 #include "app/ui/widgets/scroll_bar_geometry.hpp"
 #include "app/ui/widgets/segmented_control.hpp"
 #include "app/ui/widgets/spinner.hpp"
+#include "app/ui/widgets/step_slider.hpp"
 #include "app/ui/widgets/switch_row.hpp"
 #include "app/ui/widgets/tooltip_placement.hpp"
 
@@ -185,6 +187,33 @@ double WidgetRules::dropdown_content_height(const QVariant& options) const {
 
 double WidgetRules::dropdown_popup_height(const QVariant& options) const {
     return widgets::dropdown_popup_height(texts_of(options));
+}
+
+QVariantMap WidgetRules::step_slider(double width, int option_count) const {
+    const StepSlider slider{width, option_count};
+    QVariantList steps;
+    for (int i = 0; i < slider.step_count(); ++i) steps.push_back(slider.step_x(i));
+    return {{QStringLiteral("track_length"), slider.track_length()}, {QStringLiteral("steps"), steps}};
+}
+
+int WidgetRules::step_at(double width, int option_count, double pointer_x) const {
+    return StepSlider{width, option_count}.step_at(pointer_x);
+}
+
+int WidgetRules::step_chosen(double width, int option_count, double pointer_x, int value) const {
+    return StepSlider{width, option_count}.chosen_on_release(pointer_x, value).value_or(-1);
+}
+
+double WidgetRules::drawn_fraction(double progress) const { return widgets::drawn_fraction(progress); }
+
+QString WidgetRules::percent_text(double fraction) const {
+    return QString::fromStdString(widgets::percent_text(fraction));
+}
+
+double WidgetRules::count_fraction(int done, int total) const { return widgets::count_fraction(done, total); }
+
+QString WidgetRules::count_text(int done, int total) const {
+    return QString::fromStdString(widgets::count_text(done, total));
 }
 
 }  // namespace vantrel::ui::widgets

@@ -3,6 +3,7 @@
 // sizes, label hints, the tooltip card's size and place and the spinner's angle. Plain values in,
 // plain JS objects out, so a binding that calls one re-evaluates when its inputs change.
 #include <QObject>
+#include <QString>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -68,6 +69,18 @@ public:
     // stacked rows' height, and the popup's (rows plus frame padding, at most 320).
     Q_INVOKABLE double dropdown_content_height(const QVariant& options) const;
     Q_INVOKABLE double dropdown_popup_height(const QVariant& options) const;
+
+    // The stepped slider `width` wide over `option_count` options: {track_length, steps: [x]}.
+    Q_INVOKABLE QVariantMap step_slider(double width, int option_count) const;
+    Q_INVOKABLE int step_at(double width, int option_count, double pointer_x) const;
+    // The option a release at `pointer_x` chooses while the host holds `value`; -1 for none.
+    Q_INVOKABLE int step_chosen(double width, int option_count, double pointer_x, int value) const;
+
+    // The progress lines' numbers: the fraction a bar fills, "37 %", done / total and "120 / 300".
+    Q_INVOKABLE double drawn_fraction(double progress) const;
+    Q_INVOKABLE QString percent_text(double fraction) const;
+    Q_INVOKABLE double count_fraction(int done, int total) const;
+    Q_INVOKABLE QString count_text(int done, int total) const;
 };
 
 }  // namespace vantrel::ui::widgets

@@ -757,6 +757,7 @@ MainWindowRoot {
                         height: frame.body_height
                         bottom_inset: frame.safe_bottom
                         use_system_frame: root.use_system_frame
+                        wide_layout: root.wide_layout
                         onRelease_focus: root.focus_scope_itself(key_binding_scope)
                     }
                 }
@@ -776,7 +777,7 @@ MainWindowRoot {
                     photo_state: root.photo_state
                     frame_rate_text: root.frame_rate_text
                     frame_rate_active: root.frame_rate_active
-                    show_build_badge: root.show_status_bar
+                    show_build_badge: root.development_build
                 }
             }
         }

@@ -22,6 +22,10 @@ class MainWindowRoot : public QQuickWindow {
     VANTREL_UI_PROPERTY(bool, use_menu_bar, false)
     VANTREL_UI_PROPERTY(bool, use_system_frame, false)
     VANTREL_UI_PROPERTY(bool, show_status_bar, false)
+    // The status bar's "DEVELOPMENT BUILD" badge; the window set-up writes it false.
+    VANTREL_UI_PROPERTY(bool, development_build, false)
+    // The wider locations panel (260 px instead of 240); the window set-up writes it false.
+    VANTREL_UI_PROPERTY(bool, wide_layout, false)
     // The frame-rate readout of the status line.
     VANTREL_UI_PROPERTY(QString, frame_rate_text, QStringLiteral("Idle"))
     VANTREL_UI_PROPERTY(bool, frame_rate_active, false)

@@ -74,11 +74,12 @@ TEST(LibraryWindow, ShowsTheFolderAndFollowsIt) {
     EXPECT_TRUE(shows(QColor(230, 40, 40), 90s, "library_window.png")) << child.err_so_far();
 
     // A click on the second cell, then a shift-click on the fourth: three cells get the accent
-    // border of the selection. Cells are 180 × 160 from (20, 67).
+    // border of the selection. Cells are 180 × 160 from (260, 67), right of the 240 px locations
+    // panel.
     const QColor accent("#eeb04f");
     const int accent_before = count_near(display.screenshot(), accent, 1);
     const auto click = [&](int cell) {
-        display.move_pointer(20 + 180 * cell + 90, 67 + 60);
+        display.move_pointer(260 + 180 * cell + 90, 67 + 60);
         display.press_button(1);
         display.release_button(1);
     };

@@ -178,6 +178,8 @@ Item {
             verify(bar !== null)
             compare(bar.height, 26)
             compare(slot("foot_bar_place").y, w.height - 26)
+            compare(part(bar, "build_badge").item, null)
+            w.development_build = true
             compare(part(bar, "build_badge").item.text, "DEVELOPMENT BUILD")
             compare(part(bar, "zoom_label").item, null)
             w.photo_state = 3

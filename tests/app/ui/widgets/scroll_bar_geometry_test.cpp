@@ -37,6 +37,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Track 194 px; half the content shows, so the handle is half the track.
         BarCase{"half shown at the top", 200, 400, 0, 97, 0, true, true},
         BarCase{"half shown halfway", 200, 400, -100, 97, 48.5, true, true},
+        // Track 294: handle 300 * 294 / 600 = 147, travel 147, range 300.
+        BarCase{"sidebar list scrolled halfway", 300, 600, -150, 147, 73.5, true, true},
         // 194 * 200 / 2000 = 19.4 is below the floor; at the end the handle's bottom edge is
         // 3 + 170 + 24 = 197, 3 px above the list's end.
         BarCase{"long content at the end keeps 24 px", 200, 2000, -1800, 24, 170, true, true},
