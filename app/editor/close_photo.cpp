@@ -10,12 +10,13 @@
 
 namespace vantrel::editor {
 
-void push_photo_details(ui::MainWindowRoot& window, const std::string& text) {
+void push_photo_details(Editor& editor, ui::MainWindowRoot& window, const std::string& text) {
     constexpr std::string_view separator = " \xC2\xB7 ";
     const auto at = text.rfind(separator);
     const std::string last = at == std::string::npos ? text : text.substr(at + separator.size());
     QVariantList rows;
     if (!last.empty()) rows.push_back(QString::fromStdString(last));
+    editor.photo_details = last;
     window.photo_details()->set_rows(rows);
 }
 
@@ -47,7 +48,7 @@ void clear_photo(Editor& editor, ui::MainWindowRoot& window) {
     frame::clear_image(window, "placeholder_image");
     window.set_photo_name({});
     window.set_photo_stem({});
-    push_photo_details(window, {});
+    push_photo_details(editor, window, {});
     window.set_engine_notice({});
     window.set_photo_state(0);
 }

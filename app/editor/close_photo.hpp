@@ -7,7 +7,7 @@
 namespace vantrel::editor {
 
 // The last " · " piece of the description into `photo_details` (none when empty).
-void push_photo_details(ui::MainWindowRoot& window, const std::string& text);
+void push_photo_details(Editor& editor, ui::MainWindowRoot& window, const std::string& text);
 // Releases the open photo and puts crop, masks and spots back to nothing.
 void reset_photo_state(Editor& editor, ui::MainWindowRoot& window);
 // Commits, forgets the photo and empties every per-photo text of the window.

@@ -92,6 +92,8 @@ void install(WindowState& state, const Keymap& keymap) {
     state.set_redo_shortcut(shortcut_text(keymap, Action::Redo));
     state.set_history_shortcut(shortcut_text(keymap, Action::EditHistory));
     state.set_close_dialog_shortcut(shortcut_text(keymap, Action::CloseDialog));
+    state.set_mask_overlay_shortcut(shortcut_text(keymap, Action::MaskOverlay));
+    state.set_masks_shortcut(shortcut_text(keymap, Action::Masks));
 }
 
 }  // namespace vantrel::keymap

@@ -100,4 +100,10 @@ struct HealSpot {
     bool operator==(const HealSpot&) const = default;
 };
 
+// The crop leaves the photo as it is: no turn, no straightening, the whole image.
+inline bool is_whole_photo(const Crop& crop) {
+    return crop.quarter == 0 && crop.straighten == 0 && crop.rect.x0 == 0 && crop.rect.y0 == 0 &&
+           crop.rect.x1 == crop.image[0] && crop.rect.y1 == crop.image[1];
+}
+
 }  // namespace vantrel_core::edit

@@ -258,6 +258,25 @@ void CallRecorder::start_develop_controls() {
     record_calls(*this, g.get<MasksState>().select_layer_callback, "MasksState.select_layer");
 }
 
+void CallRecorder::start_masks() {
+    using namespace ui::globals;
+    MasksState& m = engine_globals().get<MasksState>();
+    calls_.clear();
+    record_calls(*this, m.select_layer_callback, "MasksState.select_layer");
+    record_calls(*this, m.move_layer_callback, "MasksState.move_layer");
+    record_calls(*this, m.duplicate_layer_callback, "MasksState.duplicate_layer");
+    record_calls(*this, m.delete_layer_callback, "MasksState.delete_layer");
+    record_calls(*this, m.toggle_first_switch_callback, "MasksState.toggle_first_switch");
+    record_calls(*this, m.toggle_second_switch_callback, "MasksState.toggle_second_switch");
+    record_calls(*this, m.remove_part_callback, "MasksState.remove_part");
+    record_calls(*this, m.clear_layer_paint_callback, "MasksState.clear_layer_paint");
+    record_calls(*this, m.toggle_mask_mode_callback, "MasksState.toggle_mask_mode");
+    record_calls(*this, m.close_tool_callback, "MasksState.close_tool");
+    record_calls(*this, m.find_subject_callback, "MasksState.find_subject");
+    record_calls(*this, m.add_mask_callback, "MasksState.add_mask");
+    record_calls(*this, m.adjustments_changed_callback, "MasksState.adjustments_changed");
+}
+
 void CallRecorder::start_mask_adjustments() {
     auto* engine = qobject_cast<QQmlEngine*>(parent());
     if (!engine) qFatal("CallRecorder needs its engine as parent");

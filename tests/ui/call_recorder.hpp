@@ -57,6 +57,8 @@ public:
     // choice is then applied to the record and the page's rows are shown anew, as the editor
     // does. `cache_bytes` > 0 is the thumbnail cache's size (it offers "Clear cache").
     Q_INVOKABLE void start_settings(const QString& settings_json, int page, double cache_bytes);
+    // The masks panel's and brush bar's callbacks of MasksState.
+    Q_INVOKABLE void start_masks();
     Q_INVOKABLE QStringList calls() const { return calls_; }
     Q_INVOKABLE void clear() { calls_.clear(); }
     // A test's own entry among the calls, to see what happened between them.

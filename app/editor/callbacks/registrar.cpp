@@ -1,10 +1,12 @@
 #include "app/editor/callbacks/registrar.hpp"
 
+#include "app/editor/about/show_licences.hpp"
 #include "app/editor/copy_paste/copy_dialog.hpp"
 #include "app/editor/batch_export/batch_export.hpp"
 #include "app/editor/export_dialog/dialog.hpp"
 #include "app/editor/export_dialog/estimate.hpp"
 #include "app/editor/exporting/export_open_photo.hpp"
+#include "app/editor/file_info/show_file_info.hpp"
 #include "app/editor/file_watch/file_watch.hpp"
 #include "app/editor/film/answer_offer.hpp"
 #include "app/editor/frame/request_frame.hpp"
@@ -162,7 +164,7 @@ constexpr std::array kRows = std::to_array<Row>({
     {1, "SettingsState", "delete_vendor_luts", nullptr, "editor::film::delete_vendor_luts"},
     {1, "SettingsState", "open_link", install_open_link, "SettingsState.open_link"},
     {1, "SettingsState", "open_logs_folder", nullptr, "editor::settings::open_logs_folder"},
-    {2, "DialogsState", "show_licenses", nullptr, "editor::about::show_licenses"},
+    {2, "DialogsState", "show_licenses", about::install_show_licences, "editor::about::show_licenses"},
     {3, "SettingsState", "check_for_updates", nullptr, "SettingsState.check_for_updates"},
     {3, "SettingsState", "restart_to_update", nullptr, "editor::updates::restart_now"},
     {4, "DialogsState", "answer_crash_reports", nullptr, "editor::settings::on_crash_reports_answer"},
@@ -218,7 +220,7 @@ constexpr std::array kRows = std::to_array<Row>({
     {16, "DialogsState", "resume_export", install_resume_export, "editor::batch_export::resume"},
     {16, "DialogsState", "stop_export", install_stop_export, "editor::batch_export::stop"},
     {17, "MainWindow", "open_photo", install_open_photo, "editor::dialogs::open_photo_prompt"},
-    {18, "DialogsState", "show_file_info", nullptr, "editor::show_file_info"},
+    {18, "DialogsState", "show_file_info", install_show_file_info, "editor::show_file_info"},
     {19, "LibraryState", "view_options_changed", library::wiring::install_view_options_changed, "library::on_view_options_changed"},
     {19, "LibraryState", "toggle_location", nullptr, "LibraryState.toggle_location"},
     {19, "LibraryState", "open_location", library::wiring::install_open_location, "LibraryState.open_location"},

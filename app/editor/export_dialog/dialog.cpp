@@ -45,11 +45,6 @@ std::uint32_t source_side(float length) {
     return static_cast<std::uint32_t>(std::min(v, static_cast<double>(std::numeric_limits<std::uint32_t>::max())));
 }
 
-bool whole_picture(const vantrel_core::edit::Crop& crop) {
-    return crop.quarter == 0 && crop.straighten == 0 && crop.rect.x0 == 0 && crop.rect.y0 == 0 &&
-           crop.rect.x1 == crop.image[0] && crop.rect.y1 == crop.image[1];
-}
-
 // 8-bit RGB rows of an 8-bit RGBA image, as the size measurement takes them.
 std::vector<std::uint8_t> rgb_rows(const std::vector<std::uint8_t>& rgba) {
     std::vector<std::uint8_t> rgb;
@@ -78,7 +73,7 @@ bool open_for_open_photo(Editor& editor, ui::MainWindowRoot& window) {
     const std::uint32_t source_w = source_side(crop.rect.x1 - crop.rect.x0);
     const std::uint32_t source_h = source_side(crop.rect.y1 - crop.rect.y0);
     auto preview = vantrel_core::image::Image::rgba8(rendered.width, rendered.height, std::move(rendered.samples));
-    if (!whole_picture(crop))
+    if (!vantrel_core::edit::is_whole_photo(crop))
         preview = vantrel_core::edit::crop::extract(crop.rescaled(preview.width, preview.height), preview);
     const auto* samples = std::get_if<std::vector<std::uint8_t>>(&preview.samples);
     if (!samples || preview.width == 0 || preview.height == 0) return false;

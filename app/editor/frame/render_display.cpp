@@ -27,9 +27,7 @@ double root_length(const ui::MainWindowRoot& window, const char* name) {
 
 // The engine's crop hand-over: none for an untouched whole-photo crop.
 std::optional<irisel::display::CropView> crop_view(const vantrel_core::edit::Crop& crop) {
-    if (crop.quarter == 0 && crop.straighten == 0 && crop.rect.x0 == 0 && crop.rect.y0 == 0 &&
-        crop.rect.x1 == crop.image[0] && crop.rect.y1 == crop.image[1])
-        return std::nullopt;
+    if (vantrel_core::edit::is_whole_photo(crop)) return std::nullopt;
     return irisel::display::CropView{crop.rect.x0, crop.rect.y0, crop.rect.x1 - crop.rect.x0, crop.rect.y1 - crop.rect.y0,
                                      crop_angle(crop)};
 }

@@ -191,7 +191,7 @@ void on_photo_loaded(const std::shared_ptr<EditorCell>& cell, std::shared_ptr<Lo
     editor->edit_changed = true;
     editor->view_changed = true;
     editor->histogram_changed = true;
-    push_photo_details(*window, description);
+    push_photo_details(*editor, *window, description);
 
     auto& state = ui::globals::UiGlobals::of(*window).get<ui::globals::EditorState>();
     const QString name = QString::fromStdString(photo->file_name);

@@ -80,7 +80,7 @@ void open_photo(const std::shared_ptr<EditorCell>& cell, std::filesystem::path p
     const QString name = QString::fromStdString(file_name);
     window->set_photo_name(name);
     window->set_photo_stem(QString::fromStdString(ui::window::photo_stem(file_name)));
-    push_photo_details(*window, {});
+    push_photo_details(*editor, *window, {});
     window->set_engine_notice({});
     state.shooting_info()->set_rows({});
     editor->raw_engine_used.reset();

@@ -4,6 +4,7 @@ import Vantrel.Canvas
 import Vantrel.Widgets
 import Vantrel.Common
 import Vantrel.Viewer
+import Vantrel.Masks
 
 // The develop canvas: preview, the rendered photo fading in, the pointer layer with the tools'
 // drawings, the crop overlay, navigator, histogram panel, zoom bar and the empty and loading
@@ -43,6 +44,15 @@ Item {
     readonly property bool histogram_visible: photo_ready && !CropState.tool_open && !HealState.tool_active
                                               && EditorState.show_histogram
     readonly property var canvas: ({ width: width, height: height, right_inset: right_inset, bottom_inset: bottom_inset })
+
+    // A radial mask is selected with its own part: the brush bar shows its Feather.
+    readonly property bool feather_item: MasksState.mask_selected && MasksState.brush_tool_kind === 1
+                                         && MasksState.stroke_kind === 0
+    readonly property bool bar_has_items: MasksState.brush_mode || feather_item
+    readonly property bool bar_visible: tool_panels && !CropState.tool_open && bar_has_items
+    // The Feather slider moved: the mask's values go to the logic once the event loop runs again.
+    function feather_moved() { Qt.callLater(view.report_mask_values) }
+    function report_mask_values() { MasksState.adjustments_changed() }
 
     // Size changes go to the logic; a host that reports the canvas area itself turns this off.
     property bool reports_size: true
@@ -179,9 +189,42 @@ Item {
             }
         }
 
-        // Masks panel and brush-bar slots: filled by the masks panel and the brush bar.
-        Item { objectName: "masks_slot"; width: view.width; height: view.height }
-        Item { objectName: "brush_bar_slot"; width: view.width; height: view.height }
+        // Masks panel and brush-bar slots.
+        Item {
+            objectName: "masks_slot"
+            width: view.width
+            height: view.height
+
+            Loader {
+                objectName: "masks_place"
+                active: view.tool_panels && !CropState.tool_open && MasksState.tool_open
+                sourceComponent: MasksPanel {
+                    view_width: view.width
+                    view_height: view.height
+                    right_inset: view.right_inset
+                    bottom_inset: view.bottom_inset
+                    tall_rows: view.tall_rows
+                }
+            }
+        }
+        // Zero-size wrapper that hides the brush bar, input included.
+        Item {
+            objectName: "brush_bar_slot"
+            width: 0
+            height: 0
+            clip: !view.bar_visible
+            visible: view.bar_visible
+
+            BrushSettingsBar {
+                id: brush_bar
+                readonly property var place: CanvasGeometry.brush_bar_place(view.canvas, bar_height, histogram_panel.y)
+                x: place.x
+                y: place.y
+                bar_width: place.width
+                feather_item: view.feather_item
+                onFeather_moved: view.feather_moved()
+            }
+        }
 
         Loader {
             objectName: "zoom_bar_place"

@@ -50,6 +50,8 @@ class DialogsState : public QObject {
     VANTREL_UI_PROPERTY(QString, import_destination_path)
     VANTREL_UI_PROPERTY(bool, card_edit_prompt_visible)
     VANTREL_UI_PROPERTY(bool, file_info_open)
+    // The File Info window's lines: {label, value, heading}.
+    VANTREL_UI_LIST(file_info_rows)
     VANTREL_UI_PROPERTY(bool, import_open)
     // The import dialog as the library fills it when it opens.
     VANTREL_UI_PROPERTY(QString, import_source_summary)
@@ -71,6 +73,8 @@ class DialogsState : public QObject {
     VANTREL_UI_PROPERTY(QString, eject_title)
     VANTREL_UI_PROPERTY(QString, eject_message)
     VANTREL_UI_PROPERTY(bool, licences_open)
+    // The licences window's entries: {title, used_by, text}; filled once per run.
+    VANTREL_UI_LIST(licences)
     VANTREL_UI_PROPERTY(bool, export_dialog_open)
 
 public:

@@ -61,6 +61,11 @@ class MasksState : public QObject {
     VANTREL_UI_PROPERTY(float, hue_shift)
     VANTREL_UI_PROPERTY(float, hue)
     VANTREL_UI_LIST(handles)
+    // The mask list, newest mask first: {name, thumbnail, index, kind, part, busy, group_end,
+    // invert, visible} each; a strokes row (part 1 adding, 2 erasing) follows its mask.
+    VANTREL_UI_LIST(rows)
+    // The open photo's longer side in pixels; 0 while no size is known.
+    VANTREL_UI_PROPERTY(float, photo_long_side)
 
 public:
     explicit MasksState(QObject* parent);
@@ -74,6 +79,8 @@ public:
     Callback<int, quint8> select_layer_callback;
     Q_INVOKABLE void move_layer(int row, int delta) { move_layer_callback.invoke(row, delta); }
     Callback<int, int> move_layer_callback;
+    Q_INVOKABLE void delete_layer(int row) { delete_layer_callback.invoke(row); }
+    Callback<int> delete_layer_callback;
     Q_INVOKABLE void duplicate_layer(int row) { duplicate_layer_callback.invoke(row); }
     Callback<int> duplicate_layer_callback;
     Q_INVOKABLE void clear_layer_paint() { clear_layer_paint_callback.invoke(); }

@@ -100,6 +100,8 @@ class WindowState : public QObject {
     VANTREL_UI_PROPERTY(ShortcutTextValue, redo_shortcut)
     VANTREL_UI_PROPERTY(ShortcutTextValue, history_shortcut)
     VANTREL_UI_PROPERTY(ShortcutTextValue, close_dialog_shortcut)
+    VANTREL_UI_PROPERTY(ShortcutTextValue, mask_overlay_shortcut)
+    VANTREL_UI_PROPERTY(ShortcutTextValue, masks_shortcut)
 
 public:
     // No default constructor: QML must take the record's instance through create().

@@ -6,6 +6,7 @@ import Vantrel.Canvas
 import Vantrel.DevelopSidebar
 import Vantrel.Library
 import Vantrel.Modal
+import Vantrel.Dialogs
 import Vantrel.Widgets
 import Vantrel.Window
 
@@ -802,6 +803,18 @@ MainWindowRoot {
             height: window_body.height
             photo_name: root.photo_name
             onKeyboard_released: key_binding_scope.forceActiveFocus()
+            file_info_window: Component {
+                FileInfoWindow {
+                    layer_width: modal_layer.width
+                    layer_height: modal_layer.height
+                }
+            }
+            licences_window: Component {
+                LicensesWindow {
+                    layer_width: modal_layer.width
+                    layer_height: modal_layer.height
+                }
+            }
         }
 
         TooltipLayer {

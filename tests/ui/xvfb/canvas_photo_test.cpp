@@ -14,6 +14,7 @@
 #include "app/ui/window/main_window_root.hpp"
 #include "app/window/create_main_window.hpp"
 #include "support/temp_folder.hpp"
+#include "ui/xvfb/grab_when.hpp"
 #include "ui/xvfb/shared_gpu.hpp"
 
 #include <QImage>
@@ -35,18 +36,7 @@ int distance(QColor a, QColor b) {
     return std::max({std::abs(a.red() - b.red()), std::abs(a.green() - b.green()), std::abs(a.blue() - b.blue())});
 }
 
-// Grabs the window until `ready` holds for the picture (fades and animations have run) or 10 s
-// have passed; returns the last picture either way.
-template <class Ready>
-QImage grab_when(QQuickWindow& window, Ready ready) {
-    QImage shot;
-    for (int waited = 0; waited < 10000; waited += 50) {
-        QTest::qWait(50);
-        shot = window.grabWindow();
-        if (!shot.isNull() && ready(shot)) break;
-    }
-    return shot;
-}
+using tests::grab_when;
 
 TEST(XvfbCanvas, APhotoWithTheCropFrameAndTheRotateKnobHeld) {
     auto& s = shared();

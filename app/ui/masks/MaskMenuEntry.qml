@@ -1,0 +1,49 @@
+import QtQuick
+import Vantrel.Globals
+
+// A row of the mask context menu; a separator draws a rule and cannot be chosen.
+Item {
+    id: entry
+
+    property string title
+    property bool separator: false
+    signal activated()
+
+    height: separator ? 9 : 28
+
+    Rectangle {
+        visible: entry.separator
+        x: 8
+        y: 4
+        width: entry.width - 16
+        height: 1
+        color: "#3a3a33"
+    }
+
+    Rectangle {
+        visible: !entry.separator
+        anchors.fill: parent
+        radius: 5
+        color: touch.containsMouse && entry.enabled ? "#2a2a25" : "transparent"
+    }
+
+    Text {
+        objectName: "title"
+        visible: !entry.separator
+        x: 10
+        anchors.verticalCenter: parent.verticalCenter
+        text: entry.title
+        color: entry.enabled ? "#eeece6" : "#858277"
+        font.family: "Inter"
+        font.pixelSize: 12
+    }
+
+    MouseArea {
+        id: touch
+        objectName: "touch"
+        anchors.fill: parent
+        hoverEnabled: true
+        enabled: entry.enabled && !entry.separator
+        onClicked: entry.activated()
+    }
+}
