@@ -8,6 +8,7 @@
 #include "core/edit/edit.hpp"
 #include "core/edit/history/edit_history.hpp"
 #include "engine/context.hpp"
+#include "engine/image.hpp"
 #include "store/thread/edit_store.hpp"
 
 #include <QPointer>
@@ -61,6 +62,20 @@ struct KeepView {
     float zoom = 1;
 };
 
+// What to do with a photo once it may be opened: show the one at a view row, or open a path.
+struct NavTarget {
+    enum class Kind : std::uint8_t { ShowAt, OpenPath };
+    Kind kind = Kind::ShowAt;
+    std::int32_t index = 0;
+    std::filesystem::path path;
+};
+
+// A photo on a memory card waiting for the user's answer: the card and what to do on "Open anyway".
+struct CardEditRequest {
+    std::filesystem::path card;
+    NavTarget target;
+};
+
 // The photo shown in the editor, on the UI thread's GPU device (load/open_photo_record.hpp).
 struct OpenPhoto;
 
@@ -70,6 +85,21 @@ enum class Tool : std::uint8_t { None, Crop, Heal, Masks };
 struct CurvePoint {
     float x = 0;
     float y = 0;
+};
+
+// A curve point being dragged: its index and the grab offset (point − pointer).
+struct CurveDrag {
+    std::size_t index = 0;
+    float offset_x = 0;
+    float offset_y = 0;
+};
+
+// The view remembered when the user last fitted through the fit/zoom toggle: its centre as
+// fractions of the photo's size and its scale.
+struct RememberedZoom {
+    float centre_x = 0.5f;
+    float centre_y = 0.5f;
+    float scale = 1;
 };
 
 // The settings clipboard: a photo's edit, the groups ticked when it was copied and its file name.
@@ -126,6 +156,14 @@ struct Editor {
     std::array<std::vector<CurvePoint>, 4> curve_editor{
         std::vector<CurvePoint>{{0, 0}, {1, 1}}, std::vector<CurvePoint>{{0, 0}, {1, 1}},
         std::vector<CurvePoint>{{0, 0}, {1, 1}}, std::vector<CurvePoint>{{0, 0}, {1, 1}}};
+    // 0 master, 1 red, 2 green, 3 blue.
+    std::uint8_t curve_channel = 0;
+    std::optional<CurveDrag> curve_drag;
+    // The colour picker's rendering of the open photo, kept while it still matches the edit.
+    std::shared_ptr<const irisel::RgbaImage8> picker_render;
+    std::optional<RememberedZoom> remembered_zoom;
+    // The overview drag's grab offset in photo pixels, while the drag lasts.
+    std::optional<std::array<float, 2>> navigator_grab;
     std::array<float, 2> pan{0, 0};
     float zoom = 1.0f;
     float rotation = 0;
@@ -152,6 +190,7 @@ struct Editor {
     std::optional<std::filesystem::path> eject_pending;
     std::optional<std::filesystem::path> eject_after_stop;
     std::set<std::filesystem::path> cards_allowed;
+    std::optional<CardEditRequest> card_edit_request;
 
     // Timers kept so that they can be restarted or stopped.
     std::unique_ptr<TimerHandle> library_timer;

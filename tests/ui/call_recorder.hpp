@@ -59,6 +59,8 @@ public:
     Q_INVOKABLE void start_settings(const QString& settings_json, int page, double cache_bytes);
     // The masks panel's and brush bar's callbacks of MasksState.
     Q_INVOKABLE void start_masks();
+    // The spot list's row actions (select_spot, delete_spot).
+    Q_INVOKABLE void start_spots();
     Q_INVOKABLE QStringList calls() const { return calls_; }
     Q_INVOKABLE void clear() { calls_.clear(); }
     // A test's own entry among the calls, to see what happened between them.
