@@ -6,18 +6,6 @@
 
 #include <QQuickItem>
 
-namespace {
-
-bool pixel_is(const QImage& shot, QPoint at, QColor expected, const char* what) {
-    const QColor seen = shot.pixelColor(at);
-    if (seen == expected) return true;
-    std::fprintf(stderr, "%s at (%d, %d) is %s, expected %s\n", what, at.x(), at.y(), qPrintable(seen.name()),
-                 qPrintable(expected.name()));
-    return false;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     using namespace vantrel::tests;
     return gallery_main(argc, argv, QStringLiteral(VANTREL_DEVELOP_GALLERY_QML), [](QQuickWindow& window, const QDir& out) {

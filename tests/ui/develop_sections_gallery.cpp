@@ -7,18 +7,6 @@
 #include <QMetaObject>
 #include <QQuickItem>
 
-namespace {
-
-bool pixel_is(const QImage& shot, QPointF at, QColor expected, const char* what) {
-    const QColor seen = shot.pixelColor(at.toPoint());
-    if (seen == expected) return true;
-    std::fprintf(stderr, "%s at (%d, %d) is %s, expected %s\n", what, int(at.x()), int(at.y()),
-                 qPrintable(seen.name()), qPrintable(expected.name()));
-    return false;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     using namespace vantrel::tests;
     return gallery_main(argc, argv, QStringLiteral(VANTREL_DEVELOP_SECTIONS_GALLERY_QML),

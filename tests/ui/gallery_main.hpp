@@ -32,6 +32,15 @@ inline bool save_shot(const QImage& shot, const QDir& out, const QString& name) 
     return false;
 }
 
+// Whether the picture's pixel at `at` is `expected`; says which and what it found when not.
+inline bool pixel_is(const QImage& shot, QPointF at, QColor expected, const char* what) {
+    const QColor seen = shot.pixelColor(at.toPoint());
+    if (seen == expected) return true;
+    std::fprintf(stderr, "%s at (%d, %d) is %s, expected %s\n", what, int(at.x()), int(at.y()),
+                 qPrintable(seen.name()), qPrintable(expected.name()));
+    return false;
+}
+
 // Usage: <program> <out folder>. Loads `qml` and hands its window and the folder to `shoot`,
 // which answers whether every check held; the exit status follows.
 inline int gallery_main(int argc, char** argv, const QString& qml,

@@ -20,14 +20,6 @@
 
 namespace {
 
-bool pixel_is(const QImage& shot, QPointF at, QColor expected, const char* what) {
-    const QColor seen = shot.pixelColor(at.toPoint());
-    if (seen == expected) return true;
-    std::fprintf(stderr, "%s at (%d, %d) is %s, expected %s\n", what, int(at.x()), int(at.y()),
-                 qPrintable(seen.name()), qPrintable(expected.name()));
-    return false;
-}
-
 // Items that Loaders made are found through the visual tree only.
 QQuickItem* find_item(QQuickItem* item, const QString& name) {
     if (!item || item->objectName() == name) return item;

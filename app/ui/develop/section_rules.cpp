@@ -5,31 +5,12 @@
 #include "app/ui/develop/detail_rules.hpp"
 #include "app/ui/develop/kelvin_text.hpp"
 #include "app/ui/develop/white_balance_list.hpp"
+#include "app/ui/widgets/qml_texts.hpp"
 
-#include <QAbstractItemModel>
 #include <QColor>
-#include <QJSValue>
 #include <QVariantList>
 
 namespace vantrel::ui::develop {
-namespace {
-
-// The entries of a list given as a JS array, a string list or a one-role list model.
-std::vector<std::string> entries_of(const QVariant& value) {
-    std::vector<std::string> entries;
-    QVariant list = value;
-    if (list.canConvert<QJSValue>()) list = list.value<QJSValue>().toVariant();
-    if (auto* model = list.value<QAbstractItemModel*>()) {
-        for (int row = 0; row < model->rowCount(); ++row)
-            entries.push_back(model->data(model->index(row, 0)).toString().toStdString());
-        return entries;
-    }
-    for (const auto& entry : list.toList()) entries.push_back(entry.toString().toStdString());
-    return entries;
-}
-
-}  // namespace
-
 QString SectionRules::kelvin_number(double value) const {
     return QString::fromStdString(kelvin_number_text(value));
 }
@@ -39,15 +20,15 @@ QString SectionRules::kelvin_text(double value) const { return kelvin_number(val
 double SectionRules::kelvin_value(const QString& text) const { return value_of_kelvin_text(text.toStdString()); }
 
 double SectionRules::white_balance_list_height(const QVariant& entries) const {
-    return develop::white_balance_list_height(entries_of(entries));
+    return develop::white_balance_list_height(widgets::texts_of(entries));
 }
 
 double SectionRules::white_balance_popup_height(const QVariant& entries) const {
-    return develop::white_balance_popup_height(entries_of(entries));
+    return develop::white_balance_popup_height(widgets::texts_of(entries));
 }
 
 QString SectionRules::white_balance_face_text(const QVariant& entries, int index) const {
-    return QString::fromStdString(develop::white_balance_face_text(entries_of(entries), index));
+    return QString::fromStdString(develop::white_balance_face_text(widgets::texts_of(entries), index));
 }
 
 QVariant SectionRules::curve_of_pointer(double mx, double my, double width, double height) const {
@@ -62,11 +43,11 @@ QVariantMap SectionRules::plot_of_curve(double x, double y, double plot_width, d
 }
 
 bool SectionRules::curve_reset_enabled(const QVariant& paths, int channel) const {
-    return develop::curve_reset_enabled(entries_of(paths), channel);
+    return develop::curve_reset_enabled(widgets::texts_of(paths), channel);
 }
 
 QString SectionRules::shown_curve_path(const QVariant& paths, int channel) const {
-    const auto rows = entries_of(paths);
+    const auto rows = widgets::texts_of(paths);
     if (!develop::curve_reset_enabled(rows, channel)) return QStringLiteral("M 0 1000 L 1000 0");
     return QString::fromStdString(rows[static_cast<std::size_t>(channel)]);
 }

@@ -1,19 +1,15 @@
 #include "app/ui/develop/white_balance_list.hpp"
 
-#include <algorithm>
+#include "app/ui/widgets/dropdown_popup.hpp"
 
 namespace vantrel::ui::develop {
 
 double white_balance_list_height(const std::vector<std::string>& entries) {
-    double height = 0;
-    for (const auto& entry : entries)
-        height += entry == "-" ? white_balance_separator_height : white_balance_row_height;
-    return height;
+    return widgets::dropdown_content_height(entries);
 }
 
 double white_balance_popup_height(const std::vector<std::string>& entries) {
-    return std::min(white_balance_list_height(entries) + 2 * white_balance_popup_inset,
-                    white_balance_popup_max_height);
+    return widgets::dropdown_popup_height(entries);
 }
 
 std::string white_balance_face_text(const std::vector<std::string>& entries, int index) {

@@ -10,8 +10,6 @@ Item {
     property string link: ""
     signal clicked()
 
-    readonly property bool hovered: link_touch.containsMouse
-
     objectName: "action_line"
     implicitWidth: line.implicitWidth
     implicitHeight: line.implicitHeight

@@ -193,11 +193,13 @@ Item {
 
     Component {
         id: slider_piece
-        // The stepped slider's place: 260 × 28.
-        Item {
+        OptionRowControl {
             objectName: "row_option_control"
             width: 260
             height: 28
+            options: root.options
+            value: root.current
+            onValue_chosen: i => root.chosen(i)
         }
     }
 

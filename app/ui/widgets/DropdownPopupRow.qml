@@ -18,7 +18,6 @@ Item {
 
     readonly property bool separator: option_text === "-"
     readonly property color accent: PlatformState.accent
-    readonly property bool hovered: option_loader.item ? option_loader.item.hovered : false
 
     implicitHeight: separator ? 9 : 30
     height: implicitHeight
@@ -36,13 +35,11 @@ Item {
     }
 
     Loader {
-        id: option_loader
         active: !root.separator
         width: root.width
         height: 30
         sourceComponent: Rectangle {
             objectName: "option"
-            readonly property bool hovered: touch.containsMouse
             width: root.width
             height: 30
             radius: 6
