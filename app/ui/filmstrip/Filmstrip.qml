@@ -51,8 +51,9 @@ Item {
     }
     onRealized_countChanged: if (started) item_count = realized_count
     onCurrentChanged: if (started) show_current()
-    onFirst_visibleChanged: if (started) report_range()
-    onVisible_endChanged: if (started) report_range()
+    // Both ends move together on a jump: one report for the pair.
+    readonly property string visible_range: geometry.first_visible + ":" + geometry.visible_end
+    onVisible_rangeChanged: if (started) report_range()
 
     Timer {
         id: hide_timer
