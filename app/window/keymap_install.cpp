@@ -89,6 +89,8 @@ void install(WindowState& state, const Keymap& keymap) {
     state.set_pick_shortcut(shortcut_text(keymap, Action::Pick));
     state.set_reject_shortcut(shortcut_text(keymap, Action::Reject));
     state.set_undo_shortcut(shortcut_text(keymap, Action::Undo));
+    state.set_previous_photo_shortcut(shortcut_text(keymap, Action::PreviousPhoto));
+    state.set_next_photo_shortcut(shortcut_text(keymap, Action::NextPhoto));
     state.set_redo_shortcut(shortcut_text(keymap, Action::Redo));
     state.set_history_shortcut(shortcut_text(keymap, Action::EditHistory));
     state.set_close_dialog_shortcut(shortcut_text(keymap, Action::CloseDialog));

@@ -227,6 +227,13 @@ void CallRecorder::start_viewer() {
                  "FilmState.download_profiles");
 }
 
+void CallRecorder::start_filmstrip() {
+    auto& library = engine_globals().get<ui::globals::LibraryState>();
+    calls_.clear();
+    record_calls(*this, library.open_in_editor_callback, "LibraryState.open_in_editor");
+    record_calls(*this, library.set_strip_range_callback, "LibraryState.set_strip_range");
+}
+
 void CallRecorder::start_spots() {
     auto& heal = engine_globals().get<ui::globals::HealState>();
     calls_.clear();

@@ -64,6 +64,8 @@ public:
     Q_INVOKABLE void start_masks();
     // The spot list's row actions (select_spot, delete_spot).
     Q_INVOKABLE void start_spots();
+    // The filmstrip's reports: opening a row and the visible range.
+    Q_INVOKABLE void start_filmstrip();
     Q_INVOKABLE QStringList calls() const { return calls_; }
     Q_INVOKABLE void clear() { calls_.clear(); }
     // A test's own entry among the calls, to see what happened between them.

@@ -97,6 +97,8 @@ class WindowState : public QObject {
     VANTREL_UI_PROPERTY(ShortcutTextValue, pick_shortcut)
     VANTREL_UI_PROPERTY(ShortcutTextValue, reject_shortcut)
     VANTREL_UI_PROPERTY(ShortcutTextValue, undo_shortcut)
+    VANTREL_UI_PROPERTY(ShortcutTextValue, previous_photo_shortcut)
+    VANTREL_UI_PROPERTY(ShortcutTextValue, next_photo_shortcut)
     VANTREL_UI_PROPERTY(ShortcutTextValue, redo_shortcut)
     VANTREL_UI_PROPERTY(ShortcutTextValue, history_shortcut)
     VANTREL_UI_PROPERTY(ShortcutTextValue, close_dialog_shortcut)

@@ -5,6 +5,7 @@ import Vantrel.Titlebar
 import Vantrel.Canvas
 import Vantrel.DevelopSidebar
 import Vantrel.Library
+import Vantrel.Filmstrip
 import Vantrel.Modal
 import Vantrel.Dialogs
 import Vantrel.Export
@@ -674,7 +675,10 @@ MainWindowRoot {
                     width: frame.content_width
                     height: frame.bottom_band_height - frame.safe_bottom
                     active: frame.filmstrip_place
-                    sourceComponent: Filmstrip {}
+                    sourceComponent: Filmstrip {
+                        reveal: root.filmstrip_reveal
+                        onStep: (delta) => root.step_photo(delta)
+                    }
                 }
 
                 // The develop side panel: hidden (drawing and input both off, its state kept)

@@ -1,5 +1,0 @@
-import QtQuick
-
-// The filmstrip panel below the canvas.
-Item {
-}
