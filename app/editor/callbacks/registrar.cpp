@@ -3,6 +3,8 @@
 #include "app/editor/about/show_licences.hpp"
 #include "app/editor/callbacks/edit_actions.hpp"
 #include "app/editor/copy_paste/copy_dialog.hpp"
+#include "app/editor/copy_paste/paste.hpp"
+#include "app/editor/culling/culling.hpp"
 #include "app/editor/batch_export/batch_export.hpp"
 #include "app/editor/export_dialog/dialog.hpp"
 #include "app/editor/export_dialog/estimate.hpp"
@@ -209,9 +211,9 @@ constexpr std::array kRows = std::to_array<Row>({
     {9, "CopyPasteState", "set_group", copy_paste::install_set_group, "editor::copy_paste::set_group"},
     {9, "CopyPasteState", "set_all_groups", copy_paste::install_set_all_groups, "editor::copy_paste::set_all_groups"},
     {9, "CopyPasteState", "confirm_copy", copy_paste::install_confirm_copy, "editor::copy_paste::confirm_copy"},
-    {9, "CopyPasteState", "paste", nullptr, "editor::copy_paste::paste"},
-    {10, "LibraryState", "set_rating", nullptr, "editor::culling::set_rating"},
-    {10, "LibraryState", "set_flag", nullptr, "editor::culling::set_flag"},
+    {9, "CopyPasteState", "paste", copy_paste::install_paste, "editor::copy_paste::paste"},
+    {10, "LibraryState", "set_rating", culling::install_set_rating, "editor::culling::set_rating"},
+    {10, "LibraryState", "set_flag", culling::install_set_flag, "editor::culling::set_flag"},
     {10, "LibraryState", "open_import_dialog", library_actions::install_open_import_dialog, "library::selection::open_import_dialog"},
     {10, "LibraryState", "stop_import", library_actions::install_stop_import, "editor::importing::stop"},
     {11, "DialogsState", "choose_import_folder", library_actions::install_choose_import_folder, "editor::importing::choose_folder"},

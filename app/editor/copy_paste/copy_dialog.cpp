@@ -3,7 +3,12 @@
 #include "app/editor/copy_paste/group_rows.hpp"
 #include "app/editor/notify/notices.hpp"
 #include "app/editor/shared/jobs.hpp"
+#include "app/library/model/library.hpp"
 #include "app/platform/desktop/folders.hpp"
+#include "app/ui/globals/ui_globals.hpp"
+#include "app/ui/window/main_window_root.hpp"
+#include "base/log.hpp"
+#include "store/catalog/catalog.hpp"
 
 namespace vantrel::editor::copy_paste {
 
@@ -29,14 +34,47 @@ void confirm_copy(Editor& editor, CopyPasteState& state, ui::MainWindowRoot& win
     editor.copy_source.reset();
     editor.copied_settings = CopiedSettings{std::move(edit), editor.settings.copy_groups, name};
     state.set_has_copied(true);
-    show_status(window, QStringLiteral("Copied the settings of ") + QString::fromStdString(name));
+    state.set_source_name(QString::fromStdString(name));
+    const QString text = QStringLiteral("Copied the settings of ") + QString::fromStdString(name);
+    window.set_status_text(text);
+    show_status(window, text);
+}
+
+void request_copy(Editor& editor, CopyPasteState& state, ui::MainWindowRoot& window) {
+    std::optional<std::filesystem::path> source;
+    if (window.editor_showing())
+        source = editor.file;
+    else if (editor.library)
+        source = editor.library->current_path();
+    if (!source) return;
+    std::string name = platform::desktop::path_display(source->filename());
+    if (editor.file && *editor.file == *source && editor.saved_edit) {
+        open_dialog(editor, state, editor.edit, std::move(name));
+        return;
+    }
+    if (!editor.store) return;
+    // The stored edit is read on the store thread, which alone holds the catalog.
+    editor.store->send(vantrel_store::StoreRequest{vantrel_store::StoreRequest::Run{
+        [path = *source, name = std::move(name)](std::optional<vantrel_store::catalog::Store>& store) mutable {
+            vantrel_core::edit::Edit edit;
+            if (store) {
+                auto loaded = vantrel_store::catalog::Catalog::load_edit(*store, path);
+                if (!loaded)
+                    base::log::warn("vantrel::editor::copy_paste", "Couldn't read the edit of {}: {}", path.string(),
+                                    loaded.error().full());
+                else if (*loaded)
+                    edit = std::move(**loaded);
+            }
+            shared::hand_to_ui([edit = std::move(edit), name = std::move(name)](Editor& editor, ui::MainWindowRoot& window) {
+                open_dialog(editor, ui::globals::UiGlobals::of(window).get<CopyPasteState>(), edit, name);
+            });
+        }}});
 }
 
 void install_request_copy(const callbacks::Wiring& w) {
     auto& state = w.globals.get<CopyPasteState>();
-    shared::install(state.copy_callback, w.cell, [&state](Editor& editor, ui::MainWindowRoot&) {
-        if (!editor.file) return;
-        open_dialog(editor, state, editor.edit, platform::desktop::path_display(editor.file->filename()));
+    shared::install(state.copy_callback, w.cell, [&state](Editor& editor, ui::MainWindowRoot& window) {
+        request_copy(editor, state, window);
     });
 }
 

@@ -19,6 +19,10 @@ void push_groups(Editor& editor, ui::globals::CopyPasteState& state);
 // the settings clipboard.
 void confirm_copy(Editor& editor, ui::globals::CopyPasteState& state, ui::MainWindowRoot& window);
 
+// The source: the open photo on the editor page, else the library's focused photo; its current
+// edit when it is the open photo, else its stored edit read on the store thread.
+void request_copy(Editor& editor, ui::globals::CopyPasteState& state, ui::MainWindowRoot& window);
+
 // Installers for the registrar: the request, a row's tick, "All"/"None" and the confirmation.
 void install_request_copy(const callbacks::Wiring& wiring);
 void install_set_group(const callbacks::Wiring& wiring);

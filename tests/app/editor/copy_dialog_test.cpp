@@ -50,8 +50,10 @@ TEST_F(CopyDialogFlow, TicksThenCopiesTheTickedGroups) {
         auto editor = cell->borrow_mut();
         editor->file = "/photos/DSCF0042.RAF";
         editor->edit.develop.exposure = 0.5f;
+        editor->saved_edit = vantrel_core::edit::Edit{};
         editor->settings.copy_groups = {CopyGroup::Light, CopyGroup::Lens};
     }
+    window->set_editor_showing(true);
     state().copy();
     ASSERT_TRUE(state().dialog_visible());
     EXPECT_EQ(state().source_name(), "DSCF0042.RAF");

@@ -1,0 +1,169 @@
+#include "app/editor/copy_paste/paste.hpp"
+
+#include "app/editor/develop/push_develop_values.hpp"
+#include "app/editor/frame/request_frame.hpp"
+#include "app/editor/is_idle.hpp"
+#include "app/editor/notify/notices.hpp"
+#include "app/editor/shared/jobs.hpp"
+#include "app/editor/timers.hpp"
+#include "app/library/model/library.hpp"
+#include "app/library/thumbnails/thumbnails.hpp"
+#include "app/platform/desktop/folders.hpp"
+#include "app/ui/globals/copy_paste_state.hpp"
+#include "app/ui/window/main_window_root.hpp"
+#include "base/log.hpp"
+#include "core/edit/copy_groups.hpp"
+#include "core/edit/history/edit_history.hpp"
+#include "store/catalog/catalog.hpp"
+
+namespace vantrel::editor::copy_paste {
+namespace {
+
+using vantrel_core::edit::Edit;
+
+inline constexpr const char* kPasteLabel = "Paste settings";
+
+// The settings' group ids follow the edit's group order.
+void paste_groups(Edit& target, const Edit& source, const std::vector<settings::CopyGroup>& groups) {
+    for (const auto group : groups)
+        vantrel_core::edit::paste_group(static_cast<vantrel_core::edit::CopyGroup>(group), target, source);
+}
+
+std::string file_name(const std::filesystem::path& path) { return platform::desktop::path_display(path.filename()); }
+
+void report(ui::MainWindowRoot& window, const std::string& message) {
+    const auto text = QString::fromStdString(message);
+    window.set_status_text(text);
+    show_status(window, text);
+}
+
+// Runs on the store thread with copies of everything it needs.
+std::vector<PasteOutcome> paste_onto_stored(std::optional<vantrel_store::catalog::Store>& store,
+                                            const std::vector<std::filesystem::path>& paths, const CopiedSettings& copied) {
+    std::vector<PasteOutcome> outcomes;
+    const auto tools = paste_tools(copied.groups);
+    for (const auto& path : paths) {
+        if (!store) {
+            outcomes.push_back({path, base::Error("the catalog isn't open")});
+            continue;
+        }
+        auto result = vantrel_store::catalog::Catalog::paste_onto(*store, path, copied.edit, tools);
+        outcomes.push_back({path, result ? std::nullopt : std::optional{result.error()}});
+    }
+    return outcomes;
+}
+
+}  // namespace
+
+Edit pasted(const Edit& target, const CopiedSettings& copied) {
+    Edit out = target;
+    paste_groups(out, copied.edit, copied.groups);
+    return out;
+}
+
+vantrel_store::catalog::PasteTools paste_tools(std::vector<settings::CopyGroup> groups) {
+    return {[groups](Edit& target, const Edit& source) {
+                paste_groups(target, source, groups);
+            },
+            [](const vantrel_store::catalog::StoredHistory& stored, const Edit& edit,
+               std::int64_t now) -> std::optional<vantrel_store::catalog::StoredHistory> {
+                auto history = vantrel_core::edit::EditHistory::from_json(stored.json);
+                if (!history || history->current_step().edit == edit) return std::nullopt;
+                history->push(vantrel_core::edit::Step{now, kPasteLabel, edit, std::nullopt});
+                return vantrel_store::catalog::StoredHistory{history->to_json()};
+            }};
+}
+
+std::string pasted_message(const std::string& source_name, const std::vector<std::filesystem::path>& pasted) {
+    if (pasted.size() == 1) return "Pasted the settings of " + source_name + " onto " + file_name(pasted.front());
+    return "Pasted the settings of " + source_name + " onto " + std::to_string(pasted.size()) + " photos";
+}
+
+bool paste(Editor& editor, ui::MainWindowRoot& window) {
+    if (!editor.copied_settings) return false;
+    std::vector<std::filesystem::path> targets;
+    if (window.editor_showing()) {
+        if (editor.file) targets.push_back(*editor.file);
+    } else if (editor.library) {
+        targets = editor.library->selected_paths();
+    }
+    if (targets.empty()) return false;
+
+    const CopiedSettings& copied = *editor.copied_settings;
+    std::vector<std::filesystem::path> stored, done;
+    bool open_skipped = false, frame_wanted = false;
+    for (const auto& path : targets) {
+        if (!(editor.file && *editor.file == path && editor.saved_edit)) {
+            stored.push_back(path);
+            continue;
+        }
+        // A photo still being developed is left as it is, and not reported as pasted.
+        if (!is_idle(editor)) {
+            open_skipped = true;
+            continue;
+        }
+        done.push_back(path);
+        Edit result = pasted(editor.edit, copied);
+        if (result == editor.edit) continue;
+        editor.history_pending = kPasteLabel;
+        editor.edit = std::move(result);
+        editor.edit_changed = true;
+        editor.picker_render.reset();
+        push_develop_values(editor, window);
+        frame_wanted = true;
+    }
+    done.insert(done.end(), stored.begin(), stored.end());
+    const std::string message = done.empty() ? std::string{} : pasted_message(copied.file_name, done);
+
+    if (stored.empty()) {
+        if (open_skipped && done.empty())
+            show_status(window, QString::fromStdString("Nothing pasted: " + file_name(*editor.file) + " is still being developed"));
+        else
+            report(window, message);
+        return frame_wanted;
+    }
+    if (!editor.store) {
+        show_notice(window, QStringLiteral("Couldn't paste the settings"),
+                    QStringLiteral("Edits can't be saved: the catalog isn't open."));
+        return frame_wanted;
+    }
+    editor.store->send(vantrel_store::StoreRequest{vantrel_store::StoreRequest::Run{
+        [paths = std::move(stored), copied = copied, message](std::optional<vantrel_store::catalog::Store>& store) {
+            auto outcomes = paste_onto_stored(store, paths, copied);
+            shared::hand_to_ui([outcomes = std::move(outcomes), message](Editor& editor, ui::MainWindowRoot& window) {
+                on_pasted(editor, window, outcomes, message);
+            });
+        }}});
+    return true;
+}
+
+void on_pasted(Editor& editor, ui::MainWindowRoot& window, const std::vector<PasteOutcome>& outcomes,
+               const std::string& message) {
+    std::string lines;
+    for (const auto& outcome : outcomes) {
+        if (outcome.error) {
+            base::log::warn(kTarget, "Couldn't paste settings onto {}: {}", outcome.path.string(), outcome.error->full());
+            if (!lines.empty()) lines += '\n';
+            lines += file_name(outcome.path) + ": " + outcome.error->full();
+        } else if (editor.library && editor.library->thumbnails()) {
+            editor.library->thumbnails()->invalidate_photo(outcome.path);
+        }
+    }
+    if (!lines.empty())
+        show_notice(window, QStringLiteral("Couldn't paste the settings onto every photo"), QString::fromStdString(lines));
+    else
+        report(window, message);
+}
+
+void install_paste(const callbacks::Wiring& w) {
+    auto& state = w.globals.get<ui::globals::CopyPasteState>();
+    shared::install(state.paste_callback, w.cell,
+                    [weak = std::weak_ptr<EditorCell>(w.cell)](Editor& editor, ui::MainWindowRoot& window) {
+                        if (!paste(editor, window)) return;
+                        ui_timers().once(Millis{0}, [weak] {
+                            if (auto cell = weak.lock()) frame::request_frame(cell);
+                        });
+                    });
+}
+
+}  // namespace vantrel::editor::copy_paste

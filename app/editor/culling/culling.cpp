@@ -1,0 +1,122 @@
+#include "app/editor/culling/culling.hpp"
+
+#include "app/editor/develop/push_develop_values.hpp"
+#include "app/editor/is_idle.hpp"
+#include "app/editor/notify/notices.hpp"
+#include "app/editor/shared/jobs.hpp"
+#include "app/library/model/library.hpp"
+#include "app/platform/desktop/folders.hpp"
+#include "app/ui/globals/library_state.hpp"
+#include "app/ui/window/main_window_root.hpp"
+#include "base/log.hpp"
+#include "core/edit/history/edit_history.hpp"
+#include "core/edit/rating_text.hpp"
+#include "store/catalog/catalog.hpp"
+
+#include <algorithm>
+
+namespace vantrel::editor::culling {
+namespace {
+
+using vantrel_core::edit::PhotoFlag;
+
+// The targets: the open photo with a stored edit on the editor page, else the library's
+// selection in view order.
+std::vector<std::filesystem::path> targets_of(const Editor& editor, const ui::MainWindowRoot& window) {
+    if (window.editor_showing()) {
+        if (editor.file && editor.saved_edit) return {*editor.file};
+        return {};
+    }
+    if (!editor.library) return {};
+    return editor.library->selected_paths();
+}
+
+void mark(vantrel_core::edit::Edit& edit, std::optional<std::uint8_t> rating, std::uint8_t flag) {
+    if (rating) edit.rating = *rating;
+    if (flag != kFlagUnchanged) edit.flag = static_cast<PhotoFlag>(flag);
+}
+
+// Runs on the store thread; a photo that fails is logged and the next one follows.
+void store_marks(std::optional<vantrel_store::catalog::Store>& store, const std::vector<std::filesystem::path>& paths,
+                 std::optional<std::uint8_t> rating, std::uint8_t flag) {
+    if (!store) return;
+    const std::optional<PhotoFlag> as_flag =
+        flag == kFlagUnchanged ? std::nullopt : std::optional{static_cast<PhotoFlag>(flag)};
+    for (const auto& path : paths) {
+        auto saved = vantrel_store::catalog::Catalog::set_rating_and_flag(*store, path, rating, as_flag);
+        if (!saved) base::log::warn(kTarget, "Couldn't rate {}: {}", path.string(), saved.error().full());
+    }
+}
+
+}  // namespace
+
+std::uint8_t clamp_rating(int rating) { return static_cast<std::uint8_t>(std::clamp(rating, 0, 5)); }
+
+std::uint8_t flag_of(int flag) { return flag == 1 || flag == 2 ? static_cast<std::uint8_t>(flag) : 0; }
+
+std::string flag_label(std::uint8_t flag) {
+    switch (flag) {
+        case 1: return "Picked";
+        case 2: return "Rejected";
+        default: return "Unflagged";
+    }
+}
+
+std::string marks_status(const std::vector<std::filesystem::path>& targets, const std::string& label) {
+    if (targets.size() == 1) return platform::desktop::path_display(targets.front().filename()) + " · " + label;
+    return std::to_string(targets.size()) + " photos · " + label;
+}
+
+void apply_marks(Editor& editor, ui::MainWindowRoot& window, std::optional<std::uint8_t> rating, std::uint8_t flag) {
+    const auto targets = targets_of(editor, window);
+    if (targets.empty()) return;
+    if (window.editor_showing() && !is_idle(editor)) return;
+
+    bool library_changed = false;
+    for (const auto& path : targets) {
+        if (editor.library) {
+            for (auto& photo : editor.library->photos) {
+                if (photo.path != path) continue;
+                if (rating) photo.rating = *rating;
+                if (flag != kFlagUnchanged) photo.flag = flag;
+                photo.marks_known = true;
+                library_changed = true;
+            }
+        }
+        if (editor.file && *editor.file == path && editor.saved_edit) {
+            // Both copies, so that the next commit finds the marks already stored.
+            mark(editor.edit, rating, flag);
+            mark(*editor.saved_edit, rating, flag);
+            if (editor.history) editor.history->amend_current(editor.edit);
+            push_marks(window, editor.edit.rating, static_cast<std::uint8_t>(editor.edit.flag));
+        }
+    }
+    if (library_changed) editor.library->marks_changed();
+
+    if (editor.store)
+        editor.store->send(vantrel_store::StoreRequest{vantrel_store::StoreRequest::Run{
+            [paths = targets, rating, flag](std::optional<vantrel_store::catalog::Store>& store) {
+                store_marks(store, paths, rating, flag);
+            }}});
+
+    const std::string label = rating ? vantrel_core::edit::rating::stars_text(*rating) : flag_label(flag);
+    const auto text = QString::fromStdString(marks_status(targets, label));
+    window.set_status_text(text);
+    show_status(window, text);
+}
+
+void install_set_rating(const callbacks::Wiring& w) {
+    shared::install(w.globals.get<ui::globals::LibraryState>().set_rating_callback, w.cell,
+                    [](Editor& editor, ui::MainWindowRoot& window, int rating) {
+                        apply_marks(editor, window, clamp_rating(rating), kFlagUnchanged);
+                    });
+}
+
+void install_set_flag(const callbacks::Wiring& w) {
+    shared::install(w.globals.get<ui::globals::LibraryState>().set_flag_callback, w.cell,
+                    [](Editor& editor, ui::MainWindowRoot& window, int flag) {
+                        apply_marks(editor, window, std::nullopt, flag_of(flag));
+                    });
+}
+
+}  // namespace vantrel::editor::culling
