@@ -26,7 +26,8 @@ void reset_photo_state(Editor& editor, ui::MainWindowRoot& window) {
     // The GPU objects go on this thread: the device they belong to is used from here alone.
     editor.open.reset();
     auto& state = ui::globals::UiGlobals::of(window).get<ui::globals::EditorState>();
-    state.set_show_original(false);
+    state.write_show_original(false);
+    editor.tool_active = false;
     editor.tool = Tool::None;
     editor.edit.crop = vantrel_core::edit::Crop{};
     editor.edit.masks.clear();

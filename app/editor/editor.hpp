@@ -8,6 +8,7 @@
 #include "core/edit/edit.hpp"
 #include "core/edit/history/edit_history.hpp"
 #include "engine/context.hpp"
+#include "engine/image.hpp"
 #include "store/thread/edit_store.hpp"
 
 #include <QPointer>
@@ -72,6 +73,21 @@ struct CurvePoint {
     float y = 0;
 };
 
+// A curve point being dragged: its index and the grab offset (point − pointer).
+struct CurveDrag {
+    std::size_t index = 0;
+    float offset_x = 0;
+    float offset_y = 0;
+};
+
+// The view remembered when the user last fitted through the fit/zoom toggle: its centre as
+// fractions of the photo's size and its scale.
+struct RememberedZoom {
+    float centre_x = 0.5f;
+    float centre_y = 0.5f;
+    float scale = 1;
+};
+
 // The settings clipboard: a photo's edit, the groups ticked when it was copied and its file name.
 struct CopiedSettings {
     vantrel_core::edit::Edit edit;
@@ -126,6 +142,14 @@ struct Editor {
     std::array<std::vector<CurvePoint>, 4> curve_editor{
         std::vector<CurvePoint>{{0, 0}, {1, 1}}, std::vector<CurvePoint>{{0, 0}, {1, 1}},
         std::vector<CurvePoint>{{0, 0}, {1, 1}}, std::vector<CurvePoint>{{0, 0}, {1, 1}}};
+    // 0 master, 1 red, 2 green, 3 blue.
+    std::uint8_t curve_channel = 0;
+    std::optional<CurveDrag> curve_drag;
+    // The colour picker's rendering of the open photo, kept while it still matches the edit.
+    std::shared_ptr<const irisel::RgbaImage8> picker_render;
+    std::optional<RememberedZoom> remembered_zoom;
+    // The overview drag's grab offset in photo pixels, while the drag lasts.
+    std::optional<std::array<float, 2>> navigator_grab;
     std::array<float, 2> pan{0, 0};
     float zoom = 1.0f;
     float rotation = 0;

@@ -1,6 +1,10 @@
 #include "app/editor/callbacks/registrar.hpp"
 
+<<<<<<< HEAD
 #include "app/editor/about/show_licences.hpp"
+=======
+#include "app/editor/callbacks/edit_actions.hpp"
+>>>>>>> 308729f
 #include "app/editor/copy_paste/copy_dialog.hpp"
 #include "app/editor/batch_export/batch_export.hpp"
 #include "app/editor/export_dialog/dialog.hpp"
@@ -38,10 +42,12 @@ void install_open_link(const Wiring& w) {
 // Accepts the event and does nothing.
 void install_no_op(const Wiring& w) { w.globals.get<LibraryState>().no_op_callback.install([] {}); }
 
-// Holds the cell only to hand it on: the frame request borrows by itself.
+// Holds the cell only to hand it on: the frame request borrows by itself. The end of a drag asks
+// for a frame the same way, so that the frame records the drag as a history step.
 void install_redraw(const Wiring& w) {
-    w.globals.get<ViewportState>().redraw_callback.install(
-        [weak = std::weak_ptr<EditorCell>(w.cell)] {
+    auto& viewport = w.globals.get<ViewportState>();
+    for (auto* callback : {&viewport.redraw_callback, &viewport.interaction_ended_callback})
+        callback->install([weak = std::weak_ptr<EditorCell>(w.cell)] {
             if (auto cell = weak.lock()) frame::request_frame(cell);
         });
 }
@@ -203,12 +209,12 @@ constexpr std::array kRows = std::to_array<Row>({
     {11, "DialogsState", "import", nullptr, "editor::importing::start"},
     {11, "DialogsState", "eject_answered", nullptr, "editor::eject::answer_eject"},
     {11, "DialogsState", "card_edit_answered", nullptr, "editor::navigation::answer_card_edit"},
-    {12, "DevelopState", "reset", nullptr, "DevelopState.reset"},
-    {12, "DevelopState", "values_changed", nullptr, "DevelopState.values_changed"},
-    {12, "DevelopState", "choose_white_balance", nullptr, "DevelopState.choose_white_balance"},
-    {13, "EditorState", "hover_pick", nullptr, "EditorState.hover_pick"},
-    {13, "EditorState", "pick_at", nullptr, "EditorState.pick_at"},
-    {14, "DevelopState", "auto_tone", nullptr, "DevelopState.auto_tone"},
+    {12, "DevelopState", "reset", edit_actions::install_reset, "DevelopState.reset"},
+    {12, "DevelopState", "values_changed", edit_actions::install_values_changed, "DevelopState.values_changed"},
+    {12, "DevelopState", "choose_white_balance", edit_actions::install_choose_white_balance, "DevelopState.choose_white_balance"},
+    {13, "EditorState", "hover_pick", edit_actions::install_hover_pick, "EditorState.hover_pick"},
+    {13, "EditorState", "pick_at", edit_actions::install_pick_at, "EditorState.pick_at"},
+    {14, "DevelopState", "auto_tone", edit_actions::install_auto_tone, "DevelopState.auto_tone"},
     {15, "MainWindow", "open_export_dialog", install_open_export_dialog, "editor::export_dialog::open"},
     {16, "DialogsState", "export_", install_export, "editor::exporting::start_export"},
     {16, "DialogsState", "remove_export_photo", install_remove_export_photo, "editor::export_dialog::remove_photo"},
@@ -243,11 +249,11 @@ constexpr std::array kRows = std::to_array<Row>({
     {22, "EditorState", "zoom_toggle_at", install_zoom_toggle_at, "EditorState.zoom_toggle_at"},
     {22, "EditorState", "zoom_fit", install_zoom_fit, "EditorState.zoom_fit"},
     {22, "EditorState", "zoom_actual", install_zoom_actual, "EditorState.zoom_actual"},
-    {22, "EditorState", "toggle_zoom", nullptr, "EditorState.toggle_zoom"},
+    {22, "EditorState", "toggle_zoom", edit_actions::install_toggle_zoom, "EditorState.toggle_zoom"},
     {22, "EditorState", "zoom_step", install_zoom_step, "EditorState.zoom_step"},
-    {22, "EditorState", "navigator_pointer", nullptr, "EditorState.navigator_pointer"},
-    {22, "EditorState", "show_before", nullptr, "EditorState.show_before"},
-    {22, "EditorState", "show_clipping", nullptr, "EditorState.show_clipping"},
+    {22, "EditorState", "navigator_pointer", edit_actions::install_navigator_pointer, "EditorState.navigator_pointer"},
+    {22, "EditorState", "show_before", edit_actions::install_show_before, "EditorState.show_before"},
+    {22, "EditorState", "show_clipping", edit_actions::install_show_clipping, "EditorState.show_clipping"},
     {23, "MasksState", "add_mask", nullptr, "editor::masks::add_mask"},
     {23, "MasksState", "toggle_mask_mode", nullptr, "editor::masks::toggle_mask_mode"},
     {23, "MasksState", "close_panel", nullptr, "editor::masks::close_panel"},
@@ -263,10 +269,10 @@ constexpr std::array kRows = std::to_array<Row>({
     {23, "MasksState", "canvas_gesture", nullptr, "MasksState.canvas_gesture"},
     {23, "MasksState", "drag_handle", nullptr, "editor::masks::drag_handle"},
     {23, "MasksState", "toggle_overlay", nullptr, "editor::masks::toggle_overlay"},
-    {24, "CurveState", "choose_channel", nullptr, "CurveState.choose_channel"},
-    {24, "CurveState", "drag_point", nullptr, "CurveState.drag_point"},
-    {24, "CurveState", "remove_point", nullptr, "CurveState.remove_point"},
-    {24, "CurveState", "reset_channel", nullptr, "CurveState.reset_channel"},
+    {24, "CurveState", "choose_channel", edit_actions::install_choose_channel, "CurveState.choose_channel"},
+    {24, "CurveState", "drag_point", edit_actions::install_drag_point, "CurveState.drag_point"},
+    {24, "CurveState", "remove_point", edit_actions::install_remove_point, "CurveState.remove_point"},
+    {24, "CurveState", "reset_channel", edit_actions::install_reset_channel, "CurveState.reset_channel"},
     {25, "CropState", "toggle_crop", nullptr, "editor::tools::toggle_crop"},
     {25, "CropState", "done", nullptr, "CropState.done"},
     {25, "CropState", "cancel", nullptr, "CropState.cancel"},
@@ -290,11 +296,11 @@ constexpr std::array kRows = std::to_array<Row>({
     {26, "HealState", "clear_spots", nullptr, "HealState.clear_spots"},
     {26, "HealState", "select_spot", nullptr, "HealState.select_spot"},
     {26, "HealState", "delete_spot", nullptr, "HealState.delete_spot"},
-    {27, "HistoryState", "undo", nullptr, "HistoryState.undo"},
-    {27, "HistoryState", "redo", nullptr, "HistoryState.redo"},
-    {27, "HistoryState", "select_step", nullptr, "HistoryState.select_step"},
-    {27, "HistoryState", "clear", nullptr, "HistoryState.clear"},
-    {27, "HistoryState", "refresh", nullptr, "HistoryState.refresh"},
+    {27, "HistoryState", "undo", edit_actions::install_undo, "HistoryState.undo"},
+    {27, "HistoryState", "redo", edit_actions::install_redo, "HistoryState.redo"},
+    {27, "HistoryState", "select_step", edit_actions::install_select_step, "HistoryState.select_step"},
+    {27, "HistoryState", "clear", edit_actions::install_clear_history, "HistoryState.clear"},
+    {27, "HistoryState", "refresh", edit_actions::install_refresh_history, "HistoryState.refresh"},
     {28, "ViewportState", "redraw", install_redraw, "ViewportState.redraw"},
     {29, "DialogsState", "file_changed_keep", install_file_changed, "DialogsState.file_changed_choice"},
     {29, "DialogsState", "file_changed_reload", install_file_changed, "DialogsState.file_changed_choice"},

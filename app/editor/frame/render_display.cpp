@@ -1,5 +1,6 @@
 #include "app/editor/frame/render_display.hpp"
 
+#include "app/editor/edits/current_edit.hpp"
 #include "app/editor/frame/present.hpp"
 #include "app/editor/frame/request_frame.hpp"
 #include "app/editor/load/open_photo_record.hpp"
@@ -83,7 +84,7 @@ void hand_edit_to_engine(Editor& editor) {
     auto& open = *editor.open;
     if (editor.edit_changed) {
         editor.edit_changed = false;
-        vantrel_core::photo::apply_edit(open.photo, editor.edit, *editor.looks);
+        vantrel_core::photo::apply_edit(open.photo, current_edit(editor), *editor.looks);
         auto crop = editor.edit.crop;
         if (crop.image[0] != static_cast<float>(open.width()) || crop.image[1] != static_cast<float>(open.height()))
             crop = crop.rescaled(open.width(), open.height());
@@ -91,6 +92,8 @@ void hand_edit_to_engine(Editor& editor) {
         editor.view_changed = true;
         editor.histogram_changed = true;
     }
+    // The clipping warnings blink: drawn only in the "on" phase.
+    open.pipeline().set_display_flag(editor.clipping_shown && editor.clipping_phase);
 }
 
 void update_preview(Editor& editor) {

@@ -57,6 +57,7 @@ QVariantList white_balance_entries(bool as_shot) {
 void push_white_balance(Editor& editor, ui::MainWindowRoot& window) {
     auto& develop = ui::globals::UiGlobals::of(window).get<ui::globals::DevelopState>();
     editor.as_shot_white_balance = editor.open->photo.facts.as_shot_white;
+    editor.auto_white_balance.reset();
     const auto& as_shot = editor.as_shot_white_balance;
     develop.set_has_as_shot(as_shot.has_value());
     develop.set_temperature_base(as_shot && as_shot->first != 0 ? static_cast<float>(-1'000'000.0 / as_shot->first) : 0.0f);
@@ -110,6 +111,9 @@ void restore_photo(Editor& editor, ui::MainWindowRoot& window, LoadedPhoto& phot
 
     editor.edit = opening_edit(editor, photo);
     push_develop_values(editor, window);
+    // The edit as the panel holds it (white reference, vignette frame), so that the read-back of
+    // the values just pushed finds nothing to change.
+    develop::read_develop_values(globals.get<ui::globals::DevelopState>(), editor.edit, editor.raw_engine_used.has_value());
     editor.rotation = crop_angle(editor.edit.crop);
     if (editor.fit) {
         const auto before = current_view(editor);
