@@ -8,6 +8,7 @@
 #include "app/ui/globals/editor_state.hpp"
 #include "app/ui/globals/ui_globals.hpp"
 #include "base/log.hpp"
+#include "core/edit/crop/geometry.hpp"
 #include "core/photo/export/photo_export.hpp"
 
 #include <fmt/format.h>
@@ -88,6 +89,8 @@ void hand_edit_to_engine(Editor& editor) {
         auto crop = editor.edit.crop;
         if (crop.image[0] != static_cast<float>(open.width()) || crop.image[1] != static_cast<float>(open.height()))
             crop = crop.rescaled(open.width(), open.height());
+        // The crop tool shows the whole turned photo, with its frame drawn over it.
+        if (editor.tool == Tool::Crop) crop.rect = vantrel_core::edit::crop::rotated_bounds(crop);
         open.pipeline().set_view(crop_view(crop));
         editor.view_changed = true;
         editor.histogram_changed = true;
