@@ -2,6 +2,7 @@
 // The one record the editor's logic keeps between two UI events. It lives on the UI thread in a
 // shared cell (see cell.hpp); handlers, jobs and timers reach it only through that cell.
 #include "app/editor/cell.hpp"
+#include "app/editor/masks/mask_session.hpp"
 #include "app/editor/timers.hpp"
 #include "app/settings/settings.hpp"
 #include "app/ui/window/main_window_root.hpp"
@@ -148,6 +149,7 @@ struct Editor {
     std::optional<CropSession> crop_tool;
     std::optional<std::size_t> selected_spot;
     std::optional<SpotGesture> spot_gesture;
+    masks::MaskSession masks;
     bool return_to_library = false;
     bool enter_editor = false;
     std::optional<std::pair<double, double>> as_shot_white_balance;

@@ -1,11 +1,8 @@
 #include "app/editor/callbacks/registrar.hpp"
 
-<<<<<<< HEAD
 #include "app/editor/about/show_licences.hpp"
-=======
 #include "app/editor/callbacks/edit_actions.hpp"
 #include "app/editor/callbacks/tool_actions.hpp"
->>>>>>> 308729f
 #include "app/editor/copy_paste/copy_dialog.hpp"
 #include "app/editor/batch_export/batch_export.hpp"
 #include "app/editor/export_dialog/dialog.hpp"
@@ -255,21 +252,21 @@ constexpr std::array kRows = std::to_array<Row>({
     {22, "EditorState", "navigator_pointer", edit_actions::install_navigator_pointer, "EditorState.navigator_pointer"},
     {22, "EditorState", "show_before", edit_actions::install_show_before, "EditorState.show_before"},
     {22, "EditorState", "show_clipping", edit_actions::install_show_clipping, "EditorState.show_clipping"},
-    {23, "MasksState", "add_mask", nullptr, "editor::masks::add_mask"},
-    {23, "MasksState", "toggle_mask_mode", nullptr, "editor::masks::toggle_mask_mode"},
-    {23, "MasksState", "close_panel", nullptr, "editor::masks::close_panel"},
-    {23, "MasksState", "select_layer", nullptr, "image_develop::masks::layers::select_layer"},
+    {23, "MasksState", "add_mask", tool_actions::install_add_mask, "editor::masks::add_mask"},
+    {23, "MasksState", "toggle_mask_mode", tool_actions::install_mask_panel, "editor::masks::toggle_mask_mode"},
+    {23, "MasksState", "close_panel", tool_actions::install_close_masks, "editor::masks::close_panel"},
+    {23, "MasksState", "select_layer", tool_actions::install_select_mask, "image_develop::masks::layers::select_layer"},
     {23, "MasksState", "remove_strokes", nullptr, "MasksState.remove_strokes"},
     {23, "MasksState", "duplicate_mask", nullptr, "image_develop::masks::layers::duplicate_layer"},
-    {23, "MasksState", "toggle_invert", nullptr, "image_develop::masks::layers::toggle_second_switch"},
-    {23, "MasksState", "delete_mask", nullptr, "editor::masks::delete_mask"},
-    {23, "MasksState", "move_mask", nullptr, "image_develop::masks::layers::move_layer"},
-    {23, "MasksState", "toggle_visible", nullptr, "image_develop::masks::layers::toggle_first_switch"},
-    {23, "MasksState", "adjustments_changed", nullptr, "editor::masks::apply_adjustments"},
+    {23, "MasksState", "toggle_invert", tool_actions::install_invert_mask, "image_develop::masks::layers::toggle_second_switch"},
+    {23, "MasksState", "delete_mask", tool_actions::install_delete_mask, "editor::masks::delete_mask"},
+    {23, "MasksState", "move_mask", tool_actions::install_move_mask, "image_develop::masks::layers::move_layer"},
+    {23, "MasksState", "toggle_visible", tool_actions::install_show_mask, "image_develop::masks::layers::toggle_first_switch"},
+    {23, "MasksState", "adjustments_changed", tool_actions::install_mask_adjustments, "editor::masks::apply_adjustments"},
     {23, "MasksState", "clear_paint", nullptr, "image_develop::masks::layers::clear_layer_paint"},
     {23, "MasksState", "canvas_gesture", nullptr, "MasksState.canvas_gesture"},
-    {23, "MasksState", "drag_handle", nullptr, "editor::masks::drag_handle"},
-    {23, "MasksState", "toggle_overlay", nullptr, "editor::masks::toggle_overlay"},
+    {23, "MasksState", "drag_handle", tool_actions::install_mask_handle, "editor::masks::drag_handle"},
+    {23, "MasksState", "toggle_overlay", tool_actions::install_mask_overlay, "editor::masks::toggle_overlay"},
     {24, "CurveState", "choose_channel", edit_actions::install_choose_channel, "CurveState.choose_channel"},
     {24, "CurveState", "drag_point", edit_actions::install_drag_point, "CurveState.drag_point"},
     {24, "CurveState", "remove_point", edit_actions::install_remove_point, "CurveState.remove_point"},

@@ -6,9 +6,11 @@
 #include "app/editor/heal/spot_actions.hpp"
 #include "app/editor/is_idle.hpp"
 #include "app/editor/load/open_photo_record.hpp"
+#include "app/editor/masks/mask_actions.hpp"
 #include "app/editor/notify/notices.hpp"
 #include "app/ui/globals/crop_state.hpp"
 #include "app/ui/globals/heal_state.hpp"
+#include "app/ui/globals/masks_state.hpp"
 
 #include <fmt/format.h>
 
@@ -18,10 +20,11 @@ namespace {
 using namespace ui::globals;
 using frame::install_framed;
 
-// Every tool change ends with both tools shown as they now are: opening one closes the other.
+// Every tool change ends with all tools shown as they now are: opening one closes another.
 void push_tools(Editor& editor, ui::MainWindowRoot& window) {
     crop::push_crop(editor, window);
     heal::push_heal(editor, window);
+    masks::push_masks(editor, window);
 }
 
 template <class... A, class Action>
@@ -80,7 +83,8 @@ void install_toggle_spots(const Wiring& w) {
         if (editor.tool == Tool::Heal) {
             heal::close_tool(editor);
         } else {
-            if (editor.tool == Tool::Crop) crop::done(editor);
+            if (!editor.open || editor.tool == Tool::Crop || !is_idle(editor)) return;
+            masks::close_panel(editor);
             heal::open_tool(editor);
         }
         push_tools(editor, window);
@@ -144,4 +148,56 @@ void install_spot_delete_selected(const Wiring& w) {
 void install_spot_clear(const Wiring& w) {
     install_spots(w, heal_state(w).clear_spots_callback, [](Editor& editor, ui::MainWindowRoot&) { heal::clear(editor); });
 }
+MasksState& masks_state(const Wiring& w) { return w.globals.get<MasksState>(); }
+
+template <class... A, class Action>
+void install_masks(const Wiring& w, Callback<A...>& callback, Action action) {
+    install_framed(callback, w.cell, [action](Editor& editor, ui::MainWindowRoot& window, A... args) {
+        action(editor, args...);
+        masks::push_masks(editor, window);
+    });
+}
+
+void install_add_mask(const Wiring& w) {
+    install_framed(masks_state(w).add_mask_callback, w.cell, [](Editor& editor, ui::MainWindowRoot& window, quint8 kind) {
+        if (kind > static_cast<quint8>(masks::MaskKind::Background)) return false;
+        const auto k = static_cast<masks::MaskKind>(kind);
+        const bool added = masks::add_mask(editor, k);
+        masks::push_masks(editor, window);
+        if (added && (k == masks::MaskKind::Subject || k == masks::MaskKind::Background))
+            masks::start_subject_search(editor, editor.masks.last_id);
+        return true;
+    });
+}
+void install_mask_panel(const Wiring& w) {
+    install_framed(masks_state(w).open_tool_callback, w.cell, [](Editor& editor, ui::MainWindowRoot& window) {
+        if (editor.masks.panel_open)
+            masks::close_panel(editor);
+        else if (is_idle(editor))
+            masks::open_panel(editor);
+        push_tools(editor, window);
+    });
+}
+void install_close_masks(const Wiring& w) { install_masks(w, masks_state(w).close_tool_callback, masks::close_panel); }
+void install_select_mask(const Wiring& w) {
+    install_masks(w, masks_state(w).select_layer_callback,
+                  [](Editor& editor, int row, quint8 part) { masks::select_layer(editor, row, part); });
+}
+void install_invert_mask(const Wiring& w) { install_masks(w, masks_state(w).toggle_second_switch_callback, masks::toggle_invert); }
+void install_delete_mask(const Wiring& w) { install_masks(w, masks_state(w).delete_layer_callback, masks::delete_mask); }
+void install_move_mask(const Wiring& w) { install_masks(w, masks_state(w).move_layer_callback, masks::move_layer); }
+void install_show_mask(const Wiring& w) { install_masks(w, masks_state(w).toggle_first_switch_callback, masks::toggle_visible); }
+void install_mask_handle(const Wiring& w) { install_masks(w, masks_state(w).drag_handle_callback, masks::drag_handle); }
+void install_mask_adjustments(const Wiring& w) {
+    install_framed(masks_state(w).adjustments_changed_callback, w.cell, masks::apply_adjustments);
+}
+// The overlay switch flips what the panel shows now: after a slider hid it, one click shows it.
+void install_mask_overlay(const Wiring& w) {
+    install_framed(masks_state(w).toggle_mask_mode_callback, w.cell, [](Editor& editor, ui::MainWindowRoot& window) {
+        auto& state = UiGlobals::of(window).get<MasksState>();
+        editor.masks.overlay = !state.mask_mode();
+        state.set_mask_mode(editor.masks.overlay);
+    });
+}
+
 }  // namespace vantrel::editor::callbacks::tool_actions

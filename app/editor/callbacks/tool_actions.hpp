@@ -1,5 +1,5 @@
 #pragma once
-// Installers of the tools over the photo: crop and straighten, and spot removal.
+// Installers of the tools over the photo: crop and straighten, spot removal and masks.
 #include "app/editor/callbacks/registrar.hpp"
 
 namespace vantrel::editor::callbacks::tool_actions {
@@ -25,5 +25,17 @@ void install_spot_scale(const Wiring& w);
 void install_spot_feather(const Wiring& w);
 void install_spot_delete_selected(const Wiring& w);
 void install_spot_clear(const Wiring& w);
+
+void install_add_mask(const Wiring& w);
+void install_mask_panel(const Wiring& w);
+void install_close_masks(const Wiring& w);
+void install_select_mask(const Wiring& w);
+void install_invert_mask(const Wiring& w);
+void install_delete_mask(const Wiring& w);
+void install_move_mask(const Wiring& w);
+void install_show_mask(const Wiring& w);
+void install_mask_adjustments(const Wiring& w);
+void install_mask_handle(const Wiring& w);
+void install_mask_overlay(const Wiring& w);
 
 }  // namespace vantrel::editor::callbacks::tool_actions

@@ -1,6 +1,7 @@
 #include "app/editor/crop/crop_actions.hpp"
 
 #include "app/editor/load/open_photo_record.hpp"
+#include "app/editor/masks/mask_actions.hpp"
 #include "app/editor/viewport/geometry.hpp"
 #include "app/ui/globals/crop_state.hpp"
 #include "app/ui/globals/ui_globals.hpp"
@@ -57,6 +58,7 @@ void open_tool(Editor& editor) {
     fit_to_photo(editor);
     editor.spot_gesture.reset();
     editor.selected_spot.reset();
+    masks::leave_selection(editor);
     editor.tool = Tool::Crop;
     editor.crop_tool = CropSession{editor.edit.crop, std::nullopt};
     editor.edit_changed = true;

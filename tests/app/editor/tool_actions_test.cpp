@@ -5,12 +5,14 @@
 #include "app/ui/globals/crop_state.hpp"
 #include "app/ui/globals/heal_state.hpp"
 #include "app/ui/globals/history_state.hpp"
+#include "app/ui/globals/masks_state.hpp"
 
 namespace vantrel::editor::test_fixture {
 namespace {
 
 using ui::globals::CropState;
 using ui::globals::HealState;
+using ui::globals::MasksState;
 using vantrel_core::edit::Rect;
 
 class ToolActions : public PhotoFixture {
@@ -123,8 +125,10 @@ TEST_F(ToolActions, ClosingTheCropBecomesOneHistoryStepAndUndoable) {
 }
 
 TEST_F(ToolActions, SpotsAreAddedSelectedScaledAndDeletedOnThePhoto) {
+    heal().open_tool();  // not while a crop is in progress
+    EXPECT_FALSE(heal().tool_active());
+    crop().apply();
     heal().open_tool();
-    EXPECT_FALSE(crop().tool_open());
     ASSERT_TRUE(heal().tool_active());
     const double cx = crop().box_x() + crop().box_width() / 2, cy = crop().box_y() + crop().box_height() / 2;
     heal().add_spot(cx, 0, cy);
@@ -141,6 +145,52 @@ TEST_F(ToolActions, SpotsAreAddedSelectedScaledAndDeletedOnThePhoto) {
     EXPECT_FALSE(heal().has_spots());
     heal().done();
     EXPECT_FALSE(heal().tool_active());
+}
+
+TEST_F(ToolActions, MasksAreAddedListedSelectedAndDeletedThroughThePanel) {
+    crop().apply();
+    auto& m = global<MasksState>();
+    m.open_tool();
+    ASSERT_TRUE(m.tool_open());
+    m.add_mask(1);
+    m.add_mask(0);
+    ASSERT_EQ(m.mask_count(), 2);
+    ASSERT_EQ(m.rows()->count(), 2);
+    EXPECT_EQ(m.rows()->at(0).toMap()["name"].toString(), "Linear 1");
+    EXPECT_EQ(m.selected_layer(), 0);
+    m.select_layer(1, 0);
+    EXPECT_EQ(m.name(), "Radial 1");
+    EXPECT_FLOAT_EQ(m.feather(), 50);
+    EXPECT_FLOAT_EQ(m.hue(), 0);
+    m.set_tint(10);
+    m.adjustments_changed();
+    EXPECT_NEAR(cell->borrow()->edit.masks[0].adjust.tint, 0.002f, 1e-7);
+    EXPECT_FALSE(m.mask_mode());  // the overlay steps aside for the effect
+    m.toggle_mask_mode();
+    EXPECT_TRUE(m.mask_mode());
+    m.toggle_second_switch(1);
+    EXPECT_TRUE(cell->borrow()->edit.masks[0].invert);
+    m.toggle_first_switch(0);
+    EXPECT_FALSE(cell->borrow()->edit.masks[1].visible);
+    m.delete_layer(1);
+    EXPECT_EQ(m.mask_count(), 1);
+    EXPECT_EQ(m.selected_layer(), -1);
+    heal().open_tool();
+    EXPECT_FALSE(m.tool_open());
+}
+
+TEST_F(ToolActions, ASubjectSearchEndsWithTheNoticeAndNoMask) {
+    crop().apply();
+    auto& m = global<MasksState>();
+    m.open_tool();
+    m.add_mask(3);
+    auto& dialogs = global<ui::globals::DialogsState>();
+    ASSERT_TRUE(spin_until([&] { return dialogs.notice_visible(); }));
+    EXPECT_EQ(dialogs.notice_title(), "Subject detection failed");
+    EXPECT_EQ(dialogs.notice_text(),
+              "Subject detection couldn't analyse this image: Subject detection isn't available on this system.");
+    EXPECT_EQ(m.mask_count(), 0);
+    EXPECT_TRUE(window->status_text().isEmpty());
 }
 
 }  // namespace
