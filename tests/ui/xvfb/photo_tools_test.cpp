@@ -1,6 +1,6 @@
 // Under Xvfb with real X11 input: vantrel shows a photo; the crop tool opens on R, a quarter
 // turn and Return leave the photo upright on the canvas; spot removal (Q) takes a click on the
-// photo as a spot; the masks panel (M) opens beside the photo.
+// photo as a spot; the masks panel (M) opens beside the photo and its Radial tile adds a mask.
 #include "app/startup/vantrel_child.hpp"
 #include "support/temp_folder.hpp"
 #include "ui/x_display.hpp"
@@ -19,6 +19,7 @@ using vantrel::tests::eventually;
 
 constexpr std::uint32_t kR = 0x72, kQ = 0x71, kM = 0x6d, kReturn = 0xff0d, kBracketRight = 0x5d;
 constexpr int kCanvasX = 500, kCanvasY = 430;
+constexpr int kRadialTileX = 980, kRadialTileY = 125;  // the masks panel's Radial tile
 
 struct Extent {
     int left = -1, right = -1, top = -1, bottom = -1;
@@ -132,6 +133,13 @@ TEST(VantrelPhotoTools, CropTurnSpotsAndMasks) {
     EXPECT_TRUE(eventually([&] { return display.screenshot() != before_masks; }, 10s));
     std::this_thread::sleep_for(500ms);
     display.screenshot().save(QStringLiteral(VANTREL_SCREENSHOT_DIR "/tools_masks_open.png"));
+
+    // The Radial tile adds a mask: the panel lists its row under the tiles.
+    const QImage before_radial = display.screenshot();
+    click(display, kRadialTileX, kRadialTileY);
+    EXPECT_TRUE(eventually([&] { return display.screenshot() != before_radial; }, 10s));
+    std::this_thread::sleep_for(500ms);
+    display.screenshot().save(QStringLiteral(VANTREL_SCREENSHOT_DIR "/tools_radial_added.png"));
 
     display.request_close(*window);
     const auto ran = child.wait(30s);
