@@ -63,6 +63,20 @@ struct KeepView {
     float zoom = 1;
 };
 
+// What to do with a photo once it may be opened: show the one at a view row, or open a path.
+struct NavTarget {
+    enum class Kind : std::uint8_t { ShowAt, OpenPath };
+    Kind kind = Kind::ShowAt;
+    std::int32_t index = 0;
+    std::filesystem::path path;
+};
+
+// A photo on a memory card waiting for the user's answer: the card and what to do on "Open anyway".
+struct CardEditRequest {
+    std::filesystem::path card;
+    NavTarget target;
+};
+
 // The photo shown in the editor, on the UI thread's GPU device (load/open_photo_record.hpp).
 struct OpenPhoto;
 
@@ -208,6 +222,7 @@ struct Editor {
     std::optional<std::filesystem::path> eject_pending;
     std::optional<std::filesystem::path> eject_after_stop;
     std::set<std::filesystem::path> cards_allowed;
+    std::optional<CardEditRequest> card_edit_request;
 
     // Timers kept so that they can be restarted or stopped.
     std::unique_ptr<TimerHandle> library_timer;

@@ -7,7 +7,8 @@
 #include "app/editor/frame/request_frame.hpp"
 #include "app/editor/luts/lut_dir.hpp"
 #include "app/editor/navigation/first_open.hpp"
-#include "app/editor/navigation/go_to_photo.hpp"
+#include "app/editor/window_events/window_events.hpp"
+#include "app/editor/navigation/navigation.hpp"
 #include "core/photo/photo_library.hpp"
 #include "app/editor/threads.hpp"
 #include "app/loader/image_loader.hpp"
@@ -100,10 +101,14 @@ void setup(ui::MainWindowRoot& window, std::shared_ptr<irisel::GpuContext> gpu, 
     // The library, then a folder named on the command line.
     library::wiring::start(*cell->borrow_mut(), window, globals);
     if (std::error_code not_a_folder; launch.path && std::filesystem::is_directory(*launch.path, not_a_folder))
-        library::wiring::open_folder_when_running(*launch.path);
+        ui_timers().once(Millis{0}, [weak = std::weak_ptr<EditorCell>(cell), folder = *launch.path] {
+            // The read hands its result back through the event loop, which runs by now.
+            if (auto cell = weak.lock()) navigation::open_folder(cell, folder, std::nullopt);
+        });
 
     // Callbacks, then the timers and the first frame.
     callbacks::install_all({globals, window, cell}, launch.self_update);
+    window_events::install(window);
     cell->borrow_mut()->file_watch_timer = ui_timers().start(Millis{2000}, true, [weak = std::weak_ptr<EditorCell>(cell)] {
         if (auto cell = weak.lock()) file_watch::check(cell);
     });

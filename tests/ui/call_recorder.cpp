@@ -225,6 +225,13 @@ void CallRecorder::start_viewer() {
                  "FilmState.download_profiles");
 }
 
+void CallRecorder::start_spots() {
+    auto& heal = engine_globals().get<ui::globals::HealState>();
+    calls_.clear();
+    record_calls(*this, heal.select_spot_callback, "HealState.select_spot");
+    record_calls(*this, heal.delete_spot_callback, "HealState.delete_spot");
+}
+
 void CallRecorder::start_modal_layer() {
     using namespace ui::globals;
     UiGlobals& g = engine_globals();

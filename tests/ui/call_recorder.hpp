@@ -51,6 +51,8 @@ public:
     Q_INVOKABLE void start_viewer();
     // The masks panel's and brush bar's callbacks of MasksState.
     Q_INVOKABLE void start_masks();
+    // The spot list's row actions (select_spot, delete_spot).
+    Q_INVOKABLE void start_spots();
     Q_INVOKABLE QStringList calls() const { return calls_; }
     Q_INVOKABLE void clear() { calls_.clear(); }
     // A test's own entry among the calls, to see what happened between them.

@@ -4,6 +4,7 @@
 #include "app/ui/qml_engine.hpp"
 #include "app/ui/resources/resources.hpp"
 #include "ui/call_recorder.hpp"
+#include "ui/photo_rows.hpp"
 #include "ui/test_probe.hpp"
 
 #include <QGuiApplication>
@@ -24,6 +25,7 @@ public slots:
         vantrel::ui::prepare_engine(*engine);
         engine->rootContext()->setContextProperty(QStringLiteral("TestProbe"), new vantrel::tests::TestProbe(engine));
         engine->rootContext()->setContextProperty(QStringLiteral("Calls"), new vantrel::tests::CallRecorder(engine));
+        engine->rootContext()->setContextProperty(QStringLiteral("PhotoRows"), new vantrel::tests::PhotoRows(engine));
     }
 };
 

@@ -8,8 +8,7 @@ namespace vantrel::editor::batch_export {
 // True when nothing uses the card any more and an eject waits.
 bool eject_may_start(const Editor& editor);
 
-// Starts the waiting eject when it may. The eject itself belongs to the card wiring; until that
-// is in place the request stays in `eject_after_stop`, untouched.
+// Starts the waiting eject when it may.
 void start_waiting_eject(Editor& editor, ui::MainWindowRoot& window);
 
 }  // namespace vantrel::editor::batch_export

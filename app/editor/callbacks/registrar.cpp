@@ -7,11 +7,13 @@
 #include "app/editor/batch_export/batch_export.hpp"
 #include "app/editor/export_dialog/dialog.hpp"
 #include "app/editor/export_dialog/estimate.hpp"
+#include "app/editor/export_dialog/store_options.hpp"
 #include "app/editor/exporting/export_open_photo.hpp"
 #include "app/editor/file_info/show_file_info.hpp"
 #include "app/editor/file_watch/file_watch.hpp"
 #include "app/editor/film/answer_offer.hpp"
 #include "app/editor/frame/request_frame.hpp"
+#include "app/editor/library_actions/library_actions.hpp"
 #include "app/editor/presets/save_dialog.hpp"
 #include "app/editor/shared/jobs.hpp"
 #include "app/editor/viewport/actions.hpp"
@@ -118,6 +120,16 @@ void install_export(const Wiring& w) {
     });
 }
 
+// The export dialog's options into the settings file; then a frame, as after any setting.
+void install_store_export_options(const Wiring& w) {
+    auto store = shared::callback_handler<decltype(&export_dialog::store_options)>(w.cell, &export_dialog::store_options);
+    w.globals.get<SettingsState>().export_options_changed_callback.install(
+        [store = std::move(store), weak = std::weak_ptr<EditorCell>(w.cell)] {
+            store();
+            if (auto cell = weak.lock()) frame::request_frame(cell);
+        });
+}
+
 void install_remove_export_photo(const Wiring& w) {
     shared::install(w.globals.get<DialogsState>().remove_export_photo_callback, w.cell,
                     [](Editor& editor, ui::MainWindowRoot& window, int index) {
@@ -160,7 +172,7 @@ void install_open_photo(const Wiring& w) {
 }
 
 constexpr std::array kRows = std::to_array<Row>({
-    {1, "SettingsState", "export_options_changed", nullptr, "editor::settings::on_export_options_changed"},
+    {1, "SettingsState", "export_options_changed", install_store_export_options, "editor::export_dialog::store_options"},
     {1, "SettingsState", "set_switch", nullptr, "editor::settings::on_switch"},
     {1, "SettingsState", "set_choice", nullptr, "editor::settings::on_choice"},
     {1, "SettingsState", "row_action", nullptr, "editor::settings::on_row_action"},
@@ -201,12 +213,12 @@ constexpr std::array kRows = std::to_array<Row>({
     {9, "CopyPasteState", "paste", nullptr, "editor::copy_paste::paste"},
     {10, "LibraryState", "set_rating", nullptr, "editor::culling::set_rating"},
     {10, "LibraryState", "set_flag", nullptr, "editor::culling::set_flag"},
-    {10, "LibraryState", "open_import_dialog", library::wiring::install_import_clicked, "library::selection::open_import_dialog"},
-    {10, "LibraryState", "stop_import", nullptr, "editor::importing::stop"},
-    {11, "DialogsState", "choose_import_folder", nullptr, "editor::importing::choose_folder"},
-    {11, "DialogsState", "import", nullptr, "editor::importing::start"},
-    {11, "DialogsState", "eject_answered", nullptr, "editor::eject::answer_eject"},
-    {11, "DialogsState", "card_edit_answered", nullptr, "editor::navigation::answer_card_edit"},
+    {10, "LibraryState", "open_import_dialog", library_actions::install_open_import_dialog, "library::selection::open_import_dialog"},
+    {10, "LibraryState", "stop_import", library_actions::install_stop_import, "editor::importing::stop"},
+    {11, "DialogsState", "choose_import_folder", library_actions::install_choose_import_folder, "editor::importing::choose_folder"},
+    {11, "DialogsState", "import", library_actions::install_import, "editor::importing::start"},
+    {11, "DialogsState", "eject_answered", library_actions::install_eject_answered, "editor::eject::answer_eject"},
+    {11, "DialogsState", "card_edit_answered", library_actions::install_card_edit_answered, "editor::navigation::answer_card_edit"},
     {12, "DevelopState", "reset", edit_actions::install_reset, "DevelopState.reset"},
     {12, "DevelopState", "values_changed", edit_actions::install_values_changed, "DevelopState.values_changed"},
     {12, "DevelopState", "choose_white_balance", edit_actions::install_choose_white_balance, "DevelopState.choose_white_balance"},
@@ -226,18 +238,18 @@ constexpr std::array kRows = std::to_array<Row>({
     {17, "MainWindow", "open_photo", install_open_photo, "editor::dialogs::open_photo_prompt"},
     {18, "DialogsState", "show_file_info", install_show_file_info, "editor::show_file_info"},
     {19, "LibraryState", "view_options_changed", library::wiring::install_view_options_changed, "library::on_view_options_changed"},
-    {19, "LibraryState", "toggle_location", nullptr, "LibraryState.toggle_location"},
-    {19, "LibraryState", "open_location", library::wiring::install_open_location, "LibraryState.open_location"},
-    {19, "LibraryState", "eject_location", nullptr, "LibraryState.eject_location"},
-    {19, "LibraryState", "eject_folder_volume", nullptr, "LibraryState.eject_folder_volume"},
+    {19, "LibraryState", "toggle_location", library_actions::install_toggle_location, "LibraryState.toggle_location"},
+    {19, "LibraryState", "open_location", library_actions::install_open_location, "LibraryState.open_location"},
+    {19, "LibraryState", "eject_location", library_actions::install_eject_location, "LibraryState.eject_location"},
+    {19, "LibraryState", "eject_folder_volume", library_actions::install_eject_folder_volume, "LibraryState.eject_folder_volume"},
     {19, "LibraryState", "no_op", install_no_op, "LibraryState.no_op"},
-    {19, "LibraryState", "pick_folder", library::wiring::install_open_folder_clicked, "LibraryState.pick_folder"},
-    {19, "LibraryState", "select_photo", nullptr, "LibraryState.select_photo"},
+    {19, "LibraryState", "pick_folder", library_actions::install_pick_folder, "LibraryState.pick_folder"},
+    {19, "LibraryState", "select_photo", library_actions::install_select_photo, "LibraryState.select_photo"},
     {19, "LibraryState", "photo_clicked", library::wiring::install_photo_clicked, "library::selection::click"},
     {19, "LibraryState", "select_all", library::wiring::install_select_all, "library::selection::select_all"},
-    {19, "LibraryState", "show_photo", nullptr, "LibraryState.show_photo"},
-    {19, "LibraryState", "step_photo", nullptr, "LibraryState.step_photo"},
-    {20, "MainWindow", "show_editor", nullptr, "MainWindow.show_editor"},
+    {19, "LibraryState", "show_photo", library_actions::install_show_photo, "LibraryState.show_photo"},
+    {19, "LibraryState", "step_photo", library_actions::install_step_photo, "LibraryState.step_photo"},
+    {20, "MainWindow", "show_editor", library_actions::install_show_editor, "MainWindow.show_editor"},
     {21, "LibraryState", "visible_rows_changed", library::wiring::install_visible_range, "editor::navigation::set_visible_range"},
     {21, "LibraryState", "strip_range_changed", library::wiring::install_strip_range, "editor::navigation::set_strip_range"},
     {22, "EditorState", "redraw_view", install_view_resized, "EditorState.redraw"},
@@ -292,8 +304,8 @@ constexpr std::array kRows = std::to_array<Row>({
     {26, "HealState", "adjust_feather", tool_actions::install_spot_feather, "HealState.adjust_feather"},
     {26, "HealState", "delete_selected", tool_actions::install_spot_delete_selected, "HealState.delete_selected"},
     {26, "HealState", "clear_spots", tool_actions::install_spot_clear, "HealState.clear_spots"},
-    {26, "HealState", "select_spot", nullptr, "HealState.select_spot"},
-    {26, "HealState", "delete_spot", nullptr, "HealState.delete_spot"},
+    {26, "HealState", "select_spot", tool_actions::install_spot_select, "HealState.select_spot"},
+    {26, "HealState", "delete_spot", tool_actions::install_spot_delete, "HealState.delete_spot"},
     {27, "HistoryState", "undo", edit_actions::install_undo, "HistoryState.undo"},
     {27, "HistoryState", "redo", edit_actions::install_redo, "HistoryState.redo"},
     {27, "HistoryState", "select_step", edit_actions::install_select_step, "HistoryState.select_step"},

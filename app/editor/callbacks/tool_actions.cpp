@@ -148,6 +148,19 @@ void install_spot_delete_selected(const Wiring& w) {
 void install_spot_clear(const Wiring& w) {
     install_spots(w, heal_state(w).clear_spots_callback, [](Editor& editor, ui::MainWindowRoot&) { heal::clear(editor); });
 }
+void install_spot_select(const Wiring& w) {
+    install_spots(w, heal_state(w).select_spot_callback, [](Editor& editor, ui::MainWindowRoot& window, int row) {
+        heal::select_row(editor, row);
+        heal::push_heal_brush(editor, window);
+    });
+}
+void install_spot_delete(const Wiring& w) {
+    install_spots(w, heal_state(w).delete_spot_callback, [](Editor& editor, ui::MainWindowRoot& window, int row) {
+        heal::delete_row(editor, row);
+        UiGlobals::of(window).get<HealState>().set_highlighted_spot(-1);
+    });
+}
+
 MasksState& masks_state(const Wiring& w) { return w.globals.get<MasksState>(); }
 
 template <class... A, class Action>

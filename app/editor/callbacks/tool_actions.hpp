@@ -25,6 +25,8 @@ void install_spot_scale(const Wiring& w);
 void install_spot_feather(const Wiring& w);
 void install_spot_delete_selected(const Wiring& w);
 void install_spot_clear(const Wiring& w);
+void install_spot_select(const Wiring& w);
+void install_spot_delete(const Wiring& w);
 
 void install_add_mask(const Wiring& w);
 void install_mask_panel(const Wiring& w);

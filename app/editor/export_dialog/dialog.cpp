@@ -5,7 +5,7 @@
 #include "app/editor/frame/request_frame.hpp"
 #include "app/editor/is_idle.hpp"
 #include "app/editor/load/open_photo_record.hpp"
-#include "app/editor/navigation/go_to_photo.hpp"
+#include "app/editor/navigation/navigation.hpp"
 #include "app/editor/notify/notices.hpp"
 #include "app/editor/shared/jobs.hpp"
 #include "app/editor/threads.hpp"

@@ -137,6 +137,7 @@ public:
     std::vector<std::optional<std::filesystem::path>> location_paths;
     std::shared_ptr<locations::FolderReader> folder_reader;
     std::optional<std::filesystem::path> ejecting_volume;
+    std::optional<std::filesystem::path> ejected_volume;
     std::shared_ptr<std::atomic<std::uint8_t>> cloud_detecting = std::make_shared<std::atomic<std::uint8_t>>(0);
     bool import_running = false;
 

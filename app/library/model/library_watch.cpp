@@ -22,6 +22,9 @@ bool unchanged(const LibraryPhoto& now, const LibraryPhoto& before) {
 void Library::start_watch() {
     if (status_texts_set) clear_status_texts();
     if (!folder || watch_under_way || folder_being_read || !services_.start_job || !services_.sink) return;
+    // A volume on its way out (or gone) is not read again.
+    for (const auto* volume : {&ejecting_volume, &ejected_volume})
+        if (*volume && within(*folder, **volume)) return;
     watch_under_way = true;
     services_.start_job([path = *folder, as_card = read_as_card(*folder), is_image_file = services_.is_image_file,
                          sink = services_.sink] {

@@ -24,8 +24,16 @@ base::Result<void> check_folder(const std::filesystem::path& folder) {
     return {};
 }
 
+// Natural order of the whole paths; equal names keep the order the file system gave.
+void sort_paths(std::vector<std::filesystem::path>& paths) {
+    std::stable_sort(paths.begin(), paths.end(),
+                     [](const auto& a, const auto& b) { return natural_cmp(a.native(), b.native()) < 0; });
+}
+
 void append_photos(const std::filesystem::path& folder, const IsImageFile& is_image_file, std::vector<LibraryPhoto>& out) {
-    for (auto& path : collect(photo_files(folder, is_image_file))) out.push_back(photo_at(std::move(path)));
+    auto paths = collect(photo_files(folder, is_image_file));
+    sort_paths(paths);
+    for (auto& path : paths) out.push_back(photo_at(std::move(path)));
 }
 
 }  // namespace
@@ -36,9 +44,7 @@ base::Result<std::vector<LibraryPhoto>> scan_dcim(const std::filesystem::path& c
     std::vector<LibraryPhoto> out;
     append_photos(dcim, is_image_file, out);
     auto folders = collect(subfolders(dcim));
-    std::sort(folders.begin(), folders.end(), [](const auto& a, const auto& b) {
-        return natural_cmp(a.filename().native(), b.filename().native()) < 0;
-    });
+    sort_paths(folders);
     for (const auto& sub : folders) append_photos(sub, is_image_file, out);
     return out;
 }

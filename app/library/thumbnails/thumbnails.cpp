@@ -166,6 +166,14 @@ void Thumbnails::pause_for(Clock::duration duration) {
     pause_until_ = std::max(pause_until_, Clock::now() + duration);
 }
 
+void Thumbnails::end_pause() {
+    {
+        std::scoped_lock lock(pause_mutex_);
+        pause_until_ = Clock::now();
+    }
+    notify();
+}
+
 Thumbnails::Clock::time_point Thumbnails::pause_until() const {
     std::scoped_lock lock(pause_mutex_);
     return pause_until_;

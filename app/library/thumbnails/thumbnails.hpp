@@ -141,6 +141,8 @@ public:
     void set_grid_range(std::int64_t first, std::int64_t last);
     void set_strip_range(std::int64_t first, std::int64_t last);
     void pause_for(Clock::duration duration);
+    // Ends a hold at once and wakes the workers.
+    void end_pause();
     void set_render_config(const RenderConfig& config);
     void invalidate_all();
     void invalidate_photo(const std::filesystem::path& path);

@@ -38,7 +38,7 @@ void to_library(LibraryJob job) {
 // The thumbnail pipeline starts with the first folder: a start without one needs none of its
 // threads.
 void ensure_thumbnails(Editor& editor) {
-    if (editor.thumbnail_pipeline || !editor.library) return;
+    if (editor.thumbnail_pipeline || !editor.library || editor.library->thumbnails()) return;
     thumbnails::PipelineOptions options;
     options.render_config = thumbnails::render_config_from(editor.settings, 0);
     options.deliver = [](thumbnails::ThumbnailMessage message) {
@@ -105,18 +105,18 @@ void start(Editor& editor, ui::MainWindowRoot& window, ui::globals::UiGlobals& g
 }
 
 
-void open_folder(Editor& editor, const std::filesystem::path& folder, std::optional<std::filesystem::path> keep) {
+void open_folder(Editor& editor, const std::filesystem::path& folder, std::optional<std::filesystem::path> keep,
+                 ReadCompletion completion) {
     if (!editor.library) return;
     ensure_thumbnails(editor);
     std::error_code ignored;
     auto resolved = std::filesystem::absolute(folder, ignored);
-    editor.library->reload_folder(resolved.empty() ? folder : resolved, std::move(keep));
-}
-
-void open_folder_when_running(std::filesystem::path folder) {
-    editor::ui_timers().once(editor::Millis{0}, [folder = std::move(folder)] {
-        editor::shared::run_job([&folder](Editor& editor, ui::MainWindowRoot&) { open_folder(editor, folder); });
-    });
+    // A new read ends what an eject left on screen.
+    if (auto* state = editor.library->ui().state.data()) {
+        state->set_eject_state(0);
+        state->set_folder_present(true);
+    }
+    editor.library->reload_folder(resolved.empty() ? folder : resolved, std::move(keep), std::move(completion));
 }
 
 void install_view_options_changed(const Wiring& w) {
@@ -135,23 +135,6 @@ void install_select_all(const Wiring& w) {
     install_library(w.globals.get<LibraryState>().select_all_callback, w, [](Editor&, Library& library) { library.select_all(); });
 }
 
-void install_import_clicked(const Wiring& w) {
-    install_library(w.globals.get<LibraryState>().import_clicked_callback, w,
-                    [](Editor&, Library& library) { library.open_import_dialog(); });
-}
-
-void install_open_folder_clicked(const Wiring& w) {
-    install_library(w.globals.get<LibraryState>().open_folder_clicked_callback, w, [](Editor& editor, Library&) {
-        const auto keep = editor.file;
-        platform::desktop::platform().pick_photo_folder([keep](std::filesystem::path picked) {
-            if (picked.empty()) return;
-            editor::shared::hand_to_ui(editor::shared::Job([picked, keep](Editor& editor, ui::MainWindowRoot&) {
-                open_folder(editor, picked, keep);
-            }));
-        });
-    });
-}
-
 void install_visible_range(const Wiring& w) {
     install_library(w.globals.get<LibraryState>().set_visible_range_callback, w,
                     [](Editor&, Library& library, int first, int last) { library.set_visible_range(first, last); });
@@ -160,12 +143,6 @@ void install_visible_range(const Wiring& w) {
 void install_strip_range(const Wiring& w) {
     install_library(w.globals.get<LibraryState>().set_strip_range_callback, w,
                     [](Editor&, Library& library, int first, int last) { library.set_strip_range(first, last); });
-}
-
-void install_open_location(const Wiring& w) {
-    install_library(w.globals.get<LibraryState>().open_folder_callback, w, [](Editor& editor, Library& library, int row) {
-        if (auto path = locations::path_of_row(library, row)) open_folder(editor, *path);
-    });
 }
 
 }  // namespace vantrel::library::wiring

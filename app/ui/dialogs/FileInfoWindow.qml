@@ -31,7 +31,7 @@ ScrollingWindow {
             width: 18
             height: 18
             source: "qrc:/vantrel/icons/info.svg"
-            color: PlatformState.display_p3 ? "#edc47b" : "#f5c26e"
+            color: PlatformState.alternate_palette ? "#edc47b" : "#f5c26e"
         },
         Text {
             objectName: "title"

@@ -93,6 +93,9 @@ public:
     Callback<> pick_watermark_graphic_callback;
     Q_INVOKABLE void import() { import_callback.invoke(); }
     Callback<> import_callback;
+    // The import dialog's button that changes the destination folder.
+    Q_INVOKABLE void choose_import_folder() { choose_import_folder_callback.invoke(); }
+    Callback<> choose_import_folder_callback;
     Q_INVOKABLE void open_folder() { open_folder_callback.invoke(); }
     Callback<> open_folder_callback;
     Q_INVOKABLE void eject_confirmed(int confirmed) { eject_confirmed_callback.invoke(static_cast<quint8>(confirmed)); }

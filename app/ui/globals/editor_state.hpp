@@ -36,6 +36,8 @@ class EditorState : public QObject {
     VANTREL_UI_PROPERTY(bool, fit, true)
     VANTREL_UI_PROPERTY(bool, actual_pixels)
     VANTREL_UI_PROPERTY(bool, navigator_visible)
+    // The last wheel event gave pixel distances (a touchpad) rather than notches.
+    VANTREL_UI_PROPERTY(bool, precise_scrolling)
     VANTREL_UI_PROPERTY(double, navigator_width)
     VANTREL_UI_PROPERTY(double, navigator_height)
     VANTREL_UI_PROPERTY(double, navigator_view_x)

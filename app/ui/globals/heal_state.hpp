@@ -61,6 +61,11 @@ public:
     Callback<float> scale_spot_callback;
     Q_INVOKABLE void adjust_spot_softness(double step) { adjust_spot_softness_callback.invoke(static_cast<float>(step)); }
     Callback<float> adjust_spot_softness_callback;
+    // The spot list's row actions: select a spot by its index (-1 clears the selection), delete one.
+    Q_INVOKABLE void select_spot(int index) { select_spot_callback.invoke(index); }
+    Callback<int> select_spot_callback;
+    Q_INVOKABLE void delete_spot(int index) { delete_spot_callback.invoke(index); }
+    Callback<int> delete_spot_callback;
     Q_INVOKABLE void pointer_hover(double x, double y) { pointer_hover_callback.invoke(static_cast<float>(x), static_cast<float>(y)); }
     Callback<float, float> pointer_hover_callback;
 };

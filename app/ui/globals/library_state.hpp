@@ -41,6 +41,14 @@ class LibraryState : public QObject {
     VANTREL_UI_LIST(photos)
     // True from the start of a folder read until its result arrives.
     VANTREL_UI_PROPERTY(bool, reading_folder)
+    // The open folder's volume while it is ejected (1) and once it is (2); 0 otherwise.
+    VANTREL_UI_PROPERTY(int, eject_state)
+    VANTREL_UI_PROPERTY(QString, eject_name)
+    VANTREL_UI_PROPERTY(bool, folder_present, true)
+    // A running import from the open card.
+    VANTREL_UI_PROPERTY(bool, importing)
+    VANTREL_UI_PROPERTY(double, import_progress)
+    VANTREL_UI_PROPERTY(QString, import_progress_text)
     // The library's two temporary status texts and whether they offer the settings button.
     VANTREL_UI_PROPERTY(QString, settings_hint)
     VANTREL_UI_PROPERTY(QString, settings_hint_detail)
@@ -65,6 +73,13 @@ public:
     Callback<int> open_folder_callback;
     Q_INVOKABLE void eject_card(int row) { eject_card_callback.invoke(row); }
     Callback<int> eject_card_callback;
+    // Expands or collapses a sidebar row.
+    Q_INVOKABLE void toggle_location(int row) { toggle_location_callback.invoke(row); }
+    Callback<int> toggle_location_callback;
+    Q_INVOKABLE void eject_folder_volume() { eject_folder_volume_callback.invoke(); }
+    Callback<> eject_folder_volume_callback;
+    Q_INVOKABLE void stop_import() { stop_import_callback.invoke(); }
+    Callback<> stop_import_callback;
     Q_INVOKABLE void refresh(int reason) { refresh_callback.invoke(reason); }
     Callback<int> refresh_callback;
     Q_INVOKABLE void set_visible_range(int first, int last) { set_visible_range_callback.invoke(first, last); }

@@ -46,54 +46,19 @@ Item {
         onHeightChanged: report_range()
         onCountChanged: report_range()
 
-        delegate: Item {
+        delegate: ThumbnailCell {
             id: cell
             objectName: "library_cell"
             required property var value
             required property int index
             width: grid.cellWidth
             height: grid.cellHeight
-
-            Rectangle {
-                anchors.fill: parent
-                anchors.margins: 4
-                radius: PlatformState.radius_small
-                color: cell.index === LibraryState.focus_index ? PlatformState.control_hover : PlatformState.control_background
-                border.width: cell.value.selected ? 2 : 0
-                border.color: PlatformState.accent
-
-                ThumbnailImage {
-                    id: picture
-                    x: 8
-                    y: 8
-                    width: parent.width - 16
-                    height: parent.height - 36
-                    model: LibraryState.grid_items
-                    row: cell.index
-                }
-                Text {
-                    anchors.centerIn: picture
-                    visible: cell.value.status !== 1
-                    color: "#8a8a80"
-                    font.pixelSize: PlatformState.size_small
-                    text: ["Pending", "", "Failed", "In the photo library"][cell.value.status] ?? ""
-                }
-                Text {
-                    anchors.left: parent.left
-                    anchors.right: parent.right
-                    anchors.bottom: parent.bottom
-                    anchors.margins: 8
-                    elide: Text.ElideMiddle
-                    color: "#d8d8d0"
-                    font.pixelSize: PlatformState.size_small
-                    text: cell.value.name
-                }
-            }
-            MouseArea {
-                anchors.fill: parent
-                onClicked: mouse => LibraryState.photo_clicked(cell.index, (mouse.modifiers & Qt.ControlModifier) ? 1 : 0,
-                                                               (mouse.modifiers & Qt.ShiftModifier) ? 1 : 0)
-            }
+            item: value
+            rows: LibraryState.grid_items
+            row: index
+            current: index === LibraryState.focus_index
+            onClicked: LibraryState.photo_clicked(index, (pressed_modifiers & Qt.ControlModifier) ? 1 : 0,
+                                                  (pressed_modifiers & Qt.ShiftModifier) ? 1 : 0)
         }
     }
 

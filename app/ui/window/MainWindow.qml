@@ -7,6 +7,7 @@ import Vantrel.DevelopSidebar
 import Vantrel.Library
 import Vantrel.Modal
 import Vantrel.Dialogs
+import Vantrel.Export
 import Vantrel.Widgets
 import Vantrel.Window
 
@@ -801,6 +802,7 @@ MainWindowRoot {
             width: root.width
             height: window_body.height
             photo_name: root.photo_name
+            export_dialog: Component { ExportDialogHost {} }
             onKeyboard_released: key_binding_scope.forceActiveFocus()
             file_info_window: Component {
                 FileInfoWindow {

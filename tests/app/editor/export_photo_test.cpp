@@ -10,7 +10,7 @@
 #include "app/editor/export_dialog/estimate.hpp"
 #include "app/editor/exporting/export_open_photo.hpp"
 #include "app/editor/load/open_photo_record.hpp"
-#include "app/editor/navigation/go_to_photo.hpp"
+#include "app/editor/navigation/navigation.hpp"
 #include "app/editor/setup.hpp"
 #include "app/editor/shared/hand_to_ui.hpp"
 #include "app/ui/globals/dialogs_state.hpp"

@@ -5,7 +5,7 @@
 #include "app/editor/frame/request_frame.hpp"
 #include "app/editor/load/on_photo_loaded.hpp"
 #include "app/editor/load/open_photo.hpp"
-#include "app/editor/navigation/go_to_photo.hpp"
+#include "app/editor/navigation/navigation.hpp"
 #include "app/editor/setup.hpp"
 #include "app/editor/viewport/geometry.hpp"
 #include "app/editor/shared/hand_to_ui.hpp"

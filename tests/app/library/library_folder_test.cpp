@@ -377,3 +377,37 @@ TEST_F(LibraryWatch, FailedListingOfAnExistingFolderChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> names_of(const std::vector<LibraryPhoto>& photos, const std::filesystem::path& root) {
+    std::vector<std::string> out;
+    for (const auto& p : photos) out.push_back(p.path.lexically_relative(root).string());
+    return out;
+}
+
+}  // namespace
+
+TEST(ReadFolder, NaturalOrderAndCardCollections) {
+    TempFolder card;
+    for (const char* name : {"IMG_10.JPG", "img_1.jpg", "IMG_2.JPG"}) write_file(card / name, jpeg_bytes());
+    auto plain = read_folder(card.path(), false, vantrel_io::is_image_file);
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(names_of(*plain, card.path()), (std::vector<std::string>{"img_1.jpg", "IMG_2.JPG", "IMG_10.JPG"}));
+
+    const auto dcim = card / "DCIM";
+    for (const char* sub : {"1000PHOTO", "101PHOTO", "100PHOTO", ".hidden"}) std::filesystem::create_directories(dcim / sub);
+    for (const char* name : {"1000PHOTO/a.jpg", "101PHOTO/a.jpg", "100PHOTO/b.jpg", "100PHOTO/a.jpg", ".hidden/a.jpg", "own.jpg"})
+        write_file(dcim / name, jpeg_bytes());
+    // A dangling link with a photo's name is listed, with no size and no time.
+    std::filesystem::create_symlink(dcim / "gone.jpg", dcim / "100PHOTO/link.jpg");
+    auto collected = read_folder(card.path(), true, vantrel_io::is_image_file);
+    ASSERT_TRUE(collected);
+    EXPECT_EQ(names_of(*collected, card.path()),
+              (std::vector<std::string>{"DCIM/own.jpg", "DCIM/100PHOTO/a.jpg", "DCIM/100PHOTO/b.jpg", "DCIM/100PHOTO/link.jpg",
+                                        "DCIM/101PHOTO/a.jpg", "DCIM/1000PHOTO/a.jpg"}));
+    EXPECT_EQ(collected->at(3).size, 0u);
+    EXPECT_FALSE(collected->at(3).modified);
+    // Without collections the card's root is a folder like any other.
+    EXPECT_EQ(read_folder(card.path(), false, vantrel_io::is_image_file)->size(), 3u);
+}

@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 namespace {
@@ -32,13 +33,13 @@ void write_photo(const std::filesystem::path& path, std::uint8_t r, std::uint8_t
 }
 
 // Pixels of the shot close to the colour (every `step`-th pixel in both directions).
-int count_near(const QImage& shot, QColor colour, int step = 2) {
+int count_near(const QImage& shot, QColor colour, int step = 2, int tolerance = 24) {
     int n = 0;
     for (int y = 0; y < shot.height(); y += step)
         for (int x = 0; x < shot.width(); x += step) {
             const QColor c(shot.pixel(x, y));
-            if (std::abs(c.red() - colour.red()) < 24 && std::abs(c.green() - colour.green()) < 24 &&
-                std::abs(c.blue() - colour.blue()) < 24)
+            if (std::abs(c.red() - colour.red()) < tolerance && std::abs(c.green() - colour.green()) < tolerance &&
+                std::abs(c.blue() - colour.blue()) < tolerance)
                 ++n;
         }
     return n;
@@ -73,10 +74,11 @@ TEST(LibraryWindow, ShowsTheFolderAndFollowsIt) {
     // Every thumbnail arrives: the red photo's shows.
     EXPECT_TRUE(shows(QColor(230, 40, 40), 90s, "library_window.png")) << child.err_so_far();
 
-    // A click on the second cell, then a shift-click on the fourth: three cells get the accent
-    // border of the selection. Cells are 180 × 160 from (20, 67).
-    const QColor accent("#eeb04f");
-    const int accent_before = count_near(display.screenshot(), accent, 1);
+    // A click on the second cell, then a shift-click on the fourth: three cells get the background
+    // of the selection. Cells are 180 × 160 from (20, 67).
+    const QColor selected_fill("#2a2a25");
+    const auto fill_of = [&](const QImage& shot) { return count_near(shot, selected_fill, 1, 6); };
+    const int fill_before = fill_of(display.screenshot());
     const auto click = [&](int cell) {
         display.move_pointer(20 + 180 * cell + 90, 67 + 60);
         display.press_button(1);
@@ -91,13 +93,56 @@ TEST(LibraryWindow, ShowsTheFolderAndFollowsIt) {
     QImage selected;
     EXPECT_TRUE(eventually([&] {
         selected = display.screenshot();
-        return count_near(selected, accent, 1) - accent_before > 3000;
-    }, 10s)) << count_near(selected, accent, 1) - accent_before;
+        return fill_of(selected) - fill_before > 3 * 4000;
+    }, 10s)) << fill_of(selected) - fill_before;
     selected.save(QString::fromStdString(std::string(VANTREL_SHOT_DIR) + "/library_window_selected.png"));
 
     // A photo added to the folder shows by itself.
     write_photo(photos / "IMG_0013.jpg", 40, 220, 60);
     EXPECT_TRUE(shows(QColor(40, 220, 60), 30s, "library_window_added.png")) << child.err_so_far();
+
+    display.request_close(*window);
+    const auto ran = child.wait(30s);
+    EXPECT_EQ(ran.status, 0) << ran.err;
+    EXPECT_EQ(ran.err.find("qrc:/"), std::string::npos) << ran.err;  // no QML warning
+}
+
+// The photo cells in the real window: a RAW file's picture carries the "RAW" pill in its
+// top-left corner, and the other photos none.
+TEST(LibraryWindow, RawPhotosCarryTheirPill) {
+    test_support::TempFolder home;
+    const auto photos = home.path() / "Cells";
+    std::filesystem::create_directories(photos);
+    write_photo(photos / "IMG_0001.jpg", 230, 40, 40);
+    ASSERT_EQ(std::system((std::string(SAMPLE_DNG_TOOL) + " " + (photos / "IMG_0002.dng").string() +
+                           " 600 400 >/dev/null").c_str()), 0);
+
+    auto env = vantrel_child::environment({{"HOME", home.path().string()},
+                                           {"XDG_CONFIG_HOME", (home.path() / "config").string()}},
+                                          {"VANTREL_DISPLAY_CHECK", "VK_INSTANCE_LAYERS"});
+    vantrel_child::Child child({photos.string()}, env);
+    vantrel::tests::XDisplay display;
+    ASSERT_TRUE(display.ok());
+    const auto window = vantrel::tests::child_window(display, child);
+    ASSERT_TRUE(window) << child.err_so_far();
+
+    // Cells are 180 × 160 from (20, 67); a 3:2 picture fills 162 × 108 of the cell's 162 × 120
+    // picture area, from (9, 15) inside it. The pill stands 6 px inside the picture's corner.
+    const auto light_in_corner = [&](const QImage& shot, int cell) {
+        const int left = 20 + 180 * cell + 9 + 6, top = 67 + 15 + 6;
+        int n = 0;
+        for (int y = top; y < top + 16; ++y)
+            for (int x = left; x < left + 40; ++x)
+                if (qGray(shot.pixel(x, y)) > 180) ++n;
+        return n;
+    };
+    QImage shot;
+    EXPECT_TRUE(eventually([&] {
+        shot = display.screenshot();
+        return count_near(shot, QColor(230, 40, 40)) > 500 && light_in_corner(shot, 1) > 15;
+    }, 90s)) << light_in_corner(shot, 1) << " light pixels " << child.err_so_far();
+    EXPECT_EQ(light_in_corner(shot, 0), 0);
+    shot.save(QString::fromStdString(std::string(VANTREL_SHOT_DIR) + "/library_cells.png"));
 
     display.request_close(*window);
     const auto ran = child.wait(30s);

@@ -6,7 +6,7 @@
 
 #include "app/editor/batch_export/batch_export.hpp"
 #include "app/editor/exporting/export_open_photo.hpp"
-#include "app/editor/navigation/go_to_photo.hpp"
+#include "app/editor/navigation/navigation.hpp"
 #include "app/editor/setup.hpp"
 #include "app/editor/shared/hand_to_ui.hpp"
 #include "app/ui/globals/dialogs_state.hpp"

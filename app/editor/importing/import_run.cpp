@@ -1,0 +1,82 @@
+#include "app/editor/importing/import_run.hpp"
+
+#include "app/library/model/library.hpp"
+#include "app/library/model/places.hpp"
+#include "base/log.hpp"
+#include "base/unicode.hpp"
+#include "io/import/import.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vantrel::editor::importing {
+
+ImportOutcome run(const ImportJob& job, const std::function<void(std::size_t, std::size_t)>& progress) {
+    const auto start = std::chrono::steady_clock::now();
+    ImportOutcome outcome{job.destination, Imported{}, {}};
+    std::vector<std::filesystem::path> files;
+    if (job.photos) {
+        files = *job.photos;
+    } else if (auto listed = vantrel_io::import::scan_card(job.card, job.videos)) {
+        files = std::move(*listed);
+    } else {
+        outcome.result = std::unexpected(listed.error());
+    }
+    if (outcome.result) {
+        Imported& done = *outcome.result;
+        for (std::size_t i = 0; i < files.size(); ++i) {
+            if (job.stop->load()) {
+                done.stopped = true;
+                break;
+            }
+            if (progress) progress(i, files.size());
+            const auto& source = files[i];
+            const auto folder = vantrel_io::import::dated_folder(
+                job.destination, job.by_date, job.by_date ? vantrel_io::import::capture_date(source) : std::nullopt);
+            auto copied = vantrel_io::import::copy_file(source, folder);
+            if (!copied) {
+                base::log::error(kTarget, "Couldn't import {}: {}", base::lossy_utf8(source.native()), copied.error().message());
+                done.failures.push_back(base::lossy_utf8(source.filename().native()) + ": " + copied.error().message());
+                continue;
+            }
+            if (copied->kind == vantrel_io::import::CopyOutcome::Kind::Copied) ++done.copied;
+            else ++done.already_there;
+            done.files.push_back(std::move(copied->path));
+        }
+    }
+    outcome.elapsed = std::max(std::chrono::steady_clock::now() - start, std::chrono::steady_clock::duration::zero());
+    return outcome;
+}
+
+std::string photos_text(std::uint64_t count) {
+    return fmt::format("{} photo{}", library::format_count(count), count == 1 ? "" : "s");
+}
+
+std::string progress_text(std::size_t position, std::size_t count) {
+    return fmt::format("{} of {}", library::format_count(position + 1), library::format_count(count));
+}
+
+std::string finish_message(const Imported& imported, const std::filesystem::path& destination,
+                           std::chrono::nanoseconds elapsed) {
+    std::string message =
+        imported.stopped
+            ? fmt::format("Import stopped: {} copied", photos_text(imported.copied))
+            : fmt::format("Imported {} to {} in {} s", photos_text(imported.copied), base::lossy_utf8(destination.native()),
+                          std::llround(std::chrono::duration<double>(elapsed).count()));
+    if (imported.already_there > 0) message += fmt::format(" ({} already there)", library::format_count(imported.already_there));
+    return message;
+}
+
+std::optional<std::filesystem::path> common_folder(const std::vector<std::filesystem::path>& files) {
+    if (files.empty()) return std::nullopt;
+    auto folder = files.front().parent_path();
+    const auto holds_all = [&] {
+        return std::all_of(files.begin(), files.end(), [&](const auto& f) { return library::within(f, folder); });
+    };
+    while (!holds_all() && folder.has_relative_path()) folder = folder.parent_path();
+    return folder;
+}
+
+}  // namespace vantrel::editor::importing

@@ -1,0 +1,60 @@
+#pragma once
+// Copying photos from a memory card: the job the import thread takes, its outcome, the copy loop
+// and the texts the user sees at the end.
+#include "base/error.hpp"
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vantrel::editor::importing {
+
+inline constexpr std::string_view kTarget = "vantrel::editor::importing";
+
+struct ImportJob {
+    std::filesystem::path card;
+    std::filesystem::path destination;
+    // None: every photo of the card.
+    std::optional<std::vector<std::filesystem::path>> photos;
+    bool by_date = true;
+    bool videos = false;
+    std::shared_ptr<std::atomic<bool>> stop = std::make_shared<std::atomic<bool>>(false);
+};
+
+struct Imported {
+    // Copied or already there.
+    std::vector<std::filesystem::path> files;
+    std::uint64_t copied = 0;
+    std::uint64_t already_there = 0;
+    std::vector<std::string> failures;
+    bool stopped = false;
+};
+
+struct ImportOutcome {
+    std::filesystem::path destination;
+    // The error of listing the card, or what was imported.
+    base::Result<Imported> result;
+    std::chrono::nanoseconds elapsed{0};
+};
+
+// The copy loop; `progress` (position, count) is called before each file. Reads the stop flag
+// before each file: a file being copied is finished.
+ImportOutcome run(const ImportJob& job, const std::function<void(std::size_t, std::size_t)>& progress);
+
+// "{} photo{}" with grouped digits.
+std::string photos_text(std::uint64_t count);
+// "3 of 120".
+std::string progress_text(std::size_t position, std::size_t count);
+// The line the end of an import shows.
+std::string finish_message(const Imported& imported, const std::filesystem::path& destination,
+                           std::chrono::nanoseconds elapsed);
+// The deepest folder that holds every file; none for no files.
+std::optional<std::filesystem::path> common_folder(const std::vector<std::filesystem::path>& files);
+
+}  // namespace vantrel::editor::importing

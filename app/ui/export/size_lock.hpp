@@ -1,0 +1,32 @@
+#pragma once
+// The export size row's proportions lock: with the lock closed the width and the height always
+// describe the photo's shape, so editing one side derives the other from the aspect.
+#include <optional>
+#include <string_view>
+
+namespace vantrel::ui::export_ {
+
+struct SizeFields {
+    bool keep = true;  // the lock is closed
+    int width = 0;
+    int height = 0;
+    bool operator==(const SizeFields&) const = default;
+};
+
+// A derived side: rounded half away from zero in double precision, then single precision, at
+// least 1 (NaN gives 1), saturating at the largest int.
+int derived_side(double value);
+
+// An aspect (width ÷ height) that is not finite or not above 0 counts as 1.
+double usable_aspect(double aspect);
+
+// Closing derives the height from the width; opening changes neither number.
+SizeFields toggle_lock(SizeFields fields, double aspect);
+SizeFields edit_width(SizeFields fields, int n, double aspect);
+SizeFields edit_height(SizeFields fields, int n, double aspect);
+
+// What a size field reports for its text: a number of at least 1, rounded half away from zero
+// (saturating); nothing for empty text, text that is not a number, or a number below 1.
+std::optional<int> typed_size(std::string_view text);
+
+}  // namespace vantrel::ui::export_

@@ -1,0 +1,51 @@
+#pragma once
+// A photo cell's picture: the "image" field of one row of a row model, drawn as large as the item
+// allows without cropping, centred. The picture is read on the C++ side and follows the row's
+// changes: QML's script values let go of images (scarce resources) once an expression is done, so
+// an image can't travel through a row's script copy.
+#include <QAbstractItemModel>
+#include <QImage>
+#include <QList>
+#include <QPointer>
+#include <QQuickPaintedItem>
+#include <QtQml/qqmlregistration.h>
+
+namespace vantrel::ui::library {
+
+class ThumbnailPicture : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QAbstractItemModel* model READ model WRITE set_model NOTIFY model_changed)
+    Q_PROPERTY(int row READ row WRITE set_row NOTIFY row_changed)
+    // The picture's size in pixels (0 × 0 without one).
+    Q_PROPERTY(int natural_width READ natural_width NOTIFY image_changed)
+    Q_PROPERTY(int natural_height READ natural_height NOTIFY image_changed)
+
+public:
+    explicit ThumbnailPicture(QQuickItem* parent = nullptr);
+
+    QAbstractItemModel* model() const { return model_; }
+    void set_model(QAbstractItemModel* model);
+    int row() const { return row_; }
+    void set_row(int row);
+    const QImage& image() const { return image_; }
+    int natural_width() const { return image_.width(); }
+    int natural_height() const { return image_.height(); }
+
+    void paint(QPainter* painter) override;
+
+Q_SIGNALS:
+    void model_changed();
+    void row_changed();
+    void image_changed();
+
+private:
+    void reload();
+
+    QPointer<QAbstractItemModel> model_;
+    int row_ = -1;
+    QImage image_;
+    QList<QMetaObject::Connection> connections_;
+};
+
+}  // namespace vantrel::ui::library

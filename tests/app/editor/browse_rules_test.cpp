@@ -1,0 +1,181 @@
+// Browsing without a window: the folder's written form under cloud-drive locations, the view kept
+// for the next photo, the eject prompt's reasons and texts, and the import's copy loop and texts
+// on real folders.
+#include "app/editor/eject/eject_rules.hpp"
+#include "app/editor/importing/import_run.hpp"
+#include "app/editor/navigation/rules.hpp"
+#include "support/temp_folder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace vantrel::editor;
+using vantrel::library::Location;
+using test_support::TempFolder;
+using test_support::write_bytes;
+
+TEST(WrittenForm, CloudLocationsKeepTheirOwnPath) {
+    TempFolder root;
+    fs::create_directories(root / "real/Drive/Trip");
+    fs::create_directories(root / "other");
+    fs::create_directory_symlink(root / "real/Drive", root / "Drive");   // the location as the user knows it
+    fs::create_directory_symlink(root / "real/Drive/Trip", root / "other/trip-link");
+    const std::vector<Location> places{{root / "nowhere", 3}, {root / "Drive", 3}, {root / "other", 2}};
+    // Inside the location's own path: unchanged.
+    EXPECT_EQ(navigation::written_form(root / "Drive/Trip", places), root / "Drive/Trip");
+    // Through a link elsewhere: resolved only to match, then written under the location.
+    EXPECT_EQ(navigation::written_form(root / "other/trip-link", places), root / "Drive/Trip");
+    EXPECT_EQ(navigation::written_form(root / "real/Drive", places), root / "Drive");
+    // No cloud location holds it: unchanged, not resolved.
+    EXPECT_EQ(navigation::written_form(root / "other/./", places), root / "other/./");
+    EXPECT_EQ(navigation::written_form(root / "missing/x", places), root / "missing/x");
+}
+
+TEST(CardOf, ComponentWise) {
+    const std::vector<Location> places{{"/media/CARD", 5}, {"/media/USB", 6}};
+    EXPECT_EQ(navigation::card_of("/media/CARD/DCIM/a.jpg", places), fs::path("/media/CARD"));
+    EXPECT_FALSE(navigation::card_of("/media/CARD2/a.jpg", places));
+    EXPECT_FALSE(navigation::card_of("/media/USB/a.jpg", places));
+}
+
+TEST(KeepView, OnlyWhenZoomedInTheEditor) {
+    const std::array<float, 2> pan{100, 50};
+    const std::array<std::uint32_t, 4> viewport{1000, 800, 200, 900};
+    const auto image = std::pair<std::uint32_t, std::uint32_t>{4000, 2000};
+    const auto keep = navigation::keep_view_of(true, false, image, pan, 2.0f, viewport);
+    ASSERT_TRUE(keep);
+    // Visible 800 × 1 (the covered strip is taller than the canvas).
+    EXPECT_FLOAT_EQ(keep->centre_x, (100 + 2.0f * 800 * 0.5f) / 4000);
+    EXPECT_FLOAT_EQ(keep->centre_y, (50 + 2.0f * 1 * 0.5f) / 2000);
+    EXPECT_EQ(keep->width, 4000u);
+    EXPECT_FLOAT_EQ(keep->zoom, 2.0f);
+    EXPECT_FALSE(navigation::keep_view_of(false, false, image, pan, 2, viewport));
+    EXPECT_FALSE(navigation::keep_view_of(true, true, image, pan, 2, viewport));
+    EXPECT_FALSE(navigation::keep_view_of(true, false, std::nullopt, pan, 2, viewport));
+}
+
+TEST(EjectPrompt, ReasonsLabelsAndTexts) {
+    eject::VolumeUsers users;
+    users.open_photo = "/media/CARD/DCIM/a.jpg";
+    users.importing = true;
+    users.import_source = "/media/CARD";
+    users.exporting = true;
+    users.batch_paths = {"/home/u/a.jpg", "/media/CARD/out"};
+    EXPECT_EQ(eject::reasons(users, "/media/CARD"),
+              (std::vector<std::string>{"a photo from it is open in the editor", "photos are being imported from it",
+                                        "photos are being exported from or to it"}));
+    EXPECT_TRUE(eject::reasons(users, "/media/CARD2").empty());
+    users.exporting = false;  // paths of a batch that ended don't count
+    EXPECT_EQ(eject::reasons(users, "/media/CARD").size(), 2u);
+
+    EXPECT_EQ(eject::volume_label("/media/u/EOS_DIGITAL"), "EOS_DIGITAL");
+    EXPECT_EQ(eject::volume_label("/media/u/CARD/"), "CARD");
+    EXPECT_EQ(eject::volume_label("/"), "/");
+    EXPECT_EQ(eject::volume_label("/media/bad\xff"), "bad\xef\xbf\xbd");
+    EXPECT_EQ(eject::prompt_title("CARD"), "Eject CARD?");
+    EXPECT_EQ(eject::prompt_message("CARD", {"a", "b"}), "CARD is in use:\n· a\n· b\n\nEjecting it ends that first.");
+    EXPECT_EQ(eject::prompt_message("USB", {}),
+              "Make sure nothing else is using USB: other apps, or copies still being written. Ejecting it while it's in "
+              "use can lose data.");
+}
+
+TEST(ImportTexts, CountsPluralsAndMessages) {
+    EXPECT_EQ(importing::photos_text(1), "1 photo");
+    EXPECT_EQ(importing::photos_text(1500), "1,500 photos");
+    EXPECT_EQ(importing::photos_text(0), "0 photos");
+    EXPECT_EQ(importing::progress_text(2, 1200), "3 of 1,200");
+    importing::Imported done;
+    done.copied = 1;
+    EXPECT_EQ(importing::finish_message(done, "/home/u/Pictures", std::chrono::milliseconds(2600)),
+              "Imported 1 photo to /home/u/Pictures in 3 s");
+    done.copied = 2;
+    done.already_there = 3;
+    done.stopped = true;
+    EXPECT_EQ(importing::finish_message(done, "/x", {}), "Import stopped: 2 photos copied (3 already there)");
+    EXPECT_EQ(importing::common_folder({"/p/2024/2024-05-01/a.jpg", "/p/2024/2024-05-02/b.jpg", "/p/2024/2024-05-02/c.jpg"}),
+              fs::path("/p/2024"));
+    EXPECT_EQ(importing::common_folder({"/p/a.jpg"}), fs::path("/p"));
+    EXPECT_FALSE(importing::common_folder({}));
+}
+
+struct ImportRun : ::testing::Test {
+    TempFolder root;  // one per test
+    fs::path card = root / "card", destination = root / "destination";
+    ImportRun() {
+        fs::create_directories(destination);
+        fs::create_directories(card / "DCIM/100TEST");
+        fs::create_directories(card / "DCIM/101TEST");
+        for (const char* name : {"100TEST/A.JPG", "100TEST/B.JPG", "101TEST/C.JPG", "101TEST/D.JPG", "101TEST/E.JPG"})
+            write_bytes(card / "DCIM" / name, std::string("photo ") + name);
+        write_bytes(card / "DCIM/101TEST/M.MOV", "video");
+    }
+    importing::ImportJob job() const {
+        importing::ImportJob j;
+        j.card = card;
+        j.destination = destination;
+        j.by_date = false;
+        return j;
+    }
+};
+
+TEST_F(ImportRun, CopiesNewFilesAndCountsThoseAlreadyThere) {
+    for (const char* name : {"A.JPG", "B.JPG", "C.JPG"})
+        write_bytes(destination / name, std::string("photo ") + (name[0] == 'C' ? "101TEST/" : "100TEST/") + name);
+    std::vector<std::size_t> seen;
+    const auto outcome = importing::run(job(), [&](std::size_t i, std::size_t n) {
+        EXPECT_EQ(n, 5u);
+        seen.push_back(i);
+    });
+    ASSERT_TRUE(outcome.result);
+    EXPECT_EQ(outcome.result->copied, 2u);
+    EXPECT_EQ(outcome.result->already_there, 3u);
+    EXPECT_EQ(outcome.result->files.size(), 5u);
+    EXPECT_EQ(seen, (std::vector<std::size_t>{0, 1, 2, 3, 4}));
+    EXPECT_TRUE(fs::exists(destination / "E.JPG"));
+    EXPECT_FALSE(fs::exists(destination / "M.MOV"));
+    EXPECT_EQ(importing::finish_message(*outcome.result, "/d", {}), "Imported 2 photos to /d in 0 s (3 already there)");
+}
+
+TEST_F(ImportRun, StopsBeforeTheNextFileAndTakesOnlyTheSelection) {
+    auto stopping = job();
+    const auto outcome = importing::run(stopping, [&](std::size_t i, std::size_t) {
+        if (i == 1) stopping.stop->store(true);  // the file in hand is still copied
+    });
+    ASSERT_TRUE(outcome.result);
+    EXPECT_TRUE(outcome.result->stopped);
+    EXPECT_EQ(outcome.result->copied, 2u);
+
+    const auto elsewhere = root / "elsewhere";
+    auto selected = job();
+    selected.destination = elsewhere;
+    selected.by_date = true;
+    selected.photos = std::vector<fs::path>{card / "DCIM/101TEST/M.MOV", card / "DCIM/100TEST/B.JPG"};
+    const auto picked = importing::run(selected, {});
+    ASSERT_TRUE(picked.result);
+    EXPECT_EQ(picked.result->failures, std::vector<std::string>{});
+    EXPECT_EQ(picked.result->copied, 2u);
+    // Day folders from the files' times; the video came along.
+    ASSERT_EQ(picked.result->files.size(), 2u);
+    EXPECT_EQ(picked.result->files[0].filename(), "M.MOV");
+    EXPECT_EQ(picked.result->files[0].parent_path().parent_path().parent_path(), elsewhere);
+
+    auto missing = job();
+    missing.card = card / "nothing";
+    EXPECT_FALSE(importing::run(missing, {}).result);
+}
+
+TEST_F(ImportRun, AFailedCopyIsListedAndTheRestGoOn) {
+    auto j = job();
+    j.photos = std::vector<fs::path>{card / "DCIM/100TEST/A.JPG", card / "DCIM/100TEST/GONE.JPG", card / "DCIM/100TEST/B.JPG"};
+    const auto outcome = importing::run(j, {});
+    ASSERT_TRUE(outcome.result);
+    EXPECT_EQ(outcome.result->copied, 2u);
+    ASSERT_EQ(outcome.result->failures.size(), 1u);
+    EXPECT_TRUE(outcome.result->failures[0].starts_with("GONE.JPG: ")) << outcome.result->failures[0];
+}
+
+}  // namespace

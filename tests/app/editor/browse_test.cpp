@@ -1,0 +1,309 @@
+// Browsing in a real (offscreen) main window with a real library: showing photos from the grid
+// and the editor, the memory-card question, folders already open, ejecting through a stand-in
+// for the desktop's eject command, the end of an import, and drops onto the window.
+#include "app/editor/eject/eject.hpp"
+#include "app/editor/importing/importing.hpp"
+#include "app/editor/navigation/navigation.hpp"
+#include "app/editor/shared/jobs.hpp"
+#include "app/editor/threads.hpp"
+#include "app/editor/window_events/window_events.hpp"
+#include "app/library/model/library.hpp"
+#include "app/library/read/read_folder.hpp"
+#pragma push_macro("slots")
+#undef slots
+#include "app/library/thumbnails/thumbnails.hpp"
+#pragma pop_macro("slots")
+#include "app/ui/globals/dialogs_state.hpp"
+#include "app/ui/globals/editor_state.hpp"
+#include "app/ui/globals/library_state.hpp"
+#include "io/file_types.hpp"
+#include "support/temp_folder.hpp"
+#include "window_fixture.hpp"
+
+#include <QMimeData>
+#include <QThread>
+#include <QWheelEvent>
+
+#include <cstdlib>
+#include <fstream>
+
+namespace editor_test {
+namespace {
+
+namespace fs = std::filesystem;
+namespace editor = vantrel::editor;
+namespace library = vantrel::library;
+using test_support::TempFolder;
+using vantrel::ui::globals::DialogsState;
+using vantrel::ui::globals::EditorState;
+using vantrel::ui::globals::LibraryState;
+
+class Browse : public WindowFixture {
+protected:
+    Browse() {
+        fs::create_directories(card / "DCIM/100TEST");
+        fs::create_directories(usb);
+        fs::create_directories(home / "Trip");
+        for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) touch(home / "Trip" / name);
+        for (const char* name : {"A.JPG", "B.JPG"}) touch(card / "DCIM/100TEST" / name);
+        touch(home / "notes.txt");
+        places = {{home, library::kind_home}, {card, library::kind_card}, {usb, library::kind_removable}};
+
+        // A stand-in for the desktop's eject command: first on PATH, logs its arguments, fails
+        // with a message on stderr while the "fail" file exists.
+        fs::create_directories(bin);
+        std::ofstream(bin / "gio") << "#!/bin/sh\necho \"$@\" >> '" << (bin / "log").native() << "'\n"
+                                   << "if [ -f '" << (bin / "fail").native() << "' ]; then echo 'device is busy' >&2; exit 2; fi\n";
+        fs::permissions(bin / "gio", fs::perms::owner_all);
+        old_path = std::getenv("PATH");
+        ::setenv("PATH", (bin.native() + ":" + old_path).c_str(), 1);
+
+        library::LibraryServices services;
+        services.start_job = [](std::function<void()> body) { editor::threads::start_job(std::move(body)); };
+        services.sink = [](library::LibraryJob job) {
+            editor::shared::hand_to_ui(editor::shared::Job([job = std::move(job)](editor::Editor& e, vantrel::ui::MainWindowRoot&) {
+                if (e.library) job(*e.library);
+            }));
+        };
+        services.is_image_file = [](const fs::path& p) { return vantrel_io::is_image_file(p); };
+        services.places = [this] { return places; };
+        auto thumbs = std::make_shared<library::thumbnails::Thumbnails>(library::thumbnails::RenderConfig{},
+                                                                        library::thumbnails::Deliver{}, nullptr);
+        auto e = cell->borrow_mut();
+        e->library = std::make_shared<library::Library>(
+            thumbs, library::LibraryUi{&global<LibraryState>(), &global<DialogsState>(), window.get()}, std::move(services));
+        e->library->places.places = places;
+    }
+    ~Browse() override { ::setenv("PATH", old_path.c_str(), 1); }
+
+    static void touch(const fs::path& path) { std::ofstream(path) << "x"; }
+
+    // Shows a folder's listing in the library as its read would.
+    void show_folder(const fs::path& folder) {
+        auto listing = library::read_folder(folder, folder == card, vantrel_io::is_image_file);
+        ASSERT_TRUE(listing);
+        lib().apply_folder(folder, std::move(*listing), std::nullopt);
+    }
+    library::Library& lib() { return *cell->borrow()->library; }
+    editor::Editor& ed() { return const_cast<editor::Editor&>(*cell->borrow()); }
+
+    // Runs the event loop until the condition holds (the eject and read threads answer through it).
+    template <class Pred>
+    bool wait_for(Pred pred) {
+        for (int i = 0; i < 4000 && !pred(); ++i) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+            QThread::msleep(2);
+        }
+        return pred();
+    }
+    std::string gio_log() const {
+        std::ifstream in(bin / "log");
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    std::string status() const { return window->status_text().toStdString(); }
+
+    TempFolder root;
+    fs::path home = root / "home", card = root / "media/CARD", usb = root / "media/USB", bin = root / "bin";
+    std::vector<library::Location> places;
+    std::string old_path;
+};
+
+TEST_F(Browse, ShowingPhotosFromTheGridAndFromTheEditor) {
+    show_folder(home / "Trip");
+    ASSERT_EQ(lib().view.size(), 3u);
+    editor::navigation::show_photo_at(cell, 1);
+    EXPECT_TRUE(window->editor_showing());
+    EXPECT_EQ(ed().file, home / "Trip/b.jpg");
+    EXPECT_EQ(ed().load_generation, 1u);
+    EXPECT_TRUE(ed().return_to_library);
+
+    // The open photo from the editor at the same place: nothing at all.
+    window->set_photo_state(3);
+    ed().view_changed = false;
+    editor::navigation::show_photo_at(cell, 1);
+    EXPECT_EQ(ed().load_generation, 1u);
+    EXPECT_FALSE(ed().view_changed);
+
+    // The open photo from the grid: the editor shows it again without decoding.
+    window->set_editor_showing(false);
+    editor::navigation::show_photo_at(cell, 1);
+    EXPECT_TRUE(window->editor_showing());
+    EXPECT_EQ(ed().load_generation, 1u);
+    EXPECT_TRUE(ed().view_changed);
+
+    // Stepping past the start clamps; a photo whose thumbnail failed waits for its decode.
+    window->set_editor_showing(false);
+    lib().thumbnail_slots[0].failed = true;
+    editor::navigation::show_photo_at(cell, -5);
+    EXPECT_FALSE(window->editor_showing());
+    EXPECT_EQ(ed().file, home / "Trip/a.jpg");
+    EXPECT_TRUE(ed().enter_editor);
+    EXPECT_TRUE(ed().return_to_library);
+
+    editor::navigation::back_to_library(cell);
+    EXPECT_FALSE(window->editor_showing());
+}
+
+TEST_F(Browse, TheOpenFolderIsNotReadAgainButAHiddenPhotoRereadsIt) {
+    show_folder(home / "Trip");
+    window->set_editor_showing(true);
+    editor::navigation::open_folder(cell, home / "Trip/", home / "Trip/c.jpg");
+    EXPECT_FALSE(window->editor_showing());
+    EXPECT_FALSE(global<LibraryState>().reading_folder());
+
+    // Hidden by the search: its folder is read again with the photo to select.
+    lib().options.search = "zzz";
+    lib().rebuild_view(std::nullopt);
+    ASSERT_TRUE(lib().view.empty());
+    editor::navigation::go_to_photo(cell, home / "Trip/b.jpg");
+    EXPECT_TRUE(global<LibraryState>().reading_folder());
+    EXPECT_TRUE(window->editor_showing());
+    EXPECT_EQ(ed().file, home / "Trip/b.jpg");
+    ASSERT_TRUE(wait_for([&] { return !global<LibraryState>().reading_folder(); }));
+    EXPECT_EQ(lib().current_path(), home / "Trip/b.jpg");
+}
+
+TEST_F(Browse, APhotoOnACardAsksOnceOpenAnywayAllowsTheCard) {
+    show_folder(card);
+    ASSERT_EQ(lib().view.size(), 2u);
+    editor::navigation::show_photo_at(cell, 0);
+    EXPECT_TRUE(global<DialogsState>().card_edit_prompt_visible());
+    EXPECT_FALSE(ed().file);
+    ASSERT_TRUE(ed().card_edit_request);
+    EXPECT_EQ(ed().card_edit_request->card, card);
+
+    editor::navigation::answer_card_edit(cell, true);
+    EXPECT_FALSE(global<DialogsState>().card_edit_prompt_visible());
+    EXPECT_EQ(ed().file, card / "DCIM/100TEST/A.JPG");
+    EXPECT_TRUE(window->editor_showing());
+
+    // Later photos of that card open without asking.
+    window->set_editor_showing(false);
+    editor::navigation::show_photo_at(cell, 1);
+    EXPECT_FALSE(global<DialogsState>().card_edit_prompt_visible());
+    EXPECT_EQ(ed().file, card / "DCIM/100TEST/B.JPG");
+
+    // Declining keeps everything as it was.
+    ed().cards_allowed.clear();
+    window->set_editor_showing(false);
+    editor::navigation::show_photo_at(cell, 0);
+    editor::navigation::answer_card_edit(cell, false);
+    EXPECT_EQ(ed().file, card / "DCIM/100TEST/B.JPG");
+    EXPECT_FALSE(window->editor_showing());
+    EXPECT_FALSE(ed().card_edit_request);
+}
+
+TEST_F(Browse, EjectingAnIdleCardNeedsNoPromptAndEmptiesItsFolder) {
+    show_folder(card);
+    editor::eject::request_eject(cell, card);
+    EXPECT_FALSE(global<DialogsState>().eject_prompt_visible());
+    EXPECT_EQ(status(), "Ejecting CARD…");
+    EXPECT_EQ(global<LibraryState>().eject_state(), 1);
+    EXPECT_EQ(global<LibraryState>().eject_name(), "CARD");
+    ASSERT_TRUE(wait_for([&] { return status() == "CARD can be removed"; })) << status();
+    EXPECT_EQ(gio_log(), "mount --eject " + card.native() + "\n");
+    EXPECT_EQ(global<LibraryState>().eject_state(), 2);
+    EXPECT_FALSE(global<LibraryState>().folder_present());
+    EXPECT_TRUE(lib().photos.empty());
+    EXPECT_FALSE(lib().ejecting_volume);
+    // The folder of a gone volume is not read again.
+    lib().start_watch();
+    EXPECT_FALSE(lib().watch_under_way);
+}
+
+TEST_F(Browse, AUsbDiskAsksAndNoChangesNothing) {
+    editor::eject::request_eject(cell, usb);
+    EXPECT_TRUE(global<DialogsState>().eject_prompt_visible());
+    EXPECT_EQ(global<DialogsState>().eject_title(), "Eject USB?");
+    EXPECT_TRUE(global<DialogsState>().eject_message().startsWith("Make sure nothing else is using USB:"));
+    editor::eject::answer_eject(cell, false);
+    EXPECT_FALSE(global<DialogsState>().eject_prompt_visible());
+    EXPECT_FALSE(ed().eject_pending);
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(gio_log(), "");
+}
+
+TEST_F(Browse, EjectDuringAnImportStopsItAndEjectsWhenItHasEnded) {
+    auto stop = std::make_shared<std::atomic<bool>>(false);
+    ed().import_job = stop;
+    ed().import_source = card;
+    editor::eject::request_eject(cell, card);
+    ASSERT_TRUE(global<DialogsState>().eject_prompt_visible());
+    EXPECT_EQ(global<DialogsState>().eject_message(),
+              "CARD is in use:\n· photos are being imported from it\n\nEjecting it ends that first.");
+    editor::eject::answer_eject(cell, true);
+    EXPECT_TRUE(stop->load());
+    EXPECT_EQ(status(), "Stopping what uses CARD before ejecting it…");
+    EXPECT_EQ(ed().eject_after_stop, card);
+
+    // The import hands back: stopped, nothing opened, then the eject that waited.
+    editor::importing::ImportOutcome outcome{home, editor::importing::Imported{{home / "A.JPG"}, 1, 0, {}, true}, {}};
+    editor::importing::finish(ed(), *window, outcome);
+    EXPECT_FALSE(ed().import_job);
+    EXPECT_FALSE(ed().eject_after_stop);
+    ASSERT_TRUE(wait_for([&] { return status() == "CARD can be removed"; })) << status();
+    EXPECT_FALSE(global<LibraryState>().reading_folder());
+}
+
+TEST_F(Browse, AFailedEjectSaysWhyAndKeepsTheFolder) {
+    touch(bin / "fail");
+    show_folder(card);
+    editor::eject::request_eject(cell, card);
+    ASSERT_TRUE(wait_for([&] { return !global<DialogsState>().notice_title().isEmpty(); }));
+    EXPECT_EQ(global<DialogsState>().notice_title(), "Couldn't eject CARD");
+    EXPECT_EQ(global<DialogsState>().notice_text(), "device is busy.");
+    EXPECT_EQ(global<LibraryState>().eject_state(), 0);
+    EXPECT_EQ(lib().photos.size(), 2u);
+    EXPECT_EQ(status(), "");
+}
+
+TEST_F(Browse, FinishedImportOpensTheCommonFolderUnlessEditing) {
+    fs::create_directories(home / "Pictures/2024/2024-05-01");
+    fs::create_directories(home / "Pictures/2024/2024-05-02");
+    const editor::importing::Imported done{
+        {home / "Pictures/2024/2024-05-01/A.JPG", home / "Pictures/2024/2024-05-02/B.JPG"}, 1, 1, {"C.JPG: gone"}, false};
+    editor::importing::finish(ed(), *window, {home / "Pictures", done, std::chrono::seconds(2)});
+    EXPECT_EQ(status(), "Imported 1 photo to " + (home / "Pictures").native() + " in 2 s (1 already there)");
+    EXPECT_EQ(global<DialogsState>().notice_title(), "1 photo couldn't be imported");
+    EXPECT_EQ(global<DialogsState>().notice_text(), "C.JPG: gone");
+    ASSERT_TRUE(wait_for([&] { return lib().folder.has_value(); }));
+    EXPECT_EQ(lib().folder, home / "Pictures/2024");
+
+    window->set_editor_showing(true);
+    editor::importing::finish(ed(), *window, {home / "x", done, {}});
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(lib().folder, home / "Pictures/2024");
+}
+
+TEST_F(Browse, DropsOpenFoldersAndReportOtherFiles) {
+    editor::window_events::install(*window);
+    const auto drop = [&](std::vector<fs::path> paths) {
+        auto* mime = new QMimeData;
+        QList<QUrl> urls;
+        for (const auto& p : paths) urls.push_back(QUrl::fromLocalFile(QString::fromStdString(p.native())));
+        mime->setUrls(urls);
+        QDragEnterEvent enter(QPoint(10, 10), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window.get(), &enter);
+        EXPECT_TRUE(enter.isAccepted());
+        QDropEvent dropped(QPointF(10, 10), Qt::CopyAction, mime, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(window.get(), &dropped);
+        delete mime;
+    };
+    drop({home / "notes.txt"});
+    ASSERT_TRUE(wait_for([&] { return !global<EditorState>().status_text().isEmpty(); }));
+    EXPECT_EQ(global<EditorState>().status_text(), "Can't open notes.txt: not a photo");
+    EXPECT_FALSE(lib().folder);
+
+    // One drop with many files: the first is opened.
+    drop({home / "Trip", home / "notes.txt", usb});
+    ASSERT_TRUE(wait_for([&] { return lib().folder.has_value(); }));
+    EXPECT_EQ(lib().folder, home / "Trip");
+
+    QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(0, 12), QPoint(0, 0), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(window.get(), &wheel);
+    EXPECT_TRUE(global<EditorState>().precise_scrolling());
+}
+
+}  // namespace
+}  // namespace editor_test
