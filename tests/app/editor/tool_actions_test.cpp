@@ -140,6 +140,10 @@ TEST_F(ToolActions, SpotsAreAddedSelectedScaledAndDeletedOnThePhoto) {
     const float radius = cell->borrow()->edit.spots[0].radius;
     heal().scale_spot(2);
     EXPECT_FLOAT_EQ(cell->borrow()->edit.spots[0].radius, 2 * radius);
+    heal().select_spot(-1);
+    EXPECT_EQ(heal().selected_spot(), -1);
+    heal().select_spot(0);
+    EXPECT_EQ(heal().selected_spot(), 0);
     heal().delete_selected_spot();
     EXPECT_TRUE(cell->borrow()->edit.spots.empty());
     EXPECT_FALSE(heal().has_spots());
