@@ -29,6 +29,10 @@ void reset_photo_state(Editor& editor, ui::MainWindowRoot& window) {
     state.write_show_original(false);
     editor.tool_active = false;
     editor.tool = Tool::None;
+    editor.crop_tool.reset();
+    editor.selected_spot.reset();
+    editor.spot_gesture.reset();
+    editor.masks = masks::MaskSession{};
     editor.edit.crop = vantrel_core::edit::Crop{};
     editor.edit.masks.clear();
     editor.edit.spots.clear();

@@ -2,6 +2,7 @@
 // The one record the editor's logic keeps between two UI events. It lives on the UI thread in a
 // shared cell (see cell.hpp); handlers, jobs and timers reach it only through that cell.
 #include "app/editor/cell.hpp"
+#include "app/editor/masks/mask_session.hpp"
 #include "app/editor/timers.hpp"
 #include "app/settings/settings.hpp"
 #include "app/ui/window/main_window_root.hpp"
@@ -82,6 +83,33 @@ struct OpenPhoto;
 // The tool open over the photo; none while the develop panel alone is in use.
 enum class Tool : std::uint8_t { None, Crop, Heal, Masks };
 
+// A straighten drag around the crop's centre: the centre in view coordinates, the pointer's angle
+// at the press in degrees and the straighten angle then.
+struct StraightenDrag {
+    float centre_x = 0;
+    float centre_y = 0;
+    float start_angle = 0;
+    float start_straighten = 0;
+};
+
+// The crop tool while it is open: the crop as it was when it opened (cancel puts it back).
+struct CropSession {
+    vantrel_core::edit::Crop start;
+    std::optional<StraightenDrag> drag;
+};
+
+// A spot press being dragged: the spot, the press in view coordinates, whether the pointer has
+// gone far enough to size a new spot, the part grabbed (0 a new spot, 1 its body, 2 its source)
+// and the grab offset (a new spot's centre) in photo fractions.
+struct SpotGesture {
+    std::size_t spot = 0;
+    float press_x = 0;
+    float press_y = 0;
+    bool sized = false;
+    std::uint8_t part = 0;
+    std::array<float, 2> offset{0, 0};
+};
+
 struct CurvePoint {
     float x = 0;
     float y = 0;
@@ -132,6 +160,10 @@ struct Editor {
     // What the open photo's look is computed from: film looks, the preset list, the default look.
     std::shared_ptr<vantrel_core::look::LookContext> looks;
     Tool tool = Tool::None;
+    std::optional<CropSession> crop_tool;
+    std::optional<std::size_t> selected_spot;
+    std::optional<SpotGesture> spot_gesture;
+    masks::MaskSession masks;
     bool return_to_library = false;
     bool enter_editor = false;
     std::optional<std::pair<double, double>> as_shot_white_balance;

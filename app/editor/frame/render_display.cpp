@@ -1,13 +1,16 @@
 #include "app/editor/frame/render_display.hpp"
 
+#include "app/editor/crop/crop_actions.hpp"
 #include "app/editor/edits/current_edit.hpp"
 #include "app/editor/frame/present.hpp"
 #include "app/editor/frame/request_frame.hpp"
+#include "app/editor/heal/push_heal.hpp"
 #include "app/editor/load/open_photo_record.hpp"
 #include "app/editor/viewport/geometry.hpp"
 #include "app/ui/globals/editor_state.hpp"
 #include "app/ui/globals/ui_globals.hpp"
 #include "base/log.hpp"
+#include "core/edit/crop/geometry.hpp"
 #include "core/photo/export/photo_export.hpp"
 
 #include <fmt/format.h>
@@ -88,6 +91,8 @@ void hand_edit_to_engine(Editor& editor) {
         auto crop = editor.edit.crop;
         if (crop.image[0] != static_cast<float>(open.width()) || crop.image[1] != static_cast<float>(open.height()))
             crop = crop.rescaled(open.width(), open.height());
+        // The crop tool shows the whole turned photo, with its frame drawn over it.
+        if (editor.tool == Tool::Crop) crop.rect = vantrel_core::edit::crop::rotated_bounds(crop);
         open.pipeline().set_view(crop_view(crop));
         editor.view_changed = true;
         editor.histogram_changed = true;
@@ -179,6 +184,9 @@ bool render_display(Editor& editor, ui::MainWindowRoot& window) {
     }
     hand_edit_to_engine(editor);
     update_preview(editor);
+    // The tools' marks follow the view: the crop frame and the spot rings sit on the photo.
+    if (editor.view_changed && editor.tool == Tool::Crop) crop::push_crop(editor, window);
+    if (editor.view_changed && editor.tool == Tool::Heal) heal::push_heal(editor, window);
     present(editor, window);
     auto& state = ui::globals::UiGlobals::of(window).get<ui::globals::EditorState>();
     write_zoom_texts(editor, state);

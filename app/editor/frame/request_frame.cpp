@@ -52,7 +52,8 @@ void poll_gpu(const std::shared_ptr<EditorCell>& cell) {
 // Adds a history step for the last change once the user is done with it.
 void record_history(Editor& editor, ui::MainWindowRoot& window) {
     auto& state = ui::globals::UiGlobals::of(window).get<ui::globals::HistoryState>();
-    const bool enabled = editor.history && editor.tool == Tool::None && window.activity_text().isEmpty();
+    // Only the crop tool holds its changes back until it closes.
+    const bool enabled = editor.history && editor.tool != Tool::Crop && window.activity_text().isEmpty();
     if (state.available() != enabled) state.set_available(enabled);
     if (!enabled) return;
     if (ui::globals::UiGlobals::of(window).get<ui::globals::ViewportState>().interacting()) {
@@ -77,7 +78,7 @@ std::uint64_t refresh_interval_us(std::uint64_t millihertz) {
 }
 
 bool commit_due(const Editor& editor) {
-    if (editor.tool != Tool::None || !editor.saved_edit) return false;
+    if (editor.tool == Tool::Crop || !editor.saved_edit) return false;
     if (editor.edit != *editor.saved_edit) return true;
     return editor.history && editor.saved_history_revision != editor.history->revision();
 }

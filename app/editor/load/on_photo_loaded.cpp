@@ -83,6 +83,7 @@ void reset_crop(Editor& editor, std::uint32_t width, std::uint32_t height) {
     crop.aspect = 0;
     crop.portrait = height > width;
     editor.tool = Tool::None;
+    editor.crop_tool.reset();
 }
 
 void place_view(Editor& editor, LoadKind kind, bool had_photo, std::uint32_t previous_width) {

@@ -66,6 +66,8 @@ public:
     Callback<> swap_orientation_callback;
     Q_INVOKABLE void set_aspect_locked(bool locked) { set_aspect_locked_callback.invoke(locked); }
     Callback<bool> set_aspect_locked_callback;
+    Q_INVOKABLE void reset() { reset_callback.invoke(); }
+    Callback<> reset_callback;
     Q_INVOKABLE void rotate_quarter(int direction) { rotate_quarter_callback.invoke(direction); }
     Callback<int> rotate_quarter_callback;
 };

@@ -1,0 +1,15 @@
+#pragma once
+// Spot removal in HealState: the tool, the list, the selection and the canvas marks.
+#include "app/editor/editor.hpp"
+#include "app/editor/heal/spot_actions.hpp"
+
+namespace vantrel::editor::heal {
+
+void push_heal(Editor& editor, ui::MainWindowRoot& window);
+// The selected spot's settings into the tool's settings.
+void push_heal_brush(Editor& editor, ui::MainWindowRoot& window);
+SpotSettings read_heal_settings(ui::MainWindowRoot& window);
+// Finds sources on the open photo as it is rendered now.
+SourceFinder source_finder(Editor& editor);
+
+}  // namespace vantrel::editor::heal
