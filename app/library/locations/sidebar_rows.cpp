@@ -24,15 +24,26 @@ constexpr std::array<Group, 4> groups{{
     {"REMOVABLE MEDIA", {kind_card, kind_removable}, 2},
 }};
 
+// A path written without "." parts, doubled or trailing separators: the way scans and volumes
+// name folders, so the exact lookup decides for it. Only other spellings need the slow compare,
+// which would otherwise run for every row against every known folder on each refresh.
+bool plainly_written(const std::filesystem::path& path) {
+    const std::string& text = path.native();
+    if (text.size() > 1 && text.back() == '/') return false;
+    return text.find("//") == std::string::npos && text.find("/./") == std::string::npos && !text.starts_with("./") &&
+           !text.ends_with("/.");
+}
+
 template <class Map>
 auto find_path(const Map& map, const std::filesystem::path& path) {
     auto it = map.find(path);
-    if (it != map.end()) return it;
+    if (it != map.end() || plainly_written(path)) return it;
     return std::find_if(map.begin(), map.end(), [&](const auto& entry) { return same_path(entry.first, path); });
 }
 
 bool has_path(const std::set<std::filesystem::path>& set, const std::filesystem::path& path) {
-    return set.contains(path) || std::any_of(set.begin(), set.end(), [&](const auto& p) { return same_path(p, path); });
+    if (set.contains(path)) return true;
+    return !plainly_written(path) && std::any_of(set.begin(), set.end(), [&](const auto& p) { return same_path(p, path); });
 }
 
 std::string name_of(const std::filesystem::path& path) {
