@@ -17,5 +17,6 @@ Item {
     LibraryView {
         id: library_view
         objectName: "library_view"
+        onGrid_clicked: release_focus()
     }
 }
