@@ -25,9 +25,9 @@ Item {
     // Fired after a click on a photo: the keyboard goes back to the window.
     signal grid_clicked()
 
+    // The library covers the canvas and its own empty state.
     Rectangle {
         anchors.fill: parent
-        visible: view.has_folder
         color: "#0a0a09"
     }
 
