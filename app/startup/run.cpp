@@ -8,6 +8,7 @@
 #include "app/platform/desktop/desktop_platform.hpp"
 #include "app/reports/reports.hpp"
 #include "app/settings/settings.hpp"
+#include "app/editor/navigation/navigation.hpp"
 #include "app/single_instance/hand_over.hpp"
 #include "app/single_instance/listener.hpp"
 #include "app/single_instance/marker.hpp"
@@ -168,13 +169,10 @@ int run(int argc, char** argv, char** envp) {
     } release_editor;
     auto editor_cell = editor::current_editor();
 
-    // Handed-over paths wait for the event loop; until the editor opens them, they bring the window forward.
+    // Handed-over paths wait for the event loop; the editor brings the window forward and opens them.
     if (listener)
-        listener->set_receiver([window = QPointer<ui::MainWindowRoot>(*window)](const single_instance::HandedPath&) {
-            if (!window) return;
-            if (window->windowState() & Qt::WindowMinimized) window->showNormal();
-            window->raise();
-            window->requestActivate();
+        listener->set_receiver([](const single_instance::HandedPath& path) {
+            editor::ui_timers().once(editor::Millis{0}, [path] { editor::navigation::open_handed_path(path); });
         });
 
     // Show the window, run until it is hidden or closed, hide it.

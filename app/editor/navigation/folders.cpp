@@ -82,6 +82,7 @@ void open_handed_path(std::optional<std::filesystem::path> path) {
         auto* window = editor->window.data();
         // Some desktops refuse either request; nothing depends on them.
         if (window->windowStates().testFlag(Qt::WindowMinimized)) window->showNormal();
+        window->raise();
         window->requestActivate();
     }
     if (!path) return;

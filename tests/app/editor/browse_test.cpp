@@ -3,6 +3,7 @@
 // for the desktop's eject command, the end of an import, and drops onto the window.
 #include "app/editor/eject/eject.hpp"
 #include "app/editor/importing/importing.hpp"
+#include "app/editor/library_actions/library_actions.hpp"
 #include "app/editor/navigation/navigation.hpp"
 #include "app/editor/shared/jobs.hpp"
 #include "app/editor/threads.hpp"
@@ -303,6 +304,78 @@ TEST_F(Browse, DropsOpenFoldersAndReportOtherFiles) {
                       Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(window.get(), &wheel);
     EXPECT_TRUE(global<EditorState>().precise_scrolling());
+}
+
+TEST_F(Browse, TheLibraryScreensHandlers) {
+    namespace actions = editor::library_actions;
+    const editor::callbacks::Wiring wiring{vantrel::ui::globals::UiGlobals::of(*window), *window, cell};
+    for (auto install : {actions::install_show_editor, actions::install_step_photo, actions::install_toggle_location,
+                         actions::install_open_location, actions::install_eject_location})
+        install(wiring);
+    auto& state = global<LibraryState>();
+
+    // An empty view: the editor button does nothing.
+    window->show_editor(true);
+    EXPECT_FALSE(window->editor_showing());
+
+    show_folder(home / "Trip");
+    lib().current.reset();
+    state.step_in_editor(1);  // no current photo: nothing
+    EXPECT_FALSE(ed().file);
+    window->show_editor(true);  // no current photo: the first
+    EXPECT_EQ(ed().file, home / "Trip/a.jpg");
+    state.step_in_editor(-1);  // clamped to the first
+    EXPECT_EQ(lib().current, 0u);
+    state.step_in_editor(2);
+    EXPECT_EQ(ed().file, home / "Trip/c.jpg");
+    window->show_editor(false);
+    EXPECT_FALSE(window->editor_showing());
+
+    // Rows of the sidebar: a header without a path, then the card.
+    lib().location_paths = {std::nullopt, card, usb};
+    const auto expanded = lib().places.expanded_paths;
+    state.toggle_location(1);
+    EXPECT_TRUE(lib().places.expanded_paths.contains(card));
+    state.toggle_location(1);
+    EXPECT_EQ(lib().places.expanded_paths, expanded);
+    state.toggle_location(0);
+    state.toggle_location(7);
+    EXPECT_EQ(lib().places.expanded_paths, expanded);
+
+    state.eject_card(2);  // a removable disk: asked first
+    EXPECT_TRUE(global<DialogsState>().eject_prompt_visible());
+    EXPECT_EQ(ed().eject_pending, usb);
+    state.eject_card(-3);  // counts as row 0, which has no path
+    EXPECT_EQ(ed().eject_pending, usb);
+
+    state.open_folder(1);
+    EXPECT_EQ(lib().folder, card);
+}
+
+TEST_F(Browse, AnImportFromTheOpenCardCopiesAndOpensTheFolder) {
+    const char* config_before = std::getenv("XDG_CONFIG_HOME");
+    const std::string kept = config_before ? config_before : "";
+    ::setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);  // the settings are saved at the start
+    show_folder(card);
+    lib().card = std::pair{card, library::CardInfo{}};
+    ed().settings.import_options.folder = home / "Pictures";
+    global<DialogsState>().set_import_by_date(false);
+    global<DialogsState>().set_import_open(true);
+    editor::importing::start(ed(), *window);
+    EXPECT_TRUE(global<LibraryState>().importing());
+    EXPECT_FALSE(global<DialogsState>().import_open());
+    EXPECT_EQ(ed().import_source, card);
+    EXPECT_FALSE(ed().settings.import_options.by_date);
+    ASSERT_TRUE(wait_for([&] { return !global<LibraryState>().importing(); })) << status();
+    // The status line moves on to the opened folder; the timed status keeps the message.
+    const auto said = global<EditorState>().status_text().toStdString();
+    EXPECT_TRUE(said.starts_with("Imported 2 photos to " + (home / "Pictures").native() + " in ")) << said;
+    EXPECT_TRUE(fs::exists(home / "Pictures/A.JPG"));
+    EXPECT_TRUE(fs::exists(home / "Pictures/B.JPG"));
+    EXPECT_FALSE(ed().import_job);
+    EXPECT_TRUE(wait_for([&] { return lib().folder == home / "Pictures"; }));
+    if (config_before) ::setenv("XDG_CONFIG_HOME", kept.c_str(), 1);
+    else ::unsetenv("XDG_CONFIG_HOME");
 }
 
 }  // namespace
