@@ -20,7 +20,7 @@ Item {
     readonly property real grid_top: toolbar_height + (card_shown ? card_panel.height + 24 : 0)
     readonly property bool grid_empty: grid.photo_count === 0
     // Photo columns of the grid (the window's row keys step by it).
-    readonly property int column_count: grid.columns
+    property int column_count: grid.columns
 
     // Fired after a click on a photo: the keyboard goes back to the window.
     signal grid_clicked()
