@@ -221,6 +221,18 @@ void CallRecorder::start_locations() {
     record_calls(*this, library.open_folder_clicked_callback, "LibraryState.open_folder_clicked");
 }
 
+void CallRecorder::start_library() {
+    auto& library = engine_globals().get<ui::globals::LibraryState>();
+    calls_.clear();
+    record_calls(*this, library.photo_clicked_callback, "LibraryState.photo_clicked");
+    record_calls(*this, library.open_in_editor_callback, "LibraryState.open_in_editor");
+    record_calls(*this, library.set_visible_range_callback, "LibraryState.set_visible_range");
+    record_calls(*this, library.import_clicked_callback, "LibraryState.import_clicked");
+    record_calls(*this, library.stop_import_callback, "LibraryState.stop_import");
+    record_calls(*this, library.eject_folder_volume_callback, "LibraryState.eject_folder_volume");
+    record_calls(*this, library.open_folder_clicked_callback, "LibraryState.open_folder_clicked");
+}
+
 void CallRecorder::start_viewer() {
     calls_.clear();
     record_calls(*this, engine_globals().get<ui::globals::FilmState>().download_profiles_callback,

@@ -52,6 +52,8 @@ public:
     Q_INVOKABLE void start_develop_sidebar();
     // The sidebar's row callbacks of LibraryState.
     Q_INVOKABLE void start_locations();
+    // The library screen's callbacks: grid clicks and range, card buttons, "Open folder…".
+    Q_INVOKABLE void start_library();
     // The notices over the photo: the colour-profile download request.
     Q_INVOKABLE void start_viewer();
     // The settings pages: reads a real settings record from `settings_json` written as

@@ -1,74 +1,122 @@
 import QtQuick
 import Vantrel.Globals
 import Vantrel.Library
+import Vantrel.Widgets
 
-// The library screen: the open folder's photos in a grid, one cell per view row, with the
-// status line under it.
+// The library screen: the toolbar band while a folder is open, the memory-card band while a card
+// is shown, and the grid area under them, which shows the photos or, with none, the warning, the
+// reading message or the empty state. While the shown card is ejected a notice covers it all.
 Item {
     id: view
     anchors.fill: parent
 
-    // Photo columns of the grid.
-    property int column_count: Math.max(1, Math.floor(grid.width / grid.cellWidth))
+    // Thumbnail size step 0…3 (the toolbar changes it).
+    property int size_step: 1
+    property bool wide_layout: false
 
-    // An open folder covers the canvas's own empty state.
+    readonly property bool has_folder: LibraryState.folder !== ""
+    readonly property bool card_shown: LibraryState.has_card_facts
+    readonly property real toolbar_height: has_folder ? 50 : 0
+    readonly property real grid_top: toolbar_height + (card_shown ? card_panel.height + 24 : 0)
+    readonly property bool grid_empty: grid.photo_count === 0
+    // Photo columns of the grid (the window's row keys step by it).
+    property int column_count: grid.columns
+
+    // Fired after a click on a photo: the keyboard goes back to the window.
+    signal grid_clicked()
+
+    // The library covers the canvas and its own empty state.
     Rectangle {
         anchors.fill: parent
-        visible: LibraryState.folder !== ""
-        color: PlatformState.shade
+        color: "#0a0a09"
     }
 
-    GridView {
+    Item {
+        objectName: "toolbar_band"
+        width: view.width
+        height: view.toolbar_height
+        visible: view.has_folder
+    }
+
+    CardImportPanel {
+        id: card_panel
+        objectName: "card_panel"
+        visible: view.card_shown
+        x: 12
+        y: view.toolbar_height + 12
+        width: view.width - 24
+        card: LibraryState.card_facts.values.length > 0 ? LibraryState.card_facts.values[0] : ({})
+        title: LibraryState.folder.replace(/\/+$/, "").split("/").pop()
+        importing: LibraryState.importing
+        import_progress: LibraryState.import_progress
+        import_status: LibraryState.import_progress_text
+        ejecting: LibraryState.eject_state === 1
+        onImport_clicked: LibraryState.import_clicked()
+        onStop_clicked: LibraryState.stop_import()
+        onEject_clicked: LibraryState.eject_folder_volume()
+    }
+
+    LibraryGridView {
         id: grid
         objectName: "library_grid"
-        anchors.fill: parent
-        anchors.margins: 16
-        anchors.bottomMargin: 40
-        clip: true
-        cellWidth: 180
-        cellHeight: 160
-        model: LibraryState.grid_items
-        currentIndex: LibraryState.focus_index
-        boundsBehavior: Flickable.StopAtBounds
-
-        // The rows on screen, for the thumbnail queue and the memory trim. Reported on the next
-        // turn of the event loop: rows change while the logic is at work.
-        function report_range() {
-            Qt.callLater(send_range)
-        }
-        function send_range() {
-            const first = Math.max(0, indexAt(contentX + 1, contentY + 1))
-            const last_at = indexAt(contentX + width - 2, contentY + height - 2)
-            const end = last_at < 0 ? count : last_at + 1
-            LibraryState.set_visible_range(first, end)
-        }
-        onContentYChanged: report_range()
-        onHeightChanged: report_range()
-        onCountChanged: report_range()
-
-        delegate: ThumbnailCell {
-            id: cell
-            objectName: "library_cell"
-            required property var value
-            required property int index
-            width: grid.cellWidth
-            height: grid.cellHeight
-            item: value
-            rows: LibraryState.grid_items
-            row: index
-            current: index === LibraryState.focus_index
-            onClicked: LibraryState.photo_clicked(index, (pressed_modifiers & Qt.ControlModifier) ? 1 : 0,
-                                                  (pressed_modifiers & Qt.ShiftModifier) ? 1 : 0)
+        y: view.grid_top
+        width: view.width
+        height: Math.max(0, view.height - view.grid_top)
+        visible: !view.grid_empty
+        size_step: view.size_step
+        wide_layout: view.wide_layout
+        onGrid_clicked: {
+            if (Window.window && Window.window.contentItem) Window.window.contentItem.forceActiveFocus()
+            view.grid_clicked()
         }
     }
 
-    Text {
-        objectName: "library_status"
-        anchors.left: parent.left
-        anchors.bottom: parent.bottom
-        anchors.margins: 16
-        color: "#a8a8a0"
-        font.pixelSize: PlatformState.size_small
-        text: Window.window ? (Window.window.status_text ?? "") : ""
+    LibraryMessage {
+        objectName: "library_message"
+        visible: view.grid_empty && LibraryState.settings_hint !== ""
+        y: view.grid_top
+        width: view.width
+        height: Math.max(0, view.height - view.grid_top)
+    }
+
+    Item {
+        objectName: "library_reading"
+        visible: view.grid_empty && LibraryState.settings_hint === "" && LibraryState.reading_folder
+        y: view.grid_top
+        width: view.width
+        height: Math.max(0, view.height - view.grid_top)
+        Column {
+            width: parent.width
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 12
+            Spinner {
+                x: Math.max(parent.width - 20, 0) * 0.5
+                width: 20
+                height: 20
+            }
+            Text {
+                objectName: "reading_text"
+                width: parent.width
+                horizontalAlignment: Text.AlignHCenter
+                text: "Reading " + LibraryState.folder + "…"
+                color: "#b6b3a8"
+                font.pixelSize: 14
+            }
+        }
+    }
+
+    LibraryEmptyState {
+        objectName: "library_empty"
+        visible: view.grid_empty && LibraryState.settings_hint === "" && !LibraryState.reading_folder
+        y: view.grid_top
+        width: view.width
+        height: Math.max(0, view.height - view.grid_top)
+    }
+
+    Loader {
+        objectName: "eject_notice_slot"
+        anchors.fill: parent
+        active: LibraryState.eject_state !== 0
+        sourceComponent: Component { CardEjectNotice { objectName: "eject_notice" } }
     }
 }

@@ -31,12 +31,7 @@ Item {
         LibraryView {
             id: library_view
             objectName: "library_view"
+            onGrid_clicked: root.release_focus()
         }
-    }
-    // The library screen asks for the keyboard's return after a click in its grid.
-    Connections {
-        target: library_view
-        ignoreUnknownSignals: true
-        function onRequest_key_focus() { root.release_focus() }
     }
 }

@@ -94,13 +94,13 @@ TEST(LibraryWindow, ShowsTheFolderAndFollowsIt) {
     EXPECT_TRUE(shows(QColor(230, 40, 40), 90s, "library_window.png")) << child.err_so_far();
 
     // A click on the second cell, then a shift-click on the fourth: three cells get the background
-    // of the selection. Cells are 180 × 160 from (260, 67),
-    // right of the 240 px locations panel.
+    // of the selection. The 1120 px view right of the 240 px locations panel holds 6 columns of
+    // 1096 / 6 px from (256, 113).
     const QColor selected_fill("#2a2a25");
     const auto fill_of = [&](const QImage& shot) { return count_near(shot, selected_fill, 1, 6); };
     const int fill_before = fill_of(display.screenshot());
     const auto click = [&](int cell) {
-        display.move_pointer(260 + 180 * cell + 90, 67 + 60);
+        display.move_pointer(256 + 1096 * cell / 6 + 90, 113 + 60);
         display.press_button(1);
         display.release_button(1);
     };
@@ -229,10 +229,11 @@ TEST(LibraryWindow, RawPhotosCarryTheirPill) {
     const auto window = vantrel::tests::child_window(display, child);
     ASSERT_TRUE(window) << child.err_so_far();
 
-    // Cells are 180 × 160 from (260, 67), right of the locations panel; a 3:2 picture fills 162 × 108 of the cell's 162 × 120
-    // picture area, from (9, 15) inside it. The pill stands 6 px inside the picture's corner.
+    // Cells are 1096 / 6 px wide from (256, 113), right of the locations panel; a 3:2 picture fills
+    // the cell's 164.7 px wide picture area, 16 px down inside it. The pill stands 6 px inside the
+    // picture's corner.
     const auto light_in_corner = [&](const QImage& shot, int cell) {
-        const int left = 260 + 180 * cell + 9 + 6, top = 67 + 15 + 6;
+        const int left = 256 + 1096 * cell / 6 + 9 + 6, top = 113 + 16 + 6;
         int n = 0;
         for (int y = top; y < top + 16; ++y)
             for (int x = left; x < left + 40; ++x)

@@ -1,0 +1,120 @@
+// The library grid's geometry, visible range, scroll rules and click rules.
+#include "app/ui/library/grid_layout.hpp"
+
+#include "support/case_name.hpp"
+
+#include <gtest/gtest.h>
+
+namespace vantrel::ui::library {
+namespace {
+
+struct MetricsCase {
+    const char* name;
+    double width;
+    int step;
+    bool wide;
+    int columns;
+    double cell, row_height;
+};
+
+class GridMetricsTable : public testing::TestWithParam<MetricsCase> {};
+
+TEST_P(GridMetricsTable, ColumnsAndCellSize) {
+    const MetricsCase& c = GetParam();
+    const GridMetrics m = grid_metrics(c.width, c.step, c.wide);
+    EXPECT_EQ(m.columns, c.columns);
+    EXPECT_NEAR(m.cell, c.cell, 1e-9);
+    EXPECT_NEAR(m.row_height, c.row_height, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, GridMetricsTable,
+    testing::Values(MetricsCase{"step1_1000", 1000, 1, false, 5, 195.2, 174.256},
+                    MetricsCase{"narrow_view_one_column", 100, 1, false, 1, 76, 76 * 0.78 + 22},
+                    MetricsCase{"smallest_step", 1000, 0, false, 7, 976.0 / 7, 976.0 / 7 * 0.78 + 22},
+                    MetricsCase{"largest_step", 1000, 3, false, 3, 976.0 / 3, 976.0 / 3 * 0.78 + 22},
+                    // 180 × 1.15 = 207: only four fit in 976.
+                    MetricsCase{"wide_layout", 1000, 1, true, 4, 244, 244 * 0.78 + 22},
+                    MetricsCase{"step_out_of_range_clamps", 1000, 9, false, 3, 976.0 / 3, 976.0 / 3 * 0.78 + 22}),
+    [](const auto& info) { return test_support::case_name(info.index, info.param.name); });
+
+TEST(GridRows, RoundUpAndNothingForNoPhotos) {
+    EXPECT_EQ(grid_rows(0, 5), 0);
+    EXPECT_EQ(grid_rows(1, 5), 1);
+    EXPECT_EQ(grid_rows(5, 5), 1);
+    EXPECT_EQ(grid_rows(6, 5), 2);
+    EXPECT_EQ(grid_rows(5000, 6), 834);
+}
+
+TEST(GridVisibleRange, HalfOpenAndClampedToThePhotos) {
+    const GridMetrics m = grid_metrics(1000, 1, false);  // 5 columns, rows 174.256 high
+    EXPECT_EQ(visible_range(0, 400, 100, m), (VisibleRange{0, 15}));      // rows 0..2 show
+    EXPECT_EQ(visible_range(12 + 174.256 * 2, 174.256, 100, m), (VisibleRange{10, 15}));
+    EXPECT_EQ(visible_range(0, 4000, 12, m), (VisibleRange{0, 12}));      // fewer photos than cells
+    EXPECT_EQ(visible_range(0, 400, 0, m), (VisibleRange{0, 0}));
+    EXPECT_EQ(visible_range(1e6, 400, 12, m), (VisibleRange{12, 12}));     // scrolled past the end
+}
+
+TEST(GridScroll, ClampAfterTheRowsShrink) {
+    const GridMetrics m = grid_metrics(1000, 1, false);
+    const double height = 600;
+    // 30 rows scrolled to the end, then a filter leaves 3 rows: nothing to scroll any more.
+    const double end = clamp_offset(1e9, height, 150, m);
+    EXPECT_NEAR(end, 24 + 30 * m.row_height - height, 1e-9);
+    EXPECT_EQ(clamp_offset(end, height, 15, m), 0);
+    EXPECT_EQ(clamp_offset(-50, height, 150, m), 0);
+}
+
+struct CurrentCase {
+    const char* name;
+    int index;
+    double offset, expected;
+};
+
+class ScrollToCurrent : public testing::TestWithParam<CurrentCase> {};
+
+TEST_P(ScrollToCurrent, LeastMovement) {
+    const CurrentCase& c = GetParam();
+    const GridMetrics m = grid_metrics(1000, 1, false);  // R 174.256
+    EXPECT_NEAR(offset_showing(c.index, c.offset, 500, 150, m), c.expected, 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScrollToCurrent,
+    testing::Values(CurrentCase{"inside_stays", 7, 100, 100},
+                    CurrentCase{"above_scrolls_up_to_its_row", 12, 1000, 2 * 174.256},
+                    CurrentCase{"below_scrolls_down_to_its_bottom", 50, 0, 12 + 11 * 174.256 + 12 - 500},
+                    CurrentCase{"no_current_leaves_offset", -1, 333, 333},
+                    CurrentCase{"past_the_photos_leaves_offset", 150, 333, 333}),
+    [](const auto& info) { return test_support::case_name(info.index, info.param.name); });
+
+TEST(GridClicks, DoubleClickModifiersAndPairs) {
+    const ModifierPair toggle{true, false};
+    const ModifierPair range{false, true};
+    ClickRule rule;
+    EXPECT_EQ(rule.press(3, false, false, toggle, range, 1000).action, ClickAction::select);
+    EXPECT_EQ(rule.press(3, false, false, toggle, range, 1499).action, ClickAction::open);
+    // The opening click is used up: a third click starts over.
+    EXPECT_EQ(rule.press(3, false, false, toggle, range, 1600).action, ClickAction::select);
+    // Too late.
+    EXPECT_EQ(rule.press(3, false, false, toggle, range, 2100).action, ClickAction::select);
+    // Another photo.
+    EXPECT_EQ(rule.press(4, false, false, toggle, range, 2200).action, ClickAction::select);
+    // A modifier click breaks the pending double click.
+    const ClickResult ctrl = rule.press(4, true, false, toggle, range, 2250);
+    EXPECT_EQ(ctrl.action, ClickAction::modify);
+    EXPECT_TRUE(ctrl.toggle);
+    EXPECT_FALSE(ctrl.extend);
+    EXPECT_EQ(rule.press(4, false, false, toggle, range, 2300).action, ClickAction::select);
+    // Ctrl+Shift holds both pairs.
+    const ClickResult both = rule.press(5, true, true, toggle, range, 3000);
+    EXPECT_EQ(both.action, ClickAction::modify);
+    EXPECT_TRUE(both.toggle);
+    EXPECT_TRUE(both.extend);
+    const ClickResult shift = rule.press(6, false, true, toggle, range, 4000);
+    EXPECT_FALSE(shift.toggle);
+    EXPECT_TRUE(shift.extend);
+}
+
+}  // namespace
+}  // namespace vantrel::ui::library

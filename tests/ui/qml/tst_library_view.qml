@@ -1,0 +1,287 @@
+import QtQuick
+import QtTest
+import Vantrel.Globals
+import Vantrel.Library
+
+// The library screen over rows set from the test: which child the grid area shows, the grid's
+// rows and clicks, the card panel, the empty-state texts and the eject notice.
+Item {
+    id: root
+    width: 1000
+    height: 700
+
+    LibraryView {
+        id: view
+    }
+
+    function photos(n) {
+        const rows = []
+        for (let i = 0; i < n; ++i)
+            rows.push({ name: "IMG_" + i + ".jpg", status: 0, flag: 0, rating: 0, in_photo_library: false,
+                        edited: false, is_raw: false, selected: false })
+        return rows
+    }
+
+    TestCase {
+        name: "LibraryView"
+        when: windowShown
+
+        function part(name) { return findChild(view, name) }
+        function grid() { return part("library_grid") }
+        // Rows that exist and show; rows_pooled: also those kept for reuse.
+        function rows_made() {
+            const g = grid()
+            let n = 0
+            const kids = grid().contentItem.children
+            for (let i = 0; i < kids.length; ++i)
+                if (kids[i].objectName === "library_row" && !kids[i].pooled
+                        && kids[i].y + kids[i].height > g.contentY && kids[i].y < g.contentY + g.height) ++n
+            return n
+        }
+        function rows_pooled() {
+            let n = 0
+            const kids = grid().contentItem.children
+            for (let i = 0; i < kids.length; ++i)
+                if (kids[i].objectName === "library_row") ++n
+            return n
+        }
+        function cell_at(index) {
+            const g = grid()
+            const columns = g.columns
+            const x = g.metrics.padding + (index % columns + 0.5) * g.cell_width
+            const y = g.metrics.padding + (Math.floor(index / columns) + 0.5) * g.row_height - (g.contentY - g.originY + g.topMargin)
+            return { x: x, y: view.grid_top + y }
+        }
+
+        function init() {
+            Calls.start_library()
+            LibraryState.grid_items.set_rows([])
+            LibraryState.card_facts.set_rows([])
+            LibraryState.has_card_facts = false
+            LibraryState.folder = ""
+            LibraryState.reading_folder = false
+            LibraryState.settings_hint = ""
+            LibraryState.settings_hint_detail = ""
+            LibraryState.show_open_settings = false
+            LibraryState.photo_count = 0
+            LibraryState.cards_as_collections = true
+            LibraryState.importing = false
+            LibraryState.eject_state = 0
+            LibraryState.eject_name = ""
+            LibraryState.focus_index = -1
+            grid().skip_scroll_once = false
+        }
+
+        function test_children_data() {
+            return [
+                { tag: "no folder", folder: "", photos: 0, shows: "library_empty", top: 0 },
+                { tag: "photos", folder: "/p", photos: 3, shows: "library_grid", top: 50 },
+                { tag: "message over empty grid", folder: "/p", photos: 0, hint: "No access", shows: "library_message", top: 50 },
+                { tag: "message even without folder", folder: "", photos: 0, hint: "No access", shows: "library_message", top: 0 },
+                { tag: "photos win over the message", folder: "/p", photos: 2, hint: "No access", shows: "library_grid", top: 50 },
+                { tag: "reading", folder: "/p", photos: 0, reading: true, shows: "library_reading", top: 50 },
+                { tag: "empty folder", folder: "/p", photos: 0, shows: "library_empty", top: 50 },
+                { tag: "card", folder: "/media/CARD", photos: 1, card: true, shows: "library_grid", card_top: true },
+            ]
+        }
+        function test_children(data) {
+            LibraryState.folder = data.folder
+            LibraryState.grid_items.set_rows(root.photos(data.photos))
+            LibraryState.settings_hint = data.hint ?? ""
+            LibraryState.reading_folder = !!data.reading
+            if (data.card) {
+                LibraryState.card_facts.set_rows([{ contents: "1 photo", space: "1 GB free of 2 GB", space_used: 0.5 }])
+                LibraryState.has_card_facts = true
+            }
+            const names = ["library_grid", "library_message", "library_reading", "library_empty"]
+            for (const n of names)
+                compare(part(n).visible, n === data.shows, n)
+            compare(part("card_panel").visible, !!data.card)
+            const top = data.card_top ? 50 + part("card_panel").height + 24 : data.top
+            compare(view.grid_top, top)
+            compare(part(data.shows).y, top)
+            if (data.reading) compare(part("reading_text").text, "Reading /p…")
+        }
+
+        function test_empty_texts_data() {
+            return [
+                { tag: "no folder", folder: "", title: "Bring in your photos",
+                  body: "Open a folder of JPEG, PNG, TIFF or RAW files, or pick one in the sidebar.", button: true },
+                { tag: "filtered", folder: "/p", count: 4, card: true, title: "No matching photos",
+                  body: "Nothing in this folder matches the search or the type filter." },
+                { tag: "empty card", folder: "/c", card: true, title: "No photos on this card",
+                  body: "Photos the camera takes appear here." },
+                { tag: "card folders", folder: "/c", card: true, collections: false, title: "The photos are in the card's folders",
+                  body: "Open DCIM in the locations list to see them." },
+                { tag: "empty folder", folder: "/home/a/Empty", title: "No photos in /home/a/Empty",
+                  body: "Choose a folder with JPEG, PNG, TIFF or RAW files (e.g. RAF)." },
+            ]
+        }
+        function test_empty_texts(data) {
+            LibraryState.folder = data.folder
+            LibraryState.photo_count = data.count ?? 0
+            LibraryState.cards_as_collections = data.collections ?? true
+            if (data.card) {
+                LibraryState.card_facts.set_rows([{ contents: "", space: "" }])
+                LibraryState.has_card_facts = true
+            }
+            compare(part("empty_title").text, data.title)
+            compare(part("empty_body").text, data.body)
+            compare(part("open_folder_button").visible, !!data.button)
+            if (data.button) {
+                mouseClick(part("open_folder_button"))
+                compare(Calls.calls(), ["LibraryState.open_folder_clicked()"])
+            }
+        }
+
+        function test_message_and_settings_button() {
+            LibraryState.settings_hint = "Photos can't be read"
+            LibraryState.settings_hint_detail = "Allow access in the settings."
+            compare(part("message_title").text, "Photos can't be read")
+            compare(part("message_body").text, "Allow access in the settings.")
+            verify(part("message_body").width <= 460)
+            compare(part("open_settings_button").parent.visible, false)
+            LibraryState.show_open_settings = true
+            verify(part("open_settings_button").parent.visible)
+            SettingsState.settings_open = false
+            mouseClick(part("open_settings_button"))
+            verify(SettingsState.settings_open)
+            SettingsState.settings_open = false
+        }
+
+        function test_card_panel_data() {
+            return [
+                { tag: "idle", facts: { serial: "X1", firmware: "", lens: "", contents: "12 photos", taken: "", space: "3 GB free of 8 GB", space_used: 0.625 },
+                  importing: false, eject: 0, serial: true, firmware: false, space: true, bar: true, import: true, eject_text: "Eject", eject_enabled: true },
+                { tag: "no total size", facts: { contents: "1", space: "3 GB free", space_used: -1 },
+                  importing: false, eject: 0, serial: false, space: true, bar: false, import: true, eject_text: "Eject", eject_enabled: true },
+                { tag: "not a number", facts: { contents: "1", space: "3 GB free", space_used: NaN },
+                  importing: false, eject: 0, space: true, bar: false, import: true, eject_text: "Eject", eject_enabled: true },
+                { tag: "importing", facts: { contents: "1", space: "3 GB free", space_used: 0.2 },
+                  importing: true, eject: 0, space: false, import: false, eject_text: "Eject", eject_enabled: false },
+                { tag: "ejecting", facts: { contents: "1", space: "" },
+                  importing: false, eject: 1, space: false, import: true, eject_text: "Ejecting…", eject_enabled: false },
+            ]
+        }
+        function test_card_panel(data) {
+            const panel = part("card_panel")
+            LibraryState.folder = "/media/CARD"
+            LibraryState.grid_items.set_rows(root.photos(2))
+            LibraryState.card_facts.set_rows([data.facts])
+            LibraryState.has_card_facts = true
+            LibraryState.importing = data.importing
+            LibraryState.import_progress = 0.5
+            LibraryState.import_progress_text = "3 of 6"
+            LibraryState.eject_state = data.eject
+            compare(findChild(panel, "card_title").text, "CARD")
+            compare(findChild(panel, "fact_serial").visible, !!data.serial)
+            compare(findChild(panel, "fact_firmware").visible, !!data.firmware)
+            compare(findChild(panel, "space_part").visible, data.space)
+            if (data.space) compare(findChild(panel, "space_bar").visible, data.bar)
+            compare(findChild(panel, "importing_part").visible, data.importing)
+            compare(findChild(panel, "import_button").visible, data.import)
+            compare(findChild(panel, "stop_button").visible, data.importing)
+            compare(findChild(panel, "eject_button").text, data.eject_text)
+            compare(findChild(panel, "eject_button").enabled, data.eject_enabled)
+            if (!data.eject) {
+                mouseClick(findChild(panel, data.importing ? "stop_button" : "import_button"))
+                if (!data.importing) mouseClick(findChild(panel, "eject_button"))
+                compare(Calls.calls().filter(c => !c.startsWith("LibraryState.set_visible_range")),
+                        data.importing ? ["LibraryState.stop_import()"]
+                                       : ["LibraryState.import_clicked()", "LibraryState.eject_folder_volume()"])
+            }
+        }
+
+        function test_eject_notice_data() {
+            return [
+                { tag: "ejecting", cell: 1, state: 1, label: "EJECTING", message: "Ejecting CARD…", spinner: true },
+                { tag: "ejected", cell: 2, state: 2, label: "EJECTED", message: "CARD can be removed safely.", icon: true },
+                { tag: "no name", cell: 3, state: 1, name: "", label: "EJECTING", message: "Ejecting …", spinner: true },
+                { tag: "other value", cell: 4, state: 5, label: "EJECTED", message: "CARD can be removed safely." },
+            ]
+        }
+        function test_eject_notice(data) {
+            LibraryState.folder = "/media/CARD"
+            LibraryState.grid_items.set_rows(root.photos(10))
+            LibraryState.eject_name = data.name ?? "CARD"
+            LibraryState.eject_state = data.state
+            const notice = part("eject_notice")
+            verify(notice)
+            compare(notice.width, view.width)
+            compare(notice.height, view.height)
+            compare(findChild(notice, "eject_label").text, data.label)
+            compare(findChild(notice, "eject_message").text, data.message)
+            compare(findChild(notice, "eject_spinner").visible, !!data.spinner)
+            compare(findChild(notice, "eject_icon").visible, !!data.icon)
+            // Presses over the grid stop at the notice.
+            wait(0)
+            Calls.clear()
+            const at = cell_at(data.cell)
+            mouseClick(root, at.x, at.y)
+            compare(Calls.calls(), [])
+            LibraryState.eject_state = 0
+            tryVerify(() => part("eject_notice") === null)
+            mouseClick(root, at.x, at.y)
+            compare(Calls.calls(), ["LibraryState.photo_clicked(" + data.cell + ", 0, 0)"])
+        }
+
+        function test_clicks() {
+            LibraryState.folder = "/p"
+            LibraryState.grid_items.set_rows(root.photos(20))
+            compare(grid().columns, 5)
+            const a = cell_at(2), b = cell_at(3)
+            mouseClick(root, a.x, a.y)
+            mouseClick(root, a.x, a.y)
+            mouseClick(root, b.x, b.y)
+            mouseClick(root, b.x, b.y, Qt.LeftButton, Qt.ControlModifier)
+            mouseClick(root, b.x, b.y)
+            mouseClick(root, a.x, a.y, Qt.LeftButton, Qt.ControlModifier | Qt.ShiftModifier)
+            compare(Calls.calls().filter(c => !c.startsWith("LibraryState.set_visible_range")), [
+                "LibraryState.photo_clicked(2, 0, 0)",
+                "LibraryState.open_in_editor(2)",
+                "LibraryState.photo_clicked(3, 0, 0)",
+                "LibraryState.photo_clicked(3, 1, 0)",
+                "LibraryState.photo_clicked(3, 0, 0)",
+                "LibraryState.photo_clicked(2, 1, 1)",
+            ])
+        }
+
+        function test_many_photos_make_few_rows() {
+            LibraryState.folder = "/p"
+            LibraryState.grid_items.set_rows(root.photos(5000))
+            const g = grid()
+            const bound = Math.ceil(g.height / g.row_height) + 2
+            tryVerify(() => Calls.calls().indexOf("LibraryState.set_visible_range(0, 20)") >= 0)
+            verify(rows_made() <= bound, rows_made() + " rows")
+            g.positionViewAtEnd()
+            tryVerify(() => rows_made() <= bound + 2, 2000, "rows at the end")
+            tryVerify(() => Calls.calls().indexOf("LibraryState.set_visible_range(4980, 5000)") >= 0, 2000,
+                      String(Calls.calls().slice(-1)))
+            g.positionViewAtBeginning()
+            tryVerify(() => rows_made() <= bound + 2, 2000, "rows back at the start")
+            for (const n of [30, 5000, 3]) {
+                LibraryState.grid_items.set_rows(root.photos(n))
+                tryVerify(() => rows_made() <= bound + 2, 2000, "rows after " + n)
+            }
+            // Nothing leaks: what was made stays within two screenfuls.
+            verify(rows_pooled() <= 2 * bound + 1, rows_pooled() + " rows made")
+            // The last filter left one row: nothing may stay scrolled.
+            compare(g.contentY - g.originY, -g.topMargin)
+        }
+
+        function test_scroll_to_current() {
+            LibraryState.folder = "/p"
+            LibraryState.grid_items.set_rows(root.photos(500))
+            const g = grid()
+            LibraryState.focus_index = 400
+            tryVerify(() => g.contentY - g.originY + g.topMargin > 0)
+            const row_top = g.metrics.padding + 80 * g.row_height
+            const shown = g.contentY - g.originY + g.topMargin
+            verify(row_top >= shown && row_top + g.row_height <= shown + g.height)
+            const kept = g.contentY
+            LibraryState.focus_index = -1
+            wait(0)
+            compare(g.contentY, kept)
+        }
+    }
+}
