@@ -5,7 +5,7 @@ import Vantrel.Globals
 
 // The busy indicator: a faint ring and a quarter arc turning once every 800 ms of the UI clock.
 // Both shapes live in a 100 x 100 box scaled to the spinner's size; the stroke is not scaled.
-// It asks for a frame on every tick while it exists: create it only while work runs.
+// It asks for a frame on every tick while it is shown: create it only while work runs, or hide it.
 Item {
     id: root
 
@@ -17,7 +17,7 @@ Item {
     implicitHeight: 20
 
     FrameAnimation {
-        running: !UiClock.manual
+        running: !UiClock.manual && root.visible
         onTriggered: UiClock.tick()
     }
 

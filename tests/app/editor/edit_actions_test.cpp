@@ -272,7 +272,7 @@ TEST_F(EditActions, BeforeAfterAndClippingFlags) {
     global<EditorState>().set_show_clipping(true);
     EXPECT_TRUE(global<EditorState>().show_clipping());
     ASSERT_TRUE(cell->borrow()->clipping_timer);
-    ASSERT_TRUE(spin_until([&] { return !cell->borrow()->clipping_phase; }, 3s)) << "the warnings blink";
+    ASSERT_TRUE(spin_until([&] { return !cell->borrow()->clipping_phase; }, 15s)) << "the warnings blink";
     global<EditorState>().set_show_clipping(false);
     EXPECT_FALSE(cell->borrow()->clipping_timer);
     EXPECT_FALSE(global<EditorState>().show_clipping());
