@@ -7,6 +7,8 @@
 #include "ui/xvfb/child_window.hpp"
 
 #include <QColor>
+
+#include <cstdlib>
 #include <QImage>
 
 #include <chrono>
@@ -29,7 +31,9 @@ struct Extent {
 
 bool is_photo(const QImage& shot, int x, int y) {
     const QColor c(shot.pixel(x, y));
-    return c.red() + c.green() + c.blue() > 120;
+    // The filmstrip's border under the canvas is no part of the photo.
+    const bool strip_border = std::abs(c.red() - 0x3a) < 8 && std::abs(c.green() - 0x3a) < 8 && std::abs(c.blue() - 0x33) < 8;
+    return c.red() + c.green() + c.blue() > 120 && !strip_border;
 }
 
 // The bright photo's extent along the canvas's middle row and column.
