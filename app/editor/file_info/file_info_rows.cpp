@@ -1,6 +1,7 @@
 #include "app/editor/file_info/file_info_rows.hpp"
 
 #include "app/editor/file_info/exif_rows.hpp"
+#include "base/unicode.hpp"
 #include "io/exif/display.hpp"
 #include "io/metadata/fields.hpp"
 #include "io/metadata/read.hpp"
@@ -26,26 +27,7 @@ void line(std::vector<FileInfoRow>& rows, std::string label, std::string value) 
 }
 
 // Invalid UTF-8 in a file name shows as the replacement character rather than failing.
-std::string display_text(const std::filesystem::path& path) {
-    const std::string bytes = path.string();
-    std::string out;
-    out.reserve(bytes.size());
-    for (std::size_t i = 0; i < bytes.size();) {
-        const auto c = static_cast<unsigned char>(bytes[i]);
-        std::size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-        bool valid = length != 0 && i + length <= bytes.size();
-        for (std::size_t k = 1; valid && k < length; ++k)
-            valid = (static_cast<unsigned char>(bytes[i + k]) >> 6) == 0x2;
-        if (valid) {
-            out.append(bytes, i, length);
-            i += length;
-        } else {
-            out += "\xEF\xBF\xBD";
-            ++i;
-        }
-    }
-    return out;
-}
+std::string display_text(const std::filesystem::path& path) { return base::lossy_utf8(path.native()); }
 
 void file_section(std::vector<FileInfoRow>& rows, const std::filesystem::path& path) {
     heading(rows, "FILE");
