@@ -8,6 +8,7 @@
 #include "app/ui/globals/settings_state.hpp"
 #include "../temp_folder.hpp"
 #include "window_fixture.hpp"
+#include "support/spin_until.hpp"
 
 #include <cstdlib>
 
@@ -47,7 +48,8 @@ TEST_F(Setup, NormalStartRunsTheCatalogAndShowsTheSettings) {
         EXPECT_EQ(e->settings.device_id.size(), 16u);
         EXPECT_EQ(e->window, window.get());
     }
-    EXPECT_TRUE(std::filesystem::is_directory(temp.path() / "vantrel" / "Catalog"));
+    // The catalog thread makes its folder on its own time.
+    EXPECT_TRUE(test_support::spin_until([&] { return std::filesystem::is_directory(temp.path() / "vantrel" / "Catalog"); }));
     EXPECT_TRUE(std::filesystem::exists(temp.path() / "vantrel" / "settings.json"));
     EXPECT_FALSE(global<LibraryState>().cards_as_collections());
     auto& s = global<SettingsState>();
