@@ -48,8 +48,6 @@ TEST_F(Setup, NormalStartRunsTheCatalogAndShowsTheSettings) {
         EXPECT_EQ(e->settings.device_id.size(), 16u);
         EXPECT_EQ(e->window, window.get());
     }
-    // The catalog thread makes its folder on its own time.
-    EXPECT_TRUE(test_support::spin_until([&] { return std::filesystem::is_directory(temp.path() / "vantrel" / "Catalog"); }));
     EXPECT_TRUE(std::filesystem::exists(temp.path() / "vantrel" / "settings.json"));
     EXPECT_FALSE(global<LibraryState>().cards_as_collections());
     auto& s = global<SettingsState>();
@@ -64,6 +62,8 @@ TEST_F(Setup, NormalStartRunsTheCatalogAndShowsTheSettings) {
     EXPECT_TRUE(cell->borrow()->frame_pending);
     EXPECT_TRUE(global<vantrel::ui::globals::DialogsState>().crash_reports_question());
     next_loop_turn();
+    // The catalog thread makes its folder on its own time.
+    EXPECT_TRUE(test_support::spin_until([&] { return std::filesystem::is_directory(temp.path() / "vantrel" / "Catalog"); }));
 }
 
 TEST_F(Setup, WithoutTheCatalogFlagNoCatalogStarts) {
