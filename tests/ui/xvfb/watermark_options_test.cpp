@@ -201,6 +201,7 @@ TEST(XvfbWatermark, TheSectionSetsUpTheWatermarkThatTheExportDraws) {
     dialogs.set_export_dialog_open(false);
     const QImage with_text = export_to("text.jpg");
     ASSERT_EQ(with_text.size(), QSize(600, 400));
+    with_text.save(QString::fromUtf8(VANTREL_SCREENSHOT_DIR "/watermark_export_text.png"));
     // The white text stands out in the top-left corner (12 px inset, 80 px high) and nowhere near
     // the other corners.
     EXPECT_GT(difference(with_text, plain, QRect(12, 12, 120, 80)), 8);
@@ -233,6 +234,7 @@ TEST(XvfbWatermark, TheSectionSetsUpTheWatermarkThatTheExportDraws) {
     dialogs.set_export_dialog_open(false);
     const QImage with_graphic = export_to("graphic.jpg");
     ASSERT_EQ(with_graphic.size(), QSize(600, 400));
+    with_graphic.save(QString::fromUtf8(VANTREL_SCREENSHOT_DIR "/watermark_export_graphic.png"));
     // 20 % of the 400 px short side: an 80 px square, 12 px inside the bottom-right corner.
     const QColor centre = with_graphic.pixelColor(600 - 12 - 40, 400 - 12 - 40);
     EXPECT_GT(centre.red(), 220);
