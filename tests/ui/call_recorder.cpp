@@ -239,6 +239,14 @@ void CallRecorder::start_viewer() {
                  "FilmState.download_profiles");
 }
 
+void CallRecorder::start_watermark() {
+    auto& dialogs = engine_globals().get<ui::globals::DialogsState>();
+    calls_.clear();
+    record_calls(*this, dialogs.refresh_watermark_preview_callback, "DialogsState.refresh_watermark_preview");
+    record_calls(*this, dialogs.preview_watermark_font_callback, "DialogsState.preview_watermark_font");
+    record_calls(*this, dialogs.pick_watermark_graphic_callback, "DialogsState.pick_watermark_graphic");
+}
+
 void CallRecorder::start_filmstrip() {
     auto& library = engine_globals().get<ui::globals::LibraryState>();
     calls_.clear();

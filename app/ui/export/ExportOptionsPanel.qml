@@ -14,8 +14,8 @@ Item {
     readonly property var pieces: ExportRules.pieces(SettingsState.export_format, SettingsState.export_resize,
                                                      SettingsState.export_metadata_scope, DialogsState.export_batch)
     readonly property string metadata_description: ExportRules.metadata_description(SettingsState.export_metadata_scope)
-    // The watermark section's body; its host fills it.
-    property Component watermark_options: null
+    // The watermark section's body.
+    property Component watermark_options: Component { WatermarkOptions {} }
     readonly property var stack: ExportRules.panel_stack([
         file_section.implicitHeight, size_section.implicitHeight, watermark_section.implicitHeight,
         metadata_section.implicitHeight, names_loader.active ? names_loader.implicitHeight : -1])

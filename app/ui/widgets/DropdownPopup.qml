@@ -16,8 +16,13 @@ Popup {
     property int current_index: -1
     property string font_family: "Inter"
     property real font_size: 12
+    // Each option's label drawn in the typeface it names (a font list).
+    property bool name_as_font: false
     signal pick_finished()
     signal picked(int index)
+    // The pointer entered option `index`, or left one (-1). Silent once an option is picked.
+    signal row_hovered(int index)
+    property bool pick_done: false
 
     readonly property int count: options ? options.length : 0
     readonly property real content_height: WidgetRules.dropdown_content_height(options)
@@ -32,6 +37,7 @@ Popup {
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
     function pick(index) {
+        popup.pick_done = true
         popup.current_index = index
         popup.picked(index)
         popup.pick_finished()
@@ -82,9 +88,13 @@ Popup {
                         option_text: String(modelData)
                         option_index: index
                         chosen: index === popup.current_index
-                        font_family: popup.font_family
+                        font_family: popup.name_as_font ? option_text : popup.font_family
                         font_size: popup.font_size
                         onActivated: i => popup.pick(i)
+                        onHover_changed: hovered => {
+                            if (!popup.pick_done)
+                                popup.row_hovered(hovered ? index : -1)
+                        }
                     }
                 }
             }

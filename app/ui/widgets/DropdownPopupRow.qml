@@ -15,6 +15,8 @@ Item {
     property string font_family: "Inter"
     property real font_size: 12
     signal activated(int index)
+    // The pointer entered (true) or left (false) the option.
+    signal hover_changed(bool hovered)
 
     readonly property bool separator: option_text === "-"
     readonly property color accent: PlatformState.accent
@@ -80,6 +82,7 @@ Item {
                 hoverEnabled: true
                 cursorShape: Qt.PointingHandCursor
                 onClicked: root.activated(root.option_index)
+                onContainsMouseChanged: root.hover_changed(containsMouse)
             }
         }
     }
