@@ -6,9 +6,10 @@ import Vantrel.Widgets
 // The list a dropdown opens under itself: a framed, shadowed popup with one row per option, the
 // current one ticked and tinted, "-" entries drawn as separators (they still count as positions),
 // and the overlay scroll bar once the list is taller than 320 px. It owns no choice: a pick
-// writes `current_index`, reports `picked` then `pick_finished`, and closes the popup, which
-// then destroys itself. The host creates one per opening, parented to its control, and first
-// closes the one it opened before.
+// writes `current_index`, reports `picked`, then `option_hovered(-1)`, then `pick_finished`, and
+// closes the popup, which then destroys itself; picking the current option does the same. The
+// pointer entering an option reports its index through `option_hovered`, leaving it −1. The host
+// creates one per opening, parented to its control, and first closes the one it opened before.
 Popup {
     id: popup
 
@@ -18,6 +19,7 @@ Popup {
     property real font_size: 12
     signal pick_finished()
     signal picked(int index)
+    signal option_hovered(int index)
 
     readonly property int count: options ? options.length : 0
     readonly property real content_height: WidgetRules.dropdown_content_height(options)
@@ -34,6 +36,7 @@ Popup {
     function pick(index) {
         popup.current_index = index
         popup.picked(index)
+        popup.option_hovered(-1)
         popup.pick_finished()
         popup.close()
     }
@@ -85,6 +88,7 @@ Popup {
                         font_family: popup.font_family
                         font_size: popup.font_size
                         onActivated: i => popup.pick(i)
+                        onHover_changed: i => popup.option_hovered(i)
                     }
                 }
             }
