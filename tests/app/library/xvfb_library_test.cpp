@@ -320,10 +320,22 @@ TEST(LibraryWindow, ToolbarSearchesFiltersSortsAndSizes) {
     type(0xff08);  // BackSpace
     EXPECT_TRUE(screen_until([&](const QImage& s) { return shows(s, red) && shows(s, green); }, "library_toolbar_cleared.png"));
 
-    // The file-type menu opens 4 px under its button; "RAW (1)" is its second row.
+    // The file-type menu opens 4 px under its button, 170 wide and 7 × 30 + 8 high over the grid;
+    // "RAW (1)" is its second row.
+    const auto menu_fill = [](const QImage& shot) {
+        int n = 0;
+        for (int y = 48 + 10 + 34 + 2; y < 48 + 10 + 34 + 216; y += 2)
+            for (int x = 482; x < 648; x += 2) {
+                const QColor c(shot.pixel(x, y));
+                if (std::abs(c.red() - 0x1a) < 3 && std::abs(c.green() - 0x1a) < 3 && std::abs(c.blue() - 0x17) < 3) ++n;
+            }
+        return n;
+    };
+    const int fill_closed = menu_fill(display.screenshot());
     click(480 + 85, row_y);
-    EXPECT_TRUE(screen_until([&](const QImage& s) { return count_near(s, QColor("#3a3a33"), 1, 3) > 300; },
-                             "library_toolbar_type_menu.png", 10s));
+    EXPECT_TRUE(screen_until([&](const QImage& s) { return menu_fill(s) > fill_closed + 6000; },
+                             "library_toolbar_type_menu.png", 10s))
+        << fill_closed;
     click(480 + 60, 48 + 10 + 34 + 4 + 30 + 15);
     EXPECT_TRUE(screen_until([&](const QImage& s) { return !shows(s, red) && !shows(s, green) && !shows(s, blue); },
                              "library_toolbar_raw_only.png"))
