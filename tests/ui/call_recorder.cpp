@@ -219,6 +219,7 @@ void CallRecorder::start_locations() {
     record_calls(*this, library.eject_card_callback, "LibraryState.eject_card");
     record_calls(*this, library.toggle_location_callback, "LibraryState.toggle_location");
     record_calls(*this, library.open_folder_clicked_callback, "LibraryState.open_folder_clicked");
+    record_calls(*this, library.view_options_changed_callback, "LibraryState.view_options_changed");
 }
 
 void CallRecorder::start_library() {
@@ -231,6 +232,7 @@ void CallRecorder::start_library() {
     record_calls(*this, library.stop_import_callback, "LibraryState.stop_import");
     record_calls(*this, library.eject_folder_volume_callback, "LibraryState.eject_folder_volume");
     record_calls(*this, library.open_folder_clicked_callback, "LibraryState.open_folder_clicked");
+    record_calls(*this, library.view_options_changed_callback, "LibraryState.view_options_changed");
 }
 
 void CallRecorder::start_viewer() {

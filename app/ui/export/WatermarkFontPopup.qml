@@ -16,7 +16,7 @@ DropdownPopup {
     current_index: DialogsState.font_index
     name_as_font: true
     font_size: 14
-    onRow_hovered: index => text_options.font_hovered(index)
+    onOption_hovered: index => text_options.font_hovered(index)
     onPicked: index => {
         DialogsState.font_index = index
         text_options.font_picked(index)
