@@ -12,6 +12,7 @@ Item {
     height: 700
 
     property int about_bodies: 0
+    property real about_height: 300
 
     ModalLayer {
         id: modal
@@ -24,11 +25,18 @@ Item {
                 about_page: Component {
                     Item {
                         objectName: "about_stand_in"
-                        readonly property var layout_info: ({ minimum: 100, preferred: 300, maximum: Infinity, stretch: 1 })
+                        readonly property var layout_info: ({ minimum: 100, preferred: root.about_height, maximum: Infinity, stretch: 1 })
                         Component.onCompleted: root.about_bodies++
                         Component.onDestruction: root.about_bodies--
                     }
                 }
+            }
+        }
+        licences_window: Component {
+            Rectangle {
+                objectName: "licences_stand_in"
+                signal close()
+                color: "#202020"
             }
         }
     }
@@ -76,6 +84,8 @@ Item {
         }
 
         function cleanup() {
+            DialogsState.licences_open = false
+            root.about_height = 300
             SettingsState.settings_open = false
             SettingsState.settings_page = 0
         }
@@ -184,6 +194,23 @@ Item {
             compare(root.about_bodies, 1)
             SettingsState.settings_open = false
             compare(root.about_bodies, 0)
+        }
+
+        function test_the_licences_window_opens_over_it_and_keeps_its_place() {
+            root.height = 500
+            root.about_height = 900
+            mouseClick(win.navigation.entry(8))
+            compare(win.page_area.contentHeight, 956)
+            win.page_area.contentY = 200
+            const body = win.body.item
+            DialogsState.licences_open = true
+            verify(root.find(modal, "licences_stand_in") !== null)
+            compare(root.find(modal, "settings_window"), win)
+            compare(win.body.item, body)
+            compare(win.page_area.contentY, 200)
+            DialogsState.licences_open = false
+            compare(SettingsState.settings_page, 8)
+            compare(win.page_area.contentY, 200)
         }
 
         function test_pages_past_the_list_show_about() {

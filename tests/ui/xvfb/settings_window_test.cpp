@@ -139,11 +139,12 @@ TEST(VantrelSettingsWindow, OpensSwitchesPagesAndCloses) {
                    text_pixels(shot, card->x + 180 + 28, card->y + 8, card->x + card->width - 28, card->y + 200) > 50;
         }, 10s);
     };
-    ASSERT_TRUE(page_drawn(0)) << child.err_so_far();
+    const bool display_drawn = page_drawn(0);
+    save(shot, "settings_display.png");
+    ASSERT_TRUE(display_drawn) << child.err_so_far();
     EXPECT_TRUE(near(QColor(shot.pixel(card->x + 120, card->y + card->height - 20)), card_fill, 2));
     // The scrim darkens the title bar.
     EXPECT_LT(qGray(shot.pixel(8, 30)), qGray(title_bar.rgb()));
-    save(shot, "settings_display.png");
     const QImage display_page = shot;
 
     for (const auto& [page, name] : {std::pair{1, "settings_raw_files.png"}, std::pair{2, "settings_library.png"}}) {
@@ -168,7 +169,7 @@ TEST(VantrelSettingsWindow, OpensSwitchesPagesAndCloses) {
     ASSERT_TRUE(eventually(closed, 10s)) << child.err_so_far();
 
     // The title bar's gear opens it; a click on the scrim closes it.
-    display.move_pointer(1330, 24);
+    display.move_pointer(1195, 24);
     display.press_button(1);
     display.release_button(1);
     ASSERT_TRUE(eventually(card_shown, 10s)) << child.err_so_far();
