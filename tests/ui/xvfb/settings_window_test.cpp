@@ -81,11 +81,7 @@ TEST(VantrelSettingsWindow, OpensSwitchesPagesAndCloses) {
     const auto config = folder.path() / "config";
     const auto photos = folder.path() / "photos";
     std::filesystem::create_directories(config / "vantrel");
-    std::filesystem::create_directories(photos);
-    for (const char* name : {"harbour.jpg", "meadow.jpg"}) {
-        const auto photo = photos / name;
-        ASSERT_EQ(std::system((std::string(SAMPLE_PHOTO_TOOL) + " " + photo.string() + " 600 400 >/dev/null").c_str()), 0);
-    }
+    ASSERT_TRUE(vantrel::tests::write_sample_photos(photos, {"harbour.jpg", "meadow.jpg"}, 600, 400, SAMPLE_PHOTO_TOOL));
     auto env = vantrel_child::environment({{"HOME", folder.path().string()}, {"XDG_CONFIG_HOME", config.string()}},
                                           {"VANTREL_DISPLAY_CHECK", "VK_INSTANCE_LAYERS"});
     vantrel_child::Child child({photos.string()}, env);
@@ -156,8 +152,9 @@ TEST(VantrelSettingsWindow, OpensSwitchesPagesAndCloses) {
         ASSERT_TRUE(page_drawn(page)) << page << child.err_so_far();
         save(shot, name);
     }
-    EXPECT_NE(shot.copy(card->x + 180, card->y, card->width - 180, card->height),
-              display_page.copy(card->x + 180, card->y, card->width - 180, card->height));
+    // The page area shows another page's rows.
+    EXPECT_TRUE(shot.copy(card->x + 180, card->y, card->width - 180, card->height) !=
+                display_page.copy(card->x + 180, card->y, card->width - 180, card->height));
 
     // Escape closes it; the shortcut works again afterwards.
     display.press_key(*escape);
