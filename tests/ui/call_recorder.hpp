@@ -62,6 +62,10 @@ public:
     // choice is then applied to the record and the page's rows are shown anew, as the editor
     // does. `cache_bytes` > 0 is the thumbnail cache's size (it offers "Clear cache").
     Q_INVOKABLE void start_settings(const QString& settings_json, int page, double cache_bytes);
+    // The settings window: as start_settings on the page SettingsState.settings_page selects, and
+    // the window's two callbacks (settings_opened, refresh_settings_rows) recorded and answered
+    // with the rows of the page then selected.
+    Q_INVOKABLE void start_settings_window(const QString& settings_json);
     // The masks panel's and brush bar's callbacks of MasksState.
     Q_INVOKABLE void start_masks();
     // The spot list's row actions (select_spot, delete_spot).

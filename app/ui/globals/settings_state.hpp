@@ -67,6 +67,9 @@ class SettingsState : public QObject {
     VANTREL_UI_PROPERTY(QString, update_ready_text)
     VANTREL_UI_PROPERTY(bool, update_busy)
     VANTREL_UI_PROPERTY(bool, settings_open)
+    // The restore rows' shared confirmation and the preset whose deletion awaits confirmation.
+    VANTREL_UI_PROPERTY(bool, restore_confirming)
+    VANTREL_UI_PROPERTY(QString, pending_delete_preset)
 
 public:
     // No default constructor: QML must take the record's instance (create), not make its own.
