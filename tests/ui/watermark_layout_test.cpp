@@ -15,6 +15,7 @@ namespace {
 struct StackCase {
     const char* name;
     std::vector<double> heights;  // kind choice, text block, graphic row, placement
+    // An absent block's y is where it would start, before any spacing.
     std::vector<double> ys;
     double height;
 };
@@ -32,8 +33,8 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, WatermarkStack,
     testing::Values(StackCase{"none is the choice alone", {28, -1, -1, -1}, {0, 28, 28, 28}, 28},
                     StackCase{"text", {28, 250, -1, 300}, {0, 40, 290, 302}, 602},
-                    StackCase{"graphic", {28, -1, 52, 300}, {0, 40, 40, 104}, 404},
-                    StackCase{"an unknown kind shows the placement alone", {28, -1, -1, 300}, {0, 40, 40, 40}, 340}),
+                    StackCase{"graphic", {28, -1, 52, 300}, {0, 28, 40, 104}, 404},
+                    StackCase{"an unknown kind shows the placement alone", {28, -1, -1, 300}, {0, 28, 28, 40}, 340}),
     [](const auto& info) { return test_support::case_name(info.index, info.param.name); });
 
 TEST(WatermarkTextOptions, RowsEightApart) {

@@ -121,8 +121,9 @@ Item {
         height: implicitHeight
         title: "WATERMARK"
         icon: "layers"
-        // An empty slot takes no row.
-        heights: [watermark_loader.item && watermark_loader.implicitHeight > 0 ? watermark_loader.implicitHeight : -1]
+        // An empty slot takes no row. The body's own height, not the loader's: reading the
+        // loader's while it sizes itself to its new body is a binding loop.
+        heights: [watermark_loader.item && watermark_loader.item.implicitHeight > 0 ? watermark_loader.item.implicitHeight : -1]
 
         Loader {
             id: watermark_loader

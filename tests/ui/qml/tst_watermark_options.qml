@@ -16,6 +16,11 @@ Item {
         height: implicitHeight
     }
 
+    Component {
+        id: panel_component
+        ExportOptionsPanel { width: 400; height: implicitHeight }
+    }
+
     TestCase {
         name: "WatermarkOptions"
         when: windowShown
@@ -323,6 +328,22 @@ Item {
             SettingsState.watermark_anchor = 9
             for (let i = 0; i < 9; ++i)
                 verify(!findChild(placement, "anchor_cell_" + i).current)
+        }
+
+        // Made inside the test, so that a warning while the panel builds its section fails it.
+        function test_the_panel_carries_the_section() {
+            const panel = createTemporaryObject(panel_component, test)
+            const section = findChild(panel, "watermark_section")
+            const body = findChild(panel, "watermark_slot").item
+            verify(body !== null)
+            const plain = section.implicitHeight
+            compare(body.implicitHeight, 28)
+            SettingsState.watermark_kind = 1
+            verify(section.implicitHeight > plain + 200)
+            SettingsState.watermark_kind = 2
+            compare(body.implicitHeight, 28 + 12 + 52 + 12 + findChild(body, "placement_slot").item.implicitHeight)
+            SettingsState.watermark_kind = 0
+            compare(section.implicitHeight, plain)
         }
 
         function test_placement_sliders_write_the_settings() {
