@@ -72,6 +72,9 @@ public:
     Q_INVOKABLE void start_spots();
     // The filmstrip's reports: opening a row and the visible range.
     Q_INVOKABLE void start_filmstrip();
+    // The export dialog's watermark options: the change announce, the font preview and the
+    // graphic's "Choose…".
+    Q_INVOKABLE void start_watermark();
     Q_INVOKABLE QStringList calls() const { return calls_; }
     Q_INVOKABLE void clear() { calls_.clear(); }
     // A test's own entry among the calls, to see what happened between them.
