@@ -223,6 +223,8 @@ struct Editor {
     std::optional<std::filesystem::path> eject_after_stop;
     std::set<std::filesystem::path> cards_allowed;
     std::optional<CardEditRequest> card_edit_request;
+    // The kinds of cloud folder the sidebar shows (those the settings don't hide).
+    std::vector<settings::CloudService> cloud_kinds{settings::CloudService::OneDrive, settings::CloudService::ICloud};
 
     // Timers kept so that they can be restarted or stopped.
     std::unique_ptr<TimerHandle> library_timer;

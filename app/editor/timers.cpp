@@ -96,6 +96,11 @@ bool ManualTimers::once(Millis delay, std::function<void()> job) {
 void ManualHandle::restart() {
     entry_->due = timers_->now() + entry_->interval;
     entry_->active = true;
+    timers_->rearm(entry_);
+}
+
+void ManualTimers::rearm(const std::shared_ptr<Entry>& entry) {
+    if (std::find(entries_.begin(), entries_.end(), entry) == entries_.end()) entries_.push_back(entry);
 }
 
 std::size_t ManualTimers::pending() const {

@@ -46,6 +46,7 @@ void ensure_thumbnails(Editor& editor) {
         to_library([message = std::move(message)](Library& library) mutable { library.thumbnail_arrived(std::move(message)); });
     };
     options.config_dir = vantrel_core::os::config_dir();
+    options.cache_mb = editor.settings.thumbnail_cache_mb;
     editor.thumbnail_pipeline = thumbnails::ThumbnailPipeline::start(std::move(options));
     // Thumbnails show each photo's saved edit; the library's marks come from the same edits.
     if (editor.store) {
