@@ -69,10 +69,7 @@ TEST(VantrelCanvasView, FittedWithItsMarginThenZoomedWithTheNavigator) {
 
     vantrel::tests::XDisplay display;
     ASSERT_TRUE(display.ok());
-    std::optional<std::uint32_t> window;
-    ASSERT_TRUE(eventually([&] {
-        return (window = display.find_window("plain.png \u2014 VANTReL")).has_value() || !child.running();
-    }, 60s)) << child.err_so_far();
+    const auto window = vantrel::tests::child_window(display, child, "plain.png \u2014 VANTReL");
     ASSERT_TRUE(window) << child.err_so_far();
 
     // Fitted: the photo's left edge lies a 32-pixel margin into the canvas (the photo is wider
