@@ -11,7 +11,9 @@
 #include "app/reports/dsn.hpp"
 #include "app/update/updater.hpp"
 #include "app/settings/row_model.hpp"
+#include "app/ui/globals/ui_globals.hpp"
 #include "core/look/presets.hpp"
+#include "core/look/stage_parameters.hpp"
 #include "io/raw/raw_engines.hpp"
 
 #include <fmt/format.h>

@@ -43,6 +43,9 @@ using vantrel_store::StoreRequest;
 
 using OpenPhoto = test_fixture::PhotoFixture;
 
+// The RAW engine is looked for once, at the editor's set-up: name it before any test runs.
+const bool brisco_named = ::setenv("VANTREL_BRISCO_LIB", BRISCO_LIB, 1) == 0;
+
 TEST_F(OpenPhoto, NeverEditedPhotoOpensWithoutWritingAndCommitsOneChangeOnce) {
     ASSERT_TRUE(open(photo_a));
     EXPECT_TRUE(window->editor_showing());
@@ -108,7 +111,6 @@ TEST_F(OpenPhoto, StoredEditAndMarksAreRestored) {
 
 // The File Info rows tell a RAW decode's defective pixels; a JPEG has no sensor section.
 TEST_F(OpenPhoto, FileInfoShowsTheSensorOfARawPhotoOnly) {
-    ::setenv("VANTREL_BRISCO_LIB", BRISCO_LIB, 1);
     const auto raw = folder.path() / "scene.dng";
     ASSERT_EQ(std::system((std::string(SAMPLE_DNG_TOOL) + " " + raw.string() + " 96 64 >/dev/null").c_str()), 0);
     const auto has_sensor = [&] {
