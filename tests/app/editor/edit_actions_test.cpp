@@ -152,8 +152,9 @@ TEST_F(EditActions, PresetsWithoutCameraWhiteBalanceAndTheSeparatorRow) {
     develop().white_balance_chosen(5);
     EXPECT_EQ(cell->borrow()->edit.white_balance, WhiteBalanceMode::named("Cloudy"));
     EXPECT_EQ(develop().temperature(), 0) << "no camera white balance: sliders left alone";
-    // The three-entry menu of a photo without camera white balance has no "Cloudy" row.
-    EXPECT_EQ(develop().white_balance_mode(), 2);
+    EXPECT_EQ(develop().white_balance_mode(), 5);
+    // Shown again from the edit, the three-entry menu of a photo without camera white balance
+    // has no "Cloudy" row: "Custom".
     develop().set_white_balance_mode(3);  // as the menu row writes it before the callback
     develop().white_balance_chosen(3);
     EXPECT_EQ(develop().white_balance_mode(), 2);
