@@ -6,6 +6,7 @@
 #include "app/editor/viewport/actions.hpp"
 #include "app/editor/viewport/view_toggles.hpp"
 #include "app/ui/globals/auto_adjust_state.hpp"
+#include "app/ui/globals/crop_state.hpp"
 #include "app/ui/globals/curve_state.hpp"
 #include "app/ui/globals/history_state.hpp"
 #include "app/ui/globals/viewport_state.hpp"
@@ -94,6 +95,24 @@ TEST_F(EditActions, ASliderMoveReachesTheCatalogWithItsHistoryAndUndoBringsItBac
     global<HistoryState>().undo();
     EXPECT_EQ(develop().exposure(), 0.0f);
     EXPECT_EQ(cell->borrow()->edit.develop.exposure, 0.0f);
+}
+
+TEST_F(EditActions, ShowOriginalClosesTheCropToolKeepingTheCropBeingEdited) {
+    ASSERT_TRUE(open(photo_a));
+    ASSERT_TRUE(settled());
+    auto& crop = global<ui::globals::CropState>();
+    crop.open_tool();
+    ASSERT_EQ(cell->borrow()->tool, Tool::Crop);
+    EXPECT_TRUE(crop.tool_open());
+    cell->borrow_mut()->edit.crop.rect.x0 = 20;
+    global<EditorState>().set_show_original(1);
+    EXPECT_EQ(window->activity_text(), QStringLiteral("Displaying original"));
+    auto editor = cell->borrow();
+    EXPECT_EQ(editor->tool, Tool::None);
+    EXPECT_FALSE(editor->crop_tool);
+    EXPECT_EQ(editor->edit.crop.rect.x0, 20);
+    EXPECT_FALSE(crop.tool_open());
+    EXPECT_TRUE(crop.crop_set());
 }
 
 TEST_F(EditActions, AutoToneSetsFourSlidersReadBackAfterTheHandler) {
