@@ -1,8 +1,11 @@
-// The crop panel's texts and Show Original without a photo, on the real UI globals.
+// The crop panel's texts, a spot's brush values and Show Original without a photo, on the real UI
+// globals.
 #include "app/editor/crop/crop_actions.hpp"
+#include "app/editor/heal/push_heal.hpp"
 #include "app/editor/tools/tool_panels.hpp"
 #include "app/ui/globals/crop_state.hpp"
 #include "app/ui/globals/editor_state.hpp"
+#include "app/ui/globals/heal_state.hpp"
 #include "window_fixture.hpp"
 
 #include <gtest/gtest.h>
@@ -43,6 +46,29 @@ TEST_F(ToolPanels, TheCropPanelSaysWhetherTheCropCutsAnything) {
         EXPECT_EQ(state.crop_set(), c.set) << c.name;
         EXPECT_EQ(state.size_label(), c.label) << c.name;
     }
+}
+
+TEST_F(ToolPanels, ASpotsBrushValuesInPanelUnits) {
+    {
+        auto e = cell->borrow_mut();
+        e->edit.spots.resize(2);
+        e->edit.spots[1].radius = 0.0523f;
+        e->edit.spots[1].feather = 0.333f;
+        e->edit.spots[1].opacity = 0.806f;
+        e->edit.spots[1].mode = vantrel_core::edit::HealMode::Clone;
+        e->selected_spot = 1;
+    }
+    editor::heal::push_heal_brush(*cell->borrow_mut(), *window);
+    auto& heal = global<ui::globals::HealState>();
+    EXPECT_FLOAT_EQ(heal.size(), 5.2f);
+    EXPECT_EQ(heal.feather(), 33);
+    EXPECT_EQ(heal.opacity(), 81);
+    EXPECT_EQ(heal.mode(), 1);
+    // A selection past the list writes nothing.
+    cell->borrow_mut()->selected_spot = 2;
+    heal.set_size(1);
+    editor::heal::push_heal_brush(*cell->borrow_mut(), *window);
+    EXPECT_EQ(heal.size(), 1);
 }
 
 TEST_F(ToolPanels, ShowOriginalWithoutAPhotoChangesNothing) {
