@@ -72,6 +72,17 @@ TEST(Spots, ANewerBodyBeatsAnOlderSource) {
     EXPECT_FALSE(heal::hit_at(spots, {0.3f, 0.8f}, 3000, 2000));
 }
 
+TEST(Spots, TheRadiusIsMeasuredWithTheLongSide) {
+    std::vector<HealSpot> spots(1);
+    spots[0].center = {0.5f, 0.5f}, spots[0].source = {0.9f, 0.9f}, spots[0].radius = 0.05f;
+    // 300 pixels of a 6000 × 4000 photo, across or down.
+    EXPECT_TRUE(heal::hit_at(spots, {0.5f + 299.0f / 6000, 0.5f}, 6000, 4000));
+    EXPECT_FALSE(heal::hit_at(spots, {0.5f + 301.0f / 6000, 0.5f}, 6000, 4000));
+    EXPECT_TRUE(heal::hit_at(spots, {0.5f, 0.5f + 299.0f / 4000}, 6000, 4000));
+    EXPECT_FALSE(heal::hit_at(spots, {0.5f, 0.5f + 301.0f / 4000}, 6000, 4000));
+    EXPECT_FALSE(heal::hit_at({}, {0.5f, 0.5f}, 6000, 4000));
+}
+
 TEST(Spots, AClickKeepsTheToolSizeADragSizesTheSpot) {
     auto e = spot_tool();
     ASSERT_EQ(heal::press(e, {0.5f, 0.5f}, 100, 100, {0, 2, 50, 100}, beside()), heal::Press::Added);
