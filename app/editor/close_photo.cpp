@@ -32,7 +32,7 @@ void reset_photo_state(Editor& editor, ui::MainWindowRoot& window) {
     editor.crop_tool.reset();
     editor.selected_spot.reset();
     editor.spot_gesture.reset();
-    editor.masks = masks::MaskSession{};
+    editor.masks = image_develop::masks::MaskEditor{};
     editor.edit.crop = vantrel_core::edit::Crop{};
     editor.edit.masks.clear();
     editor.edit.spots.clear();

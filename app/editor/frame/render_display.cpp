@@ -6,6 +6,8 @@
 #include "app/editor/frame/request_frame.hpp"
 #include "app/editor/heal/push_heal.hpp"
 #include "app/editor/load/open_photo_record.hpp"
+#include "app/editor/masks/engine_masks.hpp"
+#include "app/ui/globals/masks_state.hpp"
 #include "app/editor/viewport/geometry.hpp"
 #include "app/ui/globals/editor_state.hpp"
 #include "app/ui/globals/ui_globals.hpp"
@@ -83,11 +85,14 @@ void update_canvas(Editor& editor, ui::MainWindowRoot& window, float factor) {
     }
 }
 
-void hand_edit_to_engine(Editor& editor) {
+void hand_edit_to_engine(Editor& editor, ui::MainWindowRoot& window) {
     auto& open = *editor.open;
+    const auto shown = current_edit(editor);
     if (editor.edit_changed) {
         editor.edit_changed = false;
-        vantrel_core::photo::apply_edit(open.photo, current_edit(editor), *editor.looks);
+        // The masks' paint comes from the editor's own canvas below.
+        vantrel_core::photo::apply_look(open.photo, shown, *editor.looks);
+        masks::sync_unless_painting(editor);
         auto crop = editor.edit.crop;
         if (crop.image[0] != static_cast<float>(open.width()) || crop.image[1] != static_cast<float>(open.height()))
             crop = crop.rescaled(open.width(), open.height());
@@ -99,6 +104,8 @@ void hand_edit_to_engine(Editor& editor) {
     }
     // The clipping warnings blink: drawn only in the "on" phase.
     open.pipeline().set_display_flag(editor.clipping_shown && editor.clipping_phase);
+    const bool overlay_on = ui::globals::UiGlobals::of(window).get<ui::globals::MasksState>().mask_mode();
+    if (masks::hand_masks_to_engine(editor, shown.masks, overlay_on)) editor.view_changed = true;
 }
 
 void update_preview(Editor& editor) {
@@ -182,7 +189,7 @@ bool render_display(Editor& editor, ui::MainWindowRoot& window) {
         editor.histogram_changed = false;
         return false;
     }
-    hand_edit_to_engine(editor);
+    hand_edit_to_engine(editor, window);
     update_preview(editor);
     // The tools' marks follow the view: the crop frame and the spot rings sit on the photo.
     if (editor.view_changed && editor.tool == Tool::Crop) crop::push_crop(editor, window);

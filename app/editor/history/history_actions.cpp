@@ -3,6 +3,7 @@
 #include "app/editor/develop/push_develop_values.hpp"
 #include "app/editor/history/show_in_ui.hpp"
 #include "app/editor/is_idle.hpp"
+#include "app/editor/masks/mask_actions.hpp"
 #include "app/editor/viewport/geometry.hpp"
 #include "core/look/presets.hpp"
 #include "core/look/stage_parameters.hpp"
@@ -49,6 +50,7 @@ void apply_step(Editor& editor, ui::MainWindowRoot& window, vantrel_core::edit::
     step.raw_engine = editor.edit.raw_engine;
     const bool crop_changed = !(step.crop == editor.edit.crop);
     editor.edit = std::move(step);
+    masks::reconcile_and_push(editor, window);
     push_develop_values(editor, window);
     if (crop_changed) {
         editor.rotation = crop_angle(editor.edit.crop);

@@ -3,7 +3,7 @@
 #include "app/editor/auto/auto_tone.hpp"
 #include "app/editor/auto/color_picker.hpp"
 #include "app/editor/auto/white_balance.hpp"
-#include "app/editor/curve/color_sample.hpp"
+#include "app/editor/color/color_sample.hpp"
 #include "app/editor/curve/curve_editor.hpp"
 #include "app/editor/develop/develop_scaling.hpp"
 #include "app/editor/develop/white_balance_table.hpp"
@@ -221,7 +221,7 @@ class PickedHue : public testing::TestWithParam<HueCase> {};
 
 TEST_P(PickedHue, OnTheSlidersScale) {
     const auto& c = GetParam();
-    const auto sample = color_shift::classify(c.rgb[0], c.rgb[1], c.rgb[2]);
+    const auto sample = vantrel::image_develop::color_shift::classify(c.rgb[0], c.rgb[1], c.rgb[2]);
     ASSERT_EQ(sample.hue.has_value(), c.slider.has_value());
     if (c.slider) {
         EXPECT_EQ(std::round(*sample.hue), *c.slider);
