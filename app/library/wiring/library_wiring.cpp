@@ -91,7 +91,9 @@ void start(Editor& editor, ui::MainWindowRoot& window, ui::globals::UiGlobals& g
         auto editor = cell->try_borrow_mut();
         if (editor && (*editor)->library) (*editor)->library->start_watch();
     });
-    // The first rows wait for the event loop: the folder reader's answers come back through it.
+    // The places are known before anything opens: a folder opened first is placed under them, not
+    // under a root of its own. The rows wait for the event loop like every later refresh.
+    locations::refresh_list(editor.library->places, editor.library->services().places);
     const auto refresh_places = [](bool always) {
         auto cell = editor::current_editor();
         if (!cell) return;

@@ -155,11 +155,13 @@ TEST(FolderReader, AnswersInRequestOrderAndClearsInFlight) {
     h.library.places.rescan_paths = {temp / "a"};
     FolderReader reader(results.sink(), {});
     reader.send({{temp / "a", false}, {temp / "b", false}});
-    auto jobs = results.wait_for(2);
-    ASSERT_EQ(jobs.size(), 2u);
-    for (auto& job : jobs) job(h.library);
+    // One request, one answer: the sidebar is rebuilt once for all its folders.
+    auto jobs = results.wait_for(1);
+    ASSERT_EQ(jobs.size(), 1u);
+    jobs[0](h.library);
     EXPECT_TRUE(h.library.places.scans_in_flight.empty());
     EXPECT_TRUE(h.library.places.rescan_paths.empty());
+    EXPECT_EQ(h.library.places.photo_counts.size(), 2u);
 }
 
 std::vector<std::string> names_of(const SidebarRows& built) {
@@ -247,8 +249,8 @@ TEST(SidebarRefresh, AsksOnceForUncountedFoldersWithTheCardMark) {
     EXPECT_EQ(h.library.location_paths.size(), 4u);
     ASSERT_TRUE(h.library.folder_reader);
     EXPECT_EQ(h.library.places.scans_in_flight.size(), 2u);
-    auto jobs = results.wait_for(2);
-    ASSERT_EQ(jobs.size(), 2u);
+    auto jobs = results.wait_for(1);
+    ASSERT_EQ(jobs.size(), 1u);
     h.library.places.photo_counts.clear();
     // A refresh while both are still asked about sends nothing new.
     refresh_locations(h.library);
