@@ -4,6 +4,7 @@
 #include "photo_fixture.hpp"
 
 #include "app/editor/color/color_sample.hpp"
+#include "app/editor/load/open_photo_record.hpp"
 #include "app/editor/masks/paint_slots.hpp"
 #include "app/editor/masks/strokes.hpp"
 #include "app/ui/globals/history_state.hpp"
@@ -228,6 +229,29 @@ TEST_F(MaskEditing, LayerCommandsThroughTheMaskList) {
     masks().clear_layer_paint();
     EXPECT_EQ(cell->borrow()->edit.masks, list);
     EXPECT_TRUE(cell->borrow()->frame_pending);
+}
+
+TEST_F(MaskEditing, AMaskAdjustsThePhotoOnlyWhereItIsPainted) {
+    masks().add_mask(2);
+    masks().set_brush_size(100);
+    masks().set_brush_hardness(100);
+    gesture(10, kPress, 50);
+    gesture(90, kMove, 50);
+    gesture(90, kRelease, 50);
+    masks().set_exposure(2);
+    masks().adjustments_changed();
+    ASSERT_TRUE(settled());
+    auto brightness = [&](int x, int y) {
+        auto editor = cell->borrow_mut();
+        const auto image = editor->open->pipeline().render_fitting(kW, kH, irisel::OutputSpace::srgb, irisel::OutputSpace::srgb);
+        return int(image.samples[(static_cast<std::size_t>(y) * image.width + x) * 4 + 1]);
+    };
+    const int painted = brightness(50, 50), beside = brightness(50, 10);
+    EXPECT_GT(painted, beside + 40) << "the stroke brightens the grey under it";
+    EXPECT_NEAR(beside, 128, 12) << "and nothing else";
+    masks().clear_layer_paint();
+    ASSERT_TRUE(settled());
+    EXPECT_NEAR(brightness(50, 50), beside, 3);
 }
 
 TEST_F(MaskEditing, ThePickerSamplesTheRenderedPhotoAndRendersAgainAfterAChange) {
