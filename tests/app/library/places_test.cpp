@@ -1,6 +1,7 @@
 // The sidebar's places: the list from the system, the folder reader on its thread, the rows.
 #include "app/library/locations/folder_scan.hpp"
 #include "app/library/locations/places_list.hpp"
+#include "app/library/locations/places_tick.hpp"
 #include "app/library/locations/sidebar_rows.hpp"
 #include "library_harness.hpp"
 
@@ -289,6 +290,34 @@ TEST(SidebarRefresh, EjectingVolumeMarked) {
     refresh_locations(h.library);
     EXPECT_TRUE(h.state.locations()->at(1).toMap().value("ejecting").toBool());
     EXPECT_FALSE(h.library.folder_reader);
+}
+
+TEST(PlacesTick, ListsThePlacesEachTickAndLooksForCloudFoldersEveryFifth) {
+    Harness h;
+    int listed = 0;
+    h.library.services().places = [&] {
+        ++listed;
+        return std::vector<vantrel::library::Location>{{"/", 0}};
+    };
+    h.library.places.photo_counts["/"] = 0;
+    h.library.places.subfolders["/"] = {};
+    std::uint64_t ticks = 0;
+    for (int i = 0; i < 4; ++i) places_tick(h.library, ticks);
+    EXPECT_EQ(listed, 4);
+    EXPECT_EQ(h.state.locations()->count(), 2);  // rebuilt when the list first changed
+    EXPECT_TRUE(h.jobs.empty());
+    EXPECT_EQ(h.library.cloud_detecting->load(), 0);
+
+    // The fifth starts one look; a tick while it runs starts no second.
+    places_tick(h.library, ticks);
+    EXPECT_EQ(h.jobs.size(), 1u);
+    EXPECT_EQ(h.library.cloud_detecting->load(), 1);
+    detect_cloud_apps(h.library);
+    EXPECT_EQ(h.jobs.size(), 1u);
+    h.settle();
+    EXPECT_EQ(h.library.cloud_detecting->load(), 0);
+    for (int i = 0; i < 5; ++i) places_tick(h.library, ticks);
+    EXPECT_EQ(h.jobs.size(), 1u);
 }
 
 }  // namespace
