@@ -41,10 +41,15 @@ bool hand_masks_to_engine(Editor& editor, const std::vector<vantrel_core::edit::
     if (!editor.open || !editor.gpu) return false;
     auto& pipeline = editor.open->pipeline();
     pipeline.set_parameters(paint_slots::mask_parameters(editor.masks.paint_slots, shown));
-    if (!pipeline.overlay()) pipeline.set_overlay(std::make_unique<SelectionOverlay>(*editor.gpu));
+    auto selected = selection(editor, shown, overlay_on);
+    if (!pipeline.overlay()) {
+        // Made when first needed: building its shader costs the first frame of every photo.
+        if (!selected.layer) return false;
+        pipeline.set_overlay(std::make_unique<SelectionOverlay>(*editor.gpu));
+    }
     if (pipeline.overlay()->type() != typeid(SelectionOverlay)) return false;
     auto* overlay = static_cast<SelectionOverlay*>(pipeline.overlay());
-    return overlay->update(*editor.gpu, selection(editor, shown, overlay_on));
+    return overlay->update(*editor.gpu, std::move(selected));
 }
 
 }  // namespace vantrel::editor::masks

@@ -18,7 +18,7 @@ irisel::shaders::SelectionParameters selection(const Editor& editor, const std::
 void sync_unless_painting(Editor& editor);
 
 // Hands the layers of the rendered edit's masks to the photo's pipeline and brings the selection
-// overlay up to date (making it when the pipeline has none); true when the view must be redrawn.
+// overlay up to date (making it once a mask is to be shown); true when the view must be redrawn.
 bool hand_masks_to_engine(Editor& editor, const std::vector<vantrel_core::edit::Mask>& shown, bool overlay_on);
 
 }  // namespace vantrel::editor::masks
