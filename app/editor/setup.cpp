@@ -5,7 +5,11 @@
 #include "app/editor/export_dialog/export_size.hpp"
 #include "app/editor/file_watch/file_watch.hpp"
 #include "app/editor/frame/request_frame.hpp"
+#include "app/editor/display_check/display_check.hpp"
 #include "app/editor/luts/lut_dir.hpp"
+#include "app/editor/presets/preset_actions.hpp"
+#include "app/editor/settings/cloud_kinds.hpp"
+#include "app/editor/settings/settings_page.hpp"
 #include "app/editor/navigation/first_open.hpp"
 #include "app/editor/window_events/window_events.hpp"
 #include "app/editor/navigation/navigation.hpp"
@@ -25,6 +29,7 @@
 #include "app/ui/globals/crop_state.hpp"
 #include "app/ui/globals/editor_state.hpp"
 #include "app/ui/globals/library_state.hpp"
+#include "app/ui/globals/platform_state.hpp"
 #include "app/ui/globals/settings_state.hpp"
 #include "app/ui/globals/ui_globals.hpp"
 #include "core/os/config_dir.hpp"
@@ -66,7 +71,9 @@ void setup(ui::MainWindowRoot& window, std::shared_ptr<irisel::GpuContext> gpu, 
         vantrel_core::look::film::reload(*film_luts, settings.fuji_lut_dir ? settings.fuji_lut_dir : luts::lut_dir("fujifilm"));
         editor->looks = std::make_shared<vantrel_core::look::LookContext>(vantrel_core::look::LookContext{
             std::move(film_luts), vantrel_core::look::presets::builtin_presets(), settings.default_look});
+        editor->cloud_kinds = cloud::visible_kinds(settings.cloud_hidden);
         editor->settings = std::move(settings);
+        presets::reload(*editor);
         editor->store = std::move(store);
         editor->loader = std::move(image_loader);
     }
@@ -80,6 +87,9 @@ void setup(ui::MainWindowRoot& window, std::shared_ptr<irisel::GpuContext> gpu, 
         push_export_size(globals.get<ui::globals::SettingsState>(), editor->settings.export_options.size, std::nullopt, 1.5f);
         globals.get<ui::globals::LibraryState>().set_cards_as_collections(editor->settings.cards_as_collections);
         globals.get<ui::globals::EditorState>().set_show_histogram(editor->settings.show_histogram);
+        ui::globals::PlatformState::set_flag(window, editor->settings.display_space == settings::OutputSpace::DisplayP3);
+        push_settings_rows(*editor, window);
+        push_cloud_settings(globals.get<ui::globals::SettingsState>());
         // The desktop's file dialogs are always there to offer.
         globals.get<ui::globals::SettingsState>().set_can_choose_files(true);
     }
@@ -124,12 +134,10 @@ void setup(ui::MainWindowRoot& window, std::shared_ptr<irisel::GpuContext> gpu, 
         if (first.kind == navigation::FirstOpen::Kind::Photo) navigation::go_to_photo(cell, first.path);
     }
 
-    // Display check: its output folder; its timed steps join with the display-check wiring.
+    // Display check: its timed steps from now on; saving was switched off above.
     if (display_check) {
-        if (const char* folder = std::getenv("VANTREL_DISPLAY_CHECK"); folder && *folder) {
-            std::error_code ignored;
-            std::filesystem::create_directories(folder, ignored);
-        }
+        const char* folder = std::getenv("VANTREL_DISPLAY_CHECK");
+        display_check::start(cell, folder ? folder : "");
     }
 }
 

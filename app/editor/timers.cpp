@@ -93,9 +93,15 @@ bool ManualTimers::once(Millis delay, std::function<void()> job) {
     return true;
 }
 
-void ManualHandle::restart() {
-    entry_->due = timers_->now() + entry_->interval;
-    entry_->active = true;
+void ManualHandle::restart() { timers_->restart(entry_); }
+
+void ManualTimers::restart(const std::shared_ptr<Entry>& entry) {
+    entry->due = now_ + entry->interval;
+    entry->order = next_order_++;
+    // A single shot that fired has left the list; the toolkit's timers start it again too.
+    std::erase(entries_, entry);
+    entry->active = true;
+    entries_.push_back(entry);
 }
 
 std::size_t ManualTimers::pending() const {

@@ -47,6 +47,8 @@ public:
     std::size_t pending() const;
 
     struct Entry;
+    // Starts a kept timer's entry again from now, listing it again once it has fired.
+    void restart(const std::shared_ptr<Entry>& entry);
 
 private:
     std::shared_ptr<Entry> add(Millis delay, bool repeat, std::function<void()> job);

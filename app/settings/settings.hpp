@@ -74,6 +74,9 @@ struct Settings {
     bool crash_reports_asked = false;
     std::optional<LastSession> last_session;
     std::vector<std::string> hidden_warnings;
+    // Whether the viewport's switch to Display P3 is still to be offered; never written to the
+    // file (a run starts settled unless start-up decides otherwise).
+    bool display_space_offer_pending = false;
 
     static Settings defaults() { return {}; }
 

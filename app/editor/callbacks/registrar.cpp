@@ -14,9 +14,12 @@
 #include "app/editor/file_info/show_file_info.hpp"
 #include "app/editor/file_watch/file_watch.hpp"
 #include "app/editor/film/answer_offer.hpp"
+#include "app/editor/film/film_download.hpp"
 #include "app/editor/frame/request_frame.hpp"
 #include "app/editor/library_actions/library_actions.hpp"
+#include "app/editor/presets/preset_actions.hpp"
 #include "app/editor/presets/save_dialog.hpp"
+#include "app/editor/settings/settings_actions.hpp"
 #include "app/editor/shared/jobs.hpp"
 #include "app/editor/viewport/actions.hpp"
 #include "app/library/wiring/library_wiring.hpp"
@@ -175,39 +178,39 @@ void install_open_photo(const Wiring& w) {
 
 constexpr std::array kRows = std::to_array<Row>({
     {1, "SettingsState", "export_options_changed", install_store_export_options, "editor::export_dialog::store_options"},
-    {1, "SettingsState", "set_switch", nullptr, "editor::settings::on_switch"},
-    {1, "SettingsState", "set_choice", nullptr, "editor::settings::on_choice"},
-    {1, "SettingsState", "row_action", nullptr, "editor::settings::on_row_action"},
-    {1, "SettingsState", "refresh_rows", nullptr, "SettingsState.refresh_rows"},
-    {1, "SettingsState", "delete_vendor_luts", nullptr, "editor::film::delete_vendor_luts"},
+    {1, "SettingsState", "set_switch", settings_page::install_set_switch, "editor::settings::on_switch"},
+    {1, "SettingsState", "set_choice", settings_page::install_set_choice, "editor::settings::on_choice"},
+    {1, "SettingsState", "row_action", settings_page::install_row_action, "editor::settings::on_row_action"},
+    {1, "SettingsState", "refresh_rows", settings_page::install_refresh_rows, "SettingsState.refresh_rows"},
+    {1, "SettingsState", "delete_vendor_luts", film::install_delete_vendor_luts, "editor::film::delete_vendor_luts"},
     {1, "SettingsState", "open_link", install_open_link, "SettingsState.open_link"},
-    {1, "SettingsState", "open_logs_folder", nullptr, "editor::settings::open_logs_folder"},
+    {1, "SettingsState", "open_logs_folder", settings_page::install_open_logs_folder, "editor::settings::open_logs_folder"},
     {2, "DialogsState", "show_licenses", about::install_show_licences, "editor::about::show_licenses"},
     {3, "SettingsState", "check_for_updates", nullptr, "SettingsState.check_for_updates"},
     {3, "SettingsState", "restart_to_update", nullptr, "editor::updates::restart_now"},
-    {4, "DialogsState", "answer_crash_reports", nullptr, "editor::settings::on_crash_reports_answer"},
-    {5, "PresetsState", "reload_presets", nullptr, "editor::presets::on_reload"},
+    {4, "DialogsState", "answer_crash_reports", settings_page::install_crash_reports_answer, "editor::settings::on_crash_reports_answer"},
+    {5, "PresetsState", "reload_presets", presets::install_reload, "editor::presets::on_reload"},
     {5, "PresetsState", "open_save_dialog", presets::install_open_save_dialog, "editor::presets::open_save_dialog"},
-    {5, "PresetsState", "select_preset", nullptr, "editor::presets::on_select"},
+    {5, "PresetsState", "select_preset", presets::install_select, "editor::presets::on_select"},
     {5, "PresetsState", "save_preset", presets::install_save, "editor::presets::save"},
     {5, "PresetsState", "toggle_group", presets::install_toggle_group, "editor::presets::on_toggle_group"},
     {5, "PresetsState", "set_all_groups", presets::install_all_groups, "editor::presets::on_all_groups"},
-    {5, "PresetsState", "import_preset", nullptr, "editor::presets::pick_import"},
-    {5, "PresetsState", "open_presets_folder", nullptr, "open_presets_folder"},
-    {6, "SettingsState", "settings_opened", nullptr, "editor::settings::on_settings_opened"},
-    {6, "SettingsState", "delete_preset", nullptr, "editor::presets::delete"},
-    {6, "SettingsState", "import_preset", nullptr, "editor::presets::pick_import"},
-    {6, "SettingsState", "open_presets_folder", nullptr, "open_presets_folder"},
+    {5, "PresetsState", "import_preset", presets::install_import, "editor::presets::pick_import"},
+    {5, "PresetsState", "open_presets_folder", presets::install_open_folder, "open_presets_folder"},
+    {6, "SettingsState", "settings_opened", settings_page::install_settings_opened, "editor::settings::on_settings_opened"},
+    {6, "SettingsState", "delete_preset", presets::install_delete, "editor::presets::delete"},
+    {6, "SettingsState", "import_preset", presets::install_import, "editor::presets::pick_import"},
+    {6, "SettingsState", "open_presets_folder", presets::install_open_folder, "open_presets_folder"},
     {6, "SettingsState", "back_up_edits", nullptr, "catalog_page::pick_backup_dialog"},
     {6, "SettingsState", "restore_backup", nullptr, "SettingsState.restore_backup"},
     {6, "SettingsState", "import_edits", nullptr, "catalog_page::pick_import"},
     {6, "SettingsState", "save_open_edit", nullptr, "cloud::on_save_open_edit"},
     {6, "SettingsState", "restore_cloud_backup", nullptr, "SettingsState.restore_cloud_backup"},
-    {7, "FilmState", "download_profiles", nullptr, "FilmState.download_profiles"},
+    {7, "FilmState", "download_profiles", film::install_download, "FilmState.download_profiles"},
     {7, "FilmState", "answer_download_offer", film::install_answer, "editor::film::on_answer"},
-    {8, "PresetsState", "hover_preset", nullptr, "editor::presets::on_hover"},
-    {8, "PresetsState", "toggle_favourite", nullptr, "editor::presets::on_favourite"},
-    {8, "PresetsState", "apply_preset", nullptr, "editor::presets::on_apply"},
+    {8, "PresetsState", "hover_preset", presets::install_hover, "editor::presets::on_hover"},
+    {8, "PresetsState", "toggle_favourite", presets::install_favourite, "editor::presets::on_favourite"},
+    {8, "PresetsState", "apply_preset", presets::install_apply, "editor::presets::on_apply"},
     {9, "CopyPasteState", "copy", copy_paste::install_request_copy, "editor::copy_paste::copy"},
     {9, "CopyPasteState", "set_group", copy_paste::install_set_group, "editor::copy_paste::set_group"},
     {9, "CopyPasteState", "set_all_groups", copy_paste::install_set_all_groups, "editor::copy_paste::set_all_groups"},

@@ -1,6 +1,15 @@
 #include "app/editor/presets/save_dialog.hpp"
 
 #include "app/editor/copy_paste/group_rows.hpp"
+#include "app/editor/develop/push_develop_values.hpp"
+#include "app/editor/frame/request_frame.hpp"
+#pragma push_macro("slots")
+#undef slots
+#include "app/library/thumbnails/pipeline.hpp"
+#include "app/library/thumbnails/thumbnails.hpp"
+#pragma pop_macro("slots")
+#include "core/look/stage_parameters.hpp"
+#include "core/os/config_dir.hpp"
 #include "app/editor/notify/notices.hpp"
 #include "app/editor/presets/save_preset.hpp"
 #include "app/editor/shared/jobs.hpp"
@@ -72,20 +81,34 @@ void check_name(PresetsState& state, const QString& name) {
 void save(Editor& editor, PresetsState& state, ui::MainWindowRoot& window, const QString& name) {
     const auto folder = platform::desktop::presets_folder();
     if (!folder) {
-        state.set_name_error(QStringLiteral("There is no configuration folder to keep presets in"));
+        state.set_name_error(QStringLiteral("no folder for presets"));
         return;
     }
-    PresetList list = preset_list();
+    PresetList from_disk;
+    if (!editor.looks) from_disk = preset_list();
+    PresetList& list = editor.looks ? editor.looks->presets : from_disk;
     const Look l = current_look(editor.edit, list);
-    const auto written = save_from_dialog(list, *folder, name.toStdString(), l.edit.develop, l.film,
-                                          editor.settings.preset_groups);
+    const auto& groups = editor.settings.preset_groups;
+    const auto written = save_from_dialog(list, *folder, name.toStdString(), l.edit.develop, l.film, groups);
     if (!written) {
         state.set_name_error(QString::fromStdString(written.error().message()));
         return;
     }
     editor.settings.save();
+    if (editor.thumbnail_pipeline && editor.thumbnail_pipeline->thumbnails())
+        editor.thumbnail_pipeline->thumbnails()->set_presets(vantrel_core::os::config_dir());
+    // The photo now looks the same through the new preset.
+    const std::string saved = list[*written].name;
+    editor.edit.preset = saved;
+    look::refresh_preset_copy(editor.edit, list);
+    editor.edit.develop = remainder_after_saving(l.edit.develop, groups);
+    editor.history_pending = "Saved preset " + saved;
+    editor.edit_changed = true;
+    push_develop_values(editor, window);
     state.set_save_dialog_open(false);
-    show_status(window, QStringLiteral("Saved preset \"%1\"").arg(QString::fromStdString(list[*written].name)));
+    const QString message = QStringLiteral("Saved preset \"%1\"").arg(QString::fromStdString(saved));
+    window.set_status_text(message);
+    show_status(window, message);
 }
 
 void install_open_save_dialog(const callbacks::Wiring& w) {
@@ -97,10 +120,13 @@ void install_open_save_dialog(const callbacks::Wiring& w) {
 
 void install_save(const callbacks::Wiring& w) {
     auto& state = w.globals.get<PresetsState>();
-    shared::install(state.save_preset_callback, w.cell,
-                    [&state](Editor& editor, ui::MainWindowRoot& window, const QString& name) {
-                        save(editor, state, window, name);
-                    });
+    auto handler = shared::callback_handler<std::function<void(Editor&, ui::MainWindowRoot&, const QString&)>, const QString&>(
+        w.cell, [&state](Editor& editor, ui::MainWindowRoot& window, const QString& name) { save(editor, state, window, name); });
+    // The photo shows through its new preset: a frame once the borrow is released.
+    state.save_preset_callback.install([handler = std::move(handler), weak = std::weak_ptr<EditorCell>(w.cell)](const QString& name) {
+        handler(name);
+        if (auto cell = weak.lock()) frame::request_frame(cell);
+    });
 }
 
 void install_toggle_group(const callbacks::Wiring& w) {

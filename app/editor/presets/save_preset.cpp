@@ -42,6 +42,18 @@ Preset preset_to_save(std::string_view name, const vantrel_core::edit::DevelopPa
     return Preset::make(name, has(groups, CopyGroup::Preset) ? film : std::nullopt, kept);
 }
 
+vantrel_core::edit::DevelopParameters remainder_after_saving(const vantrel_core::edit::DevelopParameters& develop,
+                                                             std::span<const CopyGroup> groups) {
+    vantrel_core::edit::DevelopParameters rest = vantrel_core::edit::Edit::defaults().develop;
+    rest.white_reference = develop.white_reference;
+    for (CopyGroup group : {CopyGroup::Light, CopyGroup::Curve, CopyGroup::Color, CopyGroup::ColorShift,
+                            CopyGroup::ColorMixer, CopyGroup::Effects}) {
+        if (has(groups, group)) continue;
+        vantrel_core::edit::paste_group(static_cast<vantrel_core::edit::CopyGroup>(group), rest, develop);
+    }
+    return rest;
+}
+
 base::Result<std::size_t> save_from_dialog(PresetList& list, const std::filesystem::path& folder, std::string_view name,
                                            const vantrel_core::edit::DevelopParameters& develop,
                                            std::optional<FilmSimulation> film, std::span<const CopyGroup> groups) {

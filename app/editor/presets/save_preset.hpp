@@ -33,6 +33,13 @@ NameCheck check_preset_name(const PresetList& list, std::string_view name);
 Preset preset_to_save(std::string_view name, const vantrel_core::edit::DevelopParameters& develop,
                       std::optional<FilmSimulation> film, std::span<const CopyGroup> groups);
 
+// What the photo keeps of its own once its look is saved as a preset of the chosen groups: the
+// groups the preset doesn't carry, and the photo's own white reference (no group carries it; the
+// default one would shift the photo's white balance), so that the photo looks the same through
+// the new preset.
+vantrel_core::edit::DevelopParameters remainder_after_saving(const vantrel_core::edit::DevelopParameters& develop,
+                                                             std::span<const CopyGroup> groups);
+
 // Writes the preset into `folder` (a preset of the same name is replaced) and puts it into the
 // list; its position, or the writer's error.
 base::Result<std::size_t> save_from_dialog(PresetList& list, const std::filesystem::path& folder, std::string_view name,

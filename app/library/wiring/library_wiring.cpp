@@ -15,6 +15,7 @@
 #include "app/platform/desktop/desktop_platform.hpp"
 #include "app/ui/globals/dialogs_state.hpp"
 #include "app/ui/globals/library_state.hpp"
+#include "core/look/stage_parameters.hpp"
 #include "core/os/config_dir.hpp"
 #include "core/photo/photo_library.hpp"
 #include "io/file_types.hpp"
@@ -41,11 +42,15 @@ void to_library(LibraryJob job) {
 void ensure_thumbnails(Editor& editor) {
     if (editor.thumbnail_pipeline || !editor.library || editor.library->thumbnails()) return;
     thumbnails::PipelineOptions options;
-    options.render_config = thumbnails::render_config_from(editor.settings, 0);
+    // The frame compares its config with this one: the same LUT generation, or every thumbnail
+    // would be made again on the first frame.
+    options.render_config =
+        thumbnails::render_config_from(editor.settings, editor.looks ? editor.looks->luts->generation() : 0);
     options.deliver = [](thumbnails::ThumbnailMessage message) {
         to_library([message = std::move(message)](Library& library) mutable { library.thumbnail_arrived(std::move(message)); });
     };
     options.config_dir = vantrel_core::os::config_dir();
+    options.cache_mb = editor.settings.thumbnail_cache_mb;
     editor.thumbnail_pipeline = thumbnails::ThumbnailPipeline::start(std::move(options));
     // Thumbnails show each photo's saved edit; the library's marks come from the same edits.
     if (editor.store) {

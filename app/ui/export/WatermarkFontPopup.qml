@@ -16,10 +16,10 @@ DropdownPopup {
     current_index: DialogsState.font_index
     name_as_font: true
     font_size: 14
+    // A pick ends the preview too: the list reports -1 after it.
     onOption_hovered: index => text_options.font_hovered(index)
     onPicked: index => {
         DialogsState.font_index = index
         text_options.font_picked(index)
     }
-    onPick_finished: text_options.font_hovered(-1)
 }

@@ -51,6 +51,13 @@ public:
     Callback<int, quint8> toggle_group_callback;
     Q_INVOKABLE void open_save_dialog() { open_save_dialog_callback.invoke(); }
     Callback<> open_save_dialog_callback;
+    // The pointer over a row of the presets list (a preview), or -1 when it left the list.
+    Q_INVOKABLE void hover_preset(int row) { hover_preset_callback.invoke(row); }
+    Callback<int> hover_preset_callback;
+    Q_INVOKABLE void select_preset(const QString& name) { select_preset_callback.invoke(name); }
+    Callback<QString> select_preset_callback;
+    Q_INVOKABLE void open_presets_folder() { open_presets_folder_callback.invoke(); }
+    Callback<> open_presets_folder_callback;
     Q_INVOKABLE void set_all_groups(int on) { set_all_groups_callback.invoke(static_cast<quint8>(on)); }
     Callback<quint8> set_all_groups_callback;
 };

@@ -116,6 +116,12 @@ public:
     Callback<> restore_backup_callback;
     Q_INVOKABLE void save_open_edit() { save_open_edit_callback.invoke(); }
     Callback<> save_open_edit_callback;
+    Q_INVOKABLE void open_logs_folder() { open_logs_folder_callback.invoke(); }
+    Callback<> open_logs_folder_callback;
+    Q_INVOKABLE void delete_vendor_luts() { delete_vendor_luts_callback.invoke(); }
+    Callback<> delete_vendor_luts_callback;
+    Q_INVOKABLE void open_presets_folder() { open_presets_folder_callback.invoke(); }
+    Callback<> open_presets_folder_callback;
 };
 
 }  // namespace vantrel::ui::globals

@@ -22,7 +22,6 @@ Rectangle {
     // The list model's rows as texts.
     readonly property var entries: options ? options.values : []
     readonly property string shown_text: current_index >= 0 && current_index < entries.length ? String(entries[current_index]) : ""
-    readonly property alias label: label
 
     height: 30
     radius: 6

@@ -17,13 +17,11 @@ Rectangle {
     readonly property alias input: input
     readonly property color accent: PlatformState.accent
 
-    // Accessibility's set-value action: as if the user had typed the text.
+    // A new search text from the user: into the library, then reported once.
     function set_value(text) {
         LibraryState.search_text = text
         root.edited()
     }
-    // Accessibility's select-range action.
-    function select_range(start, end) { input.select(start, end) }
 
     height: 30
     radius: 6
@@ -63,12 +61,14 @@ Rectangle {
             verticalAlignment: TextInput.AlignVCenter
             Accessible.role: Accessible.EditableText
             Accessible.editable: true
-            onTextEdited: {
-                LibraryState.search_text = text
-                root.edited()
+            // A text that differs from the library's came from the user (typing, pasting, or
+            // an assistive tool setting the value): it becomes the search.
+            onTextChanged: {
+                if (text !== LibraryState.search_text)
+                    root.set_value(text)
             }
         }
-        // The library's text into the input; the user's edits come back through onTextEdited.
+        // The library's text into the input; a pushed text equals the library's and reports nothing.
         Binding {
             target: input
             property: "text"

@@ -4,6 +4,8 @@
 #include "app/ui/settings/page_rules.hpp"
 #include "app/ui/settings/text_measure.hpp"
 
+#include <QJSValue>
+
 #include <cmath>
 
 namespace vantrel::ui::settings {
@@ -37,7 +39,9 @@ QVariantMap map_of(const Hints& h) {
             {QStringLiteral("stretch"), h.stretch}};
 }
 
-Text text_of(const QVariant& value, TextStyle style = body_text) {
+Text text_of(QVariant value, TextStyle style = body_text) {
+    // A script object handed over as a lone argument arrives as a script value.
+    if (value.metaType() == QMetaType::fromType<QJSValue>()) value = value.value<QJSValue>().toVariant();
     if (value.metaType().id() != QMetaType::QVariantMap) return {value.toString(), style};
     const QVariantMap map = value.toMap();
     style.pixel_size = number(map, "size", style.pixel_size);

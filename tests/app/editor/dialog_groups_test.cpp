@@ -125,6 +125,29 @@ TEST_F(SavePresetFlow, AFailedWriteReportsAndKeepsTheList) {
     EXPECT_FALSE(fs::exists(root_ / "Presets"));
 }
 
+TEST(SavePresetRemainder, ThePhotoKeepsWhatThePresetDoesNotCarryAndItsWhiteReference) {
+    vantrel_core::edit::DevelopParameters develop = vantrel_core::edit::Edit::defaults().develop;
+    develop.white_reference = 180.0f;
+    develop.exposure = 0.75f;
+    develop.saturation = 1.4f;
+    develop.clarity = 20;
+    const std::vector<CopyGroup> light_and_effects{CopyGroup::Light, CopyGroup::Effects};
+    const auto rest = presets::remainder_after_saving(develop, light_and_effects);
+    EXPECT_EQ(rest.exposure, 0.0f);
+    EXPECT_EQ(rest.clarity, 0.0f);
+    EXPECT_EQ(rest.saturation, 1.4f);
+    EXPECT_EQ(rest.white_reference, 180.0f);
+    // Through the preset the photo looks as it did.
+    const Preset saved = presets::preset_to_save("Mine", develop, std::nullopt, light_and_effects);
+    const auto layered = vantrel_core::edit::DevelopParameters::layered_on(saved.adjustments, rest);
+    EXPECT_EQ(layered.exposure, 0.75f);
+    EXPECT_EQ(layered.clarity, 20.0f);
+    EXPECT_EQ(layered.saturation, 1.4f);
+    EXPECT_EQ(layered.white_reference, 180.0f);
+    // No group chosen: the photo keeps everything.
+    EXPECT_EQ(presets::remainder_after_saving(develop, {}), develop);
+}
+
 TEST(CopyGroupRows, TicksByRowAndIgnoresRowsPastTheGroups) {
     std::vector<CopyGroup> groups{CopyGroup::Light};
     EXPECT_TRUE(copy_paste::tick_row(groups, copy_paste::copy_row_group(8), true));

@@ -49,40 +49,19 @@ struct SoftwareRenderer {
     SoftwareRenderer() { QQuickWindow::setGraphicsApi(QSGRendererInterface::Software); }
 };
 
-struct ToolbarOverLibrary : testing::Test {
+struct ToolbarOverLibrary : testing::Test, JobQueues {
     SoftwareRenderer renderer;
     QQmlEngine engine;
     LibraryState& state = UiGlobals::of(engine).get<LibraryState>();
     MainWindowRoot status_window;
-    std::deque<std::function<void()>> jobs;
-    std::deque<LibraryJob> results;
     Library library{std::make_shared<thumbnails::Thumbnails>(thumbnails::RenderConfig{}, thumbnails::Deliver{}, nullptr),
-                    LibraryUi{&state, &UiGlobals::of(engine).get<DialogsState>(), &status_window}, services()};
+                    LibraryUi{&state, &UiGlobals::of(engine).get<DialogsState>(), &status_window}, queued_services()};
     test_support::TempFolder folder;
     std::unique_ptr<QQuickWindow> window;
     QStringList warnings;
 
-    LibraryServices services() {
-        LibraryServices s;
-        s.start_job = [this](std::function<void()> body) { jobs.push_back(std::move(body)); };
-        s.sink = [this](LibraryJob job) { results.push_back(std::move(job)); };
-        s.is_image_file = [](const std::filesystem::path& p) { return vantrel_io::is_image_file(p); };
-        return s;
-    }
-
     void settle() {
-        while (!jobs.empty() || !results.empty()) {
-            while (!jobs.empty()) {
-                auto job = std::move(jobs.front());
-                jobs.pop_front();
-                job();
-            }
-            while (!results.empty()) {
-                auto result = std::move(results.front());
-                results.pop_front();
-                result(library);
-            }
-        }
+        JobQueues::settle(library);
         QCoreApplication::processEvents();
     }
 

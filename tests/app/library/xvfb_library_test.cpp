@@ -63,6 +63,19 @@ int count_near(const QImage& shot, QColor colour, int step = 2, int tolerance = 
     return near_pixels(shot, colour, step, tolerance).count;
 }
 
+void click_at(vantrel::tests::XDisplay& display, int x, int y) {
+    display.move_pointer(x, y);
+    display.press_button(1);
+    display.release_button(1);
+}
+
+void type_key(vantrel::tests::XDisplay& display, std::uint32_t symbol) {
+    const auto code = display.key_code(symbol);
+    ASSERT_TRUE(code);
+    display.press_key(*code);
+    display.release_key(*code);
+}
+
 // The program's environment with a home of its own.
 auto environment_in(const std::filesystem::path& home) {
     return vantrel_child::environment({{"HOME", home.string()}, {"XDG_CONFIG_HOME", (home / "config").string()}},
@@ -168,15 +181,8 @@ TEST(LibraryWindow, NaturalOrderAndStepsInTheEditor) {
     EXPECT_EQ(first->y(), third->y());
 
     // A click focuses the first photo; Return opens it; the arrows step through the folder.
-    display.move_pointer(first->x(), first->y());
-    display.press_button(1);
-    display.release_button(1);
-    const auto type = [&](std::uint32_t symbol) {
-        const auto code = display.key_code(symbol);
-        ASSERT_TRUE(code);
-        display.press_key(*code);
-        display.release_key(*code);
-    };
+    click_at(display, first->x(), first->y());
+    const auto type = [&](std::uint32_t symbol) { type_key(display, symbol); };
     const auto editor_shows = [&](QColor colour, const char* file) {
         QImage shot;
         const bool seen = eventually([&] {
@@ -291,17 +297,8 @@ TEST(LibraryWindow, ToolbarSearchesFiltersSortsAndSizes) {
         return seen;
     };
     const auto shows = [](const QImage& shot, QColor colour) { return count_near(shot, colour) > 500; };
-    const auto click = [&](int x, int y) {
-        display.move_pointer(x, y);
-        display.press_button(1);
-        display.release_button(1);
-    };
-    const auto type = [&](std::uint32_t symbol) {
-        const auto code = display.key_code(symbol);
-        ASSERT_TRUE(code);
-        display.press_key(*code);
-        display.release_key(*code);
-    };
+    const auto click = [&](int x, int y) { click_at(display, x, y); };
+    const auto type = [&](std::uint32_t symbol) { type_key(display, symbol); };
 
     ASSERT_TRUE(screen_until([&](const QImage& s) { return shows(s, red) && shows(s, green) && shows(s, blue); },
                              "library_toolbar.png", 90s))

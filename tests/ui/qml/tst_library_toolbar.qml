@@ -117,10 +117,15 @@ Item {
             compare(Calls.calls(), ["LibraryState.view_options_changed()"])
         }
 
-        function test_accessibility_set_value_is_an_edit() {
-            part("search_box").set_value("dng")
-            compare(input().text, "dng")
+        function test_a_value_set_on_the_input_is_an_edit() {
+            // What an assistive tool's set-value does: the input's text replaced from outside.
+            input().text = "dng"
+            compare(LibraryState.search_text, "dng")
             compare(Calls.calls(), ["LibraryState.view_options_changed()"])
+            // The library's next push still reaches the input.
+            LibraryState.search_text = "raw"
+            compare(input().text, "raw")
+            compare(Calls.calls().length, 1)
         }
 
         function test_focus_border_data() {

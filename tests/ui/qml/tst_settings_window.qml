@@ -221,17 +221,25 @@ Item {
         }
 
         function test_the_column_measures_texts_as_they_are_drawn_data() {
+            const sentence = "Rating, copying and exporting act on the open photo or the selected ones."
             return [
-                { tag: "short", text: "Display", width: 400 },
-                { tag: "wrapped", text: "Rating, copying and exporting act on the open photo or the selected ones.", width: 180 },
-                { tag: "narrow", text: "Rating, copying and exporting act on the open photo or the selected ones.", width: 60 },
+                { tag: "short", text: "Display", width: 400, size: 14, weight: 400, spacing: 0 },
+                { tag: "wrapped", text: sentence, width: 180, size: 14, weight: 400, spacing: 0 },
+                { tag: "narrow", text: sentence, width: 60, size: 14, weight: 400, spacing: 0 },
+                { tag: "note", text: sentence, width: 150, size: 12, weight: 400, spacing: 0 },
+                { tag: "heading", text: "CAMERA COLOUR PROFILES", width: 90, size: 11, weight: 700, spacing: 1 },
             ]
         }
 
         function test_the_column_measures_texts_as_they_are_drawn(data) {
             drawn.text = data.text
             drawn.width = data.width
-            compare(PageColumnRules.text_height(data.text, data.width), drawn.height)
+            drawn.font.pixelSize = data.size
+            drawn.font.weight = data.weight
+            drawn.font.letterSpacing = data.spacing
+            const text = { text: data.text, size: data.size, weight: data.weight, spacing: data.spacing }
+            compare(PageColumnRules.text_height(text, data.width), drawn.height)
+            verify(drawn.lineCount >= 1)
         }
     }
 }
