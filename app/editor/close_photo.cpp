@@ -40,7 +40,7 @@ void reset_photo_state(Editor& editor, ui::MainWindowRoot& window) {
     crop::push_crop(editor, window);
     // The overlay switch is the user's choice, not the photo's: it outlives the photo.
     const bool overlay = editor.masks.overlay;
-    editor.masks = masks::MaskSession{};
+    editor.masks = image_develop::masks::MaskEditor{};
     editor.masks.overlay = overlay;
     editor.edit.masks.clear();
     masks::push_masks(editor, window);

@@ -2,7 +2,8 @@
 // The one record the editor's logic keeps between two UI events. It lives on the UI thread in a
 // shared cell (see cell.hpp); handlers, jobs and timers reach it only through that cell.
 #include "app/editor/cell.hpp"
-#include "app/editor/masks/mask_session.hpp"
+#include "app/editor/color/sample_image.hpp"
+#include "app/editor/masks/mask_editor.hpp"
 #include "app/editor/timers.hpp"
 #include "app/settings/settings.hpp"
 #include "app/ui/window/main_window_root.hpp"
@@ -176,7 +177,7 @@ struct Editor {
     std::optional<CropSession> crop_tool;
     std::optional<std::size_t> selected_spot;
     std::optional<SpotGesture> spot_gesture;
-    masks::MaskSession masks;
+    image_develop::masks::MaskEditor masks;
     bool return_to_library = false;
     bool enter_editor = false;
     std::optional<std::pair<double, double>> as_shot_white_balance;
@@ -207,7 +208,7 @@ struct Editor {
     std::uint8_t curve_channel = 0;
     std::optional<CurveDrag> curve_drag;
     // The colour picker's rendering of the open photo, kept while it still matches the edit.
-    std::shared_ptr<const irisel::RgbaImage8> picker_render;
+    std::shared_ptr<const image_develop::color_shift::SampleImage> picker_render;
     std::optional<RememberedZoom> remembered_zoom;
     // The overview drag's grab offset in photo pixels, while the drag lasts.
     std::optional<std::array<float, 2>> navigator_grab;

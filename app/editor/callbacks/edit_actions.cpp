@@ -4,7 +4,7 @@
 
 #include "app/editor/auto/auto_tone.hpp"
 #include "app/editor/auto/white_balance.hpp"
-#include "app/editor/curve/color_sample.hpp"
+#include "app/editor/color/color_sample.hpp"
 #include "app/editor/curve/curve_editor.hpp"
 #include "app/editor/develop/develop_actions.hpp"
 #include "app/editor/frame/framed_handler.hpp"
@@ -53,12 +53,12 @@ void install_pick_at(const Wiring& w) {
                        if (!editor.open) return false;
                        if (UiGlobals::of(window).get<AutoAdjustState>().pick_target() == kWhiteBalancePick)
                            return auto_::pick_white_balance(editor, window, x, y);
-                       return color_shift::pick_color(editor, window, x, y);
+                       return image_develop::color_shift::pick_color(editor, window, x, y);
                    });
 }
 
 void install_hover_pick(const Wiring& w) {
-    install_framed(w.globals.get<EditorState>().sample_at_callback, w.cell, color_shift::hover_pick);
+    install_framed(w.globals.get<EditorState>().sample_at_callback, w.cell, image_develop::color_shift::hover_pick);
 }
 
 void install_choose_channel(const Wiring& w) {

@@ -6,6 +6,8 @@
 #include "app/editor/heal/spot_actions.hpp"
 #include "app/editor/is_idle.hpp"
 #include "app/editor/load/open_photo_record.hpp"
+#include "app/editor/masks/gestures.hpp"
+#include "app/editor/masks/layer_commands.hpp"
 #include "app/editor/masks/mask_actions.hpp"
 #include "app/editor/notify/notices.hpp"
 #include "app/ui/globals/crop_state.hpp"
@@ -163,6 +165,12 @@ void install_spot_delete(const Wiring& w) {
 
 MasksState& masks_state(const Wiring& w) { return w.globals.get<MasksState>(); }
 
+std::size_t painted_ops(const Editor& editor) {
+    std::size_t n = 0;
+    for (const auto& mask : editor.edit.masks) n += mask.paint.size();
+    return n;
+}
+
 template <class... A, class Action>
 void install_masks(const Wiring& w, Callback<A...>& callback, Action action) {
     install_framed(callback, w.cell, [action](Editor& editor, ui::MainWindowRoot& window, A... args) {
@@ -178,7 +186,7 @@ void install_add_mask(const Wiring& w) {
         const bool added = masks::add_mask(editor, k);
         masks::push_masks(editor, window);
         if (added && (k == masks::MaskKind::Subject || k == masks::MaskKind::Background))
-            masks::start_subject_search(editor, editor.masks.last_id);
+            masks::start_subject_search(editor, editor.masks.next_id);
         return true;
     });
 }
@@ -193,13 +201,39 @@ void install_mask_panel(const Wiring& w) {
 }
 void install_close_masks(const Wiring& w) { install_masks(w, masks_state(w).close_tool_callback, masks::close_panel); }
 void install_select_mask(const Wiring& w) {
-    install_masks(w, masks_state(w).select_layer_callback,
-                  [](Editor& editor, int row, quint8 part) { masks::select_layer(editor, row, part); });
+    install_masks(w, masks_state(w).select_layer_callback, image_develop::masks::layers::select_layer);
 }
-void install_invert_mask(const Wiring& w) { install_masks(w, masks_state(w).toggle_second_switch_callback, masks::toggle_invert); }
+void install_invert_mask(const Wiring& w) {
+    install_masks(w, masks_state(w).toggle_second_switch_callback, image_develop::masks::layers::toggle_second_switch);
+}
 void install_delete_mask(const Wiring& w) { install_masks(w, masks_state(w).delete_layer_callback, masks::delete_mask); }
-void install_move_mask(const Wiring& w) { install_masks(w, masks_state(w).move_layer_callback, masks::move_layer); }
-void install_show_mask(const Wiring& w) { install_masks(w, masks_state(w).toggle_first_switch_callback, masks::toggle_visible); }
+void install_move_mask(const Wiring& w) { install_masks(w, masks_state(w).move_layer_callback, image_develop::masks::layers::move_layer); }
+void install_show_mask(const Wiring& w) {
+    install_masks(w, masks_state(w).toggle_first_switch_callback, image_develop::masks::layers::toggle_first_switch);
+}
+void install_duplicate_mask(const Wiring& w) {
+    install_masks(w, masks_state(w).duplicate_layer_callback, image_develop::masks::layers::duplicate_layer);
+}
+void install_clear_paint(const Wiring& w) {
+    install_masks(w, masks_state(w).clear_layer_paint_callback, image_develop::masks::layers::clear_layer_paint);
+}
+void install_remove_part(const Wiring& w) {
+    install_masks(w, masks_state(w).remove_part_callback, image_develop::masks::parts::remove_part);
+}
+// Only the press changes what the panel shows; moves and releases ask for a frame alone.
+void install_mask_gesture(const Wiring& w) {
+    install_framed(masks_state(w).gesture_callback, w.cell,
+                   [](Editor& editor, ui::MainWindowRoot& window, float x, quint8 phase, float y) {
+                       auto& state = UiGlobals::of(window).get<MasksState>();
+                       const image_develop::masks::gestures::Brush brush{state.brush_size(), state.brush_hardness(),
+                                                                         state.brush_flow(), state.brush_erase()};
+                       const std::size_t strokes_before = painted_ops(editor);
+                       if (phase == image_develop::masks::gestures::kPress) masks::push_masks_flag(editor, window);
+                       image_develop::masks::gestures::on_pointer(editor, x, phase, y, brush);
+                       // A committed stroke may list a strokes part under the mask.
+                       if (painted_ops(editor) != strokes_before) masks::push_masks(editor, window);
+                   });
+}
 void install_mask_handle(const Wiring& w) { install_masks(w, masks_state(w).drag_handle_callback, masks::drag_handle); }
 void install_mask_adjustments(const Wiring& w) {
     install_framed(masks_state(w).adjustments_changed_callback, w.cell, masks::apply_adjustments);

@@ -39,5 +39,9 @@ void install_show_mask(const Wiring& w);
 void install_mask_adjustments(const Wiring& w);
 void install_mask_handle(const Wiring& w);
 void install_mask_overlay(const Wiring& w);
+void install_duplicate_mask(const Wiring& w);
+void install_clear_paint(const Wiring& w);
+void install_remove_part(const Wiring& w);
+void install_mask_gesture(const Wiring& w);
 
 }  // namespace vantrel::editor::callbacks::tool_actions

@@ -7,6 +7,7 @@
 #include "app/editor/frame/present.hpp"
 #include "app/editor/frame/request_frame.hpp"
 #include "app/editor/load/open_photo_record.hpp"
+#include "app/editor/masks/engine_masks.hpp"
 #include "app/editor/viewport/geometry.hpp"
 #include "app/library/thumbnails/pipeline.hpp"
 #include "app/library/thumbnails/render_config.hpp"
@@ -116,7 +117,9 @@ void hand_edit_to_engine(Editor& editor) {
     auto& pipeline = open.pipeline();
     if (editor.edit_changed) {
         editor.edit_changed = false;
-        vantrel_core::photo::apply_edit(open.photo, current_edit(editor), *editor.looks);
+        // The masks' paint comes from the editor's own canvas (hand_masks_to_engine).
+        vantrel_core::photo::apply_look(open.photo, current_edit(editor), *editor.looks);
+        masks::sync_unless_painting(editor);
     }
     const irisel::OutputSpace gamut = output_space(editor.settings.export_options.space);
     const irisel::OutputSpace display = output_space(editor.settings.display_space);

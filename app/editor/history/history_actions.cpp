@@ -5,7 +5,6 @@
 #include "app/editor/history/show_in_ui.hpp"
 #include "app/editor/is_idle.hpp"
 #include "app/editor/masks/mask_actions.hpp"
-#include "app/editor/masks/mask_list.hpp"
 #include "app/editor/viewport/geometry.hpp"
 #include "core/look/presets.hpp"
 #include "core/look/stage_parameters.hpp"
@@ -53,10 +52,8 @@ void apply_step(Editor& editor, ui::MainWindowRoot& window, vantrel_core::edit::
     step.raw_engine = editor.edit.raw_engine;
     const bool crop_changed = !(step.crop == editor.edit.crop);
     editor.edit = std::move(step);
+    masks::reconcile_and_push(editor, window);
     push_develop_values(editor, window);
-    // The mask layers follow the step's masks (a selected mask the step lacks is let go).
-    masks::reconcile(editor.edit.masks, editor.masks);
-    masks::push_masks(editor, window);
     if (crop_changed) {
         crop::push_crop(editor, window);
         editor.rotation = crop_angle(editor.edit.crop);

@@ -1,5 +1,8 @@
 #include "app/editor/load/restore.hpp"
 
+#include "app/editor/color/white_balance_choices.hpp"
+#include "app/editor/masks/mask_actions.hpp"
+
 #include "app/editor/develop/push_develop_values.hpp"
 #include "app/editor/edits/commit.hpp"
 #include "app/editor/history/show_in_ui.hpp"
@@ -44,10 +47,8 @@ void note_engine_switch(Editor& editor, ui::MainWindowRoot& window) {
 }
 
 QVariantList white_balance_entries(bool as_shot) {
-    QVariantList entries{QStringLiteral("As shot"), QStringLiteral("Auto"), QStringLiteral("Custom")};
-    if (as_shot)
-        for (const char* entry : {"-", "Daylight", "Cloudy", "Shade", "Tungsten", "Fluorescent", "Flash"})
-            entries.push_back(QString::fromUtf8(entry));
+    QVariantList entries;
+    for (const auto& entry : white_balance_choices(as_shot)) entries.push_back(QString::fromStdString(entry));
     return entries;
 }
 
@@ -107,6 +108,11 @@ void restore_photo(Editor& editor, ui::MainWindowRoot& window, LoadedPhoto& phot
     push_white_balance(editor, window);
 
     editor.edit = opening_edit(editor, photo);
+    // A new mask session for the photo, its canvas made at this decode's size; the panel stays.
+    const bool masks_panel = editor.masks.panel_open;
+    editor.masks = image_develop::masks::MaskEditor{};
+    editor.masks.panel_open = masks_panel;
+    masks::reconcile_and_push(editor, window);
     push_develop_values(editor, window);
     globals.get<ui::globals::DevelopState>().set_lens_profile_available(editor.open->photo.facts.lens_table.has_value());
     editor.rotation = crop_angle(editor.edit.crop);

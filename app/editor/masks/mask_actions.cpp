@@ -2,6 +2,8 @@
 
 #include "app/editor/heal/spot_actions.hpp"
 #include "app/editor/load/open_photo_record.hpp"
+#include "app/editor/masks/gestures.hpp"
+#include "app/editor/masks/paint_slots.hpp"
 #include "app/editor/notify/notices.hpp"
 #include "app/editor/shared/jobs.hpp"
 #include "app/editor/threads.hpp"
@@ -29,10 +31,39 @@ std::pair<float, float> photo_size(const Editor& editor) {
 
 }  // namespace
 
+void commit_stroke(Editor& editor) {
+    if (image_develop::masks::commit_stroke(editor.edit.masks, editor.masks)) editor.edit_changed = true;
+}
+
+void sync_slots(Editor& editor) {
+    if (!editor.gpu) return;
+    const std::uint32_t w = editor.open ? std::max(editor.open->width(), 1u) : 1u;
+    const std::uint32_t h = editor.open ? std::max(editor.open->height(), 1u) : 1u;
+    image_develop::masks::paint_slots::sync(editor.masks.paint_slots, *editor.gpu, w, h, editor.edit.masks);
+}
+
+void reconcile(Editor& editor) {
+    commit_stroke(editor);
+    reconcile(editor.edit.masks, editor.masks);
+    sync_slots(editor);
+}
+
+void reconcile_and_push(Editor& editor, ui::MainWindowRoot& window) {
+    reconcile(editor);
+    push_masks(editor, window);
+}
+
+void push_masks_flag(const Editor& editor, ui::MainWindowRoot& window) {
+    ui::globals::UiGlobals::of(window).get<ui::globals::MasksState>().set_mask_mode(editor.masks.overlay);
+}
+
 void leave_selection(Editor& editor) {
-    drop_empty_selected(editor.edit.masks, editor.masks);
+    commit_stroke(editor);
+    const std::size_t before = editor.edit.masks.size();
+    drop_if_empty(editor.edit.masks, editor.masks);
+    if (editor.edit.masks.size() != before) editor.edit_changed = true;
     editor.masks.selected.reset();
-    editor.masks.brush_mode = BrushMode::None;
+    editor.masks.refine = image_develop::masks::kRefineOff;
     editor.masks.drag.reset();
 }
 
@@ -52,15 +83,16 @@ bool same(float stored, float read) { return std::fabs(stored - read) <= (std::f
 
 bool add_mask(Editor& editor, MaskKind kind) {
     auto& masks = editor.edit.masks;
-    drop_empty_selected(masks, editor.masks);
+    commit_stroke(editor);
+    drop_if_empty(masks, editor.masks);
     if (masks.size() >= kMaxMasks) return false;
     const auto [w, h] = editor.open ? photo_size(editor) : std::pair{0.0f, 0.0f};
     reconcile(masks, editor.masks);
-    const std::uint64_t id = ++editor.masks.last_id;
+    const std::uint64_t id = ++editor.masks.next_id;
     masks.push_back(new_mask(kind, id, masks, w, h));
-    if (kind == MaskKind::Subject || kind == MaskKind::Background) editor.masks.pending_subjects.insert(id);
+    if (kind == MaskKind::Subject || kind == MaskKind::Background) editor.masks.pending_detection.insert(id);
     editor.masks.selected = id;
-    editor.masks.brush_mode = BrushMode::None;
+    editor.masks.refine = image_develop::masks::kRefineOff;
     editor.edit_changed = true;
     return true;
 }
@@ -69,44 +101,9 @@ void delete_mask(Editor& editor, int row) {
     const auto at = position_of_row(editor.edit.masks, row);
     if (!at) return;
     editor.masks.drag.reset();
+    commit_stroke(editor);
     editor.edit.masks.erase(editor.edit.masks.begin() + static_cast<std::ptrdiff_t>(*at));
-    reconcile(editor.edit.masks, editor.masks);
-    editor.edit_changed = true;
-}
-
-void select_layer(Editor& editor, int row, int part) {
-    auto& masks = editor.edit.masks;
-    const auto at = position_of_row(masks, row);
-    const std::optional<std::uint64_t> id = at ? std::optional{masks[*at].id} : std::nullopt;
-    if (id != editor.masks.selected) {
-        const std::size_t before = masks.size();
-        leave_selection(editor);
-        if (masks.size() != before) editor.edit_changed = true;
-    }
-    if (!id) return;
-    editor.masks.selected = id;
-    editor.masks.brush_mode = part == 1 ? BrushMode::Add : part == 2 ? BrushMode::Subtract : BrushMode::None;
-}
-
-void toggle_visible(Editor& editor, int row) {
-    if (const auto at = position_of_row(editor.edit.masks, row)) {
-        editor.edit.masks[*at].visible = !editor.edit.masks[*at].visible;
-        editor.edit_changed = true;
-    }
-}
-
-void toggle_invert(Editor& editor, int row) {
-    if (const auto at = position_of_row(editor.edit.masks, row)) {
-        editor.edit.masks[*at].invert = !editor.edit.masks[*at].invert;
-        editor.edit_changed = true;
-    }
-}
-
-void move_layer(Editor& editor, int row, int delta) {
-    auto& masks = editor.edit.masks;
-    const auto from = position_of_row(masks, row), to = position_of_row(masks, row + delta);
-    if (!from || !to || from == to) return;
-    std::swap(masks[*from], masks[*to]);
+    reconcile(editor);
     editor.edit_changed = true;
 }
 
@@ -121,9 +118,7 @@ void open_panel(Editor& editor) {
 }
 
 void close_panel(Editor& editor) {
-    const std::size_t before = editor.edit.masks.size();
     leave_selection(editor);
-    if (editor.edit.masks.size() != before) editor.edit_changed = true;
     editor.masks.panel_open = false;
 }
 
@@ -134,7 +129,7 @@ void drag_handle(Editor& editor, int handle, float x, std::uint8_t phase, float 
     auto& session = editor.masks;
     if (phase == 0) {
         session.overlay = true;
-        session.drag = HandleDrag{p, handle};
+        session.drag = image_develop::masks::HandleDrag{p, handle};
         return;
     }
     if (phase != 1 || !session.drag || session.drag->handle != handle) {
@@ -186,14 +181,14 @@ void start_subject_search(Editor& editor, std::uint64_t id) {
 
 void on_subject_result(Editor& editor, ui::MainWindowRoot& window, SubjectResult result) {
     if (editor.load_generation != result.generation) return;
-    editor.masks.pending_subjects.erase(result.id);
+    editor.masks.pending_detection.erase(result.id);
     auto& masks = editor.edit.masks;
     const auto it = std::find_if(masks.begin(), masks.end(), [&](const Mask& m) { return m.id == result.id; });
     if (!result.mask) {
         base::log::warn(kLogTarget, "Subject detection failed: {}", result.mask.error());
         if (it != masks.end()) {
             masks.erase(it);
-            reconcile(masks, editor.masks);
+            reconcile(editor);
             editor.edit_changed = true;
         }
         window.set_status_text(QString());
@@ -205,6 +200,7 @@ void on_subject_result(Editor& editor, ui::MainWindowRoot& window, SubjectResult
         auto fill = vantrel_core::edit::Fill::make(result.mask->width, result.mask->height, result.mask->coverage);
         if (!fill) return;
         it->paint = {std::make_shared<const PaintOp>(PaintOp{std::move(*fill)})};
+        sync_slots(editor);
         editor.edit_changed = true;
         const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() -
                                                                                    result.start);
@@ -243,9 +239,9 @@ void push_masks(Editor& editor, ui::MainWindowRoot& window) {
     const auto& mask = masks[*at];
     const auto& a = mask.adjust;
     state.set_selected_layer(static_cast<int>(masks.size() - 1 - *at));
-    state.set_stroke_kind(static_cast<int>(editor.masks.brush_mode));
+    state.set_stroke_kind(static_cast<int>(editor.masks.refine));
     state.set_brush_tool_kind(static_cast<int>(mask.kind));
-    state.set_selected_is_brush(mask.kind == MaskKind::Brush || editor.masks.brush_mode != BrushMode::None);
+    state.set_selected_is_brush(mask.kind == MaskKind::Brush || editor.masks.refine != image_develop::masks::kRefineOff);
     state.set_name(QString::fromStdString(mask.name));
     state.set_mask_opacity(mask.opacity * 100.0f);
     if (const auto* radial = std::get_if<MaskShape::Radial>(&mask.shape.value)) state.set_feather(radial->feather * 100.0f);

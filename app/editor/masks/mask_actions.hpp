@@ -15,15 +15,20 @@ namespace vantrel::editor::masks {
 // their subject (start_subject_search).
 bool add_mask(Editor& editor, MaskKind kind);
 void delete_mask(Editor& editor, int row);
-// Selects the row's mask and its part (0 the mask, 1 added strokes, 2 erased strokes); a row
-// out of range deselects. An untouched mask left behind is dropped.
-void select_layer(Editor& editor, int row, int part);
-void toggle_visible(Editor& editor, int row);
-void toggle_invert(Editor& editor, int row);
-// Swaps the row's mask with its neighbour `delta` rows away (rows count from the newest).
-void move_layer(Editor& editor, int row, int delta);
-// Drops the selected mask when untouched, then deselects (leaving the panel, switching tools).
+// Commits a pending stroke, drops the selected mask when untouched, then deselects (leaving the
+// panel, switching tools).
 void leave_selection(Editor& editor);
+
+// Ends the mask gesture on the open edit; a stroke added marks the edit changed.
+void commit_stroke(Editor& editor);
+// Brings the paint canvas in line with the open edit's masks (the photo's size, 1 × 1 without
+// one); nothing without a GPU device.
+void sync_slots(Editor& editor);
+// After the mask list changed as a whole (undo, paste, a removed mask): the pending stroke
+// committed, ids, selection and waiting masks brought in line, the canvas synced.
+void reconcile(Editor& editor);
+// Shows the overlay switch in MasksState.
+void push_masks_flag(const Editor& editor, ui::MainWindowRoot& window);
 void open_panel(Editor& editor);
 void close_panel(Editor& editor);
 void drag_handle(Editor& editor, int handle, float x, std::uint8_t phase, float y);
@@ -49,6 +54,8 @@ void start_subject_search(Editor& editor, std::uint64_t id);
 void on_subject_result(Editor& editor, ui::MainWindowRoot& window, SubjectResult result);
 
 void push_masks(Editor& editor, ui::MainWindowRoot& window);
+// reconcile, then push_masks: for code that replaced the open edit's masks.
+void reconcile_and_push(Editor& editor, ui::MainWindowRoot& window);
 // Reads the selected mask's sliders back from MasksState; true when the mask changed.
 bool apply_adjustments(Editor& editor, ui::MainWindowRoot& window);
 

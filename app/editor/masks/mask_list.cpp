@@ -67,7 +67,7 @@ Mask new_mask(MaskKind kind, std::uint64_t id, const std::vector<Mask>& masks, f
     return mask;
 }
 
-std::optional<std::size_t> selected_position(const std::vector<Mask>& masks, const MaskSession& session) {
+std::optional<std::size_t> selected_position(const std::vector<Mask>& masks, const MaskEditor& session) {
     if (!session.selected) return std::nullopt;
     for (std::size_t i = 0; i < masks.size(); ++i)
         if (masks[i].id == *session.selected) return i;
@@ -79,18 +79,18 @@ std::optional<std::size_t> position_of_row(const std::vector<Mask>& masks, int r
     return masks.size() - 1 - static_cast<std::size_t>(row);
 }
 
-std::vector<MaskRow> mask_rows(const std::vector<Mask>& masks, const MaskSession& session) {
+std::vector<MaskRow> mask_rows(const std::vector<Mask>& masks, const MaskEditor& session) {
     const auto selected = selected_position(masks, session);
     std::vector<MaskRow> rows;
     for (std::size_t k = 0; k < masks.size(); ++k) {
         const std::size_t i = masks.size() - 1 - k;
         const auto& mask = masks[i];
-        const MaskRow row{mask.name, static_cast<int>(k), mask.kind, 0, session.pending_subjects.contains(mask.id),
+        const MaskRow row{mask.name, static_cast<int>(k), mask.kind, 0, session.pending_detection.contains(mask.id),
                           false, mask.invert, mask.visible};
         rows.push_back(row);
         if (selected != i || mask.kind == MaskKind::Brush) continue;
         for (int part : {1, 2}) {
-            const bool listed = has_strokes(mask, part == 2) || static_cast<int>(session.brush_mode) == part;
+            const bool listed = has_strokes(mask, part == 2) || session.refine == part;
             if (!listed) continue;
             MaskRow brush = row;
             brush.name = "Brush";
@@ -102,33 +102,33 @@ std::vector<MaskRow> mask_rows(const std::vector<Mask>& masks, const MaskSession
     return rows;
 }
 
-bool is_disposable(const std::vector<Mask>& masks, const MaskSession& session, std::size_t position) {
+bool is_disposable(const std::vector<Mask>& masks, const MaskEditor& session, std::size_t position) {
     if (position >= masks.size()) return false;
     const auto& mask = masks[position];
     if (!mask.shape.is_empty() || !mask.paint.empty()) return false;
-    return !session.pending_subjects.contains(mask.id);
+    return !session.pending_detection.contains(mask.id);
 }
 
-bool can_add(const std::vector<Mask>& masks, const MaskSession& session) {
+bool can_add(const std::vector<Mask>& masks, const MaskEditor& session) {
     if (masks.size() < kMaxMasks) return true;
     const auto selected = selected_position(masks, session);
     return selected && is_disposable(masks, session, *selected);
 }
 
-void drop_empty_selected(std::vector<Mask>& masks, const MaskSession& session) {
+void drop_if_empty(std::vector<Mask>& masks, const MaskEditor& session) {
     const auto selected = selected_position(masks, session);
     if (selected && is_disposable(masks, session, *selected))
         masks.erase(masks.begin() + static_cast<std::ptrdiff_t>(*selected));
 }
 
-void reconcile(const std::vector<Mask>& masks, MaskSession& session) {
+void reconcile(const std::vector<Mask>& masks, MaskEditor& session) {
     std::set<std::uint64_t> ids;
     for (const auto& mask : masks) {
         ids.insert(mask.id);
-        session.last_id = std::max(session.last_id, mask.id);
+        session.next_id = std::max(session.next_id, mask.id);
     }
     if (session.selected && !ids.contains(*session.selected)) session.selected.reset();
-    std::erase_if(session.pending_subjects, [&](std::uint64_t id) { return !ids.contains(id); });
+    std::erase_if(session.pending_detection, [&](std::uint64_t id) { return !ids.contains(id); });
 }
 
 float shown_hue(float hue_center) {

@@ -2,7 +2,7 @@
 // The open photo's mask list: naming and shaping new masks, the rows the masks panel lists
 // (newest first, with the brush parts of a selected shape mask), and the list operations that keep
 // the selection consistent.
-#include "app/editor/masks/mask_session.hpp"
+#include "app/editor/masks/mask_editor.hpp"
 #include "core/edit/mask.hpp"
 
 #include <optional>
@@ -13,6 +13,7 @@ namespace vantrel::editor::masks {
 
 using vantrel_core::edit::Mask;
 using vantrel_core::edit::MaskKind;
+using image_develop::masks::MaskEditor;
 
 inline constexpr std::size_t kMaxMasks = 16;
 
@@ -33,20 +34,20 @@ struct MaskRow {
     bool invert = false;
     bool visible = true;
 };
-std::vector<MaskRow> mask_rows(const std::vector<Mask>& masks, const MaskSession& session);
+std::vector<MaskRow> mask_rows(const std::vector<Mask>& masks, const MaskEditor& session);
 
 // The list position of the selected mask, when it is in the list.
-std::optional<std::size_t> selected_position(const std::vector<Mask>& masks, const MaskSession& session);
+std::optional<std::size_t> selected_position(const std::vector<Mask>& masks, const MaskEditor& session);
 // The list position of a row (0 = newest); none out of range.
 std::optional<std::size_t> position_of_row(const std::vector<Mask>& masks, int row);
 // Untouched: no shape, no paint and not waiting for its subject.
-bool is_disposable(const std::vector<Mask>& masks, const MaskSession& session, std::size_t position);
-bool can_add(const std::vector<Mask>& masks, const MaskSession& session);
+bool is_disposable(const std::vector<Mask>& masks, const MaskEditor& session, std::size_t position);
+bool can_add(const std::vector<Mask>& masks, const MaskEditor& session);
 // Removes the selected mask when it is untouched; the selection is left to the caller.
-void drop_empty_selected(std::vector<Mask>& masks, const MaskSession& session);
+void drop_if_empty(std::vector<Mask>& masks, const MaskEditor& session);
 // After masks were removed or reordered: ids never reused, the selection and the waiting ids
 // kept only for masks still listed.
-void reconcile(const std::vector<Mask>& masks, MaskSession& session);
+void reconcile(const std::vector<Mask>& masks, MaskEditor& session);
 
 // The hue the panel shows for a mask's hue centre, in 0..360.
 float shown_hue(float hue_center);

@@ -13,4 +13,8 @@ namespace vantrel::editor::viewport {
 // point lies outside the photo.
 std::optional<std::array<float, 2>> photo_fraction(const Editor& editor, float x, float y);
 
+// The same point in pixels of the unturned photo, inside the photo or not; none without an open
+// photo.
+std::optional<std::array<float, 2>> photo_pixel(const Editor& editor, float x, float y);
+
 }  // namespace vantrel::editor::viewport

@@ -11,7 +11,7 @@ using irisel::shaders::MaskCanvas;
 using irisel::shaders::MaskLayer;
 using irisel::shaders::MaskParameters;
 
-void start_stroke(MaskCanvas& canvas, const irisel::GpuContext& context, std::uint32_t layer, const PaintOp& op,
+void draw_paint_op(MaskCanvas& canvas, const irisel::GpuContext& context, std::uint32_t layer, const PaintOp& op,
                   std::uint32_t width, std::uint32_t height) {
     if (const auto* fill = std::get_if<Fill>(&op.value)) {
         canvas.fill_layer(context, layer, fill->width(), fill->height(), fill->pixels());
@@ -48,7 +48,7 @@ MaskParameters replay_paint(const irisel::GpuContext& context, std::uint32_t wid
         if (!mask.paint.empty() && parameters.canvas) {
             parameters.canvas->clear_layer(context, slot);
             for (const auto& op : mask.paint)
-                if (op) start_stroke(*parameters.canvas, context, slot, *op, width, height);
+                if (op) draw_paint_op(*parameters.canvas, context, slot, *op, width, height);
             layer.paint_slot = slot++;
         }
         parameters.layers.push_back(std::move(layer));

@@ -16,7 +16,7 @@ irisel::shaders::MaskParameters replay_paint(const irisel::GpuContext& context, 
                                              std::uint32_t height, const std::vector<Mask>& masks);
 
 // Applies one paint operation to a canvas layer, over what the layer already holds.
-void start_stroke(irisel::shaders::MaskCanvas& canvas, const irisel::GpuContext& context, std::uint32_t layer,
+void draw_paint_op(irisel::shaders::MaskCanvas& canvas, const irisel::GpuContext& context, std::uint32_t layer,
                   const PaintOp& op, std::uint32_t width, std::uint32_t height);
 
 }  // namespace vantrel_core::edit::masks

@@ -9,12 +9,18 @@
 
 namespace vantrel_core::photo {
 
-void apply_edit(Photo& photo, const edit::Edit& edit, const look::LookContext& context) {
+void apply_look(Photo& photo, const edit::Edit& edit, const look::LookContext& context) {
     auto& pipeline = photo.source.pipeline;
     const auto size = pipeline.image_size();
     const std::uint32_t long_side = std::max(size.width, size.height);
     look::set_edit_parameters(look::look_parameters(photo.facts, edit, context, size.width, size.height, long_side),
                               pipeline);
+}
+
+void apply_edit(Photo& photo, const edit::Edit& edit, const look::LookContext& context) {
+    apply_look(photo, edit, context);
+    auto& pipeline = photo.source.pipeline;
+    const auto size = pipeline.image_size();
     // set_parameters logs the stored record.
     pipeline.set_parameters(edit::masks::replay_paint(photo.context, size.width, size.height, edit.masks));
 }

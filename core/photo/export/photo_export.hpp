@@ -18,6 +18,8 @@ namespace vantrel_core::photo {
 
 // Replaces every stage's parameters, the masks' included.
 void apply_edit(Photo& photo, const edit::Edit& edit, const look::LookContext& context);
+// The same but for the masks, which a caller keeping its own paint canvas hands over itself.
+void apply_look(Photo& photo, const edit::Edit& edit, const look::LookContext& context);
 
 // The read-back with the edit's crop carried over to the pipeline's size.
 base::Result<image::Image> render_for_export(Photo& photo, const edit::Edit& edit, irisel::OutputSpace space,

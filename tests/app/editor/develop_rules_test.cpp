@@ -3,7 +3,8 @@
 #include "app/editor/auto/auto_tone.hpp"
 #include "app/editor/auto/color_picker.hpp"
 #include "app/editor/auto/white_balance.hpp"
-#include "app/editor/curve/color_sample.hpp"
+#include "app/editor/color/color_sample.hpp"
+#include "app/editor/color/white_balance_choices.hpp"
 #include "app/editor/curve/curve_editor.hpp"
 #include "app/editor/develop/develop_scaling.hpp"
 #include "app/editor/develop/white_balance_table.hpp"
@@ -255,7 +256,7 @@ class PickedHue : public testing::TestWithParam<HueCase> {};
 
 TEST_P(PickedHue, OnTheSlidersScale) {
     const auto& c = GetParam();
-    const auto sample = color_shift::classify(c.rgb[0], c.rgb[1], c.rgb[2]);
+    const auto sample = vantrel::image_develop::color_shift::classify(c.rgb[0], c.rgb[1], c.rgb[2]);
     ASSERT_EQ(sample.hue.has_value(), c.slider.has_value());
     if (c.slider) {
         EXPECT_EQ(std::round(*sample.hue), *c.slider);
@@ -266,6 +267,43 @@ INSTANTIATE_TEST_SUITE_P(Table, PickedHue,
                          testing::Values(HueCase{"red", {255, 0, 0}, 0.0f}, HueCase{"green", {0, 255, 0}, 113.0f},
                                          HueCase{"blue", {0, 0, 255}, 235.0f}, HueCase{"grey", {128, 128, 128}, std::nullopt},
                                          HueCase{"nearly_grey", {130, 128, 127}, std::nullopt}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST(WhiteBalanceChoices, ThreeWithoutTheCamerasAsShotAndTenWithIt) {
+    EXPECT_EQ(white_balance_choices(false), (std::vector<std::string>{"As shot", "Auto", "Custom"}));
+    const auto all = white_balance_choices(true);
+    EXPECT_EQ(all, (std::vector<std::string>{"As shot", "Auto", "Custom", "-", "Daylight", "Cloudy", "Shade", "Tungsten",
+                                             "Fluorescent", "Flash"}));
+}
+
+struct BlockCase {
+    std::string name;
+    std::int64_t col, row;
+    std::optional<std::uint8_t> red;  // the mean of the block's red bytes
+};
+
+class PickedBlock : public testing::TestWithParam<BlockCase> {};
+
+// An 8 × 6 picture whose red byte is its row × 10 + its column.
+TEST_P(PickedBlock, MeanOfTheClippedFiveByFive) {
+    irisel::RgbaImage8 image;
+    image.width = 8;
+    image.height = 6;
+    for (std::uint8_t y = 0; y < 6; ++y)
+        for (std::uint8_t x = 0; x < 8; ++x)
+            for (std::uint8_t v : {static_cast<std::uint8_t>(y * 10 + x), std::uint8_t{0}, std::uint8_t{0}, std::uint8_t{255}})
+                image.samples.push_back(v);
+    const auto& c = GetParam();
+    const auto sample = vantrel::image_develop::color_shift::block_mean(image, c.col, c.row);
+    ASSERT_EQ(sample.has_value(), c.red.has_value());
+    if (c.red) EXPECT_EQ(sample->rgb[0], *c.red);
+}
+
+// Last row: rows 3 to 5 around column 3 (cols 1 to 5): mean of 40 … 55 = 43 (truncated).
+INSTANTIATE_TEST_SUITE_P(Table, PickedBlock,
+                         testing::Values(BlockCase{"inside", 3, 2, 23}, BlockCase{"last_row", 3, 5, 43},
+                                         BlockCase{"corner", 0, 0, 11}, BlockCase{"left_of_it", -1, 2, std::nullopt},
+                                         BlockCase{"below_it", 3, 6, std::nullopt}, BlockCase{"right_of_it", 8, 0, std::nullopt}),
                          [](const auto& info) { return info.param.name; });
 
 TEST(CurveEditor, AnUnknownChannelShowsAndEditsMaster) {

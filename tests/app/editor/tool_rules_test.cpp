@@ -2,6 +2,7 @@
 // adding, sizing, moving, the spot limit, the settings steps and deleting rows.
 #include "app/editor/crop/crop_actions.hpp"
 #include "app/editor/heal/spot_actions.hpp"
+#include "app/editor/masks/layer_commands.hpp"
 #include "app/editor/masks/mask_actions.hpp"
 #include "support/case_name.hpp"
 
@@ -162,6 +163,7 @@ TEST(Spots, DeletingARowBeforeTheSelectionKeepsTheSameSpot) {
 namespace mask_rules {
 
 namespace masks = vantrel::editor::masks;
+namespace layers = vantrel::image_develop::masks::layers;
 using vantrel_core::edit::Mask;
 using vantrel_core::edit::MaskKind;
 using vantrel_core::edit::MaskShape;
@@ -226,7 +228,7 @@ TEST(MaskList, ABackgroundMaskIsInvertedAndEmpty) {
 }
 
 TEST(MaskList, NoMasksNoRowsAndAddingAllowed) {
-    masks::MaskSession session;
+    masks::MaskEditor session;
     EXPECT_TRUE(masks::mask_rows({}, session).empty());
     EXPECT_TRUE(masks::can_add({}, session));
     EXPECT_FALSE(masks::selected_position({}, session));
@@ -235,15 +237,15 @@ TEST(MaskList, NoMasksNoRowsAndAddingAllowed) {
 TEST(MaskList, SixteenMasksRefuseUnlessTheSelectedIsUntouched) {
     std::vector<Mask> list;
     for (std::uint64_t i = 1; i <= 16; ++i) list.push_back(masks::new_mask(MaskKind::Radial, i, list, 30, 20));
-    masks::MaskSession session;
+    masks::MaskEditor session;
     session.selected = 3;
     EXPECT_FALSE(masks::can_add(list, session));
     list[2].shape.value = MaskShape::Empty{};
     EXPECT_TRUE(masks::can_add(list, session));
-    session.pending_subjects.insert(3);  // waiting for its subject: kept
+    session.pending_detection.insert(3);  // waiting for its subject: kept
     EXPECT_FALSE(masks::can_add(list, session));
-    session.pending_subjects.clear();
-    masks::drop_empty_selected(list, session);
+    session.pending_detection.clear();
+    masks::drop_if_empty(list, session);
     EXPECT_EQ(list.size(), 15u);
 }
 
@@ -253,7 +255,7 @@ TEST(MaskList, RowsNewestFirstWithTheSelectedMasksBrushParts) {
     vantrel_core::edit::Stroke erase;
     erase.erase = true;
     list[0].paint.push_back(std::make_shared<const vantrel_core::edit::PaintOp>(vantrel_core::edit::PaintOp{erase}));
-    masks::MaskSession session;
+    masks::MaskEditor session;
     session.selected = 1;
     auto rows = masks::mask_rows(list, session);
     ASSERT_EQ(rows.size(), 4u);
@@ -268,7 +270,7 @@ TEST(MaskList, RowsNewestFirstWithTheSelectedMasksBrushParts) {
 
     // Brush mode "add" on a linear mask without strokes lists one adding part.
     session.selected = 3;
-    session.brush_mode = masks::BrushMode::Add;
+    session.refine = vantrel::image_develop::masks::kRefineAdd;
     rows = masks::mask_rows(list, session);
     ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[1].part, 1);
@@ -280,21 +282,146 @@ TEST(MaskList, RowsNewestFirstWithTheSelectedMasksBrushParts) {
 TEST(MaskList, ReconcileKeepsOnlyListedIdsAndNeverReusesOne) {
     std::vector<Mask> list{named("A")};
     list[0].id = 9;
-    masks::MaskSession session;
+    masks::MaskEditor session;
     session.selected = 4;
-    session.pending_subjects = {4, 9};
+    session.pending_detection = {4, 9};
     masks::reconcile(list, session);
     EXPECT_FALSE(session.selected);
-    EXPECT_EQ(session.pending_subjects, (std::set<std::uint64_t>{9}));
-    EXPECT_EQ(session.last_id, 9u);
+    EXPECT_EQ(session.pending_detection, (std::set<std::uint64_t>{9}));
+    EXPECT_EQ(session.next_id, 9u);
     masks::reconcile({}, session);
-    EXPECT_TRUE(session.pending_subjects.empty());
+    EXPECT_TRUE(session.pending_detection.empty());
 }
 
 TEST(MaskList, ShownHue) {
     EXPECT_FLOAT_EQ(masks::shown_hue(29), 0);
     EXPECT_FLOAT_EQ(masks::shown_hue(10), 341);
     EXPECT_FLOAT_EQ(masks::shown_hue(29 + 360 + 5), 5);
+}
+
+// Masks A, B, C (C newest, row 0), ids 1 to 3, on an editor without photo or GPU.
+vantrel::editor::Editor three_masks() {
+    vantrel::editor::Editor e;
+    for (const char* name : {"A", "B", "C"}) {
+        Mask m = named(name, MaskKind::Radial);
+        m.id = ++e.masks.next_id;
+        m.shape.value = MaskShape::Radial{{0.5f, 0.5f}, {0.1f, 0.1f}, 0, 0.5f};
+        e.edit.masks.push_back(m);
+    }
+    return e;
+}
+
+std::vector<std::string> names_of(const vantrel::editor::Editor& e) {
+    std::vector<std::string> names;
+    for (const auto& m : e.edit.masks) names.push_back(m.name);
+    return names;
+}
+
+TEST(MaskLayers, DuplicatingPutsTheCopyAboveItsMaskAndSelectsIt) {
+    auto e = three_masks();
+    e.masks.refine = 2;
+    layers::duplicate_layer(e, 2);
+    EXPECT_EQ(names_of(e), (std::vector<std::string>{"A", "A copy", "B", "C"}));
+    EXPECT_EQ(e.edit.masks[1].id, 4u);
+    EXPECT_EQ(e.masks.selected, 4u);
+    EXPECT_EQ(e.masks.refine, 0);
+    EXPECT_EQ(e.edit.masks[1].shape, e.edit.masks[0].shape);
+    layers::duplicate_layer(e, 2);  // row 2 is now the copy
+    EXPECT_EQ(names_of(e), (std::vector<std::string>{"A", "A copy", "A copy copy", "B", "C"}));
+    EXPECT_TRUE(e.edit_changed);
+}
+
+TEST(MaskLayers, DuplicatingIsRefusedAtSixteenOutOfRangeAndWhileDetecting) {
+    auto e = three_masks();
+    e.masks.pending_detection = {1};
+    for (int row : {2, 3, -1}) {
+        layers::duplicate_layer(e, row);
+        EXPECT_EQ(e.edit.masks.size(), 3u) << row;
+    }
+    while (e.edit.masks.size() < 16) layers::duplicate_layer(e, 0);
+    const auto full = e.edit.masks;
+    layers::duplicate_layer(e, 0);
+    EXPECT_EQ(e.edit.masks, full);
+}
+
+TEST(MaskLayers, MovingSwapsNeighboursButNotPastTheEnds) {
+    auto e = three_masks();
+    layers::move_layer(e, 2, 1);   // the last row down
+    layers::move_layer(e, 0, -1);  // the first row up
+    layers::move_layer(e, 5, 1);
+    EXPECT_EQ(names_of(e), (std::vector<std::string>{"A", "B", "C"}));
+    EXPECT_FALSE(e.edit_changed);
+    e.masks.selected = 3;
+    layers::move_layer(e, 0, 2);
+    EXPECT_EQ(names_of(e), (std::vector<std::string>{"C", "B", "A"}));
+    EXPECT_EQ(e.masks.selected, 3u) << "the selection follows the mask";
+}
+
+TEST(MaskLayers, SelectingSetsTheRefinementOfShapesOnlyAndDropsAnUntouchedMask) {
+    auto e = three_masks();
+    e.edit.masks[1].kind = MaskKind::Brush;
+    layers::select_layer(e, 1, 2);
+    EXPECT_EQ(e.masks.selected, 2u);
+    EXPECT_EQ(e.masks.refine, 0) << "a brush mask paints anyway";
+    layers::select_layer(e, 0, 2);
+    EXPECT_EQ(e.masks.refine, 2);
+    layers::select_layer(e, -1, 1);
+    EXPECT_FALSE(e.masks.selected);
+    EXPECT_EQ(e.masks.refine, 1) << "deselecting keeps the mode";
+
+    // Untouched (no shape, no paint) and selected: gone when the selection moves on, unless its
+    // subject is still being looked for.
+    e.edit.masks[2].shape = {};
+    e.masks.selected = 3;
+    e.masks.pending_detection = {3};
+    layers::select_layer(e, 2, 0);
+    EXPECT_EQ(e.edit.masks.size(), 3u);
+    e.masks.pending_detection.clear();
+    e.masks.selected = 3;
+    layers::select_layer(e, 2, 0);
+    EXPECT_EQ(names_of(e), (std::vector<std::string>{"A", "B"}));
+    EXPECT_EQ(e.masks.selected, 1u) << "the row was read before the list shrank";
+}
+
+TEST(MaskLayers, RemovingAPartKeepsFillsAndTheOtherStrokesInOrder) {
+    using vantrel_core::edit::Fill;
+    using vantrel_core::edit::PaintOp;
+    using vantrel_core::edit::Stroke;
+    const auto fill = std::make_shared<const PaintOp>(PaintOp{*Fill::make(1, 1, {200})});
+    Stroke adding, erasing;
+    erasing.erase = true;
+    const auto add = std::make_shared<const PaintOp>(PaintOp{adding});
+    const auto erase = std::make_shared<const PaintOp>(PaintOp{erasing});
+    struct Case {
+        std::uint8_t part;
+        std::vector<std::shared_ptr<const PaintOp>> kept;
+    };
+    for (const auto& c : {Case{2, {fill, add}}, Case{1, {fill, erase}}, Case{0, {fill, add, erase}}}) {
+        auto e = three_masks();
+        e.edit.masks[0].paint = {fill, add, erase};
+        e.masks.selected = 1;
+        e.masks.refine = 2;
+        vantrel::image_develop::masks::parts::remove_part(e, c.part);
+        EXPECT_EQ(e.edit.masks[0].paint, c.kept) << int(c.part);
+        EXPECT_EQ(e.masks.refine, c.part == 0 ? 2 : 0) << int(c.part);
+    }
+    // Without a selection nothing changes.
+    auto e = three_masks();
+    e.edit.masks[0].paint = {add};
+    vantrel::image_develop::masks::parts::remove_part(e, 1);
+    layers::clear_layer_paint(e);
+    EXPECT_EQ(e.edit.masks[0].paint.size(), 1u);
+    EXPECT_FALSE(e.edit_changed);
+}
+
+TEST(MaskLayers, SwitchesFlipTheirRowsFlag) {
+    auto e = three_masks();
+    layers::toggle_first_switch(e, 0);
+    layers::toggle_second_switch(e, 2);
+    layers::toggle_second_switch(e, 3);
+    EXPECT_FALSE(e.edit.masks[2].visible);
+    EXPECT_TRUE(e.edit.masks[0].invert);
+    EXPECT_FALSE(e.edit.masks[1].invert);
 }
 
 TEST(MaskActions, AddingReplacesAnUntouchedSelectedBrushMask) {
@@ -305,15 +432,15 @@ TEST(MaskActions, AddingReplacesAnUntouchedSelectedBrushMask) {
     EXPECT_EQ(e.edit.masks[0].name, "Radial 1");
     EXPECT_EQ(e.masks.selected, e.edit.masks[0].id);
     ASSERT_TRUE(masks::add_mask(e, MaskKind::Linear));
-    masks::move_layer(e, 0, 1);  // newest row one place down
+    layers::move_layer(e, 0, 1);  // newest row one place down
     EXPECT_EQ(e.edit.masks[0].name, "Linear 1");
-    masks::toggle_visible(e, 0);
+    layers::toggle_first_switch(e, 0);
     EXPECT_FALSE(e.edit.masks[1].visible);
-    masks::toggle_invert(e, 1);
+    layers::toggle_second_switch(e, 1);
     EXPECT_TRUE(e.edit.masks[0].invert);
     masks::delete_mask(e, 5);
     EXPECT_EQ(e.edit.masks.size(), 2u);
-    masks::select_layer(e, 0, 0);
+    layers::select_layer(e, 0, 0);
     masks::delete_mask(e, 0);
     EXPECT_FALSE(e.masks.selected);
     EXPECT_EQ(e.edit.masks.size(), 1u);

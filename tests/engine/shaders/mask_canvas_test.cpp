@@ -4,14 +4,12 @@
 
 #include <cmath>
 
-#include "base/half.hpp"
 #include "engine/shaders/mask_canvas.hpp"
-#include "../gpu_fixture.hpp"
+#include "engine/shaders/canvas_layer.hpp"
 
 namespace irisel::shaders {
 namespace mask_canvas_test {
 
-using irisel::testing::GpuTest;
 
 struct Texel {
     float r, g;
@@ -26,28 +24,16 @@ BrushDab dab(float x, float y, float radius, float hardness, float flow, bool er
     return {{x, y}, radius, hardness, flow, erase};
 }
 
-class MaskCanvasTest : public GpuTest {
+class MaskCanvasTest : public irisel::testing::CanvasTest {
 protected:
     static constexpr std::uint32_t kSize = 64;
 
     std::shared_ptr<MaskCanvas> make(std::uint32_t layers = 2) { return MaskCanvas::create(context(), kSize, kSize, layers); }
 
     static std::vector<Texel> read_layer(const MaskCanvas& canvas, std::uint32_t layer) {
-        const auto w = canvas.texture.width(), h = canvas.texture.height();
-        const std::uint32_t row = (w * 4 + 255) / 256 * 256;
-        auto buffer = device().create_buffer({"canvas_read", std::uint64_t{row} * h,
-                                              gpu::BufferUsage::copy_src | gpu::BufferUsage::copy_dst});
-        auto encoder = device().create_command_encoder("canvas_read");
-        encoder.copy_texture_to_buffer({canvas.texture, 0, {0, 0, layer}}, buffer, {0, row, h}, {w, h, 1});
-        queue().submit(encoder.finish());
-        const auto bytes = read_buffer(buffer);
+        const auto texels = read_canvas_layer(canvas, layer);
         std::vector<Texel> out;
-        for (std::uint32_t y = 0; y < h; ++y)
-            for (std::uint32_t x = 0; x < w; ++x) {
-                std::uint16_t half[2];
-                std::memcpy(half, bytes.data() + std::size_t{y} * row + x * 4, 4);
-                out.push_back({base::half_to_float(half[0]), base::half_to_float(half[1])});
-            }
+        for (std::size_t i = 0; i < texels.value.size(); ++i) out.push_back({texels.value[i], texels.coverage[i]});
         return out;
     }
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace vantrel::editor::color_shift {
+namespace vantrel::image_develop::color_shift {
 
 inline constexpr std::uint32_t kPickerSide = 1024;
 
@@ -20,13 +20,17 @@ struct ColorSample {
 // Classifies an 8-bit sRGB colour: coloured when its OKLab chroma is 0.02 or more.
 ColorSample classify(std::uint8_t r, std::uint8_t g, std::uint8_t b);
 
-// The pixel under the canvas point (logical pixels) on the picker's rendering, made (at most
-// 1024 × 1024) when none is kept; none off the photo.
-std::optional<ColorSample> sample_at(Editor& editor, float x, float y);
+// The mean colour of the 5 × 5 block around (col, row), clipped to the image; none outside it.
+std::optional<ColorSample> block_mean(const irisel::RgbaImage8& image, std::int64_t col, std::int64_t row);
+
+// The colour under the canvas point (logical pixels) on a picture of the photo rendered without
+// colour shifts (at most 1024 × 1024), made again whenever the edit, the look or the mask paint
+// changed since it was made; none without a photo or off it.
+std::optional<ColorSample> sample_at(editor::Editor& editor, float x, float y);
 
 // A click of the armed picker (not the white-balance one). False when it missed the photo.
-bool pick_color(Editor& editor, ui::MainWindowRoot& window, float x, float y);
+bool pick_color(editor::Editor& editor, ui::MainWindowRoot& window, float x, float y);
 // The swatch under the pointer; true when a frame is due (sampling had to render).
-bool hover_pick(Editor& editor, ui::MainWindowRoot& window, float x, float y);
+bool hover_pick(editor::Editor& editor, ui::MainWindowRoot& window, float x, float y);
 
-}  // namespace vantrel::editor::color_shift
+}  // namespace vantrel::image_develop::color_shift

@@ -1,0 +1,129 @@
+#include "app/editor/masks/paint_slots.hpp"
+
+#include "core/edit/masks/replay_paint.hpp"
+#include "engine/shaders/mask_canvas.hpp"
+
+#include <algorithm>
+
+namespace vantrel::image_develop::masks::paint_slots {
+namespace {
+
+using irisel::shaders::MaskCanvas;
+using vantrel_core::edit::PaintOp;
+using vantrel_core::edit::Stroke;
+
+// The first `count` operations of both lists are equal.
+bool same_start(const std::vector<SharedOp>& a, const std::vector<SharedOp>& b, std::size_t count) {
+    if (a.size() < count || b.size() < count) return false;
+    for (std::size_t i = 0; i < count; ++i)
+        if (!PaintOp::eq(a[i], b[i])) return false;
+    return true;
+}
+
+void draw(MaskCanvas& canvas, const irisel::GpuContext& gpu, std::uint32_t slot, const SharedOp& op,
+          std::uint32_t width, std::uint32_t height, SyncWork& work) {
+    if (!op) return;
+    vantrel_core::edit::masks::draw_paint_op(canvas, gpu, slot, *op, width, height);
+    ++work.drawn;
+}
+
+// Takes the last stroke back when `now` is `old` without it and the canvas still holds it.
+bool undo_last(PaintSlots& table, const irisel::GpuContext& gpu, std::uint32_t slot, const std::vector<SharedOp>& old,
+               const std::vector<SharedOp>& now, const std::optional<std::pair<std::uint32_t, SharedOp>>& last) {
+    if (old.empty() || now.size() + 1 != old.size() || !same_start(now, old, now.size())) return false;
+    if (!last || last->first != slot || last->second.get() != old.back().get()) return false;
+    return table.canvas->undo_stroke(gpu, slot);
+}
+
+}  // namespace
+
+std::optional<std::uint32_t> slot_of(const PaintSlots& table, std::uint64_t layer) {
+    for (std::size_t i = 0; i < table.entries.size(); ++i)
+        if (table.entries[i] && table.entries[i]->layer == layer) return static_cast<std::uint32_t>(i);
+    return std::nullopt;
+}
+
+std::optional<std::pair<std::shared_ptr<MaskCanvas>, std::uint32_t>> slot_for(
+    PaintSlots& table, const irisel::GpuContext& gpu, std::uint32_t width, std::uint32_t height, std::uint64_t layer) {
+    std::size_t index = table.entries.size();
+    if (const auto bound = slot_of(table, layer)) {
+        index = *bound;
+    } else {
+        const auto free = std::find_if(table.entries.begin(), table.entries.end(), [](const auto& s) { return !s; });
+        index = static_cast<std::size_t>(free - table.entries.begin());
+        if (index >= PaintSlots::kMaxSlots) return std::nullopt;
+        if (index >= table.entries.size()) table.entries.resize(index + 1);
+        table.entries[index] = BoundSlot{layer, {}};
+    }
+    const auto needed = static_cast<std::uint32_t>(index + 1);
+    if (!table.canvas) {
+        table.canvas = MaskCanvas::create(gpu, width, height, std::max(4u, needed));
+    } else if (needed > table.canvas->layer_count()) {
+        table.canvas = table.canvas->resize(gpu, std::max(2 * table.canvas->layer_count(), needed));
+    }
+    return std::pair{table.canvas, static_cast<std::uint32_t>(index)};
+}
+
+SyncWork sync(PaintSlots& table, const irisel::GpuContext& gpu, std::uint32_t width, std::uint32_t height,
+              const std::vector<Mask>& masks) {
+    SyncWork work;
+    for (std::size_t i = 0; i < table.entries.size(); ++i) {
+        auto& slot = table.entries[i];
+        if (!slot) continue;
+        const auto mask = std::find_if(masks.begin(), masks.end(), [&](const Mask& m) { return m.id == slot->layer; });
+        if (mask != masks.end() && !mask->paint.empty()) continue;
+        slot.reset();
+        if (!table.canvas) continue;
+        table.canvas->clear_layer(gpu, static_cast<std::uint32_t>(i));
+        ++table.revision;
+        ++work.cleared;
+    }
+    for (const auto& mask : masks) {
+        if (mask.paint.empty()) continue;
+        const auto bound = slot_for(table, gpu, width, height, mask.id);
+        if (!bound) continue;
+        const std::uint32_t index = bound->second;
+        auto& canvas = *table.canvas;
+        std::vector<SharedOp> old = std::move(table.entries[index]->ops);
+        const auto& now = mask.paint;
+        if (old.size() != now.size() || !same_start(old, now, now.size())) {
+            const auto last = std::exchange(table.last_stroke, std::nullopt);
+            if (undo_last(table, gpu, index, old, now, last)) {
+                ++work.undone;
+            } else {
+                if (!old.empty() && old.size() <= now.size() && same_start(old, now, old.size())) {
+                    for (std::size_t k = old.size(); k < now.size(); ++k) draw(canvas, gpu, index, now[k], width, height, work);
+                } else {
+                    canvas.clear_layer(gpu, index);
+                    for (const auto& op : now) draw(canvas, gpu, index, op, width, height, work);
+                }
+                if (now.back() && std::holds_alternative<Stroke>(now.back()->value)) table.last_stroke = std::pair{index, now.back()};
+            }
+            ++table.revision;
+        }
+        table.entries[index] = BoundSlot{mask.id, now};
+    }
+    return work;
+}
+
+irisel::shaders::MaskParameters mask_parameters(const PaintSlots& table, const std::vector<Mask>& masks,
+                                                bool color_shifts) {
+    irisel::shaders::MaskParameters parameters;
+    parameters.canvas = table.canvas;
+    parameters.canvas_revision = table.revision;
+    parameters.layers.reserve(masks.size());
+    for (const auto& mask : masks) {
+        irisel::shaders::MaskLayer layer;
+        layer.visible = mask.visible;
+        layer.shape = mask.shape;
+        layer.paint_slot = slot_of(table, mask.id);
+        layer.invert = mask.invert;
+        layer.opacity = mask.opacity;
+        layer.adjust = mask.adjust;
+        if (!color_shifts) layer.adjust.color_shift = false;
+        parameters.layers.push_back(std::move(layer));
+    }
+    return parameters;
+}
+
+}  // namespace vantrel::image_develop::masks::paint_slots
