@@ -65,6 +65,8 @@ class SettingsState : public QObject {
     VANTREL_UI_PROPERTY(QString, update_ready_text)
     VANTREL_UI_PROPERTY(bool, update_busy)
     VANTREL_UI_PROPERTY(bool, settings_open)
+    // The desktop can show file and folder dialogs; set once at start-up.
+    VANTREL_UI_PROPERTY(bool, can_choose_files)
 
 public:
     // No default constructor: QML must take the record's instance (create), not make its own.
