@@ -141,9 +141,11 @@ DialogFrame {
         PrimaryButton {
             objectName: "import_button"
             text: "Import"
+            // Closing destroys the dialog: the call goes through a reference taken before.
             onClicked: {
-                DialogsState.import_open = false
-                DialogsState.import()
+                const dialogs = DialogsState
+                dialogs.import_open = false
+                dialogs.import()
             }
         }
     }

@@ -11,6 +11,7 @@
 #include "app/library/locations/places_list.hpp"
 #include "app/library/model/library.hpp"
 #include "app/ui/globals/dialogs_state.hpp"
+#include "app/ui/globals/editor_state.hpp"
 #include "app/ui/globals/library_state.hpp"
 #include "app/ui/globals/ui_globals.hpp"
 #include "app/window/create_main_window.hpp"
@@ -167,15 +168,23 @@ protected:
     }
     // "Import": the dialog goes and the copy runs to its end.
     void import_and_wait(QQuickItem* host) {
-        window->set_status_text({});
+        editor_state().set_status_text({});
         click(item(host, "import_button"));
         EXPECT_FALSE(dialogs().import_open());
+        // The end shows for a while on the status line.
         ASSERT_TRUE(test_support::spin_until([&] {
-            return window->status_text().startsWith("Imported ") && !library_state().importing();
-        }, std::chrono::seconds(60))) << window->status_text().toStdString() << " / " << dialogs().notice_title().toStdString();
+            return editor_state().status_text().startsWith("Imported ") && !library_state().importing();
+        }, std::chrono::seconds(60))) << editor_state().status_text().toStdString() << " / "
+                                      << window->status_text().toStdString() << " / "
+                                      << dialogs().notice_title().toStdString();
+        finished = editor_state().status_text().toStdString();
+        // Then the library shows the imported photos' folder: the year's, as they span two days.
+        ASSERT_TRUE(test_support::spin_until([&] { return library_state().folder() == "2024"; }, std::chrono::seconds(20)))
+            << library_state().folder().toStdString();
     }
 
     ui::globals::DialogsState& dialogs() { return ui::globals::UiGlobals::of(engine).get<ui::globals::DialogsState>(); }
+    ui::globals::EditorState& editor_state() { return ui::globals::UiGlobals::of(engine).get<ui::globals::EditorState>(); }
     ui::globals::LibraryState& library_state() { return ui::globals::UiGlobals::of(engine).get<ui::globals::LibraryState>(); }
 
     test_support::TempFolder root;
@@ -184,6 +193,7 @@ protected:
     std::unique_ptr<ui::MainWindowRoot> window;
     std::shared_ptr<editor::EditorCell> cell;
     std::unique_ptr<test_support::FakePortal> portal;
+    std::string finished;  // the status text at the end of the last import
 };
 
 TEST_F(XvfbImport, ACardImportsThroughTheDialogIntoDayFolders) {
@@ -244,6 +254,7 @@ TEST_F(XvfbImport, ACardImportsThroughTheDialogIntoDayFolders) {
     keep_shot(window->grabWindow(), "import_dialog_changed.png");
 
     import_and_wait(host);
+    EXPECT_EQ(finished.find("Imported 3 photos to " + destination.string() + " in "), 0u) << finished;
     const std::set<std::string> day_folders{"2024/2024-05-17/DSCF0001.JPG", "2024/2024-05-17/DSCF0002.JPG",
                                             "2024/2024-05-18/DSCF0003.JPG"};
     EXPECT_EQ(files_under(destination), day_folders);
@@ -253,10 +264,6 @@ TEST_F(XvfbImport, ACardImportsThroughTheDialogIntoDayFolders) {
     const std::string saved = read_all(root.path() / "config" / "vantrel" / "settings.json");
     EXPECT_NE(saved.find("\"by_date\": true"), std::string::npos) << saved;
     EXPECT_NE(saved.find("Imported photos"), std::string::npos) << saved;
-    // The library shows the imported photos' folder.
-    EXPECT_TRUE(test_support::spin_until([&] {
-        return library_state().folder().toStdString() == "2024";
-    }, std::chrono::seconds(20))) << library_state().folder().toStdString();
     keep_shot(window->grabWindow(), "import_done.png");
 
     // Again: the photos are there already and nothing new is written; the saved switch shows.
@@ -266,15 +273,20 @@ TEST_F(XvfbImport, ACardImportsThroughTheDialogIntoDayFolders) {
     EXPECT_TRUE(dialogs().import_by_date());
     EXPECT_EQ(dialogs().import_destination_path().toStdString(), destination.string());
     import_and_wait(host);
-    EXPECT_TRUE(window->status_text().contains("(3 already there)")) << window->status_text().toStdString();
+    EXPECT_EQ(finished.find("Imported 0 photos to "), 0u) << finished;
+    EXPECT_NE(finished.find("(3 already there)"), std::string::npos) << finished;
     EXPECT_EQ(files_under(destination), day_folders);
 
     // Two photos selected: "2 selected" imports exactly those.
     open_card();
+    // Once the card's three photos are listed: the first and the third.
+    ASSERT_TRUE(test_support::spin_until([&] { return cell->borrow()->library->view.size() == 3; }));
+    QTest::qWait(500);
     {
         auto e = cell->borrow_mut();
         e->library->click(0, false, false);
         e->library->click(2, true, false);
+        ASSERT_EQ(e->library->selected_count(), 2u);
     }
     host = open_dialog();
     ASSERT_TRUE(host);
