@@ -27,10 +27,13 @@ DialogFrame {
     width: available_width
     height: available_height
     max_width: ImportRules.card_max_width()
+    fixed_card_height: ImportRules.card_height(title.implicitHeight, scope_choice.active, options_row.implicitHeight,
+                                               buttons.implicitHeight)
 
     onChange_destination: DialogsState.choose_import_folder()
 
     DialogTitle {
+        id: title
         objectName: "import_title"
         icon: "qrc:/vantrel/icons/inbox.svg"
         title: "Import from " + DialogsState.import_source_summary
@@ -38,6 +41,7 @@ DialogFrame {
 
     // All photos or the selected ones, offered only with photos selected.
     Loader {
+        id: scope_choice
         objectName: "scope_choice"
         active: dialog.scope_choices.length >= 2
         visible: active
@@ -130,6 +134,7 @@ DialogFrame {
     }
 
     DialogButtons {
+        id: buttons
         objectName: "import_buttons"
         top_gap: 6
 

@@ -22,10 +22,6 @@ double card_height(double header, bool scope_choice, double options_row, double 
     return widgets::clamped_preferred(dialogs::content_column(blocks).hints);
 }
 
-double scope_choice_width(double window_width) {
-    return std::max(0.0, dialogs::card_width(window_width, card_max_width) - 2 * dialogs::card_margin);
-}
-
 RowsBlock rows_block(double content_width) {
     return {std::max(0.0, content_width - arrow_size) * 0.5, row_height + rows_gap,
             row_height + rows_gap + arrow_size + rows_gap};

@@ -27,8 +27,6 @@ dialogs::CardPlace place_card(double width, double height, double card_height);
 // The card's height from its blocks' heights: the scope choice, when present, adds its 28 px and
 // one more 16 px gap.
 double card_height(double header, bool scope_choice, double options_row, double buttons_row);
-// The scope choice is as wide as the card's content.
-double scope_choice_width(double window_width);
 
 // The rows block in the content width: where the arrow and the destination row stand.
 struct RowsBlock {

@@ -11,7 +11,9 @@ QVariantMap placement(const Placement& p) { return {{"position", p.position}, {"
 
 double ImportRules::card_max_width() const { return importing::card_max_width; }
 
-double ImportRules::scope_choice_width(double window_width) const { return importing::scope_choice_width(window_width); }
+double ImportRules::card_height(double header, bool scope_choice, double options_row, double buttons_row) const {
+    return importing::card_height(header, scope_choice, options_row, buttons_row);
+}
 
 QVariantMap ImportRules::rows_block(double content_width) const {
     const RowsBlock block = importing::rows_block(content_width);

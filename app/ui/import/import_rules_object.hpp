@@ -16,7 +16,7 @@ public:
     using QObject::QObject;
 
     Q_INVOKABLE double card_max_width() const;
-    Q_INVOKABLE double scope_choice_width(double window_width) const;
+    Q_INVOKABLE double card_height(double header, bool scope_choice, double options_row, double buttons_row) const;
     // {arrow_x, arrow_y, destination_y, height}
     Q_INVOKABLE QVariantMap rows_block(double content_width) const;
     // {tile: {position, size}, text: …, change: …}

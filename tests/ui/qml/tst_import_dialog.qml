@@ -111,6 +111,9 @@ Item {
             compare(findChild(row, "change_link").item !== null, true)
             mouseMove(row, 100, 30)
             tryCompare(box, "color", Qt.color("#22221e"))
+            // The accent border at half alpha.
+            tryVerify(() => Math.abs(box.border.color.a - 0.5) < 0.01)
+            compare(Qt.rgba(box.border.color.r, box.border.color.g, box.border.color.b, 1), Qt.color("#eeb04f"))
             compare(findChild(row, "change_text").color, Qt.color("#f5c26e"))
             mouseClick(row, 100, 30)
             compare(Calls.calls(), ["DialogsState.choose_import_folder()"])
