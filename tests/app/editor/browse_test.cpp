@@ -8,6 +8,7 @@
 #include "app/editor/shared/jobs.hpp"
 #include "app/editor/threads.hpp"
 #include "app/editor/window_events/window_events.hpp"
+#include "app/library/locations/sidebar_rows.hpp"
 #include "app/library/model/library.hpp"
 #include "app/library/read/read_folder.hpp"
 #pragma push_macro("slots")
@@ -16,12 +17,15 @@
 #pragma pop_macro("slots")
 #include "app/ui/globals/dialogs_state.hpp"
 #include "app/ui/globals/editor_state.hpp"
+#include "app/ui/globals/keymap_state.hpp"
 #include "app/ui/globals/library_state.hpp"
 #include "io/file_types.hpp"
 #include "support/temp_folder.hpp"
 #include "window_fixture.hpp"
 
+#include <QFocusEvent>
 #include <QMimeData>
+#include <QResizeEvent>
 #include <QThread>
 #include <QWheelEvent>
 
@@ -196,7 +200,21 @@ TEST_F(Browse, APhotoOnACardAsksOnceOpenAnywayAllowsTheCard) {
 
 TEST_F(Browse, EjectingAnIdleCardNeedsNoPromptAndEmptiesItsFolder) {
     show_folder(card);
+    lib().services().refresh_locations = [](library::Library& l) { library::locations::refresh_locations(l); };
+    library::locations::refresh_locations(lib());
+    const auto card_row = [&]() -> std::optional<QVariantMap> {
+        const auto* rows = global<LibraryState>().locations();
+        for (int i = 0; i < rows->count(); ++i)
+            if (rows->at(i).toMap().value("name").toString() == "CARD") return rows->at(i).toMap();
+        return std::nullopt;
+    };
+    ASSERT_TRUE(card_row());
+    EXPECT_FALSE(card_row()->value("ejecting").toBool());
     editor::eject::request_eject(cell, card);
+    // The card's row turns to a spinner; once the volume has gone from the system's list, the row goes.
+    ASSERT_TRUE(card_row());
+    EXPECT_TRUE(card_row()->value("ejecting").toBool());
+    places.erase(places.begin() + 1);
     EXPECT_FALSE(global<DialogsState>().eject_prompt_visible());
     EXPECT_EQ(status(), "Ejecting CARD…");
     EXPECT_EQ(global<LibraryState>().eject_state(), 1);
@@ -207,6 +225,7 @@ TEST_F(Browse, EjectingAnIdleCardNeedsNoPromptAndEmptiesItsFolder) {
     EXPECT_FALSE(global<LibraryState>().folder_present());
     EXPECT_TRUE(lib().photos.empty());
     EXPECT_FALSE(lib().ejecting_volume);
+    EXPECT_FALSE(card_row());
     // The folder of a gone volume is not read again.
     lib().start_watch();
     EXPECT_FALSE(lib().watch_under_way);
@@ -304,6 +323,35 @@ TEST_F(Browse, DropsOpenFoldersAndReportOtherFiles) {
                       Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(window.get(), &wheel);
     EXPECT_TRUE(global<EditorState>().precise_scrolling());
+}
+
+TEST_F(Browse, TheWindowsStateReachesTheFrameAndTheTitleBar) {
+    editor::window_events::install(*window);
+    auto& keymap = global<vantrel::ui::globals::KeymapState>();
+    EXPECT_EQ(keymap.window_radius(), 10);
+    const auto resized_as = [&](Qt::WindowStates states) {
+        window->setWindowStates(states);
+        QResizeEvent resized(QSize(800, 600), QSize(800, 600));
+        QCoreApplication::sendEvent(window.get(), &resized);
+    };
+    resized_as(Qt::WindowMaximized);
+    EXPECT_EQ(keymap.window_radius(), 0);
+    EXPECT_TRUE(window->window_maximized());
+    resized_as(Qt::WindowFullScreen);
+    EXPECT_EQ(keymap.window_radius(), 0);
+    EXPECT_TRUE(window->window_full_screen());
+    EXPECT_FALSE(window->window_maximized());
+    // Restored: the margin comes back with the resize that follows.
+    resized_as(Qt::WindowNoState);
+    EXPECT_EQ(keymap.window_radius(), 10);
+    EXPECT_FALSE(window->window_full_screen());
+
+    QFocusEvent lost(QEvent::FocusOut);
+    QCoreApplication::sendEvent(window.get(), &lost);
+    EXPECT_FALSE(window->window_active());
+    QFocusEvent gained(QEvent::FocusIn);
+    QCoreApplication::sendEvent(window.get(), &gained);
+    EXPECT_TRUE(window->window_active());
 }
 
 TEST_F(Browse, TheLibraryScreensHandlers) {
