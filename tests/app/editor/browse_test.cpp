@@ -459,5 +459,31 @@ TEST_F(Browse, AnImportWithNowhereToGoOrNoCardStartsNothing) {
     if (home_before) ::setenv("HOME", kept_home.c_str(), 1);
 }
 
+TEST_F(Browse, TheImportDestinationNamesItsFolder) {
+    const char* home_before = std::getenv("HOME");
+    const std::string kept_home = home_before ? home_before : "";
+    struct Case {
+        std::optional<fs::path> folder;
+        const char* home;  // nullptr: unset
+        std::string name, path;
+    };
+    const Case cases[] = {
+        {fs::path("/"), nullptr, "/", "/"},
+        {root / "Photos/2024", nullptr, "2024", (root / "Photos/2024").native()},
+        {std::nullopt, "/home/ana", "Pictures", "/home/ana/Pictures"},
+        {std::nullopt, nullptr, "", ""},
+        {fs::path("/media/caf\xe9"), nullptr, "caf\uFFFD", "/media/caf\uFFFD"},
+    };
+    for (const Case& c : cases) {
+        if (c.home) ::setenv("HOME", c.home, 1);
+        else ::unsetenv("HOME");
+        ed().settings.import_options.folder = c.folder;
+        editor::importing::push_import_destination(ed(), *window);
+        EXPECT_EQ(global<DialogsState>().import_destination_name().toStdString(), c.name) << c.path;
+        EXPECT_EQ(global<DialogsState>().import_destination_path().toStdString(), c.path) << c.path;
+    }
+    if (home_before) ::setenv("HOME", kept_home.c_str(), 1);
+}
+
 }  // namespace
 }  // namespace editor_test
