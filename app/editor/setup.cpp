@@ -80,7 +80,7 @@ void setup(ui::MainWindowRoot& window, std::shared_ptr<irisel::GpuContext> gpu, 
         push_export_size(globals.get<ui::globals::SettingsState>(), editor->settings.export_options.size, std::nullopt, 1.5f);
         globals.get<ui::globals::LibraryState>().set_cards_as_collections(editor->settings.cards_as_collections);
         globals.get<ui::globals::EditorState>().set_show_histogram(editor->settings.show_histogram);
-        // The desktop's file and folder dialogs are always offered here.
+        // The desktop's file dialogs are always there to offer.
         globals.get<ui::globals::SettingsState>().set_can_choose_files(true);
     }
 

@@ -93,6 +93,7 @@ void start(Editor& editor, ui::MainWindowRoot& window, ui::globals::UiGlobals& g
     LibraryUi ui{&globals.get<LibraryState>(), &globals.get<ui::globals::DialogsState>(), &window};
     editor.library = std::make_shared<Library>(nullptr, ui, std::move(services));
     editor.library->places.cards_as_collections = editor.settings.cards_as_collections;
+    editor.library->push_view_choices();
     editor.library_watch = editor::ui_timers().start(watch_interval, true, [] {
         auto cell = editor::current_editor();
         if (!cell) return;

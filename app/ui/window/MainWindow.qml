@@ -9,6 +9,7 @@ import Vantrel.Filmstrip
 import Vantrel.Modal
 import Vantrel.Dialogs
 import Vantrel.Export
+import Vantrel.Settings
 import Vantrel.Import
 import Vantrel.Widgets
 import Vantrel.Window
@@ -813,6 +814,12 @@ MainWindowRoot {
                 ImportDialog {
                     available_width: modal_layer.width
                     available_height: modal_layer.height
+                }
+            }
+            settings_window: Component {
+                SettingsWindow {
+                    layer_width: modal_layer.width
+                    layer_height: modal_layer.height
                 }
             }
             onKeyboard_released: key_binding_scope.forceActiveFocus()
