@@ -283,6 +283,13 @@ void CallRecorder::start_modal_layer() {
     record_calls(r, g.get<FilmState>().answer_download_prompt_callback, "FilmState.answer_download_prompt");
 }
 
+void CallRecorder::start_import() {
+    auto& dialogs = engine_globals().get<ui::globals::DialogsState>();
+    calls_.clear();
+    record_calls(*this, dialogs.choose_import_folder_callback, "DialogsState.choose_import_folder");
+    dialogs.import_callback.install([this, &dialogs] { record(call_text("DialogsState.import", dialogs.import_open())); });
+}
+
 void CallRecorder::start_develop_controls() {
     auto* engine = qobject_cast<QQmlEngine*>(parent());
     if (!engine) qFatal("CallRecorder needs its engine as parent");

@@ -35,6 +35,9 @@ public:
     // lists as the editor does: a click or "All"/"None" rewrites the rows and the any-ticked flag,
     // and the copy closes the dialog.
     Q_INVOKABLE void start_dialogs();
+    // Records the import dialog's two callbacks; the import with the dialog's open flag as it
+    // stands when the handler runs.
+    Q_INVOKABLE void start_import();
     // Records the callbacks the develop controls invoke: the end of a slider drag, adding a mask
     // and selecting a mask layer.
     Q_INVOKABLE void start_develop_controls();

@@ -139,10 +139,8 @@ void install_eject_answered(const callbacks::Wiring& w) {
 }
 
 void install_open_import_dialog(const callbacks::Wiring& w) {
-    shared::install(w.globals.get<LibraryState>().import_clicked_callback, w.cell, [](Editor& editor, ui::MainWindowRoot& window) {
-        if (!editor.library) return;
-        editor.library->open_import_dialog();
-        importing::push_import_destination(editor, window);
+    shared::install(w.globals.get<LibraryState>().import_clicked_callback, w.cell, [](Editor& editor, ui::MainWindowRoot&) {
+        if (editor.library) editor.library->open_import_dialog();
     });
 }
 

@@ -8,8 +8,9 @@
 
 namespace vantrel::library::locations {
 
-std::vector<Location> desktop_places() {
-    const auto sources = platform::desktop::volume_sources();
+std::vector<Location> desktop_places() { return places_from(platform::desktop::volume_sources()); }
+
+std::vector<Location> places_from(const platform::desktop::VolumeSources& sources) {
     std::vector<Location> out;
     for (const auto& volume : platform::desktop::list_volumes(sources)) {
         std::uint8_t kind = volume.kind;

@@ -2,6 +2,7 @@
 // The list of places the sidebar offers, refreshed from the system once a second, and the names
 // of the cloud-drive folders when their detection reports.
 #include "app/library/model/places.hpp"
+#include "app/platform/desktop/volumes.hpp"
 
 #include <functional>
 #include <map>
@@ -15,6 +16,8 @@ using PlacesSource = std::function<std::vector<Location>()>;
 
 // The desktop's places: the root, the home folder and the mounted volumes.
 std::vector<Location> desktop_places();
+// The same from the given sources (mount folders and table of tests' own).
+std::vector<Location> places_from(const platform::desktop::VolumeSources& sources);
 
 // Sorts the system's places by kind, then in natural order, appends the extra folders that
 // exist, and replaces `places` when the list differs. A card new to the list opens in the

@@ -1,5 +1,6 @@
 #include "app/library/wiring/library_wiring.hpp"
 
+#include "app/editor/importing/importing.hpp"
 #include "app/editor/notify/notices.hpp"
 #include "app/editor/shared/jobs.hpp"
 #include "app/editor/threads.hpp"
@@ -81,8 +82,14 @@ void start(Editor& editor, ui::MainWindowRoot& window, ui::globals::UiGlobals& g
     services.show_status = [window = QPointer<ui::MainWindowRoot>(&window)](const std::string& text) {
         if (window) editor::show_status(*window, QString::fromStdString(text));
     };
-    const auto import = editor.settings.import_options;
-    services.import_switches = [import] { return std::pair{import.by_date, import.videos}; };
+    // Read when the dialog opens: an import in between saves new switches, a picked folder a new
+    // destination. The library lives inside the editor, so the editor outlives these.
+    services.import_switches = [options = &editor.settings.import_options] {
+        return std::pair{options->by_date, options->videos};
+    };
+    services.push_import_destination = [&editor, window = QPointer<ui::MainWindowRoot>(&window)] {
+        if (window) editor::importing::push_import_destination(editor, *window);
+    };
     services.places = locations::desktop_places;
     services.refresh_locations = [](Library& library) { locations::refresh_locations(library); };
     services.read_card_info = [](Library& library, const std::filesystem::path& card) {

@@ -10,6 +10,7 @@ import Vantrel.Modal
 import Vantrel.Dialogs
 import Vantrel.Export
 import Vantrel.Settings
+import Vantrel.Import
 import Vantrel.Widgets
 import Vantrel.Window
 
@@ -809,6 +810,12 @@ MainWindowRoot {
             height: window_body.height
             photo_name: root.photo_name
             export_dialog: Component { ExportDialogHost {} }
+            import_dialog: Component {
+                ImportDialog {
+                    available_width: modal_layer.width
+                    available_height: modal_layer.height
+                }
+            }
             settings_window: Component {
                 SettingsWindow {
                     layer_width: modal_layer.width

@@ -426,5 +426,64 @@ TEST_F(Browse, AnImportFromTheOpenCardCopiesAndOpensTheFolder) {
     else ::unsetenv("XDG_CONFIG_HOME");
 }
 
+TEST_F(Browse, AnImportWithNowhereToGoOrNoCardStartsNothing) {
+    const char* config_before = std::getenv("XDG_CONFIG_HOME");
+    const char* home_before = std::getenv("HOME");
+    const std::string kept_config = config_before ? config_before : "", kept_home = home_before ? home_before : "";
+    ::setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+    ::unsetenv("HOME");  // no pictures folder either
+    show_folder(card);
+    lib().card = std::pair{card, library::CardInfo{}};
+    ed().settings.import_options.folder.reset();
+    global<DialogsState>().set_import_by_date(false);
+    editor::importing::start(ed(), *window);
+    EXPECT_TRUE(global<DialogsState>().notice_visible());
+    EXPECT_EQ(global<DialogsState>().notice_title().toStdString(), "Nowhere to import to");
+    EXPECT_EQ(global<DialogsState>().notice_text().toStdString(), "Choose a folder for the photos.");
+    EXPECT_FALSE(global<LibraryState>().importing());
+    EXPECT_FALSE(ed().import_job);
+    EXPECT_TRUE(ed().settings.import_options.by_date) << "the switches are saved only when an import starts";
+    EXPECT_FALSE(fs::exists(root / "config/vantrel/settings.json"));
+
+    // The card closed meanwhile: nothing at all, even with a folder to go to.
+    global<DialogsState>().set_notice_visible(false);
+    lib().card.reset();
+    ed().settings.import_options.folder = home / "Pictures";
+    editor::importing::start(ed(), *window);
+    EXPECT_FALSE(global<DialogsState>().notice_visible());
+    EXPECT_FALSE(global<LibraryState>().importing());
+    EXPECT_FALSE(fs::exists(home / "Pictures"));
+
+    if (config_before) ::setenv("XDG_CONFIG_HOME", kept_config.c_str(), 1);
+    else ::unsetenv("XDG_CONFIG_HOME");
+    if (home_before) ::setenv("HOME", kept_home.c_str(), 1);
+}
+
+TEST_F(Browse, TheImportDestinationNamesItsFolder) {
+    const char* home_before = std::getenv("HOME");
+    const std::string kept_home = home_before ? home_before : "";
+    struct Case {
+        std::optional<fs::path> folder;
+        const char* home;  // nullptr: unset
+        std::string name, path;
+    };
+    const Case cases[] = {
+        {fs::path("/"), nullptr, "/", "/"},
+        {root / "Photos/2024", nullptr, "2024", (root / "Photos/2024").native()},
+        {std::nullopt, "/home/ana", "Pictures", "/home/ana/Pictures"},
+        {std::nullopt, nullptr, "", ""},
+        {fs::path("/media/caf\xe9"), nullptr, "caf\uFFFD", "/media/caf\uFFFD"},
+    };
+    for (const Case& c : cases) {
+        if (c.home) ::setenv("HOME", c.home, 1);
+        else ::unsetenv("HOME");
+        ed().settings.import_options.folder = c.folder;
+        editor::importing::push_import_destination(ed(), *window);
+        EXPECT_EQ(global<DialogsState>().import_destination_name().toStdString(), c.name) << c.path;
+        EXPECT_EQ(global<DialogsState>().import_destination_path().toStdString(), c.path) << c.path;
+    }
+    if (home_before) ::setenv("HOME", kept_home.c_str(), 1);
+}
+
 }  // namespace
 }  // namespace editor_test

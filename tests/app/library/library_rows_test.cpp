@@ -215,6 +215,20 @@ TEST(LibrarySelection, ImportChoices) {
     EXPECT_EQ(format_count(12345678), "12,345,678");
 }
 
+TEST(LibrarySelection, VideosOptionTitleFollowsTheCardsVideos) {
+    struct Case {
+        std::uint64_t videos;
+        const char* label;
+    };
+    for (const Case c : {Case{0, ""}, Case{1, "Include the video"}, Case{12, "Include the 12 videos"},
+                         Case{1234, "Include the 1,234 videos"}}) {
+        CardInfo card;
+        card.image_count = 3;
+        card.video_count = c.videos;
+        EXPECT_EQ(import_fill(card, 0).videos_label, c.label) << c.videos;
+    }
+}
+
 TEST(LibrarySelection, ImportDialogOpensForACardOnly) {
     Harness h;
     std::vector<std::string> statuses;

@@ -4,6 +4,7 @@
 #include "app/platform/desktop/desktop_platform.hpp"
 #include "app/platform/desktop/dialogs/show.hpp"
 #include "fakes.hpp"
+#include "support/fake_portal.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +18,6 @@
 #include <QUrl>
 #include <QVariantMap>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -35,55 +28,22 @@ using test_support::TempFolder;
 
 const vantrel::platform::Platform& desktop() { return vantrel::platform::desktop::platform(); }
 
-// A bus of our own: a dbus-daemon without service folders, so no real portal can be started.
+// The private bus for the whole run, with the application the dialogs answer through.
 class PrivateBus : public testing::Environment {
 public:
     void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("vantrel-bus-" + std::to_string(::getpid()));
-        fs::create_directories(folder_);
-        test_support::write_bytes(folder_ / "bus.conf",
-                                  "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
-                                  " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
-                                  "<busconfig><type>session</type><listen>unix:dir=" + folder_.string() +
-                                      "</listen><auth>EXTERNAL</auth><policy context=\"default\">"
-                                      "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
-                                      "<allow own=\"*\"/></policy></busconfig>\n");
-        int fds[2];
-        ASSERT_EQ(::pipe(fds), 0);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, fds[0]);
-        std::string config = "--config-file=" + (folder_ / "bus.conf").string();
-        std::vector<char*> argv = {const_cast<char*>("dbus-daemon"), config.data(), const_cast<char*>("--nofork"),
-                                   const_cast<char*>("--print-address"), nullptr};
-        ASSERT_EQ(::posix_spawnp(&pid_, "dbus-daemon", &actions, nullptr, argv.data(), environ), 0);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(fds[1]);
-        std::string address;
-        char c;
-        while (::read(fds[0], &c, 1) == 1 && c != '\n') address += c;
-        ::close(fds[0]);
-        ASSERT_FALSE(address.empty());
-        ::setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+        bus_ = std::make_unique<test_support::PrivateBus>();
+        ASSERT_TRUE(bus_->ok());
         static int argc = 1;
         static char name[] = "platform_dialog_tests";
         static char* args[] = {name, nullptr};
         app_ = new QCoreApplication(argc, args);
         vantrel::editor::shared::set_event_loop_alive(true);
     }
-    void TearDown() override {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
-        }
-        std::error_code ec;
-        fs::remove_all(folder_, ec);
-    }
+    void TearDown() override { bus_.reset(); }
 
 private:
-    fs::path folder_;
-    pid_t pid_ = 0;
+    std::unique_ptr<test_support::PrivateBus> bus_;
     QCoreApplication* app_ = nullptr;
 };
 
@@ -104,71 +64,8 @@ void spin_for(int ms) {
     spin_until([] { return false; }, ms);
 }
 
-struct Call {
-    QString method;
-    QString parent;
-    QString title;
-    QVariantMap options;
-    QString handle;
-};
-
-// The portal's file chooser, on a connection of its own.
-class FakePortal : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.FileChooser")
-
-public:
-    enum class Mode { wait, fail };
-
-    FakePortal() : bus_(QDBusConnection::connectToBus(QDBusConnection::SessionBus, "fake-portal")) {
-        EXPECT_TRUE(bus_.registerObject("/org/freedesktop/portal/desktop", this, QDBusConnection::ExportAllSlots));
-        EXPECT_TRUE(bus_.registerService("org.freedesktop.portal.Desktop"));
-    }
-    ~FakePortal() override {
-        bus_.unregisterService("org.freedesktop.portal.Desktop");
-        bus_.unregisterObject("/org/freedesktop/portal/desktop");
-        QDBusConnection::disconnectFromBus("fake-portal");
-    }
-
-    Mode mode = Mode::wait;
-    std::vector<Call> calls;
-
-    void respond(std::size_t call, uint code, const QStringList& uris = {}) {
-        QDBusMessage signal =
-            QDBusMessage::createSignal(calls.at(call).handle, "org.freedesktop.portal.Request", "Response");
-        QVariantMap results;
-        if (!uris.isEmpty()) results.insert("uris", uris);
-        signal << code << results;
-        bus_.send(signal);
-    }
-    void leave() { bus_.unregisterService("org.freedesktop.portal.Desktop"); }
-
-public Q_SLOTS:
-    QDBusObjectPath OpenFile(const QString& parent, const QString& title, const QVariantMap& options,
-                             const QDBusMessage& message) {
-        return record("OpenFile", parent, title, options, message);
-    }
-    QDBusObjectPath SaveFile(const QString& parent, const QString& title, const QVariantMap& options,
-                             const QDBusMessage& message) {
-        return record("SaveFile", parent, title, options, message);
-    }
-
-private:
-    QDBusObjectPath record(const QString& method, const QString& parent, const QString& title,
-                           const QVariantMap& options, const QDBusMessage& message) {
-        QString sender = message.service().mid(1).replace('.', '_');
-        const QString handle =
-            "/org/freedesktop/portal/desktop/request/" + sender + "/" + options.value("handle_token").toString();
-        calls.push_back({method, parent, title, options, handle});
-        if (mode == Mode::fail) {
-            message.setDelayedReply(true);
-            bus_.send(message.createErrorReply(QDBusError::AccessDenied, "not today"));
-        }
-        return QDBusObjectPath(handle);
-    }
-
-    QDBusConnection bus_;
-};
+using Call = test_support::PortalCall;
+using test_support::FakePortal;
 
 // The filters option, a(sa(us)), as (name, patterns).
 std::vector<std::pair<QString, QStringList>> filters(const QVariantMap& options) {
@@ -337,4 +234,3 @@ TEST(ZenityDialogs, ZenityEndingWithoutAnswerClearsTheFlag) {
 
 }  // namespace
 
-#include "dialogs_test.moc"

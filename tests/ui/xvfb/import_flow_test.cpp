@@ -1,0 +1,308 @@
+// Under Xvfb, in process: vantrel's window with its editor on the shared device and a memory card
+// made of temporary folders (a mount folder holding CARD/DCIM/100TEST). The card opens in the
+// library, its panel's "Import…" opens the import dialog, "Change" picks the destination through
+// a fake desktop portal on a bus of our own, and "Import" copies the real files into day folders;
+// a second import finds them there, and the selected photos alone go when that scope is chosen.
+#include <vulkan/vulkan.h>
+
+#include "app/editor/navigation/navigation.hpp"
+#include "app/editor/setup.hpp"
+#include "app/editor/shared/hand_to_ui.hpp"
+#include "app/library/locations/places_list.hpp"
+#include "app/library/model/library.hpp"
+#include "app/ui/globals/dialogs_state.hpp"
+#include "app/ui/globals/editor_state.hpp"
+#include "app/ui/globals/library_state.hpp"
+#include "app/ui/globals/ui_globals.hpp"
+#include "app/window/create_main_window.hpp"
+#include "io/fixtures/containers.hpp"
+#include "io/fixtures/tiff.hpp"
+#include "support/fake_portal.hpp"
+#include "support/spin_until.hpp"
+#include "support/temp_folder.hpp"
+#include "ui/xvfb/shared_gpu.hpp"
+
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QTest>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <set>
+
+namespace vantrel {
+namespace {
+
+namespace fs = std::filesystem;
+
+void keep_shot(const QImage& shot, const char* name) {
+    EXPECT_TRUE(shot.save(QString::fromUtf8(VANTREL_SCREENSHOT_DIR "/") + QString::fromUtf8(name)));
+}
+
+std::string read_all(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A real photo (the sample landscape) with an Exif block naming the camera and the capture time.
+void write_dated_photo(const fs::path& path, int width, const char* taken) {
+    const fs::path plain = path.parent_path() / ("plain-" + path.filename().string());
+    ASSERT_EQ(std::system((std::string(SAMPLE_PHOTO_TOOL) + " " + plain.string() + " " + std::to_string(width) +
+                           " 200 >/dev/null").c_str()), 0);
+    const std::string jpeg = read_all(plain);
+    fs::remove(plain);
+    fixtures::Tiff tiff;
+    const int ifd0 = tiff.add_ifd();
+    tiff.ascii(ifd0, 0x010F, "FUJIFILM");
+    tiff.ascii(ifd0, 0x0110, "X-T5");
+    tiff.ascii(ifd0, 0x0132, taken);
+    fixtures::Bytes app1;
+    fixtures::jpeg_segment(app1, 0xE1, fixtures::exif_app1(tiff.build()));
+    // Right after the start-of-image marker.
+    test_support::write_bytes(path, jpeg.substr(0, 2) + std::string(app1.begin(), app1.end()) + jpeg.substr(2));
+}
+
+// Regular files under a folder, as paths relative to it.
+std::set<std::string> files_under(const fs::path& folder) {
+    std::set<std::string> out;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file()) out.insert(fs::relative(it->path(), folder).string());
+    return out;
+}
+
+// Items by name through the visual tree: loaders' items are no QObject children of the window.
+QQuickItem* find_item(QQuickItem* root, const QString& name) {
+    if (!root) return nullptr;
+    if (root->objectName() == name && root->isVisible()) return root;
+    for (QQuickItem* child : root->childItems())
+        if (QQuickItem* found = find_item(child, name)) return found;
+    return nullptr;
+}
+
+// The bus comes before the application: nothing may reach a session bus of the machine's.
+class BusFirst : public testing::Environment {
+public:
+    void SetUp() override {
+        bus_ = std::make_unique<test_support::PrivateBus>();
+        ASSERT_TRUE(bus_->ok());
+        shared();
+    }
+    void TearDown() override { bus_.reset(); }
+
+private:
+    std::unique_ptr<test_support::PrivateBus> bus_;
+};
+
+const auto* const bus_first = testing::AddGlobalTestEnvironment(new BusFirst);
+
+class XvfbImport : public testing::Test {
+protected:
+    void SetUp() override {
+        portal = std::make_unique<test_support::FakePortal>();
+        ASSERT_TRUE(portal->registered());
+        home = root.path() / "home";
+        card = root.path() / "media" / "CARD";
+        fs::create_directories(home / "Pictures");
+        fs::create_directories(card / "DCIM" / "100TEST");
+        ::setenv("HOME", home.c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (root.path() / "config").c_str(), 1);
+        const fs::path photos = card / "DCIM" / "100TEST";
+        write_dated_photo(photos / "DSCF0001.JPG", 300, "2024:05:17 09:12:00");
+        write_dated_photo(photos / "DSCF0002.JPG", 301, "2024:05:17 18:40:10");
+        write_dated_photo(photos / "DSCF0003.JPG", 302, "2024:05:18 07:03:59");
+        test_support::write_bytes(photos / "DSCF0004.MOV", "a small video");
+        // The mount table names the card as a removable FAT volume.
+        test_support::write_bytes(root.path() / "mounts", "/dev/sdz1 " + card.string() + " vfat rw 0 0\n");
+    }
+    void TearDown() override {
+        editor::shared::set_event_loop_alive(false);
+        cell.reset();
+        editor::set_current_editor(nullptr);
+    }
+
+    QQuickItem* item(QQuickItem* scope, const char* name) {
+        auto* found = find_item(scope, QString::fromUtf8(name));
+        EXPECT_TRUE(found) << name;
+        return found;
+    }
+    void click(QQuickItem* it) {
+        ASSERT_TRUE(it);
+        const QPointF centre = it->mapToScene(QPointF(it->width() / 2, it->height() / 2));
+        QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    }
+    // Opens the card in the library and waits for its panel.
+    void open_card() {
+        editor::navigation::open_folder(cell, card, std::nullopt);
+        ASSERT_TRUE(test_support::spin_until([&] {
+            return library_state().has_card_facts() && find_item(window->contentItem(), "card_panel");
+        }, std::chrono::seconds(60))) << "the card's panel";
+    }
+    // The card panel's "Import…": the dialog opens.
+    QQuickItem* open_dialog() {
+        click(item(item(window->contentItem(), "card_panel"), "import_button"));
+        EXPECT_TRUE(test_support::spin_until([&] { return dialogs().import_open(); }));
+        QQuickItem* host = item(window->contentItem(), "import_host");
+        EXPECT_TRUE(test_support::spin_until([&] { return find_item(host, "import_title") != nullptr; }));
+        QTest::qWait(300);  // the colour fades
+        return host;
+    }
+    // "Change": the portal is asked for a folder and answers with `folder`.
+    void change_destination(QQuickItem* host, const fs::path& folder) {
+        const std::size_t asked = portal->calls.size();
+        click(item(host, "destination_row"));
+        ASSERT_TRUE(test_support::spin_until([&] { return portal->calls.size() == asked + 1; }));
+        EXPECT_EQ(portal->calls.back().title.toStdString(), "Import to folder");
+        EXPECT_TRUE(portal->calls.back().options.value("directory").toBool());
+        portal->respond(asked, 0, {QString::fromUtf8(QUrl::fromLocalFile(QString::fromStdString(folder.string())).toEncoded())});
+        ASSERT_TRUE(test_support::spin_until([&] {
+            return dialogs().import_destination_path().toStdString() == folder.string();
+        }));
+        EXPECT_EQ(dialogs().import_destination_name().toStdString(), folder.filename().string());
+        EXPECT_TRUE(dialogs().import_open()) << "the dialog stays open meanwhile";
+    }
+    // "Import": the dialog goes and the copy runs to its end.
+    void import_and_wait(QQuickItem* host) {
+        editor_state().set_status_text({});
+        click(item(host, "import_button"));
+        EXPECT_FALSE(dialogs().import_open());
+        // The end shows for a while on the status line.
+        ASSERT_TRUE(test_support::spin_until([&] {
+            return editor_state().status_text().startsWith("Imported ") && !library_state().importing();
+        }, std::chrono::seconds(60))) << editor_state().status_text().toStdString() << " / "
+                                      << window->status_text().toStdString() << " / "
+                                      << dialogs().notice_title().toStdString();
+        finished = editor_state().status_text().toStdString();
+        // Then the library shows the imported photos' folder: the year's, as they span two days.
+        ASSERT_TRUE(test_support::spin_until([&] { return library_state().folder() == "2024"; }, std::chrono::seconds(20)))
+            << library_state().folder().toStdString();
+    }
+
+    ui::globals::DialogsState& dialogs() { return ui::globals::UiGlobals::of(engine).get<ui::globals::DialogsState>(); }
+    ui::globals::EditorState& editor_state() { return ui::globals::UiGlobals::of(engine).get<ui::globals::EditorState>(); }
+    ui::globals::LibraryState& library_state() { return ui::globals::UiGlobals::of(engine).get<ui::globals::LibraryState>(); }
+
+    test_support::TempFolder root;
+    fs::path home, card;
+    QQmlEngine engine;
+    std::unique_ptr<ui::MainWindowRoot> window;
+    std::shared_ptr<editor::EditorCell> cell;
+    std::unique_ptr<test_support::FakePortal> portal;
+    std::string finished;  // the status text at the end of the last import
+};
+
+TEST_F(XvfbImport, ACardImportsThroughTheDialogIntoDayFolders) {
+    auto& s = shared();
+    auto made = window::create_main_window(engine, false);
+    ASSERT_TRUE(made) << made.error();
+    window.reset(*made);
+    settings::Settings settings;
+    settings.import_options.by_date = false;
+    auto gpu = std::make_shared<irisel::GpuContext>(s.gpu.adapter, s.gpu.device, s.gpu.queue);
+    editor::setup(*window, gpu, std::move(settings), editor::LaunchOptions::make(std::nullopt, false), false);
+    cell = editor::current_editor();
+    editor::shared::set_event_loop_alive(true);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+
+    // The library's places come from our mount folder and table: the card is one of them.
+    {
+        auto e = cell->borrow_mut();
+        platform::desktop::VolumeSources sources;
+        sources.home = home;
+        sources.user = "";
+        sources.mount_parents = {(root.path() / "media").string() + "/"};
+        sources.mounts_file = root.path() / "mounts";
+        e->library->services().places = [sources] { return library::locations::places_from(sources); };
+    }
+    ASSERT_TRUE(test_support::spin_until([&] {
+        auto e = cell->borrow();
+        const auto& places = e->library->places.places;
+        return std::any_of(places.begin(), places.end(),
+                           [&](const library::Location& l) {
+                               std::error_code ec;
+                               return l.kind == library::kind_card && fs::equivalent(l.path, card, ec);
+                           });
+    }, std::chrono::seconds(20)));
+
+    open_card();
+    QQuickItem* host = open_dialog();
+    ASSERT_TRUE(host);
+    // What the card holds and where it goes by default: the pictures folder.
+    EXPECT_EQ(item(host, "import_title")->property("title").toString().toStdString(),
+              "Import from " + dialogs().import_source_summary().toStdString());
+    EXPECT_FALSE(dialogs().import_source_summary().isEmpty());
+    EXPECT_EQ(dialogs().import_scope_choices()->rows(), QVariantList{"All 3 photos"});
+    EXPECT_EQ(dialogs().import_videos_label().toStdString(), "Include the video");
+    EXPECT_EQ(dialogs().import_destination_path().toStdString(), (home / "Pictures").string());
+    EXPECT_EQ(dialogs().import_destination_name().toStdString(), "Pictures");
+    EXPECT_FALSE(dialogs().import_by_date());
+    keep_shot(window->grabWindow(), "import_dialog.png");
+
+    // "Group into days" on, another destination picked through the desktop's folder dialog.
+    click(item(item(host, "day_option"), "option_title"));
+    EXPECT_TRUE(dialogs().import_by_date());
+    const fs::path destination = root.path() / "Imported photos";
+    fs::create_directories(destination);
+    change_destination(host, destination);
+    QTest::qWait(300);
+    keep_shot(window->grabWindow(), "import_dialog_changed.png");
+
+    import_and_wait(host);
+    EXPECT_EQ(finished.find("Imported 3 photos to " + destination.string() + " in "), 0u) << finished;
+    const std::set<std::string> day_folders{"2024/2024-05-17/DSCF0001.JPG", "2024/2024-05-17/DSCF0002.JPG",
+                                            "2024/2024-05-18/DSCF0003.JPG"};
+    EXPECT_EQ(files_under(destination), day_folders);
+    for (const char* name : {"DSCF0001.JPG", "DSCF0002.JPG"})
+        EXPECT_EQ(read_all(destination / "2024/2024-05-17" / name), read_all(card / "DCIM/100TEST" / name)) << name;
+    EXPECT_EQ(read_all(destination / "2024/2024-05-18/DSCF0003.JPG"), read_all(card / "DCIM/100TEST/DSCF0003.JPG"));
+    const std::string saved = read_all(root.path() / "config" / "vantrel" / "settings.json");
+    EXPECT_NE(saved.find("\"by_date\": true"), std::string::npos) << saved;
+    EXPECT_NE(saved.find("Imported photos"), std::string::npos) << saved;
+    keep_shot(window->grabWindow(), "import_done.png");
+
+    // Again: the photos are there already and nothing new is written; the saved switch shows.
+    open_card();
+    host = open_dialog();
+    ASSERT_TRUE(host);
+    EXPECT_TRUE(dialogs().import_by_date());
+    EXPECT_EQ(dialogs().import_destination_path().toStdString(), destination.string());
+    import_and_wait(host);
+    EXPECT_EQ(finished.find("Imported 0 photos to "), 0u) << finished;
+    EXPECT_NE(finished.find("(3 already there)"), std::string::npos) << finished;
+    EXPECT_EQ(files_under(destination), day_folders);
+
+    // Two photos selected: "2 selected" imports exactly those.
+    open_card();
+    // Once the card's three photos are listed: the first and the third.
+    ASSERT_TRUE(test_support::spin_until([&] { return cell->borrow()->library->view.size() == 3; }));
+    QTest::qWait(500);
+    {
+        auto e = cell->borrow_mut();
+        e->library->click(0, false, false);
+        e->library->click(2, true, false);
+        ASSERT_EQ(e->library->selected_count(), 2u);
+    }
+    host = open_dialog();
+    ASSERT_TRUE(host);
+    EXPECT_EQ(dialogs().import_scope_choices()->rows(), (QVariantList{"All 3 photos", "2 selected"}));
+    click(item(item(host, "scope_choice"), "segment_1"));
+    EXPECT_EQ(dialogs().import_scope(), 1);
+    const fs::path second = root.path() / "Selected";
+    fs::create_directories(second);
+    change_destination(host, second);
+    keep_shot(window->grabWindow(), "import_dialog_selected.png");
+    import_and_wait(host);
+    EXPECT_EQ(files_under(second),
+              (std::set<std::string>{"2024/2024-05-17/DSCF0001.JPG", "2024/2024-05-18/DSCF0003.JPG"}));
+
+    expect_no_validation_messages(s);
+}
+
+}  // namespace
+}  // namespace vantrel
