@@ -113,7 +113,7 @@ TEST_F(HistoryMoves, NothingMovesWhileTheUserInteracts) {
 
 TEST_F(HistoryMoves, NothingMovesWhileAGestureIsHeldOrTheOriginalShows) {
     make_steps(3);
-    editor().masks.drag = vantrel::editor::masks::HandleDrag{};
+    editor().masks.drag = vantrel::image_develop::masks::HandleDrag{};
     EXPECT_FALSE(history::undo(editor(), *window));
     editor().masks.drag.reset();
     editor().tool = vantrel::editor::Tool::Heal;
