@@ -73,7 +73,7 @@ void setup(ui::MainWindowRoot& window, std::shared_ptr<irisel::GpuContext> gpu, 
             std::move(film_luts), vantrel_core::look::presets::builtin_presets(), settings.default_look});
         editor->cloud_kinds = cloud::visible_kinds(settings.cloud_hidden);
         editor->settings = std::move(settings);
-        presets::reload(*editor);
+        presets::read_user_presets(*editor);
         editor->store = std::move(store);
         editor->loader = std::move(image_loader);
     }

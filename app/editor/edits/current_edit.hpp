@@ -4,7 +4,7 @@
 
 namespace vantrel::editor {
 
-// The open edit (with a previewed preset in place of its own); while the before/after comparison is on, the default develop values at the
+// The open edit; while the before/after comparison is on, the default develop values at the
 // photo's own white reference, with the photo's crop.
 vantrel_core::edit::Edit current_edit(const Editor& editor);
 

@@ -91,7 +91,7 @@ void push_presets(Editor& editor, ui::MainWindowRoot& window) {
     settings.user_presets()->set_rows(names);
 }
 
-void reload(Editor& editor) {
+void read_user_presets(Editor& editor) {
     const auto folder = platform::desktop::presets_folder();
     if (!folder || !editor.looks) return;
     for (const auto& [path, message] : look::presets::load_user_presets(editor.looks->presets, *folder))
@@ -158,7 +158,7 @@ void on_favourite(Editor& editor, ui::MainWindowRoot& window, int row) {
 }
 
 void on_reload(Editor& editor, ui::MainWindowRoot& window) {
-    reload(editor);
+    read_user_presets(editor);
     push_presets(editor, window);
 }
 

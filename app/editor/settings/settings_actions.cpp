@@ -83,7 +83,7 @@ void on_settings_opened(const std::shared_ptr<EditorCell>& cell) {
         auto& state = ui::globals::UiGlobals::of(window).get<SettingsState>();
         push_settings_rows(editor, state);
         push_cloud_settings(state);
-        presets::reload(editor);
+        presets::read_user_presets(editor);
         presets::push_presets(editor, window);
         const bool seen_before = std::exchange(editor.settings_seen, true);
         if (editor.settings.display_space_offer_pending) {
