@@ -85,7 +85,7 @@ struct Listener::Inbox {
 
 Post Listener::to_ui(const std::shared_ptr<Inbox>& inbox) {
     return [inbox](HandedPath path) {
-        editor::shared::hand_to_ui_once_running([inbox, path = std::move(path)]() mutable { inbox->deliver(std::move(path)); });
+        editor::shared::hand_to_ui([inbox, path = std::move(path)]() mutable { inbox->deliver(std::move(path)); });
     };
 }
 

@@ -34,7 +34,7 @@ vantrel_store::thread::Ui store_ui(QPointer<ui::MainWindowRoot> window) {
     // The open's report comes while start-up still runs: it waits for the event loop instead
     // of being lost.
     ui.show_notice = [window](std::string title, std::string text) {
-        shared::hand_to_ui_once_running(std::function<void()>([window, title = std::move(title), text = std::move(text)] {
+        shared::hand_to_ui(std::function<void()>([window, title = std::move(title), text = std::move(text)] {
             shared::show_notice_later(title, text, window);
         }));
     };

@@ -40,7 +40,7 @@ loader::Completion finish_decode(std::optional<vantrel_store::EditStore> store, 
         }
         photo->generation = generation;
         photo->kind = LoadKind::Final;
-        shared::hand_to_ui_once_running([photo = std::move(photo)]() mutable { photo_loaded_job(std::move(photo)); });
+        shared::hand_to_ui([photo = std::move(photo)]() mutable { photo_loaded_job(std::move(photo)); });
     };
 }
 
@@ -140,7 +140,7 @@ void preview_job(std::filesystem::path path, std::string file_name, std::uint64_
     photo->file_name = std::move(file_name);
     photo->generation = generation;
     photo->kind = LoadKind::Preview;
-    shared::hand_to_ui_once_running([photo = std::move(photo)]() mutable { photo_loaded_job(std::move(photo)); });
+    shared::hand_to_ui([photo = std::move(photo)]() mutable { photo_loaded_job(std::move(photo)); });
 }
 
 void photo_loaded_job(std::shared_ptr<LoadedPhoto> photo) {

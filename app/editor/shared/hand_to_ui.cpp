@@ -57,15 +57,13 @@ void set_event_loop_alive(bool alive) {
 }
 
 void hand_to_ui(std::function<void()> closure) {
-    std::shared_lock lock(loop_mutex());
-    if (!loop_alive) {
-        base::log::warn(kTarget, "Could not hand a result to the UI thread: {}", "the event loop is not running");
-        return;
+    {
+        std::shared_lock lock(loop_mutex());
+        if (loop_alive) {
+            post(std::move(closure));
+            return;
+        }
     }
-    post(std::move(closure));
-}
-
-void hand_to_ui_once_running(std::function<void()> closure) {
     std::unique_lock lock(loop_mutex());
     if (loop_alive) {
         post(std::move(closure));

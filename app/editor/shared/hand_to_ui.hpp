@@ -6,14 +6,10 @@
 namespace vantrel::editor::shared {
 
 // Posts the closure to the UI thread's event loop. Never blocks; callable from any thread.
-// When no event loop can take it (none yet, or it has ended), logs "Could not hand a result to
-// the UI thread: {}" and drops the closure.
+// A closure handed over before the loop first runs is kept and posted, in arrival order, the
+// moment it runs (start-up's workers can finish first); once the loop has ended, logs "Could not
+// hand a result to the UI thread: {}" and drops the closure.
 void hand_to_ui(std::function<void()> closure);
-
-// Like hand_to_ui, but a closure handed over before the event loop first runs is kept and posted,
-// in arrival order, the moment it runs; only once the loop has ended is it logged and dropped.
-// For requests from outside the process, which can arrive while start-up is still going on.
-void hand_to_ui_once_running(std::function<void()> closure);
 
 // Marks the UI event loop as able to take closures (set by start-up right before the loop
 // runs, cleared when it returns).

@@ -4,6 +4,7 @@
 #include "app/editor/notify/notices.hpp"
 #include "app/editor/shared/jobs.hpp"
 #include "app/ui/globals/editor_state.hpp"
+#include "app/ui/globals/keymap_state.hpp"
 #include "app/ui/globals/ui_globals.hpp"
 #include "app/ui/window/main_window_root.hpp"
 #include "base/unicode.hpp"
@@ -39,6 +40,10 @@ DropAction drop_action(const std::filesystem::path& path) {
     return vantrel_io::is_image_file(path) ? DropAction::Open : DropAction::NotAPhoto;
 }
 
+float frame_margin(Qt::WindowStates states) {
+    return states & (Qt::WindowFullScreen | Qt::WindowMaximized) ? 0.0f : 10.0f;
+}
+
 QString not_a_photo_text(const std::filesystem::path& path) {
     return QStringLiteral("Can't open %1: not a photo").arg(QString::fromStdString(base::lossy_utf8(path.filename().native())));
 }
@@ -51,6 +56,17 @@ EditorWindowEvents::EditorWindowEvents(ui::MainWindowRoot& window) : QObject(&wi
         scale_changed();
     });
     follow_screen();
+    window_state_changed();
+    window.set_window_active(window.isActive());
+}
+
+void EditorWindowEvents::window_state_changed() {
+    auto* window = window_.data();
+    if (!window || !on_its_thread(*window)) return;
+    const auto states = window->windowStates();
+    window->set_window_full_screen(states.testFlag(Qt::WindowFullScreen));
+    window->set_window_maximized(states.testFlag(Qt::WindowMaximized));
+    ui::globals::UiGlobals::of(*window).get<ui::globals::KeymapState>().set_window_radius(frame_margin(states));
 }
 
 void EditorWindowEvents::follow_screen() {
@@ -70,6 +86,10 @@ bool EditorWindowEvents::eventFilter(QObject* watched, QEvent* event) {
     auto* window = window_.data();
     if (resending_ || !window || watched != window || !on_its_thread(*window)) return false;
     switch (event->type()) {
+        case QEvent::Resize:
+        case QEvent::WindowStateChange: window_state_changed(); break;
+        case QEvent::FocusIn: window->set_window_active(true); break;
+        case QEvent::FocusOut: window->set_window_active(false); break;
         case QEvent::DragEnter:
         case QEvent::DragMove: {
             auto* drag = static_cast<QDragMoveEvent*>(event);

@@ -1,6 +1,7 @@
 #pragma once
-// The editor's half of the main window's event hook: files and folders dropped onto the window
-// open, the wheel's kind is noted, and a new display scale asks for a redraw. Every event goes on
+// The editor's half of the main window's event hook: the window's state (full screen, maximised,
+// focused) reaches the UI, files and folders dropped onto the window open, the wheel's kind is
+// noted, and a new display scale asks for a redraw. Every event goes on
 // to the toolkit; a drag the toolkit leaves unanswered is accepted here so that its drop comes.
 #include <QObject>
 #include <QPointer>
@@ -26,6 +27,7 @@ protected:
 private:
     void follow_screen();
     void scale_changed();
+    void window_state_changed();
 
     QPointer<ui::MainWindowRoot> window_;
     QMetaObject::Connection screen_dpi_;
@@ -38,6 +40,9 @@ enum class DropAction { Open, NotAPhoto };
 DropAction drop_action(const std::filesystem::path& path);
 // "Can't open {}: not a photo".
 QString not_a_photo_text(const std::filesystem::path& path);
+
+// The frame margin: 10 around a normal window, none while it is maximised or full screen.
+float frame_margin(Qt::WindowStates states);
 
 // Installs the hook on the main window (once; a later call replaces it).
 void install(ui::MainWindowRoot& window);

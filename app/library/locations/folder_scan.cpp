@@ -56,23 +56,26 @@ FolderScan scan_folder(const std::filesystem::path& path, bool as_card, const Is
     return scan;
 }
 
-void apply_scan(Library& library, FolderScan scan) {
+void apply_scans(Library& library, std::vector<FolderScan> scans) {
     auto& places = library.places;
-    places.photo_counts[scan.path] = scan.photo_count;
-    places.scans_in_flight.erase(scan.path);
-    places.rescan_paths.erase(scan.path);
-    places.subfolders[scan.path] = std::move(scan.subfolders);
+    for (auto& scan : scans) {
+        places.photo_counts[scan.path] = scan.photo_count;
+        places.scans_in_flight.erase(scan.path);
+        places.rescan_paths.erase(scan.path);
+        places.subfolders[scan.path] = std::move(scan.subfolders);
+    }
     refresh_locations(library);
 }
 
 void run_folder_scanner(base::Receiver<ScanRequest> requests, std::function<void(LibraryJob)> sink,
                         IsImageFile is_image_file) {
+    // A request's answers go back together: each hand-over rebuilds every sidebar row, and an
+    // expanded folder of hundreds of sub-folders would otherwise keep the UI thread busy for seconds.
     while (auto request = requests.recv()) {
-        for (const auto& [path, as_card] : *request) {
-            sink([scan = scan_folder(path, as_card, is_image_file)](Library& library) mutable {
-                apply_scan(library, std::move(scan));
-            });
-        }
+        auto scans = std::make_shared<std::vector<FolderScan>>();
+        scans->reserve(request->size());
+        for (const auto& [path, as_card] : *request) scans->push_back(scan_folder(path, as_card, is_image_file));
+        sink([scans](Library& library) { apply_scans(library, std::move(*scans)); });
     }
 }
 

@@ -24,11 +24,11 @@ using ScanRequest = std::vector<std::pair<std::filesystem::path, bool>>;
 // name but never as a subfolder. A folder that can't be read has no photos and no subfolders.
 FolderScan scan_folder(const std::filesystem::path& path, bool as_card, const IsImageFile& is_image_file);
 
-// Stores a scan's answer and rebuilds the sidebar (UI thread).
-void apply_scan(Library& library, FolderScan scan);
+// Stores scans' answers and rebuilds the sidebar once (UI thread).
+void apply_scans(Library& library, std::vector<FolderScan> scans);
 
-// The thread's body: answers each request's folders in order through the sink, until every
-// sender is gone.
+// The thread's body: answers each request's folders, in order and in one hand-over, through the
+// sink, until every sender is gone.
 void run_folder_scanner(base::Receiver<ScanRequest> requests, std::function<void(LibraryJob)> sink,
                         IsImageFile is_image_file);
 

@@ -5,6 +5,7 @@
 #include "app/editor/threads.hpp"
 #include "app/library/cards/card_info.hpp"
 #include "app/library/locations/places_list.hpp"
+#include "app/library/locations/places_tick.hpp"
 #include "app/library/locations/sidebar_rows.hpp"
 #include "app/library/model/library.hpp"
 #pragma push_macro("slots")
@@ -92,17 +93,25 @@ void start(Editor& editor, ui::MainWindowRoot& window, ui::globals::UiGlobals& g
         auto editor = cell->try_borrow_mut();
         if (editor && (*editor)->library) (*editor)->library->start_watch();
     });
-    // The first rows wait for the event loop: the folder reader's answers come back through it.
-    const auto refresh_places = [](bool always) {
+    // The places are known before anything opens: a folder opened first is placed under them, not
+    // under a root of its own. The rows wait for the event loop like every later refresh.
+    locations::refresh_list(editor.library->places, editor.library->services().places);
+    const auto with_library = [](auto body) {
         auto cell = editor::current_editor();
         if (!cell) return;
+        // A tick that finds the editor busy is lost, and isn't counted.
         auto editor = cell->try_borrow_mut();
-        if (!editor || !(*editor)->library) return;
-        auto& library = *(*editor)->library;
-        if (locations::refresh_list(library.places, library.services().places) || always) locations::refresh_locations(library);
+        if (editor && (*editor)->library) body(*(*editor)->library);
     };
-    editor::ui_timers().once(editor::Millis{0}, [refresh_places] { refresh_places(true); });
-    editor.places_refresh = editor::ui_timers().start(places_interval, true, [refresh_places] { refresh_places(false); });
+    editor::ui_timers().once(editor::Millis{0}, [with_library] {
+        with_library([](Library& library) {
+            locations::refresh_list(library.places, library.services().places);
+            locations::refresh_locations(library);
+        });
+    });
+    editor.places_refresh = editor::ui_timers().start(places_interval, true, [with_library, ticks = std::make_shared<std::uint64_t>(0)] {
+        with_library([&](Library& library) { locations::places_tick(library, *ticks); });
+    });
 }
 
 

@@ -38,7 +38,10 @@ Item {
     function set_offset(x) { viewport.contentX = x === 0 ? 0 : -x }
     function scroll_by(distance) { set_offset(FilmstripRules.scroll_by(row_count, viewport.width, offset(), distance)) }
     function show_current() { set_offset(FilmstripRules.show_current(row_count, viewport.width, current)) }
-    function report_range() {
+    // Sent on the next turn of the event loop: the strip can appear, and scroll, while the editor is
+    // busy writing the state it binds to.
+    function report_range() { Qt.callLater(send_range) }
+    function send_range() {
         const now = FilmstripRules.strip(row_count, viewport.width, offset())
         LibraryState.set_strip_range(now.first_visible, now.visible_end)
     }

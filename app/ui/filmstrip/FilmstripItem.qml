@@ -19,12 +19,24 @@ ThumbnailCell {
     padding: 7
     rows: strip.rows
     row: shown_row < strip.row_count ? shown_row : -1
-    item: row >= 0 && strip.rows ? strip.rows.at(row) : ({})
+    // The row is read again when the model says it changed: a thumbnail arriving rewrites it.
+    property int revision: 0
+    item: revision, row >= 0 && strip.rows ? strip.rows.at(row) : ({})
     current: shown_row === LibraryState.focus_index
     selected_color: "#3a3a33"
     hover_color: "#2a2a25"
     show_details: false
     forward_wheel: true
+
+    Connections {
+        target: item_cell.strip.rows
+        function onDataChanged(from, to) {
+            if (item_cell.row >= from.row && item_cell.row <= to.row) ++item_cell.revision
+        }
+        function onModelReset() { ++item_cell.revision }
+        function onRowsInserted() { ++item_cell.revision }
+        function onRowsRemoved() { ++item_cell.revision }
+    }
 
     onClicked: LibraryState.open_in_editor(FilmstripRules.row_at(strip.row_count, strip.viewport.width,
                                                                  strip.offset(), position))

@@ -38,7 +38,6 @@ class LibraryState : public QObject {
     VANTREL_UI_PROPERTY(bool, cards_as_collections, true)
     VANTREL_UI_PROPERTY(int, focus_index, -1)
     VANTREL_UI_PROPERTY(QString, folder)
-    VANTREL_UI_LIST(photos)
     // True from the start of a folder read until its result arrives.
     VANTREL_UI_PROPERTY(bool, reading_folder)
     // The open folder's volume while it is ejected (1) and once it is (2); 0 otherwise.

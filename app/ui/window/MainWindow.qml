@@ -99,7 +99,7 @@ MainWindowRoot {
     }
     // A row up (-1) or down (+1) in the library grid.
     function move_rows(delta) {
-        LibraryState.focus_photo_at(ShortcutRules.move_rows_target(LibraryState.photos.count, LibraryState.focus_index,
+        LibraryState.focus_photo_at(ShortcutRules.move_rows_target(LibraryState.grid_items.count, LibraryState.focus_index,
                                                                    locations_sidebar.library_view.column_count, delta))
     }
 
@@ -214,7 +214,7 @@ MainWindowRoot {
         activity_text: root.activity_text
         folder: LibraryState.folder
         editor_showing: root.editor_showing
-        photo_rows: LibraryState.photos.count
+        photo_rows: LibraryState.grid_items.count
         filmstrip_slide: root.filmstrip_slide
         hide_filmstrip: LayoutState.hide_filmstrip
         hide_develop_panel: LayoutState.hide_develop_panel

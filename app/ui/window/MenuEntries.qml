@@ -45,7 +45,7 @@ QtObject {
         folder_open: menu_tree.window.folder_open
         filmstrip_visible: menu_tree.filmstrip_switch.show_filmstrip
         current_index: LibraryState.focus_index
-        photo_count: LibraryState.photos ? LibraryState.photos.count : -1
+        photo_count: LibraryState.grid_items ? LibraryState.grid_items.count : -1
         history_ready: HistoryState.available
         can_undo: HistoryState.can_undo
         can_redo: HistoryState.can_redo

@@ -16,12 +16,15 @@
 #pragma pop_macro("slots")
 #include "app/ui/globals/dialogs_state.hpp"
 #include "app/ui/globals/editor_state.hpp"
+#include "app/ui/globals/keymap_state.hpp"
 #include "app/ui/globals/library_state.hpp"
 #include "io/file_types.hpp"
 #include "support/temp_folder.hpp"
 #include "window_fixture.hpp"
 
+#include <QFocusEvent>
 #include <QMimeData>
+#include <QResizeEvent>
 #include <QThread>
 #include <QWheelEvent>
 
@@ -304,6 +307,35 @@ TEST_F(Browse, DropsOpenFoldersAndReportOtherFiles) {
                       Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(window.get(), &wheel);
     EXPECT_TRUE(global<EditorState>().precise_scrolling());
+}
+
+TEST_F(Browse, TheWindowsStateReachesTheFrameAndTheTitleBar) {
+    editor::window_events::install(*window);
+    auto& keymap = global<vantrel::ui::globals::KeymapState>();
+    EXPECT_EQ(keymap.window_radius(), 10);
+    const auto resized_as = [&](Qt::WindowStates states) {
+        window->setWindowStates(states);
+        QResizeEvent resized(QSize(800, 600), QSize(800, 600));
+        QCoreApplication::sendEvent(window.get(), &resized);
+    };
+    resized_as(Qt::WindowMaximized);
+    EXPECT_EQ(keymap.window_radius(), 0);
+    EXPECT_TRUE(window->window_maximized());
+    resized_as(Qt::WindowFullScreen);
+    EXPECT_EQ(keymap.window_radius(), 0);
+    EXPECT_TRUE(window->window_full_screen());
+    EXPECT_FALSE(window->window_maximized());
+    // Restored: the margin comes back with the resize that follows.
+    resized_as(Qt::WindowNoState);
+    EXPECT_EQ(keymap.window_radius(), 10);
+    EXPECT_FALSE(window->window_full_screen());
+
+    QFocusEvent lost(QEvent::FocusOut);
+    QCoreApplication::sendEvent(window.get(), &lost);
+    EXPECT_FALSE(window->window_active());
+    QFocusEvent gained(QEvent::FocusIn);
+    QCoreApplication::sendEvent(window.get(), &gained);
+    EXPECT_TRUE(window->window_active());
 }
 
 TEST_F(Browse, TheLibraryScreensHandlers) {

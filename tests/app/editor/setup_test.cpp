@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <thread>
+#include <vector>
 
 namespace vantrel::editor {
 namespace {
@@ -92,28 +93,36 @@ TEST_F(EditorSetup, DisplayCheckModeWritesNothing) {
     EXPECT_FALSE(std::filesystem::exists(settings_file()));
 }
 
-TEST(HandToUi, RunsOnTheUiThreadOnlyWhileTheLoopIsAlive) {
+TEST(HandToUi, WaitsForTheLoopRunsInOrderOnTheUiThreadAndIsDroppedOnceItEnded) {
     int argc = 1;
     char name[] = "editor_setup_tests";
     char* argv[] = {name, nullptr};
     QCoreApplication app(argc, argv);
     base::log::Capture log;
+    constexpr const char* warning = "Could not hand a result to the UI thread: ";
 
-    shared::hand_to_ui([] { ADD_FAILURE() << "ran without a live event loop"; });
-    EXPECT_TRUE(log.contains("vantrel::editor::shared", "Could not hand a result to the UI thread: "));
+    // Start-up's workers can finish before the loop first runs: their results wait for it.
+    std::vector<int> order;
+    std::thread::id ran_on;
+    std::thread([&] { shared::hand_to_ui([&] { order.push_back(1); }); }).join();
+    EXPECT_FALSE(log.contains("vantrel::editor::shared", warning));
 
     shared::set_event_loop_alive(true);
-    std::thread::id ran_on;
-    std::thread worker([&] {
+    std::thread([&] {
         shared::hand_to_ui([&] {
+            order.push_back(2);
             ran_on = std::this_thread::get_id();
             QCoreApplication::quit();
         });
-    });
-    worker.join();
+    }).join();
     app.exec();
     shared::set_event_loop_alive(false);
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
     EXPECT_EQ(ran_on, std::this_thread::get_id());
+
+    shared::hand_to_ui([] { ADD_FAILURE() << "ran after the loop ended"; });
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(log.contains("vantrel::editor::shared", warning));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The sidebar's places: the list from the system, the folder reader on its thread, the rows.
 #include "app/library/locations/folder_scan.hpp"
 #include "app/library/locations/places_list.hpp"
+#include "app/library/locations/places_tick.hpp"
 #include "app/library/locations/sidebar_rows.hpp"
 #include "library_harness.hpp"
 
@@ -155,11 +156,13 @@ TEST(FolderReader, AnswersInRequestOrderAndClearsInFlight) {
     h.library.places.rescan_paths = {temp / "a"};
     FolderReader reader(results.sink(), {});
     reader.send({{temp / "a", false}, {temp / "b", false}});
-    auto jobs = results.wait_for(2);
-    ASSERT_EQ(jobs.size(), 2u);
-    for (auto& job : jobs) job(h.library);
+    // One request, one answer: the sidebar is rebuilt once for all its folders.
+    auto jobs = results.wait_for(1);
+    ASSERT_EQ(jobs.size(), 1u);
+    jobs[0](h.library);
     EXPECT_TRUE(h.library.places.scans_in_flight.empty());
     EXPECT_TRUE(h.library.places.rescan_paths.empty());
+    EXPECT_EQ(h.library.places.photo_counts.size(), 2u);
 }
 
 std::vector<std::string> names_of(const SidebarRows& built) {
@@ -247,8 +250,8 @@ TEST(SidebarRefresh, AsksOnceForUncountedFoldersWithTheCardMark) {
     EXPECT_EQ(h.library.location_paths.size(), 4u);
     ASSERT_TRUE(h.library.folder_reader);
     EXPECT_EQ(h.library.places.scans_in_flight.size(), 2u);
-    auto jobs = results.wait_for(2);
-    ASSERT_EQ(jobs.size(), 2u);
+    auto jobs = results.wait_for(1);
+    ASSERT_EQ(jobs.size(), 1u);
     h.library.places.photo_counts.clear();
     // A refresh while both are still asked about sends nothing new.
     refresh_locations(h.library);
@@ -287,6 +290,34 @@ TEST(SidebarRefresh, EjectingVolumeMarked) {
     refresh_locations(h.library);
     EXPECT_TRUE(h.state.locations()->at(1).toMap().value("ejecting").toBool());
     EXPECT_FALSE(h.library.folder_reader);
+}
+
+TEST(PlacesTick, ListsThePlacesEachTickAndLooksForCloudFoldersEveryFifth) {
+    Harness h;
+    int listed = 0;
+    h.library.services().places = [&] {
+        ++listed;
+        return std::vector<vantrel::library::Location>{{"/", 0}};
+    };
+    h.library.places.photo_counts["/"] = 0;
+    h.library.places.subfolders["/"] = {};
+    std::uint64_t ticks = 0;
+    for (int i = 0; i < 4; ++i) places_tick(h.library, ticks);
+    EXPECT_EQ(listed, 4);
+    EXPECT_EQ(h.state.locations()->count(), 2);  // rebuilt when the list first changed
+    EXPECT_TRUE(h.jobs.empty());
+    EXPECT_EQ(h.library.cloud_detecting->load(), 0);
+
+    // The fifth starts one look; a tick while it runs starts no second.
+    places_tick(h.library, ticks);
+    EXPECT_EQ(h.jobs.size(), 1u);
+    EXPECT_EQ(h.library.cloud_detecting->load(), 1);
+    detect_cloud_apps(h.library);
+    EXPECT_EQ(h.jobs.size(), 1u);
+    h.settle();
+    EXPECT_EQ(h.library.cloud_detecting->load(), 0);
+    for (int i = 0; i < 5; ++i) places_tick(h.library, ticks);
+    EXPECT_EQ(h.jobs.size(), 1u);
 }
 
 }  // namespace

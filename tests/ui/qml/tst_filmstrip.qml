@@ -47,6 +47,17 @@ Item {
             return host.item
         }
 
+        function test_a_row_written_again_shows_its_thumbnail() {
+            const strip = open_strip(20, 2)
+            const cell = realized(strip).filter(c => c.shown_row === 3)[0]
+            compare(cell.ready, false)
+            const next = rows(20)
+            next[3].status = 1
+            LibraryState.grid_items.set_rows(next)
+            compare(cell.ready, true)
+            compare(realized(strip).filter(c => c.ready).length, 1)
+        }
+
         function cleanup() {
             host.active = false
             test.steps = 0
@@ -66,6 +77,9 @@ Item {
             const strip = open_strip(5000, 2500)
             compare(strip.viewport.width, 720)
             compare(strip.viewport.contentX, 2500.5 * 92 - 360)
+            // Never from inside the write that made the strip: the editor may hold its state.
+            compare(Calls.calls(), [])
+            wait(0)
             compare(Calls.calls(), ["LibraryState.set_strip_range(" + strip.first_visible + ", " + strip.visible_end + ")"])
             compare(strip.first_visible, Math.floor((2500.5 * 92 - 360) / 92))
             verify(realized(strip).length <= Math.ceil(720 / 92) + 3)
@@ -73,6 +87,7 @@ Item {
 
             LibraryState.focus_index = 10
             compare(strip.viewport.contentX, 10.5 * 92 - 360)
+            wait(0)
             compare(Calls.calls().length, 2, Calls.calls().join(" / "))
             compare(realized(strip).filter(c => c.current).length, 1)
             LibraryState.focus_index = 4999

@@ -29,7 +29,7 @@ TestCase {
     function cleanup() {
         KeymapState.window_radius = 0
         LibraryState.folder = ""
-        LibraryState.photos.set_rows([])
+        LibraryState.grid_items.set_rows([])
         DialogsState.export_running = false
         CropState.straighten = 0
         CropState.tool_open = false
@@ -126,7 +126,7 @@ TestCase {
     function test_filmstrip_in_the_library_is_not_available() {
         const w = make_window()
         LibraryState.folder = "/photos"
-        LibraryState.photos.set_rows(["a.jpg", "b.jpg"])
+        LibraryState.grid_items.set_rows(["a.jpg", "b.jpg"])
         verify(!w.filmstrip_available)
         compare(w.filmstrip_reveal, 0)
     }
@@ -134,7 +134,7 @@ TestCase {
     function test_entering_the_editor_reveals_at_once_and_switching_off_slides() {
         const w = make_window()
         LibraryState.folder = "/photos"
-        LibraryState.photos.set_rows(["a.jpg", "b.jpg"])
+        LibraryState.grid_items.set_rows(["a.jpg", "b.jpg"])
         w.editor_showing = true
         // Availability changed: the reveal jumps, no animation.
         compare(w.filmstrip_reveal, 1)

@@ -202,7 +202,7 @@ TestCase {
         const menu = w.menu_entries.photo_menu
         compare(menu.title, "Photo")
         LibraryState.folder = "/photos"
-        LibraryState.photos.set_rows(["a.jpg", "b.jpg", "c.jpg"])
+        LibraryState.grid_items.set_rows(["a.jpg", "b.jpg", "c.jpg"])
         LibraryState.focus_index = 0
         editor_ready()
         verify(!entry(menu, "Previous Photo").enabled)
@@ -225,7 +225,7 @@ TestCase {
         entry(menu, "Reset").choose()
         compare(Calls.calls(), ["CropState.open_tool()", "CropState.close_tool()", "DevelopState.reset()"])
         PresetsState.camera_film_auto = false
-        LibraryState.photos.set_rows([])
+        LibraryState.grid_items.set_rows([])
         LibraryState.folder = ""
     }
 }

@@ -42,7 +42,7 @@ TestCase {
         PresetsState.save_dialog_open = false
         LibraryState.folder = ""
         LibraryState.focus_index = -1
-        LibraryState.photos.set_rows([])
+        LibraryState.grid_items.set_rows([])
         CropState.tool_open = false
         CropState.aspect_locked = true
         CropState.straighten = 0
@@ -77,14 +77,14 @@ TestCase {
     // The situations the table sets up.
     function in_editor(window) {
         LibraryState.folder = "/photos"
-        LibraryState.photos.set_rows([1, 2, 3, 4, 5, 6, 7, 8, 9, 10])
+        LibraryState.grid_items.set_rows([1, 2, 3, 4, 5, 6, 7, 8, 9, 10])
         LibraryState.focus_index = 4
         window.editor_showing = true
         window.photo_state = 3
     }
     function in_library(window) {
         LibraryState.folder = "/photos"
-        LibraryState.photos.set_rows([1, 2, 3, 4, 5, 6, 7, 8, 9, 10])
+        LibraryState.grid_items.set_rows([1, 2, 3, 4, 5, 6, 7, 8, 9, 10])
         LibraryState.focus_index = 4
     }
     function brushing(window) {

@@ -29,7 +29,7 @@ TestCase {
     function init() {
         wait(0)  // the last test's window is gone before the globals change under it
         LibraryState.folder = ""
-        LibraryState.photos.set_rows([])
+        LibraryState.grid_items.set_rows([])
         CropState.straighten = 0
         w = createTemporaryObject(window_component, null)
         Calls.start(w)
@@ -61,7 +61,7 @@ TestCase {
 
     function test_the_bottom_band_reports_the_canvas_area() {
         LibraryState.folder = "/photos"
-        LibraryState.photos.set_rows([1, 2])
+        LibraryState.grid_items.set_rows([1, 2])
         w.editor_showing = true
         verify(w.bottom_band_height > 0)
         compare(Calls.calls(), ["EditorState.view_resized(" + w.content_width + ", " + w.body_height + ")"])

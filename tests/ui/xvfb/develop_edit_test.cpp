@@ -25,7 +25,7 @@ constexpr int kExposureX = 1197, kExposureY = 233;    // the Exposure slider's h
 constexpr int kAutoX = 1311, kAutoY = 179;            // the LIGHT section's Auto button
 constexpr int kUndoX = 996, kRedoX = 1029, kHistoryX = 1060, kTitleY = 24;
 constexpr int kRowTextX = 40, kPanelProbeX = 200;     // inside the history panel's rows
-constexpr int kZoomInX = 485, kFitX = 527, kZoomBarY = 823;
+constexpr int kZoomInX = 463, kFitX = 505, kZoomBarY = 735;
 
 void click(vantrel::tests::XDisplay& display, int x, int y) {
     display.move_pointer(x, y);

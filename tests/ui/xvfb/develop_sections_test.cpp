@@ -35,10 +35,10 @@ double brightness(const QImage& shot, int x0, int y0, int x1, int y1) {
     return n ? sum / n : 0;
 }
 
-// The develop box's bottom border: the lowest #3a3a33 row of the window (the sliders' tracks above
-// it share the colour).
+// The develop box's bottom border: the lowest #3a3a33 row above the filmstrip's 88 px band (the
+// sliders' tracks above it and the strip's open photo share the colour).
 int box_bottom(const QImage& shot) {
-    for (int y = window_height - 1; y > 0; --y) {
+    for (int y = window_height - 88 - 1; y > 0; --y) {
         const QColor c(shot.pixel(box_x + 150, y));
         if (std::abs(c.red() - 0x3a) <= 3 && std::abs(c.green() - 0x3a) <= 3 && std::abs(c.blue() - 0x33) <= 3) return y;
     }

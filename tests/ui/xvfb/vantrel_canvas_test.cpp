@@ -35,7 +35,7 @@ TEST(VantrelCanvas, TheWheelZoomsAndADragPansThePhoto) {
     const auto config = folder.path() / "config";
     std::filesystem::create_directories(config / "vantrel");
     const auto photo = folder.path() / "wide.jpg";
-    ASSERT_EQ(std::system((std::string(SAMPLE_PHOTO_TOOL) + " " + photo.string() + " 1200 800 >/dev/null").c_str()), 0);
+    ASSERT_EQ(std::system((std::string(SAMPLE_PHOTO_TOOL) + " " + photo.string() + " 1200 600 >/dev/null").c_str()), 0);
     auto env = vantrel_child::environment(
         {{"HOME", folder.path().string()}, {"XDG_CONFIG_HOME", config.string()}, {"IRISEL_GPU_VALIDATION", "1"}},
         {"VANTREL_DISPLAY_CHECK", "VK_INSTANCE_LAYERS"});

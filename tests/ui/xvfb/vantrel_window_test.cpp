@@ -47,7 +47,7 @@ TEST_P(VantrelWindow, ShowsItsFrameAndQuitsWithStatus0WhenClosed) {
 
     // The window sits at the top left of the screen; under its title bar the develop canvas
     // (#0a0a09) shows the photo, fitted inside its margins, and itself around it.
-    const std::vector<QPoint> canvas{{20, 100}, {20, 840}, {1000, 60}};
+    const std::vector<QPoint> canvas{{20, 100}, {20, 740}, {1000, 60}};
     QImage shot;
     // The develop panel slides in and the photo fades in: wait until both have settled.
     const auto photo_shown = [&] {
