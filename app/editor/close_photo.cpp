@@ -1,5 +1,10 @@
 #include "app/editor/close_photo.hpp"
 
+#include "app/editor/crop/crop_actions.hpp"
+#include "app/editor/heal/push_heal.hpp"
+#include "app/editor/masks/mask_actions.hpp"
+#include "app/editor/tools/tool_panels.hpp"
+
 #include "app/editor/develop/push_develop_values.hpp"
 #include "app/editor/edits/commit.hpp"
 #include "app/editor/frame/present.hpp"
@@ -28,14 +33,20 @@ void reset_photo_state(Editor& editor, ui::MainWindowRoot& window) {
     auto& state = ui::globals::UiGlobals::of(window).get<ui::globals::EditorState>();
     state.write_show_original(false);
     editor.tool_active = false;
+    editor.picker_render.reset();
     editor.tool = Tool::None;
     editor.crop_tool.reset();
-    editor.selected_spot.reset();
-    editor.spot_gesture.reset();
-    editor.masks = masks::MaskSession{};
     editor.edit.crop = vantrel_core::edit::Crop{};
+    crop::push_crop(editor, window);
+    // The overlay switch is the user's choice, not the photo's: it outlives the photo.
+    const bool overlay = editor.masks.overlay;
+    editor.masks = masks::MaskSession{};
+    editor.masks.overlay = overlay;
     editor.edit.masks.clear();
+    masks::push_masks(editor, window);
     editor.edit.spots.clear();
+    heal::close_tool(editor);
+    heal::push_heal(editor, window);
 }
 
 void clear_photo(Editor& editor, ui::MainWindowRoot& window) {
@@ -56,6 +67,7 @@ void clear_photo(Editor& editor, ui::MainWindowRoot& window) {
     push_photo_details(editor, window, {});
     window.set_engine_notice({});
     window.set_photo_state(0);
+    sync_tool_panels(editor, window);
 }
 
 }  // namespace vantrel::editor

@@ -177,6 +177,8 @@ struct Editor {
     // The history's revision when it was last handed to the store.
     std::optional<std::uint64_t> saved_history_revision;
     std::optional<std::string> history_pending;
+    // A save found the store thread gone; said once, retried by later commits.
+    bool store_gone_reported = false;
     bool history_dirty = false;
     std::optional<std::size_t> preset_preview;
     std::unique_ptr<TimerHandle> preset_preview_timer;

@@ -17,8 +17,8 @@ std::optional<Edit> load_edit(const EditStore& store, const std::filesystem::pat
     return std::move(*edit);
 }
 
-void save_edit(const EditStore& store, const std::filesystem::path& photo, Edit edit) {
-    store.send(StoreRequest{StoreRequest::Save{photo, std::move(edit)}});
+bool save_edit(const EditStore& store, const std::filesystem::path& photo, Edit edit) {
+    return store.send(StoreRequest{StoreRequest::Save{photo, std::move(edit)}});
 }
 
 void save_history(const EditStore& store, std::filesystem::path photo, catalog::StoredHistory history) {

@@ -57,8 +57,8 @@ private:
 // The stored edit of a photo; waits for everything queued before it, without a time limit.
 // None when nothing is stored, or the thread is gone.
 std::optional<vantrel_core::edit::Edit> load_edit(const EditStore& store, const std::filesystem::path& photo);
-// Queues a save; never blocks.
-void save_edit(const EditStore& store, const std::filesystem::path& photo, vantrel_core::edit::Edit edit);
+// Queues a save; never blocks. False when the store thread has gone (nothing was queued).
+bool save_edit(const EditStore& store, const std::filesystem::path& photo, vantrel_core::edit::Edit edit);
 void save_history(const EditStore& store, std::filesystem::path photo, catalog::StoredHistory history);
 std::optional<catalog::StoredHistory> load_history(const EditStore& store, const std::filesystem::path& photo);
 void set_keep_edits_in_folders(const EditStore& store, bool keep);

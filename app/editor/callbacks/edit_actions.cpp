@@ -1,5 +1,7 @@
 #include "app/editor/callbacks/edit_actions.hpp"
 
+#include "app/editor/tools/tool_panels.hpp"
+
 #include "app/editor/auto/auto_tone.hpp"
 #include "app/editor/auto/white_balance.hpp"
 #include "app/editor/curve/color_sample.hpp"
@@ -108,7 +110,7 @@ void install_navigator_pointer(const Wiring& w) {
 void install_show_before(const Wiring& w) {
     install_framed(w.globals.get<EditorState>().set_show_original_callback, w.cell,
                    [](Editor& editor, ui::MainWindowRoot& window, quint8 on) {
-                       viewport::push_tool_active(editor, window, on != 0);
+                       set_show_original(editor, window, on != 0);
                    });
 }
 

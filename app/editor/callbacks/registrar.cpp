@@ -21,9 +21,11 @@
 #include "app/editor/presets/save_dialog.hpp"
 #include "app/editor/settings/settings_actions.hpp"
 #include "app/editor/shared/jobs.hpp"
+#include "app/editor/tools/tool_panels.hpp"
 #include "app/editor/viewport/actions.hpp"
 #include "app/library/wiring/library_wiring.hpp"
 #include "app/platform/desktop/desktop_platform.hpp"
+#include "app/ui/globals/crop_state.hpp"
 #include "app/ui/globals/dialogs_state.hpp"
 #include "app/ui/globals/editor_state.hpp"
 #include "app/ui/globals/library_state.hpp"
@@ -42,6 +44,17 @@ using namespace ui::globals;
 void install_open_link(const Wiring& w) {
     w.globals.get<SettingsState>().open_link_callback.install(
         [](const QString& link) { platform::desktop::platform().open_link(link.toStdString()); });
+}
+
+// A scroll over the crop overlay becomes the view's own pan or zoom; it holds no borrow, since
+// those handlers borrow the editor themselves.
+void install_crop_scroll(const Wiring& w) {
+    w.globals.get<CropState>().scroll_callback.install(
+        [window = QPointer<ui::MainWindowRoot>(&w.window), thread = std::this_thread::get_id()](
+            float dx, float dy, float x, float y, quint8 pan) {
+            if (std::this_thread::get_id() != thread || !window) return;
+            forward_scroll(*window, dx, dy, x, y, pan != 0);
+        });
 }
 
 // Accepts the event and does nothing.
@@ -300,6 +313,7 @@ constexpr std::array kRows = std::to_array<Row>({
     {25, "CropState", "drag_handle", tool_actions::install_crop_handle, "CropState.drag_handle"},
     {25, "CropState", "drag_straighten", tool_actions::install_crop_straighten_drag, "CropState.drag_straighten"},
     {25, "CropState", "geometry_changed", nullptr, "CropState.geometry_changed"},
+    {25, "CropState", "scroll", install_crop_scroll, "editor::forward_scroll"},
     {26, "HealState", "toggle_spot_removal", tool_actions::install_toggle_spots, "editor::tools::toggle_spot_removal"},
     {26, "HealState", "close_tool", tool_actions::install_close_spots, "HealState.close_tool"},
     {26, "HealState", "pointer", tool_actions::install_spot_pointer, "HealState.pointer"},

@@ -196,7 +196,7 @@ void push_crop(Editor& editor, ui::MainWindowRoot& window) {
     auto& state = ui::globals::UiGlobals::of(window).get<ui::globals::CropState>();
     const auto& crop = editor.edit.crop;
     state.set_tool_open(editor.tool == Tool::Crop);
-    state.set_crop_set(!crop.is_identity() && !edit::is_whole_photo(crop));
+    state.set_crop_set(!edit::is_whole_photo(crop));
     if (state.aspect_choices()->count() != static_cast<int>(edit::crop::aspect_choices.size())) {
         QVariantList labels;
         for (const auto& choice : edit::crop::aspect_choices)
@@ -208,7 +208,7 @@ void push_crop(Editor& editor, ui::MainWindowRoot& window) {
     state.set_portrait(crop.portrait);
     state.write_straighten(crop.straighten);
     const float w = crop.rect.x1 - crop.rect.x0, h = crop.rect.y1 - crop.rect.y0;
-    state.set_size_label(editor.open ? QStringLiteral("%1 × %2").arg(std::lround(w)).arg(std::lround(h)) : QString());
+    state.set_size_label(QStringLiteral("%1 × %2 px").arg(std::lround(w)).arg(std::lround(h)));
     const float k = view_factor(editor);
     if (!editor.open || !(k > 0)) return;
     const float f = scale_factor(editor);

@@ -32,7 +32,10 @@ std::vector<CurvePoint> from_points(const CurvePoints& curve) {
     return out;
 }
 
-std::vector<CurvePoint>& chosen(Editor& editor) { return editor.curve_editor[std::min<std::size_t>(editor.curve_channel, 3)]; }
+// Any channel number but red, green and blue shows the master curve.
+std::size_t shown_channel(std::uint8_t channel) { return channel <= 3 ? channel : 0; }
+
+std::vector<CurvePoint>& chosen(Editor& editor) { return editor.curve_editor[shown_channel(editor.curve_channel)]; }
 
 // The point within grabbing distance nearest to (x, y).
 std::optional<std::size_t> point_under(const std::vector<CurvePoint>& list, float x, float y) {
@@ -40,7 +43,8 @@ std::optional<std::size_t> point_under(const std::vector<CurvePoint>& list, floa
     float best_distance = kGrabDistance;
     for (std::size_t i = 0; i < list.size(); ++i) {
         const float d = std::hypot(list[i].x - x, list[i].y - y);
-        if (d <= best_distance) {
+        // Of equally near points the first wins.
+        if (d <= best_distance && !(best && d == best_distance)) {
             best = i;
             best_distance = d;
         }
@@ -72,19 +76,19 @@ bool is_identity(const std::vector<CurvePoint>& points) {
 QString curve_path(const std::vector<CurvePoint>& points) {
     if (is_identity(points)) return {};
     const CurvePoints curve = to_points(points);
-    constexpr int kSteps = 64;
+    constexpr int kSteps = 128;
     std::string path;
     for (int i = 0; i <= kSteps; ++i) {
         const float x = static_cast<float>(i) / kSteps;
-        const float y = std::clamp(irisel::ops::tone_curve::evaluate(curve, x), 0.0f, 1.0f);
-        path += fmt::format("{}{} {}", i == 0 ? "M " : " L ", std::lround(x * 1000), std::lround((1 - y) * 1000));
+        const float y = irisel::ops::tone_curve::evaluate(curve, x);
+        path += fmt::format("{}{:.1f} {:.1f}", i == 0 ? "M " : " L ", x * 1000, (1 - y) * 1000);
     }
     return QString::fromStdString(path);
 }
 
 void push_tone_curve(const Editor& editor, ui::MainWindowRoot& window) {
     auto& state = ui::globals::UiGlobals::of(window).get<ui::globals::CurveState>();
-    const std::size_t channel = std::min<std::size_t>(editor.curve_channel, 3);
+    const std::size_t channel = shown_channel(editor.curve_channel);
     QVariantList points;
     for (const auto& p : editor.curve_editor[channel])
         points.push_back(QVariantMap{{QStringLiteral("x"), p.x}, {QStringLiteral("y"), p.y}});
@@ -104,7 +108,7 @@ void push_tone_curve(const Editor& editor, ui::MainWindowRoot& window) {
 }
 
 void choose_channel(Editor& editor, int channel) {
-    editor.curve_channel = static_cast<std::uint8_t>(std::clamp(channel, 0, 3));
+    editor.curve_channel = static_cast<std::uint8_t>(channel >= 0 && channel <= 3 ? channel : 0);
     editor.curve_drag.reset();
 }
 
@@ -128,10 +132,11 @@ bool drag_point(Editor& editor, float x, std::uint8_t phase, float y) {
         }
         // A new point between two neighbours, at the curve's current height.
         if (list.size() >= kMaxPoints) return false;
+        const float cx = std::clamp(x, 0.0f, 1.0f);
         for (std::size_t i = 0; i + 1 < list.size(); ++i) {
-            if (x > list[i].x + kMinGap && x < list[i + 1].x - kMinGap) {
-                const float at = std::clamp(irisel::ops::tone_curve::evaluate(to_points(list), x), 0.0f, 1.0f);
-                list.insert(list.begin() + static_cast<std::ptrdiff_t>(i) + 1, CurvePoint{x, at});
+            if (cx > list[i].x + kMinGap && cx < list[i + 1].x - kMinGap) {
+                const float at = std::clamp(irisel::ops::tone_curve::evaluate(to_points(list), cx), 0.0f, 1.0f);
+                list.insert(list.begin() + static_cast<std::ptrdiff_t>(i) + 1, CurvePoint{cx, at});
                 editor.curve_drag = CurveDrag{i + 1, 0, at - y};
                 store_into_edit(editor);
                 editor.edit_changed = true;
@@ -146,8 +151,8 @@ bool drag_point(Editor& editor, float x, std::uint8_t phase, float y) {
         float nx = x + editor.curve_drag->offset_x;
         const float ny = std::clamp(y + editor.curve_drag->offset_y, 0.0f, 1.0f);
         const float low = i > 0 ? list[i - 1].x + kMinGap : 0.0f;
-        const float high = i + 1 < list.size() ? list[i + 1].x - kMinGap : 1.0f;
-        nx = low <= high ? std::clamp(nx, low, high) : list[i].x;
+        const float high = std::max(i + 1 < list.size() ? list[i + 1].x - kMinGap : 1.0f, low);
+        nx = std::min(std::max(nx, low), high);
         if (nx == list[i].x && ny == list[i].y) return false;
         list[i] = {nx, ny};
         store_into_edit(editor);
@@ -161,10 +166,10 @@ bool drag_point(Editor& editor, float x, std::uint8_t phase, float y) {
 
 bool remove_point(Editor& editor, float x, float y) {
     auto& list = chosen(editor);
+    editor.curve_drag.reset();
     const auto hit = point_under(list, x, y);
     if (!hit || *hit == 0 || *hit + 1 >= list.size()) return false;
     list.erase(list.begin() + static_cast<std::ptrdiff_t>(*hit));
-    editor.curve_drag.reset();
     store_into_edit(editor);
     editor.edit_changed = true;
     return true;

@@ -24,7 +24,8 @@ QString curve_path(const std::vector<CurvePoint>& points);
 // Every point on the diagonal (an empty list counts as straight).
 bool is_identity(const std::vector<CurvePoint>& points);
 
-// Channel clamped to 0..3, drag cleared. The caller pushes the curve.
+// The channel to show (any other number than 0..3 shows master), drag cleared. The caller pushes
+// the curve.
 void choose_channel(Editor& editor, int channel);
 // The chosen channel back to the straight line; true when that changed the edit.
 bool reset_channel(Editor& editor);

@@ -12,6 +12,10 @@ void on_values_changed(Editor& editor, ui::MainWindowRoot& window);
 // the panel; the next history step is labelled "Reset".
 void reset_develop(Editor& editor, ui::MainWindowRoot& window);
 
+// The open edit replaced by the default edit under the photo's default look, keeping only the
+// crop (marks, RAW engine, masks and spots go too), pushed into the panel.
+void reset_edit(Editor& editor, ui::MainWindowRoot& window);
+
 // The white-balance menu shows the edit's choice.
 void push_white_balance_mode(const Editor& editor, ui::MainWindowRoot& window);
 

@@ -151,20 +151,17 @@ void read_develop_values(const DevelopState& s, Edit& edit, bool is_raw) {
 
     const DetailDefaults defaults = detail_defaults(is_raw);
     const auto noise = noise_in(s);
-    if (noise != noise_sliders(edit, defaults)) {
-        if (noise == defaults.noise)
-            edit.noise.reset();
-        else
-            edit.noise = vantrel_core::edit::NoiseParameters{noise[0] / 100, noise[1] / 100, noise[2] / 100, noise[3] / 100};
-    }
+    // A group at this photo's defaults is absent, however it was stored.
+    if (noise == defaults.noise)
+        edit.noise.reset();
+    else if (noise != noise_sliders(edit, defaults))
+        edit.noise = vantrel_core::edit::NoiseParameters{noise[0] / 100, noise[1] / 100, noise[2] / 100, noise[3] / 100};
     const auto sharpen = sharpen_in(s);
-    if (sharpen != sharpen_sliders(edit, defaults)) {
-        if (sharpen == defaults.sharpen)
-            edit.sharpening.reset();
-        else
-            edit.sharpening =
-                vantrel_core::edit::SharpenParameters{sharpen[0] / 100, sharpen[1], sharpen[2] / 100, sharpen[3] / 100};
-    }
+    if (sharpen == defaults.sharpen)
+        edit.sharpening.reset();
+    else if (sharpen != sharpen_sliders(edit, defaults))
+        edit.sharpening =
+            vantrel_core::edit::SharpenParameters{sharpen[0] / 100, sharpen[1], sharpen[2] / 100, sharpen[3] / 100};
 }
 
 }  // namespace vantrel::editor::develop

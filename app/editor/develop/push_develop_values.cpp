@@ -2,9 +2,9 @@
 
 #include "app/editor/curve/curve_editor.hpp"
 #include "app/editor/develop/develop_actions.hpp"
+#include "app/editor/presets/presets_list.hpp"
 #include "app/ui/globals/library_state.hpp"
 #include "app/ui/globals/ui_globals.hpp"
-
 
 namespace vantrel::editor {
 
@@ -16,11 +16,16 @@ void push_marks(ui::MainWindowRoot& window, std::uint8_t rating, std::uint8_t fl
 
 void push_develop_values(Editor& editor, ui::MainWindowRoot& window) {
     auto& state = ui::globals::UiGlobals::of(window).get<ui::globals::DevelopState>();
-    write_develop_values(editor.edit, editor.raw_engine_used.has_value(), state);
-    push_marks(window, editor.edit.rating, static_cast<std::uint8_t>(editor.edit.flag));
-    develop::push_white_balance_mode(editor, window);
+    const bool raw = editor.raw_engine_used.has_value();
+    write_develop_values(editor.edit, raw, state);
+    // The edit then holds exactly what the panel shows (detail groups at their defaults become
+    // absent), so that the panel's own change reports find nothing new.
+    develop::read_develop_values(state, editor.edit, raw);
     curve::load_from_edit(editor);
     curve::push_tone_curve(editor, window);
+    develop::push_white_balance_mode(editor, window);
+    push_presets(editor, window);
+    push_marks(window, editor.edit.rating, static_cast<std::uint8_t>(editor.edit.flag));
     editor.picker_render.reset();
     editor.edit_changed = true;
 }

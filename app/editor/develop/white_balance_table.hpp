@@ -4,6 +4,7 @@
 
 #include <array>
 #include <optional>
+#include <utility>
 #include <string_view>
 
 namespace vantrel::editor::develop {
@@ -29,7 +30,12 @@ inline constexpr int kCustomRow = 2;
 inline constexpr int kSeparatorRow = 3;
 inline constexpr int kFirstPresetRow = 4;
 
-// The menu row that shows the edit's choice (as shot when it has none or names no known preset).
-int white_balance_row(const std::optional<vantrel_core::edit::WhiteBalanceMode>& mode);
+// The menu row that shows the edit's choice. Without a stored choice, the first row whose slider
+// values lie within 0.5 of the sliders' `temperature` and `tint` (as shot, automatic, then the
+// light sources), else "Custom". The light-source rows exist only with the camera's as-shot
+// white balance (kelvin, tint); a name no row has is "Custom" too.
+int white_balance_position(const std::optional<vantrel_core::edit::WhiteBalanceMode>& mode, float temperature,
+                           float tint, const std::optional<std::pair<double, double>>& as_shot,
+                           const std::optional<std::pair<float, float>>& automatic);
 
 }  // namespace vantrel::editor::develop

@@ -1,9 +1,16 @@
 #include "app/editor/edits/commit.hpp"
 
+#include "app/editor/tools/raw_engine_notice.hpp"
+#include "app/library/model/library.hpp"
+#include "app/library/thumbnails/thumbnails.hpp"
+#include "base/log.hpp"
 #include "core/edit/history/edit_history.hpp"
 #include "store/catalog/history_form.hpp"
 
 #include <sys/stat.h>
+
+#include <thread>
+#include <utility>
 
 namespace vantrel::editor {
 namespace {
@@ -22,6 +29,8 @@ void save_open_edit(Editor& editor) {
     if (editor.commit_timer) editor.commit_timer->stop();
     if (!editor.saved_edit) return;
     auto candidate = editor.edit.without_empty_masks();
+    // An unfinished crop is never stored: while the tool is open the crop it opened with stands.
+    if (editor.crop_tool) candidate.crop = editor.crop_tool->start;
     if (candidate != *editor.saved_edit) send_edit_to_store(editor, std::move(candidate));
     save_edit_history(editor);
 }
@@ -34,9 +43,19 @@ void send_edit_to_store(Editor& editor, vantrel_core::edit::Edit edit) {
             edit.raw_engine = editor.raw_engine_used;
     }
     if (!editor.store || !editor.file) return;
-    vantrel_store::save_edit(*editor.store, *editor.file, edit);
+    if (!vantrel_store::save_edit(*editor.store, *editor.file, edit)) {
+        // The stored edit stays as it was, so that a later commit (at the latest when quitting)
+        // sends this change again.
+        if (!std::exchange(editor.store_gone_reported, true))
+            base::log::warn("vantrel::editor", "Couldn't save the edit of {}: the edit store has stopped",
+                            editor.file->string());
+        return;
+    }
+    if (editor.library && editor.library->thumbnails()) editor.library->thumbnails()->invalidate_photo(*editor.file);
     editor.edit.raw_engine = edit.raw_engine;
     editor.saved_edit = std::move(edit);
+    if (std::this_thread::get_id() == editor.ui_thread && editor.window)
+        push_raw_engine_notice(editor.raw_engine_used, *editor.window, editor.saved_edit);
 }
 
 void save_edit_history(Editor& editor) {

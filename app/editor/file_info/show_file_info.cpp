@@ -2,6 +2,7 @@
 
 #include "app/editor/load/open_photo_record.hpp"
 #include "app/editor/shared/jobs.hpp"
+#include "app/editor/tools/raw_engine_notice.hpp"
 #include "app/ui/globals/dialogs_state.hpp"
 #include "core/edit/geometry.hpp"
 #include "vendors/fujifilm/summary.hpp"
@@ -13,14 +14,12 @@ namespace {
 
 using vantrel_core::edit::RawEngine;
 
-std::string_view engine_name(RawEngine engine) { return engine == RawEngine::Apple ? "Apple" : "VANTReL"; }
-
 std::string raw_engine_text(const Editor& editor) {
     if (!editor.raw_engine_used) return {};
     const RawEngine used = *editor.raw_engine_used;
     if (editor.saved_edit && editor.saved_edit->raw_engine && *editor.saved_edit->raw_engine != used)
-        return fmt::format("{} (edited with {})", engine_name(used), engine_name(*editor.saved_edit->raw_engine));
-    return std::string(engine_name(used));
+        return fmt::format("{} (edited with {})", raw_engine_name(used), raw_engine_name(*editor.saved_edit->raw_engine));
+    return std::string(raw_engine_name(used));
 }
 
 std::string recipe_text(const Editor& editor) {

@@ -1,8 +1,11 @@
 #include "app/editor/history/history_actions.hpp"
 
+#include "app/editor/crop/crop_actions.hpp"
 #include "app/editor/develop/push_develop_values.hpp"
 #include "app/editor/history/show_in_ui.hpp"
 #include "app/editor/is_idle.hpp"
+#include "app/editor/masks/mask_actions.hpp"
+#include "app/editor/masks/mask_list.hpp"
 #include "app/editor/viewport/geometry.hpp"
 #include "core/look/presets.hpp"
 #include "core/look/stage_parameters.hpp"
@@ -33,7 +36,8 @@ bool prepare(Editor& editor, const ui::MainWindowRoot& window) {
 
 bool is_interacting(const Editor& editor, const ui::MainWindowRoot& window) {
     const auto& viewport = ui::globals::UiGlobals::of(window).get<ui::globals::ViewportState>();
-    return viewport.interacting() || editor.editor_loading->load();
+    return viewport.interacting() || editor.masks.drag.has_value() ||
+           (editor.tool == Tool::Heal && editor.spot_gesture.has_value()) || editor.editor_loading->load();
 }
 
 bool may_move(const Editor& editor, const ui::MainWindowRoot& window) {
@@ -50,7 +54,11 @@ void apply_step(Editor& editor, ui::MainWindowRoot& window, vantrel_core::edit::
     const bool crop_changed = !(step.crop == editor.edit.crop);
     editor.edit = std::move(step);
     push_develop_values(editor, window);
+    // The mask layers follow the step's masks (a selected mask the step lacks is let go).
+    masks::reconcile(editor.edit.masks, editor.masks);
+    masks::push_masks(editor, window);
     if (crop_changed) {
+        crop::push_crop(editor, window);
         editor.rotation = crop_angle(editor.edit.crop);
         if (editor.fit) fit_view(editor);
         editor.view_changed = true;

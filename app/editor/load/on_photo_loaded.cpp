@@ -7,6 +7,7 @@
 #include "app/editor/load/open_photo_record.hpp"
 #include "app/editor/load/restore.hpp"
 #include "app/editor/notify/notices.hpp"
+#include "app/editor/tools/tool_panels.hpp"
 #include "app/editor/viewport/geometry.hpp"
 #include "app/loader/image_loader.hpp"
 #include "app/loader/mark_loaded.hpp"
@@ -124,6 +125,7 @@ void fail(Editor& editor, ui::MainWindowRoot& window, const LoadedPhoto& photo, 
     window.set_photo_name({});
     state.set_status_text({});
     window.set_photo_state(0);
+    sync_tool_panels(editor, window);
     if (editor.return_to_library) {
         editor.return_to_library = false;
         editor.enter_editor = false;
@@ -205,6 +207,7 @@ void on_photo_loaded(const std::shared_ptr<EditorCell>& cell, std::shared_ptr<Lo
         state.set_status_text(
             QStringLiteral("%1 · showing embedded preview (%2 ms) · developing RAW on the GPU…").arg(name).arg(whole_ms(decode_time)));
     window->set_photo_state(3);
+    sync_tool_panels(*editor, *window);
     if (editor->enter_editor) {
         editor->enter_editor = false;
         window->set_editor_showing(true);

@@ -7,6 +7,7 @@
 #include "app/editor/load/on_photo_loaded.hpp"
 #include "app/editor/shared/hand_to_ui.hpp"
 #include "app/editor/threads.hpp"
+#include "app/editor/tools/tool_panels.hpp"
 #include "app/editor/viewport/geometry.hpp"
 #include "app/loader/image_loader.hpp"
 #include "app/ui/globals/editor_state.hpp"
@@ -101,6 +102,7 @@ void open_photo(const std::shared_ptr<EditorCell>& cell, std::filesystem::path p
     if (vantrel_core::os::photo_library::contains(path))
         state.set_status_text(QStringLiteral("Downloading %1 from %2…").arg(name, QStringLiteral("the cloud")));
     editor->file = path;
+    sync_tool_panels(*editor, *window);
 
     // The thumbnail decoders hold back until the photo is shown.
     editor->editor_loading->store(true);

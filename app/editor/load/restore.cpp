@@ -5,6 +5,7 @@
 #include "app/editor/history/show_in_ui.hpp"
 #include "app/editor/load/open_photo_record.hpp"
 #include "app/editor/notify/notices.hpp"
+#include "app/editor/tools/raw_engine_notice.hpp"
 #include "app/editor/viewport/geometry.hpp"
 #include "app/ui/globals/develop_state.hpp"
 #include "app/ui/globals/dialogs_state.hpp"
@@ -26,10 +27,6 @@ using vantrel_core::edit::EditHistory;
 using vantrel_core::edit::RawEngine;
 using vantrel_core::edit::Step;
 
-QString engine_display_name(RawEngine engine) {
-    return engine == RawEngine::Apple ? QStringLiteral("Apple") : QStringLiteral("VANTReL");
-}
-
 void note_engine_switch(Editor& editor, ui::MainWindowRoot& window) {
     const bool switched = editor.file && vantrel_io::is_heif_file(*editor.file) && editor.raw_engine_used &&
                           *editor.raw_engine_used != editor.settings.raw_engine;
@@ -37,7 +34,7 @@ void note_engine_switch(Editor& editor, ui::MainWindowRoot& window) {
         window.set_engine_notice({});
         return;
     }
-    const QString name = engine_display_name(*editor.raw_engine_used);
+    const QString name = QString::fromUtf8(raw_engine_name(*editor.raw_engine_used).data());
     window.set_engine_notice(QStringLiteral("RAW engine switched to %1 for this format").arg(name));
     auto& dialogs = ui::globals::UiGlobals::of(window).get<ui::globals::DialogsState>();
     show_hideable_notice(editor.settings, dialogs, std::string(kHeifWarning), QStringLiteral("RAW engine not supported"),
@@ -112,9 +109,6 @@ void restore_photo(Editor& editor, ui::MainWindowRoot& window, LoadedPhoto& phot
     editor.edit = opening_edit(editor, photo);
     push_develop_values(editor, window);
     globals.get<ui::globals::DevelopState>().set_lens_profile_available(editor.open->photo.facts.lens_table.has_value());
-    // The edit as the panel holds it (white reference, vignette frame), so that the read-back of
-    // the values just pushed finds nothing to change.
-    develop::read_develop_values(globals.get<ui::globals::DevelopState>(), editor.edit, editor.raw_engine_used.has_value());
     editor.rotation = crop_angle(editor.edit.crop);
     if (editor.fit) {
         const auto before = current_view(editor);
@@ -124,8 +118,10 @@ void restore_photo(Editor& editor, ui::MainWindowRoot& window, LoadedPhoto& phot
             before.angle != after.angle)
             editor.view_changed = true;
     }
-    // Taken after the push: opening a photo never counts as a change to store.
+    // Taken after the push, which leaves the edit as the panel holds it (white reference,
+    // vignette frame, detail groups at their defaults): opening a photo never counts as a change.
     editor.saved_edit = editor.edit;
+    push_raw_engine_notice(editor.raw_engine_used, window, editor.saved_edit);
 
     editor.history = opening_history(photo, editor.edit, vantrel_core::edit::now_in_milliseconds());
     editor.saved_history_revision = editor.history->revision();

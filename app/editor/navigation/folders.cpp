@@ -2,6 +2,7 @@
 #include "app/editor/navigation/navigation.hpp"
 #include "app/editor/navigation/rules.hpp"
 #include "app/editor/notify/notices.hpp"
+#include "app/editor/tools/tool_panels.hpp"
 #include "app/library/locations/places_list.hpp"
 #include "app/library/model/library.hpp"
 #include "app/library/wiring/library_wiring.hpp"
@@ -47,7 +48,7 @@ void back_to_library(const std::shared_ptr<EditorCell>& cell) {
     auto editor = cell->borrow_mut();
     if (!usable(*editor)) return;
     editor->window->set_editor_showing(false);
-    editor->tool_active = false;
+    set_show_original(*editor, *editor->window, false);
     if (editor->library) {
         editor->library->publish_current();
         editor->library->write_status_line();

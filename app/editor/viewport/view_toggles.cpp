@@ -54,14 +54,6 @@ void navigator_pointer(Editor& editor, float x, std::uint8_t phase, float y, flo
     clamp_pan(editor, {px + offset[0] - hw, py + offset[1] - hh, editor.zoom, editor.rotation});
 }
 
-void push_tool_active(Editor& editor, ui::MainWindowRoot& window, bool on) {
-    if (!editor.open || editor.tool_active == on) return;
-    editor.tool_active = on;
-    ui::globals::UiGlobals::of(window).get<ui::globals::EditorState>().write_show_original(on);
-    editor.picker_render.reset();
-    editor.edit_changed = true;
-}
-
 void show_clipping(Editor& editor, ui::MainWindowRoot& window, bool on, const std::shared_ptr<EditorCell>& cell) {
     editor.clipping_shown = on;
     editor.clipping_phase = on;

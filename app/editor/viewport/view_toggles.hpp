@@ -15,10 +15,6 @@ void toggle_zoom(Editor& editor);
 // A pointer on the overview (logical pixels of the overview; phase 0 press, 1 move, 2 release).
 void navigator_pointer(Editor& editor, float x, std::uint8_t phase, float y, float navigator_width);
 
-// Shows the photo without its develop adjustments (or with them again); only with an open photo
-// and only when the flag changes.
-void push_tool_active(Editor& editor, ui::MainWindowRoot& window, bool on);
-
 // Clipping warnings on or off; while on, a 400 ms timer flips the blink phase and asks the cell
 // for a frame.
 void show_clipping(Editor& editor, ui::MainWindowRoot& window, bool on, const std::shared_ptr<EditorCell>& cell);

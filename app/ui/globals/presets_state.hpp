@@ -22,7 +22,7 @@ class PresetsState : public QObject {
     VANTREL_UI_LIST(presets)
     VANTREL_UI_LIST(details)
     VANTREL_UI_PROPERTY(int, selected_row)
-    VANTREL_UI_LIST(film_looks)
+    VANTREL_UI_PROPERTY(bool, film_looks)
     VANTREL_UI_PROPERTY(bool, camera_film_auto)
     VANTREL_UI_PROPERTY(bool, groups_chosen)
     VANTREL_UI_PROPERTY(QString, name_error)

@@ -8,6 +8,8 @@
 #include "app/editor/develop/develop_scaling.hpp"
 #include "app/editor/develop/white_balance_table.hpp"
 
+#include "tests/support/case_name.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -187,14 +189,46 @@ TEST(WhiteBalance, MeasuredValuesClampToTheirRange) {
     EXPECT_EQ(auto_::measured_sliders(-200, true, 150, 0), (auto_::WhiteBalanceSliders{-100, 0}));
 }
 
-TEST(WhiteBalance, MenuRowOfTheEditsChoice) {
-    using Mode = vantrel_core::edit::WhiteBalanceMode;
-    EXPECT_EQ(develop::white_balance_row(std::nullopt), 0);
-    EXPECT_EQ(develop::white_balance_row(Mode{Mode::Kind::Auto, {}}), 1);
-    EXPECT_EQ(develop::white_balance_row(Mode{Mode::Kind::Custom, {}}), 2);
-    EXPECT_EQ(develop::white_balance_row(Mode::named("Tungsten")), 7);
-    EXPECT_EQ(develop::white_balance_row(Mode::named("Moonlight")), 0);
+struct WhiteBalanceCase {
+    std::string name;
+    std::optional<vantrel_core::edit::WhiteBalanceMode> mode;
+    float temperature;
+    float tint;
+    std::optional<std::pair<double, double>> as_shot;
+    std::optional<std::pair<float, float>> automatic;
+    int row;
+};
+
+class WhiteBalanceMenu : public testing::TestWithParam<WhiteBalanceCase> {};
+
+TEST_P(WhiteBalanceMenu, ShowsTheEditsChoiceOrTheSliders) {
+    const auto& c = GetParam();
+    EXPECT_EQ(develop::white_balance_position(c.mode, c.temperature, c.tint, c.as_shot, c.automatic), c.row);
 }
+
+using Mode = vantrel_core::edit::WhiteBalanceMode;
+const std::pair<double, double> kDaylightShot{5500, 0.0032};
+
+const WhiteBalanceCase kWhiteBalanceCases[] = {
+    {"stored as shot", Mode{Mode::Kind::AsShot, {}}, 40, 10, kDaylightShot, std::nullopt, 0},
+    {"stored auto", Mode{Mode::Kind::Auto, {}}, 0, 0, std::nullopt, std::nullopt, 1},
+    {"stored custom", Mode{Mode::Kind::Custom, {}}, 0, 0, kDaylightShot, std::nullopt, 2},
+    {"stored Tungsten", Mode::named("Tungsten"), 0, 0, kDaylightShot, std::nullopt, 7},
+    {"stored Shade", Mode::named("Shade"), 0, 0, kDaylightShot, std::nullopt, 6},
+    {"stored shade in other case", Mode::named("shade"), 0, 0, kDaylightShot, std::nullopt, 2},
+    {"stored Shade on the three entry menu", Mode::named("Shade"), 0, 0, std::nullopt, std::nullopt, 2},
+    {"stored unknown name", Mode::named("Moonlight"), 0, 0, kDaylightShot, std::nullopt, 2},
+    {"sliders near neutral without a camera", std::nullopt, 0.3f, -0.4f, std::nullopt, std::nullopt, 0},
+    {"sliders off neutral without a camera", std::nullopt, 0.6f, 0, std::nullopt, std::nullopt, 2},
+    {"as shot comes before Daylight", std::nullopt, -181.8f, 0, kDaylightShot, std::nullopt, 0},
+    {"the automatic estimate", std::nullopt, 12, -3, std::nullopt, std::pair<float, float>{12.2f, -3.3f}, 1},
+    {"Tungsten from the sliders", std::nullopt, -350.9f, -16, kDaylightShot, std::nullopt, 7},
+    {"Fluorescent from the sliders", std::nullopt, -263.2f, 24, kDaylightShot, std::nullopt, 8},
+    {"no light sources without an as shot value", std::nullopt, -350.9f, -16, std::nullopt, std::nullopt, 2},
+};
+
+INSTANTIATE_TEST_SUITE_P(WhiteBalance, WhiteBalanceMenu, testing::ValuesIn(kWhiteBalanceCases),
+                         [](const auto& info) { return test_support::case_name(info.index, info.param.name); });
 
 TEST(ColorPicker, PatchLeavesOutClippedAndTransparentPixels) {
     std::vector<std::uint8_t> bytes(8 * 8 * 4, 255);  // clipped white
@@ -234,12 +268,93 @@ INSTANTIATE_TEST_SUITE_P(Table, PickedHue,
                                          HueCase{"nearly_grey", {130, 128, 127}, std::nullopt}),
                          [](const auto& info) { return info.param.name; });
 
-TEST(CurveEditor, ChannelIsClamped) {
+TEST(CurveEditor, AnUnknownChannelShowsAndEditsMaster) {
     Editor editor;
-    curve::choose_channel(editor, 7);
-    EXPECT_EQ(editor.curve_channel, 3);
-    curve::choose_channel(editor, -1);
-    EXPECT_EQ(editor.curve_channel, 0);
+    for (int channel : {7, -1, 4}) {
+        curve::choose_channel(editor, channel);
+        EXPECT_EQ(editor.curve_channel, 0) << channel;
+    }
+    editor.curve_channel = 7;  // however it got there
+    EXPECT_TRUE(curve::drag_point(editor, 0.5f, 0, 0.5f));
+    EXPECT_EQ(editor.curve_editor[0].size(), 3u);
+    EXPECT_EQ(editor.curve_editor[3].size(), 2u);
+}
+
+TEST(CurveEditor, TheGripKeepsItsOffsetThroughTheMove) {
+    Editor editor;
+    ASSERT_TRUE(curve::drag_point(editor, 0.5f, 0, 0.9f));
+    ASSERT_EQ(editor.curve_editor[0].size(), 3u);
+    EXPECT_FLOAT_EQ(editor.curve_editor[0][1].x, 0.5f);
+    EXPECT_NEAR(editor.curve_editor[0][1].y, 0.5f, 1e-5f);
+    EXPECT_TRUE(curve::drag_point(editor, 0.6f, 1, 1.0f));
+    EXPECT_FLOAT_EQ(editor.curve_editor[0][1].x, 0.6f);
+    EXPECT_NEAR(editor.curve_editor[0][1].y, 0.6f, 1e-5f);
+    // Above the top it stops at 1.
+    EXPECT_TRUE(curve::drag_point(editor, 0.6f, 1, 1.8f));
+    EXPECT_FLOAT_EQ(editor.curve_editor[0][1].y, 1.0f);
+}
+
+TEST(CurveEditor, PressesThatInsertNothing) {
+    Editor editor;
+    // Within 0.01 of the first point in x, too far from it for a hit.
+    EXPECT_FALSE(curve::drag_point(editor, 0.005f, 0, 0.5f));
+    EXPECT_EQ(editor.curve_editor[0].size(), 2u);
+    EXPECT_FALSE(editor.curve_drag);
+    // A full channel takes no new point but a press near a point still grabs it.
+    editor.curve_editor[0].clear();
+    for (int i = 0; i < 16; ++i) {
+        const float x = static_cast<float>(i) / 15.0f;
+        editor.curve_editor[0].push_back({x, x});
+    }
+    EXPECT_FALSE(curve::drag_point(editor, 0.1f, 0, 0.9f));
+    EXPECT_EQ(editor.curve_editor[0].size(), 16u);
+    EXPECT_TRUE(curve::drag_point(editor, 0.2f + 0.03f, 0, 0.2f));
+    ASSERT_TRUE(editor.curve_drag);
+    EXPECT_EQ(editor.curve_drag->index, 3u);
+}
+
+TEST(CurveEditor, TheFirstPointMovesAlongXButStays) {
+    Editor editor;
+    editor.curve_editor[0] = {{0, 0}, {0.3f, 0.4f}, {1, 1}};
+    ASSERT_TRUE(curve::drag_point(editor, 0.01f, 0, 0.01f));
+    EXPECT_TRUE(curve::drag_point(editor, 0.5f, 1, 0.2f));
+    EXPECT_NEAR(editor.curve_editor[0][0].x, 0.29f, 1e-6f);
+    EXPECT_TRUE(curve::drag_point(editor, -3.0f, 1, 0.0f));
+    EXPECT_FLOAT_EQ(editor.curve_editor[0][0].x, 0.0f);
+    curve::drag_point(editor, 0, 2, 0);
+    EXPECT_FALSE(curve::remove_point(editor, 0.0f, 0.0f));
+    EXPECT_EQ(editor.curve_editor[0].size(), 3u);
+}
+
+TEST(CurveEditor, AMoveThatLeavesThePointCommitsNothing) {
+    Editor editor;
+    editor.curve_editor[0] = {{0, 0}, {0.5f, 0.7f}, {1, 1}};
+    ASSERT_TRUE(curve::drag_point(editor, 0.5f, 0, 0.7f));  // grabbed, not changed
+    EXPECT_FALSE(editor.edit_changed);
+    EXPECT_FALSE(curve::drag_point(editor, 0.5f, 1, 0.7f));
+    EXPECT_FALSE(editor.edit_changed);
+    EXPECT_EQ(editor.edit.develop.tone_curve.master, vantrel_core::edit::CurvePoints::identity());
+}
+
+TEST(CurveEditor, OfEquallyNearPointsTheFirstIsHit) {
+    Editor editor;
+    editor.curve_editor[0] = {{0, 0}, {0.46875f, 0.5f}, {0.53125f, 0.5f}, {1, 1}};
+    ASSERT_TRUE(curve::drag_point(editor, 0.5f, 0, 0.5f));
+    ASSERT_TRUE(editor.curve_drag);
+    EXPECT_EQ(editor.curve_drag->index, 1u);
+}
+
+TEST(CurvePaths, IdentityIsEmptyAndOthersSample129PointsWithOneDecimal) {
+    EXPECT_EQ(curve::curve_path({{0, 0}, {0.5f, 0.5f}, {1, 1}}), QString());
+    const std::string path = curve::curve_path({{0, 0}, {0.5f, 0.7f}, {1, 1}}).toStdString();
+    EXPECT_EQ(path.rfind("M 0.0 1000.0 L 7.8 ", 0), 0u) << path.substr(0, 40);
+    EXPECT_TRUE(path.ends_with(" L 1000.0 0.0")) << path.substr(path.size() - 30);
+    std::size_t pairs = 1, at = 0;
+    while ((at = path.find(" L ", at)) != std::string::npos) {
+        ++pairs;
+        at += 3;
+    }
+    EXPECT_EQ(pairs, 129u);
 }
 
 TEST(CurveEditor, ResettingAStraightChannelChangesNothing) {

@@ -37,6 +37,7 @@ TEST(PresetNameCheck, FollowsTheWritersRules) {
         {"   ", {"Enter a name", false}},
         {"acros", {"A built-in preset has this name", false}},
         {" NONE ", {"A built-in preset has this name", false}},
+        {" provia / standard ", {"A built-in preset has this name", false}},
         {"warm EVENING", {"", true}},
         {"  Warm evening\t", {"", true}},
         {"Warm evening 2", {"", false}},

@@ -67,6 +67,35 @@ TEST_F(EditActions, ASliderReachesTheEditAfterTheHandlerAndBecomesOneStep) {
     EXPECT_EQ(editor->history->steps()[1].label, "Exposure, Contrast");
 }
 
+TEST_F(EditActions, ASliderMoveReachesTheCatalogWithItsHistoryAndUndoBringsItBack) {
+    ASSERT_TRUE(open(photo_a));
+    ASSERT_TRUE(settled());
+    develop().set_exposure(1.25f);
+    ASSERT_TRUE(settled());
+    // The delayed commit, then the catalog thread's own turn.
+    ASSERT_TRUE(spin_until([&] { return cell->borrow()->saved_edit->develop.exposure == 1.25f; }, 10s));
+    ASSERT_TRUE(vantrel_store::flush(real_store(), 10));
+    const auto stored = vantrel_store::load_edit(real_store(), photo_a);
+    ASSERT_TRUE(stored);
+    EXPECT_EQ(stored->develop.exposure, 1.25f);
+    const auto history = vantrel_store::load_history(real_store(), photo_a);
+    ASSERT_TRUE(history);
+    const auto steps = vantrel_core::edit::EditHistory::from_json(history->json);
+    ASSERT_TRUE(steps);
+    EXPECT_EQ(steps->steps().size(), 2u);
+
+    // Undo is refused while the original shows, then brings the slider back.
+    global<EditorState>().set_show_original(1);
+    EXPECT_EQ(window->activity_text(), QStringLiteral("Displaying original"));
+    global<HistoryState>().undo();
+    EXPECT_EQ(develop().exposure(), 1.25f);
+    global<EditorState>().set_show_original(0);
+    EXPECT_EQ(window->activity_text(), QString());
+    global<HistoryState>().undo();
+    EXPECT_EQ(develop().exposure(), 0.0f);
+    EXPECT_EQ(cell->borrow()->edit.develop.exposure, 0.0f);
+}
+
 TEST_F(EditActions, AutoToneSetsFourSlidersReadBackAfterTheHandler) {
     const auto dark = write_colour("dark.png", QColor(60, 60, 60));
     ASSERT_TRUE(open(dark));
@@ -124,11 +153,13 @@ TEST_F(EditActions, PresetsWithoutCameraWhiteBalanceAndTheSeparatorRow) {
     EXPECT_EQ(cell->borrow()->edit.white_balance, WhiteBalanceMode::named("Cloudy"));
     EXPECT_EQ(develop().temperature(), 0) << "no camera white balance: sliders left alone";
     EXPECT_EQ(develop().white_balance_mode(), 5);
+    // Shown again from the edit, the three-entry menu of a photo without camera white balance
+    // has no "Cloudy" row: "Custom".
     develop().set_white_balance_mode(3);  // as the menu row writes it before the callback
     develop().white_balance_chosen(3);
-    EXPECT_EQ(develop().white_balance_mode(), 5);
+    EXPECT_EQ(develop().white_balance_mode(), 2);
     develop().white_balance_chosen(12);
-    EXPECT_EQ(develop().white_balance_mode(), 5);
+    EXPECT_EQ(develop().white_balance_mode(), 2);
     EXPECT_EQ(cell->borrow()->edit.white_balance, WhiteBalanceMode::named("Cloudy"));
     develop().white_balance_chosen(2);
     EXPECT_TRUE(develop().white_balance_custom());
@@ -193,7 +224,7 @@ TEST_F(EditActions, CurveEditsReachTheEditAndUndoBringsThemBack) {
     ASSERT_TRUE(open(photo_a));
     ASSERT_TRUE(settled());
     auto& curve = global<CurveState>();
-    curve.select_channel(7);
+    curve.select_channel(3);
     EXPECT_EQ(curve.channel(), 3);
     curve.drag_point(0.5f, 0, 0.5f);
     curve.drag_point(0.5f, 1, 0.7f);

@@ -1,6 +1,7 @@
 // Moving within the open photo's history: the guard, undo and redo at the ends, the row order of
 // jumps, marks kept across steps and clearing.
 #include "app/editor/history/history_actions.hpp"
+#include "app/ui/globals/crop_state.hpp"
 #include "app/ui/globals/develop_state.hpp"
 #include "app/ui/globals/history_state.hpp"
 #include "app/ui/globals/viewport_state.hpp"
@@ -108,6 +109,43 @@ TEST_F(HistoryMoves, NothingMovesWhileTheUserInteracts) {
     global<ui::globals::ViewportState>().set_interacting(false);
     editor().tool = vantrel::editor::Tool::Crop;
     EXPECT_FALSE(history::undo(editor(), *window));
+}
+
+TEST_F(HistoryMoves, NothingMovesWhileAGestureIsHeldOrTheOriginalShows) {
+    make_steps(3);
+    editor().masks.drag = vantrel::editor::masks::HandleDrag{};
+    EXPECT_FALSE(history::undo(editor(), *window));
+    editor().masks.drag.reset();
+    editor().tool = vantrel::editor::Tool::Heal;
+    editor().spot_gesture = vantrel::editor::SpotGesture{};
+    EXPECT_FALSE(history::undo(editor(), *window));
+    editor().spot_gesture.reset();
+    window->set_activity_text(QStringLiteral("Displaying original"));
+    EXPECT_FALSE(history::redo(editor(), *window) || history::undo(editor(), *window));
+    EXPECT_EQ(current(), 2u);
+    window->set_activity_text({});
+    EXPECT_TRUE(history::undo(editor(), *window));
+}
+
+TEST_F(HistoryMoves, UndoingAStraightenTurnsTheViewAndAnExposureLeavesIt) {
+    make_steps(2);
+    {
+        auto& e = editor();
+        Edit turned = e.edit;
+        turned.crop.straighten = 10;
+        e.history->push(Step{9, "Straighten", turned, std::nullopt});
+        e.edit = turned;
+        e.rotation = 10 * 0.017453292f;
+        e.view_changed = false;
+    }
+    EXPECT_TRUE(history::undo(editor(), *window));
+    EXPECT_FLOAT_EQ(cell->borrow()->rotation, 0);
+    EXPECT_TRUE(cell->borrow()->view_changed);
+    EXPECT_EQ(global<ui::globals::CropState>().straighten(), 0);
+    editor().view_changed = false;
+    EXPECT_TRUE(history::undo(editor(), *window));  // exposure 1 → 0
+    EXPECT_FALSE(cell->borrow()->view_changed);
+    EXPECT_FLOAT_EQ(cell->borrow()->rotation, 0);
 }
 
 TEST_F(HistoryMoves, ClearKeepsTheCurrentStep) {

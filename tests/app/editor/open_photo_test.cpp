@@ -1,5 +1,6 @@
 // Opening photos on the real parts (photo_fixture.hpp).
 #include "photo_fixture.hpp"
+#include "app/editor/close_photo.hpp"
 #include "app/editor/edits/commit.hpp"
 #include "app/editor/file_watch/file_watch.hpp"
 #include "app/editor/frame/request_frame.hpp"
@@ -101,6 +102,29 @@ TEST_F(OpenPhoto, StoredEditAndMarksAreRestored) {
     EXPECT_EQ(editor->history->steps()[0].label, "Saved edit");
     // The crop is the whole of this decode.
     EXPECT_EQ(editor->edit.crop.image[0], 96.0f);
+}
+
+TEST_F(OpenPhoto, AStoredEditOpenedAndClosedIsNotSavedAgain) {
+    // Values the panel's scalings don't give back bit for bit, and detail groups stored at this
+    // photo's defaults: the panel normalises them, and that is no change of the user's.
+    auto stored = vantrel_core::edit::Edit::defaults();
+    stored.develop.brightness = 0.1f;
+    stored.develop.contrast = 1.3f;
+    stored.develop.saturation = 1.1f;
+    stored.develop.hue_center = 100.0f;
+    stored.noise = vantrel_core::edit::NoiseParameters{0.0f, 0.5f, 0.0f, 0.5f};
+    stored.sharpening = vantrel_core::edit::SharpenParameters{0.0f, 1.0f, 0.25f, 0.0f};
+    vantrel_store::save_edit(real_store(), photo_a, stored);
+    ASSERT_TRUE(vantrel_store::flush(real_store(), 10));
+
+    ASSERT_TRUE(open(photo_a));
+    EXPECT_FALSE(cell->borrow()->edit.noise);
+    auto& spy = spy_on_store();
+    frame::request_frame(cell);
+    spin_for(1500ms);  // past the delayed commit
+    clear_photo(*cell->borrow_mut(), *window);
+    EXPECT_EQ(spy.saves(), 0);
+    EXPECT_FALSE(cell->borrow()->saved_edit);
 }
 
 TEST_F(OpenPhoto, FailedLoadShowsTheErrorAndNeverOverwritesTheStoredEdit) {
