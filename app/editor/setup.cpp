@@ -8,6 +8,7 @@
 #include "app/editor/display_check/display_check.hpp"
 #include "app/editor/luts/lut_dir.hpp"
 #include "app/editor/presets/preset_actions.hpp"
+#include "app/editor/presets/presets_list.hpp"
 #include "app/editor/settings/cloud_kinds.hpp"
 #include "app/editor/settings/settings_page.hpp"
 #include "app/editor/navigation/first_open.hpp"
@@ -73,7 +74,7 @@ void setup(ui::MainWindowRoot& window, std::shared_ptr<irisel::GpuContext> gpu, 
             std::move(film_luts), vantrel_core::look::presets::builtin_presets(), settings.default_look});
         editor->cloud_kinds = cloud::visible_kinds(settings.cloud_hidden);
         editor->settings = std::move(settings);
-        presets::read_user_presets(*editor);
+        presets::reload(*editor);
         editor->store = std::move(store);
         editor->loader = std::move(image_loader);
     }

@@ -2,6 +2,7 @@
 
 #include "app/editor/frame/request_frame.hpp"
 #include "app/editor/presets/preset_actions.hpp"
+#include "app/editor/presets/presets_list.hpp"
 #include "app/editor/settings/apply_setting.hpp"
 #include "app/editor/settings/settings_page.hpp"
 #include "app/editor/shared/jobs.hpp"
@@ -83,8 +84,8 @@ void on_settings_opened(const std::shared_ptr<EditorCell>& cell) {
         auto& state = ui::globals::UiGlobals::of(window).get<SettingsState>();
         push_settings_rows(editor, state);
         push_cloud_settings(state);
-        presets::read_user_presets(editor);
-        presets::push_presets(editor, window);
+        presets::reload(editor);
+        editor::push_presets(editor, window);
         const bool seen_before = std::exchange(editor.settings_seen, true);
         if (editor.settings.display_space_offer_pending) {
             // Not saved here: the next save of the settings carries it.
