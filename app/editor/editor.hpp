@@ -137,6 +137,19 @@ struct CopiedSettings {
     std::string file_name;
 };
 
+// What the navigator image shows (frame/frame_rules.hpp); kept here as plain fields so that the
+// record needs no engine header.
+struct NavigatorKeyFields {
+    std::uint64_t generation = 0;
+    std::uint64_t source = 0;
+    std::uint64_t output = 0;
+    std::uint32_t width = 0, height = 0;
+    std::array<float, 4> bounds{0, 0, 0, 0};
+    float angle = 0;
+    std::uint8_t export_space = 0, display_space = 0;
+    bool operator==(const NavigatorKeyFields&) const = default;
+};
+
 struct Editor {
     // Link to the UI: the thread that made the window and a weak reference to it.
     std::thread::id ui_thread = std::this_thread::get_id();
@@ -204,6 +217,12 @@ struct Editor {
     // Canvas width and height, then the covered strips' width and height, in physical pixels.
     std::array<std::uint32_t, 4> viewport_size{0, 0, 0, 0};
     std::array<std::uint32_t, 2> rendered_size{0, 0};
+    // The histogram area in physical pixels.
+    std::array<std::uint32_t, 2> histogram_size{0, 0};
+    // The navigator image drawn last; it is drawn again only when this changes.
+    std::optional<NavigatorKeyFields> navigator_key;
+    // The colour-shift hue centre, range and shift the hue strips were last built for.
+    std::optional<std::array<float, 3>> hue_strip_key;
     bool fit = true;
     std::uint32_t film_download_state = 0;
 
@@ -243,6 +262,9 @@ struct Editor {
     bool view_changed = false;
     bool histogram_changed = false;
     bool frame_pending = false;
+    // The engine re-rendered its preview chain during the last frame.
+    bool preview_changed = false;
+    // The canvas changed size within the last 200 ms (the resize timer clears it).
     bool deferred_refresh = false;
     bool full_render = false;
     bool film_offer_shown = false;

@@ -91,6 +91,8 @@ void setup(ui::MainWindowRoot& window, std::shared_ptr<irisel::GpuContext> gpu, 
         ui::globals::PlatformState::set_flag(window, editor->settings.display_space == settings::OutputSpace::DisplayP3);
         push_settings_rows(*editor, window);
         push_cloud_settings(globals.get<ui::globals::SettingsState>());
+        // The desktop's file dialogs are always there to offer.
+        globals.get<ui::globals::SettingsState>().set_can_choose_files(true);
     }
 
     // Device id.

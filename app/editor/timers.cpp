@@ -93,14 +93,15 @@ bool ManualTimers::once(Millis delay, std::function<void()> job) {
     return true;
 }
 
-void ManualHandle::restart() {
-    entry_->due = timers_->now() + entry_->interval;
-    entry_->active = true;
-    timers_->rearm(entry_);
-}
+void ManualHandle::restart() { timers_->restart(entry_); }
 
-void ManualTimers::rearm(const std::shared_ptr<Entry>& entry) {
-    if (std::find(entries_.begin(), entries_.end(), entry) == entries_.end()) entries_.push_back(entry);
+void ManualTimers::restart(const std::shared_ptr<Entry>& entry) {
+    entry->due = now_ + entry->interval;
+    entry->order = next_order_++;
+    // A single shot that fired has left the list; the toolkit's timers start it again too.
+    std::erase(entries_, entry);
+    entry->active = true;
+    entries_.push_back(entry);
 }
 
 std::size_t ManualTimers::pending() const {

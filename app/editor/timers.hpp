@@ -47,8 +47,8 @@ public:
     std::size_t pending() const;
 
     struct Entry;
-    // A kept timer restarted after it fired or was stopped goes back on the clock.
-    void rearm(const std::shared_ptr<Entry>& entry);
+    // Starts a kept timer's entry again from now, listing it again once it has fired.
+    void restart(const std::shared_ptr<Entry>& entry);
 
 private:
     std::shared_ptr<Entry> add(Millis delay, bool repeat, std::function<void()> job);

@@ -65,6 +65,8 @@ public:
     const gpu::Buffer& raw_bins() const { return raw_bins_; }
     const gpu::Buffer& display_bins() const { return display_bins_; }
     float last_ease() const { return last_ease_; }
+    // Until then the drawn bins still ease towards the counted ones (270 ms after a change).
+    Clock::time_point animation_deadline() const { return hold_; }
 
 private:
     struct Target {

@@ -219,6 +219,7 @@ void CallRecorder::start_locations() {
     record_calls(*this, library.eject_card_callback, "LibraryState.eject_card");
     record_calls(*this, library.toggle_location_callback, "LibraryState.toggle_location");
     record_calls(*this, library.open_folder_clicked_callback, "LibraryState.open_folder_clicked");
+    record_calls(*this, library.view_options_changed_callback, "LibraryState.view_options_changed");
 }
 
 void CallRecorder::start_library() {
@@ -231,12 +232,21 @@ void CallRecorder::start_library() {
     record_calls(*this, library.stop_import_callback, "LibraryState.stop_import");
     record_calls(*this, library.eject_folder_volume_callback, "LibraryState.eject_folder_volume");
     record_calls(*this, library.open_folder_clicked_callback, "LibraryState.open_folder_clicked");
+    record_calls(*this, library.view_options_changed_callback, "LibraryState.view_options_changed");
 }
 
 void CallRecorder::start_viewer() {
     calls_.clear();
     record_calls(*this, engine_globals().get<ui::globals::FilmState>().download_profiles_callback,
                  "FilmState.download_profiles");
+}
+
+void CallRecorder::start_watermark() {
+    auto& dialogs = engine_globals().get<ui::globals::DialogsState>();
+    calls_.clear();
+    record_calls(*this, dialogs.refresh_watermark_preview_callback, "DialogsState.refresh_watermark_preview");
+    record_calls(*this, dialogs.preview_watermark_font_callback, "DialogsState.preview_watermark_font");
+    record_calls(*this, dialogs.pick_watermark_graphic_callback, "DialogsState.pick_watermark_graphic");
 }
 
 void CallRecorder::start_filmstrip() {

@@ -62,12 +62,19 @@ public:
     // choice is then applied to the record and the page's rows are shown anew, as the editor
     // does. `cache_bytes` > 0 is the thumbnail cache's size (it offers "Clear cache").
     Q_INVOKABLE void start_settings(const QString& settings_json, int page, double cache_bytes);
+    // The settings window: as start_settings on the page SettingsState.settings_page selects, and
+    // the window's two callbacks (settings_opened, refresh_settings_rows) recorded and answered
+    // with the rows of the page then selected.
+    Q_INVOKABLE void start_settings_window(const QString& settings_json);
     // The masks panel's and brush bar's callbacks of MasksState.
     Q_INVOKABLE void start_masks();
     // The spot list's row actions (select_spot, delete_spot).
     Q_INVOKABLE void start_spots();
     // The filmstrip's reports: opening a row and the visible range.
     Q_INVOKABLE void start_filmstrip();
+    // The export dialog's watermark options: the change announce, the font preview and the
+    // graphic's "Choose…".
+    Q_INVOKABLE void start_watermark();
     Q_INVOKABLE QStringList calls() const { return calls_; }
     Q_INVOKABLE void clear() { calls_.clear(); }
     // A test's own entry among the calls, to see what happened between them.

@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace vantrel::tests {
@@ -62,6 +63,23 @@ void CallRecorder::start_settings(const QString& settings_json, int page, double
     state.row_action_callback.install(
         [this](const QString& key) { record(QStringLiteral("SettingsState.row_action(%1)").arg(key)); });
     settings_page_->show(state);
+}
+
+void CallRecorder::start_settings_window(const QString& settings_json) {
+    auto& state = engine_globals().get<ui::globals::SettingsState>();
+    start_settings(settings_json, std::clamp(state.settings_page(), 0, 8), 0);
+    auto show_selected = [fixture = settings_page_, &state] {
+        fixture->page = static_cast<settings::SettingPage>(std::clamp(state.settings_page(), 0, 8));
+        fixture->show(state);
+    };
+    state.settings_opened_callback.install([this, show_selected] {
+        record(QStringLiteral("SettingsState.settings_opened()"));
+        show_selected();
+    });
+    state.refresh_settings_rows_callback.install([this, show_selected] {
+        record(QStringLiteral("SettingsState.refresh_settings_rows()"));
+        show_selected();
+    });
 }
 
 }  // namespace vantrel::tests

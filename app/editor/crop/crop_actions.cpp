@@ -209,13 +209,17 @@ void push_crop(Editor& editor, ui::MainWindowRoot& window) {
     state.write_straighten(crop.straighten);
     const float w = crop.rect.x1 - crop.rect.x0, h = crop.rect.y1 - crop.rect.y0;
     state.set_size_label(QStringLiteral("%1 × %2 px").arg(std::lround(w)).arg(std::lround(h)));
-    const float k = view_factor(editor);
-    if (!editor.open || !(k > 0)) return;
-    const float f = scale_factor(editor);
-    state.set_box_x((crop.rect.x0 - editor.pan[0]) / k);
-    state.set_box_y((crop.rect.y0 - editor.pan[1]) / k);
-    state.set_box_width(w / editor.zoom / f);
-    state.set_box_height(h / editor.zoom / f);
+    push_crop_box(editor, state, overlay_frame(editor));
+}
+
+void push_crop_box(const Editor& editor, ui::globals::CropState& state, const view::OverlayFrame& frame) {
+    const auto& rect = editor.edit.crop.rect;
+    if (!editor.open || !(frame.view.scale * frame.factor > 0)) return;
+    const view::Point corner = frame.to_canvas(view::Point{rect.x0, rect.y0});
+    state.set_box_x(corner.x);
+    state.set_box_y(corner.y);
+    state.set_box_width(frame.to_canvas(rect.x1 - rect.x0));
+    state.set_box_height(frame.to_canvas(rect.y1 - rect.y0));
 }
 
 }  // namespace vantrel::editor::crop

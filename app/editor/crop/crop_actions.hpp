@@ -3,6 +3,11 @@
 // quarter turns, straightening by slider or by dragging, handle drags and reset. Each leaves the
 // change flags for the next frame; `push_crop` shows the result in the UI.
 #include "app/editor/editor.hpp"
+#include "app/editor/view/overlay_paths.hpp"
+
+namespace vantrel::ui::globals {
+class CropState;
+}
 
 namespace vantrel::editor::crop {
 
@@ -33,5 +38,7 @@ float dragged_straighten(float start_angle, float angle, float start_straighten)
 
 // The crop's state in CropState: the tool, aspect, lock, orientation, angle, size and the box.
 void push_crop(Editor& editor, ui::MainWindowRoot& window);
+// The crop rectangle on the canvas, in logical pixels; every frame.
+void push_crop_box(const Editor& editor, ui::globals::CropState& state, const view::OverlayFrame& frame);
 
 }  // namespace vantrel::editor::crop

@@ -83,7 +83,7 @@ void sensor_section(std::vector<FileInfoRow>& rows, const PixelDefects& defects)
     line(rows, "Hot pixels", std::to_string(defects.hot));
     line(rows, "Dead pixels", std::to_string(defects.dead));
     line(rows, "Correction", defects.repaired ? "Fixed" : "Not fixed (turned off in Settings › RAW files)");
-    if (defects.unusually_many) line(rows, "Note", "Unusually many for a sensor this size");
+    if (defects.many) line(rows, "Note", "Unusually many for a sensor this size");
 }
 
 void recipe_section(std::vector<FileInfoRow>& rows, std::string_view recipe) {

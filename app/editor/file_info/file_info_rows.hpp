@@ -1,6 +1,8 @@
 #pragma once
 // The lines of the File Info window for the open photo: the file, the image, the Exif groups,
 // the sensor's defects, the camera's recipe and every Exif field of the file.
+#include "io/metadata/exposure.hpp"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -17,12 +19,7 @@ struct FileInfoRow {
 };
 
 // What a RAW decode found of the sensor's defective pixels.
-struct PixelDefects {
-    std::uint32_t hot = 0;
-    std::uint32_t dead = 0;
-    bool unusually_many = false;
-    bool repaired = false;
-};
+using PixelDefects = vantrel_io::metadata::DefectSummary;
 
 struct FileInfoInputs {
     std::filesystem::path path;

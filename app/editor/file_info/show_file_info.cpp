@@ -43,6 +43,7 @@ std::optional<FileInfoInputs> file_info_inputs(const Editor& editor) {
     in.details = editor.photo_details;
     in.recipe = recipe_text(editor);
     in.raw_engine = raw_engine_text(editor);
+    if (editor.open) in.defects = editor.open->photo.source.exposure.defects;
     return in;
 }
 

@@ -66,6 +66,11 @@ irisel::gpu::Texture upload_image(const irisel::GpuContext& context, const QImag
     return texture;
 }
 
+std::optional<std::pair<std::uint32_t, std::uint32_t>> image_size(ui::MainWindowRoot& window, std::string_view item) {
+    if (auto* image = find_image(window, item)) return image->shown_size();
+    return std::nullopt;
+}
+
 void clear_image(ui::MainWindowRoot& window, std::string_view item) {
     if (auto* image = find_image(window, item)) image->clear();
 }

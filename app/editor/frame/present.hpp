@@ -26,6 +26,8 @@ std::optional<Refusal> show_texture(ui::MainWindowRoot& window, std::string_view
                                     irisel::gpu::Texture texture);
 // An image of the UI (a thumbnail) as a texture the engine images can show.
 irisel::gpu::Texture upload_image(const irisel::GpuContext& context, const QImage& image);
+// The pixel size the engine image of that name shows; none when it is empty or missing.
+std::optional<std::pair<std::uint32_t, std::uint32_t>> image_size(ui::MainWindowRoot& window, std::string_view item);
 // Empties the engine image of that name.
 void clear_image(ui::MainWindowRoot& window, std::string_view item);
 

@@ -1,32 +1,49 @@
 #include "app/editor/frame/render_display.hpp"
 
-#include "app/editor/crop/crop_actions.hpp"
 #include "app/editor/edits/current_edit.hpp"
+#include "app/editor/frame/frame_rules.hpp"
+#include "app/editor/frame/mask_hand_over.hpp"
+#include "app/editor/frame/overlays.hpp"
 #include "app/editor/frame/present.hpp"
 #include "app/editor/frame/request_frame.hpp"
-#include "app/editor/heal/push_heal.hpp"
 #include "app/editor/load/open_photo_record.hpp"
 #include "app/editor/viewport/geometry.hpp"
+#include "app/library/thumbnails/pipeline.hpp"
+#include "app/library/thumbnails/render_config.hpp"
 #include "app/ui/globals/editor_state.hpp"
 #include "app/ui/globals/ui_globals.hpp"
 #include "base/log.hpp"
 #include "core/edit/crop/geometry.hpp"
+#include "core/edit/geometry.hpp"
 #include "core/photo/export/photo_export.hpp"
 
-#include <fmt/format.h>
-
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <thread>
 
 namespace vantrel::editor::frame {
 namespace {
 
+using namespace std::chrono_literals;
 
 double root_length(const ui::MainWindowRoot& window, const char* name) {
     bool ok = false;
     const double value = window.property(name).toDouble(&ok);
     return ok ? value : 0.0;
+}
+
+irisel::OutputSpace output_space(settings::OutputSpace space) {
+    return space == settings::OutputSpace::DisplayP3 ? irisel::OutputSpace::display_p3 : irisel::OutputSpace::srgb;
+}
+
+// Thumbnails follow the settings they are rendered with; the store compares before it
+// invalidates anything.
+void push_render_config(Editor& editor) {
+    if (!editor.thumbnail_pipeline) return;
+    const std::uint64_t luts = editor.looks ? editor.looks->luts->generation() : 0;
+    editor.thumbnail_pipeline->thumbnails()->set_render_config(
+        library::thumbnails::render_config_from(editor.settings, luts));
 }
 
 // The engine's crop hand-over: none for an untouched whole-photo crop.
@@ -63,6 +80,7 @@ void update_canvas(Editor& editor, ui::MainWindowRoot& window, float factor) {
     const std::uint32_t canvas_w = to_physical(root_length(window, "viewport_width"), factor);
     const std::uint32_t canvas_h = to_physical(root_length(window, "viewport_height"), factor);
     auto& size = editor.viewport_size;
+    const auto before = size;
     if (covered_w != size[2] || covered_h != size[3]) {
         size[2] = covered_w, size[3] = covered_h;
         if (editor.fit) fit_view(editor);
@@ -79,26 +97,49 @@ void update_canvas(Editor& editor, ui::MainWindowRoot& window, float factor) {
             editor.pan[1] += (static_cast<float>(old_h) - static_cast<float>(canvas_h)) * 0.5f * editor.zoom;
         }
         editor.view_changed = true;
-        editor.histogram_changed = true;
     }
+    // The placeholder follows the layout until the photo itself is drawn.
+    if (size != before) replace_placeholder(editor, window);
 }
 
+void update_histogram_size(Editor& editor, ui::MainWindowRoot& window, float factor) {
+    const std::array<std::uint32_t, 2> size{to_physical(root_length(window, "histogram_width"), factor),
+                                            to_physical(root_length(window, "histogram_height"), factor)};
+    if (size == editor.histogram_size) return;
+    editor.histogram_size = size;
+    editor.histogram_changed = true;
+}
+
+// The edit, the display spaces and the crop go to the engine, each only when it changed.
 void hand_edit_to_engine(Editor& editor) {
     auto& open = *editor.open;
+    auto& pipeline = open.pipeline();
     if (editor.edit_changed) {
         editor.edit_changed = false;
         vantrel_core::photo::apply_edit(open.photo, current_edit(editor), *editor.looks);
-        auto crop = editor.edit.crop;
-        if (crop.image[0] != static_cast<float>(open.width()) || crop.image[1] != static_cast<float>(open.height()))
-            crop = crop.rescaled(open.width(), open.height());
-        // The crop tool shows the whole turned photo, with its frame drawn over it.
-        if (editor.tool == Tool::Crop) crop.rect = vantrel_core::edit::crop::rotated_bounds(crop);
-        open.pipeline().set_view(crop_view(crop));
+    }
+    const irisel::OutputSpace gamut = output_space(editor.settings.export_options.space);
+    const irisel::OutputSpace display = output_space(editor.settings.display_space);
+    if (pipeline.display_output().gamut != gamut || pipeline.display_output().display != display) {
+        pipeline.set_display_mode(gamut, display);
+        editor.view_changed = true;
+        editor.histogram_changed = true;
+    }
+    auto crop = editor.edit.crop;
+    if (crop.image[0] != static_cast<float>(open.width()) || crop.image[1] != static_cast<float>(open.height()))
+        crop = crop.rescaled(open.width(), open.height());
+    // The crop tool shows the whole turned photo, with its frame drawn over it.
+    if (editor.tool == Tool::Crop) crop.rect = vantrel_core::edit::crop::rotated_bounds(crop);
+    const auto view = crop_view(crop);
+    if (open.crop_key != view) {
+        open.crop_key = view;
+        pipeline.set_view(view);
         editor.view_changed = true;
         editor.histogram_changed = true;
     }
     // The clipping warnings blink: drawn only in the "on" phase.
-    open.pipeline().set_display_flag(editor.clipping_shown && editor.clipping_phase);
+    pipeline.set_display_flag(editor.clipping_shown && editor.clipping_phase);
+    if (hand_masks_to_engine(editor, pipeline)) editor.view_changed = true;
 }
 
 void update_preview(Editor& editor) {
@@ -110,88 +151,119 @@ void update_preview(Editor& editor) {
     } else if (w != 0 && h != 0) {
         pipeline.set_preview_allowance(1.0f);
         const auto request = preview_request(w, h, editor.open->width(), editor.open->height());
-        if (const auto current = pipeline.preview_size()) {
-            const bool keep = request && request->first <= current->first &&
-                              static_cast<float>(current->first) <= 1.25f * static_cast<float>(request->first);
-            if (!keep) pipeline.set_preview_size(request);
-        } else if (request) {
-            pipeline.set_preview_size(request);
-        }
+        if (const auto change = preview_change(pipeline.preview_size(), request)) pipeline.set_preview_size(*change);
     }
     if (pipeline.refresh_preview()) {
         editor.view_changed = true;
         editor.histogram_changed = true;
+        editor.preview_changed = true;
     }
+}
+
+// The chain the photo is drawn from now: the preview chain while the pipeline draws from it.
+irisel::pipeline::Pipeline& drawing_chain(irisel::pipeline::Pipeline& pipeline) {
+    irisel::pipeline::Pipeline* chain = &pipeline;
+    while (chain->display_path() != irisel::pipeline::Pipeline::DisplayPath::full && chain->preview_size())
+        chain = &chain->preview_chain();
+    return *chain;
+}
+
+void draw_navigator(Editor& editor, ui::MainWindowRoot& window, const std::optional<ViewTransform>& fit,
+                    const Bounds& bounds, float factor) {
+    auto& state = ui::globals::UiGlobals::of(window).get<ui::globals::EditorState>();
+    const auto size = navigator_size(bounds);
+    const bool visible = size && navigator_shown(editor.tool == Tool::Crop, fit, editor.zoom);
+    state.set_navigator_visible(visible);
+    if (!visible) return;
+    state.set_navigator_width(size->width);
+    state.set_navigator_height(size->height);
+    const auto [pw, ph] = navigator_pixels(*size, factor);
+
+    auto& pipeline = editor.open->pipeline();
+    const bool from_preview =
+        pipeline.preview_size() && pipeline.display_path() != irisel::pipeline::Pipeline::DisplayPath::full;
+    auto& chain = drawing_chain(pipeline);
+    const float angle = crop_angle(editor.edit.crop);
+    const NavigatorKeyFields key{editor.load_generation,
+                                 chain.input_revision() | (from_preview ? (1ull << 63) : 0),
+                                 chain.output_generation(),
+                                 pw,
+                                 ph,
+                                 {bounds.min_x, bounds.min_y, bounds.max_x, bounds.max_y},
+                                 angle,
+                                 static_cast<std::uint8_t>(editor.settings.export_options.space),
+                                 static_cast<std::uint8_t>(editor.settings.display_space)};
+    if (editor.navigator_key != key) {
+        editor.navigator_key = key;
+        const float bw = bounds.max_x - bounds.min_x;
+        auto texture = pipeline.render_to_viewport(pw, ph, {bounds.min_x, bounds.min_y, bw / static_cast<float>(pw), angle});
+        if (auto refused = show_texture(window, "navigator_image", pipeline.gpu(), std::move(texture)))
+            base::log::error(kFrameTarget, "Navigator texture rejected by the UI: {}", refusal_text(*refused));
+    }
+    const auto rect = navigator_rect(current_view(editor), bounds, static_cast<float>(editor.viewport_size[0]),
+                                     static_cast<float>(editor.viewport_size[1]), *size);
+    state.set_navigator_view_x(rect.x);
+    state.set_navigator_view_y(rect.y);
+    state.set_navigator_view_width(rect.width);
+    state.set_navigator_view_height(rect.height);
 }
 
 void write_zoom_texts(Editor& editor, ui::globals::EditorState& state) {
     state.set_zoom_text(zoom_text(editor.zoom));
     state.set_fit(editor.fit);
-    state.set_actual_pixels(std::abs(editor.zoom - 1) < 0.0001f);
+    state.set_actual_pixels(shows_actual_pixels(editor.zoom));
 }
 
-void draw_histogram(Editor& editor, ui::MainWindowRoot& window, float factor) {
-    const std::uint32_t w = to_physical(root_length(window, "histogram_width"), factor);
-    const std::uint32_t h = to_physical(root_length(window, "histogram_height"), factor);
+void draw_histogram(Editor& editor, ui::MainWindowRoot& window) {
+    const auto [w, h] = editor.histogram_size;
     if (!editor.settings.show_histogram || w == 0 || h == 0 || !editor.histogram_changed) return;
     editor.histogram_changed = false;
     auto& pipeline = editor.open->pipeline();
-    // Drawn settled: frames come only when something changed, so no animation would finish.
-    auto texture = pipeline.render_histogram(w, h, false);
+    auto texture = pipeline.render_histogram(w, h, true);
     if (auto refused = show_texture(window, "histogram_image", pipeline.gpu(), std::move(texture)))
         base::log::error(kFrameTarget, "Histogram texture rejected by the UI: {}", refusal_text(*refused));
 }
 
+// The histogram eases towards new counts for a while after they changed: the one thing that
+// asks for frames by itself.
+bool histogram_animating(Editor& editor) {
+    const auto* histogram = drawing_chain(editor.open->pipeline()).histogram();
+    if (!histogram || histogram->animation_deadline() <= irisel::display::Histogram::Clock::now()) return false;
+    editor.histogram_changed = true;
+    return true;
+}
+
 }  // namespace
 
-std::uint32_t to_physical(double logical, float factor) {
-    const double v = std::round(logical * factor);
-    if (!(v > 0)) return 0;
-    return static_cast<std::uint32_t>(std::min(v, 4'294'967'040.0));
-}
-
-QString zoom_text(float scale) {
-    const float zoom = 100.0f / scale;
-    return QString::fromStdString(zoom < 10 ? fmt::format("{:.1f}%", zoom) : fmt::format("{:.0f}%", zoom));
-}
-
-std::optional<std::pair<std::uint32_t, std::uint32_t>> preview_request(std::uint32_t canvas_width,
-                                                                        std::uint32_t canvas_height,
-                                                                        std::uint32_t input_width,
-                                                                        std::uint32_t input_height) {
-    const float a = static_cast<float>(canvas_width) / static_cast<float>(std::max(1u, input_width));
-    const float b = static_cast<float>(canvas_height) / static_cast<float>(std::max(1u, input_height));
-    const float fit = std::isnan(b) ? a : std::min(a, b);
-    if (!(fit <= 0.75f)) return std::nullopt;
-    const float k = std::min(fit, 1.0f);
-    const auto side = [k](std::uint32_t v) {
-        return static_cast<std::uint32_t>(std::max(1.0f, std::round(static_cast<float>(v) * k)));
-    };
-    return std::pair{side(input_width), side(input_height)};
-}
+QString zoom_text(float scale) { return QString::fromStdString(zoom_label(scale)); }
 
 bool render_display(Editor& editor, ui::MainWindowRoot& window) {
     if (std::this_thread::get_id() != editor.ui_thread) return false;
+    push_render_config(editor);
     if (!window.property("editor_showing").toBool()) return false;
+    if ((editor.edit_changed || editor.view_changed || editor.histogram_changed) && editor.thumbnail_pipeline)
+        editor.thumbnail_pipeline->thumbnails()->pause_for(250ms);
     const float factor = scale_factor(editor);
-    window.set_narrow_window(static_cast<float>(window.width()) < 1050.0f);
+    // Qt reports the window's size in logical pixels.
+    window.set_narrow_window(compact_layout(window.width() * static_cast<double>(factor), factor));
     update_canvas(editor, window, factor);
+    update_histogram_size(editor, window, factor);
     if (!editor.open) {
         editor.edit_changed = false;
         editor.view_changed = false;
         editor.histogram_changed = false;
         return false;
     }
+    const auto fit = viewport_transform(editor);
+    const Bounds bounds = photo_bounds(editor);
     hand_edit_to_engine(editor);
     update_preview(editor);
-    // The tools' marks follow the view: the crop frame and the spot rings sit on the photo.
-    if (editor.view_changed && editor.tool == Tool::Crop) crop::push_crop(editor, window);
-    if (editor.view_changed && editor.tool == Tool::Heal) heal::push_heal(editor, window);
+    push_overlays(editor, window, overlay_frame(editor));
     present(editor, window);
-    auto& state = ui::globals::UiGlobals::of(window).get<ui::globals::EditorState>();
-    write_zoom_texts(editor, state);
-    draw_histogram(editor, window, factor);
-    return false;
+    draw_navigator(editor, window, fit, bounds, factor);
+    write_zoom_texts(editor, ui::globals::UiGlobals::of(window).get<ui::globals::EditorState>());
+    draw_histogram(editor, window);
+    return histogram_animating(editor);
 }
 
 }  // namespace vantrel::editor::frame

@@ -1,6 +1,7 @@
 #include "app/editor/heal/push_heal.hpp"
 
 #include "app/editor/load/open_photo_record.hpp"
+#include "app/editor/view/overlay_paths.hpp"
 #include "app/editor/viewport/geometry.hpp"
 #include "app/ui/globals/heal_state.hpp"
 #include "app/ui/globals/ui_globals.hpp"
@@ -22,52 +23,64 @@ ui::globals::HealState& state_of(ui::MainWindowRoot& window) {
 
 float size_of(float radius) { return std::round(radius * 1000.0f) / 10.0f; }
 
-// A photo fraction on the canvas, in logical pixels, through the view's turn.
-std::array<double, 2> canvas_point(const Editor& editor, Fraction p, float w, float h) {
-    const ViewTransform view = current_view(editor);
-    const float k = view.scale * scale_factor(editor);
-    const float cx = w / 2, cy = h / 2, c = std::cos(view.angle), s = std::sin(view.angle);
-    const float dx = p[0] * w - cx, dy = p[1] * h - cy;
-    const float vx = cx + dx * c - dy * s, vy = cy + dx * s + dy * c;
-    return {(vx - view.origin_x) / k, (vy - view.origin_y) / k};
-}
-
 }  // namespace
+
+void push_spot_marks(Editor& editor, ui::globals::HealState& state, const view::OverlayFrame& frame) {
+    const auto& spots = editor.edit.spots;
+    state.set_has_spots(!spots.empty());
+    if (editor.tool != Tool::Heal || !editor.open) {
+        if (state.spots()->count() != 0) {
+            state.spots()->reset_rows({});
+            state.markers()->reset_rows({});
+            state.set_arrows(QString());
+        }
+        return;
+    }
+    const std::optional<std::size_t> selected = editor.selected_spot;
+    QVariantList labels;
+    bool same = state.spots()->count() == static_cast<int>(spots.size());
+    for (std::size_t i = 0; i < spots.size(); ++i) {
+        const auto& s = spots[i];
+        const QString label = QString::fromStdString(view::spot_label(s.radius));
+        const bool clone = s.mode == HealMode::Clone, chosen = selected == i;
+        if (same) {
+            const QVariantMap row = state.spots()->at(static_cast<int>(i)).toMap();
+            same = row.value("label").toString() == label && row.value("clone").toBool() == clone &&
+                   row.value("selected").toBool() == chosen;
+        }
+        labels.push_back(QVariantMap{{"label", label}, {"size", size_of(s.radius)}, {"clone", clone}, {"selected", chosen}});
+    }
+    if (!same) state.spots()->reset_rows(std::move(labels));
+
+    QVariantList markers;
+    std::string arrows;
+    const float long_side = frame.long_side();
+    for (std::size_t i = 0; i < spots.size(); ++i) {
+        const auto& s = spots[i];
+        const view::Point at = frame.to_canvas(frame.photo_point(s.center[0], s.center[1]));
+        const view::Point from = frame.to_canvas(frame.photo_point(s.source[0], s.source[1]));
+        const float r = frame.to_canvas(s.radius * long_side);
+        markers.push_back(QVariantMap{{"radius", r}, {"source_x", from.x}, {"source_y", from.y}, {"x", at.x}, {"y", at.y},
+                                      {"selected", selected == i}});
+        view::append_arrow(arrows, at, from, r);
+    }
+    state.markers()->set_rows(markers);
+    state.set_arrows(QString::fromStdString(arrows));
+    state.set_spot_selected(selected && *selected < spots.size());
+    state.set_brush_radius(frame.to_canvas(state.size() / 100.0f * long_side));
+}
 
 void push_heal(Editor& editor, ui::MainWindowRoot& window) {
     auto& state = state_of(window);
-    const auto& spots = editor.edit.spots;
-    const bool open = editor.tool == Tool::Heal;
-    state.set_tool_active(open);
-    state.set_has_spots(!spots.empty());
+    state.set_tool_active(editor.tool == Tool::Heal);
     const int selected = editor.selected_spot ? static_cast<int>(*editor.selected_spot) : -1;
     state.set_selected_spot(selected);
-    state.set_spot_selected(selected >= 0);
+    state.set_spot_selected(selected >= 0 && static_cast<std::size_t>(selected) < editor.edit.spots.size());
     if (editor.spot_gesture && editor.spot_gesture->part != kNewSpot)
         state.set_selected_part(editor.spot_gesture->part);
     else if (selected < 0)
         state.set_selected_part(0);
-
-    QVariantList rows, markers;
-    QString arrows;
-    const float w = editor.open ? static_cast<float>(editor.open->width()) : 1.0f;
-    const float h = editor.open ? static_cast<float>(editor.open->height()) : 1.0f;
-    const float long_side = std::max(w, h) / (editor.zoom * scale_factor(editor));
-    for (std::size_t i = 0; i < spots.size(); ++i) {
-        const auto& s = spots[i];
-        const bool chosen = static_cast<int>(i) == selected;
-        rows.push_back(QVariantMap{{"size", size_of(s.radius)}, {"clone", s.mode == HealMode::Clone}, {"selected", chosen}});
-        if (!open || !editor.open) continue;
-        const auto at = canvas_point(editor, s.center, w, h);
-        const auto from = canvas_point(editor, s.source, w, h);
-        markers.push_back(QVariantMap{{"radius", s.radius * long_side}, {"source_x", from[0]}, {"source_y", from[1]},
-                                      {"x", at[0]}, {"y", at[1]}, {"selected", chosen}});
-        arrows += QStringLiteral("M %1 %2 L %3 %4 ").arg(from[0]).arg(from[1]).arg(at[0]).arg(at[1]);
-    }
-    state.spots()->reset_rows(std::move(rows));
-    state.markers()->reset_rows(std::move(markers));
-    state.set_arrows(arrows.trimmed());
-    state.set_brush_radius(std::max(state.size() / 100.0f, 0.001f) * long_side);
+    push_spot_marks(editor, state, overlay_frame(editor));
 }
 
 void push_heal_brush(Editor& editor, ui::MainWindowRoot& window) {

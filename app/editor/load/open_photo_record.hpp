@@ -5,6 +5,7 @@
 #include "core/photo/photo.hpp"
 
 #include <cstdint>
+#include <optional>
 
 namespace vantrel::editor {
 
@@ -12,6 +13,10 @@ struct OpenPhoto {
     vantrel_core::photo::Photo photo;
     // The embedded preview of a RAW file, shown while its full decode develops.
     bool preview = false;
+
+    // The crop last handed to this photo's pipeline (the inner none: no crop); none before the
+    // first frame.
+    std::optional<std::optional<irisel::display::CropView>> crop_key;
 
     irisel::pipeline::Pipeline& pipeline() { return photo.source.pipeline; }
     std::uint32_t width() const { return photo.source.pipeline.image_size().width; }

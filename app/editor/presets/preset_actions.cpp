@@ -16,6 +16,7 @@
 #include "app/library/thumbnails/thumbnails.hpp"
 #pragma pop_macro("slots")
 #include "app/ui/globals/presets_state.hpp"
+#include "app/ui/globals/ui_globals.hpp"
 #include "app/ui/globals/settings_state.hpp"
 #include "base/log.hpp"
 #include "core/look/stage_parameters.hpp"

@@ -16,6 +16,7 @@
 #pragma pop_macro("slots")
 #include "app/reports/consent.hpp"
 #include "app/ui/globals/editor_state.hpp"
+#include "app/ui/globals/ui_globals.hpp"
 #include "app/ui/globals/library_state.hpp"
 #include "app/ui/globals/platform_state.hpp"
 #include "base/log.hpp"

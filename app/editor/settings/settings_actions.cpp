@@ -15,6 +15,7 @@
 #pragma pop_macro("slots")
 #include "app/platform/desktop/desktop_platform.hpp"
 #include "app/ui/globals/dialogs_state.hpp"
+#include "app/ui/globals/ui_globals.hpp"
 #include "app/ui/globals/settings_state.hpp"
 #include "core/os/config_dir.hpp"
 

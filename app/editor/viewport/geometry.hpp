@@ -2,19 +2,14 @@
 // Where the open photo lies on the canvas: the fitted view, zooming about a point, clamped
 // pans, and placing a picture (the placeholder) where the photo will appear.
 #include "app/editor/editor.hpp"
-#include "engine/display/view.hpp"
+#include "app/editor/view/overlay_paths.hpp"
+#include "app/editor/view/view_geometry.hpp"
 
 #include <QImage>
 
 #include <optional>
 
 namespace vantrel::editor {
-
-using ViewTransform = irisel::display::View;
-
-struct Bounds {
-    float min_x = 0, min_y = 0, max_x = 0, max_y = 0;
-};
 
 // Physical pixels per logical pixel of the main window; 1 off the UI thread or without a window.
 float scale_factor(const Editor& editor);
@@ -31,13 +26,16 @@ void zoom_to(Editor& editor, float scale, float x, float y);
 // Takes the proposed view with its origin clamped (its angle is ignored).
 void clamp_pan(Editor& editor, const ViewTransform& proposed);
 ViewTransform current_view(const Editor& editor);
+// The view, scale factor, photo size and angle the canvas overlays are drawn with.
+view::OverlayFrame overlay_frame(const Editor& editor);
 
+// The canvas and its covered strips as the last frame found them, in physical pixels.
+CanvasArea canvas_area(const Editor& editor);
 // Where a picture of the given pixel size is shown, in logical pixels of the canvas.
-struct Placement {
-    double x = 0, y = 0, width = 0, height = 0;
-};
 Placement place_picture(const Editor& editor, std::uint32_t width, std::uint32_t height, float factor);
 // Shows the image as the placeholder at the photo's place.
 void push_viewport_geometry(Editor& editor, ui::MainWindowRoot& window, const QImage& image);
+// Places the placeholder picture shown now (if any) again, after the canvas changed.
+void replace_placeholder(Editor& editor, ui::MainWindowRoot& window);
 
 }  // namespace vantrel::editor

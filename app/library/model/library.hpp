@@ -192,6 +192,8 @@ public:
     void apply_folder(const std::filesystem::path& path, std::vector<LibraryPhoto> listing,
                       const std::optional<std::filesystem::path>& keep);
     void push_folder_state();
+    // The fixed choice lists of the toolbar's rating and flag filter and sort menus.
+    void push_view_choices();
     void push_thumbnail_progress();
     void clear_status_texts();
     // Whether a folder is to be read as one memory-card collection.

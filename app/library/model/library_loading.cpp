@@ -148,6 +148,17 @@ void Library::push_folder_state() {
     ui_.state->set_sort_descending(options.descending);
 }
 
+void Library::push_view_choices() {
+    if (!ui_.state) return;
+    const auto text = [](std::string_view label) { return QVariant(QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size()))); };
+    QVariantList filters;
+    for (const auto& choice : mark_choices) filters.push_back(text(choice.label));
+    ui_.state->filters()->set_rows(filters);
+    QVariantList keys;
+    for (const auto label : sort_key_labels) keys.push_back(text(label));
+    ui_.state->sort_keys()->set_rows(keys);
+}
+
 void Library::push_thumbnail_progress() {
     if (!ui_.state) return;
     const std::size_t total = photos.size();

@@ -15,6 +15,7 @@
 #include "app/platform/desktop/desktop_platform.hpp"
 #include "app/ui/globals/dialogs_state.hpp"
 #include "app/ui/globals/library_state.hpp"
+#include "core/look/stage_parameters.hpp"
 #include "core/os/config_dir.hpp"
 #include "core/photo/photo_library.hpp"
 #include "io/file_types.hpp"
@@ -41,7 +42,10 @@ void to_library(LibraryJob job) {
 void ensure_thumbnails(Editor& editor) {
     if (editor.thumbnail_pipeline || !editor.library || editor.library->thumbnails()) return;
     thumbnails::PipelineOptions options;
-    options.render_config = thumbnails::render_config_from(editor.settings, 0);
+    // The frame compares its config with this one: the same LUT generation, or every thumbnail
+    // would be made again on the first frame.
+    options.render_config =
+        thumbnails::render_config_from(editor.settings, editor.looks ? editor.looks->luts->generation() : 0);
     options.deliver = [](thumbnails::ThumbnailMessage message) {
         to_library([message = std::move(message)](Library& library) mutable { library.thumbnail_arrived(std::move(message)); });
     };
@@ -87,6 +91,7 @@ void start(Editor& editor, ui::MainWindowRoot& window, ui::globals::UiGlobals& g
     LibraryUi ui{&globals.get<LibraryState>(), &globals.get<ui::globals::DialogsState>(), &window};
     editor.library = std::make_shared<Library>(nullptr, ui, std::move(services));
     editor.library->places.cards_as_collections = editor.settings.cards_as_collections;
+    editor.library->push_view_choices();
     editor.library_watch = editor::ui_timers().start(watch_interval, true, [] {
         auto cell = editor::current_editor();
         if (!cell) return;

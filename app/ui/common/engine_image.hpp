@@ -28,6 +28,11 @@ public:
     // the window draws with. Call on the UI thread after the engine's work on it is submitted.
     void show(const irisel::GpuContext& context, irisel::gpu::Texture texture);
     void clear();
+    // The pixel size of the texture shown; none while the item is empty.
+    std::optional<std::pair<std::uint32_t, std::uint32_t>> shown_size() const {
+        if (!texture_) return std::nullopt;
+        return std::pair{texture_.width(), texture_.height()};
+    }
 
     // The pixels the item shows under the software renderer (tests).
     const QImage& read_back() const { return image_; }

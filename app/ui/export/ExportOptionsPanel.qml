@@ -14,8 +14,8 @@ Item {
     readonly property var pieces: ExportRules.pieces(SettingsState.export_format, SettingsState.export_resize,
                                                      SettingsState.export_metadata_scope, DialogsState.export_batch)
     readonly property string metadata_description: ExportRules.metadata_description(SettingsState.export_metadata_scope)
-    // The watermark section's body; its host fills it.
-    property Component watermark_options: null
+    // The watermark section's body.
+    property Component watermark_options: Component { WatermarkOptions {} }
     readonly property var stack: ExportRules.panel_stack([
         file_section.implicitHeight, size_section.implicitHeight, watermark_section.implicitHeight,
         metadata_section.implicitHeight, names_loader.active ? names_loader.implicitHeight : -1])
@@ -121,8 +121,9 @@ Item {
         height: implicitHeight
         title: "WATERMARK"
         icon: "layers"
-        // An empty slot takes no row.
-        heights: [watermark_loader.item && watermark_loader.implicitHeight > 0 ? watermark_loader.implicitHeight : -1]
+        // An empty slot takes no row. The body's own height, not the loader's: reading the
+        // loader's while it sizes itself to its new body is a binding loop.
+        heights: [watermark_loader.item && watermark_loader.item.implicitHeight > 0 ? watermark_loader.item.implicitHeight : -1]
 
         Loader {
             id: watermark_loader

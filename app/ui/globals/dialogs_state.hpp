@@ -91,6 +91,12 @@ public:
     Callback<> ask_stop_export_callback;
     Q_INVOKABLE void pick_watermark_graphic() { pick_watermark_graphic_callback.invoke(); }
     Callback<> pick_watermark_graphic_callback;
+    // A watermark option changed (written into SettingsState first): redraw the preview.
+    Q_INVOKABLE void refresh_watermark_preview() { refresh_watermark_preview_callback.invoke(); }
+    Callback<> refresh_watermark_preview_callback;
+    // The preview with font row `index` in place of the chosen font; negative: the chosen font again.
+    Q_INVOKABLE void preview_watermark_font(int index) { preview_watermark_font_callback.invoke(index); }
+    Callback<int> preview_watermark_font_callback;
     Q_INVOKABLE void import() { import_callback.invoke(); }
     Callback<> import_callback;
     // The import dialog's button that changes the destination folder.

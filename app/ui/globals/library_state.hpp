@@ -28,6 +28,9 @@ class LibraryState : public QObject {
     VANTREL_UI_PROPERTY(int, photo_count)
     VANTREL_UI_PROPERTY(int, selected_count)
     VANTREL_UI_LIST(type_filter_choices)
+    // The rating and flag filters' labels and the sort keys' labels, in index order.
+    VANTREL_UI_LIST(filters)
+    VANTREL_UI_LIST(sort_keys)
     VANTREL_UI_LIST(locations)
     VANTREL_UI_LIST(card_facts)
     VANTREL_UI_PROPERTY(bool, has_card_facts)

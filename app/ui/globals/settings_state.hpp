@@ -45,6 +45,8 @@ class SettingsState : public QObject {
     VANTREL_UI_PROPERTY(float, watermark_size, 5)
     VANTREL_UI_PROPERTY(float, watermark_inset, 3)
     VANTREL_UI_PROPERTY(float, watermark_opacity, 80)
+    // File and folder dialogs can be offered (set once at start-up).
+    VANTREL_UI_PROPERTY(bool, can_choose_files)
     VANTREL_UI_PROPERTY(bool, catalog_backup_busy)
     VANTREL_UI_PROPERTY(bool, import_edits_busy)
     VANTREL_UI_PROPERTY(QString, catalog_backup_text)
@@ -65,6 +67,9 @@ class SettingsState : public QObject {
     VANTREL_UI_PROPERTY(QString, update_ready_text)
     VANTREL_UI_PROPERTY(bool, update_busy)
     VANTREL_UI_PROPERTY(bool, settings_open)
+    // The restore rows' shared confirmation and the preset whose deletion awaits confirmation.
+    VANTREL_UI_PROPERTY(bool, restore_confirming)
+    VANTREL_UI_PROPERTY(QString, pending_delete_preset)
 
 public:
     // No default constructor: QML must take the record's instance (create), not make its own.

@@ -36,6 +36,23 @@ Item {
         width: view.width
         height: view.toolbar_height
         visible: view.has_folder
+
+        Loader {
+            id: toolbar_slot
+            objectName: "toolbar_slot"
+            active: view.has_folder
+            width: view.width
+            height: 50
+            sourceComponent: Component {
+                LibraryToolbar {
+                    id: toolbar
+                    objectName: "library_toolbar"
+                    // The size step lives here; the toolbar's buttons step it.
+                    Binding on thumbnail_size { value: view.size_step }
+                    onThumbnail_sizeChanged: if (view.size_step !== thumbnail_size) view.size_step = thumbnail_size
+                }
+            }
+        }
     }
 
     CardImportPanel {

@@ -1,18 +1,21 @@
 #pragma once
 // A photo cell's picture: the "image" field of one row of a row model, drawn as large as the item
-// allows without cropping, centred. The picture is read on the C++ side and follows the row's
-// changes: QML's script values let go of images (scarce resources) once an expression is done, so
-// an image can't travel through a row's script copy.
+// allows without cropping, centred, from the window's shared thumbnail textures. The picture is
+// read on the C++ side and follows the row's changes: QML's script values let go of images
+// (scarce resources) once an expression is done, so an image can't travel through a row's script
+// copy.
 #include <QAbstractItemModel>
 #include <QImage>
 #include <QList>
 #include <QPointer>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
 namespace vantrel::ui::library {
 
-class ThumbnailPicture : public QQuickPaintedItem {
+class ThumbnailTextures;
+
+class ThumbnailPicture : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QAbstractItemModel* model READ model WRITE set_model NOTIFY model_changed)
@@ -32,7 +35,10 @@ public:
     int natural_width() const { return image_.width(); }
     int natural_height() const { return image_.height(); }
 
-    void paint(QPainter* painter) override;
+protected:
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
+    void geometryChange(const QRectF& now, const QRectF& before) override;
 
 Q_SIGNALS:
     void model_changed();
@@ -46,6 +52,9 @@ private:
     int row_ = -1;
     QImage image_;
     QList<QMetaObject::Connection> connections_;
+    // The window's textures, taken when the item enters a window (UI thread) for the scene graph
+    // to use.
+    QPointer<ThumbnailTextures> textures_;
 };
 
 }  // namespace vantrel::ui::library

@@ -30,8 +30,12 @@ Item {
         objectName: "settings_host"
         anchors.fill: parent
         active: SettingsState.settings_open && modal_layer.settings_window !== null
+        onActiveChanged: if (!active) modal_layer.keyboard_released()
         sourceComponent: modal_layer.settings_window
     }
+
+    // No preset deletion awaits confirmation when the window is built.
+    Component.onCompleted: SettingsState.pending_delete_preset = ""
 
     // 1: the licences window.
     Loader {

@@ -6,9 +6,10 @@ import Vantrel.Widgets
 // The list a dropdown opens under itself: a framed, shadowed popup with one row per option, the
 // current one ticked and tinted, "-" entries drawn as separators (they still count as positions),
 // and the overlay scroll bar once the list is taller than 320 px. It owns no choice: a pick
-// writes `current_index`, reports `picked` then `pick_finished`, and closes the popup, which
-// then destroys itself. The host creates one per opening, parented to its control, and first
-// closes the one it opened before.
+// writes `current_index`, reports `picked`, then `option_hovered(-1)`, then `pick_finished`, and
+// closes the popup, which then destroys itself; picking the current option does the same. The
+// pointer entering an option reports its index through `option_hovered`, leaving it −1. The host
+// creates one per opening, parented to its control, and first closes the one it opened before.
 Popup {
     id: popup
 
@@ -16,8 +17,13 @@ Popup {
     property int current_index: -1
     property string font_family: "Inter"
     property real font_size: 12
+    // Each option's label drawn in the typeface it names (a font list).
+    property bool name_as_font: false
     signal pick_finished()
     signal picked(int index)
+    signal option_hovered(int index)
+    // Set by a pick: the closing list reports no more hovers.
+    property bool pick_done: false
 
     readonly property int count: options ? options.length : 0
     readonly property real content_height: WidgetRules.dropdown_content_height(options)
@@ -32,8 +38,10 @@ Popup {
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
     function pick(index) {
+        popup.pick_done = true
         popup.current_index = index
         popup.picked(index)
+        popup.option_hovered(-1)
         popup.pick_finished()
         popup.close()
     }
@@ -82,9 +90,13 @@ Popup {
                         option_text: String(modelData)
                         option_index: index
                         chosen: index === popup.current_index
-                        font_family: popup.font_family
+                        font_family: popup.name_as_font ? option_text : popup.font_family
                         font_size: popup.font_size
                         onActivated: i => popup.pick(i)
+                        onHover_changed: i => {
+                            if (!popup.pick_done)
+                                popup.option_hovered(i)
+                        }
                     }
                 }
             }

@@ -3,8 +3,9 @@ import Vantrel.Globals
 import Vantrel.Widgets
 
 // One entry of a dropdown's popup list: a 30 px option with a check mark on the current choice,
-// or a 9 px separator line for "-". A click on an option reports it through `activated`; the
-// separator takes no clicks.
+// or a 9 px separator line for "-". A click on an option reports it through `activated`, the
+// pointer entering and leaving it through `hover_changed` (its index, then −1); the separator
+// takes no clicks and reports no hover.
 Item {
     id: root
 
@@ -15,6 +16,8 @@ Item {
     property string font_family: "Inter"
     property real font_size: 12
     signal activated(int index)
+    // The pointer entered the option (its index) or left it (-1).
+    signal hover_changed(int index)
 
     readonly property bool separator: option_text === "-"
     readonly property color accent: PlatformState.accent
@@ -80,6 +83,7 @@ Item {
                 hoverEnabled: true
                 cursorShape: Qt.PointingHandCursor
                 onClicked: root.activated(root.option_index)
+                onContainsMouseChanged: root.hover_changed(containsMouse ? root.option_index : -1)
             }
         }
     }

@@ -9,6 +9,7 @@ import Vantrel.Filmstrip
 import Vantrel.Modal
 import Vantrel.Dialogs
 import Vantrel.Export
+import Vantrel.Settings
 import Vantrel.Widgets
 import Vantrel.Window
 
@@ -808,6 +809,12 @@ MainWindowRoot {
             height: window_body.height
             photo_name: root.photo_name
             export_dialog: Component { ExportDialogHost {} }
+            settings_window: Component {
+                SettingsWindow {
+                    layer_width: modal_layer.width
+                    layer_height: modal_layer.height
+                }
+            }
             onKeyboard_released: key_binding_scope.forceActiveFocus()
             file_info_window: Component {
                 FileInfoWindow {

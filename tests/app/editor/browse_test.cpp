@@ -8,6 +8,7 @@
 #include "app/editor/shared/jobs.hpp"
 #include "app/editor/threads.hpp"
 #include "app/editor/window_events/window_events.hpp"
+#include "app/library/locations/sidebar_rows.hpp"
 #include "app/library/model/library.hpp"
 #include "app/library/read/read_folder.hpp"
 #pragma push_macro("slots")
@@ -199,7 +200,21 @@ TEST_F(Browse, APhotoOnACardAsksOnceOpenAnywayAllowsTheCard) {
 
 TEST_F(Browse, EjectingAnIdleCardNeedsNoPromptAndEmptiesItsFolder) {
     show_folder(card);
+    lib().services().refresh_locations = [](library::Library& l) { library::locations::refresh_locations(l); };
+    library::locations::refresh_locations(lib());
+    const auto card_row = [&]() -> std::optional<QVariantMap> {
+        const auto* rows = global<LibraryState>().locations();
+        for (int i = 0; i < rows->count(); ++i)
+            if (rows->at(i).toMap().value("name").toString() == "CARD") return rows->at(i).toMap();
+        return std::nullopt;
+    };
+    ASSERT_TRUE(card_row());
+    EXPECT_FALSE(card_row()->value("ejecting").toBool());
     editor::eject::request_eject(cell, card);
+    // The card's row turns to a spinner; once the volume has gone from the system's list, the row goes.
+    ASSERT_TRUE(card_row());
+    EXPECT_TRUE(card_row()->value("ejecting").toBool());
+    places.erase(places.begin() + 1);
     EXPECT_FALSE(global<DialogsState>().eject_prompt_visible());
     EXPECT_EQ(status(), "Ejecting CARD…");
     EXPECT_EQ(global<LibraryState>().eject_state(), 1);
@@ -210,6 +225,7 @@ TEST_F(Browse, EjectingAnIdleCardNeedsNoPromptAndEmptiesItsFolder) {
     EXPECT_FALSE(global<LibraryState>().folder_present());
     EXPECT_TRUE(lib().photos.empty());
     EXPECT_FALSE(lib().ejecting_volume);
+    EXPECT_FALSE(card_row());
     // The folder of a gone volume is not read again.
     lib().start_watch();
     EXPECT_FALSE(lib().watch_under_way);

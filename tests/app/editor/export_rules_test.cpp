@@ -111,6 +111,46 @@ TEST(ReadOptions, ClampsAndConvertsTheWatermarkFields) {
     EXPECT_EQ(mark.placement.anchor, WatermarkAnchor::TopLeft);
 }
 
+// Each placement and text field at both ends of its range, read back as the export takes it.
+struct ClampCase {
+    const char* name;
+    void (*set)(ui::globals::SettingsState&);
+    float (*read)(const vantrel_core::options::Watermark&);
+    float expected;
+};
+
+class ReadOptionsClamp : public testing::TestWithParam<ClampCase> {};
+
+TEST_P(ReadOptionsClamp, KeepsTheFieldInItsRange) {
+    const auto& c = GetParam();
+    ui::globals::SettingsState s(nullptr);
+    c.set(s);
+    EXPECT_FLOAT_EQ(c.read(export_dialog::read_options(s, std::nullopt)), c.expected);
+}
+
+using W = vantrel_core::options::Watermark;
+using S = ui::globals::SettingsState;
+INSTANTIATE_TEST_SUITE_P(
+    Fields, ReadOptionsClamp,
+    testing::Values(
+        ClampCase{"size below", [](S& s) { s.set_watermark_size(0.1f); }, [](const W& w) { return w.placement.size; }, 0.005f},
+        ClampCase{"size above", [](S& s) { s.set_watermark_size(80); }, [](const W& w) { return w.placement.size; }, 0.5f},
+        ClampCase{"size kept", [](S& s) { s.set_watermark_size(40); }, [](const W& w) { return w.placement.size; }, 0.4f},
+        ClampCase{"inset below", [](S& s) { s.set_watermark_inset(-5); }, [](const W& w) { return w.placement.inset; }, 0.0f},
+        ClampCase{"inset above", [](S& s) { s.set_watermark_inset(40); }, [](const W& w) { return w.placement.inset; }, 0.25f},
+        ClampCase{"opacity below", [](S& s) { s.set_watermark_opacity(-10); }, [](const W& w) { return w.placement.opacity; }, 0.0f},
+        ClampCase{"opacity above", [](S& s) { s.set_watermark_opacity(150); }, [](const W& w) { return w.placement.opacity; }, 1.0f},
+        ClampCase{"spacing below", [](S& s) { s.set_watermark_letter_spacing(-50); }, [](const W& w) { return w.letter_spacing; }, -0.1f},
+        ClampCase{"spacing above", [](S& s) { s.set_watermark_letter_spacing(80); }, [](const W& w) { return w.letter_spacing; }, 0.5f},
+        ClampCase{"kind below", [](S& s) { s.set_watermark_kind(-3); }, [](const W& w) { return float(w.kind); }, 0.0f},
+        ClampCase{"kind above", [](S& s) { s.set_watermark_kind(7); }, [](const W& w) { return float(w.kind); }, 2.0f},
+        ClampCase{"anchor below", [](S& s) { s.set_watermark_anchor(-1); }, [](const W& w) { return float(w.placement.anchor); }, 0.0f},
+        ClampCase{"anchor above", [](S& s) { s.set_watermark_anchor(12); }, [](const W& w) { return float(w.placement.anchor); }, 8.0f},
+        ClampCase{"anchor kept", [](S& s) { s.set_watermark_anchor(4); }, [](const W& w) { return float(w.placement.anchor); }, 4.0f},
+        ClampCase{"text trimmed", [](S& s) { s.set_watermark_text(QStringLiteral("  © me \t")); },
+                  [](const W& w) { return float(w.text.size()); }, float(std::string("© me").size())}),
+    [](const auto& info) { return test_support::case_name(info.index, info.param.name); });
+
 TEST(FitRatio, OnlyAnExactSizeReplacesThePhotosRatio) {
     ui::globals::SettingsState s(nullptr);
     s.set_export_long_edge(800);

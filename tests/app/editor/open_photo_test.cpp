@@ -2,10 +2,13 @@
 #include "photo_fixture.hpp"
 #include "app/editor/close_photo.hpp"
 #include "app/editor/edits/commit.hpp"
+#include "app/editor/file_info/file_info_rows.hpp"
+#include "app/editor/file_info/show_file_info.hpp"
 #include "app/editor/file_watch/file_watch.hpp"
 #include "app/editor/frame/request_frame.hpp"
 #include "app/editor/load/on_photo_loaded.hpp"
 #include "app/editor/load/open_photo.hpp"
+#include "app/editor/load/open_photo_record.hpp"
 #include "app/editor/navigation/navigation.hpp"
 #include "app/editor/setup.hpp"
 #include "app/editor/viewport/geometry.hpp"
@@ -125,6 +128,26 @@ TEST_F(OpenPhoto, AStoredEditOpenedAndClosedIsNotSavedAgain) {
     clear_photo(*cell->borrow_mut(), *window);
     EXPECT_EQ(spy.saves(), 0);
     EXPECT_FALSE(cell->borrow()->saved_edit);
+}
+
+// The File Info rows tell a RAW decode's defective pixels; a JPEG has no sensor section.
+TEST_F(OpenPhoto, FileInfoShowsTheSensorOfARawPhotoOnly) {
+    ::setenv("VANTREL_BRISCO_LIB", BRISCO_LIB, 1);
+    const auto raw = folder.path() / "scene.dng";
+    ASSERT_EQ(std::system((std::string(SAMPLE_DNG_TOOL) + " " + raw.string() + " 96 64 >/dev/null").c_str()), 0);
+    const auto has_sensor = [&] {
+        auto inputs = file_info_inputs(*cell->borrow());
+        if (!inputs) return false;
+        for (const auto& row : file_info_rows(*inputs))
+            if (row.heading && row.label == "SENSOR") return true;
+        return false;
+    };
+    ASSERT_TRUE(open(photo_a));
+    EXPECT_FALSE(has_sensor());
+    ASSERT_TRUE(open(raw)) << window->open_error().toStdString();
+    ASSERT_TRUE(spin_until([&] { return cell->borrow()->open && !cell->borrow()->open->preview; }))
+        << window->photo_state() << " " << window->open_error().toStdString() << " " << cell->borrow()->file->string();
+    EXPECT_TRUE(has_sensor());
 }
 
 TEST_F(OpenPhoto, FailedLoadShowsTheErrorAndNeverOverwritesTheStoredEdit) {

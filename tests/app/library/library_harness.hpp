@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -63,32 +64,21 @@ inline QImage image(int width, int height) {
     return out;
 }
 
-struct Harness {
-    LibraryState state{nullptr};
-    DialogsState dialogs{nullptr};
-    MainWindowRoot window;
-    // A thumbnail state with no threads working on it, unless the test brings a pipeline's.
-    explicit Harness(std::shared_ptr<thumbnails::Thumbnails> state_of_thumbnails =
-                         std::make_shared<thumbnails::Thumbnails>(thumbnails::RenderConfig{}, thumbnails::Deliver{}, nullptr))
-        : thumbs(std::move(state_of_thumbnails)), library(thumbs, LibraryUi{&state, &dialogs, &window}, services()) {}
-
-    std::shared_ptr<thumbnails::Thumbnails> thumbs;
+// The library's jobs and their results, held in queues that the test runs when it chooses.
+struct JobQueues {
     std::deque<std::function<void()>> jobs;
     std::deque<LibraryJob> results;
-    std::vector<QImage> previews;
-    Library library;
 
-    LibraryServices services() {
+    LibraryServices queued_services() {
         LibraryServices s;
         s.start_job = [this](std::function<void()> body) { jobs.push_back(std::move(body)); };
         s.sink = [this](LibraryJob job) { results.push_back(std::move(job)); };
         s.is_image_file = [](const std::filesystem::path& p) { return vantrel_io::is_image_file(p); };
-        s.show_preview = [this](const QImage& i) { previews.push_back(i); };
         return s;
     }
 
     // Runs the started jobs (each hands its result back), then the results, until both are empty.
-    void settle() {
+    void settle(Library& library) {
         while (!jobs.empty() || !results.empty()) {
             while (!jobs.empty()) {
                 auto job = std::move(jobs.front());
@@ -102,6 +92,28 @@ struct Harness {
             }
         }
     }
+};
+
+struct Harness : JobQueues {
+    LibraryState state{nullptr};
+    DialogsState dialogs{nullptr};
+    MainWindowRoot window;
+    // A thumbnail state with no threads working on it, unless the test brings a pipeline's.
+    explicit Harness(std::shared_ptr<thumbnails::Thumbnails> state_of_thumbnails =
+                         std::make_shared<thumbnails::Thumbnails>(thumbnails::RenderConfig{}, thumbnails::Deliver{}, nullptr))
+        : thumbs(std::move(state_of_thumbnails)), library(thumbs, LibraryUi{&state, &dialogs, &window}, services()) {}
+
+    std::shared_ptr<thumbnails::Thumbnails> thumbs;
+    std::vector<QImage> previews;
+    Library library;
+
+    LibraryServices services() {
+        LibraryServices s = queued_services();
+        s.show_preview = [this](const QImage& i) { previews.push_back(i); };
+        return s;
+    }
+
+    void settle() { JobQueues::settle(library); }
 
     // A folder applied as listed, with no background reader run.
     void load(std::vector<LibraryPhoto> listing, std::optional<std::filesystem::path> keep = std::nullopt) {

@@ -1,8 +1,10 @@
 // Under Xvfb: `vantrel <folder>` shows the folder's photos in the library grid, their thumbnails
 // made by the real pipeline; a photo added to the folder shows up by itself; the keys open a
-// photo in the editor and step through the folder in its natural order.
+// photo in the editor and step through the folder in its natural order; the toolbar searches,
+// filters, sorts and resizes the grid.
 #include "app/startup/vantrel_child.hpp"
 #include "fixtures/jpeg_encoder.hpp"
+#include "mixed_folder.hpp"
 #include "support/temp_folder.hpp"
 #include "ui/x_display.hpp"
 #include "ui/xvfb/child_window.hpp"
@@ -12,6 +14,7 @@
 #include <fmt/format.h>
 
 #include <chrono>
+#include <functional>
 #include <cstdlib>
 #include <optional>
 #include <thread>
@@ -58,6 +61,19 @@ Near near_pixels(const QImage& shot, QColor colour, int step = 2, int tolerance 
 }
 int count_near(const QImage& shot, QColor colour, int step = 2, int tolerance = 24) {
     return near_pixels(shot, colour, step, tolerance).count;
+}
+
+void click_at(vantrel::tests::XDisplay& display, int x, int y) {
+    display.move_pointer(x, y);
+    display.press_button(1);
+    display.release_button(1);
+}
+
+void type_key(vantrel::tests::XDisplay& display, std::uint32_t symbol) {
+    const auto code = display.key_code(symbol);
+    ASSERT_TRUE(code);
+    display.press_key(*code);
+    display.release_key(*code);
 }
 
 // The program's environment with a home of its own.
@@ -165,15 +181,8 @@ TEST(LibraryWindow, NaturalOrderAndStepsInTheEditor) {
     EXPECT_EQ(first->y(), third->y());
 
     // A click focuses the first photo; Return opens it; the arrows step through the folder.
-    display.move_pointer(first->x(), first->y());
-    display.press_button(1);
-    display.release_button(1);
-    const auto type = [&](std::uint32_t symbol) {
-        const auto code = display.key_code(symbol);
-        ASSERT_TRUE(code);
-        display.press_key(*code);
-        display.release_key(*code);
-    };
+    click_at(display, first->x(), first->y());
+    const auto type = [&](std::uint32_t symbol) { type_key(display, symbol); };
     const auto editor_shows = [&](QColor colour, const char* file) {
         QImage shot;
         const bool seen = eventually([&] {
@@ -247,6 +256,114 @@ TEST(LibraryWindow, RawPhotosCarryTheirPill) {
     }, 90s)) << light_in_corner(shot, 1) << " light pixels " << child.err_so_far();
     EXPECT_EQ(light_in_corner(shot, 0), 0);
     shot.save(QString::fromStdString(std::string(VANTREL_SHOT_DIR) + "/library_cells.png"));
+
+    display.request_close(*window);
+    const auto ran = child.wait(30s);
+    EXPECT_EQ(ran.status, 0) << ran.err;
+    EXPECT_EQ(ran.err.find("qrc:/"), std::string::npos) << ran.err;  // no QML warning
+}
+
+// The toolbar over a JPEG, a PNG, a TIFF and a DNG: typing narrows the grid at each key, the
+// file-type menu opens under its button and keeps the RAW photo alone, the direction button
+// reverses the order and the size buttons step the cells.
+TEST(LibraryWindow, ToolbarSearchesFiltersSortsAndSizes) {
+    test_support::TempFolder home;
+    const auto photos = home.path() / "Mixed";
+    std::filesystem::create_directories(photos);
+    const QColor red(230, 40, 40), green(40, 220, 60), blue(40, 60, 230);
+    library_testing::write_jpeg(photos / "a.jpg", 240, 160, red);
+    library_testing::write_png(photos / "b.png", 240, 160, green);
+    library_testing::write_tiff(photos / "c.tif", 240, 160, blue);
+    ASSERT_EQ(std::system((std::string(SAMPLE_DNG_TOOL) + " " + (photos / "d.dng").string() + " 600 400 >/dev/null").c_str()), 0);
+
+    vantrel_child::Child child({photos.string()}, environment_in(home.path()));
+    vantrel::tests::XDisplay display;
+    ASSERT_TRUE(display.ok());
+    const auto window = vantrel::tests::child_window(display, child);
+    ASSERT_TRUE(window) << child.err_so_far();
+
+    const auto save = [](const QImage& shot, const char* file) {
+        shot.save(QString::fromStdString(std::string(VANTREL_SHOT_DIR) + "/" + file));
+    };
+    // Waits until the screen passes the check; the last screenshot is saved.
+    const auto screen_until = [&](const std::function<bool(const QImage&)>& check, const char* file,
+                                  std::chrono::seconds limit = 30s) {
+        QImage shot;
+        const bool seen = eventually([&] {
+            shot = display.screenshot();
+            return check(shot);
+        }, limit);
+        save(shot, file);
+        return seen;
+    };
+    const auto shows = [](const QImage& shot, QColor colour) { return count_near(shot, colour) > 500; };
+    const auto click = [&](int x, int y) { click_at(display, x, y); };
+    const auto type = [&](std::uint32_t symbol) { type_key(display, symbol); };
+
+    ASSERT_TRUE(screen_until([&](const QImage& s) { return shows(s, red) && shows(s, green) && shows(s, blue); },
+                             "library_toolbar.png", 90s))
+        << child.err_so_far();
+
+    // The toolbar's controls, in the 1120 px view right of the 240 px locations panel, under the
+    // 48 px title bar: controls from y 58 to 88; search at 252, the file-type menu at 480 (170
+    // wide), "Sort" about 24 px wide at 830, then the sort key (140) and the direction button;
+    // the size buttons end 12 px inside the right edge.
+    constexpr int row_y = 73;
+    click(252 + 110, row_y);
+    type('c');
+    EXPECT_TRUE(screen_until([&](const QImage& s) { return shows(s, blue) && !shows(s, red) && !shows(s, green); },
+                             "library_toolbar_search.png"))
+        << child.err_so_far();
+    type(0xff08);  // BackSpace
+    EXPECT_TRUE(screen_until([&](const QImage& s) { return shows(s, red) && shows(s, green); }, "library_toolbar_cleared.png"));
+
+    // The file-type menu opens 4 px under its button, 170 wide and 7 × 30 + 8 high over the grid;
+    // "RAW (1)" is its second row.
+    const auto menu_fill = [](const QImage& shot) {
+        int n = 0;
+        for (int y = 48 + 10 + 34 + 2; y < 48 + 10 + 34 + 216; y += 2)
+            for (int x = 482; x < 648; x += 2) {
+                const QColor c(shot.pixel(x, y));
+                if (std::abs(c.red() - 0x1a) < 3 && std::abs(c.green() - 0x1a) < 3 && std::abs(c.blue() - 0x17) < 3) ++n;
+            }
+        return n;
+    };
+    const int fill_closed = menu_fill(display.screenshot());
+    click(480 + 85, row_y);
+    EXPECT_TRUE(screen_until([&](const QImage& s) { return menu_fill(s) > fill_closed + 6000; },
+                             "library_toolbar_type_menu.png", 10s))
+        << fill_closed;
+    click(480 + 60, 48 + 10 + 34 + 4 + 30 + 15);
+    EXPECT_TRUE(screen_until([&](const QImage& s) { return !shows(s, red) && !shows(s, green) && !shows(s, blue); },
+                             "library_toolbar_raw_only.png"))
+        << child.err_so_far();
+    click(480 + 85, row_y);
+    std::this_thread::sleep_for(300ms);
+    click(480 + 60, 48 + 10 + 34 + 4 + 15);  // "All types (4)"
+    QImage ordered;
+    ASSERT_TRUE(screen_until([&](const QImage& s) { return shows(s, red) && shows(s, green) && shows(s, blue); },
+                             "library_toolbar_all_types.png"));
+    ordered = display.screenshot();
+    const auto red_first = near_pixels(ordered, red).centre, blue_first = near_pixels(ordered, blue).centre;
+    EXPECT_LT(red_first.x(), blue_first.x());
+
+    // The direction button reverses the names' order: the blue TIFF before the red JPEG.
+    click(240 + 598 + 24 + 140 + 8 + 15, row_y);
+    EXPECT_TRUE(screen_until([&](const QImage& s) {
+        return shows(s, red) && shows(s, blue) && near_pixels(s, blue).centre.x() < near_pixels(s, red).centre.x();
+    }, "library_toolbar_descending.png"));
+
+    // Larger cells, then the smallest: the red thumbnail grows, then shrinks below its first size.
+    const int red_before = count_near(display.screenshot(), red);
+    const int larger_x = 240 + 1120 - 12 - 15, smaller_x = larger_x - 38;
+    click(larger_x, row_y);
+    EXPECT_TRUE(screen_until([&](const QImage& s) { return count_near(s, red) > red_before * 3 / 2; },
+                             "library_toolbar_larger.png"));
+    click(smaller_x, row_y);
+    std::this_thread::sleep_for(200ms);
+    click(smaller_x, row_y);
+    EXPECT_TRUE(screen_until([&](const QImage& s) { return shows(s, red) && count_near(s, red) < red_before * 3 / 4; },
+                             "library_toolbar_smaller.png"));
 
     display.request_close(*window);
     const auto ran = child.wait(30s);

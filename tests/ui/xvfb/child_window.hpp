@@ -6,6 +6,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <thread>
@@ -30,6 +33,19 @@ inline std::optional<std::uint32_t> child_window(XDisplay& display, vantrel_chil
     std::optional<std::uint32_t> window;
     eventually([&] { return (window = display.find_window(name)).has_value() || !child.running(); }, 30s);
     return window;
+}
+
+// Makes `folder` and writes a `width` x `height` sample photo for each name into it with the
+// sample photo program `tool`; false when one could not be written.
+inline bool write_sample_photos(const std::filesystem::path& folder, std::initializer_list<const char*> names,
+                                int width, int height, const std::string& tool) {
+    std::filesystem::create_directories(folder);
+    for (const char* name : names) {
+        const std::string command = tool + " " + (folder / name).string() + " " + std::to_string(width) + " " +
+                                    std::to_string(height) + " >/dev/null";
+        if (std::system(command.c_str()) != 0) return false;
+    }
+    return true;
 }
 
 }  // namespace vantrel::tests

@@ -50,8 +50,9 @@ TEST(VantrelCanvas, TheWheelZoomsAndADragPansThePhoto) {
     ASSERT_TRUE(window) << child.err_so_far();
 
     // The fitted photo: wider than the canvas is high, so there is canvas above it.
-    // Left of the notices centred over the top of the canvas (the opening's status pill).
-    constexpr int column = 200;
+    // Left of the notices centred over the top of the canvas (the opening's status pill), right
+    // of the navigator that shows in the canvas's top-left corner once the view is zoomed in.
+    constexpr int column = 260;
     int fitted = -1;
     ASSERT_TRUE(within(20s, [&] {
         fitted = photo_top(display.screenshot(), column);

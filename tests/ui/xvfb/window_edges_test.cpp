@@ -37,11 +37,7 @@ TEST(WindowEdges, OnlyALeftPressOnTheEdgeAsksTheWindowSystemToResize) {
     const auto config = folder.path() / "config";
     std::filesystem::create_directories(config);
     const auto photos = folder.path() / "photos";
-    std::filesystem::create_directories(photos);
-    for (const char* name : {"a.jpg", "b.jpg"}) {
-        const auto photo = photos / name;
-        ASSERT_EQ(std::system((std::string(SAMPLE_PHOTO_TOOL) + " " + photo.string() + " 600 400 >/dev/null").c_str()), 0);
-    }
+    ASSERT_TRUE(vantrel::tests::write_sample_photos(photos, {"a.jpg", "b.jpg"}, 600, 400, SAMPLE_PHOTO_TOOL));
     auto env = vantrel_child::environment({{"HOME", folder.path().string()}, {"XDG_CONFIG_HOME", config.string()}},
                                           {"VANTREL_DISPLAY_CHECK", "VK_INSTANCE_LAYERS"});
     vantrel_child::Child child({photos.string()}, env);

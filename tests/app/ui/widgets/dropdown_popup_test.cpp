@@ -54,6 +54,10 @@ INSTANTIATE_TEST_SUITE_P(
                       o.push_back("-");
                       return o;
                   }(), 309, 317, false, 0},
+        PopupCase{"the sort keys", numbered(6), 180, 188, false, 0},
+        PopupCase{"the rating and flag filters", numbered(9), 270, 278, false, 0},
+        // Ten file types: 312 of 390 shown, max(24, 306 × 312 / 390).
+        PopupCase{"thirteen file type entries", numbered(13), 390, 320, true, 244.8},
         PopupCase{"nothing to list", {}, 0, 8, false, 0},
         PopupCase{"only a hyphen inside a word is text", {"-", "a-b", "--"}, 69, 77, false, 0}),
     [](const testing::TestParamInfo<PopupCase>& info) {

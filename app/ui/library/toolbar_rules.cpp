@@ -1,0 +1,34 @@
+#include "app/ui/library/toolbar_rules.hpp"
+
+#include "app/ui/library/toolbar_layout.hpp"
+
+#include <QVariantList>
+
+namespace vantrel::ui::library {
+
+QVariantMap LibraryToolbarRules::layout(double toolbar_width, double sort_label_width, double count_width) const {
+    const auto menus = toolbar_menu_widths(toolbar_width);
+    QVariantList cells;
+    for (const auto& cell : toolbar_row(toolbar_width, sort_label_width, count_width))
+        cells.push_back(QVariantMap{{QStringLiteral("x"), cell.position}, {QStringLiteral("width"), cell.size}});
+    return {{QStringLiteral("height"), kToolbarHeight},
+            {QStringLiteral("type_width"), menus.type},
+            {QStringLiteral("filter_width"), menus.filter},
+            {QStringLiteral("sort_width"), menus.sort},
+            {QStringLiteral("cells"), cells}};
+}
+
+QVariantMap LibraryToolbarRules::search_row(double box_width, bool has_clear) const {
+    const SearchRow r = library::search_row(box_width, has_clear);
+    return {{QStringLiteral("icon_x"), r.icon_x},
+            {QStringLiteral("input_x"), r.input_x},
+            {QStringLiteral("input_width"), r.input_width},
+            {QStringLiteral("clear_x"), r.clear_x},
+            {QStringLiteral("clear_width"), r.clear_width}};
+}
+
+QString LibraryToolbarRules::photo_count_text(bool reading, int shown, int total) const {
+    return QString::fromStdString(library::photo_count_text(reading, shown, total));
+}
+
+}  // namespace vantrel::ui::library

@@ -1,0 +1,6 @@
+import QtQuick
+import Vantrel.Settings
+
+OptionsPageBody {
+    objectName: "display_page"
+}

@@ -1,0 +1,6 @@
+import QtQuick
+import Vantrel.Settings
+
+OptionsPageBody {
+    objectName: "library_page"
+}
