@@ -8,6 +8,7 @@
 #include "app/editor/display_check/display_check.hpp"
 #include "app/editor/luts/lut_dir.hpp"
 #include "app/editor/presets/preset_actions.hpp"
+#include "app/editor/presets/presets_list.hpp"
 #include "app/editor/settings/cloud_kinds.hpp"
 #include "app/editor/settings/settings_page.hpp"
 #include "app/editor/navigation/first_open.hpp"

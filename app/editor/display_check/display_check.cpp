@@ -1,6 +1,7 @@
 #include "app/editor/display_check/display_check.hpp"
 
 #include "app/ui/globals/settings_state.hpp"
+#include "app/ui/globals/ui_globals.hpp"
 #include "base/log.hpp"
 
 #include <QCoreApplication>

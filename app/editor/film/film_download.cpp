@@ -3,7 +3,11 @@
 #include "app/editor/frame/request_frame.hpp"
 #include "app/editor/load/open_photo_record.hpp"
 #include "app/editor/luts/lut_dir.hpp"
+#include "app/editor/presets/film_state.hpp"
 #include "app/editor/presets/preset_actions.hpp"
+#include "app/editor/presets/presets_list.hpp"
+#include "app/editor/presets/preset_details.hpp"
+#include "app/editor/tools/tool_panels.hpp"
 #include "app/editor/shared/jobs.hpp"
 #include "app/editor/threads.hpp"
 #include "app/platform/desktop/folders.hpp"
@@ -11,6 +15,7 @@
 #include "app/ui/globals/settings_state.hpp"
 #include "base/log.hpp"
 #include "core/look/film.hpp"
+#include "core/look/stage_parameters.hpp"
 
 #include <atomic>
 #include <system_error>
@@ -32,21 +37,10 @@ bool with_editor(const std::shared_ptr<EditorCell>& cell, Body body) {
     return true;
 }
 
-// The banner and the settings page follow the download.
-void show_state(Editor& editor, ui::MainWindowRoot& window, std::optional<float> progress = std::nullopt) {
-    auto& globals = ui::globals::UiGlobals::of(window);
-    auto& state = globals.get<ui::globals::FilmState>();
-    const bool downloading = editor.film_download_state == kDownloading;
-    state.set_downloading(downloading);
-    state.set_download_failed(editor.film_download_state == kFailed);
-    if (progress) state.set_download_progress(*progress);
-    if (!downloading && !progress) state.set_download_progress(0);
-    globals.get<ui::globals::SettingsState>().set_luts_downloading(downloading);
-}
-
 void refresh_panels(Editor& editor, ui::MainWindowRoot& window, std::optional<float> progress = std::nullopt) {
-    presets::push_presets(editor, window);
-    show_state(editor, window, progress);
+    editor::push_presets(editor, window);
+    push_film_state(editor, window, progress);
+    sync_tool_panels(editor, window);
 }
 
 // The open photo's preset lost its film look: it falls back to the default look.
@@ -54,7 +48,7 @@ void keep_preset_resolvable(Editor& editor) {
     if (!editor.looks || !editor.edit.preset) return;
     const auto& list = editor.looks->presets;
     if (editor.edit.preset_index(list, list.size()) < list.size()) return;
-    const std::size_t index = editor.open ? look::default_look_index(editor.open->photo.facts, *editor.looks) : 0;
+    const std::size_t index = look_index(editor);
     if (index < list.size()) {
         editor.edit.preset = list[index].name;
     } else {

@@ -4,6 +4,8 @@
 #include "app/editor/frame/request_frame.hpp"
 #include "app/editor/load/open_photo_record.hpp"
 #include "app/editor/notify/notices.hpp"
+#include "app/editor/presets/preset_details.hpp"
+#include "app/editor/presets/presets_list.hpp"
 #include "app/editor/presets/reveal_folder.hpp"
 #include "app/editor/shared/jobs.hpp"
 #include "app/platform/desktop/desktop_platform.hpp"
@@ -14,6 +16,7 @@
 #include "app/library/thumbnails/thumbnails.hpp"
 #pragma pop_macro("slots")
 #include "app/ui/globals/presets_state.hpp"
+#include "app/ui/globals/ui_globals.hpp"
 #include "app/ui/globals/settings_state.hpp"
 #include "base/log.hpp"
 #include "core/look/stage_parameters.hpp"
@@ -67,11 +70,6 @@ void choose_preset(Editor& editor, std::size_t index) {
     look::refresh_preset_copy(editor.edit, list);
 }
 
-// The default look for the open photo: the setting's preset or the camera's film look.
-std::size_t default_look(const Editor& editor) {
-    if (!editor.open || !editor.looks) return 0;
-    return look::default_look_index(editor.open->photo.facts, *editor.looks);
-}
 
 }  // namespace
 
@@ -82,20 +80,6 @@ std::optional<std::size_t> preset_of_row(const Editor& editor, ui::MainWindowRoo
     if (item.value(QStringLiteral("is_header")).toBool() || item.value(QStringLiteral("kind"), 0).toInt() != 0)
         return std::nullopt;
     return look::presets::find_by_name(list_of(editor), item.value(QStringLiteral("name")).toString().toStdString());
-}
-
-void push_presets(Editor& editor, ui::MainWindowRoot& window) {
-    QVariantList names;
-    for (const auto& name : look::presets::user_preset_names(list_of(editor))) names.push_back(QString::fromStdString(name));
-    auto& settings = ui::globals::UiGlobals::of(window).get<ui::globals::SettingsState>();
-    settings.user_presets()->set_rows(names);
-}
-
-void reload(Editor& editor) {
-    const auto folder = platform::desktop::presets_folder();
-    if (!folder || !editor.looks) return;
-    for (const auto& [path, message] : look::presets::load_user_presets(editor.looks->presets, *folder))
-        base::log::warn(kTarget, "Skipped the preset {}: {}", path.string(), message);
 }
 
 void on_hover(const std::shared_ptr<EditorCell>& cell, int row) {
@@ -140,7 +124,7 @@ void on_apply(Editor& editor, ui::MainWindowRoot& window, int row) {
     if (editor.preset_preview_timer) editor.preset_preview_timer->stop();
     choose_preset(editor, *index);
     editor.edit_changed = true;
-    push_presets(editor, window);
+    editor::push_presets(editor, window);
 }
 
 void on_favourite(Editor& editor, ui::MainWindowRoot& window, int row) {
@@ -154,12 +138,12 @@ void on_favourite(Editor& editor, ui::MainWindowRoot& window, int row) {
         favourites.push_back(name);
     }
     editor.settings.save();
-    push_presets(editor, window);
+    editor::push_presets(editor, window);
 }
 
 void on_reload(Editor& editor, ui::MainWindowRoot& window) {
-    reload(editor);
-    push_presets(editor, window);
+    presets::reload(editor);
+    editor::push_presets(editor, window);
 }
 
 void import_chosen(Editor& editor, ui::MainWindowRoot& window, const std::filesystem::path& chosen) {
@@ -171,7 +155,7 @@ void import_chosen(Editor& editor, ui::MainWindowRoot& window, const std::filesy
                     QString::fromStdString(fmt::format("{}: {}", chosen.string(), imported.error().full())));
         return;
     }
-    push_presets(editor, window);
+    editor::push_presets(editor, window);
     redo_preset_thumbnails(editor);
     set_message(window, QStringLiteral("Imported preset \"%1\"").arg(QString::fromStdString(list_of(editor)[*imported].name)));
 }
@@ -194,12 +178,12 @@ void delete_preset(Editor& editor, ui::MainWindowRoot& window, std::string_view 
         if (auto rebuilt = look::preset_from_copy(editor.edit, list_of(editor))) {
             editor.edit = std::move(*rebuilt);
         } else {
-            choose_preset(editor, default_look(editor));
+            choose_preset(editor, look_index(editor));
         }
         push_develop_values(editor, window);
         editor.edit_changed = true;
     }
-    push_presets(editor, window);
+    editor::push_presets(editor, window);
     window.set_status_text(QStringLiteral("Deleted preset \"%1\"").arg(QString::fromStdString(deleted)));
 }
 
@@ -230,7 +214,7 @@ void install_favourite(const callbacks::Wiring& w) {
 // The presets page marks the chosen name; the list itself is pushed whole.
 void install_select(const callbacks::Wiring& w) {
     shared::install(presets_state(w.window).select_preset_callback, w.cell,
-                    [](Editor& editor, ui::MainWindowRoot& window, const QString&) { push_presets(editor, window); });
+                    [](Editor& editor, ui::MainWindowRoot& window, const QString&) { editor::push_presets(editor, window); });
 }
 
 void install_reload(const callbacks::Wiring& w) { shared::install(presets_state(w.window).reload_callback, w.cell, on_reload); }

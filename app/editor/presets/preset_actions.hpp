@@ -20,10 +20,6 @@ inline constexpr Millis kPreviewEnd{150};
 // header, a placeholder, a negative row or a row past the list.
 std::optional<std::size_t> preset_of_row(const Editor& editor, ui::MainWindowRoot& window, int row);
 
-// The presets list, its selection and the settings page's preset names into the UI.
-void push_presets(Editor& editor, ui::MainWindowRoot& window);
-// Reads the user's presets from the presets folder again.
-void reload(Editor& editor);
 
 void on_hover(const std::shared_ptr<EditorCell>& cell, int row);
 // The preview-end timer's job.

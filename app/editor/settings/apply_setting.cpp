@@ -3,6 +3,7 @@
 #include "app/editor/frame/request_frame.hpp"
 #include "app/editor/load/open_photo.hpp"
 #include "app/editor/presets/preset_actions.hpp"
+#include "app/editor/presets/presets_list.hpp"
 #include "app/editor/settings/cloud_kinds.hpp"
 #include "app/editor/settings/settings_page.hpp"
 #include "app/library/locations/sidebar_rows.hpp"
@@ -15,6 +16,7 @@
 #pragma pop_macro("slots")
 #include "app/reports/consent.hpp"
 #include "app/ui/globals/editor_state.hpp"
+#include "app/ui/globals/ui_globals.hpp"
 #include "app/ui/globals/library_state.hpp"
 #include "app/ui/globals/platform_state.hpp"
 #include "base/log.hpp"
@@ -100,7 +102,7 @@ void apply_setting(const std::shared_ptr<EditorCell>& cell, std::string_view key
         if (!vantrel::settings::change_setting(editor->settings, *entry, std::move(value), context)) return;
         run_effect(*editor, *window, entry->effect);
         editor->settings.save();
-        presets::push_presets(*editor, *window);
+        editor::push_presets(*editor, *window);
         push_settings_rows(*editor, *window);
     }
     frame::request_frame(cell);

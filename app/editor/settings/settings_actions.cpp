@@ -2,6 +2,7 @@
 
 #include "app/editor/frame/request_frame.hpp"
 #include "app/editor/presets/preset_actions.hpp"
+#include "app/editor/presets/presets_list.hpp"
 #include "app/editor/settings/apply_setting.hpp"
 #include "app/editor/settings/settings_page.hpp"
 #include "app/editor/shared/jobs.hpp"
@@ -14,6 +15,7 @@
 #pragma pop_macro("slots")
 #include "app/platform/desktop/desktop_platform.hpp"
 #include "app/ui/globals/dialogs_state.hpp"
+#include "app/ui/globals/ui_globals.hpp"
 #include "app/ui/globals/settings_state.hpp"
 #include "core/os/config_dir.hpp"
 
@@ -84,7 +86,7 @@ void on_settings_opened(const std::shared_ptr<EditorCell>& cell) {
         push_settings_rows(editor, state);
         push_cloud_settings(state);
         presets::reload(editor);
-        presets::push_presets(editor, window);
+        editor::push_presets(editor, window);
         const bool seen_before = std::exchange(editor.settings_seen, true);
         if (editor.settings.display_space_offer_pending) {
             // Not saved here: the next save of the settings carries it.

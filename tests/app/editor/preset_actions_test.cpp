@@ -108,11 +108,14 @@ TEST_F(PresetsFlow, RowsWithoutAPresetAreIgnored) {
 }
 
 TEST_F(PresetsFlow, FavouritesToggleAndAreSaved) {
+    // Each toggle pushes the list again (favourites move up): the rows are set as the test knows them.
     auto& state = global<PresetsState>();
     state.toggle_favourite(3);
     EXPECT_EQ(on_disk().favourite_presets, std::vector<std::string>{"Warm"});
+    show_rows();
     state.toggle_favourite(2);
     EXPECT_EQ(on_disk().favourite_presets, (std::vector<std::string>{"Warm", "Cool"}));
+    show_rows();
     state.toggle_favourite(3);
     EXPECT_EQ(on_disk().favourite_presets, std::vector<std::string>{"Cool"});
 }
