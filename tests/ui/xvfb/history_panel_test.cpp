@@ -56,13 +56,13 @@ TEST(VantrelHistoryPanel, OpensFromTheTitleBarWithTheFirstStepCurrent) {
     };
     // The history toggle: the third of the title bar's history buttons, left of Export. It takes
     // clicks once the editor reports the history usable, so a click that came too early is
-    // repeated.
-    for (int attempt = 0; attempt < 5 && row_y < 0; ++attempt) {
+    // repeated; each click toggles, so a busy machine gets long enough to draw the panel first.
+    for (int attempt = 0; attempt < 4 && row_y < 0; ++attempt) {
         display.move_pointer(1060, 23);
         display.press_button(1);
         display.release_button(1);
         display.move_pointer(700, 600);
-        eventually(find_row, 2s);
+        eventually(find_row, 8s);
     }
     ASSERT_GE(row_y, 0) << child.err_so_far();
     shot.save(QStringLiteral(VANTREL_SCREENSHOT_DIR "/history_panel_vantrel.png"));
