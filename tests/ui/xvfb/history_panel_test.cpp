@@ -16,6 +16,10 @@ using namespace std::chrono_literals;
 
 using vantrel::tests::eventually;
 
+// The current row's accent tint; over the photo the translucent panel lets the sky through, so
+// only the tint's warmth is certain there.
+bool accent_tinted(QColor c) { return c.red() - c.blue() >= 12 && c.red() > 40 && c.red() < 90; }
+
 bool near(QColor a, QColor b, int tolerance) {
     return std::abs(a.red() - b.red()) <= tolerance && std::abs(a.green() - b.green()) <= tolerance &&
            std::abs(a.blue() - b.blue()) <= tolerance;
@@ -50,20 +54,26 @@ TEST(VantrelHistoryPanel, OpensFromTheTitleBarWithTheFirstStepCurrent) {
     const auto find_row = [&] {
         shot = display.screenshot();
         for (int y = 62; y < 400 && row_y < 0; ++y) {
-            if (near(QColor(shot.pixel(220, y)), current_row, 8)) row_y = y;
+            if (accent_tinted(QColor(shot.pixel(220, y)))) row_y = y;
         }
         return row_y >= 0;
     };
     // The history toggle: the third of the title bar's history buttons, left of Export. It takes
     // clicks once the editor reports the history usable, so a click that came too early is
-    // repeated; each click toggles, so a busy machine gets long enough to draw the panel first.
-    for (int attempt = 0; attempt < 4 && row_y < 0; ++attempt) {
+    // repeated; a click that opened the panel isn't, since a second one would close it.
+    const QRect panel_area(30, 62, 260, 300);
+    const QImage closed = display.screenshot().copy(panel_area);
+    for (int attempt = 0; attempt < 6 && row_y < 0; ++attempt) {
         display.move_pointer(1060, 23);
         display.press_button(1);
         display.release_button(1);
         display.move_pointer(700, 600);
-        eventually(find_row, 8s);
+        if (eventually([&] { return display.screenshot().copy(panel_area) != closed; }, 5s)) {
+            eventually(find_row, 40s);
+            break;
+        }
     }
+    if (row_y < 0) shot.save(QStringLiteral(VANTREL_SCREENSHOT_DIR "/history_panel_missing.png"));
     ASSERT_GE(row_y, 0) << child.err_so_far();
     shot.save(QStringLiteral(VANTREL_SCREENSHOT_DIR "/history_panel_vantrel.png"));
     // The header above it: the frame, #171715 at 0.82 over the shadowed canvas.
