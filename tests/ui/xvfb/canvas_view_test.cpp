@@ -62,9 +62,7 @@ TEST(VantrelCanvasView, FittedWithItsMarginThenZoomedWithTheNavigator) {
     QImage image(2049, 1300, QImage::Format_RGB32);
     image.fill(kPhoto);
     ASSERT_TRUE(image.save(QString::fromStdString(photo.string()), "PNG"));
-    auto env = vantrel_child::environment(
-        {{"HOME", folder.path().string()}, {"XDG_CONFIG_HOME", config.string()}, {"IRISEL_GPU_VALIDATION", "1"}},
-        {"VANTREL_DISPLAY_CHECK", "VK_INSTANCE_LAYERS"});
+    auto env = vantrel::tests::own_folder_environment(folder.path());
     vantrel_child::Child child({photo.string()}, env);
 
     vantrel::tests::XDisplay display;

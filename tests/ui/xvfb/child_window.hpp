@@ -48,4 +48,14 @@ inline bool write_sample_photos(const std::filesystem::path& folder, std::initia
     return true;
 }
 
+// The environment of a vantrel started in a folder of its own: the folder is its home, its
+// configuration lives in "config" under it (made here), and the GPU's validation layer is on.
+inline std::vector<std::string> own_folder_environment(const std::filesystem::path& folder) {
+    const auto config = folder / "config";
+    std::filesystem::create_directories(config / "vantrel");
+    return vantrel_child::environment(
+        {{"HOME", folder.string()}, {"XDG_CONFIG_HOME", config.string()}, {"IRISEL_GPU_VALIDATION", "1"}},
+        {"VANTREL_DISPLAY_CHECK", "VK_INSTANCE_LAYERS"});
+}
+
 }  // namespace vantrel::tests

@@ -45,13 +45,9 @@ int red_excess(const QImage& shot, int y) {
 
 TEST(VantrelMaskPaint, ABrushStrokeShowsOnThePhotoAndUndoTakesItAway) {
     test_support::TempFolder folder;
-    const auto config = folder.path() / "config";
-    std::filesystem::create_directories(config / "vantrel");
     const auto photo = folder.path() / "field.jpg";
-    ASSERT_EQ(std::system((std::string(SAMPLE_PHOTO_TOOL) + " " + photo.string() + " 900 600 >/dev/null").c_str()), 0);
-    auto env = vantrel_child::environment(
-        {{"HOME", folder.path().string()}, {"XDG_CONFIG_HOME", config.string()}, {"IRISEL_GPU_VALIDATION", "1"}},
-        {"VANTREL_DISPLAY_CHECK", "VK_INSTANCE_LAYERS"});
+    ASSERT_TRUE(vantrel::tests::write_sample_photos(folder.path(), {"field.jpg"}, 900, 600, SAMPLE_PHOTO_TOOL));
+    auto env = vantrel::tests::own_folder_environment(folder.path());
     vantrel_child::Child child({photo.string()}, env);
 
     vantrel::tests::XDisplay display;

@@ -3,6 +3,7 @@
 #include "app/startup/vantrel_child.hpp"
 #include "support/temp_folder.hpp"
 #include "ui/x_display.hpp"
+#include "ui/xvfb/child_window.hpp"
 
 #include <QColor>
 #include <QImage>
@@ -32,13 +33,9 @@ int photo_top(const QImage& shot, int x) {
 
 TEST(VantrelCanvas, TheWheelZoomsAndADragPansThePhoto) {
     test_support::TempFolder folder;
-    const auto config = folder.path() / "config";
-    std::filesystem::create_directories(config / "vantrel");
     const auto photo = folder.path() / "wide.jpg";
-    ASSERT_EQ(std::system((std::string(SAMPLE_PHOTO_TOOL) + " " + photo.string() + " 1200 600 >/dev/null").c_str()), 0);
-    auto env = vantrel_child::environment(
-        {{"HOME", folder.path().string()}, {"XDG_CONFIG_HOME", config.string()}, {"IRISEL_GPU_VALIDATION", "1"}},
-        {"VANTREL_DISPLAY_CHECK", "VK_INSTANCE_LAYERS"});
+    ASSERT_TRUE(vantrel::tests::write_sample_photos(folder.path(), {"wide.jpg"}, 1200, 600, SAMPLE_PHOTO_TOOL));
+    auto env = vantrel::tests::own_folder_environment(folder.path());
     vantrel_child::Child child({photo.string()}, env);
 
     vantrel::tests::XDisplay display;

@@ -34,9 +34,7 @@ TEST_P(VantrelWindow, ShowsItsFrameAndQuitsWithStatus0WhenClosed) {
     const auto photo = folder.path() / "landscape.jpg";
     ASSERT_EQ(std::system((std::string(SAMPLE_PHOTO_TOOL) + " " + photo.string() + " 300 200 >/dev/null").c_str()), 0);
 
-    auto env = vantrel_child::environment(
-        {{"HOME", folder.path().string()}, {"XDG_CONFIG_HOME", config.string()}, {"IRISEL_GPU_VALIDATION", "1"}},
-        {"VANTREL_DISPLAY_CHECK", "VK_INSTANCE_LAYERS"});
+    auto env = vantrel::tests::own_folder_environment(folder.path());
     vantrel_child::Child child({photo.string()}, env);
 
     vantrel::tests::XDisplay display;
