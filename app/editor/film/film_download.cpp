@@ -27,15 +27,7 @@ namespace look = vantrel_core::look;
 
 namespace {
 
-template <class Body>
-bool with_editor(const std::shared_ptr<EditorCell>& cell, Body body) {
-    auto editor = cell->borrow_mut();
-    if (std::this_thread::get_id() != editor->ui_thread) return false;
-    QPointer<ui::MainWindowRoot> window = editor->window;
-    if (!window) return false;
-    body(*editor, *window);
-    return true;
-}
+using shared::with_editor;
 
 void refresh_panels(Editor& editor, ui::MainWindowRoot& window, std::optional<float> progress = std::nullopt) {
     editor::push_presets(editor, window);

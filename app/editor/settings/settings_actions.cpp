@@ -27,18 +27,9 @@ using ui::globals::SettingsState;
 
 namespace {
 
-constexpr std::string_view kHiddenWarnings = "edits.hidden_warnings";
+using shared::with_editor;
 
-// The guard of every handler: the editor borrowed for writing, on the UI thread, with the window.
-template <class Body>
-bool with_editor(const std::shared_ptr<EditorCell>& cell, Body body) {
-    auto editor = cell->borrow_mut();
-    if (std::this_thread::get_id() != editor->ui_thread) return false;
-    QPointer<ui::MainWindowRoot> window = editor->window;
-    if (!window) return false;
-    body(*editor, *window);
-    return true;
-}
+constexpr std::string_view kHiddenWarnings = "edits.hidden_warnings";
 
 void clear_cache(const std::shared_ptr<EditorCell>& cell) {
     std::shared_ptr<library::thumbnails::ThumbnailCache> cache;

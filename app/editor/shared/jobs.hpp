@@ -36,15 +36,21 @@ struct UiSink {
 };
 
 // The prologue of every handler holding the cell: one exclusive borrow for the whole body; off
-// the UI thread or with the window gone the callback has no effect.
+// the UI thread or with the window gone the body doesn't run (false).
+template <class Body>
+bool with_editor(const std::shared_ptr<EditorCell>& cell, Body&& body) {
+    auto editor = cell->borrow_mut();
+    if (std::this_thread::get_id() != editor->ui_thread) return false;
+    QPointer<ui::MainWindowRoot> window = editor->window;
+    if (!window) return false;
+    body(*editor, *window);
+    return true;
+}
+
 template <class Body, class... A>
 std::function<void(A...)> callback_handler(std::shared_ptr<EditorCell> cell, Body body) {
     return [cell = std::move(cell), body = std::move(body)](A... args) {
-        auto editor = cell->borrow_mut();
-        if (std::this_thread::get_id() != editor->ui_thread) return;
-        QPointer<ui::MainWindowRoot> window = editor->window;
-        if (!window) return;
-        body(*editor, *window, args...);
+        with_editor(cell, [&](Editor& editor, ui::MainWindowRoot& window) { body(editor, window, args...); });
     };
 }
 
