@@ -40,13 +40,7 @@ void keep_preset_resolvable(Editor& editor) {
     if (!editor.looks || !editor.edit.preset) return;
     const auto& list = editor.looks->presets;
     if (editor.edit.preset_index(list, list.size()) < list.size()) return;
-    const std::size_t index = look_index(editor);
-    if (index < list.size()) {
-        editor.edit.preset = list[index].name;
-    } else {
-        editor.edit.preset.reset();
-    }
-    look::refresh_preset_copy(editor.edit, list);
+    presets::choose_preset(editor, look_index(editor));
 }
 
 }  // namespace

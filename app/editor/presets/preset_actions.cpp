@@ -59,7 +59,8 @@ void set_message(ui::MainWindowRoot& window, const QString& text) {
     show_status(window, text);
 }
 
-// The open photo takes the preset at `index` as its base (none past the list).
+}  // namespace
+
 void choose_preset(Editor& editor, std::size_t index) {
     const auto& list = list_of(editor);
     if (index < list.size()) {
@@ -69,9 +70,6 @@ void choose_preset(Editor& editor, std::size_t index) {
     }
     look::refresh_preset_copy(editor.edit, list);
 }
-
-
-}  // namespace
 
 std::optional<std::size_t> preset_of_row(const Editor& editor, ui::MainWindowRoot& window, int row) {
     auto* rows = presets_state(window).presets();

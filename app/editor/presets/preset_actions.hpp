@@ -20,6 +20,9 @@ inline constexpr Millis kPreviewEnd{150};
 // header, a placeholder, a negative row or a row past the list.
 std::optional<std::size_t> preset_of_row(const Editor& editor, ui::MainWindowRoot& window, int row);
 
+// The open photo takes the preset at `index` as its base (none past the list).
+void choose_preset(Editor& editor, std::size_t index);
+
 
 void on_hover(const std::shared_ptr<EditorCell>& cell, int row);
 // The preview-end timer's job.
