@@ -91,13 +91,14 @@ Popup {
                 model: PresetsState.presets
                 PresetRow {
                     required property int index
-                    required property var modelData
+                    // The row's map; rows changed in place arrive through it.
+                    required property var value
                     objectName: "preset_row_" + index
                     x: 0
                     y: index * 30
                     width: list.width
                     height: 30
-                    item: modelData
+                    item: value
                     current: index === PresetsState.selected_row
                     onHover_changed: hovered => popup.row_hovered(index, hovered)
                     onClicked: popup.choose(index)

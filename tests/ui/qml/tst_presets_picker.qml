@@ -297,12 +297,20 @@ Item {
             }
         }
 
-        function test_chosen_row_is_marked_live() {
+        function test_rows_follow_the_model_live() {
             open_list()
             verify(row(0).current)
             PresetsState.selected_row = 4
             verify(!row(0).current)
             verify(row(4).current)
+            // A favourite moves rows down in place: each row shows its new record.
+            const rows = root.list(2)
+            rows.splice(2, 0, root.preset("User 1", 1, { is_favourite: true }))
+            PresetsState.presets.set_rows(rows)
+            compare(row(2).item.name, "User 1")
+            verify(row(2).item.is_favourite)
+            compare(row(3).item.name, "Warm")
+            compare(row(8).item.name, "Classic")
         }
     }
 }

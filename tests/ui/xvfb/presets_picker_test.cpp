@@ -264,6 +264,15 @@ TEST_F(XvfbPresets, PickPreviewApplyFavouriteSaveImportAndFolder) {
         << read_all(settings_file);
     EXPECT_NE(card(), nullptr);
     EXPECT_EQ(presets().presets()->rows().value(1).toMap().value("name").toString(), "FAVES");
+    // The open list shows the rows as they are now.
+    ASSERT_TRUE(test_support::spin_until([&] {
+        QQuickItem* second = named("preset_row_2");
+        return second && second->property("item").toMap().value("name").toString() == "Dark";
+    }, 5s));
+
+    // Off the list, the preview ends.
+    QTest::mouseMove(window.get(), QPoint(600, 400));
+    ASSERT_TRUE(test_support::spin_until([&] { return !cell->borrow()->preset_preview.has_value(); }, 5s));
 
     // Scrolled into the user presets, their heading stays over the list.
     QQuickItem* list = named("presets_list");
@@ -271,7 +280,6 @@ TEST_F(XvfbPresets, PickPreviewApplyFavouriteSaveImportAndFolder) {
     list->setProperty("contentY", 200);
     ASSERT_TRUE(test_support::spin_until([&] { return loaded(named("sticky_heading")) != nullptr; }, 5s));
     EXPECT_EQ(find_item(loaded(named("sticky_heading")), "heading_text")->property("text").toString(), "USER");
-    QTest::mouseMove(window.get(), QPoint(600, 400));
     keep_shot(tests::grab_when(*window, [](const QImage&) { return true; }), "presets_sticky_heading.png");
 
     // "Save…" closes the list and opens the save dialog.
