@@ -14,10 +14,10 @@
 #include "app/ui/globals/ui_globals.hpp"
 #include "app/window/create_main_window.hpp"
 #include "core/look/presets.hpp"
-#include "support/fake_portal.hpp"
 #include "support/spin_until.hpp"
 #include "support/temp_folder.hpp"
 #include "ui/xvfb/grab_when.hpp"
+#include "ui/xvfb/portal_window.hpp"
 #include "ui/xvfb/shared_gpu.hpp"
 
 #include <QQmlEngine>
@@ -30,32 +30,16 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 namespace vantrel {
 namespace {
 
 namespace fs = std::filesystem;
+using tests::find_item;
+using tests::keep_shot;
+using tests::read_all;
 using namespace std::chrono_literals;
 namespace look = vantrel_core::look;
-
-void keep_shot(const QImage& shot, const char* name) {
-    EXPECT_TRUE(shot.save(QString::fromUtf8(VANTREL_SCREENSHOT_DIR "/") + QString::fromUtf8(name)));
-}
-
-std::string read_all(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-QQuickItem* find_item(QQuickItem* root, const QString& name) {
-    if (!root) return nullptr;
-    if (root->objectName() == name && root->isVisible()) return root;
-    for (QQuickItem* child : root->childItems())
-        if (QQuickItem* found = find_item(child, name)) return found;
-    return nullptr;
-}
 
 QQuickItem* loaded(QQuickItem* loader) { return loader ? loader->property("item").value<QQuickItem*>() : nullptr; }
 
@@ -72,21 +56,7 @@ double difference(const QImage& a, const QImage& b, const QRect& area) {
     return n ? sum / (3.0 * n) : 0;
 }
 
-// The bus comes before the application: nothing may reach a session bus of the machine's.
-class BusFirst : public testing::Environment {
-public:
-    void SetUp() override {
-        bus_ = std::make_unique<test_support::PrivateBus>();
-        ASSERT_TRUE(bus_->ok());
-        shared();
-    }
-    void TearDown() override { bus_.reset(); }
-
-private:
-    std::unique_ptr<test_support::PrivateBus> bus_;
-};
-
-const auto* const bus_first = testing::AddGlobalTestEnvironment(new BusFirst);
+const auto* const bus_first = testing::AddGlobalTestEnvironment(new tests::BusFirst);
 
 class XvfbPresets : public testing::Test {
 protected:
