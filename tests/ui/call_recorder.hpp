@@ -80,6 +80,9 @@ public:
     // The export dialog's watermark options: the change announce, the font preview and the
     // graphic's "Choose…".
     Q_INVOKABLE void start_watermark();
+    // The presets picker's callbacks, each recorded with " open" or " closed": whether `picker`
+    // still kept an open list (its popup_id) when the call came.
+    Q_INVOKABLE void start_presets(QObject* picker);
     Q_INVOKABLE QStringList calls() const { return calls_; }
     Q_INVOKABLE void clear() { calls_.clear(); }
     // A test's own entry among the calls, to see what happened between them.
