@@ -6,6 +6,7 @@
 #include "store/catalog/backups.hpp"
 #include "support/case_name.hpp"
 #include "support/temp_folder.hpp"
+#include "catalog_photos.hpp"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using vantrel_core::edit::Edit;
+using catalog_test::exposed;
 using vantrel_store::catalog::Catalog;
 using vantrel_store::catalog::CatalogStatus;
 using vantrel_store::catalog::FileTime;
@@ -92,16 +94,7 @@ protected:
         if (!catalog) return std::nullopt;
         return Store(std::move(*catalog));
     }
-    fs::path photo(const std::string& name) {
-        const auto path = photos / name;
-        test_support::write_bytes(path, "pixels of " + name);
-        return path;
-    }
-    static Edit exposed(float ev) {
-        Edit edit;
-        edit.develop.exposure = ev;
-        return edit;
-    }
+    fs::path photo(const std::string& name) { return catalog_test::write_photo(photos, name); }
     static void save(Slot& into, const fs::path& path, const Edit& edit) {
         auto saved = Catalog::save_edit(*into, path, edit);
         ASSERT_TRUE(saved) << saved.error().full();

@@ -11,9 +11,9 @@
 #include "store/catalog/catalog.hpp"
 #include "store/thread/run.hpp"
 #include "support/temp_folder.hpp"
+#include "catalog_photos.hpp"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include "support/spin_until.hpp"
 
 namespace editor_test {
 namespace {
@@ -24,6 +24,7 @@ using vantrel::ui::globals::DialogsState;
 using vantrel::ui::globals::EditorState;
 using vantrel::ui::globals::SettingsState;
 using vantrel_core::edit::Edit;
+using catalog_test::exposed;
 using vantrel_store::catalog::Catalog;
 
 class CatalogPage : public WindowFixture {
@@ -33,15 +34,7 @@ protected:
         store = vantrel_store::thread::start(folder.path() / "config", false, {});
         cell->borrow_mut()->store = store->clone();
     }
-    static bool spin_until(const std::function<bool()>& done) {
-        QElapsedTimer clock;
-        clock.start();
-        while (!done()) {
-            if (clock.elapsed() > 20'000) return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
-        return true;
-    }
+    static bool spin_until(const std::function<bool()>& done) { return test_support::spin_until(done, std::chrono::seconds(20)); }
     SettingsState& settings() { return global<SettingsState>(); }
     DialogsState& dialogs() { return global<DialogsState>(); }
     std::string status() { return global<EditorState>().status_text().toStdString(); }
@@ -66,16 +59,7 @@ protected:
         dialogs().set_notice_visible(false);
         settings().set_catalog_summary({});
     }
-    fs::path photo(const std::string& name) {
-        const auto path = photos / name;
-        test_support::write_bytes(path, "pixels of " + name);
-        return path;
-    }
-    static Edit exposed(float ev) {
-        Edit edit;
-        edit.develop.exposure = ev;
-        return edit;
-    }
+    fs::path photo(const std::string& name) { return catalog_test::write_photo(photos, name); }
     void save(const fs::path& path, const Edit& edit) { ASSERT_TRUE(vantrel_store::save_edit(*store, path, edit)); }
     float stored_exposure(const fs::path& path) {
         const auto edit = vantrel_store::load_edit(*store, path);

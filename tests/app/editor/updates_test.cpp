@@ -11,10 +11,7 @@
 #include "app/update/apply_pending.hpp"
 #include "base/channel.hpp"
 #include "base/log.hpp"
-#include "support/case_name.hpp"
-
-#include <QCoreApplication>
-#include <QElapsedTimer>
+#include "support/spin_until.hpp"
 
 #include <cmath>
 #include <condition_variable>
@@ -88,15 +85,7 @@ protected:
         vantrel::update::set_restart(false);
     }
     SettingsState& state() { return global<SettingsState>(); }
-    static bool spin_until(const std::function<bool()>& done) {
-        QElapsedTimer clock;
-        clock.start();
-        while (!done()) {
-            if (clock.elapsed() > 20'000) return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        }
-        return true;
-    }
+    static bool spin_until(const std::function<bool()>& done) { return test_support::spin_until(done, std::chrono::seconds(20)); }
     // The status as one line: state, headline, detail.
     std::string status() {
         return std::to_string(state().update_state()) + " | " + state().update_status().toStdString() + " | " +

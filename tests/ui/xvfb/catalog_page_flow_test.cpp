@@ -12,15 +12,13 @@
 #include "app/ui/globals/settings_state.hpp"
 #include "app/ui/globals/ui_globals.hpp"
 #include "app/window/create_main_window.hpp"
-#include "io/fixtures/containers.hpp"
-#include "io/fixtures/tiff.hpp"
 #include "store/catalog/catalog.hpp"
 #include "store/catalog/store.hpp"
 #include "store/thread/edit_store.hpp"
-#include "support/fake_portal.hpp"
 #include "support/spin_until.hpp"
 #include "support/temp_folder.hpp"
-#include "ui/xvfb/shared_gpu.hpp"
+#include "ui/xvfb/bus_first.hpp"
+#include "ui/xvfb/exif_photo.hpp"
 
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -31,8 +29,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 namespace vantrel {
 namespace {
@@ -44,45 +40,9 @@ void keep_shot(const QImage& shot, const char* name) {
     EXPECT_TRUE(shot.save(QString::fromUtf8(VANTREL_SCREENSHOT_DIR "/") + QString::fromUtf8(name)));
 }
 
-std::string read_all(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The sample landscape with an Exif block naming the camera, the lens and the capture time.
-void write_photo_with_exif(const fs::path& path) {
-    const fs::path plain = path.parent_path() / ("plain-" + path.filename().string());
-    ASSERT_EQ(std::system((std::string(SAMPLE_PHOTO_TOOL) + " " + plain.string() + " 600 400 >/dev/null").c_str()), 0);
-    const std::string jpeg = read_all(plain);
-    fs::remove(plain);
-    fixtures::Tiff tiff;
-    const int ifd0 = tiff.add_ifd();
-    tiff.ascii(ifd0, 0x010F, "FUJIFILM");
-    tiff.ascii(ifd0, 0x0110, "X-T5");
-    tiff.ascii(ifd0, 0x013B, "Ann Example");
-    tiff.ascii(ifd0, 0x0132, "2024:05:17 09:12:00");
-    fixtures::Bytes app1;
-    fixtures::jpeg_segment(app1, 0xE1, fixtures::exif_app1(tiff.build()));
-    test_support::write_bytes(path, jpeg.substr(0, 2) + std::string(app1.begin(), app1.end()) + jpeg.substr(2));
-}
-
 QString uri(const fs::path& path) {
     return QString::fromUtf8(QUrl::fromLocalFile(QString::fromStdString(path.string())).toEncoded());
 }
-
-// The bus comes before the application: nothing may reach a session bus of the machine's.
-class BusFirst : public testing::Environment {
-public:
-    void SetUp() override {
-        bus_ = std::make_unique<test_support::PrivateBus>();
-        ASSERT_TRUE(bus_->ok());
-        shared();
-    }
-    void TearDown() override { bus_.reset(); }
-
-private:
-    std::unique_ptr<test_support::PrivateBus> bus_;
-};
 
 const auto* const bus_first = testing::AddGlobalTestEnvironment(new BusFirst);
 
@@ -94,7 +54,9 @@ protected:
         ::setenv("HOME", root.path().c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", (root.path() / "config").c_str(), 1);
         fs::create_directories(photos);
-        write_photo_with_exif(photos / "DSCF0001.JPG");
+        tests::write_exif_photo(photos / "DSCF0001.JPG", 600, 400,
+                                {{0x010F, "FUJIFILM"}, {0x0110, "X-T5"}, {0x013B, "Ann Example"},
+                                 {0x0132, "2024:05:17 09:12:00"}});
         auto made = window::create_main_window(engine, false);
         ASSERT_TRUE(made) << made.error();
         window.reset(*made);
