@@ -17,7 +17,7 @@
 #include "store/thread/edit_store.hpp"
 #include "support/spin_until.hpp"
 #include "support/temp_folder.hpp"
-#include "ui/xvfb/bus_first.hpp"
+#include "ui/xvfb/portal_bus.hpp"
 #include "ui/xvfb/exif_photo.hpp"
 
 #include <QQmlEngine>

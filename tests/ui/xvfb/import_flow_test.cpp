@@ -15,11 +15,12 @@
 #include "app/ui/globals/library_state.hpp"
 #include "app/ui/globals/ui_globals.hpp"
 #include "app/window/create_main_window.hpp"
+#include "io/fixtures/containers.hpp"
+#include "io/fixtures/tiff.hpp"
 #include "support/fake_portal.hpp"
 #include "support/spin_until.hpp"
 #include "support/temp_folder.hpp"
-#include "ui/xvfb/bus_first.hpp"
-#include "ui/xvfb/exif_photo.hpp"
+#include "ui/xvfb/shared_gpu.hpp"
 
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -43,11 +44,27 @@ void keep_shot(const QImage& shot, const char* name) {
     EXPECT_TRUE(shot.save(QString::fromUtf8(VANTREL_SCREENSHOT_DIR "/") + QString::fromUtf8(name)));
 }
 
-using tests::read_all;
+std::string read_all(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 // A real photo (the sample landscape) with an Exif block naming the camera and the capture time.
 void write_dated_photo(const fs::path& path, int width, const char* taken) {
-    tests::write_exif_photo(path, width, 200, {{0x010F, "FUJIFILM"}, {0x0110, "X-T5"}, {0x0132, taken}});
+    const fs::path plain = path.parent_path() / ("plain-" + path.filename().string());
+    ASSERT_EQ(std::system((std::string(SAMPLE_PHOTO_TOOL) + " " + plain.string() + " " + std::to_string(width) +
+                           " 200 >/dev/null").c_str()), 0);
+    const std::string jpeg = read_all(plain);
+    fs::remove(plain);
+    fixtures::Tiff tiff;
+    const int ifd0 = tiff.add_ifd();
+    tiff.ascii(ifd0, 0x010F, "FUJIFILM");
+    tiff.ascii(ifd0, 0x0110, "X-T5");
+    tiff.ascii(ifd0, 0x0132, taken);
+    fixtures::Bytes app1;
+    fixtures::jpeg_segment(app1, 0xE1, fixtures::exif_app1(tiff.build()));
+    // Right after the start-of-image marker.
+    test_support::write_bytes(path, jpeg.substr(0, 2) + std::string(app1.begin(), app1.end()) + jpeg.substr(2));
 }
 
 // Regular files under a folder, as paths relative to it.
@@ -67,6 +84,20 @@ QQuickItem* find_item(QQuickItem* root, const QString& name) {
         if (QQuickItem* found = find_item(child, name)) return found;
     return nullptr;
 }
+
+// The bus comes before the application: nothing may reach a session bus of the machine's.
+class BusFirst : public testing::Environment {
+public:
+    void SetUp() override {
+        bus_ = std::make_unique<test_support::PrivateBus>();
+        ASSERT_TRUE(bus_->ok());
+        shared();
+    }
+    void TearDown() override { bus_.reset(); }
+
+private:
+    std::unique_ptr<test_support::PrivateBus> bus_;
+};
 
 const auto* const bus_first = testing::AddGlobalTestEnvironment(new BusFirst);
 
