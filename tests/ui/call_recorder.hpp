@@ -78,6 +78,8 @@ public:
     // The export dialog's watermark options: the change announce, the font preview and the
     // graphic's "Choose…".
     Q_INVOKABLE void start_watermark();
+    // The presets, keyboard and about pages' callbacks (presets, updates, links, licences).
+    Q_INVOKABLE void start_settings_pages();
     Q_INVOKABLE QStringList calls() const { return calls_; }
     Q_INVOKABLE void clear() { calls_.clear(); }
     // A test's own entry among the calls, to see what happened between them.
