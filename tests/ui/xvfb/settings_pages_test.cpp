@@ -154,9 +154,10 @@ TEST(XvfbSettingsPages, PresetsKeyboardAndAbout) {
 
     // The row of "Warm evening": the trash button asks, "Delete" removes the file.
     const int row = static_cast<int>(names_of(settings.user_presets()).indexOf("Warm evening"));
-    QQuickItem* row_item = nullptr;
-    QMetaObject::invokeMethod(panel->property("item").value<QQuickItem*>(), "row_at", Q_RETURN_ARG(QQuickItem*, row_item),
-                              Q_ARG(int, row));
+    QVariant found;
+    QMetaObject::invokeMethod(panel->property("item").value<QQuickItem*>(), "row_at", Q_RETURN_ARG(QVariant, found),
+                              Q_ARG(QVariant, row));
+    auto* row_item = found.value<QQuickItem*>();
     ASSERT_NE(row_item, nullptr);
     click(*window, find_item(row_item, QStringLiteral("trash_button")));
     EXPECT_EQ(settings.pending_delete_preset(), QStringLiteral("Warm evening"));
