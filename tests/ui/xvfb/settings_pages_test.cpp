@@ -15,7 +15,9 @@
 #include "support/fake_portal.hpp"
 #include "support/spin_until.hpp"
 #include "support/temp_folder.hpp"
+#include "ui/xvfb/bus_first.hpp"
 #include "ui/xvfb/shared_gpu.hpp"
+#include "ui/xvfb/window_items.hpp"
 
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -44,25 +46,12 @@ std::string read_all(const fs::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// Shown items by name through the visual tree (loaders' items hang there).
-QQuickItem* find_item(QQuickItem* root, const QString& name) {
-    if (!root || !root->isVisible()) return nullptr;
-    if (root->objectName() == name) return root;
-    for (QQuickItem* child : root->childItems())
-        if (QQuickItem* found = find_item(child, name)) return found;
-    return nullptr;
-}
+using tests::click;
 
+QQuickItem* find_item(QQuickItem* scope, const QString& name) { return tests::item_below(scope, name); }
+// Within the settings window's page body: other screens have items of the same names.
 QQuickItem* find_item(ui::MainWindowRoot& window, const char* name) {
-    return find_item(window.contentItem(), QString::fromUtf8(name));
-}
-
-// A real click at the item's centre.
-void click(ui::MainWindowRoot& window, QQuickItem* item) {
-    ASSERT_NE(item, nullptr);
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-    QTest::qWait(50);
+    return tests::item_below(tests::item_named(window, "page_body"), QString::fromUtf8(name));
 }
 
 QStringList names_of(ui::globals::RowModel* model) {
@@ -71,21 +60,7 @@ QStringList names_of(ui::globals::RowModel* model) {
     return out;
 }
 
-// The bus comes before the application: nothing may reach a session bus of the machine's.
-class BusFirst : public testing::Environment {
-public:
-    void SetUp() override {
-        bus_ = std::make_unique<test_support::PrivateBus>();
-        ASSERT_TRUE(bus_->ok());
-        shared();
-    }
-    void TearDown() override { bus_.reset(); }
-
-private:
-    std::unique_ptr<test_support::PrivateBus> bus_;
-};
-
-const auto* const bus_first = testing::AddGlobalTestEnvironment(new BusFirst);
+const auto* const bus_first = testing::AddGlobalTestEnvironment(new tests::BusFirst);
 
 TEST(XvfbSettingsPages, PresetsKeyboardAndAbout) {
     auto& s = shared();
