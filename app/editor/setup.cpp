@@ -93,7 +93,8 @@ void setup(ui::MainWindowRoot& window, std::shared_ptr<irisel::GpuContext> gpu, 
         push_cloud_settings(globals.get<ui::globals::SettingsState>());
         // The desktop's file dialogs are always there to offer.
         globals.get<ui::globals::SettingsState>().set_can_choose_files(true);
-        push_about_facts(globals.get<ui::globals::SettingsState>(), editor->gpu->adapter.info());
+        push_about_facts(globals.get<ui::globals::SettingsState>(),
+                         editor->gpu ? editor->gpu->adapter.info() : irisel::gpu::AdapterInfo{});
     }
 
     // Device id.
