@@ -136,6 +136,32 @@ Item {
             compare(page.layout_info.preferred, page.folder_row_y + page.folder_row_height)
         }
 
+        function test_a_long_list_scrolls_inside_its_frame() {
+            const names = []
+            for (let i = 0; i < 8; ++i) names.push("Preset " + i)
+            presets(names)
+            const list = panel().list
+            const bar = panel().scroll_bar
+            compare(list.contentHeight, 320)
+            compare(list.height, 220)
+            verify(!bar.scrolling)
+            // The wheel scrolls the rows and wakes the bar.
+            mouseWheel(list, 50, 50, 0, -120)
+            tryVerify(() => list.contentY > 0)
+            verify(bar.scrolling)
+            // Dragging the track by the handle's whole travel reaches the end and no further.
+            const track = find(bar, "scroll_track")
+            const travel = 214 - 220 * 214 / 320
+            mousePress(track, 4, 10)
+            mouseMove(track, 4, 10 + travel / 2)
+            mouseMove(track, 4, 10 + travel + 30)
+            mouseRelease(track, 4, 10 + travel + 30)
+            fuzzyCompare(list.contentY, 100, 0.5)
+            // A confirmation in a row scrolled into view works as anywhere else.
+            mouseClick(find(row(7), "trash_button"))
+            verify(row(7).confirming)
+        }
+
         function test_note_and_list_swap_with_the_model() {
             verify(page.list_panel.item !== null)
             compare(page.empty_note.item, null)
