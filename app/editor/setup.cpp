@@ -104,6 +104,8 @@ void setup(ui::MainWindowRoot& window, std::shared_ptr<irisel::GpuContext> gpu, 
         globals.get<ui::globals::SettingsState>().set_presets_folder_available(true);
         globals.get<ui::globals::SettingsState>().set_catalog_backup_text(
             QString::fromStdString(platform::desktop::platform().backup_button_label()));
+        push_about_facts(globals.get<ui::globals::SettingsState>(),
+                         editor->gpu ? editor->gpu->adapter.info() : irisel::gpu::AdapterInfo{});
     }
 
     // Device id.

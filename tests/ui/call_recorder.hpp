@@ -83,6 +83,8 @@ public:
     // The presets picker's callbacks, each recorded with " open" or " closed": whether `picker`
     // still kept an open list (its popup_id) when the call came.
     Q_INVOKABLE void start_presets(QObject* picker);
+    // The presets, keyboard and about pages' callbacks (presets, updates, links, licences).
+    Q_INVOKABLE void start_settings_pages();
     Q_INVOKABLE QStringList calls() const { return calls_; }
     Q_INVOKABLE void clear() { calls_.clear(); }
     // A test's own entry among the calls, to see what happened between them.

@@ -78,6 +78,14 @@ class SettingsState : public QObject {
     VANTREL_UI_PROPERTY(QString, update_detail)
     VANTREL_UI_PROPERTY(QString, update_notes)
     VANTREL_UI_PROPERTY(bool, can_update)
+    // The about page: what the desktop offers (folders shown in the file manager, web links),
+    // the build, the version and the graphics adapter in use; set once at start-up.
+    VANTREL_UI_PROPERTY(bool, can_reveal_folders)
+    VANTREL_UI_PROPERTY(bool, can_open_links)
+    VANTREL_UI_PROPERTY(bool, profiling_build)
+    VANTREL_UI_PROPERTY(QString, app_version)
+    VANTREL_UI_PROPERTY(QString, gpu_name)
+    VANTREL_UI_PROPERTY(QString, gpu_details)
     VANTREL_UI_PROPERTY(bool, settings_open)
     // The restore rows' shared confirmation and the preset whose deletion awaits confirmation.
     VANTREL_UI_PROPERTY(bool, restore_confirming)

@@ -2,8 +2,7 @@
 // What the in-process window tests that answer desktop dialogs share: a private session bus
 // started before the application, items found by name through the visual tree, screenshots kept
 // beside the test and whole files read back.
-#include "support/fake_portal.hpp"
-#include "ui/xvfb/shared_gpu.hpp"
+#include "ui/xvfb/bus_first.hpp"
 
 #include <QImage>
 #include <QQuickItem>
@@ -18,21 +17,6 @@
 #include <string>
 
 namespace vantrel::tests {
-
-// The bus comes before the application: nothing may reach a session bus of the machine's.
-// Register it with testing::AddGlobalTestEnvironment.
-class BusFirst : public testing::Environment {
-public:
-    void SetUp() override {
-        bus_ = std::make_unique<test_support::PrivateBus>();
-        ASSERT_TRUE(bus_->ok());
-        shared();
-    }
-    void TearDown() override { bus_.reset(); }
-
-private:
-    std::unique_ptr<test_support::PrivateBus> bus_;
-};
 
 // Visible items by name through the visual tree: loaders' items are no QObject children of the
 // window.
