@@ -17,7 +17,7 @@
 #include "store/thread/edit_store.hpp"
 #include "support/spin_until.hpp"
 #include "support/temp_folder.hpp"
-#include "ui/xvfb/portal_bus.hpp"
+#include "ui/xvfb/portal_window.hpp"
 #include "ui/xvfb/exif_photo.hpp"
 
 #include <QQmlEngine>
@@ -35,6 +35,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using tests::BusFirst;
+using tests::find_item;
 
 void keep_shot(const QImage& shot, const char* name) {
     EXPECT_TRUE(shot.save(QString::fromUtf8(VANTREL_SCREENSHOT_DIR "/") + QString::fromUtf8(name)));

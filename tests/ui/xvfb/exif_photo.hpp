@@ -18,17 +18,13 @@
 
 namespace vantrel::tests {
 
-inline std::string read_all(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 inline void write_exif_photo(const std::filesystem::path& path, int width, int height,
                              const std::vector<std::pair<std::uint16_t, std::string>>& fields) {
     const std::filesystem::path plain = path.parent_path() / ("plain-" + path.filename().string());
     ASSERT_EQ(std::system((std::string(SAMPLE_PHOTO_TOOL) + " '" + plain.string() + "' " + std::to_string(width) + " " +
                            std::to_string(height) + " >/dev/null").c_str()), 0);
-    const std::string jpeg = read_all(plain);
+    const std::string jpeg = test_support::read_bytes(plain);
     std::filesystem::remove(plain);
     fixtures::Tiff tiff;
     const int ifd0 = tiff.add_ifd();

@@ -41,14 +41,13 @@ namespace {
 namespace fs = std::filesystem;
 using tests::find_item;
 using tests::keep_shot;
-using tests::read_all;
 
 // A real photo (the sample landscape) with an Exif block naming the camera and the capture time.
 void write_dated_photo(const fs::path& path, int width, const char* taken) {
     const fs::path plain = path.parent_path() / ("plain-" + path.filename().string());
     ASSERT_EQ(std::system((std::string(SAMPLE_PHOTO_TOOL) + " " + plain.string() + " " + std::to_string(width) +
                            " 200 >/dev/null").c_str()), 0);
-    const std::string jpeg = read_all(plain);
+    const std::string jpeg = test_support::read_bytes(plain);
     fs::remove(plain);
     fixtures::Tiff tiff;
     const int ifd0 = tiff.add_ifd();
@@ -230,9 +229,9 @@ TEST_F(XvfbImport, ACardImportsThroughTheDialogIntoDayFolders) {
                                             "2024/2024-05-18/DSCF0003.JPG"};
     EXPECT_EQ(files_under(destination), day_folders);
     for (const char* name : {"DSCF0001.JPG", "DSCF0002.JPG"})
-        EXPECT_EQ(read_all(destination / "2024/2024-05-17" / name), read_all(card / "DCIM/100TEST" / name)) << name;
-    EXPECT_EQ(read_all(destination / "2024/2024-05-18/DSCF0003.JPG"), read_all(card / "DCIM/100TEST/DSCF0003.JPG"));
-    const std::string saved = read_all(root.path() / "config" / "vantrel" / "settings.json");
+        EXPECT_EQ(test_support::read_bytes(destination / "2024/2024-05-17" / name), test_support::read_bytes(card / "DCIM/100TEST" / name)) << name;
+    EXPECT_EQ(test_support::read_bytes(destination / "2024/2024-05-18/DSCF0003.JPG"), test_support::read_bytes(card / "DCIM/100TEST/DSCF0003.JPG"));
+    const std::string saved = test_support::read_bytes(root.path() / "config" / "vantrel" / "settings.json");
     EXPECT_NE(saved.find("\"by_date\": true"), std::string::npos) << saved;
     EXPECT_NE(saved.find("Imported photos"), std::string::npos) << saved;
     keep_shot(window->grabWindow(), "import_done.png");

@@ -1,7 +1,8 @@
 #pragma once
 // What the in-process window tests that answer desktop dialogs share: a private session bus
 // started before the application, items found by name through the visual tree, screenshots kept
-// beside the test and whole files read back.
+// beside the test.
+#include "support/temp_folder.hpp"
 #include "ui/xvfb/bus_first.hpp"
 
 #include <QImage>
@@ -35,9 +36,5 @@ inline void keep_shot(const QImage& shot, const char* name) {
 }
 #endif
 
-inline std::string read_all(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 }  // namespace vantrel::tests

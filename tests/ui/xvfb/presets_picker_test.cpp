@@ -37,7 +37,6 @@ namespace {
 namespace fs = std::filesystem;
 using tests::find_item;
 using tests::keep_shot;
-using tests::read_all;
 using namespace std::chrono_literals;
 namespace look = vantrel_core::look;
 
@@ -156,8 +155,8 @@ TEST_F(XvfbPresets, PickPreviewApplyFavouriteSaveImportAndFolder) {
     click(loaded(named("folder_button")));
     ASSERT_TRUE(test_support::spin_until([&] { return fs::exists(root.path() / "opened.txt"); }, 10s));
     EXPECT_TRUE(fs::is_directory(folder));
-    ASSERT_TRUE(test_support::spin_until([&] { return read_all(root.path() / "opened.txt") == folder.string() + "\n"; }, 5s))
-        << read_all(root.path() / "opened.txt");
+    ASSERT_TRUE(test_support::spin_until([&] { return test_support::read_bytes(root.path() / "opened.txt") == folder.string() + "\n"; }, 5s))
+        << test_support::read_bytes(root.path() / "opened.txt");
     EXPECT_EQ(card(), nullptr) << "the list closed first";
 
     // User presets written by the preset writer; the next opening reads them.
@@ -230,8 +229,8 @@ TEST_F(XvfbPresets, PickPreviewApplyFavouriteSaveImportAndFolder) {
     QTest::qWait(100);
     click(loaded(find_item(dark, "favourite_slot")));
     const fs::path settings_file = root.path() / "config" / "vantrel" / "settings.json";
-    ASSERT_TRUE(test_support::spin_until([&] { return read_all(settings_file).find("\"Dark\"") != std::string::npos; }, 5s))
-        << read_all(settings_file);
+    ASSERT_TRUE(test_support::spin_until([&] { return test_support::read_bytes(settings_file).find("\"Dark\"") != std::string::npos; }, 5s))
+        << test_support::read_bytes(settings_file);
     EXPECT_NE(card(), nullptr);
     EXPECT_EQ(presets().presets()->rows().value(1).toMap().value("name").toString(), "FAVES");
     // The open list shows the rows as they are now.

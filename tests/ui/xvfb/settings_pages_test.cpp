@@ -41,11 +41,6 @@ void keep_shot(ui::MainWindowRoot& window, const char* name) {
     EXPECT_TRUE(window.grabWindow().save(QString::fromUtf8(VANTREL_SCREENSHOT_DIR "/") + QString::fromUtf8(name)));
 }
 
-std::string read_all(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 using tests::click;
 
 QQuickItem* find_item(QQuickItem* scope, const QString& name) { return tests::item_below(scope, name); }
@@ -158,8 +153,8 @@ TEST(XvfbSettingsPages, PresetsKeyboardAndAbout) {
 
     // "Show" opens the presets folder.
     click(*window, find_item(*window, "show_button"));
-    ASSERT_TRUE(test_support::spin_until([&] { return read_all(opened).find("Presets") != std::string::npos; }, 10s));
-    EXPECT_EQ(read_all(opened), presets_folder.string() + "\n");
+    ASSERT_TRUE(test_support::spin_until([&] { return test_support::read_bytes(opened).find("Presets") != std::string::npos; }, 10s));
+    EXPECT_EQ(test_support::read_bytes(opened), presets_folder.string() + "\n");
     fs::remove(opened);
 
     // The Keyboard page: every entry the keymap publishes.
@@ -182,12 +177,12 @@ TEST(XvfbSettingsPages, PresetsKeyboardAndAbout) {
     QTest::qWait(300);
     keep_shot(*window, "settings_about.png");
     click(*window, find_item(find_item(*window, "log_row"), QStringLiteral("link")));
-    ASSERT_TRUE(test_support::spin_until([&] { return read_all(opened).ends_with("\n"); }, 10s));
-    EXPECT_EQ(read_all(opened), (config / "vantrel" / "logs").string() + "\n");
+    ASSERT_TRUE(test_support::spin_until([&] { return test_support::read_bytes(opened).ends_with("\n"); }, 10s));
+    EXPECT_EQ(test_support::read_bytes(opened), (config / "vantrel" / "logs").string() + "\n");
     fs::remove(opened);
     click(*window, find_item(find_item(*window, "website_row"), QStringLiteral("link")));
-    ASSERT_TRUE(test_support::spin_until([&] { return read_all(opened).ends_with("\n"); }, 10s));
-    EXPECT_TRUE(read_all(opened).starts_with("https://")) << read_all(opened);
+    ASSERT_TRUE(test_support::spin_until([&] { return test_support::read_bytes(opened).ends_with("\n"); }, 10s));
+    EXPECT_TRUE(test_support::read_bytes(opened).starts_with("https://")) << test_support::read_bytes(opened);
 
     settings.set_settings_open(false);
     editor::shared::set_event_loop_alive(false);
