@@ -197,5 +197,59 @@ TEST_F(ToolActions, ASubjectSearchEndsWithTheNoticeAndNoMask) {
     EXPECT_TRUE(window->status_text().isEmpty());
 }
 
+// In the whole window the spot removal panel follows HealState and hands every value it shows back
+// to the editor; selecting a spot shows its values rounded, which must leave the spot as it is.
+class SpotPanelInTheWindow : public PhotoFixture {
+protected:
+    void SetUp() override {
+        main_window = true;
+        PhotoFixture::SetUp();
+        ASSERT_TRUE(open(photo_a));
+        auto editor = cell->borrow_mut();
+        editor->viewport_size = {1000, 800, 0, 0};
+        fit_view(*editor);
+    }
+    HealState& heal() { return global<HealState>(); }
+    bool settled() {
+        spin_for(300ms);
+        return spin_until([&] { return !cell->borrow()->frame_pending; });
+    }
+};
+
+TEST_F(SpotPanelInTheWindow, SelectingASpotLeavesItsValuesAndHistoryAlone) {
+    heal().open_tool();
+    ASSERT_TRUE(heal().tool_active());
+    const auto& crop = global<ui::globals::CropState>();
+    const double cx = crop.box_x() + crop.box_width() / 2, cy = crop.box_y() + crop.box_height() / 2;
+    heal().add_spot(cx, 0, cy);
+    heal().add_spot(cx, 2, cy);
+    ASSERT_EQ(cell->borrow()->edit.spots.size(), 1u);
+    heal().select_spot(-1);
+    ASSERT_TRUE(settled());
+    {
+        auto editor = cell->borrow_mut();
+        auto& spot = editor->edit.spots[0];
+        spot.radius = 0.01234f;
+        spot.feather = 0.333f;
+        spot.opacity = 0.777f;
+    }
+    const auto before = cell->borrow()->edit.spots[0];
+    const auto steps = cell->borrow()->history->steps().size();
+
+    heal().select_spot(0);
+    ASSERT_TRUE(settled());
+    EXPECT_FLOAT_EQ(heal().size(), 1.2f);
+    EXPECT_FLOAT_EQ(heal().feather(), 33);
+    EXPECT_FLOAT_EQ(heal().opacity(), 78);
+    EXPECT_EQ(cell->borrow()->edit.spots[0], before);
+    EXPECT_EQ(cell->borrow()->history->steps().size(), steps);
+
+    // A value the user picks still reaches the spot.
+    heal().set_feather(60);
+    ASSERT_TRUE(settled());
+    EXPECT_FLOAT_EQ(cell->borrow()->edit.spots[0].feather, 0.6f);
+    EXPECT_FLOAT_EQ(cell->borrow()->edit.spots[0].radius, before.radius);
+}
+
 }  // namespace
 }  // namespace vantrel::editor::test_fixture
