@@ -199,7 +199,7 @@ TEST_F(ToolActions, ASubjectSearchEndsWithTheNoticeAndNoMask) {
 
 // In the whole window the spot removal panel follows HealState and hands every value it shows back
 // to the editor; selecting a spot shows its values rounded, which must leave the spot as it is.
-class SpotPanelInTheWindow : public PhotoFixture {
+class ToolPanelsInTheWindow : public PhotoFixture {
 protected:
     void SetUp() override {
         main_window = true;
@@ -216,7 +216,7 @@ protected:
     }
 };
 
-TEST_F(SpotPanelInTheWindow, SelectingASpotLeavesItsValuesAndHistoryAlone) {
+TEST_F(ToolPanelsInTheWindow, SelectingASpotLeavesItsValuesAndHistoryAlone) {
     heal().open_tool();
     ASSERT_TRUE(heal().tool_active());
     const auto& crop = global<ui::globals::CropState>();
@@ -232,7 +232,10 @@ TEST_F(SpotPanelInTheWindow, SelectingASpotLeavesItsValuesAndHistoryAlone) {
         spot.radius = 0.01234f;
         spot.feather = 0.333f;
         spot.opacity = 0.777f;
+        editor->edit_changed = true;
     }
+    frame::request_frame(cell);
+    ASSERT_TRUE(settled());
     const auto before = cell->borrow()->edit.spots[0];
     const auto steps = cell->borrow()->history->steps().size();
 
@@ -249,6 +252,34 @@ TEST_F(SpotPanelInTheWindow, SelectingASpotLeavesItsValuesAndHistoryAlone) {
     ASSERT_TRUE(settled());
     EXPECT_FLOAT_EQ(cell->borrow()->edit.spots[0].feather, 0.6f);
     EXPECT_FLOAT_EQ(cell->borrow()->edit.spots[0].radius, before.radius);
+}
+
+// The crop panel's slider writes CropState.straighten, which the window hands to the editor; a
+// quarter turn, Reset and Cancel push the crop's angle back through the same link while their
+// handler holds the editor.
+TEST_F(ToolPanelsInTheWindow, StraightenThenTurnResetAndCancel) {
+    auto& crop = global<ui::globals::CropState>();
+    crop.open_tool();
+    ASSERT_TRUE(crop.tool_open());
+    crop.choose_aspect(1);
+    crop.write_straighten(23.7f);
+    ASSERT_TRUE(settled());
+    EXPECT_FLOAT_EQ(cell->borrow()->edit.crop.straighten, 23.7f);
+    crop.rotate_quarter(1);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(cell->borrow()->edit.crop.quarter, 1);
+    EXPECT_FLOAT_EQ(crop.straighten(), cell->borrow()->edit.crop.straighten);
+    crop.reset();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(crop.straighten(), 0);
+    crop.write_straighten(-12.5f);
+    ASSERT_TRUE(settled());
+    EXPECT_FLOAT_EQ(cell->borrow()->edit.crop.straighten, -12.5f);
+    crop.cancel();
+    ASSERT_TRUE(settled());
+    EXPECT_FALSE(crop.tool_open());
+    EXPECT_EQ(cell->borrow()->edit.crop.straighten, 0);
+    EXPECT_EQ(crop.straighten(), 0);
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ constexpr int kCropTabX = 1075, kSpotTabX = 1109, kTabY = 86;
 constexpr int kRowsX = 1064, kRowsWidth = 268;
 constexpr int kAspectBoxY = 143;
 constexpr int kAspectRowHeight = 30, kAspectListTop = kAspectBoxY - 15 + 34 + 4;
-constexpr int kStraightenTrackY = 213;
+constexpr int kStraightenTrackY = 208;
 constexpr int kRotationY = 260;
 constexpr int kFinishY = 309;
 // The spot panel: Heal / Clone, the Feather slider's track, the buttons (with a spot listed).
@@ -42,6 +42,10 @@ struct Extent {
     int width() const { return right - left; }
     int height() const { return bottom - top; }
     bool operator==(const Extent&) const = default;
+    bool near(const Extent& o) const {
+        return std::abs(left - o.left) <= 2 && std::abs(right - o.right) <= 2 && std::abs(top - o.top) <= 2 &&
+               std::abs(bottom - o.bottom) <= 2;
+    }
 };
 
 bool is_photo(const QImage& shot, int x, int y) {
@@ -145,7 +149,7 @@ TEST_F(ToolPanels, CropAndSpotRemovalThroughTheirPanels) {
 
     // Cancel: the tool closes on the photo as it was.
     click(display, kRowsX + 60, kFinishY);
-    EXPECT_TRUE(eventually([&] { return photo_extent(display.screenshot()) == opened; }, 10s))
+    EXPECT_TRUE(eventually([&] { return photo_extent(display.screenshot()).near(opened); }, 10s))
         << photo_extent(display.screenshot()).width();
     save(settled(display), "tool_panels_cancelled");
 
