@@ -30,10 +30,11 @@ constexpr int kAspectRowHeight = 30, kAspectListTop = kAspectBoxY - 15 + 34 + 4;
 constexpr int kStraightenTrackY = 208;
 constexpr int kRotationY = 260;
 constexpr int kFinishY = 309;
-// The spot panel: Heal / Clone, the Feather slider's track, the buttons (with a spot listed).
-constexpr int kChoiceY = 150;
-constexpr int kFeatherTrackY = 275;
-constexpr int kSpotButtonsY = 410;
+// The spot panel with one spot listed (no hint): Heal / Clone, the Feather slider's track, the
+// buttons.
+constexpr int kChoiceY = 117;
+constexpr int kFeatherTrackY = 235;
+constexpr int kSpotButtonsY = 384;
 // The canvas left of the column, above the filmstrip.
 constexpr int kCanvasX = 500, kCanvasY = 400;
 
@@ -180,8 +181,10 @@ TEST_F(ToolPanels, CropAndSpotRemovalThroughTheirPanels) {
 
     // Clone, then Feather to about three quarters.
     click(display, kRowsX + kRowsWidth * 3 / 4, kChoiceY);
-    settled(display);
+    EXPECT_TRUE(eventually([&] { return column_of(display.screenshot()) != column_of(one_spot); }, 10s));
+    const QImage cloned = settled(display);
     click(display, kRowsX + kRowsWidth * 3 / 4, kFeatherTrackY);
+    EXPECT_TRUE(eventually([&] { return column_of(display.screenshot()) != column_of(cloned); }, 10s));
     save(settled(display), "tool_panels_spot_clone");
 
     // Done closes the tool; closing the window commits the edit.
@@ -192,7 +195,7 @@ TEST_F(ToolPanels, CropAndSpotRemovalThroughTheirPanels) {
     EXPECT_EQ(ran.status, 0) << ran.err;
     EXPECT_EQ(ran.err.find("Vulkan validation"), std::string::npos) << ran.err;
 
-    auto catalog = vantrel_store::catalog::Catalog::open(folder.path() / "config" / "vantrel");
+    auto catalog = vantrel_store::catalog::Catalog::open(folder.path() / "config" / "vantrel" / "Catalog");
     ASSERT_TRUE(catalog) << catalog.error().full();
     vantrel_store::catalog::Store store(std::move(*catalog));
     auto edit = vantrel_store::catalog::Catalog::load_edit(store, photo);
