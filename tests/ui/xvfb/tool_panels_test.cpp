@@ -8,6 +8,7 @@
 #include "support/temp_folder.hpp"
 #include "ui/x_display.hpp"
 #include "ui/xvfb/child_window.hpp"
+#include "ui/xvfb/photo_extent.hpp"
 
 #include <QColor>
 #include <QImage>
@@ -20,6 +21,7 @@ namespace tool_panels_test {
 
 using namespace std::chrono_literals;
 using vantrel::tests::eventually;
+using vantrel::tests::Extent;
 
 // The develop column's panels at the window's 1360 x 860: the column starts at x 1048, y 59 and
 // its panels at 12 px in (rows at x 1064, 268 wide).
@@ -38,38 +40,8 @@ constexpr int kSpotButtonsY = 384;
 // The canvas left of the column, above the filmstrip.
 constexpr int kCanvasX = 500, kCanvasY = 400;
 
-struct Extent {
-    int left = -1, right = -1, top = -1, bottom = -1;
-    int width() const { return right - left; }
-    int height() const { return bottom - top; }
-    bool operator==(const Extent&) const = default;
-    bool near(const Extent& o) const {
-        return std::abs(left - o.left) <= 2 && std::abs(right - o.right) <= 2 && std::abs(top - o.top) <= 2 &&
-               std::abs(bottom - o.bottom) <= 2;
-    }
-};
-
-bool is_photo(const QImage& shot, int x, int y) {
-    const QColor c(shot.pixel(x, y));
-    const bool strip_border = std::abs(c.red() - 0x3a) < 8 && std::abs(c.green() - 0x3a) < 8 && std::abs(c.blue() - 0x33) < 8;
-    return c.red() + c.green() + c.blue() > 120 && !strip_border;
-}
-
 // The bright photo's extent along the canvas's middle row and column.
-Extent photo_extent(const QImage& shot) {
-    Extent e;
-    for (int x = 20; x < 1030; ++x)
-        if (is_photo(shot, x, kCanvasY)) {
-            if (e.left < 0) e.left = x;
-            e.right = x;
-        }
-    for (int y = 60; y < 760; ++y)
-        if (is_photo(shot, kCanvasX, y)) {
-            if (e.top < 0) e.top = y;
-            e.bottom = y;
-        }
-    return e;
-}
+Extent photo_extent(const QImage& shot) { return vantrel::tests::photo_extent(shot, kCanvasX, kCanvasY, 1030, 760); }
 
 QImage column_of(const QImage& shot) { return shot.copy(1048, 59, 312, 700); }
 
