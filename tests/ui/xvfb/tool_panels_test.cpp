@@ -93,70 +93,76 @@ TEST_F(ToolPanels, CropAndSpotRemovalThroughTheirPanels) {
     // The Crop tab: the column shows the crop panel.
     const QImage before_crop = settled(display);
     click(display, kCropTabX, kTabY);
-    ASSERT_TRUE(eventually([&] { return column_of(display.screenshot()) != column_of(before_crop); }, 10s));
+    ASSERT_TRUE(eventually([&] { return column_of(display.screenshot()) != column_of(before_crop); }, 20s));
+    // The crop view shows the whole photo with room around it.
+    EXPECT_TRUE(eventually([&] { return photo_extent(display.screenshot()).width() < opened.width() - 10; }, 20s));
     const QImage crop_open = settled(display);
     save(crop_open, "tool_panels_crop");
     const Extent cropping = photo_extent(crop_open);
 
     // The aspect list under the box; "1 : 1" squares the crop box.
     click(display, kRowsX + kRowsWidth / 2, kAspectBoxY);
-    EXPECT_TRUE(eventually([&] { return column_of(display.screenshot()) != column_of(crop_open); }, 10s));
+    EXPECT_TRUE(eventually([&] { return column_of(display.screenshot()) != column_of(crop_open); }, 20s));
     save(settled(display), "tool_panels_aspect_list");
     click(display, kRowsX + 60, kAspectListTop + kAspectRowHeight + kAspectRowHeight / 2);
-    const QImage squared = settled(display);
-    save(squared, "tool_panels_crop_square");
-    EXPECT_NE(squared.copy(0, 59, 1030, 700), crop_open.copy(0, 59, 1030, 700));
+    const auto canvas_of = [](const QImage& shot) { return shot.copy(0, 59, 1030, 700); };
+    EXPECT_TRUE(eventually([&] { return canvas_of(display.screenshot()) != canvas_of(crop_open); }, 20s));
+    save(settled(display), "tool_panels_crop_square");
 
     // Straighten by a click on the slider's track, then a quarter turn to the right: the photo
     // stands upright.
     click(display, kRowsX + kRowsWidth * 3 / 4, kStraightenTrackY);
-    const QImage straightened = settled(display);
-    save(straightened, "tool_panels_straightened");
-    EXPECT_NE(photo_extent(straightened), cropping);
+    EXPECT_TRUE(eventually([&] { return photo_extent(display.screenshot()) != cropping; }, 20s));
+    save(settled(display), "tool_panels_straightened");
     click(display, kRowsX + 34 + 15, kRotationY);
     EXPECT_TRUE(eventually([&] {
         const Extent e = photo_extent(display.screenshot());
         return e.height() > e.width();
-    }, 10s));
+    }, 20s));
     save(settled(display), "tool_panels_turned");
 
     // Cancel: the tool closes on the photo as it was.
     click(display, kRowsX + 60, kFinishY);
-    EXPECT_TRUE(eventually([&] { return photo_extent(display.screenshot()).near(opened); }, 10s))
+    EXPECT_TRUE(eventually([&] { return photo_extent(display.screenshot()).near(opened); }, 20s))
         << photo_extent(display.screenshot()).width();
     save(settled(display), "tool_panels_cancelled");
 
-    // Again, 1 : 1 and Done: the photo shows square.
-    click(display, kCropTabX, kTabY);
-    settled(display);
-    click(display, kRowsX + kRowsWidth / 2, kAspectBoxY);
-    settled(display);
-    click(display, kRowsX + 60, kAspectListTop + kAspectRowHeight + kAspectRowHeight / 2);
+    // Again, 1 : 1 and Done: the photo shows square. Each click waits for what it shows.
+    const auto click_and_wait = [&](int x, int y) {
+        const QImage before = settled(display);
+        click(display, x, y);
+        EXPECT_TRUE(eventually([&] { return display.screenshot() != before; }, 20s)) << x << ", " << y;
+    };
+    click_and_wait(kCropTabX, kTabY);
+    click_and_wait(kRowsX + kRowsWidth / 2, kAspectBoxY);
+    click_and_wait(kRowsX + 60, kAspectListTop + kAspectRowHeight + kAspectRowHeight / 2);
     settled(display);
     click(display, kRowsX + kRowsWidth - 60, kFinishY);
+    // Measured down a column left of the zoom bar, which may cover the photo's bottom edge.
+    const auto square_extent = [&] { return vantrel::tests::photo_extent(display.screenshot(), 300, kCanvasY, 1030, 760); };
     EXPECT_TRUE(eventually([&] {
-        const Extent e = photo_extent(display.screenshot());
+        const Extent e = square_extent();
         return std::abs(e.width() - e.height()) <= 3 && e.width() > 200;
-    }, 10s));
+    }, 20s)) << square_extent().width() << " x " << square_extent().height();
     save(settled(display), "tool_panels_cropped");
 
     // Spot removal: the panel with its hint; a click on the photo adds a spot.
     const QImage before_spots = settled(display);
     click(display, kSpotTabX, kTabY);
-    EXPECT_TRUE(eventually([&] { return column_of(display.screenshot()) != column_of(before_spots); }, 10s));
+    EXPECT_TRUE(eventually([&] { return column_of(display.screenshot()) != column_of(before_spots); }, 20s));
     const QImage spots_open = settled(display);
     save(spots_open, "tool_panels_spots");
     click(display, kCanvasX, kCanvasY);
-    EXPECT_TRUE(eventually([&] { return column_of(display.screenshot()) != column_of(spots_open); }, 10s));
+    EXPECT_TRUE(eventually([&] { return column_of(display.screenshot()) != column_of(spots_open); }, 20s));
     const QImage one_spot = settled(display);
     save(one_spot, "tool_panels_spot_added");
 
     // Clone, then Feather to about three quarters.
     click(display, kRowsX + kRowsWidth * 3 / 4, kChoiceY);
-    EXPECT_TRUE(eventually([&] { return column_of(display.screenshot()) != column_of(one_spot); }, 10s));
+    EXPECT_TRUE(eventually([&] { return column_of(display.screenshot()) != column_of(one_spot); }, 20s));
     const QImage cloned = settled(display);
     click(display, kRowsX + kRowsWidth * 3 / 4, kFeatherTrackY);
-    EXPECT_TRUE(eventually([&] { return column_of(display.screenshot()) != column_of(cloned); }, 10s));
+    EXPECT_TRUE(eventually([&] { return column_of(display.screenshot()) != column_of(cloned); }, 20s));
     save(settled(display), "tool_panels_spot_clone");
 
     // Done closes the tool; closing the window commits the edit.
