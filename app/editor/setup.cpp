@@ -10,6 +10,7 @@
 #include "app/editor/export_dialog/export_size.hpp"
 #include "app/editor/file_watch/file_watch.hpp"
 #include "app/editor/frame/request_frame.hpp"
+#include "app/editor/heal/spot_actions.hpp"
 #include "app/editor/display_check/display_check.hpp"
 #include "app/editor/luts/lut_dir.hpp"
 #include "app/editor/presets/preset_actions.hpp"
@@ -34,6 +35,7 @@
 #include "app/settings/device_id.hpp"
 #include "app/ui/globals/crop_state.hpp"
 #include "app/ui/globals/editor_state.hpp"
+#include "app/ui/globals/heal_state.hpp"
 #include "app/ui/globals/library_state.hpp"
 #include "app/ui/globals/platform_state.hpp"
 #include "app/ui/globals/settings_state.hpp"
@@ -123,6 +125,7 @@ void setup(ui::MainWindowRoot& window, std::shared_ptr<irisel::GpuContext> gpu, 
     QVariantList aspects;
     for (auto aspect : setup_rules::kCropAspects) aspects.push_back(QString::fromUtf8(aspect.data(), aspect.size()));
     globals.get<ui::globals::CropState>().aspect_choices()->set_rows(aspects);
+    globals.get<ui::globals::HealState>().set_max_spots(static_cast<int>(heal::kMaxSpots));
 
     // The library, then a folder named on the command line.
     library::wiring::start(*cell->borrow_mut(), window, globals);

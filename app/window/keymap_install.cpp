@@ -114,6 +114,10 @@ void install(WindowState& state, const Keymap& keymap) {
     state.set_mask_overlay_shortcut(shortcut_text(keymap, Action::MaskOverlay));
     state.set_masks_shortcut(shortcut_text(keymap, Action::Masks));
     state.shortcut_entries()->set_rows(keyboard_entries(keymap));
+    state.set_lock_aspect_shortcut(shortcut_text(keymap, Action::LockAspect));
+    state.set_orientation_shortcut(shortcut_text(keymap, Action::FlipCrop));
+    state.set_turn_left_shortcut(shortcut_text(keymap, Action::TurnLeft));
+    state.set_turn_right_shortcut(shortcut_text(keymap, Action::TurnRight));
 }
 
 }  // namespace vantrel::keymap

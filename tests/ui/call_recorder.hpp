@@ -75,6 +75,8 @@ public:
     Q_INVOKABLE void start_masks();
     // The spot list's row actions (select_spot, delete_spot).
     Q_INVOKABLE void start_spots();
+    // The crop and spot removal panels' callbacks of CropState and HealState.
+    Q_INVOKABLE void start_tool_panels();
     // The filmstrip's reports: opening a row and the visible range.
     Q_INVOKABLE void start_filmstrip();
     // The export dialog's watermark options: the change announce, the font preview and the

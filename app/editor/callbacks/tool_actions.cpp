@@ -66,10 +66,18 @@ void install_crop_orientation(const Wiring& w) {
     install_crop(w, crop_state(w).swap_orientation_callback, crop::toggle_orientation);
 }
 void install_crop_straighten(const Wiring& w) {
-    install_framed(crop_state(w).set_straighten_callback, w.cell, [](Editor& editor, ui::MainWindowRoot& window, float angle) {
+    Callback<float> framed;
+    install_framed(framed, w.cell, [](Editor& editor, ui::MainWindowRoot& window, float angle) {
         if (!crop::set_straighten(editor, angle)) return false;
         crop::push_crop(editor, window);
         return true;
+    });
+    // A crop handler pushing the crop (cancel, reset, undo) writes the angle, and the window's
+    // link hands it straight back here while that handler still holds the editor: the angle is
+    // the crop's own by then, so there is nothing to do.
+    crop_state(w).set_straighten_callback.install([weak = std::weak_ptr<EditorCell>(w.cell), framed](float angle) mutable {
+        if (const auto cell = weak.lock(); cell && cell->borrow_state() != 0) return;
+        framed.invoke(angle);
     });
 }
 void install_crop_rotate(const Wiring& w) { install_crop(w, crop_state(w).rotate_quarter_callback, crop::rotate); }

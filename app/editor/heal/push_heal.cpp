@@ -21,8 +21,6 @@ ui::globals::HealState& state_of(ui::MainWindowRoot& window) {
     return ui::globals::UiGlobals::of(window).get<ui::globals::HealState>();
 }
 
-float size_of(float radius) { return std::round(radius * 1000.0f) / 10.0f; }
-
 }  // namespace
 
 void push_spot_marks(Editor& editor, ui::globals::HealState& state, const view::OverlayFrame& frame) {
@@ -48,7 +46,7 @@ void push_spot_marks(Editor& editor, ui::globals::HealState& state, const view::
             same = row.value("label").toString() == label && row.value("clone").toBool() == clone &&
                    row.value("selected").toBool() == chosen;
         }
-        labels.push_back(QVariantMap{{"label", label}, {"size", size_of(s.radius)}, {"clone", clone}, {"selected", chosen}});
+        labels.push_back(QVariantMap{{"label", label}, {"size", shown_size(s.radius)}, {"clone", clone}, {"selected", chosen}});
     }
     if (!same) state.spots()->reset_rows(std::move(labels));
 
@@ -87,10 +85,12 @@ void push_heal_brush(Editor& editor, ui::MainWindowRoot& window) {
     if (!editor.selected_spot || *editor.selected_spot >= editor.edit.spots.size()) return;
     const auto& s = editor.edit.spots[*editor.selected_spot];
     auto& state = state_of(window);
+    // The selection first: whoever follows the values reads them as the selected spot's.
+    state.set_selected_spot(static_cast<int>(*editor.selected_spot));
     state.set_mode(s.mode == HealMode::Clone ? 1 : 0);
-    state.set_size(size_of(s.radius));
-    state.set_feather(std::round(s.feather * 100.0f));
-    state.set_opacity(std::round(s.opacity * 100.0f));
+    state.set_size(shown_size(s.radius));
+    state.set_feather(shown_percent(s.feather));
+    state.set_opacity(shown_percent(s.opacity));
 }
 
 SpotSettings read_heal_settings(ui::MainWindowRoot& window) {

@@ -139,13 +139,22 @@ void clear(Editor& editor) {
 bool apply_settings(Editor& editor, const SpotSettings& settings) {
     if (!editor.selected_spot || *editor.selected_spot >= editor.edit.spots.size()) return false;
     auto& spot = editor.edit.spots[*editor.selected_spot];
-    spot.mode = settings.mode == 1 ? HealMode::Clone : HealMode::Heal;
-    spot.radius = std::max(settings.size / 100.0f, kMinRadius);
-    spot.feather = settings.feather / 100.0f;
-    spot.opacity = settings.opacity / 100.0f;
+    // Selecting a spot shows its values rounded, and the panel hands them back: a value that
+    // still shows as the stored one keeps the stored one, so selecting changes nothing.
+    const auto shown_as = [](float shown, float incoming) { return std::abs(shown - incoming) < 1e-3f; };
+    HealSpot next = spot;
+    next.mode = settings.mode == 1 ? HealMode::Clone : HealMode::Heal;
+    if (!shown_as(shown_size(spot.radius), settings.size)) next.radius = std::max(settings.size / 100.0f, kMinRadius);
+    if (!shown_as(shown_percent(spot.feather), settings.feather)) next.feather = settings.feather / 100.0f;
+    if (!shown_as(shown_percent(spot.opacity), settings.opacity)) next.opacity = settings.opacity / 100.0f;
+    if (next == spot) return false;
+    spot = next;
     editor.edit_changed = true;
     return true;
 }
+
+float shown_size(float radius) { return std::round(radius * 1000.0f) / 10.0f; }
+float shown_percent(float fraction) { return std::round(fraction * 100.0f); }
 
 void open_tool(Editor& editor) {
     if (editor.tool == Tool::Heal) return;

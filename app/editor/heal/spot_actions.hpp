@@ -51,8 +51,13 @@ void select_row(Editor& editor, int row);
 void delete_row(Editor& editor, int row);
 void delete_selected(Editor& editor);
 void clear(Editor& editor);
-// The settings on the selected spot; false without one.
+// The settings on the selected spot; false without one or when nothing changed. A value equal to
+// what the spot shows (shown_size, shown_percent) keeps the spot's own.
 bool apply_settings(Editor& editor, const SpotSettings& settings);
+// A spot's values as the settings show them: the size (radius × 100) to 0.1, feather and opacity
+// (× 100) to whole numbers.
+float shown_size(float radius);
+float shown_percent(float fraction);
 void open_tool(Editor& editor);
 void close_tool(Editor& editor);
 

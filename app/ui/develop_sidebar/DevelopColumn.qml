@@ -23,10 +23,9 @@ Item {
     property string panel_notice: ""
     readonly property real tool_options_height: 0
 
-    // The hosted panels. The tool panels arrive with their tools; until then an open tool leaves
-    // its cell empty.
-    property Component crop_panel: null
-    property Component spot_panel: null
+    // The hosted panels.
+    property Component crop_panel: Component { CropPanel {} }
+    property Component spot_panel: Component { SpotRemovalPanel {} }
     property Component tools_bar: Component { ToolTabRow { tools_enabled: column.tools_enabled } }
     property Component presets_row: Component { PresetsPicker { active: column.tools_enabled } }
     property Component develop_panel: Component { DevelopPanel { notice: column.panel_notice } }

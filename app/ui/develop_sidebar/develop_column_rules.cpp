@@ -1,27 +1,12 @@
 #include "app/ui/develop_sidebar/develop_column_rules.hpp"
 
 #include "app/ui/develop_sidebar/develop_column.hpp"
+#include "app/ui/develop_sidebar/hint_maps.hpp"
 
 namespace vantrel::ui::develop_sidebar {
 namespace {
 
 using widgets::Hints;
-
-double number(const QVariantMap& map, const char* key, double fallback) {
-    const auto it = map.constFind(QLatin1String(key));
-    return it == map.cend() || !it->isValid() || it->isNull() ? fallback : it->toDouble();
-}
-
-// A missing map is a cell that takes no room.
-Hints hints_of(const QVariantMap& all, const char* key) {
-    const QVariantMap m = all.value(QLatin1String(key)).toMap();
-    return {number(m, "min", 0), number(m, "preferred", 0), number(m, "max", widgets::unbounded),
-            number(m, "stretch", 0)};
-}
-
-QVariantMap map_of(const Hints& h) {
-    return {{"min", h.min}, {"preferred", h.preferred}, {"max", h.max}, {"stretch", h.stretch}};
-}
 
 ColumnCellHints cell_hints_of(const QVariantMap& hints) {
     ColumnCellHints in;

@@ -26,6 +26,7 @@ class HealState : public QObject {
     VANTREL_UI_PROPERTY(int, selected_spot, -1)
     VANTREL_UI_PROPERTY(int, highlighted_spot, -1)
     VANTREL_UI_PROPERTY(bool, has_spots)
+    VANTREL_UI_PROPERTY(int, max_spots, 25)
     VANTREL_UI_LIST(spots)
     VANTREL_UI_PROPERTY(bool, tool_active)
     VANTREL_UI_PROPERTY(bool, spot_switch)

@@ -1,40 +1,12 @@
 #include "app/ui/settings/text_measure.hpp"
 
-#include <QFont>
-#include <QTextLayout>
-#include <QTextOption>
-
-#include <cmath>
-#include <limits>
+#include "app/ui/widgets/text_measure.hpp"
 
 namespace vantrel::ui::settings {
 
 double drawn_text_height(const Text& text, double width) {
-    QFont font(QStringLiteral("Inter"));
-    font.setPixelSize(static_cast<int>(std::lround(text.style.pixel_size)));
-    font.setWeight(static_cast<QFont::Weight>(text.style.weight));
-    if (text.style.letter_spacing != 0) font.setLetterSpacing(QFont::AbsoluteSpacing, text.style.letter_spacing);
-
-    // As the text item lays out plain text wrapped by word: design metrics, a word longer than
-    // the line overflows it.
-    QTextOption option;
-    option.setWrapMode(width < 0 ? QTextOption::NoWrap : QTextOption::WordWrap);
-    option.setUseDesignMetrics(true);
-    QString content = text.text;
-    content.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    QTextLayout layout(content, font);
-    layout.setTextOption(option);
-    layout.setCacheEnabled(true);
-    const double line_width = width < 0 ? std::numeric_limits<float>::max() : width;
-    double height = 0;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(line_width);
-        line.setPosition({0, height});
-        height += line.height();
-    }
-    layout.endLayout();
-    return height;
+    return widgets::drawn_text_height(text.text, text.style.pixel_size, text.style.weight, text.style.letter_spacing,
+                                      width);
 }
 
 }  // namespace vantrel::ui::settings

@@ -197,5 +197,90 @@ TEST_F(ToolActions, ASubjectSearchEndsWithTheNoticeAndNoMask) {
     EXPECT_TRUE(window->status_text().isEmpty());
 }
 
+// In the whole window the spot removal panel follows HealState and hands every value it shows back
+// to the editor; selecting a spot shows its values rounded, which must leave the spot as it is.
+class ToolPanelsInTheWindow : public PhotoFixture {
+protected:
+    void SetUp() override {
+        main_window = true;
+        PhotoFixture::SetUp();
+        ASSERT_TRUE(open(photo_a));
+        auto editor = cell->borrow_mut();
+        editor->viewport_size = {1000, 800, 0, 0};
+        fit_view(*editor);
+    }
+    HealState& heal() { return global<HealState>(); }
+    bool settled() {
+        spin_for(300ms);
+        return spin_until([&] { return !cell->borrow()->frame_pending; });
+    }
+};
+
+TEST_F(ToolPanelsInTheWindow, SelectingASpotLeavesItsValuesAndHistoryAlone) {
+    heal().open_tool();
+    ASSERT_TRUE(heal().tool_active());
+    const auto& crop = global<ui::globals::CropState>();
+    const double cx = crop.box_x() + crop.box_width() / 2, cy = crop.box_y() + crop.box_height() / 2;
+    heal().add_spot(cx, 0, cy);
+    heal().add_spot(cx, 2, cy);
+    ASSERT_EQ(cell->borrow()->edit.spots.size(), 1u);
+    heal().select_spot(-1);
+    ASSERT_TRUE(settled());
+    {
+        auto editor = cell->borrow_mut();
+        auto& spot = editor->edit.spots[0];
+        spot.radius = 0.01234f;
+        spot.feather = 0.333f;
+        spot.opacity = 0.777f;
+        editor->edit_changed = true;
+    }
+    frame::request_frame(cell);
+    ASSERT_TRUE(settled());
+    const auto before = cell->borrow()->edit.spots[0];
+    const auto steps = cell->borrow()->history->steps().size();
+
+    heal().select_spot(0);
+    ASSERT_TRUE(settled());
+    EXPECT_FLOAT_EQ(heal().size(), 1.2f);
+    EXPECT_FLOAT_EQ(heal().feather(), 33);
+    EXPECT_FLOAT_EQ(heal().opacity(), 78);
+    EXPECT_EQ(cell->borrow()->edit.spots[0], before);
+    EXPECT_EQ(cell->borrow()->history->steps().size(), steps);
+
+    // A value the user picks still reaches the spot.
+    heal().set_feather(60);
+    ASSERT_TRUE(settled());
+    EXPECT_FLOAT_EQ(cell->borrow()->edit.spots[0].feather, 0.6f);
+    EXPECT_FLOAT_EQ(cell->borrow()->edit.spots[0].radius, before.radius);
+}
+
+// The crop panel's slider writes CropState.straighten, which the window hands to the editor; a
+// quarter turn, Reset and Cancel push the crop's angle back through the same link while their
+// handler holds the editor.
+TEST_F(ToolPanelsInTheWindow, StraightenThenTurnResetAndCancel) {
+    auto& crop = global<ui::globals::CropState>();
+    crop.open_tool();
+    ASSERT_TRUE(crop.tool_open());
+    crop.choose_aspect(1);
+    crop.write_straighten(23.7f);
+    ASSERT_TRUE(settled());
+    EXPECT_FLOAT_EQ(cell->borrow()->edit.crop.straighten, 23.7f);
+    crop.rotate_quarter(1);
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(cell->borrow()->edit.crop.quarter, 1);
+    EXPECT_FLOAT_EQ(crop.straighten(), cell->borrow()->edit.crop.straighten);
+    crop.reset();
+    ASSERT_TRUE(settled());
+    EXPECT_EQ(crop.straighten(), 0);
+    crop.write_straighten(-12.5f);
+    ASSERT_TRUE(settled());
+    EXPECT_FLOAT_EQ(cell->borrow()->edit.crop.straighten, -12.5f);
+    crop.cancel();
+    ASSERT_TRUE(settled());
+    EXPECT_FALSE(crop.tool_open());
+    EXPECT_EQ(cell->borrow()->edit.crop.straighten, 0);
+    EXPECT_EQ(crop.straighten(), 0);
+}
+
 }  // namespace
 }  // namespace vantrel::editor::test_fixture

@@ -5,6 +5,7 @@
 #include "support/temp_folder.hpp"
 #include "ui/x_display.hpp"
 #include "ui/xvfb/child_window.hpp"
+#include "ui/xvfb/photo_extent.hpp"
 
 #include <QColor>
 
@@ -18,39 +19,14 @@ namespace photo_tools_test {
 
 using namespace std::chrono_literals;
 using vantrel::tests::eventually;
+using vantrel::tests::Extent;
 
 constexpr std::uint32_t kR = 0x72, kQ = 0x71, kM = 0x6d, kReturn = 0xff0d, kBracketRight = 0x5d;
 constexpr int kCanvasX = 500, kCanvasY = 430;
 constexpr int kRadialTileX = 980, kRadialTileY = 125;  // the masks panel's Radial tile
 
-struct Extent {
-    int left = -1, right = -1, top = -1, bottom = -1;
-    int width() const { return right - left; }
-    int height() const { return bottom - top; }
-};
-
-bool is_photo(const QImage& shot, int x, int y) {
-    const QColor c(shot.pixel(x, y));
-    // The filmstrip's border under the canvas is no part of the photo.
-    const bool strip_border = std::abs(c.red() - 0x3a) < 8 && std::abs(c.green() - 0x3a) < 8 && std::abs(c.blue() - 0x33) < 8;
-    return c.red() + c.green() + c.blue() > 120 && !strip_border;
-}
-
 // The bright photo's extent along the canvas's middle row and column.
-Extent photo_extent(const QImage& shot) {
-    Extent e;
-    for (int x = 20; x < 950; ++x)
-        if (is_photo(shot, x, kCanvasY)) {
-            if (e.left < 0) e.left = x;
-            e.right = x;
-        }
-    for (int y = 60; y < 800; ++y)
-        if (is_photo(shot, kCanvasX, y)) {
-            if (e.top < 0) e.top = y;
-            e.bottom = y;
-        }
-    return e;
-}
+Extent photo_extent(const QImage& shot) { return vantrel::tests::photo_extent(shot, kCanvasX, kCanvasY, 950, 800); }
 
 void tap(vantrel::tests::XDisplay& display, std::uint32_t symbol) {
     const auto code = display.key_code(symbol);

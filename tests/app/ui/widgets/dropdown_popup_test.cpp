@@ -55,6 +55,7 @@ INSTANTIATE_TEST_SUITE_P(
                       return o;
                   }(), 309, 317, false, 0},
         PopupCase{"the sort keys", numbered(6), 180, 188, false, 0},
+        PopupCase{"the crop aspects", numbered(8), 240, 248, false, 0},
         PopupCase{"the rating and flag filters", numbered(9), 270, 278, false, 0},
         // Ten file types: 312 of 390 shown, max(24, 306 × 312 / 390).
         PopupCase{"thirteen file type entries", numbered(13), 390, 320, true, 244.8},
