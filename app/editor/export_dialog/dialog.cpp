@@ -82,6 +82,9 @@ bool open_for_open_photo(Editor& editor, ui::MainWindowRoot& window) {
     dialogs.set_export_source_width(static_cast<int>(std::min<std::uint32_t>(source_w, std::numeric_limits<int>::max())));
     dialogs.set_export_source_height(static_cast<int>(std::min<std::uint32_t>(source_h, std::numeric_limits<int>::max())));
     dialogs.export_photos()->set_rows({});
+    dialogs.set_export_preview(QImage(samples->data(), static_cast<int>(preview.width), static_cast<int>(preview.height),
+                                      static_cast<qsizetype>(preview.width) * 4, QImage::Format_RGBA8888)
+                                   .copy());
     dialogs.set_export_photo_count(1);
     dialogs.set_export_batch(false);
     editor.export_list.clear();
@@ -155,6 +158,7 @@ void open_for_photos(Editor& editor, ui::MainWindowRoot& window,
     }
     auto& dialogs = ui::globals::UiGlobals::of(window).get<ui::globals::DialogsState>();
     dialogs.export_photos()->set_rows(rows);
+    dialogs.set_export_preview(QImage());
     dialogs.set_export_source_width(0);
     dialogs.set_export_source_height(0);
     dialogs.set_export_photo_count(static_cast<int>(photos.size()));
