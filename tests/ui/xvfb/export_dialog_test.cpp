@@ -35,6 +35,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <set>
 
 namespace vantrel {
@@ -330,10 +331,13 @@ TEST_F(XvfbExportDialog, TheOpenPhotoAndALibrarySelectionExportThroughTheWindow)
     const std::set<std::string> written{expected[0] + ".png", expected[0] + "-2.png", expected[1] + ".png",
                                         expected[2] + ".png"};
     EXPECT_EQ(names_in(folder), written);
-    for (const auto& name : {expected[0] + "-2.png", expected[1] + ".png", expected[2] + ".png"}) {
+    // A long side never enlarges: the 450 px tall PNG stays as it is.
+    const std::map<std::string, int> long_sides{{"DSC_0001", 512}, {"DSC_0003", 512}, {"harbour", 450}};
+    for (std::size_t i = 0; i < chosen.size(); ++i) {
+        const std::string name = expected[i] + (i == 0 ? "-2.png" : ".png");
         const QImage image(QString::fromStdString((folder / name).string()));
         ASSERT_FALSE(image.isNull()) << name;
-        EXPECT_EQ(std::max(image.width(), image.height()), 512) << name;
+        EXPECT_EQ(std::max(image.width(), image.height()), long_sides.at(chosen[i].stem().string())) << name;
         EXPECT_EQ(png_bit_depth(folder / name), 16) << name;
         EXPECT_NE(read_all(folder / name).find("Ana Tester"), std::string::npos) << name;
     }
