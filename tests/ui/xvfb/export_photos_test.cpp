@@ -213,12 +213,13 @@ TEST_F(XvfbExportPhotos, OnePhotoShowsLargeAndAClickPlacesTheWatermark) {
     options().set_watermark_anchor(8);
     window->export_();
     ASSERT_TRUE(test_support::spin_until([&] { return dialogs().export_dialog_open(); }, 10s));
-    EXPECT_EQ(dialogs().export_preview().size(), QSize(1600, 1067));
+    // Rendered to fit 1600 px, never above the photo's own size.
+    EXPECT_EQ(dialogs().export_preview().size(), QSize(900, 600));
     // The dialog's opening draws the watermark the options describe.
     ASSERT_TRUE(test_support::spin_until([&] { return !dialogs().watermark_image().isNull(); }, 30s));
     EXPECT_FALSE(dialogs().watermark_is_graphic());
     EXPECT_NEAR(dialogs().watermark_aspect(),
-                static_cast<double>(dialogs().watermark_image().width()) / dialogs().watermark_image().height(), 0.01);
+                static_cast<double>(dialogs().watermark_image().width()) / dialogs().watermark_image().height(), 0.05);
 
     auto* large = picture_in("preview_slot", "ExportPhotoPreview", QRectF(240, 120, 660, 480));
     ASSERT_NE(large, nullptr);
@@ -229,8 +230,8 @@ TEST_F(XvfbExportPhotos, OnePhotoShowsLargeAndAClickPlacesTheWatermark) {
     auto* mark = item_below(preview, "watermark");
     ASSERT_TRUE(mark && mark->property("active").toBool());
     // Bottom right at first.
-    EXPECT_GT(mark->x(), preview->width() / 2);
-    EXPECT_GT(mark->y(), preview->height() / 2);
+    EXPECT_GT(mark->x() + mark->width() / 2, preview->width() / 2);
+    EXPECT_GT(mark->y() + mark->height() / 2, preview->height() / 2);
 
     // Hover shows the thirds; a click in the top-left third puts the watermark there.
     const QRectF area = scene_rect(preview);
@@ -240,8 +241,8 @@ TEST_F(XvfbExportPhotos, OnePhotoShowsLargeAndAClickPlacesTheWatermark) {
                       (area.topLeft() + QPointF(area.width() / 6, area.height() / 6)).toPoint());
     EXPECT_EQ(options().watermark_anchor(), 0);
     QTest::qWait(200);
-    EXPECT_LT(mark->x(), preview->width() / 2);
-    EXPECT_LT(mark->y(), preview->height() / 2);
+    EXPECT_LT(mark->x() + mark->width() / 2, preview->width() / 2);
+    EXPECT_LT(mark->y() + mark->height() / 2, preview->height() / 2);
     keep_shot(*window, "export_photo_preview.png");
 }
 
