@@ -142,15 +142,6 @@ TEST(ExportDialogLayout, ColumnsStackTheirRows) {
     EXPECT_DOUBLE_EQ(scroll_area_height(100, 48, 67), 0);
 }
 
-TEST(ExportDialogLayout, PreviewFitsTheAreaInThePicturesProportions) {
-    EXPECT_EQ(preview_box(900, 600, 1500, 1000), (Box{0, 0, 900, 600}));
-    EXPECT_EQ(preview_box(900, 400, 1500, 1000), (Box{150, 0, 600, 400}));
-    EXPECT_EQ(preview_box(900, 600, 1000, 1500), (Box{250, 0, 400, 600}));
-    // No picture: 3 : 2.
-    EXPECT_EQ(preview_box(300, 300, 0, 0), (Box{0, 50, 300, 200}));
-    EXPECT_EQ(preview_box(0, 0, 1500, 1000), (Box{0, 0, 0, 0}));
-}
-
 TEST(ExportDialogLayout, ScrollAreaFollowsThePanelsLimits) {
     constexpr double inf = std::numeric_limits<double>::infinity();
     EXPECT_DOUBLE_EQ(scroll_area_width(360, 200, inf), 360);

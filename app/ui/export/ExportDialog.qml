@@ -22,8 +22,8 @@ Item {
 
     // The left column's body: the open photo's preview or the batch's photo list. Each is made
     // only while it is the one shown and fills the area it is given.
-    property Component photo_preview: Component { ExportPreviewPiece {} }
-    property Component photo_list: Component { ExportListPiece {} }
+    property Component photo_preview: Component { ExportPhotoPreview {} }
+    property Component photo_list: Component { ExportPhotoList {} }
 
     readonly property bool batch: DialogsState.export_batch
     readonly property int photo_rows: DialogsState.export_photos ? DialogsState.export_photos.count : 0

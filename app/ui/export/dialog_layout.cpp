@@ -91,15 +91,6 @@ Box piece_area(double column_width, double row_height, double photos_header) {
     return {24, y, std::max(0.0, column_width - 48), std::max(0.0, row_height - y - 24)};
 }
 
-Box preview_box(double area_width, double area_height, int picture_width, int picture_height) {
-    const double aspect = picture_width > 0 && picture_height > 0
-                              ? static_cast<double>(picture_width) / static_cast<double>(picture_height)
-                              : 1.5;
-    const double width = std::max(0.0, std::min(area_width, area_height * aspect));
-    const double height = width / aspect;
-    return {(area_width - width) / 2, (area_height - height) / 2, width, height};
-}
-
 double scroll_area_height(double row_height, double options_header, double footer) {
     return std::max(0.0, row_height - options_header - 1 - footer);
 }

@@ -67,9 +67,6 @@ struct Box {
 };
 // Where the preview or the photo list goes in the photos' column.
 Box piece_area(double column_width, double row_height, double photos_header);
-// The open photo's preview in that area: as large as fits, centred, in the picture's proportions
-// (3 : 2 without a picture).
-Box preview_box(double area_width, double area_height, int picture_width, int picture_height);
 // The options scroll area's height: what the header, the divider and the footer leave.
 double scroll_area_height(double row_height, double options_header, double footer);
 // Its width: the column's, but at most 32 px more than the options panel can take.

@@ -60,11 +60,6 @@ QVariantMap ExportDialogRules::piece_area(double column_width, double row_height
     return map_of(export_::piece_area(column_width, row_height, photos_header));
 }
 
-QVariantMap ExportDialogRules::preview_box(double area_width, double area_height, int picture_width,
-                                           int picture_height) const {
-    return map_of(export_::preview_box(area_width, area_height, picture_width, picture_height));
-}
-
 double ExportDialogRules::scroll_area_height(double row_height, double options_header, double footer) const {
     return export_::scroll_area_height(row_height, options_header, footer);
 }

@@ -31,9 +31,6 @@ public:
                                           double footer) const;
     // {x, y, width, height}
     Q_INVOKABLE QVariantMap piece_area(double column_width, double row_height, double photos_header) const;
-    // {x, y, width, height}
-    Q_INVOKABLE QVariantMap preview_box(double area_width, double area_height, int picture_width,
-                                        int picture_height) const;
     Q_INVOKABLE double scroll_area_height(double row_height, double options_header, double footer) const;
     Q_INVOKABLE double scroll_area_width(double column_width, double panel_min_width, double panel_max_width) const;
     Q_INVOKABLE double scroll_content_height(double preferred, double minimum, double maximum) const;

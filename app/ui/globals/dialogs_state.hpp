@@ -17,6 +17,14 @@ class QJSEngine;
 
 namespace vantrel::ui::globals {
 
+// Pictures are the same when they share their pixels; comparing every pixel on each write would
+// cost more than the redraw it saves.
+inline bool store(QImage& slot, const QImage& value) {
+    if (slot.cacheKey() == value.cacheKey()) return false;
+    slot = value;
+    return true;
+}
+
 class DialogsState : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -80,6 +88,10 @@ class DialogsState : public QObject {
     // The licences window's entries: {title, used_by, text}; filled once per run.
     VANTREL_UI_LIST(licences)
     VANTREL_UI_PROPERTY(bool, export_dialog_open)
+    // The watermark as the export draws it (text or graphic), for the previews; empty without one.
+    VANTREL_UI_PROPERTY(QImage, watermark_image)
+    VANTREL_UI_PROPERTY(float, watermark_aspect, 1)
+    VANTREL_UI_PROPERTY(bool, watermark_is_graphic)
 
 public:
     // No default constructor: QML must take the record's instance (create), not make its own.
