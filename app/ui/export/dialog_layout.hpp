@@ -1,6 +1,8 @@
 #pragma once
 // The export dialog's arithmetic: the size the export writes for the open photo, the texts that
 // name what is exported, and the boxes of the panel, its columns and its options scroll area.
+#include "app/ui/widgets/rect.hpp"
+
 #include <string>
 
 namespace vantrel::ui::export_ {
@@ -58,13 +60,7 @@ double photos_header_height(double text_column_height);
 // The content row: the panel's height, but never less than either column needs.
 double content_row_height(double panel_height, double photos_header, double options_header, double footer);
 
-struct Box {
-    double x = 0;
-    double y = 0;
-    double width = 0;
-    double height = 0;
-    bool operator==(const Box&) const = default;
-};
+using Box = widgets::Rect;
 // Where the preview or the photo list goes in the photos' column.
 Box piece_area(double column_width, double row_height, double photos_header);
 // The options scroll area's height: what the header, the divider and the footer leave.
