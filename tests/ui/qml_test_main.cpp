@@ -4,6 +4,7 @@
 #include "app/ui/qml_engine.hpp"
 #include "app/ui/resources/resources.hpp"
 #include "ui/call_recorder.hpp"
+#include "ui/export_pictures.hpp"
 #include "ui/photo_rows.hpp"
 #include "ui/test_probe.hpp"
 
@@ -26,6 +27,8 @@ public slots:
         engine->rootContext()->setContextProperty(QStringLiteral("TestProbe"), new vantrel::tests::TestProbe(engine));
         engine->rootContext()->setContextProperty(QStringLiteral("Calls"), new vantrel::tests::CallRecorder(engine));
         engine->rootContext()->setContextProperty(QStringLiteral("PhotoRows"), new vantrel::tests::PhotoRows(engine));
+        engine->rootContext()->setContextProperty(QStringLiteral("ExportPictures"),
+                                                  new vantrel::tests::ExportPictures(engine));
     }
 };
 

@@ -12,6 +12,7 @@
 #include "app/editor/export_dialog/dialog.hpp"
 #include "app/editor/export_dialog/estimate.hpp"
 #include "app/editor/export_dialog/store_options.hpp"
+#include "app/editor/export_dialog/watermark_preview.hpp"
 #include "app/editor/exporting/export_open_photo.hpp"
 #include "app/editor/file_info/show_file_info.hpp"
 #include "app/editor/file_watch/file_watch.hpp"
@@ -158,6 +159,18 @@ void install_remove_export_photo(const Wiring& w) {
                     });
 }
 
+void install_refresh_watermark_preview(const Wiring& w) {
+    shared::install(w.globals.get<DialogsState>().refresh_watermark_preview_callback, w.cell,
+                    [](Editor& editor, ui::MainWindowRoot& window) { export_dialog::refresh_preview(editor, window); });
+}
+
+void install_preview_watermark_font(const Wiring& w) {
+    shared::install(w.globals.get<DialogsState>().preview_watermark_font_callback, w.cell,
+                    [](Editor& editor, ui::MainWindowRoot& window, int index) {
+                        export_dialog::preview_font(editor, window, index);
+                    });
+}
+
 void install_choose_watermark_graphic(const Wiring& w) {
     w.globals.get<DialogsState>().pick_watermark_graphic_callback.install([weak = std::weak_ptr<EditorCell>(w.cell)] {
         if (auto cell = weak.lock()) export_dialog::choose_graphic(cell, platform::desktop::platform());
@@ -249,8 +262,8 @@ constexpr std::array kRows = std::to_array<Row>({
     {15, "MainWindow", "open_export_dialog", install_open_export_dialog, "editor::export_dialog::open"},
     {16, "DialogsState", "export_", install_export, "editor::exporting::start_export"},
     {16, "DialogsState", "remove_export_photo", install_remove_export_photo, "editor::export_dialog::remove_photo"},
-    {16, "DialogsState", "refresh_watermark_preview", nullptr, "editor::export_dialog::refresh_preview"},
-    {16, "DialogsState", "preview_watermark_font", nullptr, "editor::export_dialog::preview_font"},
+    {16, "DialogsState", "refresh_watermark_preview", install_refresh_watermark_preview, "editor::export_dialog::refresh_preview"},
+    {16, "DialogsState", "preview_watermark_font", install_preview_watermark_font, "editor::export_dialog::preview_font"},
     {16, "DialogsState", "choose_watermark_graphic", install_choose_watermark_graphic, "editor::export_dialog::choose_graphic"},
     {16, "DialogsState", "estimate_text", install_estimate_text, "editor::export_dialog::estimate_text"},
     {16, "DialogsState", "ask_stop_export", install_ask_stop_export, "editor::batch_export::ask_stop"},

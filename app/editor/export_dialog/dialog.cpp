@@ -2,6 +2,7 @@
 
 #include "app/editor/export_dialog/estimate.hpp"
 #include "app/editor/export_dialog/export_size.hpp"
+#include "app/editor/export_dialog/watermark_preview.hpp"
 #include "app/editor/frame/request_frame.hpp"
 #include "app/editor/is_idle.hpp"
 #include "app/editor/load/open_photo_record.hpp"
@@ -82,6 +83,7 @@ bool open_for_open_photo(Editor& editor, ui::MainWindowRoot& window) {
     dialogs.set_export_source_width(static_cast<int>(std::min<std::uint32_t>(source_w, std::numeric_limits<int>::max())));
     dialogs.set_export_source_height(static_cast<int>(std::min<std::uint32_t>(source_h, std::numeric_limits<int>::max())));
     dialogs.export_photos()->set_rows({});
+    dialogs.set_export_preview(picture_of(preview.width, preview.height, *samples));
     dialogs.set_export_photo_count(1);
     dialogs.set_export_batch(false);
     editor.export_list.clear();
@@ -114,12 +116,6 @@ PhotoList library_photos(const library::Library& library) {
 
 }  // namespace
 
-std::pair<std::uint32_t, std::uint32_t> preview_size(float a) {
-    const auto side = [](double v) { return static_cast<std::uint32_t>(std::max(1.0, std::round(v))); };
-    if (a >= 1) return {640, side(640.0 / a)};
-    return {side(640.0 * a), 640};
-}
-
 void open(const std::shared_ptr<EditorCell>& cell) {
     {
         auto editor = cell->borrow_mut();
@@ -132,7 +128,10 @@ void open(const std::shared_ptr<EditorCell>& cell) {
         } else {
             open_for_photos(*editor, window, editor->library ? library_photos(*editor->library) : PhotoList{});
         }
-        if (filled) ui::globals::UiGlobals::of(window).get<ui::globals::DialogsState>().set_export_dialog_open(true);
+        if (filled) {
+            refresh_preview(*editor, window);
+            ui::globals::UiGlobals::of(window).get<ui::globals::DialogsState>().set_export_dialog_open(true);
+        }
     }
     frame::request_frame(cell);
 }
@@ -149,12 +148,13 @@ void open_for_photos(Editor& editor, ui::MainWindowRoot& window,
     editor.export_list.clear();
     for (auto& [path, image] : photos) {
         const auto name = path.has_filename() ? lossy(path.filename()) : std::string();
-        rows.push_back(QVariantMap{{QStringLiteral("image"), image ? QVariant(*image) : QVariant(QImage())},
+        rows.push_back(QVariantMap{{QStringLiteral("thumbnail"), image ? QVariant(*image) : QVariant(QImage())},
                                    {QStringLiteral("name"), QString::fromStdString(name)}});
         editor.export_list.push_back(path);
     }
     auto& dialogs = ui::globals::UiGlobals::of(window).get<ui::globals::DialogsState>();
     dialogs.export_photos()->set_rows(rows);
+    dialogs.set_export_preview({});
     dialogs.set_export_source_width(0);
     dialogs.set_export_source_height(0);
     dialogs.set_export_photo_count(static_cast<int>(photos.size()));
@@ -254,6 +254,7 @@ void keep_graphic(const std::shared_ptr<EditorCell>& cell, const std::filesystem
     editor->settings.export_options.watermark.graphic = *kept;
     editor->settings.save();
     ui::globals::UiGlobals::of(window).get<ui::globals::SettingsState>().set_watermark_graphic(QString::fromStdString(name));
+    refresh_preview(*editor, window);
 }
 
 void choose_graphic(const std::shared_ptr<EditorCell>& cell, const platform::Platform& platform) {

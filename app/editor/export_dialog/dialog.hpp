@@ -2,6 +2,7 @@
 // The export dialog's own actions: filling it when it opens, removing a photo from its list, the
 // watermark font list and keeping a chosen watermark graphic.
 #include "app/editor/editor.hpp"
+#include "app/editor/export_dialog/watermark_picture.hpp"
 #include "base/error.hpp"
 
 #include <QImage>
@@ -53,8 +54,5 @@ void choose_graphic(const std::shared_ptr<EditorCell>& cell, const platform::Pla
 
 // "Open a photo…": the photo dialog, then the photo in the editor.
 void open_photo_prompt(const std::shared_ptr<EditorCell>& cell, const platform::Platform& platform);
-
-// A watermark preview's size for its aspect: 640 on the long side, the other at least 1.
-std::pair<std::uint32_t, std::uint32_t> preview_size(float aspect);
 
 }  // namespace vantrel::editor::export_dialog

@@ -24,8 +24,8 @@ Item {
         y: root.column.ys[0]
         width: root.width
         height: implicitHeight
-        label: root.label
-        description: root.description
+        title: root.label
+        hint: root.description
     }
 
     SegmentedControl {

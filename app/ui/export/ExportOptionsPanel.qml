@@ -100,7 +100,7 @@ Item {
                 active: root.pieces.size_row
                 y: size_block.column.ys[1]
                 width: size_block.width
-                sourceComponent: ExportSizeRow {}
+                sourceComponent: ExportSizeEditor {}
             }
         }
         Loader {

@@ -24,8 +24,8 @@ ExportSection {
             objectName: "template_heading"
             width: template_block.width
             height: implicitHeight
-            label: "Template"
-            description: "{name} original name · {date} day taken · {seq} number. Nothing is replaced."
+            title: "Template"
+            hint: "{name} original name · {date} day taken · {seq} number. Nothing is replaced."
         }
 
         TextField {

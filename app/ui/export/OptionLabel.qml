@@ -1,49 +1,53 @@
 import QtQuick
 import Vantrel.Export
 
-// A label above an option's control, with an optional dimmer description under it. The
-// description exists while its text is not empty; a text of spaces still counts.
+// An option's caption: a one-line title and, under it, a dimmer hint wrapped to the width. The
+// hint exists while its text is not empty; a text of spaces still counts.
 Item {
     id: root
 
-    property string label: ""
-    property string description: ""
-    readonly property bool has_description: description !== ""
+    property string title: ""
+    property string hint: ""
+    readonly property bool has_hint: hint !== ""
 
-    implicitWidth: Math.max(label_text.implicitWidth, description_loader.item ? description_loader.item.implicitWidth : 0)
-    implicitHeight: ExportRules.option_label_height(label_text.implicitHeight,
-                                                    description_loader.item ? description_loader.item.implicitHeight : 0,
-                                                    has_description)
+    implicitWidth: Math.max(title_text.implicitWidth, hint_loader.item ? hint_loader.item.implicitWidth : 0)
+    implicitHeight: ExportRules.option_label_height(title_text.implicitHeight,
+                                                    hint_loader.item ? hint_loader.item.implicitHeight : 0,
+                                                    has_hint)
+
+    // Extra height is shared above and below the texts.
+    readonly property real text_top: Math.max(0, (height - implicitHeight) / 2)
 
     Text {
-        id: label_text
-        objectName: "label"
+        id: title_text
+        objectName: "title"
+        y: root.text_top
         width: root.width
-        text: root.label
+        text: root.title
         font.family: "Inter"
         font.pixelSize: 12
         font.weight: 600
         color: "#b6b3a8"
-        wrapMode: Text.WordWrap
+        maximumLineCount: 1
         Accessible.role: Accessible.StaticText
-        Accessible.name: root.label
+        Accessible.name: text
     }
 
     Loader {
-        id: description_loader
-        objectName: "description"
-        active: root.has_description
-        y: label_text.implicitHeight + 3
+        id: hint_loader
+        objectName: "hint"
+        active: root.has_hint
+        y: root.text_top + title_text.implicitHeight + 3
         width: root.width
         sourceComponent: Text {
             width: root.width
-            text: root.description
+            text: root.hint
             font.family: "Inter"
             font.pixelSize: 11
             color: "#858277"
             wrapMode: Text.WordWrap
             Accessible.role: Accessible.StaticText
-            Accessible.name: root.description
+            Accessible.name: text
         }
     }
 }

@@ -39,7 +39,6 @@ Rectangle {
         selectionColor: Qt.rgba(PlatformState.accent.r, PlatformState.accent.g, PlatformState.accent.b, 0.4)
         selectedTextColor: "#000000"
         Accessible.role: Accessible.EditableText
-        Accessible.name: root.placeholder
         onTextEdited: {
             root.text = text
             root.edited(text)
@@ -58,6 +57,8 @@ Rectangle {
             font.pixelSize: 14
             color: "#858277"
             verticalAlignment: Text.AlignVCenter
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
     }
 }

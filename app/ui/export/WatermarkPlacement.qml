@@ -96,8 +96,8 @@ Item {
             y: (parent.height - implicitHeight) / 2
             width: Math.max(root.width - 94, 0)
             height: implicitHeight
-            label: "Position"
-            description: "Or click the photo where it should go. Size and inset are of the photo's short side."
+            title: "Position"
+            hint: "Or click the photo where it should go. Size and inset are of the photo's short side."
         }
     }
 }

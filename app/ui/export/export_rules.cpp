@@ -3,6 +3,8 @@
 #include "app/ui/export/panel_layout.hpp"
 #include "app/ui/export/size_lock.hpp"
 
+#include <QLocale>
+
 #include <cmath>
 #include <vector>
 
@@ -20,6 +22,13 @@ QVariantMap map_of(const Stack& s) {
     QVariantList ys;
     for (double y : s.ys) ys.push_back(y);
     return {{QStringLiteral("ys"), ys}, {QStringLiteral("height"), s.height}};
+}
+
+// The user's decimal separator when it is one plain character, else the point.
+char decimal_point() {
+    const QString point = QLocale().decimalPoint();
+    const char c = point.size() == 1 ? point.front().toLatin1() : '.';
+    return c != 0 ? c : '.';
 }
 
 QVariantMap map_of(const SizeFields& f) {
@@ -65,13 +74,11 @@ QVariantMap ExportRules::edit_height(bool keep, int width, int height, int n, do
 }
 
 int ExportRules::typed_size(const QString& text) const {
-    return export_::typed_size(text.toStdString()).value_or(0);
+    return export_::typed_size(text.toStdString(), decimal_point()).value_or(0);
 }
 
 bool ExportRules::text_shows(const QString& text, int value) const {
-    bool ok = false;
-    const double typed = text.trimmed().toDouble(&ok);
-    return ok && std::abs(typed - value) <= 1e-6;
+    return export_::text_shows(text.toStdString(), value, decimal_point());
 }
 
 }  // namespace vantrel::ui::export_

@@ -35,7 +35,8 @@ public:
 
     // The number a size field reports for its text, or 0 when it reports nothing.
     Q_INVOKABLE int typed_size(const QString& text) const;
-    // Whether the text already reads as `value` (within 1e-6), so it need not be replaced.
+    // Whether the text already reads as `value` (within 1e-6; no number reads as 0), so it need not
+    // be replaced.
     Q_INVOKABLE bool text_shows(const QString& text, int value) const;
 };
 

@@ -5,6 +5,7 @@
 #include "app/ui/globals/property.hpp"
 
 #include <QColor>
+#include <QImage>
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -15,6 +16,14 @@ class QQmlEngine;
 class QJSEngine;
 
 namespace vantrel::ui::globals {
+
+// Pictures are the same when they share their pixels; comparing every pixel on each write would
+// cost more than the redraw it saves.
+inline bool store(QImage& slot, const QImage& value) {
+    if (slot.cacheKey() == value.cacheKey()) return false;
+    slot = value;
+    return true;
+}
 
 class DialogsState : public QObject {
     Q_OBJECT
@@ -40,6 +49,9 @@ class DialogsState : public QObject {
     VANTREL_UI_PROPERTY(int, export_photo_count)
     VANTREL_UI_PROPERTY(bool, export_estimate_ready)
     VANTREL_UI_PROPERTY(float, export_aspect, 1.5)
+    // The open photo as the export dialog shows it (its edit and crop, within 1600 × 1600 px);
+    // empty for a batch.
+    VANTREL_UI_PROPERTY(QImage, export_preview)
     VANTREL_UI_LIST(font_choices)
     VANTREL_UI_PROPERTY(int, font_index)
     VANTREL_UI_PROPERTY(bool, fonts_ready)
@@ -76,6 +88,10 @@ class DialogsState : public QObject {
     // The licences window's entries: {title, used_by, text}; filled once per run.
     VANTREL_UI_LIST(licences)
     VANTREL_UI_PROPERTY(bool, export_dialog_open)
+    // The watermark as the export draws it (text or graphic), for the previews; empty without one.
+    VANTREL_UI_PROPERTY(QImage, watermark_image)
+    VANTREL_UI_PROPERTY(float, watermark_aspect, 1)
+    VANTREL_UI_PROPERTY(bool, watermark_is_graphic)
 
 public:
     // No default constructor: QML must take the record's instance (create), not make its own.

@@ -238,27 +238,27 @@ Item {
         }
 
         function test_size_fields_ignore_what_is_no_size_data() {
-            return [{ tag: "zero", text: "0" }, { tag: "empty", text: "" }, { tag: "negative", text: "-3" },
-                    { tag: "letters", text: "abc" }]
+            return [{ tag: "zero", text: "0", shown: "0" }, { tag: "empty", text: "", shown: "" },
+                    { tag: "zeros", text: "000", shown: "000" }, { tag: "letters", text: "abc", shown: "" }]
         }
         function test_size_fields_ignore_what_is_no_size(data) {
             SettingsState.export_resize = true
             const field = findChild(size_row(), "width_field")
             type_into(field, data.text)
-            compare(input_of(field).text, data.text)
+            compare(input_of(field).text, data.shown)
             compare(SettingsState.export_long_edge, 2048)
             compare(SettingsState.export_exact_height, 1365)
             elsewhere.forceActiveFocus()
             compare(input_of(field).text, "2048")
         }
 
-        function test_a_typed_fraction_shows_rounded() {
+        function test_only_digits_can_be_typed() {
             SettingsState.export_resize = true
             SettingsState.export_keep_proportions = false
             const field = findChild(size_row(), "width_field")
-            type_into(field, "12.6")
-            compare(SettingsState.export_long_edge, 13)
-            compare(input_of(field).text, "13")
+            type_into(field, "-12.6")
+            compare(input_of(field).text, "126")
+            compare(SettingsState.export_long_edge, 126)
         }
 
         function test_text_field_placeholder_and_focus_border() {
@@ -289,12 +289,12 @@ Item {
             const row = findChild(panel, "format_row")
             const heading = findChild(row, "heading")
             const label_only = heading.implicitHeight
-            compare(label_only, findChild(heading, "label").implicitHeight)
-            heading.description = " "
-            verify(findChild(heading, "description").active)
-            compare(heading.implicitHeight, label_only + 3 + findChild(heading, "description").item.implicitHeight)
+            compare(label_only, findChild(heading, "title").implicitHeight)
+            heading.hint = " "
+            verify(findChild(heading, "hint").active)
+            compare(heading.implicitHeight, label_only + 3 + findChild(heading, "hint").item.implicitHeight)
             compare(findChild(row, "choice").y, heading.implicitHeight + 8)
-            heading.description = ""
+            heading.hint = ""
             compare(heading.implicitHeight, label_only)
         }
     }

@@ -4,8 +4,9 @@ import Vantrel.Widgets
 import Vantrel.Export
 
 // A pixel count: an icon, the number and the unit "px" in a frame whose border lights while it
-// has the keyboard. It reports only texts that read as a number of at least 1, rounded; when its
-// value changes, or when it loses the keyboard, it shows the value again.
+// has the keyboard. Every edit that reads as a number of at least 1 is reported at once, rounded;
+// a new value replaces the text unless the text already reads as it (the echo of what was just
+// typed), and leaving the field shows the value again.
 Rectangle {
     id: root
 
@@ -13,9 +14,11 @@ Rectangle {
     property int value: 0
     signal edited(int n)
 
+    // Padding 9 left and 8 right, 6 between icon, number and unit.
+    implicitWidth: 14 + input.implicitWidth + unit.implicitWidth + 29
     implicitHeight: 32
     height: 32
-    color: "transparent"
+    color: "#10100e"
     radius: 6
     border.width: 1
     border.color: input.activeFocus ? PlatformState.accent : "#3a3a33"
@@ -24,7 +27,7 @@ Rectangle {
 
     Icon {
         objectName: "icon"
-        x: 10
+        x: 9
         y: 9
         width: 14
         height: 14
@@ -35,7 +38,7 @@ Rectangle {
     TextInput {
         id: input
         objectName: "input"
-        x: 32
+        x: 29
         width: Math.max(0, unit.x - 6 - x)
         height: 32
         clip: true
@@ -43,6 +46,9 @@ Rectangle {
         font.pixelSize: 14
         color: "#eeece6"
         verticalAlignment: TextInput.AlignVCenter
+        horizontalAlignment: TextInput.AlignLeft
+        inputMethodHints: Qt.ImhDigitsOnly
+        validator: RegularExpressionValidator { regularExpression: /[0-9]*/ }
         selectByMouse: true
         selectionColor: Qt.rgba(PlatformState.accent.r, PlatformState.accent.g, PlatformState.accent.b, 0.4)
         selectedTextColor: "#000000"
@@ -58,7 +64,7 @@ Rectangle {
     Text {
         id: unit
         objectName: "unit"
-        x: root.width - 10 - width
+        x: root.width - 8 - width
         height: 32
         text: "px"
         font.family: "Inter"
@@ -66,6 +72,6 @@ Rectangle {
         color: "#858277"
         verticalAlignment: Text.AlignVCenter
         Accessible.role: Accessible.StaticText
-        Accessible.name: "px"
+        Accessible.name: text
     }
 }

@@ -3,9 +3,9 @@ import Vantrel.Globals
 import Vantrel.Widgets
 import Vantrel.Export
 
-// Width, the proportions lock and height of a custom export size. It keeps nothing itself: the
+// Width, the proportions lock and height of an exact export size. It keeps nothing itself: the
 // fields show the settings' numbers and every edit writes them at once; with the lock closed an
-// edit of one side derives the other from the photo's aspect.
+// edit of one side derives the other from the photo's aspect, and closing it derives the height.
 Item {
     id: root
 
@@ -16,6 +16,7 @@ Item {
     readonly property real field_width: Math.max(0, (width - 30 - 12) / 2)
     signal toggle_lock()
 
+    implicitWidth: width_field.implicitWidth + 30 + height_field.implicitWidth + 12
     implicitHeight: 32
     height: 32
 
@@ -28,7 +29,8 @@ Item {
     onToggle_lock: apply(ExportRules.toggle_lock(keep, SettingsState.export_long_edge,
                                                  SettingsState.export_exact_height, DialogsState.export_aspect))
 
-    ExportSizeField {
+    SizeField {
+        id: width_field
         objectName: "width_field"
         x: 0
         width: root.field_width
@@ -81,7 +83,8 @@ Item {
         }
     }
 
-    ExportSizeField {
+    SizeField {
+        id: height_field
         objectName: "height_field"
         x: root.field_width + 42
         width: root.field_width
