@@ -1,0 +1,181 @@
+// Under Xvfb, in process: vantrel's window with its editor, a real catalog holding two edited
+// photos and a downloaded colour-profile pack in a configuration folder of its own, and the
+// desktop portal faked on a bus of our own. The settings window's Edits page shows the catalog,
+// the Cloud page this desktop's state, and the Optional data page removes the profiles.
+#include <vulkan/vulkan.h>
+
+#include "app/editor/setup.hpp"
+#include "app/editor/shared/hand_to_ui.hpp"
+#include "app/ui/globals/settings_state.hpp"
+#include "app/ui/globals/ui_globals.hpp"
+#include "app/window/create_main_window.hpp"
+#include "store/catalog/catalog.hpp"
+#include "support/fake_portal.hpp"
+#include "support/spin_until.hpp"
+#include "support/temp_folder.hpp"
+#include "ui/xvfb/shared_gpu.hpp"
+
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QTest>
+#include <QUrl>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace vantrel {
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::seconds;
+
+void keep_shot(const QImage& shot, const char* name) {
+    EXPECT_TRUE(shot.save(QString::fromUtf8(VANTREL_SCREENSHOT_DIR "/") + QString::fromUtf8(name)));
+}
+
+// Items by name through the visual tree: loaders' items are no QObject children of the window.
+QQuickItem* find_item(QQuickItem* root, const QString& name) {
+    if (!root) return nullptr;
+    if (root->objectName() == name && root->isVisible()) return root;
+    for (QQuickItem* child : root->childItems())
+        if (QQuickItem* found = find_item(child, name)) return found;
+    return nullptr;
+}
+
+// The bus comes before the application: nothing may reach a session bus of the machine's.
+class BusFirst : public testing::Environment {
+public:
+    void SetUp() override {
+        bus_ = std::make_unique<test_support::PrivateBus>();
+        ASSERT_TRUE(bus_->ok());
+        shared();
+    }
+    void TearDown() override { bus_.reset(); }
+
+private:
+    std::unique_ptr<test_support::PrivateBus> bus_;
+};
+
+const auto* const bus_first = testing::AddGlobalTestEnvironment(new BusFirst);
+
+class XvfbCatalogPages : public testing::Test {
+protected:
+    void SetUp() override {
+        portal = std::make_unique<test_support::FakePortal>();
+        ASSERT_TRUE(portal->registered());
+        config = root.path() / "config";
+        ::setenv("HOME", (root.path() / "home").c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+        fs::create_directories(root.path() / "home");
+        // Two photos' edits in the catalog; opening it takes its first backups.
+        {
+            auto catalog = vantrel_store::catalog::Catalog::open(config / "vantrel");
+            ASSERT_TRUE(catalog) << catalog.error().full();
+            for (const char* name : {"harbour.jpg", "meadow.jpg"}) {
+                const vantrel_store::catalog::Record record{std::string("print-") + name, name,
+                                                            "/photos/" + std::string(name), 1700000000000,
+                                                            R"({"exposure":0.5})"};
+                ASSERT_TRUE(catalog->put(record));
+            }
+        }
+        // A downloaded colour-profile pack.
+        luts = config / "vantrel" / "LUTs" / "vendor" / "fujifilm";
+        fs::create_directories(luts);
+        test_support::write_bytes(luts / "classic.cube", "LUT_3D_SIZE 2\n0 0 0\n1 0 0\n0 1 0\n1 1 0\n0 0 1\n1 0 1\n0 1 1\n1 1 1\n");
+    }
+    void TearDown() override {
+        editor::shared::set_event_loop_alive(false);
+        cell.reset();
+        editor::set_current_editor(nullptr);
+    }
+
+    QQuickItem* item(QQuickItem* scope, const char* name) {
+        QQuickItem* found = nullptr;
+        EXPECT_TRUE(test_support::spin_until([&] { return (found = find_item(scope, QString::fromUtf8(name))); }))
+            << name;
+        return found;
+    }
+    void click(QQuickItem* it) {
+        ASSERT_TRUE(it);
+        const QPointF centre = it->mapToScene(QPointF(it->width() / 2, it->height() / 2));
+        QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    }
+    QString text_of(QQuickItem* scope, const char* name) {
+        QQuickItem* found = item(scope, name);
+        return found ? found->property("text").toString() : QString();
+    }
+    // The settings window's page list entry `page`; the page's body once it is there.
+    QQuickItem* show_page(int page, const char* body) {
+        click(item(window->contentItem(), ("page_entry_" + std::to_string(page)).c_str()));
+        QQuickItem* found = item(window->contentItem(), body);
+        QTest::qWait(300);  // hover colours settle
+        return found;
+    }
+    ui::globals::SettingsState& settings() { return ui::globals::UiGlobals::of(engine).get<ui::globals::SettingsState>(); }
+
+    test_support::TempFolder root;
+    fs::path config, luts;
+    QQmlEngine engine;
+    std::unique_ptr<ui::MainWindowRoot> window;
+    std::shared_ptr<editor::EditorCell> cell;
+    std::unique_ptr<test_support::FakePortal> portal;
+};
+
+TEST_F(XvfbCatalogPages, EditsCloudAndOptionalDataPages) {
+    auto& s = shared();
+    auto made = window::create_main_window(engine, false);
+    ASSERT_TRUE(made) << made.error();
+    window.reset(*made);
+    auto gpu = std::make_shared<irisel::GpuContext>(s.gpu.adapter, s.gpu.device, s.gpu.queue);
+    editor::setup(*window, gpu, settings::Settings::load(), editor::LaunchOptions::make(std::nullopt, false), false);
+    cell = editor::current_editor();
+    editor::shared::set_event_loop_alive(true);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+
+    // Opened as the menu opens it.
+    settings().set_settings_open(true);
+    ASSERT_TRUE(item(window->contentItem(), "settings_window"));
+
+    // Optional data: the installed pack, then nothing once "Remove" has deleted it.
+    QQuickItem* profiles = show_page(4, "optional_data_page");
+    ASSERT_TRUE(profiles);
+    QQuickItem* status_row = item(profiles, "status_row");
+    EXPECT_TRUE(test_support::spin_until([&] { return text_of(status_row, "title") == "Installed: Fujifilm"; }))
+        << text_of(status_row, "title").toStdString();
+    EXPECT_TRUE(item(profiles, "remove_button")->isEnabled());
+    keep_shot(window->grabWindow(), "settings_optional_data.png");
+    click(item(profiles, "remove_button"));
+    EXPECT_TRUE(test_support::spin_until([&] { return text_of(status_row, "title") == "None installed"; }, seconds(20)))
+        << text_of(status_row, "title").toStdString();
+    EXPECT_FALSE(fs::exists(luts));
+    EXPECT_FALSE(item(profiles, "remove_button")->isEnabled());
+    keep_shot(window->grabWindow(), "settings_optional_data_removed.png");
+
+    // Cloud: this desktop finds no drive.
+    QQuickItem* cloud = show_page(3, "cloud_page");
+    ASSERT_TRUE(cloud);
+    EXPECT_EQ(text_of(cloud, "no_drive_note").toStdString(), "Neither OneDrive nor iCloud Drive is set up on this computer.");
+    EXPECT_FALSE(find_item(cloud, "backup_now_row"));
+    EXPECT_FALSE(find_item(cloud, "cloud_restore_row"));
+    keep_shot(window->grabWindow(), "settings_cloud.png");
+
+    // Edits: the page's rows, the import and restore rows; the restore row asks first.
+    QQuickItem* edits = show_page(6, "edits_page");
+    ASSERT_TRUE(edits);
+    EXPECT_TRUE(item(edits, "catalog_import_row"));
+    keep_shot(window->grabWindow(), "settings_edits.png");
+    click(item(edits, "restore_button"));
+    EXPECT_TRUE(settings().restore_confirming());
+    EXPECT_TRUE(item(edits, "choose_button"));
+    QTest::qWait(300);
+    keep_shot(window->grabWindow(), "settings_edits_restore.png");
+    click(item(edits, "cancel_button"));
+    EXPECT_FALSE(settings().restore_confirming());
+
+    expect_no_validation_messages(s);
+}
+
+}  // namespace
+}  // namespace vantrel
