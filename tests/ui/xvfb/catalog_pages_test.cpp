@@ -11,6 +11,7 @@
 #include "app/window/create_main_window.hpp"
 #include "store/catalog/catalog.hpp"
 #include "support/fake_portal.hpp"
+#include "ui/xvfb/portal_bus.hpp"
 #include "support/spin_until.hpp"
 #include "support/temp_folder.hpp"
 #include "ui/xvfb/shared_gpu.hpp"
@@ -33,29 +34,6 @@ using std::chrono::seconds;
 void keep_shot(const QImage& shot, const char* name) {
     EXPECT_TRUE(shot.save(QString::fromUtf8(VANTREL_SCREENSHOT_DIR "/") + QString::fromUtf8(name)));
 }
-
-// Items by name through the visual tree: loaders' items are no QObject children of the window.
-QQuickItem* find_item(QQuickItem* root, const QString& name) {
-    if (!root) return nullptr;
-    if (root->objectName() == name && root->isVisible()) return root;
-    for (QQuickItem* child : root->childItems())
-        if (QQuickItem* found = find_item(child, name)) return found;
-    return nullptr;
-}
-
-// The bus comes before the application: nothing may reach a session bus of the machine's.
-class BusFirst : public testing::Environment {
-public:
-    void SetUp() override {
-        bus_ = std::make_unique<test_support::PrivateBus>();
-        ASSERT_TRUE(bus_->ok());
-        shared();
-    }
-    void TearDown() override { bus_.reset(); }
-
-private:
-    std::unique_ptr<test_support::PrivateBus> bus_;
-};
 
 const auto* const bus_first = testing::AddGlobalTestEnvironment(new BusFirst);
 
