@@ -1,11 +1,13 @@
 // Under Xvfb, in process: vantrel's window with its editor, a real catalog holding two edited
 // photos and a downloaded colour-profile pack in a configuration folder of its own, and the
-// desktop portal faked on a bus of our own. The settings window's Edits page shows the catalog,
-// the Cloud page this desktop's state, and the Optional data page removes the profiles.
+// desktop portal faked on a bus of our own. The settings window's Edits page shows the catalog
+// and its buttons back it up, import a catalog's edits and, once confirmed, restore a backup; the
+// Cloud page shows this desktop's state, and the Optional data page removes the profiles.
 #include <vulkan/vulkan.h>
 
 #include "app/editor/setup.hpp"
 #include "app/editor/shared/hand_to_ui.hpp"
+#include "app/ui/globals/editor_state.hpp"
 #include "app/ui/globals/settings_state.hpp"
 #include "app/ui/globals/ui_globals.hpp"
 #include "app/window/create_main_window.hpp"
@@ -16,6 +18,7 @@
 #include "support/temp_folder.hpp"
 #include "ui/xvfb/shared_gpu.hpp"
 
+#include <QColor>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QTest>
@@ -23,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace vantrel {
@@ -48,7 +52,7 @@ protected:
         fs::create_directories(root.path() / "home");
         // Two photos' edits in the catalog; opening it takes its first backups.
         {
-            auto catalog = vantrel_store::catalog::Catalog::open(config / "vantrel");
+            auto catalog = vantrel_store::catalog::Catalog::open(config / "vantrel" / "Catalog");
             ASSERT_TRUE(catalog) << catalog.error().full();
             for (const char* name : {"harbour.jpg", "meadow.jpg"}) {
                 const vantrel_store::catalog::Record record{std::string("print-") + name, name,
@@ -90,7 +94,25 @@ protected:
         QTest::qWait(300);  // hover colours settle
         return found;
     }
+    // The portal's next request, titled `title`, is answered with `answer` once it is there.
+    void answer_next(const fs::path& answer, const char* title) {
+        const std::size_t asked = portal->calls.size();
+        ASSERT_TRUE(test_support::spin_until([&] { return portal->calls.size() == asked + 1; })) << title;
+        EXPECT_EQ(portal->calls.back().title.toStdString(), title);
+        portal->respond(asked, 0, {QString::fromUtf8(QUrl::fromLocalFile(QString::fromStdString(answer.string())).toEncoded())});
+    }
+    // A status line starting with `status` shown since the click, and no catalog job left.
+    void wait_for_status(const std::string& status) {
+        const auto shown = [&] {
+            return std::any_of(statuses.begin(), statuses.end(), [&](const std::string& s) { return s.starts_with(status); });
+        };
+        ASSERT_TRUE(test_support::spin_until([&] {
+            return shown() && !settings().catalog_backup_busy() && !settings().import_edits_busy();
+        }, seconds(30))) << status << " / " << editor_state().status_text().toStdString();
+        statuses.clear();
+    }
     ui::globals::SettingsState& settings() { return ui::globals::UiGlobals::of(engine).get<ui::globals::SettingsState>(); }
+    ui::globals::EditorState& editor_state() { return ui::globals::UiGlobals::of(engine).get<ui::globals::EditorState>(); }
 
     test_support::TempFolder root;
     fs::path config, luts;
@@ -98,6 +120,7 @@ protected:
     std::unique_ptr<ui::MainWindowRoot> window;
     std::shared_ptr<editor::EditorCell> cell;
     std::unique_ptr<test_support::FakePortal> portal;
+    std::vector<std::string> statuses;
 };
 
 TEST_F(XvfbCatalogPages, EditsCloudAndOptionalDataPages) {
@@ -111,6 +134,8 @@ TEST_F(XvfbCatalogPages, EditsCloudAndOptionalDataPages) {
     editor::shared::set_event_loop_alive(true);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QObject::connect(&editor_state(), &ui::globals::EditorState::status_text_changed,
+                     [this] { statuses.push_back(editor_state().status_text().toStdString()); });
 
     // Opened as the menu opens it.
     settings().set_settings_open(true);
@@ -139,18 +164,46 @@ TEST_F(XvfbCatalogPages, EditsCloudAndOptionalDataPages) {
     EXPECT_FALSE(find_item(cloud, "cloud_restore_row"));
     keep_shot(window->grabWindow(), "settings_cloud.png");
 
-    // Edits: the page's rows, the import and restore rows; the restore row asks first.
+    // Edits: the real catalog's two photos and its backups taken on opening.
     QQuickItem* edits = show_page(6, "edits_page");
     ASSERT_TRUE(edits);
-    EXPECT_TRUE(item(edits, "catalog_import_row"));
+    const auto summary = [&] { return text_of(edits, "summary").toStdString(); };
+    EXPECT_TRUE(test_support::spin_until([&] { return summary().starts_with("2 edited photos · "); })) << summary();
+    EXPECT_TRUE(summary().ends_with(" KB")) << summary();
+    EXPECT_EQ(item(edits, "summary")->property("color").value<QColor>(), QColor("#eeece6"));
+    EXPECT_EQ(text_of(edits, "backup_line").toStdString(), "Last backed up just now. Edits save automatically.");
+    QQuickItem* back_up = item(edits, "back_up_button");
+    EXPECT_EQ(back_up->property("text").toString().toStdString(), "Back up…");
+    EXPECT_TRUE(back_up->isEnabled());
     keep_shot(window->grabWindow(), "settings_edits.png");
+
+    // "Back up…": a copy where the save dialog says.
+    const fs::path copy = root.path() / "backups" / "mine.vrlcatalog";
+    fs::create_directories(copy.parent_path());
+    statuses.clear();
+    click(back_up);
+    answer_next(copy, "Back up edits");
+    wait_for_status("Edits backed up to " + copy.string());
+    EXPECT_TRUE(fs::exists(copy));
+
+    // "Catalog…": the copy's edits are those the catalog holds already.
+    click(item(edits, "catalog_button"));
+    answer_next(copy, "Import edits");
+    wait_for_status("Nothing new to import");
+
+    // "Restore…" asks first; "Choose backup…" restores from the copy.
     click(item(edits, "restore_button"));
     EXPECT_TRUE(settings().restore_confirming());
-    EXPECT_TRUE(item(edits, "choose_button"));
     QTest::qWait(300);
     keep_shot(window->grabWindow(), "settings_edits_restore.png");
-    click(item(edits, "cancel_button"));
+    click(item(edits, "choose_button"));
     EXPECT_FALSE(settings().restore_confirming());
+    answer_next(copy, "Restore edits from a backup");
+    wait_for_status("Edits restored from the backup");
+    EXPECT_TRUE(test_support::spin_until([&] { return summary().starts_with("2 edited photos · "); })) << summary();
+    EXPECT_TRUE(item(edits, "restore_button")->isEnabled());
+    QTest::qWait(300);
+    keep_shot(window->grabWindow(), "settings_edits_restored.png");
 
     expect_no_validation_messages(s);
 }
