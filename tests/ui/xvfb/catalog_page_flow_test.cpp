@@ -18,6 +18,7 @@
 #include "store/catalog/store.hpp"
 #include "store/thread/edit_store.hpp"
 #include "support/fake_portal.hpp"
+#include "ui/xvfb/portal_bus.hpp"
 #include "support/spin_until.hpp"
 #include "support/temp_folder.hpp"
 #include "ui/xvfb/shared_gpu.hpp"
@@ -66,24 +67,6 @@ void write_photo_with_exif(const fs::path& path) {
     test_support::write_bytes(path, jpeg.substr(0, 2) + std::string(app1.begin(), app1.end()) + jpeg.substr(2));
 }
 
-QString uri(const fs::path& path) {
-    return QString::fromUtf8(QUrl::fromLocalFile(QString::fromStdString(path.string())).toEncoded());
-}
-
-// The bus comes before the application: nothing may reach a session bus of the machine's.
-class BusFirst : public testing::Environment {
-public:
-    void SetUp() override {
-        bus_ = std::make_unique<test_support::PrivateBus>();
-        ASSERT_TRUE(bus_->ok());
-        shared();
-    }
-    void TearDown() override { bus_.reset(); }
-
-private:
-    std::unique_ptr<test_support::PrivateBus> bus_;
-};
-
 const auto* const bus_first = testing::AddGlobalTestEnvironment(new BusFirst);
 
 class XvfbCatalogPage : public testing::Test {
@@ -116,12 +99,7 @@ protected:
     }
 
     // The portal's next request is answered with `answer` once it is there.
-    void answer_next(const fs::path& answer, const char* title) {
-        const std::size_t asked = portal->calls.size();
-        ASSERT_TRUE(test_support::spin_until([&] { return portal->calls.size() == asked + 1; })) << title;
-        EXPECT_EQ(portal->calls.back().title.toStdString(), title);
-        portal->respond(asked, 0, {uri(answer)});
-    }
+    void answer_next(const fs::path& answer, const char* title) { vantrel::answer_next(*portal, answer, title); }
     void clear_outcome() {
         statuses.clear();
         editor_state().set_status_text({});

@@ -94,13 +94,7 @@ protected:
         QTest::qWait(300);  // hover colours settle
         return found;
     }
-    // The portal's next request, titled `title`, is answered with `answer` once it is there.
-    void answer_next(const fs::path& answer, const char* title) {
-        const std::size_t asked = portal->calls.size();
-        ASSERT_TRUE(test_support::spin_until([&] { return portal->calls.size() == asked + 1; })) << title;
-        EXPECT_EQ(portal->calls.back().title.toStdString(), title);
-        portal->respond(asked, 0, {QString::fromUtf8(QUrl::fromLocalFile(QString::fromStdString(answer.string())).toEncoded())});
-    }
+    void answer_next(const fs::path& answer, const char* title) { vantrel::answer_next(*portal, answer, title); }
     // A status line starting with `status` shown since the click, and no catalog job left.
     void wait_for_status(const std::string& status) {
         const auto shown = [&] {

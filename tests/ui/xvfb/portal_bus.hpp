@@ -1,14 +1,18 @@
 #pragma once
 // For in-process whole-window tests that answer the desktop portal themselves: a session bus of
-// their own set up before the application, and items found by name in the window.
+// their own set up before the application, the portal's requests answered, and items found by
+// name in the window.
 #include "support/fake_portal.hpp"
+#include "support/spin_until.hpp"
 #include "ui/xvfb/shared_gpu.hpp"
 
 #include <QQuickItem>
 #include <QString>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 
 namespace vantrel {
@@ -36,5 +40,13 @@ public:
 private:
     std::unique_ptr<test_support::PrivateBus> bus_;
 };
+
+// The portal's next request, titled `title`, answered with `answer` once it is there.
+inline void answer_next(test_support::FakePortal& portal, const std::filesystem::path& answer, const char* title) {
+    const std::size_t asked = portal.calls.size();
+    ASSERT_TRUE(test_support::spin_until([&] { return portal.calls.size() == asked + 1; })) << title;
+    EXPECT_EQ(portal.calls.back().title.toStdString(), title);
+    portal.respond(asked, 0, {QString::fromUtf8(QUrl::fromLocalFile(QString::fromStdString(answer.string())).toEncoded())});
+}
 
 }  // namespace vantrel
