@@ -103,6 +103,7 @@ void setup(ui::MainWindowRoot& window, std::shared_ptr<irisel::GpuContext> gpu, 
         globals.get<ui::globals::SettingsState>().set_can_choose_files(true);
         globals.get<ui::globals::SettingsState>().set_catalog_backup_text(
             QString::fromStdString(platform::desktop::platform().backup_button_label()));
+        globals.get<ui::globals::SettingsState>().set_presets_folder_available(true);
     }
 
     // Device id.

@@ -18,7 +18,7 @@
 #include "store/catalog/store.hpp"
 #include "store/thread/edit_store.hpp"
 #include "support/fake_portal.hpp"
-#include "ui/xvfb/portal_bus.hpp"
+#include "ui/xvfb/portal_window.hpp"
 #include "support/spin_until.hpp"
 #include "support/temp_folder.hpp"
 #include "ui/xvfb/shared_gpu.hpp"
@@ -41,14 +41,8 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-void keep_shot(const QImage& shot, const char* name) {
-    EXPECT_TRUE(shot.save(QString::fromUtf8(VANTREL_SCREENSHOT_DIR "/") + QString::fromUtf8(name)));
-}
-
-std::string read_all(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using tests::keep_shot;
+using tests::read_all;
 
 // The sample landscape with an Exif block naming the camera, the lens and the capture time.
 void write_photo_with_exif(const fs::path& path) {
@@ -67,7 +61,7 @@ void write_photo_with_exif(const fs::path& path) {
     test_support::write_bytes(path, jpeg.substr(0, 2) + std::string(app1.begin(), app1.end()) + jpeg.substr(2));
 }
 
-const auto* const bus_first = testing::AddGlobalTestEnvironment(new BusFirst);
+const auto* const bus_first = testing::AddGlobalTestEnvironment(new tests::BusFirst);
 
 class XvfbCatalogPage : public testing::Test {
 protected:
@@ -99,7 +93,7 @@ protected:
     }
 
     // The portal's next request is answered with `answer` once it is there.
-    void answer_next(const fs::path& answer, const char* title) { vantrel::answer_next(*portal, answer, title); }
+    void answer_next(const fs::path& answer, const char* title) { tests::answer_next(*portal, answer, title); }
     void clear_outcome() {
         statuses.clear();
         editor_state().set_status_text({});

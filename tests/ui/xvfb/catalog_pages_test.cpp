@@ -13,7 +13,7 @@
 #include "app/window/create_main_window.hpp"
 #include "store/catalog/catalog.hpp"
 #include "support/fake_portal.hpp"
-#include "ui/xvfb/portal_bus.hpp"
+#include "ui/xvfb/portal_window.hpp"
 #include "support/spin_until.hpp"
 #include "support/temp_folder.hpp"
 #include "ui/xvfb/shared_gpu.hpp"
@@ -35,11 +35,10 @@ namespace {
 namespace fs = std::filesystem;
 using std::chrono::seconds;
 
-void keep_shot(const QImage& shot, const char* name) {
-    EXPECT_TRUE(shot.save(QString::fromUtf8(VANTREL_SCREENSHOT_DIR "/") + QString::fromUtf8(name)));
-}
+using tests::find_item;
+using tests::keep_shot;
 
-const auto* const bus_first = testing::AddGlobalTestEnvironment(new BusFirst);
+const auto* const bus_first = testing::AddGlobalTestEnvironment(new tests::BusFirst);
 
 class XvfbCatalogPages : public testing::Test {
 protected:
@@ -94,7 +93,7 @@ protected:
         QTest::qWait(300);  // hover colours settle
         return found;
     }
-    void answer_next(const fs::path& answer, const char* title) { vantrel::answer_next(*portal, answer, title); }
+    void answer_next(const fs::path& answer, const char* title) { tests::answer_next(*portal, answer, title); }
     // A status line starting with `status` shown since the click, and no catalog job left.
     void wait_for_status(const std::string& status) {
         const auto shown = [&] {

@@ -17,10 +17,9 @@
 #include "app/window/create_main_window.hpp"
 #include "io/fixtures/containers.hpp"
 #include "io/fixtures/tiff.hpp"
-#include "support/fake_portal.hpp"
-#include "ui/xvfb/portal_bus.hpp"
 #include "support/spin_until.hpp"
 #include "support/temp_folder.hpp"
+#include "ui/xvfb/portal_window.hpp"
 #include "ui/xvfb/shared_gpu.hpp"
 
 #include <QQmlEngine>
@@ -40,15 +39,9 @@ namespace vantrel {
 namespace {
 
 namespace fs = std::filesystem;
-
-void keep_shot(const QImage& shot, const char* name) {
-    EXPECT_TRUE(shot.save(QString::fromUtf8(VANTREL_SCREENSHOT_DIR "/") + QString::fromUtf8(name)));
-}
-
-std::string read_all(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using tests::find_item;
+using tests::keep_shot;
+using tests::read_all;
 
 // A real photo (the sample landscape) with an Exif block naming the camera and the capture time.
 void write_dated_photo(const fs::path& path, int width, const char* taken) {
@@ -77,7 +70,7 @@ std::set<std::string> files_under(const fs::path& folder) {
     return out;
 }
 
-const auto* const bus_first = testing::AddGlobalTestEnvironment(new BusFirst);
+const auto* const bus_first = testing::AddGlobalTestEnvironment(new tests::BusFirst);
 
 class XvfbImport : public testing::Test {
 protected:
