@@ -74,6 +74,10 @@ public:
     // the window's two callbacks (settings_opened, refresh_settings_rows) recorded and answered
     // with the rows of the page then selected.
     Q_INVOKABLE void start_settings_window(const QString& settings_json);
+    // The catalog, cloud and colour-profile pages' callbacks of SettingsState (back up, import,
+    // both restores with whether the restore question was still open, save the open edit,
+    // remove the profiles); keeps the calls recorded so far.
+    Q_INVOKABLE void start_catalog_pages();
     // The masks panel's and brush bar's callbacks of MasksState.
     Q_INVOKABLE void start_masks();
     // The spot list's row actions (select_spot, delete_spot).

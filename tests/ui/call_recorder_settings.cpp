@@ -23,7 +23,11 @@ struct CallRecorder::SettingsPage {
     settings::SettingPage page = settings::SettingPage::Display;
 
     void show(ui::globals::SettingsState& state) const {
-        editor::settings_page::show_settings_rows(state, editor::settings_rows(page, record, context));
+        auto rows = editor::settings_rows(page, record, context);
+        // As the editor does: the Edits page ends with the hidden warnings and their "Reset".
+        if (page == settings::SettingPage::Edits)
+            rows.push_back(editor::hidden_warnings_row({}, record.hidden_warnings.empty() ? "" : "Reset"));
+        editor::settings_page::show_settings_rows(state, rows);
     }
     void apply(const QString& key, settings::SettingValue value) {
         if (const auto* entry = settings::find_entry(key.toStdString()))
@@ -80,6 +84,26 @@ void CallRecorder::start_settings_window(const QString& settings_json) {
         record(QStringLiteral("SettingsState.refresh_settings_rows()"));
         show_selected();
     });
+}
+
+void CallRecorder::start_catalog_pages() {
+    auto& state = engine_globals().get<ui::globals::SettingsState>();
+    auto plain = [this](ui::globals::Callback<>& callback, QString name) {
+        callback.install([this, name] { record(name + QStringLiteral("()")); });
+    };
+    // A restore handler notes whether the rows' question was still open when it ran.
+    auto restore = [this, &state](ui::globals::Callback<>& callback, QString name) {
+        callback.install([this, &state, name] {
+            record(name + (state.restore_confirming() ? QStringLiteral("() asking") : QStringLiteral("() closed")));
+        });
+    };
+    plain(state.save_catalog_copy_callback, QStringLiteral("SettingsState.save_catalog_copy"));
+    plain(state.save_open_edit_callback, QStringLiteral("SettingsState.save_open_edit"));
+    plain(state.delete_vendor_luts_callback, QStringLiteral("SettingsState.delete_vendor_luts"));
+    restore(state.restore_backup_callback, QStringLiteral("SettingsState.restore_backup"));
+    restore(state.restore_cloud_backup_callback, QStringLiteral("SettingsState.restore_cloud_backup"));
+    state.import_edits_callback.install(
+        [this](quint8 source) { record(QStringLiteral("SettingsState.import_edits(%1)").arg(source)); });
 }
 
 }  // namespace vantrel::tests

@@ -62,6 +62,9 @@ class SettingsState : public QObject {
     VANTREL_UI_PROPERTY(QString, backup_target_name)
     VANTREL_UI_PROPERTY(QString, backup_destination)
     VANTREL_UI_PROPERTY(bool, has_cloud_folders)
+    // The cloud page's notice under its drives, and a cloud backup running (nothing starts one here).
+    VANTREL_UI_PROPERTY(QString, cloud_notice)
+    VANTREL_UI_PROPERTY(bool, cloud_backup_running)
     VANTREL_UI_PROPERTY(int, settings_page)
     VANTREL_UI_LIST(settings_rows)
     VANTREL_UI_LIST(user_presets)

@@ -1,5 +1,6 @@
 #include "app/ui/settings/page_column_rules.hpp"
 
+#include "app/ui/settings/action_row.hpp"
 #include "app/ui/settings/page_column.hpp"
 #include "app/ui/settings/page_rules.hpp"
 #include "app/ui/settings/text_measure.hpp"
@@ -167,6 +168,28 @@ QVariantMap PageColumnRules::about_page(const QVariantMap& b, double width) cons
     page.badge_holder = hints_of(b.value(QStringLiteral("badge_holder")));
     page.badge_min_height = number(b, "badge_min_height");
     return map_of(settings::about_page(measure(), page, width));
+}
+
+QVariantMap PageColumnRules::action_row(const QVariantList& texts, const QVariantList& buttons, double width,
+                                        double height) const {
+    std::vector<Text> shown;
+    for (const QVariant& t : texts) shown.push_back(text_of(t));
+    std::vector<double> widths;
+    for (const QVariant& b : buttons) widths.push_back(b.toDouble());
+    const ActionRow row = settings::action_row(measure(), shown, widths, width, height);
+    QVariantList button_places;
+    for (const Placement& p : row.button_xs)
+        button_places << QVariantMap{{QStringLiteral("x"), p.position}, {QStringLiteral("width"), p.size}};
+    QVariantList text_places;
+    for (const Placement& p : row.texts)
+        text_places << QVariantMap{{QStringLiteral("y"), p.position}, {QStringLiteral("height"), p.size}};
+    return {{QStringLiteral("text_width"), row.text_width},
+            {QStringLiteral("buttons_x"), row.buttons_x},
+            {QStringLiteral("buttons_width"), row.buttons_width},
+            {QStringLiteral("buttons_y"), row.buttons_y},
+            {QStringLiteral("buttons"), button_places},
+            {QStringLiteral("texts"), text_places},
+            {QStringLiteral("layout_info"), map_of(row.vertical)}};
 }
 
 }  // namespace vantrel::ui::settings

@@ -34,6 +34,11 @@ public:
     Q_INVOKABLE QVariantMap edits_page(const QVariantMap& blocks, double width) const;
     Q_INVOKABLE QVariantMap keyboard_page(const QVariantMap& blocks, double width) const;
     Q_INVOKABLE QVariantMap about_page(const QVariantMap& blocks, double width) const;
+    // An action row at `width` and `height` (below zero: its preferred height): texts left,
+    // buttons (their widths) right. {text_width, buttons_x, buttons_width, buttons_y,
+    // buttons: [{x, width}], texts: [{y, height}], layout_info}.
+    Q_INVOKABLE QVariantMap action_row(const QVariantList& texts, const QVariantList& buttons, double width,
+                                       double height) const;
 };
 
 }  // namespace vantrel::ui::settings

@@ -44,7 +44,8 @@ Hints options_info(std::span<const Hints> rows) {
 Hints cloud_page(const Measure& measure, const CloudPage& page, double width) {
     std::vector<Cell> heading{cell(text_info(measure, page.title, width))};
     if (page.first_line) heading.push_back(cell(text_info(measure, *page.first_line, width)));
-    for (const Text& line : page.lines) heading.push_back(cell(text_info(measure, line, width)));
+    // A drive's line never wraps: a long name is elided.
+    for (const Text& line : page.lines) heading.push_back(cell(text_info(measure, line, -1)));
     if (page.last_line) heading.push_back(cell(text_info(measure, *page.last_line, width)));
     const std::array cells{cell(stack_info(heading, {4})),
                            cell(divider_info),

@@ -825,6 +825,9 @@ MainWindowRoot {
                 SettingsWindow {
                     layer_width: modal_layer.width
                     layer_height: modal_layer.height
+                    cloud_page: Component { CloudBackupPanel {} }
+                    optional_data_page: Component { ColourProfilesPanel {} }
+                    edits_page: Component { EditsPage {} }
                 }
             }
             onKeyboard_released: key_binding_scope.forceActiveFocus()
