@@ -24,6 +24,8 @@ Item {
     Item {
         objectName: "card_clip"
         anchors.fill: parent
+        // An area too short for the card leaves it no height: nothing of it shows.
+        visible: card.height > 0
         clip: true
 
         // Header: the caption and the pipeline view's switch, flush at the right end.

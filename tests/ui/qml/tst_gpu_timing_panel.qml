@@ -61,6 +61,13 @@ Item {
             compare(part("violations_list").height, 170)
         }
 
+        function test_a_card_without_height_shows_nothing() {
+            card.height = -40
+            verify(!part("card_clip").visible)
+            card.height = 640
+            verify(part("card_clip").visible)
+        }
+
         function test_count_keeps_its_sign_and_turns_red_only_when_positive() {
             ProfilingState.limit_violation_count = -3
             compare(part("violations_caption").text, "LIMIT VIOLATIONS (-3)")
