@@ -100,6 +100,7 @@ void setup(ui::MainWindowRoot& window, std::shared_ptr<irisel::GpuContext> gpu, 
         push_cloud_settings(globals.get<ui::globals::SettingsState>());
         // The desktop's file dialogs are always there to offer.
         globals.get<ui::globals::SettingsState>().set_can_choose_files(true);
+        globals.get<ui::globals::SettingsState>().set_presets_folder_available(true);
     }
 
     // Device id.

@@ -47,6 +47,8 @@ class SettingsState : public QObject {
     VANTREL_UI_PROPERTY(float, watermark_opacity, 80)
     // File and folder dialogs can be offered (set once at start-up).
     VANTREL_UI_PROPERTY(bool, can_choose_files)
+    // The desktop can be asked to show the presets folder (set once at start-up).
+    VANTREL_UI_PROPERTY(bool, presets_folder_available)
     VANTREL_UI_PROPERTY(bool, catalog_backup_busy)
     VANTREL_UI_PROPERTY(bool, import_edits_busy)
     VANTREL_UI_PROPERTY(QString, catalog_backup_text)
