@@ -32,6 +32,9 @@ class Library;
 namespace vantrel::library::thumbnails {
 class ThumbnailPipeline;
 }
+namespace vantrel::profiling {
+class Session;
+}
 namespace vantrel::loader {
 class ImageLoader;
 }
@@ -162,6 +165,8 @@ struct Editor {
     // Engine and open photo.
     std::shared_ptr<irisel::GpuContext> gpu;
     std::shared_ptr<std::atomic<bool>> gpu_idle = std::make_shared<std::atomic<bool>>(true);
+    // A developer's profiling run (VANTREL_PROFILING); null otherwise.
+    std::shared_ptr<::vantrel::profiling::Session> profiling;
     std::optional<std::filesystem::path> file;
     std::optional<FileStamp> file_stamp;
     std::uint64_t load_generation = 0;

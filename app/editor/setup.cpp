@@ -30,10 +30,13 @@
 #include "app/editor/settings_into_ui.hpp"
 #include "app/editor/setup_rules.hpp"
 #include "app/library/wiring/library_wiring.hpp"
+#include "app/profiling/profiling_session.hpp"
 #include "app/reports/dsn.hpp"
 #include "app/ui/globals/dialogs_state.hpp"
 #include "app/settings/device_id.hpp"
+#include "app/ui/globals/benchmark_state.hpp"
 #include "app/ui/globals/crop_state.hpp"
+#include "app/ui/globals/profiling_state.hpp"
 #include "app/ui/globals/editor_state.hpp"
 #include "app/ui/globals/heal_state.hpp"
 #include "app/ui/globals/library_state.hpp"
@@ -74,6 +77,10 @@ void setup(ui::MainWindowRoot& window, std::shared_ptr<irisel::GpuContext> gpu, 
         auto editor = cell->borrow_mut();
         editor->window = &window;
         editor->gpu = std::move(gpu);
+        if (const auto mode = profiling::profiling_mode_from_environment(); mode != profiling::ProfilingMode::off && editor->gpu)
+            editor->profiling = std::make_shared<profiling::Session>(
+                mode, *editor->gpu, ui::globals::UiGlobals::of(window).get<ui::globals::ProfilingState>(),
+                ui::globals::UiGlobals::of(window).get<ui::globals::BenchmarkState>());
         // The film looks on disk: the folder the settings name, else the downloaded pack's.
         auto film_luts = std::make_shared<vantrel_core::look::film::FilmLuts>();
         vantrel_core::look::film::reload(*film_luts, settings.fuji_lut_dir ? settings.fuji_lut_dir : luts::lut_dir("fujifilm"));

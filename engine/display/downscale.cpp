@@ -89,6 +89,9 @@ pipeline::Image downscale_window(Cache& cache, const GpuContext& context, const 
     const auto limits = device.limits();
     const std::uint64_t limit = std::min(limits.max_storage_buffer_binding_size, limits.max_buffer_size);
     const std::uint32_t rows = band_rows(window.width, window.height, limit);
+    if (rows < window.height)
+        device.report_limit({"max_storage_buffer_binding_size", "Downscale band",
+                             std::uint64_t{window.width} * window.height * 16, std::uint64_t{window.width} * rows * 16});
     const std::uint64_t band_bytes = std::uint64_t{window.width} * rows * 16;
     if (!cache.sums || cache.sums_size < band_bytes) {
         cache.sums = device.create_buffer(

@@ -109,12 +109,17 @@ CommandEncoder Device::create_command_encoder(const std::string& label) const {
     return CommandEncoder(std::move(state));
 }
 
-ComputePass CommandEncoder::begin_compute_pass(const std::string& label) {
+ComputePass CommandEncoder::begin_compute_pass(const std::string& label,
+                                               const std::optional<PassTimestampWrites>& timestamp_writes) {
     auto pass = std::make_shared<detail::ComputePassState>();
     pass->encoder = state_;
     if (open(*state_, "begin_compute_pass")) {
         state_->in_pass = true;
         state_->recording->commands.push_back(detail::CmdPushLabel{label});
+        if (auto begin = detail::begin_timestamps(*state_, label, timestamp_writes, pass->end_timestamp)) {
+            state_->recording->commands.push_back(std::move(*begin));
+            state_->device->recorded(RecordedCommand::write_timestamp, label);
+        }
     } else {
         pass->ended = true;
     }
@@ -137,6 +142,12 @@ ClearPass CommandEncoder::begin_render_pass(const std::string& label,
     }
     e.in_pass = true;
     e.recording->commands.push_back(detail::CmdPushLabel{label});
+    std::optional<detail::CmdWriteTimestamp> end;
+    if (auto begin = detail::begin_timestamps(e, label, std::nullopt, end)) {
+        e.recording->commands.push_back(std::move(*begin));
+        e.device->recorded(RecordedCommand::write_timestamp, label);
+    }
+    if (end) pass.end_timestamp(end->set, end->index);
     // Without draws the pass amounts to its load operations: clearing every attachment.
     for (const auto& a : colors) {
         const auto& view = a.view.state();
@@ -153,6 +164,10 @@ void ClearPass::end() {
     ended_ = true;
     if (!encoder_->in_pass) return;
     encoder_->in_pass = false;
+    if (end_set_) {
+        encoder_->recording->commands.push_back(detail::CmdWriteTimestamp{end_set_, end_index_});
+        encoder_->device->recorded(RecordedCommand::write_timestamp, {});
+    }
     encoder_->recording->commands.push_back(detail::CmdPopLabel{});
 }
 
@@ -311,6 +326,10 @@ void ComputePass::end() {
     if (state_->ended) return;
     state_->ended = true;
     state_->encoder->in_pass = false;
+    if (state_->end_timestamp) {
+        state_->encoder->recording->commands.push_back(std::move(*state_->end_timestamp));
+        state_->encoder->device->recorded(RecordedCommand::write_timestamp, {});
+    }
     state_->encoder->recording->commands.push_back(detail::CmdPopLabel{});
 }
 

@@ -85,6 +85,8 @@ base::Result<Device> Adapter::request_device(const DeviceDescriptor& descriptor)
     vkGetPhysicalDeviceProperties(physical_, &properties);
     state->vk_limits = properties.limits;
     state->limits = limits_of(physical_);
+    if (properties.limits.timestampComputeAndGraphics && families[*family].timestampValidBits > 0)
+        state->timestamps = TimestampSupport{properties.limits.timestampPeriod, families[*family].timestampValidBits};
     state->name_object(VK_OBJECT_TYPE_DEVICE, reinterpret_cast<std::uint64_t>(state->device), descriptor.label);
 
     VkSemaphoreTypeCreateInfo type_info{VK_STRUCTURE_TYPE_SEMAPHORE_TYPE_CREATE_INFO};

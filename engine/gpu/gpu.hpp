@@ -40,6 +40,7 @@ struct ComputePassState;
 struct RenderPipelineState;
 struct RenderPassState;
 struct DeviceOwner;
+struct QuerySetState;
 }  // namespace detail
 
 enum class DeviceType { other, integrated_gpu, discrete_gpu, virtual_gpu, cpu };
@@ -245,6 +246,41 @@ private:
     std::shared_ptr<detail::RenderPipelineState> state_;
 };
 
+class QuerySet {
+public:
+    QuerySet() = default;
+    explicit QuerySet(std::shared_ptr<detail::QuerySetState> s) : state_(std::move(s)) {}
+    explicit operator bool() const { return static_cast<bool>(state_); }
+    std::uint32_t count() const;
+    QueryType type() const;
+    void destroy() const;
+    const std::shared_ptr<detail::QuerySetState>& state() const { return state_; }
+
+private:
+    std::shared_ptr<detail::QuerySetState> state_;
+};
+
+// Timestamps a pass writes when it begins and when it ends (either may be left out).
+struct PassTimestampWrites {
+    QuerySet query_set;
+    std::optional<std::uint32_t> beginning_index;
+    std::optional<std::uint32_t> end_index;
+};
+
+// Sees every labelled pass while it is set on a device (profiling only; unset, passes cost
+// nothing more). With timestamps, each pass takes the writes pass_begun returns; on the CPU
+// path the queue submits each labelled pass alone, waits for it and reports its wall time.
+class PassProfiler {
+public:
+    virtual ~PassProfiler() = default;
+    virtual bool times_on_cpu() const = 0;
+    virtual std::optional<PassTimestampWrites> pass_begun(const std::string& label) = 0;
+    virtual void pass_timed_on_cpu(const std::string& label, std::uint64_t nanoseconds) = 0;
+    // The engine shrank a request to fit a device limit.
+    virtual void limit_reached(const LimitReport& report) = 0;
+    virtual void host_work_timed(HostWork work, std::uint64_t nanoseconds) = 0;
+};
+
 class CommandBuffer {
 public:
     CommandBuffer() = default;
@@ -266,9 +302,16 @@ class ClearPass {
 public:
     explicit ClearPass(std::shared_ptr<detail::EncoderState> encoder) : encoder_(std::move(encoder)) {}
     void end();
+    // The timestamp written as the pass ends (a profiler's).
+    void end_timestamp(std::shared_ptr<detail::QuerySetState> set, std::uint32_t index) {
+        end_set_ = std::move(set);
+        end_index_ = index;
+    }
 
 private:
     std::shared_ptr<detail::EncoderState> encoder_;
+    std::shared_ptr<detail::QuerySetState> end_set_;
+    std::uint32_t end_index_ = 0;
     bool ended_ = false;
 };
 
@@ -290,6 +333,7 @@ struct RenderPassDescriptor {
     TextureView view;
     LoadOp load = LoadOp::load;
     Color clear_value;
+    std::optional<PassTimestampWrites> timestamp_writes;
 };
 
 // Viewport and scissor start as the whole attachment.
@@ -324,7 +368,8 @@ struct TexelCopyTexture {
 class CommandEncoder {
 public:
     explicit CommandEncoder(std::shared_ptr<detail::EncoderState> s) : state_(std::move(s)) {}
-    ComputePass begin_compute_pass(const std::string& label = {});
+    ComputePass begin_compute_pass(const std::string& label = {},
+                                   const std::optional<PassTimestampWrites>& timestamp_writes = {});
     RenderPass begin_render_pass(const RenderPassDescriptor& descriptor);
     ClearPass begin_render_pass(const std::string& label, std::span<const RenderPassColorAttachment> colors);
     void copy_buffer_to_buffer(const Buffer& src, std::uint64_t src_offset, const Buffer& dst,
@@ -336,6 +381,10 @@ public:
                                 const TexelCopyBufferLayout& layout, Extent3d size);
     void copy_texture_to_texture(const TexelCopyTexture& src, const TexelCopyTexture& dst, Extent3d size);
     void clear_buffer(const Buffer& buffer, std::uint64_t offset = 0, std::optional<std::uint64_t> size = {});
+    // 8 bytes a query into a buffer with the query_resolve usage, at a multiple of 256; a
+    // query never written resolves to 0.
+    void resolve_query_set(const QuerySet& set, std::uint32_t first, std::uint32_t count, const Buffer& destination,
+                           std::uint64_t offset);
     CommandBuffer finish();
 
 private:
@@ -390,6 +439,17 @@ public:
     ComputePipeline create_compute_pipeline(const ComputePipelineDescriptor& descriptor) const;
     RenderPipeline create_render_pipeline(const RenderPipelineDescriptor& descriptor) const;
     CommandEncoder create_command_encoder(const std::string& label = {}) const;
+    // Needs timestamp support.
+    QuerySet create_query_set(const QuerySetDescriptor& descriptor) const;
+    // The device's timestamps, where it can write them on compute and render passes.
+    std::optional<TimestampSupport> timestamp_support() const;
+    // Set while profiling; null stops it. Only passes begun afterwards are seen.
+    void set_pass_profiler(std::shared_ptr<PassProfiler> profiler) const;
+    // Tells the profiler, if any, that a request was shrunk to fit a limit.
+    void report_limit(const LimitReport& report) const;
+    // True while a profiler is set: callers time host work only then.
+    bool profiling() const;
+    void report_host_work(HostWork work, std::uint64_t nanoseconds) const;
 
     void push_error_scope(ErrorFilter filter) const;
     // The first error caught since the matching push, if any.

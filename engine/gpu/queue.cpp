@@ -1,5 +1,6 @@
 #include <fmt/format.h>
 
+#include <chrono>
 #include <cstring>
 
 #include <tbb/blocked_range.h>
@@ -228,6 +229,64 @@ std::vector<std::function<void()>> DeviceState::collect_callbacks_locked() {
 
 }  // namespace detail
 
+namespace {
+
+// One stretch of a command buffer: a labelled pass, or the commands between passes.
+struct Stretch {
+    std::optional<std::string> label;
+    std::shared_ptr<detail::CommandBufferState> commands;
+};
+
+std::vector<Stretch> split_at_passes(const std::vector<std::shared_ptr<detail::CommandBufferState>>& buffers) {
+    std::vector<Stretch> out;
+    auto start = [&](std::optional<std::string> label, const std::string& buffer_label) {
+        out.push_back({std::move(label), std::make_shared<detail::CommandBufferState>()});
+        out.back().commands->label = buffer_label;
+    };
+    for (const auto& b : buffers) {
+        int depth = 0;
+        start(std::nullopt, b->label);
+        for (const auto& c : b->commands) {
+            if (const auto* push = std::get_if<detail::CmdPushLabel>(&c); push && depth++ == 0)
+                start(push->label, b->label);
+            out.back().commands->commands.push_back(c);
+            if (std::holds_alternative<detail::CmdPopLabel>(c) && --depth == 0) start(std::nullopt, b->label);
+        }
+    }
+    std::erase_if(out, [](const Stretch& s) { return s.commands->commands.empty(); });
+    return out;
+}
+
+// Without timestamps: each labelled pass goes alone and is waited for, its wall time reported.
+void submit_timing_passes(detail::DeviceState& s, std::vector<std::shared_ptr<detail::CommandBufferState>> buffers,
+                          PassProfiler& profiler) {
+    std::vector<std::pair<std::string, std::uint64_t>> timed;
+    {
+        std::scoped_lock lock(s.mutex);
+        for (const auto& b : buffers) {
+            auto problem = submit_problem(*b);
+            if (!problem.empty()) return s.report(ErrorType::validation, fmt::format("submit: {}", problem));
+        }
+        for (auto& b : buffers) b->submitted = true;
+        s.flush_pending_writes_locked();
+        for (auto& stretch : split_at_passes(buffers)) {
+            if (!stretch.label) {
+                s.submit_locked({stretch.commands});
+                continue;
+            }
+            s.wait_for(s.submitted_serial);
+            auto begin = std::chrono::steady_clock::now();
+            if (!s.submit_locked({stretch.commands})) continue;
+            s.wait_for(s.submitted_serial);
+            auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - begin);
+            timed.emplace_back(std::move(*stretch.label), static_cast<std::uint64_t>(ns.count()));
+        }
+    }
+    for (auto& [label, ns] : timed) profiler.pass_timed_on_cpu(label, ns);
+}
+
+}  // namespace
+
 void Queue::submit(std::span<const CommandBuffer> buffers) const {
     auto& s = *owner_->state;
     std::vector<std::shared_ptr<detail::CommandBufferState>> states;
@@ -238,6 +297,8 @@ void Queue::submit(std::span<const CommandBuffer> buffers) const {
         }
         states.push_back(b.state());
     }
+    if (auto profiler = s.active_profiler(); profiler && profiler->times_on_cpu())
+        return submit_timing_passes(s, std::move(states), *profiler);
     std::scoped_lock lock(s.mutex);
     s.submit_locked(std::move(states));
 }
@@ -268,6 +329,11 @@ void Queue::write_buffer(const Buffer& buffer, std::uint64_t offset, std::span<c
 
 namespace {
 
+void report_upload(detail::DeviceState& s, std::chrono::steady_clock::time_point start) {
+    auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - start);
+    if (auto profiler = s.active_profiler()) profiler->host_work_timed(HostWork::upload, static_cast<std::uint64_t>(ns.count()));
+}
+
 std::string texture_write_problem(const detail::TextureState* t, const TexelCopyTexture& dst, Extent3d size) {
     if (!t) return "no texture";
     if (!t->valid) return fmt::format("texture {} is invalid", quoted_label(t->label));
@@ -295,7 +361,10 @@ void Queue::write_texture_with(const TexelCopyTexture& dst, Extent3d size,
     std::uint64_t total = row * size.height * size.depth_or_array_layers;
     auto slice = s.staging->allocate(total);
     if (!slice) return s.report(ErrorType::out_of_memory, fmt::format("write_texture: no staging memory for {} bytes", total));
+    const bool timed = s.profiling.load(std::memory_order_relaxed);
+    const auto start = timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
     fill(std::span<std::byte>(slice->host, total), row);
+    if (timed) report_upload(s, start);
     t->sync.last_use_serial = s.submitted_serial + 1;
     detail::BufferImageCopy region{slice->offset, static_cast<std::uint32_t>(row), size.height, 0, dst.origin, size};
     s.pending_writes->commands.push_back(detail::CmdStagedTextureWrite{slice->buffer, dst.texture.state(), region});
@@ -337,12 +406,15 @@ void Queue::write_texture(const TexelCopyTexture& dst, std::span<const std::byte
         }
     };
     std::uint64_t row_count = std::uint64_t{size.height} * layers;
+    const bool timed = s.profiling.load(std::memory_order_relaxed);
+    const auto start = timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
     if (total >= kParallelCopyBytes) {
         tbb::parallel_for(tbb::blocked_range<std::uint64_t>(0, row_count),
                           [&](const tbb::blocked_range<std::uint64_t>& r) { copy_rows(r.begin(), r.end()); });
     } else {
         copy_rows(0, row_count);
     }
+    if (timed) report_upload(s, start);
     t->sync.last_use_serial = s.submitted_serial + 1;
     detail::BufferImageCopy region{slice->offset, static_cast<std::uint32_t>(row), size.height, 0, dst.origin, size};
     s.pending_writes->commands.push_back(detail::CmdStagedTextureWrite{slice->buffer, dst.texture.state(), region});

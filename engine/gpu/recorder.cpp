@@ -278,6 +278,29 @@ void Recorder::record(const Command& command) {
                 vkCmdCopyBufferToImage(cmd_, c.staging, c.dst->image, VK_IMAGE_LAYOUT_GENERAL, 1, &region);
             } else if constexpr (std::is_same_v<T, CmdRenderPass>) {
                 record_render_pass(c);
+            } else if constexpr (std::is_same_v<T, CmdWriteTimestamp>) {
+                // Query commands on one query run in submission order: no barrier between them.
+                vkCmdResetQueryPool(cmd_, c.set->pool, c.index, 1);
+                vkCmdWriteTimestamp2(cmd_, VK_PIPELINE_STAGE_2_ALL_COMMANDS_BIT, c.set->pool, c.index);
+                c.set->written[c.index] = true;
+            } else if constexpr (std::is_same_v<T, CmdResolveQuerySet>) {
+                if (c.dst->destroyed || !c.dst->buffer) return;
+                add(uses, {c.dst.get(), nullptr, transfer, write, true, c.offset == 0 && c.count * 8ull >= c.dst->size});
+                prepare(uses);
+                // Written queries are copied (waiting for them is safe: their writes come earlier
+                // in queue order); a query never written reads as 0, never as stale memory.
+                for (std::uint32_t i = 0; i < c.count;) {
+                    const bool written = c.set->written[c.first + i];
+                    std::uint32_t n = 1;
+                    while (i + n < c.count && c.set->written[c.first + i + n] == written) ++n;
+                    const VkDeviceSize at = c.offset + std::uint64_t{i} * 8;
+                    if (written)
+                        vkCmdCopyQueryPoolResults(cmd_, c.set->pool, c.first + i, n, c.dst->buffer, at, 8,
+                                                  VK_QUERY_RESULT_64_BIT | VK_QUERY_RESULT_WAIT_BIT);
+                    else
+                        vkCmdFillBuffer(cmd_, c.dst->buffer, at, std::uint64_t{n} * 8, 0);
+                    i += n;
+                }
             } else if constexpr (std::is_same_v<T, CmdPushLabel>) {
                 if (dev_.instance->begin_label) {
                     VkDebugUtilsLabelEXT label{VK_STRUCTURE_TYPE_DEBUG_UTILS_LABEL_EXT};

@@ -158,6 +158,10 @@ RenderPass CommandEncoder::begin_render_pass(const RenderPassDescriptor& d) {
     if (view->layer_count != 1) return refuse("the attachment view must have one layer");
     e.in_pass = true;
     e.recording->commands.push_back(detail::CmdPushLabel{d.label});
+    if (auto begin = detail::begin_timestamps(e, d.label, d.timestamp_writes, pass->end_timestamp)) {
+        e.recording->commands.push_back(std::move(*begin));
+        e.device->recorded(RecordedCommand::write_timestamp, d.label);
+    }
     pass->pass.view = view;
     pass->pass.load = d.load;
     pass->pass.clear_value = d.clear_value;
@@ -244,6 +248,10 @@ void RenderPass::end() {
     auto& e = *state_->encoder;
     e.in_pass = false;
     e.recording->commands.push_back(std::move(state_->pass));
+    if (state_->end_timestamp) {
+        e.recording->commands.push_back(std::move(*state_->end_timestamp));
+        e.device->recorded(RecordedCommand::write_timestamp, {});
+    }
     e.recording->commands.push_back(detail::CmdPopLabel{});
 }
 

@@ -163,6 +163,16 @@ struct ComputePipelineState : ObjectBase {
     ~ComputePipelineState();
 };
 
+struct QuerySetState : ObjectBase {
+    VkQueryPool pool = VK_NULL_HANDLE;
+    QueryType type = QueryType::timestamp;
+    std::uint32_t count = 0;
+    // Per query: written since the set was made (tracked in queue order, at recording).
+    std::vector<bool> written;
+    bool destroyed = false;
+    ~QuerySetState();
+};
+
 struct RenderPipelineState : ObjectBase {
     VkPipeline pipeline = VK_NULL_HANDLE;
     std::shared_ptr<PipelineLayoutState> layout;
@@ -272,6 +282,19 @@ struct CmdRenderPass {
     std::vector<RenderDraw> draws;
 };
 
+struct CmdWriteTimestamp {
+    std::shared_ptr<QuerySetState> set;
+    std::uint32_t index = 0;
+};
+
+struct CmdResolveQuerySet {
+    std::shared_ptr<QuerySetState> set;
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
+    std::shared_ptr<BufferState> dst;
+    std::uint64_t offset = 0;
+};
+
 struct CmdPushLabel {
     std::string label;
 };
@@ -279,7 +302,7 @@ struct CmdPopLabel {};
 
 using Command = std::variant<CmdDispatch, CmdCopyBufferToBuffer, CmdCopyBufferToTexture, CmdCopyTextureToBuffer,
                              CmdCopyTextureToTexture, CmdClearBuffer, CmdClearTexture, CmdStagedBufferWrite, CmdStagedTextureWrite,
-                             CmdPushLabel, CmdPopLabel, CmdRenderPass>;
+                             CmdPushLabel, CmdPopLabel, CmdRenderPass, CmdWriteTimestamp, CmdResolveQuerySet>;
 
 struct CommandBufferState {
     std::string label;
@@ -301,8 +324,13 @@ struct EncoderState {
     }
 };
 
+std::optional<CmdWriteTimestamp> begin_timestamps(EncoderState& e, const std::string& label,
+                                                  std::optional<PassTimestampWrites> writes,
+                                                  std::optional<CmdWriteTimestamp>& end);
+
 struct ComputePassState {
     std::shared_ptr<EncoderState> encoder;
+    std::optional<CmdWriteTimestamp> end_timestamp;
     std::shared_ptr<ComputePipelineState> pipeline;
     std::vector<BoundGroup> groups;
     bool ended = false;
@@ -310,6 +338,7 @@ struct ComputePassState {
 
 struct RenderPassState {
     std::shared_ptr<EncoderState> encoder;
+    std::optional<CmdWriteTimestamp> end_timestamp;
     CmdRenderPass pass;
     std::shared_ptr<RenderPipelineState> pipeline;
     std::vector<BoundGroup> groups;
@@ -388,6 +417,7 @@ struct DeviceState {
     VkPhysicalDeviceMemoryProperties memory_properties{};
     VkPhysicalDeviceLimits vk_limits{};
     Limits limits;  // the adapter's own
+    std::optional<TimestampSupport> timestamps;
     std::string label;
 
     std::recursive_mutex mutex;  // queue, submissions and callbacks lists
@@ -418,6 +448,12 @@ struct DeviceState {
     std::mutex hook_mutex;
     std::function<void(RecordedCommand, const std::string&)> command_hook;
     void recorded(RecordedCommand kind, const std::string& label);
+
+    // Profiling: the flag keeps an unprofiled pass down to one relaxed load.
+    std::atomic<bool> profiling{false};
+    std::mutex profiler_mutex;
+    std::shared_ptr<PassProfiler> profiler;
+    std::shared_ptr<PassProfiler> active_profiler();
 
     void report(ErrorType type, std::string message);
     void report_vk(VkResult result, const std::string& what);

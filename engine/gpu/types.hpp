@@ -37,6 +37,7 @@ inline constexpr std::uint32_t index = 1u << 4;
 inline constexpr std::uint32_t vertex = 1u << 5;
 inline constexpr std::uint32_t uniform = 1u << 6;
 inline constexpr std::uint32_t storage = 1u << 7;
+inline constexpr std::uint32_t query_resolve = 1u << 8;
 }  // namespace BufferUsage
 
 namespace TextureUsage {
@@ -158,7 +159,37 @@ enum class MapStatus { success, error, aborted };
 
 enum class DeviceLostReason { unknown, destroyed };
 
-enum class RecordedCommand { dispatch, copy_texture_to_texture };
+enum class RecordedCommand { dispatch, copy_texture_to_texture, write_timestamp };
+
+// Query sets: only timestamps, each resolved as one 64-bit tick count.
+enum class QueryType { timestamp };
+
+struct QuerySetDescriptor {
+    std::string label;
+    QueryType type = QueryType::timestamp;
+    std::uint32_t count = 0;
+};
+
+// What the device's timestamps mean: nanoseconds per tick and the bits that count.
+struct TimestampSupport {
+    double period_ns = 1.0;
+    std::uint32_t valid_bits = 64;
+};
+
+// Host work a profiler is told about: photo data into staging, pixels read back.
+enum class HostWork { upload, readback };
+
+// A request the engine shrank to fit a device limit.
+struct LimitReport {
+    std::string limit;  // the device limit, e.g. "max_texture_dimension_2d"
+    std::string what;   // what asked for more
+    std::uint64_t requested = 0;
+    std::uint64_t allowed = 0;
+};
+
+// Nanoseconds between two raw timestamps: only the valid bits count, and the counter may have
+// wrapped between them.
+std::uint64_t timestamp_nanoseconds(std::uint64_t begin, std::uint64_t end, const TimestampSupport& support);
 
 // Render pipelines and passes.
 enum class ShaderKind { compute, vertex, fragment };

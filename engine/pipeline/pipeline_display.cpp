@@ -62,6 +62,9 @@ void Pipeline::set_preview_size(std::optional<std::pair<std::uint32_t, std::uint
     if (request && request->first > 0 && request->second > 0) {
         const double limit = std::max(gpu_.device.limits().max_texture_dimension_2d, 1u);
         const double s = std::max(std::max(request->first, request->second) / limit, 1.0);
+        if (s > 1.0)
+            gpu_.device.report_limit({"max_texture_dimension_2d", "Preview size",
+                                      std::max(request->first, request->second), static_cast<std::uint64_t>(limit)});
         const auto side = [&](std::uint32_t r, std::uint32_t image) {
             return std::min(std::max(static_cast<std::uint32_t>(std::trunc(r / s)), 1u), image);
         };

@@ -23,6 +23,8 @@ bool read_texture_rows(const GpuContext& context, const gpu::Texture& texture,
     const std::uint32_t h = texture.height();
     const std::uint64_t p = padded_row_size(std::uint64_t{w} * gpu::texel_size(texture.format()));
     if (p > UINT32_MAX) broken_invariant("read-back row beyond the address range");
+    const bool timed = context.device.profiling();
+    const auto start = timed ? std::chrono::steady_clock::now() : std::chrono::steady_clock::time_point{};
 
     auto buffer = context.device.create_buffer(
         {"texture_readback", p * h, gpu::BufferUsage::map_read | gpu::BufferUsage::copy_dst, false});
@@ -39,6 +41,11 @@ bool read_texture_rows(const GpuContext& context, const gpu::Texture& texture,
     if (range.size() < p * h) return false;
     tbb::parallel_for(std::uint32_t{0}, h, [&](std::uint32_t y) { row(y, range.data() + y * p); });
     buffer.unmap();
+    if (timed)
+        context.device.report_host_work(gpu::HostWork::readback,
+                                        static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                                                       std::chrono::steady_clock::now() - start)
+                                                                       .count()));
     return true;
 }
 

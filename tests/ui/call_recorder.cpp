@@ -13,6 +13,7 @@
 #include "app/ui/globals/history_state.hpp"
 #include "app/ui/globals/library_state.hpp"
 #include "app/ui/globals/masks_state.hpp"
+#include "app/ui/globals/profiling_state.hpp"
 #include "app/ui/globals/settings_state.hpp"
 #include "app/ui/globals/ui_globals.hpp"
 #include "app/ui/globals/viewport_state.hpp"
@@ -242,6 +243,12 @@ void CallRecorder::start_viewer() {
     calls_.clear();
     record_calls(*this, engine_globals().get<ui::globals::FilmState>().download_profiles_callback,
                  "FilmState.download_profiles");
+}
+
+void CallRecorder::start_profiling() {
+    calls_.clear();
+    record_calls(*this, engine_globals().get<ui::globals::ProfilingState>().clear_limit_violations_callback,
+                 "ProfilingState.clear_limit_violations");
 }
 
 void CallRecorder::start_watermark() {

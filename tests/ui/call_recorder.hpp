@@ -64,6 +64,8 @@ public:
     Q_INVOKABLE void start_library();
     // The notices over the photo: the colour-profile download request.
     Q_INVOKABLE void start_viewer();
+    // The GPU timing card's "Clear".
+    Q_INVOKABLE void start_profiling();
     // The settings pages: reads a real settings record from `settings_json` written as
     // settings.json into a fresh configuration folder, shows the registry's rows of `page` in
     // SettingsState.settings_rows, and records the option rows' three reports. A switch or a

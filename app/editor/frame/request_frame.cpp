@@ -6,6 +6,8 @@
 #include "app/editor/history/show_in_ui.hpp"
 #include "app/editor/load/open_photo_record.hpp"
 #include "app/editor/masks/mask_thumbnails.hpp"
+#include "app/editor/profiling/benchmark.hpp"
+#include "app/profiling/profiling_session.hpp"
 #include "app/ui/globals/history_state.hpp"
 #include "app/ui/globals/ui_globals.hpp"
 #include "app/ui/globals/viewport_state.hpp"
@@ -13,6 +15,7 @@
 #include <QPointer>
 #include <QScreen>
 
+#include <chrono>
 #include <thread>
 
 // Submission scheme: Qt's basic render loop, so the engine's work and the UI's rendering are
@@ -122,12 +125,18 @@ void run_frame(const std::shared_ptr<EditorCell>& cell) {
         return;
     }
     editor->frame_pending = false;
+    const auto frame_start = std::chrono::steady_clock::now();
     const bool again = render_display(*editor, *window);
+    const std::chrono::duration<double, std::milli> frame_cpu = std::chrono::steady_clock::now() - frame_start;
     if (editor->gpu) {
         editor->gpu_idle->store(false);
         editor->gpu->queue.on_submitted_work_done([idle = editor->gpu_idle] { idle->store(true); });
     }
     const std::uint64_t interval_us = refresh_interval_us(monitor_millihertz(*editor));
+    if (editor->profiling && editor->open) {
+        editor->profiling->frame_done(frame_cpu.count(), static_cast<double>(interval_us) / 1000.0);
+        profiling::start_benchmark_when_due(*editor, cell);
+    }
 
     const bool poll = std::exchange(editor->full_render, false);
     if (poll || (editor->open && editor->open->pipeline().preview_size() && !editor->open->pipeline().is_up_to_date()))

@@ -145,19 +145,7 @@ Item {
                 }
             }
         }
-        // Profiling overlay and colour-profile banner slots, filling the view.
-        Item {
-            objectName: "profiling_slot"
-            width: view.width
-            height: view.height
-            ProfilingOverlay {
-                objectName: "profiling_overlay"
-                view_height: view.height
-                view_width: view.width
-                photo_ready: view.view_state === 3
-                right_inset: ViewerOverlayRules.right_inset(view.view_state)
-            }
-        }
+        // The colour-profile banner and the notices, then the profiling overlay over them.
         Item {
             objectName: "banner_slot"
             width: view.width
@@ -169,6 +157,18 @@ Item {
                 view_width: view.width
                 photo_ready: view.view_state === 3
                 developing: view.view_state === 2
+                right_inset: ViewerOverlayRules.right_inset(view.view_state)
+            }
+        }
+        Item {
+            objectName: "profiling_slot"
+            width: view.width
+            height: view.height
+            ProfilingOverlay {
+                objectName: "profiling_overlay"
+                view_height: view.height
+                view_width: view.width
+                photo_ready: view.view_state === 3
                 right_inset: ViewerOverlayRules.right_inset(view.view_state)
             }
         }

@@ -20,14 +20,23 @@ class ProfilingState : public QObject {
     QML_SINGLETON
 
     VANTREL_UI_PROPERTY(double, column_width, 60)
-    // The profiling panels' switches; nothing in the program turns them on.
+    // The profiling panels' switches: on only in a developer's run (VANTREL_PROFILING).
     VANTREL_UI_PROPERTY(bool, overlay_visible)
     VANTREL_UI_PROPERTY(bool, show_pipeline)
+    // The GPU timing card's rows, filled by the profiling producer.
+    VANTREL_UI_LIST(timing_rows)
+    VANTREL_UI_PROPERTY(int, limit_violation_count)
+    VANTREL_UI_LIST(limit_violations)
+    VANTREL_UI_LIST(slowest_passes)
+    VANTREL_UI_LIST(passes)
 
 public:
     // No default constructor: QML must take the record's instance (create), not make its own.
     explicit ProfilingState(QObject* parent) : QObject(parent) {}
     static ProfilingState* create(QQmlEngine* qml, QJSEngine* js);
+
+    Q_INVOKABLE void clear_limit_violations() { clear_limit_violations_callback.invoke(); }
+    Callback<> clear_limit_violations_callback;
 };
 
 }  // namespace vantrel::ui::globals

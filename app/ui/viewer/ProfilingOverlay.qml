@@ -1,6 +1,7 @@
 import QtQuick
 import Vantrel.Viewer
 import Vantrel.Globals
+import Vantrel.Profiling
 
 // The developer's profiling displays over the editor view: the GPU timing panel and the
 // pipeline view (their contents come with the profiling screens) and the benchmark notice.
@@ -10,8 +11,10 @@ Item {
     property bool photo_ready: false
     property real right_inset: 0
     property real view_width: 0
-    // The panels themselves; empty until the profiling screens fill them.
-    property Component timing_panel: null
+    // The panels themselves: the GPU timing card; the pipeline view comes with its own screens.
+    property Component timing_panel: Component {
+        GpuTimingPanel { objectName: "gpu_timing_panel" }
+    }
     property Component pipeline_view: null
 
     readonly property bool timing_shown: photo_ready && ProfilingState.overlay_visible
@@ -23,7 +26,7 @@ Item {
         x: 14
         y: 174
         width: 290
-        height: Math.min(overlay.view_height - 188, 640)
+        height: ProfilingRules.card_height(overlay.view_height)
         sourceComponent: overlay.timing_panel
     }
     Loader {
@@ -38,7 +41,8 @@ Item {
         id: notice_place
         objectName: "benchmark_notice_place"
         active: BenchmarkState.running
-        x: ViewerOverlayRules.centred_x(overlay.view_width - overlay.right_inset, item ? item.width : 0)
+        // Centred between the view's left edge and the develop panel; the box is its row + 28.
+        x: ProfilingRules.notice_x(overlay.right_inset, overlay.view_width, item ? item.width - 28 : 0)
         y: 14
         sourceComponent: BenchmarkRunningNotice { objectName: "benchmark_notice" }
     }

@@ -213,6 +213,11 @@ void Heal::encode(const GpuContext& context, const Parameters& parameters) {
     // Far sources: copy their rectangle of the input once, so every tile reads the real pixels.
     auto far = far_sources(spots, boxes);
     const std::uint32_t limit = context.device.limits().max_texture_dimension_2d;
+    if (far[2] > far[0] && far[3] > far[1] &&
+        std::max(std::int64_t{far[2]} - far[0], std::int64_t{far[3]} - far[1]) > std::int64_t{limit})
+        context.device.report_limit({"max_texture_dimension_2d", "Heal sources",
+                                     static_cast<std::uint64_t>(std::max(std::int64_t{far[2]} - far[0], std::int64_t{far[3]} - far[1])),
+                                     limit});
     far[2] = std::min<std::int64_t>(far[2], std::int64_t{far[0]} + limit);
     far[3] = std::min<std::int64_t>(far[3], std::int64_t{far[1]} + limit);
     const bool has_far = far[2] > far[0] && far[3] > far[1];

@@ -1,0 +1,14 @@
+#pragma once
+// The timing card's models into ProfilingState, rows changed in place.
+#include "app/profiling/timing_models.hpp"
+
+namespace vantrel::ui::globals {
+class ProfilingState;
+}
+
+namespace vantrel::profiling {
+
+void show_models(ui::globals::ProfilingState& state, const TimingModels& models);
+void show_violations(ui::globals::ProfilingState& state, const ViolationLog& log);
+
+}  // namespace vantrel::profiling
