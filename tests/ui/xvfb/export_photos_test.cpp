@@ -18,6 +18,7 @@
 #include "app/window/create_main_window.hpp"
 #include "support/spin_until.hpp"
 #include "support/temp_folder.hpp"
+#include "ui/xvfb/find_item.hpp"
 #include "ui/xvfb/shared_gpu.hpp"
 
 #include <QImage>
@@ -37,19 +38,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
-QQuickItem* item_below(QQuickItem* item, const QString& name) {
-    if (!item) return nullptr;
-    if (item->objectName() == name) return item;
-    for (QQuickItem* child : item->childItems())
-        if (auto* found = item_below(child, name)) return found;
-    return nullptr;
-}
+using tests::item_below;
+using tests::scene_rect;
 
 QQuickItem* item_named(ui::MainWindowRoot& window, const char* name) {
     return item_below(window.contentItem(), QString::fromUtf8(name));
 }
-
-QRectF scene_rect(QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); }
 
 void keep_shot(ui::MainWindowRoot& window, const char* name) {
     EXPECT_TRUE(window.grabWindow().save(QString::fromUtf8(VANTREL_SCREENSHOT_DIR "/") + QString::fromUtf8(name)));
