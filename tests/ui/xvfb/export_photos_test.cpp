@@ -14,6 +14,7 @@
 #include "app/ui/globals/library_state.hpp"
 #include "app/ui/globals/row_model.hpp"
 #include "app/ui/globals/settings_state.hpp"
+#include "app/ui/globals/tooltip_state.hpp"
 #include "app/ui/globals/ui_globals.hpp"
 #include "app/window/create_main_window.hpp"
 #include "support/spin_until.hpp"
@@ -100,9 +101,12 @@ protected:
         EXPECT_TRUE(frame) << made.errorString().toStdString();
         if (!frame) return nullptr;
         hosted.reset(frame);
-        frame->setParentItem(window->contentItem());
-        frame->setZ(1000);
-        frame->setPosition(area.topLeft());
+        // Over the dialogs, under the tooltips, as the dialog's own slot would be.
+        auto* tooltips = item_named(*window, "tooltip_layer");
+        EXPECT_NE(tooltips, nullptr);
+        frame->setParentItem(tooltips ? tooltips->parentItem() : window->contentItem());
+        if (tooltips) frame->stackBefore(tooltips);
+        frame->setPosition(area.topLeft() - (tooltips ? tooltips->parentItem()->mapToScene(QPointF(0, 0)) : QPointF(0, 0)));
         frame->setSize(area.size());
         return item_below(frame, QStringLiteral("hosted"));
     }
@@ -175,7 +179,10 @@ TEST_F(XvfbExportPhotos, SeveralPhotosShowAsTilesAndOneCanBeLeftOut) {
     ASSERT_TRUE(test_support::spin_until([&] { return item_below(second, "remove_slot")->property("item").value<QQuickItem*>(); }));
     auto* button = item_below(second, "remove_slot")->property("item").value<QQuickItem*>();
     QTest::mouseMove(window.get(), scene_rect(button).center().toPoint());
-    QTest::qWait(900);  // the tooltip shows
+    auto& tooltip = ui::globals::UiGlobals::of(*engine).get<ui::globals::TooltipState>();
+    ASSERT_TRUE(test_support::spin_until([&] { return tooltip.visible(); }, 5s));
+    EXPECT_EQ(tooltip.text().toStdString(), "Leave out of this export");
+    QTest::qWait(200);
     keep_shot(*window, "export_photo_tiles.png");
     QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, scene_rect(button).center().toPoint());
     ASSERT_TRUE(test_support::spin_until([&] { return dialogs().export_photo_count() == 3; }));
