@@ -6,6 +6,7 @@
 #include "app/ui/globals/curve_state.hpp"
 #include "app/ui/globals/develop_state.hpp"
 #include "app/ui/globals/dialogs_state.hpp"
+#include "app/ui/globals/settings_state.hpp"
 #include "app/ui/globals/editor_state.hpp"
 #include "app/ui/globals/film_state.hpp"
 #include "app/ui/globals/heal_state.hpp"
@@ -288,6 +289,22 @@ void CallRecorder::start_import() {
     calls_.clear();
     record_calls(*this, dialogs.choose_import_folder_callback, "DialogsState.choose_import_folder");
     dialogs.import_callback.install([this, &dialogs] { record(call_text("DialogsState.import", dialogs.import_open())); });
+}
+
+void CallRecorder::start_export_dialog() {
+    auto& g = engine_globals();
+    auto& dialogs = g.get<ui::globals::DialogsState>();
+    auto& settings = g.get<ui::globals::SettingsState>();
+    calls_.clear();
+    // Each with the dialog's open flag as the handler finds it.
+    settings.export_options_changed_callback.install(
+        [this, &dialogs] { record(call_text("SettingsState.export_options_changed", dialogs.export_dialog_open())); });
+    dialogs.export_callback.install([this, &dialogs] { record(call_text("DialogsState.export_", dialogs.export_dialog_open())); });
+    // The estimate echoes what it was asked, once a sample exists.
+    dialogs.estimate_text_function = [this](int format, float quality, int width, int height) {
+        record(QStringLiteral("DialogsState.estimate_text(%1, %2, %3, %4)").arg(format).arg(quality).arg(width).arg(height));
+        return QStringLiteral("≈ %1 × %2").arg(width).arg(height);
+    };
 }
 
 void CallRecorder::start_develop_controls() {

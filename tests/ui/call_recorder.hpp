@@ -38,6 +38,9 @@ public:
     // Records the import dialog's two callbacks; the import with the dialog's open flag as it
     // stands when the handler runs.
     Q_INVOKABLE void start_import();
+    // Records the export dialog's two calls with its open flag as each handler finds it, and
+    // answers the size estimate with the asked size (recording each question).
+    Q_INVOKABLE void start_export_dialog();
     // Records the callbacks the develop controls invoke: the end of a slider drag, adding a mask
     // and selecting a mask layer.
     Q_INVOKABLE void start_develop_controls();

@@ -49,6 +49,8 @@ class DialogsState : public QObject {
     VANTREL_UI_PROPERTY(int, export_photo_count)
     VANTREL_UI_PROPERTY(bool, export_estimate_ready)
     VANTREL_UI_PROPERTY(float, export_aspect, 1.5)
+    // The open photo as the export dialog shows it (its edit and crop, within 1600 × 1600 px);
+    // empty for a batch.
     VANTREL_UI_PROPERTY(QImage, export_preview)
     VANTREL_UI_LIST(font_choices)
     VANTREL_UI_PROPERTY(int, font_index)

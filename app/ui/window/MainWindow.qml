@@ -809,7 +809,12 @@ MainWindowRoot {
             width: root.width
             height: window_body.height
             photo_name: root.photo_name
-            export_dialog: Component { ExportDialogHost {} }
+            export_dialog: Component {
+                ExportDialog {
+                    available_width: modal_layer.width
+                    available_height: modal_layer.height
+                }
+            }
             import_dialog: Component {
                 ImportDialog {
                     available_width: modal_layer.width
