@@ -41,6 +41,9 @@ struct LookContext;
 namespace vantrel::editor::batch_export {
 class BatchControl;
 }
+namespace vantrel::update {
+class Updater;
+}
 
 namespace vantrel::editor {
 
@@ -247,6 +250,8 @@ struct Editor {
     std::optional<CardEditRequest> card_edit_request;
     // The kinds of cloud folder the sidebar shows (those the settings don't hide).
     std::vector<settings::CloudService> cloud_kinds{settings::CloudService::OneDrive, settings::CloudService::ICloud};
+    // The program's updater, only when updates are offered and this copy can update itself.
+    update::Updater* updater = nullptr;
 
     // Timers kept so that they can be restarted or stopped.
     std::unique_ptr<TimerHandle> library_timer;

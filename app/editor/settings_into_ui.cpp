@@ -1,5 +1,6 @@
 #include "app/editor/settings_into_ui.hpp"
 
+#include "app/editor/setup_rules.hpp"
 #include "app/ui/globals/settings_state.hpp"
 
 namespace vantrel::editor {
@@ -33,6 +34,15 @@ void push_export_options(const settings::ExportOptions& options, ui::globals::Ui
     s.set_watermark_inset(w.placement.inset * 100);
     s.set_watermark_opacity(w.placement.opacity * 100);
     s.set_watermark_anchor(static_cast<int>(w.placement.anchor));
+}
+
+void push_about_facts(ui::globals::SettingsState& state, const irisel::gpu::AdapterInfo& adapter) {
+    const std::string_view version = setup_rules::kAppVersion;
+    state.set_app_version(QString::fromUtf8(version.data(), static_cast<qsizetype>(version.size())));
+    state.set_gpu_name(QString::fromStdString(adapter.name));
+    state.set_gpu_details(QString::fromStdString(setup_rules::about_gpu_details(adapter)));
+    state.set_can_reveal_folders(true);
+    state.set_can_open_links(true);
 }
 
 }  // namespace vantrel::editor

@@ -1,6 +1,11 @@
 #include "app/editor/setup.hpp"
 
 #include "app/editor/callbacks/registrar.hpp"
+#include "app/editor/catalog_page/catalog_page.hpp"
+#include "app/editor/cloud/cloud_backups.hpp"
+#include "app/editor/updates/updates.hpp"
+#include "app/platform/desktop/desktop_platform.hpp"
+#include "app/update/updater.hpp"
 #include "app/editor/edits/catalog_reports.hpp"
 #include "app/editor/export_dialog/export_size.hpp"
 #include "app/editor/file_watch/file_watch.hpp"
@@ -77,6 +82,9 @@ void setup(ui::MainWindowRoot& window, std::shared_ptr<irisel::GpuContext> gpu, 
         presets::reload(*editor);
         editor->store = std::move(store);
         editor->loader = std::move(image_loader);
+        // Updates are offered only by a copy that can update itself (never the packaged one).
+        if (auto& updater = platform::desktop::platform().updater(); launch.self_update && updater.can_update_itself())
+            editor->updater = &updater;
     }
     set_current_editor(cell);
 
@@ -93,6 +101,11 @@ void setup(ui::MainWindowRoot& window, std::shared_ptr<irisel::GpuContext> gpu, 
         push_cloud_settings(globals.get<ui::globals::SettingsState>());
         // The desktop's file dialogs are always there to offer.
         globals.get<ui::globals::SettingsState>().set_can_choose_files(true);
+        globals.get<ui::globals::SettingsState>().set_presets_folder_available(true);
+        globals.get<ui::globals::SettingsState>().set_catalog_backup_text(
+            QString::fromStdString(platform::desktop::platform().backup_button_label()));
+        push_about_facts(globals.get<ui::globals::SettingsState>(),
+                         editor->gpu ? editor->gpu->adapter.info() : irisel::gpu::AdapterInfo{});
     }
 
     // Device id.
@@ -120,7 +133,14 @@ void setup(ui::MainWindowRoot& window, std::shared_ptr<irisel::GpuContext> gpu, 
         });
 
     // Callbacks, then the timers and the first frame.
-    callbacks::install_all({globals, window, cell}, launch.self_update);
+    callbacks::install_all({globals, window, cell}, cell->borrow()->updater != nullptr);
+    {
+        auto editor = cell->borrow_mut();
+        auto& settings_state = globals.get<ui::globals::SettingsState>();
+        updates::show_start_status(*editor, settings_state);
+        catalog_page::refresh(*editor, window);
+        cloud_backups::schedule_backups(*editor);
+    }
     window_events::install(window);
     cell->borrow_mut()->file_watch_timer = ui_timers().start(Millis{2000}, true, [weak = std::weak_ptr<EditorCell>(cell)] {
         if (auto cell = weak.lock()) file_watch::check(cell);

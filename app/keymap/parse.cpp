@@ -57,6 +57,12 @@ std::unexpected<ChordError> failure(std::string text) { return std::unexpected(C
 
 }  // namespace
 
+std::optional<std::string_view> named_key(std::string_view key) {
+    for (const auto& k : special_keys)
+        if (k.key == key) return k.name;
+    return std::nullopt;
+}
+
 std::expected<KeyChord, ChordError> parse_chord(std::span<const std::string_view> tokens) {
     KeyChord chord;
     std::optional<std::string_view> key_token;

@@ -4,6 +4,7 @@
 #include "app/keymap/key_chord.hpp"
 
 #include <expected>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -15,6 +16,9 @@ struct ChordError {
     std::string text;
     bool operator==(const ChordError&) const = default;
 };
+
+// The table's name of a named key's code ("Backspace" for U+0008); none for other keys.
+std::optional<std::string_view> named_key(std::string_view key);
 
 // Parses one chord; no tokens (or only empty ones) give the empty chord.
 std::expected<KeyChord, ChordError> parse_chord(std::span<const std::string_view> tokens);

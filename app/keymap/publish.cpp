@@ -24,6 +24,8 @@ std::string key_label(std::string_view key) {
     if (key == keys::down_arrow) return "\u2193";
     if (key == keys::left_arrow) return "\u2190";
     if (key == keys::right_arrow) return "\u2192";
+    // Keys without a visible character (Backspace, Delete, F1…) show by name.
+    if (auto name = named_key(key)) return std::string(*name);
     return text::to_upper(key);
 }
 
@@ -33,7 +35,8 @@ constexpr Action second_chord_actions[] = {Action::OpenInEditor, Action::BackToL
 }  // namespace
 
 std::string chord_label(const KeyChord& chord) {
-    if (chord.key.empty() && !chord.control && !chord.alt && !chord.shift) return {};
+    // No key, nothing to press: the modifiers alone aren't shown either.
+    if (chord.key.empty()) return {};
     std::string out;
     auto add = [&](std::string_view part) {
         if (!out.empty()) out += joiner;

@@ -3,6 +3,9 @@
 #include "app/keymap/publish.hpp"
 #include "app/ui/globals/window_state.hpp"
 
+#include <QStringList>
+#include <QVariantMap>
+
 namespace vantrel::keymap {
 namespace {
 
@@ -73,7 +76,21 @@ ui::globals::ShortcutTextValue shortcut_text(const Keymap& keymap, Action action
     return {QString::fromStdString(text.shortcut), QString::fromStdString(text.title)};
 }
 
+QString text(const std::string& s) { return QString::fromStdString(s); }
+
 }  // namespace
+
+QVariantList keyboard_entries(const Keymap& keymap) {
+    QVariantList entries;
+    for (const KeyboardRow& row : keyboard_rows(keymap)) {
+        QStringList keys;
+        for (const std::string& chord : row.shortcuts) keys << text(chord);
+        entries << QVariantMap{{QStringLiteral("heading"), text(row.section)},
+                               {QStringLiteral("label"), text(row.description)},
+                               {QStringLiteral("keys"), keys}};
+    }
+    return entries;
+}
 
 void install(WindowState& state, const Keymap& keymap) {
     state.set_primary_modifier_label(QString::fromUtf8(control_label.data(), control_label.size()));
@@ -96,6 +113,7 @@ void install(WindowState& state, const Keymap& keymap) {
     state.set_close_dialog_shortcut(shortcut_text(keymap, Action::CloseDialog));
     state.set_mask_overlay_shortcut(shortcut_text(keymap, Action::MaskOverlay));
     state.set_masks_shortcut(shortcut_text(keymap, Action::Masks));
+    state.shortcut_entries()->set_rows(keyboard_entries(keymap));
 }
 
 }  // namespace vantrel::keymap

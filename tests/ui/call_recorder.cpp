@@ -13,6 +13,7 @@
 #include "app/ui/globals/history_state.hpp"
 #include "app/ui/globals/library_state.hpp"
 #include "app/ui/globals/masks_state.hpp"
+#include "app/ui/globals/settings_state.hpp"
 #include "app/ui/globals/ui_globals.hpp"
 #include "app/ui/globals/viewport_state.hpp"
 #include "app/ui/globals/window_state.hpp"
@@ -32,6 +33,7 @@ QString text(quint8 v) { return QString::number(v); }
 QString text(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }
 QString text(float v) { return QString::number(v, 'g', 7); }
 QString text(double v) { return QString::number(v, 'g', 10); }
+QString text(const QString& v) { return v; }
 
 template <class... A>
 QString call_text(const char* name, A... args) {
@@ -248,6 +250,21 @@ void CallRecorder::start_watermark() {
     record_calls(*this, dialogs.refresh_watermark_preview_callback, "DialogsState.refresh_watermark_preview");
     record_calls(*this, dialogs.preview_watermark_font_callback, "DialogsState.preview_watermark_font");
     record_calls(*this, dialogs.pick_watermark_graphic_callback, "DialogsState.pick_watermark_graphic");
+}
+
+void CallRecorder::start_settings_pages() {
+    auto& settings = engine_globals().get<ui::globals::SettingsState>();
+    auto& dialogs = engine_globals().get<ui::globals::DialogsState>();
+    calls_.clear();
+    record_calls(*this, settings.delete_preset_callback, "SettingsState.delete_preset");
+    record_calls(*this, settings.import_preset_callback, "SettingsState.import_preset");
+    record_calls(*this, settings.open_presets_folder_callback, "SettingsState.open_presets_folder");
+    record_calls(*this, settings.check_for_updates_callback, "SettingsState.check_for_updates");
+    record_calls(*this, settings.restart_to_update_callback, "SettingsState.restart_to_update");
+    record_calls(*this, settings.open_link_callback, "SettingsState.open_link");
+    record_calls(*this, settings.open_logs_folder_callback, "SettingsState.open_logs_folder");
+    record_calls(*this, settings.set_switch_callback, "SettingsState.set_switch");
+    record_calls(*this, dialogs.show_licences_callback, "DialogsState.show_licences");
 }
 
 void CallRecorder::start_filmstrip() {

@@ -3,6 +3,8 @@
 // the window set-up does, installs handlers that record every call of the callbacks the
 // shortcuts, menus and observers invoke (and write back the two switches the editor would), and
 // counts the key presses that a window item receives (the presses nothing consumed before it).
+#include <QColor>
+#include <QImage>
 #include <QObject>
 #include <QStringList>
 
@@ -81,10 +83,21 @@ public:
     // The export dialog's watermark options: the change announce, the font preview and the
     // graphic's "Choose…".
     Q_INVOKABLE void start_watermark();
+    // The presets picker's callbacks, each recorded with " open" or " closed": whether `picker`
+    // still kept an open list (its popup_id) when the call came.
+    Q_INVOKABLE void start_presets(QObject* picker);
+    // The presets, keyboard and about pages' callbacks (presets, updates, links, licences).
+    Q_INVOKABLE void start_settings_pages();
     Q_INVOKABLE QStringList calls() const { return calls_; }
     Q_INVOKABLE void clear() { calls_.clear(); }
     // A test's own entry among the calls, to see what happened between them.
     Q_INVOKABLE void note(const QString& entry) { calls_ << entry; }
+    // A picture of one colour, as the logic hands pictures to the UI.
+    Q_INVOKABLE QImage solid_image(int width, int height, const QColor& color) const {
+        QImage image(width, height, QImage::Format_RGBA8888);
+        image.fill(color);
+        return image;
+    }
 
     // Counts the key presses (of keys other than modifiers) that reach `item` from now on.
     Q_INVOKABLE void count_keys_reaching(QObject* item);

@@ -257,6 +257,18 @@ TEST(RowModel, RowsChangeInPlace) {
     EXPECT_FALSE(model.at(1).isValid());
 }
 
+TEST(RowModel, AnEqualRowBetweenChangedOnesIsNotReported) {
+    RowModel model;
+    model.set_rows({"a", "b", "c", "d", "e"});
+    QSignalSpy changed(&model, &RowModel::dataChanged);
+    model.set_rows({"a", "x", "c", "y", "z"});
+    ASSERT_EQ(changed.count(), 2);
+    EXPECT_EQ(changed[0][0].value<QModelIndex>().row(), 1);
+    EXPECT_EQ(changed[0][1].value<QModelIndex>().row(), 1);
+    EXPECT_EQ(changed[1][0].value<QModelIndex>().row(), 3);
+    EXPECT_EQ(changed[1][1].value<QModelIndex>().row(), 4);
+}
+
 TEST(RowModel, ValuesNotifyOnlyWhenARowChanges) {
     RowModel model;
     QSignalSpy rows(&model, &RowModel::rows_changed);

@@ -81,5 +81,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShortcutText,
                                            ShortcutCase{"empty_key", true, false, "", "Ctrl-"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The hyphen follows from the held keys, not from the labels: an empty label keeps it.
+TEST(ShortcutTextLabels, AnEmptyControlLabelStillGivesTheHyphen) {
+    EXPECT_EQ(shortcut_text({"", "+", "Shift"}, true, false, "click"), "-click");
+    EXPECT_EQ(shortcut_text({"", "+", "Shift"}, true, true, "click"), "+Shift-click");
+    EXPECT_EQ(shortcut_text({"Strg", " ", "Umschalt"}, true, true, "scroll"), "Strg Umschalt-scroll");
+}
+
 }  // namespace
 }  // namespace vantrel::ui::globals

@@ -3,6 +3,8 @@
 #include "app/editor/about/show_licences.hpp"
 #include "app/editor/callbacks/edit_actions.hpp"
 #include "app/editor/callbacks/tool_actions.hpp"
+#include "app/editor/catalog_page/catalog_page.hpp"
+#include "app/editor/cloud/cloud_backups.hpp"
 #include "app/editor/copy_paste/copy_dialog.hpp"
 #include "app/editor/copy_paste/paste.hpp"
 #include "app/editor/culling/culling.hpp"
@@ -23,6 +25,7 @@
 #include "app/editor/settings/settings_actions.hpp"
 #include "app/editor/shared/jobs.hpp"
 #include "app/editor/tools/tool_panels.hpp"
+#include "app/editor/updates/updates.hpp"
 #include "app/editor/viewport/actions.hpp"
 #include "app/library/wiring/library_wiring.hpp"
 #include "app/platform/desktop/desktop_platform.hpp"
@@ -212,8 +215,8 @@ constexpr std::array kRows = std::to_array<Row>({
     {1, "SettingsState", "open_link", install_open_link, "SettingsState.open_link"},
     {1, "SettingsState", "open_logs_folder", settings_page::install_open_logs_folder, "editor::settings::open_logs_folder"},
     {2, "DialogsState", "show_licenses", about::install_show_licences, "editor::about::show_licenses"},
-    {3, "SettingsState", "check_for_updates", nullptr, "SettingsState.check_for_updates"},
-    {3, "SettingsState", "restart_to_update", nullptr, "editor::updates::restart_now"},
+    {3, "SettingsState", "check_for_updates", updates::install_check_for_updates, "SettingsState.check_for_updates"},
+    {3, "SettingsState", "restart_to_update", updates::install_restart, "editor::updates::restart_now"},
     {4, "DialogsState", "answer_crash_reports", settings_page::install_crash_reports_answer, "editor::settings::on_crash_reports_answer"},
     {5, "PresetsState", "reload_presets", presets::install_reload, "editor::presets::on_reload"},
     {5, "PresetsState", "open_save_dialog", presets::install_open_save_dialog, "editor::presets::open_save_dialog"},
@@ -227,11 +230,11 @@ constexpr std::array kRows = std::to_array<Row>({
     {6, "SettingsState", "delete_preset", presets::install_delete, "editor::presets::delete"},
     {6, "SettingsState", "import_preset", presets::install_import, "editor::presets::pick_import"},
     {6, "SettingsState", "open_presets_folder", presets::install_open_folder, "open_presets_folder"},
-    {6, "SettingsState", "back_up_edits", nullptr, "catalog_page::pick_backup_dialog"},
-    {6, "SettingsState", "restore_backup", nullptr, "SettingsState.restore_backup"},
-    {6, "SettingsState", "import_edits", nullptr, "catalog_page::pick_import"},
-    {6, "SettingsState", "save_open_edit", nullptr, "cloud::on_save_open_edit"},
-    {6, "SettingsState", "restore_cloud_backup", nullptr, "SettingsState.restore_cloud_backup"},
+    {6, "SettingsState", "back_up_edits", catalog_page::install_back_up, "catalog_page::pick_backup_dialog"},
+    {6, "SettingsState", "restore_backup", catalog_page::install_restore, "SettingsState.restore_backup"},
+    {6, "SettingsState", "import_edits", catalog_page::install_import, "catalog_page::pick_import"},
+    {6, "SettingsState", "save_open_edit", cloud_backups::install_save_open_edit, "cloud::on_save_open_edit"},
+    {6, "SettingsState", "restore_cloud_backup", catalog_page::install_restore_cloud, "SettingsState.restore_cloud_backup"},
     {7, "FilmState", "download_profiles", film::install_download, "FilmState.download_profiles"},
     {7, "FilmState", "answer_download_offer", film::install_answer, "editor::film::on_answer"},
     {8, "PresetsState", "hover_preset", presets::install_hover, "editor::presets::on_hover"},

@@ -2,6 +2,7 @@
 
 #include "app/editor/edits/current_edit.hpp"
 #include "app/editor/frame/frame_rules.hpp"
+#include "app/editor/frame/hue_strips.hpp"
 #include "app/editor/frame/mask_hand_over.hpp"
 #include "app/editor/frame/overlays.hpp"
 #include "app/editor/frame/present.hpp"
@@ -260,6 +261,7 @@ bool render_display(Editor& editor, ui::MainWindowRoot& window) {
     const auto fit = viewport_transform(editor);
     const Bounds bounds = photo_bounds(editor);
     hand_edit_to_engine(editor);
+    push_hue_strips(editor, window);
     update_preview(editor);
     push_overlays(editor, window, overlay_frame(editor));
     present(editor, window);

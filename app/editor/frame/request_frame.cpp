@@ -5,6 +5,7 @@
 #include "app/editor/frame/render_display.hpp"
 #include "app/editor/history/show_in_ui.hpp"
 #include "app/editor/load/open_photo_record.hpp"
+#include "app/editor/masks/mask_thumbnails.hpp"
 #include "app/ui/globals/history_state.hpp"
 #include "app/ui/globals/ui_globals.hpp"
 #include "app/ui/globals/viewport_state.hpp"
@@ -133,6 +134,7 @@ void run_frame(const std::shared_ptr<EditorCell>& cell) {
         arm_poll_timer(*editor, cell);
 
     record_history(*editor, *window);
+    masks::render_thumbnails(*editor, cell);
 
     if (commit_due(*editor)) {
         if (editor->commit_timer) {

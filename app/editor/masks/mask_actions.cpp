@@ -1,8 +1,10 @@
 #include "app/editor/masks/mask_actions.hpp"
 
+#include "app/editor/color/hue_rings.hpp"
 #include "app/editor/heal/spot_actions.hpp"
 #include "app/editor/load/open_photo_record.hpp"
 #include "app/editor/masks/gestures.hpp"
+#include "app/editor/masks/mask_thumbnails.hpp"
 #include "app/editor/masks/paint_slots.hpp"
 #include "app/editor/notify/notices.hpp"
 #include "app/editor/shared/jobs.hpp"
@@ -214,9 +216,13 @@ void push_masks(Editor& editor, ui::MainWindowRoot& window) {
     const auto& masks = editor.edit.masks;
     reconcile(masks, editor.masks);
     QVariantList rows;
-    for (const auto& row : mask_rows(masks, editor.masks))
+    for (const auto& row : mask_rows(masks, editor.masks)) {
+        // Brush part rows show their mask's name only.
+        const auto at = static_cast<std::size_t>(row.index);
+        const QImage thumbnail =
+            row.part == 0 && at < masks.size() ? thumbnail_of(editor, masks[masks.size() - 1 - at].id) : QImage();
         rows.push_back(QVariantMap{{"name", QString::fromStdString(row.name)},
-                                   {"thumbnail", QString()},
+                                   {"thumbnail", thumbnail},
                                    {"index", row.index},
                                    {"kind", static_cast<int>(row.kind)},
                                    {"part", row.part},
@@ -224,6 +230,7 @@ void push_masks(Editor& editor, ui::MainWindowRoot& window) {
                                    {"group_end", row.group_end},
                                    {"invert", row.invert},
                                    {"visible", row.visible}});
+    }
     state.rows()->reset_rows(std::move(rows));
     state.set_mask_count(static_cast<int>(masks.size()));
     state.set_add_entry_enabled(can_add(masks, editor.masks));
@@ -259,6 +266,13 @@ void push_masks(Editor& editor, ui::MainWindowRoot& window) {
     state.set_hue_shift(a.hue_shift);
     state.set_hue(shown_hue(a.hue_center));
     state.set_color_shift_range(a.hue_range);
+    push_hue_rings(state, a);
+}
+
+void push_hue_rings(ui::globals::MasksState& state, const vantrel_core::edit::LocalAdjustments& adjust) {
+    auto rings = image_develop::color_shift::hue_rings(adjust.hue_center, adjust.hue_range, adjust.hue_shift);
+    state.set_hue_ring(rings.selection);
+    state.set_shifted_hue_ring(rings.shifted);
 }
 
 bool apply_adjustments(Editor& editor, ui::MainWindowRoot& window) {
@@ -295,6 +309,7 @@ bool apply_adjustments(Editor& editor, ui::MainWindowRoot& window) {
     if (!unchanged) {
         mask.adjust = read;
         state.set_mask_mode(false);
+        push_hue_rings(state, read);
     } else if (!(mask.shape == before.shape)) {
         state.set_mask_mode(editor.masks.overlay);
     }

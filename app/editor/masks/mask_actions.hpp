@@ -5,9 +5,15 @@
 #include "app/editor/editor.hpp"
 #include "app/editor/masks/mask_list.hpp"
 
+#include "core/edit/mask.hpp"
+
 #include <chrono>
 #include <expected>
 #include <string>
+
+namespace vantrel::ui::globals {
+class MasksState;
+}
 
 namespace vantrel::editor::masks {
 
@@ -54,6 +60,8 @@ void start_subject_search(Editor& editor, std::uint64_t id);
 void on_subject_result(Editor& editor, ui::MainWindowRoot& window, SubjectResult result);
 
 void push_masks(Editor& editor, ui::MainWindowRoot& window);
+// The selected mask's two hue strips, for its colour shift.
+void push_hue_rings(ui::globals::MasksState& state, const vantrel_core::edit::LocalAdjustments& adjust);
 // reconcile, then push_masks: for code that replaced the open edit's masks.
 void reconcile_and_push(Editor& editor, ui::MainWindowRoot& window);
 // Reads the selected mask's sliders back from MasksState; true when the mask changed.

@@ -17,6 +17,10 @@ namespace irisel::shaders {
 class MaskCanvas;
 }
 
+namespace vantrel::editor::masks {
+struct MaskThumbnailState;
+}
+
 namespace vantrel::image_develop::masks {
 
 using SharedOp = std::shared_ptr<const vantrel_core::edit::PaintOp>;
@@ -75,6 +79,8 @@ struct MaskEditor {
     std::optional<HandleDrag> drag;
     // The masks panel is open.
     bool panel_open = false;
+    // The mask list's pictures and their renderer; made on first use, gone with the photo.
+    std::shared_ptr<editor::masks::MaskThumbnailState> thumbnails;
 };
 
 }  // namespace vantrel::image_develop::masks

@@ -1,11 +1,13 @@
 #include "app/editor/settings/apply_setting.hpp"
 
+#include "app/editor/cloud/cloud_backups.hpp"
 #include "app/editor/frame/request_frame.hpp"
 #include "app/editor/load/open_photo.hpp"
 #include "app/editor/presets/preset_actions.hpp"
 #include "app/editor/presets/presets_list.hpp"
 #include "app/editor/settings/cloud_kinds.hpp"
 #include "app/editor/settings/settings_page.hpp"
+#include "app/editor/updates/updates.hpp"
 #include "app/library/locations/sidebar_rows.hpp"
 #include "app/library/model/library.hpp"
 #include "app/library/thumbnails/cache.hpp"
@@ -77,10 +79,8 @@ void run_effect(Editor& editor, ui::MainWindowRoot& window, SettingEffect effect
     case SettingEffect::EditsInFolders:
         if (editor.store) vantrel_store::set_keep_edits_in_folders(*editor.store, editor.settings.keep_edits_in_folders);
         break;
-    // The automatic update checks and the cloud backups read the settings when their timers
-    // fire; their schedules belong to those modules.
-    case SettingEffect::UpdateChecks:
-    case SettingEffect::CloudBackup: break;
+    case SettingEffect::UpdateChecks: updates::schedule_checks(editor); break;
+    case SettingEffect::CloudBackup: cloud_backups::schedule_backups(editor); break;
     case SettingEffect::CrashReports: reports::apply_consent_setting(editor.settings.crash_reports); break;
     case SettingEffect::CloudFolders: show_cloud_places(editor); break;
     case SettingEffect::ThumbnailCacheSize: set_cache_limit(editor); break;

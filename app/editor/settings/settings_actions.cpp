@@ -1,5 +1,6 @@
 #include "app/editor/settings/settings_actions.hpp"
 
+#include "app/editor/catalog_page/catalog_page.hpp"
 #include "app/editor/frame/request_frame.hpp"
 #include "app/editor/presets/preset_actions.hpp"
 #include "app/editor/presets/presets_list.hpp"
@@ -76,6 +77,7 @@ void on_settings_opened(const std::shared_ptr<EditorCell>& cell) {
         auto& state = ui::globals::UiGlobals::of(window).get<SettingsState>();
         push_settings_rows(editor, state);
         push_cloud_settings(state);
+        catalog_page::refresh(editor, window);
         presets::reload(editor);
         editor::push_presets(editor, window);
         const bool seen_before = std::exchange(editor.settings_seen, true);

@@ -73,6 +73,8 @@ Item {
         width: root.width - 8
         height: root.column[1].size
         pick_target: 0
+        range_strip: DevelopState.hue_strip
+        result_strip: DevelopState.hue_shift_strip
         Binding on enabled { value: DevelopState.color_shift }
         Binding on hue_center { value: DevelopState.color_shift_center }
         Binding on hue_range { value: DevelopState.color_shift_range }

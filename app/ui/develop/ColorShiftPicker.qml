@@ -15,8 +15,8 @@ Item {
     property real hue_center: 0
     property real hue_range: 0
     property real hue_shift: 45
-    property url result_strip
-    property url range_strip
+    property var result_strip
+    property var range_strip
 
     readonly property bool picking: AutoAdjustState.picking && AutoAdjustState.pick_target === pick_target
 

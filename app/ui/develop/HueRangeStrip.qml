@@ -1,4 +1,5 @@
 import QtQuick
+import Vantrel.Common
 import Vantrel.Develop
 import Vantrel.Globals
 import Vantrel.Widgets
@@ -14,8 +15,9 @@ Item {
     property string value_text: ""
     property real hue: 0
     property real range: 0
-    property url range_strip
-    property url result_strip
+    // 360 × 1 images of the hue circle (QImage): the selected range, and where each hue goes.
+    property var range_strip
+    property var result_strip
 
     property bool range_mode: false
     readonly property bool active: touch.containsMouse || touch.pressed
@@ -106,11 +108,10 @@ Item {
             radius: 4
             color: "#10100e"
             clip: true
-            Image {
+            StillImage {
                 anchors.fill: parent
-                source: root.range_strip
-                fillMode: Image.Stretch
-                smooth: true
+                image: root.range_strip
+                stretch: true
             }
         }
 
@@ -219,11 +220,10 @@ Item {
         radius: 3
         color: "transparent"
         clip: true
-        Image {
+        StillImage {
             anchors.fill: parent
-            source: root.result_strip
-            fillMode: Image.Stretch
-            smooth: true
+            image: root.result_strip
+            stretch: true
         }
     }
 }

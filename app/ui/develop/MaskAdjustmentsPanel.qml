@@ -138,6 +138,8 @@ Item {
         height: root.column[3].size
         switch_label: "Color shift"
         pick_target: 1
+        range_strip: MasksState.hue_ring
+        result_strip: MasksState.shifted_hue_ring
         Binding on enabled { value: MasksState.color_shift_enabled }
         Binding on hue_center { value: MasksState.hue }
         Binding on hue_range { value: MasksState.color_shift_range }

@@ -1,4 +1,5 @@
 import QtQuick
+import Vantrel.Common
 import Vantrel.Develop
 
 // A mask layer's picture in a black frame with a thin rounded border; the picture is contained
@@ -6,9 +7,10 @@ import Vantrel.Develop
 Item {
     id: root
 
-    property alias image: picture.source
+    // The mask's grey picture (a QImage); none shows an empty frame.
+    property var image
 
-    readonly property var hints: DevelopRules.thumbnail_hints(picture.sourceSize.width, picture.sourceSize.height)
+    readonly property var hints: DevelopRules.thumbnail_hints(picture.natural_width, picture.natural_height)
 
     implicitWidth: hints.width
     implicitHeight: hints.height
@@ -27,13 +29,12 @@ Item {
         height: Math.max(root.height - 2, 0)
         clip: true
 
-        Image {
+        StillImage {
             id: picture
             objectName: "picture"
             width: 34
             height: 22
-            fillMode: Image.PreserveAspectFit
-            smooth: true
+            image: root.image
         }
     }
 

@@ -1,9 +1,10 @@
 import QtQuick
 import Vantrel.Globals
 import Vantrel.DevelopSidebar
+import Vantrel.Presets
 
 // The develop view's control column: the crop panel while cropping, else the spot removal panel
-// while that tool is open, else the tool tabs, the presets bar (not in mask mode) and the
+// while that tool is open, else the tool tabs, the presets picker (not in mask mode) and the
 // scrolling adjustment sections, which take the rest of the height. Each cell exists only while
 // it is shown: opening a tool rebuilds the sections afterwards with their panes closed.
 //
@@ -27,7 +28,7 @@ Item {
     property Component crop_panel: null
     property Component spot_panel: null
     property Component tools_bar: Component { ToolTabRow { tools_enabled: column.tools_enabled } }
-    property Component presets_row: Component { PresetsBarSlot { tools_enabled: column.tools_enabled } }
+    property Component presets_row: Component { PresetsPicker { active: column.tools_enabled } }
     property Component develop_panel: Component { DevelopPanel { notice: column.panel_notice } }
 
     readonly property bool tool_open: CropState.tool_open || HealState.tool_active

@@ -8,6 +8,7 @@
 #include "app/ui/globals/members.hpp"
 #include "app/ui/globals/property.hpp"
 
+#include <QImage>
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -95,6 +96,9 @@ class DevelopState : public QObject {
     VANTREL_UI_PROPERTY(float, sharpen_masking_reset)
     VANTREL_UI_PROPERTY(bool, has_camera_make)
     VANTREL_UI_PROPERTY(bool, lens_profile_available)
+    // The colour shift's hue strips (360 × 1): the selected range, and where each hue goes.
+    VANTREL_UI_PROPERTY(QImage, hue_strip)
+    VANTREL_UI_PROPERTY(QImage, hue_shift_strip)
     VANTREL_UI_PROPERTY(bool, has_as_shot)
     VANTREL_UI_PROPERTY(float, temperature_base)
     VANTREL_UI_PROPERTY(int, white_balance_mode)

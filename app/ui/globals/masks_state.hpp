@@ -5,6 +5,7 @@
 #include "app/ui/globals/property.hpp"
 
 #include <QColor>
+#include <QImage>
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -22,6 +23,9 @@ class MasksState : public QObject {
     VANTREL_UI_PROPERTY(float, brush_size, 40)
     VANTREL_UI_PROPERTY(float, brush_hardness, 50)
     VANTREL_UI_PROPERTY(float, brush_flow, 100)
+    // The selected mask's hue strips, as the develop section's.
+    VANTREL_UI_PROPERTY(QImage, hue_ring)
+    VANTREL_UI_PROPERTY(QImage, shifted_hue_ring)
     VANTREL_UI_PROPERTY(bool, brush_erase)
     VANTREL_UI_PROPERTY(bool, mask_mode, true)
     VANTREL_UI_PROPERTY(int, selected_layer, -1)

@@ -20,15 +20,19 @@ void RowModel::set_rows(const QVariantList& rows) {
     const int old_count = count();
     const int new_count = static_cast<int>(rows.size());
     const int common = std::min(old_count, new_count);
-    int first_changed = -1;
-    int last_changed = -1;
-    for (int row = 0; row < common; ++row) {
-        if (rows_[row] == rows[row]) continue;
-        rows_[row] = rows[row];
-        if (first_changed < 0) first_changed = row;
-        last_changed = row;
+    bool any_changed = false;
+    // One dataChanged per run of changed rows: an equal row between two changed ones is left
+    // alone, and so are the views' delegates showing it.
+    for (int row = 0; row < common;) {
+        if (rows_[row] == rows[row]) {
+            ++row;
+            continue;
+        }
+        const int first = row;
+        for (; row < common && rows_[row] != rows[row]; ++row) rows_[row] = rows[row];
+        emit dataChanged(index(first), index(row - 1), {value_role});
+        any_changed = true;
     }
-    if (first_changed >= 0) emit dataChanged(index(first_changed), index(last_changed), {value_role});
     if (new_count > old_count) {
         beginInsertRows({}, old_count, new_count - 1);
         for (int row = old_count; row < new_count; ++row) rows_.append(rows[row]);
@@ -39,7 +43,7 @@ void RowModel::set_rows(const QVariantList& rows) {
         endRemoveRows();
     }
     if (new_count != old_count) emit count_changed();
-    if (first_changed >= 0 || new_count != old_count) emit rows_changed();
+    if (any_changed || new_count != old_count) emit rows_changed();
 }
 
 void RowModel::reset_rows(QVariantList rows) {

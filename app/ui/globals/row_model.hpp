@@ -29,8 +29,8 @@ public:
     Q_INVOKABLE QVariant at(int row) const;
     const QVariantList& rows() const { return rows_; }
 
-    // Rows both lists have change in place (one dataChanged for those that differ); the tail
-    // is inserted or removed.
+    // Rows both lists have change in place (one dataChanged per run of rows that differ; equal
+    // rows are not touched); the tail is inserted or removed.
     Q_INVOKABLE void set_rows(const QVariantList& rows);
     // Replaces every row at once (one model reset): for a list whose rows all mean something new.
     void reset_rows(QVariantList rows);

@@ -47,10 +47,16 @@ class SettingsState : public QObject {
     VANTREL_UI_PROPERTY(float, watermark_opacity, 80)
     // File and folder dialogs can be offered (set once at start-up).
     VANTREL_UI_PROPERTY(bool, can_choose_files)
+    // The desktop can be asked to show the presets folder (set once at start-up).
+    VANTREL_UI_PROPERTY(bool, presets_folder_available)
     VANTREL_UI_PROPERTY(bool, catalog_backup_busy)
     VANTREL_UI_PROPERTY(bool, import_edits_busy)
     VANTREL_UI_PROPERTY(QString, catalog_backup_text)
     VANTREL_UI_PROPERTY(QString, catalog_location_text)
+    // The catalog page: a catalog is open (edits are saved), its summary and last-backup lines.
+    VANTREL_UI_PROPERTY(bool, catalog_open)
+    VANTREL_UI_PROPERTY(QString, catalog_summary)
+    VANTREL_UI_PROPERTY(QString, catalog_last_backup)
     VANTREL_UI_LIST(cloud_folders)
     VANTREL_UI_PROPERTY(QString, backup_status)
     VANTREL_UI_PROPERTY(QString, backup_target_name)
@@ -66,6 +72,20 @@ class SettingsState : public QObject {
     VANTREL_UI_PROPERTY(QString, update_version)
     VANTREL_UI_PROPERTY(QString, update_ready_text)
     VANTREL_UI_PROPERTY(bool, update_busy)
+    // 0 idle, 1 checking, 2 downloading, 3 ready to install; the second line; the ready release's
+    // notes; this copy updates itself (the updates rows exist only then).
+    VANTREL_UI_PROPERTY(int, update_state)
+    VANTREL_UI_PROPERTY(QString, update_detail)
+    VANTREL_UI_PROPERTY(QString, update_notes)
+    VANTREL_UI_PROPERTY(bool, can_update)
+    // The about page: what the desktop offers (folders shown in the file manager, web links),
+    // the build, the version and the graphics adapter in use; set once at start-up.
+    VANTREL_UI_PROPERTY(bool, can_reveal_folders)
+    VANTREL_UI_PROPERTY(bool, can_open_links)
+    VANTREL_UI_PROPERTY(bool, profiling_build)
+    VANTREL_UI_PROPERTY(QString, app_version)
+    VANTREL_UI_PROPERTY(QString, gpu_name)
+    VANTREL_UI_PROPERTY(QString, gpu_details)
     VANTREL_UI_PROPERTY(bool, settings_open)
     // The restore rows' shared confirmation and the preset whose deletion awaits confirmation.
     VANTREL_UI_PROPERTY(bool, restore_confirming)
@@ -100,6 +120,8 @@ public:
     Callback<> settings_opened_callback;
     Q_INVOKABLE void check_for_updates() { check_for_updates_callback.invoke(); }
     Callback<> check_for_updates_callback;
+    Q_INVOKABLE void restart_to_update() { restart_to_update_callback.invoke(); }
+    Callback<> restart_to_update_callback;
     Q_INVOKABLE void download_luts() { download_luts_callback.invoke(); }
     Callback<> download_luts_callback;
     Q_INVOKABLE void delete_preset(const QString& name) { delete_preset_callback.invoke(name); }
@@ -114,6 +136,8 @@ public:
     Callback<> pick_backup_folder_callback;
     Q_INVOKABLE void restore_backup() { restore_backup_callback.invoke(); }
     Callback<> restore_backup_callback;
+    Q_INVOKABLE void restore_cloud_backup() { restore_cloud_backup_callback.invoke(); }
+    Callback<> restore_cloud_backup_callback;
     Q_INVOKABLE void save_open_edit() { save_open_edit_callback.invoke(); }
     Callback<> save_open_edit_callback;
     Q_INVOKABLE void open_logs_folder() { open_logs_folder_callback.invoke(); }

@@ -2,6 +2,7 @@
 // Shortcut labels, the modifiers of the mouse gestures, one key chord per key binding of the main
 // window and the shortcut texts of the tooltips; the window set-up writes them from the keymap.
 #include "app/ui/globals/key_chord_value.hpp"
+#include "app/ui/globals/members.hpp"
 #include "app/ui/globals/modifier_keys.hpp"
 #include "app/ui/globals/property.hpp"
 #include "app/ui/globals/shortcut_text_value.hpp"
@@ -28,6 +29,9 @@ class WindowState : public QObject {
     VANTREL_UI_PROPERTY(ModifierKeys, brush_hardness_modifiers, true, true)
     VANTREL_UI_PROPERTY(ModifierKeys, brush_size_modifiers, true, false)
     VANTREL_UI_PROPERTY(ModifierKeys, pan_modifiers, false, true)
+
+    // The keyboard page's rows: {heading, label, keys}, a heading row whenever the section changes.
+    VANTREL_UI_LIST(shortcut_entries)
 
     // The chords, in the order of the window's key bindings.
     VANTREL_UI_PROPERTY(KeyChordValue, keys_settings)

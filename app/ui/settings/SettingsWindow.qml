@@ -23,10 +23,10 @@ DialogFrame {
     property Component library_page: Component { LibraryPage {} }
     property Component cloud_page: null
     property Component optional_data_page: null
-    property Component presets_page: null
+    property Component presets_page: Component { PresetsPage {} }
     property Component edits_page: null
-    property Component keyboard_page: null
-    property Component about_page: null
+    property Component keyboard_page: Component { KeyboardPage {} }
+    property Component about_page: Component { AboutPage {} }
 
     readonly property var pages: [display_page, raw_files_page, library_page, cloud_page, optional_data_page,
                                   presets_page, edits_page, keyboard_page, about_page]

@@ -101,6 +101,10 @@ QVariantMap PageColumnRules::column_down(const QVariantList& vertical) const {
 
 double PageColumnRules::text_height(const QVariant& text, double width) const { return drawn_text_height(text_of(text), width); }
 
+double PageColumnRules::heading_line_height(const QString& text) const {
+    return drawn_text_height({text, heading_text}, -1);
+}
+
 QVariantMap PageColumnRules::options_page(const QVariantList& row_heights) const {
     std::vector<Hints> rows;
     for (const QVariant& v : row_heights) rows.push_back(fixed_info(v.toDouble()));

@@ -25,6 +25,8 @@ public:
     Q_INVOKABLE QVariantMap column_down(const QVariantList& vertical) const;
 
     Q_INVOKABLE double text_height(const QVariant& text, double width) const;
+    // A section title on one line, as the keyboard page measures its headings.
+    Q_INVOKABLE double heading_line_height(const QString& text) const;
     Q_INVOKABLE QVariantMap options_page(const QVariantList& row_heights) const;
     Q_INVOKABLE QVariantMap cloud_page(const QVariantMap& blocks, double width) const;
     Q_INVOKABLE QVariantMap optional_data_page(const QVariantMap& blocks, double width) const;

@@ -140,7 +140,7 @@ Hints about_page(const Measure& measure, const AboutPage& page, double width) {
                            cell(divider_info),
                            maybe(page.updates_panel),
                            maybe(page.options),
-                           page.options ? cell(divider_info) : Cell{{}, false},
+                           page.updates_panel || page.options ? cell(divider_info) : Cell{{}, false},
                            cell(page.gpu_row),
                            cell(divider_info),
                            cell(stack_info(built_with, {4}))};

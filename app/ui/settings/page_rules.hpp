@@ -110,7 +110,8 @@ struct AboutPage {
     std::vector<Hints> links; // the links column's rows at the width it gets
     // Below the header.
     std::optional<Hints> updates_panel;
-    std::optional<Hints> options;  // with its divider
+    std::optional<Hints> options;
+    // A divider closes the updates section and the options when either is present.
     Hints gpu_row;
     Text built_with_title;
     Hints badge_holder;

@@ -5,6 +5,7 @@
 
 #include "app/editor/color/color_sample.hpp"
 #include "app/editor/load/open_photo_record.hpp"
+#include "app/editor/masks/mask_thumbnails.hpp"
 #include "app/editor/masks/paint_slots.hpp"
 #include "app/editor/masks/strokes.hpp"
 #include "app/ui/globals/history_state.hpp"
@@ -229,6 +230,40 @@ TEST_F(MaskEditing, LayerCommandsThroughTheMaskList) {
     masks().clear_layer_paint();
     EXPECT_EQ(cell->borrow()->edit.masks, list);
     EXPECT_TRUE(cell->borrow()->frame_pending);
+}
+
+TEST_F(MaskEditing, TheListShowsWhatEachMaskSelectsAndRendersAgainOnlyForItsShape) {
+    // A brush stroke over the left half: its picture is white there and black on the right.
+    masks().add_mask(2);
+    masks().set_brush_size(100);
+    gesture(30, kPress, 50);
+    gesture(60, kMove, 50);
+    gesture(60, kRelease, 50);
+    const auto id = mask().id;
+    const auto picture = [&] { return masks::thumbnail_of(*cell->borrow(), id); };
+    ASSERT_TRUE(spin_until([&] { return !picture().isNull(); }, 10s));
+    const QImage shown = picture();
+    EXPECT_EQ(shown.size(), QSize(72, 36));
+    EXPECT_GT(qGray(shown.pixel(15, 18)), 200);
+    EXPECT_LT(qGray(shown.pixel(66, 18)), 30);
+    // The list's row carries the picture.
+    const auto row = masks().rows()->at(0).toMap();
+    EXPECT_EQ(row.value("thumbnail").value<QImage>().size(), QSize(72, 36));
+
+    // A slider of the mask leaves the picture as it is: no new render starts.
+    ASSERT_TRUE(settled());
+    const auto signature = cell->borrow()->masks.thumbnails->signature;
+    masks().set_exposure(1.5f);
+    masks().adjustments_changed();
+    ASSERT_TRUE(settled());
+    {
+        auto editor = cell->borrow();
+        EXPECT_FALSE(editor->masks.thumbnails->pending);
+        EXPECT_EQ(editor->masks.thumbnails->signature, signature);
+    }
+    // Inverting it renders again: the left half turns black.
+    masks().toggle_second_switch(0);
+    ASSERT_TRUE(spin_until([&] { return qGray(picture().pixel(15, 18)) < 30; }, 10s));
 }
 
 TEST_F(MaskEditing, AMaskAdjustsThePhotoOnlyWhereItIsPainted) {

@@ -159,6 +159,18 @@ TEST_F(SettingsFlow, CloudPlacesFollowTheHiddenList) {
     EXPECT_EQ(on_disk().cloud_hidden, std::vector<CloudService>{CloudService::ICloud});
 }
 
+TEST_F(SettingsFlow, WithoutACloudDriveTheBackupSectionNamesTheCloud) {
+    auto& state = global<SettingsState>();
+    state.set_backup_destination(QStringLiteral("/old"));
+    state.set_has_cloud_folders(true);
+    editor::push_cloud_settings(state);
+    EXPECT_FALSE(state.has_cloud_folders());
+    EXPECT_EQ(state.cloud_folders()->count(), 0);
+    EXPECT_EQ(state.backup_destination(), "");
+    EXPECT_EQ(state.backup_target_name(), "the cloud");
+    EXPECT_EQ(state.backup_status(), "Not backed up to the cloud yet");
+}
+
 TEST_F(SettingsFlow, TheEditsPageEndsWithTheHiddenWarningsRow) {
     auto& state = global<SettingsState>();
     settings().hidden_warnings = {"a", "b", "c"};

@@ -80,6 +80,86 @@ TEST(Bindings, ChordLabels) {
     EXPECT_EQ(chord_label(KeyChord{"\u00e9", true, false, false, true}), "Alt+\u00c9");
 }
 
+// The whole table as the keyboard page shows it: section, label and every chord's text.
+TEST(Bindings, TheTableAsTheKeyboardPageShowsIt) {
+    struct Shown {
+        std::string_view section, label, chords;
+    };
+    constexpr Shown expected[] = {
+        {"GENERAL", "Settings", "Ctrl+,"},
+        {"GENERAL", "Close the dialog", "Esc"},
+        {"GENERAL", "File info", "Ctrl+I"},
+        {"GENERAL", "Open a folder", "Ctrl+O"},
+        {"GENERAL", "Open a photo", "Ctrl+Shift+O"},
+        {"GENERAL", "Export the photo, or the selected photos", "Ctrl+E"},
+        {"GENERAL", "Copy the settings", "Ctrl+Shift+C"},
+        {"GENERAL", "Paste the settings (onto the selected photos)", "Ctrl+Shift+V"},
+        {"LIBRARY", "Previous photo (also in the editor)", "\u2190"},
+        {"LIBRARY", "Next photo (also in the editor)", "\u2192"},
+        {"LIBRARY", "A row up", "\u2191"},
+        {"LIBRARY", "A row down", "\u2193"},
+        {"LIBRARY", "Open in the editor", "Return / E"},
+        {"LIBRARY", "Select every photo shown", "Ctrl+A"},
+        {"RATING", "No stars", "0"},
+        {"RATING", "\u2605", "1"},
+        {"RATING", "\u2605\u2605", "2"},
+        {"RATING", "\u2605\u2605\u2605", "3"},
+        {"RATING", "\u2605\u2605\u2605\u2605", "4"},
+        {"RATING", "\u2605\u2605\u2605\u2605\u2605", "5"},
+        {"RATING", "Pick", "P"},
+        {"RATING", "Reject", "X"},
+        {"RATING", "Remove the flag", "U"},
+        {"EDITOR", "Back to the library", "G / Esc"},
+        {"EDITOR", "Undo", "Ctrl+Z"},
+        {"EDITOR", "Redo", "Ctrl+Shift+Z / Ctrl+Y"},
+        {"EDITOR", "Edit history", "Ctrl+Shift+H"},
+        {"EDITOR", "Show the original (tap to switch, hold to look)", "\\"},
+        {"EDITOR", "Show clipped highlights and shadows", "J"},
+        {"EDITOR", "Crop & straighten", "R"},
+        {"EDITOR", "Spot removal", "Q"},
+        {"EDITOR", "Masks", "M"},
+        {"EDITOR", "Zoom in", "Ctrl+= / Ctrl++"},
+        {"EDITOR", "Zoom out", "Ctrl+-"},
+        {"EDITOR", "Fit", "Ctrl+0"},
+        {"EDITOR", "Actual size (100 %)", "Ctrl+1"},
+        {"EDITOR", "Pick the white balance (click something grey)", "W"},
+        {"EDITOR", "Fit, and back to where you were zoomed in", "Space"},
+        {"CROPPING", "Apply", "Return"},
+        {"CROPPING", "Cancel", "Esc"},
+        {"CROPPING", "Portrait / landscape", "X"},
+        {"CROPPING", "Lock the aspect ratio", "A"},
+        {"CROPPING", "Turn left by 90\u00b0", "["},
+        {"CROPPING", "Turn right by 90\u00b0", "]"},
+        {"SPOT REMOVAL", "Delete the selected spot", "Backspace / Delete"},
+        {"SPOT REMOVAL", "Done", "Return / Esc"},
+        {"MASKS", "Smaller brush (also spots)", "["},
+        {"MASKS", "Larger brush (also spots)", "]"},
+        {"MASKS", "Softer brush (also spots)", "{"},
+        {"MASKS", "Harder brush (also spots)", "}"},
+        {"MASKS", "Show the selected mask in red", "O"},
+        {"MASKS", "Deselect the mask, or stop picking a colour", "Esc"},
+        {"MASKS", "Done (nothing selected)", "Esc"},
+    };
+    static_assert(std::size(expected) == action_count);
+    const Keymap keymap = parse_bindings();
+    for (std::size_t i = 0; i < action_count; ++i) {
+        const BindingRow& row = DEFAULT_BINDINGS[i];
+        std::string chords;
+        for (const KeyChord& chord : keymap.at(row.action)) chords += (chords.empty() ? "" : " / ") + chord_label(chord);
+        EXPECT_EQ(row.section, expected[i].section) << i;
+        EXPECT_EQ(row.description, expected[i].label) << i;
+        EXPECT_EQ(chords, expected[i].chords) << action_name(row.action);
+    }
+}
+
+// Keys without a visible character show by name; a chord without a key shows nothing at all.
+TEST(Bindings, InvisibleKeysAndEmptyChords) {
+    EXPECT_EQ(chord_label(KeyChord{std::string(keys::backspace)}), "Backspace");
+    EXPECT_EQ(chord_label(KeyChord{std::string(keys::del), false, true}), "Ctrl+Delete");
+    EXPECT_EQ(chord_label(KeyChord{"\uE020"}), "F1");
+    EXPECT_EQ(chord_label(KeyChord{"", true, true, true}), "");
+}
+
 TEST(Bindings, KeyboardPageRows) {
     const auto rows = keyboard_rows(parse_bindings());
     ASSERT_EQ(rows.size(), 60u);

@@ -203,17 +203,17 @@ TEST(PortalDialogs, PortalThatLeavesWithoutAnsweringClearsTheFlag) {
 TEST(ZenityDialogs, WithoutPortalZenityAsks) {
     TempFolder temp;
     FakeTools tools(temp.path());
-    tools.add("zenity", "printf '/home/ann/edits 2025-03-05.vrl\\n'");
+    tools.add("zenity", "printf '/home/ann/edits 2025-03-05.vrlcatalog\\n'");
     fs::path chosen;
-    desktop().save_catalog_copy("VANTReL edits 2025-03-05.vrl", [&](fs::path p) { chosen = p; });
+    desktop().save_catalog_copy("VANTReL edits 2025-03-05.vrlcatalog", [&](fs::path p) { chosen = p; });
     EXPECT_TRUE(dialog_open());
     ASSERT_TRUE(spin_until([&] { return !chosen.empty(); }));
     EXPECT_FALSE(dialog_open());
-    EXPECT_EQ(chosen, fs::path("/home/ann/edits 2025-03-05.vrl"));
+    EXPECT_EQ(chosen, fs::path("/home/ann/edits 2025-03-05.vrlcatalog"));
     EXPECT_EQ(tools.args("zenity"),
               (std::vector<std::string>{"--file-selection", "--title=Back up edits", "--save", "--confirm-overwrite",
-                                        "--filename=VANTReL edits 2025-03-05.vrl",
-                                        "--file-filter=VANTReL catalog | *.vrl"}));
+                                        "--filename=VANTReL edits 2025-03-05.vrlcatalog",
+                                        "--file-filter=VANTReL catalog | *.vrlcatalog"}));
 }
 
 TEST(ZenityDialogs, ZenityEndingWithoutAnswerClearsTheFlag) {

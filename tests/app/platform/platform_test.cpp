@@ -140,16 +140,16 @@ TEST(DialogRequests, CatalogStartFolderRule) {
     EXPECT_EQ(catalog_request("Import edits", std::filesystem::path("/b\xff")).start_folder,
               std::filesystem::path("/b\xff"));
     EXPECT_EQ(catalog_request("Import edits", std::nullopt).filters,
-              (std::vector<FileFilter>{{"VANTReL catalog", {"vrl"}}}));
+              (std::vector<FileFilter>{{"VANTReL catalog", {"vrlcatalog"}}}));
 }
 
 TEST(DialogRequests, ZenityArgumentsCarryTheRequest) {
-    auto request = catalog_copy_request("VANTReL edits 2025-03-05.vrl");
+    auto request = catalog_copy_request("VANTReL edits 2025-03-05.vrlcatalog");
     request.start_folder = "/home/ann";
     EXPECT_EQ(zenity_arguments(request),
               (std::vector<std::string>{"zenity", "--file-selection", "--title=Back up edits", "--save",
-                                        "--confirm-overwrite", "--filename=/home/ann/VANTReL edits 2025-03-05.vrl",
-                                        "--file-filter=VANTReL catalog | *.vrl"}));
+                                        "--confirm-overwrite", "--filename=/home/ann/VANTReL edits 2025-03-05.vrlcatalog",
+                                        "--file-filter=VANTReL catalog | *.vrlcatalog"}));
     EXPECT_EQ(zenity_arguments(folder_request("Import to folder")),
               (std::vector<std::string>{"zenity", "--file-selection", "--title=Import to folder", "--directory"}));
 }

@@ -151,6 +151,15 @@ TEST(SettingsFile, EnvironmentDecidesTheConfigurationFolder) {
     EXPECT_FALSE(Settings::load().check_for_updates);
 }
 
+TEST(SettingsFile, ALeftoverTemporaryFileDoesNotStopTheNextSave) {
+    TempFolder dir;
+    write_bytes(dir / "settings.json.tmp", "{\"half\": ");
+    Settings s;
+    s.show_histogram = false;
+    s.save_to(dir.path());
+    EXPECT_EQ(Settings::load_from(dir.path()), s);
+}
+
 // Display-check mode lasts for the rest of the process; this test runs in its own process.
 TEST(SettingsFile, DisplayCheckModeSavesNothing) {
     TempFolder dir;

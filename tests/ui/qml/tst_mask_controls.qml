@@ -18,7 +18,7 @@ Item {
         y: 150
         width: 36
         height: 24
-        image: "data:image/svg+xml;utf8,<svg xmlns='http://www.w3.org/2000/svg' width='100' height='20'><rect width='100' height='20' fill='red'/></svg>"
+        image: Calls.solid_image(100, 20, "red")
     }
 
     TestCase {
@@ -139,11 +139,14 @@ Item {
             compare(findChild(empty_thumbnail, "frame").color, Qt.color("#000000"))
             compare(findChild(empty_thumbnail, "border").border.color, Qt.color("#3a3a33"))
             const picture = findChild(wide_thumbnail, "picture")
-            tryCompare(picture, "status", Image.Ready)
+            compare(picture.natural_width, 100)
             compare(wide_thumbnail.implicitWidth, 100)
             fuzzyCompare(wide_thumbnail.implicitHeight, 6.8, 1e-6)
-            compare(picture.paintedWidth, 34)
-            fuzzyCompare(picture.paintedHeight, 6.8, 1e-6)
+            compare(picture.drawn_rect().width, 34)
+            fuzzyCompare(picture.drawn_rect().height, 6.8, 1e-6)
+            // The picture is still there once the binding that made it is long done.
+            wait(50)
+            compare(picture.natural_width, 100)
         }
     }
 }

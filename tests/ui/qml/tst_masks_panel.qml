@@ -302,7 +302,7 @@ Item {
             compare(thumb.width, 36)
             compare(thumb.height, 24)
             compare(test.findChild(thumb, "frame").color, "#000000")
-            compare(test.findChild(thumb, "picture").status, Image.Null)
+            compare(test.findChild(thumb, "picture").natural_width, 0)
         }
 
         function test_row_buttons_data() {

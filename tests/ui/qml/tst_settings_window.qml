@@ -22,6 +22,8 @@ Item {
             SettingsWindow {
                 layer_width: modal.width
                 layer_height: modal.height
+                // Left empty to show that an empty slot shows nothing.
+                presets_page: null
                 about_page: Component {
                     Item {
                         objectName: "about_stand_in"

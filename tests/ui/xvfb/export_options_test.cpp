@@ -18,6 +18,7 @@
 #include "support/spin_until.hpp"
 #include "support/temp_folder.hpp"
 #include "ui/xvfb/shared_gpu.hpp"
+#include "ui/xvfb/window_items.hpp"
 
 #include <QImage>
 #include <QQmlEngine>
@@ -33,25 +34,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Through the visual tree: dialogs made by loaders hang there, not always under their QObject parent.
-QQuickItem* item_below(QQuickItem* item, const QString& name) {
-    if (item->objectName() == name) return item;
-    for (QQuickItem* child : item->childItems())
-        if (auto* found = item_below(child, name)) return found;
-    return nullptr;
-}
-
-QQuickItem* item_named(ui::MainWindowRoot& window, const char* name) {
-    return item_below(window.contentItem(), QString::fromUtf8(name));
-}
-
-// A real click at the item's centre.
-void click(ui::MainWindowRoot& window, QQuickItem* item) {
-    ASSERT_NE(item, nullptr);
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-    QTest::qWait(50);
-}
+using tests::click;
+using tests::item_below;
+using tests::item_named;
 
 QQuickItem* segment(ui::MainWindowRoot& window, const char* row, int index) {
     auto* holder = item_named(window, row);

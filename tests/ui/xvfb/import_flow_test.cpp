@@ -17,9 +17,9 @@
 #include "app/window/create_main_window.hpp"
 #include "io/fixtures/containers.hpp"
 #include "io/fixtures/tiff.hpp"
-#include "support/fake_portal.hpp"
 #include "support/spin_until.hpp"
 #include "support/temp_folder.hpp"
+#include "ui/xvfb/portal_window.hpp"
 #include "ui/xvfb/shared_gpu.hpp"
 
 #include <QQmlEngine>
@@ -39,15 +39,9 @@ namespace vantrel {
 namespace {
 
 namespace fs = std::filesystem;
-
-void keep_shot(const QImage& shot, const char* name) {
-    EXPECT_TRUE(shot.save(QString::fromUtf8(VANTREL_SCREENSHOT_DIR "/") + QString::fromUtf8(name)));
-}
-
-std::string read_all(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using tests::find_item;
+using tests::keep_shot;
+using tests::read_all;
 
 // A real photo (the sample landscape) with an Exif block naming the camera and the capture time.
 void write_dated_photo(const fs::path& path, int width, const char* taken) {
@@ -76,30 +70,7 @@ std::set<std::string> files_under(const fs::path& folder) {
     return out;
 }
 
-// Items by name through the visual tree: loaders' items are no QObject children of the window.
-QQuickItem* find_item(QQuickItem* root, const QString& name) {
-    if (!root) return nullptr;
-    if (root->objectName() == name && root->isVisible()) return root;
-    for (QQuickItem* child : root->childItems())
-        if (QQuickItem* found = find_item(child, name)) return found;
-    return nullptr;
-}
-
-// The bus comes before the application: nothing may reach a session bus of the machine's.
-class BusFirst : public testing::Environment {
-public:
-    void SetUp() override {
-        bus_ = std::make_unique<test_support::PrivateBus>();
-        ASSERT_TRUE(bus_->ok());
-        shared();
-    }
-    void TearDown() override { bus_.reset(); }
-
-private:
-    std::unique_ptr<test_support::PrivateBus> bus_;
-};
-
-const auto* const bus_first = testing::AddGlobalTestEnvironment(new BusFirst);
+const auto* const bus_first = testing::AddGlobalTestEnvironment(new tests::BusFirst);
 
 class XvfbImport : public testing::Test {
 protected:

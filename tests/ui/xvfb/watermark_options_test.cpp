@@ -18,6 +18,7 @@
 #include "support/spin_until.hpp"
 #include "support/temp_folder.hpp"
 #include "ui/xvfb/shared_gpu.hpp"
+#include "ui/xvfb/window_items.hpp"
 
 #include <QImage>
 #include <QQmlEngine>
@@ -35,17 +36,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-QQuickItem* item_below(QQuickItem* item, const QString& name) {
-    if (!item) return nullptr;
-    if (item->objectName() == name) return item;
-    for (QQuickItem* child : item->childItems())
-        if (auto* found = item_below(child, name)) return found;
-    return nullptr;
-}
-
-QQuickItem* item_named(ui::MainWindowRoot& window, const char* name) {
-    return item_below(window.contentItem(), QString::fromUtf8(name));
-}
+using tests::item_below;
+using tests::item_named;
 
 QQuickItem* loaded(QQuickItem* loader) {
     return loader ? loader->property("item").value<QQuickItem*>() : nullptr;

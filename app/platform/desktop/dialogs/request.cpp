@@ -9,7 +9,8 @@ const std::vector<std::string> kImage = {"png", "jpg", "jpeg", "webp", "tif", "t
 const std::vector<std::string> kRaw = {"raf", "dng", "nef", "arw", "cr2", "cr3", "orf", "rw2", "pef"};
 const std::vector<std::string> kGraphic = {"png", "svg", "svgz", "webp", "jpg", "jpeg", "tif", "tiff"};
 const std::vector<std::string> kPreset = {"vpr", "json"};
-const std::vector<std::string> kCatalog = {"vrl"};
+// The extension the catalog gives its backups: other files can't be catalogs.
+const std::vector<std::string> kCatalog = {"vrlcatalog"};
 
 DialogRequest open_file(std::optional<std::string> title, std::vector<FileFilter> filters) {
     return {DialogKind::open_file, std::move(filters), std::nullopt, std::nullopt, std::move(title)};

@@ -193,6 +193,12 @@ TEST(PageRules, CloudAndAboutBodiesSkipTheirAbsentBlocks) {
     EXPECT_DOUBLE_EQ(about_page(measure, about, 500).preferred, expected);
     about.options = Hints{80, 80, 80, 0};
     EXPECT_DOUBLE_EQ(about_page(measure, about, 500).preferred, expected + 80 + 18 + 1 + 18);
+    // The updates section alone also closes with its divider.
+    about.options.reset();
+    about.updates_panel = Hints{100, 100, 100, 0};
+    EXPECT_DOUBLE_EQ(about_page(measure, about, 500).preferred, expected + 100 + 18 + 1 + 18);
+    about.options = Hints{80, 80, 80, 0};
+    EXPECT_DOUBLE_EQ(about_page(measure, about, 500).preferred, expected + 100 + 18 + 80 + 18 + 1 + 18);
 }
 
 }  // namespace

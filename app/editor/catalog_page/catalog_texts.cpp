@@ -1,0 +1,48 @@
+#include "app/editor/catalog_page/catalog_texts.hpp"
+
+#include <fmt/format.h>
+
+namespace vantrel::editor::catalog_page {
+
+std::string count_text(std::uint64_t photos) {
+    if (photos == 0) return "No edited photos yet";
+    if (photos == 1) return "1 edited photo";
+    return fmt::format("{} edited photos", photos);
+}
+
+std::string size_text(std::uint64_t bytes) {
+    constexpr std::uint64_t mib = 1'048'576;
+    if (bytes >= mib) return fmt::format("{:.1f} MB", double(bytes) / double(mib));
+    return fmt::format("{} KB", (bytes + 1023) / 1024);
+}
+
+std::string summary_text(const vantrel_store::catalog::CatalogStatus& status) {
+    return fmt::format("{} · {}", count_text(status.photo_count), size_text(status.size_bytes));
+}
+
+std::string age_text(std::int64_t seconds) {
+    const std::int64_t s = seconds < 0 ? 0 : seconds;
+    if (s < 60) return "just now";
+    if (s < 120) return "a minute ago";
+    if (s < 3600) return fmt::format("{} minutes ago", s / 60);
+    if (s < 7200) return "an hour ago";
+    if (s < 172'800) return fmt::format("{} hours ago", s / 3600);
+    return fmt::format("{} days ago", s / 86'400);
+}
+
+std::string last_backup_text(const std::optional<vantrel_store::catalog::FileTime>& newest,
+                             std::chrono::system_clock::time_point now) {
+    if (!newest) return {};
+    using namespace std::chrono;
+    const auto taken = system_clock::time_point(duration_cast<system_clock::duration>(
+        seconds(newest->seconds) + nanoseconds(newest->nanoseconds)));
+    return fmt::format("Last backed up {}", age_text(duration_cast<seconds>(now - taken).count()));
+}
+
+std::string backup_file_name(std::string_view date) {
+    return fmt::format("VANTReL edits {}.{}", date, vantrel_store::catalog::backup_extension);
+}
+
+std::string imported_text(std::uint64_t edits) { return fmt::format("Imported {} edit{}", edits, edits == 1 ? "" : "s"); }
+
+}  // namespace vantrel::editor::catalog_page

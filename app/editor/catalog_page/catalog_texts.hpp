@@ -1,0 +1,34 @@
+#pragma once
+// The catalog page's texts: what the catalog holds, how large it is, how old its newest backup
+// is, and the names and reports of its actions. Pure.
+#include "store/catalog/catalog.hpp"
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vantrel::editor::catalog_page {
+
+inline constexpr std::string_view kNotSaved = "Edits are not being saved.";
+inline constexpr std::string_view kCouldNotOpen = "The catalog could not be opened. Edits are not being saved.";
+
+// "No edited photos yet", "1 edited photo", "{} edited photos".
+std::string count_text(std::uint64_t photos);
+// From 1 MiB on "{:.1} MB", below that whole kilobytes rounded up ("0 KB" for nothing).
+std::string size_text(std::uint64_t bytes);
+// "{count} · {size}".
+std::string summary_text(const vantrel_store::catalog::CatalogStatus& status);
+// "just now", "a minute ago", "{} minutes ago", "an hour ago", "{} hours ago", "{} days ago";
+// a negative age (the clock is behind the backup) counts as 0.
+std::string age_text(std::int64_t seconds);
+// "Last backed up {age}", empty without a backup.
+std::string last_backup_text(const std::optional<vantrel_store::catalog::FileTime>& newest,
+                             std::chrono::system_clock::time_point now);
+// "VANTReL edits {date}.vrlcatalog".
+std::string backup_file_name(std::string_view date);
+// "Imported {} edit{}"; the caller words 0 itself.
+std::string imported_text(std::uint64_t edits);
+
+}  // namespace vantrel::editor::catalog_page

@@ -1,0 +1,41 @@
+#pragma once
+// A real photo (the sample landscape made by SAMPLE_PHOTO_TOOL) with an Exif block of text fields
+// of the main directory (tag number, text) right after its start-of-image marker.
+#include "io/fixtures/containers.hpp"
+#include "io/fixtures/tiff.hpp"
+#include "support/temp_folder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace vantrel::tests {
+
+inline std::string read_all(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void write_exif_photo(const std::filesystem::path& path, int width, int height,
+                             const std::vector<std::pair<std::uint16_t, std::string>>& fields) {
+    const std::filesystem::path plain = path.parent_path() / ("plain-" + path.filename().string());
+    ASSERT_EQ(std::system((std::string(SAMPLE_PHOTO_TOOL) + " '" + plain.string() + "' " + std::to_string(width) + " " +
+                           std::to_string(height) + " >/dev/null").c_str()), 0);
+    const std::string jpeg = read_all(plain);
+    std::filesystem::remove(plain);
+    fixtures::Tiff tiff;
+    const int ifd0 = tiff.add_ifd();
+    for (const auto& [tag, text] : fields) tiff.ascii(ifd0, tag, text);
+    fixtures::Bytes app1;
+    fixtures::jpeg_segment(app1, 0xE1, fixtures::exif_app1(tiff.build()));
+    test_support::write_bytes(path, jpeg.substr(0, 2) + std::string(app1.begin(), app1.end()) + jpeg.substr(2));
+}
+
+}  // namespace vantrel::tests
