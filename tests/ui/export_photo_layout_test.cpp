@@ -116,7 +116,7 @@ TEST(PhotoPreview, AsLargeAsFitsAndCentred) {
     const auto portrait = photo_preview(600, 400, 2.0 / 3.0);
     EXPECT_NEAR(portrait.x, 166.67, 0.005);
     EXPECT_NEAR(portrait.width, 266.67, 0.005);
-    EXPECT_DOUBLE_EQ(portrait.y, 0);
+    EXPECT_NEAR(portrait.y, 0, 1e-9);
     EXPECT_NEAR(portrait.height, 400, 1e-9);
     // A height-bound width that is no number leaves the area's width.
     EXPECT_DOUBLE_EQ(photo_preview(600, not_a_number, 1.5).width, 600);

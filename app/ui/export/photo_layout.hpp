@@ -2,7 +2,7 @@
 // The export dialog's photo pictures: the grid of tiles for several photos, a tile's preview, the
 // single photo's large preview, the watermark drawn over a preview and the shape every preview
 // takes (the shape of the image that will be written).
-#include <cstdint>
+#include "app/ui/widgets/rect.hpp"
 
 namespace vantrel::ui::export_ {
 
@@ -13,13 +13,7 @@ float fit_ratio(bool exact_size, bool keep_proportions, int width, int height, f
 // A picture's width ÷ height; 1.5 while it has no width (no picture yet).
 double picture_ratio(double width, double height);
 
-struct Rect {
-    double x = 0;
-    double y = 0;
-    double width = 0;
-    double height = 0;
-    bool operator==(const Rect&) const = default;
-};
+using Rect = widgets::Rect;
 
 // The grid: as many columns of at least 172 px as fit with 14 px between them (at least one),
 // rows of the cell's width plus the 22 px name line, 14 apart, counting the gap after the last.

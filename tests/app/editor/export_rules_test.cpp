@@ -5,11 +5,13 @@
 #include "app/editor/export_dialog/estimate.hpp"
 #include "app/editor/export_dialog/export_size.hpp"
 #include "app/editor/export_dialog/read_options.hpp"
+#include "app/editor/export_dialog/watermark_preview.hpp"
 #include "app/editor/exporting/export_open_photo.hpp"
 #include "app/library/model/library.hpp"
 #include "app/ui/globals/dialogs_state.hpp"
 #include "app/ui/globals/settings_state.hpp"
 #include "support/case_name.hpp"
+#include "support/spin_until.hpp"
 #include "support/temp_folder.hpp"
 #include "window_fixture.hpp"
 
@@ -392,6 +394,60 @@ TEST_F(KeepGraphic, RefusesWhatIsNoGraphicOrHasNowhereToGo) {
     ASSERT_FALSE(none);
     EXPECT_EQ(none.error().full(), "no folder for the app's data");
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "config"));
+}
+
+TEST_F(ExportDialog, TheWatermarkPreviewFollowsTheOptionsAndTheNewestRequestWins) {
+    auto& options = global<ui::globals::SettingsState>();
+    auto& dialogs = global<ui::globals::DialogsState>();
+    const auto refresh = [&] {
+        auto editor = cell->borrow_mut();
+        export_dialog::refresh_preview(*editor, *window);
+    };
+
+    // A text: its size is its height, so the picture is wider than high.
+    options.set_watermark_kind(1);
+    options.set_watermark_text(QStringLiteral("  VANTREL  "));
+    refresh();
+    ASSERT_TRUE(test_support::spin_until([&] { return !dialogs.watermark_image().isNull(); }, 30s));
+    EXPECT_FALSE(dialogs.watermark_is_graphic());
+    EXPECT_GT(dialogs.watermark_aspect(), 2.0f);
+    EXPECT_EQ(dialogs.watermark_image().width(), 640);
+
+    // A graphic of 64 × 32: its aspect, drawn 640 wide.
+    test_support::TempFolder folder;
+    QImage red(64, 32, QImage::Format_RGBA8888);
+    red.fill(QColor(255, 0, 0));
+    const auto graphic = folder.path() / "mark.png";
+    ASSERT_TRUE(red.save(QString::fromStdString(graphic.string())));
+    cell->borrow_mut()->settings.export_options.watermark.graphic = graphic;
+    options.set_watermark_kind(2);
+    refresh();
+    ASSERT_TRUE(test_support::spin_until([&] { return dialogs.watermark_is_graphic(); }, 30s));
+    EXPECT_FLOAT_EQ(dialogs.watermark_aspect(), 2.0f);
+    EXPECT_EQ(dialogs.watermark_image().size(), QSize(640, 320));
+
+    // Two requests in a row: whichever finishes first, the second one's answer (none) stays.
+    options.set_watermark_kind(1);
+    refresh();
+    options.set_watermark_kind(0);
+    refresh();
+    ASSERT_TRUE(test_support::spin_until([&] { return dialogs.watermark_image().isNull(); }, 30s));
+    test_support::spin_until([] { return false; }, 500ms);
+    EXPECT_TRUE(dialogs.watermark_image().isNull());
+    EXPECT_FALSE(dialogs.watermark_is_graphic());
+}
+
+TEST(WatermarkPicture, AnUnreadableGraphicIsAnErrorAndNoGraphicIsNoPicture) {
+    vantrel_core::options::Watermark mark;
+    mark.kind = vantrel_core::options::WatermarkKind::Graphic;
+    mark.graphic = std::filesystem::path("/nonexistent/mark.png");
+    const auto failed = export_dialog::watermark_picture(mark);
+    ASSERT_FALSE(failed);
+    EXPECT_NE(failed.error().full().find("the watermark mark.png"), std::string::npos) << failed.error().full();
+    mark.graphic.reset();
+    const auto none = export_dialog::watermark_picture(mark);
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none->image.isNull());
 }
 
 }  // namespace

@@ -272,6 +272,11 @@ Item {
             verify(Qt.colorEqual(name.color, data.name === "" ? "#b6b3a8" : "#eeece6"))
             verify(Qt.colorEqual(icon.color, data.name === "" ? "#858277" : "#eeb04f"))
             compare(findChild(row, "caption_line").text, "PNG with transparency, or SVG")
+            // What assistive technology is told: the texts as shown, the icon as a bare image.
+            compare(name.Accessible.name, name.text)
+            compare(findChild(row, "caption_line").Accessible.name, "PNG with transparency, or SVG")
+            compare(icon.Accessible.role, Accessible.Graphic)
+            compare(icon.Accessible.name, "")
             compare(icon.x, 12)
             compare(icon.y, 18)
             const column = findChild(row, "text_column")

@@ -14,10 +14,12 @@
 #include "app/ui/globals/library_state.hpp"
 #include "app/ui/globals/row_model.hpp"
 #include "app/ui/globals/settings_state.hpp"
+#include "app/ui/globals/tooltip_state.hpp"
 #include "app/ui/globals/ui_globals.hpp"
 #include "app/window/create_main_window.hpp"
 #include "support/spin_until.hpp"
 #include "support/temp_folder.hpp"
+#include "ui/xvfb/find_item.hpp"
 #include "ui/xvfb/shared_gpu.hpp"
 
 #include <QImage>
@@ -37,19 +39,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
-QQuickItem* item_below(QQuickItem* item, const QString& name) {
-    if (!item) return nullptr;
-    if (item->objectName() == name) return item;
-    for (QQuickItem* child : item->childItems())
-        if (auto* found = item_below(child, name)) return found;
-    return nullptr;
-}
+using tests::item_below;
+using tests::scene_rect;
 
 QQuickItem* item_named(ui::MainWindowRoot& window, const char* name) {
     return item_below(window.contentItem(), QString::fromUtf8(name));
 }
-
-QRectF scene_rect(QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); }
 
 void keep_shot(ui::MainWindowRoot& window, const char* name) {
     EXPECT_TRUE(window.grabWindow().save(QString::fromUtf8(VANTREL_SCREENSHOT_DIR "/") + QString::fromUtf8(name)));
@@ -106,9 +101,12 @@ protected:
         EXPECT_TRUE(frame) << made.errorString().toStdString();
         if (!frame) return nullptr;
         hosted.reset(frame);
-        frame->setParentItem(window->contentItem());
-        frame->setZ(1000);
-        frame->setPosition(area.topLeft());
+        // Over the dialogs, under the tooltips, as the dialog's own slot would be.
+        auto* tooltips = item_named(*window, "tooltip_layer");
+        EXPECT_NE(tooltips, nullptr);
+        frame->setParentItem(tooltips ? tooltips->parentItem() : window->contentItem());
+        if (tooltips) frame->stackBefore(tooltips);
+        frame->setPosition(area.topLeft() - (tooltips ? tooltips->parentItem()->mapToScene(QPointF(0, 0)) : QPointF(0, 0)));
         frame->setSize(area.size());
         return item_below(frame, QStringLiteral("hosted"));
     }
@@ -181,7 +179,10 @@ TEST_F(XvfbExportPhotos, SeveralPhotosShowAsTilesAndOneCanBeLeftOut) {
     ASSERT_TRUE(test_support::spin_until([&] { return item_below(second, "remove_slot")->property("item").value<QQuickItem*>(); }));
     auto* button = item_below(second, "remove_slot")->property("item").value<QQuickItem*>();
     QTest::mouseMove(window.get(), scene_rect(button).center().toPoint());
-    QTest::qWait(900);  // the tooltip shows
+    auto& tooltip = ui::globals::UiGlobals::of(*engine).get<ui::globals::TooltipState>();
+    ASSERT_TRUE(test_support::spin_until([&] { return tooltip.visible(); }, 5s));
+    EXPECT_EQ(tooltip.text().toStdString(), "Leave out of this export");
+    QTest::qWait(200);
     keep_shot(*window, "export_photo_tiles.png");
     QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, scene_rect(button).center().toPoint());
     ASSERT_TRUE(test_support::spin_until([&] { return dialogs().export_photo_count() == 3; }));
