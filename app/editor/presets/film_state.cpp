@@ -6,6 +6,7 @@
 #include "app/ui/globals/film_state.hpp"
 #include "app/ui/globals/settings_state.hpp"
 #include "app/ui/globals/ui_globals.hpp"
+#include "core/look/stage_parameters.hpp"
 #include "vendors/for_make.hpp"
 
 #include <fmt/format.h>

@@ -11,7 +11,7 @@ SizeChoice choice(bool resize, bool keep_proportions, int width, int height) {
     return {resize, keep_proportions, width, height};
 }
 
-QVariantMap map_of(const Box& b) {
+QVariantMap box_map(const Box& b) {
     return {{QStringLiteral("x"), b.x}, {QStringLiteral("y"), b.y}, {QStringLiteral("width"), b.width},
             {QStringLiteral("height"), b.height}};
 }
@@ -57,7 +57,7 @@ double ExportDialogRules::content_row_height(double panel_height, double photos_
 }
 
 QVariantMap ExportDialogRules::piece_area(double column_width, double row_height, double photos_header) const {
-    return map_of(export_::piece_area(column_width, row_height, photos_header));
+    return box_map(export_::piece_area(column_width, row_height, photos_header));
 }
 
 double ExportDialogRules::scroll_area_height(double row_height, double options_header, double footer) const {
