@@ -305,6 +305,17 @@ Item {
             compare(test.findChild(thumb, "picture").natural_width, 0)
         }
 
+        function test_a_rows_picture_reaches_its_thumbnail() {
+            MasksState.rows.set_rows([{ name: "Linear 1", thumbnail: Calls.solid_image(72, 48, "white"), index: 0, kind: 0,
+                                        part: 0, busy: false, group_end: false, invert: false, visible: true }])
+            MasksState.mask_count = 1
+            settle()
+            wait(50)
+            const picture = test.findChild(in_row(0, "thumbnail"), "picture")
+            compare(picture.natural_width, 72)
+            compare(picture.natural_height, 48)
+        }
+
         function test_row_buttons_data() {
             return [
                 { tag: "first of three", count: 3, i: 0, up: false, down: true },
