@@ -1,6 +1,7 @@
 #include "app/ui/common/still_image.hpp"
 
 #include <QQuickWindow>
+#include <QVariantMap>
 #include <QSGImageNode>
 #include <QSGTexture>
 
@@ -17,6 +18,48 @@ void StillImage::set_image(const QImage& image) {
     image_dirty_ = true;
     update();
     Q_EMIT image_changed();
+}
+
+void StillImage::set_model(QAbstractItemModel* model) {
+    if (model == model_) return;
+    for (const auto& c : connections_) disconnect(c);
+    connections_.clear();
+    model_ = model;
+    if (model_) {
+        connections_ << connect(model_, &QAbstractItemModel::dataChanged, this,
+                                [this](const QModelIndex& from, const QModelIndex& to) {
+                                    if (row_ >= from.row() && row_ <= to.row()) reload_from_model();
+                                })
+                     << connect(model_, &QAbstractItemModel::modelReset, this, &StillImage::reload_from_model)
+                     << connect(model_, &QAbstractItemModel::rowsInserted, this, &StillImage::reload_from_model)
+                     << connect(model_, &QAbstractItemModel::rowsRemoved, this, &StillImage::reload_from_model);
+    }
+    Q_EMIT source_changed();
+    reload_from_model();
+}
+
+void StillImage::set_row(int row) {
+    if (row == row_) return;
+    row_ = row;
+    Q_EMIT source_changed();
+    reload_from_model();
+}
+
+void StillImage::set_field(const QString& field) {
+    if (field == field_) return;
+    field_ = field;
+    Q_EMIT source_changed();
+    reload_from_model();
+}
+
+void StillImage::reload_from_model() {
+    if (!model_) return;
+    QImage next;
+    if (row_ >= 0 && row_ < model_->rowCount()) {
+        const QVariant value = model_->data(model_->index(row_, 0), Qt::DisplayRole);
+        next = value.toMap().value(field_).value<QImage>();
+    }
+    set_image(next);
 }
 
 void StillImage::set_cover(bool cover) {

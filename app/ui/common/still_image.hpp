@@ -2,7 +2,10 @@
 // One picture the logic hands over as an image (an export preview, a rendered watermark),
 // drawn inside the item or covering it, centred. Pictures from a row model go through the
 // library's ThumbnailPicture instead.
+#include <QAbstractItemModel>
 #include <QImage>
+#include <QList>
+#include <QPointer>
 #include <QVariant>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
@@ -18,6 +21,11 @@ class StillImage : public QQuickItem {
     Q_PROPERTY(bool cover READ cover WRITE set_cover NOTIFY cover_changed)
     // True: stretched to the item's shape (a strip of colours), ignoring `cover`.
     Q_PROPERTY(bool stretch READ stretch WRITE set_stretch NOTIFY stretch_changed)
+    // Or the picture in `field` of one row of a row model, read on the C++ side: a picture in a
+    // row's script copy is let go of once the expression that made it is done.
+    Q_PROPERTY(QAbstractItemModel* model READ model WRITE set_model NOTIFY source_changed)
+    Q_PROPERTY(int row READ row WRITE set_row NOTIFY source_changed)
+    Q_PROPERTY(QString field READ field WRITE set_field NOTIFY source_changed)
     Q_PROPERTY(int natural_width READ natural_width NOTIFY image_changed)
     Q_PROPERTY(int natural_height READ natural_height NOTIFY image_changed)
 
@@ -28,6 +36,7 @@ public:
     void set_image(const QImage& image);
     QVariant image_value() const { return image_.isNull() ? QVariant() : QVariant(image_); }
     void set_image_value(const QVariant& value) {
+        if (model_) return;  // the row model's picture holds
         set_image(value.metaType() == QMetaType::fromType<QImage>() ? value.value<QImage>() : QImage());
     }
     // Where the picture is drawn in the item.
@@ -36,6 +45,12 @@ public:
     void set_cover(bool cover);
     bool stretch() const { return stretch_; }
     void set_stretch(bool stretch);
+    QAbstractItemModel* model() const { return model_; }
+    void set_model(QAbstractItemModel* model);
+    int row() const { return row_; }
+    void set_row(int row);
+    QString field() const { return field_; }
+    void set_field(const QString& field);
     int natural_width() const { return image_.width(); }
     int natural_height() const { return image_.height(); }
 
@@ -55,12 +70,18 @@ Q_SIGNALS:
     void image_changed();
     void cover_changed();
     void stretch_changed();
+    void source_changed();
 
 private:
     QImage image_;
     bool cover_ = false;
     bool stretch_ = false;
     bool image_dirty_ = false;
+    void reload_from_model();
+    QPointer<QAbstractItemModel> model_;
+    int row_ = -1;
+    QString field_ = QStringLiteral("image");
+    QList<QMetaObject::Connection> connections_;
 };
 
 }  // namespace vantrel::ui

@@ -7,8 +7,11 @@ import Vantrel.Develop
 Item {
     id: root
 
-    // The mask's grey picture (a QImage); none shows an empty frame.
+    // The mask's grey picture (a QImage), or the "thumbnail" of row `row` of `model` (a row model,
+    // read on the C++ side); none shows an empty frame.
     property var image
+    property var model: null
+    property int row: -1
 
     readonly property var hints: DevelopRules.thumbnail_hints(picture.natural_width, picture.natural_height)
 
@@ -35,6 +38,9 @@ Item {
             width: 34
             height: 22
             image: root.image
+            model: root.model
+            row: root.row
+            field: "thumbnail"
         }
     }
 

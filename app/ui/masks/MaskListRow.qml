@@ -11,6 +11,9 @@ Item {
 
     // The record: {name, thumbnail, index, kind, part, busy, group_end, invert, visible}.
     property var row: ({})
+    // The list's model and this row's place in it, where the row's picture is read.
+    property var list_model: null
+    property int list_row: -1
     property bool tall_rows: false
 
     readonly property int mask_index: row.index ?? -1

@@ -61,7 +61,8 @@ Item {
             objectName: "thumbnail"
             width: 36
             height: 24
-            image: line.row.thumbnail ?? ""
+            model: line.row_item.list_model
+            row: line.row_item.list_row
         }
     }
 

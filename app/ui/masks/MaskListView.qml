@@ -45,6 +45,8 @@ Item {
                     objectName: "mask_row_" + index
                     width: column.width
                     row: model.value
+                    list_model: MasksState.rows
+                    list_row: index
                     tall_rows: list.tall_rows
                 }
             }

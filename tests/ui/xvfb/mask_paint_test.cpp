@@ -7,6 +7,8 @@
 #include "ui/xvfb/child_window.hpp"
 
 #include <QColor>
+
+#include <algorithm>
 #include <QImage>
 
 #include <chrono>
@@ -89,6 +91,18 @@ TEST(VantrelMaskPaint, ABrushStrokeShowsOnThePhotoAndUndoTakesItAway) {
     }, 10s)) << red_excess(unpainted, kStrokeY);
     EXPECT_LT(std::abs(red_excess(painted, kStrokeY - 150) - red_excess(unpainted, kStrokeY - 150)), 6)
         << "the stroke stays where it was painted";
+    // The mask's row shows the stroke in its picture: light on black (the frame's border is the
+    // lightest thing there otherwise).
+    const auto brightest_in_row_picture = [](const QImage& shot) {
+        int most = 0;
+        for (int y = 171; y < 190; ++y)
+            for (int x = 785; x < 815; ++x) most = std::max(most, qGray(shot.pixel(x, y)));
+        return most;
+    };
+    EXPECT_TRUE(eventually([&] {
+        painted = display.screenshot();
+        return brightest_in_row_picture(painted) > 90;
+    }, 10s)) << brightest_in_row_picture(painted);
     painted.save(QStringLiteral(VANTREL_SCREENSHOT_DIR "/mask_brush_painted.png"));
 
     tap(display, kZ, kControl);
