@@ -1,4 +1,5 @@
 import QtQuick
+import Vantrel.Common
 import Vantrel.Globals
 import Vantrel.Widgets
 import Vantrel.Export
@@ -25,10 +26,10 @@ Item {
     height: width + 22
 
     // The row's thumbnail, read on the C++ side (a picture can't stay in a script value).
-    ExportPhotoPicture {
+    StillImage {
         id: thumbnail_holder
         visible: false
-        rows: root.rows
+        model: root.rows
         row: root.index
         field: "thumbnail"
     }

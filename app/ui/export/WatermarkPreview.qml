@@ -1,4 +1,5 @@
 import QtQuick
+import Vantrel.Common
 import Vantrel.Globals
 import Vantrel.Export
 
@@ -32,7 +33,7 @@ Rectangle {
         height: root.height
         clip: true
 
-        ExportPhotoPicture {
+        StillImage {
             id: photo
             objectName: "photo"
             width: root.width
@@ -77,8 +78,8 @@ Rectangle {
             width: root.overlay.width
             height: root.overlay.height
             opacity: SettingsState.watermark_opacity / 100
-            sourceComponent: ExportPhotoPicture {
-                cover: false
+            sourceComponent: StillImage {
+                stretch: true
                 image: DialogsState.watermark_image
             }
         }
