@@ -44,16 +44,17 @@ void write_plain_photo(const std::filesystem::path& path, QColor colour) {
     test_support::write_bytes(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
-// Pixels near the colour below the title bar (every second one): how many, and their mean place.
+// Pixels near the colour between two rows (every `step`-th in both directions): how many, and
+// their mean place.
 struct Spot {
     int count = 0;
     QPoint centre;
 };
-Spot pixels_near(const QImage& shot, QColor colour, int top = 50, int bottom = 100000, int tolerance = 24) {
+Spot pixels_near(const QImage& shot, QColor colour, int top = 50, int bottom = 100000, int tolerance = 24, int step = 2) {
     Spot out;
     long sx = 0, sy = 0;
-    for (int y = top; y < std::min(bottom, shot.height()); y += 2)
-        for (int x = 0; x < shot.width(); x += 2) {
+    for (int y = top; y < std::min(bottom, shot.height()); y += step)
+        for (int x = 0; x < shot.width(); x += step) {
             const QColor c(shot.pixel(x, y));
             if (std::abs(c.red() - colour.red()) < tolerance && std::abs(c.green() - colour.green()) < tolerance &&
                 std::abs(c.blue() - colour.blue()) < tolerance) {
@@ -69,6 +70,8 @@ Spot pixels_near(const QImage& shot, QColor colour, int top = 50, int bottom = 1
 const QColor red(230, 40, 40), green(40, 220, 60), blue(40, 60, 230);
 // The stars under the thumbnails and in the title bar; the pick and reject marks of the captions.
 const QColor star_colour("#ffd76a"), pick_colour("#8be08b");
+// Star pixels in the grid's captions, every pixel counted.
+int grid_stars(const QImage& shot) { return pixels_near(shot, star_colour, 50, 860, 30, 1).count; }
 
 class Keys {
 public:
@@ -150,7 +153,7 @@ TEST(CullingInVantrel, RateFlagCopyAndPasteInTheWindow) {
         }, 90s)) << child.err_so_far();
         EXPECT_EQ(pixels_near(shot, red).count, 0) << "the stored edit of a.jpg shows in its thumbnail";
         const QPoint at_a(2 * at_b->x() - at_c->x(), at_b->y());
-        const int stars_before = pixels_near(shot, star_colour, 50, 860, 30).count;
+        const int stars_before = grid_stars(shot);
 
         // Select all and rate: three captions get their stars.
         keys.click(*at_b);
@@ -159,8 +162,8 @@ TEST(CullingInVantrel, RateFlagCopyAndPasteInTheWindow) {
         keys.chord({'4'});
         EXPECT_TRUE(eventually([&] {
             shot = display.screenshot();
-            return pixels_near(shot, star_colour, 50, 860, 30).count > stars_before + 60;
-        }, 10s)) << child.err_so_far();
+            return grid_stars(shot) > stars_before + 90;
+        }, 10s)) << grid_stars(shot) << " star pixels, " << stars_before << " before";
         save_shot(shot, "culling_library_rated.png");
 
         // The first photo alone: picked in the library, then opened, rated and rejected in the editor.
@@ -257,8 +260,8 @@ TEST(CullingInVantrel, RateFlagCopyAndPasteInTheWindow) {
         ASSERT_TRUE(window) << child.err_so_far();
         EXPECT_TRUE(eventually([&] {
             shot = display.screenshot();
-            return pixels_near(shot, star_colour, 50, 860, 30).count > 60 && pixels_near(shot, green).count == 0;
-        }, 60s)) << child.err_so_far();
+            return grid_stars(shot) > 120 && pixels_near(shot, green).count == 0;
+        }, 60s)) << grid_stars(shot) << " star pixels";
         save_shot(shot, "culling_library_restarted.png");
         display.request_close(*window);
         const auto ran = child.wait(30s);
