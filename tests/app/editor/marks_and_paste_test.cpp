@@ -274,6 +274,24 @@ TEST_F(MarksAndPaste, OfThreeStoredPhotosOnlyTheFailedOneIsReported) {
     EXPECT_TRUE(!failed || failed->develop.exposure == 0.0f);
 }
 
+TEST_F(MarksAndPaste, InTheLibraryTheFocusedPhotosStoredEditIsCopied) {
+    ASSERT_TRUE(open(photo_a));
+    Edit stored_b;
+    stored_b.develop.exposure = 2.0f;
+    ASSERT_TRUE(vantrel_store::save_edit(real_store(), photo_b, stored_b));
+    window->set_editor_showing(false);
+    cell->borrow_mut()->library->click(1, false, false);
+    global<CopyPasteState>().copy();
+    ASSERT_TRUE(spin_until([&] { return global<CopyPasteState>().dialog_visible(); }));
+    EXPECT_EQ(global<CopyPasteState>().source_name(), "b.jpg");
+    EXPECT_TRUE(global<CopyPasteState>().groups()->at(1).toMap().value("holds").toBool()) << "Light holds the exposure";
+    global<CopyPasteState>().confirm_copy();
+    auto editor = cell->borrow();
+    ASSERT_TRUE(editor->copied_settings);
+    EXPECT_EQ(editor->copied_settings->edit.develop.exposure, 2.0f);
+    EXPECT_EQ(editor->copied_settings->file_name, "b.jpg");
+}
+
 TEST_F(MarksAndPaste, AStillDevelopingPhotoIsNotReportedAsPasted) {
     ASSERT_TRUE(open(photo_a));
     {
