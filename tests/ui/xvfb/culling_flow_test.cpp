@@ -10,6 +10,7 @@
 #include "support/temp_folder.hpp"
 #include "ui/x_display.hpp"
 #include "ui/xvfb/child_window.hpp"
+#include "ui/xvfb/pixel_counts.hpp"
 
 #include <QColor>
 #include <QImage>
@@ -44,27 +45,10 @@ void write_plain_photo(const std::filesystem::path& path, QColor colour) {
     test_support::write_bytes(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
-// Pixels near the colour between two rows (every `step`-th in both directions): how many, and
-// their mean place.
-struct Spot {
-    int count = 0;
-    QPoint centre;
-};
-Spot pixels_near(const QImage& shot, QColor colour, int top = 50, int bottom = 100000, int tolerance = 24, int step = 2) {
-    Spot out;
-    long sx = 0, sy = 0;
-    for (int y = top; y < std::min(bottom, shot.height()); y += step)
-        for (int x = 0; x < shot.width(); x += step) {
-            const QColor c(shot.pixel(x, y));
-            if (std::abs(c.red() - colour.red()) < tolerance && std::abs(c.green() - colour.green()) < tolerance &&
-                std::abs(c.blue() - colour.blue()) < tolerance) {
-                ++out.count;
-                sx += x;
-                sy += y;
-            }
-        }
-    if (out.count > 0) out.centre = QPoint(static_cast<int>(sx / out.count), static_cast<int>(sy / out.count));
-    return out;
+// Pixels near the colour below the title bar (every second one in both directions).
+vantrel::tests::Near pixels_near(const QImage& shot, QColor colour, int top = 50, int bottom = 100000,
+                                 int tolerance = 24, int step = 2) {
+    return vantrel::tests::near_pixels(shot, colour, step, tolerance, top, bottom);
 }
 
 const QColor red(230, 40, 40), green(40, 220, 60), blue(40, 60, 230);
