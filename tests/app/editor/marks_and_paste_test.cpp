@@ -42,6 +42,15 @@ class MarksAndPaste : public PhotoFixture {
 protected:
     std::optional<Edit> stored(const std::filesystem::path& path) { return vantrel_store::load_edit(real_store(), path); }
     QString status() { return window->status_text(); }
+    // A report that comes back from the catalog thread: the library's own status line may take
+    // the window's line again at once, the timed status keeps it.
+    bool reported(const QString& text) {
+        return status() == text || global<ui::globals::EditorState>().status_text() == text;
+    }
+    void clear_reports() {
+        window->set_status_text("");
+        global<ui::globals::EditorState>().set_status_text("");
+    }
     void to_library_selecting_all() {
         window->set_editor_showing(false);
         cell->borrow_mut()->library->select_all();
@@ -124,7 +133,7 @@ TEST_F(MarksAndPaste, CopiedSettingsPasteOntoTheOpenAndTwoStoredPhotos) {
         EXPECT_EQ(editor->edit.rating, 3) << "marks never paste";
         EXPECT_EQ(editor->history_pending, "Paste settings");
     }
-    ASSERT_TRUE(spin_until([&] { return status() == "Pasted the settings of b.jpg onto 3 photos"; }));
+    ASSERT_TRUE(spin_until([&] { return reported("Pasted the settings of b.jpg onto 3 photos"); }));
     // The others went through the catalog; the open photo waits for its own commit.
     const auto third = stored(photo_c);
     ASSERT_TRUE(third);
@@ -218,10 +227,10 @@ TEST_F(MarksAndPaste, EachGroupPastesAloneOntoTheOpenAndAStoredPhoto) {
         }
         // The previous paste's frame is drawn first: a photo being developed takes no paste.
         ASSERT_TRUE(spin_until([&] { return window->activity_text().isEmpty(); }));
-        window->set_status_text("");
+        clear_reports();
         to_library_selecting_all();
         global<CopyPasteState>().paste();
-        ASSERT_TRUE(spin_until([&] { return status() == "Pasted the settings of s.jpg onto 2 photos"; }))
+        ASSERT_TRUE(spin_until([&] { return reported("Pasted the settings of s.jpg onto 2 photos"); }))
             << status().toStdString();
         {
             SCOPED_TRACE("the open photo");
@@ -254,7 +263,7 @@ TEST_F(MarksAndPaste, OfThreeStoredPhotosOnlyTheFailedOneIsReported) {
         editor->library->click(3, false, true);
         ASSERT_EQ(editor->library->selected_paths(), (std::vector{photo_b, photo_c, photo_d}));
     }
-    window->set_status_text("");
+    clear_reports();
     {
         vantrel_store::file_io::FaultInjection faults({{vantrel_store::file_io::Op::write, 2, ENOSPC}});
         global<CopyPasteState>().paste();
@@ -264,7 +273,8 @@ TEST_F(MarksAndPaste, OfThreeStoredPhotosOnlyTheFailedOneIsReported) {
     const auto text = global<DialogsState>().notice_text().toStdString();
     EXPECT_TRUE(text.starts_with("c.jpg: ")) << text;
     EXPECT_EQ(text.find('\n'), std::string::npos) << text;
-    EXPECT_EQ(status(), "");
+    EXPECT_EQ(global<ui::globals::EditorState>().status_text(), "");
+    EXPECT_FALSE(status().startsWith("Pasted"));
     for (const auto& pasted : {photo_b, photo_d}) {
         const auto saved = stored(pasted);
         ASSERT_TRUE(saved) << pasted;
