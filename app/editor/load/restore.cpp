@@ -1,6 +1,7 @@
 #include "app/editor/load/restore.hpp"
 
 #include "app/editor/color/white_balance_choices.hpp"
+#include "app/editor/crop/crop_actions.hpp"
 #include "app/editor/masks/mask_actions.hpp"
 
 #include "app/editor/develop/push_develop_values.hpp"
@@ -8,6 +9,7 @@
 #include "app/editor/history/show_in_ui.hpp"
 #include "app/editor/load/open_photo_record.hpp"
 #include "app/editor/notify/notices.hpp"
+#include "app/editor/presets/film_state.hpp"
 #include "app/editor/tools/raw_engine_notice.hpp"
 #include "app/editor/viewport/geometry.hpp"
 #include "app/ui/globals/develop_state.hpp"
@@ -114,6 +116,7 @@ void restore_photo(Editor& editor, ui::MainWindowRoot& window, LoadedPhoto& phot
     editor.masks.panel_open = masks_panel;
     masks::reconcile_and_push(editor, window);
     push_develop_values(editor, window);
+    crop::push_crop(editor, window);
     globals.get<ui::globals::DevelopState>().set_lens_profile_available(editor.open->photo.facts.lens_table.has_value());
     editor.rotation = crop_angle(editor.edit.crop);
     if (editor.fit) {
@@ -142,17 +145,19 @@ void restore_photo(Editor& editor, ui::MainWindowRoot& window, LoadedPhoto& phot
     globals.get<ui::globals::EditorState>().shooting_info()->set_rows(shooting);
 }
 
-void offer_film_looks(Editor& editor, ui::MainWindowRoot& window) {
-    if (!editor.open) return;
+bool offer_film_looks(Editor& editor, ui::MainWindowRoot& window) {
+    push_film_state(editor, window);
+    if (!editor.open || !editor.looks) return false;
     vantrel_core::look::film::FilmContext context{editor.open->photo.facts.make, editor.looks->luts, false};
     const auto vendor = vantrel_core::look::film::vendor_missing_luts(context);
-    if (!vendor || editor.film_download_state != 0) return;
-    // With automatic downloads on, the film-look actions fetch the pack themselves.
-    if (editor.settings.auto_download_luts || editor.film_offer_shown) return;
+    if (!vendor || editor.film_download_state != 0) return false;
+    if (editor.settings.auto_download_luts) return true;
+    if (editor.film_offer_shown) return false;
     editor.film_offer_shown = true;
     auto& film = ui::globals::UiGlobals::of(window).get<ui::globals::FilmState>();
     film.set_vendor_name(*vendor == "fujifilm" ? QStringLiteral("Fujifilm") : QString::fromStdString(*vendor));
     film.set_download_prompt_open(true);
+    return false;
 }
 
 }  // namespace vantrel::editor::load

@@ -16,8 +16,9 @@ vantrel_core::edit::EditHistory opening_history(const LoadedPhoto& photo, const 
 // Steps of the full decode, with the editor borrowed; the open photo is in place.
 void restore_photo(Editor& editor, ui::MainWindowRoot& window, LoadedPhoto& photo);
 
-// After a full decode is shown: offers the colour-profile download once per run when the
-// photo's maker has film looks but none are on disk.
-void offer_film_looks(Editor& editor, ui::MainWindowRoot& window);
+// After a full decode is shown: refreshes the film state and, when the photo's maker has film
+// looks but none are on disk, offers their download once per run. True when the download is to
+// start at once (automatic downloads are on): the caller starts it with no borrow held.
+bool offer_film_looks(Editor& editor, ui::MainWindowRoot& window);
 
 }  // namespace vantrel::editor::load
