@@ -5,6 +5,7 @@
 #include "app/editor/file_info/file_info_rows.hpp"
 #include "app/editor/file_info/show_file_info.hpp"
 #include "app/editor/file_watch/file_watch.hpp"
+#include "app/editor/frame/present.hpp"
 #include "app/editor/frame/request_frame.hpp"
 #include "app/editor/load/on_photo_loaded.hpp"
 #include "app/editor/load/open_photo.hpp"
@@ -509,6 +510,21 @@ TEST_F(OpenPhotoInTheWindow, TheCanvasShowsTheRenderedPhoto) {
     EXPECT_GT(centre.green(), 100) << centre.name().toStdString();
     EXPECT_LT(centre.red(), 40) << centre.name().toStdString();
     EXPECT_EQ(qAlpha(shown.pixel(2, 2)), 0);
+}
+
+// A canvas without width or height draws nothing and keeps the change for a later frame.
+TEST_F(OpenPhoto, AnEmptyCanvasDrawsNothingAndKeepsTheViewChange) {
+    ASSERT_TRUE(open(photo_a));
+    auto editor = cell->borrow_mut();
+    for (const auto size : {std::array<std::uint32_t, 2>{0, 800}, std::array<std::uint32_t, 2>{1000, 0}}) {
+        editor->viewport_size = {size[0], size[1], 0, 0};
+        editor->view_changed = true;
+        frame::present(*editor, *window);
+        EXPECT_TRUE(editor->view_changed) << size[0] << " × " << size[1];
+    }
+    editor->viewport_size = {100, 80, 0, 0};
+    frame::present(*editor, *window);
+    EXPECT_FALSE(editor->view_changed);
 }
 
 TEST_F(OpenPhoto, RequestsBetweenFramesMakeOneFrameAndABusyGpuRetries) {
