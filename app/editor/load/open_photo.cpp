@@ -136,12 +136,15 @@ void open_photo(const std::shared_ptr<EditorCell>& cell, std::filesystem::path p
 
 void reload_photo(const std::shared_ptr<EditorCell>& cell) {
     std::filesystem::path path;
+    std::optional<QImage> thumbnail;
     {
         auto editor = cell->borrow();
         if (!editor->file) return;
         path = *editor->file;
+        if (editor->library && editor->library->current)
+            thumbnail = editor->library->item_with_thumbnail(*editor->library->current);
     }
-    open_photo(cell, std::move(path), std::nullopt, std::nullopt);
+    open_photo(cell, std::move(path), std::move(thumbnail), std::nullopt);
 }
 
 void preview_job(std::filesystem::path path, std::string file_name, std::uint64_t generation) {

@@ -466,6 +466,25 @@ TEST_F(OpenPhoto, ThumbnailShowsAsPlaceholderUntilThePhotoIsShownAndReloadOpensA
     EXPECT_EQ(spy.saves(), 1);
 }
 
+// Reloading shows the library's picture of the photo while it decodes again, when it has one.
+TEST_F(OpenPhoto, ReloadShowsTheLibrarysThumbnailWhenThereIsACurrentPhoto) {
+    load::open_photo(cell, photo_a, std::nullopt, std::nullopt);
+    ASSERT_TRUE(spin_until([&] { return window->photo_state() == 3; }));
+    load::reload_photo(cell);
+    EXPECT_EQ(window->photo_state(), 1);
+    ASSERT_TRUE(spin_until([&] { return window->photo_state() == 3; }));
+
+    ASSERT_TRUE(open(photo_a));
+    ASSERT_TRUE(spin_until([&] {
+        auto editor = cell->borrow();
+        const auto& library = *editor->library;
+        return library.current && library.item_with_thumbnail(*library.current).has_value();
+    }));
+    load::reload_photo(cell);
+    EXPECT_EQ(window->photo_state(), 2);
+    ASSERT_TRUE(spin_until([&] { return window->photo_state() == 3; }));
+}
+
 TEST_F(OpenPhoto, ViewGeometryClampsZoomAndPan) {
     ASSERT_TRUE(open(photo_a));  // 96 × 64
     auto editor = cell->borrow_mut();
