@@ -195,7 +195,7 @@ void on_photo_loaded(const std::shared_ptr<EditorCell>& cell, std::shared_ptr<Lo
         if (!notice) return;
         editor.release();
         navigation::back_to_library(cell);
-        show_notice(*window, notice->first, notice->second);
+        if (window) show_notice(*window, notice->first, notice->second);
         return;
     }
     const auto develop_time = built->develop_time.value_or(nanoseconds{0});

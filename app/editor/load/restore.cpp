@@ -16,6 +16,7 @@
 #include "app/ui/globals/dialogs_state.hpp"
 #include "app/ui/globals/editor_state.hpp"
 #include "app/ui/globals/film_state.hpp"
+#include "app/ui/globals/masks_state.hpp"
 #include "core/look/film.hpp"
 #include "app/ui/globals/ui_globals.hpp"
 #include "core/look/presets.hpp"
@@ -107,6 +108,8 @@ void restore_photo(Editor& editor, ui::MainWindowRoot& window, LoadedPhoto& phot
     auto& globals = ui::globals::UiGlobals::of(window);
     editor.raw_engine_used = editor.open->photo.source.engine;
     note_engine_switch(editor, window);
+    globals.get<ui::globals::MasksState>().set_photo_long_side(
+        static_cast<float>(std::max(editor.open->width(), editor.open->height())));
     push_white_balance(editor, window);
 
     editor.edit = opening_edit(editor, photo);

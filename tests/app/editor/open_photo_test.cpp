@@ -22,6 +22,7 @@
 #include "app/ui/globals/editor_state.hpp"
 #include "app/ui/globals/film_state.hpp"
 #include "app/ui/globals/library_state.hpp"
+#include "app/ui/globals/masks_state.hpp"
 #include "app/library/model/library.hpp"
 #include "app/loader/image_loader.hpp"
 #include "app/ui/globals/ui_globals.hpp"
@@ -110,6 +111,7 @@ TEST_F(OpenPhoto, StoredEditAndMarksAreRestored) {
     ASSERT_TRUE(open(photo_a));
     EXPECT_FLOAT_EQ(global<ui::globals::DevelopState>().exposure(), 1.5f);
     EXPECT_EQ(global<ui::globals::LibraryState>().photo_rating(), 3);
+    EXPECT_EQ(global<ui::globals::MasksState>().photo_long_side(), 96.0f);
     auto editor = cell->borrow();
     EXPECT_FLOAT_EQ(editor->edit.develop.exposure, 1.5f);
     EXPECT_EQ(editor->history->steps()[0].label, "Saved edit");
@@ -529,6 +531,30 @@ TEST_F(OpenPhotoInTheWindow, TheCanvasShowsTheRenderedPhoto) {
     EXPECT_GT(centre.green(), 100) << centre.name().toStdString();
     EXPECT_LT(centre.red(), 40) << centre.name().toStdString();
     EXPECT_EQ(qAlpha(shown.pixel(2, 2)), 0);
+}
+
+// The library's picture stays over the shown photo for 400 ms, unless another load has begun.
+TEST_F(OpenPhotoInTheWindow, ThePlaceholderGoes400MsAfterThePhotoShows) {
+    window->resize(1360, 860);
+    ManualTimers timers;
+    ScopedTimers scoped(timers);
+    QImage thumbnail(48, 32, QImage::Format_RGB32);
+    thumbnail.fill(Qt::gray);
+    const auto placeholder = [&] { return frame::image_size(*window, "placeholder_image").has_value(); };
+    load::open_photo(cell, photo_a, thumbnail, std::nullopt);
+    EXPECT_TRUE(placeholder());
+    ASSERT_TRUE(spin_until([&] { return window->photo_state() == 3; }));
+    timers.advance(Millis{399});
+    EXPECT_TRUE(placeholder());
+    timers.advance(Millis{1});
+    EXPECT_FALSE(placeholder());
+
+    load::open_photo(cell, photo_b, thumbnail, std::nullopt);
+    ASSERT_TRUE(spin_until([&] { return window->photo_state() == 3; }));
+    timers.advance(Millis{200});
+    load::open_photo(cell, photo_a, thumbnail, std::nullopt);
+    timers.advance(Millis{200});  // b's removal finds a newer load
+    EXPECT_TRUE(placeholder());
 }
 
 // A canvas without width or height draws nothing and keeps the change for a later frame.
