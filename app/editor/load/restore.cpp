@@ -33,22 +33,6 @@ using vantrel_core::edit::EditHistory;
 using vantrel_core::edit::RawEngine;
 using vantrel_core::edit::Step;
 
-void note_engine_switch(Editor& editor, ui::MainWindowRoot& window) {
-    const bool switched = editor.file && vantrel_io::is_heif_file(*editor.file) && editor.raw_engine_used &&
-                          *editor.raw_engine_used != editor.settings.raw_engine;
-    if (!switched) {
-        window.set_engine_notice({});
-        return;
-    }
-    const QString name = QString::fromUtf8(raw_engine_name(*editor.raw_engine_used).data());
-    window.set_engine_notice(QStringLiteral("RAW engine switched to %1 for this format").arg(name));
-    auto& dialogs = ui::globals::UiGlobals::of(window).get<ui::globals::DialogsState>();
-    show_hideable_notice(editor.settings, dialogs, std::string(kHeifWarning), QStringLiteral("RAW engine not supported"),
-                         QStringLiteral("This image format is only supported by the %1 RAW engine and was automatically "
-                                        "switched to. Other images will continue to be opened with the selected RAW engine.")
-                             .arg(name));
-}
-
 QVariantList white_balance_entries(bool as_shot) {
     QVariantList entries;
     for (const auto& entry : white_balance_choices(as_shot)) entries.push_back(QString::fromStdString(entry));
@@ -94,6 +78,22 @@ Edit opening_edit(Editor& editor, const LoadedPhoto& photo) {
 }
 
 }  // namespace
+
+void note_engine_switch(Editor& editor, ui::MainWindowRoot& window) {
+    const bool switched = editor.file && vantrel_io::is_heif_file(*editor.file) && editor.raw_engine_used &&
+                          *editor.raw_engine_used != editor.settings.raw_engine;
+    if (!switched) {
+        window.set_engine_notice({});
+        return;
+    }
+    const QString name = QString::fromUtf8(raw_engine_name(*editor.raw_engine_used).data());
+    window.set_engine_notice(QStringLiteral("RAW engine switched to %1 for this format").arg(name));
+    auto& dialogs = ui::globals::UiGlobals::of(window).get<ui::globals::DialogsState>();
+    show_hideable_notice(editor.settings, dialogs, std::string(kHeifWarning), QStringLiteral("RAW engine not supported"),
+                         QStringLiteral("This image format is only supported by the %1 RAW engine and was automatically "
+                                        "switched to. Other images will continue to be opened with the selected RAW engine.")
+                             .arg(name));
+}
 
 EditHistory opening_history(const LoadedPhoto& photo, const Edit& edit, std::int64_t now_ms) {
     if (!photo.saved_edit || !photo.history)

@@ -13,6 +13,10 @@ inline constexpr std::string_view kHeifWarning = "heif-engine";
 vantrel_core::edit::EditHistory opening_history(const LoadedPhoto& photo, const vantrel_core::edit::Edit& edit,
                                                 std::int64_t now_ms);
 
+// A HEIF file that another RAW engine than the chosen one decoded: the window's note says so,
+// and a notice asks once unless the user hid it. Otherwise the note is emptied.
+void note_engine_switch(Editor& editor, ui::MainWindowRoot& window);
+
 // Steps of the full decode, with the editor borrowed; the open photo is in place.
 void restore_photo(Editor& editor, ui::MainWindowRoot& window, LoadedPhoto& photo);
 

@@ -376,6 +376,44 @@ TEST_F(OpenPhoto, FilmLooksOfTheMakerAreOfferedOncePerRun) {
     EXPECT_FALSE(film.download_prompt_open());
 }
 
+// A HEIF file that only another RAW engine could read: the note, and the notice unless hidden.
+TEST_F(OpenPhoto, AHeifDecodedByAnotherEngineSaysSo) {
+    using vantrel_core::edit::RawEngine;
+    ASSERT_TRUE(open(photo_a));
+    auto& dialogs = global<ui::globals::DialogsState>();
+    struct Case {
+        const char* name;
+        const char* file;
+        std::optional<RawEngine> used;
+        bool hidden;
+        const char* note;
+        bool notice;
+    };
+    const Case cases[] = {
+        {"heif by the other engine", "x.HEIC", RawEngine::Apple, false, "RAW engine switched to Apple for this format", true},
+        {"hidden warning keeps the note", "x.heif", RawEngine::Apple, true, "RAW engine switched to Apple for this format",
+         false},
+        {"the chosen engine", "x.hif", RawEngine::Brisco, false, "", false},
+        {"not raw", "x.heic", std::nullopt, false, "", false},
+        {"not heif", "x.dng", RawEngine::Apple, false, "", false},
+    };
+    for (const auto& c : cases) {
+        dialogs.set_notice_visible(false);
+        {
+            auto editor = cell->borrow_mut();
+            editor->file = folder.path() / c.file;
+            editor->raw_engine_used = c.used;
+            editor->settings.raw_engine = RawEngine::Brisco;
+            editor->settings.hidden_warnings.clear();
+            if (c.hidden) editor->settings.hidden_warnings.push_back("heif-engine");
+            load::note_engine_switch(*editor, *window);
+        }
+        EXPECT_EQ(window->engine_notice().toStdString(), c.note) << c.name;
+        EXPECT_EQ(dialogs.notice_visible(), c.notice) << c.name;
+        if (c.notice) EXPECT_EQ(dialogs.notice_title().toStdString(), "RAW engine not supported") << c.name;
+    }
+}
+
 // A photo double-clicked in the library that can't be opened: back to the library, with a notice.
 TEST_F(OpenPhoto, AFailedOpenFromTheLibraryGoesBackWithANotice) {
     std::ofstream(folder.path() / "broken.jpg") << "not a photo";
