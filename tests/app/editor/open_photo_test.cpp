@@ -329,6 +329,11 @@ TEST_F(OpenPhoto, KnownMarksShowWhileLoadingAndTheNextPhotoIsDecodedAhead) {
     ASSERT_TRUE(vantrel_store::flush(real_store(), 10));
 
     ASSERT_TRUE(open(photo_a));
+    // The folder is listed with a as the current photo before the move on to b.
+    ASSERT_TRUE(spin_until([&] {
+        auto editor = cell->borrow();
+        return editor->library->photos.size() == 3 && editor->library->current_path() == photo_a;
+    }));
     ASSERT_TRUE(open(photo_b));
     const auto held = [&](const std::filesystem::path& path) {
         auto& state = cell->borrow()->loader->state();
