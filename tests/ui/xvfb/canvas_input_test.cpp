@@ -13,10 +13,9 @@
 #include "app/ui/globals/row_model.hpp"
 #include "app/ui/globals/ui_globals.hpp"
 #include "app/window/create_main_window.hpp"
-#include "io/fixtures/containers.hpp"
-#include "io/fixtures/tiff.hpp"
 #include "support/spin_until.hpp"
 #include "support/temp_folder.hpp"
+#include "ui/xvfb/exif_photo.hpp"
 #include "ui/xvfb/shared_gpu.hpp"
 
 #include <QPointingDevice>
@@ -48,23 +47,16 @@ QQuickItem* canvas_item(QQuickItem* item, const QString& name) {
 
 // The sample landscape with an Exif block holding what the shooting row shows.
 void write_shot_photo(const std::filesystem::path& path, int width, int height) {
-    const std::filesystem::path plain = path.parent_path() / ("plain-" + path.filename().string());
-    ASSERT_EQ(std::system((std::string(SAMPLE_PHOTO_TOOL) + " '" + plain.string() + "' " + std::to_string(width) + " " +
-                           std::to_string(height) + " >/dev/null").c_str()), 0);
-    const std::string jpeg = test_support::read_bytes(plain);
-    std::filesystem::remove(plain);
     fixtures::Tiff tiff;
     const int main = tiff.add_ifd();
     const int exif = tiff.add_ifd();
     tiff.link(main, 0x8769, exif);
-    tiff.rationals(exif, 0x829A, {{1, 250}});     // exposure time
-    tiff.rationals(exif, 0x829D, {{28, 10}});     // f-number
-    tiff.shorts(exif, 0x8827, {400});             // ISO speed
+    tiff.rationals(exif, 0x829A, {{1, 250}});        // exposure time
+    tiff.rationals(exif, 0x829D, {{28, 10}});        // f-number
+    tiff.shorts(exif, 0x8827, {400});                // ISO speed
     tiff.rationals(exif, 0x9204, {{-7, 10}}, true);  // exposure compensation
-    tiff.rationals(exif, 0x920A, {{35, 1}});      // focal length
-    fixtures::Bytes app1;
-    fixtures::jpeg_segment(app1, 0xE1, fixtures::exif_app1(tiff.build()));
-    test_support::write_bytes(path, jpeg.substr(0, 2) + std::string(app1.begin(), app1.end()) + jpeg.substr(2));
+    tiff.rationals(exif, 0x920A, {{35, 1}});         // focal length
+    tests::write_tiff_photo(path, width, height, tiff);
 }
 
 // The main window with the editor set up and shown, in a folder of its own.
