@@ -98,8 +98,7 @@ int run(int argc, char** argv, char** envp) {
     }
     const auto adapter = gpu->adapter.info();
     base::log::info("vantrel::logging", "GPU: {} ({})", adapter.name, gpu_details(adapter));
-    reports::init({adapter.name, adapter.backend, std::string(irisel::gpu::device_type_name(adapter.device_type)),
-                   adapter.driver, adapter.driver_info, adapter.vendor});
+    reports::record_gpu({adapter.name, adapter.backend, adapter.driver, adapter.driver_info, adapter.vendor, adapter.device});
 
     // The RAW engines.
     std::vector<settings::RawEngine> engines;
