@@ -1,4 +1,5 @@
 // The set-up's arithmetic and choices: thumbnail threads, cache limit, about texts, what opens first.
+#include "app/editor/last_session.hpp"
 #include "app/editor/navigation/first_open.hpp"
 #include "app/editor/setup_rules.hpp"
 #include "app/library/thumbnails/pipeline.hpp"
@@ -108,6 +109,18 @@ TEST_F(FirstOpenTest, LastSession) {
               FirstOpen{});
     EXPECT_EQ(first_open(std::nullopt, false, settings::LastSession{folder(), photo(), true}, nothing_in_library),
               FirstOpen{});
+}
+
+TEST(SessionAtExit, FolderOpenPhotoAndWhetherTheEditorShows) {
+    const std::filesystem::path folder = "/shoot", open = "/shoot/a.jpg", current = "/shoot/b.jpg";
+    using settings::LastSession;
+    // No folder: no session.
+    EXPECT_EQ(session_at_exit(std::nullopt, open, true, current), std::nullopt);
+    // In the editor with a photo open: that photo, editing.
+    EXPECT_EQ(session_at_exit(folder, open, true, current), (LastSession{folder, open, true}));
+    // In the library: the current photo (or none), not editing, whatever is open.
+    EXPECT_EQ(session_at_exit(folder, open, false, current), (LastSession{folder, current, false}));
+    EXPECT_EQ(session_at_exit(folder, std::nullopt, true, std::nullopt), (LastSession{folder, std::nullopt, false}));
 }
 
 }  // namespace

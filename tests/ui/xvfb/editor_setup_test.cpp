@@ -1,6 +1,6 @@
 // Under Xvfb: the real program's set-up. Started on a folder it runs its named service threads,
 // opens the folder in the library and quits cleanly when its window is closed; started on a photo
-// it shows the photo in the editor; started without a path it reopens the last session.
+// it shows the photo in the editor; started without a path it reopens where the last run ended.
 #include "app/settings/settings.hpp"
 #include "app/startup/vantrel_child.hpp"
 #include "support/temp_folder.hpp"
@@ -128,7 +128,7 @@ TEST_F(VantrelSetUp, AFolderStartsTheNamedThreadsOpensTheFolderAndQuitsCleanly) 
     EXPECT_TRUE(std::filesystem::is_directory(settings_folder() / "Thumbnails"));
 }
 
-TEST_F(VantrelSetUp, APhotoOpensInTheEditor) {
+TEST_F(VantrelSetUp, APhotoOpensInTheEditorAndTheNextStartReopensIt) {
     const auto env = vantrel::tests::own_folder_environment(folder.path());
     vantrel_child::Child child({(shoot() / "b.png").string()}, env);
     ASSERT_TRUE(vantrel::tests::child_window(display, child, "b.png \u2014 VANTReL")) << child.err_so_far();
@@ -140,6 +140,14 @@ TEST_F(VantrelSetUp, APhotoOpensInTheEditor) {
     }, 60s)) << child.err_so_far();
     shot.save(QStringLiteral(VANTREL_SCREENSHOT_DIR "/editor_setup_photo.png"));
     close_cleanly(child, "b.png \u2014 VANTReL");
+
+    // The run ended in the editor: the settings keep the folder and the photo, and a start
+    // without a path opens the photo in the editor again.
+    const auto session = vantrel::settings::Settings::load_from(settings_folder()).last_session;
+    EXPECT_EQ(session, (vantrel::settings::LastSession{shoot(), shoot() / "b.png", true}));
+    vantrel_child::Child again({}, env);
+    ASSERT_TRUE(vantrel::tests::child_window(display, again, "b.png \u2014 VANTReL")) << again.err_so_far();
+    close_cleanly(again, "b.png \u2014 VANTReL");
 }
 
 TEST_F(VantrelSetUp, WithoutAPathTheLastSessionsFolderOpensWithItsPhoto) {
