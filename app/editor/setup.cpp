@@ -96,6 +96,11 @@ void setup(ui::MainWindowRoot& window, std::shared_ptr<irisel::GpuContext> gpu, 
             editor->updater = &updater;
     }
     set_current_editor(cell);
+    {
+        // The preset list shows before any photo is open.
+        auto editor = cell->borrow_mut();
+        push_presets(*editor, window);
+    }
 
     // Settings into the UI.
     auto& globals = ui::globals::UiGlobals::of(window);
@@ -134,13 +139,8 @@ void setup(ui::MainWindowRoot& window, std::shared_ptr<irisel::GpuContext> gpu, 
     globals.get<ui::globals::CropState>().aspect_choices()->set_rows(aspects);
     globals.get<ui::globals::HealState>().set_max_spots(static_cast<int>(heal::kMaxSpots));
 
-    // The library, then a folder named on the command line.
+    // The library and its thumbnail pipeline.
     library::wiring::start(*cell->borrow_mut(), window, globals);
-    if (std::error_code not_a_folder; launch.path && std::filesystem::is_directory(*launch.path, not_a_folder))
-        ui_timers().once(Millis{0}, [weak = std::weak_ptr<EditorCell>(cell), folder = *launch.path] {
-            // The read hands its result back through the event loop, which runs by now.
-            if (auto cell = weak.lock()) navigation::open_folder(cell, folder, std::nullopt);
-        });
 
     // Callbacks, then the timers and the first frame.
     callbacks::install_all({globals, window, cell}, cell->borrow()->updater != nullptr);
@@ -157,12 +157,17 @@ void setup(ui::MainWindowRoot& window, std::shared_ptr<irisel::GpuContext> gpu, 
     });
     frame::request_frame(cell);
 
-    // What to open first. A folder is the library's to open; its wiring takes it from here.
+    // What to open first: the command line's path, else the last session.
     {
         const auto first = navigation::first_open(launch.path, launch.restore_last_session && !display_check,
                                                   cell->borrow()->settings.last_session,
                                                   &vantrel_core::os::photo_library::contains);
         if (first.kind == navigation::FirstOpen::Kind::Photo) navigation::go_to_photo(cell, first.path);
+        if (first.kind == navigation::FirstOpen::Kind::Folder)
+            ui_timers().once(Millis{0}, [weak = std::weak_ptr<EditorCell>(cell), first] {
+                // The read hands its result back through the event loop, which runs by now.
+                if (auto cell = weak.lock()) navigation::open_folder(cell, first.path, first.select);
+            });
     }
 
     // Display check: its timed steps from now on; saving was switched off above.

@@ -1,12 +1,15 @@
 #include "app/reports/reporter.hpp"
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <spawn.h>
+#include <sys/socket.h>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 
@@ -35,13 +38,25 @@ std::string read_file(const fs::path& path) {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-void send_record(const fs::path& path) {
+// The parent's end of the reporter's pipe; -1 until the reporter runs.
+std::atomic<int> native_pipe{-1};
+
+std::string one_line(std::string text) {
+    for (char& c : text)
+        if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+    return text;
+}
+
+void send_record(const fs::path& path, const std::map<std::string, std::string>& tags = {}) {
     const std::string record = read_file(path);
     std::error_code ignored;
     fs::remove(path, ignored);
     Client* client = current_client();
     if (!client) return;
-    if (auto event = crash_event(record)) client->capture(std::move(*event));
+    if (auto event = crash_event(record)) {
+        for (const auto& [key, value] : tags) event->tags[key] = value;
+        client->capture(std::move(*event));
+    }
 }
 
 // The record's owner is gone (its pid names no process of ours).
@@ -66,8 +81,9 @@ void start_native_crash_reporting() {
     const fs::path record = *folder / ("crash-" + std::to_string(::getpid()) + ".txt");
     const int record_fd = ::open(record.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
     if (record_fd < 0) return;
+    // A socket pair rather than a pipe: a tag sent after the reporter ended must not raise SIGPIPE.
     int pipe_fds[2];
-    if (::pipe2(pipe_fds, O_CLOEXEC) != 0) {
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pipe_fds) != 0) {
         ::close(record_fd);
         return;
     }
@@ -94,16 +110,49 @@ void start_native_crash_reporting() {
         return;
     }
     // The write end stays open for the life of the process: its closing tells the reporter.
+    native_pipe.store(pipe_fds[1]);
     install_crash_handler(record_fd);
 }
 
-int run_reporter(const fs::path& record) {
-    char byte;
-    while (true) {
-        const ssize_t n = ::read(reporter_pipe_fd, &byte, 1);
-        if (n == 0 || (n < 0 && errno != EINTR)) break;
+void forward_native_tag(const std::string& key, const std::string& value) {
+    const int fd = native_pipe.load();
+    if (fd < 0) return;
+    const std::string line = "tag\t" + one_line(key) + "\t" + one_line(value) + "\n";
+    for (std::size_t sent = 0; sent < line.size();) {
+        const ssize_t n = ::send(fd, line.data() + sent, line.size() - sent, MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        sent += static_cast<std::size_t>(n);
     }
-    send_record(record);
+}
+
+std::map<std::string, std::string> native_tags(const std::string& messages) {
+    std::map<std::string, std::string> tags;
+    std::size_t start = 0;
+    while (start < messages.size()) {
+        const auto end = messages.find('\n', start);
+        // A line cut off by the parent's end is left out.
+        if (end == std::string::npos) break;
+        const std::string_view line(messages.data() + start, end - start);
+        start = end + 1;
+        if (!line.starts_with("tag\t")) continue;
+        const auto rest = line.substr(4);
+        const auto tab = rest.find('\t');
+        if (tab == std::string_view::npos) continue;
+        tags[std::string(rest.substr(0, tab))] = std::string(rest.substr(tab + 1));
+    }
+    return tags;
+}
+
+int run_reporter(const fs::path& record) {
+    std::string messages;
+    char buffer[4096];
+    while (true) {
+        const ssize_t n = ::read(reporter_pipe_fd, buffer, sizeof buffer);
+        if (n > 0) messages.append(buffer, static_cast<std::size_t>(n));
+        else if (n == 0 || errno != EINTR) break;
+    }
+    send_record(record, native_tags(messages));
     flush_at_exit();
     return 0;
 }

@@ -76,14 +76,14 @@ Session start() {
     base::log::set_tap(forward_log_record);
     base::set_fatal_hook(report_fatal);
     std::set_terminate(on_terminate);
-    // No optional features are built in yet.
-    set_tag("features", "");
     // The reporter process never goes on with start-up.
     if (const char* record = std::getenv("VANTREL_CRASH_REPORTER")) std::exit(run_reporter(record));
     if (consented) {
         send_left_records();
         start_native_crash_reporting();
     }
+    // No optional features are built in yet.
+    set_tag("features", "");
     return {};
 }
 
@@ -94,20 +94,18 @@ void log_status() {
 }
 
 void set_tag(const std::string& key, const std::string& value) {
-    if (Client* client = current_client()) client->set_tag(key, value);
-}
-
-void init(const GpuFacts& gpu) {
     Client* client = current_client();
     if (!client) return;
-    std::string driver = gpu.driver;
-    if (!gpu.driver_info.empty()) driver += (driver.empty() ? "" : " ") + gpu.driver_info;
-    client->set_tag("gpu.backend", gpu.backend);
-    client->set_tag("gpu.driver", driver);
-    nlohmann::json context = {{"type", "gpu"}, {"name", gpu.name}, {"api_type", gpu.backend},
-                              {"driver_version", driver}, {"device_type", gpu.device_type}};
-    if (gpu.vendor != 0) context["vendor_id"] = fmt::format("0x{:04x}", gpu.vendor);
-    client->set_context("gpu", std::move(context));
+    forward_native_tag(key, value);
+    client->set_tag(key, value);
+}
+
+void record_gpu(const GpuFacts& gpu) {
+    Client* client = current_client();
+    if (!client) return;
+    auto report = gpu_report(gpu);
+    for (const auto& [key, value] : report.tags) set_tag(key, value);
+    client->set_context("gpu", std::move(report.context));
 }
 
 void flush_at_exit() {

@@ -1,9 +1,10 @@
 #pragma once
 // Crash and error reports, sent only with the user's consent. Start-up calls `start` first of
-// all; `log_status` once logging is open; `init` once the GPU is known; `flush_at_exit` (or the
+// all; `log_status` once logging is open; `record_gpu` once the GPU is known; `flush_at_exit` (or the
 // end of the returned session) closes the client.
-#include <cstdint>
 #include <string>
+
+#include "app/reports/gpu_report.hpp"
 
 namespace vantrel::reports {
 
@@ -24,19 +25,12 @@ Session start();
 // "Crash reports: on|off" with an endpoint, "Crash reports: not in this build" without.
 void log_status();
 
-// A tag on every later event; nothing without a client.
+// A tag on every later event, forwarded to the native-crash reporter too, so that a native
+// crash's report carries it; nothing without a client.
 void set_tag(const std::string& key, const std::string& value);
 
-// The adapter's facts, for the tags "gpu.backend" and "gpu.driver" and the context "gpu".
-struct GpuFacts {
-    std::string name;
-    std::string backend;
-    std::string device_type;
-    std::string driver;
-    std::string driver_info;
-    std::uint32_t vendor = 0;
-};
-void init(const GpuFacts& gpu);
+// The GPU's tags and its "gpu" context; nothing without a client.
+void record_gpu(const GpuFacts& gpu);
 
 // Closes the client, giving queued reports up to 2 seconds; nothing without a client.
 void flush_at_exit();

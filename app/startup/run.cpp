@@ -2,6 +2,7 @@
 
 #include "app/args/args.hpp"
 #include "app/args/crash_test.hpp"
+#include "app/editor/last_session.hpp"
 #include "app/editor/setup.hpp"
 #include "store/thread/run.hpp"
 #include "app/editor/shared/hand_to_ui.hpp"
@@ -98,8 +99,7 @@ int run(int argc, char** argv, char** envp) {
     }
     const auto adapter = gpu->adapter.info();
     base::log::info("vantrel::logging", "GPU: {} ({})", adapter.name, gpu_details(adapter));
-    reports::init({adapter.name, adapter.backend, std::string(irisel::gpu::device_type_name(adapter.device_type)),
-                   adapter.driver, adapter.driver_info, adapter.vendor});
+    reports::record_gpu({adapter.name, adapter.backend, adapter.driver, adapter.driver_info, adapter.vendor, adapter.device});
 
     // The RAW engines.
     std::vector<settings::RawEngine> engines;
@@ -192,7 +192,8 @@ int run(int argc, char** argv, char** envp) {
     // Shutdown: the open photo's edit first.
     auto editor = editor_cell->borrow_mut();
     editor::save_open_edit(*editor);
-    // The last session stays as it was loaded until the editor can tell where it is.
+    // Where this run ends, for the next start to reopen.
+    editor->settings.last_session = editor::session_at_exit(*editor, (*window)->editor_showing());
     // Settings (nothing is written in display-check mode).
     editor->settings.save();
     // The catalog's flush, at most 10 s.

@@ -53,6 +53,7 @@ struct AdapterInfo {
     std::string driver;       // the driver's name
     std::string driver_info;  // the driver's own version text
     std::uint32_t vendor = 0;  // the PCI vendor number (0 when unknown)
+    std::uint32_t device = 0;  // the PCI device number (0 when unknown)
 };
 
 struct Limits {

@@ -207,6 +207,7 @@ AdapterInfo Adapter::info() const {
     info.driver = driver.driverName;
     info.driver_info = driver.driverInfo;
     info.vendor = properties.properties.vendorID;
+    info.device = properties.properties.deviceID;
     switch (properties.properties.deviceType) {
         case VK_PHYSICAL_DEVICE_TYPE_INTEGRATED_GPU: info.device_type = DeviceType::integrated_gpu; break;
         case VK_PHYSICAL_DEVICE_TYPE_DISCRETE_GPU: info.device_type = DeviceType::discrete_gpu; break;

@@ -338,7 +338,7 @@ constexpr std::array kRows = std::to_array<Row>({
     {25, "CropState", "choose_aspect", tool_actions::install_crop_aspect, "CropState.choose_aspect"},
     {25, "CropState", "drag_handle", tool_actions::install_crop_handle, "CropState.drag_handle"},
     {25, "CropState", "drag_straighten", tool_actions::install_crop_straighten_drag, "CropState.drag_straighten"},
-    {25, "CropState", "geometry_changed", nullptr, "CropState.geometry_changed"},
+    {25, "CropState", "geometry_changed", nullptr, "CropState.geometry_changed"},  // none: each frame writes the crop box
     {25, "CropState", "scroll", install_crop_scroll, "editor::forward_scroll"},
     {26, "HealState", "toggle_spot_removal", tool_actions::install_toggle_spots, "editor::tools::toggle_spot_removal"},
     {26, "HealState", "close_tool", tool_actions::install_close_spots, "HealState.close_tool"},

@@ -13,6 +13,7 @@ struct FirstOpen {
     std::filesystem::path path;
     // For a folder: the photo to select in it.
     std::optional<std::filesystem::path> select;
+    bool operator==(const FirstOpen&) const = default;
 };
 
 // `in_photo_library` answers for the platform photo library (photos there are never reopened).

@@ -38,9 +38,8 @@ void to_library(LibraryJob job) {
     }));
 }
 
-// The thumbnail pipeline starts with the first folder: a start without one needs none of its
-// threads.
-void ensure_thumbnails(Editor& editor) {
+// The thumbnail pipeline runs from set-up on: its threads and its disk cache serve every folder.
+void start_thumbnails(Editor& editor) {
     if (editor.thumbnail_pipeline || !editor.library || editor.library->thumbnails()) return;
     thumbnails::PipelineOptions options;
     // The frame compares its config with this one: the same LUT generation, or every thumbnail
@@ -55,8 +54,10 @@ void ensure_thumbnails(Editor& editor) {
     editor.thumbnail_pipeline = thumbnails::ThumbnailPipeline::start(std::move(options));
     // Thumbnails show each photo's saved edit; the library's marks come from the same edits.
     if (editor.store) {
-        editor.thumbnail_pipeline->thumbnails()->set_edit_lookup(
+        const auto& made = editor.thumbnail_pipeline->thumbnails();
+        made->set_edit_lookup(
             [store = editor.store->clone()](const std::filesystem::path& path) { return vantrel_store::load_edit(store, path); });
+        made->invalidate_all();
     }
     editor.library->set_thumbnails(editor.thumbnail_pipeline->thumbnails());
 }
@@ -99,6 +100,7 @@ void start(Editor& editor, ui::MainWindowRoot& window, ui::globals::UiGlobals& g
     editor.library = std::make_shared<Library>(nullptr, ui, std::move(services));
     editor.library->places.cards_as_collections = editor.settings.cards_as_collections;
     editor.library->push_view_choices();
+    start_thumbnails(editor);
     editor.library_watch = editor::ui_timers().start(watch_interval, true, [] {
         auto cell = editor::current_editor();
         if (!cell) return;
@@ -130,7 +132,6 @@ void start(Editor& editor, ui::MainWindowRoot& window, ui::globals::UiGlobals& g
 void open_folder(Editor& editor, const std::filesystem::path& folder, std::optional<std::filesystem::path> keep,
                  ReadCompletion completion) {
     if (!editor.library) return;
-    ensure_thumbnails(editor);
     std::error_code ignored;
     auto resolved = std::filesystem::absolute(folder, ignored);
     // A new read ends what an eject left on screen.

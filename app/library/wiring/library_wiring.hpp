@@ -10,7 +10,7 @@
 
 namespace vantrel::library::wiring {
 
-// Makes the editor's library (once) and starts the two-second folder watch.
+// Makes the editor's library (once) with its thumbnail pipeline and starts the two-second folder watch.
 void start(editor::Editor& editor, ui::MainWindowRoot& window, ui::globals::UiGlobals& globals);
 
 // Opens a folder in the library grid; `keep` names a photo to make current.

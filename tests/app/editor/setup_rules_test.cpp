@@ -1,5 +1,8 @@
 // The set-up's arithmetic and choices: thumbnail threads, cache limit, about texts, what opens first.
+#include "app/editor/last_session.hpp"
+#include "app/editor/navigation/first_open.hpp"
 #include "app/editor/setup_rules.hpp"
+#include "app/library/thumbnails/pipeline.hpp"
 
 #include "../temp_folder.hpp"
 
@@ -10,30 +13,35 @@
 namespace vantrel::editor::setup_rules {
 namespace {
 
+using vantrel::library::thumbnails::StartCounts;
+
 struct ThreadCase {
     const char* name;
-    std::optional<unsigned> processors;
-    ThumbnailThreads expected;
+    unsigned processors;  // 0: the system can't tell
+    StartCounts expected;
 };
 
 class ThumbnailThreadCount : public ::testing::TestWithParam<ThreadCase> {};
 
 TEST_P(ThumbnailThreadCount, FollowsTheProcessors) {
-    EXPECT_EQ(thumbnail_threads(GetParam().processors), GetParam().expected);
+    const auto counts = vantrel::library::thumbnails::start_counts(GetParam().processors);
+    EXPECT_EQ(counts.decode_workers, GetParam().expected.decode_workers);
+    EXPECT_EQ(counts.decode_threads, GetParam().expected.decode_threads);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, ThumbnailThreadCount,
                          ::testing::Values(ThreadCase{"two", 2u, {1, 2}}, ThreadCase{"three", 3u, {1, 2}},
                                            ThreadCase{"eight", 8u, {2, 4}}, ThreadCase{"sixteen", 16u, {3, 8}},
                                            ThreadCase{"sixty_four", 64u, {3, 32}},
-                                           ThreadCase{"unknown", std::nullopt, {1, 2}}),
+                                           ThreadCase{"unknown", 0u, {1, 2}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ThumbnailCacheLimit, DecimalMegabytesAtLeast25) {
-    EXPECT_EQ(thumbnail_cache_limit(10), 25'000'000u);
-    EXPECT_EQ(thumbnail_cache_limit(25), 25'000'000u);
-    EXPECT_EQ(thumbnail_cache_limit(100), 100'000'000u);
-    EXPECT_EQ(thumbnail_cache_limit(0xFFFFFFFFu), 0xFFFFFFFFull * 1'000'000u);
+    using vantrel::library::thumbnails::thumbnail_cache::limit_from_mb;
+    EXPECT_EQ(limit_from_mb(10), 25'000'000u);
+    EXPECT_EQ(limit_from_mb(25), 25'000'000u);
+    EXPECT_EQ(limit_from_mb(100), 100'000'000u);
+    EXPECT_EQ(limit_from_mb(0xFFFFFFFFu), 0xFFFFFFFFull * 1'000'000u);
 }
 
 TEST(AboutPage, DeviceTypeBackendAndDriver) {
@@ -68,12 +76,14 @@ protected:
     app_test::TempFolder temp;
 };
 
+using navigation::first_open;
+using navigation::FirstOpen;
 using Kind = FirstOpen::Kind;
 
 TEST_F(FirstOpenTest, CommandLinePathWinsEvenWithoutRestoring) {
     const settings::LastSession session{folder(), photo(), true};
-    EXPECT_EQ(first_open(photo(), false, session, nothing_in_library), (FirstOpen{Kind::photo, photo(), {}}));
-    EXPECT_EQ(first_open(folder(), false, session, nothing_in_library), (FirstOpen{Kind::folder, folder(), {}}));
+    EXPECT_EQ(first_open(photo(), false, session, nothing_in_library), (FirstOpen{Kind::Photo, photo(), {}}));
+    EXPECT_EQ(first_open(folder(), false, session, nothing_in_library), (FirstOpen{Kind::Folder, folder(), {}}));
     // Unreadable: nothing, and the last session isn't used instead.
     EXPECT_EQ(first_open(temp.path() / "gone.jpg", true, session, nothing_in_library), FirstOpen{});
 }
@@ -81,24 +91,36 @@ TEST_F(FirstOpenTest, CommandLinePathWinsEvenWithoutRestoring) {
 TEST_F(FirstOpenTest, LastSession) {
     // Editing a photo directly in the folder: the editor again.
     EXPECT_EQ(first_open(std::nullopt, true, settings::LastSession{folder(), photo(), true}, nothing_in_library),
-              (FirstOpen{Kind::photo, photo(), {}}));
+              (FirstOpen{Kind::Photo, photo(), {}}));
     // A photo in a subfolder: the folder with the photo selected.
     EXPECT_EQ(first_open(std::nullopt, true, settings::LastSession{folder(), nested(), true}, nothing_in_library),
-              (FirstOpen{Kind::folder, folder(), nested()}));
+              (FirstOpen{Kind::Folder, folder(), nested()}));
     // Not editing: the folder with the photo selected.
     EXPECT_EQ(first_open(std::nullopt, true, settings::LastSession{folder(), photo(), false}, nothing_in_library),
-              (FirstOpen{Kind::folder, folder(), photo()}));
+              (FirstOpen{Kind::Folder, folder(), photo()}));
     // A photo of the platform's photo library or a missing one: the folder alone.
     EXPECT_EQ(first_open(std::nullopt, true, settings::LastSession{folder(), photo(), true}, everything_in_library),
-              (FirstOpen{Kind::folder, folder(), {}}));
+              (FirstOpen{Kind::Folder, folder(), {}}));
     EXPECT_EQ(first_open(std::nullopt, true, settings::LastSession{folder(), folder() / "gone.jpg", true},
                          nothing_in_library),
-              (FirstOpen{Kind::folder, folder(), {}}));
+              (FirstOpen{Kind::Folder, folder(), {}}));
     // A session folder that is no folder, or restoring off (display check): nothing.
     EXPECT_EQ(first_open(std::nullopt, true, settings::LastSession{photo(), std::nullopt, false}, nothing_in_library),
               FirstOpen{});
     EXPECT_EQ(first_open(std::nullopt, false, settings::LastSession{folder(), photo(), true}, nothing_in_library),
               FirstOpen{});
+}
+
+TEST(SessionAtExit, FolderOpenPhotoAndWhetherTheEditorShows) {
+    const std::filesystem::path folder = "/shoot", open = "/shoot/a.jpg", current = "/shoot/b.jpg";
+    using settings::LastSession;
+    // No folder: no session.
+    EXPECT_EQ(session_at_exit(std::nullopt, open, true, current), std::nullopt);
+    // In the editor with a photo open: that photo, editing.
+    EXPECT_EQ(session_at_exit(folder, open, true, current), (LastSession{folder, open, true}));
+    // In the library: the current photo (or none), not editing, whatever is open.
+    EXPECT_EQ(session_at_exit(folder, open, false, current), (LastSession{folder, current, false}));
+    EXPECT_EQ(session_at_exit(folder, std::nullopt, true, std::nullopt), (LastSession{folder, std::nullopt, false}));
 }
 
 }  // namespace

@@ -5,10 +5,18 @@
 #include "app/ui/globals/crop_state.hpp"
 #include "app/ui/globals/dialogs_state.hpp"
 #include "app/ui/globals/library_state.hpp"
+#include "app/ui/globals/presets_state.hpp"
+#include "app/library/model/library.hpp"
+#pragma push_macro("slots")
+#undef slots
+#include "app/library/thumbnails/pipeline.hpp"
+#pragma pop_macro("slots")
 #include "app/ui/globals/settings_state.hpp"
 #include "../temp_folder.hpp"
 #include "window_fixture.hpp"
 #include "support/spin_until.hpp"
+
+#include <QImage>
 
 #include <cstdlib>
 
@@ -61,6 +69,18 @@ TEST_F(Setup, NormalStartRunsTheCatalogAndShowsTheSettings) {
     EXPECT_EQ(aspects->at(7), QVariant("16 : 10"));
     EXPECT_TRUE(cell->borrow()->frame_pending);
     EXPECT_TRUE(global<vantrel::ui::globals::DialogsState>().crash_reports_question());
+    // The fixed lists, the presets and the thumbnail pipeline are there before any folder opens.
+    auto& library = global<LibraryState>();
+    ASSERT_EQ(library.sort_keys()->count(), 6);
+    EXPECT_EQ(library.sort_keys()->at(1), QVariant("Date taken"));
+    ASSERT_EQ(library.filters()->count(), 9);
+    EXPECT_EQ(library.filters()->at(8), QVariant("★★★★★"));
+    EXPECT_GT(global<vantrel::ui::globals::PresetsState>().presets()->count(), 0);
+    {
+        auto e = cell->borrow();
+        ASSERT_TRUE(e->thumbnail_pipeline && e->library);
+        EXPECT_EQ(e->library->thumbnails(), e->thumbnail_pipeline->thumbnails());
+    }
     next_loop_turn();
     // The catalog thread makes its folder on its own time.
     EXPECT_TRUE(test_support::spin_until([&] { return std::filesystem::is_directory(temp.path() / "vantrel" / "Catalog"); }));
@@ -82,6 +102,36 @@ TEST_F(Setup, AnAnsweredOrEndpointlessCrashReportQuestionIsNotAsked) {
     setenv("VANTREL_SENTRY_DSN", "   ", 1);
     editor::setup(*window, nullptr, {}, editor::LaunchOptions::make(std::nullopt, false), false);
     EXPECT_FALSE(global<vantrel::ui::globals::DialogsState>().crash_reports_question());
+}
+
+TEST_F(Setup, TheLastSessionOpensItsFolderWithThePhotoSelected) {
+    const auto shoot = temp.path() / "shoot";
+    std::filesystem::create_directories(shoot / "sub");
+    for (const auto& name : {shoot / "a.png", shoot / "b.png", shoot / "sub" / "c.png"}) {
+        QImage image(64, 48, QImage::Format_RGB32);
+        image.fill(Qt::gray);
+        ASSERT_TRUE(image.save(QString::fromStdString(name.string())));
+    }
+    struct Case {
+        vantrel::settings::LastSession session;
+        std::optional<std::filesystem::path> current;
+    };
+    // Not editing: the photo selected in the library. Editing a photo of a subfolder: the
+    // folder in the library (its first photo current), not the editor.
+    for (const auto& [session, current] : {Case{{shoot, shoot / "b.png", false}, shoot / "b.png"},
+                                           Case{{shoot, shoot / "sub" / "c.png", true}, shoot / "a.png"}}) {
+        vantrel::settings::Settings settings;
+        settings.last_session = session;
+        editor::setup(*window, nullptr, settings, editor::LaunchOptions::make(std::nullopt, false), false);
+        auto made = editor::current_editor();
+        EXPECT_TRUE(test_support::spin_until([&] {
+            auto e = made->borrow();
+            return e->library->folder == shoot && !e->library->folder_being_read && e->library->photos.size() == 2;
+        }));
+        auto e = made->borrow();
+        EXPECT_EQ(e->library->current_path(), current);
+        EXPECT_FALSE(e->file);
+    }
 }
 
 TEST(WatermarkGraphicName, LastComponentOrEmpty) {

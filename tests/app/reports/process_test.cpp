@@ -111,6 +111,8 @@ TEST(ReportsProcess, NativeCrashWithConsentIsSentByTheReporter) {
         program = program || image["code_file"] == "vantrel";
     }
     EXPECT_TRUE(program) << images;
+    // Start-up's tag reached the reporter.
+    EXPECT_EQ(event["tags"]["features"], "");
     EXPECT_NE(requests[0].body.find("\"type\":\"attachment\""), std::string::npos);
     expect_no_personal_data(requests[0].body, folder.path());
     // The reporter removed the record it sent.
@@ -119,7 +121,9 @@ TEST(ReportsProcess, NativeCrashWithConsentIsSentByTheReporter) {
 }
 
 // The reporter alone, its parent played by the test: it sends once the pipe closes.
-int run_reporter(const std::filesystem::path& folder, const std::string& dsn, const std::filesystem::path& record) {
+// `messages` is what the parent sends down the pipe before it ends.
+int run_reporter(const std::filesystem::path& folder, const std::string& dsn, const std::filesystem::path& record,
+                 const std::string& messages = {}) {
     int fds[2];
     EXPECT_EQ(::pipe(fds), 0);
     auto env = isolated(folder, dsn);
@@ -140,6 +144,7 @@ int run_reporter(const std::filesystem::path& folder, const std::string& dsn, co
     ::close(fds[0]);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_TRUE(std::filesystem::exists(record)) << "the reporter waits for its parent";
+    EXPECT_EQ(::write(fds[1], messages.data(), messages.size()), static_cast<ssize_t>(messages.size()));
     ::close(fds[1]);
     int status = 0;
     ::waitpid(pid, &status, 0);
@@ -162,12 +167,19 @@ TEST(ReportsProcess, TheReporterChecksConsentAfresh) {
     EXPECT_TRUE(server.wait_for(1, std::chrono::milliseconds(300)).empty());
     EXPECT_FALSE(std::filesystem::exists(record));
 
+    // The tags the parent sent ride along; the last value of a key wins.
     std::ofstream(config / "settings.json") << R"({"crash_reports": true})";
     std::ofstream(record) << text;
-    EXPECT_EQ(run_reporter(folder.path(), server.dsn(), record), 0);
+    EXPECT_EQ(run_reporter(folder.path(), server.dsn(), record,
+                           "tag\tgpu\tllvmpipe\ntag\tgpu.backend\tVulkan\ntag\tgpu\tlavapipe\ntag\tcut"),
+              0);
     const auto requests = server.wait_for(1, std::chrono::seconds(2));
     ASSERT_EQ(requests.size(), 1u);
     expect_no_personal_data(requests[0].body, folder.path());
+    const auto tags = event_of(requests[0].body)["tags"];
+    EXPECT_EQ(tags["gpu"], "lavapipe");
+    EXPECT_EQ(tags["gpu.backend"], "Vulkan");
+    EXPECT_FALSE(tags.contains("cut"));
 }
 
 TEST(ReportsProcess, ARecordLeftBehindIsSentAtTheNextStart) {

@@ -8,8 +8,10 @@
 
 #include "app/reports/consent.hpp"
 #include "app/reports/dsn.hpp"
+#include "app/reports/gpu_report.hpp"
 #include "app/reports/hooks.hpp"
 #include "app/reports/log_mapping.hpp"
+#include "app/reports/reporter.hpp"
 #include "app/reports/siphash.hpp"
 #include "support/case_name.hpp"
 
@@ -103,6 +105,34 @@ TEST(Dsn, RefusesWhatIsNotADsn) {
     for (const char* text : {"not a dsn", "https://host/1", "https://key@host/", "https://key@host/abc",
                              "http://key@example.com/1", "ftp://key@127.0.0.1/1", "https://@host/1"})
         EXPECT_FALSE(parse_dsn(text)) << text;
+}
+
+TEST(GpuReport, TagsAndContextTellOnlyWhatTheAdapterSays) {
+    const auto full = gpu_report({"GeForce RTX 4090", "Vulkan", "NVIDIA", "535.104.05", 4318, 0x2684});
+    EXPECT_EQ(full.tags, (std::vector<std::pair<std::string, std::string>>{
+                             {"gpu", "GeForce RTX 4090"}, {"gpu.backend", "Vulkan"}, {"gpu.driver", "NVIDIA 535.104.05"}}));
+    EXPECT_EQ(full.context, (nlohmann::json{{"type", "gpu"},
+                                            {"name", "GeForce RTX 4090"},
+                                            {"api_type", "Vulkan"},
+                                            {"driver_version", "NVIDIA 535.104.05"},
+                                            {"vendor_id", "0x10de"},
+                                            {"id", "0x2684"}}));
+
+    // Zero ids and an empty driver are left out.
+    const auto bare = gpu_report({"llvmpipe", "Vulkan", "", "", 0, 0});
+    EXPECT_EQ(bare.tags.size(), 2u);
+    EXPECT_EQ(bare.context, (nlohmann::json{{"type", "gpu"}, {"name", "llvmpipe"}, {"api_type", "Vulkan"}}));
+    EXPECT_EQ(gpu_report({"x", "Vulkan", "", "", 0x8086, 0x1}).context["id"], "0x0001");
+
+    // One space between, white space trimmed at both ends.
+    EXPECT_EQ(driver_text({"", "", " llvmpipe ", "", 0, 0}), "llvmpipe");
+    EXPECT_EQ(driver_text({"", "", "", "Mesa 22.3.6\n", 0, 0}), "Mesa 22.3.6");
+}
+
+TEST(NativeTags, WholeTagLinesOnlyTheLastValueWins) {
+    EXPECT_EQ(native_tags("tag\tgpu\ta\nnoise\ntag\tfeatures\t\ntag\tgpu\tb\ttab\ntag\tcut"),
+              (std::map<std::string, std::string>{{"features", ""}, {"gpu", "b\ttab"}}));
+    EXPECT_TRUE(native_tags("").empty());
 }
 
 TEST(SipHash, MatchesTheReferenceVectorAndTheOneThreeForm) {
