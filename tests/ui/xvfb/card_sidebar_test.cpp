@@ -7,7 +7,6 @@
 
 #include "app/editor/setup.hpp"
 #include "app/editor/shared/hand_to_ui.hpp"
-#include "app/library/locations/places_list.hpp"
 #include "app/library/model/library.hpp"
 #include "app/ui/globals/library_state.hpp"
 #include "app/ui/globals/row_model.hpp"
@@ -17,6 +16,7 @@
 #include "support/temp_folder.hpp"
 #include "ui/xvfb/bus_first.hpp"
 #include "ui/xvfb/exif_photo.hpp"
+#include "ui/xvfb/mounted_places.hpp"
 #include "ui/xvfb/portal_window.hpp"
 #include "ui/xvfb/shared_gpu.hpp"
 
@@ -147,15 +147,7 @@ TEST_F(XvfbCardSidebar, TheCardOpensDownToItsCameraFoldersAndShowsItsFacts) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
 
     // The places come from our mount folder and table; the next tick finds the card new.
-    {
-        auto e = cell->borrow_mut();
-        platform::desktop::VolumeSources sources;
-        sources.home = home;
-        sources.user = "";
-        sources.mount_parents = {(root.path() / "media").string() + "/"};
-        sources.mounts_file = root.path() / "mounts";
-        e->library->services().places = [sources] { return library::locations::places_from(sources); };
-    }
+    tests::use_mounted_places(*cell, home, root.path() / "media", root.path() / "mounts");
     const std::string home_name = home.filename().string();
     const std::vector<std::string> opened{"LOCAL", "/", home_name, "REMOVABLE MEDIA", "CARD", "  DCIM", "    100CANON 3",
                                           "    101_FUJI 1"};
