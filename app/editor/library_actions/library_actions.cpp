@@ -91,11 +91,9 @@ void install_toggle_location(const callbacks::Wiring& w) {
         const auto path = row_path(library, row);
         if (!path) return;
         auto& places = library.places;
-        if (places.expanded_paths.erase(*path) == 0) {
-            places.expanded_paths.insert(*path);
-            // What is known of it is listed again.
-            if (places.subfolders.contains(*path)) places.rescan_paths.insert(*path);
-        }
+        if (places.expanded_paths.erase(*path) == 0) places.expanded_paths.insert(*path);
+        // Its count and subfolders are taken again: a folder looked at may have changed.
+        places.rescan_paths.insert(*path);
         if (library.services().refresh_locations) library.services().refresh_locations(library);
     });
 }

@@ -24,8 +24,13 @@ struct DirCloser {
 
 }  // namespace
 
-FolderScan scan_folder(const std::filesystem::path& path, bool as_card, const IsImageFile& is_image_file) {
+FolderScan scan_folder(const std::filesystem::path& path, bool as_card, const IsImageFile& is_image_file,
+                       const std::optional<PhotoLibraryRoot>& photo_library) {
     FolderScan scan{path, {}, 0};
+    if (photo_library && same_path(path, photo_library->root)) {
+        scan.photo_count = photo_library->photo_count;
+        return scan;
+    }
     if (as_card) {
         auto photos = scan_dcim(path, is_image_file);
         if (photos) scan.photo_count = photos->size();
@@ -56,36 +61,43 @@ FolderScan scan_folder(const std::filesystem::path& path, bool as_card, const Is
     return scan;
 }
 
-void apply_scans(Library& library, std::vector<FolderScan> scans) {
+void apply_scan(Library& library, FolderScan scan) {
     auto& places = library.places;
-    for (auto& scan : scans) {
-        places.photo_counts[scan.path] = scan.photo_count;
-        places.scans_in_flight.erase(scan.path);
-        places.rescan_paths.erase(scan.path);
-        places.subfolders[scan.path] = std::move(scan.subfolders);
-    }
-    refresh_locations(library);
+    places.photo_counts[scan.path] = scan.photo_count;
+    places.scans_in_flight.erase(scan.path);
+    places.rescan_paths.erase(scan.path);
+    places.subfolders[scan.path] = std::move(scan.subfolders);
+    // Every rebuild redraws all rows: an expanded folder of hundreds of subfolders answers in a
+    // burst, which one rebuild at the burst's end covers.
+    const auto& sink = library.services().sink;
+    if (!sink) return refresh_locations(library);
+    if (library.sidebar_rebuild_queued) return;
+    library.sidebar_rebuild_queued = true;
+    sink([](Library& later) {
+        later.sidebar_rebuild_queued = false;
+        refresh_locations(later);
+    });
 }
 
 void run_folder_scanner(base::Receiver<ScanRequest> requests, std::function<void(LibraryJob)> sink,
-                        IsImageFile is_image_file) {
-    // A request's answers go back together: each hand-over rebuilds every sidebar row, and an
-    // expanded folder of hundreds of sub-folders would otherwise keep the UI thread busy for seconds.
+                        IsImageFile is_image_file, PhotoLibraryLookup photo_library) {
     while (auto request = requests.recv()) {
-        auto scans = std::make_shared<std::vector<FolderScan>>();
-        scans->reserve(request->size());
-        for (const auto& [path, as_card] : *request) scans->push_back(scan_folder(path, as_card, is_image_file));
-        sink([scans](Library& library) { apply_scans(library, std::move(*scans)); });
+        const auto registered = photo_library ? photo_library() : std::nullopt;
+        for (const auto& [path, as_card] : *request) {
+            auto scan = std::make_shared<FolderScan>(scan_folder(path, as_card, is_image_file, registered));
+            sink([scan](Library& library) { apply_scan(library, std::move(*scan)); });
+        }
     }
 }
 
-FolderReader::FolderReader(std::function<void(LibraryJob)> sink, IsImageFile is_image_file) {
+FolderReader::FolderReader(std::function<void(LibraryJob)> sink, IsImageFile is_image_file, PhotoLibraryLookup photo_library) {
     auto [sender, receiver] = base::channel<ScanRequest>();
     sender_ = std::move(sender);
     try {
         thread_ = base::spawn_named("folder-reader", [receiver = std::make_shared<base::Receiver<ScanRequest>>(std::move(receiver)),
-                                                      sink = std::move(sink), is_image_file = std::move(is_image_file)]() mutable {
-            run_folder_scanner(std::move(*receiver), std::move(sink), std::move(is_image_file));
+                                                      sink = std::move(sink), is_image_file = std::move(is_image_file),
+                                                      photo_library = std::move(photo_library)]() mutable {
+            run_folder_scanner(std::move(*receiver), std::move(sink), std::move(is_image_file), std::move(photo_library));
         });
     } catch (const std::system_error& error) {
         base::log::warn("vantrel::library", "No folder reader: {}", error.what());

@@ -5,6 +5,8 @@
 #include "base/channel.hpp"
 
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -22,22 +24,24 @@ using ScanRequest = std::vector<std::pair<std::filesystem::path, bool>>;
 
 // Hidden names and names that aren't UTF-8 are skipped; a symbolic link counts as a photo by its
 // name but never as a subfolder. A folder that can't be read has no photos and no subfolders.
-FolderScan scan_folder(const std::filesystem::path& path, bool as_card, const IsImageFile& is_image_file);
+FolderScan scan_folder(const std::filesystem::path& path, bool as_card, const IsImageFile& is_image_file,
+                       const std::optional<PhotoLibraryRoot>& photo_library = std::nullopt);
 
-// Stores scans' answers and rebuilds the sidebar once (UI thread).
-void apply_scans(Library& library, std::vector<FolderScan> scans);
+// Stores one answer (UI thread). The sidebar is rebuilt once for answers arriving together: the
+// rebuild goes to the back of the sink's queue, behind the answers already handed over.
+void apply_scan(Library& library, FolderScan scan);
 
-// The thread's body: answers each request's folders, in order and in one hand-over, through the
-// sink, until every sender is gone.
+// The thread's body: answers each request's folders in order, each through the sink as soon as
+// it is read, until every sender is gone.
 void run_folder_scanner(base::Receiver<ScanRequest> requests, std::function<void(LibraryJob)> sink,
-                        IsImageFile is_image_file);
+                        IsImageFile is_image_file, PhotoLibraryLookup photo_library = {});
 
 // The sending end, and the thread it feeds (joined once the sender is dropped).
 class FolderReader {
 public:
     // Starts the "folder-reader" thread; without a thread the reader keeps only its sender, and
     // every request is dropped.
-    FolderReader(std::function<void(LibraryJob)> sink, IsImageFile is_image_file);
+    FolderReader(std::function<void(LibraryJob)> sink, IsImageFile is_image_file, PhotoLibraryLookup photo_library = {});
     ~FolderReader();
     FolderReader(const FolderReader&) = delete;
     FolderReader& operator=(const FolderReader&) = delete;

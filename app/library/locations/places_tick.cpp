@@ -14,14 +14,13 @@ void places_tick(Library& library, std::uint64_t& ticks) {
 void detect_cloud_apps(Library& library) {
     if (library.cloud_detecting->exchange(1) != 0) return;
     const auto& services = library.services();
-    if (!services.start_job || !services.sink) {
-        library.cloud_detecting->store(0);
-        return;
-    }
-    services.start_job([sink = services.sink] {
-        // No cloud-drive client on this desktop names its folders: the report is empty.
-        sink([](Library& library) { apply_cloud_names(library, {}); });
-    });
+    // A thread that can't start now may start on a later tick.
+    const bool started = services.start_named_job && services.sink &&
+                         services.start_named_job("cloud-apps", [sink = services.sink] {
+                             // No cloud-drive client on this desktop names its folders: the report is empty.
+                             sink([](Library& library) { apply_cloud_names(library, {}); });
+                         });
+    if (!started) library.cloud_detecting->store(0);
 }
 
 }  // namespace vantrel::library::locations

@@ -181,7 +181,8 @@ void refresh_locations(Library& library) {
     library.location_paths = std::move(built.paths);
     if (request.empty()) return;
     if (!library.folder_reader && library.services().sink)
-        library.folder_reader = std::make_shared<FolderReader>(library.services().sink, library.services().is_image_file);
+        library.folder_reader = std::make_shared<FolderReader>(library.services().sink, library.services().is_image_file,
+                                                               library.services().photo_library);
     if (library.folder_reader) library.folder_reader->send(std::move(request));
 }
 

@@ -58,6 +58,8 @@ struct LibraryUi {
 struct LibraryServices {
     // Runs a short job on a new thread (the program: an unnamed detached thread).
     std::function<void(std::function<void()>)> start_job;
+    // Starts a named thread for one piece of work; false when it can't start.
+    std::function<bool(std::string, std::function<void()>)> start_named_job;
     // Hands a closure from any thread to the UI thread, where it runs against the library.
     std::function<void(LibraryJob)> sink;
     IsImageFile is_image_file;
@@ -65,6 +67,8 @@ struct LibraryServices {
     // A photo's stored marks (rating, flag), when it has a saved edit; without this hook, the
     // thumbnails' edit lookup.
     std::function<std::optional<std::pair<std::uint8_t, std::uint8_t>>(const std::filesystem::path&)> stored_marks;
+    // The platform's photo library, whose root the folder reader counts by the library's list.
+    PhotoLibraryLookup photo_library;
     // The system's places (root, home, mounted volumes with their kinds), asked once a second.
     std::function<std::vector<Location>()> places;
     // Rebuilds the sidebar rows from `places`.
@@ -136,6 +140,8 @@ public:
     // volume being ejected, and whether a cloud-folder detection is running.
     std::vector<std::optional<std::filesystem::path>> location_paths;
     std::shared_ptr<locations::FolderReader> folder_reader;
+    // A rebuild for the folder reader's answers waits in the sink's queue.
+    bool sidebar_rebuild_queued = false;
     std::optional<std::filesystem::path> ejecting_volume;
     std::optional<std::filesystem::path> ejected_volume;
     std::shared_ptr<std::atomic<std::uint8_t>> cloud_detecting = std::make_shared<std::atomic<std::uint8_t>>(0);

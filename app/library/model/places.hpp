@@ -3,6 +3,7 @@
 // photo counts and sub-folders found so far, folders to count again) and of the open memory card.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -27,6 +28,12 @@ inline constexpr std::uint8_t kind_network = 4;
 inline constexpr std::uint8_t kind_card = 5;
 inline constexpr std::uint8_t kind_removable = 6;
 
+// A photo library the platform keeps for the user: its root is counted by the library's own list.
+struct PhotoLibraryRoot {
+    std::filesystem::path root;
+    std::uint64_t photo_count = 0;
+};
+
 struct Places {
     std::vector<Location> places;
     std::vector<std::filesystem::path> extra_folders;
@@ -42,6 +49,9 @@ struct Places {
     // Folder to the name of the cloud service that keeps it.
     std::map<std::filesystem::path, std::string> cloud_names;
 };
+
+// Asked on the folder reader's thread for each request; none when no library is registered.
+using PhotoLibraryLookup = std::function<std::optional<PhotoLibraryRoot>()>;
 
 struct CardCamera {
     std::string name;

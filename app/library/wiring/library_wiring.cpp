@@ -75,10 +75,18 @@ void start(Editor& editor, ui::MainWindowRoot& window, ui::globals::UiGlobals& g
     if (editor.library) return;
     LibraryServices services;
     services.start_job = [](std::function<void()> body) { editor::threads::start_job(std::move(body)); };
+    services.start_named_job = [](std::string name, std::function<void()> body) {
+        return editor::threads::try_start(std::move(name), std::move(body)).has_value();
+    };
     services.sink = to_library;
     services.is_image_file = [](const std::filesystem::path& path) { return vantrel_io::is_image_file(path); };
     services.in_photo_library = [](const std::filesystem::path& path) {
         return vantrel_core::os::photo_library::contains(path);
+    };
+    services.photo_library = []() -> std::optional<PhotoLibraryRoot> {
+        auto registered = vantrel_core::os::photo_library::registered();
+        if (!registered) return std::nullopt;
+        return PhotoLibraryRoot{std::move(registered->root), registered->photo_count};
     };
     services.show_status = [window = QPointer<ui::MainWindowRoot>(&window)](const std::string& text) {
         if (window) editor::show_status(*window, QString::fromStdString(text));
@@ -121,6 +129,7 @@ void start(Editor& editor, ui::MainWindowRoot& window, ui::globals::UiGlobals& g
         with_library([](Library& library) {
             locations::refresh_list(library.places, library.services().places);
             locations::refresh_locations(library);
+            locations::detect_cloud_apps(library);
         });
     });
     editor.places_refresh = editor::ui_timers().start(places_interval, true, [with_library, ticks = std::make_shared<std::uint64_t>(0)] {

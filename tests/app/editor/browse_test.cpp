@@ -384,8 +384,12 @@ TEST_F(Browse, TheLibraryScreensHandlers) {
     const auto expanded = lib().places.expanded_paths;
     state.toggle_location(1);
     EXPECT_TRUE(lib().places.expanded_paths.contains(card));
+    // Expanding or collapsing counts the folder again.
+    EXPECT_TRUE(lib().places.rescan_paths.contains(card));
+    lib().places.rescan_paths.clear();
     state.toggle_location(1);
     EXPECT_EQ(lib().places.expanded_paths, expanded);
+    EXPECT_TRUE(lib().places.rescan_paths.contains(card));
     state.toggle_location(0);
     state.toggle_location(7);
     EXPECT_EQ(lib().places.expanded_paths, expanded);

@@ -67,6 +67,10 @@ TEST(CardTexts, CameraNamesFirmwareMakersAndDates) {
     EXPECT_EQ(firmware_of("Firmware Version: 1.2.0 "), "1.2.0");
     EXPECT_EQ(firmware_of("ILCE-7M4 v1.10"), "ILCE-7M4 v1.10");
     EXPECT_EQ(firmware_of("Ver. beta"), "Ver. beta");
+    EXPECT_EQ(camera_name("NIKON CORPORATION", "NIKON Z 6"), "NIKON CORPORATION NIKON Z 6");
+    EXPECT_EQ(firmware_of("Digital Camera X-T5 Ver2.00"), "2.00");
+    EXPECT_EQ(firmware_of("Version 1.10"), "1.10");
+    EXPECT_EQ(firmware_of("Firmware Version: beta"), "Firmware Version: beta");
     EXPECT_EQ(maker_of_folder("100canon"), "Canon");
     EXPECT_EQ(maker_of_folder("101_FUJI"), "Fujifilm");
     EXPECT_EQ(maker_of_folder("1000CANON"), std::nullopt);
@@ -81,6 +85,14 @@ TEST(CardTexts, CameraNamesFirmwareMakersAndDates) {
     EXPECT_EQ(facts_of(info).taken, "14 Nov 2023 – 9 Mar 2024");
     info.earliest.reset();
     EXPECT_EQ(facts_of(info).taken, "9 Mar 2024");
+    // UTC days: 28 Feb 2024 23:59:59 to 3 Mar 2024 00:00:00; the same day twice is one date.
+    info.earliest = 1'709'164'799;
+    info.latest = 1'709'424'000;
+    EXPECT_EQ(facts_of(info).taken, "28 Feb 2024 – 3 Mar 2024");
+    info.latest = 1'709'078'400;
+    EXPECT_EQ(facts_of(info).taken, "28 Feb 2024");
+    info.earliest = -5;  // before 1970: the first day of 1970
+    EXPECT_EQ(facts_of(info).taken, "1 Jan 1970 – 28 Feb 2024");
     info.space = std::pair<std::uint64_t, std::uint64_t>{4'000'000'000, 1'000'000'000};
     const auto facts = facts_of(info);
     EXPECT_EQ(facts.space, "1.0 GB free of 4.0 GB");
@@ -132,6 +144,25 @@ TEST(CardGathering, CamerasNewestFirstWithCountsAndLens) {
     EXPECT_EQ(facts.firmware, "2.10");
     EXPECT_EQ(facts.serial, "F55");
     EXPECT_EQ(facts.taken, "22 Jul 2023 – 9 Mar 2024");
+}
+
+TEST(CardGathering, ReadsTheEightNewestFoldersAndListsACameraOnce) {
+    Card card;
+    // Folders 100..109, each one photo a day newer; 108 and 109 hold the same camera, the newest
+    // without a lens.
+    for (int i = 0; i < 10; ++i) {
+        const auto folder = card.folder(std::to_string(100 + i) + "TEST");
+        const std::string model = i >= 8 ? "Z 8" : "Model " + std::to_string(i);
+        write_file(folder / "P.JPG", camera_jpeg({"", model, "", "", i == 9 ? "" : "Lens " + std::to_string(i)}));
+        set_mtime(folder / "P.JPG", 1'700'000'000 + i * 86'400);
+    }
+    const auto info = gather_card_info(card.root);
+    ASSERT_TRUE(info);
+    std::vector<std::string> names;
+    for (const auto& camera : info->cameras) names.push_back(camera.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Z 8", "Model 7", "Model 6", "Model 5", "Model 4", "Model 3", "Model 2"}));
+    EXPECT_EQ(info->lens, std::nullopt);
+    EXPECT_EQ(info->image_count, 10u);
 }
 
 TEST(CardGathering, MakersFromFolderNamesWhenNoExif) {

@@ -72,6 +72,10 @@ struct JobQueues {
     LibraryServices queued_services() {
         LibraryServices s;
         s.start_job = [this](std::function<void()> body) { jobs.push_back(std::move(body)); };
+        s.start_named_job = [this](const std::string&, std::function<void()> body) {
+            jobs.push_back(std::move(body));
+            return true;
+        };
         s.sink = [this](LibraryJob job) { results.push_back(std::move(job)); };
         s.is_image_file = [](const std::filesystem::path& p) { return vantrel_io::is_image_file(p); };
         return s;

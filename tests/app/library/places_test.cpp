@@ -90,6 +90,8 @@ struct ScanCase {
     bool as_card;
     std::uint64_t photos;
     std::vector<std::string> subfolders;
+    // A registered photo library rooted at this folder (relative), listing 42 photos.
+    std::string photo_library = {};
 };
 
 class FolderReaderScans : public ::testing::TestWithParam<ScanCase> {};
@@ -121,7 +123,10 @@ TEST_P(FolderReaderScans, CountsOneLevelByName) {
     ThreadSink results;
     Harness h;
     {
-        FolderReader reader(results.sink(), [](const fs::path& p) { return vantrel_io::is_image_file(p); });
+        PhotoLibraryLookup photo_library;
+        if (!c.photo_library.empty())
+            photo_library = [at = root / c.photo_library] { return std::optional<PhotoLibraryRoot>({at, 42}); };
+        FolderReader reader(results.sink(), [](const fs::path& p) { return vantrel_io::is_image_file(p); }, photo_library);
         ASSERT_TRUE(reader.running());
         ASSERT_TRUE(reader.send({{root / c.folder, c.as_card}}));
         auto jobs = results.wait_for(1);
@@ -143,26 +148,38 @@ INSTANTIATE_TEST_SUITE_P(
                       ScanCase{"card_counts_under_dcim", "card", true, 3, {}},
                       ScanCase{"card_path_without_mark", "card", false, 0, {"DCIM"}},
                       ScanCase{"missing_folder", "nothing_here", false, 0, {}},
-                      ScanCase{"locked_folder", "locked", false, 0, {}}),
+                      ScanCase{"locked_folder", "locked", false, 0, {}},
+                      ScanCase{"photo_library_root", "plain", false, 42, {}, "plain/"},
+                      ScanCase{"photo_library_below", "plain", false, 2, {"Raw", "shoot9", "shoot10"}, "plain/Raw"}),
     [](const auto& info) { return info.param.name; });
 
-TEST(FolderReader, AnswersInRequestOrderAndClearsInFlight) {
+TEST(FolderReader, AnswersEachFolderInRequestOrderAndRebuildsOnceForABurst) {
     test_support::TempFolder temp;
     fs::create_directories(temp / "a");
     fs::create_directories(temp / "b");
     ThreadSink results;
     Harness h;
+    h.library.places.places = {{temp.path(), 1}};
     h.library.places.scans_in_flight = {temp / "a", temp / "b"};
     h.library.places.rescan_paths = {temp / "a"};
     FolderReader reader(results.sink(), {});
     reader.send({{temp / "a", false}, {temp / "b", false}});
-    // One request, one answer: the sidebar is rebuilt once for all its folders.
-    auto jobs = results.wait_for(1);
-    ASSERT_EQ(jobs.size(), 1u);
+    // Each folder's answer is handed over as soon as it is read.
+    auto jobs = results.wait_for(2);
+    ASSERT_EQ(jobs.size(), 2u);
     jobs[0](h.library);
-    EXPECT_TRUE(h.library.places.scans_in_flight.empty());
+    EXPECT_EQ(h.library.places.photo_counts.count(temp / "a"), 1u);
+    EXPECT_EQ(h.library.places.photo_counts.count(temp / "b"), 0u);
     EXPECT_TRUE(h.library.places.rescan_paths.empty());
+    jobs[1](h.library);
+    EXPECT_TRUE(h.library.places.scans_in_flight.empty());
     EXPECT_EQ(h.library.places.photo_counts.size(), 2u);
+    // The rows wait for one rebuild behind both answers.
+    EXPECT_EQ(h.state.locations()->count(), 0);
+    EXPECT_EQ(h.results.size(), 1u);
+    h.settle();
+    EXPECT_EQ(h.state.locations()->count(), 2);
+    EXPECT_FALSE(h.library.sidebar_rebuild_queued);
 }
 
 std::vector<std::string> names_of(const SidebarRows& built) {
@@ -250,8 +267,8 @@ TEST(SidebarRefresh, AsksOnceForUncountedFoldersWithTheCardMark) {
     EXPECT_EQ(h.library.location_paths.size(), 4u);
     ASSERT_TRUE(h.library.folder_reader);
     EXPECT_EQ(h.library.places.scans_in_flight.size(), 2u);
-    auto jobs = results.wait_for(1);
-    ASSERT_EQ(jobs.size(), 1u);
+    auto jobs = results.wait_for(2);
+    ASSERT_EQ(jobs.size(), 2u);
     h.library.places.photo_counts.clear();
     // A refresh while both are still asked about sends nothing new.
     refresh_locations(h.library);
@@ -340,9 +357,9 @@ TEST(SidebarEndToEnd, InsertedCardListsItsCameraFoldersWithCounts) {
     h.library.places.cards_as_collections = false;
     ASSERT_TRUE(refresh_list(h.library.places, source_of({{temp.path(), 1}, {card, 5}})));
     refresh_locations(h.library);
-    // Each answer rebuilds the rows and asks about what they newly show.
-    for (int round = 0; round < 10 && !h.library.places.scans_in_flight.empty(); ++round) {
-        auto jobs = results.wait_for(h.library.places.scans_in_flight.size());
+    // Answers rebuild the rows, which ask about what they newly show.
+    for (int round = 0; round < 50 && (!h.library.places.scans_in_flight.empty() || h.library.sidebar_rebuild_queued); ++round) {
+        auto jobs = results.wait_for(1);
         for (auto& job : jobs) job(h.library);
     }
     std::vector<std::string> shown;

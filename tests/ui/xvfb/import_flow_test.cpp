@@ -8,7 +8,6 @@
 #include "app/editor/navigation/navigation.hpp"
 #include "app/editor/setup.hpp"
 #include "app/editor/shared/hand_to_ui.hpp"
-#include "app/library/locations/places_list.hpp"
 #include "app/library/model/library.hpp"
 #include "app/ui/globals/dialogs_state.hpp"
 #include "app/ui/globals/editor_state.hpp"
@@ -19,6 +18,7 @@
 #include "io/fixtures/tiff.hpp"
 #include "support/spin_until.hpp"
 #include "support/temp_folder.hpp"
+#include "ui/xvfb/mounted_places.hpp"
 #include "ui/xvfb/portal_window.hpp"
 #include "ui/xvfb/shared_gpu.hpp"
 
@@ -181,15 +181,7 @@ TEST_F(XvfbImport, ACardImportsThroughTheDialogIntoDayFolders) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
 
     // The library's places come from our mount folder and table: the card is one of them.
-    {
-        auto e = cell->borrow_mut();
-        platform::desktop::VolumeSources sources;
-        sources.home = home;
-        sources.user = "";
-        sources.mount_parents = {(root.path() / "media").string() + "/"};
-        sources.mounts_file = root.path() / "mounts";
-        e->library->services().places = [sources] { return library::locations::places_from(sources); };
-    }
+    tests::use_mounted_places(*cell, home, root.path() / "media", root.path() / "mounts");
     ASSERT_TRUE(test_support::spin_until([&] {
         auto e = cell->borrow();
         const auto& places = e->library->places.places;

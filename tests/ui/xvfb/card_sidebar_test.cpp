@@ -1,0 +1,188 @@
+// Under Xvfb, in process: vantrel's window with its places taken from a mount folder and table of
+// our own, holding a memory card (CARD/DCIM/100CANON, 101_FUJI). The sidebar lists the card
+// under "REMOVABLE MEDIA", opened down to its camera folders with their photo counts; a click on
+// a chevron folds a row and another unfolds it; a click on the card's row opens it and the card
+// panel shows its facts. Cards are shown folder by folder here, not as one collection.
+#include <vulkan/vulkan.h>
+
+#include "app/editor/setup.hpp"
+#include "app/editor/shared/hand_to_ui.hpp"
+#include "app/library/model/library.hpp"
+#include "app/ui/globals/library_state.hpp"
+#include "app/ui/globals/row_model.hpp"
+#include "app/ui/globals/ui_globals.hpp"
+#include "app/window/create_main_window.hpp"
+#include "support/spin_until.hpp"
+#include "support/temp_folder.hpp"
+#include "ui/xvfb/bus_first.hpp"
+#include "ui/xvfb/exif_photo.hpp"
+#include "ui/xvfb/mounted_places.hpp"
+#include "ui/xvfb/portal_window.hpp"
+#include "ui/xvfb/shared_gpu.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace vantrel {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using tests::find_item;
+using tests::keep_shot;
+
+void set_mtime(const fs::path& path, std::int64_t seconds) {
+    const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+// The application and its device come up before the test's engine; a bus of our own keeps the
+// desktop's services out.
+const auto* const bus_first = testing::AddGlobalTestEnvironment(new tests::BusFirst);
+
+class XvfbCardSidebar : public testing::Test {
+protected:
+    void SetUp() override {
+        home = root.path() / "home";
+        card = root.path() / "media" / "CARD";
+        fs::create_directories(home / "Pictures");
+        ::setenv("HOME", home.c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (root.path() / "config").c_str(), 1);
+        const fs::path canon = card / "DCIM" / "100CANON";
+        const fs::path fuji = card / "DCIM" / "101_FUJI";
+        fs::create_directories(canon);
+        fs::create_directories(fuji);
+        fs::create_directories(card / "DCIM" / ".trash");
+        tests::write_exif_photo(canon / "IMG_0001.JPG", 300, 200, {{271, "Canon"}, {272, "Canon EOS R5"}, {305, "Firmware Version 1.8.1"}});
+        tests::write_exif_photo(canon / "IMG_0002.JPG", 300, 200, {{271, "Canon"}, {272, "Canon EOS R5"}, {305, "Firmware Version 1.8.1"}});
+        test_support::write_bytes(canon / "IMG_0003.CR3", std::string(4000, 'r'));
+        test_support::write_bytes(canon / "MVI_0004.MOV", std::string(1000, 'v'));
+        tests::write_exif_photo(fuji / "DSCF0001.JPG", 300, 200, {{271, "FUJIFILM"}, {272, "X-T5"}, {305, "Digital Camera X-T5 Ver2.00"}});
+        // 28 Feb 2024 09:00 to 3 Mar 2024 12:00 UTC; the Fuji's photo is the newest.
+        set_mtime(canon / "IMG_0001.JPG", 1'709'110'800);
+        set_mtime(canon / "IMG_0002.JPG", 1'709'200'000);
+        set_mtime(canon / "IMG_0003.CR3", 1'709'150'000);
+        set_mtime(canon / "MVI_0004.MOV", 1'709'300'000);
+        set_mtime(fuji / "DSCF0001.JPG", 1'709'467'200);
+        // The mount table names the card as a removable FAT volume.
+        test_support::write_bytes(root.path() / "mounts", "/dev/sdz1 " + card.string() + " vfat rw 0 0\n");
+    }
+    void TearDown() override {
+        editor::shared::set_event_loop_alive(false);
+        cell.reset();
+        editor::set_current_editor(nullptr);
+    }
+
+    ui::globals::LibraryState& library_state() { return ui::globals::UiGlobals::of(engine).get<ui::globals::LibraryState>(); }
+
+    // The sidebar as text: one line per row, indented by depth, with its count.
+    std::vector<std::string> sidebar() {
+        std::vector<std::string> out;
+        auto* rows = library_state().locations();
+        for (int i = 0; i < rows->count(); ++i) {
+            const auto row = rows->at(i).toMap();
+            std::string line = std::string(2 * row.value("depth").toInt(), ' ') + row.value("name").toString().toStdString();
+            if (!row.value("count").toString().isEmpty()) line += " " + row.value("count").toString().toStdString();
+            out.push_back(line);
+        }
+        return out;
+    }
+    int row_named(const std::string& name) {
+        auto* rows = library_state().locations();
+        for (int i = 0; i < rows->count(); ++i)
+            if (rows->at(i).toMap().value("name").toString().toStdString() == name) return i;
+        return -1;
+    }
+    // The sidebar's drawn row for a model row, and an item inside it.
+    QQuickItem* drawn_row(int index) {
+        QQuickItem* repeater = find_item(window->contentItem(), "items");
+        if (!repeater || index < 0) return nullptr;
+        QQuickItem* found = nullptr;
+        QMetaObject::invokeMethod(repeater, "itemAt", Q_RETURN_ARG(QQuickItem*, found), Q_ARG(int, index));
+        return found;
+    }
+    void click(QQuickItem* it) {
+        ASSERT_TRUE(it);
+        const QPointF centre = it->mapToScene(QPointF(it->width() / 2, it->height() / 2));
+        QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    }
+    bool shows(const std::vector<std::string>& expected) {
+        return test_support::spin_until([&] { return sidebar() == expected; }, 30s);
+    }
+    std::string fact(const char* name) {
+        QQuickItem* item = find_item(window->contentItem(), name);
+        return item ? item->property("value_text").toString().toStdString() : "<" + std::string(name) + " not shown>";
+    }
+
+    test_support::TempFolder root;
+    fs::path home, card;
+    QQmlEngine engine;
+    std::unique_ptr<ui::MainWindowRoot> window;
+    std::shared_ptr<editor::EditorCell> cell;
+};
+
+TEST_F(XvfbCardSidebar, TheCardOpensDownToItsCameraFoldersAndShowsItsFacts) {
+    auto& s = shared();
+    auto made = window::create_main_window(engine, false);
+    ASSERT_TRUE(made) << made.error();
+    window.reset(*made);
+    settings::Settings settings;
+    settings.cards_as_collections = false;
+    auto gpu = std::make_shared<irisel::GpuContext>(s.gpu.adapter, s.gpu.device, s.gpu.queue);
+    editor::setup(*window, gpu, std::move(settings), editor::LaunchOptions::make(std::nullopt, false), false);
+    cell = editor::current_editor();
+    editor::shared::set_event_loop_alive(true);
+    window->resize(1360, 860);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+
+    // The places come from our mount folder and table; the next tick finds the card new.
+    tests::use_mounted_places(*cell, home, root.path() / "media", root.path() / "mounts");
+    const std::string home_name = home.filename().string();
+    const std::vector<std::string> opened{"LOCAL", "/", home_name, "REMOVABLE MEDIA", "CARD", "  DCIM", "    100CANON 3",
+                                          "    101_FUJI 1"};
+    ASSERT_TRUE(shows(opened)) << testing::PrintToString(sidebar());
+    QTest::qWait(300);
+    keep_shot(window->grabWindow(), "card_sidebar_opened.png");
+
+    // DCIM's chevron folds its camera folders away, and brings them back.
+    click(find_item(drawn_row(row_named("DCIM")), "chevron_touch"));
+    ASSERT_TRUE(shows({"LOCAL", "/", home_name, "REMOVABLE MEDIA", "CARD", "  DCIM"})) << testing::PrintToString(sidebar());
+    keep_shot(window->grabWindow(), "card_sidebar_folded.png");
+    click(find_item(drawn_row(row_named("DCIM")), "chevron_touch"));
+    ASSERT_TRUE(shows(opened)) << testing::PrintToString(sidebar());
+
+    // The card's own row opens it: the panel shows its facts.
+    click(drawn_row(row_named("CARD")));
+    ASSERT_TRUE(test_support::spin_until([&] {
+        return library_state().has_card_facts() && find_item(window->contentItem(), "card_panel");
+    }, 60s)) << "the card's panel";
+    const auto facts = library_state().card_facts()->at(0).toMap();
+    EXPECT_EQ(facts.value("cameras").toString().toStdString(), "FUJIFILM X-T5 · Canon EOS R5");
+    const std::string contents = facts.value("contents").toString().toStdString();
+    EXPECT_TRUE(contents.starts_with("4 photos · 1 RAW · 3 JPEG and others · 1 video · ")) << contents;
+    EXPECT_EQ(facts.value("taken").toString().toStdString(), "28 Feb 2024 – 3 Mar 2024");
+    EXPECT_EQ(facts.value("firmware").toString().toStdString(), "2.00");
+    EXPECT_EQ(fact("fact_contents"), contents);
+    EXPECT_EQ(fact("fact_taken"), "28 Feb 2024 – 3 Mar 2024");
+    EXPECT_EQ(fact("fact_firmware"), "2.00");
+    // The card's row is the open one now.
+    ASSERT_TRUE(test_support::spin_until([&] {
+        return library_state().locations()->at(row_named("CARD")).toMap().value("is_open").toBool();
+    }, 20s)) << testing::PrintToString(sidebar());
+    QTest::qWait(500);
+    keep_shot(window->grabWindow(), "card_sidebar_facts.png");
+}
+
+}  // namespace
+}  // namespace vantrel
