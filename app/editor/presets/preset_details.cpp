@@ -4,6 +4,7 @@
 #include "app/editor/presets/presets_list.hpp"
 #include "app/ui/globals/presets_state.hpp"
 #include "app/ui/globals/ui_globals.hpp"
+#include "core/look/stage_parameters.hpp"
 
 #include <algorithm>
 
