@@ -24,6 +24,8 @@ std::string ms_text(double ms) { return fmt::format("{} ms", milliseconds(ms)); 
 
 std::string size_text(std::uint32_t width, std::uint32_t height) { return fmt::format("{} × {}", width, height); }
 
+std::string counted(std::uint64_t n, const char* one, const char* many) { return fmt::format("{} {}", n, n == 1 ? one : many); }
+
 // The timer's passes by label.
 std::map<std::string, const PassRecord*> passes_by_label(const TimingRecord& record) {
     std::map<std::string, const PassRecord*> out;
@@ -43,7 +45,7 @@ StageCardData pass_card(const PassRecord& p, const TimingRecord& record, double 
     card.value_accent = lately;
     if (budget_ms > 0 && p.time.average_ms > budget_ms) card.highlight = 1;
     card.rows = {{"last", ms_text(p.time.last_ms), lately ? "in the latest frame" : "", lately},
-                 {"average", ms_text(p.time.average_ms), fmt::format("over {} runs", std::min<std::uint64_t>(p.time.runs, 60)),
+                 {"average", ms_text(p.time.average_ms), "over " + counted(std::min<std::uint64_t>(p.time.runs, 60), "run", "runs"),
                   lately}};
     return card;
 }
@@ -202,7 +204,7 @@ StageTimingData source_stage(const SourceFacts& source, const std::map<std::stri
     }
     if (auto it = passes.find("input_transform"); it != passes.end()) d.steps.push_back(pass_card(*it->second, record, budget_ms));
     StageCardData input{.title = "Full-resolution input", .value = size_text(source.width, source.height),
-                        .note = fmt::format("RGBA16F · {} tiles", source.tiles)};
+                        .note = "RGBA16F · " + counted(source.tiles, "tile", "tiles")};
     input.emphasis = 1;
     d.steps.push_back(input);
     return d;

@@ -143,6 +143,15 @@ TEST(XvfbPipelineView, ShowsTheOpenRawPhotosStagesAndItsDevelopmentPasses) {
     EXPECT_GT(run.profiling().pipeline_connectors()->count(), 0);
     QTest::qWait(400);
     run.keep_shot("pipeline_view.png");
+    // The columns past the third are reached by scrolling.
+    QQuickItem* scroll = run.item("pipeline_scroll");
+    ASSERT_NE(scroll, nullptr);
+    const double reach = scroll->property("contentWidth").toDouble() - scroll->width();
+    EXPECT_GT(reach, 0);
+    scroll->setProperty("contentX", reach);
+    QTest::qWait(400);
+    run.keep_shot("pipeline_view_scrolled.png");
+    scroll->setProperty("contentX", 0);
 
     // The Source card lists the RAW development's passes once expanded.
     EXPECT_TRUE(run.items("source_step_card").empty());
