@@ -134,7 +134,7 @@ TEST(XvfbPipelineView, ShowsTheOpenRawPhotosStagesAndItsDevelopmentPasses) {
     EXPECT_EQ(titles.front(), "Noise reduction");
     EXPECT_EQ(titles.back(), "Display");
     EXPECT_NE(std::find(titles.begin(), titles.end(), "Develop"), titles.end());
-    ASSERT_TRUE(test_support::spin_until([&] { return run.items("stage_card").size() == stages.rows().size(); }, 10s));
+    ASSERT_TRUE(test_support::spin_until([&] { return run.items("stage_card").size() == static_cast<std::size_t>(stages.rows().size()); }, 10s));
     for (QQuickItem* card : run.items("stage_card")) {
         const QString value = card->property("value_text").toString();
         EXPECT_FALSE(value.isEmpty());
