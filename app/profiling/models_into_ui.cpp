@@ -31,7 +31,53 @@ QVariantList list_of(const std::vector<T>& rows, F map) {
     return out;
 }
 
+QVariantMap card_map(const StageCardData& c) {
+    return {{"title", text(c.title)},
+            {"value", text(c.value)},
+            {"note", text(c.note)},
+            {"rows", list_of(c.rows,
+                             [](const StageCardRowData& r) {
+                                 return QVariantMap{{"name", text(r.name)},
+                                                    {"value", text(r.value)},
+                                                    {"detail", text(r.detail)},
+                                                    {"active", r.active}};
+                             })},
+            {"run_state", c.run_state},
+            {"highlight", c.highlight},
+            {"emphasis", c.emphasis},
+            {"value_accent", c.value_accent},
+            {"spare", c.spare}};
+}
+
+QVariantMap stage_map(const StageTimingData& s) {
+    QVariantList badges;
+    for (const auto& b : s.state_badges) badges.push_back(text(b));
+    return {{"state_rows", list_of(s.state_rows,
+                                   [](const StageStateRowData& r) {
+                                       return QVariantMap{{"label", text(r.label)}, {"value", text(r.value)}};
+                                   })},
+            {"steps", list_of(s.steps, card_map)},
+            {"state_badges", badges},
+            {"states_note", text(s.states_note)},
+            {"states_title", text(s.states_title)},
+            {"card", card_map(s.card)},
+            {"enabled", s.enabled},
+            {"highlighted", s.highlighted}};
+}
+
+QVariantMap connector_map(const PipelineConnectorRow& c) {
+    return {{"height", c.height}, {"width", c.width}, {"x", c.x}, {"y", c.y}, {"solid", c.solid}};
+}
+
 }  // namespace
+
+void show_pipeline(ui::globals::ProfilingState& state, const PipelineModels& models) {
+    state.pipeline_stages()->set_rows(list_of(models.stages, stage_map));
+    state.pipeline_connectors()->set_rows(list_of(models.connectors, connector_map));
+    state.pipeline_cards()->set_rows(list_of(models.cards, card_map));
+    state.set_pipeline_source(stage_map(models.source));
+    state.set_pipeline_source_summary(text(models.summary));
+}
 
 void show_models(ui::globals::ProfilingState& state, const TimingModels& models) {
     state.timing_rows()->set_rows(list_of(models.timing_rows, row_map));

@@ -34,14 +34,37 @@ void Session::frame_done(double cpu_ms, double budget_ms) {
     timer_->frame_ended(gpu_.device);
 }
 
+void Session::chain_seen(ChainFacts chain) {
+    if (chain.stages.size() != chain_.stages.size() || chain.histogram != chain_.histogram ||
+        chain.display != chain_.display || chain.width != chain_.width || chain.height != chain_.height)
+        facts_changed_ = true;
+    for (std::size_t i = 0; !facts_changed_ && i < chain.stages.size(); ++i) {
+        const auto &a = chain.stages[i], &b = chain_.stages[i];
+        facts_changed_ = a.name != b.name || a.built != b.built || a.identity != b.identity || a.tiles != b.tiles ||
+                         a.width != b.width || a.height != b.height;
+    }
+    chain_ = std::move(chain);
+}
+
+void Session::photo_loaded(SourceFacts source) {
+    source_ = std::move(source);
+    facts_changed_ = true;
+}
+
 void Session::push() {
     if (!state_) return;
     const auto record = timer_->record();
-    if (record.changes == shown_changes_) return;
+    if (record.changes == shown_changes_ && !facts_changed_) return;
+    if (record.changes != shown_changes_) {
+        log_.observe(record, budget_ms_);
+        show_models(*state_, timing_models(record, budget_ms_));
+        show_violations(*state_, log_);
+    }
     shown_changes_ = record.changes;
-    log_.observe(record, budget_ms_);
-    show_models(*state_, timing_models(record, budget_ms_));
-    show_violations(*state_, log_);
+    facts_changed_ = false;
+    auto pipeline = pipeline_models(chain_, source_, record, budget_ms_);
+    if (shown_pipeline_ != pipeline) show_pipeline(*state_, pipeline);
+    shown_pipeline_ = std::move(pipeline);
 }
 
 void Session::clear_violations() {

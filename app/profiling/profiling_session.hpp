@@ -6,7 +6,9 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
+#include "app/profiling/pipeline_models.hpp"
 #include "app/profiling/profiling_switch.hpp"
 #include "app/profiling/timing_models.hpp"
 #include "engine/context.hpp"
@@ -36,6 +38,9 @@ public:
 
     // A frame was drawn: its CPU time, the frame budget, and its passes to be read.
     void frame_done(double cpu_ms, double budget_ms);
+    // What the open photo's chain is at the latest frame, and what loading it did.
+    void chain_seen(ChainFacts chain);
+    void photo_loaded(SourceFacts source);
     // The producer's tick: the models from the newest record, only when it changed.
     void push();
     void clear_violations();
@@ -52,6 +57,10 @@ private:
     double budget_ms_ = 1000.0 / 60.0;
     bool benchmark_started_ = false;
     std::uint64_t shown_changes_ = ~std::uint64_t{0};
+    ChainFacts chain_;
+    SourceFacts source_;
+    bool facts_changed_ = false;
+    std::optional<PipelineModels> shown_pipeline_;
     QTimer producer_;
 };
 

@@ -47,6 +47,8 @@ public:
     virtual AnyStage as_any() = 0;
     virtual bool is_identity(const ParameterValue& parameters) const = 0;
     virtual bool parameters_differ(const ParameterValue& first, const ParameterValue& second) const = 0;
+    // Whether the stage's shaders and images exist yet (a profiling view asks; nothing else does).
+    virtual bool is_built() const { return true; }
 };
 
 // Builds a stage for (context, input image, output image).
@@ -104,6 +106,8 @@ public:
     bool parameters_differ(const ParameterValue& first, const ParameterValue& second) const override {
         return S::parameters_differ(typed(first), typed(second));
     }
+
+    bool is_built() const override { return stage_.has_value(); }
 
 private:
     static const Parameters& typed(const ParameterValue& value) {

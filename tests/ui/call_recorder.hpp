@@ -66,6 +66,11 @@ public:
     Q_INVOKABLE void start_viewer();
     // The GPU timing card's "Clear".
     Q_INVOKABLE void start_profiling();
+    // The pipeline view's models, made by the profiling producer from a synthetic chain of
+    // `stages` stages (the first at identity, the last never built) and timing record; `raw`
+    // adds the RAW development's passes to the Source steps; `whole` replaces the stage list
+    // at once instead of row by row; `develop_ms` is the running stages' pass average.
+    Q_INVOKABLE void fill_pipeline(int stages, bool raw, bool whole, double develop_ms);
     // The settings pages: reads a real settings record from `settings_json` written as
     // settings.json into a fresh configuration folder, shows the registry's rows of `page` in
     // SettingsState.settings_rows, and records the option rows' three reports. A switch or a

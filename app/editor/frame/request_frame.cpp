@@ -7,6 +7,7 @@
 #include "app/editor/load/open_photo_record.hpp"
 #include "app/editor/masks/mask_thumbnails.hpp"
 #include "app/editor/profiling/benchmark.hpp"
+#include "app/editor/profiling/pipeline_facts.hpp"
 #include "app/profiling/profiling_session.hpp"
 #include "app/ui/globals/history_state.hpp"
 #include "app/ui/globals/ui_globals.hpp"
@@ -135,6 +136,7 @@ void run_frame(const std::shared_ptr<EditorCell>& cell) {
     const std::uint64_t interval_us = refresh_interval_us(monitor_millihertz(*editor));
     if (editor->profiling && editor->open) {
         editor->profiling->frame_done(frame_cpu.count(), static_cast<double>(interval_us) / 1000.0);
+        profiling::tell_chain(*editor);
         profiling::start_benchmark_when_due(*editor, cell);
     }
 

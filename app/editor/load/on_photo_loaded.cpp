@@ -10,6 +10,7 @@
 #include "app/editor/load/restore.hpp"
 #include "app/editor/navigation/navigation.hpp"
 #include "app/editor/notify/notices.hpp"
+#include "app/editor/profiling/pipeline_facts.hpp"
 #include "app/editor/tools/tool_panels.hpp"
 #include "app/editor/viewport/geometry.hpp"
 #include "app/library/model/library.hpp"
@@ -187,6 +188,7 @@ void on_photo_loaded(const std::shared_ptr<EditorCell>& cell, std::shared_ptr<Lo
         return;
     }
     const auto decode_time = photo->decoded ? photo->decoded->load_time.value_or(nanoseconds{0}) : nanoseconds{0};
+    const auto raw_layout = editor->profiling && photo->decoded ? profiling::raw_layout_of(*photo->decoded) : std::nullopt;
     base::Result<vantrel_core::photo::SourcePipeline> built =
         photo->decoded ? std::move(*photo->decoded).into_pipeline(*editor->gpu, vantrel_core::edit::DevelopParameters{})
                        : base::Result<vantrel_core::photo::SourcePipeline>(std::unexpected(photo->decoded.error()));
@@ -221,6 +223,7 @@ void on_photo_loaded(const std::shared_ptr<EditorCell>& cell, std::shared_ptr<Lo
     editor->view_changed = true;
     editor->histogram_changed = true;
     push_photo_details(*editor, *window, description);
+    profiling::tell_photo_loaded(*editor, photo->file_name, raw_layout, decode_time, develop_time);
 
     auto& state = ui::globals::UiGlobals::of(*window).get<ui::globals::EditorState>();
     const QString name = QString::fromStdString(photo->file_name);

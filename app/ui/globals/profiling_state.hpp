@@ -7,6 +7,7 @@
 #include <QColor>
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 class QQmlEngine;
@@ -29,6 +30,15 @@ class ProfilingState : public QObject {
     VANTREL_UI_LIST(limit_violations)
     VANTREL_UI_LIST(slowest_passes)
     VANTREL_UI_LIST(passes)
+    // The pipeline view: one column per stage of the open photo's chain, the connector lines
+    // under them, the outputs' cards and the Source stage, filled by the profiling producer.
+    VANTREL_UI_LIST(pipeline_stages)
+    VANTREL_UI_LIST(pipeline_connectors)
+    VANTREL_UI_LIST(pipeline_cards)
+    VANTREL_UI_PROPERTY(QVariantMap, pipeline_source)
+    VANTREL_UI_PROPERTY(QString, pipeline_source_summary)
+    VANTREL_UI_PROPERTY(bool, pipeline_source_expanded)
+    VANTREL_UI_PROPERTY(double, stage_card_height, 60)
 
 public:
     // No default constructor: QML must take the record's instance (create), not make its own.

@@ -11,11 +11,18 @@ Item {
     property bool photo_ready: false
     property real right_inset: 0
     property real view_width: 0
-    // The panels themselves: the GPU timing card; the pipeline view comes with its own screens.
+    // The panels themselves: the GPU timing card and the pipeline view.
     property Component timing_panel: Component {
         GpuTimingPanel { objectName: "gpu_timing_panel" }
     }
-    property Component pipeline_view: null
+    property Component pipeline_view: Component {
+        PipelineView {
+            objectName: "pipeline_view"
+            area_width: overlay.view_width
+            area_height: overlay.view_height
+            panel_width: overlay.right_inset
+        }
+    }
 
     readonly property bool timing_shown: photo_ready && ProfilingState.overlay_visible
     readonly property bool pipeline_shown: timing_shown && ProfilingState.show_pipeline

@@ -54,6 +54,7 @@ public:
     bool has_engine() const { return engine_.has_value(); }
     std::size_t next_block() const { return next_; }
     std::size_t block_count() const { return prepared_.blocks.size(); }
+    SensorLayout layout() const { return prepared_.layout; }
     std::pair<std::uint32_t, std::uint32_t> output_size() const { return {prepared_.width, prepared_.height}; }
     // The developed image once complete; none for a development that got no GPU memory.
     std::shared_ptr<buffer::InputBuffer> output() const { return engine_ ? engine_->output : nullptr; }
