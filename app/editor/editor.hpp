@@ -174,6 +174,9 @@ struct Editor {
     std::shared_ptr<std::atomic<bool>> editor_loading = std::make_shared<std::atomic<bool>>(false);
     std::unique_ptr<TimerHandle> develop_timer;
     bool showing_preview = false;
+    // The full decode failed while the embedded preview was on screen: the preview stays the
+    // photo and nothing develops any more.
+    bool full_decode_failed = false;
     std::shared_ptr<OpenPhoto> open;
     std::shared_ptr<loader::ImageLoader> loader;
     std::optional<KeepView> viewport_geometry;

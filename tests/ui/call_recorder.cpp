@@ -167,6 +167,7 @@ void CallRecorder::start_canvas() {
     record_calls(r, editor.zoom_fit_callback, "EditorState.zoom_fit");
     record_calls(r, editor.zoom_actual_size_callback, "EditorState.zoom_actual_size");
     record_calls(r, editor.view_resized_callback, "EditorState.view_resized");
+    record_calls(r, editor.histogram_resized_callback, "EditorState.histogram_resized");
     record_calls(r, editor.zoom_callback, "EditorState.zoom");
     record_calls(r, editor.pan_callback, "EditorState.pan");
     record_calls(r, editor.pan_callback, "EditorState.pan");

@@ -176,6 +176,12 @@ INSTANTIATE_TEST_SUITE_P(
         PlaceCase{"wide_canvas_caps_bar", {3000, 1000, 0, 0}, 2730, 882, 1200, 886, 600}),
     [](const auto& info) { return info.param.name; });
 
+// A histogram box of another size keeps the panel's right edge 14 px left of the inset.
+TEST(HistogramPlace, FollowsThePanelWidth) {
+    EXPECT_DOUBLE_EQ(histogram_place({1400, 900, 324, 0}, 100, 336).x, 1400 - 324 - 336 - 14);
+    EXPECT_DOUBLE_EQ(histogram_place({1400, 900, 324, 0}, 100, 336).y, 900 - 100 - 18);
+}
+
 TEST(ZoomBarPlace, CentredLeftOfInsetAbove) {
     const Point p = zoom_bar_place({1400, 900, 324, 100}, 300, 38);
     EXPECT_DOUBLE_EQ(p.x, 388);

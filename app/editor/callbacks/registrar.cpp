@@ -74,15 +74,24 @@ void install_redraw(const Wiring& w) {
         });
 }
 
-// A new canvas size is read by the next frame. The size follows property writes that handlers
-// make with the editor borrowed, so the request waits for the next turn of the event loop.
+// A frame on the next turn of the event loop. Sizes follow property writes that handlers make
+// with the editor borrowed, so the request cannot borrow it at once.
+void frame_next_turn(const std::weak_ptr<EditorCell>& weak) {
+    ui_timers().once(Millis{0}, [weak] {
+        if (auto cell = weak.lock()) frame::request_frame(cell);
+    });
+}
+
+// A new canvas size is read by the next frame.
 void install_view_resized(const Wiring& w) {
     w.globals.get<EditorState>().view_resized_callback.install(
-        [weak = std::weak_ptr<EditorCell>(w.cell)](double, double) {
-            ui_timers().once(Millis{0}, [weak] {
-                if (auto cell = weak.lock()) frame::request_frame(cell);
-            });
-        });
+        [weak = std::weak_ptr<EditorCell>(w.cell)](double, double) { frame_next_turn(weak); });
+}
+
+// The histogram is drawn at the box's size, which the next frame reads from the window.
+void install_histogram_resized(const Wiring& w) {
+    w.globals.get<EditorState>().histogram_resized_callback.install(
+        [weak = std::weak_ptr<EditorCell>(w.cell)] { frame_next_turn(weak); });
 }
 
 // A view action: the editor borrowed for the change, released, then a frame for the new view.
@@ -295,6 +304,7 @@ constexpr std::array kRows = std::to_array<Row>({
     {22, "EditorState", "zoom_actual", install_zoom_actual, "EditorState.zoom_actual"},
     {22, "EditorState", "toggle_zoom", edit_actions::install_toggle_zoom, "EditorState.toggle_zoom"},
     {22, "EditorState", "zoom_step", install_zoom_step, "EditorState.zoom_step"},
+    {22, "EditorState", "histogram_resized", install_histogram_resized, "EditorState.histogram_resized"},
     {22, "EditorState", "navigator_pointer", edit_actions::install_navigator_pointer, "EditorState.navigator_pointer"},
     {22, "EditorState", "show_before", edit_actions::install_show_before, "EditorState.show_before"},
     {22, "EditorState", "show_clipping", edit_actions::install_show_clipping, "EditorState.show_clipping"},

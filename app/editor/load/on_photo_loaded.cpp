@@ -1,14 +1,18 @@
 #include "app/editor/load/on_photo_loaded.hpp"
 
 #include "app/editor/close_photo.hpp"
+#include "app/editor/crop/crop_actions.hpp"
 #include "app/editor/frame/present.hpp"
+#include "app/editor/film/film_download.hpp"
 #include "app/editor/frame/request_frame.hpp"
 #include "app/editor/load/open_photo.hpp"
 #include "app/editor/load/open_photo_record.hpp"
 #include "app/editor/load/restore.hpp"
+#include "app/editor/navigation/navigation.hpp"
 #include "app/editor/notify/notices.hpp"
 #include "app/editor/tools/tool_panels.hpp"
 #include "app/editor/viewport/geometry.hpp"
+#include "app/library/model/library.hpp"
 #include "app/loader/image_loader.hpp"
 #include "app/loader/mark_loaded.hpp"
 #include "app/ui/globals/editor_state.hpp"
@@ -71,8 +75,20 @@ void mark_loaded(Editor& editor) {
     loader::LoadOptions options;
     options.fix_pixel_defects = editor.settings.fix_pixel_defects;
     options.raw_engine = editor.settings.raw_engine;
+    // The look-ahead follows the library's view in the direction of the last move.
+    loader::LibraryView view;
+    std::vector<std::filesystem::path> paths;
+    if (editor.library) {
+        const auto& library = *editor.library;
+        view.current = library.current;
+        view.direction = library.direction < 0 ? -1 : 1;
+        view.view_order = library.view;
+        paths.reserve(library.photos.size());
+        for (const auto& photo : library.photos) paths.push_back(photo.path);
+        view.paths = paths;
+    }
     auto pause = editor.editor_loading;
-    loader::mark_loaded(*editor.loader, loader::LibraryView{}, options, [pause] { pause->store(false); });
+    loader::mark_loaded(*editor.loader, view, options, [pause] { pause->store(false); });
 }
 
 // The crop of a freshly shown photo: the whole image, nothing turned.
@@ -106,18 +122,24 @@ void place_view(Editor& editor, LoadKind kind, bool had_photo, std::uint32_t pre
     editor.showing_preview = kind == LoadKind::Preview;
 }
 
-// A decode or pipeline error: with the preview on screen it stays; otherwise the photo goes,
-// back to the library when the open came from there.
-void fail(Editor& editor, ui::MainWindowRoot& window, const LoadedPhoto& photo, const base::Error& error) {
+// A decode or pipeline error: with the preview on screen it stays; otherwise the photo goes.
+// Returns the notice to show once the editor has gone back to the library (the open came from
+// there), else none.
+std::optional<std::pair<QString, QString>> fail(Editor& editor, ui::MainWindowRoot& window, const LoadedPhoto& photo,
+                                                const base::Error& error) {
     auto& state = ui::globals::UiGlobals::of(window).get<ui::globals::EditorState>();
     const QString name = QString::fromStdString(photo.file_name);
     const QString text = QString::fromStdString(error.full());
     if (editor.showing_preview) {
         base::log::error(kTarget, "Failed to develop {}: {}", photo.file_name, error.full());
+        // Nothing develops any more: the editor is idle again with the preview as the photo.
+        editor.full_decode_failed = true;
+        mark_loaded(editor);
+        sync_tool_panels(editor, window);
         state.set_status_text(QStringLiteral("%1 · showing the embedded preview").arg(name));
         show_notice(window, QStringLiteral("Couldn't develop the RAW file"),
                     QStringLiteral("%1.\n\nShowing the camera's embedded preview of %2 instead.").arg(text, name));
-        return;
+        return std::nullopt;
     }
     base::log::error(kTarget, "Failed to load {}: {}", photo.file_name, error.full());
     mark_loaded(editor);
@@ -126,15 +148,14 @@ void fail(Editor& editor, ui::MainWindowRoot& window, const LoadedPhoto& photo, 
     state.set_status_text({});
     window.set_photo_state(0);
     sync_tool_panels(editor, window);
-    if (editor.return_to_library) {
-        editor.return_to_library = false;
-        editor.enter_editor = false;
-        editor.file.reset();
-        window.set_editor_showing(false);
-        show_notice(window, QStringLiteral("Couldn't open %1").arg(name), QStringLiteral("%1.").arg(text));
-    } else {
+    if (!editor.return_to_library) {
         window.set_open_error(QStringLiteral("Couldn't open %1: %2").arg(name, text));
+        return std::nullopt;
     }
+    editor.return_to_library = false;
+    editor.enter_editor = false;
+    editor.file.reset();
+    return std::pair{QStringLiteral("Couldn't open %1").arg(name), QStringLiteral("%1.").arg(text)};
 }
 
 }  // namespace
@@ -170,7 +191,11 @@ void on_photo_loaded(const std::shared_ptr<EditorCell>& cell, std::shared_ptr<Lo
         photo->decoded ? std::move(*photo->decoded).into_pipeline(*editor->gpu, vantrel_core::edit::DevelopParameters{})
                        : base::Result<vantrel_core::photo::SourcePipeline>(std::unexpected(photo->decoded.error()));
     if (!built) {
-        fail(*editor, *window, *photo, built.error());
+        const auto notice = fail(*editor, *window, *photo, built.error());
+        if (!notice) return;
+        editor.release();
+        navigation::back_to_library(cell);
+        if (window) show_notice(*window, notice->first, notice->second);
         return;
     }
     const auto develop_time = built->develop_time.value_or(nanoseconds{0});
@@ -189,6 +214,7 @@ void on_photo_loaded(const std::shared_ptr<EditorCell>& cell, std::shared_ptr<Lo
                     kind_name(photo->kind), width, height, duration_text(decode_time), duration_text(develop_time));
 
     reset_crop(*editor, width, height);
+    crop::push_crop(*editor, *window);
     place_view(*editor, photo->kind, had_photo, previous_width);
     if (photo->kind == LoadKind::Final) restore_photo(*editor, *window, *photo);
     editor->edit_changed = true;
@@ -221,8 +247,12 @@ void on_photo_loaded(const std::shared_ptr<EditorCell>& cell, std::shared_ptr<Lo
     editor.release();
     frame::request_frame(cell);
     if (final_decode) {
-        auto again = cell->borrow_mut();
-        if (again->window) offer_film_looks(*again, *again->window);
+        bool download = false;
+        {
+            auto again = cell->borrow_mut();
+            if (again->window) download = offer_film_looks(*again, *again->window);
+        }
+        if (download) film::reload_film_luts(cell);
     }
     ui_timers().once(Millis{400}, [weak = std::weak_ptr<EditorCell>(cell), generation] { hide_placeholder(weak, generation); });
 }

@@ -1,6 +1,7 @@
 #include "app/editor/load/open_photo.hpp"
 
 #include "app/editor/close_photo.hpp"
+#include "app/editor/develop/push_develop_values.hpp"
 #include "app/editor/edits/commit.hpp"
 #include "app/editor/frame/present.hpp"
 #include "app/editor/history/show_in_ui.hpp"
@@ -9,6 +10,7 @@
 #include "app/editor/threads.hpp"
 #include "app/editor/tools/tool_panels.hpp"
 #include "app/editor/viewport/geometry.hpp"
+#include "app/library/model/library.hpp"
 #include "app/loader/image_loader.hpp"
 #include "app/ui/globals/editor_state.hpp"
 #include "app/ui/globals/ui_globals.hpp"
@@ -43,6 +45,16 @@ loader::Completion finish_decode(std::optional<vantrel_store::EditStore> store, 
         photo->kind = LoadKind::Final;
         shared::hand_to_ui([photo = std::move(photo)]() mutable { photo_loaded_job(std::move(photo)); });
     };
+}
+
+// The rating and flag the library already knows for the photo show while it loads.
+void push_known_marks(const Editor& editor, ui::MainWindowRoot& window, const std::filesystem::path& path) {
+    if (!editor.library) return;
+    for (const auto& photo : editor.library->photos) {
+        if (!photo.marks_known || !library::same_path(photo.path, path)) continue;
+        push_marks(window, photo.rating, photo.flag);
+        return;
+    }
 }
 
 }  // namespace
@@ -97,11 +109,13 @@ void open_photo(const std::shared_ptr<EditorCell>& cell, std::filesystem::path p
         window->set_photo_state(1);
     }
     editor->showing_preview = false;
+    editor->full_decode_failed = false;
     reset_photo_state(*editor, *window);
 
     if (vantrel_core::os::photo_library::contains(path))
         state.set_status_text(QStringLiteral("Downloading %1 from %2…").arg(name, QStringLiteral("the cloud")));
     editor->file = path;
+    push_known_marks(*editor, *window, path);
     sync_tool_panels(*editor, *window);
 
     // The thumbnail decoders hold back until the photo is shown.
@@ -122,12 +136,15 @@ void open_photo(const std::shared_ptr<EditorCell>& cell, std::filesystem::path p
 
 void reload_photo(const std::shared_ptr<EditorCell>& cell) {
     std::filesystem::path path;
+    std::optional<QImage> thumbnail;
     {
         auto editor = cell->borrow();
         if (!editor->file) return;
         path = *editor->file;
+        if (editor->library && editor->library->current)
+            thumbnail = editor->library->item_with_thumbnail(*editor->library->current);
     }
-    open_photo(cell, std::move(path), std::nullopt, std::nullopt);
+    open_photo(cell, std::move(path), std::move(thumbnail), std::nullopt);
 }
 
 void preview_job(std::filesystem::path path, std::string file_name, std::uint64_t generation) {

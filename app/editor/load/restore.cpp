@@ -1,6 +1,7 @@
 #include "app/editor/load/restore.hpp"
 
 #include "app/editor/color/white_balance_choices.hpp"
+#include "app/editor/crop/crop_actions.hpp"
 #include "app/editor/masks/mask_actions.hpp"
 
 #include "app/editor/develop/push_develop_values.hpp"
@@ -8,12 +9,14 @@
 #include "app/editor/history/show_in_ui.hpp"
 #include "app/editor/load/open_photo_record.hpp"
 #include "app/editor/notify/notices.hpp"
+#include "app/editor/presets/film_state.hpp"
 #include "app/editor/tools/raw_engine_notice.hpp"
 #include "app/editor/viewport/geometry.hpp"
 #include "app/ui/globals/develop_state.hpp"
 #include "app/ui/globals/dialogs_state.hpp"
 #include "app/ui/globals/editor_state.hpp"
 #include "app/ui/globals/film_state.hpp"
+#include "app/ui/globals/masks_state.hpp"
 #include "core/look/film.hpp"
 #include "app/ui/globals/ui_globals.hpp"
 #include "core/look/presets.hpp"
@@ -29,22 +32,6 @@ using vantrel_core::edit::Edit;
 using vantrel_core::edit::EditHistory;
 using vantrel_core::edit::RawEngine;
 using vantrel_core::edit::Step;
-
-void note_engine_switch(Editor& editor, ui::MainWindowRoot& window) {
-    const bool switched = editor.file && vantrel_io::is_heif_file(*editor.file) && editor.raw_engine_used &&
-                          *editor.raw_engine_used != editor.settings.raw_engine;
-    if (!switched) {
-        window.set_engine_notice({});
-        return;
-    }
-    const QString name = QString::fromUtf8(raw_engine_name(*editor.raw_engine_used).data());
-    window.set_engine_notice(QStringLiteral("RAW engine switched to %1 for this format").arg(name));
-    auto& dialogs = ui::globals::UiGlobals::of(window).get<ui::globals::DialogsState>();
-    show_hideable_notice(editor.settings, dialogs, std::string(kHeifWarning), QStringLiteral("RAW engine not supported"),
-                         QStringLiteral("This image format is only supported by the %1 RAW engine and was automatically "
-                                        "switched to. Other images will continue to be opened with the selected RAW engine.")
-                             .arg(name));
-}
 
 QVariantList white_balance_entries(bool as_shot) {
     QVariantList entries;
@@ -92,6 +79,22 @@ Edit opening_edit(Editor& editor, const LoadedPhoto& photo) {
 
 }  // namespace
 
+void note_engine_switch(Editor& editor, ui::MainWindowRoot& window) {
+    const bool switched = editor.file && vantrel_io::is_heif_file(*editor.file) && editor.raw_engine_used &&
+                          *editor.raw_engine_used != editor.settings.raw_engine;
+    if (!switched) {
+        window.set_engine_notice({});
+        return;
+    }
+    const QString name = QString::fromUtf8(raw_engine_name(*editor.raw_engine_used).data());
+    window.set_engine_notice(QStringLiteral("RAW engine switched to %1 for this format").arg(name));
+    auto& dialogs = ui::globals::UiGlobals::of(window).get<ui::globals::DialogsState>();
+    show_hideable_notice(editor.settings, dialogs, std::string(kHeifWarning), QStringLiteral("RAW engine not supported"),
+                         QStringLiteral("This image format is only supported by the %1 RAW engine and was automatically "
+                                        "switched to. Other images will continue to be opened with the selected RAW engine.")
+                             .arg(name));
+}
+
 EditHistory opening_history(const LoadedPhoto& photo, const Edit& edit, std::int64_t now_ms) {
     if (!photo.saved_edit || !photo.history)
         return EditHistory(Step{now_ms, photo.saved_edit ? "Saved edit" : "Opened", edit, std::nullopt});
@@ -105,6 +108,8 @@ void restore_photo(Editor& editor, ui::MainWindowRoot& window, LoadedPhoto& phot
     auto& globals = ui::globals::UiGlobals::of(window);
     editor.raw_engine_used = editor.open->photo.source.engine;
     note_engine_switch(editor, window);
+    globals.get<ui::globals::MasksState>().set_photo_long_side(
+        static_cast<float>(std::max(editor.open->width(), editor.open->height())));
     push_white_balance(editor, window);
 
     editor.edit = opening_edit(editor, photo);
@@ -114,6 +119,7 @@ void restore_photo(Editor& editor, ui::MainWindowRoot& window, LoadedPhoto& phot
     editor.masks.panel_open = masks_panel;
     masks::reconcile_and_push(editor, window);
     push_develop_values(editor, window);
+    crop::push_crop(editor, window);
     globals.get<ui::globals::DevelopState>().set_lens_profile_available(editor.open->photo.facts.lens_table.has_value());
     editor.rotation = crop_angle(editor.edit.crop);
     if (editor.fit) {
@@ -142,17 +148,19 @@ void restore_photo(Editor& editor, ui::MainWindowRoot& window, LoadedPhoto& phot
     globals.get<ui::globals::EditorState>().shooting_info()->set_rows(shooting);
 }
 
-void offer_film_looks(Editor& editor, ui::MainWindowRoot& window) {
-    if (!editor.open) return;
+bool offer_film_looks(Editor& editor, ui::MainWindowRoot& window) {
+    push_film_state(editor, window);
+    if (!editor.open || !editor.looks) return false;
     vantrel_core::look::film::FilmContext context{editor.open->photo.facts.make, editor.looks->luts, false};
     const auto vendor = vantrel_core::look::film::vendor_missing_luts(context);
-    if (!vendor || editor.film_download_state != 0) return;
-    // With automatic downloads on, the film-look actions fetch the pack themselves.
-    if (editor.settings.auto_download_luts || editor.film_offer_shown) return;
+    if (!vendor || editor.film_download_state != 0) return false;
+    if (editor.settings.auto_download_luts) return true;
+    if (editor.film_offer_shown) return false;
     editor.film_offer_shown = true;
     auto& film = ui::globals::UiGlobals::of(window).get<ui::globals::FilmState>();
     film.set_vendor_name(*vendor == "fujifilm" ? QStringLiteral("Fujifilm") : QString::fromStdString(*vendor));
     film.set_download_prompt_open(true);
+    return false;
 }
 
 }  // namespace vantrel::editor::load

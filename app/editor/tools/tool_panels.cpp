@@ -46,7 +46,8 @@ void close_unfinished(Editor& editor, ui::MainWindowRoot& window) {
 
 std::string activity_text(const ActivityFacts& facts) {
     if (facts.show_original) return "Displaying original";
-    if (facts.photo_open && facts.load_state != 0 && !facts.stored) return fmt::format("Developing {}…", facts.photo_name);
+    if (facts.photo_open && facts.load_state != 0 && !facts.stored && !facts.decode_failed)
+        return fmt::format("Developing {}…", facts.photo_name);
     if (facts.lut_download)
         return fmt::format("Downloading {} film simulations… {}%", vendor_display(facts.camera_make),
                            std::lround(*facts.lut_download * 100.0f));
@@ -63,6 +64,7 @@ void sync_tool_panels(Editor& editor, ui::MainWindowRoot& window) {
     facts.photo_name = window.photo_name().toStdString();
     if (editor.film_download_state == 1) facts.lut_download = globals.get<ui::globals::FilmState>().download_progress();
     if (editor.open) facts.camera_make = editor.open->photo.facts.make;
+    facts.decode_failed = editor.full_decode_failed;
 
     const QString text = QString::fromStdString(activity_text(facts));
     const bool was_empty = window.activity_text().isEmpty();

@@ -18,6 +18,7 @@ struct ActivityFacts {
     std::string photo_name;
     std::optional<float> lut_download;  // progress fraction while LUTs download
     std::optional<std::string> camera_make;
+    bool decode_failed = false;  // the full decode failed; the embedded preview stays shown
 };
 
 // "Displaying original", "Developing {}…", "Downloading {} film simulations… {}%" or empty.

@@ -54,6 +54,12 @@ Item {
     function feather_moved() { Qt.callLater(view.report_mask_values) }
     function report_mask_values() { MasksState.adjustments_changed() }
 
+    // The histogram box; the main window hands its size to the renderer, told of every change.
+    property real histogram_box_width: 240
+    property real histogram_box_height: 84
+    onHistogram_box_widthChanged: EditorState.histogram_resized()
+    onHistogram_box_heightChanged: EditorState.histogram_resized()
+
     // Size changes go to the logic; a host that reports the canvas area itself turns this off.
     property bool reports_size: true
     onWidthChanged: if (reports_size) EditorState.view_resized(width, height)
@@ -183,7 +189,9 @@ Item {
 
             HistogramPanel {
                 id: histogram_panel
-                readonly property var place: CanvasGeometry.histogram_place(view.canvas, implicitHeight)
+                box_width: view.histogram_box_width
+                box_height: view.histogram_box_height
+                readonly property var place: CanvasGeometry.histogram_place(view.canvas, implicitHeight, implicitWidth)
                 x: place.x
                 y: place.y
             }

@@ -5,10 +5,13 @@ import Vantrel.Common
 // The histogram box with its three hair lines, and the shooting row under it.
 Item {
     id: panel
+    // The box the histogram is drawn into; the renderer draws it at this size.
+    property real box_width: 240
+    property real box_height: 84
     readonly property bool has_info: EditorState.shooting_info.count > 0
-    implicitWidth: 256
-    // 8 above, the 84 box, then 6 and the shooting row with 7 below; else 8 below.
-    implicitHeight: 8 + 84 + (has_info ? 6 + info_place.height + 7 : 8)
+    implicitWidth: box_width + 16
+    // 8 above, the box, then 6 and the shooting row with 7 below; else 8 below.
+    implicitHeight: 8 + box_height + (has_info ? 6 + info_place.height + 7 : 8)
     width: implicitWidth
     height: implicitHeight
 
@@ -25,16 +28,16 @@ Item {
         objectName: "histogram_box"
         x: 8
         y: 8
-        width: 240
-        height: 84
+        width: panel.box_width
+        height: panel.box_height
 
         Repeater {
             model: [1, 2, 3]
             Rectangle {
                 required property int modelData
-                x: modelData * 240 * 0.25
+                x: modelData * panel.box_width * 0.25
                 width: 1
-                height: 84
+                height: panel.box_height
                 color: "#10ffffff"
             }
         }
@@ -50,9 +53,9 @@ Item {
         id: info_place
         objectName: "shooting_info_place"
         x: 8
-        y: 8 + 84 + 6
+        y: 8 + panel.box_height + 6
         active: panel.has_info
         height: item ? item.implicitHeight : 0
-        sourceComponent: ShootingInfoBar {}
+        sourceComponent: ShootingInfoBar { width: panel.box_width }
     }
 }

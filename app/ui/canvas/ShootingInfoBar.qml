@@ -1,7 +1,8 @@
 import QtQuick
 import Vantrel.Globals
 
-// The photo's shooting details in one 240 px row, spread with space between them.
+// The photo's shooting details in one row as wide as the histogram box (240 px), spread with
+// space between them.
 Item {
     id: bar
     width: 240
@@ -16,7 +17,7 @@ Item {
         }
         return total
     }
-    readonly property real gap: labels.count > 1 ? Math.max(0, (236 - natural_total) / (labels.count - 1)) : 0
+    readonly property real gap: labels.count > 1 ? Math.max(0, (width - 4 - natural_total) / (labels.count - 1)) : 0
 
     Repeater {
         id: labels

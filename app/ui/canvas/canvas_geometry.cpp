@@ -8,9 +8,9 @@ namespace {
 double free_width(const Canvas& canvas) { return canvas.width - canvas.right_inset; }
 }  // namespace
 
-Point histogram_place(const Canvas& canvas, double panel_height) {
+Point histogram_place(const Canvas& canvas, double panel_height, double panel_width) {
     const double lift = free_width(canvas) < narrow_canvas ? 66 : 18;
-    return {free_width(canvas) - histogram_panel_width - histogram_margin,
+    return {free_width(canvas) - panel_width - histogram_margin,
             canvas.height - panel_height - canvas.bottom_inset - lift};
 }
 

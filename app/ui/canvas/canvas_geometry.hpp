@@ -22,7 +22,8 @@ struct Canvas {
     double bottom_inset = 0;
 };
 
-Point histogram_place(const Canvas& canvas, double panel_height);
+// The panel is as wide as its box plus the frame padding: 256 for the usual 240 px box.
+Point histogram_place(const Canvas& canvas, double panel_height, double panel_width = histogram_panel_width);
 
 struct BarPlace {
     double x = 0;

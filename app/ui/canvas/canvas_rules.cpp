@@ -95,8 +95,8 @@ bool PointerRules::scroll_pans(const QVariantMap& turn, const QVariant& pan_bind
                                turn.value("wheel_pans").toBool());
 }
 
-QVariantMap CanvasGeometry::histogram_place(const QVariantMap& canvas, double panel_height) const {
-    const Point p = canvas::histogram_place(canvas_of(canvas), panel_height);
+QVariantMap CanvasGeometry::histogram_place(const QVariantMap& canvas, double panel_height, double panel_width) const {
+    const Point p = canvas::histogram_place(canvas_of(canvas), panel_height, panel_width);
     return {{"x", p.x}, {"y", p.y}};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The canvas rules as QML calls them: plain values in, plain JS objects out, so a binding that
 // calls one re-evaluates when its inputs change.
+#include "app/ui/canvas/canvas_geometry.hpp"
 #include "app/ui/canvas/pointer_rules.hpp"
 
 #include <QObject>
@@ -45,7 +46,8 @@ public:
     using QObject::QObject;
 
     // canvas: {width, height, right_inset, bottom_inset}.
-    Q_INVOKABLE QVariantMap histogram_place(const QVariantMap& canvas, double panel_height) const;
+    Q_INVOKABLE QVariantMap histogram_place(const QVariantMap& canvas, double panel_height,
+                                            double panel_width = histogram_panel_width) const;
     Q_INVOKABLE QVariantMap brush_bar_place(const QVariantMap& canvas, double bar_height, double histogram_y) const;
     Q_INVOKABLE QVariantMap zoom_bar_place(const QVariantMap& canvas, double bar_width, double bar_height) const;
     // {top, bottom, left, right}, each {x, y, width, height}.

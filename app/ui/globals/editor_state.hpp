@@ -89,6 +89,8 @@ public:
     Callback<float, quint8, float> navigator_pointer_callback;
     Q_INVOKABLE void view_resized(double width, double height) { view_resized_callback.invoke(width, height); }
     Callback<double, double> view_resized_callback;
+    Q_INVOKABLE void histogram_resized() { histogram_resized_callback.invoke(); }
+    Callback<> histogram_resized_callback;
 };
 
 }  // namespace vantrel::ui::globals

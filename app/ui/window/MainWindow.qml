@@ -52,8 +52,9 @@ MainWindowRoot {
     readonly property real filmstrip_reveal: frame.filmstrip_reveal
     readonly property real bottom_band_height: frame.bottom_band_height
 
-    readonly property real histogram_width: 240
-    readonly property real histogram_height: 84
+    // The editor view's histogram box, which the renderer draws the histogram for.
+    readonly property real histogram_width: editor_view.histogram_box_width
+    readonly property real histogram_height: editor_view.histogram_box_height
 
     // The canvas area that the frame renderer reads on every frame.
     readonly property real develop_panel_width: frame.develop_panel_width

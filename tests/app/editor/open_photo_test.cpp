@@ -5,18 +5,26 @@
 #include "app/editor/file_info/file_info_rows.hpp"
 #include "app/editor/file_info/show_file_info.hpp"
 #include "app/editor/file_watch/file_watch.hpp"
+#include "app/editor/frame/present.hpp"
 #include "app/editor/frame/request_frame.hpp"
 #include "app/editor/load/on_photo_loaded.hpp"
 #include "app/editor/load/open_photo.hpp"
 #include "app/editor/load/open_photo_record.hpp"
+#include "app/editor/load/restore.hpp"
+#include "app/editor/timers.hpp"
 #include "app/editor/navigation/navigation.hpp"
 #include "app/editor/setup.hpp"
 #include "app/editor/viewport/geometry.hpp"
 #include "app/editor/shared/hand_to_ui.hpp"
+#include "app/ui/globals/crop_state.hpp"
 #include "app/ui/globals/develop_state.hpp"
 #include "app/ui/globals/dialogs_state.hpp"
 #include "app/ui/globals/editor_state.hpp"
+#include "app/ui/globals/film_state.hpp"
 #include "app/ui/globals/library_state.hpp"
+#include "app/ui/globals/masks_state.hpp"
+#include "app/library/model/library.hpp"
+#include "app/loader/image_loader.hpp"
 #include "app/ui/globals/ui_globals.hpp"
 #include "core/photo/source.hpp"
 #include "support/temp_folder.hpp"
@@ -103,6 +111,7 @@ TEST_F(OpenPhoto, StoredEditAndMarksAreRestored) {
     ASSERT_TRUE(open(photo_a));
     EXPECT_FLOAT_EQ(global<ui::globals::DevelopState>().exposure(), 1.5f);
     EXPECT_EQ(global<ui::globals::LibraryState>().photo_rating(), 3);
+    EXPECT_EQ(global<ui::globals::MasksState>().photo_long_side(), 96.0f);
     auto editor = cell->borrow();
     EXPECT_FLOAT_EQ(editor->edit.develop.exposure, 1.5f);
     EXPECT_EQ(editor->history->steps()[0].label, "Saved edit");
@@ -229,6 +238,209 @@ TEST_F(OpenPhoto, FailedFullDecodeKeepsThePreviewWithANotice) {
     EXPECT_EQ(global<ui::globals::EditorState>().status_text().toStdString(), "broken.dng · showing the embedded preview");
     EXPECT_EQ(window->photo_state(), 3);
     EXPECT_TRUE(window->open_error().isEmpty());
+    // Nothing develops any more: the editor is idle and the thumbnails go on.
+    EXPECT_TRUE(window->activity_text().isEmpty()) << window->activity_text().toStdString();
+    EXPECT_FALSE(cell->borrow()->editor_loading->load());
+    // The next photo develops as usual.
+    ASSERT_TRUE(open(photo_a));
+    EXPECT_TRUE(global<ui::globals::EditorState>().status_text().startsWith("Opened a.jpg"));
+    EXPECT_TRUE(window->activity_text().isEmpty());
+}
+
+TEST_F(OpenPhoto, AFinalDecodeKeepsTheZoomedPreviewsSizeOnScreen) {
+    QImage small(48, 32, QImage::Format_RGB32);
+    small.fill(Qt::darkGreen);
+    const auto half = folder.path() / "half.jpg";
+    ASSERT_TRUE(small.save(QString::fromStdString(half.string()), "JPG"));
+    navigation::go_to_photo(cell, photo_a);
+    const auto generation = cell->borrow()->load_generation;
+    load::on_photo_loaded(cell, preview_of(half, "a.jpg", generation));
+    {
+        auto editor = cell->borrow_mut();
+        ASSERT_EQ(editor->open->width(), 48u);
+        editor->fit = false;
+        editor->zoom = 0.5f;
+        editor->pan = {4, 2};
+    }
+    ASSERT_TRUE(spin_until([&] { return global<ui::globals::EditorState>().status_text().startsWith("Opened a.jpg"); }));
+    auto editor = cell->borrow();
+    EXPECT_EQ(editor->open->width(), 96u);
+    EXPECT_FLOAT_EQ(editor->zoom, 1.0f);
+    EXPECT_FLOAT_EQ(editor->pan[0], 8.0f);
+    EXPECT_FLOAT_EQ(editor->pan[1], 4.0f);
+}
+
+// Big enough for the RAW development to take more than the first step.
+TEST_F(OpenPhoto, SwitchingWhileARawDevelopsStopsItsStepsAtTheNextTick) {
+    const auto raw = folder.path() / "wide.dng";
+    ASSERT_EQ(std::system((std::string(SAMPLE_DNG_TOOL) + " " + raw.string() + " 1100 600 >/dev/null").c_str()), 0);
+    ManualTimers timers;
+    ScopedTimers scoped(timers);
+    navigation::go_to_photo(cell, raw);
+    ASSERT_TRUE(spin_until([&] { return cell->borrow()->develop_timer != nullptr; }));
+    EXPECT_TRUE(cell->borrow()->develop_timer->active());
+    EXPECT_EQ(window->activity_text().toStdString(), "Developing wide.dng…");
+
+    load::open_photo(cell, photo_a, std::nullopt, std::nullopt);
+    timers.advance(Millis{1});
+    EXPECT_FALSE(cell->borrow()->develop_timer->active());
+    ASSERT_TRUE(spin_until([&] { return window->photo_state() == 3; }));
+    EXPECT_EQ(window->photo_name().toStdString(), "a.jpg");
+    EXPECT_EQ(cell->borrow()->open->width(), 96u);
+}
+
+// What is restored is fitted to this decode: a crop made on a smaller decode grows with it, and
+// a preset deleted since keeps working from the copy the edit holds.
+TEST_F(OpenPhoto, AStoredCropAndAGonePresetAreFittedToThisDecode) {
+    auto stored = vantrel_core::edit::Edit::defaults();
+    stored.crop.image = {48, 32};
+    stored.crop.rect = {8, 8, 40, 24};
+    stored.develop.exposure = 0.25f;
+    stored.preset = "Gone";
+    vantrel_core::edit::DevelopParameters adjustments;
+    adjustments.exposure = 0.5f;
+    stored.preset_copy = vantrel_core::edit::PresetCopy{std::nullopt, adjustments};
+    vantrel_store::save_edit(real_store(), photo_a, stored);
+    ASSERT_TRUE(vantrel_store::flush(real_store(), 10));
+
+    ASSERT_TRUE(open(photo_a));
+    auto editor = cell->borrow();
+    const auto& crop = editor->edit.crop;
+    EXPECT_EQ(crop.image[0], 96.0f);
+    EXPECT_EQ(crop.image[1], 64.0f);
+    EXPECT_EQ(crop.rect.x0, 16.0f);
+    EXPECT_EQ(crop.rect.y0, 16.0f);
+    EXPECT_EQ(crop.rect.x1, 80.0f);
+    EXPECT_EQ(crop.rect.y1, 48.0f);
+    EXPECT_EQ(editor->edit.preset, "None");
+    EXPECT_FLOAT_EQ(editor->edit.develop.exposure, 0.75f);
+    EXPECT_FLOAT_EQ(global<ui::globals::DevelopState>().exposure(), 0.75f);
+    EXPECT_TRUE(global<ui::globals::CropState>().crop_set());
+    EXPECT_EQ(global<ui::globals::CropState>().size_label().toStdString(), "64 × 32 px");
+}
+
+// The library's photos: marks known from the catalog show at once while a photo loads, and once
+// one is shown the next one in the direction of travel is decoded ahead.
+TEST_F(OpenPhoto, KnownMarksShowWhileLoadingAndTheNextPhotoIsDecodedAhead) {
+    const auto photo_c = write_photo("c.jpg", Qt::darkMagenta);
+    auto stored = vantrel_core::edit::Edit::defaults();
+    stored.rating = 4;
+    vantrel_store::save_edit(real_store(), photo_c, stored);
+    ASSERT_TRUE(vantrel_store::flush(real_store(), 10));
+
+    ASSERT_TRUE(open(photo_a));
+    // The folder is listed with a as the current photo before the move on to b.
+    ASSERT_TRUE(spin_until([&] {
+        auto editor = cell->borrow();
+        return editor->library->photos.size() == 3 && editor->library->current_path() == photo_a;
+    }));
+    ASSERT_TRUE(open(photo_b));
+    const auto held = [&](const std::filesystem::path& path) {
+        auto& state = cell->borrow()->loader->state();
+        std::scoped_lock lock(state.mutex);
+        return (state.held && state.held->path == path) || (state.ahead_request && state.ahead_request->path == path);
+    };
+    EXPECT_TRUE(spin_until([&] { return held(photo_c); }));
+    ASSERT_TRUE(spin_until([&] {
+        auto editor = cell->borrow();
+        for (const auto& photo : editor->library->photos)
+            if (photo.path == photo_c) return photo.marks_known;
+        return false;
+    }));
+    EXPECT_EQ(global<ui::globals::LibraryState>().photo_rating(), 0);
+    load::open_photo(cell, photo_c, std::nullopt, std::nullopt);
+    EXPECT_EQ(global<ui::globals::LibraryState>().photo_rating(), 4);
+}
+
+// A camera maker with film looks but none on disk: the download is offered once per run, or
+// started at once when automatic downloads are on, never while one runs.
+TEST_F(OpenPhoto, FilmLooksOfTheMakerAreOfferedOncePerRun) {
+    ASSERT_TRUE(open(photo_a));
+    auto& film = global<ui::globals::FilmState>();
+    const auto offer = [&](bool automatic, std::uint32_t state) {
+        auto editor = cell->borrow_mut();
+        editor->open->photo.facts.make = "FUJIFILM";
+        editor->settings.auto_download_luts = automatic;
+        editor->film_download_state = state;
+        return load::offer_film_looks(*editor, *window);
+    };
+    EXPECT_FALSE(offer(false, 1));
+    EXPECT_FALSE(film.download_prompt_open());
+    EXPECT_TRUE(offer(true, 0));
+    EXPECT_FALSE(film.download_prompt_open());
+    EXPECT_FALSE(offer(false, 0));
+    EXPECT_TRUE(film.download_prompt_open());
+    EXPECT_EQ(film.vendor_name().toStdString(), "Fujifilm");
+    film.set_download_prompt_open(false);
+    EXPECT_FALSE(offer(false, 0));
+    EXPECT_FALSE(film.download_prompt_open());
+    // Another maker has nothing to offer.
+    cell->borrow_mut()->film_offer_shown = false;
+    cell->borrow_mut()->open->photo.facts.make = "Canon";
+    EXPECT_FALSE(load::offer_film_looks(*cell->borrow_mut(), *window));
+    EXPECT_FALSE(film.download_prompt_open());
+}
+
+// A HEIF file that only another RAW engine could read: the note, and the notice unless hidden.
+TEST_F(OpenPhoto, AHeifDecodedByAnotherEngineSaysSo) {
+    using vantrel_core::edit::RawEngine;
+    ASSERT_TRUE(open(photo_a));
+    auto& dialogs = global<ui::globals::DialogsState>();
+    struct Case {
+        const char* name;
+        const char* file;
+        std::optional<RawEngine> used;
+        bool hidden;
+        const char* note;
+        bool notice;
+    };
+    const Case cases[] = {
+        {"heif by the other engine", "x.HEIC", RawEngine::Apple, false, "RAW engine switched to Apple for this format", true},
+        {"hidden warning keeps the note", "x.heif", RawEngine::Apple, true, "RAW engine switched to Apple for this format",
+         false},
+        {"the chosen engine", "x.hif", RawEngine::Brisco, false, "", false},
+        {"not raw", "x.heic", std::nullopt, false, "", false},
+        {"not heif", "x.dng", RawEngine::Apple, false, "", false},
+    };
+    for (const auto& c : cases) {
+        dialogs.set_notice_visible(false);
+        {
+            auto editor = cell->borrow_mut();
+            editor->file = folder.path() / c.file;
+            editor->raw_engine_used = c.used;
+            editor->settings.raw_engine = RawEngine::Brisco;
+            editor->settings.hidden_warnings.clear();
+            if (c.hidden) editor->settings.hidden_warnings.push_back("heif-engine");
+            load::note_engine_switch(*editor, *window);
+        }
+        EXPECT_EQ(window->engine_notice().toStdString(), c.note) << c.name;
+        EXPECT_EQ(dialogs.notice_visible(), c.notice) << c.name;
+        if (c.notice) EXPECT_EQ(dialogs.notice_title().toStdString(), "RAW engine not supported") << c.name;
+    }
+}
+
+// A photo double-clicked in the library that can't be opened: back to the library, with a notice.
+TEST_F(OpenPhoto, AFailedOpenFromTheLibraryGoesBackWithANotice) {
+    std::ofstream(folder.path() / "broken.jpg") << "not a photo";
+    navigation::open_folder(cell, folder.path(), std::nullopt);
+    std::optional<int> row;
+    ASSERT_TRUE(spin_until([&] {
+        auto editor = cell->borrow();
+        const auto& library = *editor->library;
+        for (std::size_t i = 0; i < library.view.size(); ++i)
+            if (library.photos[library.view[i]].name == "broken.jpg") row = static_cast<int>(i);
+        return row.has_value();
+    }));
+    EXPECT_FALSE(window->editor_showing());
+    navigation::show_photo_at(cell, *row);
+    auto& dialogs = global<ui::globals::DialogsState>();
+    ASSERT_TRUE(spin_until([&] { return dialogs.notice_visible(); }));
+    EXPECT_EQ(dialogs.notice_title().toStdString(), "Couldn't open broken.jpg");
+    EXPECT_FALSE(window->editor_showing());
+    EXPECT_EQ(window->photo_state(), 0);
+    EXPECT_TRUE(window->open_error().isEmpty());
+    EXPECT_FALSE(cell->borrow()->file);
+    EXPECT_FALSE(cell->borrow()->editor_loading->load());
 }
 
 TEST_F(OpenPhoto, FileWatchRaisesTheDialogAndKeepQuietensIt) {
@@ -299,6 +511,25 @@ TEST_F(OpenPhoto, ThumbnailShowsAsPlaceholderUntilThePhotoIsShownAndReloadOpensA
     EXPECT_EQ(spy.saves(), 1);
 }
 
+// Reloading shows the library's picture of the photo while it decodes again, when it has one.
+TEST_F(OpenPhoto, ReloadShowsTheLibrarysThumbnailWhenThereIsACurrentPhoto) {
+    load::open_photo(cell, photo_a, std::nullopt, std::nullopt);
+    ASSERT_TRUE(spin_until([&] { return window->photo_state() == 3; }));
+    load::reload_photo(cell);
+    EXPECT_EQ(window->photo_state(), 1);
+    ASSERT_TRUE(spin_until([&] { return window->photo_state() == 3; }));
+
+    ASSERT_TRUE(open(photo_a));
+    ASSERT_TRUE(spin_until([&] {
+        auto editor = cell->borrow();
+        const auto& library = *editor->library;
+        return library.current && library.item_with_thumbnail(*library.current).has_value();
+    }));
+    load::reload_photo(cell);
+    EXPECT_EQ(window->photo_state(), 2);
+    ASSERT_TRUE(spin_until([&] { return window->photo_state() == 3; }));
+}
+
 TEST_F(OpenPhoto, ViewGeometryClampsZoomAndPan) {
     ASSERT_TRUE(open(photo_a));  // 96 × 64
     auto editor = cell->borrow_mut();
@@ -343,6 +574,45 @@ TEST_F(OpenPhotoInTheWindow, TheCanvasShowsTheRenderedPhoto) {
     EXPECT_GT(centre.green(), 100) << centre.name().toStdString();
     EXPECT_LT(centre.red(), 40) << centre.name().toStdString();
     EXPECT_EQ(qAlpha(shown.pixel(2, 2)), 0);
+}
+
+// The library's picture stays over the shown photo for 400 ms, unless another load has begun.
+TEST_F(OpenPhotoInTheWindow, ThePlaceholderGoes400MsAfterThePhotoShows) {
+    window->resize(1360, 860);
+    ManualTimers timers;
+    ScopedTimers scoped(timers);
+    QImage thumbnail(48, 32, QImage::Format_RGB32);
+    thumbnail.fill(Qt::gray);
+    const auto placeholder = [&] { return frame::image_size(*window, "placeholder_image").has_value(); };
+    load::open_photo(cell, photo_a, thumbnail, std::nullopt);
+    EXPECT_TRUE(placeholder());
+    ASSERT_TRUE(spin_until([&] { return window->photo_state() == 3; }));
+    timers.advance(Millis{399});
+    EXPECT_TRUE(placeholder());
+    timers.advance(Millis{1});
+    EXPECT_FALSE(placeholder());
+
+    load::open_photo(cell, photo_b, thumbnail, std::nullopt);
+    ASSERT_TRUE(spin_until([&] { return window->photo_state() == 3; }));
+    timers.advance(Millis{200});
+    load::open_photo(cell, photo_a, thumbnail, std::nullopt);
+    timers.advance(Millis{200});  // b's removal finds a newer load
+    EXPECT_TRUE(placeholder());
+}
+
+// A canvas without width or height draws nothing and keeps the change for a later frame.
+TEST_F(OpenPhoto, AnEmptyCanvasDrawsNothingAndKeepsTheViewChange) {
+    ASSERT_TRUE(open(photo_a));
+    auto editor = cell->borrow_mut();
+    for (const auto size : {std::array<std::uint32_t, 2>{0, 800}, std::array<std::uint32_t, 2>{1000, 0}}) {
+        editor->viewport_size = {size[0], size[1], 0, 0};
+        editor->view_changed = true;
+        frame::present(*editor, *window);
+        EXPECT_TRUE(editor->view_changed) << size[0] << " × " << size[1];
+    }
+    editor->viewport_size = {100, 80, 0, 0};
+    frame::present(*editor, *window);
+    EXPECT_FALSE(editor->view_changed);
 }
 
 TEST_F(OpenPhoto, RequestsBetweenFramesMakeOneFrameAndABusyGpuRetries) {

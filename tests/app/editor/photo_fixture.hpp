@@ -106,7 +106,7 @@ protected:
             if (spy) spy->drain();
             auto editor = cell->borrow();
             return (window->photo_state() == 3 || !window->open_error().isEmpty()) && editor->file == path &&
-                   !editor->develop_timer;
+                   (!editor->develop_timer || !editor->develop_timer->active());
         });
     }
     // The editor talks to a store that only records from here on; the requests it drains are

@@ -1,6 +1,7 @@
 // The callback registrar: the whole table in order, each row installed once, shared handlers.
 #include "app/editor/callbacks/registrar.hpp"
 #include "app/editor/timers.hpp"
+#include "app/ui/globals/editor_state.hpp"
 #include "app/ui/globals/library_state.hpp"
 #include "app/ui/globals/settings_state.hpp"
 #include "app/ui/globals/viewport_state.hpp"
@@ -17,7 +18,7 @@ using namespace vantrel::ui::globals;
 
 TEST(CallbackTable, EveryInstallationOnceInGroupOrder) {
     const auto rows = callbacks::rows();
-    ASSERT_EQ(rows.size(), 144u);
+    ASSERT_EQ(rows.size(), 145u);
     std::set<std::pair<std::string_view, std::string_view>> seen;
     int group = 1;
     for (const auto& row : rows) {
@@ -67,6 +68,16 @@ TEST_F(WindowFixture, RegistrarInstallsEachBuiltRowOnceAndTheHandlersWork) {
     EXPECT_TRUE(cell->borrow()->frame_pending);
     EXPECT_EQ(timers.pending(), 1u);
     timers.advance(vantrel::editor::Millis{0});
+    EXPECT_FALSE(cell->borrow()->frame_pending);
+    EXPECT_EQ(cell->borrow_state(), 0);
+
+    // A histogram box of another size: the frame that draws it is asked for on the next turn,
+    // since the size may come from a handler that holds the editor.
+    global<EditorState>().histogram_resized();
+    EXPECT_FALSE(cell->borrow()->frame_pending);
+    EXPECT_EQ(timers.pending(), 1u);
+    timers.advance(vantrel::editor::Millis{0});
+    EXPECT_EQ(timers.pending(), 0u);
     EXPECT_FALSE(cell->borrow()->frame_pending);
     EXPECT_EQ(cell->borrow_state(), 0);
 }

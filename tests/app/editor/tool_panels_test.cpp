@@ -26,6 +26,8 @@ TEST(ActivityText, FirstThatApplies) {
                     std::optional<std::string> make) {
         return ActivityFacts{original, open, state, stored, "DSCF0001.RAF", lut, std::move(make)};
     };
+    auto preview_kept = facts(false, true, 3, false, std::nullopt, std::nullopt);
+    preview_kept.decode_failed = true;
     const Case cases[] = {
         {"nothing going on", facts(false, true, 3, true, std::nullopt, std::nullopt), ""},
         {"no photo", facts(false, false, 0, false, std::nullopt, std::nullopt), ""},
@@ -34,6 +36,7 @@ TEST(ActivityText, FirstThatApplies) {
         {"loading without a stored edit yet", facts(false, true, 1, false, 0.2f, std::nullopt),
          "Developing DSCF0001.RAF…"},
         {"a failed load is not developing", facts(false, true, 0, false, std::nullopt, std::nullopt), ""},
+        {"the preview kept after a failed decode is not developing", preview_kept, ""},
         {"download of the camera's vendor", facts(false, true, 3, true, 0.426f, " fujifilm "),
          "Downloading Fujifilm film simulations… 43%"},
         {"download without a camera", facts(false, false, 0, false, 1.0f, std::nullopt),

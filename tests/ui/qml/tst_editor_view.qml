@@ -245,6 +245,24 @@ Item {
             compare(spinner.x, (1400 - 36) / 2)
         }
 
+        function test_histogram_box_resize_is_reported_and_followed() {
+            view.photo_state = 3
+            view.develop_panel_width = 324
+            const panel = findChild(place("histogram_wrapper"), "histogram_frame").parent
+            view.histogram_box_height = 120
+            compare(Calls.calls(), ["EditorState.histogram_resized()"])
+            view.histogram_box_width = 320
+            compare(Calls.calls().length, 2)
+            compare(panel.width, 336)
+            compare(panel.height, 8 + 120 + 8)
+            compare(panel.x, 1400 - 324 - 336 - 14)
+            compare(findChild(panel, "histogram_box").width, 320)
+            compare(findChild(panel, "histogram_image").height, 120)
+            view.histogram_box_width = 240
+            view.histogram_box_height = 84
+            compare(panel.x, 806)
+        }
+
         function test_size_changes_are_reported() {
             view.width = 1300
             compare(Calls.calls(), ["EditorState.view_resized(1300, 900)"])

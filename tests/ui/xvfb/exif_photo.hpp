@@ -19,19 +19,24 @@
 namespace vantrel::tests {
 
 
-inline void write_exif_photo(const std::filesystem::path& path, int width, int height,
-                             const std::vector<std::pair<std::uint16_t, std::string>>& fields) {
+// The sample landscape with the given Exif block (any directories) after its start marker.
+inline void write_tiff_photo(const std::filesystem::path& path, int width, int height, const fixtures::Tiff& tiff) {
     const std::filesystem::path plain = path.parent_path() / ("plain-" + path.filename().string());
     ASSERT_EQ(std::system((std::string(SAMPLE_PHOTO_TOOL) + " '" + plain.string() + "' " + std::to_string(width) + " " +
                            std::to_string(height) + " >/dev/null").c_str()), 0);
     const std::string jpeg = test_support::read_bytes(plain);
     std::filesystem::remove(plain);
-    fixtures::Tiff tiff;
-    const int ifd0 = tiff.add_ifd();
-    for (const auto& [tag, text] : fields) tiff.ascii(ifd0, tag, text);
     fixtures::Bytes app1;
     fixtures::jpeg_segment(app1, 0xE1, fixtures::exif_app1(tiff.build()));
     test_support::write_bytes(path, jpeg.substr(0, 2) + std::string(app1.begin(), app1.end()) + jpeg.substr(2));
+}
+
+inline void write_exif_photo(const std::filesystem::path& path, int width, int height,
+                             const std::vector<std::pair<std::uint16_t, std::string>>& fields) {
+    fixtures::Tiff tiff;
+    const int ifd0 = tiff.add_ifd();
+    for (const auto& [tag, text] : fields) tiff.ascii(ifd0, tag, text);
+    write_tiff_photo(path, width, height, tiff);
 }
 
 }  // namespace vantrel::tests
