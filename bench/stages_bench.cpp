@@ -2,7 +2,8 @@
 // pass of the same image on the same device: the time of one render of the stage until the GPU
 // is done (best of a few, after a warm-up run), and its ratio to the copy. RAW development starts
 // from a prepared synthetic frame (the CPU preparation is not part of it).
-// Run with IRISEL_ALLOW_SOFTWARE_ADAPTER=1 on a machine without a GPU.
+// Run with IRISEL_ALLOW_SOFTWARE_ADAPTER=1 on a machine without a GPU; STAGES=<text> runs the copy
+// pass and the stages whose name holds the text.
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -142,8 +143,10 @@ int main() {
     }
 
     fmt::print("{:<28} {:>10} {:>9}\n", fmt::format("stage at {} × {}", kWidth, kHeight), "ms", "× copy");
+    const char* only = std::getenv("STAGES");
     double copy = 0;
     for (const auto& row : rows) {
+        if (copy != 0 && only && row.name.find(only) == std::string::npos) continue;
         const double ms = best_ms(gpu, row.step);
         if (copy == 0) copy = ms;
         fmt::print("{:<28} {:>10.1f} {:>9.1f}\n", row.name, ms, ms / copy);

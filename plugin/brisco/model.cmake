@@ -14,6 +14,7 @@ target_sources(brisco PRIVATE
   camera/camera.cpp
   camera/camera_toml.cpp
   camera/camera_db.cpp
+  camera/camera_index.cpp
   camera/dng_color_matrix.cpp
   rawimage/blacklevel.cpp
   rawimage/rawimage.cpp

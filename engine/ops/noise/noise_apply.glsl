@@ -25,15 +25,23 @@ const vec3 LUMA = vec3(0.2126, 0.7152, 0.0722);
 
 shared float roots[SPAN * SPAN];
 
+// The invocation's own 7 x 10 neighbourhood of the shared roots, read once: the search below then
+// indexes it with constants only (its loops are unrolled), which keeps it in registers instead of
+// reading workgroup memory per tap.
+const int WINDOW_W = 1 + 2 * HALO;
+const int WINDOW_H = ROWS + 2 * HALO;
+float window_roots[WINDOW_W * WINDOW_H];
+
+// The root at (x, y) from the invocation's first pixel.
 float root_at(int x, int y) {
-    return roots[y * SPAN + x];
+    return window_roots[(y + HALO) * WINDOW_W + x + HALO];
 }
 
-// Squared differences of the 3-pixel patch row at (x, y) and at (x, y) + d.
-float row_difference(int x, int y, ivec2 d) {
+// Squared differences of the 3-pixel patch row at (0, y) and at (0, y) + d.
+float row_difference(int y, ivec2 d) {
     float sum = 0.0;
-    for (int i = -1; i <= 1; ++i) {
-        float a = root_at(x + i, y) - root_at(x + i + d.x, y + d.y);
+    [[unroll]] for (int i = -1; i <= 1; ++i) {
+        float a = root_at(i, y) - root_at(i + d.x, y + d.y);
         sum += a * a;
     }
     return sum;
@@ -79,31 +87,36 @@ void main() {
         }
         memoryBarrierShared();
         barrier();
+        [[unroll]] for (int j = 0; j < WINDOW_H; ++j) {
+            [[unroll]] for (int i = 0; i < WINDOW_W; ++i) {
+                window_roots[j * WINDOW_W + i] = roots[(sy - HALO + j) * SPAN + sx - HALO + i];
+            }
+        }
         float sum[ROWS] = float[ROWS](0.0, 0.0, 0.0, 0.0);
         float total[ROWS] = float[ROWS](0.0, 0.0, 0.0, 0.0);
         float best[ROWS] = float[ROWS](0.0, 0.0, 0.0, 0.0);
         float h = 9.0 * params.strength * params.strength;
-        for (int dy = -SEARCH; dy <= SEARCH; ++dy) {
-            for (int dx = -SEARCH; dx <= SEARCH; ++dx) {
+        [[unroll]] for (int dy = -SEARCH; dy <= SEARCH; ++dy) {
+            [[unroll]] for (int dx = -SEARCH; dx <= SEARCH; ++dx) {
                 if (dx == 0 && dy == 0) {
                     continue;
                 }
                 ivec2 d = ivec2(dx, dy);
                 float rd[ROWS + 2];
-                for (int q = 0; q < ROWS + 2; ++q) {
-                    rd[q] = row_difference(sx, sy + q - 1, d);
+                [[unroll]] for (int q = 0; q < ROWS + 2; ++q) {
+                    rd[q] = row_difference(q - 1, d);
                 }
-                for (int r = 0; r < ROWS; ++r) {
+                [[unroll]] for (int r = 0; r < ROWS; ++r) {
                     float w = exp(-(rd[r] + rd[r + 1] + rd[r + 2]) / h);
-                    sum[r] += w * root_at(sx + dx, sy + r + dy);
+                    sum[r] += w * root_at(dx, r + dy);
                     total[r] += w;
                     best[r] = max(best[r], w);
                 }
             }
         }
-        for (int r = 0; r < ROWS; ++r) {
+        [[unroll]] for (int r = 0; r < ROWS; ++r) {
             float own = max(best[r], 1e-3);
-            float centre = root_at(sx, sy + r);
+            float centre = root_at(0, r);
             smoothed[r] = mix((sum[r] + own * centre) / (total[r] + own), centre, params.keep_detail);
         }
     }

@@ -111,26 +111,31 @@ void red_blue_at_red_blue() {
     int own = fc(p);
     int other = 2 - own;
     float pq = discriminator(S_PQ, p);
-    float g = green(p);
+    // Each sample is read once: the diagonal neighbours give both their colour and their green.
+    vec4 o = rgb_at(0, p);
+    float g = o.g;
     ivec2 nw = ivec2(-1, -1);
     ivec2 ne = ivec2(1, -1);
     ivec2 sw = ivec2(-1, 1);
     ivec2 se = ivec2(1, 1);
-    float o_nw = chan(p + nw, other);
-    float o_ne = chan(p + ne, other);
-    float o_sw = chan(p + sw, other);
-    float o_se = chan(p + se, other);
+    vec4 s_nw = rgb_at(0, p + nw);
+    vec4 s_ne = rgb_at(0, p + ne);
+    vec4 s_sw = rgb_at(0, p + sw);
+    vec4 s_se = rgb_at(0, p + se);
+    float o_nw = s_nw[other];
+    float o_ne = s_ne[other];
+    float o_sw = s_sw[other];
+    float o_se = s_se[other];
     float NW = EPS + abs(o_nw - o_se) + abs(o_nw - chan(p + 3 * nw, other)) + abs(g - green(p + 2 * nw));
     float NE = EPS + abs(o_ne - o_sw) + abs(o_ne - chan(p + 3 * ne, other)) + abs(g - green(p + 2 * ne));
     float SW = EPS + abs(o_ne - o_sw) + abs(o_sw - chan(p + 3 * sw, other)) + abs(g - green(p + 2 * sw));
     float SE = EPS + abs(o_nw - o_se) + abs(o_se - chan(p + 3 * se, other)) + abs(g - green(p + 2 * se));
-    float NW_est = o_nw - green(p + nw);
-    float NE_est = o_ne - green(p + ne);
-    float SW_est = o_sw - green(p + sw);
-    float SE_est = o_se - green(p + se);
+    float NW_est = o_nw - s_nw.g;
+    float NE_est = o_ne - s_ne.g;
+    float SW_est = o_sw - s_sw.g;
+    float SE_est = o_se - s_se.g;
     float P_est = (NW * SE_est + SE * NW_est) / (NW + SE);
     float Q_est = (NE * SW_est + SW * NE_est) / (NE + SW);
-    vec4 o = rgb_at(0, p);
     o[other] = max(g + P_est + (Q_est - P_est) * pq, 0.0);
     rgb_put(0, p, o);
 }
@@ -143,7 +148,9 @@ void red_blue_at_green() {
     ivec2 y = ivec2(0, 1);
     ivec2 x = ivec2(1, 0);
     float vh = discriminator(S_VH, p);
-    float g = green(p);
+    // Each sample is read once; the samples three away serve both colours.
+    vec4 o = rgb_at(0, p);
+    float g = o.g;
     float N1 = EPS + abs(g - green(p - 2 * y));
     float S1 = EPS + abs(g - green(p + 2 * y));
     float W1 = EPS + abs(g - green(p - 2 * x));
@@ -152,14 +159,17 @@ void red_blue_at_green() {
     vec4 s = rgb_at(0, p + y);
     vec4 w = rgb_at(0, p - x);
     vec4 e = rgb_at(0, p + x);
-    vec4 o = rgb_at(0, p);
-    for (int c = 0; c <= 2; c += 2) {
+    vec4 n3 = rgb_at(0, p - 3 * y);
+    vec4 s3 = rgb_at(0, p + 3 * y);
+    vec4 w3 = rgb_at(0, p - 3 * x);
+    vec4 e3 = rgb_at(0, p + 3 * x);
+    [[unroll]] for (int c = 0; c <= 2; c += 2) {
         float sn = abs(n[c] - s[c]);
         float ew = abs(w[c] - e[c]);
-        float N = N1 + sn + abs(n[c] - chan(p - 3 * y, c));
-        float S = S1 + sn + abs(s[c] - chan(p + 3 * y, c));
-        float W = W1 + ew + abs(w[c] - chan(p - 3 * x, c));
-        float E = E1 + ew + abs(e[c] - chan(p + 3 * x, c));
+        float N = N1 + sn + abs(n[c] - n3[c]);
+        float S = S1 + sn + abs(s[c] - s3[c]);
+        float W = W1 + ew + abs(w[c] - w3[c]);
+        float E = E1 + ew + abs(e[c] - e3[c]);
         float V_est = (N * (s[c] - s.g) + S * (n[c] - n.g)) / (N + S);
         float H_est = (E * (w[c] - w.g) + W * (e[c] - e.g)) / (E + W);
         o[c] = max(g + V_est + (H_est - V_est) * vh, 0.0);

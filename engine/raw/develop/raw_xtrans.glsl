@@ -244,6 +244,9 @@ void homogeneity() {
         least = min(least, scalar_at(d, p));
     }
     float threshold = 8.0 * least;
+    // The eight counts (at most 9 each) packed four bits apiece into one word: the output pass
+    // then reads one word per neighbour instead of eight.
+    uint packed = 0u;
     for (int d = 0; d < 8; ++d) {
         uint n = 0u;
         for (int dy = -1; dy <= 1; ++dy) {
@@ -253,8 +256,9 @@ void homogeneity() {
                 }
             }
         }
-        counts.values[d * plane() + index_of(p)] = n;
+        packed |= n << (4 * d);
     }
+    counts.values[index_of(p)] = packed;
 }
 
 void write_output() {
@@ -263,12 +267,12 @@ void write_output() {
         return;
     }
     ivec2 p = source_of(d);
-    uint hm[8];
-    for (int k = 0; k < 8; ++k) {
-        hm[k] = 0u;
-        for (int dy = -2; dy <= 2; ++dy) {
-            for (int dx = -2; dx <= 2; ++dx) {
-                hm[k] += count_at(k, p + ivec2(dx, dy));
+    uint hm[8] = uint[8](0u, 0u, 0u, 0u, 0u, 0u, 0u, 0u);
+    for (int dy = -2; dy <= 2; ++dy) {
+        for (int dx = -2; dx <= 2; ++dx) {
+            uint packed = count_at(0, p + ivec2(dx, dy));
+            [[unroll]] for (int k = 0; k < 8; ++k) {
+                hm[k] += (packed >> (4 * k)) & 15u;
             }
         }
     }

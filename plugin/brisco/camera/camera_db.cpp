@@ -1,4 +1,5 @@
 #include "brisco/camera/camera_db.hpp"
+#include "brisco/camera/camera_index.hpp"
 
 #include "base/log.hpp"
 #include "base/unicode.hpp"
@@ -49,7 +50,10 @@ const CameraDb& CameraDb::global() {
     // half-built database.
     static std::once_flag once;
     static CameraDb* db = nullptr;
-    std::call_once(once, [] { db = new CameraDb(build()); });
+    std::call_once(once, [] {
+        auto quick = indexed(embedded_cameras_toml());
+        db = new CameraDb(quick ? std::move(*quick) : build());
+    });
     return *db;
 }
 
@@ -68,17 +72,19 @@ void CameraDb::insert(Camera camera) {
 }
 
 BriscoResult<Camera> CameraDb::find(std::string_view make, std::string_view model, std::string_view mode) const {
-    auto it = cameras_.find(Key{std::string(make), std::string(model), std::string(mode)});
-    if (it == cameras_.end())
-        return std::unexpected(BriscoError(BriscoError::Unsupported{"Unknown camera", std::string(model),
-                                                                    std::string(make), std::string(mode)}));
-    return it->second;
+    Key key{std::string(make), std::string(model), std::string(mode)};
+    if (auto it = cameras_.find(key); it != cameras_.end()) return it->second;
+    if (index_)
+        if (const auto* block = index_->block_for(key)) return block->find(make, model, mode);
+    return std::unexpected(BriscoError(BriscoError::Unsupported{"Unknown camera", std::string(model),
+                                                                std::string(make), std::string(mode)}));
 }
 
 std::optional<Camera> CameraDb::find_by_filesize(std::uint64_t size) const {
-    auto it = by_size_.find(size);
-    if (it == by_size_.end()) return std::nullopt;
-    return it->second;
+    if (auto it = by_size_.find(size); it != by_size_.end()) return it->second;
+    if (index_)
+        if (const auto* block = index_->block_for(size)) return block->find_by_filesize(size);
+    return std::nullopt;
 }
 
 BriscoResult<Camera> camera_for_ifd(const CameraDb& cameras, const formats::tiff::Ifd& ifd, std::string_view mode) {

@@ -6,6 +6,7 @@
 
 #include "../gpu_fixture.hpp"
 #include "../pipeline_helpers.hpp"
+#include "../pixel_hash.hpp"
 #include "engine/gpu/spirv_cache.hpp"
 #include "engine/raw/defects.hpp"
 #include "engine/raw/develop/raw_develop.hpp"
@@ -167,6 +168,32 @@ TEST_F(RawDevelopTest, FourBlocksPerPoll) {
     EXPECT_EQ(stepped.next_block(), 6u);
     auto pipeline = pipeline_from_stepped_development(context(), stepped);
     ASSERT_TRUE(pipeline);
+}
+
+// Textured sensor data with noise and a clipped patch, over several blocks: the development's bytes
+// must stay those of the first GPU development however its passes are scheduled.
+TEST_F(RawDevelopTest, DevelopedBytesStayTheSame) {
+    if (!irisel::testing::on_software_device(context())) GTEST_SKIP() << "fingerprints of the software device";
+    struct Case {
+        const char* name;
+        SensorLayout layout;
+        std::uint32_t width, height;
+        std::uint64_t hash;
+    };
+    const Case cases[] = {
+        {"Bayer", SensorLayout::Bayer, 1100, 560, 3086675008436222372ull},
+        {"X-Trans", SensorLayout::XTrans, 560, 260, 9357508365775487897ull},
+    };
+    for (const auto& c : cases) {
+        RawInput probe = make_input(SensorLayout::Bayer, 2, 2, [](auto, auto, int) { return 0; });
+        RawInput in = make_input(c.layout, c.width, c.height, [&](std::uint32_t x, std::uint32_t y, int colour) {
+            const bool clipped = x > 300 && x < 340 && y > 100 && y < 130;
+            const float level = 0.15f + 0.1f * std::sin(x * 0.09f + colour) * std::cos(y * 0.05f) +
+                                ((x * 7 + y * 13 + colour * 5) % 17) * 0.003f;
+            return clipped ? std::uint16_t{16383} : raw_for(probe, colour, level);
+        });
+        EXPECT_EQ(irisel::testing::pixel_hash(develop(context(), in)), c.hash) << c.name;
+    }
 }
 
 }  // namespace raw_develop_test

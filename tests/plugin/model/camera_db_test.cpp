@@ -69,8 +69,7 @@ TEST(CameraDb, UnknownCameraIsUnsupported) {
     EXPECT_FALSE(db.find("Maker", "Maker One ", ""));
 }
 
-TEST(CameraDb, LaterDefinitionWins) {
-    const auto db = db_of(R"(
+constexpr std::string_view LATER_WINS = R"(
 [[cameras]]
 make = "Panasonic"
 model = "DMC-FZ2000"
@@ -83,7 +82,10 @@ clean_model = "FZ2500"
 model_aliases = [["DMC-FZ2000", "FZ2000 alias"]]
 filesize = 100
 whitepoint = 7
-)");
+)";
+
+TEST(CameraDb, LaterDefinitionWins) {
+    const auto db = db_of(LATER_WINS);
     EXPECT_EQ(db.find("Panasonic", "DMC-FZ2000", "")->clean_model, "FZ2000 alias");
     EXPECT_EQ(db.filesize_count(), 1u);
     EXPECT_EQ(db.find_by_filesize(100)->whitepoint, std::vector<std::uint32_t>{7});
@@ -304,6 +306,66 @@ TEST(CameraDb, EmbeddedDatabaseParses) {
     EXPECT_EQ(rebel->clean_model, "EOS Digital Rebel XS");
     // Every definition with a pattern has a layout or is one that no decoder lays out.
     EXPECT_EQ(&CameraDb::global(), &CameraDb::global());
+}
+
+// The index answers every name and file size exactly as the parse of the whole text does.
+void expect_same_answers(const CameraDb& indexed, const CameraDb& whole) {
+    EXPECT_EQ(indexed.size(), whole.size());
+    EXPECT_EQ(indexed.filesize_count(), whole.filesize_count());
+    for (const auto& [make, model, mode] : whole.names()) {
+        const auto a = indexed.find(make, model, mode);
+        ASSERT_TRUE(a) << make << " / " << model << " / " << mode;
+        EXPECT_EQ(*a, *whole.find(make, model, mode)) << make << " / " << model << " / " << mode;
+        if (a->filesize != 0) EXPECT_EQ(indexed.find_by_filesize(a->filesize), whole.find_by_filesize(a->filesize));
+    }
+    EXPECT_FALSE(indexed.find("Maker", "Maker None", ""));
+    EXPECT_FALSE(indexed.find_by_filesize(1));
+}
+
+TEST(CameraDb, IndexAnswersAsTheWholeParse) {
+    const std::string_view no_model = R"(
+[[cameras]]
+mode = "dng"
+make = "M"
+filesize = 9
+[[cameras.modes]]
+make = "Other"
+filesize = 10
+[[cameras]]
+model = "Y" # names after a comment
+make = "M"
+color_matrix = { D65 = [1.0, 0.0] } # [[cameras]]
+)";
+    for (const auto text : {TWO_MODES, LATER_WINS, no_model}) {
+        SCOPED_TRACE(text);
+        auto whole = CameraDb::parse(text);
+        ASSERT_TRUE(whole) << whole.error();
+        auto indexed = CameraDb::indexed(text);
+        ASSERT_TRUE(indexed);
+        expect_same_answers(*indexed, *whole);
+    }
+}
+
+TEST(CameraDb, IndexOfTheShippedTextAnswersAsItsParse) {
+    auto whole = CameraDb::parse(embedded_cameras_toml());
+    ASSERT_TRUE(whole) << whole.error();
+    auto indexed = CameraDb::indexed(embedded_cameras_toml());
+    ASSERT_TRUE(indexed) << "the shipped text must stay one key per line";
+    expect_same_answers(*indexed, *whole);
+    EXPECT_EQ(CameraDb::global().size(), whole->size());
+}
+
+TEST(CameraDb, TextsBeyondTheScanAreParsedWhole) {
+    for (const std::string_view text : {
+             "[[cameras]]\nmake = \"A\\u0042\"\nmodel = \"X\"\n",
+             "[[cameras]]\nmake = \"A\"\nhints = [\n\"x\"]\n",
+             "top = 1\n[[cameras]]\nmake = \"A\"\n",
+             "[[lenses]]\nmake = \"A\"\n",
+             "[[cameras]]\nmake = 'A'\n",
+             "[[cameras]]\nfilesize = 0x10\n",
+             "[[cameras]]\nmodel_aliases = [[\"a\", \"b\"],\n]\n",
+         })
+        EXPECT_FALSE(CameraDb::indexed(text)) << text;
 }
 
 }  // namespace camera_db_test
