@@ -10,6 +10,14 @@ Item {
     readonly property bool spot_removal_lit: HealState.tool_active || HealState.has_spots
     readonly property alias settings_menu: settings_menu
 
+    // Four tabs at least 30 px wide, 4 px apart; the gap before More takes what is left.
+    readonly property var width_hints: ({
+        min: 136,
+        preferred: [crop_tab, spot_tab, masks_tab, more_tab].reduce((sum, t) => sum + Math.max(t.implicitWidth, 30), 0) + 16,
+        max: Infinity,
+        stretch: 1
+    })
+    implicitWidth: width_hints.preferred
     implicitHeight: 30
 
     ToolTab {

@@ -230,6 +230,8 @@ Item {
             const masks = find(sidebar, "masks_tab")
             verify(masks.width > 30)
             compare(masks.x, 68)
+            const hints = loaded("tool_tab_row").width_hints
+            compare([hints.min, hints.preferred, hints.stretch], [136, 30 + 30 + masks.width + 30 + 16, 1])
         }
 
         function test_mask_badge() {
@@ -429,6 +431,19 @@ Item {
             const column = find(loaded("develop_panel"), "develop_column")
             const last = loaded("effects_slot").parent
             compare(column.height, last.y + last.height)
+        }
+
+        // Mask mode releases the sections; back out of it, new ones show the values held meanwhile.
+        function test_sections_come_back_with_the_values() {
+            const before = loaded("light_slot")
+            DevelopState.exposure = 1.5
+            MasksState.tool_open = true
+            DevelopState.exposure = -0.75
+            MasksState.tool_open = false
+            const after = loaded("light_slot")
+            verify(after !== before)
+            compare(find(after, "exposure").value, -0.75)
+            DevelopState.exposure = 0
         }
 
         function test_mask_hint_is_one_dim_centred_line() {
