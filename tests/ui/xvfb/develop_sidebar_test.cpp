@@ -36,6 +36,8 @@ constexpr int kCanvasX = 500, kCanvasY = 400;
 QImage sidebar_of(const QImage& shot) { return shot.copy(kSideX, kSideY, kSideWidth, 640); }
 // The part held against the committed picture: tabs, presets bar and the LIGHT section.
 QImage top_of(const QImage& shot) { return shot.copy(kSideX, kSideY, kSideWidth, 330); }
+// The Exposure row: its name, value text and slider.
+QImage exposure_of(const QImage& shot) { return shot.copy(kSideX, kExposureThumbY - 30, kSideWidth, 42); }
 
 // Share of pixels whose channels differ by more than 40 between two pictures of one size.
 double differing_share(const QImage& a, const QImage& b) {
@@ -120,16 +122,18 @@ TEST_F(DevelopSidebar, TabsSectionsMasksAndTheSettingsMenu) {
         << "see " VANTREL_SCREENSHOT_DIR "/develop_sidebar_top.png";
 
     // The wheel scrolls the sections; the bar's thumb shows on the sidebar's right edge.
+    // The thumb shows while the sections scroll and fades 800 ms after the last notch.
+    const auto thumb_shows = [&](const QImage& shot) {
+        int lightest = 0;
+        for (int y = kSideY + 96; y < kSideY + 640; ++y)
+            lightest = std::max(lightest, shot.pixelColor(kSideX + 12 + 282, y).lightness());
+        return lightest > QColor(0x17, 0x17, 0x15).lightness() + 20;
+    };
     wheel(display, kSideX + 150, kSideY + 400, 5, 6);
-    EXPECT_TRUE(eventually([&] { return sidebar_of(display.screenshot()) != sidebar_of(opened); }, 20s));
-    // The thumb fades in over 120 ms and stays 800 ms after the last notch.
-    std::this_thread::sleep_for(300ms);
-    const QImage scrolled = display.screenshot();
+    QImage scrolled;
+    EXPECT_TRUE(eventually([&] { return thumb_shows(scrolled = display.screenshot()); }, 5s));
     save(scrolled, "develop_sidebar_scrolled");
-    int thumb = 0;
-    for (int y = kSideY + 96; y < kSideY + 640; ++y)
-        thumb = std::max(thumb, scrolled.pixelColor(kSideX + 12 + 282, y).lightness());
-    EXPECT_GT(thumb, QColor(0x17, 0x17, 0x15).lightness() + 20);
+    EXPECT_NE(sidebar_of(scrolled), sidebar_of(opened));
     wheel(display, kSideX + 150, kSideY + 400, 4, 40);
     EXPECT_TRUE(eventually([&] { return differing_share(top_of(display.screenshot()), top_of(opened)) < 0.01; }, 20s));
 
@@ -137,9 +141,12 @@ TEST_F(DevelopSidebar, TabsSectionsMasksAndTheSettingsMenu) {
     display.move_pointer(kCanvasX, kCanvasY);
     const QImage before_masks = settled(display);
     click(display, kMasksTabX, kTabY);
-    EXPECT_TRUE(eventually([&] { return sidebar_of(display.screenshot()) != sidebar_of(before_masks); }, 20s));
     display.move_pointer(kCanvasX, kCanvasY);
-    save(settled(display), "develop_sidebar_masks");
+    // More than a tab's hover: the presets bar and the sections' texts and sliders leave.
+    ASSERT_TRUE(eventually([&] { return differing_share(top_of(display.screenshot()), top_of(before_masks)) > 0.015; }, 20s))
+        << child.err_so_far();
+    const QImage masks = settled(display);
+    save(masks, "develop_sidebar_masks");
     click(display, kMasksTabX, kTabY);
     display.move_pointer(kCanvasX, kCanvasY);
     EXPECT_TRUE(eventually([&] {
@@ -158,7 +165,9 @@ TEST_F(DevelopSidebar, TabsSectionsMasksAndTheSettingsMenu) {
     std::this_thread::sleep_for(60ms);
     display.release_button(1);
     display.move_pointer(kCanvasX, kCanvasY);
-    EXPECT_TRUE(eventually([&] { return top_of(display.screenshot()) != top_of(before_move); }, 20s));
+    EXPECT_TRUE(eventually([&] {
+        return differing_share(exposure_of(display.screenshot()), exposure_of(before_move)) > 0.02;
+    }, 20s));
     const QImage moved = settled(display);
     click(display, kMoreTabX, kTabY);
     EXPECT_TRUE(eventually([&] { return display.screenshot() != moved; }, 20s));
@@ -175,7 +184,9 @@ TEST_F(DevelopSidebar, TabsSectionsMasksAndTheSettingsMenu) {
     click(display, right - 60, menu_top + 4 + 28 + 28 + 9 + 14);
     display.move_pointer(kCanvasX, kCanvasY);
     EXPECT_TRUE(eventually([&] {
-        return differing_share(top_of(display.screenshot()), top_of(before_move)) < 0.01;
+        const QImage now = display.screenshot();
+        return differing_share(exposure_of(now), exposure_of(before_move)) < 0.005 &&
+               differing_share(top_of(now), top_of(before_move)) < 0.01;
     }, 20s)) << "see " VANTREL_SCREENSHOT_DIR "/develop_sidebar_reset.png";
     save(settled(display), "develop_sidebar_reset");
 
