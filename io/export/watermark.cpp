@@ -10,7 +10,6 @@
 
 #include <chrono>
 #include <fmt/format.h>
-#include <mutex>
 
 extern "C" {
 extern const unsigned char vantrel_inter_regular[];
@@ -74,10 +73,10 @@ irisel::overlay::FontDatabase load_fonts() {
 }
 
 const irisel::overlay::FontDatabase& fonts() {
-    static std::once_flag once;
-    static irisel::overlay::FontDatabase collection;
-    std::call_once(once, [] { collection = load_fonts(); });
-    return collection;
+    // Never destroyed: job threads that are never joined (a font list, a preview) may still read
+    // it while the process exits.
+    static const auto* collection = new irisel::overlay::FontDatabase(load_fonts());
+    return *collection;
 }
 
 void ensure_fonts() { fonts(); }

@@ -39,8 +39,8 @@ QString q(std::string_view text) {
 }  // namespace
 
 std::optional<CopyGroup> copy_row_group(int row) {
-    if (row < 0 || row >= static_cast<int>(all_groups.size())) return std::nullopt;
-    return all_groups[static_cast<std::size_t>(row)];
+    if (row >= static_cast<int>(all_groups.size())) return std::nullopt;
+    return all_groups[static_cast<std::size_t>(std::max(row, 0))];
 }
 
 std::optional<CopyGroup> preset_row_group(int row) {

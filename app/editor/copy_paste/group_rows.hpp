@@ -20,7 +20,8 @@ namespace vantrel::editor::copy_paste {
 using settings::CopyGroup;
 using vantrel_core::edit::Edit;
 
-// The copy dialog's nine rows are the groups in id order; rows past them stand for nothing.
+// The copy dialog's nine rows are the groups in id order; a negative row is the first, rows
+// past them stand for nothing.
 std::optional<CopyGroup> copy_row_group(int row);
 // The save-preset dialog's seven rows: film simulation, light, curve, color, color shift, color
 // mixer, effects (detail and lens are never part of a preset).

@@ -112,10 +112,12 @@ Item {
                 objectName: "mask_handles"
                 model: MasksState.handles
                 MaskHandle {
-                    required property var modelData
-                    handle_id: modelData.id
-                    centre_x: modelData.x
-                    centre_y: modelData.y
+                    // The row model's own role, not modelData: modelData misses rows changed in place.
+                    required property var model
+                    readonly property var entry: model.value !== undefined ? model.value : model.modelData
+                    handle_id: entry.id
+                    centre_x: entry.x
+                    centre_y: entry.y
                     large: overlay.large_handles
                 }
             }

@@ -34,7 +34,9 @@ Item {
         model: HealState.markers
         Item {
             id: pair
-            required property var modelData
+            // The row model's own role, not modelData: modelData misses rows changed in place.
+            required property var model
+            readonly property var spot: model.value !== undefined ? model.value : model.modelData
             required property int index
             width: overlay.width
             height: overlay.height
@@ -43,19 +45,19 @@ Item {
 
             RingMarker {
                 objectName: "source_ring"
-                center_x: pair.modelData.source_x
-                center_y: pair.modelData.source_y
-                ring_radius: pair.modelData.radius
+                center_x: pair.spot.source_x
+                center_y: pair.spot.source_y
+                ring_radius: pair.spot.radius
                 is_source: true
-                selected: pair.modelData.selected
+                selected: pair.spot.selected
                 highlighted: (pair.chosen && HealState.selected_part === 2) || pair.listed
             }
             RingMarker {
                 objectName: "spot_ring"
-                center_x: pair.modelData.x
-                center_y: pair.modelData.y
-                ring_radius: pair.modelData.radius
-                selected: pair.modelData.selected
+                center_x: pair.spot.x
+                center_y: pair.spot.y
+                ring_radius: pair.spot.radius
+                selected: pair.spot.selected
                 highlighted: (pair.chosen && HealState.selected_part === 1) || pair.listed
             }
         }

@@ -51,8 +51,9 @@ ScrollingWindow {
 
     row_model: window.rows
     row_delegate: FileInfoRow {
-        required property var modelData
+        // The row model's own role, not modelData: modelData misses rows changed in place.
+        required property var model
         width: window.list_width - 6
-        entry: modelData
+        entry: model.value !== undefined ? model.value : model.modelData
     }
 }

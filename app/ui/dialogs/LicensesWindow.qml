@@ -36,8 +36,9 @@ ScrollingWindow {
 
     row_model: window.licenses
     row_delegate: LicenseList {
-        required property var modelData
+        // The row model's own role, not modelData: modelData misses rows changed in place.
+        required property var model
         width: window.list_width - 6
-        license: modelData
+        license: model.value !== undefined ? model.value : model.modelData
     }
 }

@@ -68,10 +68,11 @@ Item {
             Repeater {
                 model: SettingsState.cloud_folders
                 Text {
-                    required property var modelData
+                    // The row model's own role, not modelData: modelData misses rows changed in place.
+                    required property var model
                     objectName: "drive_row"
                     width: panel.width
-                    text: String(modelData)
+                    text: String(model.value !== undefined ? model.value : model.modelData)
                     color: "#eeece6"
                     font.family: "Inter"
                     font.pixelSize: 14

@@ -28,10 +28,12 @@ Item {
             model: list.rows
 
             SettingsOptionRow {
-                required property var modelData
+                // The row model's own role, not modelData: modelData misses rows changed in
+                // place (a plain list of rows has only modelData).
+                required property var model
                 required property int index
                 width: list.width
-                row: modelData
+                row: model.value !== undefined ? model.value : model.modelData
                 position: index
                 onToggled: on => list.toggled(key, on)
                 onChosen: i => list.chosen(key, i)

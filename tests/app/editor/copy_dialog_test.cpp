@@ -85,5 +85,34 @@ TEST_F(CopyDialogFlow, TicksThenCopiesTheTickedGroups) {
     EXPECT_TRUE(std::filesystem::exists(config_ / "vantrel" / "settings.json"));
 }
 
+TEST_F(CopyDialogFlow, NoGroupTickedCopiesNothingButStillReportsAndTheTicksOutliveTheProgram) {
+    {
+        auto editor = cell->borrow_mut();
+        editor->file = "/photos/DSCF0042.RAF";
+        editor->edit.develop.exposure = 0.5f;
+        editor->saved_edit = vantrel_core::edit::Edit{};
+    }
+    window->set_editor_showing(true);
+    state().copy();
+    state().set_all_groups(0);
+    state().confirm_copy();
+    {
+        auto editor = cell->borrow_mut();
+        ASSERT_TRUE(editor->copied_settings);
+        EXPECT_TRUE(editor->copied_settings->groups.empty());
+        // The open photo changes under a paste; the empty set must leave it alone.
+        editor->edit.develop.exposure = -1.0f;
+    }
+    // What the next start reads.
+    EXPECT_TRUE(vantrel::settings::Settings::load().copy_groups.empty());
+
+    window->set_status_text("");
+    state().paste();
+    EXPECT_EQ(window->status_text(), "Pasted the settings of DSCF0042.RAF onto DSCF0042.RAF");
+    auto editor = cell->borrow();
+    EXPECT_EQ(editor->edit.develop.exposure, -1.0f);
+    EXPECT_NE(editor->history_pending, "Paste settings");
+}
+
 }  // namespace
 }  // namespace editor_test

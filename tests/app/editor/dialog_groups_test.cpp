@@ -156,7 +156,9 @@ TEST(CopyGroupRows, TicksByRowAndIgnoresRowsPastTheGroups) {
     EXPECT_TRUE(copy_paste::tick_row(groups, copy_paste::copy_row_group(0), true));
     EXPECT_EQ(groups, (std::vector<CopyGroup>{CopyGroup::Preset, CopyGroup::Light, CopyGroup::Effects}));
     EXPECT_FALSE(copy_paste::tick_row(groups, copy_paste::copy_row_group(9), true));
-    EXPECT_FALSE(copy_paste::tick_row(groups, copy_paste::copy_row_group(-1), false));
+    // A negative row stands for the first group.
+    EXPECT_EQ(copy_paste::copy_row_group(-1), CopyGroup::Preset);
+    EXPECT_TRUE(copy_paste::tick_row(groups, copy_paste::copy_row_group(-3), true));
     EXPECT_TRUE(copy_paste::tick_row(groups, copy_paste::copy_row_group(1), false));
     EXPECT_EQ(groups, (std::vector<CopyGroup>{CopyGroup::Preset, CopyGroup::Effects}));
 

@@ -4,12 +4,18 @@
 
 #include "app/editor/copy_paste/paste.hpp"
 #include "app/editor/culling/culling.hpp"
+#include "app/editor/develop/push_develop_values.hpp"
 #include "app/library/model/library.hpp"
 #include "app/ui/globals/copy_paste_state.hpp"
 #include "app/ui/globals/dialogs_state.hpp"
 #include "app/ui/globals/library_state.hpp"
+#include "core/edit/copy_groups.hpp"
+#include "store/file_io.hpp"
 #include "store/thread/edit_store.hpp"
 #include "tests/support/case_name.hpp"
+
+#include <cerrno>
+#include <tuple>
 
 namespace vantrel::editor::test_fixture {
 namespace {
@@ -36,6 +42,15 @@ class MarksAndPaste : public PhotoFixture {
 protected:
     std::optional<Edit> stored(const std::filesystem::path& path) { return vantrel_store::load_edit(real_store(), path); }
     QString status() { return window->status_text(); }
+    // A report that comes back from the catalog thread: the library's own status line may take
+    // the window's line again at once, the timed status keeps it.
+    bool reported(const QString& text) {
+        return status() == text || global<ui::globals::EditorState>().status_text() == text;
+    }
+    void clear_reports() {
+        window->set_status_text("");
+        global<ui::globals::EditorState>().set_status_text("");
+    }
     void to_library_selecting_all() {
         window->set_editor_showing(false);
         cell->borrow_mut()->library->select_all();
@@ -93,7 +108,8 @@ TEST_F(MarksAndPaste, ASelectionKeepsTheOtherMarkInLibraryAndCatalog) {
     EXPECT_EQ(saved->flag, PhotoFlag::None);
 }
 
-TEST_F(MarksAndPaste, CopiedSettingsPasteOntoTheOpenAndAStoredPhoto) {
+TEST_F(MarksAndPaste, CopiedSettingsPasteOntoTheOpenAndTwoStoredPhotos) {
+    const auto photo_c = write_photo("c.jpg", Qt::darkRed);
     ASSERT_TRUE(open(photo_b));
     {
         auto editor = cell->borrow_mut();
@@ -117,7 +133,173 @@ TEST_F(MarksAndPaste, CopiedSettingsPasteOntoTheOpenAndAStoredPhoto) {
         EXPECT_EQ(editor->edit.rating, 3) << "marks never paste";
         EXPECT_EQ(editor->history_pending, "Paste settings");
     }
-    ASSERT_TRUE(spin_until([&] { return status() == "Pasted the settings of b.jpg onto 2 photos"; }));
+    ASSERT_TRUE(spin_until([&] { return reported("Pasted the settings of b.jpg onto 3 photos"); }));
+    // The others went through the catalog; the open photo waits for its own commit.
+    const auto third = stored(photo_c);
+    ASSERT_TRUE(third);
+    EXPECT_EQ(third->develop.exposure, 1.0f);
+    EXPECT_EQ(third->develop.contrast, 1.5f);
+}
+
+// Every field of every group away from its default.
+Edit all_groups_edited() {
+    Edit e;
+    e.preset = "Warm";
+    e.preset_copy = vantrel_core::edit::PresetCopy{"Acros", {}};
+    auto& d = e.develop;
+    d.exposure = 1.0f;
+    d.tone_curve.blue.points.push_back({0.5f, 0.75f});
+    d.temperature = 10.0f;
+    e.white_balance = vantrel_core::edit::WhiteBalanceMode{vantrel_core::edit::WhiteBalanceMode::Kind::Auto, {}};
+    d.hue_shift = 5.0f;
+    e.color_shift = true;
+    d.color_bands.luminance[7] = 0.5f;
+    e.noise = vantrel_core::edit::NoiseParameters{0.25f, 0.5f, 0.5f, 0.5f};
+    e.sharpening = vantrel_core::edit::SharpenParameters{0.5f, 1.0f, 0.25f, 0.5f};
+    e.lens.sliders.vertical = 4.0f;
+    d.grain_amount = 0.25f;
+    d.vignette_amount = -0.5f;
+    e.bloom.radius = 0.75f;
+    // Never pasted, whatever is ticked.
+    d.white_reference = 170.0f;
+    d.vignette_frame = {0.25f, 0.25f, 0.5f, 0.5f};
+    d.vignette_rotation = 2.0f;
+    e.crop.quarter = 3;
+    e.spots.push_back(vantrel_core::edit::HealSpot{});
+    e.rating = 1;
+    e.flag = PhotoFlag::Pick;
+    return e;
+}
+
+// A target's own settings outside every group.
+Edit own_settings() {
+    Edit e;
+    e.develop.white_reference = 140.0f;
+    e.develop.vignette_frame = {0.0f, 0.125f, 1.0f, 0.75f};
+    e.develop.vignette_rotation = 1.0f;
+    e.crop.quarter = 1;
+    vantrel_core::edit::Mask mask;
+    mask.id = 7;
+    mask.name = "Sky";
+    e.masks.push_back(mask);
+    e.spots.push_back(vantrel_core::edit::HealSpot{{0.25f, 0.25f}, {0.75f, 0.75f}, 0.05f, 0.5f, 1.0f, {}});
+    e.rating = 4;
+    e.flag = PhotoFlag::Reject;
+    return e;
+}
+
+// The pasted group holds the source's values, every other group the target's, and what no
+// group carries is the target's own.
+void expect_only_the_group(const Edit& result, settings::CopyGroup group, const Edit& source, const Edit& own) {
+    const auto g = static_cast<vantrel_core::edit::CopyGroup>(group);
+    Edit carried = source;
+    vantrel_core::edit::paste_group(g, carried, result);
+    EXPECT_EQ(carried, source) << "the group did not arrive whole";
+    for (const auto other : vantrel_core::edit::all_copy_groups)
+        EXPECT_EQ(vantrel_core::edit::group_is_edited(other, result), other == g) << vantrel_core::edit::display_name(other);
+    EXPECT_TRUE(result.crop == own.crop);
+    EXPECT_TRUE(result.masks == own.masks);
+    EXPECT_TRUE(result.spots == own.spots);
+    EXPECT_EQ(result.rating, own.rating);
+    EXPECT_EQ(result.flag, own.flag);
+    EXPECT_EQ(result.raw_engine, own.raw_engine);
+    EXPECT_EQ(result.develop.white_reference, own.develop.white_reference);
+    EXPECT_EQ(result.develop.vignette_frame, own.develop.vignette_frame);
+    EXPECT_EQ(result.develop.vignette_rotation, own.develop.vignette_rotation);
+}
+
+TEST_F(MarksAndPaste, EachGroupPastesAloneOntoTheOpenAndAStoredPhoto) {
+    const Edit source = all_groups_edited(), own = own_settings();
+    ASSERT_TRUE(open(photo_a));
+    for (const auto edit_group : vantrel_core::edit::all_copy_groups) {
+        SCOPED_TRACE(vantrel_core::edit::display_name(edit_group));
+        const auto group = static_cast<settings::CopyGroup>(edit_group);
+        ASSERT_TRUE(vantrel_store::save_edit(real_store(), photo_b, own));
+        Edit open_own;
+        {
+            auto editor = cell->borrow_mut();
+            // The open photo's edit holds what its panel shows: the white reference comes from
+            // the photo and the vignette is placed on the crop when drawn.
+            editor->edit = own;
+            push_develop_values(*editor, *window);
+            open_own = editor->edit;
+            editor->copied_settings = CopiedSettings{source, {group}, "s.jpg"};
+        }
+        // The previous paste's frame is drawn first: a photo being developed takes no paste.
+        ASSERT_TRUE(spin_until([&] { return window->activity_text().isEmpty(); }));
+        clear_reports();
+        to_library_selecting_all();
+        global<CopyPasteState>().paste();
+        ASSERT_TRUE(spin_until([&] { return reported("Pasted the settings of s.jpg onto 2 photos"); }))
+            << status().toStdString();
+        {
+            SCOPED_TRACE("the open photo");
+            expect_only_the_group(cell->borrow()->edit, group, source, open_own);
+        }
+        const auto saved = stored(photo_b);
+        ASSERT_TRUE(saved);
+        SCOPED_TRACE("the stored photo");
+        expect_only_the_group(*saved, group, source, own);
+        window->set_editor_showing(true);
+    }
+}
+
+TEST_F(MarksAndPaste, OfThreeStoredPhotosOnlyTheFailedOneIsReported) {
+    const auto photo_c = write_photo("c.jpg", Qt::darkRed), photo_d = write_photo("d.jpg", Qt::darkGreen);
+    ASSERT_TRUE(open(photo_a));
+    // One journal write per save: the second save fails.
+    vantrel_store::set_keep_edits_in_folders(real_store(), false);
+    {
+        auto editor = cell->borrow_mut();
+        Edit source;
+        source.develop.exposure = 1.0f;
+        editor->copied_settings = CopiedSettings{source, {settings::CopyGroup::Light}, "a.jpg"};
+    }
+    window->set_editor_showing(false);
+    ASSERT_TRUE(spin_until([&] { return cell->borrow()->library->photos.size() == 4; }));
+    {
+        auto editor = cell->borrow_mut();
+        editor->library->click(1, false, false);
+        editor->library->click(3, false, true);
+        ASSERT_EQ(editor->library->selected_paths(), (std::vector{photo_b, photo_c, photo_d}));
+    }
+    clear_reports();
+    {
+        vantrel_store::file_io::FaultInjection faults({{vantrel_store::file_io::Op::write, 2, ENOSPC}});
+        global<CopyPasteState>().paste();
+        ASSERT_TRUE(spin_until([&] { return global<DialogsState>().notice_visible(); }));
+    }
+    EXPECT_EQ(global<DialogsState>().notice_title(), "Couldn't paste the settings onto every photo");
+    const auto text = global<DialogsState>().notice_text().toStdString();
+    EXPECT_TRUE(text.starts_with("c.jpg: ")) << text;
+    EXPECT_EQ(text.find('\n'), std::string::npos) << text;
+    EXPECT_EQ(global<ui::globals::EditorState>().status_text(), "");
+    EXPECT_FALSE(status().startsWith("Pasted"));
+    for (const auto& pasted : {photo_b, photo_d}) {
+        const auto saved = stored(pasted);
+        ASSERT_TRUE(saved) << pasted;
+        EXPECT_EQ(saved->develop.exposure, 1.0f) << pasted;
+    }
+    const auto failed = stored(photo_c);
+    EXPECT_TRUE(!failed || failed->develop.exposure == 0.0f);
+}
+
+TEST_F(MarksAndPaste, InTheLibraryTheFocusedPhotosStoredEditIsCopied) {
+    ASSERT_TRUE(open(photo_a));
+    Edit stored_b;
+    stored_b.develop.exposure = 2.0f;
+    ASSERT_TRUE(vantrel_store::save_edit(real_store(), photo_b, stored_b));
+    window->set_editor_showing(false);
+    cell->borrow_mut()->library->click(1, false, false);
+    global<CopyPasteState>().copy();
+    ASSERT_TRUE(spin_until([&] { return global<CopyPasteState>().dialog_visible(); }));
+    EXPECT_EQ(global<CopyPasteState>().source_name(), "b.jpg");
+    EXPECT_TRUE(global<CopyPasteState>().groups()->at(1).toMap().value("holds").toBool()) << "Light holds the exposure";
+    global<CopyPasteState>().confirm_copy();
+    auto editor = cell->borrow();
+    ASSERT_TRUE(editor->copied_settings);
+    EXPECT_EQ(editor->copied_settings->edit.develop.exposure, 2.0f);
+    EXPECT_EQ(editor->copied_settings->file_name, "b.jpg");
 }
 
 TEST_F(MarksAndPaste, AStillDevelopingPhotoIsNotReportedAsPasted) {

@@ -8,6 +8,7 @@
 #include "support/temp_folder.hpp"
 #include "ui/x_display.hpp"
 #include "ui/xvfb/child_window.hpp"
+#include "ui/xvfb/pixel_counts.hpp"
 
 #include <QColor>
 
@@ -37,28 +38,7 @@ void write_photo(const std::filesystem::path& path, std::uint8_t r, std::uint8_t
     test_support::write_bytes(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
-// Pixels of the shot close to the colour (every `step`-th pixel in both directions): how many,
-// and where they lie on average.
-struct Near {
-    int count = 0;
-    QPoint centre;
-};
-Near near_pixels(const QImage& shot, QColor colour, int step = 2, int tolerance = 24) {
-    Near out;
-    long sx = 0, sy = 0;
-    for (int y = 0; y < shot.height(); y += step)
-        for (int x = 0; x < shot.width(); x += step) {
-            const QColor c(shot.pixel(x, y));
-            if (std::abs(c.red() - colour.red()) < tolerance && std::abs(c.green() - colour.green()) < tolerance &&
-                std::abs(c.blue() - colour.blue()) < tolerance) {
-                ++out.count;
-                sx += x;
-                sy += y;
-            }
-        }
-    if (out.count > 0) out.centre = QPoint(static_cast<int>(sx / out.count), static_cast<int>(sy / out.count));
-    return out;
-}
+using vantrel::tests::near_pixels;
 int count_near(const QImage& shot, QColor colour, int step = 2, int tolerance = 24) {
     return near_pixels(shot, colour, step, tolerance).count;
 }

@@ -119,6 +119,27 @@ Item {
             compare(findChild(main, "handle_disc").width, 12)
         }
 
+        // Panning moves every handle and a drag moves a spot: the rows change in place and the
+        // drawings follow.
+        function test_handles_and_spots_follow_rows_changed_in_place() {
+            MasksState.handles.set_rows([{ id: 0, x: 100, y: 100 }, { id: 1, x: 300, y: 120 }])
+            const handles = findChild(mask_overlay(), "mask_handles")
+            const first = handles.itemAt(0)
+            MasksState.handles.set_rows([{ id: 0, x: 140, y: 90 }, { id: 1, x: 300, y: 120 }])
+            compare(handles.itemAt(0), first)
+            compare(first.x + first.width / 2, 140)
+            compare(first.y + first.height / 2, 90)
+
+            HealState.tool_active = true
+            HealState.markers.set_rows(spot_rows())
+            const pairs = findChild(findChild(pointer_layer(), "spot_overlay_place").item, "spot_pairs")
+            const moved = spot_rows()
+            moved[0].x = 340
+            HealState.markers.set_rows(moved)
+            compare(findChild(pairs.itemAt(0), "spot_ring").x, 320)
+            HealState.tool_active = false
+        }
+
         function test_handle_hover_grows_the_disc_and_sends_nothing() {
             MasksState.handles.set_rows([{ id: 0, x: 100, y: 100 }])
             const handle = findChild(mask_overlay(), "mask_handles").itemAt(0)

@@ -84,6 +84,18 @@ Item {
             return names
         }
 
+        // A setting changed elsewhere rewrites its row in place; the page's row follows.
+        function test_page_rows_follow_rows_changed_in_place() {
+            const saved = SettingsState.settings_rows.values
+            SettingsState.settings_rows.set_rows([row_record({ key: "a" }), row_record({ key: "b", checked: false })])
+            const second = page.row_at(1)
+            compare(second.row.checked, false)
+            SettingsState.settings_rows.set_rows([row_record({ key: "a" }), row_record({ key: "b", checked: true })])
+            compare(page.row_at(1), second)
+            compare(second.row.checked, true)
+            SettingsState.settings_rows.set_rows(saved)
+        }
+
         function test_one_control_per_kind_data() {
             return [
                 { tag: "switch", kind: 0, control: "row_switch", height: 28 },

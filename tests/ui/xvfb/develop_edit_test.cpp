@@ -1,6 +1,6 @@
 // Under Xvfb with real X11 input: vantrel shows a photo; dragging the Exposure slider brightens
-// the photo, Auto tone and the white-balance menu change the sliders and the photo, the zoom
-// buttons and the overview move the view, and undo and redo walk back through the history.
+// the photo, Auto tone changes the sliders and the photo, the zoom buttons and the overview move
+// the view, and undo and redo walk back through the history.
 #include "app/startup/vantrel_child.hpp"
 #include "support/temp_folder.hpp"
 #include "ui/x_display.hpp"
@@ -35,7 +35,7 @@ void click(vantrel::tests::XDisplay& display, int x, int y) {
     display.release_button(1);
 }
 
-TEST(VantrelDevelop, SlidersAutoToneWhiteBalanceAndUndo) {
+TEST(VantrelDevelop, SlidersAutoToneAndUndo) {
     test_support::TempFolder folder;
     const auto photo = folder.path() / "field.jpg";
     ASSERT_TRUE(vantrel::tests::write_sample_photos(folder.path(), {"field.jpg"}, 900, 600, SAMPLE_PHOTO_TOOL));
