@@ -7,13 +7,13 @@
 #include "ui/x_display.hpp"
 #include "ui/xvfb/child_window.hpp"
 #include "ui/xvfb/photo_extent.hpp"
+#include "ui/xvfb/pointer_steps.hpp"
 
 #include <QColor>
 #include <QImage>
 #include <QString>
 
 #include <algorithm>
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -23,6 +23,7 @@ namespace develop_sidebar_test {
 
 using namespace std::chrono_literals;
 using vantrel::tests::eventually;
+using vantrel::tests::click_at;
 
 // The sidebar at the window's 1360 x 860: it starts at x 1048, y 59; its rows 12 px in.
 constexpr int kSideX = 1048, kSideY = 59, kSideWidth = 300;
@@ -54,15 +55,6 @@ double differing_share(const QImage& a, const QImage& b) {
     return static_cast<double>(differing) / (x.width() * x.height());
 }
 
-void click(vantrel::tests::XDisplay& display, int x, int y) {
-    display.move_pointer(x, y);
-    std::this_thread::sleep_for(60ms);
-    display.press_button(1);
-    std::this_thread::sleep_for(40ms);
-    display.release_button(1);
-    std::this_thread::sleep_for(60ms);
-}
-
 // X11 buttons 4 and 5 are the wheel's notches up and down.
 void wheel(vantrel::tests::XDisplay& display, int x, int y, std::uint8_t button, int notches) {
     display.move_pointer(x, y);
@@ -81,17 +73,7 @@ protected:
         ASSERT_TRUE(vantrel::tests::write_sample_photos(folder.path(), {"wide.jpg"}, 3000, 2000, SAMPLE_PHOTO_TOOL));
         photo = folder.path() / "wide.jpg";
     }
-    // Waits until the screen stops changing (two shots 400 ms apart are equal).
-    QImage settled(vantrel::tests::XDisplay& display) {
-        QImage shot;
-        eventually([&] {
-            const QImage a = display.screenshot();
-            std::this_thread::sleep_for(400ms);
-            shot = display.screenshot();
-            return !shot.isNull() && a == shot;
-        }, 20s);
-        return shot;
-    }
+    QImage settled(vantrel::tests::XDisplay& display) { return vantrel::tests::settled_screen(display); }
     void save(const QImage& shot, const char* name) {
         shot.save(QStringLiteral(VANTREL_SCREENSHOT_DIR "/") + QString::fromLatin1(name) + ".png");
     }
@@ -140,14 +122,14 @@ TEST_F(DevelopSidebar, TabsSectionsMasksAndTheSettingsMenu) {
     // Masks on: the presets bar and the sections go, the hint stands in their place; off again.
     display.move_pointer(kCanvasX, kCanvasY);
     const QImage before_masks = settled(display);
-    click(display, kMasksTabX, kTabY);
+    click_at(display, kMasksTabX, kTabY);
     display.move_pointer(kCanvasX, kCanvasY);
     // More than a tab's hover: the presets bar and the sections' texts and sliders leave.
     ASSERT_TRUE(eventually([&] { return differing_share(top_of(display.screenshot()), top_of(before_masks)) > 0.015; }, 20s))
         << child.err_so_far();
     const QImage masks = settled(display);
     save(masks, "develop_sidebar_masks");
-    click(display, kMasksTabX, kTabY);
+    click_at(display, kMasksTabX, kTabY);
     display.move_pointer(kCanvasX, kCanvasY);
     EXPECT_TRUE(eventually([&] {
         return differing_share(top_of(display.screenshot()), top_of(before_masks)) < 0.01;
@@ -169,7 +151,7 @@ TEST_F(DevelopSidebar, TabsSectionsMasksAndTheSettingsMenu) {
         return differing_share(exposure_of(display.screenshot()), exposure_of(before_move)) > 0.02;
     }, 20s));
     const QImage moved = settled(display);
-    click(display, kMoreTabX, kTabY);
+    click_at(display, kMoreTabX, kTabY);
     EXPECT_TRUE(eventually([&] { return display.screenshot() != moved; }, 20s));
     const QImage menu = settled(display);
     save(menu, "develop_sidebar_more_menu");
@@ -181,7 +163,7 @@ TEST_F(DevelopSidebar, TabsSectionsMasksAndTheSettingsMenu) {
     EXPECT_LT(right, 1359);
     EXPECT_GT(right, kMoreTabX);
     // Entries: copy, paste, a divider, reset; 28 px each, 9 for the divider, 4 px inside the frame.
-    click(display, right - 60, menu_top + 4 + 28 + 28 + 9 + 14);
+    click_at(display, right - 60, menu_top + 4 + 28 + 28 + 9 + 14);
     display.move_pointer(kCanvasX, kCanvasY);
     EXPECT_TRUE(eventually([&] {
         const QImage now = display.screenshot();
