@@ -113,6 +113,8 @@ void install(WindowState& state, const Keymap& keymap) {
     state.set_close_dialog_shortcut(shortcut_text(keymap, Action::CloseDialog));
     state.set_mask_overlay_shortcut(shortcut_text(keymap, Action::MaskOverlay));
     state.set_masks_shortcut(shortcut_text(keymap, Action::Masks));
+    state.set_crop_shortcut(shortcut_text(keymap, Action::Crop));
+    state.set_spot_removal_shortcut(shortcut_text(keymap, Action::SpotRemoval));
     state.shortcut_entries()->set_rows(keyboard_entries(keymap));
     state.set_lock_aspect_shortcut(shortcut_text(keymap, Action::LockAspect));
     state.set_orientation_shortcut(shortcut_text(keymap, Action::FlipCrop));

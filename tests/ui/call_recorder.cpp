@@ -211,6 +211,7 @@ void CallRecorder::start_develop_sidebar() {
     calls_.clear();
     record_calls(*this, g.get<CropState>().open_tool_callback, "CropState.open_tool");
     record_calls(*this, g.get<HealState>().open_tool_callback, "HealState.open_tool");
+    record_calls(*this, g.get<MasksState>().open_tool_callback, "MasksState.open_tool");
     record_calls(*this, g.get<MasksState>().toggle_mask_mode_callback, "MasksState.toggle_mask_mode");
     record_calls(*this, g.get<CopyPasteState>().copy_callback, "CopyPasteState.copy");
     record_calls(*this, g.get<CopyPasteState>().paste_callback, "CopyPasteState.paste");

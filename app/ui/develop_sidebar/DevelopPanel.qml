@@ -6,7 +6,9 @@ import Vantrel.Develop
 // The scrolling column of adjustment sections. Outside mask mode it holds the eight section
 // slots; in mask mode, the selected mask's adjustments or a hint. Switching mode rebuilds the
 // column, so sections open with their panes closed and read their values from the globals.
-// Only the wheel and the scroll bar scroll it: a mouse drag belongs to the sliders.
+// The wheel and the scroll bar always scroll it; a finger drags it only while the photo is not
+// being worked on, and a mouse drag never does: it belongs to the sliders. The scroll area is
+// 10 px wider than the panel, for the bar, and the column sits centred in it.
 Item {
     id: panel
 
@@ -15,13 +17,21 @@ Item {
     readonly property bool mask_selected: MasksState.selected_layer >= 0
     readonly property alias flickable: flick
     readonly property alias scroll_bar: bar
+    readonly property alias touch_drag: finger_drag
 
-    clip: true
+    // A child of the column: hidden while it holds nothing, so the column gives it no room and
+    // no spacing (an emptied loader keeps its last height).
+    component Slot: Loader {
+        width: column.width
+        visible: active
+    }
 
     Flickable {
         id: flick
         objectName: "develop_scroll"
-        anchors.fill: parent
+        width: panel.width + 10
+        height: panel.height
+        clip: true
         interactive: false
         contentWidth: width
         contentHeight: column.height
@@ -29,101 +39,96 @@ Item {
 
         Column {
             id: column
-            width: flick.width
+            objectName: "develop_column"
+            x: (flick.width - panel.width) / 2
+            width: panel.width
             spacing: 12
 
-            Loader {
-                objectName: "light_slot"
-                active: !panel.mask_mode
-                width: column.width
-                sourceComponent: Component { LightSection {} }
-            }
-            Loader {
-                objectName: "curve_slot"
-                active: !panel.mask_mode
-                width: column.width
-                sourceComponent: Component { CurveSection {} }
-            }
-            Loader {
-                objectName: "color_slot"
-                active: !panel.mask_mode
-                width: column.width
-                sourceComponent: Component { ColorSection {} }
-            }
-            Loader {
-                objectName: "color_shift_slot"
-                active: !panel.mask_mode
-                width: column.width
-                sourceComponent: Component { ColorShiftFrame {} }
-            }
-            Loader {
-                objectName: "color_mixer_slot"
-                active: !panel.mask_mode
-                width: column.width
-                sourceComponent: Component { ColorMixerSection {} }
-            }
-            Loader {
-                objectName: "detail_slot"
-                active: !panel.mask_mode
-                width: column.width
-                sourceComponent: Component { DetailSection {} }
-            }
-            Loader {
-                objectName: "lens_slot"
-                active: !panel.mask_mode
-                width: column.width
-                sourceComponent: Component { LensSection {} }
-            }
-            Loader {
-                objectName: "effects_slot"
-                active: !panel.mask_mode
-                width: column.width
-                sourceComponent: Component { EffectsSection {} }
-            }
-            Loader {
+            Slot {
                 objectName: "mask_block_slot"
                 active: panel.mask_mode && panel.mask_selected
-                width: column.width
                 sourceComponent: Component { MaskAdjustmentsPanel {} }
             }
-            Loader {
+            Slot {
                 objectName: "mask_hint"
                 active: panel.mask_mode && !panel.mask_selected
-                width: column.width
-                sourceComponent: Component {
-                    Text {
-                        objectName: "mask_hint_text"
-                        topPadding: 8
-                        wrapMode: Text.WordWrap
-                        horizontalAlignment: Text.AlignHCenter
-                        color: "#858277"
-                        font.pixelSize: PlatformState.size_small
-                        text: MasksState.mask_count > 0 ? "Select a mask to adjust it."
-                                                        : "Add a mask to adjust part of the photo."
-                    }
-                }
+                sourceComponent: Component { MaskAdjustmentsHint {} }
+            }
+            Slot {
+                objectName: "light_slot"
+                active: !panel.mask_mode
+                sourceComponent: Component { LightSection {} }
+            }
+            Slot {
+                objectName: "curve_slot"
+                active: !panel.mask_mode
+                sourceComponent: Component { CurveSection {} }
+            }
+            Slot {
+                objectName: "color_slot"
+                active: !panel.mask_mode
+                sourceComponent: Component { ColorSection {} }
+            }
+            Slot {
+                objectName: "color_shift_slot"
+                active: !panel.mask_mode
+                sourceComponent: Component { ColorShiftFrame {} }
+            }
+            Slot {
+                objectName: "color_mixer_slot"
+                active: !panel.mask_mode
+                sourceComponent: Component { ColorMixerSection {} }
+            }
+            Slot {
+                objectName: "detail_slot"
+                active: !panel.mask_mode
+                sourceComponent: Component { DetailSection {} }
+            }
+            Slot {
+                objectName: "lens_slot"
+                active: !panel.mask_mode
+                sourceComponent: Component { LensSection {} }
+            }
+            Slot {
+                objectName: "effects_slot"
+                active: !panel.mask_mode
+                sourceComponent: Component { EffectsSection {} }
             }
         }
     }
 
-    // The wheel scrolls unless the photo is being worked on; presses pass through to the sections.
+    function scroll_to(y) {
+        flick.contentY = Math.min(Math.max(y, 0), Math.max(flick.contentHeight - flick.height, 0))
+    }
+
+    // The wheel scrolls whatever else goes on; presses pass through to the sections.
     MouseArea {
         objectName: "develop_wheel"
-        anchors.fill: parent
+        width: flick.width
+        height: flick.height
         acceptedButtons: Qt.NoButton
         onWheel: (wheel) => {
-            if (ViewportState.interacting) return
-            const range = Math.max(flick.contentHeight - flick.height, 0)
             const step = wheel.pixelDelta.y !== 0 ? wheel.pixelDelta.y : wheel.angleDelta.y / 120 * 48
-            flick.contentY = Math.min(Math.max(flick.contentY - step, 0), range)
+            panel.scroll_to(flick.contentY - step)
         }
+    }
+
+    DragHandler {
+        id: finger_drag
+        objectName: "develop_touch_drag"
+        target: null
+        acceptedDevices: PointerDevice.TouchScreen
+        enabled: !ViewportState.interacting
+        property real start_y: 0
+        onActiveChanged: if (active) start_y = flick.contentY
+        onTranslationChanged: if (active) panel.scroll_to(start_y - translation.y)
     }
 
     OverlayScrollBar {
         id: bar
         objectName: "develop_scroll_bar"
         flickable: flick
-        width: parent.width
-        height: parent.height
+        width: flick.width
+        height: flick.height
     }
 }

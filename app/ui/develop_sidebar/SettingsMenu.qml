@@ -17,7 +17,7 @@ Item {
             open_popup = null
         }
         const menu = menu_component.createObject(anchor, {
-            x: px - 0, y: py, can_paste: CopyPasteState.has_copied
+            x: px, y: py, can_paste: CopyPasteState.has_copied
         })
         open_popup = menu
         menu.open()
@@ -31,6 +31,8 @@ Item {
             property bool can_paste: false
             padding: 4
             width: 200
+            // The More tab sits at the window's right edge: the menu moves left to stay inside.
+            margins: 8
             closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
             onClosed: {
                 if (anchor.open_popup === menu) anchor.open_popup = null

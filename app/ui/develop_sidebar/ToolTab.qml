@@ -2,7 +2,9 @@ import QtQuick
 import Vantrel.Globals
 import Vantrel.Widgets
 
-// One tab of the tool tab row: an icon, an optional label, its hover and press colours.
+// One tab of the tool tab row: an icon, an optional label, its hover and press colours. The
+// background eases between its states; the icon and label switch at once, bright while the
+// pointer is over the tab or the tab is lit, dim while the tools cannot be used.
 Rectangle {
     id: tab
 
@@ -14,35 +16,46 @@ Rectangle {
     property string shortcut: ""
     readonly property alias pressed: touch.pressed
     readonly property alias hovered: touch.containsMouse
+    readonly property color ink: !tools_enabled ? "#858277"
+                               : touch.containsMouse || lit ? "#eeece6" : "#b6b3a8"
+    // The tab's own row: 7 px either side of a lone icon; 10 before and 12 after icon and label.
+    readonly property real icon_x: label === "" ? 7 : 10
+    readonly property real label_x: icon_x + 16 + 7
     signal clicked()
 
-    implicitWidth: label === "" ? 30 : 10 + 16 + 7 + text.implicitWidth + 12
+    implicitWidth: label === "" ? 30 : label_x + label_text.implicitWidth + 12
     height: 30
     radius: 6
     color: !tools_enabled ? "transparent"
-         : touch.pressed ? "#252a2a"
-         : touch.containsMouse || lit ? "#1e2222" : "transparent"
+         : touch.pressed ? "#2a2a25"
+         : touch.containsMouse || lit ? "#22221e" : "transparent"
     Behavior on color { ColorAnimation { duration: PlatformState.duration_short; easing.type: Easing.Linear } }
 
     Icon {
         objectName: "tab_icon"
-        x: tab.label === "" ? 7 : 10
+        x: tab.icon_x
         y: 7
         width: 16
         height: 16
         source: tab.icon
-        color: tab.tools_enabled ? "#b6b3a8" : "#858277"
+        color: tab.ink
+        Accessible.role: Accessible.Graphic
     }
 
     Text {
-        id: text
+        id: label_text
         objectName: "tab_label"
         visible: tab.label !== ""
-        x: 10 + 16 + 7
-        anchors.verticalCenter: parent.verticalCenter
+        x: tab.label_x
+        width: implicitWidth
+        height: 30
+        verticalAlignment: Text.AlignVCenter
         text: tab.label
-        color: tab.tools_enabled ? "#b6b3a8" : "#858277"
-        font.pixelSize: PlatformState.size_small
+        color: tab.ink
+        font.pixelSize: 12
+        font.weight: Font.Medium
+        Accessible.role: Accessible.StaticText
+        Accessible.name: tab.label
     }
 
     MouseArea {

@@ -10,6 +10,14 @@ Item {
     readonly property bool spot_removal_lit: HealState.tool_active || HealState.has_spots
     readonly property alias settings_menu: settings_menu
 
+    // Four tabs at least 30 px wide, 4 px apart; the gap before More takes what is left.
+    readonly property var width_hints: ({
+        min: 136,
+        preferred: [crop_tab, spot_tab, masks_tab, more_tab].reduce((sum, t) => sum + Math.max(t.implicitWidth, 30), 0) + 16,
+        max: Infinity,
+        stretch: 1
+    })
+    implicitWidth: width_hints.preferred
     implicitHeight: 30
 
     ToolTab {
@@ -20,8 +28,8 @@ Item {
         icon: "qrc:/vantrel/icons/crop.svg"
         lit: CropState.crop_set
         tools_enabled: row.tools_enabled
-        tooltip: "Crop"
-        shortcut: WindowState.keys_crop.key
+        tooltip: WindowState.crop_shortcut.label
+        shortcut: WindowState.crop_shortcut.keys
         onClicked: CropState.open_tool()
     }
 
@@ -33,8 +41,8 @@ Item {
         icon: "qrc:/vantrel/icons/bandage.svg"
         lit: row.spot_removal_lit
         tools_enabled: row.tools_enabled
-        tooltip: "Spot removal"
-        shortcut: WindowState.keys_spot_removal.key
+        tooltip: WindowState.spot_removal_shortcut.label
+        shortcut: WindowState.spot_removal_shortcut.keys
         onClicked: HealState.open_tool()
     }
 
@@ -47,29 +55,18 @@ Item {
         label: "Masks"
         lit: MasksState.tool_open
         tools_enabled: row.tools_enabled
-        tooltip: "Masks"
-        onClicked: MasksState.toggle_mask_mode()
+        tooltip: WindowState.masks_shortcut.label
+        shortcut: WindowState.masks_shortcut.keys
+        // Opens the masks panel, or closes it while open (the M key does the same).
+        onClicked: MasksState.open_tool()
 
-        // The mask count on the tab's top-right corner, 4 px past the tab and 2 px above it.
         Loader {
             objectName: "mask_count_badge"
             active: MasksState.mask_count > 0
             sourceComponent: Component {
-                Rectangle {
-                    x: masks_tab.width + 4 - width
-                    y: -2
-                    width: Math.max(count.implicitWidth + 6, 14)
-                    height: 14
-                    radius: 7
-                    color: PlatformState.accent
-                    Text {
-                        id: count
-                        anchors.centerIn: parent
-                        text: MasksState.mask_count
-                        color: "#22221e"
-                        font.pixelSize: PlatformState.size_smallest
-                        font.weight: Font.DemiBold
-                    }
+                MaskCountBadge {
+                    tab_width: masks_tab.width
+                    count: MasksState.mask_count
                 }
             }
         }

@@ -72,4 +72,6 @@ ColumnLayout develop_column(const std::array<bool, column_cell_count>& present, 
     return out;
 }
 
+double mask_badge_width(double number_width) { return std::max(number_width + 6, 14.0); }
+
 }  // namespace vantrel::ui::develop_sidebar

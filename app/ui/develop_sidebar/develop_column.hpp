@@ -48,6 +48,10 @@ inline constexpr double presets_row_height = 30;
 // The width the cells get, narrowed to single precision as the panels receive it.
 double column_inner_width(double column_width);
 
+// The mask count badge on the Masks tab: a 14 px circle for a short number, else a pill 3 px
+// wider than the number on either side.
+double mask_badge_width(double number_width);
+
 ColumnLayout develop_column(const std::array<bool, column_cell_count>& present, const ColumnCellHints& hints,
                            double width, double height);
 ColumnLayout develop_column(const ColumnTools& tools, const ColumnCellHints& hints, double width, double height);

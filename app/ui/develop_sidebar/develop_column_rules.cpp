@@ -52,4 +52,8 @@ QVariantMap DevelopColumnRules::layout(bool crop_open, bool heal_open, bool mask
     return {{"cells", cells}};
 }
 
+double DevelopColumnRules::mask_badge_width(double number_width) const {
+    return develop_sidebar::mask_badge_width(number_width);
+}
+
 }  // namespace vantrel::ui::develop_sidebar

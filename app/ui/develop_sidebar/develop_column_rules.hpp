@@ -26,6 +26,7 @@ public:
                                    double width, double height) const;
     // {reported_width, reported_height} alone: what the column reports needs neither its own
     // width nor its height, so sizing it from the report makes no loop.
+    Q_INVOKABLE double mask_badge_width(double number_width) const;
     Q_INVOKABLE QVariantMap report(bool crop_open, bool heal_open, bool masks_mode, const QVariantMap& hints) const;
 };
 

@@ -108,6 +108,8 @@ class WindowState : public QObject {
     VANTREL_UI_PROPERTY(ShortcutTextValue, close_dialog_shortcut)
     VANTREL_UI_PROPERTY(ShortcutTextValue, mask_overlay_shortcut)
     VANTREL_UI_PROPERTY(ShortcutTextValue, masks_shortcut)
+    VANTREL_UI_PROPERTY(ShortcutTextValue, crop_shortcut)
+    VANTREL_UI_PROPERTY(ShortcutTextValue, spot_removal_shortcut)
     VANTREL_UI_PROPERTY(ShortcutTextValue, lock_aspect_shortcut)
     VANTREL_UI_PROPERTY(ShortcutTextValue, orientation_shortcut)
     VANTREL_UI_PROPERTY(ShortcutTextValue, turn_left_shortcut)

@@ -209,6 +209,9 @@ Item {
                 { tag: "radius", slider: "sharpen_radius", key: "sharpen_radius", reset: { sharpen_amount: 10 }, want: 1 },
                 { tag: "grain size", slider: "grain_size", key: "grain_size", reset: { grain_amount: 10 }, want: 1.5 },
                 { tag: "bloom threshold", slider: "bloom_threshold", key: "bloom_threshold", reset: { bloom_amount: 10 }, want: 75 },
+                { tag: "bloom radius", slider: "bloom_radius", key: "bloom_radius", reset: { bloom_amount: 10 }, want: 40 },
+                { tag: "vignette midpoint", slider: "vignette_midpoint", key: "vignette_midpoint", reset: { vignette_amount: -30 }, want: 50 },
+                { tag: "vignette feather", slider: "vignette_feather", key: "vignette_feather", reset: { vignette_amount: -30 }, want: 50 },
                 { tag: "corner shading", slider: "lens_vignetting", key: "lens_vignetting", reset: {}, want: 0 },
             ]
         }

@@ -125,7 +125,8 @@ Item {
         function test_tab_clicks() {
             for (const name of ["crop_tab", "spot_removal_tab", "masks_tab"])
                 mouseClick(find(sidebar, name), 15, 15)
-            compare(Calls.calls(), ["CropState.open_tool()", "HealState.open_tool()", "MasksState.toggle_mask_mode()"])
+            // Masks opens the masks panel; the overlay switch is not the tab's.
+            compare(Calls.calls(), ["CropState.open_tool()", "HealState.open_tool()", "MasksState.open_tool()"])
         }
 
         function test_disabled_tabs_are_inert() {
@@ -162,13 +163,65 @@ Item {
             mouseMove(test, 390, 890)
             tryCompare(tab, "color", Qt.rgba(0, 0, 0, 0))
             CropState.crop_set = true
-            tryCompare(tab, "color", Qt.color("#1e2222"))
+            tryCompare(tab, "color", Qt.color("#22221e"))
             mousePress(tab, 15, 15)
-            tryCompare(tab, "color", Qt.color("#252a2a"))
+            tryCompare(tab, "color", Qt.color("#2a2a25"))
             mouseMove(test, 390, 890)
             mouseRelease(test, 390, 890)
-            tryCompare(tab, "color", Qt.color("#1e2222"))
+            tryCompare(tab, "color", Qt.color("#22221e"))
             compare(Calls.calls(), [])
+        }
+
+        // Icons and the Masks label: dim while the tools are off, bright while hovered or lit.
+        // More is never lit.
+        function test_tab_ink_data() {
+            return [
+                { tag: "idle", enabled: true, hover: "", lit: false,
+                  want: ["#b6b3a8", "#b6b3a8", "#b6b3a8", "#b6b3a8", "#b6b3a8"] },
+                { tag: "all lit", enabled: true, hover: "", lit: true,
+                  want: ["#eeece6", "#eeece6", "#eeece6", "#eeece6", "#b6b3a8"] },
+                { tag: "masks hovered", enabled: true, hover: "masks_tab", lit: false,
+                  want: ["#b6b3a8", "#b6b3a8", "#eeece6", "#eeece6", "#b6b3a8"] },
+                { tag: "more hovered", enabled: true, hover: "more_tab", lit: false,
+                  want: ["#b6b3a8", "#b6b3a8", "#b6b3a8", "#b6b3a8", "#eeece6"] },
+                { tag: "disabled, lit and hovered", enabled: false, hover: "crop_tab", lit: true,
+                  want: ["#858277", "#858277", "#858277", "#858277", "#858277"] },
+            ]
+        }
+
+        function test_tab_ink(data) {
+            sidebar.tools_enabled = data.enabled
+            CropState.crop_set = data.lit
+            HealState.has_spots = data.lit
+            MasksState.tool_open = data.lit
+            // Clicks in earlier cases leave no move behind: pass over every tab and out again.
+            for (const n of ["crop_tab", "spot_removal_tab", "masks_tab", "more_tab"])
+                mouseMove(find(sidebar, n), 15, 15)
+            mouseMove(test, 390, 890)
+            if (data.hover !== "")
+                mouseMove(find(sidebar, data.hover), 15, 15)
+            const ink = n => find(find(sidebar, n), "tab_icon").color
+            const masks = find(sidebar, "masks_tab")
+            const got = [ink("crop_tab"), ink("spot_removal_tab"), ink("masks_tab"),
+                         find(masks, "tab_label").color, ink("more_tab")]
+            compare(got.map(c => c.toString()), data.want)
+            mouseMove(test, 390, 890)
+        }
+
+        function test_masks_label_and_tooltips() {
+            const label = find(find(sidebar, "masks_tab"), "tab_label")
+            compare([label.text, label.font.pixelSize, label.font.weight, label.height], ["Masks", 12, Font.Medium, 30])
+            WindowState.crop_shortcut.keys = "R"
+            WindowState.crop_shortcut.label = "Crop & straighten"
+            WindowState.spot_removal_shortcut.keys = "Q"
+            WindowState.spot_removal_shortcut.label = "Spot removal"
+            WindowState.masks_shortcut.label = "Masks"
+            const tips = ["crop_tab", "spot_removal_tab", "masks_tab", "more_tab"].map(n => {
+                const t = find(sidebar, n)
+                return [t.tooltip, t.shortcut]
+            })
+            compare(tips, [["Crop & straighten", "R"], ["Spot removal", "Q"], ["Masks", ""],
+                           ["Copy, paste or reset the settings", ""]])
         }
 
         function test_more_stays_at_the_right_edge() {
@@ -177,6 +230,8 @@ Item {
             const masks = find(sidebar, "masks_tab")
             verify(masks.width > 30)
             compare(masks.x, 68)
+            const hints = loaded("tool_tab_row").width_hints
+            compare([hints.min, hints.preferred, hints.stretch], [136, 30 + 30 + masks.width + 30 + 16, 1])
         }
 
         function test_mask_badge() {
@@ -188,6 +243,20 @@ Item {
             MasksState.mask_count = 1234
             verify(badge.width > 14)
             compare(badge.x + badge.width, find(sidebar, "masks_tab").width + 4)
+            const number = find(badge, "badge_number")
+            compare(badge.width, number.implicitWidth + 6)
+            compare(number.x, 3)
+            compare(number.y, (14 - number.height) / 2)
+            compare([number.text, number.font.pixelSize, number.font.weight, number.color.toString()],
+                    ["1234", 9, Font.Bold, "#090a0a"])
+            // The accent switch recolours the same badge.
+            compare(badge.color, Qt.color("#eeb04f"))
+            PlatformState.alternate_palette = true
+            compare(find(sidebar, "mask_count_badge").item, badge)
+            compare(badge.color, Qt.color("#e5b360"))
+            PlatformState.alternate_palette = false
+            MasksState.mask_count = 0
+            verify(loaded("mask_count_badge") === null)
         }
 
         function menu() { return find(sidebar, "settings_menu_anchor").open_popup }
@@ -319,7 +388,8 @@ Item {
             compare(row().expanded, false)
         }
 
-        function test_wheel_scrolls_but_not_while_interacting() {
+        // The wheel scrolls even while the photo is being worked on; a mouse drag never does.
+        function test_wheel_scrolls_but_mouse_drags_do_not() {
             const panel = loaded("develop_panel")
             const flick = panel.flickable
             flick.contentHeight = 3000
@@ -329,8 +399,61 @@ Item {
             mouseDrag(panel, 100, 300, 0, -200)
             compare(flick.contentY, y)
             ViewportState.interacting = true
+            compare(panel.touch_drag.enabled, false)
             mouseWheel(panel, 100, 100, 0, -120)
-            compare(flick.contentY, y)
+            verify(flick.contentY > y)
+            mouseWheel(panel, 100, 100, 0, 120 * 100)
+            compare(flick.contentY, 0)
+        }
+
+        // The scroll area is 10 px wider than the panel; the column sits centred in it and the
+        // bar's track ends 1 px short of its right edge.
+        function test_scroll_area_geometry() {
+            const panel = loaded("develop_panel")
+            const flick = panel.flickable
+            compare([panel.width, flick.x, flick.width, flick.height], [276, 0, 286, panel.height])
+            const column = find(panel, "develop_column")
+            compare([column.x, column.width], [5, 276])
+            const track = find(panel, "scroll_track")
+            compare([track.x, track.y, track.width, track.height], [277, 3, 8, panel.height - 6])
+            compare(loaded("light_slot").width, 276)
+        }
+
+        // Whatever was shown before, the first child present stands at the top of the column.
+        function test_first_child_stands_at_the_top() {
+            MasksState.tool_open = true
+            compare(loaded("mask_hint").parent.y, 0)
+            MasksState.selected_layer = 0
+            compare(loaded("mask_block_slot").parent.y, 0)
+            MasksState.selected_layer = -1
+            MasksState.tool_open = false
+            compare(loaded("light_slot").parent.y, 0)
+            const column = find(loaded("develop_panel"), "develop_column")
+            const last = loaded("effects_slot").parent
+            compare(column.height, last.y + last.height)
+        }
+
+        // Mask mode releases the sections; back out of it, new ones show the values held meanwhile.
+        function test_sections_come_back_with_the_values() {
+            const before = loaded("light_slot")
+            DevelopState.exposure = 1.5
+            MasksState.tool_open = true
+            DevelopState.exposure = -0.75
+            MasksState.tool_open = false
+            const after = loaded("light_slot")
+            verify(after !== before)
+            compare(find(after, "exposure").value, -0.75)
+            DevelopState.exposure = 0
+        }
+
+        function test_mask_hint_is_one_dim_centred_line() {
+            MasksState.tool_open = true
+            const hint = loaded("mask_hint")
+            compare([hint.x, hint.width, hint.font.pixelSize, hint.color.toString(), hint.horizontalAlignment, hint.wrapMode],
+                    [0, 276, 12, "#858277", Text.AlignHCenter, Text.NoWrap])
+            MasksState.mask_count = 2
+            compare(loaded("mask_hint"), hint)
+            compare(hint.text, "Select a mask to adjust it.")
         }
     }
 }

@@ -98,9 +98,12 @@ TEST_P(VantrelDevelopSections, SlidersMoveAndDetailsRowsOpen) {
     shot = display.screenshot();
     const int bottom = box_bottom(shot);
     ASSERT_GT(bottom, 400);
-    // The sections' last row ends 6 px above the panel's end, which is 12 px inside the box.
+    // The sections' last row ends 6 px above the panel's end, which is 12 px inside the box. The
+    // sections sit 5 px into the panel's scroll area (10 px wider than them, for the bar), their
+    // rows 4 px further in.
     const int end = bottom - 12 - 6;
-    const int row_x = box_x + 12 + 4 + 30;
+    const int rows_x = box_x + 12 + 5 + 4;
+    const int row_x = rows_x + 30;
 
     scroll_to_the_end(display);
     const QImage closed = display.screenshot();
@@ -110,11 +113,11 @@ TEST_P(VantrelDevelopSections, SlidersMoveAndDetailsRowsOpen) {
     // Bloom details, Bloom and Vignette details; the track's middle is 33 px below the slider's top.
     const int vignette_track = end - 22 - 14 - 45 - 14 - 22 - 14 - 45 - 14 - 22 - 14 - 45 + 33;
     const auto left_end = [&](const QImage& image) {
-        return brightness(image, box_x + 18, vignette_track - 5, box_x + 30, vignette_track + 6);
+        return brightness(image, rows_x + 2, vignette_track - 5, rows_x + 14, vignette_track + 6);
     };
     const double before = left_end(closed);
     const double edges = brightness(closed, 40, 140, 200, 700);
-    display.move_pointer(box_x + 12 + 4 + 2, vignette_track);
+    display.move_pointer(rows_x + 2, vignette_track);
     display.press_button(1);
     display.release_button(1);
     display.move_pointer(700, 600);
@@ -126,7 +129,7 @@ TEST_P(VantrelDevelopSections, SlidersMoveAndDetailsRowsOpen) {
         << edges << " " << brightness(display.screenshot(), 40, 140, 200, 700);
 
     // "Grain details", the last row: its chevron turns down and its panel opens below it.
-    const QRect chevron(box_x + 12 + 4, end - 17, 12, 12);
+    const QRect chevron(rows_x, end - 17, 12, 12);
     const QImage pressed = display.screenshot();
     click(display, row_x, end - 11);
     display.move_pointer(700, 600);

@@ -9,6 +9,7 @@
 #include "ui/x_display.hpp"
 #include "ui/xvfb/child_window.hpp"
 #include "ui/xvfb/photo_extent.hpp"
+#include "ui/xvfb/pointer_steps.hpp"
 
 #include <QColor>
 #include <QImage>
@@ -21,6 +22,7 @@ namespace tool_panels_test {
 
 using namespace std::chrono_literals;
 using vantrel::tests::eventually;
+using vantrel::tests::click_at;
 using vantrel::tests::Extent;
 
 // The develop column's panels at the window's 1360 x 860: the column starts at x 1048, y 59 and
@@ -45,32 +47,13 @@ Extent photo_extent(const QImage& shot) { return vantrel::tests::photo_extent(sh
 
 QImage column_of(const QImage& shot) { return shot.copy(1048, 59, 312, 700); }
 
-void click(vantrel::tests::XDisplay& display, int x, int y) {
-    display.move_pointer(x, y);
-    std::this_thread::sleep_for(60ms);
-    display.press_button(1);
-    std::this_thread::sleep_for(40ms);
-    display.release_button(1);
-    std::this_thread::sleep_for(60ms);
-}
-
 class ToolPanels : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(vantrel::tests::write_sample_photos(folder.path(), {"wide.jpg"}, 3000, 2000, SAMPLE_PHOTO_TOOL));
         photo = folder.path() / "wide.jpg";
     }
-    // Waits until the screen stops changing (two shots 400 ms apart are equal).
-    QImage settled(vantrel::tests::XDisplay& display) {
-        QImage shot;
-        eventually([&] {
-            const QImage a = display.screenshot();
-            std::this_thread::sleep_for(400ms);
-            shot = display.screenshot();
-            return !shot.isNull() && a == shot;
-        }, 20s);
-        return shot;
-    }
+    QImage settled(vantrel::tests::XDisplay& display) { return vantrel::tests::settled_screen(display); }
     void save(const QImage& shot, const char* name) {
         shot.save(QStringLiteral(VANTREL_SCREENSHOT_DIR "/") + QString::fromLatin1(name) + ".png");
     }
@@ -92,7 +75,7 @@ TEST_F(ToolPanels, CropAndSpotRemovalThroughTheirPanels) {
 
     // The Crop tab: the column shows the crop panel.
     const QImage before_crop = settled(display);
-    click(display, kCropTabX, kTabY);
+    click_at(display, kCropTabX, kTabY);
     ASSERT_TRUE(eventually([&] { return column_of(display.screenshot()) != column_of(before_crop); }, 20s));
     // The crop view shows the whole photo with room around it.
     EXPECT_TRUE(eventually([&] { return photo_extent(display.screenshot()).width() < opened.width() - 10; }, 20s));
@@ -101,20 +84,20 @@ TEST_F(ToolPanels, CropAndSpotRemovalThroughTheirPanels) {
     const Extent cropping = photo_extent(crop_open);
 
     // The aspect list under the box; "1 : 1" squares the crop box.
-    click(display, kRowsX + kRowsWidth / 2, kAspectBoxY);
+    click_at(display, kRowsX + kRowsWidth / 2, kAspectBoxY);
     EXPECT_TRUE(eventually([&] { return column_of(display.screenshot()) != column_of(crop_open); }, 20s));
     save(settled(display), "tool_panels_aspect_list");
-    click(display, kRowsX + 60, kAspectListTop + kAspectRowHeight + kAspectRowHeight / 2);
+    click_at(display, kRowsX + 60, kAspectListTop + kAspectRowHeight + kAspectRowHeight / 2);
     const auto canvas_of = [](const QImage& shot) { return shot.copy(0, 59, 1030, 700); };
     EXPECT_TRUE(eventually([&] { return canvas_of(display.screenshot()) != canvas_of(crop_open); }, 20s));
     save(settled(display), "tool_panels_crop_square");
 
     // Straighten by a click on the slider's track, then a quarter turn to the right: the photo
     // stands upright.
-    click(display, kRowsX + kRowsWidth * 3 / 4, kStraightenTrackY);
+    click_at(display, kRowsX + kRowsWidth * 3 / 4, kStraightenTrackY);
     EXPECT_TRUE(eventually([&] { return photo_extent(display.screenshot()) != cropping; }, 20s));
     save(settled(display), "tool_panels_straightened");
-    click(display, kRowsX + 34 + 15, kRotationY);
+    click_at(display, kRowsX + 34 + 15, kRotationY);
     EXPECT_TRUE(eventually([&] {
         const Extent e = photo_extent(display.screenshot());
         return e.height() > e.width();
@@ -122,7 +105,7 @@ TEST_F(ToolPanels, CropAndSpotRemovalThroughTheirPanels) {
     save(settled(display), "tool_panels_turned");
 
     // Cancel: the tool closes on the photo as it was.
-    click(display, kRowsX + 60, kFinishY);
+    click_at(display, kRowsX + 60, kFinishY);
     EXPECT_TRUE(eventually([&] { return photo_extent(display.screenshot()).near(opened); }, 20s))
         << photo_extent(display.screenshot()).width();
     save(settled(display), "tool_panels_cancelled");
@@ -130,14 +113,14 @@ TEST_F(ToolPanels, CropAndSpotRemovalThroughTheirPanels) {
     // Again, 1 : 1 and Done: the photo shows square. Each click waits for what it shows.
     const auto click_and_wait = [&](int x, int y) {
         const QImage before = settled(display);
-        click(display, x, y);
+        click_at(display, x, y);
         EXPECT_TRUE(eventually([&] { return display.screenshot() != before; }, 20s)) << x << ", " << y;
     };
     click_and_wait(kCropTabX, kTabY);
     click_and_wait(kRowsX + kRowsWidth / 2, kAspectBoxY);
     click_and_wait(kRowsX + 60, kAspectListTop + kAspectRowHeight + kAspectRowHeight / 2);
     settled(display);
-    click(display, kRowsX + kRowsWidth - 60, kFinishY);
+    click_at(display, kRowsX + kRowsWidth - 60, kFinishY);
     // Measured down a column left of the zoom bar, which may cover the photo's bottom edge.
     const auto square_extent = [&] { return vantrel::tests::photo_extent(display.screenshot(), 300, kCanvasY, 1030, 760); };
     EXPECT_TRUE(eventually([&] {
@@ -148,25 +131,25 @@ TEST_F(ToolPanels, CropAndSpotRemovalThroughTheirPanels) {
 
     // Spot removal: the panel with its hint; a click on the photo adds a spot.
     const QImage before_spots = settled(display);
-    click(display, kSpotTabX, kTabY);
+    click_at(display, kSpotTabX, kTabY);
     EXPECT_TRUE(eventually([&] { return column_of(display.screenshot()) != column_of(before_spots); }, 20s));
     const QImage spots_open = settled(display);
     save(spots_open, "tool_panels_spots");
-    click(display, kCanvasX, kCanvasY);
+    click_at(display, kCanvasX, kCanvasY);
     EXPECT_TRUE(eventually([&] { return column_of(display.screenshot()) != column_of(spots_open); }, 20s));
     const QImage one_spot = settled(display);
     save(one_spot, "tool_panels_spot_added");
 
     // Clone, then Feather to about three quarters.
-    click(display, kRowsX + kRowsWidth * 3 / 4, kChoiceY);
+    click_at(display, kRowsX + kRowsWidth * 3 / 4, kChoiceY);
     EXPECT_TRUE(eventually([&] { return column_of(display.screenshot()) != column_of(one_spot); }, 20s));
     const QImage cloned = settled(display);
-    click(display, kRowsX + kRowsWidth * 3 / 4, kFeatherTrackY);
+    click_at(display, kRowsX + kRowsWidth * 3 / 4, kFeatherTrackY);
     EXPECT_TRUE(eventually([&] { return column_of(display.screenshot()) != column_of(cloned); }, 20s));
     save(settled(display), "tool_panels_spot_clone");
 
     // Done closes the tool; closing the window commits the edit.
-    click(display, kRowsX + kRowsWidth - 60, kSpotButtonsY);
+    click_at(display, kRowsX + kRowsWidth - 60, kSpotButtonsY);
     settled(display);
     display.request_close(*window);
     const auto ran = child.wait(30s);

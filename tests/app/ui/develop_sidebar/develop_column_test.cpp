@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace vantrel::ui::develop_sidebar {
 namespace {
@@ -109,6 +110,12 @@ TEST(DevelopColumn, WithoutCellsReportsItsMargins) {
 TEST(DevelopColumn, InnerWidthIsNarrowedToSinglePrecision) {
     EXPECT_DOUBLE_EQ(column_inner_width(300), 276);
     EXPECT_EQ(column_inner_width(300.1), static_cast<double>(static_cast<float>(300.1 - 24)));
+}
+
+// Number width → badge width: short numbers give the 14 px circle, longer ones 3 px either side.
+TEST(DevelopColumn, MaskBadgeWidth) {
+    const std::pair<double, double> table[] = {{0, 14}, {5.5, 14}, {8, 14}, {8.5, 14.5}, {21, 27}};
+    for (const auto& [number, badge] : table) EXPECT_DOUBLE_EQ(mask_badge_width(number), badge) << number;
 }
 
 }  // namespace
