@@ -16,6 +16,7 @@
 #include "support/spin_until.hpp"
 #include "support/temp_folder.hpp"
 #include "ui/xvfb/exif_photo.hpp"
+#include "ui/xvfb/editor_window.hpp"
 #include "ui/xvfb/shared_gpu.hpp"
 
 #include <QPointingDevice>
@@ -60,34 +61,15 @@ void write_shot_photo(const std::filesystem::path& path, int width, int height) 
 }
 
 // The main window with the editor set up and shown, in a folder of its own.
-struct CanvasWindow {
+struct CanvasWindow : tests::EditorWindow {
     CanvasWindow() {
-        ::setenv("XDG_CONFIG_HOME", (folder.path() / "config").c_str(), 1);
-        ::setenv("HOME", folder.path().c_str(), 1);
         photo = folder.path() / "coast.jpg";
         write_shot_photo(photo, 1200, 800);
-        auto made = window::create_main_window(engine, false);
-        EXPECT_TRUE(made) << made.error();
-        window.reset(*made);
-        auto& s = shared();
-        gpu = std::make_shared<irisel::GpuContext>(s.gpu.adapter, s.gpu.device, s.gpu.queue);
-        editor::setup(*window, gpu, settings::Settings{}, editor::LaunchOptions::make(std::nullopt, false), false);
-        cell = editor::current_editor();
-        editor::shared::set_event_loop_alive(true);
-        window->resize(1360, 860);
-        window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        window->set_editor_showing(true);
+        start();
     }
 
     // Opens the photo, with a preview to show while it decodes when one is given.
-    void open(std::optional<QImage> preview) {
-        editor::load::open_photo(cell, photo, std::move(preview), std::nullopt);
-        ASSERT_TRUE(test_support::spin_until([&] {
-            auto e = cell->borrow();
-            return window->photo_state() == 3 && e->open && !e->develop_timer;
-        }, 60s));
-    }
+    void open(std::optional<QImage> preview) { open_photo(photo, std::move(preview)); }
 
     EditorState& state() { return ui::globals::UiGlobals::of(engine).get<EditorState>(); }
     QQuickItem* item(const char* name) { return canvas_item(window->contentItem(), QString::fromUtf8(name)); }
@@ -110,13 +92,7 @@ struct CanvasWindow {
         }, 30s);
     }
 
-    Shared& app = shared();  // the application exists before the engine
-    test_support::TempFolder folder;
     std::filesystem::path photo;
-    QQmlEngine engine;
-    std::unique_ptr<ui::MainWindowRoot> window;
-    std::shared_ptr<irisel::GpuContext> gpu;
-    std::shared_ptr<editor::EditorCell> cell;
 };
 
 TEST(XvfbCanvasInput, EmptyThenPreviewThenThePhotoFadesInWithItsHistogramAndShootingRow) {

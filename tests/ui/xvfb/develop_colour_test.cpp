@@ -4,19 +4,11 @@
 // selected mask's sliders edit that mask only. Screenshots stay in the build folder.
 #include <vulkan/vulkan.h>
 
-#include "app/editor/load/open_photo.hpp"
-#include "app/editor/setup.hpp"
-#include "app/editor/shared/hand_to_ui.hpp"
-#include "app/settings/settings.hpp"
-#include "app/ui/globals/ui_globals.hpp"
-#include "app/window/create_main_window.hpp"
 #include "support/spin_until.hpp"
-#include "support/temp_folder.hpp"
-#include "ui/xvfb/shared_gpu.hpp"
+#include "ui/xvfb/editor_window.hpp"
 #include "ui/xvfb/window_items.hpp"
 
 #include <QImage>
-#include <QQmlEngine>
 #include <QQuickItem>
 #include <QTest>
 
@@ -82,35 +74,14 @@ double difference(const QImage& a, const QImage& b, const QRect& area) {
     return n ? sum / (3.0 * n) : 0;
 }
 
-class XvfbDevelopColour : public testing::Test {
+class XvfbDevelopColour : public testing::Test, protected tests::EditorWindow {
 protected:
     void open(const std::string& name, const char* tool) {
-        auto& s = shared();
-        ::setenv("XDG_CONFIG_HOME", (folder.path() / "config").c_str(), 1);
-        ::setenv("HOME", folder.path().c_str(), 1);
         ::setenv("VANTREL_BRISCO_LIB", BRISCO_LIB, 1);
         const auto photo = folder.path() / name;
         ASSERT_EQ(std::system((std::string(tool) + " " + photo.string() + " 900 600 >/dev/null").c_str()), 0);
-
-        engine = std::make_unique<QQmlEngine>();
-        auto made = window::create_main_window(*engine, false);
-        ASSERT_TRUE(made) << made.error();
-        window.reset(*made);
-        auto gpu = std::make_shared<irisel::GpuContext>(s.gpu.adapter, s.gpu.device, s.gpu.queue);
-        editor::setup(*window, gpu, settings::Settings{}, editor::LaunchOptions::make(std::nullopt, false), false);
-        cell = editor::current_editor();
-        editor::shared::set_event_loop_alive(true);
-        window->resize(1360, 860);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        window->set_editor_showing(true);
-        editor::load::open_photo(cell, photo, std::nullopt, std::nullopt);
-        ASSERT_TRUE(test_support::spin_until(
-            [&] {
-                auto e = cell->borrow();
-                return window->photo_state() == 3 && e->open && !e->develop_timer;
-            },
-            60s));
+        ASSERT_NO_FATAL_FAILURE(start());
+        ASSERT_NO_FATAL_FAILURE(open_photo(photo));
         ASSERT_TRUE(test_support::spin_until([&] { return window->activity_text().isEmpty(); }, 60s));
         canvas = item_named(*window, "viewport_element");
         ASSERT_NE(canvas, nullptr);
@@ -197,10 +168,6 @@ protected:
 
     void keep(const char* name) { window->grabWindow().save(QStringLiteral(VANTREL_SCREENSHOT_DIR "/") + name); }
 
-    test_support::TempFolder folder;
-    std::unique_ptr<QQmlEngine> engine;  // made once the shared application exists
-    std::unique_ptr<ui::MainWindowRoot> window;
-    std::shared_ptr<editor::EditorCell> cell;
     QQuickItem* canvas = nullptr;
 };
 

@@ -16,6 +16,7 @@
 #include "app/window/create_main_window.hpp"
 #include "support/spin_until.hpp"
 #include "support/temp_folder.hpp"
+#include "ui/xvfb/editor_window.hpp"
 #include "ui/xvfb/shared_gpu.hpp"
 
 #include <QQmlEngine>
@@ -50,39 +51,20 @@ void all_below(QQuickItem* item, const QString& name, std::vector<QQuickItem*>& 
 
 QString field(const QVariant& row, const char* name) { return row.toMap().value(QString::fromUtf8(name)).toString(); }
 
-struct RawProfiledWindow {
+struct RawProfiledWindow : tests::EditorWindow {
     RawProfiledWindow() {
-        ::setenv("XDG_CONFIG_HOME", (folder.path() / "config").c_str(), 1);
-        ::setenv("HOME", folder.path().c_str(), 1);
         ::setenv("VANTREL_PROFILING", "1", 1);
         ::setenv("VANTREL_BRISCO_LIB", BRISCO_LIB, 1);
         photo = folder.path() / "frame.dng";
         EXPECT_EQ(std::system((std::string(SAMPLE_DNG_TOOL) + " " + photo.string() + " 600 400 >/dev/null").c_str()), 0);
-        auto made = window::create_main_window(engine, false);
-        EXPECT_TRUE(made) << made.error();
-        window.reset(*made);
-        auto& s = shared();
-        gpu = std::make_shared<irisel::GpuContext>(s.gpu.adapter, s.gpu.device, s.gpu.queue);
-        editor::setup(*window, gpu, settings::Settings{}, editor::LaunchOptions::make(std::nullopt, false), false);
-        cell = editor::current_editor();
-        editor::shared::set_event_loop_alive(true);
-        window->resize(1360, 860);
-        window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        window->set_editor_showing(true);
+        start();
     }
     ~RawProfiledWindow() {
         ::unsetenv("VANTREL_PROFILING");
-        cell->borrow_mut()->profiling.reset();
+        if (cell) cell->borrow_mut()->profiling.reset();
     }
 
-    void open() {
-        editor::load::open_photo(cell, photo, std::nullopt, std::nullopt);
-        ASSERT_TRUE(test_support::spin_until([&] {
-            auto e = cell->borrow();
-            return window->photo_state() == 3 && e->open && !e->develop_timer;
-        }, 90s));
-    }
+    void open() { open_photo(photo, std::nullopt, std::chrono::seconds(90)); }
     void click(const char* name) {
         QQuickItem* target = item(name);
         ASSERT_NE(target, nullptr) << name;
@@ -90,7 +72,6 @@ struct RawProfiledWindow {
         QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
     }
 
-    ui::globals::UiGlobals& globals() { return ui::globals::UiGlobals::of(engine); }
     ui::globals::ProfilingState& profiling() { return globals().get<ui::globals::ProfilingState>(); }
     QQuickItem* item(const char* name) { return pipeline_item_below(window->contentItem(), QString::fromUtf8(name)); }
     std::vector<QQuickItem*> items(const char* name) {
@@ -102,13 +83,7 @@ struct RawProfiledWindow {
         EXPECT_TRUE(window->grabWindow().save(QString::fromUtf8(VANTREL_SCREENSHOT_DIR "/") + QString::fromUtf8(name)));
     }
 
-    Shared& app = shared();
-    test_support::TempFolder folder;
     std::filesystem::path photo;
-    QQmlEngine engine;
-    std::unique_ptr<ui::MainWindowRoot> window;
-    std::shared_ptr<irisel::GpuContext> gpu;
-    std::shared_ptr<editor::EditorCell> cell;
 };
 
 TEST(XvfbPipelineView, ShowsTheOpenRawPhotosStagesAndItsDevelopmentPasses) {

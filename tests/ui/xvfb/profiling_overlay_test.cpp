@@ -17,6 +17,7 @@
 #include "app/window/create_main_window.hpp"
 #include "support/spin_until.hpp"
 #include "support/temp_folder.hpp"
+#include "ui/xvfb/editor_window.hpp"
 #include "ui/xvfb/shared_gpu.hpp"
 
 #include <QQmlEngine>
@@ -56,55 +57,29 @@ std::map<std::string, std::pair<std::string, std::string>> pass_figures(const ui
 bool non_zero(const std::string& ms) { return !ms.empty() && ms != "0.00"; }
 
 // A window with the editor set up, in its own folder, under the given profiling switch.
-struct ProfiledWindow {
+struct ProfiledWindow : tests::EditorWindow {
     explicit ProfiledWindow(const char* profiling) {
-        ::setenv("XDG_CONFIG_HOME", (folder.path() / "config").c_str(), 1);
-        ::setenv("HOME", folder.path().c_str(), 1);
         if (profiling) ::setenv("VANTREL_PROFILING", profiling, 1);
         else ::unsetenv("VANTREL_PROFILING");
         photo = folder.path() / "meadow.jpg";
         EXPECT_EQ(std::system((std::string(SAMPLE_PHOTO_TOOL) + " " + photo.string() + " 900 600 >/dev/null").c_str()), 0);
-        auto made = window::create_main_window(engine, false);
-        EXPECT_TRUE(made) << made.error();
-        window.reset(*made);
-        auto& s = shared();
-        gpu = std::make_shared<irisel::GpuContext>(s.gpu.adapter, s.gpu.device, s.gpu.queue);
-        editor::setup(*window, gpu, settings::Settings{}, editor::LaunchOptions::make(std::nullopt, false), false);
-        cell = editor::current_editor();
-        editor::shared::set_event_loop_alive(true);
-        window->resize(1360, 860);
-        window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        window->set_editor_showing(true);
+        start();
     }
     ~ProfiledWindow() {
         ::unsetenv("VANTREL_PROFILING");
         // The timer leaves the shared device with the editor.
-        cell->borrow_mut()->profiling.reset();
+        if (cell) cell->borrow_mut()->profiling.reset();
     }
 
-    void open() {
-        editor::load::open_photo(cell, photo, std::nullopt, std::nullopt);
-        ASSERT_TRUE(test_support::spin_until([&] {
-            auto e = cell->borrow();
-            return window->photo_state() == 3 && e->open && !e->develop_timer;
-        }, 60s));
-    }
+    void open() { open_photo(photo); }
 
-    ui::globals::UiGlobals& globals() { return ui::globals::UiGlobals::of(engine); }
     ui::globals::ProfilingState& profiling() { return globals().get<ui::globals::ProfilingState>(); }
     QQuickItem* item(const char* name) { return item_below(window->contentItem(), QString::fromUtf8(name)); }
     void keep_shot(const char* name) {
         EXPECT_TRUE(window->grabWindow().save(QString::fromUtf8(VANTREL_SCREENSHOT_DIR "/") + QString::fromUtf8(name)));
     }
 
-    Shared& app = shared();  // the application exists before the engine
-    test_support::TempFolder folder;
     std::filesystem::path photo;
-    QQmlEngine engine;
-    std::unique_ptr<ui::MainWindowRoot> window;
-    std::shared_ptr<irisel::GpuContext> gpu;
-    std::shared_ptr<editor::EditorCell> cell;
 };
 
 TEST(XvfbProfiling, TheCardShowsTheRealPassesOfTheOpenPhotoAndFollowsAnEdit) {

@@ -104,34 +104,15 @@ std::vector<int> pill_tops(const QImage& shot) {
     return tops;
 }
 
-std::string start_photo_folder(const test_support::TempFolder& folder, const char* name, bool broken) {
-    std::filesystem::create_directories(folder.path() / "config" / "vantrel");
-    const auto photo = folder.path() / name;
-    if (broken) {
-        std::ofstream(photo, std::ios::binary) << std::string(3000, '\x5a');
-    } else {
-        const auto make = std::string(SAMPLE_PHOTO_TOOL) + " " + photo.string() + " 1800 1200 >/dev/null";
-        if (std::system(make.c_str()) != 0) return {};
-    }
-    return photo.string();
-}
-
 // J over a loaded photo puts the clipping legend's pill, with its red and blue squares, in the
 // top band of the canvas; J again takes it away.
 TEST(VantrelNotices, ClippingLegendFollowsTheShortcut) {
     test_support::TempFolder folder;
-    const auto photo = start_photo_folder(folder, "cliffs.jpg", false);
-    ASSERT_FALSE(photo.empty());
-    auto env = vantrel_child::environment({{"HOME", folder.path().string()},
-                                           {"XDG_CONFIG_HOME", (folder.path() / "config").string()}},
-                                          {"VANTREL_DISPLAY_CHECK"});
-    vantrel_child::Child child({photo}, env);
+    ASSERT_TRUE(vantrel::tests::write_sample_photos(folder.path(), {"cliffs.jpg"}, 1800, 1200, SAMPLE_PHOTO_TOOL));
+    vantrel_child::Child child({(folder.path() / "cliffs.jpg").string()}, vantrel::tests::own_folder_environment(folder.path()));
     vantrel::tests::XDisplay display;
     ASSERT_TRUE(display.ok());
-    std::optional<std::uint32_t> window;
-    ASSERT_TRUE(eventually([&] {
-        return (window = display.find_window("cliffs.jpg \u2014 VANTReL")).has_value() || !child.running();
-    }, 30s)) << child.err_so_far();
+    const auto window = vantrel::tests::child_window(display, child, "cliffs.jpg \u2014 VANTReL");
     ASSERT_TRUE(window) << child.err_so_far();
     // The photo's blue sky fills the top of the canvas once it is developed.
     ASSERT_TRUE(eventually([&] {
@@ -177,18 +158,13 @@ TEST(VantrelNotices, ClippingLegendFollowsTheShortcut) {
 // red error box below the buttons.
 TEST(VantrelNotices, FailedOpenShowsThePromptWithItsError) {
     test_support::TempFolder folder;
-    const auto photo = start_photo_folder(folder, "broken.jpg", true);
-    auto env = vantrel_child::environment({{"HOME", folder.path().string()},
-                                           {"XDG_CONFIG_HOME", (folder.path() / "config").string()}},
-                                          {"VANTREL_DISPLAY_CHECK"});
-    vantrel_child::Child child({photo}, env);
+    const auto photo = folder.path() / "broken.jpg";
+    std::ofstream(photo, std::ios::binary) << std::string(3000, '\x5a');
+    vantrel_child::Child child({photo.string()}, vantrel::tests::own_folder_environment(folder.path()));
     vantrel::tests::XDisplay display;
     ASSERT_TRUE(display.ok());
-    std::optional<std::uint32_t> window;
-    ASSERT_TRUE(eventually([&] {
-        return (window = display.find_window("broken.jpg \u2014 VANTReL")).has_value() ||
-               (window = display.find_window("VANTReL")).has_value() || !child.running();
-    }, 30s)) << child.err_so_far();
+    // A photo that failed to open names no file in the title.
+    const auto window = vantrel::tests::child_window(display, child);
     ASSERT_TRUE(window) << child.err_so_far();
     // The sun in the accent orange above, the error box's red warning sign and border below.
     QImage shot;

@@ -1,0 +1,75 @@
+#pragma once
+// In-process whole-window tests: the main window with its editor set up on the shared device,
+// shown at 1360 × 860 over the editor view, with HOME and the settings in a folder of its own.
+#include <vulkan/vulkan.h>
+
+#include "app/editor/load/open_photo.hpp"
+#include "app/editor/setup.hpp"
+#include "app/editor/shared/hand_to_ui.hpp"
+#include "app/settings/settings.hpp"
+#include "app/ui/globals/ui_globals.hpp"
+#include "app/window/create_main_window.hpp"
+#include "support/spin_until.hpp"
+#include "support/temp_folder.hpp"
+#include "ui/xvfb/shared_gpu.hpp"
+
+#include <QImage>
+#include <QQmlEngine>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+namespace vantrel::tests {
+
+struct EditorWindow {
+    EditorWindow() {
+        ::setenv("XDG_CONFIG_HOME", (folder.path() / "config").c_str(), 1);
+        // The library lists the home folder among its places: a test keeps to its own.
+        ::setenv("HOME", folder.path().c_str(), 1);
+    }
+
+    // Makes the window and sets up its editor; called once the environment is as the test needs.
+    void start() {
+        auto made = window::create_main_window(engine, false);
+        ASSERT_TRUE(made) << made.error();
+        window.reset(*made);
+        gpu = std::make_shared<irisel::GpuContext>(app.gpu.adapter, app.gpu.device, app.gpu.queue);
+        editor::setup(*window, gpu, settings::Settings{}, editor::LaunchOptions::make(std::nullopt, false), false);
+        cell = editor::current_editor();
+        editor::shared::set_event_loop_alive(true);
+        window->resize(1360, 860);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        window->set_editor_showing(true);
+    }
+
+    // Opens the photo (with a preview to show while it decodes, when given) and waits until it is
+    // shown and developed.
+    void open_photo(const std::filesystem::path& photo, std::optional<QImage> preview = std::nullopt,
+                    std::chrono::milliseconds limit = std::chrono::seconds(60)) {
+        editor::load::open_photo(cell, photo, std::move(preview), std::nullopt);
+        ASSERT_TRUE(test_support::spin_until(
+            [&] {
+                auto e = cell->borrow();
+                return window->photo_state() == 3 && e->open && !e->develop_timer;
+            },
+            limit));
+    }
+
+    ui::globals::UiGlobals& globals() { return ui::globals::UiGlobals::of(engine); }
+
+    Shared& app = shared();  // the application exists before the engine
+    test_support::TempFolder folder;
+    QQmlEngine engine;
+    std::unique_ptr<ui::MainWindowRoot> window;
+    std::shared_ptr<irisel::GpuContext> gpu;
+    std::shared_ptr<editor::EditorCell> cell;
+};
+
+}  // namespace vantrel::tests
