@@ -103,19 +103,27 @@ int main(int argc, char** argv) {
         return 1;
     }
     row("rgba8_pixels (to RGBA)", best_ms([&] { (void)photo::rgba8_pixels(decoded->image); }));
-    row("decode_image, then rgba8_pixels", best_ms([&] { (void)photo::rgba8_pixels(photo::decode_image(path)->image); }));
-    row("decode_image straight to RGBA, rgba8_pixels", best_ms([&] {
-            (void)photo::rgba8_pixels(photo::decode_image(path, photo::SampleLayout::rgba_if_cheap)->image);
-        }));
+    auto decode_to_rgba = [&](photo::SampleLayout layout) {
+        return best_ms([&] {
+            auto image = photo::decode_image(path, layout);
+            (void)photo::rgba8_pixels(std::move(image->image));
+        });
+    };
+    row("decode_image, then rgba8_pixels (before)", decode_to_rgba(photo::SampleLayout::stored));
+    row("decode_image straight to RGBA (now)", decode_to_rgba(photo::SampleLayout::rgba_if_cheap));
     row("Source::load", best_ms([&] { (void)photo::Source::load(path, {}); }));
 
     std::optional<irisel::GpuContext> context;
-    row("GPU set-up (request_gpu, context)", best_ms([&] {
-            context.reset();
-            auto handles = irisel::request_gpu();
-            if (!handles) std::exit(1);
-            context.emplace(handles->adapter, handles->device, handles->queue);
-        }));
+    auto set_up = [&] {
+        context.reset();
+        auto handles = irisel::request_gpu();
+        if (!handles) std::exit(1);
+        context.emplace(handles->adapter, handles->device, handles->queue);
+    };
+    const auto first = Clock::now();
+    set_up();
+    row("first GPU set-up of the process", std::chrono::duration<double, std::milli>(Clock::now() - first).count());
+    row("GPU set-up again (request_gpu, context)", best_ms(set_up));
     const auto pixels = photo::rgba8_pixels(decoded->image);
     row("Pipeline::from_image (upload)", best_ms([&] {
             (void)irisel::pipeline::Pipeline::from_image(*context, pixels);
