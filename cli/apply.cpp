@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 
 #include <chrono>
+#include <future>
 #include <optional>
 
 #include "base/files.hpp"
@@ -83,6 +84,8 @@ base::Result<void> run_apply(Apply apply, std::ostream& out) {
     const auto load = open_options(apply, *edit);
 
     const auto start = Clock::now();
+    // Decoding needs no GPU: it runs while the GPU and the looks are being set up.
+    auto loading = std::async(std::launch::async, [&] { return vantrel_core::photo::Source::load(apply.input, load); });
     auto handles = irisel::request_gpu();
     if (!handles) return base::fail(fmt::format("no GPU: {}", handles.error().message()));
     const irisel::GpuContext context(handles->adapter, handles->device, handles->queue);
@@ -90,7 +93,9 @@ base::Result<void> run_apply(Apply apply, std::ostream& out) {
     const auto config = vantrel_core::os::config_dir();
     look::LookContext looks{film_looks(apply, config), preset_list(config), default_look(apply)};
 
-    auto photo = vantrel_core::photo::Photo::open(context, apply.input, load);
+    auto source = loading.get();
+    if (!source) return base::fail(fmt::format("couldn't open {}", path_text(apply.input)), source.error());
+    auto photo = vantrel_core::photo::Photo::from_source(context, apply.input, std::move(*source));
     if (!photo) return base::fail(fmt::format("couldn't open {}", path_text(apply.input)), photo.error());
     const auto open_time = since(start);
 

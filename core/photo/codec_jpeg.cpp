@@ -37,7 +37,7 @@ void cmyk_to_rgb(const std::uint8_t* in, std::uint8_t* out, std::size_t pixels, 
 
 }  // namespace
 
-Decoded decode_jpeg(std::span<const std::uint8_t> file) {
+Decoded decode_jpeg(std::span<const std::uint8_t> file, SampleLayout layout) {
     jpeg_decompress_struct info{};
     ErrorManager errors{};
     image::Image out;
@@ -64,12 +64,15 @@ Decoded decode_jpeg(std::span<const std::uint8_t> file) {
 
     const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
     const bool grey = info.jpeg_color_space == JCS_GRAYSCALE;
-    info.out_color_space = cmyk ? JCS_CMYK : grey ? JCS_GRAYSCALE : JCS_RGB;
+    // libjpeg-turbo writes RGBA (alpha 255) in the same pass as RGB and at the same cost.
+    const bool rgba = layout == SampleLayout::rgba_if_cheap && !cmyk && !grey;
+    info.out_color_space = cmyk ? JCS_CMYK : grey ? JCS_GRAYSCALE : rgba ? JCS_EXT_RGBA : JCS_RGB;
     jpeg_start_decompress(&info);
 
-    out = image::Image::blank(info.output_width, info.output_height, grey ? image::Layout::Grey8 : image::Layout::Rgb8);
+    const auto out_layout = grey ? image::Layout::Grey8 : rgba ? image::Layout::Rgba8 : image::Layout::Rgb8;
+    out = image::Image::blank(info.output_width, info.output_height, out_layout);
     auto& samples = out.as<std::uint8_t>();
-    const std::size_t out_stride = std::size_t{info.output_width} * (grey ? 1 : 3);
+    const std::size_t out_stride = std::size_t{info.output_width} * image::channels(out_layout);
     row.resize(std::size_t{info.output_width} * static_cast<std::size_t>(info.output_components));
     while (info.output_scanline < info.output_height) {
         const std::size_t y = info.output_scanline;

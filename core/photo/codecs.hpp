@@ -9,6 +9,7 @@
 
 #include "base/error.hpp"
 #include "core/image/image.hpp"
+#include "core/photo/decode_image.hpp"
 
 namespace vantrel_core::photo::codecs {
 
@@ -27,7 +28,7 @@ inline std::unexpected<Failure> decode_failure(std::string message) { return std
 // None when the size is acceptable.
 std::optional<std::unexpected<Failure>> refuse_size(std::uint64_t width, std::uint64_t height);
 
-Decoded decode_jpeg(std::span<const std::uint8_t> file);
+Decoded decode_jpeg(std::span<const std::uint8_t> file, SampleLayout layout = SampleLayout::stored);
 Decoded decode_png(std::span<const std::uint8_t> file);
 Decoded decode_tiff(std::span<const std::uint8_t> file);
 Decoded decode_webp(std::span<const std::uint8_t> file);

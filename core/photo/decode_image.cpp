@@ -47,9 +47,9 @@ base::Result<std::size_t> read_at(int fd, std::uint64_t offset, std::span<std::u
     return done;
 }
 
-codecs::Decoded decode_as(ImageFormat format, std::span<const std::uint8_t> file) {
+codecs::Decoded decode_as(ImageFormat format, std::span<const std::uint8_t> file, SampleLayout layout) {
     switch (format) {
-        case ImageFormat::Jpeg: return codecs::decode_jpeg(file);
+        case ImageFormat::Jpeg: return codecs::decode_jpeg(file, layout);
         case ImageFormat::Png: return codecs::decode_png(file);
         case ImageFormat::Tiff: return codecs::decode_tiff(file);
         case ImageFormat::Webp: return codecs::decode_webp(file);
@@ -60,7 +60,7 @@ codecs::Decoded decode_as(ImageFormat format, std::span<const std::uint8_t> file
 
 }  // namespace
 
-base::Result<DecodedImage> decode_image(const std::filesystem::path& path) {
+base::Result<DecodedImage> decode_image(const std::filesystem::path& path, SampleLayout layout) {
     File file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (file.fd() < 0) return base::fail("Could not open file", base::os_error(errno));
     struct stat info {};
@@ -82,14 +82,15 @@ base::Result<DecodedImage> decode_image(const std::filesystem::path& path) {
     // Never a thumbnail or a sensor mosaic as the photo: those files are the RAW engines' to open.
     if (format == ImageFormat::Tiff && vantrel_io::holds_camera_data(bytes))
         return base::fail(vantrel_io::raw_not_supported_text(path));
-    return decode_image_bytes(bytes, format);
+    return decode_image_bytes(bytes, format, layout);
 }
 
-base::Result<DecodedImage> decode_image_bytes(std::span<const std::uint8_t> bytes, std::optional<ImageFormat> by_extension) {
+base::Result<DecodedImage> decode_image_bytes(std::span<const std::uint8_t> bytes, std::optional<ImageFormat> by_extension,
+                                              SampleLayout layout) {
     std::optional<ImageFormat> format = by_extension;
     if (auto sniffed = format_from_signature(bytes.first(std::min(bytes.size(), signature_length)))) format = sniffed;
     if (!format) return base::fail("Unsupported image format", base::Error("the image format could not be determined"));
-    auto decoded = decode_as(*format, bytes);
+    auto decoded = decode_as(*format, bytes, layout);
     if (!decoded) {
         if (decoded.error().setup) return base::fail("Unsupported image format", decoded.error().error);
         return base::fail("Could not decode image", decoded.error().error);

@@ -13,6 +13,11 @@
 
 namespace vantrel_core::photo {
 
+// What the caller wants the samples as: as the file stores them, or 8-bit RGBA where the decoder
+// can produce it as cheaply as its own layout (colour JPEGs), saving a conversion pass later.
+// Other images keep their stored layout either way.
+enum class SampleLayout { stored, rgba_if_cheap };
+
 struct DecodedImage {
     image::Image image;
     vantrel_io::metadata::ExposureSummary exposure;
@@ -20,10 +25,12 @@ struct DecodedImage {
 
 // "Could not open file", "Could not detect image format", "Unsupported image format" or
 // "Could not decode image", each with its cause.
-base::Result<DecodedImage> decode_image(const std::filesystem::path& path);
+base::Result<DecodedImage> decode_image(const std::filesystem::path& path,
+                                        SampleLayout layout = SampleLayout::stored);
 
 // The same for a whole file held in memory, `by_extension` being the format its name says.
 base::Result<DecodedImage> decode_image_bytes(std::span<const std::uint8_t> bytes,
-                                              std::optional<ImageFormat> by_extension);
+                                              std::optional<ImageFormat> by_extension,
+                                              SampleLayout layout = SampleLayout::stored);
 
 }  // namespace vantrel_core::photo

@@ -7,9 +7,14 @@ namespace vantrel_core::photo {
 base::Result<Photo> Photo::open(const irisel::GpuContext& context, const std::filesystem::path& path, LoadOptions options) {
     auto source = Source::load(path, options);
     if (!source) return std::unexpected(source.error());
-    while (!source->step_raw_development(context)) {
+    return from_source(context, path, std::move(*source));
+}
+
+base::Result<Photo> Photo::from_source(const irisel::GpuContext& context, const std::filesystem::path& path,
+                                       Source source) {
+    while (!source.step_raw_development(context)) {
     }
-    auto pipeline = std::move(*source).into_pipeline(context, edit::DevelopParameters{});
+    auto pipeline = std::move(source).into_pipeline(context, edit::DevelopParameters{});
     if (!pipeline) return std::unexpected(pipeline.error());
     SourceFacts facts{pipeline->as_shot_white, pipeline->make, pipeline->lens_table, pipeline->recipe,
                       vantrel_io::read_magic(path)};

@@ -27,6 +27,10 @@ struct Photo {
 
     static base::Result<Photo> open(const irisel::GpuContext& context, const std::filesystem::path& path,
                                     LoadOptions options);
+    // The same from a source already loaded from `path` (loading needs no GPU, so a caller can
+    // load while it sets the GPU up).
+    static base::Result<Photo> from_source(const irisel::GpuContext& context, const std::filesystem::path& path,
+                                           Source source);
 };
 
 }  // namespace vantrel_core::photo

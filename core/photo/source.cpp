@@ -88,7 +88,7 @@ base::Result<Source> load_raw(const std::filesystem::path& path, const LoadOptio
 
 base::Result<Source> load_image(const std::filesystem::path& path) {
     const auto start = Clock::now();
-    auto decoded = photo::decode_image(path);
+    auto decoded = photo::decode_image(path, SampleLayout::rgba_if_cheap);
     if (!decoded) return std::unexpected(decoded.error());
     Source source;
     if (is_sixteen_bit(decoded->image.layout)) {

@@ -8,6 +8,7 @@
 #include <map>
 #include <string>
 
+#include "fixtures/jpeg_encoder.hpp"
 #include "fixtures/raw_containers.hpp"
 #include "image_fixtures.hpp"
 #include "io/fixtures/sample.hpp"
@@ -165,6 +166,42 @@ TEST(DecodeImage, LayoutsAndSamples) {
     ASSERT_TRUE(bmp) << bmp.error().full();
     EXPECT_EQ(bmp->image.layout, image::Layout::Rgb8);
     EXPECT_EQ(bmp->image.as<std::uint8_t>(), (std::vector<std::uint8_t>{1, 2, 3, 4, 5, 6}));
+}
+
+// Asking for RGBA changes no sample: a colour JPEG comes straight out as the RGBA the stored
+// layout converts to (odd sizes, subsampled chroma, a turned photo); grey and CMYK keep their
+// stored layout.
+TEST(DecodeImage, RgbaIfCheapHoldsTheSameSamples) {
+    constexpr std::uint32_t width = 37, height = 23;
+    std::vector<std::uint8_t> noise(std::size_t{width} * height * 4);
+    for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<std::uint8_t>((i * 131 + i / 97 * 29) % 253);
+    const auto exif = exif_with_orientation(6);
+    struct Case {
+        const char* name;
+        std::uint32_t components;
+        bool full_chroma;
+        std::span<const std::uint8_t> exif;
+        image::Layout direct;
+    };
+    const Case cases[] = {
+        {"colour 4:2:0", 3, false, {}, image::Layout::Rgba8},
+        {"colour 4:4:4 turned", 3, true, exif, image::Layout::Rgba8},
+        {"grey", 1, false, {}, image::Layout::Grey8},
+        {"cmyk", 4, true, {}, image::Layout::Rgb8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto samples = std::span(noise).first(std::size_t{width} * height * c.components);
+        const auto file = codec_fixtures::encode_jpeg(samples, width, height, c.components,
+                                                      {.quality = 90, .full_chroma = c.full_chroma, .exif = c.exif});
+        auto stored = decode_image_bytes(file, ImageFormat::Jpeg);
+        auto direct = decode_image_bytes(file, ImageFormat::Jpeg, SampleLayout::rgba_if_cheap);
+        ASSERT_TRUE(stored && direct);
+        EXPECT_EQ(direct->image.layout, c.direct);
+        EXPECT_EQ(direct->image.width, stored->image.width);
+        EXPECT_EQ(direct->image.height, stored->image.height);
+        EXPECT_TRUE(image::to_rgba8(direct->image).samples == image::to_rgba8(stored->image).samples);
+    }
 }
 
 TEST(DecodeImage, ContentWinsOverTheExtension) {
