@@ -1,7 +1,6 @@
 #include "app/ui/common/still_image.hpp"
 
 #include <QQuickWindow>
-#include <QVariantMap>
 #include <QSGImageNode>
 #include <QSGTexture>
 
@@ -21,45 +20,25 @@ void StillImage::set_image(const QImage& image) {
 }
 
 void StillImage::set_model(QAbstractItemModel* model) {
-    if (model == model_) return;
-    for (const auto& c : connections_) disconnect(c);
-    connections_.clear();
-    model_ = model;
-    if (model_) {
-        connections_ << connect(model_, &QAbstractItemModel::dataChanged, this,
-                                [this](const QModelIndex& from, const QModelIndex& to) {
-                                    if (row_ >= from.row() && row_ <= to.row()) reload_from_model();
-                                })
-                     << connect(model_, &QAbstractItemModel::modelReset, this, &StillImage::reload_from_model)
-                     << connect(model_, &QAbstractItemModel::rowsInserted, this, &StillImage::reload_from_model)
-                     << connect(model_, &QAbstractItemModel::rowsRemoved, this, &StillImage::reload_from_model);
-    }
+    if (!source_.set_model(model)) return;
     Q_EMIT source_changed();
     reload_from_model();
 }
 
 void StillImage::set_row(int row) {
-    if (row == row_) return;
-    row_ = row;
+    if (!source_.set_row(row)) return;
     Q_EMIT source_changed();
     reload_from_model();
 }
 
 void StillImage::set_field(const QString& field) {
-    if (field == field_) return;
-    field_ = field;
+    if (!source_.set_field(field)) return;
     Q_EMIT source_changed();
     reload_from_model();
 }
 
 void StillImage::reload_from_model() {
-    if (!model_) return;
-    QImage next;
-    if (row_ >= 0 && row_ < model_->rowCount()) {
-        const QVariant value = model_->data(model_->index(row_, 0), Qt::DisplayRole);
-        next = value.toMap().value(field_).value<QImage>();
-    }
-    set_image(next);
+    if (source_.model()) set_image(source_.image());
 }
 
 void StillImage::set_cover(bool cover) {

@@ -2,10 +2,10 @@
 // One picture the logic hands over as an image (an export preview, a rendered watermark),
 // drawn inside the item or covering it, centred. Pictures from a row model go through the
 // library's ThumbnailPicture instead.
+#include "app/ui/common/row_image.hpp"
+
 #include <QAbstractItemModel>
 #include <QImage>
-#include <QList>
-#include <QPointer>
 #include <QVariant>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
@@ -36,7 +36,7 @@ public:
     void set_image(const QImage& image);
     QVariant image_value() const { return image_.isNull() ? QVariant() : QVariant(image_); }
     void set_image_value(const QVariant& value) {
-        if (model_) return;  // the row model's picture holds
+        if (source_.model()) return;  // the row model's picture holds
         set_image(value.metaType() == QMetaType::fromType<QImage>() ? value.value<QImage>() : QImage());
     }
     // Where the picture is drawn in the item.
@@ -45,11 +45,11 @@ public:
     void set_cover(bool cover);
     bool stretch() const { return stretch_; }
     void set_stretch(bool stretch);
-    QAbstractItemModel* model() const { return model_; }
+    QAbstractItemModel* model() const { return source_.model(); }
     void set_model(QAbstractItemModel* model);
-    int row() const { return row_; }
+    int row() const { return source_.row(); }
     void set_row(int row);
-    QString field() const { return field_; }
+    QString field() const { return source_.field(); }
     void set_field(const QString& field);
     int natural_width() const { return image_.width(); }
     int natural_height() const { return image_.height(); }
@@ -78,10 +78,7 @@ private:
     bool stretch_ = false;
     bool image_dirty_ = false;
     void reload_from_model();
-    QPointer<QAbstractItemModel> model_;
-    int row_ = -1;
-    QString field_ = QStringLiteral("image");
-    QList<QMetaObject::Connection> connections_;
+    RowImage source_{this, [this] { reload_from_model(); }};
 };
 
 }  // namespace vantrel::ui

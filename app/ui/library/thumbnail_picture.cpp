@@ -6,7 +6,6 @@
 #include <QQuickWindow>
 #include <QSGImageNode>
 #include <QSGTexture>
-#include <QVariantMap>
 
 #include <memory>
 
@@ -37,36 +36,19 @@ void ThumbnailPicture::geometryChange(const QRectF& now, const QRectF& before) {
 }
 
 void ThumbnailPicture::set_model(QAbstractItemModel* model) {
-    if (model == model_) return;
-    for (const auto& c : connections_) disconnect(c);
-    connections_.clear();
-    model_ = model;
-    if (model_) {
-        connections_ << connect(model_, &QAbstractItemModel::dataChanged, this,
-                                [this](const QModelIndex& from, const QModelIndex& to) {
-                                    if (row_ >= from.row() && row_ <= to.row()) reload();
-                                })
-                     << connect(model_, &QAbstractItemModel::modelReset, this, &ThumbnailPicture::reload)
-                     << connect(model_, &QAbstractItemModel::rowsInserted, this, &ThumbnailPicture::reload)
-                     << connect(model_, &QAbstractItemModel::rowsRemoved, this, &ThumbnailPicture::reload);
-    }
+    if (!source_.set_model(model)) return;
     Q_EMIT model_changed();
     reload();
 }
 
 void ThumbnailPicture::set_row(int row) {
-    if (row == row_) return;
-    row_ = row;
+    if (!source_.set_row(row)) return;
     Q_EMIT row_changed();
     reload();
 }
 
 void ThumbnailPicture::reload() {
-    QImage next;
-    if (model_ && row_ >= 0 && row_ < model_->rowCount()) {
-        const QVariant value = model_->data(model_->index(row_, 0), Qt::DisplayRole);
-        next = value.toMap().value(QStringLiteral("image")).value<QImage>();
-    }
+    const QImage next = source_.image();
     // Rows share their pixels: the same buffer is the same picture.
     if (next.cacheKey() == image_.cacheKey()) return;
     image_ = next;

@@ -4,9 +4,10 @@
 // read on the C++ side and follows the row's changes: QML's script values let go of images
 // (scarce resources) once an expression is done, so an image can't travel through a row's script
 // copy.
+#include "app/ui/common/row_image.hpp"
+
 #include <QAbstractItemModel>
 #include <QImage>
-#include <QList>
 #include <QPointer>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
@@ -27,9 +28,9 @@ class ThumbnailPicture : public QQuickItem {
 public:
     explicit ThumbnailPicture(QQuickItem* parent = nullptr);
 
-    QAbstractItemModel* model() const { return model_; }
+    QAbstractItemModel* model() const { return source_.model(); }
     void set_model(QAbstractItemModel* model);
-    int row() const { return row_; }
+    int row() const { return source_.row(); }
     void set_row(int row);
     const QImage& image() const { return image_; }
     int natural_width() const { return image_.width(); }
@@ -48,10 +49,8 @@ Q_SIGNALS:
 private:
     void reload();
 
-    QPointer<QAbstractItemModel> model_;
-    int row_ = -1;
     QImage image_;
-    QList<QMetaObject::Connection> connections_;
+    RowImage source_{this, [this] { reload(); }};
     // The window's textures, taken when the item enters a window (UI thread) for the scene graph
     // to use.
     QPointer<ThumbnailTextures> textures_;
