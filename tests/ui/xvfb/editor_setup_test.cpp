@@ -139,6 +139,9 @@ TEST_F(VantrelSetUp, APhotoOpensInTheEditorAndTheNextStartReopensIt) {
         return !shot.isNull() && shows(shot.copy(300, 250, 200, 150), kSecond);
     }, 60s)) << child.err_so_far();
     shot.save(QStringLiteral(VANTREL_SCREENSHOT_DIR "/editor_setup_photo.png"));
+    // The filmstrip's thumbnails are in before quitting: a thumbnail finished after the event
+    // loop has ended is dropped (and logged), which the clean close below would count.
+    EXPECT_TRUE(screen_shows({kFirst, kSecond}, "editor_setup_photo_strip.png")) << child.err_so_far();
     close_cleanly(child, "b.png \u2014 VANTReL");
 
     // The run ended in the editor: the settings keep the folder and the photo, and a start
@@ -147,6 +150,7 @@ TEST_F(VantrelSetUp, APhotoOpensInTheEditorAndTheNextStartReopensIt) {
     EXPECT_EQ(session, (vantrel::settings::LastSession{shoot(), shoot() / "b.png", true}));
     vantrel_child::Child again({}, env);
     ASSERT_TRUE(vantrel::tests::child_window(display, again, "b.png \u2014 VANTReL")) << again.err_so_far();
+    EXPECT_TRUE(screen_shows({kFirst, kSecond}, "editor_setup_reopened.png")) << again.err_so_far();
     close_cleanly(again, "b.png \u2014 VANTReL");
 }
 
