@@ -97,7 +97,7 @@ TEST_F(SharpenTest, LocalStagesUseTheShadersCompiledAtBuildTime) {
     lens::LensCorrection lens(context(), input, output);
     const auto after = gpu::spirv_cache_stats();
     EXPECT_EQ(after.compiled, before.compiled);
-    EXPECT_EQ(after.hits, before.hits + 12);  // 2 (blocks inside a tile, across tiles) + 3 + 3 + 3 + 1 modules
+    EXPECT_EQ(after.hits, before.hits + 13);  // 2 + 3 + 3 + 3 + 2 modules (sharpen and lens: inside a tile, across tiles)
 }
 
 TEST_F(SharpenTest, DefaultsAreTheIdentityAndAreSkipped) {
