@@ -1,8 +1,8 @@
-// Unsharp mask on perceptual luminance (Y^(1/2.4)). A workgroup sharpens a 32 x 32 block: it
-// encodes the block and a TAPS-pixel halo into workgroup memory once, blurs each row with a window
-// of taps kept in registers, then walks down the columns with a second window for the vertical
-// blur and the 3 x 3 range. Every workgroup value is read about once per use: on a CPU device each
-// workgroup-memory read is a scalar load per lane, and the reads were the stage's cost.
+// Unsharp mask on perceptual luminance (Y^(1/2.4)). A workgroup sharpens a 32 x 32 block and its
+// TAPS-pixel halo: each row is encoded and blurred with a window of taps kept in registers, then
+// the columns are walked down with a second window for the vertical blur and the 3 x 3 range.
+// Every workgroup value is read about once per use: on a CPU device each workgroup-memory access is
+// a scalar load or store per lane, and those were the stage's cost.
 // TAPS is set by the module (one module per blur width); READ_ACROSS_TILES marks the module for
 // blocks whose halo leaves the output tile's own input tile.
 layout(local_size_x = 64, local_size_y = 1, local_size_z = 1) in;
@@ -57,30 +57,29 @@ void main() {
         w[k] = weight(k);
     }
 
-    for (int k = lane; k < SPAN * SPAN; k += 64) {
-        vec4 c = input_at(block - TAPS + ivec2(k % SPAN, k / SPAN));
-        encoded[k] = pow(max(dot(c.rgb, LUMA), 0.0), 1.0 / 2.4);
-    }
-    memoryBarrierShared();
-    barrier();
-
-    // One lane per span row; win[j] is the encoded value j - TAPS pixels from the current column.
+    // One lane per span row: it encodes the row's pixels in order, keeps the last WINDOW of them in
+    // registers (win[j] is the one WINDOW - 1 - j pixels back) and blurs the block's columns as the
+    // window passes them. Only the encoded values the 3 x 3 range needs go to workgroup memory.
     if (lane < SPAN) {
-        int base = lane * SPAN;
+        bool range_row = lane >= TAPS - 1 && lane <= TAPS + BLOCK;
         float win[WINDOW];
-        [[unroll]] for (int j = 1; j < WINDOW; ++j) {
-            win[j] = encoded[base + j - 1];
-        }
-        for (int x = 0; x < BLOCK; ++x) {
+        for (int x = 0; x < SPAN; ++x) {
+            vec4 c = input_at(block - TAPS + ivec2(x, lane));
+            float e = pow(max(dot(c.rgb, LUMA), 0.0), 1.0 / 2.4);
+            if (range_row && x >= TAPS - 1 && x <= TAPS + BLOCK) {
+                encoded[lane * SPAN + x] = e;
+            }
             [[unroll]] for (int j = 0; j + 1 < WINDOW; ++j) {
                 win[j] = win[j + 1];
             }
-            win[WINDOW - 1] = encoded[base + x + WINDOW - 1];
-            float sum = w[0] * win[TAPS];
-            [[unroll]] for (int i = 1; i <= TAPS; ++i) {
-                sum += w[i] * (win[TAPS - i] + win[TAPS + i]);
+            win[WINDOW - 1] = e;
+            if (x >= WINDOW - 1) {
+                float sum = w[0] * win[TAPS];
+                [[unroll]] for (int i = 1; i <= TAPS; ++i) {
+                    sum += w[i] * (win[TAPS - i] + win[TAPS + i]);
+                }
+                rows[lane * BLOCK + x - (WINDOW - 1)] = sum;
             }
-            rows[lane * BLOCK + x] = sum;
         }
     }
     memoryBarrierShared();
