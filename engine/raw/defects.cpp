@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include <fmt/chrono.h>
+#include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
 
 #include "base/log.hpp"
@@ -37,6 +38,23 @@ struct Context {
             if (inside(x + dx, y + dy)) out.push_back(at(x + dx, y + dy));
     }
 };
+
+// The valid part of row y, normalised as Context::n does, colour by colour.
+void normalise_row(const Context& ctx, std::int64_t y, float* out) {
+    const std::int64_t vx = ctx.valid.x, vw = ctx.valid.width;
+    const std::uint8_t* pattern = &ctx.pattern[floor_mod(y, 6) * 6];
+    std::array<float, 6> black, scale;  // by position from the row's first valid sample
+    for (int j = 0; j < 6; ++j) {
+        const int c = pattern[floor_mod(vx + j, 6)];
+        black[j] = ctx.black[c];
+        scale[j] = ctx.scale[c];
+    }
+    const std::uint16_t* s = ctx.samples + y * ctx.width + vx;
+    std::int64_t i = 0;
+    for (; i + 6 <= vw; i += 6)
+        for (int j = 0; j < 6; ++j) out[i + j] = (static_cast<float>(s[i + j]) - black[j]) * scale[j];
+    for (int j = 0; i < vw; ++i, ++j) out[i] = (static_cast<float>(s[i]) - black[j]) * scale[j];
+}
 
 float noise_margin(const Context& ctx) {
     const std::int64_t vx = ctx.valid.x, vy = ctx.valid.y;
@@ -139,12 +157,54 @@ PixelDefects detect(const RawInput& input) {
     for (int c = 0; c < 3; ++c) ctx.scale[c] = input.wb[c] / std::max(input.white - input.black[c], 1.0f);
 
     const float margin = noise_margin(ctx);
-    const std::int64_t vx = ctx.valid.x, vy = ctx.valid.y;
+    const std::int64_t vx = ctx.valid.x, vy = ctx.valid.y, vw = ctx.valid.width, vh = ctx.valid.height;
     std::vector<std::vector<PixelDefect>> rows(ctx.valid.height);
-    tbb::parallel_for(std::uint32_t{0}, ctx.valid.height, [&](std::uint32_t r) {
+    tbb::parallel_for(tbb::blocked_range<std::int64_t>(0, vh, 32), [&](const tbb::blocked_range<std::int64_t>& range) {
         std::vector<std::uint16_t> nb;
-        for (std::int64_t x = vx; x < vx + ctx.valid.width; ++x)
-            if (auto d = classify(ctx, x, vy + r, margin, nb)) rows[r].push_back(*d);
+        auto slow = [&](std::int64_t r, std::int64_t i) {
+            if (auto d = classify(ctx, vx + i, vy + r, margin, nb)) rows[r].push_back(*d);
+        };
+        // Three normalised rows around the current one, and their columns' maxima and minima
+        // above and below.
+        std::vector<float> planes(5 * static_cast<std::size_t>(vw));
+        float* up = planes.data();
+        float* mid = up + vw;
+        float* down = mid + vw;
+        float* high = down + vw;
+        float* low = high + vw;
+        std::int64_t ready = -1;  // the last row normalised into `down`
+        for (std::int64_t r = range.begin(); r < range.end(); ++r) {
+            if (r == 0 || r == vh - 1 || vw < 3) {
+                for (std::int64_t i = 0; i < vw; ++i) slow(r, i);
+                continue;
+            }
+            if (ready == r) {
+                std::swap(up, mid);
+                std::swap(mid, down);
+            } else {
+                normalise_row(ctx, vy + r - 1, up);
+                normalise_row(ctx, vy + r, mid);
+            }
+            normalise_row(ctx, vy + r + 1, down);
+            ready = r + 1;
+            for (std::int64_t i = 0; i < vw; ++i) {
+                high[i] = std::max(up[i], down[i]);
+                low[i] = std::min(up[i], down[i]);
+            }
+            slow(r, 0);
+            // A sample is looked at closely only when its eight neighbours leave it a candidate:
+            // the same test classify starts with.
+            for (std::int64_t i = 1; i < vw - 1; ++i) {
+                const float max3 = std::max(std::max(std::max(high[i - 1], high[i]), high[i + 1]),
+                                            std::max(mid[i - 1], mid[i + 1]));
+                const float min3 = std::min(std::min(std::min(low[i - 1], low[i]), low[i + 1]),
+                                            std::min(mid[i - 1], mid[i + 1]));
+                const float vn = mid[i];
+                const bool candidate = (vn > max3 + margin && vn > 3 * max3) || (vn < 0.3f * min3 && min3 - vn > 2 * margin);
+                if (candidate) slow(r, i);
+            }
+            slow(r, vw - 1);
+        }
     });
     for (auto& row : rows)
         for (const auto& d : row) {
