@@ -151,13 +151,28 @@ std::expected<PreparedRaw, RawError> prepare(const RawInput& in) {
     auto [grid, clip] = highlights::build_ratio_grid(in);
     out.ratio_grid = std::move(grid);
     const Matrix3& m = *rgb_cam;
-    for (auto& b : out.blocks) {
+    const SensorRect& valid = in.valid_area;
+    const std::int64_t valid_left = valid.x, valid_right = std::int64_t{valid.x} + valid.width;
+    const std::int64_t valid_top = valid.y, valid_bottom = std::int64_t{valid.y} + valid.height;
+    tbb::parallel_for(std::size_t{0}, out.blocks.size(), [&](std::size_t k) {
+        PreparedBlock& b = out.blocks[k];
         b.cfa_data.resize(static_cast<std::size_t>(b.padded_width) * static_cast<std::size_t>(b.padded_height));
         tbb::parallel_for(std::int32_t{0}, b.padded_height, [&](std::int32_t j) {
-            for (std::int32_t i = 0; i < b.padded_width; ++i)
-                b.cfa_data[static_cast<std::size_t>(j) * b.padded_width + i] =
-                    fill_value(in, b.origin_x + i, b.origin_y + j);
+            std::uint32_t* row = b.cfa_data.data() + static_cast<std::size_t>(j) * b.padded_width;
+            const std::int64_t y = b.origin_y + j;
+            // Inside the valid area a sample is its own value; only the margins are searched.
+            std::int64_t begin = b.padded_width, end = b.padded_width;
+            if (y >= valid_top && y < valid_bottom) {
+                begin = std::clamp<std::int64_t>(valid_left - b.origin_x, 0, b.padded_width);
+                end = std::clamp<std::int64_t>(valid_right - b.origin_x, begin, b.padded_width);
+            }
+            for (std::int64_t i = 0; i < begin; ++i) row[i] = fill_value(in, b.origin_x + i, y);
+            const std::uint16_t* source = in.samples.data() + static_cast<std::size_t>(y) * in.width;
+            for (std::int64_t i = begin; i < end; ++i) row[i] = source[b.origin_x + i];
+            for (std::int64_t i = end; i < b.padded_width; ++i) row[i] = fill_value(in, b.origin_x + i, y);
         });
+    });
+    for (auto& b : out.blocks) {
         Block& u = b.uniform;
         u.size = {b.padded_width, b.padded_height, 0, 0};
         u.dest = {static_cast<std::int32_t>(b.dest_x), static_cast<std::int32_t>(b.dest_y),
