@@ -216,6 +216,19 @@ std::pair<RatioGrid, ClipLevels> build_ratio_grid(const RawInput& in) {
     std::vector<std::uint8_t> mask(static_cast<std::size_t>(cw * ch));
     tbb::parallel_for(std::int64_t{0}, ch, [&](std::int64_t r) {
         if (!row_flag[r]) return;
+        std::uint8_t* out = &mask[static_cast<std::size_t>(r * cw)];
+        if (in.layout != SensorLayout::Linear) {
+            const RowSamples row = row_samples(in, pattern, cy + r, cx, cx + cw);
+            std::array<float, 6> limit;
+            std::array<std::uint8_t, 6> bit;
+            for (std::size_t j = 0; j < 6; ++j) {
+                limit[j] = raw_clip[row.colour[j]];
+                bit[j] = std::uint8_t(1u << row.colour[j]);
+            }
+            std::size_t i = 0;
+            by_place(row, [&](std::size_t j, std::uint16_t v) { out[i++] = static_cast<float>(v) >= limit[j] ? bit[j] : 0; });
+            return;
+        }
         for (std::int64_t x = cx; x < cx + cw; ++x) {
             std::uint8_t bits = 0;
             for_samples(in, pattern, x, cy + r, [&](int c, std::uint16_t v) {
@@ -228,30 +241,41 @@ std::pair<RatioGrid, ClipLevels> build_ratio_grid(const RawInput& in) {
     const std::uint32_t rows = static_cast<std::uint32_t>((ch + kCellSize - 1) / kCellSize);
     std::vector<CellAccumulator> cells(std::size_t{columns} * rows);
 
+    // Normalised values by colour and sample, for the neighbourhoods below.
+    std::vector<float> normalised(3 * std::size_t{65536});
+    tbb::parallel_for(0, 3, [&](int c) {
+        for (std::uint32_t v = 0; v < 65536; ++v)
+            normalised[std::size_t(c) * 65536 + v] = color::normalise(static_cast<std::uint16_t>(v), c, in);
+    });
+    auto normalise = [&](std::uint16_t v, int c) { return normalised[std::size_t(c) * 65536 + v]; };
+
     tbb::parallel_for(std::uint32_t{0}, rows, [&](std::uint32_t gr) {
         const std::int64_t y0 = std::max<std::int64_t>(cy + 64 * gr, cy + 1);
         const std::int64_t y1 = std::min<std::int64_t>(cy + 64 * gr + 64, cy + ch - 1);
+        std::vector<std::uint8_t> column(static_cast<std::size_t>(cw));  // the mask of three rows, by column
         for (std::int64_t y = y0; y < y1; ++y) {
             const std::int64_t ly = y - cy;
             if (!row_flag[ly - 1] && !row_flag[ly] && !row_flag[ly + 1]) continue;
+            const std::uint8_t* above = &mask[static_cast<std::size_t>((ly - 1) * cw)];
+            const std::uint8_t* own_row = above + cw;
+            const std::uint8_t* below = own_row + cw;
+            for (std::int64_t i = 0; i < cw; ++i) column[i] = above[i] | own_row[i] | below[i];
             for (std::int64_t x = cx + 1; x < cx + cw - 1; ++x) {
                 const std::int64_t lx = x - cx;
-                std::uint8_t w = 0;
-                for (int dy = -1; dy <= 1; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx) w |= mask[(ly + dy) * cw + lx + dx];
+                const std::uint8_t w = column[lx - 1] | column[lx] | column[lx + 1];
                 if (w == 0) continue;
                 auto& cell = cells[std::size_t{gr} * columns + static_cast<std::size_t>(lx / 64)];
-                const std::uint8_t own = mask[ly * cw + lx];
+                const std::uint8_t own = own_row[lx];
                 for_samples(in, pattern, x, y, [&](int a, std::uint16_t v) {
                     if (own & (1u << a)) return;
-                    const float e = color::normalise(v, a, in);
+                    const float e = normalise(v, a);
                     if (e < 0.6f * clip[a]) return;
                     std::array<float, 3> sum{0, 0, 0}, lo{INFINITY, INFINITY, INFINITY}, hi{0, 0, 0};
                     std::array<int, 3> count{0, 0, 0};
                     for (int dy = -1; dy <= 1; ++dy)
                         for (int dx = -1; dx <= 1; ++dx)
                             for_samples(in, pattern, x + dx, y + dy, [&](int k, std::uint16_t s) {
-                                float n = color::normalise(s, k, in);
+                                float n = normalise(s, k);
                                 sum[k] += n;
                                 count[k] += 1;
                                 lo[k] = std::min(lo[k], n);
