@@ -62,16 +62,26 @@ float noise_margin(const Context& ctx) {
     std::vector<std::int64_t> rows;
     for (std::int64_t y = vy + 3; y < vy + vh - 3; y += 7) rows.push_back(y);
     std::vector<std::vector<float>> per_row(rows.size());
+    // Every probed sample lies three or more samples inside the valid area, so each of its
+    // neighbours (at most three away) is inside: the lists become plain offsets into the samples.
+    std::array<std::vector<std::int64_t>, 36> steps;
+    for (std::size_t p = 0; p < 36; ++p)
+        for (auto [dx, dy] : ctx.offsets[p]) steps[p].push_back(dy * ctx.width + dx);
     tbb::parallel_for(std::size_t{0}, rows.size(), [&](std::size_t r) {
         std::vector<std::uint16_t> nb;
         const std::int64_t y = rows[r];
+        const std::uint8_t* colours = &ctx.pattern[floor_mod(y, 6) * 6];
+        const auto* own_steps = &steps[floor_mod(y, 6) * 6];
         for (std::int64_t x = vx + 3; x < vx + vw - 3; x += 7) {
-            int c = ctx.color(x, y);
-            ctx.gather(x, y, nb);
+            const std::int64_t place = floor_mod(x, 6);
+            const int c = colours[place];
+            const std::uint16_t* at = ctx.samples + y * ctx.width + x;
+            nb.clear();
+            for (std::int64_t step : own_steps[place]) nb.push_back(at[step]);
             auto m = median(nb);
             if (!m) continue;
             float mn = ctx.n(*m, c);
-            if (mn < 0.1f) per_row[r].push_back(std::abs(ctx.n(ctx.at(x, y), c) - mn));
+            if (mn < 0.1f) per_row[r].push_back(std::abs(ctx.n(*at, c) - mn));
         }
     });
     std::vector<float> dev;
