@@ -2,7 +2,7 @@
 // detection, repair, the highlight ratio grid, block preparation (which builds the grid too), and
 // the whole Source::load (decode, detection, repair and preparation, before any GPU work); then
 // detection, grid and preparation of a synthetic 24 MP X-Trans frame. Best of RUNS (default 3)
-// after one warm-up run.
+// after one warm-up run; PHASES=<text> times only the rows whose name holds the text (for a profile).
 // Usage: raw_open_bench [photo.dng]  (default: the sample scene written as a 6000 × 4000 DNG)
 #include <fmt/format.h>
 
@@ -44,7 +44,16 @@ double best_ms(const std::function<void()>& step) {
     return best;
 }
 
-void row(const std::string& what, double ms) { std::printf("%-44s %9.1f ms\n", what.c_str(), ms); }
+const char* const phases = std::getenv("PHASES");
+
+// Times `step` as the row `what`, or runs it once untimed when PHASES leaves the row out.
+void row(const std::string& what, const std::function<void()>& step) {
+    if (phases && what.find(phases) == std::string::npos) {
+        step();
+        return;
+    }
+    std::printf("%-44s %9.1f ms\n", what.c_str(), best_ms(step));
+}
 
 [[noreturn]] void fail(const std::string& what) {
     std::fprintf(stderr, "%s\n", what.c_str());
@@ -54,13 +63,13 @@ void row(const std::string& what, double ms) { std::printf("%-44s %9.1f ms\n", w
 void sensor_rows(const std::string& name, const irisel::raw::RawInput& input) {
     namespace raw = irisel::raw;
     raw::defects::PixelDefects found;
-    row(name + ": defect detection", best_ms([&] { found = raw::defects::detect(input); }));
+    row(name + ": defect detection", [&] { found = raw::defects::detect(input); });
     raw::RawInput repaired = input;
-    row(name + ": repair", best_ms([&] { raw::defects::repair(repaired.samples, found); }));
-    row(name + ": ratio grid", best_ms([&] { (void)raw::highlights::build_ratio_grid(repaired); }));
-    row(name + ": block preparation (with grid)", best_ms([&] {
-            if (!raw::prepare(repaired)) fail("preparation failed");
-        }));
+    row(name + ": repair", [&] { raw::defects::repair(repaired.samples, found); });
+    row(name + ": ratio grid", [&] { (void)raw::highlights::build_ratio_grid(repaired); });
+    row(name + ": block preparation (with grid)", [&] {
+        if (!raw::prepare(repaired)) fail("preparation failed");
+    });
     std::printf("%-44s %9u hot, %u dead\n", (name + ": defects found").c_str(), found.hot, found.dead);
 }
 
@@ -86,17 +95,17 @@ int main(int argc, char** argv) {
 
     using vantrel_core::edit::RawEngine;
     std::optional<vantrel_io::raw::DecodedRaw> decoded;
-    row("plug-in decode", best_ms([&] {
-            auto d = vantrel_io::raw::raw_engines::decode(path, RawEngine::Brisco, std::nullopt);
-            if (!d) fail("decode failed: " + d.error().message());
-            decoded = std::move(*d);
-        }));
+    row("plug-in decode", [&] {
+        auto d = vantrel_io::raw::raw_engines::decode(path, RawEngine::Brisco, std::nullopt);
+        if (!d) fail("decode failed: " + d.error().message());
+        decoded = std::move(*d);
+    });
     irisel::raw::RawInput input = vantrel_io::raw::sensor_input(decoded->frame);
     input.samples = decoded->frame.samples;
     sensor_rows("DNG", input);
-    row("Source::load (defects fixed)", best_ms([&] {
-            if (!vantrel_core::photo::Source::load(path, {.fix_pixel_defects = true})) fail("load failed");
-        }));
+    row("Source::load (defects fixed)", [&] {
+        if (!vantrel_core::photo::Source::load(path, {.fix_pixel_defects = true})) fail("load failed");
+    });
 
     const auto xtrans = bench::synthetic_raw_frame(irisel::raw::SensorLayout::XTrans, 6000, 4000);
     sensor_rows("X-Trans", xtrans);

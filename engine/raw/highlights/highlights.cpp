@@ -260,6 +260,14 @@ std::pair<RatioGrid, ClipLevels> build_ratio_grid(const RawInput& in) {
             const std::uint8_t* own_row = above + cw;
             const std::uint8_t* below = own_row + cw;
             for (std::int64_t i = 0; i < cw; ++i) column[i] = above[i] | own_row[i] | below[i];
+            // Mosaic rows y - 1, y, y + 1 and their colours, for the neighbourhoods.
+            const std::uint16_t* sample_rows[3];
+            const std::uint8_t* colour_rows[3];
+            for (int d = 0; d < 3; ++d) {
+                sample_rows[d] = in.samples.data() + static_cast<std::size_t>(y + d - 1) * in.width;
+                colour_rows[d] = &pattern[static_cast<std::size_t>(y + d - 1) % 6 * 6];
+            }
+            const bool mosaic = in.layout != SensorLayout::Linear;
             for (std::int64_t x = cx + 1; x < cx + cw - 1; ++x) {
                 const std::int64_t lx = x - cx;
                 const std::uint8_t w = column[lx - 1] | column[lx] | column[lx + 1];
@@ -272,15 +280,23 @@ std::pair<RatioGrid, ClipLevels> build_ratio_grid(const RawInput& in) {
                     if (e < 0.6f * clip[a]) return;
                     std::array<float, 3> sum{0, 0, 0}, lo{INFINITY, INFINITY, INFINITY}, hi{0, 0, 0};
                     std::array<int, 3> count{0, 0, 0};
-                    for (int dy = -1; dy <= 1; ++dy)
-                        for (int dx = -1; dx <= 1; ++dx)
-                            for_samples(in, pattern, x + dx, y + dy, [&](int k, std::uint16_t s) {
-                                float n = normalise(s, k);
-                                sum[k] += n;
-                                count[k] += 1;
-                                lo[k] = std::min(lo[k], n);
-                                hi[k] = std::max(hi[k], n);
-                            });
+                    auto add = [&](int k, std::uint16_t s) {
+                        float n = normalise(s, k);
+                        sum[k] += n;
+                        count[k] += 1;
+                        lo[k] = std::min(lo[k], n);
+                        hi[k] = std::max(hi[k], n);
+                    };
+                    if (mosaic) {
+                        const std::size_t places[3] = {static_cast<std::size_t>(x - 1) % 6,
+                                                       static_cast<std::size_t>(x) % 6,
+                                                       static_cast<std::size_t>(x + 1) % 6};
+                        for (int d = 0; d < 3; ++d)
+                            for (int e = 0; e < 3; ++e) add(colour_rows[d][places[e]], sample_rows[d][x + e - 1]);
+                    } else {
+                        for (int dy = -1; dy <= 1; ++dy)
+                            for (int dx = -1; dx <= 1; ++dx) for_samples(in, pattern, x + dx, y + dy, add);
+                    }
                     for (int k = 0; k < 3; ++k)
                         if (count[k] > 0 && hi[k] > 1.5f * lo[k]) return;
                     for (int k = 0; k < 3; ++k) {
