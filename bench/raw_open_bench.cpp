@@ -6,8 +6,6 @@
 // Usage: raw_open_bench [photo.dng]  (default: the sample scene written as a 6000 × 4000 DNG)
 #include <fmt/format.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -15,6 +13,7 @@
 #include <functional>
 #include <string>
 
+#include "bench/best_of.hpp"
 #include "bench/synthetic_raw.hpp"
 #include "core/photo/source.hpp"
 #include "engine/raw/defects.hpp"
@@ -26,23 +25,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-const int runs = [] {
-    const char* text = std::getenv("RUNS");
-    return text ? std::max(1, std::atoi(text)) : 3;
-}();
-
-double best_ms(const std::function<void()>& step) {
-    step();
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = Clock::now();
-        step();
-        best = std::min(best, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
-    return best;
-}
+using bench::best_ms;
 
 const char* const phases = std::getenv("PHASES");
 
@@ -91,7 +74,7 @@ int main(int argc, char** argv) {
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         if (!out) fail("cannot write " + path.string());
     }
-    std::printf("%s, best of %d\n", path.filename().c_str(), runs);
+    std::printf("%s, best of %d\n", path.filename().c_str(), bench::runs());
 
     using vantrel_core::edit::RawEngine;
     std::optional<vantrel_io::raw::DecodedRaw> decoded;
