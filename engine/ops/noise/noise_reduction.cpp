@@ -105,8 +105,12 @@ NoiseReduction::NoiseReduction(const GpuContext& context, const pipeline::Image&
     for (std::size_t i = 0; i < std::min(n, grid_.tiles.size()); ++i)
         downsample_groups_.push_back({chroma_group(input->tiles[i].texture.create_view(), base, i),
                                       {groups_of(grid_.tiles[i].count[0], 8), groups_of(grid_.tiles[i].count[1], 8)}});
-    const std::pair<gpu::TextureView, gpu::TextureView> smooth_steps[] = {{base, a}, {a, b}, {b, a}, {a, b}, {b, a}};
-    for (std::size_t k = 0; k < 5; ++k) smooth_groups_[k] = chroma_group(smooth_steps[k].first, smooth_steps[k].second, n + k);
+    // Only the passes the strength asks for run; they alternate between a and b so that the last one
+    // writes a, which the apply pass reads: an odd count starts from the base into a, an even one into b.
+    const std::pair<gpu::TextureView, gpu::TextureView> odd_steps[] = {{base, a}, {a, b}, {b, a}, {a, b}, {b, a}};
+    const std::pair<gpu::TextureView, gpu::TextureView> even_steps[] = {{base, b}, {b, a}, {a, b}, {b, a}};
+    for (std::size_t k = 0; k < 5; ++k) odd_smooth_groups_[k] = chroma_group(odd_steps[k].first, odd_steps[k].second, n + k);
+    for (std::size_t k = 0; k < 4; ++k) even_smooth_groups_[k] = chroma_group(even_steps[k].first, even_steps[k].second, n + k);
 
     gpu::SamplerDescriptor sampler;
     sampler.label = "noise";
@@ -178,7 +182,7 @@ void NoiseReduction::encode(const GpuContext& context, const Parameters& paramet
             write_slot(context, chroma_params_, i, ChromaPass{grid_.tiles[i], 1, 1, m.guide_sigma, m.chroma_sigma});
         for (std::uint32_t k = 0; k < 5; ++k)
             write_slot(context, chroma_params_, n + k,
-                       ChromaPass{grid_.whole(0), 1 << k, k < m.passes ? 1u : 0u, m.guide_sigma, m.chroma_sigma});
+                       ChromaPass{grid_.whole(0), 1 << k, 0, m.guide_sigma, m.chroma_sigma});
     }
     for (std::size_t i = 0; i < tiles_.size(); ++i) {
         Apply a;
@@ -206,8 +210,9 @@ void NoiseReduction::encode(const GpuContext& context, const Parameters& paramet
             pass.dispatch_workgroups(d.workgroups[0], d.workgroups[1], 1);
         }
         pass.set_pipeline(smooth_);
-        for (const auto& group : smooth_groups_) {
-            pass.set_bind_group(0, group);
+        const std::uint32_t passes = std::clamp<std::uint32_t>(m.passes, 1, 5);
+        for (std::uint32_t k = 0; k < passes; ++k) {
+            pass.set_bind_group(0, passes % 2 ? odd_smooth_groups_[k] : even_smooth_groups_[k]);
             pass.dispatch_workgroups(groups_of(grid_.low[0], 16), groups_of(grid_.low[1], 16), 1);
         }
     }

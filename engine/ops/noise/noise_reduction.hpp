@@ -20,7 +20,7 @@ namespace irisel::ops::noise {
 struct ChromaPass {
     AnalysisTile tile;
     std::int32_t spacing = 1;
-    std::uint32_t smooths = 0;
+    std::uint32_t unused = 0;
     float guide_sigma = 0.0f;
     float chroma_sigma = 0.0f;
 };
@@ -100,7 +100,8 @@ private:
     gpu::ComputePipeline downsample_, smooth_, apply_;
     gpu::Buffer chroma_params_;
     std::vector<Dispatch> downsample_groups_;
-    std::array<gpu::BindGroup, 5> smooth_groups_;
+    std::array<gpu::BindGroup, 5> odd_smooth_groups_;
+    std::array<gpu::BindGroup, 4> even_smooth_groups_;
     ApplyBindings apply_bindings_;
     std::vector<ApplyTile> tiles_;
     AnalysisGrid grid_;
