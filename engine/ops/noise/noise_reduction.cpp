@@ -137,10 +137,8 @@ NoiseReduction::NoiseReduction(const GpuContext& context, const pipeline::Image&
                                                   glsl::noise_chroma, glsl::chroma_downsample};
     const std::string_view smooth_pieces[] = {irisel::glsl::color_common, irisel::glsl::analysis, glsl::noise_chroma,
                                               glsl::chroma_smooth};
-    const std::string_view apply_pieces[] = {irisel::glsl::color_common, irisel::glsl::neighbours, glsl::noise_apply};
     downsample_ = pass_pipeline(context, "chroma_downsample", downsample_pieces, chroma_layout);
     smooth_ = pass_pipeline(context, "chroma_smooth", smooth_pieces, chroma_layout);
-    apply_ = pass_pipeline(context, "apply", apply_pieces, apply_bindings_.layout);
 
     if (!input->tiles.empty()) {
         const auto& nb = apply_bindings_.neighbours;
@@ -149,8 +147,38 @@ NoiseReduction::NoiseReduction(const GpuContext& context, const pipeline::Image&
                    static_cast<std::uint32_t>(bb[3]) - nb.corner[1]};
     }
     tile_size_ = input->tile_size;
+    for (auto& t : tiles_) {
+        // The workgroups from 1 on whose pixels and halo lie inside the input tile at this place.
+        for (int a = 0; a < 2; ++a) {
+            const std::int64_t own = std::int64_t{bounds_[a]} + std::int64_t{t.index[a]} * tile_size_;
+            const std::int64_t extent =
+                std::min<std::int64_t>(tile_size_, std::int64_t{bounds_[a]} + bounds_[a + 2] - own);
+            const std::int64_t offset = std::int64_t{t.origin[a]} - own;  // 0 where the grids agree
+            t.groups[a] = groups_of(t.size[a], 16);
+            std::int64_t end = 1;
+            if (offset + 16 - kHalo >= 0)
+                while (end < t.groups[a] && offset + 16 * (end + 1) + kHalo <= extent) ++end;
+            t.interior_end[a] = static_cast<std::uint32_t>(end);
+        }
+    }
     resolution_scale_ =
         static_cast<float>(input->size.width) / static_cast<float>(std::max(input->full_size.width, 1u));
+}
+
+const gpu::ComputePipeline& NoiseReduction::apply_pipeline(const GpuContext& context, bool luminance, bool chroma,
+                                                           ApplyGroups groups) {
+    // Each variant is built when first used (see noise_apply.glsl).
+    const std::size_t index = (luminance ? 1 : 0) + (chroma ? 2 : 0) + 4 * static_cast<std::size_t>(groups);
+    if (!apply_[index].state()) {
+        std::vector<std::string_view> pieces;
+        if (luminance) pieces.push_back(glsl::apply_luminance);
+        if (chroma) pieces.push_back(glsl::apply_chroma);
+        if (groups == ApplyGroups::interior) pieces.push_back(glsl::apply_interior);
+        if (groups == ApplyGroups::ring) pieces.push_back(glsl::apply_ring);
+        pieces.insert(pieces.end(), {irisel::glsl::color_common, irisel::glsl::neighbours, glsl::noise_apply});
+        apply_[index] = pass_pipeline(context, "apply", pieces, apply_bindings_.layout);
+    }
+    return apply_[index];
 }
 
 gpu::BindGroup NoiseReduction::apply_bind_group(const ApplyBindings& bindings, const gpu::Device& device,
@@ -199,6 +227,9 @@ void NoiseReduction::encode(const GpuContext& context, const Parameters& paramet
         a.keep_detail = m.keep_detail;
         a.color = m.color;
         a.step = grid_.step;
+        a.interior_end[0] = static_cast<std::int32_t>(tiles_[i].interior_end[0]);
+        a.interior_end[1] = static_cast<std::int32_t>(tiles_[i].interior_end[1]);
+        a.columns = static_cast<std::int32_t>(tiles_[i].groups[0]);
         write_slot(context, apply_bindings_.params, i, a);
     }
     auto encoder = context.device.create_command_encoder("noise");
@@ -216,10 +247,25 @@ void NoiseReduction::encode(const GpuContext& context, const Parameters& paramet
             pass.dispatch_workgroups(groups_of(grid_.low[0], 16), groups_of(grid_.low[1], 16), 1);
         }
     }
-    pass.set_pipeline(apply_);
-    for (const auto& t : tiles_) {
-        pass.set_bind_group(0, t.group);
-        pass.dispatch_workgroups(groups_of(t.size[0], 16), groups_of(t.size[1], 16), 1);
+    const bool luminance = m.strength > 0.0f, chroma = m.color > 0.0f;
+    if (!luminance) {
+        pass.set_pipeline(apply_pipeline(context, false, chroma, ApplyGroups::all));
+        for (const auto& t : tiles_) {
+            pass.set_bind_group(0, t.group);
+            pass.dispatch_workgroups(t.groups[0], t.groups[1], 1);
+        }
+    } else {
+        pass.set_pipeline(apply_pipeline(context, true, chroma, ApplyGroups::interior));
+        for (const auto& t : tiles_) {
+            if (t.interior_end[0] < 2 || t.interior_end[1] < 2) continue;
+            pass.set_bind_group(0, t.group);
+            pass.dispatch_workgroups(t.interior_end[0] - 1, t.interior_end[1] - 1, 1);
+        }
+        pass.set_pipeline(apply_pipeline(context, true, chroma, ApplyGroups::ring));
+        for (const auto& t : tiles_) {
+            pass.set_bind_group(0, t.group);
+            pass.dispatch_workgroups(t.groups[0] * t.groups[1] - (t.interior_end[0] - 1) * (t.interior_end[1] - 1), 1, 1);
+        }
     }
     pass.end();
     context.queue.submit(encoder.finish());

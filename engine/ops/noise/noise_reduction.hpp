@@ -36,7 +36,8 @@ struct Apply {
     float keep_detail = 0.0f;
     float color = 0.0f;
     float step = 1.0f;
-    float _pad[3] = {0, 0, 0};
+    std::int32_t columns = 0;
+    std::int32_t interior_end[2] = {1, 1};
 };
 static_assert(sizeof(Apply) == 64);
 
@@ -58,7 +59,12 @@ struct ApplyTile {
     std::array<std::uint32_t, 2> origin{0, 0};
     std::array<std::uint32_t, 2> index{0, 0};
     std::array<std::uint32_t, 2> size{0, 0};
+    std::array<std::uint32_t, 2> groups{0, 0};        // 16 x 16 workgroups over the tile
+    std::array<std::uint32_t, 2> interior_end{1, 1};  // the interior workgroups are [1, end)
 };
+
+// Which workgroups of a tile an apply dispatch covers (see noise_apply.glsl).
+enum class ApplyGroups { all, interior, ring };
 
 struct ApplyBindings {
     gpu::BindGroupLayout layout;
@@ -97,7 +103,13 @@ private:
         std::uint32_t workgroups[2] = {0, 0};
     };
 
-    gpu::ComputePipeline downsample_, smooth_, apply_;
+    static constexpr std::int64_t kHalo = 3;  // the luminance search's reach in pixels
+
+    const gpu::ComputePipeline& apply_pipeline(const GpuContext& context, bool luminance, bool chroma,
+                                               ApplyGroups groups);
+
+    gpu::ComputePipeline downsample_, smooth_;
+    std::array<gpu::ComputePipeline, 12> apply_;
     gpu::Buffer chroma_params_;
     std::vector<Dispatch> downsample_groups_;
     std::array<gpu::BindGroup, 5> odd_smooth_groups_;
