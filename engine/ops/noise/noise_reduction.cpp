@@ -154,10 +154,11 @@ NoiseReduction::NoiseReduction(const GpuContext& context, const pipeline::Image&
             const std::int64_t extent =
                 std::min<std::int64_t>(tile_size_, std::int64_t{bounds_[a]} + bounds_[a + 2] - own);
             const std::int64_t offset = std::int64_t{t.origin[a]} - own;  // 0 where the grids agree
-            t.groups[a] = groups_of(t.size[a], 16);
+            const std::int64_t group = kApplyGroup[a];
+            t.groups[a] = groups_of(t.size[a], kApplyGroup[a]);
             std::int64_t end = 1;
-            if (offset + 16 - kHalo >= 0)
-                while (end < t.groups[a] && offset + 16 * (end + 1) + kHalo <= extent) ++end;
+            if (offset + group - kHalo >= 0)
+                while (end < t.groups[a] && offset + group * (end + 1) + kHalo <= extent) ++end;
             t.interior_end[a] = static_cast<std::uint32_t>(end);
         }
     }
@@ -165,14 +166,16 @@ NoiseReduction::NoiseReduction(const GpuContext& context, const pipeline::Image&
         static_cast<float>(input->size.width) / static_cast<float>(std::max(input->full_size.width, 1u));
 }
 
-const gpu::ComputePipeline& NoiseReduction::apply_pipeline(const GpuContext& context, bool luminance, bool chroma,
-                                                           ApplyGroups groups) {
+const gpu::ComputePipeline& NoiseReduction::apply_pipeline(const GpuContext& context, bool luminance,
+                                                           ApplyChroma chroma, ApplyGroups groups) {
     // Each variant is built when first used (see noise_apply.glsl).
-    const std::size_t index = (luminance ? 1 : 0) + (chroma ? 2 : 0) + 4 * static_cast<std::size_t>(groups);
+    const std::size_t index =
+        (luminance ? 1 : 0) + 2 * static_cast<std::size_t>(chroma) + 6 * static_cast<std::size_t>(groups);
     if (!apply_[index].state()) {
         std::vector<std::string_view> pieces;
         if (luminance) pieces.push_back(glsl::apply_luminance);
-        if (chroma) pieces.push_back(glsl::apply_chroma);
+        if (chroma == ApplyChroma::per_pixel) pieces.push_back(glsl::apply_chroma);
+        if (chroma == ApplyChroma::per_column) pieces.push_back(glsl::apply_chroma_rows);
         if (groups == ApplyGroups::interior) pieces.push_back(glsl::apply_interior);
         if (groups == ApplyGroups::ring) pieces.push_back(glsl::apply_ring);
         pieces.insert(pieces.end(), {irisel::glsl::color_common, irisel::glsl::neighbours, glsl::noise_apply});
@@ -247,12 +250,15 @@ void NoiseReduction::encode(const GpuContext& context, const Parameters& paramet
             pass.dispatch_workgroups(groups_of(grid_.low[0], 16), groups_of(grid_.low[1], 16), 1);
         }
     }
-    const bool luminance = m.strength > 0.0f, chroma = m.color > 0.0f;
+    const bool luminance = m.strength > 0.0f;
+    // An invocation's pixels share their chroma taps from a step of 3.9 on (see noise_apply.glsl).
+    const ApplyChroma chroma =
+        m.color > 0.0f ? (grid_.step >= 3.9f ? ApplyChroma::per_column : ApplyChroma::per_pixel) : ApplyChroma::off;
     if (!luminance) {
         pass.set_pipeline(apply_pipeline(context, false, chroma, ApplyGroups::all));
         for (const auto& t : tiles_) {
             pass.set_bind_group(0, t.group);
-            pass.dispatch_workgroups(t.groups[0], t.groups[1], 1);
+            pass.dispatch_workgroups(groups_of(t.size[0], 16), groups_of(t.size[1], 16), 1);
         }
     } else {
         pass.set_pipeline(apply_pipeline(context, true, chroma, ApplyGroups::interior));

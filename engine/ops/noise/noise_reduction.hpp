@@ -59,12 +59,14 @@ struct ApplyTile {
     std::array<std::uint32_t, 2> origin{0, 0};
     std::array<std::uint32_t, 2> index{0, 0};
     std::array<std::uint32_t, 2> size{0, 0};
-    std::array<std::uint32_t, 2> groups{0, 0};        // 16 x 16 workgroups over the tile
+    std::array<std::uint32_t, 2> groups{0, 0};        // apply workgroups with luminance over the tile
     std::array<std::uint32_t, 2> interior_end{1, 1};  // the interior workgroups are [1, end)
 };
 
 // Which workgroups of a tile an apply dispatch covers (see noise_apply.glsl).
 enum class ApplyGroups { all, interior, ring };
+// How the apply pass reads the smoothed chroma, if at all.
+enum class ApplyChroma { off, per_pixel, per_column };
 
 struct ApplyBindings {
     gpu::BindGroupLayout layout;
@@ -104,12 +106,14 @@ private:
     };
 
     static constexpr std::int64_t kHalo = 3;  // the luminance search's reach in pixels
+    // Pixels an apply workgroup with luminance covers (16 x 16 without).
+    static constexpr std::uint32_t kApplyGroup[2] = {16, 32};
 
-    const gpu::ComputePipeline& apply_pipeline(const GpuContext& context, bool luminance, bool chroma,
+    const gpu::ComputePipeline& apply_pipeline(const GpuContext& context, bool luminance, ApplyChroma chroma,
                                                ApplyGroups groups);
 
     gpu::ComputePipeline downsample_, smooth_;
-    std::array<gpu::ComputePipeline, 12> apply_;
+    std::array<gpu::ComputePipeline, 18> apply_;
     gpu::Buffer chroma_params_;
     std::vector<Dispatch> downsample_groups_;
     std::array<gpu::BindGroup, 5> odd_smooth_groups_;
