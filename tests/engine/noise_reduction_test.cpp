@@ -5,6 +5,7 @@
 #include <cmath>
 #include <random>
 
+#include "engine/gpu/spirv_cache.hpp"
 #include "engine/ops/noise/noise_reduction.hpp"
 #include "engine/pipeline/registry.hpp"
 #include "gpu_fixture.hpp"
@@ -151,6 +152,24 @@ TEST_F(NoiseTest, ReducesTheNoiseOfAnEvenArea) {
         return std::sqrt(sum2 / n - (sum / n) * (sum / n));
     };
     EXPECT_LT(spread(out), 0.6 * spread(picture.samples));
+}
+
+// Every apply variant (luminance on or off, chroma off, per pixel in a preview, per column at full
+// size) comes from the shaders compiled at build time.
+TEST_F(NoiseTest, ApplyVariantsUseTheShadersCompiledAtBuildTime) {
+    const auto picture = noisy_picture(64, 40);
+    auto preview = upload(context(), picture);
+    preview->full_size = {128, 80};
+    const auto before = gpu::spirv_cache_stats();
+    for (const auto& input : {upload(context(), picture), preview}) {
+        auto output = std::make_shared<buffer::InputBuffer>(buffer::InputBuffer::empty(context(), 64, 40));
+        NoiseReduction noise(context(), input, output);
+        for (const Parameters& p : {Parameters{0.0f, 0.5f, 0.0f, 0.5f}, Parameters{0.0f, 0.5f, 0.3f, 0.5f},
+                                    Parameters{0.5f, 0.5f, 0.0f, 0.5f}, Parameters{0.5f, 0.5f, 0.3f, 0.5f}})
+            noise.encode(context(), p);
+    }
+    context().device.poll(true);
+    EXPECT_EQ(gpu::spirv_cache_stats().compiled, before.compiled);
 }
 
 // A preview (the buffer at half the full resolution) reads the smoothed chroma at a smaller step

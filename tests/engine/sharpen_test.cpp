@@ -97,7 +97,9 @@ TEST_F(SharpenTest, LocalStagesUseTheShadersCompiledAtBuildTime) {
     lens::LensCorrection lens(context(), input, output);
     const auto after = gpu::spirv_cache_stats();
     EXPECT_EQ(after.compiled, before.compiled);
-    EXPECT_EQ(after.hits, before.hits + 11);  // 1 + 3 + 3 + 3 + 1 modules
+    // 1 + 2 + 3 + 3 + 1 modules: noise reduction builds its apply variants when first used
+    // (noise_reduction_test checks those).
+    EXPECT_EQ(after.hits, before.hits + 10);
 }
 
 TEST_F(SharpenTest, DefaultsAreTheIdentityAndAreSkipped) {
