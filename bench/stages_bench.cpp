@@ -113,6 +113,8 @@ int main() {
     typical.vibrance = 0.2f;
     rows.push_back({"develop (clarity, dehaze)", stage_run<develop::Develop>(gpu, input, output, typical, true)});
     rows.push_back({"noise reduction", stage_run<ops::noise::NoiseReduction>(gpu, input, output, {0.4f, 0.5f, 0.3f, 0.5f})});
+    rows.push_back({"noise reduction (RAW default)",
+                    stage_run<ops::noise::NoiseReduction>(gpu, input, output, {0.0f, 0.5f, 0.25f, 0.5f})});
     ops::lens::LensParameters lens;
     lens.knots = {{0.0f, {1.0f, 1.0f, 1.0f}, 1.0f}, {0.5f, {1.002f, 1.0f, 0.998f}, 0.9f}, {1.0f, {1.01f, 1.006f, 1.003f}, 0.7f}};
     lens.perspective = {0.03f, 0.0f};

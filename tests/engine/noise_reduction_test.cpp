@@ -5,10 +5,12 @@
 #include <cmath>
 #include <random>
 
+#include "engine/gpu/spirv_cache.hpp"
 #include "engine/ops/noise/noise_reduction.hpp"
 #include "engine/pipeline/registry.hpp"
 #include "gpu_fixture.hpp"
 #include "pipeline_helpers.hpp"
+#include "pixel_hash.hpp"
 
 namespace irisel::ops::noise {
 namespace noise_reduction_test {
@@ -150,6 +152,46 @@ TEST_F(NoiseTest, ReducesTheNoiseOfAnEvenArea) {
         return std::sqrt(sum2 / n - (sum / n) * (sum / n));
     };
     EXPECT_LT(spread(out), 0.6 * spread(picture.samples));
+}
+
+// Every apply variant (luminance on or off, chroma off, per pixel in a preview, per column at full
+// size) comes from the shaders compiled at build time.
+TEST_F(NoiseTest, ApplyVariantsUseTheShadersCompiledAtBuildTime) {
+    const auto picture = noisy_picture(64, 40);
+    auto preview = upload(context(), picture);
+    preview->full_size = {128, 80};
+    const auto before = gpu::spirv_cache_stats();
+    for (const auto& input : {upload(context(), picture), preview}) {
+        auto output = std::make_shared<buffer::InputBuffer>(buffer::InputBuffer::empty(context(), 64, 40));
+        NoiseReduction noise(context(), input, output);
+        for (const Parameters& p : {Parameters{0.0f, 0.5f, 0.0f, 0.5f}, Parameters{0.0f, 0.5f, 0.3f, 0.5f},
+                                    Parameters{0.5f, 0.5f, 0.0f, 0.5f}, Parameters{0.5f, 0.5f, 0.3f, 0.5f}})
+            noise.encode(context(), p);
+    }
+    context().device.poll(true);
+    EXPECT_EQ(gpu::spirv_cache_stats().compiled, before.compiled);
+}
+
+// A preview (the buffer at half the full resolution) reads the smoothed chroma at a smaller step
+// than the full image does: its bytes stay those the first implementation gave.
+TEST_F(NoiseTest, PreviewBytesStayTheSame) {
+    if (!irisel::testing::on_software_device(context())) GTEST_SKIP() << "fingerprints of the software device";
+    struct Case {
+        const char* name;
+        Parameters parameters;
+        std::uint64_t hash;
+    };
+    const Case cases[] = {{"both halves", {0.6f, 0.4f, 0.5f, 0.5f}, 874755130222441281ull},
+                          {"colour only", {0.0f, 0.5f, 0.25f, 0.5f}, 4532680570178254972ull}};
+    const auto picture = noisy_picture(300, 190);
+    for (const auto& c : cases) {
+        auto image = upload(context(), picture, 128);
+        image->full_size = {600, 380};
+        Pipeline p(context(), image);
+        p.add_modifier(pipeline::stages::noise_reduction());
+        p.set_parameters(c.parameters);
+        EXPECT_EQ(irisel::testing::pixel_hash(read_floats(context(), *p.render(false).image)), c.hash) << c.name;
+    }
 }
 
 }  // namespace noise_reduction_test

@@ -97,7 +97,9 @@ TEST_F(SharpenTest, LocalStagesUseTheShadersCompiledAtBuildTime) {
     lens::LensCorrection lens(context(), input, output);
     const auto after = gpu::spirv_cache_stats();
     EXPECT_EQ(after.compiled, before.compiled);
-    EXPECT_EQ(after.hits, before.hits + 13);  // 2 + 3 + 3 + 3 + 2 modules (sharpen and lens: inside a tile, across tiles)
+    // 2 + 2 + 3 + 3 + 2 modules: sharpening and lens each have one for inside a tile and one across
+    // tiles; noise reduction builds its apply variants when first used (noise_reduction_test checks those).
+    EXPECT_EQ(after.hits, before.hits + 12);
 }
 
 TEST_F(SharpenTest, DefaultsAreTheIdentityAndAreSkipped) {

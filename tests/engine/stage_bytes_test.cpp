@@ -49,6 +49,24 @@ TEST_F(StageBytesTest, OutputBytesStayTheSame) {
              p.set_parameters(vantrel_core::edit::NoiseParameters{0.6f, 0.4f, 0.5f, 0.5f});
          },
          9975678377887820824ull},
+        {"noise reduction, colour only (the RAW default)",
+         [](Pipeline& p) {
+             p.add_modifier(pipeline::stages::noise_reduction());
+             p.set_parameters(vantrel_core::edit::NoiseParameters{0.0f, 0.5f, 0.25f, 0.5f});
+         },
+         11566730214323142783ull},
+        {"noise reduction, luminance only",
+         [](Pipeline& p) {
+             p.add_modifier(pipeline::stages::noise_reduction());
+             p.set_parameters(vantrel_core::edit::NoiseParameters{0.5f, 0.3f, 0.0f, 0.5f});
+         },
+         10661252285189200093ull},
+        {"noise reduction, strongest colour",
+         [](Pipeline& p) {
+             p.add_modifier(pipeline::stages::noise_reduction());
+             p.set_parameters(vantrel_core::edit::NoiseParameters{1.0f, 1.0f, 1.0f, 0.0f});
+         },
+         7485852384632019416ull},
         {"sharpening",
          [](Pipeline& p) {
              p.add_modifier(pipeline::stages::sharpen());

@@ -9,10 +9,6 @@ void main() {
         return;
     }
     vec4 centre = texelFetch(chroma_source, p, 0);
-    if (pass.smooths == 0u) {
-        imageStore(chroma_target, p, to_half(centre));
-        return;
-    }
     const float kernel[5] = float[5](1.0, 4.0, 6.0, 4.0, 1.0);
     float gs = 2.0 * pass.guide_sigma * pass.guide_sigma;
     float cs = 2.0 * pass.chroma_sigma * pass.chroma_sigma;

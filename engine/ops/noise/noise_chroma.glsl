@@ -4,7 +4,7 @@ layout(set = 0, binding = 14, rgba16f) uniform writeonly image2D chroma_target;
 layout(set = 0, binding = 15, std140) uniform ChromaPass {
     AnalysisTile tile;
     int spacing;
-    uint smooths;
+    uint unused;
     float guide_sigma;
     float chroma_sigma;
 } pass;

@@ -105,8 +105,12 @@ NoiseReduction::NoiseReduction(const GpuContext& context, const pipeline::Image&
     for (std::size_t i = 0; i < std::min(n, grid_.tiles.size()); ++i)
         downsample_groups_.push_back({chroma_group(input->tiles[i].texture.create_view(), base, i),
                                       {groups_of(grid_.tiles[i].count[0], 8), groups_of(grid_.tiles[i].count[1], 8)}});
-    const std::pair<gpu::TextureView, gpu::TextureView> smooth_steps[] = {{base, a}, {a, b}, {b, a}, {a, b}, {b, a}};
-    for (std::size_t k = 0; k < 5; ++k) smooth_groups_[k] = chroma_group(smooth_steps[k].first, smooth_steps[k].second, n + k);
+    // Only the passes the strength asks for run; they alternate between a and b so that the last one
+    // writes a, which the apply pass reads: an odd count starts from the base into a, an even one into b.
+    const std::pair<gpu::TextureView, gpu::TextureView> odd_steps[] = {{base, a}, {a, b}, {b, a}, {a, b}, {b, a}};
+    const std::pair<gpu::TextureView, gpu::TextureView> even_steps[] = {{base, b}, {b, a}, {a, b}, {b, a}};
+    for (std::size_t k = 0; k < 5; ++k) odd_smooth_groups_[k] = chroma_group(odd_steps[k].first, odd_steps[k].second, n + k);
+    for (std::size_t k = 0; k < 4; ++k) even_smooth_groups_[k] = chroma_group(even_steps[k].first, even_steps[k].second, n + k);
 
     gpu::SamplerDescriptor sampler;
     sampler.label = "noise";
@@ -133,10 +137,8 @@ NoiseReduction::NoiseReduction(const GpuContext& context, const pipeline::Image&
                                                   glsl::noise_chroma, glsl::chroma_downsample};
     const std::string_view smooth_pieces[] = {irisel::glsl::color_common, irisel::glsl::analysis, glsl::noise_chroma,
                                               glsl::chroma_smooth};
-    const std::string_view apply_pieces[] = {irisel::glsl::color_common, irisel::glsl::neighbours, glsl::noise_apply};
     downsample_ = pass_pipeline(context, "chroma_downsample", downsample_pieces, chroma_layout);
     smooth_ = pass_pipeline(context, "chroma_smooth", smooth_pieces, chroma_layout);
-    apply_ = pass_pipeline(context, "apply", apply_pieces, apply_bindings_.layout);
 
     if (!input->tiles.empty()) {
         const auto& nb = apply_bindings_.neighbours;
@@ -145,8 +147,41 @@ NoiseReduction::NoiseReduction(const GpuContext& context, const pipeline::Image&
                    static_cast<std::uint32_t>(bb[3]) - nb.corner[1]};
     }
     tile_size_ = input->tile_size;
+    for (auto& t : tiles_) {
+        // The workgroups from 1 on whose pixels and halo lie inside the input tile at this place.
+        for (int a = 0; a < 2; ++a) {
+            const std::int64_t own = std::int64_t{bounds_[a]} + std::int64_t{t.index[a]} * tile_size_;
+            const std::int64_t extent =
+                std::min<std::int64_t>(tile_size_, std::int64_t{bounds_[a]} + bounds_[a + 2] - own);
+            const std::int64_t offset = std::int64_t{t.origin[a]} - own;  // 0 where the grids agree
+            const std::int64_t group = kApplyGroup[a];
+            t.groups[a] = groups_of(t.size[a], kApplyGroup[a]);
+            std::int64_t end = 1;
+            if (offset + group - kHalo >= 0)
+                while (end < t.groups[a] && offset + group * (end + 1) + kHalo <= extent) ++end;
+            t.interior_end[a] = static_cast<std::uint32_t>(end);
+        }
+    }
     resolution_scale_ =
         static_cast<float>(input->size.width) / static_cast<float>(std::max(input->full_size.width, 1u));
+}
+
+const gpu::ComputePipeline& NoiseReduction::apply_pipeline(const GpuContext& context, bool luminance,
+                                                           ApplyChroma chroma, ApplyGroups groups) {
+    // Each variant is built when first used (see noise_apply.glsl).
+    const std::size_t index =
+        (luminance ? 1 : 0) + 2 * static_cast<std::size_t>(chroma) + 6 * static_cast<std::size_t>(groups);
+    if (!apply_[index].state()) {
+        std::vector<std::string_view> pieces;
+        if (luminance) pieces.push_back(glsl::apply_luminance);
+        if (chroma == ApplyChroma::per_pixel) pieces.push_back(glsl::apply_chroma);
+        if (chroma == ApplyChroma::per_column) pieces.push_back(glsl::apply_chroma_rows);
+        if (groups == ApplyGroups::interior) pieces.push_back(glsl::apply_interior);
+        if (groups == ApplyGroups::ring) pieces.push_back(glsl::apply_ring);
+        pieces.insert(pieces.end(), {irisel::glsl::color_common, irisel::glsl::neighbours, glsl::noise_apply});
+        apply_[index] = pass_pipeline(context, "apply", pieces, apply_bindings_.layout);
+    }
+    return apply_[index];
 }
 
 gpu::BindGroup NoiseReduction::apply_bind_group(const ApplyBindings& bindings, const gpu::Device& device,
@@ -178,7 +213,7 @@ void NoiseReduction::encode(const GpuContext& context, const Parameters& paramet
             write_slot(context, chroma_params_, i, ChromaPass{grid_.tiles[i], 1, 1, m.guide_sigma, m.chroma_sigma});
         for (std::uint32_t k = 0; k < 5; ++k)
             write_slot(context, chroma_params_, n + k,
-                       ChromaPass{grid_.whole(0), 1 << k, k < m.passes ? 1u : 0u, m.guide_sigma, m.chroma_sigma});
+                       ChromaPass{grid_.whole(0), 1 << k, 0, m.guide_sigma, m.chroma_sigma});
     }
     for (std::size_t i = 0; i < tiles_.size(); ++i) {
         Apply a;
@@ -195,6 +230,9 @@ void NoiseReduction::encode(const GpuContext& context, const Parameters& paramet
         a.keep_detail = m.keep_detail;
         a.color = m.color;
         a.step = grid_.step;
+        a.interior_end[0] = static_cast<std::int32_t>(tiles_[i].interior_end[0]);
+        a.interior_end[1] = static_cast<std::int32_t>(tiles_[i].interior_end[1]);
+        a.columns = static_cast<std::int32_t>(tiles_[i].groups[0]);
         write_slot(context, apply_bindings_.params, i, a);
     }
     auto encoder = context.device.create_command_encoder("noise");
@@ -206,15 +244,34 @@ void NoiseReduction::encode(const GpuContext& context, const Parameters& paramet
             pass.dispatch_workgroups(d.workgroups[0], d.workgroups[1], 1);
         }
         pass.set_pipeline(smooth_);
-        for (const auto& group : smooth_groups_) {
-            pass.set_bind_group(0, group);
+        const std::uint32_t passes = std::clamp<std::uint32_t>(m.passes, 1, 5);
+        for (std::uint32_t k = 0; k < passes; ++k) {
+            pass.set_bind_group(0, passes % 2 ? odd_smooth_groups_[k] : even_smooth_groups_[k]);
             pass.dispatch_workgroups(groups_of(grid_.low[0], 16), groups_of(grid_.low[1], 16), 1);
         }
     }
-    pass.set_pipeline(apply_);
-    for (const auto& t : tiles_) {
-        pass.set_bind_group(0, t.group);
-        pass.dispatch_workgroups(groups_of(t.size[0], 16), groups_of(t.size[1], 16), 1);
+    const bool luminance = m.strength > 0.0f;
+    // An invocation's pixels share their chroma taps from a step of 3.9 on (see noise_apply.glsl).
+    const ApplyChroma chroma =
+        m.color > 0.0f ? (grid_.step >= 3.9f ? ApplyChroma::per_column : ApplyChroma::per_pixel) : ApplyChroma::off;
+    if (!luminance) {
+        pass.set_pipeline(apply_pipeline(context, false, chroma, ApplyGroups::all));
+        for (const auto& t : tiles_) {
+            pass.set_bind_group(0, t.group);
+            pass.dispatch_workgroups(groups_of(t.size[0], 16), groups_of(t.size[1], 16), 1);
+        }
+    } else {
+        pass.set_pipeline(apply_pipeline(context, true, chroma, ApplyGroups::interior));
+        for (const auto& t : tiles_) {
+            if (t.interior_end[0] < 2 || t.interior_end[1] < 2) continue;
+            pass.set_bind_group(0, t.group);
+            pass.dispatch_workgroups(t.interior_end[0] - 1, t.interior_end[1] - 1, 1);
+        }
+        pass.set_pipeline(apply_pipeline(context, true, chroma, ApplyGroups::ring));
+        for (const auto& t : tiles_) {
+            pass.set_bind_group(0, t.group);
+            pass.dispatch_workgroups(t.groups[0] * t.groups[1] - (t.interior_end[0] - 1) * (t.interior_end[1] - 1), 1, 1);
+        }
     }
     pass.end();
     context.queue.submit(encoder.finish());

@@ -20,7 +20,7 @@ namespace irisel::ops::noise {
 struct ChromaPass {
     AnalysisTile tile;
     std::int32_t spacing = 1;
-    std::uint32_t smooths = 0;
+    std::uint32_t unused = 0;
     float guide_sigma = 0.0f;
     float chroma_sigma = 0.0f;
 };
@@ -36,7 +36,8 @@ struct Apply {
     float keep_detail = 0.0f;
     float color = 0.0f;
     float step = 1.0f;
-    float _pad[3] = {0, 0, 0};
+    std::int32_t columns = 0;
+    std::int32_t interior_end[2] = {1, 1};
 };
 static_assert(sizeof(Apply) == 64);
 
@@ -58,7 +59,14 @@ struct ApplyTile {
     std::array<std::uint32_t, 2> origin{0, 0};
     std::array<std::uint32_t, 2> index{0, 0};
     std::array<std::uint32_t, 2> size{0, 0};
+    std::array<std::uint32_t, 2> groups{0, 0};        // apply workgroups with luminance over the tile
+    std::array<std::uint32_t, 2> interior_end{1, 1};  // the interior workgroups are [1, end)
 };
+
+// Which workgroups of a tile an apply dispatch covers (see noise_apply.glsl).
+enum class ApplyGroups { all, interior, ring };
+// How the apply pass reads the smoothed chroma, if at all.
+enum class ApplyChroma { off, per_pixel, per_column };
 
 struct ApplyBindings {
     gpu::BindGroupLayout layout;
@@ -97,10 +105,19 @@ private:
         std::uint32_t workgroups[2] = {0, 0};
     };
 
-    gpu::ComputePipeline downsample_, smooth_, apply_;
+    static constexpr std::int64_t kHalo = 3;  // the luminance search's reach in pixels
+    // Pixels an apply workgroup with luminance covers (16 x 16 without).
+    static constexpr std::uint32_t kApplyGroup[2] = {16, 32};
+
+    const gpu::ComputePipeline& apply_pipeline(const GpuContext& context, bool luminance, ApplyChroma chroma,
+                                               ApplyGroups groups);
+
+    gpu::ComputePipeline downsample_, smooth_;
+    std::array<gpu::ComputePipeline, 18> apply_;
     gpu::Buffer chroma_params_;
     std::vector<Dispatch> downsample_groups_;
-    std::array<gpu::BindGroup, 5> smooth_groups_;
+    std::array<gpu::BindGroup, 5> odd_smooth_groups_;
+    std::array<gpu::BindGroup, 4> even_smooth_groups_;
     ApplyBindings apply_bindings_;
     std::vector<ApplyTile> tiles_;
     AnalysisGrid grid_;

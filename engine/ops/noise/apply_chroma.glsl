@@ -1,0 +1,1 @@
+#define NOISE_CHROMA 1

@@ -1,0 +1,1 @@
+#define NOISE_GROUPS 1

@@ -1,0 +1,1 @@
+#define NOISE_LUMINANCE 1
