@@ -25,12 +25,7 @@ float seven_tap(ivec2 p, ivec2 dir) {
            3.0 * cfa(p + 2 * dir) + cfa(p + 3 * dir);
 }
 
-void prepare() {
-    ivec2 p = invocation();
-    if (!inside(p)) {
-        return;
-    }
-    int c = fc(p);
+void prepare_at(ivec2 p, int c) {
     float v = prepared(p, c);
     put(S_CFA, p, v);
     vec4 o = vec4(0.0);
@@ -38,11 +33,15 @@ void prepare() {
     rgb_put(0, p, o);
 }
 
-void discriminators() {
+void prepare() {
     ivec2 p = invocation();
-    if (!within(p, 4)) {
+    if (!inside(p)) {
         return;
     }
+    prepare_at(p, fc(p));
+}
+
+void vh_at(ivec2 p) {
     float V = 0.0;
     float H = 0.0;
     for (int i = -1; i <= 1; ++i) {
@@ -50,9 +49,9 @@ void discriminators() {
         H += seven_tap(p + ivec2(0, i), ivec2(1, 0));
     }
     put(S_VH, p, V * V / (EPS + V * V + H * H));
-    if (fc(p) == 1) {
-        return;
-    }
+}
+
+void pq_lp_at(ivec2 p) {
     float P = EPS;
     float Q = EPS;
     for (int i = -1; i <= 1; ++i) {
@@ -70,6 +69,18 @@ void discriminators() {
     put(S_LP, p, max(1e-6, lp));
 }
 
+void discriminators() {
+    ivec2 p = invocation();
+    if (!within(p, 4)) {
+        return;
+    }
+    vh_at(p);
+    if (fc(p) == 1) {
+        return;
+    }
+    pq_lp_at(p);
+}
+
 float gradient(ivec2 p, ivec2 dir) {
     return EPS + abs(cfa(p - dir) - cfa(p + dir)) + abs(cfa(p) - cfa(p + 2 * dir)) +
            abs(cfa(p + dir) - cfa(p + 3 * dir)) + abs(cfa(p + 2 * dir) - cfa(p + 4 * dir));
@@ -79,11 +90,7 @@ float ratio_estimate(ivec2 p, ivec2 dir, float lp) {
     return cfa(p + dir) * 2.0 * lp / (EPS + lp + scalar_at(S_LP, p + 2 * dir));
 }
 
-void green_at_red_blue() {
-    ivec2 p = invocation();
-    if (!within(p, 6) || fc(p) == 1) {
-        return;
-    }
+void green_at_red_blue_at(ivec2 p) {
     float vh = discriminator(S_VH, p);
     ivec2 y = ivec2(0, 1);
     ivec2 x = ivec2(1, 0);
@@ -103,12 +110,15 @@ void green_at_red_blue() {
     rgb_put(0, p, o);
 }
 
-void red_blue_at_red_blue() {
+void green_at_red_blue() {
     ivec2 p = invocation();
-    if (!within(p, 8) || fc(p) == 1) {
+    if (!within(p, 6) || fc(p) == 1) {
         return;
     }
-    int own = fc(p);
+    green_at_red_blue_at(p);
+}
+
+void red_blue_at_red_blue_at(ivec2 p, int own) {
     int other = 2 - own;
     float pq = discriminator(S_PQ, p);
     // Each sample is read once: the diagonal neighbours give both their colour and their green.
@@ -140,11 +150,15 @@ void red_blue_at_red_blue() {
     rgb_put(0, p, o);
 }
 
-void red_blue_at_green() {
+void red_blue_at_red_blue() {
     ivec2 p = invocation();
-    if (!within(p, 11) || fc(p) != 1) {
+    if (!within(p, 8) || fc(p) == 1) {
         return;
     }
+    red_blue_at_red_blue_at(p, fc(p));
+}
+
+void red_blue_at_green_at(ivec2 p) {
     ivec2 y = ivec2(0, 1);
     ivec2 x = ivec2(1, 0);
     float vh = discriminator(S_VH, p);
@@ -177,10 +191,81 @@ void red_blue_at_green() {
     rgb_put(0, p, o);
 }
 
+void red_blue_at_green() {
+    ivec2 p = invocation();
+    if (!within(p, 11) || fc(p) != 1) {
+        return;
+    }
+    red_blue_at_green_at(p);
+}
+
 void write_output() {
     ivec2 d = invocation();
     if (d.x >= block.dest.z || d.y >= block.dest.w) {
         return;
     }
     write_developed(d, rgb_at(0, source_of(d)).rgb);
+}
+
+// Regular patterns (greens on one diagonal) run the same passes over the samples that need them:
+// a pair of neighbours per invocation for the discriminators, one red or blue sample (or one
+// green) per invocation for the others. No lane then waits on another's branch, and no colour
+// needs an integer division: block origins are multiples of 6, so the 2 × 2 pattern starts at 0.
+int red_blue_column(int y) { return (pattern.colors[0] == 1u ? 1 : 0) ^ (y & 1); }
+int bayer_colour(ivec2 p) {
+    uint top = (p.x & 1) == 0 ? pattern.colors[0] : pattern.colors[1];
+    uint bottom = (p.x & 1) == 0 ? pattern.colors[6] : pattern.colors[7];
+    return int((p.y & 1) == 0 ? top : bottom);
+}
+ivec2 red_blue_invocation() {
+    ivec2 i = invocation();
+    return ivec2(2 * i.x + red_blue_column(i.y), i.y);
+}
+ivec2 green_invocation() {
+    ivec2 i = invocation();
+    return ivec2(2 * i.x + 1 - red_blue_column(i.y), i.y);
+}
+
+void pairs_prepare() {
+    ivec2 p = invocation();
+    if (!inside(p)) {
+        return;
+    }
+    prepare_at(p, bayer_colour(p));
+}
+
+void pairs_discriminators() {
+    ivec2 i = invocation();
+    // Borders and block sizes are even: both samples of a pair are inside, or neither.
+    ivec2 p = ivec2(2 * i.x, i.y);
+    if (!within(p, 4)) {
+        return;
+    }
+    vh_at(p);
+    vh_at(p + ivec2(1, 0));
+    pq_lp_at(red_blue_invocation());
+}
+
+void pairs_green_at_red_blue() {
+    ivec2 p = red_blue_invocation();
+    if (!within(p, 6)) {
+        return;
+    }
+    green_at_red_blue_at(p);
+}
+
+void pairs_red_blue_at_red_blue() {
+    ivec2 p = red_blue_invocation();
+    if (!within(p, 8)) {
+        return;
+    }
+    red_blue_at_red_blue_at(p, bayer_colour(p));
+}
+
+void pairs_red_blue_at_green() {
+    ivec2 p = green_invocation();
+    if (!within(p, 11)) {
+        return;
+    }
+    red_blue_at_green_at(p);
 }

@@ -47,6 +47,11 @@ std::string_view entry_piece(const std::string& pass) {
         {"red_blue_at_red_blue", glsl::entry_red_blue_at_red_blue},
         {"red_blue_at_green", glsl::entry_red_blue_at_green},
         {"write_output", glsl::entry_write_output},
+        {"pairs_prepare", glsl::entry_pairs_prepare},
+        {"pairs_discriminators", glsl::entry_pairs_discriminators},
+        {"pairs_green_at_red_blue", glsl::entry_pairs_green_at_red_blue},
+        {"pairs_red_blue_at_red_blue", glsl::entry_pairs_red_blue_at_red_blue},
+        {"pairs_red_blue_at_green", glsl::entry_pairs_red_blue_at_green},
         {"green_range", glsl::entry_green_range},
         {"interpolate_green", glsl::entry_interpolate_green},
         {"solitary_green", glsl::entry_solitary_green},
@@ -61,10 +66,12 @@ std::string_view entry_piece(const std::string& pass) {
     return entries.at(pass);
 }
 
-// The pieces of one pass's module: the shared definitions, the layout's shader and the entry.
-std::vector<std::string_view> module_pieces(SensorLayout layout, const std::string& pass) {
+// The pieces of one pass's module: the shared definitions, the layout's shader and the entry (the
+// pair form where the schedule runs over pairs and the pass has one).
+std::vector<std::string_view> module_pieces(SensorLayout layout, const std::string& pass, bool pairs) {
+    const bool paired = pairs && pass != "write_output";
     return {glsl::color_common, glsl::raw_common, layout == SensorLayout::XTrans ? glsl::raw_xtrans : glsl::raw_bayer,
-            entry_piece(pass)};
+            entry_piece(paired ? "pairs_" + pass : pass)};
 }
 
 }  // namespace
@@ -73,7 +80,7 @@ RawDevelopEngine RawDevelop::build_schedule(const GpuContext& gpu, const Prepare
     glsl::register_raw_shaders();
     RawDevelopEngine e;
     e.output = std::make_shared<buffer::InputBuffer>(buffer::InputBuffer::empty(gpu, prepared.width, prepared.height));
-    e.schedule = schedule_for(prepared.layout);
+    e.schedule = schedule_for(prepared.layout, regular_bayer(prepared.cfa));
 
     namespace BufferUsage = gpu::BufferUsage;
     const auto storage = BufferUsage::storage;
@@ -129,7 +136,7 @@ RawDevelopEngine RawDevelop::build_schedule(const GpuContext& gpu, const Prepare
     // GLSL has one entry point per module: each pass is its own module over the same pieces,
     // and its pipeline carries the pass's name.
     for (const auto& name : e.schedule.pipelines) {
-        const auto pieces = module_pieces(prepared.layout, name);
+        const auto pieces = module_pieces(prepared.layout, name, e.schedule.pairs);
         auto module = utils::shader_module(gpu, "raw_develop", pieces);
         e.pipelines.push_back(
             utils::compute_pipeline(gpu, name, module, "main", {e.main_layout, e.output_layout, e.step_layout}));
@@ -153,8 +160,9 @@ void RawDevelop::encode_step(RawDevelopEngine& e, const GpuContext& gpu, const P
         pass.set_pipeline(e.pipelines[step.pipeline]);
         const std::uint32_t offset = static_cast<std::uint32_t>(step.slot * kStepSlot);
         pass.set_bind_group(2, e.step_group, std::span(&offset, 1));
-        const std::uint32_t w = step.output ? block.dest_width : static_cast<std::uint32_t>(block.padded_width);
-        const std::uint32_t h = step.output ? block.dest_height : static_cast<std::uint32_t>(block.padded_height);
+        std::uint32_t w = step.output ? block.dest_width : static_cast<std::uint32_t>(block.padded_width);
+        std::uint32_t h = step.output ? block.dest_height : static_cast<std::uint32_t>(block.padded_height);
+        if (step.pairs) w /= 2;  // padded widths are multiples of 6
         pass.dispatch_workgroups((w + 15) / 16, (h + 15) / 16, 1);
     }
     pass.end();
