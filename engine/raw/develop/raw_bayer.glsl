@@ -5,12 +5,14 @@ const int S_CFA = 0;
 const int S_VH = 1;
 const int S_PQ = 2;
 const int S_LP = 3;
+const int S_RGB = 4;  // red, green and blue: one plane each, so a pass reads only the colours it uses
 
 // Only the passes that stay 4 or more samples inside read it, so it needs no bounds test.
 float cfa(ivec2 p) { return scalar.values[S_CFA * plane() + index_of(p)]; }
 void put(int buf, ivec2 p, float v) { scalar.values[buf * plane() + index_of(p)] = v; }
-float green(ivec2 p) { return rgb_at(0, p).g; }
-float chan(ivec2 p, int c) { return rgb_at(0, p)[c]; }
+float chan(ivec2 p, int c) { return scalar_at(S_RGB + c, p); }
+float green(ivec2 p) { return chan(p, 1); }
+void chan_put(ivec2 p, int c, float v) { put(S_RGB + c, p, v); }
 
 float discriminator(int buf, ivec2 p) {
     float c = scalar_at(buf, p);
@@ -28,9 +30,9 @@ float seven_tap(ivec2 p, ivec2 dir) {
 void prepare_at(ivec2 p, int c) {
     float v = prepared(p, c);
     put(S_CFA, p, v);
-    vec4 o = vec4(0.0);
-    o[c] = v;
-    rgb_put(0, p, o);
+    for (int k = 0; k < 3; ++k) {
+        chan_put(p, k, k == c ? v : 0.0);
+    }
 }
 
 void prepare() {
@@ -105,9 +107,7 @@ void green_at_red_blue_at(ivec2 p) {
     float E_est = ratio_estimate(p, x, lp);
     float V_est = max((S * N_est + N * S_est) / (N + S), 0.0);
     float H_est = max((W * E_est + E * W_est) / (E + W), 0.0);
-    vec4 o = rgb_at(0, p);
-    o.g = V_est + (H_est - V_est) * vh;
-    rgb_put(0, p, o);
+    chan_put(p, 1, V_est + (H_est - V_est) * vh);
 }
 
 void green_at_red_blue() {
@@ -121,33 +121,26 @@ void green_at_red_blue() {
 void red_blue_at_red_blue_at(ivec2 p, int own) {
     int other = 2 - own;
     float pq = discriminator(S_PQ, p);
-    // Each sample is read once: the diagonal neighbours give both their colour and their green.
-    vec4 o = rgb_at(0, p);
-    float g = o.g;
+    float g = green(p);
     ivec2 nw = ivec2(-1, -1);
     ivec2 ne = ivec2(1, -1);
     ivec2 sw = ivec2(-1, 1);
     ivec2 se = ivec2(1, 1);
-    vec4 s_nw = rgb_at(0, p + nw);
-    vec4 s_ne = rgb_at(0, p + ne);
-    vec4 s_sw = rgb_at(0, p + sw);
-    vec4 s_se = rgb_at(0, p + se);
-    float o_nw = s_nw[other];
-    float o_ne = s_ne[other];
-    float o_sw = s_sw[other];
-    float o_se = s_se[other];
+    float o_nw = chan(p + nw, other);
+    float o_ne = chan(p + ne, other);
+    float o_sw = chan(p + sw, other);
+    float o_se = chan(p + se, other);
     float NW = EPS + abs(o_nw - o_se) + abs(o_nw - chan(p + 3 * nw, other)) + abs(g - green(p + 2 * nw));
     float NE = EPS + abs(o_ne - o_sw) + abs(o_ne - chan(p + 3 * ne, other)) + abs(g - green(p + 2 * ne));
     float SW = EPS + abs(o_ne - o_sw) + abs(o_sw - chan(p + 3 * sw, other)) + abs(g - green(p + 2 * sw));
     float SE = EPS + abs(o_nw - o_se) + abs(o_se - chan(p + 3 * se, other)) + abs(g - green(p + 2 * se));
-    float NW_est = o_nw - s_nw.g;
-    float NE_est = o_ne - s_ne.g;
-    float SW_est = o_sw - s_sw.g;
-    float SE_est = o_se - s_se.g;
+    float NW_est = o_nw - green(p + nw);
+    float NE_est = o_ne - green(p + ne);
+    float SW_est = o_sw - green(p + sw);
+    float SE_est = o_se - green(p + se);
     float P_est = (NW * SE_est + SE * NW_est) / (NW + SE);
     float Q_est = (NE * SW_est + SW * NE_est) / (NE + SW);
-    o[other] = max(g + P_est + (Q_est - P_est) * pq, 0.0);
-    rgb_put(0, p, o);
+    chan_put(p, other, max(g + P_est + (Q_est - P_est) * pq, 0.0));
 }
 
 void red_blue_at_red_blue() {
@@ -162,33 +155,30 @@ void red_blue_at_green_at(ivec2 p) {
     ivec2 y = ivec2(0, 1);
     ivec2 x = ivec2(1, 0);
     float vh = discriminator(S_VH, p);
-    // Each sample is read once; the samples three away serve both colours.
-    vec4 o = rgb_at(0, p);
-    float g = o.g;
+    float g = green(p);
     float N1 = EPS + abs(g - green(p - 2 * y));
     float S1 = EPS + abs(g - green(p + 2 * y));
     float W1 = EPS + abs(g - green(p - 2 * x));
     float E1 = EPS + abs(g - green(p + 2 * x));
-    vec4 n = rgb_at(0, p - y);
-    vec4 s = rgb_at(0, p + y);
-    vec4 w = rgb_at(0, p - x);
-    vec4 e = rgb_at(0, p + x);
-    vec4 n3 = rgb_at(0, p - 3 * y);
-    vec4 s3 = rgb_at(0, p + 3 * y);
-    vec4 w3 = rgb_at(0, p - 3 * x);
-    vec4 e3 = rgb_at(0, p + 3 * x);
+    float n_g = green(p - y);
+    float s_g = green(p + y);
+    float w_g = green(p - x);
+    float e_g = green(p + x);
     [[unroll]] for (int c = 0; c <= 2; c += 2) {
-        float sn = abs(n[c] - s[c]);
-        float ew = abs(w[c] - e[c]);
-        float N = N1 + sn + abs(n[c] - n3[c]);
-        float S = S1 + sn + abs(s[c] - s3[c]);
-        float W = W1 + ew + abs(w[c] - w3[c]);
-        float E = E1 + ew + abs(e[c] - e3[c]);
-        float V_est = (N * (s[c] - s.g) + S * (n[c] - n.g)) / (N + S);
-        float H_est = (E * (w[c] - w.g) + W * (e[c] - e.g)) / (E + W);
-        o[c] = max(g + V_est + (H_est - V_est) * vh, 0.0);
+        float n = chan(p - y, c);
+        float s = chan(p + y, c);
+        float w = chan(p - x, c);
+        float e = chan(p + x, c);
+        float sn = abs(n - s);
+        float ew = abs(w - e);
+        float N = N1 + sn + abs(n - chan(p - 3 * y, c));
+        float S = S1 + sn + abs(s - chan(p + 3 * y, c));
+        float W = W1 + ew + abs(w - chan(p - 3 * x, c));
+        float E = E1 + ew + abs(e - chan(p + 3 * x, c));
+        float V_est = (N * (s - s_g) + S * (n - n_g)) / (N + S);
+        float H_est = (E * (w - w_g) + W * (e - e_g)) / (E + W);
+        chan_put(p, c, max(g + V_est + (H_est - V_est) * vh, 0.0));
     }
-    rgb_put(0, p, o);
 }
 
 void red_blue_at_green() {
@@ -204,7 +194,8 @@ void write_output() {
     if (d.x >= block.dest.z || d.y >= block.dest.w) {
         return;
     }
-    write_developed(d, rgb_at(0, source_of(d)).rgb);
+    ivec2 p = source_of(d);
+    write_developed(d, vec3(chan(p, 0), green(p), chan(p, 2)));
 }
 
 // Regular patterns (greens on one diagonal) run the same passes over the samples that need them:
