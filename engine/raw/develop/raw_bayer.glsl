@@ -7,17 +7,24 @@ const int S_PQ = 2;
 const int S_LP = 3;
 const int S_RGB = 4;  // red, green and blue: one plane each, so a pass reads only the colours it uses
 
+// The planes stacked in one image, each PLANE_SIDE rows high: a CPU device reads texels at
+// scattered places far faster than storage-buffer elements.
+layout(set = 0, binding = 9, r32f) uniform image2D planes;
+const int PLANE_SIDE = 564;
+
+ivec2 texel_of(int buf, ivec2 p) { return ivec2(p.x, p.y + buf * PLANE_SIDE); }
 // Only the passes that stay 4 or more samples inside read it, so it needs no bounds test.
-float cfa(ivec2 p) { return scalar.values[S_CFA * plane() + index_of(p)]; }
-void put(int buf, ivec2 p, float v) { scalar.values[buf * plane() + index_of(p)] = v; }
-float chan(ivec2 p, int c) { return scalar_at(S_RGB + c, p); }
+float cfa(ivec2 p) { return imageLoad(planes, texel_of(S_CFA, p)).x; }
+float plane_at(int buf, ivec2 p) { return inside(p) ? imageLoad(planes, texel_of(buf, p)).x : 0.0; }
+void put(int buf, ivec2 p, float v) { imageStore(planes, texel_of(buf, p), vec4(v)); }
+float chan(ivec2 p, int c) { return plane_at(S_RGB + c, p); }
 float green(ivec2 p) { return chan(p, 1); }
 void chan_put(ivec2 p, int c, float v) { put(S_RGB + c, p, v); }
 
 float discriminator(int buf, ivec2 p) {
-    float c = scalar_at(buf, p);
-    float n = 0.25 * (scalar_at(buf, p + ivec2(1, 1)) + scalar_at(buf, p + ivec2(-1, -1)) +
-                      scalar_at(buf, p + ivec2(1, -1)) + scalar_at(buf, p + ivec2(-1, 1)));
+    float c = plane_at(buf, p);
+    float n = 0.25 * (plane_at(buf, p + ivec2(1, 1)) + plane_at(buf, p + ivec2(-1, -1)) +
+                      plane_at(buf, p + ivec2(1, -1)) + plane_at(buf, p + ivec2(-1, 1)));
     return abs(0.5 - n) > abs(0.5 - c) ? n : c;
 }
 
@@ -27,13 +34,14 @@ float seven_tap(ivec2 p, ivec2 dir) {
            3.0 * cfa(p + 2 * dir) + cfa(p + 3 * dir);
 }
 
-void prepare_at(ivec2 p, int c) {
-    float v = prepared(p, c);
+void store_prepared(ivec2 p, int c, float v) {
     put(S_CFA, p, v);
     for (int k = 0; k < 3; ++k) {
         chan_put(p, k, k == c ? v : 0.0);
     }
 }
+
+void prepare_at(ivec2 p, int c) { store_prepared(p, c, prepared(p, c)); }
 
 void prepare() {
     ivec2 p = invocation();
@@ -89,7 +97,7 @@ float gradient(ivec2 p, ivec2 dir) {
 }
 
 float ratio_estimate(ivec2 p, ivec2 dir, float lp) {
-    return cfa(p + dir) * 2.0 * lp / (EPS + lp + scalar_at(S_LP, p + 2 * dir));
+    return cfa(p + dir) * 2.0 * lp / (EPS + lp + plane_at(S_LP, p + 2 * dir));
 }
 
 void green_at_red_blue_at(ivec2 p) {
@@ -100,7 +108,7 @@ void green_at_red_blue_at(ivec2 p) {
     float S = gradient(p, y);
     float W = gradient(p, -x);
     float E = gradient(p, x);
-    float lp = scalar_at(S_LP, p);
+    float lp = plane_at(S_LP, p);
     float N_est = ratio_estimate(p, -y, lp);
     float S_est = ratio_estimate(p, y, lp);
     float W_est = ratio_estimate(p, -x, lp);
@@ -223,6 +231,17 @@ void pairs_prepare() {
         return;
     }
     prepare_at(p, bayer_colour(p));
+}
+
+// For blocks without a sample at the clipping level: the highlight reconstruction would run for
+// every lane of a CPU device even where no lane takes it.
+void pairs_prepare_unclipped() {
+    ivec2 p = invocation();
+    if (!inside(p)) {
+        return;
+    }
+    int c = bayer_colour(p);
+    store_prepared(p, c, normalised(p, c));
 }
 
 void pairs_discriminators() {

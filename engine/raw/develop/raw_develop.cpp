@@ -1,6 +1,9 @@
 #include "engine/raw/develop/raw_develop.hpp"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <limits>
 #include <cstring>
 #include <map>
 
@@ -14,6 +17,10 @@ namespace irisel::raw {
 namespace {
 
 constexpr std::uint64_t kPlane = kPlaneElements;
+// The Bayer shader's planes: samples, three discriminators, red, green and blue (raw_bayer.glsl).
+constexpr std::uint32_t kPlaneSide = 564;
+constexpr std::uint32_t kBayerPlanes = 7;
+static_assert(kPlaneSide * kPlaneSide == kPlaneElements);
 
 template <class T>
 std::span<const std::byte> bytes_of(const T& value) {
@@ -52,6 +59,7 @@ std::string_view entry_piece(const std::string& pass) {
         {"pairs_green_at_red_blue", glsl::entry_pairs_green_at_red_blue},
         {"pairs_red_blue_at_red_blue", glsl::entry_pairs_red_blue_at_red_blue},
         {"pairs_red_blue_at_green", glsl::entry_pairs_red_blue_at_green},
+        {"pairs_prepare_unclipped", glsl::entry_pairs_prepare_unclipped},
         {"green_range", glsl::entry_green_range},
         {"interpolate_green", glsl::entry_interpolate_green},
         {"solitary_green", glsl::entry_solitary_green},
@@ -72,6 +80,23 @@ std::vector<std::string_view> module_pieces(SensorLayout layout, const std::stri
     const bool paired = pairs && pass != "write_output";
     return {glsl::color_common, glsl::raw_common, layout == SensorLayout::XTrans ? glsl::raw_xtrans : glsl::raw_bayer,
             entry_piece(paired ? "pairs_" + pass : pass)};
+}
+
+// Whether a sample of the block may reach its colour's clipping level (normalised, white balanced):
+// the highlight reconstruction then has to run. A small margin keeps the test on the safe side of
+// the shader's rounding; any odd record counts as reaching it.
+bool reaches_clipping(const PreparedBlock& block) {
+    const Block& u = block.uniform;
+    double lowest = std::numeric_limits<double>::infinity();
+    for (int c = 0; c < 3; ++c) {
+        const double range = double{u.levels[0]} - u.black[c];
+        const double raw = u.black[c] + double{u.clip[c]} / u.wb[c] * range;
+        if (!(range > 0) || !(u.wb[c] > 0) || !(u.clip[c] > 0) || std::isnan(raw)) return true;
+        lowest = std::min(lowest, raw);
+    }
+    if (block.cfa_data.empty()) return false;
+    const std::uint32_t highest = *std::max_element(block.cfa_data.begin(), block.cfa_data.end());
+    return highest >= lowest * (1.0 - 1e-4) - 1.0;
 }
 
 }  // namespace
@@ -110,12 +135,23 @@ RawDevelopEngine RawDevelop::build_schedule(const GpuContext& gpu, const Prepare
     for (int i = 0; i < 72; ++i) pattern.allhex[i][0] = prepared.allhex[i][0], pattern.allhex[i][1] = prepared.allhex[i][1];
     gpu.queue.write_buffer(e.pattern, 0, bytes_of(pattern));
 
+    e.planes = gpu.device.create_texture({"raw_planes",
+                                            {kPlaneSide, kPlaneSide * kBayerPlanes, 1},
+                                            1,
+                                            1,
+                                            gpu::TextureDimension::d2,
+                                            gpu::TextureFormat::r32float,
+                                            gpu::TextureUsage::storage_binding});
     using gpu::BufferBindingType;
+    gpu::BindGroupLayoutEntry planes{9, gpu::ShaderStage::compute};
+    planes.storage_texture = gpu::StorageTextureBindingLayout{gpu::StorageAccess::read_write,
+                                                                 gpu::TextureFormat::r32float, gpu::ViewDimension::d2};
     e.main_layout = gpu.device.create_bind_group_layout(
         "raw_main", {buffer_entry(0, BufferBindingType::uniform), buffer_entry(1, BufferBindingType::read_only_storage),
                      buffer_entry(2, BufferBindingType::read_only_storage), buffer_entry(3, BufferBindingType::storage),
                      buffer_entry(5, BufferBindingType::storage), buffer_entry(6, BufferBindingType::storage),
-                     buffer_entry(7, BufferBindingType::storage), buffer_entry(8, BufferBindingType::read_only_storage)});
+                     buffer_entry(7, BufferBindingType::storage), buffer_entry(8, BufferBindingType::read_only_storage),
+                     planes});
     gpu::BindGroupLayoutEntry output{0, gpu::ShaderStage::compute};
     output.storage_texture = gpu::StorageTextureBindingLayout{gpu::StorageAccess::write_only,
                                                               gpu::TextureFormat::rgba16float, gpu::ViewDimension::d2};
@@ -130,7 +166,8 @@ RawDevelopEngine RawDevelop::build_schedule(const GpuContext& gpu, const Prepare
                                                  {5, gpu::BufferBinding{e.aux}},
                                                  {6, gpu::BufferBinding{e.scalar}},
                                                  {7, gpu::BufferBinding{e.counts}},
-                                                 {8, gpu::BufferBinding{e.ratio_grid}}}});
+                                                 {8, gpu::BufferBinding{e.ratio_grid}},
+                                                 {9, e.planes.create_view()}}});
     e.step_group = gpu.device.create_bind_group({"raw_step", e.step_layout, {{0, gpu::BufferBinding{e.steps, 0, sizeof(Step)}}}});
 
     // GLSL has one entry point per module: each pass is its own module over the same pieces,
@@ -140,6 +177,11 @@ RawDevelopEngine RawDevelop::build_schedule(const GpuContext& gpu, const Prepare
         auto module = utils::shader_module(gpu, "raw_develop", pieces);
         e.pipelines.push_back(
             utils::compute_pipeline(gpu, name, module, "main", {e.main_layout, e.output_layout, e.step_layout}));
+    }
+    if (e.schedule.pairs) {
+        auto module = utils::shader_module(gpu, "raw_develop", module_pieces(prepared.layout, "prepare_unclipped", true));
+        e.prepare_unclipped =
+            utils::compute_pipeline(gpu, "prepare", module, "main", {e.main_layout, e.output_layout, e.step_layout});
     }
     for (std::size_t i = 0; i < e.schedule.slots.size(); ++i)
         gpu.queue.write_buffer(e.steps, i * kStepSlot, bytes_of(e.schedule.slots[i]));
@@ -153,11 +195,13 @@ void RawDevelop::encode_step(RawDevelopEngine& e, const GpuContext& gpu, const P
     gpu.queue.write_buffer(e.cfa, 0, std::as_bytes(std::span(block.cfa_data)));
     gpu.queue.write_buffer(e.block_buffer, 0, bytes_of(block.uniform));
     auto encoder = gpu.device.create_command_encoder("raw_block");
+    const bool unclipped = e.prepare_unclipped && !reaches_clipping(block);
     auto pass = encoder.begin_compute_pass("raw_block");
     pass.set_bind_group(0, e.main_group);
     pass.set_bind_group(1, e.output_groups.at(block.tile));
     for (const auto& step : e.schedule.steps) {
-        pass.set_pipeline(e.pipelines[step.pipeline]);
+        const bool plain = unclipped && step.pipeline == 0;  // "prepare" is the first pipeline
+        pass.set_pipeline(plain ? *e.prepare_unclipped : e.pipelines[step.pipeline]);
         const std::uint32_t offset = static_cast<std::uint32_t>(step.slot * kStepSlot);
         pass.set_bind_group(2, e.step_group, std::span(&offset, 1));
         std::uint32_t w = step.output ? block.dest_width : static_cast<std::uint32_t>(block.padded_width);
