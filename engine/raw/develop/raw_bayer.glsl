@@ -216,6 +216,13 @@ int bayer_colour(ivec2 p) {
     uint bottom = (p.x & 1) == 0 ? pattern.colors[6] : pattern.colors[7];
     return int((p.y & 1) == 0 ? top : bottom);
 }
+// With a regular pattern no pass reads a colour plane where the sample has another colour and
+// nothing was interpolated yet, so the other planes need no zeros.
+void store_own(ivec2 p, int c, float v) {
+    put(S_CFA, p, v);
+    chan_put(p, c, v);
+}
+
 ivec2 red_blue_invocation() {
     ivec2 i = invocation();
     return ivec2(2 * i.x + red_blue_column(i.y), i.y);
@@ -225,12 +232,14 @@ ivec2 green_invocation() {
     return ivec2(2 * i.x + 1 - red_blue_column(i.y), i.y);
 }
 
+// Over the area of the block that may hold clipped samples, its origin in misc.w.
 void pairs_prepare() {
-    ivec2 p = invocation();
+    ivec2 p = invocation() + ivec2(block.misc.w & 0xffff, block.misc.w >> 16);
     if (!inside(p)) {
         return;
     }
-    prepare_at(p, bayer_colour(p));
+    int c = bayer_colour(p);
+    store_own(p, c, prepared(p, c));
 }
 
 // For blocks without a sample at the clipping level: the highlight reconstruction would run for
@@ -241,7 +250,7 @@ void pairs_prepare_unclipped() {
         return;
     }
     int c = bayer_colour(p);
-    store_prepared(p, c, normalised(p, c));
+    store_own(p, c, normalised(p, c));
 }
 
 void pairs_discriminators() {

@@ -82,21 +82,35 @@ std::vector<std::string_view> module_pieces(SensorLayout layout, const std::stri
             entry_piece(paired ? "pairs_" + pass : pass)};
 }
 
-// Whether a sample of the block may reach its colour's clipping level (normalised, white balanced):
-// the highlight reconstruction then has to run. A small margin keeps the test on the safe side of
-// the shader's rounding; any odd record counts as reaching it.
-bool reaches_clipping(const PreparedBlock& block) {
+struct SampleArea {
+    std::int32_t x0, y0, x1, y1;  // x1, y1 past the end
+};
+
+// The bounding box of the samples that may reach their colour's clipping level (normalised, white
+// balanced): the highlight reconstruction has to run there. A small margin keeps the test on the
+// safe side of the shader's rounding; an odd record gives the whole block.
+std::optional<SampleArea> clipping_area(const PreparedBlock& block) {
+    const SampleArea whole{0, 0, block.padded_width, block.padded_height};
     const Block& u = block.uniform;
     double lowest = std::numeric_limits<double>::infinity();
     for (int c = 0; c < 3; ++c) {
         const double range = double{u.levels[0]} - u.black[c];
         const double raw = u.black[c] + double{u.clip[c]} / u.wb[c] * range;
-        if (!(range > 0) || !(u.wb[c] > 0) || !(u.clip[c] > 0) || std::isnan(raw)) return true;
+        if (!(range > 0) || !(u.wb[c] > 0) || !(u.clip[c] > 0) || std::isnan(raw)) return whole;
         lowest = std::min(lowest, raw);
     }
-    if (block.cfa_data.empty()) return false;
-    const std::uint32_t highest = *std::max_element(block.cfa_data.begin(), block.cfa_data.end());
-    return highest >= lowest * (1.0 - 1e-4) - 1.0;
+    const double reach = lowest * (1.0 - 1e-4) - 1.0;
+    std::optional<SampleArea> area;
+    for (std::int32_t y = 0; y < block.padded_height; ++y) {
+        const auto* row = block.cfa_data.data() + static_cast<std::size_t>(y) * block.padded_width;
+        for (std::int32_t x = 0; x < block.padded_width; ++x) {
+            if (row[x] < reach) continue;
+            if (!area) area = SampleArea{x, y, x + 1, y + 1};
+            area->x0 = std::min(area->x0, x), area->x1 = std::max(area->x1, x + 1);
+            area->y1 = y + 1;
+        }
+    }
+    return area;
 }
 
 }  // namespace
@@ -193,21 +207,34 @@ RawDevelopEngine RawDevelop::build_schedule(const GpuContext& gpu, const Prepare
 
 void RawDevelop::encode_step(RawDevelopEngine& e, const GpuContext& gpu, const PreparedBlock& block) {
     gpu.queue.write_buffer(e.cfa, 0, std::as_bytes(std::span(block.cfa_data)));
-    gpu.queue.write_buffer(e.block_buffer, 0, bytes_of(block.uniform));
+    // With the pair passes, "prepare" runs without the highlight reconstruction over the block and
+    // with it over the area that needs it (its origin in misc.w), writing the same values again.
+    const auto clipped = e.prepare_unclipped ? clipping_area(block) : std::nullopt;
+    Block uniform = block.uniform;
+    if (clipped) uniform.misc[3] = clipped->x0 | (clipped->y0 << 16);
+    gpu.queue.write_buffer(e.block_buffer, 0, bytes_of(uniform));
     auto encoder = gpu.device.create_command_encoder("raw_block");
-    const bool unclipped = e.prepare_unclipped && !reaches_clipping(block);
     auto pass = encoder.begin_compute_pass("raw_block");
     pass.set_bind_group(0, e.main_group);
     pass.set_bind_group(1, e.output_groups.at(block.tile));
-    for (const auto& step : e.schedule.steps) {
-        const bool plain = unclipped && step.pipeline == 0;  // "prepare" is the first pipeline
-        pass.set_pipeline(plain ? *e.prepare_unclipped : e.pipelines[step.pipeline]);
-        const std::uint32_t offset = static_cast<std::uint32_t>(step.slot * kStepSlot);
+    auto dispatch = [&](const gpu::ComputePipeline& pipeline, std::size_t slot, std::uint32_t w, std::uint32_t h) {
+        pass.set_pipeline(pipeline);
+        const std::uint32_t offset = static_cast<std::uint32_t>(slot * kStepSlot);
         pass.set_bind_group(2, e.step_group, std::span(&offset, 1));
+        pass.dispatch_workgroups((w + 15) / 16, (h + 15) / 16, 1);
+    };
+    for (const auto& step : e.schedule.steps) {
         std::uint32_t w = step.output ? block.dest_width : static_cast<std::uint32_t>(block.padded_width);
         std::uint32_t h = step.output ? block.dest_height : static_cast<std::uint32_t>(block.padded_height);
         if (step.pairs) w /= 2;  // padded widths are multiples of 6
-        pass.dispatch_workgroups((w + 15) / 16, (h + 15) / 16, 1);
+        if (e.prepare_unclipped && step.pipeline == 0) {  // "prepare" is the first pipeline
+            dispatch(*e.prepare_unclipped, step.slot, w, h);
+            if (clipped)
+                dispatch(e.pipelines[0], step.slot, static_cast<std::uint32_t>(clipped->x1 - clipped->x0),
+                         static_cast<std::uint32_t>(clipped->y1 - clipped->y0));
+            continue;
+        }
+        dispatch(e.pipelines[step.pipeline], step.slot, w, h);
     }
     pass.end();
     gpu.queue.submit(encoder.finish());
