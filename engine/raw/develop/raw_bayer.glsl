@@ -232,7 +232,8 @@ ivec2 green_invocation() {
     return ivec2(2 * i.x + 1 - red_blue_column(i.y), i.y);
 }
 
-// Over the area of the block that may hold clipped samples, its origin in misc.w.
+// With the highlight reconstruction: over the area of the block that may hold clipped samples,
+// its origin in misc.w.
 void pairs_prepare() {
     ivec2 p = invocation() + ivec2(block.misc.w & 0xffff, block.misc.w >> 16);
     if (!inside(p)) {
@@ -242,8 +243,8 @@ void pairs_prepare() {
     store_own(p, c, prepared(p, c));
 }
 
-// For blocks without a sample at the clipping level: the highlight reconstruction would run for
-// every lane of a CPU device even where no lane takes it.
+// Without it, over the whole block: on a CPU device a branch runs for every lane even where no
+// lane takes it.
 void pairs_prepare_unclipped() {
     ivec2 p = invocation();
     if (!inside(p)) {
