@@ -1,6 +1,9 @@
 #include "engine/raw/develop/raw_develop.hpp"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <limits>
 #include <cstring>
 #include <map>
 
@@ -14,6 +17,10 @@ namespace irisel::raw {
 namespace {
 
 constexpr std::uint64_t kPlane = kPlaneElements;
+// The Bayer shader's planes: samples, three discriminators, red, green and blue (raw_bayer.glsl).
+constexpr std::uint32_t kPlaneSide = 564;
+constexpr std::uint32_t kBayerPlanes = 7;
+static_assert(kPlaneSide * kPlaneSide == kPlaneElements);
 
 template <class T>
 std::span<const std::byte> bytes_of(const T& value) {
@@ -47,6 +54,12 @@ std::string_view entry_piece(const std::string& pass) {
         {"red_blue_at_red_blue", glsl::entry_red_blue_at_red_blue},
         {"red_blue_at_green", glsl::entry_red_blue_at_green},
         {"write_output", glsl::entry_write_output},
+        {"pairs_prepare", glsl::entry_pairs_prepare},
+        {"pairs_discriminators", glsl::entry_pairs_discriminators},
+        {"pairs_green_at_red_blue", glsl::entry_pairs_green_at_red_blue},
+        {"pairs_red_blue_at_red_blue", glsl::entry_pairs_red_blue_at_red_blue},
+        {"pairs_red_blue_at_green", glsl::entry_pairs_red_blue_at_green},
+        {"pairs_prepare_unclipped", glsl::entry_pairs_prepare_unclipped},
         {"green_range", glsl::entry_green_range},
         {"interpolate_green", glsl::entry_interpolate_green},
         {"solitary_green", glsl::entry_solitary_green},
@@ -61,10 +74,43 @@ std::string_view entry_piece(const std::string& pass) {
     return entries.at(pass);
 }
 
-// The pieces of one pass's module: the shared definitions, the layout's shader and the entry.
-std::vector<std::string_view> module_pieces(SensorLayout layout, const std::string& pass) {
+// The pieces of one pass's module: the shared definitions, the layout's shader and the entry (the
+// pair form where the schedule runs over pairs and the pass has one).
+std::vector<std::string_view> module_pieces(SensorLayout layout, const std::string& pass, bool pairs) {
+    const bool paired = pairs && pass != "write_output";
     return {glsl::color_common, glsl::raw_common, layout == SensorLayout::XTrans ? glsl::raw_xtrans : glsl::raw_bayer,
-            entry_piece(pass)};
+            entry_piece(paired ? "pairs_" + pass : pass)};
+}
+
+struct SampleArea {
+    std::int32_t x0, y0, x1, y1;  // x1, y1 past the end
+};
+
+// The bounding box of the samples that may reach their colour's clipping level (normalised, white
+// balanced): the highlight reconstruction has to run there. A small margin keeps the test on the
+// safe side of the shader's rounding; an odd record gives the whole block.
+std::optional<SampleArea> clipping_area(const PreparedBlock& block) {
+    const SampleArea whole{0, 0, block.padded_width, block.padded_height};
+    const Block& u = block.uniform;
+    double lowest = std::numeric_limits<double>::infinity();
+    for (int c = 0; c < 3; ++c) {
+        const double range = double{u.levels[0]} - u.black[c];
+        const double raw = u.black[c] + double{u.clip[c]} / u.wb[c] * range;
+        if (!(range > 0) || !(u.wb[c] > 0) || !(u.clip[c] > 0) || std::isnan(raw)) return whole;
+        lowest = std::min(lowest, raw);
+    }
+    const double reach = lowest * (1.0 - 1e-4) - 1.0;
+    std::optional<SampleArea> area;
+    for (std::int32_t y = 0; y < block.padded_height; ++y) {
+        const auto* row = block.cfa_data.data() + static_cast<std::size_t>(y) * block.padded_width;
+        for (std::int32_t x = 0; x < block.padded_width; ++x) {
+            if (row[x] < reach) continue;
+            if (!area) area = SampleArea{x, y, x + 1, y + 1};
+            area->x0 = std::min(area->x0, x), area->x1 = std::max(area->x1, x + 1);
+            area->y1 = y + 1;
+        }
+    }
+    return area;
 }
 
 }  // namespace
@@ -73,7 +119,7 @@ RawDevelopEngine RawDevelop::build_schedule(const GpuContext& gpu, const Prepare
     glsl::register_raw_shaders();
     RawDevelopEngine e;
     e.output = std::make_shared<buffer::InputBuffer>(buffer::InputBuffer::empty(gpu, prepared.width, prepared.height));
-    e.schedule = schedule_for(prepared.layout);
+    e.schedule = schedule_for(prepared.layout, regular_bayer(prepared.cfa));
 
     namespace BufferUsage = gpu::BufferUsage;
     const auto storage = BufferUsage::storage;
@@ -103,12 +149,23 @@ RawDevelopEngine RawDevelop::build_schedule(const GpuContext& gpu, const Prepare
     for (int i = 0; i < 72; ++i) pattern.allhex[i][0] = prepared.allhex[i][0], pattern.allhex[i][1] = prepared.allhex[i][1];
     gpu.queue.write_buffer(e.pattern, 0, bytes_of(pattern));
 
+    e.planes = gpu.device.create_texture({"raw_planes",
+                                            {kPlaneSide, kPlaneSide * kBayerPlanes, 1},
+                                            1,
+                                            1,
+                                            gpu::TextureDimension::d2,
+                                            gpu::TextureFormat::r32float,
+                                            gpu::TextureUsage::storage_binding});
     using gpu::BufferBindingType;
+    gpu::BindGroupLayoutEntry planes{9, gpu::ShaderStage::compute};
+    planes.storage_texture = gpu::StorageTextureBindingLayout{gpu::StorageAccess::read_write,
+                                                                 gpu::TextureFormat::r32float, gpu::ViewDimension::d2};
     e.main_layout = gpu.device.create_bind_group_layout(
         "raw_main", {buffer_entry(0, BufferBindingType::uniform), buffer_entry(1, BufferBindingType::read_only_storage),
                      buffer_entry(2, BufferBindingType::read_only_storage), buffer_entry(3, BufferBindingType::storage),
                      buffer_entry(5, BufferBindingType::storage), buffer_entry(6, BufferBindingType::storage),
-                     buffer_entry(7, BufferBindingType::storage), buffer_entry(8, BufferBindingType::read_only_storage)});
+                     buffer_entry(7, BufferBindingType::storage), buffer_entry(8, BufferBindingType::read_only_storage),
+                     planes});
     gpu::BindGroupLayoutEntry output{0, gpu::ShaderStage::compute};
     output.storage_texture = gpu::StorageTextureBindingLayout{gpu::StorageAccess::write_only,
                                                               gpu::TextureFormat::rgba16float, gpu::ViewDimension::d2};
@@ -123,16 +180,22 @@ RawDevelopEngine RawDevelop::build_schedule(const GpuContext& gpu, const Prepare
                                                  {5, gpu::BufferBinding{e.aux}},
                                                  {6, gpu::BufferBinding{e.scalar}},
                                                  {7, gpu::BufferBinding{e.counts}},
-                                                 {8, gpu::BufferBinding{e.ratio_grid}}}});
+                                                 {8, gpu::BufferBinding{e.ratio_grid}},
+                                                 {9, e.planes.create_view()}}});
     e.step_group = gpu.device.create_bind_group({"raw_step", e.step_layout, {{0, gpu::BufferBinding{e.steps, 0, sizeof(Step)}}}});
 
     // GLSL has one entry point per module: each pass is its own module over the same pieces,
     // and its pipeline carries the pass's name.
     for (const auto& name : e.schedule.pipelines) {
-        const auto pieces = module_pieces(prepared.layout, name);
+        const auto pieces = module_pieces(prepared.layout, name, e.schedule.pairs);
         auto module = utils::shader_module(gpu, "raw_develop", pieces);
         e.pipelines.push_back(
             utils::compute_pipeline(gpu, name, module, "main", {e.main_layout, e.output_layout, e.step_layout}));
+    }
+    if (e.schedule.pairs) {
+        auto module = utils::shader_module(gpu, "raw_develop", module_pieces(prepared.layout, "prepare_unclipped", true));
+        e.prepare_unclipped =
+            utils::compute_pipeline(gpu, "prepare", module, "main", {e.main_layout, e.output_layout, e.step_layout});
     }
     for (std::size_t i = 0; i < e.schedule.slots.size(); ++i)
         gpu.queue.write_buffer(e.steps, i * kStepSlot, bytes_of(e.schedule.slots[i]));
@@ -144,18 +207,34 @@ RawDevelopEngine RawDevelop::build_schedule(const GpuContext& gpu, const Prepare
 
 void RawDevelop::encode_step(RawDevelopEngine& e, const GpuContext& gpu, const PreparedBlock& block) {
     gpu.queue.write_buffer(e.cfa, 0, std::as_bytes(std::span(block.cfa_data)));
-    gpu.queue.write_buffer(e.block_buffer, 0, bytes_of(block.uniform));
+    // With the pair passes, "prepare" runs without the highlight reconstruction over the block and
+    // with it over the area that needs it (its origin in misc.w), writing the same values again.
+    const auto clipped = e.prepare_unclipped ? clipping_area(block) : std::nullopt;
+    Block uniform = block.uniform;
+    if (clipped) uniform.misc[3] = clipped->x0 | (clipped->y0 << 16);
+    gpu.queue.write_buffer(e.block_buffer, 0, bytes_of(uniform));
     auto encoder = gpu.device.create_command_encoder("raw_block");
     auto pass = encoder.begin_compute_pass("raw_block");
     pass.set_bind_group(0, e.main_group);
     pass.set_bind_group(1, e.output_groups.at(block.tile));
-    for (const auto& step : e.schedule.steps) {
-        pass.set_pipeline(e.pipelines[step.pipeline]);
-        const std::uint32_t offset = static_cast<std::uint32_t>(step.slot * kStepSlot);
+    auto dispatch = [&](const gpu::ComputePipeline& pipeline, std::size_t slot, std::uint32_t w, std::uint32_t h) {
+        pass.set_pipeline(pipeline);
+        const std::uint32_t offset = static_cast<std::uint32_t>(slot * kStepSlot);
         pass.set_bind_group(2, e.step_group, std::span(&offset, 1));
-        const std::uint32_t w = step.output ? block.dest_width : static_cast<std::uint32_t>(block.padded_width);
-        const std::uint32_t h = step.output ? block.dest_height : static_cast<std::uint32_t>(block.padded_height);
         pass.dispatch_workgroups((w + 15) / 16, (h + 15) / 16, 1);
+    };
+    for (const auto& step : e.schedule.steps) {
+        std::uint32_t w = step.output ? block.dest_width : static_cast<std::uint32_t>(block.padded_width);
+        std::uint32_t h = step.output ? block.dest_height : static_cast<std::uint32_t>(block.padded_height);
+        if (step.pairs) w /= 2;  // padded widths are multiples of 6
+        if (e.prepare_unclipped && step.pipeline == 0) {  // "prepare" is the first pipeline
+            dispatch(*e.prepare_unclipped, step.slot, w, h);
+            if (clipped)
+                dispatch(e.pipelines[0], step.slot, static_cast<std::uint32_t>(clipped->x1 - clipped->x0),
+                         static_cast<std::uint32_t>(clipped->y1 - clipped->y0));
+            continue;
+        }
+        dispatch(e.pipelines[step.pipeline], step.slot, w, h);
     }
     pass.end();
     gpu.queue.submit(encoder.finish());

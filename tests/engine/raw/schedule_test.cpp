@@ -39,6 +39,28 @@ TEST(ScheduleTest, BayerAndXTransSchedules) {
         if (s.slot != 0) EXPECT_TRUE(slots.insert(s.slot).second);
 }
 
+TEST(ScheduleTest, RegularBayerPatternsRunTheirPassesOverPairs) {
+    struct Case {
+        std::array<std::uint8_t, 36> cfa;
+        bool regular;
+    };
+    const Case cases[] = {
+        {{0, 1, 1, 2}, true}, {{2, 1, 1, 0}, true}, {{1, 0, 2, 1}, true}, {{1, 2, 0, 1}, true},
+        {{1, 1, 0, 2}, false}, {{0, 2, 1, 1}, false}, {{1, 0, 1, 2}, false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(regular_bayer(c.cfa), c.regular) << int(c.cfa[0]) << int(c.cfa[1]) << int(c.cfa[2]);
+
+    // The same pipelines either way; only the passes between preparation and output go over pairs.
+    const auto pairs = schedule_for(SensorLayout::Bayer, true);
+    const auto every = schedule_for(SensorLayout::Bayer, false);
+    EXPECT_EQ(pairs.pipelines, every.pipelines);
+    std::vector<bool> paired;
+    for (const auto& s : pairs.steps) paired.push_back(s.pairs);
+    EXPECT_EQ(paired, (std::vector<bool>{false, true, true, true, true, false}));
+    for (const auto& s : every.steps) EXPECT_FALSE(s.pairs);
+    for (const auto& s : schedule_for(SensorLayout::XTrans).steps) EXPECT_FALSE(s.pairs);
+}
+
 TEST(ScheduleTest, AddPassReusesPipelinesByName) {
     Schedule s;
     add_pass(s, "a");
