@@ -10,24 +10,16 @@ namespace irisel::output {
 
 utils::Output output_record(OutputSpace space) { return display::OutputTransform::for_display({space, space}); }
 
-gpu::Texture ExportOutput::render(const GpuContext& context, const buffer::ImageTile& tile, gpu::TextureFormat format,
-                                  OutputSpace space) {
+ExportPass::ExportPass(const GpuContext& context, gpu::TextureFormat format, OutputSpace space)
+    : context_(context), format_(format) {
     if (format != gpu::TextureFormat::rgba8unorm && format != gpu::TextureFormat::rgba32float)
         broken_invariant("export output is rgba8unorm or rgba32float");
     const auto& device = context.device;
-    auto uniforms = device.create_buffer(
+    uniforms_ = device.create_buffer(
         {"export_output", sizeof(utils::Output), gpu::BufferUsage::uniform | gpu::BufferUsage::copy_dst, false});
     const utils::Output record = output_record(space);
-    context.queue.write_record(uniforms, 0, record);
+    context.queue.write_record(uniforms_, 0, record);
 
-    const std::uint32_t w = tile.width(), h = tile.height();
-    auto target = device.create_texture({"export",
-                                         {w, h, 1},
-                                         1,
-                                         1,
-                                         gpu::TextureDimension::d2,
-                                         format,
-                                         gpu::TextureUsage::copy_src | gpu::TextureUsage::storage_binding});
     const bool eight = format == gpu::TextureFormat::rgba8unorm;
     const std::string_view pieces[] = {glsl::color_common, eight ? glsl::export_format_8 : glsl::export_format_f32,
                                        glsl::export_tile};
@@ -39,17 +31,36 @@ gpu::Texture ExportOutput::render(const GpuContext& context, const buffer::Image
     out.storage_texture = gpu::StorageTextureBindingLayout{gpu::StorageAccess::write_only, format, gpu::ViewDimension::d2};
     gpu::BindGroupLayoutEntry params{2, gpu::ShaderStage::compute};
     params.buffer = gpu::BufferBindingLayout{gpu::BufferBindingType::uniform, false, 0};
-    auto layout = device.create_bind_group_layout("export", {source, out, params});
-    auto pipeline = utils::compute_pipeline(context, "export", module, "main", {layout});
-    auto group = device.create_bind_group(
-        {"export", layout, {{0, tile.texture.create_view()}, {1, target.create_view()}, {2, gpu::BufferBinding{uniforms}}}});
+    layout_ = device.create_bind_group_layout("export", {source, out, params});
+    pipeline_ = utils::compute_pipeline(context, "export", module, "main", {layout_});
+}
 
-    auto encoder = device.create_command_encoder();
+gpu::Texture ExportPass::target(std::uint32_t width, std::uint32_t height) const {
+    return context_.device.create_texture({"export",
+                                           {width, height, 1},
+                                           1,
+                                           1,
+                                           gpu::TextureDimension::d2,
+                                           format_,
+                                           gpu::TextureUsage::copy_src | gpu::TextureUsage::storage_binding});
+}
+
+void ExportPass::record(gpu::CommandEncoder& encoder, const buffer::ImageTile& tile, const gpu::Texture& target) const {
+    auto group = context_.device.create_bind_group(
+        {"export", layout_, {{0, tile.texture.create_view()}, {1, target.create_view()}, {2, gpu::BufferBinding{uniforms_}}}});
     auto pass = encoder.begin_compute_pass("export");
-    pass.set_pipeline(pipeline);
+    pass.set_pipeline(pipeline_);
     pass.set_bind_group(0, group);
-    pass.dispatch_workgroups((w + 15) / 16, (h + 15) / 16, 1);
+    pass.dispatch_workgroups((tile.width() + 15) / 16, (tile.height() + 15) / 16, 1);
     pass.end();
+}
+
+gpu::Texture ExportOutput::render(const GpuContext& context, const buffer::ImageTile& tile, gpu::TextureFormat format,
+                                  OutputSpace space) {
+    const ExportPass pass(context, format, space);
+    auto target = pass.target(tile.width(), tile.height());
+    auto encoder = context.device.create_command_encoder();
+    pass.record(encoder, tile, target);
     context.queue.submit(encoder.finish());
     return target;
 }

@@ -12,6 +12,26 @@ namespace irisel::output {
 // then the identity.
 utils::Output output_record(OutputSpace space);
 
+// The pass made once for a format (rgba8unorm or rgba32float) and a space, for any number of
+// tiles: a whole image costs one pipeline, not one per tile.
+class ExportPass {
+public:
+    ExportPass(const GpuContext& context, gpu::TextureFormat format, OutputSpace space);
+
+    gpu::TextureFormat format() const { return format_; }
+    // A target for tiles of up to width × height pixels.
+    gpu::Texture target(std::uint32_t width, std::uint32_t height) const;
+    // Records the pass over the tile into the target's top left corner (at least the tile's size).
+    void record(gpu::CommandEncoder& encoder, const buffer::ImageTile& tile, const gpu::Texture& target) const;
+
+private:
+    const GpuContext& context_;
+    gpu::TextureFormat format_;
+    gpu::Buffer uniforms_;
+    gpu::BindGroupLayout layout_;
+    gpu::ComputePipeline pipeline_;
+};
+
 struct ExportOutput {
     // Format rgba8unorm or rgba32float. The work is submitted before returning.
     static gpu::Texture render(const GpuContext& context, const buffer::ImageTile& tile, gpu::TextureFormat format,

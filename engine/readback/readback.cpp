@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <cmath>
 
 namespace irisel::readback {
@@ -96,28 +97,91 @@ std::uint16_t unit_to_u16(float v) {
     return static_cast<std::uint16_t>(std::floor(v * 65535.0f + 0.5f));
 }
 
+// The export pass tile after tile, each tile's rows handed to `row` (tile, y, bytes) on the CPU
+// while the GPU already encodes the next tile. One target and two read-back buffers, made once
+// for the largest tile, serve every tile (the queue runs in order, so the next pass into the
+// target waits for the last copy out of it); false as soon as one mapping fails.
+bool read_exported_tiles(const buffer::InputBuffer& image, const GpuContext& context, gpu::TextureFormat format,
+                         OutputSpace space,
+                         const std::function<void(const buffer::ImageTile&, std::uint32_t, const std::byte*)>& row) {
+    if (image.tiles.empty()) return true;
+    const output::ExportPass pass(context, format, space);
+    std::uint32_t most_w = 0, most_h = 0;
+    for (const auto& t : image.tiles) {
+        most_w = std::max(most_w, t.width());
+        most_h = std::max(most_h, t.height());
+    }
+    const std::uint64_t stride = padded_row_size(std::uint64_t{most_w} * gpu::texel_size(format));
+    if (stride > UINT32_MAX) broken_invariant("read-back row beyond the address range");
+    const auto target = pass.target(most_w, most_h);
+    struct Slot {
+        gpu::Buffer buffer;
+        std::optional<base::ReplyReceiver<bool>> mapped;
+    };
+    std::array<Slot, 2> slots;
+    const std::size_t turns = std::min<std::size_t>(2, image.tiles.size());
+    for (std::size_t k = 0; k < turns; ++k) {
+        slots[k].buffer = context.device.create_buffer(
+            {"texture_readback", stride * most_h, gpu::BufferUsage::map_read | gpu::BufferUsage::copy_dst, false});
+    }
+    auto start = [&](std::size_t i) {
+        auto& slot = slots[i % 2];
+        const auto& tile = image.tiles[i];
+        auto encoder = context.device.create_command_encoder();
+        pass.record(encoder, tile, target);
+        encoder.copy_texture_to_buffer({target, 0, {}}, slot.buffer,
+                                       {0, static_cast<std::uint32_t>(stride), tile.height()},
+                                       {tile.width(), tile.height(), 1});
+        context.queue.submit(encoder.finish());
+        auto [sender, receiver] = base::reply<bool>();
+        slot.buffer.map_async(gpu::MapMode::read, 0, stride * tile.height(), map_result_forwarder(std::move(sender)));
+        slot.mapped.emplace(std::move(receiver));
+    };
+    start(0);
+    bool ok = true;
+    for (std::size_t i = 0; i < image.tiles.size(); ++i) {
+        auto& slot = slots[i % 2];
+        const auto& tile = image.tiles[i];
+        context.device.poll(true);
+        const auto mapped = slot.mapped->wait_for(std::chrono::seconds(0));
+        slot.mapped.reset();
+        // The next tile is on its way while this one is copied out.
+        if (i + 1 < image.tiles.size()) start(i + 1);
+        if (!mapped || !*mapped) {
+            ok = false;
+            continue;
+        }
+        auto range = slot.buffer.mapped_range(0, stride * tile.height());
+        if (range.size() < stride * tile.height()) ok = false;
+        else
+            tbb::parallel_for(std::uint32_t{0}, tile.height(),
+                              [&](std::uint32_t y) { row(tile, y, range.data() + y * stride); });
+        slot.buffer.unmap();
+    }
+    context.device.poll(true);
+    return ok;
+}
+
 std::optional<RgbaImage8> texture_to_image(const buffer::InputBuffer& image, const GpuContext& context, OutputSpace space) {
     const auto size = extent(image);
     RgbaImage8 full(size.width, size.height);
-    for (const auto& tile : image.tiles) {
-        auto encoded = output::ExportOutput::render(context, tile, gpu::TextureFormat::rgba8unorm, space);
-        const std::size_t row = std::size_t{encoded.width()} * 4;
-        const bool read = read_texture_rows(context, encoded, [&](std::uint32_t y, const std::byte* bytes) {
+    const bool read = read_exported_tiles(
+        image, context, gpu::TextureFormat::rgba8unorm, space,
+        [&](const buffer::ImageTile& tile, std::uint32_t y, const std::byte* bytes) {
             std::memcpy(full.samples.data() + ((std::size_t{tile.origin[1]} + y) * full.width + tile.origin[0]) * 4, bytes,
-                        row);
+                        std::size_t{tile.width()} * 4);
         });
-        if (!read) return std::nullopt;
-    }
+    if (!read) return std::nullopt;
     return full;
 }
 
 std::optional<RgbaImage16> read_texture(const buffer::InputBuffer& image, const GpuContext& context, OutputSpace space) {
     const auto size = extent(image);
     RgbaImage16 full(size.width, size.height);
-    for (const auto& tile : image.tiles) {
-        auto encoded = output::ExportOutput::render(context, tile, gpu::TextureFormat::rgba32float, space);
-        const std::size_t samples = std::size_t{encoded.width()} * 4;
-        const bool read = read_texture_rows(context, encoded, [&](std::uint32_t y, const std::byte* bytes) {
+    const bool read = read_exported_tiles(
+        image, context, gpu::TextureFormat::rgba32float, space,
+        [&](const buffer::ImageTile& tile, std::uint32_t y, const std::byte* bytes) {
+            const std::size_t samples = std::size_t{tile.width()} * 4;
             std::uint16_t* out = full.samples.data() + ((std::size_t{tile.origin[1]} + y) * full.width + tile.origin[0]) * 4;
             for (std::size_t i = 0; i < samples; ++i) {
                 float v;
@@ -125,8 +189,7 @@ std::optional<RgbaImage16> read_texture(const buffer::InputBuffer& image, const 
                 out[i] = unit_to_u16(v);
             }
         });
-        if (!read) return std::nullopt;
-    }
+    if (!read) return std::nullopt;
     return full;
 }
 
