@@ -98,9 +98,12 @@ std::uint16_t unit_to_u16(float v) {
 }
 
 // The export pass tile after tile, each tile's rows handed to `row` (tile, y, bytes) on the CPU
-// while the GPU already encodes the next tile. One target and two read-back buffers, made once
-// for the largest tile, serve every tile (the queue runs in order, so the next pass into the
-// target waits for the last copy out of it); false as soon as one mapping fails.
+// while the GPU already works on the next piece. One target made once for the largest tile serves
+// every tile (the queue runs in order, so the next pass into it waits for the last copy out of
+// it); tiles come back in pieces of at most kPieceRows rows through two small buffers that take
+// turns. False as soon as one mapping fails.
+constexpr std::uint32_t kPieceRows = 1024;
+
 bool read_exported_tiles(const buffer::InputBuffer& image, const GpuContext& context, gpu::TextureFormat format,
                          OutputSpace space,
                          const std::function<void(const buffer::ImageTile&, std::uint32_t, const std::byte*)>& row) {
@@ -114,48 +117,59 @@ bool read_exported_tiles(const buffer::InputBuffer& image, const GpuContext& con
     const std::uint64_t stride = padded_row_size(std::uint64_t{most_w} * gpu::texel_size(format));
     if (stride > UINT32_MAX) broken_invariant("read-back row beyond the address range");
     const auto target = pass.target(most_w, most_h);
+
+    struct Piece {
+        std::size_t tile;
+        std::uint32_t y, rows;
+    };
+    std::vector<Piece> pieces;
+    for (std::size_t t = 0; t < image.tiles.size(); ++t)
+        for (std::uint32_t y = 0; y < image.tiles[t].height(); y += kPieceRows)
+            pieces.push_back({t, y, std::min(kPieceRows, image.tiles[t].height() - y)});
+
     struct Slot {
         gpu::Buffer buffer;
         std::optional<base::ReplyReceiver<bool>> mapped;
     };
     std::array<Slot, 2> slots;
-    const std::size_t turns = std::min<std::size_t>(2, image.tiles.size());
-    for (std::size_t k = 0; k < turns; ++k) {
+    const std::uint32_t piece_rows = std::min(most_h, kPieceRows);
+    for (std::size_t k = 0; k < std::min<std::size_t>(2, pieces.size()); ++k)
         slots[k].buffer = context.device.create_buffer(
-            {"texture_readback", stride * most_h, gpu::BufferUsage::map_read | gpu::BufferUsage::copy_dst, false});
-    }
+            {"texture_readback", stride * piece_rows, gpu::BufferUsage::map_read | gpu::BufferUsage::copy_dst, false});
     auto start = [&](std::size_t i) {
         auto& slot = slots[i % 2];
-        const auto& tile = image.tiles[i];
+        const auto& piece = pieces[i];
+        const auto& tile = image.tiles[piece.tile];
         auto encoder = context.device.create_command_encoder();
-        pass.record(encoder, tile, target);
-        encoder.copy_texture_to_buffer({target, 0, {}}, slot.buffer,
-                                       {0, static_cast<std::uint32_t>(stride), tile.height()},
-                                       {tile.width(), tile.height(), 1});
+        if (piece.y == 0) pass.record(encoder, tile, target);
+        encoder.copy_texture_to_buffer({target, 0, {0, piece.y, 0}}, slot.buffer,
+                                       {0, static_cast<std::uint32_t>(stride), piece.rows},
+                                       {tile.width(), piece.rows, 1});
         context.queue.submit(encoder.finish());
         auto [sender, receiver] = base::reply<bool>();
-        slot.buffer.map_async(gpu::MapMode::read, 0, stride * tile.height(), map_result_forwarder(std::move(sender)));
+        slot.buffer.map_async(gpu::MapMode::read, 0, stride * piece.rows, map_result_forwarder(std::move(sender)));
         slot.mapped.emplace(std::move(receiver));
     };
     start(0);
     bool ok = true;
-    for (std::size_t i = 0; i < image.tiles.size(); ++i) {
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
         auto& slot = slots[i % 2];
-        const auto& tile = image.tiles[i];
+        const auto& piece = pieces[i];
+        const auto& tile = image.tiles[piece.tile];
         context.device.poll(true);
         const auto mapped = slot.mapped->wait_for(std::chrono::seconds(0));
         slot.mapped.reset();
-        // The next tile is on its way while this one is copied out.
-        if (i + 1 < image.tiles.size()) start(i + 1);
+        // The next piece is on its way while this one is copied out.
+        if (i + 1 < pieces.size()) start(i + 1);
         if (!mapped || !*mapped) {
             ok = false;
             continue;
         }
-        auto range = slot.buffer.mapped_range(0, stride * tile.height());
-        if (range.size() < stride * tile.height()) ok = false;
+        auto range = slot.buffer.mapped_range(0, stride * piece.rows);
+        if (range.size() < stride * piece.rows) ok = false;
         else
-            tbb::parallel_for(std::uint32_t{0}, tile.height(),
-                              [&](std::uint32_t y) { row(tile, y, range.data() + y * stride); });
+            tbb::parallel_for(std::uint32_t{0}, piece.rows,
+                              [&](std::uint32_t y) { row(tile, piece.y + y, range.data() + y * stride); });
         slot.buffer.unmap();
     }
     context.device.poll(true);

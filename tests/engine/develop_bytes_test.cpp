@@ -131,5 +131,22 @@ TEST_F(DevelopBytesTest, ExportedBytesStayTheSame) {
     }
 }
 
+// Tall tiles come back in pieces: the same pixels whatever the split into tiles and pieces.
+TEST_F(DevelopBytesTest, ExportedBytesDoNotDependOnTheSplit) {
+    RgbaImage8 tall(700, 2300);
+    for (std::size_t i = 0; i < tall.samples.size(); ++i)
+        tall.samples[i] = static_cast<std::uint8_t>((i * 7 + (i / 2800) * 13) % 251);
+    std::vector<std::uint8_t> reference;
+    for (const std::uint32_t tile : {2048u, 256u}) {
+        auto input = buffer::InputBuffer::from_image(context(), tall, tile);
+        ASSERT_TRUE(input.has_value());
+        const auto image = readback::texture_to_image(*input, context(), OutputSpace::srgb);
+        ASSERT_TRUE(image.has_value());
+        ASSERT_EQ(image->samples.size(), tall.samples.size());
+        if (reference.empty()) reference = image->samples;
+        else EXPECT_TRUE(image->samples == reference) << "tiles of " << tile;
+    }
+}
+
 }  // namespace develop_bytes_test
 }  // namespace irisel
