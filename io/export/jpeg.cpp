@@ -31,7 +31,7 @@ bool direct_rows(const Image& image) { return image.layout == Layout::Rgba8 || i
 
 // Everything that lives across the jump is set up before setjmp; no destructors run between.
 bool compress(jpeg_compress_struct& cinfo, const Image& image, int quality, std::span<const std::uint8_t> icc,
-              std::uint8_t* row) {
+              std::uint8_t* row, const RowGate* gate) {
     const bool direct = direct_rows(image);
     cinfo.image_width = image.width;
     cinfo.image_height = image.height;
@@ -52,11 +52,13 @@ bool compress(jpeg_compress_struct& cinfo, const Image& image, int quality, std:
         JSAMPROW rows[batch];
         while (cinfo.next_scanline < cinfo.image_height) {
             const JDIMENSION n = std::min(batch, cinfo.image_height - cinfo.next_scanline);
+            if (gate) gate->wait_for(cinfo.next_scanline + n);
             for (JDIMENSION k = 0; k < n; ++k) rows[k] = samples + (cinfo.next_scanline + k) * stride;
             jpeg_write_scanlines(&cinfo, rows, n);
         }
     } else {
         while (cinfo.next_scanline < cinfo.image_height) {
+            if (gate) gate->wait_for(cinfo.next_scanline + 1);
             rgb8_row(image, cinfo.next_scanline, row);
             JSAMPROW rows[1] = {row};
             jpeg_write_scanlines(&cinfo, rows, 1);
@@ -69,7 +71,7 @@ bool compress(jpeg_compress_struct& cinfo, const Image& image, int quality, std:
 }  // namespace
 
 base::Result<std::vector<std::uint8_t>> encode_jpeg(const Image& image, unsigned quality,
-                                                    std::span<const std::uint8_t> icc) {
+                                                    std::span<const std::uint8_t> icc, const RowGate* gate) {
     if (!encodable(image)) return base::fail("the JPEG encoder takes RGB images");
     const int q = static_cast<int>(std::clamp(quality, 1u, 100u));
     std::vector<std::uint8_t> row(std::size_t{image.width} * 3 + 1);
@@ -87,7 +89,7 @@ base::Result<std::vector<std::uint8_t>> encode_jpeg(const Image& image, unsigned
     }
     jpeg_create_compress(&cinfo);
     jpeg_mem_dest(&cinfo, &buffer, &size);
-    compress(cinfo, image, q, icc, row.data());
+    compress(cinfo, image, q, icc, row.data(), gate);
     jpeg_destroy_compress(&cinfo);
     std::vector<std::uint8_t> out(buffer, buffer + size);
     std::free(buffer);

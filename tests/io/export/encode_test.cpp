@@ -409,4 +409,38 @@ TEST(JpegEncode, EveryLayoutOfTheSamePixelsGivesTheSameFile) {
     }
 }
 
+// Rows that arrive while the encoder runs: it waits for each and writes the file the finished
+// image gives. Only the streamed kind of export is taken that way.
+TEST(JpegEncode, RowsArrivingThroughTheGateGiveTheFinishedImagesFile) {
+    constexpr std::uint32_t w = 48, h = 70;
+    const Image finished = ramp8(w, h);
+    const auto expected = encode_jpeg(finished, 90, {});
+    ASSERT_TRUE(expected.has_value());
+    Image arriving = Image::rgba8(w, h, std::vector<std::uint8_t>(std::size_t{w} * h * 4));
+    RowGate gate;
+    std::thread producer([&] {
+        const std::size_t row = std::size_t{w} * 4;
+        for (std::uint32_t y = 0; y < h; y += 7) {
+            const std::uint32_t end = std::min(h, y + 7);
+            std::copy_n(finished.as<std::uint8_t>().data() + y * row, (end - y) * row,
+                        arriving.as<std::uint8_t>().data() + y * row);
+            gate.open_to(end);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    const auto encoded = encode_jpeg(arriving, 90, {}, &gate);
+    producer.join();
+    ASSERT_TRUE(encoded.has_value());
+    EXPECT_EQ(*encoded, *expected);
+
+    ExportOptions options;
+    EXPECT_TRUE(encodes_as_it_arrives("out.jpg", options));
+    EXPECT_FALSE(encodes_as_it_arrives("out.tif", options));
+    options.size.value = ExportSize::LongEdge{2000};
+    EXPECT_FALSE(encodes_as_it_arrives("out.jpg", options));
+    options.size.value = ExportSize::Full{};
+    options.watermark.kind = WatermarkKind::Text;
+    EXPECT_FALSE(encodes_as_it_arrives("out.jpg", options));
+}
+
 }  // namespace encode_test
