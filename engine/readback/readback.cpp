@@ -123,7 +123,7 @@ bool read_exported_pieces(const buffer::InputBuffer& image, const GpuContext& co
         while (end < image.tiles.size() && image.tiles[end].origin[1] == image.tiles[first].origin[1]) ++end;
         std::uint32_t height = 0;
         for (std::size_t t = first; t < end; ++t) height = std::max(height, image.tiles[t].height());
-        for (std::uint32_t y = 0; y < height; y += kPieceRows)
+        for (std::uint32_t y = 0; y < height; y += kPieceRows) {
             for (std::size_t t = first; t < end; ++t) {
                 const auto& tile = image.tiles[t];
                 if (y >= tile.height()) continue;
@@ -132,7 +132,8 @@ bool read_exported_pieces(const buffer::InputBuffer& image, const GpuContext& co
                 most_w = std::max(most_w, tile.width());
                 most_rows = std::max(most_rows, rows);
             }
-        pieces.back().ends_rows = true;
+            pieces.back().ends_rows = true;
+        }
         first = end;
     }
     const output::ExportPass pass(context, format, space, pieces.size());

@@ -131,20 +131,35 @@ TEST_F(DevelopBytesTest, ExportedBytesStayTheSame) {
     }
 }
 
-// Tall tiles come back in pieces: the same pixels whatever the split into tiles and pieces.
+// Tall tiles come back in pieces from the top down: the same pixels whatever the split into
+// tiles and pieces, and each count of finished rows announced holds those rows for good.
 TEST_F(DevelopBytesTest, ExportedBytesDoNotDependOnTheSplit) {
-    RgbaImage8 tall(700, 2300);
+    constexpr std::uint32_t w = 700, h = 2300;
+    RgbaImage8 tall(w, h);
     for (std::size_t i = 0; i < tall.samples.size(); ++i)
         tall.samples[i] = static_cast<std::uint8_t>((i * 7 + (i / 2800) * 13) % 251);
-    std::vector<std::uint8_t> reference;
-    for (const std::uint32_t tile : {2048u, 256u}) {
+    auto small_tiles = buffer::InputBuffer::from_image(context(), tall, 256);
+    ASSERT_TRUE(small_tiles.has_value());
+    const auto reference = readback::texture_to_image(*small_tiles, context(), OutputSpace::srgb);
+    ASSERT_TRUE(reference.has_value());
+    ASSERT_EQ(reference->samples.size(), tall.samples.size());
+    const std::pair<std::uint32_t, std::vector<std::uint32_t>> splits[] = {
+        {2048u, {1024, 2048, 2300}},
+        {256u, {256, 512, 768, 1024, 1280, 1536, 1792, 2048, 2300}},
+    };
+    for (const auto& [tile, announced] : splits) {
         auto input = buffer::InputBuffer::from_image(context(), tall, tile);
         ASSERT_TRUE(input.has_value());
-        const auto image = readback::texture_to_image(*input, context(), OutputSpace::srgb);
-        ASSERT_TRUE(image.has_value());
-        ASSERT_EQ(image->samples.size(), tall.samples.size());
-        if (reference.empty()) reference = image->samples;
-        else EXPECT_TRUE(image->samples == reference) << "tiles of " << tile;
+        std::vector<std::uint8_t> samples(tall.samples.size());
+        std::vector<std::uint32_t> counts;
+        const bool read = readback::texture_into(*input, context(), OutputSpace::srgb, samples, [&](std::uint32_t rows) {
+            counts.push_back(rows);
+            EXPECT_TRUE(std::equal(samples.begin(), samples.begin() + std::size_t{rows} * w * 4, reference->samples.begin()))
+                << "tiles of " << tile << ", rows " << rows;
+        });
+        ASSERT_TRUE(read);
+        EXPECT_EQ(counts, announced) << "tiles of " << tile;
+        EXPECT_TRUE(samples == reference->samples) << "tiles of " << tile;
     }
 }
 
