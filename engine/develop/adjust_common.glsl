@@ -1,5 +1,13 @@
 // Adjustment maths shared by the develop pass and the masked adjustments.
 
+// Set false when the pipeline is made for values that leave the step out anyway (gamma 1,
+// highlights at or above 0, no vibrance, no colour depth): the step is then not compiled at all,
+// where a software device would run it for every pixel whatever the branch says.
+layout(constant_id = 0) const bool kToneGamma = true;
+layout(constant_id = 1) const bool kToneShoulder = true;
+layout(constant_id = 2) const bool kColorVibrance = true;
+layout(constant_id = 3) const bool kColorDepth = true;
+
 float luminance(vec3 c) {
     return dot(c, vec3(0.2126, 0.7152, 0.0722));
 }
@@ -37,13 +45,13 @@ vec3 highlight_shoulder(vec3 v, float strength) {
 vec3 tone_apply(vec3 e, ToneParams t) {
     vec3 v = e + t.brightness;
     v = (v - 0.5) * t.contrast + 0.5;
-    if (t.highlights < 0.0) {
+    if (kToneShoulder && t.highlights < 0.0) {
         v = highlight_shoulder(v, -t.highlights);
     }
     vec3 x = clamp(v, 0.0, 1.0);
     // Bumps peaking at 1/3 and 2/3; 0 and 1 stay put.
     v += 0.25 * (t.shadows * 6.75 * x * (1.0 - x) * (1.0 - x) + t.highlights * 6.75 * x * x * (1.0 - x));
-    if (t.gamma != 1.0) {
+    if (kToneGamma && t.gamma != 1.0) {
         v = sign(v) * pow(abs(v), vec3(1.0 / t.gamma));
     }
     return v;
@@ -112,12 +120,12 @@ vec3 color_apply(vec3 c, ColorParams p) {
     float hi = max(v.r, max(v.g, v.b));
     float lo = min(v.r, min(v.g, v.b));
     float chroma = hi > 1e-6 ? (hi - lo) / hi : 0.0;
-    if (p.vibrance != 0.0) {
+    if (kColorVibrance && p.vibrance != 0.0) {
         float amount = 1.0 + p.vibrance * (1.0 - chroma);
         float y2 = luminance(v);
         v = y2 + (v - y2) * max(amount, 0.0);
     }
-    if (p.color_depth != 0.0 || p.blue_depth != 0.0) {
+    if (kColorDepth && (p.color_depth != 0.0 || p.blue_depth != 0.0)) {
         float blueness = clamp((v.b - max(v.r, v.g)) / max(v.b, 1e-6), 0.0, 1.0);
         float density = p.color_depth * chroma * chroma + p.blue_depth * blueness;
         v = v * max(1.0 - 0.35 * density, 0.2);

@@ -45,11 +45,30 @@ std::size_t variant_of(const DevelopUniform& u) {
     return (analyses ? 1 : 0) | (lut ? 2 : 0) | (oklab ? 4 : 0);
 }
 
+// The steps the record needs, bit k for the shaders' constant k: each is off exactly when the
+// shader's own test would skip it.
+std::uint32_t steps_of(const DevelopUniform& u) {
+    const bool steps[] = {u.gamma != 1.0f,
+                          u.highlights < 0.0f,
+                          u.vibrance != 0.0f,
+                          u.color_depth != 0.0f || u.blue_depth != 0.0f,
+                          !(u.vignette_amount == 0.0f),
+                          !(u.grain_amount <= 0.0f),
+                          !(u.tone_curve[0] == 0.0f)};
+    std::uint32_t bits = 0;
+    for (std::uint32_t k = 0; k < std::size(steps); ++k) bits |= steps[k] ? 1u << k : 0u;
+    return bits;
+}
+
+constexpr std::uint32_t kSteps = 7;
+
 }  // namespace
 
 const gpu::ComputePipeline& Develop::pipeline_for(const GpuContext& gpu, const DevelopUniform& record) {
     const std::size_t v = variant_of(record);
-    if (!pipelines_[v].state()) {
+    const std::uint32_t steps = steps_of(record);
+    auto& pipeline = pipelines_[static_cast<std::uint32_t>(v) | steps << 3];
+    if (!pipeline.state()) {
         const std::string_view variants[] = {glsl::develop_variant_0, glsl::develop_variant_1, glsl::develop_variant_2,
                                              glsl::develop_variant_3, glsl::develop_variant_4, glsl::develop_variant_5,
                                              glsl::develop_variant_6, glsl::develop_variant_7};
@@ -59,9 +78,11 @@ const gpu::ComputePipeline& Develop::pipeline_for(const GpuContext& gpu, const D
                                            glsl::develop_tone_curve, glsl::develop_color, glsl::develop_grain,
                                            variants[v],            glsl::develop_main};
         auto module = utils::shader_module(gpu, "develop", pieces);
-        pipelines_[v] = utils::compute_pipeline(gpu, "develop", module, "main", {layout_});
+        std::vector<gpu::PipelineConstant> constants;
+        for (std::uint32_t k = 0; k < kSteps; ++k) constants.push_back({k, (steps >> k) & 1u});
+        pipeline = utils::compute_pipeline(gpu, "develop", module, "main", {layout_}, std::move(constants));
     }
-    return pipelines_[v];
+    return pipeline;
 }
 
 Develop::Develop(const GpuContext& gpu, const pipeline::Image& input, const pipeline::Image& output)

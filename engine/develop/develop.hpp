@@ -2,6 +2,7 @@
 // The "Develop" stage: every global adjustment of the develop parameters in one fused compute
 // pass over the working image, tile by tile.
 #include <array>
+#include <map>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -47,12 +48,13 @@ private:
         std::uint32_t width = 0, height = 0;
     };
 
-    // The variant that carries the adjustments the record switches on, built on first use.
+    // The variant that carries the adjustments the record switches on, with the neutral steps
+    // left out of its code, built on first use.
     const gpu::ComputePipeline& pipeline_for(const GpuContext& gpu, const DevelopUniform& record);
     void refresh_analysis(const GpuContext& gpu);
 
     pipeline::Image input_, output_;
-    std::array<gpu::ComputePipeline, 8> pipelines_;
+    std::map<std::uint32_t, gpu::ComputePipeline> pipelines_;  // by variant_of | steps_of << 3
     gpu::BindGroupLayout layout_;
     gpu::Buffer develop_buffer_;
     gpu::Buffer tile_origins_;

@@ -1,6 +1,11 @@
 // The develop pass: every global adjustment in one read and one write per pixel.
 layout(local_size_x = 16, local_size_y = 16, local_size_z = 1) in;
 
+// Like the switches of the shared adjustments: false leaves a neutral step out of the code.
+layout(constant_id = 4) const bool kVignette = true;
+layout(constant_id = 5) const bool kGrain = true;
+layout(constant_id = 6) const bool kToneCurve = true;
+
 layout(set = 0, binding = 0) uniform texture2D input_tex;
 layout(set = 0, binding = 1, rgba16f) uniform writeonly image2D output_tex;
 layout(set = 0, binding = 2, std140) uniform DevelopBlock {

@@ -16,7 +16,7 @@ float value_noise(vec2 p, float size) {
 }
 
 vec3 grain(vec3 e, vec2 p) {
-    if (develop.grain_amount <= 0.0) {
+    if (!kGrain || develop.grain_amount <= 0.0) {
         return e;
     }
     vec2 pf = p + 0.5;

@@ -16,7 +16,7 @@ float curve_channel(float v, int k) {
 }
 
 vec3 apply_tone_curve(vec3 e) {
-    if (develop.tone_curve.x == 0.0) {
+    if (!kToneCurve || develop.tone_curve.x == 0.0) {
         return e;
     }
     return vec3(curve_channel(e.r, 0), curve_channel(e.g, 1), curve_channel(e.b, 2));

@@ -1,6 +1,6 @@
 // Falloff over the (turned) frame: 0 in its centre, 1 in its corners; up to two stops.
 vec3 vignette(vec3 c, vec2 p) {
-    if (develop.vignette_amount == 0.0) {
+    if (!kVignette || develop.vignette_amount == 0.0) {
         return c;
     }
     vec2 pivot = develop.image_size / 2.0;

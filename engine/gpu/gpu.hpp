@@ -208,11 +208,19 @@ private:
     std::shared_ptr<detail::ShaderModuleState> state_;
 };
 
+// A value for a shader's `layout(constant_id = id) const` (a bool, int, uint or float by its
+// bits): the driver compiles the code as if it were a literal, so branches on it cost nothing.
+struct PipelineConstant {
+    std::uint32_t id = 0;
+    std::uint32_t bits = 0;
+};
+
 struct ComputePipelineDescriptor {
     std::string label;
     PipelineLayout layout;
     ShaderModule module;
     std::string entry_point = "main";
+    std::vector<PipelineConstant> constants;
 };
 
 class ComputePipeline {

@@ -1,5 +1,7 @@
 #include <fmt/format.h>
 
+#include <vector>
+
 #include "engine/gpu/gpu.hpp"
 #include "engine/gpu/owner.hpp"
 #include "engine/gpu/spirv_cache.hpp"
@@ -64,6 +66,20 @@ ComputePipeline Device::create_compute_pipeline(const ComputePipelineDescriptor&
     info.stage.module = d.module.state()->module;
     info.stage.pName = "main";
     info.layout = state->layout->layout;
+    std::vector<VkSpecializationMapEntry> entries;
+    std::vector<std::uint32_t> values;
+    VkSpecializationInfo specialization{};
+    if (!d.constants.empty()) {
+        for (const auto& c : d.constants) {
+            entries.push_back({c.id, static_cast<std::uint32_t>(values.size() * 4), 4});
+            values.push_back(c.bits);
+        }
+        specialization.mapEntryCount = static_cast<std::uint32_t>(entries.size());
+        specialization.pMapEntries = entries.data();
+        specialization.dataSize = values.size() * 4;
+        specialization.pData = values.data();
+        info.stage.pSpecializationInfo = &specialization;
+    }
     VkResult result = vkCreateComputePipelines(dev->device, VK_NULL_HANDLE, 1, &info, nullptr, &state->pipeline);
     if (result != VK_SUCCESS) {
         state->valid = false;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine/context.hpp"
@@ -41,6 +42,11 @@ std::optional<RgbaImage8> copy_texture_to_buffer(const GpuContext& context, cons
 // A tiled image through the export output transform, tile by tile, stitched into one image of
 // the tiles' extent; nothing as soon as one tile fails.
 std::optional<RgbaImage8> texture_to_image(const buffer::InputBuffer& image, const GpuContext& context, OutputSpace space);
+// texture_to_image into RGBA rows the caller holds (at least the extent's size), from the top
+// down: rows_done(n), when given, follows each time the first n rows are in place, so that a
+// consumer can start on them while the rest is still coming. False when a mapping failed.
+bool texture_into(const buffer::InputBuffer& image, const GpuContext& context, OutputSpace space,
+                  std::span<std::uint8_t> samples, const std::function<void(std::uint32_t rows)>& rows_done);
 // The 16-bit twin: float output, each sample round(clamp(v, 0, 1) × 65535), NaN as 0.
 std::optional<RgbaImage16> read_texture(const buffer::InputBuffer& image, const GpuContext& context, OutputSpace space);
 std::uint16_t unit_to_u16(float v);

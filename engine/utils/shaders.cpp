@@ -17,9 +17,10 @@ gpu::ShaderModule shader_module(const GpuContext& context, const std::string& la
 
 gpu::ComputePipeline compute_pipeline(const GpuContext& context, const std::string& label,
                                       const gpu::ShaderModule& module, const std::string& entry_point,
-                                      const std::vector<gpu::BindGroupLayout>& layouts) {
+                                      const std::vector<gpu::BindGroupLayout>& layouts,
+                                      std::vector<gpu::PipelineConstant> constants) {
     auto layout = context.device.create_pipeline_layout(label, layouts);
-    return context.device.create_compute_pipeline({label, layout, module, entry_point});
+    return context.device.create_compute_pipeline({label, layout, module, entry_point, std::move(constants)});
 }
 
 gpu::Buffer tile_uniforms(const GpuContext& context, const std::string& label,

@@ -47,7 +47,8 @@ gpu::ShaderModule shader_module(const GpuContext& context, const std::string& la
 // Shaders zero their workgroup memory with "= {}" initialisers (the device allows them).
 gpu::ComputePipeline compute_pipeline(const GpuContext& context, const std::string& label,
                                       const gpu::ShaderModule& module, const std::string& entry_point,
-                                      const std::vector<gpu::BindGroupLayout>& layouts);
+                                      const std::vector<gpu::BindGroupLayout>& layouts,
+                                      std::vector<gpu::PipelineConstant> constants = {});
 
 // One Tile record per tile, at i × 256, in a buffer of 256 × max(tiles, 1) bytes.
 gpu::Buffer tile_uniforms(const GpuContext& context, const std::string& label,

@@ -50,17 +50,12 @@ base::Result<void> draw_watermark(Image& image, const vantrel_core::options::Exp
     return {};
 }
 
-}  // namespace
-
-base::Result<std::vector<std::uint8_t>> encode(const std::filesystem::path& output, Image image,
-                                               const vantrel_core::options::ExportOptions& options,
-                                               const std::optional<std::filesystem::path>& source) {
-    const std::string extension = output_extension(output);
-    if (image.layout != Layout::Rgba8 && image.layout != Layout::Rgba16) image = vantrel_core::image::to_rgba8(image);
-
-    if (fit_to_size(image, options.size)) sharpen_for_output(image, options.sharpening);
-    if (auto drawn = draw_watermark(image, options); !drawn) return std::unexpected(drawn.error());
-
+// The file of a finished image: metadata, colour profile and the encoded pixels (whose rows may
+// still be arriving through the gate).
+base::Result<std::vector<std::uint8_t>> encode_file(const std::string& extension, const Image& image,
+                                                    const vantrel_core::options::ExportOptions& options,
+                                                    const std::optional<std::filesystem::path>& source,
+                                                    const RowGate* gate) {
     std::optional<exif::ExifData> exif;
     if (source && options.metadata.scope != vantrel_core::options::MetadataScope::None) exif = metadata::read_exif(*source);
     const metadata::FieldList fields = export_fields(options.metadata, exif, options.space, image.width, image.height);
@@ -70,7 +65,7 @@ base::Result<std::vector<std::uint8_t>> encode(const std::filesystem::path& outp
     if (!format) return std::unexpected(format.error());
     switch (*format) {
         case FileFormat::jpeg: {
-            auto encoded = encode_jpeg(image, options.jpeg_quality, icc);
+            auto encoded = encode_jpeg(image, options.jpeg_quality, icc, gate);
             if (!encoded) return encoded;
             const auto block = exif_block(fields);
             if (!block) return encoded;
@@ -90,6 +85,32 @@ base::Result<std::vector<std::uint8_t>> encode(const std::filesystem::path& outp
         }
     }
     return base::fail("unsupported export format");
+}
+
+}  // namespace
+
+base::Result<std::vector<std::uint8_t>> encode(const std::filesystem::path& output, Image image,
+                                               const vantrel_core::options::ExportOptions& options,
+                                               const std::optional<std::filesystem::path>& source) {
+    const std::string extension = output_extension(output);
+    if (image.layout != Layout::Rgba8 && image.layout != Layout::Rgba16) image = vantrel_core::image::to_rgba8(image);
+
+    if (fit_to_size(image, options.size)) sharpen_for_output(image, options.sharpening);
+    if (auto drawn = draw_watermark(image, options); !drawn) return std::unexpected(drawn.error());
+    return encode_file(extension, image, options, source, nullptr);
+}
+
+bool encodes_as_it_arrives(const std::filesystem::path& output, const vantrel_core::options::ExportOptions& options) {
+    const auto format = file_format(output_extension(output));
+    return format && *format == FileFormat::jpeg && std::holds_alternative<vantrel_core::options::ExportSize::Full>(options.size.value) &&
+           options.watermark.kind == vantrel_core::options::WatermarkKind::None;
+}
+
+base::Result<std::vector<std::uint8_t>> encode_arriving(const std::filesystem::path& output, const Image& image,
+                                                        const vantrel_core::options::ExportOptions& options,
+                                                        const std::optional<std::filesystem::path>& source,
+                                                        const RowGate& gate) {
+    return encode_file(output_extension(output), image, options, source, &gate);
 }
 
 base::Result<void> encode_and_write(const std::filesystem::path& output, Image image,

@@ -4,6 +4,7 @@
 #include "core/options/export_options.hpp"
 #include "base/error.hpp"
 #include "core/image/image.hpp"
+#include "io/export/row_gate.hpp"
 
 #include <filesystem>
 #include <optional>
@@ -21,5 +22,17 @@ base::Result<void> encode_and_write(const std::filesystem::path& output, vantrel
 base::Result<std::vector<std::uint8_t>> encode(const std::filesystem::path& output, vantrel_core::image::Image image,
                                                const vantrel_core::options::ExportOptions& options,
                                                const std::optional<std::filesystem::path>& source);
+
+// Whether encode_arriving takes an image for this output and these options: a JPEG of the
+// rendered size, without watermark (nothing that needs the whole image before encoding).
+bool encodes_as_it_arrives(const std::filesystem::path& output, const vantrel_core::options::ExportOptions& options);
+
+// encode() of an 8-bit RGBA rendering whose rows arrive through the gate while it runs, for an
+// output and options encodes_as_it_arrives takes.
+base::Result<std::vector<std::uint8_t>> encode_arriving(const std::filesystem::path& output,
+                                                        const vantrel_core::image::Image& image,
+                                                        const vantrel_core::options::ExportOptions& options,
+                                                        const std::optional<std::filesystem::path>& source,
+                                                        const RowGate& gate);
 
 }  // namespace vantrel_io::export_

@@ -3,6 +3,7 @@
 // the usual quality rule, the colour profile in ICC_PROFILE segments.
 #include "base/error.hpp"
 #include "io/export/rgb_rows.hpp"
+#include "io/export/row_gate.hpp"
 
 #include <cstdint>
 #include <span>
@@ -10,8 +11,9 @@
 
 namespace vantrel_io::export_ {
 
-// `quality` 0 counts as 1, above 100 as 100. An empty profile embeds none.
+// `quality` 0 counts as 1, above 100 as 100. An empty profile embeds none. With a gate, the
+// image's rows may still be arriving: each is read once the gate lets it through.
 base::Result<std::vector<std::uint8_t>> encode_jpeg(const Image& image, unsigned quality,
-                                                    std::span<const std::uint8_t> icc);
+                                                    std::span<const std::uint8_t> icc, const RowGate* gate = nullptr);
 
 }  // namespace vantrel_io::export_

@@ -386,4 +386,61 @@ TEST(EncodeAndWrite, TextWatermarkIsDrawnAtItsAnchor) {
     EXPECT_EQ(brightness(0, 0, 100, 50), 0u);
 }
 
+// RGBA rows go to the encoder as they are: alpha never reaches the file, and the bytes are those
+// of the same pixels given as RGB or as 16 bits.
+TEST(JpegEncode, EveryLayoutOfTheSamePixelsGivesTheSameFile) {
+    constexpr std::uint32_t w = 61, h = 37;  // neither a multiple of a block nor of a batch of rows
+    Image rgba = ramp8(w, h);
+    auto& samples = rgba.as<std::uint8_t>();
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        if (i % 4 == 3) samples[i] = static_cast<std::uint8_t>(i * 7);
+    Image rgb = Image::blank(w, h, Layout::Rgb8);
+    std::vector<std::uint16_t> wide(samples.size());
+    for (std::size_t p = 0; p < std::size_t{w} * h; ++p)
+        for (int c = 0; c < 3; ++c) rgb.as<std::uint8_t>()[p * 3 + c] = samples[p * 4 + c];
+    for (std::size_t i = 0; i < samples.size(); ++i) wide[i] = static_cast<std::uint16_t>(samples[i] * 257);
+    const auto expected = encode_jpeg(rgb, 92, icc_profile(ProfileSpace::srgb));
+    ASSERT_TRUE(expected.has_value());
+    const std::pair<const char*, Image> layouts[] = {{"rgba8", rgba}, {"rgba16", Image::rgba16(w, h, wide)}};
+    for (const auto& [name, image] : layouts) {
+        const auto encoded = encode_jpeg(image, 92, icc_profile(ProfileSpace::srgb));
+        ASSERT_TRUE(encoded.has_value());
+        EXPECT_EQ(*encoded, *expected) << name;
+    }
+}
+
+// Rows that arrive while the encoder runs: it waits for each and writes the file the finished
+// image gives. Only the streamed kind of export is taken that way.
+TEST(JpegEncode, RowsArrivingThroughTheGateGiveTheFinishedImagesFile) {
+    constexpr std::uint32_t w = 48, h = 70;
+    const Image finished = ramp8(w, h);
+    const auto expected = encode_jpeg(finished, 90, {});
+    ASSERT_TRUE(expected.has_value());
+    Image arriving = Image::rgba8(w, h, std::vector<std::uint8_t>(std::size_t{w} * h * 4));
+    RowGate gate;
+    std::thread producer([&] {
+        const std::size_t row = std::size_t{w} * 4;
+        for (std::uint32_t y = 0; y < h; y += 7) {
+            const std::uint32_t end = std::min(h, y + 7);
+            std::copy_n(finished.as<std::uint8_t>().data() + y * row, (end - y) * row,
+                        arriving.as<std::uint8_t>().data() + y * row);
+            gate.open_to(end);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    const auto encoded = encode_jpeg(arriving, 90, {}, &gate);
+    producer.join();
+    ASSERT_TRUE(encoded.has_value());
+    EXPECT_EQ(*encoded, *expected);
+
+    ExportOptions options;
+    EXPECT_TRUE(encodes_as_it_arrives("out.jpg", options));
+    EXPECT_FALSE(encodes_as_it_arrives("out.tif", options));
+    options.size.value = ExportSize::LongEdge{2000};
+    EXPECT_FALSE(encodes_as_it_arrives("out.jpg", options));
+    options.size.value = ExportSize::Full{};
+    options.watermark.kind = WatermarkKind::Text;
+    EXPECT_FALSE(encodes_as_it_arrives("out.jpg", options));
+}
+
 }  // namespace encode_test
