@@ -1,5 +1,25 @@
 // Markesteijn demosaicing of a 6 × 6 X-Trans block: three passes in eight directions, the most
 // homogeneous directions averaged. Planes 0..3 hold the first pass, 4..7 the later ones.
+// Reads of the planes at neighbours that may fall outside the block: an unconditional load at the
+// nearest sample inside, then zero selected for outside positions. A load under a branch costs far
+// more on a software device than the load and the select.
+int nearest_index(ivec2 p) {
+    ivec2 q = clamp(p, ivec2(0), ivec2(block_w() - 1, block_h() - 1));
+    return q.y * block_w() + q.x;
+}
+vec4 plane_at(int buf, ivec2 p) {
+    vec4 v = rgb.values[buf * plane() + nearest_index(p)];
+    return mix(vec4(0.0), v, bvec4(inside(p)));
+}
+float plane_scalar(int buf, ivec2 p) {
+    float v = scalar.values[buf * plane() + nearest_index(p)];
+    return inside(p) ? v : 0.0;
+}
+uint plane_count(ivec2 p) {
+    uint v = counts.values[nearest_index(p)];
+    return inside(p) ? v : 0u;
+}
+
 int f_at(ivec2 p) { return fc(p); }
 
 ivec2 hex(ivec2 p, int n) {
@@ -11,7 +31,7 @@ ivec2 phase(ivec2 p) { return ((p - block.misc.xy) % 3 + 3) % 3; }
 
 float limit(float v, float lo, float hi) { return max(lo, min(v, hi)); }
 
-vec4 sample_at(ivec2 p) { return inside(p) ? aux.values[index_of(p)] : vec4(0.0); }
+vec4 sample_at(ivec2 p) { return mix(vec4(0.0), aux.values[nearest_index(p)], bvec4(inside(p))); }
 
 void sput(int buf, ivec2 p, float v) { scalar.values[buf * plane() + index_of(p)] = v; }
 
@@ -71,7 +91,7 @@ void interpolate_green() {
     }
     for (int c = 0; c < 4; ++c) {
         int k = c ^ swap;
-        vec4 o = rgb_at(k, p);
+        vec4 o = plane_at(k, p);
         o.g = limit(color[c] / 256.0, s.g, s.w);
         rgb_put(k, p, o);
     }
@@ -83,7 +103,7 @@ void copy_planes() {
         return;
     }
     for (int k = 0; k < 4; ++k) {
-        rgb_put(4 + k, p, rgb_at(k, p));
+        rgb_put(4 + k, p, plane_at(k, p));
     }
 }
 
@@ -99,9 +119,9 @@ void recalculate_green() {
         int k = (d - 2) ^ swap;
         int pl = step.base.x + k;
         ivec2 o = hex(p, d);
-        vec4 far_v = rgb_at(pl, p - 2 * o);
-        vec4 near_v = rgb_at(pl, p + o);
-        float v = far_v.g + 2.0 * near_v.g - far_v[f] - 2.0 * near_v[f] + 3.0 * rgb_at(pl, p)[f];
+        vec4 far_v = plane_at(pl, p - 2 * o);
+        vec4 near_v = plane_at(pl, p + o);
+        float v = far_v.g + 2.0 * near_v.g - far_v[f] - 2.0 * near_v[f] + 3.0 * plane_at(pl, p)[f];
         sput(k, p, limit(v / 3.0, s.g, s.w));
     }
 }
@@ -115,8 +135,8 @@ void store_green() {
     for (int d = 3; d <= 5; ++d) {
         int k = (d - 2) ^ swap;
         int pl = step.base.x + k;
-        vec4 o = rgb_at(pl, p);
-        o.g = scalar_at(k, p);
+        vec4 o = plane_at(pl, p);
+        o.g = plane_scalar(k, p);
         rgb_put(pl, p, o);
     }
 }
@@ -136,12 +156,12 @@ void solitary_green() {
         blue[d] = 0.0;
         diff[d] = 0.0;
         ivec2 axis = (d % 2 == 0) ? ivec2(1, 0) : ivec2(0, 1);
-        vec4 m = rgb_at(pl, p);
+        vec4 m = plane_at(pl, p);
         for (int c = 0; c < 2; ++c) {
             int h = ((d % 2 == 0) == (c == 0)) ? h0 : (h0 ^ 2);
             ivec2 o = axis * (c + 1);
-            vec4 a = rgb_at(pl, p + o);
-            vec4 b = rgb_at(pl, p - o);
+            vec4 a = plane_at(pl, p + o);
+            vec4 b = plane_at(pl, p - o);
             float g = 2.0 * m.g - a.g - b.g;
             float value = g + a[h] + b[h];
             if (h == 0) {
@@ -159,7 +179,7 @@ void solitary_green() {
             blue[d] = blue[d - 1];
         }
         if (d < 2 || d % 2 == 1) {
-            vec4 o = rgb_at(pl, p);
+            vec4 o = plane_at(pl, p);
             o.r = max(red[d] / 2.0, 0.0);
             o.b = max(blue[d] / 2.0, 0.0);
             rgb_put(pl, p, o);
@@ -179,12 +199,12 @@ void red_and_blue() {
     ivec2 far_o = rows ? ivec2(0, 3) : ivec2(3, 0);
     for (int d = 0; d < 4; ++d) {
         int pl = step.base.x + d;
-        vec4 m = rgb_at(pl, p);
-        bool smoother = abs(m.g - rgb_at(pl, p + near_o).g) + abs(m.g - rgb_at(pl, p - near_o).g) <
-                        2.0 * (abs(m.g - rgb_at(pl, p + far_o).g) + abs(m.g - rgb_at(pl, p - far_o).g));
+        vec4 m = plane_at(pl, p);
+        bool smoother = abs(m.g - plane_at(pl, p + near_o).g) + abs(m.g - plane_at(pl, p - near_o).g) <
+                        2.0 * (abs(m.g - plane_at(pl, p + far_o).g) + abs(m.g - plane_at(pl, p - far_o).g));
         ivec2 o = (d > 1 || ((d % 2 == 1) != rows) || smoother) ? near_o : far_o;
-        vec4 a = rgb_at(pl, p + o);
-        vec4 b = rgb_at(pl, p - o);
+        vec4 a = plane_at(pl, p + o);
+        vec4 b = plane_at(pl, p - o);
         m[t] = max((a[t] + b[t] + 2.0 * m.g - a.g - b.g) / 2.0, 0.0);
         rgb_put(pl, p, m);
     }
@@ -200,9 +220,9 @@ void green_blocks() {
         int pl = step.base.x + n;
         ivec2 o1 = hex(p, 2 * n);
         ivec2 o2 = hex(p, 2 * n + 1);
-        vec4 m = rgb_at(pl, p);
-        vec4 a = rgb_at(pl, p + o1);
-        vec4 b = rgb_at(pl, p + o2);
+        vec4 m = plane_at(pl, p);
+        vec4 a = plane_at(pl, p + o1);
+        vec4 b = plane_at(pl, p + o2);
         if (o1 + o2 != ivec2(0)) {
             float g = 3.0 * m.g - 2.0 * a.g - b.g;
             m.r = max((g + 2.0 * a.r + b.r) / 3.0, 0.0);
@@ -224,9 +244,9 @@ void derivatives() {
     const ivec2 axes[4] = ivec2[4](ivec2(1, 0), ivec2(0, 1), ivec2(1, 1), ivec2(-1, 1));
     for (int d = 0; d < 8; ++d) {
         ivec2 ad = axes[d % 4];
-        vec3 l = cielab(rgb_at(d, p).rgb);
-        vec3 a = cielab(rgb_at(d, p + ad).rgb);
-        vec3 b = cielab(rgb_at(d, p - ad).rgb);
+        vec3 l = cielab(plane_at(d, p).rgb);
+        vec3 a = cielab(plane_at(d, p + ad).rgb);
+        vec3 b = cielab(plane_at(d, p - ad).rgb);
         float g = 2.0 * l.x - a.x - b.x;
         float u = 2.0 * l.y - a.y - b.y + g * 500.0 / 232.0;
         float v = 2.0 * l.z - a.z - b.z - g * 500.0 / 580.0;
@@ -241,7 +261,7 @@ void homogeneity() {
     }
     float least = 3.4e38;
     for (int d = 0; d < 8; ++d) {
-        least = min(least, scalar_at(d, p));
+        least = min(least, plane_scalar(d, p));
     }
     float threshold = 8.0 * least;
     // The eight counts (at most 9 each) packed four bits apiece into one word: the output pass
@@ -251,7 +271,7 @@ void homogeneity() {
         uint n = 0u;
         for (int dy = -1; dy <= 1; ++dy) {
             for (int dx = -1; dx <= 1; ++dx) {
-                if (scalar_at(d, p + ivec2(dx, dy)) <= threshold) {
+                if (plane_scalar(d, p + ivec2(dx, dy)) <= threshold) {
                     n += 1u;
                 }
             }
@@ -270,7 +290,7 @@ void write_output() {
     uint hm[8] = uint[8](0u, 0u, 0u, 0u, 0u, 0u, 0u, 0u);
     for (int dy = -2; dy <= 2; ++dy) {
         for (int dx = -2; dx <= 2; ++dx) {
-            uint packed = count_at(0, p + ivec2(dx, dy));
+            uint packed = plane_count(p + ivec2(dx, dy));
             [[unroll]] for (int k = 0; k < 8; ++k) {
                 hm[k] += (packed >> (4 * k)) & 15u;
             }
@@ -292,7 +312,7 @@ void write_output() {
     float n = 0.0;
     for (int k = 0; k < 8; ++k) {
         if (hm[k] >= best) {
-            sum += rgb_at(k, p).rgb;
+            sum += plane_at(k, p).rgb;
             n += 1.0;
         }
     }
