@@ -15,6 +15,11 @@ float plane_scalar(int buf, ivec2 p) {
     float v = scalar.values[buf * plane() + nearest_index(p)];
     return inside(p) ? v : 0.0;
 }
+// The same planes as single samples: a pass stores only the channel it changes.
+layout(set = 0, binding = 3, std430) buffer RgbSamples {
+    float values[];
+} rgb_samples;
+void plane_set(int buf, ivec2 p, int c, float v) { rgb_samples.values[4 * (buf * plane() + index_of(p)) + c] = v; }
 uint plane_count(ivec2 p) {
     uint v = counts.values[nearest_index(p)];
     return inside(p) ? v : 0u;
@@ -90,10 +95,7 @@ void interpolate_green() {
                        33.0 * (2.0 * s[f] - sample_at(p + 3 * h)[f] - sample_at(p - 3 * h)[f]);
     }
     for (int c = 0; c < 4; ++c) {
-        int k = c ^ swap;
-        vec4 o = plane_at(k, p);
-        o.g = limit(color[c] / 256.0, s.g, s.w);
-        rgb_put(k, p, o);
+        plane_set(c ^ swap, p, 1, limit(color[c] / 256.0, s.g, s.w));
     }
 }
 
@@ -134,10 +136,7 @@ void store_green() {
     int swap = swap_of(p);
     for (int d = 3; d <= 5; ++d) {
         int k = (d - 2) ^ swap;
-        int pl = step.base.x + k;
-        vec4 o = plane_at(pl, p);
-        o.g = plane_scalar(k, p);
-        rgb_put(pl, p, o);
+        plane_set(step.base.x + k, p, 1, plane_scalar(k, p));
     }
 }
 
@@ -179,10 +178,8 @@ void solitary_green() {
             blue[d] = blue[d - 1];
         }
         if (d < 2 || d % 2 == 1) {
-            vec4 o = plane_at(pl, p);
-            o.r = max(red[d] / 2.0, 0.0);
-            o.b = max(blue[d] / 2.0, 0.0);
-            rgb_put(pl, p, o);
+            plane_set(pl, p, 0, max(red[d] / 2.0, 0.0));
+            plane_set(pl, p, 2, max(blue[d] / 2.0, 0.0));
             pl += 1;
         }
     }
@@ -205,8 +202,7 @@ void red_and_blue() {
         ivec2 o = (d > 1 || ((d % 2 == 1) != rows) || smoother) ? near_o : far_o;
         vec4 a = plane_at(pl, p + o);
         vec4 b = plane_at(pl, p - o);
-        m[t] = max((a[t] + b[t] + 2.0 * m.g - a.g - b.g) / 2.0, 0.0);
-        rgb_put(pl, p, m);
+        plane_set(pl, p, t, max((a[t] + b[t] + 2.0 * m.g - a.g - b.g) / 2.0, 0.0));
     }
 }
 
@@ -225,14 +221,13 @@ void green_blocks() {
         vec4 b = plane_at(pl, p + o2);
         if (o1 + o2 != ivec2(0)) {
             float g = 3.0 * m.g - 2.0 * a.g - b.g;
-            m.r = max((g + 2.0 * a.r + b.r) / 3.0, 0.0);
-            m.b = max((g + 2.0 * a.b + b.b) / 3.0, 0.0);
+            plane_set(pl, p, 0, max((g + 2.0 * a.r + b.r) / 3.0, 0.0));
+            plane_set(pl, p, 2, max((g + 2.0 * a.b + b.b) / 3.0, 0.0));
         } else {
             float g = 2.0 * m.g - a.g - b.g;
-            m.r = max((g + a.r + b.r) / 2.0, 0.0);
-            m.b = max((g + a.b + b.b) / 2.0, 0.0);
+            plane_set(pl, p, 0, max((g + a.r + b.r) / 2.0, 0.0));
+            plane_set(pl, p, 2, max((g + a.b + b.b) / 2.0, 0.0));
         }
-        rgb_put(pl, p, m);
     }
 }
 
