@@ -14,6 +14,8 @@ namespace irisel::raw {
 namespace {
 
 constexpr std::uint64_t kPlane = kPlaneElements;
+constexpr std::uint32_t kPlaneSide = 564;
+static_assert(kPlaneSide * kPlaneSide == kPlaneElements);
 
 template <class T>
 std::span<const std::byte> bytes_of(const T& value) {
@@ -23,6 +25,13 @@ std::span<const std::byte> bytes_of(const T& value) {
 gpu::BindGroupLayoutEntry buffer_entry(std::uint32_t binding, gpu::BufferBindingType type, bool dynamic = false) {
     gpu::BindGroupLayoutEntry e{binding, gpu::ShaderStage::compute};
     e.buffer = gpu::BufferBindingLayout{type, dynamic, 0};
+    return e;
+}
+
+gpu::BindGroupLayoutEntry planes_entry(std::uint32_t binding) {
+    gpu::BindGroupLayoutEntry e{binding, gpu::ShaderStage::compute};
+    e.storage_texture = gpu::StorageTextureBindingLayout{gpu::StorageAccess::read_write, gpu::TextureFormat::rgba32float,
+                                                         gpu::ViewDimension::d2_array};
     return e;
 }
 
@@ -80,10 +89,15 @@ RawDevelopEngine RawDevelop::build_schedule(const GpuContext& gpu, const Prepare
     e.block_buffer = make_buffer(gpu, "raw_block", sizeof(Block), BufferUsage::uniform | BufferUsage::copy_dst);
     e.pattern = make_buffer(gpu, "raw_pattern", 720, storage | BufferUsage::copy_dst);
     e.cfa = make_buffer(gpu, "raw_cfa", kPlane * 4, storage | BufferUsage::copy_dst);
-    e.rgb = make_buffer(gpu, "raw_rgb", kPlane * 16 * 8, storage);
+    // X-Trans keeps its direction planes in the "raw_planes" image array instead.
+    const bool xtrans = prepared.layout == SensorLayout::XTrans;
+    e.rgb = make_buffer(gpu, "raw_rgb", xtrans ? 16 : kPlane * 16 * 8, storage);
     e.aux = make_buffer(gpu, "raw_aux", kPlane * 16, storage);
     e.scalar = make_buffer(gpu, "raw_scalar", kPlane * 4 * 8, storage);
     e.counts = make_buffer(gpu, "raw_counts", kPlane * 4 * 8, storage);
+    const std::uint32_t side = xtrans ? kPlaneSide : 1;
+    e.planes = gpu.device.create_texture({"raw_planes", {side, side, xtrans ? 8u : 1u}, 1, 1, gpu::TextureDimension::d2,
+                                          gpu::TextureFormat::rgba32float, gpu::TextureUsage::storage_binding});
     const auto& cells = prepared.ratio_grid.cells;
     e.ratio_grid = make_buffer(gpu, "raw_ratio_grid", sizeof(highlights::RatioCell) * std::max<std::size_t>(cells.size(), 1),
                                storage | BufferUsage::copy_dst);
@@ -108,7 +122,8 @@ RawDevelopEngine RawDevelop::build_schedule(const GpuContext& gpu, const Prepare
         "raw_main", {buffer_entry(0, BufferBindingType::uniform), buffer_entry(1, BufferBindingType::read_only_storage),
                      buffer_entry(2, BufferBindingType::read_only_storage), buffer_entry(3, BufferBindingType::storage),
                      buffer_entry(5, BufferBindingType::storage), buffer_entry(6, BufferBindingType::storage),
-                     buffer_entry(7, BufferBindingType::storage), buffer_entry(8, BufferBindingType::read_only_storage)});
+                     buffer_entry(7, BufferBindingType::storage), buffer_entry(8, BufferBindingType::read_only_storage),
+                     planes_entry(9)});
     gpu::BindGroupLayoutEntry output{0, gpu::ShaderStage::compute};
     output.storage_texture = gpu::StorageTextureBindingLayout{gpu::StorageAccess::write_only,
                                                               gpu::TextureFormat::rgba16float, gpu::ViewDimension::d2};
@@ -123,7 +138,8 @@ RawDevelopEngine RawDevelop::build_schedule(const GpuContext& gpu, const Prepare
                                                  {5, gpu::BufferBinding{e.aux}},
                                                  {6, gpu::BufferBinding{e.scalar}},
                                                  {7, gpu::BufferBinding{e.counts}},
-                                                 {8, gpu::BufferBinding{e.ratio_grid}}}});
+                                                 {8, gpu::BufferBinding{e.ratio_grid}},
+                                                 {9, e.planes.create_view({"raw_planes", gpu::ViewDimension::d2_array})}}});
     e.step_group = gpu.device.create_bind_group({"raw_step", e.step_layout, {{0, gpu::BufferBinding{e.steps, 0, sizeof(Step)}}}});
 
     // GLSL has one entry point per module: each pass is its own module over the same pieces,

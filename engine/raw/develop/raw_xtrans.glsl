@@ -1,25 +1,25 @@
 // Markesteijn demosaicing of a 6 × 6 X-Trans block: three passes in eight directions, the most
 // homogeneous directions averaged. Planes 0..3 hold the first pass, 4..7 the later ones.
-// Reads of the planes at neighbours that may fall outside the block: an unconditional load at the
-// nearest sample inside, then zero selected for outside positions. A load under a branch costs far
-// more on a software device than the load and the select.
+// The eight direction planes live in an image array: on a software device an image load is a
+// plain gather, far cheaper than a storage-buffer load of the same sample.
+layout(set = 0, binding = 9, rgba32f) uniform image2DArray direction_planes;
+
+// Reads at neighbours that may fall outside the block load the nearest sample inside and select
+// zero: a load under a branch costs far more on a software device than the load and the select.
+ivec2 nearest(ivec2 p) { return clamp(p, ivec2(0), ivec2(block_w() - 1, block_h() - 1)); }
 int nearest_index(ivec2 p) {
-    ivec2 q = clamp(p, ivec2(0), ivec2(block_w() - 1, block_h() - 1));
+    ivec2 q = nearest(p);
     return q.y * block_w() + q.x;
 }
 vec4 plane_at(int buf, ivec2 p) {
-    vec4 v = rgb.values[buf * plane() + nearest_index(p)];
+    vec4 v = imageLoad(direction_planes, ivec3(nearest(p), buf));
     return mix(vec4(0.0), v, bvec4(inside(p)));
 }
+void plane_put(int buf, ivec2 p, vec4 v) { imageStore(direction_planes, ivec3(p, buf), v); }
 float plane_scalar(int buf, ivec2 p) {
     float v = scalar.values[buf * plane() + nearest_index(p)];
     return inside(p) ? v : 0.0;
 }
-// The same planes as single samples: a pass stores only the channel it changes.
-layout(set = 0, binding = 3, std430) buffer RgbSamples {
-    float values[];
-} rgb_samples;
-void plane_set(int buf, ivec2 p, int c, float v) { rgb_samples.values[4 * (buf * plane() + index_of(p)) + c] = v; }
 uint plane_count(ivec2 p) {
     uint v = counts.values[nearest_index(p)];
     return inside(p) ? v : 0u;
@@ -52,7 +52,7 @@ void prepare() {
     v[f] = prepared(p, f);
     aux.values[index_of(p)] = v;
     for (int k = 0; k < 4; ++k) {
-        rgb_put(k, p, v);
+        plane_put(k, p, v);
     }
 }
 
@@ -95,7 +95,10 @@ void interpolate_green() {
                        33.0 * (2.0 * s[f] - sample_at(p + 3 * h)[f] - sample_at(p - 3 * h)[f]);
     }
     for (int c = 0; c < 4; ++c) {
-        plane_set(c ^ swap, p, 1, limit(color[c] / 256.0, s.g, s.w));
+        int k = c ^ swap;
+        vec4 o = plane_at(k, p);
+        o.g = limit(color[c] / 256.0, s.g, s.w);
+        plane_put(k, p, o);
     }
 }
 
@@ -105,7 +108,7 @@ void copy_planes() {
         return;
     }
     for (int k = 0; k < 4; ++k) {
-        rgb_put(4 + k, p, plane_at(k, p));
+        plane_put(4 + k, p, plane_at(k, p));
     }
 }
 
@@ -136,7 +139,10 @@ void store_green() {
     int swap = swap_of(p);
     for (int d = 3; d <= 5; ++d) {
         int k = (d - 2) ^ swap;
-        plane_set(step.base.x + k, p, 1, plane_scalar(k, p));
+        int pl = step.base.x + k;
+        vec4 o = plane_at(pl, p);
+        o.g = plane_scalar(k, p);
+        plane_put(pl, p, o);
     }
 }
 
@@ -178,8 +184,10 @@ void solitary_green() {
             blue[d] = blue[d - 1];
         }
         if (d < 2 || d % 2 == 1) {
-            plane_set(pl, p, 0, max(red[d] / 2.0, 0.0));
-            plane_set(pl, p, 2, max(blue[d] / 2.0, 0.0));
+            vec4 o = plane_at(pl, p);
+            o.r = max(red[d] / 2.0, 0.0);
+            o.b = max(blue[d] / 2.0, 0.0);
+            plane_put(pl, p, o);
             pl += 1;
         }
     }
@@ -202,7 +210,8 @@ void red_and_blue() {
         ivec2 o = (d > 1 || ((d % 2 == 1) != rows) || smoother) ? near_o : far_o;
         vec4 a = plane_at(pl, p + o);
         vec4 b = plane_at(pl, p - o);
-        plane_set(pl, p, t, max((a[t] + b[t] + 2.0 * m.g - a.g - b.g) / 2.0, 0.0));
+        m[t] = max((a[t] + b[t] + 2.0 * m.g - a.g - b.g) / 2.0, 0.0);
+        plane_put(pl, p, m);
     }
 }
 
@@ -221,13 +230,14 @@ void green_blocks() {
         vec4 b = plane_at(pl, p + o2);
         if (o1 + o2 != ivec2(0)) {
             float g = 3.0 * m.g - 2.0 * a.g - b.g;
-            plane_set(pl, p, 0, max((g + 2.0 * a.r + b.r) / 3.0, 0.0));
-            plane_set(pl, p, 2, max((g + 2.0 * a.b + b.b) / 3.0, 0.0));
+            m.r = max((g + 2.0 * a.r + b.r) / 3.0, 0.0);
+            m.b = max((g + 2.0 * a.b + b.b) / 3.0, 0.0);
         } else {
             float g = 2.0 * m.g - a.g - b.g;
-            plane_set(pl, p, 0, max((g + a.r + b.r) / 2.0, 0.0));
-            plane_set(pl, p, 2, max((g + a.b + b.b) / 2.0, 0.0));
+            m.r = max((g + a.r + b.r) / 2.0, 0.0);
+            m.b = max((g + a.b + b.b) / 2.0, 0.0);
         }
+        plane_put(pl, p, m);
     }
 }
 
