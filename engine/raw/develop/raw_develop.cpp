@@ -28,10 +28,9 @@ gpu::BindGroupLayoutEntry buffer_entry(std::uint32_t binding, gpu::BufferBinding
     return e;
 }
 
-gpu::BindGroupLayoutEntry planes_entry(std::uint32_t binding) {
+gpu::BindGroupLayoutEntry image_entry(std::uint32_t binding, gpu::TextureFormat format, gpu::ViewDimension dimension) {
     gpu::BindGroupLayoutEntry e{binding, gpu::ShaderStage::compute};
-    e.storage_texture = gpu::StorageTextureBindingLayout{gpu::StorageAccess::read_write, gpu::TextureFormat::rgba32float,
-                                                         gpu::ViewDimension::d2_array};
+    e.storage_texture = gpu::StorageTextureBindingLayout{gpu::StorageAccess::read_write, format, dimension};
     return e;
 }
 
@@ -89,15 +88,23 @@ RawDevelopEngine RawDevelop::build_schedule(const GpuContext& gpu, const Prepare
     e.block_buffer = make_buffer(gpu, "raw_block", sizeof(Block), BufferUsage::uniform | BufferUsage::copy_dst);
     e.pattern = make_buffer(gpu, "raw_pattern", 720, storage | BufferUsage::copy_dst);
     e.cfa = make_buffer(gpu, "raw_cfa", kPlane * 4, storage | BufferUsage::copy_dst);
-    // X-Trans keeps its direction planes in the "raw_planes" image array instead.
+    // X-Trans keeps its planes in images instead ("raw_planes", "raw_scores", "raw_samples",
+    // "raw_counts_image"): its buffers shrink to stubs.
     const bool xtrans = prepared.layout == SensorLayout::XTrans;
-    e.rgb = make_buffer(gpu, "raw_rgb", xtrans ? 16 : kPlane * 16 * 8, storage);
-    e.aux = make_buffer(gpu, "raw_aux", kPlane * 16, storage);
-    e.scalar = make_buffer(gpu, "raw_scalar", kPlane * 4 * 8, storage);
-    e.counts = make_buffer(gpu, "raw_counts", kPlane * 4 * 8, storage);
-    const std::uint32_t side = xtrans ? kPlaneSide : 1;
-    e.planes = gpu.device.create_texture({"raw_planes", {side, side, xtrans ? 8u : 1u}, 1, 1, gpu::TextureDimension::d2,
-                                          gpu::TextureFormat::rgba32float, gpu::TextureUsage::storage_binding});
+    const std::uint64_t stub = 16;
+    e.rgb = make_buffer(gpu, "raw_rgb", xtrans ? stub : kPlane * 16 * 8, storage);
+    e.aux = make_buffer(gpu, "raw_aux", xtrans ? stub : kPlane * 16, storage);
+    e.scalar = make_buffer(gpu, "raw_scalar", xtrans ? stub : kPlane * 4 * 8, storage);
+    e.counts = make_buffer(gpu, "raw_counts", xtrans ? stub : kPlane * 4 * 8, storage);
+    auto plane_image = [&](const char* label, gpu::TextureFormat format, std::uint32_t layers) {
+        const std::uint32_t side = xtrans ? kPlaneSide : 1;
+        return gpu.device.create_texture({label, {side, side, xtrans ? layers : 1u}, 1, 1, gpu::TextureDimension::d2, format,
+                                          gpu::TextureUsage::storage_binding});
+    };
+    e.planes = plane_image("raw_planes", gpu::TextureFormat::rgba32float, 8);
+    e.scores = plane_image("raw_scores", gpu::TextureFormat::r32float, 8);
+    e.samples = plane_image("raw_samples", gpu::TextureFormat::rgba32float, 1);
+    e.counts_image = plane_image("raw_counts_image", gpu::TextureFormat::rg32float, 1);
     const auto& cells = prepared.ratio_grid.cells;
     e.ratio_grid = make_buffer(gpu, "raw_ratio_grid", sizeof(highlights::RatioCell) * std::max<std::size_t>(cells.size(), 1),
                                storage | BufferUsage::copy_dst);
@@ -123,7 +130,10 @@ RawDevelopEngine RawDevelop::build_schedule(const GpuContext& gpu, const Prepare
                      buffer_entry(2, BufferBindingType::read_only_storage), buffer_entry(3, BufferBindingType::storage),
                      buffer_entry(5, BufferBindingType::storage), buffer_entry(6, BufferBindingType::storage),
                      buffer_entry(7, BufferBindingType::storage), buffer_entry(8, BufferBindingType::read_only_storage),
-                     planes_entry(9)});
+                     image_entry(9, gpu::TextureFormat::rgba32float, gpu::ViewDimension::d2_array),
+                     image_entry(10, gpu::TextureFormat::r32float, gpu::ViewDimension::d2_array),
+                     image_entry(11, gpu::TextureFormat::rgba32float, gpu::ViewDimension::d2),
+                     image_entry(12, gpu::TextureFormat::rg32float, gpu::ViewDimension::d2)});
     gpu::BindGroupLayoutEntry output{0, gpu::ShaderStage::compute};
     output.storage_texture = gpu::StorageTextureBindingLayout{gpu::StorageAccess::write_only,
                                                               gpu::TextureFormat::rgba16float, gpu::ViewDimension::d2};
@@ -139,7 +149,10 @@ RawDevelopEngine RawDevelop::build_schedule(const GpuContext& gpu, const Prepare
                                                  {6, gpu::BufferBinding{e.scalar}},
                                                  {7, gpu::BufferBinding{e.counts}},
                                                  {8, gpu::BufferBinding{e.ratio_grid}},
-                                                 {9, e.planes.create_view({"raw_planes", gpu::ViewDimension::d2_array})}}});
+                                                 {9, e.planes.create_view({"raw_planes", gpu::ViewDimension::d2_array})},
+                                                 {10, e.scores.create_view({"raw_scores", gpu::ViewDimension::d2_array})},
+                                                 {11, e.samples.create_view({"raw_samples", gpu::ViewDimension::d2})},
+                                                 {12, e.counts_image.create_view({"raw_counts_image", gpu::ViewDimension::d2})}}});
     e.step_group = gpu.device.create_bind_group({"raw_step", e.step_layout, {{0, gpu::BufferBinding{e.steps, 0, sizeof(Step)}}}});
 
     // GLSL has one entry point per module: each pass is its own module over the same pieces,

@@ -1,27 +1,29 @@
 // Markesteijn demosaicing of a 6 × 6 X-Trans block: three passes in eight directions, the most
 // homogeneous directions averaged. Planes 0..3 hold the first pass, 4..7 the later ones.
-// The eight direction planes live in an image array: on a software device an image load is a
-// plain gather, far cheaper than a storage-buffer load of the same sample.
+// The planes live in images: on a software device an image load is a plain gather, far cheaper
+// than a storage-buffer load of the same sample. The eight direction planes; a score per
+// direction (green estimates, then derivatives); the prepared sample with its green range in
+// .g/.a; the homogeneity counts as two exact 16-bit halves.
 layout(set = 0, binding = 9, rgba32f) uniform image2DArray direction_planes;
+layout(set = 0, binding = 10, r32f) uniform image2DArray direction_scores;
+layout(set = 0, binding = 11, rgba32f) uniform image2D prepared_samples;
+layout(set = 0, binding = 12, rg32f) uniform image2D homogeneity_counts;
 
 // Reads at neighbours that may fall outside the block load the nearest sample inside and select
 // zero: a load under a branch costs far more on a software device than the load and the select.
 ivec2 nearest(ivec2 p) { return clamp(p, ivec2(0), ivec2(block_w() - 1, block_h() - 1)); }
-int nearest_index(ivec2 p) {
-    ivec2 q = nearest(p);
-    return q.y * block_w() + q.x;
-}
 vec4 plane_at(int buf, ivec2 p) {
     vec4 v = imageLoad(direction_planes, ivec3(nearest(p), buf));
     return mix(vec4(0.0), v, bvec4(inside(p)));
 }
 void plane_put(int buf, ivec2 p, vec4 v) { imageStore(direction_planes, ivec3(p, buf), v); }
 float plane_scalar(int buf, ivec2 p) {
-    float v = scalar.values[buf * plane() + nearest_index(p)];
+    float v = imageLoad(direction_scores, ivec3(nearest(p), buf)).x;
     return inside(p) ? v : 0.0;
 }
 uint plane_count(ivec2 p) {
-    uint v = counts.values[nearest_index(p)];
+    vec2 halves = imageLoad(homogeneity_counts, nearest(p)).xy;
+    uint v = uint(halves.x) | (uint(halves.y) << 16);
     return inside(p) ? v : 0u;
 }
 
@@ -36,9 +38,9 @@ ivec2 phase(ivec2 p) { return ((p - block.misc.xy) % 3 + 3) % 3; }
 
 float limit(float v, float lo, float hi) { return max(lo, min(v, hi)); }
 
-vec4 sample_at(ivec2 p) { return mix(vec4(0.0), aux.values[nearest_index(p)], bvec4(inside(p))); }
+vec4 sample_at(ivec2 p) { return mix(vec4(0.0), imageLoad(prepared_samples, nearest(p)), bvec4(inside(p))); }
 
-void sput(int buf, ivec2 p, float v) { scalar.values[buf * plane() + index_of(p)] = v; }
+void sput(int buf, ivec2 p, float v) { imageStore(direction_scores, ivec3(p, buf), vec4(v)); }
 
 int swap_of(ivec2 p) { return phase(p).y == 0 ? 1 : 0; }
 
@@ -50,7 +52,7 @@ void prepare() {
     int f = fc(p);
     vec4 v = vec4(0.0);
     v[f] = prepared(p, f);
-    aux.values[index_of(p)] = v;
+    imageStore(prepared_samples, p, v);
     for (int k = 0; k < 4; ++k) {
         plane_put(k, p, v);
     }
@@ -68,10 +70,10 @@ void green_range() {
         lo = min(lo, g);
         hi = max(hi, g);
     }
-    vec4 v = aux.values[index_of(p)];
+    vec4 v = imageLoad(prepared_samples, p);
     v.g = lo;
     v.w = hi;
-    aux.values[index_of(p)] = v;
+    imageStore(prepared_samples, p, v);
 }
 
 void interpolate_green() {
@@ -283,7 +285,7 @@ void homogeneity() {
         }
         packed |= n << (4 * d);
     }
-    counts.values[index_of(p)] = packed;
+    imageStore(homogeneity_counts, p, vec4(float(packed & 0xFFFFu), float(packed >> 16), 0.0, 0.0));
 }
 
 void write_output() {
