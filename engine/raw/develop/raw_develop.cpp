@@ -89,7 +89,7 @@ RawDevelopEngine RawDevelop::build_schedule(const GpuContext& gpu, const Prepare
     e.pattern = make_buffer(gpu, "raw_pattern", 720, storage | BufferUsage::copy_dst);
     e.cfa = make_buffer(gpu, "raw_cfa", kPlane * 4, storage | BufferUsage::copy_dst);
     // X-Trans keeps its planes in images instead ("raw_planes", "raw_scores", "raw_samples",
-    // "raw_counts_image"): its buffers shrink to stubs.
+    // "raw_counts_image", "raw_derivatives"): its buffers shrink to stubs.
     const bool xtrans = prepared.layout == SensorLayout::XTrans;
     const std::uint64_t stub = 16;
     e.rgb = make_buffer(gpu, "raw_rgb", xtrans ? stub : kPlane * 16 * 8, storage);
@@ -102,7 +102,8 @@ RawDevelopEngine RawDevelop::build_schedule(const GpuContext& gpu, const Prepare
                                           gpu::TextureUsage::storage_binding});
     };
     e.planes = plane_image("raw_planes", gpu::TextureFormat::rgba32float, 8);
-    e.scores = plane_image("raw_scores", gpu::TextureFormat::r32float, 8);
+    e.scores = plane_image("raw_scores", gpu::TextureFormat::r32float, 4);
+    e.derivatives = plane_image("raw_derivatives", gpu::TextureFormat::rgba32float, 2);
     e.samples = plane_image("raw_samples", gpu::TextureFormat::rgba32float, 1);
     e.counts_image = plane_image("raw_counts_image", gpu::TextureFormat::rg32float, 1);
     const auto& cells = prepared.ratio_grid.cells;
@@ -133,7 +134,8 @@ RawDevelopEngine RawDevelop::build_schedule(const GpuContext& gpu, const Prepare
                      image_entry(9, gpu::TextureFormat::rgba32float, gpu::ViewDimension::d2_array),
                      image_entry(10, gpu::TextureFormat::r32float, gpu::ViewDimension::d2_array),
                      image_entry(11, gpu::TextureFormat::rgba32float, gpu::ViewDimension::d2),
-                     image_entry(12, gpu::TextureFormat::rg32float, gpu::ViewDimension::d2)});
+                     image_entry(12, gpu::TextureFormat::rg32float, gpu::ViewDimension::d2),
+                     image_entry(13, gpu::TextureFormat::rgba32float, gpu::ViewDimension::d2_array)});
     gpu::BindGroupLayoutEntry output{0, gpu::ShaderStage::compute};
     output.storage_texture = gpu::StorageTextureBindingLayout{gpu::StorageAccess::write_only,
                                                               gpu::TextureFormat::rgba16float, gpu::ViewDimension::d2};
@@ -152,7 +154,8 @@ RawDevelopEngine RawDevelop::build_schedule(const GpuContext& gpu, const Prepare
                                                  {9, e.planes.create_view({"raw_planes", gpu::ViewDimension::d2_array})},
                                                  {10, e.scores.create_view({"raw_scores", gpu::ViewDimension::d2_array})},
                                                  {11, e.samples.create_view({"raw_samples", gpu::ViewDimension::d2})},
-                                                 {12, e.counts_image.create_view({"raw_counts_image", gpu::ViewDimension::d2})}}});
+                                                 {12, e.counts_image.create_view({"raw_counts_image", gpu::ViewDimension::d2})},
+                                                 {13, e.derivatives.create_view({"raw_derivatives", gpu::ViewDimension::d2_array})}}});
     e.step_group = gpu.device.create_bind_group({"raw_step", e.step_layout, {{0, gpu::BufferBinding{e.steps, 0, sizeof(Step)}}}});
 
     // GLSL has one entry point per module: each pass is its own module over the same pieces,

@@ -1,13 +1,15 @@
 // Markesteijn demosaicing of a 6 × 6 X-Trans block: three passes in eight directions, the most
 // homogeneous directions averaged. Planes 0..3 hold the first pass, 4..7 the later ones.
 // The planes live in images: on a software device an image load is a plain gather, far cheaper
-// than a storage-buffer load of the same sample. The eight direction planes; a score per
-// direction (green estimates, then derivatives); the prepared sample with its green range in
-// .g/.a; the homogeneity counts as two exact 16-bit halves.
+// than a storage-buffer load of the same sample. The eight direction planes; a green estimate
+// per direction of the first four; the prepared sample with its green range in
+// .g/.a; the homogeneity counts as two exact 16-bit halves; the eight directions' derivatives,
+// four to a texel.
 layout(set = 0, binding = 9, rgba32f) uniform image2DArray direction_planes;
 layout(set = 0, binding = 10, r32f) uniform image2DArray direction_scores;
 layout(set = 0, binding = 11, rgba32f) uniform image2D prepared_samples;
 layout(set = 0, binding = 12, rg32f) uniform image2D homogeneity_counts;
+layout(set = 0, binding = 13, rgba32f) uniform image2DArray direction_derivatives;
 
 // Reads at neighbours that may fall outside the block load the nearest sample inside and select
 // zero: a load under a branch costs far more on a software device than the load and the select.
@@ -249,7 +251,8 @@ void derivatives() {
         return;
     }
     const ivec2 axes[4] = ivec2[4](ivec2(1, 0), ivec2(0, 1), ivec2(1, 1), ivec2(-1, 1));
-    for (int d = 0; d < 8; ++d) {
+    vec4 values[2];
+    [[unroll]] for (int d = 0; d < 8; ++d) {
         ivec2 ad = axes[d % 4];
         vec3 l = cielab(plane_at(d, p).rgb);
         vec3 a = cielab(plane_at(d, p + ad).rgb);
@@ -257,8 +260,10 @@ void derivatives() {
         float g = 2.0 * l.x - a.x - b.x;
         float u = 2.0 * l.y - a.y - b.y + g * 500.0 / 232.0;
         float v = 2.0 * l.z - a.z - b.z - g * 500.0 / 580.0;
-        sput(d, p, g * g + u * u + v * v);
+        values[d / 4][d % 4] = g * g + u * u + v * v;
     }
+    imageStore(direction_derivatives, ivec3(p, 0), values[0]);
+    imageStore(direction_derivatives, ivec3(p, 1), values[1]);
 }
 
 void homogeneity() {
@@ -266,22 +271,27 @@ void homogeneity() {
     if (!within(p, 4)) {
         return;
     }
+    // The 3 x 3 neighbourhood's derivatives, four directions to a load.
+    vec4 near[2][9];
+    [[unroll]] for (int i = 0; i < 9; ++i) {
+        ivec2 q = p + ivec2(i % 3 - 1, i / 3 - 1);
+        [[unroll]] for (int h = 0; h < 2; ++h) {
+            vec4 v = imageLoad(direction_derivatives, ivec3(nearest(q), h));
+            near[h][i] = mix(vec4(0.0), v, bvec4(inside(q)));
+        }
+    }
     float least = 3.4e38;
-    for (int d = 0; d < 8; ++d) {
-        least = min(least, plane_scalar(d, p));
+    [[unroll]] for (int d = 0; d < 8; ++d) {
+        least = min(least, near[d / 4][4][d % 4]);
     }
     float threshold = 8.0 * least;
     // The eight counts (at most 9 each) packed four bits apiece into one word: the output pass
     // then reads one word per neighbour instead of eight.
     uint packed = 0u;
-    for (int d = 0; d < 8; ++d) {
+    [[unroll]] for (int d = 0; d < 8; ++d) {
         uint n = 0u;
-        for (int dy = -1; dy <= 1; ++dy) {
-            for (int dx = -1; dx <= 1; ++dx) {
-                if (plane_scalar(d, p + ivec2(dx, dy)) <= threshold) {
-                    n += 1u;
-                }
-            }
+        [[unroll]] for (int i = 0; i < 9; ++i) {
+            n += near[d / 4][i][d % 4] <= threshold ? 1u : 0u;
         }
         packed |= n << (4 * d);
     }
