@@ -28,9 +28,10 @@ gpu::BindGroupLayoutEntry buffer_entry(std::uint32_t binding, gpu::BufferBinding
     return e;
 }
 
-gpu::BindGroupLayoutEntry image_entry(std::uint32_t binding, gpu::TextureFormat format, gpu::ViewDimension dimension) {
+gpu::BindGroupLayoutEntry image_entry(std::uint32_t binding, gpu::TextureFormat format, gpu::ViewDimension dimension,
+                                      gpu::StorageAccess access = gpu::StorageAccess::read_write) {
     gpu::BindGroupLayoutEntry e{binding, gpu::ShaderStage::compute};
-    e.storage_texture = gpu::StorageTextureBindingLayout{gpu::StorageAccess::read_write, format, dimension};
+    e.storage_texture = gpu::StorageTextureBindingLayout{access, format, dimension};
     return e;
 }
 
@@ -104,6 +105,11 @@ RawDevelopEngine RawDevelop::build_schedule(const GpuContext& gpu, const Prepare
     e.planes = plane_image("raw_planes", gpu::TextureFormat::rgba32float, 8);
     e.scores = plane_image("raw_scores", gpu::TextureFormat::r32float, 4);
     e.derivatives = plane_image("raw_derivatives", gpu::TextureFormat::rgba32float, 2);
+    // The pattern as a small image: the hexagon offsets by 3 x 3 place (row) and number
+    // (column), then the 6 x 6 colours from row 9.
+    e.pattern_table = gpu.device.create_texture({"raw_pattern_table", {8, 15, 1}, 1, 1, gpu::TextureDimension::d2,
+                                                 gpu::TextureFormat::rg32float,
+                                                 gpu::TextureUsage::storage_binding | gpu::TextureUsage::copy_dst});
     e.samples = plane_image("raw_samples", gpu::TextureFormat::rgba32float, 1);
     e.counts_image = plane_image("raw_counts_image", gpu::TextureFormat::rg32float, 1);
     const auto& cells = prepared.ratio_grid.cells;
@@ -124,6 +130,12 @@ RawDevelopEngine RawDevelop::build_schedule(const GpuContext& gpu, const Prepare
     for (int i = 0; i < 36; ++i) pattern.colors[i] = colors[i];
     for (int i = 0; i < 72; ++i) pattern.allhex[i][0] = prepared.allhex[i][0], pattern.allhex[i][1] = prepared.allhex[i][1];
     gpu.queue.write_buffer(e.pattern, 0, bytes_of(pattern));
+    std::array<float, 8 * 15 * 2> table{};
+    for (int i = 0; i < 72; ++i)
+        table[static_cast<std::size_t>(i) * 2] = static_cast<float>(prepared.allhex[i][0]),
+        table[static_cast<std::size_t>(i) * 2 + 1] = static_cast<float>(prepared.allhex[i][1]);
+    for (int i = 0; i < 36; ++i) table[static_cast<std::size_t>((9 + i / 6) * 8 + i % 6) * 2] = static_cast<float>(colors[i]);
+    gpu.queue.write_texture({e.pattern_table, 0, {}}, std::as_bytes(std::span(table)), {0, 8 * 8, 15}, {8, 15, 1});
 
     using gpu::BufferBindingType;
     e.main_layout = gpu.device.create_bind_group_layout(
@@ -135,7 +147,8 @@ RawDevelopEngine RawDevelop::build_schedule(const GpuContext& gpu, const Prepare
                      image_entry(10, gpu::TextureFormat::r32float, gpu::ViewDimension::d2_array),
                      image_entry(11, gpu::TextureFormat::rgba32float, gpu::ViewDimension::d2),
                      image_entry(12, gpu::TextureFormat::rg32float, gpu::ViewDimension::d2),
-                     image_entry(13, gpu::TextureFormat::rgba32float, gpu::ViewDimension::d2_array)});
+                     image_entry(13, gpu::TextureFormat::rgba32float, gpu::ViewDimension::d2_array),
+                     image_entry(14, gpu::TextureFormat::rg32float, gpu::ViewDimension::d2, gpu::StorageAccess::read_only)});
     gpu::BindGroupLayoutEntry output{0, gpu::ShaderStage::compute};
     output.storage_texture = gpu::StorageTextureBindingLayout{gpu::StorageAccess::write_only,
                                                               gpu::TextureFormat::rgba16float, gpu::ViewDimension::d2};
@@ -155,7 +168,8 @@ RawDevelopEngine RawDevelop::build_schedule(const GpuContext& gpu, const Prepare
                                                  {10, e.scores.create_view({"raw_scores", gpu::ViewDimension::d2_array})},
                                                  {11, e.samples.create_view({"raw_samples", gpu::ViewDimension::d2})},
                                                  {12, e.counts_image.create_view({"raw_counts_image", gpu::ViewDimension::d2})},
-                                                 {13, e.derivatives.create_view({"raw_derivatives", gpu::ViewDimension::d2_array})}}});
+                                                 {13, e.derivatives.create_view({"raw_derivatives", gpu::ViewDimension::d2_array})},
+                                                 {14, e.pattern_table.create_view()}}});
     e.step_group = gpu.device.create_bind_group({"raw_step", e.step_layout, {{0, gpu::BufferBinding{e.steps, 0, sizeof(Step)}}}});
 
     // GLSL has one entry point per module: each pass is its own module over the same pieces,

@@ -31,6 +31,7 @@ struct RawDevelopEngine {
     gpu::Buffer rgb, aux, scalar, counts;         // "raw_rgb", "raw_aux", "raw_scalar", "raw_counts"
     gpu::Buffer ratio_grid;                       // "raw_ratio_grid"
     gpu::Texture planes, scores, samples, counts_image, derivatives;  // X-Trans planes: "raw_planes", ...
+    gpu::Texture pattern_table;                                       // "raw_pattern_table"
     gpu::Buffer steps;                            // "raw_steps"
     gpu::BindGroupLayout main_layout, output_layout, step_layout;
     gpu::BindGroup main_group, step_group;

@@ -29,11 +29,17 @@ uint plane_count(ivec2 p) {
     return inside(p) ? v : 0u;
 }
 
-int f_at(ivec2 p) { return fc(p); }
+// The pattern's colours and hexagon offsets, read from the pattern table image.
+layout(set = 0, binding = 14, rg32f) uniform readonly image2D pattern_table;
+
+int colour_of(ivec2 p) {
+    ivec2 m = ((p % 6) + 6) % 6;
+    return int(imageLoad(pattern_table, ivec2(m.x, 9 + m.y)).x);
+}
 
 ivec2 hex(ivec2 p, int n) {
     ivec2 m = p % 3;
-    return pattern.allhex[(m.y * 3 + m.x) * 8 + n];
+    return ivec2(imageLoad(pattern_table, ivec2(n, m.y * 3 + m.x)).xy);
 }
 
 ivec2 phase(ivec2 p) { return ((p - block.misc.xy) % 3 + 3) % 3; }
@@ -51,7 +57,7 @@ void prepare() {
     if (!inside(p)) {
         return;
     }
-    int f = fc(p);
+    int f = colour_of(p);
     vec4 v = vec4(0.0);
     v[f] = prepared(p, f);
     imageStore(prepared_samples, p, v);
@@ -62,7 +68,7 @@ void prepare() {
 
 void green_range() {
     ivec2 p = invocation();
-    if (!inside(p) || fc(p) == 1) {
+    if (!inside(p) || colour_of(p) == 1) {
         return;
     }
     float lo = 3.4e38;
@@ -80,10 +86,10 @@ void green_range() {
 
 void interpolate_green() {
     ivec2 p = invocation();
-    if (!inside(p) || fc(p) == 1) {
+    if (!inside(p) || colour_of(p) == 1) {
         return;
     }
-    int f = fc(p);
+    int f = colour_of(p);
     int swap = swap_of(p);
     vec4 s = sample_at(p);
     ivec2 h0 = hex(p, 0);
@@ -118,10 +124,10 @@ void copy_planes() {
 
 void recalculate_green() {
     ivec2 p = invocation();
-    if (!within(p, 2) || fc(p) == 1) {
+    if (!within(p, 2) || colour_of(p) == 1) {
         return;
     }
-    int f = fc(p);
+    int f = colour_of(p);
     int swap = swap_of(p);
     vec4 s = sample_at(p);
     for (int d = 3; d <= 5; ++d) {
@@ -137,7 +143,7 @@ void recalculate_green() {
 
 void store_green() {
     ivec2 p = invocation();
-    if (!within(p, 2) || fc(p) == 1) {
+    if (!within(p, 2) || colour_of(p) == 1) {
         return;
     }
     int swap = swap_of(p);
@@ -155,7 +161,7 @@ void solitary_green() {
     if (!within(p, 2) || phase(p) != ivec2(0)) {
         return;
     }
-    int h0 = fc(p + ivec2(1, 0));
+    int h0 = colour_of(p + ivec2(1, 0));
     int pl = step.base.x;
     float red[6];
     float blue[6];
@@ -199,10 +205,10 @@ void solitary_green() {
 
 void red_and_blue() {
     ivec2 p = invocation();
-    if (!within(p, 3) || fc(p) == 1) {
+    if (!within(p, 3) || colour_of(p) == 1) {
         return;
     }
-    int t = 2 - fc(p);
+    int t = 2 - colour_of(p);
     bool rows = phase(p).y == 0;
     ivec2 near_o = rows ? ivec2(1, 0) : ivec2(0, 1);
     ivec2 far_o = rows ? ivec2(0, 3) : ivec2(3, 0);
