@@ -99,12 +99,12 @@ void interpolate_green() {
     float color[4];
     color[0] = 174.0 * (sample_at(p + h1).g + sample_at(p + h0).g) - 46.0 * (sample_at(p + 2 * h1).g + sample_at(p + 2 * h0).g);
     color[1] = 223.0 * sample_at(p + h3).g + 33.0 * sample_at(p + h2).g + 92.0 * (s[f] - sample_at(p - h2)[f]);
-    for (int c = 0; c < 2; ++c) {
+    [[unroll]] for (int c = 0; c < 2; ++c) {
         ivec2 h = hex(p, 4 + c);
         color[2 + c] = 164.0 * sample_at(p + h).g + 92.0 * sample_at(p - 2 * h).g +
                        33.0 * (2.0 * s[f] - sample_at(p + 3 * h)[f] - sample_at(p - 3 * h)[f]);
     }
-    for (int c = 0; c < 4; ++c) {
+    [[unroll]] for (int c = 0; c < 4; ++c) {
         int k = c ^ swap;
         vec4 o = plane_at(k, p);
         o.g = limit(color[c] / 256.0, s.g, s.w);
@@ -166,13 +166,13 @@ void solitary_green() {
     float red[6];
     float blue[6];
     float diff[6];
-    for (int d = 0; d < 6; ++d) {
+    [[unroll]] for (int d = 0; d < 6; ++d) {
         red[d] = 0.0;
         blue[d] = 0.0;
         diff[d] = 0.0;
         ivec2 axis = (d % 2 == 0) ? ivec2(1, 0) : ivec2(0, 1);
         vec4 m = plane_at(pl, p);
-        for (int c = 0; c < 2; ++c) {
+        [[unroll]] for (int c = 0; c < 2; ++c) {
             int h = ((d % 2 == 0) == (c == 0)) ? h0 : (h0 ^ 2);
             ivec2 o = axis * (c + 1);
             vec4 a = plane_at(pl, p + o);
@@ -311,15 +311,15 @@ void write_output() {
     }
     ivec2 p = source_of(d);
     uint hm[8] = uint[8](0u, 0u, 0u, 0u, 0u, 0u, 0u, 0u);
-    for (int dy = -2; dy <= 2; ++dy) {
-        for (int dx = -2; dx <= 2; ++dx) {
+    [[unroll]] for (int dy = -2; dy <= 2; ++dy) {
+        [[unroll]] for (int dx = -2; dx <= 2; ++dx) {
             uint packed = plane_count(p + ivec2(dx, dy));
             [[unroll]] for (int k = 0; k < 8; ++k) {
                 hm[k] += (packed >> (4 * k)) & 15u;
             }
         }
     }
-    for (int k = 0; k < 4; ++k) {
+    [[unroll]] for (int k = 0; k < 4; ++k) {
         if (hm[k] < hm[k + 4]) {
             hm[k] = 0u;
         } else if (hm[k] > hm[k + 4]) {
@@ -327,17 +327,18 @@ void write_output() {
         }
     }
     uint best = 0u;
-    for (int k = 0; k < 8; ++k) {
+    [[unroll]] for (int k = 0; k < 8; ++k) {
         best = max(best, hm[k]);
     }
     best = best - best / 8u;
     vec3 sum = vec3(0.0);
     float n = 0.0;
-    for (int k = 0; k < 8; ++k) {
-        if (hm[k] >= best) {
-            sum += plane_at(k, p).rgb;
-            n += 1.0;
-        }
+    // Every direction is loaded and the unused ones add zero (exact): no load under a branch.
+    [[unroll]] for (int k = 0; k < 8; ++k) {
+        vec3 v = plane_at(k, p).rgb;
+        bool used = hm[k] >= best;
+        sum += used ? v : vec3(0.0);
+        n += used ? 1.0 : 0.0;
     }
     write_developed(d, sum / max(n, 1.0));
 }
