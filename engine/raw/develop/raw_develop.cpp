@@ -90,7 +90,8 @@ RawDevelopEngine RawDevelop::build_schedule(const GpuContext& gpu, const Prepare
     e.pattern = make_buffer(gpu, "raw_pattern", 720, storage | BufferUsage::copy_dst);
     e.cfa = make_buffer(gpu, "raw_cfa", kPlane * 4, storage | BufferUsage::copy_dst);
     // X-Trans keeps its planes in images instead ("raw_planes", "raw_scores", "raw_samples",
-    // "raw_counts_image", "raw_derivatives"): its buffers shrink to stubs.
+    // "raw_counts_image", "raw_derivatives"; only formats every device can store): its buffers
+    // shrink to stubs.
     const bool xtrans = prepared.layout == SensorLayout::XTrans;
     const std::uint64_t stub = 16;
     e.rgb = make_buffer(gpu, "raw_rgb", xtrans ? stub : kPlane * 16 * 8, storage);
@@ -108,10 +109,10 @@ RawDevelopEngine RawDevelop::build_schedule(const GpuContext& gpu, const Prepare
     // The pattern as a small image: the hexagon offsets by 3 x 3 place (row) and number
     // (column), then the 6 x 6 colours from row 9.
     e.pattern_table = gpu.device.create_texture({"raw_pattern_table", {8, 15, 1}, 1, 1, gpu::TextureDimension::d2,
-                                                 gpu::TextureFormat::rg32float,
+                                                 gpu::TextureFormat::rgba32float,
                                                  gpu::TextureUsage::storage_binding | gpu::TextureUsage::copy_dst});
     e.samples = plane_image("raw_samples", gpu::TextureFormat::rgba32float, 1);
-    e.counts_image = plane_image("raw_counts_image", gpu::TextureFormat::rg32float, 1);
+    e.counts_image = plane_image("raw_counts_image", gpu::TextureFormat::rgba32float, 1);
     const auto& cells = prepared.ratio_grid.cells;
     e.ratio_grid = make_buffer(gpu, "raw_ratio_grid", sizeof(highlights::RatioCell) * std::max<std::size_t>(cells.size(), 1),
                                storage | BufferUsage::copy_dst);
@@ -130,12 +131,11 @@ RawDevelopEngine RawDevelop::build_schedule(const GpuContext& gpu, const Prepare
     for (int i = 0; i < 36; ++i) pattern.colors[i] = colors[i];
     for (int i = 0; i < 72; ++i) pattern.allhex[i][0] = prepared.allhex[i][0], pattern.allhex[i][1] = prepared.allhex[i][1];
     gpu.queue.write_buffer(e.pattern, 0, bytes_of(pattern));
-    std::array<float, 8 * 15 * 2> table{};
-    for (int i = 0; i < 72; ++i)
-        table[static_cast<std::size_t>(i) * 2] = static_cast<float>(prepared.allhex[i][0]),
-        table[static_cast<std::size_t>(i) * 2 + 1] = static_cast<float>(prepared.allhex[i][1]);
-    for (int i = 0; i < 36; ++i) table[static_cast<std::size_t>((9 + i / 6) * 8 + i % 6) * 2] = static_cast<float>(colors[i]);
-    gpu.queue.write_texture({e.pattern_table, 0, {}}, std::as_bytes(std::span(table)), {0, 8 * 8, 15}, {8, 15, 1});
+    std::array<std::array<float, 4>, 8 * 15> table{};
+    for (std::size_t i = 0; i < 72; ++i)
+        table[i] = {static_cast<float>(prepared.allhex[i][0]), static_cast<float>(prepared.allhex[i][1]), 0, 0};
+    for (std::size_t i = 0; i < 36; ++i) table[(9 + i / 6) * 8 + i % 6][0] = static_cast<float>(colors[i]);
+    gpu.queue.write_texture({e.pattern_table, 0, {}}, std::as_bytes(std::span(table)), {0, 8 * 16, 15}, {8, 15, 1});
 
     using gpu::BufferBindingType;
     e.main_layout = gpu.device.create_bind_group_layout(
@@ -146,9 +146,9 @@ RawDevelopEngine RawDevelop::build_schedule(const GpuContext& gpu, const Prepare
                      image_entry(9, gpu::TextureFormat::rgba32float, gpu::ViewDimension::d2_array),
                      image_entry(10, gpu::TextureFormat::r32float, gpu::ViewDimension::d2_array),
                      image_entry(11, gpu::TextureFormat::rgba32float, gpu::ViewDimension::d2),
-                     image_entry(12, gpu::TextureFormat::rg32float, gpu::ViewDimension::d2),
+                     image_entry(12, gpu::TextureFormat::rgba32float, gpu::ViewDimension::d2),
                      image_entry(13, gpu::TextureFormat::rgba32float, gpu::ViewDimension::d2_array),
-                     image_entry(14, gpu::TextureFormat::rg32float, gpu::ViewDimension::d2, gpu::StorageAccess::read_only)});
+                     image_entry(14, gpu::TextureFormat::rgba32float, gpu::ViewDimension::d2, gpu::StorageAccess::read_only)});
     gpu::BindGroupLayoutEntry output{0, gpu::ShaderStage::compute};
     output.storage_texture = gpu::StorageTextureBindingLayout{gpu::StorageAccess::write_only,
                                                               gpu::TextureFormat::rgba16float, gpu::ViewDimension::d2};

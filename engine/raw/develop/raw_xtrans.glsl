@@ -8,7 +8,7 @@
 layout(set = 0, binding = 9, rgba32f) uniform image2DArray direction_planes;
 layout(set = 0, binding = 10, r32f) uniform image2DArray direction_scores;
 layout(set = 0, binding = 11, rgba32f) uniform image2D prepared_samples;
-layout(set = 0, binding = 12, rg32f) uniform image2D homogeneity_counts;
+layout(set = 0, binding = 12, rgba32f) uniform image2D homogeneity_counts;
 layout(set = 0, binding = 13, rgba32f) uniform image2DArray direction_derivatives;
 
 // Reads at neighbours that may fall outside the block load the nearest sample inside and select
@@ -30,7 +30,7 @@ uint plane_count(ivec2 p) {
 }
 
 // The pattern's colours and hexagon offsets, read from the pattern table image.
-layout(set = 0, binding = 14, rg32f) uniform readonly image2D pattern_table;
+layout(set = 0, binding = 14, rgba32f) uniform readonly image2D pattern_table;
 
 int colour_of(ivec2 p) {
     ivec2 m = ((p % 6) + 6) % 6;
