@@ -1,6 +1,9 @@
 #include "engine/raw/develop/raw_develop.hpp"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <limits>
 #include <cstring>
 #include <map>
 
@@ -14,7 +17,9 @@ namespace irisel::raw {
 namespace {
 
 constexpr std::uint64_t kPlane = kPlaneElements;
+// The Bayer shader's planes: samples, three discriminators, red, green and blue (raw_bayer.glsl).
 constexpr std::uint32_t kPlaneSide = 564;
+constexpr std::uint32_t kBayerPlanes = 7;
 static_assert(kPlaneSide * kPlaneSide == kPlaneElements);
 
 template <class T>
@@ -56,6 +61,12 @@ std::string_view entry_piece(const std::string& pass) {
         {"red_blue_at_red_blue", glsl::entry_red_blue_at_red_blue},
         {"red_blue_at_green", glsl::entry_red_blue_at_green},
         {"write_output", glsl::entry_write_output},
+        {"pairs_prepare", glsl::entry_pairs_prepare},
+        {"pairs_discriminators", glsl::entry_pairs_discriminators},
+        {"pairs_green_at_red_blue", glsl::entry_pairs_green_at_red_blue},
+        {"pairs_red_blue_at_red_blue", glsl::entry_pairs_red_blue_at_red_blue},
+        {"pairs_red_blue_at_green", glsl::entry_pairs_red_blue_at_green},
+        {"pairs_prepare_unclipped", glsl::entry_pairs_prepare_unclipped},
         {"green_range", glsl::entry_green_range},
         {"interpolate_green", glsl::entry_interpolate_green},
         {"solitary_green", glsl::entry_solitary_green},
@@ -70,10 +81,29 @@ std::string_view entry_piece(const std::string& pass) {
     return entries.at(pass);
 }
 
-// The pieces of one pass's module: the shared definitions, the layout's shader and the entry.
-std::vector<std::string_view> module_pieces(SensorLayout layout, const std::string& pass) {
+// The pieces of one pass's module: the shared definitions, the layout's shader and the entry (the
+// pair form where the schedule runs over pairs and the pass has one).
+std::vector<std::string_view> module_pieces(SensorLayout layout, const std::string& pass, bool pairs) {
+    const bool paired = pairs && pass != "write_output";
     return {glsl::color_common, glsl::raw_common, layout == SensorLayout::XTrans ? glsl::raw_xtrans : glsl::raw_bayer,
-            entry_piece(pass)};
+            entry_piece(paired ? "pairs_" + pass : pass)};
+}
+
+// Whether a sample of the block may reach its colour's clipping level (normalised, white balanced):
+// the highlight reconstruction then has to run. A small margin keeps the test on the safe side of
+// the shader's rounding; any odd record counts as reaching it.
+bool reaches_clipping(const PreparedBlock& block) {
+    const Block& u = block.uniform;
+    double lowest = std::numeric_limits<double>::infinity();
+    for (int c = 0; c < 3; ++c) {
+        const double range = double{u.levels[0]} - u.black[c];
+        const double raw = u.black[c] + double{u.clip[c]} / u.wb[c] * range;
+        if (!(range > 0) || !(u.wb[c] > 0) || !(u.clip[c] > 0) || std::isnan(raw)) return true;
+        lowest = std::min(lowest, raw);
+    }
+    if (block.cfa_data.empty()) return false;
+    const std::uint32_t highest = *std::max_element(block.cfa_data.begin(), block.cfa_data.end());
+    return highest >= lowest * (1.0 - 1e-4) - 1.0;
 }
 
 }  // namespace
@@ -82,14 +112,14 @@ RawDevelopEngine RawDevelop::build_schedule(const GpuContext& gpu, const Prepare
     glsl::register_raw_shaders();
     RawDevelopEngine e;
     e.output = std::make_shared<buffer::InputBuffer>(buffer::InputBuffer::empty(gpu, prepared.width, prepared.height));
-    e.schedule = schedule_for(prepared.layout);
+    e.schedule = schedule_for(prepared.layout, regular_bayer(prepared.cfa));
 
     namespace BufferUsage = gpu::BufferUsage;
     const auto storage = BufferUsage::storage;
     e.block_buffer = make_buffer(gpu, "raw_block", sizeof(Block), BufferUsage::uniform | BufferUsage::copy_dst);
     e.pattern = make_buffer(gpu, "raw_pattern", 720, storage | BufferUsage::copy_dst);
     e.cfa = make_buffer(gpu, "raw_cfa", kPlane * 4, storage | BufferUsage::copy_dst);
-    // X-Trans keeps its planes in images instead ("raw_planes", "raw_scores", "raw_samples",
+    // X-Trans keeps its planes in images instead ("raw_direction_planes", "raw_scores", "raw_samples",
     // "raw_counts_image", "raw_derivatives"; only formats every device can store): its buffers
     // shrink to stubs.
     const bool xtrans = prepared.layout == SensorLayout::XTrans;
@@ -103,7 +133,7 @@ RawDevelopEngine RawDevelop::build_schedule(const GpuContext& gpu, const Prepare
         return gpu.device.create_texture({label, {side, side, xtrans ? layers : 1u}, 1, 1, gpu::TextureDimension::d2, format,
                                           gpu::TextureUsage::storage_binding});
     };
-    e.planes = plane_image("raw_planes", gpu::TextureFormat::rgba32float, 8);
+    e.direction_planes = plane_image("raw_direction_planes", gpu::TextureFormat::rgba32float, 8);
     e.scores = plane_image("raw_scores", gpu::TextureFormat::r32float, 4);
     e.derivatives = plane_image("raw_derivatives", gpu::TextureFormat::rgba32float, 2);
     // The pattern as a small image: the hexagon offsets by 3 x 3 place (row) and number
@@ -137,18 +167,28 @@ RawDevelopEngine RawDevelop::build_schedule(const GpuContext& gpu, const Prepare
     for (std::size_t i = 0; i < 36; ++i) table[(9 + i / 6) * 8 + i % 6][0] = static_cast<float>(colors[i]);
     gpu.queue.write_texture({e.pattern_table, 0, {}}, std::as_bytes(std::span(table)), {0, 8 * 16, 15}, {8, 15, 1});
 
+    e.planes = gpu.device.create_texture({"raw_planes",
+                                            {kPlaneSide, kPlaneSide * kBayerPlanes, 1},
+                                            1,
+                                            1,
+                                            gpu::TextureDimension::d2,
+                                            gpu::TextureFormat::r32float,
+                                            gpu::TextureUsage::storage_binding});
     using gpu::BufferBindingType;
+    gpu::BindGroupLayoutEntry planes{9, gpu::ShaderStage::compute};
+    planes.storage_texture = gpu::StorageTextureBindingLayout{gpu::StorageAccess::read_write,
+                                                                 gpu::TextureFormat::r32float, gpu::ViewDimension::d2};
     e.main_layout = gpu.device.create_bind_group_layout(
         "raw_main", {buffer_entry(0, BufferBindingType::uniform), buffer_entry(1, BufferBindingType::read_only_storage),
                      buffer_entry(2, BufferBindingType::read_only_storage), buffer_entry(3, BufferBindingType::storage),
                      buffer_entry(5, BufferBindingType::storage), buffer_entry(6, BufferBindingType::storage),
                      buffer_entry(7, BufferBindingType::storage), buffer_entry(8, BufferBindingType::read_only_storage),
-                     image_entry(9, gpu::TextureFormat::rgba32float, gpu::ViewDimension::d2_array),
-                     image_entry(10, gpu::TextureFormat::r32float, gpu::ViewDimension::d2_array),
-                     image_entry(11, gpu::TextureFormat::rgba32float, gpu::ViewDimension::d2),
+                     planes, image_entry(10, gpu::TextureFormat::rgba32float, gpu::ViewDimension::d2_array),
+                     image_entry(11, gpu::TextureFormat::r32float, gpu::ViewDimension::d2_array),
                      image_entry(12, gpu::TextureFormat::rgba32float, gpu::ViewDimension::d2),
-                     image_entry(13, gpu::TextureFormat::rgba32float, gpu::ViewDimension::d2_array),
-                     image_entry(14, gpu::TextureFormat::rgba32float, gpu::ViewDimension::d2, gpu::StorageAccess::read_only)});
+                     image_entry(13, gpu::TextureFormat::rgba32float, gpu::ViewDimension::d2),
+                     image_entry(14, gpu::TextureFormat::rgba32float, gpu::ViewDimension::d2_array),
+                     image_entry(15, gpu::TextureFormat::rgba32float, gpu::ViewDimension::d2, gpu::StorageAccess::read_only)});
     gpu::BindGroupLayoutEntry output{0, gpu::ShaderStage::compute};
     output.storage_texture = gpu::StorageTextureBindingLayout{gpu::StorageAccess::write_only,
                                                               gpu::TextureFormat::rgba16float, gpu::ViewDimension::d2};
@@ -164,21 +204,27 @@ RawDevelopEngine RawDevelop::build_schedule(const GpuContext& gpu, const Prepare
                                                  {6, gpu::BufferBinding{e.scalar}},
                                                  {7, gpu::BufferBinding{e.counts}},
                                                  {8, gpu::BufferBinding{e.ratio_grid}},
-                                                 {9, e.planes.create_view({"raw_planes", gpu::ViewDimension::d2_array})},
-                                                 {10, e.scores.create_view({"raw_scores", gpu::ViewDimension::d2_array})},
-                                                 {11, e.samples.create_view({"raw_samples", gpu::ViewDimension::d2})},
-                                                 {12, e.counts_image.create_view({"raw_counts_image", gpu::ViewDimension::d2})},
-                                                 {13, e.derivatives.create_view({"raw_derivatives", gpu::ViewDimension::d2_array})},
-                                                 {14, e.pattern_table.create_view()}}});
+                                                 {9, e.planes.create_view()},
+                                                 {10, e.direction_planes.create_view({"raw_direction_planes", gpu::ViewDimension::d2_array})},
+                                                 {11, e.scores.create_view({"raw_scores", gpu::ViewDimension::d2_array})},
+                                                 {12, e.samples.create_view({"raw_samples", gpu::ViewDimension::d2})},
+                                                 {13, e.counts_image.create_view({"raw_counts_image", gpu::ViewDimension::d2})},
+                                                 {14, e.derivatives.create_view({"raw_derivatives", gpu::ViewDimension::d2_array})},
+                                                 {15, e.pattern_table.create_view()}}});
     e.step_group = gpu.device.create_bind_group({"raw_step", e.step_layout, {{0, gpu::BufferBinding{e.steps, 0, sizeof(Step)}}}});
 
     // GLSL has one entry point per module: each pass is its own module over the same pieces,
     // and its pipeline carries the pass's name.
     for (const auto& name : e.schedule.pipelines) {
-        const auto pieces = module_pieces(prepared.layout, name);
+        const auto pieces = module_pieces(prepared.layout, name, e.schedule.pairs);
         auto module = utils::shader_module(gpu, "raw_develop", pieces);
         e.pipelines.push_back(
             utils::compute_pipeline(gpu, name, module, "main", {e.main_layout, e.output_layout, e.step_layout}));
+    }
+    if (e.schedule.pairs) {
+        auto module = utils::shader_module(gpu, "raw_develop", module_pieces(prepared.layout, "prepare_unclipped", true));
+        e.prepare_unclipped =
+            utils::compute_pipeline(gpu, "prepare", module, "main", {e.main_layout, e.output_layout, e.step_layout});
     }
     for (std::size_t i = 0; i < e.schedule.slots.size(); ++i)
         gpu.queue.write_buffer(e.steps, i * kStepSlot, bytes_of(e.schedule.slots[i]));
@@ -192,15 +238,18 @@ void RawDevelop::encode_step(RawDevelopEngine& e, const GpuContext& gpu, const P
     gpu.queue.write_buffer(e.cfa, 0, std::as_bytes(std::span(block.cfa_data)));
     gpu.queue.write_buffer(e.block_buffer, 0, bytes_of(block.uniform));
     auto encoder = gpu.device.create_command_encoder("raw_block");
+    const bool unclipped = e.prepare_unclipped && !reaches_clipping(block);
     auto pass = encoder.begin_compute_pass("raw_block");
     pass.set_bind_group(0, e.main_group);
     pass.set_bind_group(1, e.output_groups.at(block.tile));
     for (const auto& step : e.schedule.steps) {
-        pass.set_pipeline(e.pipelines[step.pipeline]);
+        const bool plain = unclipped && step.pipeline == 0;  // "prepare" is the first pipeline
+        pass.set_pipeline(plain ? *e.prepare_unclipped : e.pipelines[step.pipeline]);
         const std::uint32_t offset = static_cast<std::uint32_t>(step.slot * kStepSlot);
         pass.set_bind_group(2, e.step_group, std::span(&offset, 1));
-        const std::uint32_t w = step.output ? block.dest_width : static_cast<std::uint32_t>(block.padded_width);
-        const std::uint32_t h = step.output ? block.dest_height : static_cast<std::uint32_t>(block.padded_height);
+        std::uint32_t w = step.output ? block.dest_width : static_cast<std::uint32_t>(block.padded_width);
+        std::uint32_t h = step.output ? block.dest_height : static_cast<std::uint32_t>(block.padded_height);
+        if (step.pairs) w /= 2;  // padded widths are multiples of 6
         pass.dispatch_workgroups((w + 15) / 16, (h + 15) / 16, 1);
     }
     pass.end();

@@ -25,14 +25,17 @@ inline constexpr std::uint64_t kStepSlot = 256;
 struct RawDevelopEngine {
     Schedule schedule;
     std::vector<gpu::ComputePipeline> pipelines;  // one per schedule pipeline name
+    std::optional<gpu::ComputePipeline> prepare_unclipped;  // "prepare" of a block without clipped samples
     gpu::Buffer block_buffer;                     // "raw_block"
     gpu::Buffer pattern;                          // "raw_pattern"
     gpu::Buffer cfa;                              // "raw_cfa"
     gpu::Buffer rgb, aux, scalar, counts;         // "raw_rgb", "raw_aux", "raw_scalar", "raw_counts"
     gpu::Buffer ratio_grid;                       // "raw_ratio_grid"
-    gpu::Texture planes, scores, samples, counts_image, derivatives;  // X-Trans planes: "raw_planes", ...
-    gpu::Texture pattern_table;                                       // "raw_pattern_table"
+    // X-Trans planes: "raw_direction_planes", "raw_scores", "raw_samples", "raw_counts_image",
+    // "raw_derivatives", "raw_pattern_table".
+    gpu::Texture direction_planes, scores, samples, counts_image, derivatives, pattern_table;
     gpu::Buffer steps;                            // "raw_steps"
+    gpu::Texture planes;                          // "raw_planes": a Bayer block's planes, stacked
     gpu::BindGroupLayout main_layout, output_layout, step_layout;
     gpu::BindGroup main_group, step_group;
     std::shared_ptr<buffer::InputBuffer> output;

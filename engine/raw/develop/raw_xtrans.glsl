@@ -5,11 +5,11 @@
 // per direction of the first four; the prepared sample with its green range in
 // .g/.a; the homogeneity counts as two exact 16-bit halves; the eight directions' derivatives,
 // four to a texel.
-layout(set = 0, binding = 9, rgba32f) uniform image2DArray direction_planes;
-layout(set = 0, binding = 10, r32f) uniform image2DArray direction_scores;
-layout(set = 0, binding = 11, rgba32f) uniform image2D prepared_samples;
-layout(set = 0, binding = 12, rgba32f) uniform image2D homogeneity_counts;
-layout(set = 0, binding = 13, rgba32f) uniform image2DArray direction_derivatives;
+layout(set = 0, binding = 10, rgba32f) uniform image2DArray direction_planes;
+layout(set = 0, binding = 11, r32f) uniform image2DArray direction_scores;
+layout(set = 0, binding = 12, rgba32f) uniform image2D prepared_samples;
+layout(set = 0, binding = 13, rgba32f) uniform image2D homogeneity_counts;
+layout(set = 0, binding = 14, rgba32f) uniform image2DArray direction_derivatives;
 
 // Reads at neighbours that may fall outside the block load the nearest sample inside and select
 // zero: a load under a branch costs far more on a software device than the load and the select.
@@ -30,7 +30,7 @@ uint plane_count(ivec2 p) {
 }
 
 // The pattern's colours and hexagon offsets, read from the pattern table image.
-layout(set = 0, binding = 14, rgba32f) uniform readonly image2D pattern_table;
+layout(set = 0, binding = 15, rgba32f) uniform readonly image2D pattern_table;
 
 int colour_of(ivec2 p) {
     ivec2 m = ((p % 6) + 6) % 6;

@@ -13,10 +13,16 @@ void add_pass(Schedule& schedule, const std::string& name, std::optional<Step> s
         slot = schedule.slots.size();
         schedule.slots.push_back(*step);
     }
-    schedule.steps.push_back({pipeline, slot, name == "write_output"});
+    schedule.steps.push_back({pipeline, slot, name == "write_output", schedule.pairs && name != "prepare" && name != "write_output"});
 }
 
-Schedule schedule_for(SensorLayout layout) {
+bool regular_bayer(const std::array<std::uint8_t, 36>& cfa) {
+    const bool main = cfa[0] == 1 && cfa[3] == 1 && cfa[1] != 1 && cfa[2] != 1;
+    const bool other = cfa[1] == 1 && cfa[2] == 1 && cfa[0] != 1 && cfa[3] != 1;
+    return main || other;
+}
+
+Schedule schedule_for(SensorLayout layout, bool pairs) {
     Schedule s;
     if (layout == SensorLayout::XTrans) {
         add_pass(s, "prepare");
@@ -33,6 +39,7 @@ Schedule schedule_for(SensorLayout layout) {
         add_pass(s, "write_output");
         return s;
     }
+    s.pairs = pairs;
     for (const char* name :
          {"prepare", "discriminators", "green_at_red_blue", "red_blue_at_red_blue", "red_blue_at_green", "write_output"})
         add_pass(s, name);

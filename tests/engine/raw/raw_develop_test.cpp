@@ -179,19 +179,29 @@ TEST_F(RawDevelopTest, DevelopedBytesStayTheSame) {
         SensorLayout layout;
         std::uint32_t width, height;
         std::uint64_t hash;
+        std::array<std::uint8_t, 36> cfa = testing::bayer(0, 1, 1, 2);
+        std::uint8_t orientation = 0;
+        SensorRect crop{};  // empty: the whole sensor
     };
     const Case cases[] = {
         {"Bayer", SensorLayout::Bayer, 1100, 560, 3086675008436222372ull},
         {"X-Trans", SensorLayout::XTrans, 560, 260, 9357508365775487897ull},
+        // Green first, a crop at odd offsets and a turn: the pattern's phase differs from the blocks'.
+        {"Bayer GBRG turned", SensorLayout::Bayer, 620, 540, 3033867062996893937ull, testing::bayer(1, 2, 0, 1), 6, {3, 1, 611, 533}},
     };
     for (const auto& c : cases) {
         RawInput probe = make_input(SensorLayout::Bayer, 2, 2, [](auto, auto, int) { return 0; });
-        RawInput in = make_input(c.layout, c.width, c.height, [&](std::uint32_t x, std::uint32_t y, int colour) {
-            const bool clipped = x > 300 && x < 340 && y > 100 && y < 130;
-            const float level = 0.15f + 0.1f * std::sin(x * 0.09f + colour) * std::cos(y * 0.05f) +
-                                ((x * 7 + y * 13 + colour * 5) % 17) * 0.003f;
-            return clipped ? std::uint16_t{16383} : raw_for(probe, colour, level);
-        });
+        RawInput in = make_input(
+            c.layout, c.width, c.height,
+            [&](std::uint32_t x, std::uint32_t y, int colour) {
+                const bool clipped = x > 300 && x < 340 && y > 100 && y < 130;
+                const float level = 0.15f + 0.1f * std::sin(x * 0.09f + colour) * std::cos(y * 0.05f) +
+                                    ((x * 7 + y * 13 + colour * 5) % 17) * 0.003f;
+                return clipped ? std::uint16_t{16383} : raw_for(probe, colour, level);
+            },
+            c.cfa);
+        if (c.crop.width != 0) in.crop = c.crop;
+        in.orientation = c.orientation;
         EXPECT_EQ(irisel::testing::pixel_hash(develop(context(), in)), c.hash) << c.name;
     }
 }
