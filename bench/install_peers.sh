@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Installs the two programs bench/apply_vs_peers.sh compares `tavik apply` with (darktable-cli and
-# rawtherapee-cli, from Debian's own packages). Only the benchmarks use them: scripts/setup and the
-# tests never need them.
+# Installs the programs the benchmarks compare with, from Debian's own packages: darktable-cli and
+# rawtherapee-cli (bench/apply_vs_peers.sh) and LibRaw's unprocessed_raw (brisco_process_bench).
+# Only the benchmarks use them: scripts/setup and the tests never need them.
 #   bench/install_peers.sh      # as root, or through sudo when it is there
 set -euo pipefail
-packages=(darktable rawtherapee)
+packages=(darktable rawtherapee libraw-bin)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
