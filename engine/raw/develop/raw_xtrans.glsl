@@ -1,10 +1,10 @@
 // Markesteijn demosaicing of a 6 × 6 X-Trans block: three passes in eight directions, the most
 // homogeneous directions averaged. Planes 0..3 hold the first pass, 4..7 the later ones.
-// The planes live in images: on a software device an image load is a plain gather, far cheaper
-// than a storage-buffer load of the same sample. The eight direction planes; a green estimate
-// per direction of the first four; the prepared sample with its green range in
-// .g/.a; the homogeneity counts as two exact 16-bit halves; the eight directions' derivatives,
-// four to a texel.
+// Every plane lives in a storage image, not a buffer: on a software device an image load is a
+// plain gather while a buffer load runs lane by lane. The images: the eight direction planes; a
+// green estimate for each of the first four; the prepared samples with their green range in
+// .g/.a; the homogeneity counts as two exact 16-bit halves in .x/.y; the derivatives of the
+// eight directions, four to a texel; the pattern table (hexagon offsets, then colours).
 layout(set = 0, binding = 10, rgba32f) uniform image2DArray direction_planes;
 layout(set = 0, binding = 11, r32f) uniform image2DArray direction_scores;
 layout(set = 0, binding = 12, rgba32f) uniform image2D prepared_samples;
