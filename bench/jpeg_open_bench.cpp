@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/best_of.hpp"
 #include "core/edit/develop_parameters.hpp"
 #include "core/photo/decode_image.hpp"
 #include "core/photo/photo.hpp"
@@ -29,21 +30,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const int runs = [] {
-    const char* text = std::getenv("RUNS");
-    return text ? std::max(1, std::atoi(text)) : 3;
-}();
-
-double best_ms(const std::function<void()>& step) {
-    step();
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        const auto start = Clock::now();
-        step();
-        best = std::min(best, std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    }
-    return best;
-}
+using bench::best_ms;
 
 std::vector<std::uint8_t> read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -1,6 +1,7 @@
 // The "Lens corrections" stage on lavapipe and the framing of its parameters.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/ops/lens/framing.hpp"
@@ -108,6 +109,75 @@ TEST_F(LensTest, TiledResultEqualsTheSingleTile) {
     ASSERT_EQ(tiled.size(), single.size());
     for (std::size_t i = 0; i < tiled.size(); ++i) ASSERT_NEAR(tiled[i], single[i], 2e-3f * std::fabs(single[i]) + 1e-4f) << i;
     EXPECT_NE(tiled, run(picture, {}));
+}
+
+// The shader's test that a pixel reads only its own tile, in the shader's float arithmetic.
+bool reads_own_tile(const LensParams& u, std::array<std::uint32_t, 2> origin, std::array<std::uint32_t, 2> own,
+                    std::uint32_t x, std::uint32_t y) {
+    const float cx = u.image_size[0] * 0.5f, cy = u.image_size[1] * 0.5f;
+    float dx = static_cast<float>(origin[0] + x) + 0.5f - cx, dy = static_cast<float>(origin[1] + y) + 0.5f - cy;
+    if (u.has_perspective) {
+        const auto& m = u.perspective;
+        const float qx = m[0][0] * dx + m[0][1] * dy + m[0][2], qy = m[1][0] * dx + m[1][1] * dy + m[1][2];
+        const float qz = m[2][0] * dx + m[2][1] * dy + m[2][2];
+        dx = qx / qz;
+        dy = qy / qz;
+    }
+    const float r = std::sqrt(dx * dx + dy * dy) / u.half_diagonal;
+    float s[3] = {u.knots[0][1], u.knots[0][2], u.knots[0][3]};
+    for (std::uint32_t k = 1; k < u.knot_count; ++k) {
+        const float r0 = u.knots[k - 1][0], r1 = u.knots[k][0];
+        const float t = std::clamp((r - r0) / std::max(r1 - r0, 1e-6f), 0.0f, 1.0f);
+        for (int c = 0; c < 3; ++c) s[c] = u.knots[k - 1][c + 1] + (u.knots[k][c + 1] - u.knots[k - 1][c + 1]) * t;
+        if (r <= r1) break;
+    }
+    for (int c = 0; c < 3; ++c) {
+        const float px = cx + dx * s[c] - static_cast<float>(origin[0]), py = cy + dy * s[c] - static_cast<float>(origin[1]);
+        if (px < 0.5f || py < 0.5f || px > static_cast<float>(own[0]) - 0.5f || py > static_cast<float>(own[1]) - 0.5f)
+            return false;
+    }
+    return true;
+}
+
+// Workgroups the CPU sends to the module without the neighbour reads must have every pixel pass the
+// shader's own test: on a 24 MP photo in 2048-pixel tiles, with distortion, colour fringes and
+// perspective. Most workgroups qualify, or the split would be worth nothing.
+TEST(LensRegions, WorkgroupsMarkedInsideSampleOnlyTheirTile) {
+    const std::uint32_t w = 6000, h = 4000, tile = 2048;
+    struct Case {
+        const char* name;
+        std::vector<LensKnot> knots;
+        Perspective perspective;
+    };
+    const Case cases[] = {
+        {"barrel and fringes", {{0.0f, {1.0f, 1.0f, 1.0f}, 1.0f}, {0.5f, {1.004f, 1.0f, 0.996f}, 0.9f}, {1.0f, {1.03f, 1.02f, 1.01f}, 0.7f}}, {}},
+        {"pincushion", {{0.2f, {1.0f, 1.0f, 1.0f}, 1.0f}, {1.0f, {0.97f, 0.97f, 0.97f}, 1.0f}}, {}},
+        {"perspective", {}, {0.12f, -0.08f}},
+        {"both", {{0.0f, {1.0f, 1.0f, 1.0f}, 1.0f}, {1.0f, {1.01f, 1.006f, 1.003f}, 0.7f}}, {0.03f, 0.01f}},
+    };
+    for (const auto& c : cases) {
+        LensParameters p;
+        p.knots = c.knots;
+        p.perspective = c.perspective;
+        const auto u = lens_params(fit_radial_profile(p, 1.5f), {w, h}, {0.0f, 0.0f, float(w), float(h)}, tile);
+        std::size_t inside = 0, groups = 0;
+        for (std::uint32_t oy = 0; oy < h; oy += tile)
+            for (std::uint32_t ox = 0; ox < w; ox += tile) {
+                const std::array<std::uint32_t, 2> size{std::min(tile, w - ox), std::min(tile, h - oy)};
+                for (std::uint32_t gy = 0; gy * kLensGroup < size[1]; ++gy)
+                    for (std::uint32_t gx = 0; gx * kLensGroup < size[0]; ++gx) {
+                        ++groups;
+                        if (!samples_inside(u, {ox, oy}, size, size, gx, gy)) continue;
+                        ++inside;
+                        if ((gx + gy) % 3 != 0) continue;  // every third workgroup, pixel by pixel
+                        for (std::uint32_t y = gy * kLensGroup; y < std::min((gy + 1) * kLensGroup, size[1]); ++y)
+                            for (std::uint32_t x = gx * kLensGroup; x < std::min((gx + 1) * kLensGroup, size[0]); ++x)
+                                ASSERT_TRUE(reads_own_tile(u, {ox, oy}, size, x, y))
+                                    << c.name << ": tile " << ox << "," << oy << " pixel " << x << "," << y;
+                    }
+            }
+        EXPECT_GT(inside, groups * 9 / 10) << c.name;
+    }
 }
 
 TEST(LensFraming, ZeroAnglesKeepZoomOne) {

@@ -97,7 +97,7 @@ TEST_F(SharpenTest, LocalStagesUseTheShadersCompiledAtBuildTime) {
     lens::LensCorrection lens(context(), input, output);
     const auto after = gpu::spirv_cache_stats();
     EXPECT_EQ(after.compiled, before.compiled);
-    EXPECT_EQ(after.hits, before.hits + 11);  // 1 + 3 + 3 + 3 + 1 modules
+    EXPECT_EQ(after.hits, before.hits + 13);  // 2 + 3 + 3 + 3 + 2 modules (sharpen and lens: inside a tile, across tiles)
 }
 
 TEST_F(SharpenTest, DefaultsAreTheIdentityAndAreSkipped) {
@@ -187,6 +187,23 @@ TEST_F(SharpenTest, MatchesTheCpuReference) {
             if (std::fabs(cpu[i] - picture.samples[i]) > 1e-2f) ++changed;
         }
         EXPECT_GT(changed, 100);
+    }
+}
+
+// Blocks whose halo stays in their tile and blocks that read the neighbouring tiles are sharpened
+// by different modules for each blur width: a picture on one tile (both kinds of block) equals the
+// same picture on 64-pixel tiles (only blocks that read across) and the CPU reference.
+TEST_F(SharpenTest, EveryBlurWidthGivesTheSameBytesInsideAndAcrossTiles) {
+    const auto picture = detailed_picture(180, 120);
+    for (const float radius : {0.5f, 1.0f, 1.3f, 1.6f, 2.0f, 2.3f, 2.4f, 3.0f}) {
+        const Parameters p{1.2f, radius, 0.5f, 0.3f};
+        const auto single = run(picture, p, 4096);
+        const auto tiled = run(picture, p, 64);
+        ASSERT_EQ(single.size(), tiled.size());
+        for (std::size_t i = 0; i < single.size(); ++i) ASSERT_EQ(single[i], tiled[i]) << "radius " << radius << " at " << i;
+        const auto cpu = reference(picture, p);
+        for (std::size_t i = 0; i < single.size(); ++i)
+            ASSERT_NEAR(single[i], cpu[i], 2e-3f * std::fabs(cpu[i]) + 1e-5f) << "radius " << radius << " at " << i;
     }
 }
 

@@ -1,5 +1,8 @@
 // Lens corrections: perspective by a homography, then each channel sampled at its own radial
 // scale (distortion and lateral chromatic aberration) and a radial gain (vignetting).
+// SAMPLES_INSIDE_TILE marks the module for workgroups whose samples are known (on the CPU) to lie
+// inside the output tile's own input tile: it has no path that reads the neighbours. A CPU device
+// runs both sides of a branch, so that path costs even where no lane takes it.
 layout(local_size_x = 16, local_size_y = 16, local_size_z = 1) in;
 layout(set = 0, binding = 9, rgba16f) uniform writeonly image2D output_tex;
 layout(set = 0, binding = 10, std140) uniform LensParams {
@@ -20,11 +23,16 @@ layout(set = 0, binding = 11, std140) uniform TileInfo {
     ivec2 index;
 } tile;
 layout(set = 0, binding = 12) uniform sampler linear_sampler;
+// The first workgroup of the dispatched region, in workgroups from the tile's corner.
+layout(set = 0, binding = 13, std140) uniform LensRegion {
+    ivec2 first_group;
+} region;
 
 float gain_of(uint k) {
     return lens.gains[k / 4u][k % 4u];
 }
 
+#ifndef SAMPLES_INSIDE_TILE
 vec4 manual_bilinear(vec2 position) {
     vec2 p = position - 0.5;
     vec2 i = floor(p);
@@ -36,9 +44,10 @@ vec4 manual_bilinear(vec2 position) {
     vec4 d = neighbour_fetch(q + ivec2(1, 1), lens.bounds, lens.tile_size, tile.index);
     return mix(mix(a, b, f.x), mix(c, d, f.x), f.y);
 }
+#endif
 
 void main() {
-    ivec2 gid = ivec2(gl_GlobalInvocationID.xy);
+    ivec2 gid = ivec2(gl_GlobalInvocationID.xy) + region.first_group * 16;
     ivec2 size = imageSize(output_tex);
     if (gid.x >= size.x || gid.y >= size.y) {
         return;
@@ -78,10 +87,16 @@ void main() {
         sr = textureLod(sampler2D(t4, linear_sampler), (pr - origin) / own, 0.0);
         sg = textureLod(sampler2D(t4, linear_sampler), (pg - origin) / own, 0.0);
         sb = textureLod(sampler2D(t4, linear_sampler), (pb - origin) / own, 0.0);
-    } else {
+    }
+    else {
+#ifndef SAMPLES_INSIDE_TILE
         sr = manual_bilinear(pr);
         sg = manual_bilinear(pg);
         sb = manual_bilinear(pb);
+#else
+        // Not taken: the CPU chose this module only where the test above holds everywhere.
+        sr = sg = sb = texelFetch(t4, clamp(ivec2(pg - origin), ivec2(0), ivec2(own) - 1), 0);
+#endif
     }
     imageStore(output_tex, gid, to_half(vec4(vec3(sr.r, sg.g, sb.b) * gain, sg.a)));
 }

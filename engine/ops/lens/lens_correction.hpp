@@ -34,6 +34,14 @@ static_assert(sizeof(LensParams) == 416);
 // The uniform for an image of (width, height), input bounds (x0, y0, x1, y1) and tile size.
 LensParams lens_params(const LensParameters& parameters, std::array<std::uint32_t, 2> image_size,
                        const std::array<float, 4>& bounds, std::uint32_t tile_size);
+// The stage's workgroups cover 16 × 16 pixels.
+inline constexpr std::uint32_t kLensGroup = 16;
+
+// Whether every pixel of the workgroup (gx, gy) of an output tile at `origin` of `size` samples
+// inside the input tile at its place (`own` pixels), a pixel away from its edge. Such workgroups
+// run a module without the path that reads the neighbouring tiles.
+bool samples_inside(const LensParams& u, std::array<std::uint32_t, 2> origin, std::array<std::uint32_t, 2> size,
+                    std::array<std::uint32_t, 2> own, std::uint32_t gx, std::uint32_t gy);
 // How far the stage reads around an output pixel of a (width, height) image.
 float lens_reach(const LensParameters& parameters, std::uint32_t width, std::uint32_t height);
 
@@ -54,14 +62,18 @@ public:
 private:
     struct TileBinding {
         gpu::BindGroup group;
-        std::uint32_t width = 0, height = 0;
+        std::array<std::uint32_t, 2> origin{0, 0};
+        std::array<std::uint32_t, 2> size{0, 0};
+        std::array<std::uint32_t, 2> own{0, 0};  // of the input tile at its place
     };
 
     std::array<std::uint32_t, 2> image_size_{0, 0};
     std::array<std::uint32_t, 4> bounds_{0, 0, 0, 0};
     std::uint32_t tile_size_ = 0;
     gpu::ComputePipeline pipeline_;
+    gpu::ComputePipeline inside_pipeline_;  // for workgroups whose samples stay in their tile
     gpu::Buffer params_;
+    gpu::Buffer regions_;
     gpu::Sampler sampler_;
     std::vector<TileBinding> tiles_;
     std::vector<gpu::Buffer> tile_buffers_;

@@ -4,6 +4,7 @@
 // rescales the colour, so hue and saturation stay.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -47,16 +48,34 @@ public:
 
     float resolution_scale() const { return resolution_scale_; }
 
+    // Blocks of 32 × 32 pixels are dispatched in regions: those whose halo stays inside the output
+    // tile's own input tile, and those that read the neighbouring tiles.
+    static constexpr std::uint32_t kBlock = 32;
+    static constexpr int kMaxTaps = 9;
+
 private:
+    struct Region {
+        std::uint32_t slot = 0;  // of the region uniform
+        std::array<std::uint32_t, 2> blocks{0, 0};
+        bool across = false;
+    };
     struct TileBinding {
         gpu::BindGroup group;
         std::array<std::int32_t, 2> origin{0, 0};
         std::array<std::int32_t, 2> index{0, 0};
-        std::uint32_t width = 0, height = 0;
+        std::vector<Region> regions;
+    };
+    struct Pipelines {
+        gpu::ComputePipeline inside;
+        gpu::ComputePipeline across;
     };
 
-    gpu::ComputePipeline pipeline_;
+    const Pipelines& pipelines_for(const GpuContext& context, int taps);
+
+    gpu::BindGroupLayout layout_;
+    std::array<std::optional<Pipelines>, kMaxTaps + 1> pipelines_;
     gpu::Buffer params_;
+    gpu::Buffer regions_;
     std::vector<TileBinding> tiles_;
     std::array<std::uint32_t, 4> bounds_{0, 0, 0, 0};
     std::uint32_t tile_size_ = 0;

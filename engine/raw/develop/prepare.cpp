@@ -48,12 +48,15 @@ const Hex* hex_row(int g, int probe) {
     return nullptr;
 }
 
-std::uint32_t fill_value(const RawInput& in, std::int64_t x, std::int64_t y) {
+// A sample outside the valid area: the nearest same-coloured valid sample around its reflection.
+// `pattern` is the mosaic's 6 × 6 pattern.
+std::uint32_t fill_value(const RawInput& in, const std::array<std::uint8_t, 36>& pattern, std::int64_t x,
+                         std::int64_t y) {
     const SensorRect& v = in.valid_area;
     const std::int64_t X = v.x, Y = v.y, right = X + v.width - 1, bottom = Y + v.height - 1;
     auto inside = [&](std::int64_t px, std::int64_t py) { return px >= X && px <= right && py >= Y && py <= bottom; };
     if (inside(x, y)) return in.samples[static_cast<std::size_t>(y) * in.width + static_cast<std::size_t>(x)];
-    const int e = in.color_at(x, y);
+    const int e = pattern[floor_mod(y, 6) * 6 + floor_mod(x, 6)];
     auto reflect = [](std::int64_t p, std::int64_t lo, std::int64_t hi) {
         if (p < lo) p = 2 * lo - p;
         else if (p > hi) p = 2 * hi - p;
@@ -62,16 +65,20 @@ std::uint32_t fill_value(const RawInput& in, std::int64_t x, std::int64_t y) {
     const std::int64_t rx = reflect(x, X, right), ry = reflect(y, Y, bottom);
     std::int64_t best = -1;
     std::int64_t best_distance = 0;
-    for (std::int64_t dy = -3; dy <= 3; ++dy)
+    for (std::int64_t dy = -3; dy <= 3; ++dy) {
+        const std::int64_t py = ry + dy;
+        if (py < Y || py > bottom) continue;
+        const std::uint8_t* colours = &pattern[static_cast<std::size_t>(py) % 6 * 6];
         for (std::int64_t dx = -3; dx <= 3; ++dx) {
-            const std::int64_t px = rx + dx, py = ry + dy;
-            if (!inside(px, py) || in.color_at(px, py) != e) continue;
+            const std::int64_t px = rx + dx;
+            if (px < X || px > right || colours[static_cast<std::size_t>(px) % 6] != e) continue;
             const std::int64_t d = dx * dx + dy * dy;
             if (best < 0 || d < best_distance) {
                 best = py * std::int64_t{in.width} + px;
                 best_distance = d;
             }
         }
+    }
     return best < 0 ? 0u : in.samples[static_cast<std::size_t>(best)];
 }
 
@@ -151,13 +158,29 @@ std::expected<PreparedRaw, RawError> prepare(const RawInput& in) {
     auto [grid, clip] = highlights::build_ratio_grid(in);
     out.ratio_grid = std::move(grid);
     const Matrix3& m = *rgb_cam;
-    for (auto& b : out.blocks) {
+    const auto pattern = pattern_6x6(in);
+    const SensorRect& valid = in.valid_area;
+    const std::int64_t valid_left = valid.x, valid_right = std::int64_t{valid.x} + valid.width;
+    const std::int64_t valid_top = valid.y, valid_bottom = std::int64_t{valid.y} + valid.height;
+    tbb::parallel_for(std::size_t{0}, out.blocks.size(), [&](std::size_t k) {
+        PreparedBlock& b = out.blocks[k];
         b.cfa_data.resize(static_cast<std::size_t>(b.padded_width) * static_cast<std::size_t>(b.padded_height));
         tbb::parallel_for(std::int32_t{0}, b.padded_height, [&](std::int32_t j) {
-            for (std::int32_t i = 0; i < b.padded_width; ++i)
-                b.cfa_data[static_cast<std::size_t>(j) * b.padded_width + i] =
-                    fill_value(in, b.origin_x + i, b.origin_y + j);
+            std::uint32_t* row = b.cfa_data.data() + static_cast<std::size_t>(j) * b.padded_width;
+            const std::int64_t y = b.origin_y + j;
+            // Inside the valid area a sample is its own value; only the margins are searched.
+            std::int64_t begin = b.padded_width, end = b.padded_width;
+            if (y >= valid_top && y < valid_bottom) {
+                begin = std::clamp<std::int64_t>(valid_left - b.origin_x, 0, b.padded_width);
+                end = std::clamp<std::int64_t>(valid_right - b.origin_x, begin, b.padded_width);
+            }
+            for (std::int64_t i = 0; i < begin; ++i) row[i] = fill_value(in, pattern, b.origin_x + i, y);
+            const std::uint16_t* source = in.samples.data() + static_cast<std::size_t>(y) * in.width;
+            for (std::int64_t i = begin; i < end; ++i) row[i] = source[b.origin_x + i];
+            for (std::int64_t i = end; i < b.padded_width; ++i) row[i] = fill_value(in, pattern, b.origin_x + i, y);
         });
+    });
+    for (auto& b : out.blocks) {
         Block& u = b.uniform;
         u.size = {b.padded_width, b.padded_height, 0, 0};
         u.dest = {static_cast<std::int32_t>(b.dest_x), static_cast<std::int32_t>(b.dest_y),

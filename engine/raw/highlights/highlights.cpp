@@ -9,14 +9,46 @@ namespace irisel::raw::highlights {
 namespace {
 
 // Each sample of a crop pixel, as (colour, value): one for mosaics, three for linear data.
+// `pattern` is the mosaic's 6 × 6 pattern; positions are never negative here.
 template <class F>
-void for_samples(const RawInput& in, std::int64_t x, std::int64_t y, F&& f) {
+void for_samples(const RawInput& in, const std::array<std::uint8_t, 36>& pattern, std::int64_t x, std::int64_t y,
+                 F&& f) {
     const std::size_t i = static_cast<std::size_t>(y) * in.width + static_cast<std::size_t>(x);
     if (in.layout == SensorLayout::Linear) {
         for (int c = 0; c < 3; ++c) f(c, in.samples[i * 3 + c]);
     } else {
-        f(in.color_at(x, y), in.samples[i]);
+        f(pattern[static_cast<std::size_t>(y) % 6 * 6 + static_cast<std::size_t>(x) % 6], in.samples[i]);
     }
+}
+
+// The samples of crop pixels x0 .. x1 - 1 of row y, one after the other, and the colour of each
+// by its place from the first: a period of six serves the mosaics (both repeat within six) and
+// linear data (red, green, blue, red, ...).
+struct RowSamples {
+    const std::uint16_t* samples;
+    std::size_t count;
+    std::array<std::uint8_t, 6> colour;
+};
+
+RowSamples row_samples(const RawInput& in, const std::array<std::uint8_t, 36>& pattern, std::int64_t y, std::int64_t x0,
+                       std::int64_t x1) {
+    const std::size_t per = in.layout == SensorLayout::Linear ? 3 : 1;
+    RowSamples row;
+    row.samples = in.samples.data() + (static_cast<std::size_t>(y) * in.width + static_cast<std::size_t>(x0)) * per;
+    row.count = static_cast<std::size_t>(x1 - x0) * per;
+    for (std::size_t j = 0; j < 6; ++j)
+        row.colour[j] = per == 3 ? static_cast<std::uint8_t>(j % 3)
+                                 : pattern[static_cast<std::size_t>(y) % 6 * 6 + (static_cast<std::size_t>(x0) + j) % 6];
+    return row;
+}
+
+// f(j, value) for each sample of the row, j its place modulo six; in runs of six where it can.
+template <class F>
+void by_place(const RowSamples& row, F&& f) {
+    std::size_t i = 0;
+    for (; i + 6 <= row.count; i += 6)
+        for (std::size_t j = 0; j < 6; ++j) f(j, row.samples[i + j]);
+    for (std::size_t j = 0; i < row.count; ++i, ++j) f(j, row.samples[i]);
 }
 
 }  // namespace
@@ -112,12 +144,15 @@ std::pair<RatioGrid, ClipLevels> build_ratio_grid(const RawInput& in) {
     const SensorRect crop = in.crop;
     const std::int64_t cx = crop.x, cy = crop.y, cw = crop.width, ch = crop.height;
 
+    const auto pattern = pattern_6x6(in);
     // Per-colour maximum, then the samples near it.
     std::vector<std::array<std::uint16_t, 3>> row_max(ch);
     tbb::parallel_for(std::int64_t{0}, ch, [&](std::int64_t r) {
+        const RowSamples row = row_samples(in, pattern, cy + r, cx, cx + cw);
+        std::array<std::uint16_t, 6> by{};
+        by_place(row, [&](std::size_t j, std::uint16_t v) { by[j] = std::max(by[j], v); });
         std::array<std::uint16_t, 3> m{0, 0, 0};
-        for (std::int64_t x = cx; x < cx + cw; ++x)
-            for_samples(in, x, cy + r, [&](int c, std::uint16_t v) { m[c] = std::max(m[c], v); });
+        for (std::size_t j = 0; j < 6; ++j) m[row.colour[j]] = std::max(m[row.colour[j]], by[j]);
         row_max[r] = m;
     });
     std::array<float, 3> maxv{0, 0, 0};
@@ -130,12 +165,19 @@ std::pair<RatioGrid, ClipLevels> build_ratio_grid(const RawInput& in) {
     }
     std::vector<std::array<std::uint64_t, 6>> row_counts(ch);
     tbb::parallel_for(std::int64_t{0}, ch, [&](std::int64_t r) {
+        const RowSamples row = row_samples(in, pattern, cy + r, cx, cx + cw);
+        std::array<std::uint16_t, 6> limit;
+        for (std::size_t j = 0; j < 6; ++j) limit[j] = threshold[row.colour[j]];
+        std::array<std::uint64_t, 6> near_by{}, total_by{};
+        by_place(row, [&](std::size_t j, std::uint16_t v) {
+            near_by[j] += v >= limit[j];
+            total_by[j] += 1;
+        });
         std::array<std::uint64_t, 6> n{};
-        for (std::int64_t x = cx; x < cx + cw; ++x)
-            for_samples(in, x, cy + r, [&](int c, std::uint16_t v) {
-                n[c] += v >= threshold[c];
-                n[3 + c] += 1;
-            });
+        for (std::size_t j = 0; j < 6; ++j) {
+            n[row.colour[j]] += near_by[j];
+            n[3 + row.colour[j]] += total_by[j];
+        }
         row_counts[r] = n;
     });
     std::array<std::uint64_t, 3> near{}, total{};
@@ -154,61 +196,107 @@ std::pair<RatioGrid, ClipLevels> build_ratio_grid(const RawInput& in) {
         raw_clip[c] = in.black[c] + 0.987f * (saturation - in.black[c]);
     }
 
-    // Clipped mask: bit c per crop pixel, and a flag per row.
-    std::vector<std::uint8_t> mask(static_cast<std::size_t>(cw * ch));
+    // A flag per row with a clipped sample; the clipped mask (bit c per crop pixel) only when
+    // there is one.
     std::vector<std::uint8_t> row_flag(ch);
     tbb::parallel_for(std::int64_t{0}, ch, [&](std::int64_t r) {
-        std::uint8_t any = 0;
-        for (std::int64_t x = cx; x < cx + cw; ++x) {
-            std::uint8_t bits = 0;
-            for_samples(in, x, cy + r, [&](int c, std::uint16_t v) {
-                if (static_cast<float>(v) >= raw_clip[c]) bits |= std::uint8_t(1u << c);
-            });
-            mask[r * cw + (x - cx)] = bits;
-            any |= bits;
-        }
-        row_flag[r] = any != 0;
+        const RowSamples row = row_samples(in, pattern, cy + r, cx, cx + cw);
+        std::array<float, 6> limit;
+        for (std::size_t j = 0; j < 6; ++j) limit[j] = raw_clip[row.colour[j]];
+        bool any = false;
+        by_place(row, [&](std::size_t j, std::uint16_t v) { any |= static_cast<float>(v) >= limit[j]; });
+        row_flag[r] = any;
     });
-
     if (std::find(row_flag.begin(), row_flag.end(), 1) == row_flag.end()) {
         RatioGrid grid;
         grid.origin = {crop.x, crop.y};
         grid.cells = {RatioCell::fresh()};
         return {std::move(grid), clip};
     }
+    std::vector<std::uint8_t> mask(static_cast<std::size_t>(cw * ch));
+    tbb::parallel_for(std::int64_t{0}, ch, [&](std::int64_t r) {
+        if (!row_flag[r]) return;
+        std::uint8_t* out = &mask[static_cast<std::size_t>(r * cw)];
+        if (in.layout != SensorLayout::Linear) {
+            const RowSamples row = row_samples(in, pattern, cy + r, cx, cx + cw);
+            std::array<float, 6> limit;
+            std::array<std::uint8_t, 6> bit;
+            for (std::size_t j = 0; j < 6; ++j) {
+                limit[j] = raw_clip[row.colour[j]];
+                bit[j] = std::uint8_t(1u << row.colour[j]);
+            }
+            std::size_t i = 0;
+            by_place(row, [&](std::size_t j, std::uint16_t v) { out[i++] = static_cast<float>(v) >= limit[j] ? bit[j] : 0; });
+            return;
+        }
+        for (std::int64_t x = cx; x < cx + cw; ++x) {
+            std::uint8_t bits = 0;
+            for_samples(in, pattern, x, cy + r, [&](int c, std::uint16_t v) {
+                if (static_cast<float>(v) >= raw_clip[c]) bits |= std::uint8_t(1u << c);
+            });
+            mask[r * cw + (x - cx)] = bits;
+        }
+    });
     const std::uint32_t columns = static_cast<std::uint32_t>((cw + kCellSize - 1) / kCellSize);
     const std::uint32_t rows = static_cast<std::uint32_t>((ch + kCellSize - 1) / kCellSize);
     std::vector<CellAccumulator> cells(std::size_t{columns} * rows);
 
+    // Normalised values by colour and sample, for the neighbourhoods below.
+    std::vector<float> normalised(3 * std::size_t{65536});
+    tbb::parallel_for(0, 3, [&](int c) {
+        for (std::uint32_t v = 0; v < 65536; ++v)
+            normalised[std::size_t(c) * 65536 + v] = color::normalise(static_cast<std::uint16_t>(v), c, in);
+    });
+    auto normalise = [&](std::uint16_t v, int c) { return normalised[std::size_t(c) * 65536 + v]; };
+
     tbb::parallel_for(std::uint32_t{0}, rows, [&](std::uint32_t gr) {
         const std::int64_t y0 = std::max<std::int64_t>(cy + 64 * gr, cy + 1);
         const std::int64_t y1 = std::min<std::int64_t>(cy + 64 * gr + 64, cy + ch - 1);
+        std::vector<std::uint8_t> column(static_cast<std::size_t>(cw));  // the mask of three rows, by column
         for (std::int64_t y = y0; y < y1; ++y) {
             const std::int64_t ly = y - cy;
             if (!row_flag[ly - 1] && !row_flag[ly] && !row_flag[ly + 1]) continue;
+            const std::uint8_t* above = &mask[static_cast<std::size_t>((ly - 1) * cw)];
+            const std::uint8_t* own_row = above + cw;
+            const std::uint8_t* below = own_row + cw;
+            for (std::int64_t i = 0; i < cw; ++i) column[i] = above[i] | own_row[i] | below[i];
+            // Mosaic rows y - 1, y, y + 1 and their colours, for the neighbourhoods.
+            const std::uint16_t* sample_rows[3];
+            const std::uint8_t* colour_rows[3];
+            for (int d = 0; d < 3; ++d) {
+                sample_rows[d] = in.samples.data() + static_cast<std::size_t>(y + d - 1) * in.width;
+                colour_rows[d] = &pattern[static_cast<std::size_t>(y + d - 1) % 6 * 6];
+            }
+            const bool mosaic = in.layout != SensorLayout::Linear;
             for (std::int64_t x = cx + 1; x < cx + cw - 1; ++x) {
                 const std::int64_t lx = x - cx;
-                std::uint8_t w = 0;
-                for (int dy = -1; dy <= 1; ++dy)
-                    for (int dx = -1; dx <= 1; ++dx) w |= mask[(ly + dy) * cw + lx + dx];
+                const std::uint8_t w = column[lx - 1] | column[lx] | column[lx + 1];
                 if (w == 0) continue;
                 auto& cell = cells[std::size_t{gr} * columns + static_cast<std::size_t>(lx / 64)];
-                const std::uint8_t own = mask[ly * cw + lx];
-                for_samples(in, x, y, [&](int a, std::uint16_t v) {
+                const std::uint8_t own = own_row[lx];
+                for_samples(in, pattern, x, y, [&](int a, std::uint16_t v) {
                     if (own & (1u << a)) return;
-                    const float e = color::normalise(v, a, in);
+                    const float e = normalise(v, a);
                     if (e < 0.6f * clip[a]) return;
                     std::array<float, 3> sum{0, 0, 0}, lo{INFINITY, INFINITY, INFINITY}, hi{0, 0, 0};
                     std::array<int, 3> count{0, 0, 0};
-                    for (int dy = -1; dy <= 1; ++dy)
-                        for (int dx = -1; dx <= 1; ++dx)
-                            for_samples(in, x + dx, y + dy, [&](int k, std::uint16_t s) {
-                                float n = color::normalise(s, k, in);
-                                sum[k] += n;
-                                count[k] += 1;
-                                lo[k] = std::min(lo[k], n);
-                                hi[k] = std::max(hi[k], n);
-                            });
+                    auto add = [&](int k, std::uint16_t s) {
+                        float n = normalise(s, k);
+                        sum[k] += n;
+                        count[k] += 1;
+                        lo[k] = std::min(lo[k], n);
+                        hi[k] = std::max(hi[k], n);
+                    };
+                    if (mosaic) {
+                        const std::size_t places[3] = {static_cast<std::size_t>(x - 1) % 6,
+                                                       static_cast<std::size_t>(x) % 6,
+                                                       static_cast<std::size_t>(x + 1) % 6};
+                        for (int d = 0; d < 3; ++d)
+                            for (int e = 0; e < 3; ++e) add(colour_rows[d][places[e]], sample_rows[d][x + e - 1]);
+                    } else {
+                        for (int dy = -1; dy <= 1; ++dy)
+                            for (int dx = -1; dx <= 1; ++dx) for_samples(in, pattern, x + dx, y + dy, add);
+                    }
                     for (int k = 0; k < 3; ++k)
                         if (count[k] > 0 && hi[k] > 1.5f * lo[k]) return;
                     for (int k = 0; k < 3; ++k) {

@@ -103,5 +103,21 @@ TEST(DefectsTest, MedianTakesUpperMiddle) {
     EXPECT_FALSE(median(empty));
 }
 
+TEST(DefectsTest, MedianOfEveryListLengthMatchesSorting) {
+    // Short lists take a sorting network, long ones selection: both give the sorted list's element.
+    std::uint32_t h = 12345;
+    for (std::size_t n = 1; n <= 24; ++n)
+        for (int trial = 0; trial < 200; ++trial) {
+            std::vector<std::uint16_t> v(n);
+            for (auto& x : v) {
+                h ^= h << 13, h ^= h >> 17, h ^= h << 5;
+                x = static_cast<std::uint16_t>(trial % 2 ? h % 8 : h);  // with and without ties
+            }
+            auto sorted = v;
+            std::sort(sorted.begin(), sorted.end());
+            ASSERT_EQ(median(v), sorted[n / 2]) << n << " " << trial;
+        }
+}
+
 }  // namespace defects_test
 }  // namespace irisel::raw::defects
