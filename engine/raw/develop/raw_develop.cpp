@@ -33,6 +33,13 @@ gpu::BindGroupLayoutEntry buffer_entry(std::uint32_t binding, gpu::BufferBinding
     return e;
 }
 
+gpu::BindGroupLayoutEntry image_entry(std::uint32_t binding, gpu::TextureFormat format, gpu::ViewDimension dimension,
+                                      gpu::StorageAccess access = gpu::StorageAccess::read_write) {
+    gpu::BindGroupLayoutEntry e{binding, gpu::ShaderStage::compute};
+    e.storage_texture = gpu::StorageTextureBindingLayout{access, format, dimension};
+    return e;
+}
+
 gpu::Buffer make_buffer(const GpuContext& gpu, const char* label, std::uint64_t size, std::uint32_t usage) {
     return gpu.device.create_buffer({label, size, usage, false});
 }
@@ -126,10 +133,30 @@ RawDevelopEngine RawDevelop::build_schedule(const GpuContext& gpu, const Prepare
     e.block_buffer = make_buffer(gpu, "raw_block", sizeof(Block), BufferUsage::uniform | BufferUsage::copy_dst);
     e.pattern = make_buffer(gpu, "raw_pattern", 720, storage | BufferUsage::copy_dst);
     e.cfa = make_buffer(gpu, "raw_cfa", kPlane * 4, storage | BufferUsage::copy_dst);
-    e.rgb = make_buffer(gpu, "raw_rgb", kPlane * 16 * 8, storage);
-    e.aux = make_buffer(gpu, "raw_aux", kPlane * 16, storage);
-    e.scalar = make_buffer(gpu, "raw_scalar", kPlane * 4 * 8, storage);
-    e.counts = make_buffer(gpu, "raw_counts", kPlane * 4 * 8, storage);
+    // X-Trans keeps its planes in images instead ("raw_direction_planes", "raw_scores", "raw_samples",
+    // "raw_counts_image", "raw_derivatives"; only formats every device can store): its buffers
+    // shrink to stubs.
+    const bool xtrans = prepared.layout == SensorLayout::XTrans;
+    const std::uint64_t stub = 16;
+    e.rgb = make_buffer(gpu, "raw_rgb", xtrans ? stub : kPlane * 16 * 8, storage);
+    e.aux = make_buffer(gpu, "raw_aux", xtrans ? stub : kPlane * 16, storage);
+    e.scalar = make_buffer(gpu, "raw_scalar", xtrans ? stub : kPlane * 4 * 8, storage);
+    e.counts = make_buffer(gpu, "raw_counts", xtrans ? stub : kPlane * 4 * 8, storage);
+    auto plane_image = [&](const char* label, gpu::TextureFormat format, std::uint32_t layers) {
+        const std::uint32_t side = xtrans ? kPlaneSide : 1;
+        return gpu.device.create_texture({label, {side, side, xtrans ? layers : 1u}, 1, 1, gpu::TextureDimension::d2, format,
+                                          gpu::TextureUsage::storage_binding});
+    };
+    e.direction_planes = plane_image("raw_direction_planes", gpu::TextureFormat::rgba32float, 8);
+    e.scores = plane_image("raw_scores", gpu::TextureFormat::r32float, 4);
+    e.derivatives = plane_image("raw_derivatives", gpu::TextureFormat::rgba32float, 2);
+    // The pattern as a small image: the hexagon offsets by 3 x 3 place (row) and number
+    // (column), then the 6 x 6 colours from row 9.
+    e.pattern_table = gpu.device.create_texture({"raw_pattern_table", {8, 15, 1}, 1, 1, gpu::TextureDimension::d2,
+                                                 gpu::TextureFormat::rgba32float,
+                                                 gpu::TextureUsage::storage_binding | gpu::TextureUsage::copy_dst});
+    e.samples = plane_image("raw_samples", gpu::TextureFormat::rgba32float, 1);
+    e.counts_image = plane_image("raw_counts_image", gpu::TextureFormat::rgba32float, 1);
     const auto& cells = prepared.ratio_grid.cells;
     e.ratio_grid = make_buffer(gpu, "raw_ratio_grid", sizeof(highlights::RatioCell) * std::max<std::size_t>(cells.size(), 1),
                                storage | BufferUsage::copy_dst);
@@ -148,6 +175,11 @@ RawDevelopEngine RawDevelop::build_schedule(const GpuContext& gpu, const Prepare
     for (int i = 0; i < 36; ++i) pattern.colors[i] = colors[i];
     for (int i = 0; i < 72; ++i) pattern.allhex[i][0] = prepared.allhex[i][0], pattern.allhex[i][1] = prepared.allhex[i][1];
     gpu.queue.write_buffer(e.pattern, 0, bytes_of(pattern));
+    std::array<std::array<float, 4>, 8 * 15> table{};
+    for (std::size_t i = 0; i < 72; ++i)
+        table[i] = {static_cast<float>(prepared.allhex[i][0]), static_cast<float>(prepared.allhex[i][1]), 0, 0};
+    for (std::size_t i = 0; i < 36; ++i) table[(9 + i / 6) * 8 + i % 6][0] = static_cast<float>(colors[i]);
+    gpu.queue.write_texture({e.pattern_table, 0, {}}, std::as_bytes(std::span(table)), {0, 8 * 16, 15}, {8, 15, 1});
 
     e.planes = gpu.device.create_texture({"raw_planes",
                                             {kPlaneSide, kPlaneSide * kBayerPlanes, 1},
@@ -165,7 +197,12 @@ RawDevelopEngine RawDevelop::build_schedule(const GpuContext& gpu, const Prepare
                      buffer_entry(2, BufferBindingType::read_only_storage), buffer_entry(3, BufferBindingType::storage),
                      buffer_entry(5, BufferBindingType::storage), buffer_entry(6, BufferBindingType::storage),
                      buffer_entry(7, BufferBindingType::storage), buffer_entry(8, BufferBindingType::read_only_storage),
-                     planes});
+                     planes, image_entry(10, gpu::TextureFormat::rgba32float, gpu::ViewDimension::d2_array),
+                     image_entry(11, gpu::TextureFormat::r32float, gpu::ViewDimension::d2_array),
+                     image_entry(12, gpu::TextureFormat::rgba32float, gpu::ViewDimension::d2),
+                     image_entry(13, gpu::TextureFormat::rgba32float, gpu::ViewDimension::d2),
+                     image_entry(14, gpu::TextureFormat::rgba32float, gpu::ViewDimension::d2_array),
+                     image_entry(15, gpu::TextureFormat::rgba32float, gpu::ViewDimension::d2, gpu::StorageAccess::read_only)});
     gpu::BindGroupLayoutEntry output{0, gpu::ShaderStage::compute};
     output.storage_texture = gpu::StorageTextureBindingLayout{gpu::StorageAccess::write_only,
                                                               gpu::TextureFormat::rgba16float, gpu::ViewDimension::d2};
@@ -181,7 +218,13 @@ RawDevelopEngine RawDevelop::build_schedule(const GpuContext& gpu, const Prepare
                                                  {6, gpu::BufferBinding{e.scalar}},
                                                  {7, gpu::BufferBinding{e.counts}},
                                                  {8, gpu::BufferBinding{e.ratio_grid}},
-                                                 {9, e.planes.create_view()}}});
+                                                 {9, e.planes.create_view()},
+                                                 {10, e.direction_planes.create_view({"raw_direction_planes", gpu::ViewDimension::d2_array})},
+                                                 {11, e.scores.create_view({"raw_scores", gpu::ViewDimension::d2_array})},
+                                                 {12, e.samples.create_view({"raw_samples", gpu::ViewDimension::d2})},
+                                                 {13, e.counts_image.create_view({"raw_counts_image", gpu::ViewDimension::d2})},
+                                                 {14, e.derivatives.create_view({"raw_derivatives", gpu::ViewDimension::d2_array})},
+                                                 {15, e.pattern_table.create_view()}}});
     e.step_group = gpu.device.create_bind_group({"raw_step", e.step_layout, {{0, gpu::BufferBinding{e.steps, 0, sizeof(Step)}}}});
 
     // GLSL has one entry point per module: each pass is its own module over the same pieces,

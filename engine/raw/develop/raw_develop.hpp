@@ -31,6 +31,9 @@ struct RawDevelopEngine {
     gpu::Buffer cfa;                              // "raw_cfa"
     gpu::Buffer rgb, aux, scalar, counts;         // "raw_rgb", "raw_aux", "raw_scalar", "raw_counts"
     gpu::Buffer ratio_grid;                       // "raw_ratio_grid"
+    // X-Trans planes: "raw_direction_planes", "raw_scores", "raw_samples", "raw_counts_image",
+    // "raw_derivatives", "raw_pattern_table".
+    gpu::Texture direction_planes, scores, samples, counts_image, derivatives, pattern_table;
     gpu::Buffer steps;                            // "raw_steps"
     gpu::Texture planes;                          // "raw_planes": a Bayer block's planes, stacked
     gpu::BindGroupLayout main_layout, output_layout, step_layout;
