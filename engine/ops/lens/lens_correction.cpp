@@ -6,6 +6,7 @@
 
 #include "engine/glsl.hpp"
 #include "engine/ops/lens/glsl.hpp"
+#include "engine/ops/grid_rect.hpp"
 #include "engine/ops/neighbours.hpp"
 #include "engine/pipeline/registry.hpp"
 #include "engine/utils/shaders.hpp"
@@ -53,15 +54,10 @@ std::array<Interval, 3> scale_range(const LensParams& u, double r0, double r1) {
     return range;
 }
 
-struct GroupRect {
-    std::uint32_t x0, y0, x1, y1;
-    bool empty() const { return x0 >= x1 || y0 >= y1; }
-};
-
 // A rectangle of workgroups that all sample inside the tile: the whole grid, its sides moved in
 // while a side holds a workgroup that does not; empty when none is found.
-GroupRect inside_groups(std::uint32_t nx, std::uint32_t ny, const std::function<bool(std::uint32_t, std::uint32_t)>& inside) {
-    GroupRect r{0, 0, nx, ny};
+GridRect inside_groups(std::uint32_t nx, std::uint32_t ny, const std::function<bool(std::uint32_t, std::uint32_t)>& inside) {
+    GridRect r{0, 0, nx, ny};
     auto column_inside = [&](std::uint32_t x) {
         for (std::uint32_t y = r.y0; y < r.y1; ++y)
             if (!inside(x, y)) return false;
@@ -289,22 +285,12 @@ void LensCorrection::encode(const GpuContext& context, const Parameters& paramet
     for (std::size_t i = 0; i < tiles_.size(); ++i) {
         const auto& t = tiles_[i];
         const std::uint32_t nx = (t.size[0] + kLensGroup - 1) / kLensGroup, ny = (t.size[1] + kLensGroup - 1) / kLensGroup;
-        const GroupRect inside = inside_groups(
+        const GridRect inside = inside_groups(
             nx, ny, [&](std::uint32_t x, std::uint32_t y) { return samples_inside(u, t.origin, t.size, t.own, x, y); });
-        auto add = [&](GroupRect r, bool is_inside) {
-            if (r.empty()) return;
+        for (const auto& [r, is_inside] : inside_and_ring(inside, nx, ny)) {
             dispatches.push_back({i, static_cast<std::uint32_t>(records.size() * utils::kUniformSlot), r.x1 - r.x0,
                                   r.y1 - r.y0, is_inside});
             records.push_back({{static_cast<std::int32_t>(r.x0), static_cast<std::int32_t>(r.y0)}, {0, 0}});
-        };
-        if (inside.empty()) {
-            add({0, 0, nx, ny}, false);
-        } else {
-            add(inside, true);
-            add({0, 0, nx, inside.y0}, false);
-            add({0, inside.y1, nx, ny}, false);
-            add({0, inside.y0, inside.x0, inside.y1}, false);
-            add({inside.x1, inside.y0, nx, inside.y1}, false);
         }
     }
     for (std::size_t r = 0; r < records.size(); ++r)

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "engine/glsl.hpp"
+#include "engine/ops/grid_rect.hpp"
 #include "engine/ops/neighbours.hpp"
 #include "engine/ops/sharpen/glsl.hpp"
 #include "engine/pipeline/registry.hpp"
@@ -42,14 +43,9 @@ struct RegionUniform {
     std::int32_t _pad[2] = {0, 0};
 };
 
-struct BlockRect {
-    std::uint32_t x0, y0, x1, y1;
-    bool empty() const { return x0 >= x1 || y0 >= y1; }
-};
-
 // The blocks of a width × height tile whose halo of `halo` pixels stays inside the tile: a
 // rectangle, empty when the tile is too small.
-BlockRect inside_blocks(std::uint32_t width, std::uint32_t height, std::uint32_t block, std::uint32_t halo) {
+GridRect inside_blocks(std::uint32_t width, std::uint32_t height, std::uint32_t block, std::uint32_t halo) {
     auto range = [&](std::uint32_t extent) -> std::array<std::uint32_t, 2> {
         const std::uint32_t first = (halo + block - 1) / block;
         if (extent < block + halo) return {first, first};
@@ -88,20 +84,11 @@ Sharpen::Sharpen(const GpuContext& context, const pipeline::Image& input, const 
                             {static_cast<std::int32_t>(index[0]), static_cast<std::int32_t>(index[1])},
                             {}};
         const std::uint32_t nx = (tile.width() + kBlock - 1) / kBlock, ny = (tile.height() + kBlock - 1) / kBlock;
-        const BlockRect inside = inside_blocks(tile.width(), tile.height(), kBlock, kMaxTaps);
-        auto add = [&](BlockRect r, bool across) {
-            if (r.empty()) return;
-            binding.regions.push_back({static_cast<std::uint32_t>(region_records.size()), {r.x1 - r.x0, r.y1 - r.y0}, across});
+        const GridRect inside = inside_blocks(tile.width(), tile.height(), kBlock, kMaxTaps);
+        for (const auto& [r, is_inside] : inside_and_ring(inside, nx, ny)) {
+            binding.regions.push_back(
+                {static_cast<std::uint32_t>(region_records.size()), {r.x1 - r.x0, r.y1 - r.y0}, !is_inside});
             region_records.push_back({{static_cast<std::int32_t>(r.x0), static_cast<std::int32_t>(r.y0)}, {0, 0}});
-        };
-        if (inside.empty()) {
-            add({0, 0, nx, ny}, true);
-        } else {
-            add(inside, false);
-            add({0, 0, nx, inside.y0}, true);
-            add({0, inside.y1, nx, ny}, true);
-            add({0, inside.y0, inside.x0, inside.y1}, true);
-            add({inside.x1, inside.y0, nx, inside.y1}, true);
         }
         tiles_.push_back(std::move(binding));
     }
