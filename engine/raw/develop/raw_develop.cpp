@@ -181,23 +181,23 @@ RawDevelopEngine RawDevelop::build_schedule(const GpuContext& gpu, const Prepare
     for (std::size_t i = 0; i < 36; ++i) table[(9 + i / 6) * 8 + i % 6][0] = static_cast<float>(colors[i]);
     gpu.queue.write_texture({e.pattern_table, 0, {}}, std::as_bytes(std::span(table)), {0, 8 * 16, 15}, {8, 15, 1});
 
+    // Only Bayer reads these planes: X-Trans gets a 1 x 1 stub, as Bayer does for the images above.
+    const std::uint32_t bayer_side = xtrans ? 1 : kPlaneSide;
     e.planes = gpu.device.create_texture({"raw_planes",
-                                            {kPlaneSide, kPlaneSide * kBayerPlanes, 1},
+                                            {bayer_side, bayer_side * (xtrans ? 1 : kBayerPlanes), 1},
                                             1,
                                             1,
                                             gpu::TextureDimension::d2,
                                             gpu::TextureFormat::r32float,
                                             gpu::TextureUsage::storage_binding});
     using gpu::BufferBindingType;
-    gpu::BindGroupLayoutEntry planes{9, gpu::ShaderStage::compute};
-    planes.storage_texture = gpu::StorageTextureBindingLayout{gpu::StorageAccess::read_write,
-                                                                 gpu::TextureFormat::r32float, gpu::ViewDimension::d2};
     e.main_layout = gpu.device.create_bind_group_layout(
         "raw_main", {buffer_entry(0, BufferBindingType::uniform), buffer_entry(1, BufferBindingType::read_only_storage),
                      buffer_entry(2, BufferBindingType::read_only_storage), buffer_entry(3, BufferBindingType::storage),
                      buffer_entry(5, BufferBindingType::storage), buffer_entry(6, BufferBindingType::storage),
                      buffer_entry(7, BufferBindingType::storage), buffer_entry(8, BufferBindingType::read_only_storage),
-                     planes, image_entry(10, gpu::TextureFormat::rgba32float, gpu::ViewDimension::d2_array),
+                     image_entry(9, gpu::TextureFormat::r32float, gpu::ViewDimension::d2),
+                     image_entry(10, gpu::TextureFormat::rgba32float, gpu::ViewDimension::d2_array),
                      image_entry(11, gpu::TextureFormat::r32float, gpu::ViewDimension::d2_array),
                      image_entry(12, gpu::TextureFormat::rgba32float, gpu::ViewDimension::d2),
                      image_entry(13, gpu::TextureFormat::rgba32float, gpu::ViewDimension::d2),
