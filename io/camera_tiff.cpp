@@ -4,7 +4,7 @@
 #include <set>
 #include <vector>
 
-#include "io/file_types.hpp"
+#include "io/extension.hpp"
 #include "io/preview/ifd.hpp"
 
 namespace vantrel_io {

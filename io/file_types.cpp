@@ -1,6 +1,5 @@
 #include "io/file_types.hpp"
 
-#include "base/unicode.hpp"
 #include "io/camera_tiff.hpp"
 
 #include <algorithm>
@@ -59,18 +58,6 @@ private:
 };
 
 }  // namespace
-
-std::optional<std::string> lower_extension(const std::filesystem::path& path) {
-    const std::string name = path.filename().native();
-    if (name.empty() || name == "..") return std::nullopt;
-    const auto dot = name.rfind('.');
-    if (dot == std::string::npos || dot == 0) return std::nullopt;
-    std::string extension = name.substr(dot + 1);
-    if (!base::is_valid_utf8(extension)) return std::nullopt;
-    for (char& c : extension)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return extension;
-}
 
 bool is_raw_extension(const std::filesystem::path& path) { return extension_in(path, raw_extensions); }
 

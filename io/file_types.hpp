@@ -6,11 +6,9 @@
 #include <string>
 #include <string_view>
 
-namespace vantrel_io {
+#include "io/extension.hpp"
 
-// The final component's extension with ASCII letters lowered; none for "..", a name without a
-// ".", a name whose only "." comes first, or an extension that isn't valid UTF-8.
-std::optional<std::string> lower_extension(const std::filesystem::path& path);
+namespace vantrel_io {
 
 bool is_image_file(const std::filesystem::path& path);
 bool is_heif_file(const std::filesystem::path& path);
