@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "bench/best_of.hpp"
-#include "core/edit/develop_parameters.hpp"
+#include "records/edit/develop_parameters.hpp"
 #include "core/photo/decode_image.hpp"
 #include "core/photo/photo.hpp"
 #include "core/photo/rgba_pixels.hpp"

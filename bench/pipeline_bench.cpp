@@ -9,7 +9,7 @@
 #include <map>
 #include <memory>
 
-#include "core/edit/develop_parameters.hpp"
+#include "records/edit/develop_parameters.hpp"
 #include "engine/context.hpp"
 #include "engine/pipeline/pipeline.hpp"
 #include "engine/pipeline/registry.hpp"

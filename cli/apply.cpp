@@ -8,7 +8,7 @@
 #include "base/unicode.hpp"
 #include "cli/apply_records.hpp"
 #include "cli/subcommands.hpp"
-#include "core/edit/edit.hpp"
+#include "records/edit/edit.hpp"
 #include "core/photo/export/photo_export.hpp"
 #include "core/photo/photo.hpp"
 #include "core/look/film.hpp"

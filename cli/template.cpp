@@ -1,6 +1,6 @@
 #include "cli/internal_error.hpp"
 #include "cli/subcommands.hpp"
-#include "core/edit/edit.hpp"
+#include "records/edit/edit.hpp"
 
 namespace tavik {
 

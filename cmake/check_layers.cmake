@@ -1,9 +1,9 @@
 # Checks that every include runs down the layer order written in README.md's "Layout" section.
 # Usage: cmake -DROOT=<source tree> -P check_layers.cmake
 # The order is the fenced block that follows the line "Layers, lowest first:". Each line of the
-# block is one layer: path prefixes relative to ROOT (a "#" starts a comment). A file
-# belongs to the layer of its longest matching prefix, and so does an included path
-# (`#include "core/edit/edit.hpp"`). A file may include its own layer and the layers below it.
+# block is one layer: top-level folders of ROOT (a "#" starts a comment). A file belongs to the
+# layer of its top-level folder, and so does an included path (`#include "records/edit/edit.hpp"`
+# is in `records`). A file may include its own layer and the layers below it.
 cmake_minimum_required(VERSION 3.25)
 if(NOT ROOT)
   message(FATAL_ERROR "check_layers: pass -DROOT=<source tree>")
@@ -13,7 +13,7 @@ file(STRINGS ${ROOT}/README.md readme)
 set(in_block OFF)
 set(seen_marker OFF)
 set(rank 0)
-set(prefixes)
+set(folders)
 foreach(line IN LISTS readme)
   if(line STREQUAL "Layers, lowest first:")
     set(seen_marker ON)
@@ -28,10 +28,16 @@ foreach(line IN LISTS readme)
       continue()
     endif()
     separate_arguments(words UNIX_COMMAND "${line}")
-    foreach(prefix IN LISTS words)
-      string(REGEX REPLACE "/+$" "" prefix "${prefix}")
-      set(layer_of_${prefix} ${rank})
-      list(APPEND prefixes ${prefix})
+    foreach(folder IN LISTS words)
+      string(REGEX REPLACE "/+$" "" folder "${folder}")
+      if(folder MATCHES "/")
+        message(FATAL_ERROR "check_layers: \"${folder}\" is not a top-level folder; a folder sits on one layer")
+      endif()
+      if(DEFINED layer_of_${folder})
+        message(FATAL_ERROR "check_layers: \"${folder}\" is named on two layers")
+      endif()
+      set(layer_of_${folder} ${rank})
+      list(APPEND folders ${folder})
     endforeach()
     math(EXPR rank "${rank} + 1")
   endif()
@@ -40,25 +46,21 @@ if(rank LESS 2)
   message(FATAL_ERROR "check_layers: README.md holds no layer order (a fenced block after \"Layers, lowest first:\")")
 endif()
 
-# The layer of a path, by its longest matching prefix; -1 when no prefix matches.
+# The layer of a path, by its top-level folder; -1 when that folder is no layer.
 function(layer_of path out)
-  set(best -1)
-  set(best_length -1)
-  foreach(prefix IN LISTS prefixes)
-    string(LENGTH "${prefix}" length)
-    if(length GREATER best_length AND (path STREQUAL prefix OR path MATCHES "^${prefix}[/.]"))
-      set(best ${layer_of_${prefix}})
-      set(best_length ${length})
-    endif()
-  endforeach()
-  set(${out} ${best} PARENT_SCOPE)
+  string(REGEX REPLACE "/.*" "" folder "${path}")
+  if(path MATCHES "/" AND DEFINED layer_of_${folder})
+    set(${out} ${layer_of_${folder}} PARENT_SCOPE)
+  else()
+    set(${out} -1 PARENT_SCOPE)
+  endif()
 endfunction()
 
-# Every source below a layer's prefixes.
+# Every source below a layer's folder.
 set(globs)
-foreach(prefix IN LISTS prefixes)
+foreach(folder IN LISTS folders)
   foreach(ext c h cpp hpp)
-    list(APPEND globs ${ROOT}/${prefix}/*.${ext})
+    list(APPEND globs ${ROOT}/${folder}/*.${ext})
   endforeach()
 endforeach()
 file(GLOB_RECURSE sources RELATIVE ${ROOT} ${globs})

@@ -1,9 +1,9 @@
 #include "store/folder_file.hpp"
 
 #include "base/unicode.hpp"
-#include "core/edit/read_helpers.hpp"
-#include "core/json/text_reader.hpp"
-#include "core/json/writer.hpp"
+#include "records/edit/read_helpers.hpp"
+#include "records/json/text_reader.hpp"
+#include "records/json/writer.hpp"
 #include "store/catalog/catalog.hpp"
 
 #include <fcntl.h>

@@ -2,7 +2,7 @@
 // The per-folder edit file ".vantrel": the edits of a folder's photos kept beside them, so that
 // they travel with the folder. The catalog stays the primary store; this file is merged after it.
 #include "base/error.hpp"
-#include "core/json/value.hpp"
+#include "records/json/value.hpp"
 #include "store/catalog/record.hpp"
 #include "store/file_io.hpp"
 

@@ -3,7 +3,7 @@
 // completion callback, and one neighbour decoded in advance and held until the user steps to it.
 // One mutex guards the four slots; one condition variable wakes the thread "image-loader".
 #include "base/error.hpp"
-#include "core/edit/edit.hpp"
+#include "records/edit/edit.hpp"
 #include "core/photo/source.hpp"
 #include "store/thread/edit_store.hpp"
 

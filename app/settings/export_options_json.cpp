@@ -1,7 +1,7 @@
 #include "app/settings/export_options_json.hpp"
 
 #include "app/settings/read_fields.hpp"
-#include "core/json/writer.hpp"
+#include "records/json/writer.hpp"
 
 #include <cmath>
 #include <limits>

@@ -1,7 +1,7 @@
 #pragma once
 // The JSON form of the export options inside the settings file.
 #include "app/settings/export_options_names.hpp"
-#include "core/json/error.hpp"
+#include "records/json/error.hpp"
 
 #include <string_view>
 

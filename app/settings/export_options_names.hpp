@@ -1,7 +1,7 @@
 #pragma once
 // The export options under the settings' names. The record lives below the export encoding,
 // which takes it; the settings file reads and writes it under the key "export".
-#include "core/options/export_options.hpp"
+#include "records/options/export_options.hpp"
 
 namespace vantrel::settings {
 

@@ -2,8 +2,8 @@
 // Field readers shared by the settings record and the export options, on top of the edit
 // records' reader helpers.
 #include "app/settings/value_names.hpp"
-#include "core/edit/read_helpers.hpp"
-#include "core/json/text_reader.hpp"
+#include "records/edit/read_helpers.hpp"
+#include "records/json/text_reader.hpp"
 
 #include <filesystem>
 #include <string>

@@ -4,8 +4,8 @@
 // after every change.
 #include "app/settings/export_options_names.hpp"
 #include "base/error.hpp"
-#include "core/edit/edit.hpp"
-#include "core/json/error.hpp"
+#include "records/edit/edit.hpp"
+#include "records/json/error.hpp"
 #include "core/look/default_look.hpp"
 
 #include <cstdint>

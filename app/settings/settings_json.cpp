@@ -3,7 +3,7 @@
 #include "app/settings/settings.hpp"
 #include "app/settings/settings_names.hpp"
 #include "base/unicode.hpp"
-#include "core/json/writer.hpp"
+#include "records/json/writer.hpp"
 
 namespace vantrel::settings {
 namespace {

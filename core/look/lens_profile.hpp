@@ -1,7 +1,7 @@
 #pragma once
 // The lens stage's parameters for one photo: the camera's own lens table (or a neutral profile)
 // bent by the edit's lens sliders, plus the perspective angles.
-#include "core/edit/edit.hpp"
+#include "records/edit/edit.hpp"
 #include "engine/ops/lens/lens_parameters.hpp"
 
 #include <span>

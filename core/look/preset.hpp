@@ -1,7 +1,7 @@
 #pragma once
 // One entry of the preset list: a name, develop adjustments and optionally a film simulation
 // whose look it renders through.
-#include "core/edit/edit.hpp"
+#include "records/edit/edit.hpp"
 #include "core/look/film_simulation.hpp"
 
 #include <filesystem>

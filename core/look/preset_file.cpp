@@ -1,9 +1,9 @@
 #include "core/look/preset_file.hpp"
 
 #include "base/unicode.hpp"
-#include "core/edit/read_helpers.hpp"
-#include "core/json/text_reader.hpp"
-#include "core/json/writer.hpp"
+#include "records/edit/read_helpers.hpp"
+#include "records/json/text_reader.hpp"
+#include "records/json/writer.hpp"
 #include "engine/lut/looks.hpp"
 
 #include <array>

@@ -1,7 +1,7 @@
 #pragma once
 // A read-only view of an 8-bit RGBA rendering (R, G, B, A per pixel, rows from the top), as the
 // automatic adjustments and the heal search read it.
-#include "core/image/image.hpp"
+#include "records/image/image.hpp"
 
 #include <cstddef>
 #include <cstdint>

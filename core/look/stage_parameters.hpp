@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/edit/edit.hpp"
+#include "records/edit/edit.hpp"
 #include "core/photo/photo.hpp"
 #include "core/look/default_look.hpp"
 #include "core/look/film.hpp"

@@ -8,7 +8,7 @@
 #include <span>
 
 #include "base/error.hpp"
-#include "core/image/image.hpp"
+#include "records/image/image.hpp"
 #include "core/photo/decode_image.hpp"
 
 namespace vantrel_core::photo::codecs {

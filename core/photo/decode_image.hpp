@@ -7,7 +7,7 @@
 #include <span>
 
 #include "base/error.hpp"
-#include "core/image/image.hpp"
+#include "records/image/image.hpp"
 #include "core/photo/image_format.hpp"
 #include "io/metadata/exposure.hpp"
 

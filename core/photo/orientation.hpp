@@ -2,7 +2,7 @@
 // The eight Exif orientations applied to decoded pixels.
 #include <cstdint>
 
-#include "core/image/image.hpp"
+#include "records/image/image.hpp"
 
 namespace vantrel_core::photo {
 

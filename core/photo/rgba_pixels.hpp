@@ -1,6 +1,6 @@
 #pragma once
 // Decoded images turned into the RGBA pixels a pipeline uploads.
-#include "core/image/image.hpp"
+#include "records/image/image.hpp"
 #include "engine/image.hpp"
 
 namespace vantrel_core::photo {

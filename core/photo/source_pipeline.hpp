@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "core/edit/develop_parameters.hpp"
+#include "records/edit/develop_parameters.hpp"
 #include "core/photo/source.hpp"
 #include "engine/pipeline/pipeline.hpp"
 

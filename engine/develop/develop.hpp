@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/edit/develop_parameters.hpp"
+#include "records/edit/develop_parameters.hpp"
 #include "engine/context.hpp"
 #include "engine/develop/develop_uniform.hpp"
 #include "engine/lut/lut.hpp"

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "core/edit/develop_parameters.hpp"
+#include "records/edit/develop_parameters.hpp"
 
 namespace irisel::develop {
 

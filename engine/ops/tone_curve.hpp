@@ -2,7 +2,7 @@
 // Monotone cubic evaluation of tone-curve points and the table the develop pass samples.
 #include <vector>
 
-#include "core/edit/develop_parameters.hpp"
+#include "records/edit/develop_parameters.hpp"
 
 namespace irisel::ops::tone_curve {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/edit/mask.hpp"
+#include "records/edit/mask.hpp"
 #include "engine/context.hpp"
 
 namespace irisel::shaders {

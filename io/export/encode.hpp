@@ -1,9 +1,9 @@
 #pragma once
 // Turning a rendered photo into an exported file: size, sharpening, watermark, metadata, colour
 // profile, the encoded file, written in one go.
-#include "core/options/export_options.hpp"
+#include "records/options/export_options.hpp"
 #include "base/error.hpp"
-#include "core/image/image.hpp"
+#include "records/image/image.hpp"
 #include "io/export/row_gate.hpp"
 
 #include <filesystem>

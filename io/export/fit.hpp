@@ -1,7 +1,7 @@
 #pragma once
 // Fitting a rendered photo to the export size, and sharpening it for output when resized.
-#include "core/options/export_options.hpp"
-#include "core/image/image.hpp"
+#include "records/options/export_options.hpp"
+#include "records/image/image.hpp"
 
 #include <cstdint>
 #include <optional>

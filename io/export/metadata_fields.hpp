@@ -1,7 +1,7 @@
 #pragma once
 // Which metadata an exported file carries: fields copied from the source photo by scope, the
 // artist and copyright of the options, and the export's own fields.
-#include "core/options/export_options.hpp"
+#include "records/options/export_options.hpp"
 #include "io/exif/data.hpp"
 #include "io/export/field_list.hpp"
 

@@ -1,6 +1,6 @@
 #pragma once
 // Resampling and output sharpening of exported images (RGBA, 8 or 16 bits per sample).
-#include "core/image/image.hpp"
+#include "records/image/image.hpp"
 
 #include <cstdint>
 

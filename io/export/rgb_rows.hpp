@@ -1,6 +1,6 @@
 #pragma once
 // Rows of an RGB or RGBA image as the encoders take them: three samples per pixel, alpha dropped.
-#include "core/image/image.hpp"
+#include "records/image/image.hpp"
 
 #include <cstdint>
 

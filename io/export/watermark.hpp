@@ -1,7 +1,7 @@
 #pragma once
 // Watermark rendering: the user's watermark settings as text laid out with the watermark fonts
 // or a loaded graphic, ready for the engine to place and blend.
-#include "core/options/export_options.hpp"
+#include "records/options/export_options.hpp"
 #include "base/error.hpp"
 #include "engine/overlay/graphic.hpp"
 

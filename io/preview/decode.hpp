@@ -1,7 +1,7 @@
 #pragma once
 // Decoding an embedded preview at a reduced DCT scale and turning it upright.
 #include "base/error.hpp"
-#include "core/image/image.hpp"
+#include "records/image/image.hpp"
 
 #include <cstdint>
 #include <span>

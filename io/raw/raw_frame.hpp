@@ -10,7 +10,7 @@
 #include <variant>
 #include <vector>
 
-#include "core/edit/edit.hpp"
+#include "records/edit/edit.hpp"
 #include "engine/raw/raw_input.hpp"
 
 namespace vantrel_io::raw {

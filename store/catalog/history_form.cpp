@@ -1,6 +1,6 @@
 #include "store/catalog/history_form.hpp"
 
-#include "core/edit/history/edit_history.hpp"
+#include "records/edit/history/edit_history.hpp"
 
 namespace vantrel_store::catalog {
 

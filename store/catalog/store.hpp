@@ -1,7 +1,7 @@
 #pragma once
 // What the catalog worker holds: the open catalog with the keep-edits-in-folders switch, the
 // folders already warned about, and the folder files last read.
-#include "core/edit/edit.hpp"
+#include "records/edit/edit.hpp"
 #include "store/catalog/catalog.hpp"
 #include "store/catalog/history_form.hpp"
 #include "store/folder_file_cache.hpp"

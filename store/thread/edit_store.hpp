@@ -2,7 +2,7 @@
 // The requests served by the "edit-store" thread, which alone owns the catalog, and the handle
 // through which the rest of the program sends them.
 #include "base/channel.hpp"
-#include "core/edit/edit.hpp"
+#include "records/edit/edit.hpp"
 #include "store/catalog/history_form.hpp"
 #include "store/catalog/store.hpp"
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <regex>
 
-#include "core/edit/edit.hpp"
+#include "records/edit/edit.hpp"
 #include "core/photo/decode_image.hpp"
 #include "fixtures/dng_builder.hpp"
 

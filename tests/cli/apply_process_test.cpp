@@ -7,7 +7,7 @@
 #include <cmath>
 #include <regex>
 
-#include "core/edit/edit.hpp"
+#include "records/edit/edit.hpp"
 #include "core/photo/decode_image.hpp"
 #include "image_fixtures.hpp"
 

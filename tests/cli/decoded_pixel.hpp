@@ -5,7 +5,7 @@
 #include <variant>
 #include <vector>
 
-#include "core/image/image.hpp"
+#include "records/image/image.hpp"
 
 namespace tavik_process {
 

@@ -1,4 +1,4 @@
-#include "core/edit/edit.hpp"
+#include "records/edit/edit.hpp"
 #include "cli/run.hpp"
 
 #include <fmt/format.h>

@@ -1,6 +1,6 @@
 #pragma once
 // Stored histories for the store tests: a history of `steps` steps whose exposures count up.
-#include "core/edit/history/edit_history.hpp"
+#include "records/edit/history/edit_history.hpp"
 #include "store/catalog/history_form.hpp"
 
 namespace store_test {

@@ -1,6 +1,6 @@
 #pragma once
 // A recipe as develop parameters: the camera's look imitated by the develop stage.
-#include "core/edit/develop_parameters.hpp"
+#include "records/edit/develop_parameters.hpp"
 #include "vendors/fujifilm/recipe.hpp"
 
 #include <cstdint>

@@ -5,7 +5,7 @@
 #include "app/editor/editor.hpp"
 #include "base/error.hpp"
 #include "core/look/film.hpp"
-#include "core/options/export_options.hpp"
+#include "records/options/export_options.hpp"
 #include "engine/context.hpp"
 
 #include <chrono>

@@ -16,7 +16,7 @@
 #include "app/ui/globals/develop_state.hpp"
 #include "app/ui/globals/editor_state.hpp"
 #include "app/ui/globals/history_state.hpp"
-#include "core/edit/history/step.hpp"
+#include "records/edit/history/step.hpp"
 
 
 namespace vantrel::editor::callbacks::edit_actions {

@@ -1,7 +1,7 @@
 #pragma once
 // The colour-shift picker's picture of the open photo and what it was rendered from, so that a
 // later sample can tell whether it still shows the photo as edited.
-#include "core/edit/edit.hpp"
+#include "records/edit/edit.hpp"
 #include "engine/image.hpp"
 
 #include <cstdint>

@@ -5,7 +5,7 @@
 #include "app/ui/globals/copy_paste_state.hpp"
 #include "app/ui/globals/presets_state.hpp"
 #include "app/settings/settings.hpp"
-#include "core/edit/copy_groups.hpp"
+#include "records/edit/copy_groups.hpp"
 
 #include <QVariantList>
 

@@ -12,8 +12,8 @@
 #include "app/ui/globals/copy_paste_state.hpp"
 #include "app/ui/window/main_window_root.hpp"
 #include "base/log.hpp"
-#include "core/edit/copy_groups.hpp"
-#include "core/edit/history/edit_history.hpp"
+#include "records/edit/copy_groups.hpp"
+#include "records/edit/history/edit_history.hpp"
 #include "store/catalog/catalog.hpp"
 
 namespace vantrel::editor::copy_paste {

@@ -5,7 +5,7 @@
 #include "app/editor/viewport/geometry.hpp"
 #include "app/ui/globals/crop_state.hpp"
 #include "app/ui/globals/ui_globals.hpp"
-#include "core/edit/crop/geometry.hpp"
+#include "records/edit/crop/geometry.hpp"
 
 #include <algorithm>
 #include <cmath>

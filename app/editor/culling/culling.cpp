@@ -9,8 +9,8 @@
 #include "app/ui/globals/library_state.hpp"
 #include "app/ui/window/main_window_root.hpp"
 #include "base/log.hpp"
-#include "core/edit/history/edit_history.hpp"
-#include "core/edit/rating_text.hpp"
+#include "records/edit/history/edit_history.hpp"
+#include "records/edit/rating_text.hpp"
 #include "store/catalog/catalog.hpp"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 // push (edit into sliders) and the read-back (sliders into the edit) both walk it, so the two
 // directions can never drift apart.
 #include "app/ui/globals/develop_state.hpp"
-#include "core/edit/edit.hpp"
+#include "records/edit/edit.hpp"
 
 #include <array>
 

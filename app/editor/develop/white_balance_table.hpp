@@ -1,6 +1,6 @@
 #pragma once
 // The white-balance menu: its rows and the light-source presets behind rows 4 to 9.
-#include "core/edit/edit.hpp"
+#include "records/edit/edit.hpp"
 
 #include <array>
 #include <optional>

@@ -4,7 +4,7 @@
 #include "app/library/model/library.hpp"
 #include "app/library/thumbnails/thumbnails.hpp"
 #include "base/log.hpp"
-#include "core/edit/history/edit_history.hpp"
+#include "records/edit/history/edit_history.hpp"
 #include "store/catalog/history_form.hpp"
 
 #include <sys/stat.h>

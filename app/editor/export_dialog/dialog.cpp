@@ -18,7 +18,7 @@
 #include "base/files.hpp"
 #include "base/log.hpp"
 #include "base/unicode.hpp"
-#include "core/edit/crop/extract.hpp"
+#include "records/edit/crop/extract.hpp"
 #include "core/os/config_dir.hpp"
 #include "core/photo/export/photo_export.hpp"
 #include "engine/overlay/graphic.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 // The export options' size shown as four fields: the resize switch, the long-edge switch, a
 // width and a height. The side the size doesn't give comes from the photo's proportions.
-#include "core/options/export_options.hpp"
+#include "records/options/export_options.hpp"
 
 #include <cstdint>
 #include <optional>

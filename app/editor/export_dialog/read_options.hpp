@@ -1,7 +1,7 @@
 #pragma once
 // The export dialog's watermark and size choices read back out of the UI: the watermark record
 // with its clamps, and the frame ratio the photo list draws with.
-#include "core/options/export_options.hpp"
+#include "records/options/export_options.hpp"
 
 #include <filesystem>
 #include <optional>

@@ -2,7 +2,7 @@
 // The export options as the dialog's controls left them: read out of the UI's settings members
 // into the settings record, which is then written to the settings file.
 #include "app/editor/editor.hpp"
-#include "core/options/export_options.hpp"
+#include "records/options/export_options.hpp"
 
 namespace vantrel::ui::globals {
 class SettingsState;

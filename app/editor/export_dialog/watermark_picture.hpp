@@ -2,7 +2,7 @@
 // A watermark drawn as a picture for the export previews, by io's watermark rendering, and the
 // copy of rendered rows into a picture the dialog shows.
 #include "base/error.hpp"
-#include "core/options/export_options.hpp"
+#include "records/options/export_options.hpp"
 
 #include <QImage>
 

@@ -4,8 +4,8 @@
 #include "app/editor/batch_export/batch_export.hpp"
 #include "app/editor/editor.hpp"
 #include "base/error.hpp"
-#include "core/image/image.hpp"
-#include "core/options/export_options.hpp"
+#include "records/image/image.hpp"
+#include "records/options/export_options.hpp"
 
 #include <chrono>
 #include <filesystem>

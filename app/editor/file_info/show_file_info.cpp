@@ -4,7 +4,7 @@
 #include "app/editor/shared/jobs.hpp"
 #include "app/editor/tools/raw_engine_notice.hpp"
 #include "app/ui/globals/dialogs_state.hpp"
-#include "core/edit/geometry.hpp"
+#include "records/edit/geometry.hpp"
 #include "vendors/fujifilm/summary.hpp"
 
 #include <fmt/format.h>

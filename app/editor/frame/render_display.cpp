@@ -15,8 +15,8 @@
 #include "app/ui/globals/editor_state.hpp"
 #include "app/ui/globals/ui_globals.hpp"
 #include "base/log.hpp"
-#include "core/edit/crop/geometry.hpp"
-#include "core/edit/geometry.hpp"
+#include "records/edit/crop/geometry.hpp"
+#include "records/edit/geometry.hpp"
 #include "core/photo/export/photo_export.hpp"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // The open photo's undo history in the history panel and the Edit menu.
 #include "app/editor/editor.hpp"
 
-#include "core/edit/history/step.hpp"
+#include "records/edit/history/step.hpp"
 
 #include <cstdint>
 #include <string>

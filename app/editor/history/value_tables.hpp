@@ -1,6 +1,6 @@
 #pragma once
 // The value tables live with the edit history in the core; the editor reaches them here.
-#include "core/edit/history/value_tables.hpp"
+#include "records/edit/history/value_tables.hpp"
 
 namespace vantrel::history {
 

@@ -2,8 +2,8 @@
 // What a decode hands back to the UI thread: the decoded source or its error, with the saved
 // edit and history, tagged with the load it belongs to.
 #include "base/error.hpp"
-#include "core/edit/edit.hpp"
-#include "core/edit/history/edit_history.hpp"
+#include "records/edit/edit.hpp"
+#include "records/edit/history/edit_history.hpp"
 #include "core/photo/source.hpp"
 
 #include <cstdint>

@@ -5,7 +5,7 @@
 #include "app/editor/editor.hpp"
 #include "app/editor/masks/mask_list.hpp"
 
-#include "core/edit/mask.hpp"
+#include "records/edit/mask.hpp"
 
 #include <chrono>
 #include <expected>

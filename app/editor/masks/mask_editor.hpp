@@ -2,7 +2,7 @@
 // The editing state around the open photo's masks: the selection, the pointer gesture on the
 // canvas, the masks still waiting for their subject, the overlay switch, the brush refinement
 // and the table that binds painted masks to layers of the GPU paint canvas.
-#include "core/edit/mask.hpp"
+#include "records/edit/mask.hpp"
 
 #include <array>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // (newest first, with the brush parts of a selected shape mask), and the list operations that keep
 // the selection consistent.
 #include "app/editor/masks/mask_editor.hpp"
-#include "core/edit/mask.hpp"
+#include "records/edit/mask.hpp"
 
 #include <optional>
 #include <string>

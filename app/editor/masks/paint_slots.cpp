@@ -1,6 +1,6 @@
 #include "app/editor/masks/paint_slots.hpp"
 
-#include "core/edit/masks/replay_paint.hpp"
+#include "core/masks/replay_paint.hpp"
 #include "engine/shaders/mask_canvas.hpp"
 
 #include <algorithm>

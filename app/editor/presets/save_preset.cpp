@@ -1,7 +1,7 @@
 #include "app/editor/presets/save_preset.hpp"
 
 #include "base/unicode.hpp"
-#include "core/edit/copy_groups.hpp"
+#include "records/edit/copy_groups.hpp"
 
 #include <algorithm>
 

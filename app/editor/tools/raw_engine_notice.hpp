@@ -1,7 +1,7 @@
 #pragma once
 // The notice over a RAW photo shown with another RAW engine than the one its look was made with.
 #include "app/ui/window/main_window_root.hpp"
-#include "core/edit/edit.hpp"
+#include "records/edit/edit.hpp"
 
 #include <optional>
 #include <string>

@@ -3,7 +3,7 @@
 // mask handles and guide paths, and the lengths the brushes are drawn with. Path texts are SVG
 // path commands.
 #include "app/editor/view/view_geometry.hpp"
-#include "core/edit/mask.hpp"
+#include "records/edit/mask.hpp"
 
 #include <string>
 #include <vector>

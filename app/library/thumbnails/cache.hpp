@@ -22,7 +22,7 @@
 #include <thread>
 
 #include "app/library/thumbnails/render_config.hpp"
-#include "core/edit/edit.hpp"
+#include "records/edit/edit.hpp"
 
 namespace vantrel::library::thumbnails {
 

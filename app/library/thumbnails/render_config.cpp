@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "core/edit/debug_form.hpp"
+#include "records/edit/debug_form.hpp"
 
 namespace vantrel::library::thumbnails {
 namespace {

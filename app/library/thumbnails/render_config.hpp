@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/settings/settings.hpp"
-#include "core/edit/edit.hpp"
+#include "records/edit/edit.hpp"
 #include "core/look/default_look.hpp"
 #include "engine/output/output_space.hpp"
 

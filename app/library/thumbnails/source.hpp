@@ -11,7 +11,7 @@
 
 #include "app/library/thumbnails/decode_pool.hpp"
 #include "base/error.hpp"
-#include "core/edit/edit.hpp"
+#include "records/edit/edit.hpp"
 #include "core/photo/photo.hpp"
 #include "engine/image.hpp"
 #include "io/raw/raw_frame.hpp"

@@ -5,7 +5,7 @@
 
 #include "base/blake3.hpp"
 #include "base/log.hpp"
-#include "core/edit/debug_form.hpp"
+#include "records/edit/debug_form.hpp"
 #include "core/look/preset_file.hpp"
 
 namespace vantrel::library::thumbnails {

@@ -29,7 +29,7 @@
 #include "app/library/thumbnails/render_config.hpp"
 #include "app/library/thumbnails/source.hpp"
 #include "base/error.hpp"
-#include "core/edit/edit.hpp"
+#include "records/edit/edit.hpp"
 #include "core/look/film.hpp"
 #include "core/look/presets.hpp"
 

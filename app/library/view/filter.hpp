@@ -1,7 +1,7 @@
 #pragma once
 // The library view's filter: which photos of the open folder pass the kind, flag and search
 // tests.
-#include "core/edit/edit.hpp"
+#include "records/edit/edit.hpp"
 
 #include <cstdint>
 #include <optional>

@@ -4,7 +4,7 @@
 #include <future>
 
 #include "base/log.hpp"
-#include "core/edit/masks/replay_paint.hpp"
+#include "core/masks/replay_paint.hpp"
 #include "core/photo/export/read_back.hpp"
 #include "engine/readback/readback.hpp"
 #include "io/export/destination.hpp"

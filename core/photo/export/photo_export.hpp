@@ -6,10 +6,10 @@
 #include <string>
 #include <string_view>
 
-#include "core/options/export_options.hpp"
+#include "records/options/export_options.hpp"
 #include "base/error.hpp"
-#include "core/edit/edit.hpp"
-#include "core/image/image.hpp"
+#include "records/edit/edit.hpp"
+#include "records/image/image.hpp"
 #include "core/photo/photo.hpp"
 #include "core/look/stage_parameters.hpp"
 #include "engine/output/output_space.hpp"

@@ -1,6 +1,6 @@
 #include "core/photo/export/read_back.hpp"
 
-#include "core/edit/crop/extract.hpp"
+#include "records/edit/crop/extract.hpp"
 #include "engine/readback/readback.hpp"
 #include "io/export/output_format.hpp"
 

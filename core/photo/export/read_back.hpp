@@ -4,8 +4,8 @@
 #include <filesystem>
 
 #include "base/error.hpp"
-#include "core/edit/geometry.hpp"
-#include "core/image/image.hpp"
+#include "records/edit/geometry.hpp"
+#include "records/image/image.hpp"
 #include "engine/output/output_space.hpp"
 #include "engine/pipeline/pipeline.hpp"
 

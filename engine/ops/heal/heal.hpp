@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/edit/geometry.hpp"
+#include "records/edit/geometry.hpp"
 #include "engine/context.hpp"
 #include "engine/ops/neighbours.hpp"
 #include "engine/pipeline/image.hpp"

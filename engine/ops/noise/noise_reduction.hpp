@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/edit/effects.hpp"
+#include "records/edit/effects.hpp"
 #include "engine/context.hpp"
 #include "engine/ops/analysis.hpp"
 #include "engine/ops/neighbours.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 // What the catalog tests store: small files whose bytes name them (each its own fingerprint),
 // and edits told apart by their exposure.
-#include "core/edit/edit.hpp"
+#include "records/edit/edit.hpp"
 #include "support/temp_folder.hpp"
 
 #include <filesystem>

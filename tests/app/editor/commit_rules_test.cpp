@@ -2,7 +2,7 @@
 // the RAW engine a sent edit records, and a store thread that has gone.
 #include "app/editor/edits/commit.hpp"
 #include "base/log.hpp"
-#include "core/edit/history/edit_history.hpp"
+#include "records/edit/history/edit_history.hpp"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "app/ui/globals/copy_paste_state.hpp"
 #include "app/ui/globals/dialogs_state.hpp"
 #include "app/ui/globals/library_state.hpp"
-#include "core/edit/copy_groups.hpp"
+#include "records/edit/copy_groups.hpp"
 #include "store/file_io.hpp"
 #include "store/thread/edit_store.hpp"
 #include "tests/support/case_name.hpp"

@@ -1,7 +1,7 @@
 #include "app/settings/export_options_json.hpp"
 #include "app/settings/value_names.hpp"
-#include "core/json/text_reader.hpp"
-#include "core/json/writer.hpp"
+#include "records/json/text_reader.hpp"
+#include "records/json/writer.hpp"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // whose thumbnails follow. The catalog holds all of it after the program quits, and a second
 // start shows the marks again.
 #include "app/startup/vantrel_child.hpp"
-#include "core/edit/edit.hpp"
+#include "records/edit/edit.hpp"
 #include "fixtures/jpeg_encoder.hpp"
 #include "store/catalog/store.hpp"
 #include "support/temp_folder.hpp"

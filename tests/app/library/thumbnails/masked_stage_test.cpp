@@ -4,7 +4,7 @@
 
 #include "app/library/thumbnails/gpu_worker.hpp"
 #include "app/library/thumbnails/masked_stage.hpp"
-#include "core/edit/masks/replay_paint.hpp"
+#include "core/masks/replay_paint.hpp"
 #include "core/photo/source_pipeline.hpp"
 #include "core/look/stage_parameters.hpp"
 #include "engine/gpu_fixture.hpp"

@@ -1,3 +1,3 @@
 #pragma once
 #include "mid/m.hpp"
-#include "low/raised.hpp"
+#include "low/b.hpp"

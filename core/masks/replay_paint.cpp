@@ -1,0 +1,59 @@
+#include "core/masks/replay_paint.hpp"
+
+#include <algorithm>
+
+#include "engine/shaders/brush_dab.hpp"
+
+namespace vantrel_core::edit::masks {
+
+using irisel::shaders::BrushDab;
+using irisel::shaders::MaskCanvas;
+using irisel::shaders::MaskLayer;
+using irisel::shaders::MaskParameters;
+
+void draw_paint_op(MaskCanvas& canvas, const irisel::GpuContext& context, std::uint32_t layer, const PaintOp& op,
+                  std::uint32_t width, std::uint32_t height) {
+    if (const auto* fill = std::get_if<Fill>(&op.value)) {
+        canvas.fill_layer(context, layer, fill->width(), fill->height(), fill->pixels());
+        return;
+    }
+    const auto& stroke = std::get<Stroke>(op.value);
+    std::vector<irisel::shaders::stroke::Point> points;
+    points.reserve(stroke.points.size());
+    for (const auto& p : stroke.points)
+        points.push_back({static_cast<float>(p[0]) / 65535.0f, static_cast<float>(p[1]) / 65535.0f});
+    const BrushDab brush{{0.0f, 0.0f}, stroke.radius, stroke.hardness, stroke.flow, stroke.erase};
+    const auto dabs = irisel::shaders::stroke::dabs_along(brush, points, width, height);
+    if (dabs.empty()) return;
+    canvas.begin_stroke(context, layer, dabs.front().erase);
+    canvas.paint_dabs(context, layer, dabs);
+    canvas.end_stroke();
+}
+
+MaskParameters replay_paint(const irisel::GpuContext& context, std::uint32_t width, std::uint32_t height,
+                            const std::vector<Mask>& masks) {
+    MaskParameters parameters;
+    parameters.canvas_revision = 1;
+    const auto painted = static_cast<std::uint32_t>(
+        std::count_if(masks.begin(), masks.end(), [](const Mask& m) { return !m.paint.empty(); }));
+    if (painted > 0) parameters.canvas = MaskCanvas::create(context, width, height, painted);
+    std::uint32_t slot = 0;
+    for (const auto& mask : masks) {
+        MaskLayer layer;
+        layer.visible = mask.visible;
+        layer.shape = mask.shape;
+        layer.invert = mask.invert;
+        layer.opacity = mask.opacity;
+        layer.adjust = mask.adjust;
+        if (!mask.paint.empty() && parameters.canvas) {
+            parameters.canvas->clear_layer(context, slot);
+            for (const auto& op : mask.paint)
+                if (op) draw_paint_op(*parameters.canvas, context, slot, *op, width, height);
+            layer.paint_slot = slot++;
+        }
+        parameters.layers.push_back(std::move(layer));
+    }
+    return parameters;
+}
+
+}  // namespace vantrel_core::edit::masks

@@ -1,0 +1,130 @@
+#pragma once
+// Masks of an edit: the shape, the paint operations and the adjustments applied through them.
+#include "records/edit/develop_parameters.hpp"
+
+#include <array>
+#include <cstdint>
+#include <expected>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace vantrel_core::edit {
+
+// Adjustments of one mask; contrast and saturation are offsets (0 = neutral) here.
+struct LocalAdjustments {
+    float exposure = 0.0f;
+    float highlights = 0.0f;
+    float shadows = 0.0f;
+    float brightness = 0.0f;
+    float contrast = 0.0f;
+    float temperature = 0.0f;
+    float tint = 0.0f;
+    float saturation = 0.0f;
+    float vibrance = 0.0f;
+    float clarity = 0.0f;
+    bool color_shift = true;
+    float hue_shift = 0.0f;
+    float hue_center = 29.0f;
+    float hue_range = 60.0f;
+    bool operator==(const LocalAdjustments&) const = default;
+};
+
+struct MaskShape {
+    struct Empty {
+        bool operator==(const Empty&) const = default;
+    };
+    struct Whole {
+        bool operator==(const Whole&) const = default;
+    };
+    struct Linear {
+        Pair start{};
+        Pair end{};
+        bool operator==(const Linear&) const = default;
+    };
+    struct Radial {
+        Pair center{};
+        Pair radius{};
+        float rotation = 0.0f;  // radians
+        float feather = 0.0f;
+        bool operator==(const Radial&) const = default;
+    };
+    // The variant's index is the shape's kind in the mask shaders (0 to 3).
+    std::variant<Empty, Whole, Linear, Radial> value;
+
+    bool is_empty() const { return std::holds_alternative<Empty>(value); }
+    bool operator==(const MaskShape&) const = default;
+};
+
+enum class MaskKind : std::uint8_t { Linear, Radial, Brush, Subject, Background };
+
+// A brush stroke; points run from 0 to 65535 across the photo's width and down its height.
+struct Stroke {
+    using Point = std::array<std::uint16_t, 2>;
+
+    float radius = 0.0f;
+    float hardness = 0.0f;
+    float flow = 0.0f;
+    bool erase = false;
+    std::vector<Point> points;
+    bool operator==(const Stroke&) const = default;
+
+    // The points as stored: little-endian u16 steps from the previous point (from (0, 0)),
+    // each modulo 65536, in Base64.
+    static std::string encode_points(const std::vector<Point>& points);
+    // The inverse; the error describes the fault in the text.
+    static std::expected<std::vector<Point>, std::string> decode_points(std::string_view text);
+};
+
+// A soft mask image that replaces the whole layer: width × height grey bytes, row by row.
+// A fill always has pixels: an empty one could never be stored as PNG.
+class Fill {
+public:
+    // Nothing when a side is 0 or the pixels are not exactly width × height bytes.
+    static std::optional<Fill> make(std::uint32_t width, std::uint32_t height, std::vector<std::uint8_t> pixels);
+
+    std::uint32_t width() const { return width_; }
+    std::uint32_t height() const { return height_; }
+    const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    bool operator==(const Fill&) const = default;
+
+private:
+    Fill(std::uint32_t width, std::uint32_t height, std::vector<std::uint8_t> pixels)
+        : width_(width), height_(height), pixels_(std::move(pixels)) {}
+
+    std::uint32_t width_;
+    std::uint32_t height_;
+    std::vector<std::uint8_t> pixels_;
+};
+
+// Paint operations are immutable once made and shared between copies of an edit.
+struct PaintOp {
+    std::variant<Stroke, Fill> value;
+
+    // Content equality; the same shared operation is always equal to itself, NaN fields
+    // included.
+    static bool eq(const PaintOp& a, const PaintOp& b);
+    static bool eq(const std::shared_ptr<const PaintOp>& a, const std::shared_ptr<const PaintOp>& b);
+    bool operator==(const PaintOp&) const = default;
+};
+
+struct Mask {
+    std::uint64_t id = 0;
+    std::string name;
+    MaskKind kind = MaskKind::Brush;
+    bool visible = true;
+    bool invert = false;
+    float opacity = 1.0f;
+    MaskShape shape;
+    LocalAdjustments adjust;
+    // Shared between copies of an edit (history steps); oldest first.
+    std::vector<std::shared_ptr<const PaintOp>> paint;
+
+    // Paint operations compare by content, not by the shared pointer.
+    bool operator==(const Mask& other) const;
+};
+
+}  // namespace vantrel_core::edit

@@ -1,0 +1,32 @@
+#pragma once
+// The PNG form of a kept fill: 8-bit greyscale, not interlaced, strongest compression with
+// the row filter chosen per row, no ancillary chunks.
+#include "records/edit/mask.hpp"
+
+#include <cstdint>
+#include <expected>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace vantrel_core::edit::masks {
+
+// Appends the PNG of width × height grey pixels to `out`. Fails with the PNG codec's message,
+// e.g. for a side of 0 or pixels that are not width × height bytes.
+std::expected<void, std::string> encode_fill_png(std::vector<std::uint8_t>& out, std::span<const std::uint8_t> pixels,
+                                                 std::uint32_t width, std::uint32_t height);
+
+// Decoded images above this many bytes are refused before any pixel is decoded.
+inline constexpr std::uint64_t max_decoded_png_bytes = std::uint64_t{512} << 20;
+
+// The text of a fill whose PNG is not of the size its record gives.
+inline constexpr std::string_view fill_size_mismatch = "subject mask: its size doesn't match";
+
+// Decodes a PNG (nothing else) to the fill of a mask: any colour type and depth, turned into
+// 8-bit grey (Rec. 709 luminance, alpha ignored). A PNG whose header gives another size than
+// width × height fails with `fill_size_mismatch` before its pixels are decoded.
+std::expected<Fill, std::string> decode_fill_png(std::span<const std::uint8_t> png, std::uint32_t width,
+                                                 std::uint32_t height,
+                                                 std::uint64_t max_bytes = max_decoded_png_bytes);
+
+}  // namespace vantrel_core::edit::masks

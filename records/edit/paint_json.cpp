@@ -1,0 +1,229 @@
+#include "records/edit/paint_json.hpp"
+
+#include "records/edit/masks/base64.hpp"
+#include "records/edit/masks/fill_png.hpp"
+#include "records/edit/read_helpers.hpp"
+#include "records/json/text_reader.hpp"
+#include "records/json/value_reader.hpp"
+#include "records/json/value_writer.hpp"
+
+#include <optional>
+
+namespace vantrel_core::edit {
+namespace {
+
+using detail::assign;
+using json::Result;
+
+constexpr std::string_view op_names[] = {"stroke", "fill"};
+constexpr std::string_view stroke_names[] = {"radius", "hardness", "flow", "erase", "points"};
+constexpr std::string_view fill_names[] = {"size", "png"};
+constexpr std::size_t stroke_tag = 0;
+
+// Fields of one operation as they are read, before the fill's PNG is decoded.
+struct Fields {
+    Stroke stroke;
+    std::array<std::uint32_t, 2> size{};
+    std::string png;
+};
+
+template <class In>
+Result<std::array<std::uint32_t, 2>> read_size(In& in) {
+    constexpr std::string_view text = "a tuple of size 2";
+    auto kind = in.peek();
+    if (!kind) return std::unexpected(kind.error());
+    if (*kind != json::Kind::Array) return std::unexpected(in.invalid_type(text));
+    if (auto r = in.begin_array(); !r) return std::unexpected(r.error());
+    std::array<std::uint32_t, 2> out{};
+    for (std::size_t i = 0; i < 2; ++i) {
+        auto more = in.next_element();
+        if (!more) return std::unexpected(more.error());
+        if (!*more) return std::unexpected(in.invalid_length(i, text));
+        if (auto r = assign(out[i], detail::read_u32(in)); !r) return std::unexpected(r.error());
+    }
+    if (auto r = in.end_exact_array(2); !r) return std::unexpected(r.error());
+    return out;
+}
+
+template <class In>
+Result<void> read_field(In& in, std::size_t tag, std::size_t index, Fields& f) {
+    if (tag == stroke_tag) {
+        switch (index) {
+        case 0: return assign(f.stroke.radius, detail::read_f32(in));
+        case 1: return assign(f.stroke.hardness, detail::read_f32(in));
+        case 2: return assign(f.stroke.flow, detail::read_f32(in));
+        case 3: return assign(f.stroke.erase, detail::read_bool(in));
+        default: {
+            auto text = detail::read_string(in);
+            if (!text) return std::unexpected(text.error());
+            auto points = Stroke::decode_points(*text);
+            if (!points) return std::unexpected(in.custom(std::move(points.error())));
+            f.stroke.points = std::move(*points);
+            return {};
+        }
+        }
+    }
+    if (index == 0) return assign(f.size, read_size(in));
+    return assign(f.png, detail::read_string(in));
+}
+
+template <class In>
+Result<std::shared_ptr<const PaintOp>> finish(In& in, std::size_t tag, Fields& f) {
+    if (tag == stroke_tag) return std::make_shared<const PaintOp>(PaintOp{std::move(f.stroke)});
+    auto bytes = masks::base64_decode(f.png);
+    if (!bytes) return std::unexpected(in.custom(std::move(bytes.error())));
+    auto fill = masks::decode_fill_png(*bytes, f.size[0], f.size[1]);
+    if (!fill) return std::unexpected(in.custom(std::move(fill.error())));
+    return std::make_shared<const PaintOp>(PaintOp{std::move(*fill)});
+}
+
+std::span<const std::string_view> field_names(std::size_t tag) {
+    if (tag == stroke_tag) return stroke_names;
+    return fill_names;
+}
+
+template <class In>
+Result<std::size_t> read_tag(In& in) {
+    auto kind = in.peek();
+    if (!kind) return std::unexpected(kind.error());
+    if (*kind != json::Kind::String) return std::unexpected(in.invalid_type("variant identifier"));
+    auto name = in.read_string();
+    if (!name) return std::unexpected(name.error());
+    return detail::find_variant(in, *name, op_names);
+}
+
+bool is_field_of_any(std::string_view key) {
+    for (auto n : stroke_names)
+        if (n == key) return true;
+    for (auto n : fill_names)
+        if (n == key) return true;
+    return false;
+}
+
+// The tag may stand anywhere among the keys, so the fields are held until the object ends
+// and then read as if they were the whole object.
+template <class In>
+Result<std::shared_ptr<const PaintOp>> read_object(In& in) {
+    if (auto r = in.begin_object(); !r) return std::unexpected(r.error());
+    std::optional<std::size_t> tag;
+    struct Held {
+        std::string key;
+        json::Value value;
+    };
+    std::vector<Held> held;
+    std::string key;
+    for (;;) {
+        auto more = in.next_key(key);
+        if (!more) return std::unexpected(more.error());
+        if (!*more) break;
+        if (key == "op") {
+            if (tag) return std::unexpected(in.duplicate_field("op"));
+            auto t = read_tag(in);
+            if (!t) return std::unexpected(t.error());
+            tag = *t;
+            continue;
+        }
+        // Keys of neither record are skipped now rather than held.
+        if (!is_field_of_any(key)) {
+            if (auto r = in.skip_value(); !r) return std::unexpected(r.error());
+            continue;
+        }
+        auto value = detail::read_any(in);
+        if (!value) return std::unexpected(value.error());
+        held.push_back(Held{key, std::move(*value)});
+    }
+    if (!tag) return std::unexpected(in.missing_field("op"));
+
+    const auto names = field_names(*tag);
+    Fields fields;
+    unsigned seen = 0;
+    for (Held& h : held) {
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            if (names[i] != h.key) continue;
+            if (seen & (1u << i)) return std::unexpected(in.duplicate_field(names[i]));
+            seen |= 1u << i;
+            json::ValueReader sub(std::move(h.value));
+            if (auto r = read_field(sub, *tag, i, fields); !r) return std::unexpected(in.relocate(r.error()));
+        }
+    }
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (!(seen & (1u << i))) return std::unexpected(in.missing_field(names[i]));
+    return finish(in, *tag, fields);
+}
+
+template <class In>
+Result<std::shared_ptr<const PaintOp>> read_array(In& in) {
+    if (auto r = in.begin_array(); !r) return std::unexpected(r.error());
+    auto more = in.next_element();
+    if (!more) return std::unexpected(more.error());
+    if (!*more) return std::unexpected(in.missing_field("op"));
+    auto tag = read_tag(in);
+    if (!tag) return std::unexpected(tag.error());
+    static constexpr std::string_view short_texts[] = {"struct Stroke with 5 elements", "struct KeptFill with 2 elements"};
+    const auto names = field_names(*tag);
+    Fields fields;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        auto next = in.next_element();
+        if (!next) return std::unexpected(next.error());
+        if (!*next) return std::unexpected(in.invalid_length(i, short_texts[*tag]));
+        if (auto r = read_field(in, *tag, i, fields); !r) return std::unexpected(r.error());
+    }
+    if (auto r = in.end_exact_array(names.size() + 1); !r) return std::unexpected(r.error());
+    return finish(in, *tag, fields);
+}
+
+}  // namespace
+
+template <class Out>
+json::Result<void> write_paint_op(Out& out, const PaintOp& op) {
+    if (const auto* stroke = std::get_if<Stroke>(&op.value)) {
+        out.begin_object();
+        out.key("op");
+        out.value_string("stroke");
+        out.key("radius");
+        out.value_f32(stroke->radius);
+        out.key("hardness");
+        out.value_f32(stroke->hardness);
+        out.key("flow");
+        out.value_f32(stroke->flow);
+        out.key("erase");
+        out.value_bool(stroke->erase);
+        out.key("points");
+        out.value_string(Stroke::encode_points(stroke->points));
+        out.end_object();
+        return {};
+    }
+    const Fill& fill = std::get<Fill>(op.value);
+    // Encoded before anything of the operation is written, so a failure leaves no half object.
+    std::vector<std::uint8_t> png;
+    if (auto r = masks::encode_fill_png(png, fill.pixels(), fill.width(), fill.height()); !r)
+        return std::unexpected(json::Error(json::ErrorKind::Unwritable, std::move(r.error())));
+    out.begin_object();
+    out.key("op");
+    out.value_string("fill");
+    out.key("size");
+    out.begin_array();
+    out.value_u64(fill.width());
+    out.value_u64(fill.height());
+    out.end_array();
+    out.key("png");
+    out.value_string(masks::base64_encode(png));
+    out.end_object();
+    return {};
+}
+
+template <class In>
+json::Result<std::shared_ptr<const PaintOp>> read_paint_op(In& in) {
+    auto kind = in.peek();
+    if (!kind) return std::unexpected(kind.error());
+    if (*kind == json::Kind::Object) return read_object(in);
+    if (*kind == json::Kind::Array) return read_array(in);
+    return std::unexpected(in.invalid_type("internally tagged enum PaintOp"));
+}
+
+template json::Result<void> write_paint_op(json::Writer&, const PaintOp&);
+template json::Result<void> write_paint_op(json::ValueWriter&, const PaintOp&);
+template json::Result<std::shared_ptr<const PaintOp>> read_paint_op(json::TextReader&);
+template json::Result<std::shared_ptr<const PaintOp>> read_paint_op(json::ValueReader&);
+
+}  // namespace vantrel_core::edit

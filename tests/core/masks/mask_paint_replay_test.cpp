@@ -1,0 +1,142 @@
+// Replaying an edit's mask paint onto a fresh canvas: paint slots, strokes read back from the
+// edit's JSON against live painting, fills and strokes in order.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "base/half.hpp"
+#include "records/edit/edit.hpp"
+#include "core/masks/replay_paint.hpp"
+#include "tests/engine/gpu_fixture.hpp"
+
+namespace vantrel_core::edit::masks {
+namespace mask_paint_replay_test {
+
+using irisel::shaders::MaskCanvas;
+using irisel::testing::GpuTest;
+
+constexpr std::uint32_t kW = 96, kH = 64;
+
+std::shared_ptr<const PaintOp> stroke_op(std::vector<Stroke::Point> points, bool erase = false, float flow = 0.9f) {
+    Stroke s;
+    s.radius = 0.06f;
+    s.hardness = 0.4f;
+    s.flow = flow;
+    s.erase = erase;
+    s.points = std::move(points);
+    return std::make_shared<const PaintOp>(PaintOp{std::move(s)});
+}
+
+std::shared_ptr<const PaintOp> fill_op(std::uint8_t value) {
+    return std::make_shared<const PaintOp>(PaintOp{*Fill::make(2, 2, {value, value, value, value})});
+}
+
+Mask painted(std::vector<std::shared_ptr<const PaintOp>> ops) {
+    Mask m;
+    m.paint = std::move(ops);
+    m.adjust.exposure = 1.0f;
+    return m;
+}
+
+class MaskPaintReplayTest : public GpuTest {
+protected:
+    static std::vector<std::uint16_t> read_layer(const MaskCanvas& canvas, std::uint32_t layer) {
+        const auto w = canvas.texture.width(), h = canvas.texture.height();
+        const std::uint32_t row = (w * 4 + 255) / 256 * 256;
+        auto buffer = device().create_buffer({"replay_read", std::uint64_t{row} * h,
+                                              irisel::gpu::BufferUsage::copy_src | irisel::gpu::BufferUsage::copy_dst});
+        auto encoder = device().create_command_encoder("replay_read");
+        encoder.copy_texture_to_buffer({canvas.texture, 0, {0, 0, layer}}, buffer, {0, row, h}, {w, h, 1});
+        queue().submit(encoder.finish());
+        const auto bytes = read_buffer(buffer);
+        std::vector<std::uint16_t> out(std::size_t{w} * h * 2);
+        for (std::uint32_t y = 0; y < h; ++y) std::memcpy(&out[std::size_t{y} * w * 2], bytes.data() + std::size_t{y} * row, w * 4);
+        return out;
+    }
+    static float coverage(const std::vector<std::uint16_t>& t, std::uint32_t x, std::uint32_t y) {
+        return base::half_to_float(t[(std::size_t{y} * kW + x) * 2 + 1]);
+    }
+    static float value(const std::vector<std::uint16_t>& t, std::uint32_t x, std::uint32_t y) {
+        return base::half_to_float(t[(std::size_t{y} * kW + x) * 2]);
+    }
+};
+
+TEST_F(MaskPaintReplayTest, PaintSlotsFollowThePaintedMasks) {
+    auto none = replay_paint(context(), kW, kH, {});
+    EXPECT_TRUE(none.layers.empty());
+    EXPECT_FALSE(none.canvas);
+    EXPECT_EQ(none.canvas_revision, 1u);
+
+    Mask plain;
+    plain.opacity = 0.5f;
+    plain.invert = true;
+    auto unpainted = replay_paint(context(), kW, kH, {plain, plain});
+    ASSERT_EQ(unpainted.layers.size(), 2u);
+    EXPECT_FALSE(unpainted.canvas);
+    EXPECT_FALSE(unpainted.layers[0].paint_slot);
+    EXPECT_EQ(unpainted.layers[1].opacity, 0.5f);
+    EXPECT_TRUE(unpainted.layers[1].invert);
+
+    auto mixed = replay_paint(context(), kW, kH,
+                              {plain, painted({stroke_op({{100, 100}})}), plain, painted({fill_op(200)})});
+    ASSERT_EQ(mixed.layers.size(), 4u);
+    ASSERT_TRUE(mixed.canvas);
+    EXPECT_EQ(mixed.canvas->layer_count(), 2u);
+    EXPECT_FALSE(mixed.layers[0].paint_slot);
+    EXPECT_EQ(mixed.layers[1].paint_slot, 0u);
+    EXPECT_FALSE(mixed.layers[2].paint_slot);
+    EXPECT_EQ(mixed.layers[3].paint_slot, 1u);
+    EXPECT_EQ(mixed.layers[1].adjust.exposure, 1.0f);
+    EXPECT_NEAR(coverage(read_layer(*mixed.canvas, 1), 40, 40), 1.0f, 1e-3f);
+}
+
+TEST_F(MaskPaintReplayTest, StrokeReadFromJsonEqualsLivePainting) {
+    const std::vector<Stroke::Point> points = {{6000, 9000}, {20000, 12000}, {21000, 50000}, {60000, 40000}};
+    Edit edit;
+    edit.masks = {painted({stroke_op(points)})};
+    const auto text = edit.to_pretty_json();
+    ASSERT_TRUE(text);
+    const auto read = Edit::from_json(*text);
+    ASSERT_TRUE(read);
+    const auto replayed = replay_paint(context(), kW, kH, read->masks);
+    ASSERT_TRUE(replayed.canvas);
+
+    // Live: the editor feeds the dabs of each new segment, then ends the gesture.
+    auto live = MaskCanvas::create(context(), kW, kH, 1);
+    const auto& s = std::get<Stroke>(edit.masks[0].paint[0]->value);
+    const irisel::shaders::BrushDab brush{{0, 0}, s.radius, s.hardness, s.flow, s.erase};
+    std::optional<irisel::shaders::stroke::Point> previous;
+    for (const auto& p : points) {
+        const irisel::shaders::stroke::Point q{p[0] / 65535.0f, p[1] / 65535.0f};
+        live->paint_dabs(context(), 0, irisel::shaders::stroke::segment_dabs(brush, previous, q, kW, kH));
+        previous = q;
+    }
+    live->end_stroke();
+    const auto a = read_layer(*replayed.canvas, 0), b = read_layer(*live, 0);
+    EXPECT_EQ(a, b);
+    EXPECT_GT(coverage(a, 30, 14), 0.5f);  // the stroke is there at all
+}
+
+TEST_F(MaskPaintReplayTest, OperationsApplyInOrder) {
+    // A stroke without points paints nothing and leaves nothing to take back.
+    auto empty = replay_paint(context(), kW, kH, {painted({stroke_op({})})});
+    ASSERT_TRUE(empty.canvas);
+    EXPECT_EQ(coverage(read_layer(*empty.canvas, 0), 48, 32), 0.0f);
+    EXPECT_FALSE(empty.canvas->undo_stroke(context(), 0));
+
+    // A fill, then an erasing stroke over it: the stroke is painted over the fill.
+    auto over = replay_paint(context(), kW, kH, {painted({fill_op(255), stroke_op({{32768, 32768}}, true, 1.0f)})});
+    const auto t = read_layer(*over.canvas, 0);
+    EXPECT_EQ(coverage(t, 48, 32), 1.0f);
+    EXPECT_LT(value(t, 48, 32), 0.01f);
+    EXPECT_NEAR(value(t, 2, 2), 1.0f, 1e-3f);
+
+    // A stroke, then a fill: the fill replaces it.
+    auto replaced = replay_paint(context(), kW, kH, {painted({stroke_op({{32768, 32768}}), fill_op(0)})});
+    const auto r = read_layer(*replaced.canvas, 0);
+    EXPECT_EQ(value(r, 48, 32), 0.0f);
+    EXPECT_EQ(coverage(r, 48, 32), 1.0f);
+}
+
+}  // namespace mask_paint_replay_test
+}  // namespace vantrel_core::edit::masks

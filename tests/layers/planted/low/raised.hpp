@@ -1,3 +1,0 @@
-#pragma once
-// Above its folder: may include the middle layer.
-#include "mid/m.hpp"
