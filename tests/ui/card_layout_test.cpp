@@ -31,13 +31,18 @@ TEST(NoticeCard, OneLineIsCentred) {
     EXPECT_FLOAT_EQ(plain.height, 47) << "no spinner: no spinner row and no spacing";
 }
 
-TEST(NoticeCard, LongTextIsCappedAndStaysAtTheTop) {
+TEST(NoticeCard, ATallTextKeepsItsWholeHeightAndStaysAtTheTop) {
+    // The wrapped text is never cut: its height wins over the backdrop's margins.
     const NoticeCardPlace place = notice_card_place(300, 900, true);
-    EXPECT_FLOAT_EQ(place.height, 300 - 32);
+    EXPECT_FLOAT_EQ(place.height, 16 + 20 + 10 + 900 + 16);
     EXPECT_FLOAT_EQ(place.y, 16);
-    // A backdrop lower than its insets: no height, still 16 from the top.
+    // Exactly as tall as the room: no margin left to centre in.
+    const NoticeCardPlace exact = notice_card_place(77 + 32, 15, true);
+    EXPECT_FLOAT_EQ(exact.height, 77);
+    EXPECT_FLOAT_EQ(exact.y, 16);
+    // A backdrop lower than its insets: the card keeps its content, 16 from the top.
     const NoticeCardPlace tiny = notice_card_place(20, 15, true);
-    EXPECT_FLOAT_EQ(tiny.height, 0);
+    EXPECT_FLOAT_EQ(tiny.height, 77);
     EXPECT_FLOAT_EQ(tiny.y, 16);
 }
 

@@ -17,10 +17,12 @@ ExportCardPlace export_card_place(float column_height, float text_column_height,
 }
 
 NoticeCardPlace notice_card_place(float backdrop_height, float text_height, bool spinner) {
+    // The text wraps and never elides, so its least height is its wrapped height: the content's
+    // minimum equals its preferred height and wins over the 16 px margins.
     const float content = 2 * notice_inset + (spinner ? notice_spinner_size + notice_spacing : 0) + std::max(0.0f, text_height);
-    const float room = std::max(0.0f, backdrop_height - 2 * notice_inset);
-    const float height = std::min(content, room);
-    return {notice_inset + std::max(0.0f, (room - height) / 2), height};
+    const float preferred = content, minimum = content;
+    const float height = std::max(std::min(preferred, backdrop_height - 2 * notice_inset), minimum);
+    return {notice_inset + std::max(backdrop_height - 2 * notice_inset - height, 0.0f) / 2, height};
 }
 
 }  // namespace vantrel::ui::chrome

@@ -33,8 +33,8 @@ struct NoticeCardPlace {
     float height = 0;
 };
 // The notice card in a backdrop `backdrop_height` high: its content's height (16 px padding
-// above and below, the spinner and its spacing when shown, the text), at most the backdrop less
-// 32, centred in what remains and never above 16.
+// above and below, the spinner and its spacing when shown, the wrapped text), centred between
+// 16 px margins; a card taller than the room keeps its content and starts 16 from the top.
 NoticeCardPlace notice_card_place(float backdrop_height, float text_height, bool spinner);
 
 }  // namespace vantrel::ui::chrome

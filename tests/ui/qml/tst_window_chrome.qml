@@ -82,10 +82,14 @@ Item {
             EditorState.show_original = true
             compare(part(card, "notice_spinner").item, null)
             compare(part(card, "notice_text").y, 16)
-            // A very long text stops growing at the backdrop less 32 and stays 16 from the top.
+            // A very long text keeps every line: the card grows past the backdrop's margins and
+            // its top stays 16 from the panel's.
             w.activity_text = "Developing the photo with its saved edit. ".repeat(80)
-            compare(box.height, backdrop_height - 32)
+            const text = part(card, "notice_text")
+            verify(text.implicitHeight > backdrop_height)
+            compare(box.height, 16 + text.implicitHeight + 16)
             compare(box.y, 16)
+            verify(text.y + text.height <= box.height - 16 + 0.5, "no line is cut")
         }
 
         function test_wheel_over_the_notice_reaches_nothing_beneath() {
