@@ -49,10 +49,22 @@ TEST(GridRows, RoundUpAndNothingForNoPhotos) {
 TEST(GridVisibleRange, HalfOpenAndClampedToThePhotos) {
     const GridMetrics m = grid_metrics(1000, 1, false);  // 5 columns, rows 174.256 high
     EXPECT_EQ(visible_range(0, 400, 100, m), (VisibleRange{0, 15}));      // rows 0..2 show
-    EXPECT_EQ(visible_range(12 + 174.256 * 2, 174.256, 100, m), (VisibleRange{10, 15}));
+    // Rows start at the top with no gap: two rows down, the third row alone shows.
+    EXPECT_EQ(visible_range(174.256 * 2, 174.256, 100, m), (VisibleRange{10, 15}));
     EXPECT_EQ(visible_range(0, 4000, 12, m), (VisibleRange{0, 12}));      // fewer photos than cells
     EXPECT_EQ(visible_range(0, 400, 0, m), (VisibleRange{0, 0}));
     EXPECT_EQ(visible_range(1e6, 400, 12, m), (VisibleRange{12, 12}));     // scrolled past the end
+}
+
+TEST(GridScroll, TheBottomMarginEndsTheContent) {
+    const GridMetrics m = grid_metrics(1000, 1, false);
+    // 30 rows and a 40 px bottom inset: the end shows the inset below the last row.
+    EXPECT_NEAR(grid_content_height(150, m, 40), 30 * m.row_height + 40, 1e-9);
+    EXPECT_NEAR(clamp_offset(1e9, 600, 150, m, 40), 30 * m.row_height + 40 - 600, 1e-9);
+    // No photos: the inset alone, shorter than the view: nothing to scroll.
+    EXPECT_EQ(clamp_offset(300, 600, 0, m, 40), 0);
+    // The last photo's row shown at the bottom keeps clear of the inset only by scrolling on.
+    EXPECT_NEAR(offset_showing(149, 0, 600, 150, m, 40), 30 * m.row_height - 600, 1e-9);
 }
 
 TEST(GridScroll, ClampAfterTheRowsShrink) {
@@ -60,7 +72,7 @@ TEST(GridScroll, ClampAfterTheRowsShrink) {
     const double height = 600;
     // 30 rows scrolled to the end, then a filter leaves 3 rows: nothing to scroll any more.
     const double end = clamp_offset(1e9, height, 150, m);
-    EXPECT_NEAR(end, 24 + 30 * m.row_height - height, 1e-9);
+    EXPECT_NEAR(end, 30 * m.row_height - height, 1e-9);
     EXPECT_EQ(clamp_offset(end, height, 15, m), 0);
     EXPECT_EQ(clamp_offset(-50, height, 150, m), 0);
 }
@@ -83,7 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ScrollToCurrent,
     testing::Values(CurrentCase{"inside_stays", 7, 100, 100},
                     CurrentCase{"above_scrolls_up_to_its_row", 12, 1000, 2 * 174.256},
-                    CurrentCase{"below_scrolls_down_to_its_bottom", 50, 0, 12 + 11 * 174.256 + 12 - 500},
+                    CurrentCase{"below_scrolls_down_to_its_bottom", 50, 0, 11 * 174.256 - 500},
                     CurrentCase{"no_current_leaves_offset", -1, 333, 333},
                     CurrentCase{"past_the_photos_leaves_offset", 150, 333, 333}),
     [](const auto& info) { return test_support::case_name(info.index, info.param.name); });

@@ -2,15 +2,17 @@ import QtQuick
 import Vantrel.Globals
 import Vantrel.Library
 
-// The grid of photos: one column of rows, each row a line of cells (rows have one fixed height,
-// so the scrolled length is exact). Only the rows on screen (plus
-// the cache margin) exist and are reused as the list scrolls, so a folder of thousands of photos
-// costs no more items than a screenful. Cells past the last photo exist hidden.
+// The grid of photos: one column of rows, each row a line of cells 12 px in from either side
+// (rows have one fixed height and no gaps, so the scrolled length is exact). Only the rows on
+// screen exist and are reused as the list scrolls, so a folder of thousands of photos costs no
+// more items than a screenful. Cells past the last photo exist hidden. Below the last row the
+// content keeps the window's bottom inset free.
 GridView {
     id: grid
 
     property int size_step: 1
     property bool wide_layout: false
+    property real bottom_inset: 0
     property var rows_model: LibraryState.grid_items
     readonly property int photo_count: rows_model ? rows_model.count : 0
     readonly property var metrics: rules.metrics(width, size_step, wide_layout)
@@ -45,12 +47,13 @@ GridView {
     model: row_count
     reuseItems: true
     cacheBuffer: 0
-    topMargin: metrics.padding
-    bottomMargin: metrics.padding
+    bottomMargin: Math.max(0, bottom_inset)
     boundsBehavior: Flickable.StopAtBounds
 
+    // The scroll offset: 0 at the top, growing downwards.
+    function offset() { return contentY - originY }
     function report_range() {
-        const offset = contentY - originY + topMargin
+        const offset = grid.offset()
         const r = rules.visible_range(width, size_step, wide_layout, offset, height, photo_count)
         if (r.first === reported_first && r.end === reported_end) return
         reported_first = r.first
@@ -58,9 +61,9 @@ GridView {
         LibraryState.set_visible_range(r.first, r.end)
     }
     function clamp_scroll() {
-        const offset = contentY - originY + topMargin
-        const kept = rules.clamp_offset(width, size_step, wide_layout, offset, height, photo_count)
-        if (kept !== offset) contentY = kept - topMargin + originY
+        const offset = grid.offset()
+        const kept = rules.clamp_offset(width, size_step, wide_layout, offset, height, photo_count, bottomMargin)
+        if (kept !== offset) contentY = kept + originY
         report_range()
     }
     function scroll_to_current() {
@@ -68,9 +71,10 @@ GridView {
             skip_scroll_once = false
             return
         }
-        const offset = contentY - originY + topMargin
-        const wanted = rules.offset_showing(width, size_step, wide_layout, current_index, offset, height, photo_count)
-        if (wanted !== offset) contentY = wanted - topMargin + originY
+        const offset = grid.offset()
+        const wanted = rules.offset_showing(width, size_step, wide_layout, current_index, offset, height, photo_count,
+                                            bottomMargin)
+        if (wanted !== offset) contentY = wanted + originY
     }
     function click_photo(index, modifiers) {
         const pairs = WindowState
@@ -92,6 +96,7 @@ GridView {
     onHeightChanged: Qt.callLater(clamp_scroll)
     onWidthChanged: Qt.callLater(clamp_scroll)
     onRow_countChanged: Qt.callLater(clamp_scroll)
+    onBottomMarginChanged: Qt.callLater(clamp_scroll)
     onCurrent_indexChanged: Qt.callLater(scroll_to_current)
 
     delegate: Item {

@@ -12,7 +12,10 @@ Item {
 
     // Thumbnail size step 0…3 (the toolbar changes it).
     property int size_step: 1
+    // From the body row: the wide layout's larger cells, and the window's bottom inset kept free
+    // below the grid's last row.
     property bool wide_layout: false
+    property real bottom_inset: 0
 
     readonly property bool has_folder: LibraryState.folder !== ""
     readonly property bool card_shown: LibraryState.has_card_facts
@@ -63,7 +66,6 @@ Item {
         y: view.toolbar_height + 12
         width: view.width - 24
         card: LibraryState.card_facts.values.length > 0 ? LibraryState.card_facts.values[0] : ({})
-        title: LibraryState.folder.replace(/\/+$/, "").split("/").pop()
         importing: LibraryState.importing
         import_progress: LibraryState.import_progress
         import_status: LibraryState.import_progress_text
@@ -82,10 +84,22 @@ Item {
         visible: !view.grid_empty
         size_step: view.size_step
         wide_layout: view.wide_layout
+        bottom_inset: view.bottom_inset
         onGrid_clicked: {
             if (Window.window && Window.window.contentItem) Window.window.contentItem.forceActiveFocus()
             view.grid_clicked()
         }
+    }
+
+    // Where the grid stands in a long folder, and a bar to drag through it.
+    OverlayScrollBar {
+        objectName: "grid_scroll_bar"
+        flickable: grid
+        visible: grid.visible
+        x: grid.x
+        y: grid.y
+        width: grid.width
+        height: grid.height
     }
 
     LibraryMessage {

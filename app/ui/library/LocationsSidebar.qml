@@ -31,6 +31,8 @@ Item {
         LibraryView {
             id: library_view
             objectName: "library_view"
+            wide_layout: root.wide_layout
+            bottom_inset: root.bottom_inset
             onGrid_clicked: root.release_focus()
         }
     }

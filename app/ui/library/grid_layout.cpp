@@ -22,29 +22,29 @@ int grid_rows(int count, int columns) {
     return (count + columns - 1) / columns;
 }
 
-double grid_content_height(int count, const GridMetrics& m) {
-    return 2 * kGridPadding + grid_rows(count, m.columns) * m.row_height;
+double grid_content_height(int count, const GridMetrics& m, double bottom_margin) {
+    return grid_rows(count, m.columns) * m.row_height + std::max(0.0, bottom_margin);
 }
 
 VisibleRange visible_range(double offset, double height, int count, const GridMetrics& m) {
     if (count <= 0 || m.row_height <= 0) return {};
     const int rows = grid_rows(count, m.columns);
-    const int first_row = std::clamp(static_cast<int>(std::floor((offset - kGridPadding) / m.row_height)), 0, rows);
-    const int end_row = std::clamp(static_cast<int>(std::ceil((offset + height - kGridPadding) / m.row_height)), first_row, rows);
+    const int first_row = std::clamp(static_cast<int>(std::floor(offset / m.row_height)), 0, rows);
+    const int end_row = std::clamp(static_cast<int>(std::ceil((offset + height) / m.row_height)), first_row, rows);
     return {std::min(count, first_row * m.columns), std::min(count, end_row * m.columns)};
 }
 
-double clamp_offset(double offset, double height, int count, const GridMetrics& m) {
-    const double top = std::max(0.0, grid_content_height(count, m) - height);
+double clamp_offset(double offset, double height, int count, const GridMetrics& m, double bottom_margin) {
+    const double top = std::max(0.0, grid_content_height(count, m, bottom_margin) - height);
     return std::clamp(offset, 0.0, top);
 }
 
-double offset_showing(int index, double offset, double height, int count, const GridMetrics& m) {
+double offset_showing(int index, double offset, double height, int count, const GridMetrics& m, double bottom_margin) {
     if (index < 0 || index >= count || m.columns <= 0) return offset;
-    const double top = kGridPadding + (index / m.columns) * m.row_height;
+    const double top = (index / m.columns) * m.row_height;
     const double bottom = top + m.row_height;
-    if (top < offset) return clamp_offset(top - kGridPadding, height, count, m);
-    if (bottom > offset + height) return clamp_offset(bottom + kGridPadding - height, height, count, m);
+    if (top < offset) return clamp_offset(top, height, count, m, bottom_margin);
+    if (bottom > offset + height) return clamp_offset(bottom - height, height, count, m, bottom_margin);
     return offset;
 }
 

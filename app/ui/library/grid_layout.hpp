@@ -5,6 +5,7 @@
 
 namespace vantrel::ui::library {
 
+// The rows' inset at the left and the right; rows themselves start at the top, with no gap.
 inline constexpr double kGridPadding = 12;
 inline constexpr double kDoubleClickMs = 500;
 
@@ -21,8 +22,8 @@ GridMetrics grid_metrics(double view_width, int size_step, bool wide_layout);
 // Rows of `columns` cells that hold `count` photos.
 int grid_rows(int count, int columns);
 
-// Height of the scrolled content: padding, the rows, the bottom margin.
-double grid_content_height(int count, const GridMetrics& m);
+// Height of the scrolled content: the rows, then the bottom margin (the window's bottom inset).
+double grid_content_height(int count, const GridMetrics& m, double bottom_margin = 0);
 
 // Photos [first, end) that show at least partly at scroll offset `offset` in a view `height` high.
 struct VisibleRange {
@@ -33,10 +34,11 @@ struct VisibleRange {
 VisibleRange visible_range(double offset, double height, int count, const GridMetrics& m);
 
 // The offset kept within the content (after the rows or the view's height changed).
-double clamp_offset(double offset, double height, int count, const GridMetrics& m);
+double clamp_offset(double offset, double height, int count, const GridMetrics& m, double bottom_margin = 0);
 
 // The offset that brings photo `index` into view with the least movement; −1 leaves it alone.
-double offset_showing(int index, double offset, double height, int count, const GridMetrics& m);
+double offset_showing(int index, double offset, double height, int count, const GridMetrics& m,
+                      double bottom_margin = 0);
 
 // What a press on a photo does.
 enum class ClickAction : std::uint8_t { select, modify, open };

@@ -9,8 +9,9 @@ QVariantMap LibraryGrid::metrics(double view_width, int size_step, bool wide_lay
     return {{"columns", m.columns}, {"cell", m.cell}, {"row_height", m.row_height}, {"padding", kGridPadding}};
 }
 
-double LibraryGrid::content_height(double view_width, int size_step, bool wide_layout, int count) const {
-    return grid_content_height(count, grid_metrics(view_width, size_step, wide_layout));
+double LibraryGrid::content_height(double view_width, int size_step, bool wide_layout, int count,
+                                   double bottom_margin) const {
+    return grid_content_height(count, grid_metrics(view_width, size_step, wide_layout), bottom_margin);
 }
 
 QVariantMap LibraryGrid::visible_range(double view_width, int size_step, bool wide_layout, double offset,
@@ -21,13 +22,14 @@ QVariantMap LibraryGrid::visible_range(double view_width, int size_step, bool wi
 }
 
 double LibraryGrid::clamp_offset(double view_width, int size_step, bool wide_layout, double offset, double height,
-                                 int count) const {
-    return library::clamp_offset(offset, height, count, grid_metrics(view_width, size_step, wide_layout));
+                                 int count, double bottom_margin) const {
+    return library::clamp_offset(offset, height, count, grid_metrics(view_width, size_step, wide_layout), bottom_margin);
 }
 
 double LibraryGrid::offset_showing(double view_width, int size_step, bool wide_layout, int index, double offset,
-                                   double height, int count) const {
-    return library::offset_showing(index, offset, height, count, grid_metrics(view_width, size_step, wide_layout));
+                                   double height, int count, double bottom_margin) const {
+    return library::offset_showing(index, offset, height, count, grid_metrics(view_width, size_step, wide_layout),
+                                   bottom_margin);
 }
 
 QVariantMap LibraryGrid::press(int index, int modifiers, bool toggle_control, bool toggle_shift, bool range_control,

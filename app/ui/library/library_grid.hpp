@@ -20,14 +20,15 @@ public:
     // {columns, cell, row_height, padding}
     Q_INVOKABLE QVariantMap metrics(double view_width, int size_step, bool wide_layout) const;
     Q_INVOKABLE int rows(int count, int columns) const { return grid_rows(count, columns); }
-    Q_INVOKABLE double content_height(double view_width, int size_step, bool wide_layout, int count) const;
+    Q_INVOKABLE double content_height(double view_width, int size_step, bool wide_layout, int count,
+                                      double bottom_margin) const;
     // {first, end}: end exclusive.
     Q_INVOKABLE QVariantMap visible_range(double view_width, int size_step, bool wide_layout, double offset,
                                           double height, int count) const;
     Q_INVOKABLE double clamp_offset(double view_width, int size_step, bool wide_layout, double offset, double height,
-                                    int count) const;
+                                    int count, double bottom_margin) const;
     Q_INVOKABLE double offset_showing(double view_width, int size_step, bool wide_layout, int index, double offset,
-                                      double height, int count) const;
+                                      double height, int count, double bottom_margin) const;
     // {action: "select" | "modify" | "open", toggle, extend}
     Q_INVOKABLE QVariantMap press(int index, int modifiers, bool toggle_control, bool toggle_shift, bool range_control,
                                   bool range_shift);

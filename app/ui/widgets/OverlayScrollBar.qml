@@ -12,9 +12,12 @@ Item {
 
     required property Flickable flickable
 
-    // The content's offset: 0 at the top, negative when scrolled down.
-    readonly property real offset: flickable ? -flickable.contentY : 0
-    readonly property var geometry: WidgetRules.scroll_bar(height, flickable ? flickable.contentHeight : 0, offset)
+    // The content's offset: 0 at the top, negative when scrolled down. A view's margins and
+    // origin count as content, so a view that reuses its rows scrolls its bar like any other.
+    readonly property real offset: flickable ? -(flickable.contentY - flickable.originY + flickable.topMargin) : 0
+    readonly property real content_length: flickable
+        ? flickable.contentHeight + flickable.topMargin + flickable.bottomMargin : 0
+    readonly property var geometry: WidgetRules.scroll_bar(height, content_length, offset)
     readonly property bool bar_active: track_touch.containsMouse || track_touch.pressed
     // The list scrolled within the last 800 ms.
     property bool scrolling: false
@@ -106,6 +109,8 @@ Item {
             id: track_touch
             anchors.fill: parent
             hoverEnabled: true
+            // A drag on the bar stays the bar's, whatever lies around it.
+            preventStealing: true
             // A press keeps the content where it is; only moving the pointer scrolls.
             onPressed: mouse => {
                 bar.drag_start_offset = bar.offset
@@ -114,8 +119,9 @@ Item {
             onPositionChanged: mouse => {
                 if (!pressed || !bar.geometry.draggable)
                     return
-                bar.flickable.contentY = -WidgetRules.scroll_bar_drag(
-                    bar.height, bar.flickable.contentHeight, bar.drag_start_offset, mouse.y - bar.press_y)
+                const to = WidgetRules.scroll_bar_drag(
+                    bar.height, bar.content_length, bar.drag_start_offset, mouse.y - bar.press_y)
+                bar.flickable.contentY = -to + bar.flickable.originY - bar.flickable.topMargin
             }
         }
     }

@@ -14,11 +14,13 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <cstdlib>
 #include <optional>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -121,6 +123,98 @@ TEST(LibraryWindow, ShowsTheFolderAndFollowsIt) {
     const auto ran = child.wait(30s);
     EXPECT_EQ(ran.status, 0) << ran.err;
     EXPECT_EQ(ran.err.find("qrc:/"), std::string::npos) << ran.err;  // no QML warning
+}
+
+// A folder of 5,000 photos: the grid's scroll bar shows where the view stands while it scrolls,
+// and dragging its handle to the foot of the track brings the last photos into view.
+TEST(LibraryWindow, ThousandsOfPhotosScrollWithTheBar) {
+    test_support::TempFolder home;
+    const auto photos = home.path() / "Many";
+    std::filesystem::create_directories(photos);
+    for (int i = 0; i < 5000; ++i) {
+        constexpr std::uint32_t w = 48, h = 32;
+        // A colour wheel, so that each screenful looks different from the one before.
+        const QColor colour = QColor::fromHsv((i * 7) % 360, 160, 200);
+        std::vector<std::uint8_t> samples(w * h * 3);
+        for (std::size_t p = 0; p < w * h; ++p) {
+            samples[p * 3] = static_cast<std::uint8_t>(colour.red());
+            samples[p * 3 + 1] = static_cast<std::uint8_t>(colour.green());
+            samples[p * 3 + 2] = static_cast<std::uint8_t>(colour.blue());
+        }
+        // The last photo is white: seeing it means the view reached the end.
+        if (i == 4999) std::fill(samples.begin(), samples.end(), 250);
+        const auto bytes = codec_fixtures::encode_jpeg(samples, w, h, 3, {.quality = 90});
+        test_support::write_bytes(photos / fmt::format("IMG_{:05}.jpg", i + 1),
+                                  std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+    }
+
+    const auto env = environment_in(home.path());
+    vantrel_child::Child child({photos.string()}, env);
+    vantrel::tests::XDisplay display;
+    ASSERT_TRUE(display.ok());
+    const auto window = vantrel::tests::child_window(display, child);
+    ASSERT_TRUE(window) << child.err_so_far();
+    const auto shot_path = [](const char* file) { return QString::fromStdString(std::string(VANTREL_SHOT_DIR) + "/" + file); };
+
+    // The grid fills with thumbnails.
+    QImage shot;
+    ASSERT_TRUE(eventually([&] {
+        shot = display.screenshot();
+        return count_near(shot, QColor::fromHsv(0, 160, 200)) > 500;
+    }, 90s)) << child.err_so_far();
+
+    // The handle runs in the 8 px track at the grid's right edge (the 1120 px view right of the
+    // 240 px locations panel): its rows, top to bottom, where the column is lit. The window's own
+    // 5 px resize band covers the track's right half, so the pointer takes the handle left of it.
+    const int track_x = 240 + 1120 - 9 + 5;
+    const int grab_x = 240 + 1120 - 9 + 2;
+    const auto handle_rows = [&](const QImage& image) {
+        std::vector<int> rows;
+        for (int y = 100; y < image.height() - 30; ++y)
+            if (qGray(image.pixel(track_x, y)) > 50) rows.push_back(y);
+        return rows;
+    };
+    EXPECT_TRUE(handle_rows(shot).empty()) << "no bar until the grid scrolls";
+
+    // Wheel turns over the grid: the bar shows, its handle a little way down.
+    display.move_pointer(700, 400);
+    for (int i = 0; i < 6; ++i) {
+        display.press_button(5);
+        display.release_button(5);
+    }
+    std::vector<int> rows;
+    EXPECT_TRUE(eventually([&] { return !(rows = handle_rows(shot = display.screenshot())).empty(); }, 5s));
+    shot.save(shot_path("library_5000_scrolling.png"));
+    ASSERT_FALSE(rows.empty());
+    EXPECT_NEAR(static_cast<int>(rows.size()), 24, 3) << "the shortest handle for 1,000 rows";
+    const int top = rows.front();
+
+    // On its track the handle stays and widens; dragged down past the track's foot, the view
+    // reaches the last photo.
+    display.move_pointer(grab_x, top + 10);
+    std::this_thread::sleep_for(300ms);
+    display.press_button(1);
+    for (int y = top + 10; y < 900; y += 60) {
+        display.move_pointer(grab_x, y);
+        std::this_thread::sleep_for(20ms);
+    }
+    display.move_pointer(grab_x, 1000);
+    std::this_thread::sleep_for(100ms);
+    display.release_button(1);
+    display.move_pointer(grab_x, 700);
+    EXPECT_TRUE(eventually([&] {
+        shot = display.screenshot();
+        return count_near(shot, QColor(250, 250, 250)) > 300 && !handle_rows(shot).empty();
+    }, 60s)) << child.err_so_far();
+    shot.save(shot_path("library_5000_at_the_end.png"));
+    rows = handle_rows(shot);
+    ASSERT_FALSE(rows.empty());
+    EXPECT_GT(rows.back(), shot.height() / 2) << "the handle at the foot of its track";
+
+    display.request_close(*window);
+    const auto ran = child.wait(30s);
+    EXPECT_EQ(ran.status, 0) << ran.err;
+    EXPECT_EQ(ran.err.find("qrc:/"), std::string::npos) << ran.err;
 }
 
 TEST(LibraryWindow, NaturalOrderAndStepsInTheEditor) {

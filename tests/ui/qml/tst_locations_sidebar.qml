@@ -83,6 +83,11 @@ Item {
             compare(list.width, 260)
             compare(place.x, 260)
             compare(place.width, 640)
+            // The library view gets the wide layout (larger cells) and the bottom inset.
+            const view = find(sidebar, "library_view")
+            verify(view.wide_layout)
+            sidebar.bottom_inset = 20
+            compare(view.bottom_inset, 20)
         }
 
         function test_entry_pieces_follow_the_record_data() {
