@@ -7,9 +7,9 @@ import Vantrel.Widgets
 Rectangle {
     id: panel
 
-    // {cameras, contents, taken, firmware, lens, serial, space, space_used}
+    // {cameras, contents, taken, firmware, lens, serial, space, space_used}: the title is the
+    // cameras that filled the card.
     property var card: ({})
-    property string title
     property bool importing: false
     property real import_progress: 0
     property string import_status: ""
@@ -18,6 +18,31 @@ Rectangle {
     signal import_clicked()
     signal stop_clicked()
     signal eject_clicked()
+
+    // A line of facts packed from the left 32 apart, as wide as the middle column: each fact
+    // takes its preferred width, and when the line is too narrow the values give way (eliding),
+    // never the captions.
+    component FactLine: Item {
+        property list<Item> facts
+        readonly property var cells: {
+            const out = []
+            for (let i = 0; i < facts.length; ++i)
+                out.push({ min: facts[i].min_width, preferred: facts[i].preferred_width,
+                           max: facts[i].preferred_width, visible: facts[i].present })
+            return out
+        }
+        readonly property var placed: WidgetRules.solve_box(cells, { spacing: 32, alignment: "start" }, width)
+        function x_of(i) { return placed[i] ? placed[i].position : 0 }
+        function width_of(i) { return placed[i] ? placed[i].size : 0 }
+        width: middle.width
+        // As high as its tallest fact; no height while it has none.
+        height: {
+            let h = 0
+            for (let i = 0; i < facts.length; ++i)
+                if (facts[i].present) h = Math.max(h, facts[i].implicitHeight)
+            return h
+        }
+    }
 
     function text_of(field) { return card && card[field] !== undefined ? String(card[field]) : "" }
     readonly property real space_used: card && card.space_used !== undefined ? Number(card.space_used) : -1
@@ -46,32 +71,81 @@ Rectangle {
         }
     }
 
-    Column {
+    // The title and the two fact lines, 14 apart; an empty line keeps both gaps.
+    Item {
         id: middle
         x: 84
         y: 16
         width: panel.width - 356
-        spacing: 14
+        implicitHeight: title_text.height + 14 + first_line.height + 14 + second_line.height
+        height: implicitHeight
         Text {
+            id: title_text
             objectName: "card_title"
             width: middle.width
-            text: panel.title
+            text: panel.text_of("cameras")
             color: "#eeece6"
             font.pixelSize: 18
             font.weight: Font.DemiBold
             elide: Text.ElideRight
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
         }
-        Row {
+        FactLine {
+            id: first_line
             objectName: "first_fact_line"
-            spacing: 32
-            CardFact { objectName: "fact_serial"; caption: "SERIAL"; value_text: panel.text_of("serial"); visible: value_text !== "" }
-            CardFact { objectName: "fact_firmware"; caption: "FIRMWARE"; value_text: panel.text_of("firmware"); visible: value_text !== "" }
-            CardFact { objectName: "fact_lens"; caption: "LAST LENS"; value_text: panel.text_of("lens"); visible: value_text !== "" }
+            y: title_text.height + 14
+            facts: [serial, firmware, lens]
+            CardFact {
+                id: serial
+                objectName: "fact_serial"
+                x: first_line.x_of(0)
+                width: first_line.width_of(0)
+                caption: "SERIAL"
+                value_text: panel.text_of("serial")
+                present: value_text !== ""
+            }
+            CardFact {
+                id: firmware
+                objectName: "fact_firmware"
+                x: first_line.x_of(1)
+                width: first_line.width_of(1)
+                caption: "FIRMWARE"
+                value_text: panel.text_of("firmware")
+                present: value_text !== ""
+            }
+            CardFact {
+                id: lens
+                objectName: "fact_lens"
+                x: first_line.x_of(2)
+                width: first_line.width_of(2)
+                caption: "LAST LENS"
+                value_text: panel.text_of("lens")
+                present: value_text !== ""
+            }
         }
-        Row {
-            spacing: 32
-            CardFact { objectName: "fact_contents"; caption: "ON THE CARD"; value_text: panel.text_of("contents") }
-            CardFact { objectName: "fact_taken"; caption: "TAKEN"; value_text: panel.text_of("taken"); visible: value_text !== "" }
+        FactLine {
+            id: second_line
+            objectName: "second_fact_line"
+            y: first_line.y + first_line.height + 14
+            facts: [contents, taken]
+            CardFact {
+                id: contents
+                objectName: "fact_contents"
+                x: second_line.x_of(0)
+                width: second_line.width_of(0)
+                caption: "ON THE CARD"
+                value_text: panel.text_of("contents")
+            }
+            CardFact {
+                id: taken
+                objectName: "fact_taken"
+                x: second_line.x_of(1)
+                width: second_line.width_of(1)
+                caption: "TAKEN"
+                value_text: panel.text_of("taken")
+                present: value_text !== ""
+            }
         }
     }
 

@@ -49,7 +49,7 @@ Item {
             const g = grid()
             const columns = g.columns
             const x = g.metrics.padding + (index % columns + 0.5) * g.cell_width
-            const y = g.metrics.padding + (Math.floor(index / columns) + 0.5) * g.row_height - (g.contentY - g.originY + g.topMargin)
+            const y = (Math.floor(index / columns) + 0.5) * g.row_height - (g.contentY - g.originY)
             return { x: x, y: view.grid_top + y }
         }
 
@@ -70,6 +70,8 @@ Item {
             LibraryState.eject_name = ""
             LibraryState.focus_index = -1
             grid().skip_scroll_once = false
+            view.bottom_inset = 0
+            grid().contentY = 0
         }
 
         function test_children_data() {
@@ -167,13 +169,14 @@ Item {
             const panel = part("card_panel")
             LibraryState.folder = "/media/CARD"
             LibraryState.grid_items.set_rows(root.photos(2))
-            LibraryState.card_facts.set_rows([data.facts])
+            // The title names the cameras that filled the card, not the card's folder.
+            LibraryState.card_facts.set_rows([Object.assign({ cameras: "X-T5 \u00b7 X100V" }, data.facts)])
             LibraryState.has_card_facts = true
             LibraryState.importing = data.importing
             LibraryState.import_progress = 0.5
             LibraryState.import_progress_text = "3 of 6"
             LibraryState.eject_state = data.eject
-            compare(findChild(panel, "card_title").text, "CARD")
+            compare(findChild(panel, "card_title").text, "X-T5 \u00b7 X100V")
             compare(findChild(panel, "fact_serial").visible, !!data.serial)
             compare(findChild(panel, "fact_firmware").visible, !!data.firmware)
             compare(findChild(panel, "space_part").visible, data.space)
@@ -190,6 +193,31 @@ Item {
                         data.importing ? ["LibraryState.stop_import()"]
                                        : ["LibraryState.import_clicked()", "LibraryState.eject_folder_volume()"])
             }
+        }
+
+        function test_card_fact_lines() {
+            const panel = part("card_panel")
+            LibraryState.folder = "/media/CARD"
+            LibraryState.grid_items.set_rows(root.photos(2))
+            const lens = "XF16-80mmF4 R OIS WR with a name far too long for the line it stands in, ".repeat(3)
+            LibraryState.card_facts.set_rows([{ cameras: "X-T5", serial: "", firmware: "2.10", lens: lens,
+                                                contents: "12 photos", taken: "", space: "" }])
+            LibraryState.has_card_facts = true
+            const middle_width = panel.width - 356
+            const firmware = findChild(panel, "fact_firmware"), last_lens = findChild(panel, "fact_lens")
+            // Without a serial, the firmware starts the line; the lens gives way and elides, its
+            // caption whole, and the line ends inside the middle column.
+            compare(firmware.x, 0)
+            compare(last_lens.x, firmware.width + 32)
+            verify(last_lens.x + last_lens.width <= middle_width + 0.5, last_lens.x + last_lens.width + " > " + middle_width)
+            verify(last_lens.width >= last_lens.min_width)
+            verify(findChild(last_lens, "fact_value").truncated)
+            // An empty first line keeps both 14 px gaps around it.
+            LibraryState.card_facts.set_rows([{ cameras: "", contents: "1 photo" }])
+            const first = findChild(panel, "first_fact_line"), second = findChild(panel, "second_fact_line")
+            compare(first.height, 0)
+            compare(second.y - first.y, 14)
+            compare(first.y, findChild(panel, "card_title").height + 14)
         }
 
         function test_eject_notice_data() {
@@ -266,7 +294,53 @@ Item {
             // Nothing leaks: what was made stays within two screenfuls.
             verify(rows_pooled() <= 2 * bound + 1, rows_pooled() + " rows made")
             // The last filter left one row: nothing may stay scrolled.
-            compare(g.contentY - g.originY, -g.topMargin)
+            compare(g.contentY - g.originY, 0)
+        }
+
+        function test_scroll_bar_shows_the_place_and_drags_through_thousands() {
+            LibraryState.folder = "/p"
+            const g = grid()
+            const bar = part("grid_scroll_bar")
+            const track = findChild(bar, "scroll_track")
+            const handle = findChild(bar, "scroll_handle")
+            // A screenful of photos: nothing to show.
+            LibraryState.grid_items.set_rows(root.photos(5))
+            verify(!track.visible)
+            LibraryState.grid_items.set_rows(root.photos(5000))
+            tryVerify(() => track.visible)
+            compare(bar.y, view.grid_top)
+            compare(bar.height, g.height)
+            compare(track.x, g.width - 9)
+            // The rows are the whole content: 1000 rows of 5.
+            fuzzyCompare(bar.content_length, 1000 * g.row_height, 0.5)
+            compare(handle.height, 24)
+            // Scrolled halfway, the handle stands halfway down its travel.
+            g.contentY = (bar.content_length - g.height) / 2
+            fuzzyCompare(handle.y, (track.height - 24) / 2, 0.5)
+            // Dragging the handle to the foot of the track shows the last photos.
+            Calls.clear()
+            mouseMove(track, 4, handle.y + 10)
+            mousePress(track, 4, handle.y + 10)
+            mouseMove(track, 4, track.height + 50)
+            mouseRelease(track, 4, track.height + 50)
+            fuzzyCompare(g.contentY - g.originY, bar.content_length - g.height, 0.5)
+            tryVerify(() => Calls.calls().indexOf("LibraryState.set_visible_range(4980, 5000)") >= 0, 2000,
+                      String(Calls.calls()))
+        }
+
+        function test_bottom_inset_stays_free_below_the_last_row() {
+            LibraryState.folder = "/p"
+            LibraryState.grid_items.set_rows(root.photos(500))
+            const g = grid()
+            view.bottom_inset = 40
+            g.contentY = 1e6
+            g.returnToBounds()
+            tryVerify(() => Math.abs(g.contentY - g.originY - (100 * g.row_height + 40 - g.height)) < 0.5, 2000,
+                      String(g.contentY))
+            fuzzyCompare(part("grid_scroll_bar").content_length, 100 * g.row_height + 40, 0.5)
+            view.bottom_inset = 0
+            tryVerify(() => Math.abs(g.contentY - g.originY - (100 * g.row_height - g.height)) < 0.5, 2000,
+                      "the end moves back when the inset goes")
         }
 
         function test_scroll_to_current() {
@@ -274,9 +348,9 @@ Item {
             LibraryState.grid_items.set_rows(root.photos(500))
             const g = grid()
             LibraryState.focus_index = 400
-            tryVerify(() => g.contentY - g.originY + g.topMargin > 0)
-            const row_top = g.metrics.padding + 80 * g.row_height
-            const shown = g.contentY - g.originY + g.topMargin
+            tryVerify(() => g.contentY - g.originY > 0)
+            const row_top = 80 * g.row_height
+            const shown = g.contentY - g.originY
             verify(row_top >= shown && row_top + g.row_height <= shown + g.height)
             const kept = g.contentY
             LibraryState.focus_index = -1

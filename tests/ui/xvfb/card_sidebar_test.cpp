@@ -176,6 +176,9 @@ TEST_F(XvfbCardSidebar, TheCardOpensDownToItsCameraFoldersAndShowsItsFacts) {
     EXPECT_EQ(fact("fact_contents"), contents);
     EXPECT_EQ(fact("fact_taken"), "28 Feb 2024 – 3 Mar 2024");
     EXPECT_EQ(fact("fact_firmware"), "2.00");
+    // The panel's title names the cameras that filled the card.
+    EXPECT_EQ(find_item(find_item(window->contentItem(), "card_panel"), "card_title")->property("text").toString().toStdString(),
+              "FUJIFILM X-T5 · Canon EOS R5");
     // The card's row is the open one now.
     ASSERT_TRUE(test_support::spin_until([&] {
         return library_state().locations()->at(row_named("CARD")).toMap().value("is_open").toBool();
