@@ -50,7 +50,7 @@ void on_values_changed(Editor& editor, ui::MainWindowRoot& window) {
     editor.edit_changed = true;
     editor.picker_render.reset();
     const auto& state = ui::globals::UiGlobals::of(window).get<ui::globals::DevelopState>();
-    read_develop_values(state, editor.edit, editor.raw_engine_used.has_value());
+    read_develop_values(state, editor.edit, state.has_camera_make());
 }
 
 void reset_develop(Editor& editor, ui::MainWindowRoot& window) {

@@ -81,9 +81,9 @@ const std::array<SliderRow, 54> kSliderRows{{
 #undef VANTREL_ROW
 #undef VANTREL_FIELD
 
-DetailDefaults detail_defaults(bool is_raw) {
-    const float colour = is_raw ? 25.0f : 0.0f;
-    const float sharpen = is_raw ? 40.0f : 0.0f;
+DetailDefaults detail_defaults(bool camera_make) {
+    const float colour = camera_make ? 25.0f : 0.0f;
+    const float sharpen = camera_make ? 40.0f : 0.0f;
     return {{0, 50, colour, 50}, {sharpen, 1, 25, sharpen}};
 }
 
@@ -111,13 +111,13 @@ std::array<float, 4> sharpen_in(const DevelopState& s) {
 
 }  // namespace
 
-void write_develop_values(const Edit& edit, bool is_raw, DevelopState& s) {
+void write_develop_values(const Edit& edit, bool camera_make, DevelopState& s) {
     for (const SliderRow& row : kSliderRows) (s.*row.set)(row.scale.push(row.field(edit)));
     s.set_temperature(edit.develop.temperature + s.temperature_base());
     s.set_lens_profile(edit.lens.profile);
     s.set_color_shift(edit.color_shift);
 
-    const DetailDefaults defaults = detail_defaults(is_raw);
+    const DetailDefaults defaults = detail_defaults(camera_make);
     const auto noise = noise_sliders(edit, defaults);
     s.set_noise_luminance(noise[0]);
     s.set_noise_luminance_detail(noise[1]);
@@ -133,7 +133,7 @@ void write_develop_values(const Edit& edit, bool is_raw, DevelopState& s) {
     s.set_sharpen_masking_reset(defaults.sharpen[3]);
 }
 
-void read_develop_values(const DevelopState& s, Edit& edit, bool is_raw) {
+void read_develop_values(const DevelopState& s, Edit& edit, bool camera_make) {
     for (const SliderRow& row : kSliderRows) {
         const float v = (s.*row.get)();
         float& field = writable(row.field(edit));
@@ -149,7 +149,7 @@ void read_develop_values(const DevelopState& s, Edit& edit, bool is_raw) {
     edit.lens.profile = s.lens_profile();
     edit.color_shift = s.color_shift();
 
-    const DetailDefaults defaults = detail_defaults(is_raw);
+    const DetailDefaults defaults = detail_defaults(camera_make);
     const auto noise = noise_in(s);
     // A group at this photo's defaults is absent, however it was stored.
     if (noise == defaults.noise)

@@ -27,12 +27,13 @@ struct SliderRow {
 
 extern const std::array<SliderRow, 54> kSliderRows;
 
-// The RAW-dependent neutral values of the detail groups, in slider units.
+// The neutral values of the detail groups, in slider units: noise colour and sharpening are on
+// for a photo that names a camera make.
 struct DetailDefaults {
     std::array<float, 4> noise;    // luminance, luminance detail, colour, colour detail
     std::array<float, 4> sharpen;  // amount, radius, detail, masking
 };
-DetailDefaults detail_defaults(bool is_raw);
+DetailDefaults detail_defaults(bool camera_make);
 
 // The contrast multiplier as the slider shows it: 200 × log2(max(contrast, 0.001)).
 float contrast_slider(float contrast);
@@ -40,12 +41,12 @@ float contrast_slider(float contrast);
 float hue_center_slider(float hue_center);
 
 // Writes every develop value of the edit into the panel.
-void write_develop_values(const Edit& edit, bool is_raw, DevelopState& state);
+void write_develop_values(const Edit& edit, bool camera_make, DevelopState& state);
 
 // Reads the whole panel into the edit, in place. The tone curve stays as it is; the vignette's
 // frame and rotation go back to their defaults (the crop places them when rendering) and the
 // develop record loses any attached look. A slider still showing exactly what the push made of
 // the stored value keeps that value, so that a push followed by a read-back changes nothing.
-void read_develop_values(const DevelopState& state, Edit& edit, bool is_raw);
+void read_develop_values(const DevelopState& state, Edit& edit, bool camera_make);
 
 }  // namespace vantrel::editor::develop

@@ -14,13 +14,18 @@ void push_marks(ui::MainWindowRoot& window, std::uint8_t rating, std::uint8_t fl
     library.set_photo_flag(flag);
 }
 
+bool has_camera_make(const Editor& editor) {
+    return editor.open && editor.open->photo.facts.make && !editor.open->photo.facts.make->empty();
+}
+
 void push_develop_values(Editor& editor, ui::MainWindowRoot& window) {
     auto& state = ui::globals::UiGlobals::of(window).get<ui::globals::DevelopState>();
-    const bool raw = editor.raw_engine_used.has_value();
-    write_develop_values(editor.edit, raw, state);
+    const bool make = has_camera_make(editor);
+    state.set_has_camera_make(make);
+    write_develop_values(editor.edit, make, state);
     // The edit then holds exactly what the panel shows (detail groups at their defaults become
     // absent), so that the panel's own change reports find nothing new.
-    develop::read_develop_values(state, editor.edit, raw);
+    develop::read_develop_values(state, editor.edit, make);
     curve::load_from_edit(editor);
     curve::push_tone_curve(editor, window);
     develop::push_white_balance_mode(editor, window);

@@ -10,6 +10,10 @@ using develop::contrast_slider;
 using develop::hue_center_slider;
 using develop::write_develop_values;
 
+// Whether the open photo names a camera make: the detail panel's noise and sharpening defaults
+// follow it.
+bool has_camera_make(const Editor& editor);
+
 // Writes the open edit into the panel, its marks into the library state, its white-balance choice
 // into the menu and its tone curve into the curve editor, and marks the render parameters stale.
 void push_develop_values(Editor& editor, ui::MainWindowRoot& window);

@@ -26,6 +26,11 @@ void Library::clear_status_texts() {
 
 void Library::reload_folder(const std::filesystem::path& path, std::optional<std::filesystem::path> keep,
                             ReadCompletion completion) {
+    // A read after an eject ends what the eject left on screen.
+    if (ejected_volume) {
+        ejected_volume.reset();
+        if (ui_.state) ui_.state->set_eject_state(0);
+    }
     if (!folder || !same_path(*folder, path)) apply_folder(path, {}, std::nullopt);
     clear_status_texts();
     folder_being_read = path;

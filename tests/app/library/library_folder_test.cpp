@@ -94,6 +94,28 @@ TEST(LibraryLoading, ReadsAFolderAndPushesItsState) {
     EXPECT_EQ(h.state.grid_items()->count(), 3);
 }
 
+TEST(LibraryLoading, AReadAfterAnEjectEndsTheEjectedNotice) {
+    TempFolder dir;
+    write_file(dir / "p.jpg", jpeg_bytes());
+    const auto card = dir / "card";
+    Harness h;
+    // What a finished eject of the open card leaves: the volume kept aside, the notice up.
+    h.library.ejected_volume = card;
+    h.state.set_eject_state(2);
+    // The settings' re-read of a card folder comes this way too, not only the sidebar's open.
+    h.library.reload_folder(dir.path(), std::nullopt);
+    EXPECT_FALSE(h.library.ejected_volume);
+    EXPECT_EQ(h.state.eject_state(), 0);
+    h.settle();
+    EXPECT_EQ(h.state.photo_count(), 1);
+    // An eject still under way is not the read's to end.
+    h.library.ejecting_volume = card;
+    h.state.set_eject_state(1);
+    h.library.reload_folder(dir.path(), std::nullopt);
+    EXPECT_EQ(h.state.eject_state(), 1);
+    h.settle();
+}
+
 TEST(LibraryLoading, OnlyTheLastOfTwoReadsApplies) {
     TempFolder dir;
     const auto a = dir / "a", b = dir / "b";

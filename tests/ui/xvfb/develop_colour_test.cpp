@@ -4,6 +4,7 @@
 // selected mask's sliders edit that mask only. Screenshots stay in the build folder.
 #include <vulkan/vulkan.h>
 
+#include "app/ui/globals/develop_state.hpp"
 #include "support/spin_until.hpp"
 #include "ui/xvfb/editor_window.hpp"
 #include "ui/xvfb/window_items.hpp"
@@ -176,6 +177,7 @@ struct PhotoCase {
     const char* tool;
     const char* white_balance;  // the row picked from the menu
     int menu_rows;  // choices, not counting the separator
+    bool camera_make;  // the decode names the camera's maker
 };
 
 class XvfbDevelopSections : public XvfbDevelopColour, public testing::WithParamInterface<PhotoCase> {};
@@ -184,6 +186,16 @@ TEST_P(XvfbDevelopSections, LightCurveColourAndMixerChangeThePhoto) {
     const auto& param = GetParam();
     ASSERT_NO_FATAL_FAILURE(open(param.name, param.tool));
     namespace edit = vantrel_core::edit;
+
+    // The DETAIL defaults follow the camera make the photo names: colour noise reduction and
+    // sharpening are on for a camera's RAW, off for a plain picture, and the edit keeps neither.
+    auto& develop = globals().get<ui::globals::DevelopState>();
+    EXPECT_EQ(develop.has_camera_make(), param.camera_make);
+    EXPECT_EQ(develop.noise_color(), param.camera_make ? 25.0f : 0.0f);
+    EXPECT_EQ(develop.noise_color_reset(), param.camera_make ? 25.0f : 0.0f);
+    EXPECT_EQ(develop.sharpen_amount(), param.camera_make ? 40.0f : 0.0f);
+    EXPECT_EQ(develop.sharpen_masking_reset(), param.camera_make ? 40.0f : 0.0f);
+    EXPECT_FALSE(edit_value([](const edit::Edit& e) { return e.noise.has_value() || e.sharpening.has_value(); }));
 
     // LIGHT: Exposure dragged to the right brightens the photo.
     QImage before = settle();
@@ -248,8 +260,8 @@ TEST_P(XvfbDevelopSections, LightCurveColourAndMixerChangeThePhoto) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Photos, XvfbDevelopSections,
-                         testing::Values(PhotoCase{"meadow.jpg", SAMPLE_PHOTO_TOOL, "Auto", 3},
-                                         PhotoCase{"camera.dng", SAMPLE_DNG_TOOL, "Daylight", 9}),
+                         testing::Values(PhotoCase{"meadow.jpg", SAMPLE_PHOTO_TOOL, "Auto", 3, false},
+                                         PhotoCase{"camera.dng", SAMPLE_DNG_TOOL, "Daylight", 9, true}),
                          [](const auto& info) { return info.param.name.substr(0, info.param.name.find('.')); });
 
 // Pick arms the picker; a click on the photo's warm sky takes its hue and turns the shift on; the
