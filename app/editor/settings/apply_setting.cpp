@@ -100,6 +100,9 @@ void apply_setting(const std::shared_ptr<EditorCell>& cell, std::string_view key
         if (!window) return;
         const auto context = settings_context(*editor);
         if (!vantrel::settings::change_setting(editor->settings, *entry, std::move(value), context)) return;
+        // The default look is the settings': photos opened from now on take the new one, as
+        // their thumbnails and exports do.
+        if (editor->looks) editor->looks->default_look = editor->settings.default_look;
         run_effect(*editor, *window, entry->effect);
         editor->settings.save();
         editor::push_presets(*editor, *window);

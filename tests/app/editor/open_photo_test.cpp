@@ -13,6 +13,7 @@
 #include "app/editor/load/restore.hpp"
 #include "app/editor/timers.hpp"
 #include "app/editor/navigation/navigation.hpp"
+#include "app/editor/settings/apply_setting.hpp"
 #include "app/editor/setup.hpp"
 #include "app/editor/viewport/geometry.hpp"
 #include "app/editor/shared/hand_to_ui.hpp"
@@ -26,6 +27,8 @@
 #include "app/library/model/library.hpp"
 #include "app/loader/image_loader.hpp"
 #include "app/ui/globals/ui_globals.hpp"
+#include "core/look/presets.hpp"
+#include "core/look/stage_parameters.hpp"
 #include "core/photo/source.hpp"
 #include "support/temp_folder.hpp"
 #include "app/ui/common/engine_image.hpp"
@@ -317,6 +320,27 @@ TEST_F(OpenPhoto, AStoredCropAndAGonePresetAreFittedToThisDecode) {
     EXPECT_FLOAT_EQ(global<ui::globals::DevelopState>().exposure(), 0.75f);
     EXPECT_TRUE(global<ui::globals::CropState>().crop_set());
     EXPECT_EQ(global<ui::globals::CropState>().size_label().toStdString(), "64 × 32 px");
+}
+
+// "Default preset" changed in the settings: a photo opened afterwards starts from the new look,
+// without a restart.
+TEST_F(OpenPhoto, ADefaultPresetChosenInTheSettingsOpensTheNextPhotos) {
+    {
+        auto editor = cell->borrow_mut();
+        vantrel_core::edit::DevelopParameters warm;
+        warm.temperature = 12.0f;
+        ASSERT_TRUE(vantrel_core::look::presets::save_user_preset(
+            editor->looks->presets, folder.path() / "config" / "vantrel" / "Presets",
+            vantrel_core::look::Preset::make("Warm", std::nullopt, warm)));
+    }
+    ASSERT_TRUE(open(photo_a));
+    EXPECT_NE(cell->borrow()->edit.preset, "Warm");
+    // The row's third choice: a preset of the user's own, the first of them.
+    settings_page::apply_setting(cell, "raw.default_look", std::int32_t{2});
+    ASSERT_EQ(cell->borrow()->settings.default_look, vantrel_core::look::DefaultLook::named("Warm"));
+    ASSERT_TRUE(open(photo_b));
+    auto editor = cell->borrow();
+    EXPECT_EQ(editor->edit.preset, "Warm");
 }
 
 // The library's photos: marks known from the catalog show at once while a photo loads, and once
