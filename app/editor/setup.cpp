@@ -120,6 +120,8 @@ void setup(ui::MainWindowRoot& window, std::shared_ptr<irisel::GpuContext> gpu, 
             QString::fromStdString(platform::desktop::platform().backup_button_label()));
         push_about_facts(globals.get<ui::globals::SettingsState>(),
                          editor->gpu ? editor->gpu->adapter.info() : irisel::gpu::AdapterInfo{});
+        // A run with the profiling tools switched on shows it under the logo and on the About page.
+        globals.get<ui::globals::SettingsState>().set_profiling_build(editor->profiling != nullptr);
     }
 
     // Device id.

@@ -25,7 +25,8 @@ Item {
     readonly property var hints: TitleBarRules.photo_bar_hints(title_column_width, show_photo_controls)
     readonly property var row: WidgetRules.solve_box(
         [{min: Math.min(title_column_width, 40), preferred: title_column_width},
-         {min: 24, preferred: 24, max: 24, visible: show_photo_controls},
+         // The file-info button: its icon and 7 px either side, never below 24.
+         {min: 24, preferred: 30, max: 30, visible: show_photo_controls},
          {min: 132, preferred: 132, max: 132, visible: show_photo_controls}],
         {spacing: 8, alignment: "start"}, width)
 
@@ -112,17 +113,19 @@ Item {
         visible: root.show_photo_controls
         readonly property bool highlighted: DialogsState.file_info_open
         x: root.row[1].position
-        y: 12
-        width: 24
+        y: (root.height - 24) / 2
+        width: root.row[1].size
         height: 24
         radius: 6
         color: info_touch.pressed ? "#2a2a25" : (info_touch.containsMouse || highlighted) ? "#22221e" : "transparent"
         Behavior on color { ColorAnimation { duration: PlatformState.duration_short } }
         Icon {
-            x: 5
-            y: 5
-            width: 14
-            height: 14
+            objectName: "file_info_icon"
+            // Centred between the 7 px paddings.
+            x: (parent.width - 16) / 2
+            y: 4
+            width: 16
+            height: 16
             source: "qrc:/vantrel/icons/info.svg"
             color: info_touch.containsMouse || parent.highlighted ? "#eeece6" : "#b6b3a8"
         }
@@ -139,13 +142,14 @@ Item {
             shortcut: root.file_info_keys
             has_hover: info_touch.containsMouse
             pressed: info_touch.pressed
-            anchor_width: 24
+            anchor_width: parent.width
             anchor_height: 24
         }
     }
 
     RatingStars {
         id: stars
+        objectName: "rating_stars"
         visible: root.show_photo_controls
         enabled: root.marks_enabled
         x: root.row[2].position

@@ -21,7 +21,6 @@ Item {
     property bool window_maximized: false
     // Window lights at the left instead of caption buttons at the right; nothing sets it here.
     property bool traffic_lights: false
-    property bool profiling_build: false
 
     signal export_()
     signal show_editor(bool on)
@@ -120,15 +119,20 @@ Item {
                 SettingsState.settings_open = true
             }
         }
-        Text {
-            visible: root.profiling_build
+        // A run with the profiling tools says so under the logo (and on the About page).
+        Loader {
+            objectName: "profiling_label_place"
+            active: SettingsState.profiling_build
             y: 22.16
-            text: "PROFILING BUILD"
-            color: PlatformState.red
-            font.family: "Inter"
-            font.pixelSize: 8
-            font.weight: 700
-            font.letterSpacing: 0.8
+            sourceComponent: Text {
+                objectName: "profiling_label"
+                text: "PROFILING BUILD"
+                color: PlatformState.red
+                font.family: "Inter"
+                font.pixelSize: 8
+                font.weight: 700
+                font.letterSpacing: 0.8
+            }
         }
     }
 

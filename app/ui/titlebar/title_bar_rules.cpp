@@ -15,7 +15,9 @@ Hints fixed(double width, double stretch = 0) {
 constexpr double traffic_lights_width = 68;
 constexpr double logo_width = 84;
 constexpr double caption_buttons_width = 3 * 46;
-constexpr double file_info_width = 24;
+// The file-info button: 16 px icon with 7 px either side, allowed down to 24.
+constexpr double file_info_width = 30;
+constexpr double file_info_min_width = 24;
 constexpr double photo_bar_spacing = 8;
 
 }  // namespace
@@ -56,9 +58,9 @@ Hints photo_bar_hints(double title_column_width, bool photo_controls) {
     const double title = std::max(title_column_width, 0.0);
     Hints hints{std::min(title, 40.0), title, unbounded, 0};
     if (photo_controls) {
-        const double controls = photo_bar_spacing + file_info_width + photo_bar_spacing + rating_strip_width;
-        hints.min += controls;
-        hints.preferred += controls;
+        const double around = photo_bar_spacing + photo_bar_spacing + rating_strip_width;
+        hints.min += around + file_info_min_width;
+        hints.preferred += around + file_info_width;
     }
     return hints;
 }

@@ -172,6 +172,41 @@ Item {
             bar.engine_notice = "Decoded with the fallback engine"
         }
 
+        function test_file_info_button_geometry() {
+            const info = find(bar, "file_info_button")
+            const title = find(bar, "photo_title")
+            compare(info.width, 30)
+            compare(info.height, 24)
+            compare(info.y, 12)
+            const icon = find(info, "file_info_icon")
+            compare(icon.x, 7)
+            compare(icon.y, 4)
+            compare(icon.width, 16)
+            compare(icon.height, 16)
+            // Packed 8 after the title block; the stars follow 8 after the button.
+            compare(find(bar, "rating_stars").x, info.x + 30 + 8)
+        }
+
+        function test_profiling_label_follows_the_settings_flag() {
+            const place = find(bar, "profiling_label_place")
+            SettingsState.profiling_build = false
+            compare(place.item, null)
+            SettingsState.profiling_build = true
+            const label = place.item
+            verify(label !== null)
+            compare(label.text, "PROFILING BUILD")
+            compare(place.y, 22.16)
+            compare(label.x, 0)
+            compare(label.font.pixelSize, 8)
+            compare(label.font.weight, 700)
+            compare(label.color, Qt.color("#ff5c6c"))
+            PlatformState.alternate_palette = true
+            compare(label.color, Qt.color("#ec6770"))
+            PlatformState.alternate_palette = false
+            SettingsState.profiling_build = false
+            compare(place.item, null)
+        }
+
         function test_file_info_button_is_lit_while_its_window_is_open() {
             const info = find(bar, "file_info_button")
             compare(info.color, Qt.rgba(0, 0, 0, 0))

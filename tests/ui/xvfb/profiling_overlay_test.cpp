@@ -13,6 +13,7 @@
 #include "app/ui/globals/develop_state.hpp"
 #include "app/ui/globals/profiling_state.hpp"
 #include "app/ui/globals/row_model.hpp"
+#include "app/ui/globals/settings_state.hpp"
 #include "app/ui/globals/ui_globals.hpp"
 #include "app/window/create_main_window.hpp"
 #include "support/spin_until.hpp"
@@ -86,6 +87,11 @@ TEST(XvfbProfiling, TheCardShowsTheRealPassesOfTheOpenPhotoAndFollowsAnEdit) {
     ProfiledWindow run("1");
     EXPECT_TRUE(run.profiling().overlay_visible());
     EXPECT_TRUE(run.gpu->device.profiling());
+    // The run says what it is: under the title bar's logo and on the About page.
+    EXPECT_TRUE(run.globals().get<ui::globals::SettingsState>().profiling_build());
+    auto* label = run.item("profiling_label_place");
+    ASSERT_NE(label, nullptr);
+    EXPECT_NE(label->property("item").value<QQuickItem*>(), nullptr);
     EXPECT_EQ(run.item("gpu_timing_panel"), nullptr) << "no card without a photo";
     run.open();
     ASSERT_TRUE(test_support::spin_until([&] { return run.item("gpu_timing_panel") != nullptr; }, 10s));
@@ -153,6 +159,7 @@ TEST(XvfbProfiling, WithoutTheSwitchNothingIsTimedOrShown) {
     EXPECT_EQ(run.profiling().passes()->count(), 0);
     EXPECT_EQ(run.item("gpu_timing_panel"), nullptr);
     EXPECT_EQ(run.cell->borrow()->profiling, nullptr);
+    EXPECT_FALSE(run.globals().get<ui::globals::SettingsState>().profiling_build());
 }
 
 }  // namespace

@@ -77,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PhotoBarHints, ControlsAddTheFileInfoButtonAndTheStripEightApart) {
     EXPECT_EQ(photo_bar_hints(100, false), (Hints{40, 100, unbounded, 0}));
     EXPECT_EQ(photo_bar_hints(30, false), (Hints{30, 30, unbounded, 0}));
-    EXPECT_EQ(photo_bar_hints(100, true), (Hints{40 + 8 + 24 + 8 + 132, 100 + 8 + 24 + 8 + 132, unbounded, 0}));
+    // The file-info button asks for 30 (16 + 7 + 7) and allows 24.
+    EXPECT_EQ(photo_bar_hints(100, true), (Hints{40 + 8 + 24 + 8 + 132, 100 + 8 + 30 + 8 + 132, unbounded, 0}));
 }
 
 struct LimitsCase {
