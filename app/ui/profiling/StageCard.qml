@@ -4,7 +4,9 @@ import Vantrel.Profiling
 
 // One stage or step of the pipeline: its title, a "runs"/"skipped" badge, a monospaced value,
 // an optional note and numbered rows. It shows only its record; a record it cannot read counts
-// as the default one. Its user fixes the width and may fix the height (content stays on top).
+// as the default one. Its user fixes the width and may fix the height: the header, the note and
+// the rows stack as a group box (6 px padding above and below, 1 px apart, packed from the top),
+// so a card held lower than its content shortens its lines instead of spilling out.
 Item {
     id: card
     property var stage: ({})
@@ -22,8 +24,26 @@ Item {
     readonly property var rows: record.rows || []
     readonly property real inner_width: card_width - 12
     property var row_heights: []
-    readonly property real preferred_height: PipelineRules.card_height(header.height,
+    readonly property real header_height: Math.max(card_title.implicitHeight,
+        card_badge.item ? card_badge.item.implicitHeight : 0, card_value.item ? card_value.item.implicitHeight : 0)
+    readonly property real preferred_height: PipelineRules.card_height(header_height,
         card_note.item ? card_note.item.implicitHeight : -1, row_heights)
+    // The group box's cells down the card: the header, the note while there is one, every row (a
+    // row not made yet holds its place with no height); a line gives way down to nothing.
+    readonly property var cells: {
+        const out = [{ min: 0, preferred: header_height }]
+        if (card_note.item) out.push({ min: 0, preferred: card_note.item.implicitHeight })
+        for (let i = 0; i < rows.length; ++i) out.push({ min: 0, preferred: row_heights[i] || 0 })
+        return out
+    }
+    readonly property var placed: PipelineRules.group_column(cells, height)
+    readonly property int first_row_cell: card_note.item ? 2 : 1
+    // What the card asks for across: its widest line and the 6 px padding either side.
+    readonly property var width_hints: PipelineRules.group_width([
+        { min: 0, preferred: card_title.implicitWidth + (card_badge.item ? card_badge.item.implicitWidth + 4 : 0)
+                             + (card_value.item ? card_value.item.implicitWidth + 4 : 0) },
+        { min: 0, preferred: card_note.item ? card_note.item.implicitWidth : 0 },
+        { min: 0, preferred: card_rows_column.implicitWidth }])
     // The state colours: highlight 1 to 3, then the run state, then the emphasis.
     readonly property color state_colour: highlight === 1 ? PlatformState.red
         : highlight === 2 ? "#ff9f43"
@@ -46,6 +66,10 @@ Item {
         row_heights = heights
     }
 
+    function place(i) { return placed[i] || { position: 0, size: 0 } }
+
+    clip: true
+
     Rectangle {
         objectName: "card_frame"
         anchors.fill: parent
@@ -61,10 +85,10 @@ Item {
         id: header
         objectName: "card_header"
         x: 6
-        y: 6
+        y: card.place(0).position
         width: card.inner_width
-        height: Math.max(card_title.implicitHeight, card_badge.item ? card_badge.item.implicitHeight : 0,
-                         card_value.item ? card_value.item.implicitHeight : 0)
+        height: card.place(0).size
+        clip: height < card.header_height
 
         Text {
             id: card_title
@@ -116,8 +140,10 @@ Item {
         objectName: "card_note"
         active: card.note_text !== ""
         x: 6
-        y: header.y + header.height + 1
+        y: card.place(1).position
         width: card.inner_width
+        height: item ? card.place(1).size : 0
+        clip: item ? height < item.implicitHeight : false
         sourceComponent: Text {
             objectName: "card_note_text"
             width: card.inner_width
@@ -130,11 +156,18 @@ Item {
         }
     }
 
-    Column {
+    Item {
+        id: card_rows_column
         objectName: "card_rows"
         x: 6
-        y: header.y + header.height + 1 + (card_note.item ? card_note.item.implicitHeight + 1 : 0)
-        spacing: 1
+        implicitWidth: {
+            let w = 0
+            for (let i = 0; i < card_rows.count; ++i) {
+                const item = card_rows.itemAt(i)
+                if (item) w = Math.max(w, item.implicitWidth)
+            }
+            return w
+        }
         Repeater {
             id: card_rows
             // Over the count, so that a changed row updates its delegate in place.
@@ -143,6 +176,10 @@ Item {
             onItemRemoved: card.collect_rows()
             StageCardRow {
                 required property int index
+                readonly property var cell: card.place(card.first_row_cell + index)
+                y: cell.position
+                height: cell.size
+                clip: height < implicitHeight
                 row: card.rows[index] || ({})
                 row_index: index
                 row_width: card.inner_width

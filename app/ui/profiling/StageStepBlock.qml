@@ -10,6 +10,9 @@ Item {
     // The number of steps in the chain this block belongs to.
     property int count: 0
 
+    // Across: its card's, or nothing for the last step's empty block.
+    readonly property var width_hints: step_card.item ? step_card.item.width_hints : ({ min: 0, preferred: 0 })
+
     width: 196
     implicitHeight: (step_arrow.active ? 16 : 0) + (step_card.item ? step_card.item.height : 0)
 

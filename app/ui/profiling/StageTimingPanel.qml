@@ -19,6 +19,21 @@ Item {
     readonly property real last_height: last_step_card.item ? last_step_card.item.implicitHeight : -1
     readonly property var column: PipelineRules.panel_column(height, ProfilingState.stage_card_height,
                                                              block_heights, last_height)
+    // Across, the column combines its cells (the gap and the connector stretch; a step not made
+    // yet asks for nothing) and stays 196 wide: the view's row reads its preference and stretch.
+    readonly property var width_hints: {
+        const cells = [stage_card.width_hints,
+                       { min: stage_arrow.implicitWidth, preferred: stage_arrow.implicitWidth },
+                       { min: 0, preferred: states_card.implicitWidth },
+                       { min: 0, preferred: 0, stretch: 1 }]
+        for (let i = 0; i < steps.length; ++i) {
+            const block = step_blocks.itemAt(i)
+            cells.push(block ? block.width_hints : { min: 0, preferred: 0, stretch: 0 })
+        }
+        cells.push({ min: 0, preferred: 0, stretch: 1 })
+        if (last_step_card.item) cells.push(last_step_card.item.width_hints)
+        return PipelineRules.panel_width(cells)
+    }
     // The least height the column needs: the view's row takes the tallest panel's.
     readonly property real min_height: PipelineRules.panel_min_height(ProfilingState.stage_card_height,
                                                                       block_heights, last_height)
@@ -38,17 +53,20 @@ Item {
     }
 
     StageCard {
+        id: stage_card
         objectName: "stage_card"
         card_width: 196
         fixed_height: ProfilingState.stage_card_height
         stage: panel.record.card || ({})
     }
     StageFlowArrow {
+        id: stage_arrow
         objectName: "stage_arrow"
         y: panel.column.arrow_y
         width: 196
     }
     StageStatesCard {
+        id: states_card
         objectName: "states_card"
         y: panel.column.states_y
         row: panel.record

@@ -1,5 +1,6 @@
 #include "app/ui/profiling/pipeline_rules.hpp"
 
+#include "app/ui/profiling/pipeline_group_layout.hpp"
 #include "app/ui/profiling/pipeline_layout.hpp"
 
 #include <optional>
@@ -16,6 +17,27 @@ std::vector<double> lengths_of(const QVariantList& list) {
 }
 
 std::optional<double> present(double length) { return length < 0 ? std::nullopt : std::optional<double>(length); }
+
+double number(const QVariantMap& m, const char* key, double fallback) {
+    const auto v = m.value(QLatin1String(key));
+    return v.isValid() ? v.toDouble() : fallback;
+}
+
+std::vector<widgets::Hints> hints_of(const QVariantList& cells) {
+    std::vector<widgets::Hints> out;
+    out.reserve(static_cast<std::size_t>(cells.size()));
+    for (const auto& v : cells) {
+        const auto m = v.toMap();
+        out.push_back({number(m, "min", 0), number(m, "preferred", 0), number(m, "max", widgets::unbounded),
+                       number(m, "stretch", 0)});
+    }
+    return out;
+}
+
+QVariantMap map_of(const widgets::Hints& h) {
+    return {{QStringLiteral("min"), h.min}, {QStringLiteral("preferred"), h.preferred}, {QStringLiteral("max"), h.max},
+            {QStringLiteral("stretch"), h.stretch}};
+}
 
 }  // namespace
 
@@ -63,6 +85,19 @@ QVariantMap PipelineRules::panel_column(double panel_height, double stage_card_h
 double PipelineRules::panel_min_height(double stage_card_height, const QVariantList& block_heights,
                                        double last_card_height) const {
     return pipeline::panel_column(0, stage_card_height, lengths_of(block_heights), present(last_card_height)).min_height;
+}
+
+QVariantList PipelineRules::group_column(const QVariantList& cells, double content_height) const {
+    QVariantList out;
+    for (const auto& p : pipeline::group_column(hints_of(cells), content_height))
+        out.push_back(QVariantMap{{QStringLiteral("position"), p.position}, {QStringLiteral("size"), p.size}});
+    return out;
+}
+
+QVariantMap PipelineRules::group_width(const QVariantList& cells) const { return map_of(pipeline::group_width(hints_of(cells))); }
+
+QVariantMap PipelineRules::panel_width(const QVariantList& cells) const {
+    return map_of(pipeline::panel_width(hints_of(cells), pipeline::kColumnWidth));
 }
 
 int PipelineRules::dash_count(double width, double height) const { return pipeline::dash_count(width, height); }

@@ -31,6 +31,13 @@ public:
                                          const QVariantList& block_heights, double last_card_height) const;
     Q_INVOKABLE double panel_min_height(double stage_card_height, const QVariantList& block_heights,
                                         double last_card_height) const;
+    // A group box (a stage card): cells a list of {min, preferred, max, stretch} down the box;
+    // returns [{position, size}] for a box `content_height` high.
+    Q_INVOKABLE QVariantList group_column(const QVariantList& cells, double content_height) const;
+    // {min, preferred, max, stretch} across a group box, from its cells' hints across.
+    Q_INVOKABLE QVariantMap group_width(const QVariantList& cells) const;
+    // {min, preferred, max, stretch} across a stage column 196 wide, from its cells' hints across.
+    Q_INVOKABLE QVariantMap panel_width(const QVariantList& cells) const;
     Q_INVOKABLE int dash_count(double width, double height) const;
     // {x, y, width, height} of dash i.
     Q_INVOKABLE QVariantMap dash(double width, double height, int index) const;

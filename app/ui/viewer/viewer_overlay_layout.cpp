@@ -1,5 +1,7 @@
 #include "app/ui/viewer/viewer_overlay_layout.hpp"
 
+#include "app/ui/profiling/profiling_layout.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <fmt/format.h>
@@ -13,8 +15,9 @@ OverlayPlaces place_overlays(const OverlayInputs& in) {
     const bool banner = in.photo_ready && !in.crop_open && (in.profiles_downloading || in.profiles_missing);
     const bool raw_notice = in.photo_ready && !in.developing && !in.crop_open && in.has_raw_notice;
     out.banner = {banner, first_pill_y};
-    out.raw_notice = {raw_notice, banner ? first_pill_y + pill_step : first_pill_y};
-    out.stack_top = first_pill_y + (banner ? pill_step : 0) + (raw_notice ? pill_step : 0);
+    // Below the banner and the RAW-engine toast: the banner's length from the two flags.
+    out.raw_notice = {raw_notice, profiling::banner_length(banner, false)};
+    out.stack_top = profiling::banner_length(banner, raw_notice);
 
     const bool original = in.showing_original && !in.developing;
     out.status = {in.has_status, out.stack_top};

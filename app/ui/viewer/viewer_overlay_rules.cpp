@@ -1,6 +1,5 @@
 #include "app/ui/viewer/viewer_overlay_rules.hpp"
 
-#include "app/ui/viewer/pipeline_group_layout.hpp"
 #include "app/ui/viewer/viewer_overlay_layout.hpp"
 
 #include <vector>
@@ -13,17 +12,6 @@ bool flag(const QVariantMap& m, const char* key) { return m.value(QLatin1String(
 double number(const QVariantMap& m, const char* key, double fallback) {
     const auto v = m.value(QLatin1String(key));
     return v.isValid() ? v.toDouble() : fallback;
-}
-
-std::vector<widgets::Hints> hints_of(const QVariantList& cells) {
-    std::vector<widgets::Hints> out;
-    out.reserve(cells.size());
-    for (const auto& v : cells) {
-        const auto m = v.toMap();
-        out.push_back({number(m, "min", 0), number(m, "preferred", 0), number(m, "max", widgets::unbounded),
-                       number(m, "stretch", 0)});
-    }
-    return out;
 }
 
 void put(QVariantMap& out, const char* name, const PillSlot& slot) {
@@ -61,18 +49,6 @@ double ViewerOverlayRules::capped_width(double preferred, double free_width) con
 
 QString ViewerOverlayRules::banner_text(bool downloading, bool failed, const QString& maker, float progress) const {
     return QString::fromStdString(viewer::banner_text(downloading, failed, maker.toStdString(), progress));
-}
-
-QVariantList ViewerOverlayRules::group_column(const QVariantList& cells, double content_height) const {
-    QVariantList out;
-    for (const auto& p : viewer::group_column(hints_of(cells), content_height))
-        out.push_back(QVariantMap{{"position", p.position}, {"size", p.size}});
-    return out;
-}
-
-QVariantMap ViewerOverlayRules::group_width(const QVariantList& cells) const {
-    const auto h = viewer::group_width(hints_of(cells));
-    return {{"min", h.min}, {"preferred", h.preferred}, {"max", h.max}, {"stretch", h.stretch}};
 }
 
 }  // namespace vantrel::ui::viewer

@@ -25,10 +25,6 @@ public:
     Q_INVOKABLE double centred_x(double free_width, double width) const;
     Q_INVOKABLE double capped_width(double preferred, double free_width) const;
     Q_INVOKABLE QString banner_text(bool downloading, bool failed, const QString& maker, float progress) const;
-    // cells: list of {min, preferred, max, stretch}; returns [{position, size}] down the box.
-    Q_INVOKABLE QVariantList group_column(const QVariantList& cells, double content_height) const;
-    // Returns {min, preferred, max, stretch} across the box.
-    Q_INVOKABLE QVariantMap group_width(const QVariantList& cells) const;
 };
 
 }  // namespace vantrel::ui::viewer

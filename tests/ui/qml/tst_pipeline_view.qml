@@ -241,6 +241,46 @@ Item {
             compare(String(findChild(card, "card_frame").border.color), "#292924")
         }
 
+        function test_card_lines_stack_as_a_group_box() {
+            const card = createTemporaryObject(card_component, test, {card_width: 196})
+            card.stage = {title: "Develop", value: "5.00 ms", note: "a note", run_state: 1,
+                          rows: [{name: "last", value: "6.00 ms", detail: "", active: true},
+                                 {name: "average", value: "5.00 ms", detail: "", active: false}]}
+            tryVerify(() => findAll(card, "row_name", []).length === 2)
+            const header = findChild(card, "card_header"), note = findChild(card, "card_note")
+            const rows = findAll(card, "row_name", []).map(t => t.parent)
+            // At its own height: 6 padding, each line after a 1 px gap, 6 padding below.
+            compare(header.y, 6)
+            fuzzyCompare(note.y, 6 + header.height + 1, 0.01)
+            fuzzyCompare(rows[0].y, note.y + note.height + 1, 0.01)
+            fuzzyCompare(rows[1].y, rows[0].y + rows[0].height + 1, 0.01)
+            fuzzyCompare(card.height, rows[1].y + rows[1].height + 6, 0.01)
+            const natural = card.height
+            // Held taller: the lines stay at the top and the rest stays empty below them.
+            card.fixed_height = natural + 40
+            compare(card.height, natural + 40)
+            fuzzyCompare(rows[1].y + rows[1].height, natural - 6, 0.01)
+            // Held lower: the lines are shortened by the layout and end 6 above the card's foot.
+            card.fixed_height = natural - 12
+            compare(header.y, 6)
+            verify(rows[1].height < rows[1].implicitHeight || rows[0].height < rows[0].implicitHeight)
+            fuzzyCompare(rows[1].y + rows[1].height, natural - 12 - 6, 0.01)
+            // Across, the card asks for its widest line and the 6 px padding either side.
+            compare(card.width_hints.min, 12)
+            verify(card.width_hints.preferred >= findChild(card, "card_title").implicitWidth + 12)
+        }
+
+        function test_panel_width_combines_its_cells_at_196() {
+            const panel = createTemporaryObject(panel_component, test, {panel_height: 600})
+            const step = {title: "s", value: "", note: "", rows: [], run_state: 1}
+            panel.row = {steps: [step, step], card: {title: "Stage"}, enabled: true}
+            tryVerify(() => findChild(panel, "last_step_card").item !== null)
+            compare(panel.width_hints.min, 196)
+            compare(panel.width_hints.max, 196)
+            compare(panel.width_hints.stretch, 0)
+            verify(panel.width_hints.preferred >= findChild(panel, "stage_card").width_hints.preferred)
+        }
+
         function test_panel_column_for_steps() {
             const panel = createTemporaryObject(panel_component, test, {panel_height: 600})
             compare(findChild(panel, "last_step_card").item, null)

@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-namespace vantrel::ui::viewer {
+namespace vantrel::ui::profiling::pipeline {
 
 inline constexpr double group_padding = 6;
 inline constexpr double group_spacing = 1;
@@ -17,4 +17,8 @@ std::vector<widgets::Placement> group_column(std::span<const widgets::Hints> cel
 // What the box asks for across: its widest cell plus the padding on both sides.
 widgets::Hints group_width(std::span<const widgets::Hints> cells);
 
-}  // namespace vantrel::ui::viewer
+// What a stage column asks for across: its cells combined (the largest minimum and preference,
+// the smallest maximum and stretch), held at the column's own width for its minimum and maximum.
+widgets::Hints panel_width(std::span<const widgets::Hints> cells, double column_width);
+
+}  // namespace vantrel::ui::profiling::pipeline

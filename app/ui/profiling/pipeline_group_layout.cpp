@@ -1,8 +1,8 @@
-#include "app/ui/viewer/pipeline_group_layout.hpp"
+#include "app/ui/profiling/pipeline_group_layout.hpp"
 
 #include <algorithm>
 
-namespace vantrel::ui::viewer {
+namespace vantrel::ui::profiling::pipeline {
 
 std::vector<widgets::Placement> group_column(std::span<const widgets::Hints> cells, double content_height) {
     std::vector<widgets::Cell> column;
@@ -27,4 +27,14 @@ widgets::Hints group_width(std::span<const widgets::Hints> cells) {
             max + 2 * group_padding, smallest_stretch};
 }
 
-}  // namespace vantrel::ui::viewer
+widgets::Hints panel_width(std::span<const widgets::Hints> cells, double column_width) {
+    std::vector<widgets::Cell> column;
+    column.reserve(cells.size());
+    for (const auto& hints : cells) column.push_back({hints, true});
+    widgets::Hints combined = widgets::cross_hints(column);
+    combined.min = column_width;
+    combined.max = column_width;
+    return combined;
+}
+
+}  // namespace vantrel::ui::profiling::pipeline
