@@ -2,6 +2,7 @@
 
 #include "app/ui/globals/ui_globals.hpp"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QLocale>
 #include <QQmlEngine>
@@ -75,5 +76,17 @@ bool TestProbe::is_record_global(QObject* global) const {
 }
 
 void TestProbe::set_default_locale(const QString& name) { QLocale::setDefault(QLocale(name)); }
+
+bool TestProbe::set_accessible_value(QObject* item, const QString& value) {
+    QAccessibleInterface* face = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+    if (!face || face->state().readOnly) return false;
+    face->setText(QAccessible::Value, value);
+    return true;
+}
+
+QString TestProbe::accessible_value(QObject* item) const {
+    QAccessibleInterface* face = item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+    return face ? face->text(QAccessible::Value) : QString();
+}
 
 }  // namespace vantrel::tests

@@ -40,6 +40,12 @@ public:
     // Makes `name` (for example "de_DE", "C") the default locale of the process.
     Q_INVOKABLE void set_default_locale(const QString& name);
 
+    // Sets an item's value as a screen reader does, through the item's accessible interface;
+    // false when the item has none or refuses values.
+    Q_INVOKABLE bool set_accessible_value(QObject* item, const QString& value);
+    // The item's value as a screen reader reads it.
+    Q_INVOKABLE QString accessible_value(QObject* item) const;
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -2,9 +2,10 @@ import QtQuick
 import Vantrel.Globals
 
 // The options' one-line text field: a dark frame whose border lights in the accent while it has
-// the keyboard, the text, and a grey placeholder while the text is empty. Every keystroke writes
-// `text` and then reports `edited`; a host that follows a global feeds `text` through a Binding
-// element (which survives the field's own writes) and writes the global when `text` changes.
+// the keyboard, the text, and a grey placeholder while the text is empty. Every change the user
+// makes (a keystroke, or a value set through assistive technology) writes `text` and then
+// reports `edited`; a host that follows a global feeds `text` through a Binding element (which
+// survives the field's own writes) and writes the global when `text` changes.
 Rectangle {
     id: root
 
@@ -39,7 +40,10 @@ Rectangle {
         selectionColor: Qt.rgba(PlatformState.accent.r, PlatformState.accent.g, PlatformState.accent.b, 0.4)
         selectedTextColor: "#000000"
         Accessible.role: Accessible.EditableText
-        onTextEdited: {
+        // Whatever changed the input's text other than `text` itself is the user's edit: typing,
+        // or assistive technology setting the value (which writes the text directly).
+        onTextChanged: {
+            if (text === root.text) return
             root.text = text
             root.edited(text)
         }

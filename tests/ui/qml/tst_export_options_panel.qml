@@ -285,6 +285,33 @@ Item {
             compare(field.border.color, Qt.color("#3a3a33"))
         }
 
+        function test_a_screen_readers_value_is_an_edit() {
+            const field = createTemporaryObject(field_component, test)
+            const edits = []
+            field.edited.connect((t) => edits.push(t))
+            // A value set through assistive technology replaces the text and reports it, as typing.
+            verify(TestProbe.set_accessible_value(input_of(field), "Ana Lima"))
+            compare(field.text, "Ana Lima")
+            compare(edits, ["Ana Lima"])
+            verify(!findChild(field, "placeholder").active)
+            compare(TestProbe.accessible_value(input_of(field)), "Ana Lima")
+            // Its user's own writes are no edits, and the field keeps following them.
+            field.text = "Studio"
+            compare(input_of(field).text, "Studio")
+            compare(edits, ["Ana Lima"])
+            verify(TestProbe.set_accessible_value(input_of(field), ""))
+            compare(edits, ["Ana Lima", ""])
+            verify(findChild(field, "placeholder").active)
+        }
+
+        function test_a_screen_readers_value_reaches_the_export_options() {
+            // The panel's artist field writes the export options as typing would.
+            const artist = findChild(panel, "artist_field")
+            verify(artist !== null)
+            verify(TestProbe.set_accessible_value(input_of(artist), "Ana"))
+            compare(SettingsState.export_artist, "Ana")
+        }
+
         function test_option_label_description_of_one_space_counts() {
             const row = findChild(panel, "format_row")
             const heading = findChild(row, "heading")
