@@ -1,6 +1,8 @@
 # Raw image model, colour filter arrays, camera and lens databases, curve splines.
 set(BRISCO_CAMERAS_TOML ${PROJECT_SOURCE_DIR}/data/cameras.toml)
 set(BRISCO_LENSES_TOML ${PROJECT_SOURCE_DIR}/data/lenses.toml)
+# Third-party data the programs carry: the licences window names each one.
+set_property(GLOBAL APPEND PROPERTY VANTREL_SHIPPED_DATA ${BRISCO_CAMERAS_TOML} ${BRISCO_LENSES_TOML})
 configure_file(${CMAKE_CURRENT_SOURCE_DIR}/databases.S.in ${CMAKE_CURRENT_BINARY_DIR}/databases.S @ONLY)
 set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/databases.S PROPERTIES
   LANGUAGE ASM

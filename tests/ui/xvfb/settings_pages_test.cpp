@@ -7,6 +7,7 @@
 
 #include "app/editor/setup.hpp"
 #include "app/editor/shared/hand_to_ui.hpp"
+#include "app/ui/globals/dialogs_state.hpp"
 #include "app/ui/globals/settings_state.hpp"
 #include "app/ui/globals/ui_globals.hpp"
 #include "app/ui/globals/window_state.hpp"
@@ -184,7 +185,27 @@ TEST(XvfbSettingsPages, PresetsKeyboardAndAbout) {
     ASSERT_TRUE(test_support::spin_until([&] { return test_support::read_bytes(opened).ends_with("\n"); }, 10s));
     EXPECT_TRUE(test_support::read_bytes(opened).starts_with("https://")) << test_support::read_bytes(opened);
 
+    // The licences window from the About page: the program's own licence first, then every
+    // library, font, icon set and data set, the RAW plug-in's databases with their attribution.
     settings.set_settings_open(false);
+    auto& dialogs = globals.get<ui::globals::DialogsState>();
+    dialogs.show_licences();
+    EXPECT_TRUE(test_support::spin_until([&] { return tests::item_named(*window, "licences_window") != nullptr; }, 10s));
+    QStringList titles, users;
+    for (const QVariant& row : dialogs.licences()->rows()) {
+        titles << row.toMap().value("title").toString();
+        users << row.toMap().value("used_by").toString();
+    }
+    EXPECT_FALSE(titles.isEmpty());
+    EXPECT_EQ(titles.value(0), QStringLiteral("VANTReL License"));
+    EXPECT_TRUE(titles.contains(QStringLiteral("Creative Commons Attribution-ShareAlike 3.0 Unported")));
+    EXPECT_TRUE(users.filter(QStringLiteral("cameras.toml")).size() == 1) << users.join(" | ").toStdString();
+    EXPECT_TRUE(users.filter(QStringLiteral("lenses.toml")).size() == 1) << users.join(" | ").toStdString();
+    EXPECT_FALSE(users.filter(QStringLiteral("libxcb")).isEmpty()) << users.join(" | ").toStdString();
+    QTest::qWait(400);
+    keep_shot(*window, "licences_window.png");
+    dialogs.set_licences_open(false);
+
     editor::shared::set_event_loop_alive(false);
     cell.reset();
     editor::set_current_editor(nullptr);

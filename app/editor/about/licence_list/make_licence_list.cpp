@@ -1,17 +1,26 @@
-// Build step: writes the licence list the program carries, from our list of what it is built
-// with. Texts come from the Debian packages' copyright files (or a named file), versions from
-// the package database.
-//   vantrel_make_licence_list <sources.toml> <dpkg status file> <doc folder> <output.json>
+// Build step: writes the licence list the program carries, from what the build really links and
+// ships. Every shared library the programs ask the loader for, every archive and object their
+// links read (outside the build tree) and every shipped data file is traced to its package's
+// source; each must have an entry in the sources file (data/licences/sources.toml.in).
+//   vantrel_make_licence_list --sources <toml> --status <dpkg status> --info <dpkg info folder>
+//       --docs <doc folder> --build-dir <folder> --output <json>
+//       [--binary <elf>]... [--links <linker dependency file>]... [--ships <file>]...
+// The output is rewritten only when its contents change.
+#include "app/editor/about/licence_list/link_inputs.hpp"
+#include "app/editor/about/licence_list/packages.hpp"
+
 #include <nlohmann/json.hpp>
 #include <toml++/toml.h>
 
+#include <fnmatch.h>
+
 #include <algorithm>
 #include <cctype>
-#include <string_view>
-#include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <map>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -19,63 +28,27 @@
 
 namespace {
 
-std::string read_file(const std::string& path) {
+using namespace vantrel::editor::about::licence_list;
+namespace fs = std::filesystem;
+
+std::string read_file(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + path);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
+    if (!in) throw std::runtime_error("cannot read " + path.string());
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Installed packages' versions from the database's stanzas.
-std::map<std::string, std::string> package_versions(const std::string& status_path) {
-    std::map<std::string, std::string> versions;
-    std::istringstream in(read_file(status_path));
-    std::string line, package, version;
-    bool installed = false;
-    auto flush = [&] {
-        if (!package.empty() && installed && !version.empty()) versions[package] = version;
-        package.clear();
-        version.clear();
-        installed = false;
-    };
-    while (std::getline(in, line)) {
-        if (line.empty()) flush();
-        else if (line.starts_with("Package: ")) package = line.substr(9);
-        else if (line.starts_with("Version: ")) version = line.substr(9);
-        else if (line.starts_with("Status: ")) installed = line.ends_with(" installed");
-    }
-    flush();
-    return versions;
-}
-
-// The upstream part of a Debian version: no epoch, no revision, no repack suffix.
-std::string upstream(std::string version) {
-    if (auto colon = version.find(':'); colon != std::string::npos) version.erase(0, colon + 1);
-    if (auto dash = version.rfind('-'); dash != std::string::npos) version.erase(dash);
-    if (auto cut = version.find_first_of("+~"); cut != std::string::npos) version.erase(cut);
-    for (std::string_view repack : {".dfsg", ".ds"})
-        if (version.ends_with(repack)) version.erase(version.size() - repack.size());
-    return version;
-}
-
-struct Source {
-    std::string version;
-    std::string text;
-};
-
-Source source_of(const toml::table& item, const std::map<std::string, std::string>& versions, const std::string& docs) {
-    Source s;
-    if (auto package = item["package"].value<std::string>()) {
-        auto it = versions.find(*package);
-        if (it == versions.end()) throw std::runtime_error("package " + *package + " is not installed");
-        s.version = upstream(it->second);
-        s.text = read_file(docs + "/" + *package + "/copyright");
-    }
-    if (auto version = item["version"].value<std::string>()) s.version = *version;
-    if (auto file = item["file"].value<std::string>()) s.text = read_file(*file);
-    if (s.text.empty()) throw std::runtime_error("an entry has no licence text");
-    return s;
+// The text under "## <heading>" up to the next heading of that level, trimmed.
+std::string section_of(const std::string& text, const std::string& heading) {
+    const std::string mark = "## " + heading + "\n";
+    const auto start = text.find(mark);
+    if (start == std::string::npos) throw std::runtime_error("no section \"" + heading + "\"");
+    const auto body = start + mark.size();
+    auto end = text.find("\n## ", body);
+    if (end == std::string::npos) end = text.size();
+    std::string out = text.substr(body, end - body);
+    while (!out.empty() && std::isspace(static_cast<unsigned char>(out.front()))) out.erase(0, 1);
+    while (!out.empty() && std::isspace(static_cast<unsigned char>(out.back()))) out.pop_back();
+    return out;
 }
 
 std::string folded(std::string text) {
@@ -87,49 +60,190 @@ std::string named(const std::string& name, const std::string& version) {
     return version.empty() ? name : name + " " + version;
 }
 
+struct Options {
+    fs::path sources, status, info, docs, build_dir, output;
+    std::vector<fs::path> binaries, links, ships;
+};
+
+Options parse(int argc, char** argv) {
+    Options o;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string key = argv[i];
+        const fs::path value = argv[i + 1];
+        if (key == "--sources") o.sources = value;
+        else if (key == "--status") o.status = value;
+        else if (key == "--info") o.info = value;
+        else if (key == "--docs") o.docs = value;
+        else if (key == "--build-dir") o.build_dir = value;
+        else if (key == "--output") o.output = value;
+        else if (key == "--binary") o.binaries.push_back(value);
+        else if (key == "--links") o.links.push_back(value);
+        else if (key == "--ships") o.ships.push_back(value);
+        else throw std::runtime_error("unknown option " + key);
+    }
+    if (argc % 2 == 0 || o.sources.empty() || o.status.empty() || o.info.empty() || o.docs.empty() || o.output.empty())
+        throw std::runtime_error("usage: vantrel_make_licence_list --sources <toml> --status <file> --info <folder> "
+                                 "--docs <folder> --build-dir <folder> --output <json> [--binary|--links|--ships <path>]...");
+    return o;
+}
+
+bool inside(const fs::path& path, const fs::path& folder) {
+    if (folder.empty()) return false;
+    const auto rel = path.lexically_normal().lexically_relative(folder.lexically_normal());
+    return !rel.empty() && *rel.begin() != "..";
+}
+
+// What the build uses of one source package: the installed packages it came through.
+struct Use {
+    std::set<std::string> packages;
+    std::vector<std::string> through;  // what brought it in, for messages
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 5) {
-        std::cerr << "usage: vantrel_make_licence_list <sources.toml> <dpkg status> <doc folder> <output.json>\n";
-        return 2;
-    }
     try {
-        const toml::table sources = toml::parse_file(argv[1]);
-        const auto versions = package_versions(argv[2]);
-        const std::string docs = argv[3];
-        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        const Options o = parse(argc, argv);
+        const toml::table sources = toml::parse_file(o.sources.string());
+        auto index = PackageIndex::load(o.status, o.info);
+        if (!index) throw std::runtime_error(index.error());
 
-        // Hand-written entries, in the order written.
-        if (const auto* entries = sources["entry"].as_array()) {
-            for (const auto& node : *entries) {
-                const auto& item = *node.as_table();
-                const Source s = source_of(item, versions, docs);
-                list.push_back({{"title", item["title"].value_or(std::string())},
-                                {"used_by", named(item["used_by"].value_or(std::string()), s.version)},
-                                {"text", s.text}});
+        // Every source package the build uses, and what brought it in.
+        std::map<std::string, Use> used;
+        std::vector<std::string> unowned;
+        const auto note = [&](const std::optional<Package>& p, const std::string& what) {
+            if (!p) {
+                unowned.push_back(what);
+                return;
+            }
+            auto& use = used[p->source];
+            use.packages.insert(p->name);
+            use.through.push_back(what + " (" + p->name + ")");
+        };
+        for (const auto& binary : o.binaries) {
+            auto needed = needed_libraries(binary);
+            if (!needed) throw std::runtime_error(needed.error());
+            for (const auto& soname : *needed) note(index->library_owner(soname), soname + " of " + binary.filename().string());
+        }
+        for (const auto& depfile : o.links) {
+            for (const auto& input : dependency_inputs(read_file(depfile))) {
+                if (input.extension() == ".so" || input.string().find(".so.") != std::string::npos) continue;
+                if (!input.is_absolute() || inside(input, o.build_dir)) continue;  // our own
+                note(index->owner(input), input.string());
             }
         }
+        if (!unowned.empty()) {
+            std::string list;
+            for (const auto& u : unowned) list += "\n  " + u;
+            throw std::runtime_error("linked, but in no installed package:" + list);
+        }
 
-        // Libraries: one entry per distinct text, by licence title, naming every library it covers.
+        // Shipped data: a file of a package counts as that package's use; our own files need an
+        // entry that names them.
+        std::vector<const toml::table*> entries;
+        if (const auto* array = sources["entry"].as_array())
+            for (const auto& node : *array) entries.push_back(node.as_table());
+        std::set<const toml::table*> shipping;
+        std::vector<std::string> unclaimed;
+        for (const auto& file : o.ships) {
+            if (auto owner = index->owner(file)) {
+                note(owner, file.string());
+                continue;
+            }
+            const std::string name = file.filename().string();
+            bool claimed = false;
+            for (const auto* entry : entries)
+                if (const auto* patterns = (*entry)["ships"].as_array())
+                    for (const auto& pattern : *patterns)
+                        if (auto text = pattern.value<std::string>(); text && fnmatch(text->c_str(), name.c_str(), 0) == 0) {
+                            shipping.insert(entry);
+                            claimed = true;
+                        }
+            if (!claimed) unclaimed.push_back(file.string());
+        }
+        if (!unclaimed.empty()) {
+            std::string list;
+            for (const auto& u : unclaimed) list += "\n  " + u;
+            throw std::runtime_error("shipped, but no entry in " + o.sources.filename().string() + " names it:" + list);
+        }
+
+        const auto copyright = [&](const std::string& package) { return read_file(o.docs / package / "copyright"); };
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+
+        // Hand-written entries, in the order written. An entry that covers shipped files is
+        // listed only while the build ships one of them.
+        std::set<std::string> entry_sources;
+        for (const auto* entry : entries) {
+            const auto& e = *entry;
+            if (e["ships"].as_array() && !shipping.contains(entry)) continue;
+            std::string version = e["version"].value_or(std::string());
+            std::string text;
+            if (auto package = e["package"].value<std::string>()) {
+                const auto p = index->package(*package);
+                if (!p) throw std::runtime_error("package " + *package + " is not installed");
+                if (version.empty()) version = upstream_version(p->version);
+                text = copyright(*package);
+                entry_sources.insert(p->source);
+            }
+            if (auto file = e["file"].value<std::string>()) {
+                text = read_file(*file);
+                if (auto heading = e["section"].value<std::string>()) text = section_of(text, *heading);
+            }
+            if (text.empty()) throw std::runtime_error("an entry has no licence text");
+            list.push_back({{"title", e["title"].value_or(std::string())},
+                            {"used_by", named(e["used_by"].value_or(std::string()), version)},
+                            {"text", text}});
+        }
+
+        // Libraries: every source package the build uses (and the compiled-in ones), one entry
+        // per distinct text, by licence, naming each library it covers.
         struct Group {
             std::string title, text;
             std::vector<std::string> users;
         };
         std::vector<Group> groups;
-        if (const auto* libraries = sources["library"].as_array()) {
-            for (const auto& node : *libraries) {
+        std::set<std::string> listed;
+        if (const auto* array = sources["library"].as_array()) {
+            for (const auto& node : *array) {
                 const auto& item = *node.as_table();
-                const Source s = source_of(item, versions, docs);
+                const std::string source = item["source"].value_or(std::string());
+                const auto use = used.find(source);
+                if (use == used.end() && !item["compiled_in"].value_or(false)) continue;
+                listed.insert(source);
+                std::string package = item["package"].value_or(std::string());
+                if (package.empty() && use == used.end())
+                    throw std::runtime_error("the compiled-in " + source + " names no package");
+                if (package.empty()) {
+                    // The first package it came through that carries a copyright file.
+                    for (const auto& p : use->second.packages)
+                        if (fs::exists(o.docs / p / "copyright")) {
+                            package = p;
+                            break;
+                        }
+                    if (package.empty()) throw std::runtime_error("no copyright file for the source package " + source);
+                }
+                const auto p = index->package(package);
+                if (!p) throw std::runtime_error("package " + package + " is not installed");
+                const std::string version = item["version"].value_or(upstream_version(p->version));
                 const std::string title = item["licence"].value_or(std::string());
-                const std::string user = named(item["name"].value_or(std::string()), s.version);
+                const std::string text = copyright(package);
+                const std::string user = named(item["name"].value_or(source), version);
                 auto same = std::find_if(groups.begin(), groups.end(),
-                                         [&](const Group& g) { return g.title == title && g.text == s.text; });
-                if (same == groups.end()) groups.push_back({title, s.text, {user}});
+                                         [&](const Group& g) { return g.title == title && g.text == text; });
+                if (same == groups.end()) groups.push_back({title, text, {user}});
                 else same->users.push_back(user);
             }
         }
-        std::stable_sort(groups.begin(), groups.end(), [](const Group& a, const Group& b) { return folded(a.title) < folded(b.title); });
+        std::string missing;
+        for (const auto& [source, use] : used)
+            if (!listed.contains(source) && !entry_sources.contains(source))
+                missing += "\n  " + source + ", through " + use.through.front() +
+                           (use.through.size() > 1 ? " and " + std::to_string(use.through.size() - 1) + " more" : "");
+        if (!missing.empty())
+            throw std::runtime_error("the build uses these source packages, which have no [[library]] entry in " +
+                                     o.sources.filename().string() + ":" + missing);
+        std::stable_sort(groups.begin(), groups.end(),
+                         [](const Group& a, const Group& b) { return folded(a.title) < folded(b.title); });
         for (const auto& g : groups) {
             std::string users;
             for (const auto& u : g.users) users += (users.empty() ? "" : ", ") + u;
@@ -137,9 +251,22 @@ int main(int argc, char** argv) {
         }
 
         const nlohmann::ordered_json document{{"licenses", list}};
-        std::ofstream out(argv[4], std::ios::binary);
-        out << document.dump(1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) << '\n';
-        if (!out) throw std::runtime_error(std::string("cannot write ") + argv[4]);
+        const std::string written = document.dump(1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + '\n';
+        std::string before;
+        try {
+            before = read_file(o.output);
+        } catch (const std::exception&) {
+        }
+        if (before != written) {
+            // Unchanged contents keep their time, so nothing downstream is rebuilt.
+            const fs::path temporary = o.output.string() + ".new";
+            {
+                std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+                out << written;
+                if (!out.flush()) throw std::runtime_error("cannot write " + temporary.string());
+            }
+            fs::rename(temporary, o.output);
+        }
     } catch (const std::exception& error) {
         std::cerr << "vantrel_make_licence_list: " << error.what() << '\n';
         return 1;
