@@ -206,6 +206,22 @@ TEST_F(XvfbImport, ACardImportsThroughTheDialogIntoDayFolders) {
     EXPECT_FALSE(dialogs().import_by_date());
     keep_shot(window->grabWindow(), "import_dialog.png");
 
+    // "Group into days" turned on and then Cancel: nothing is saved, and the dialog opened again
+    // shows the saved options, not the cancelled choice.
+    click(item(item(host, "day_option"), "option_title"));
+    EXPECT_TRUE(dialogs().import_by_date());
+    click(item(host, "cancel_button"));
+    ASSERT_TRUE(test_support::spin_until([&] { return !dialogs().import_open(); }));
+    EXPECT_TRUE(cell->borrow()->settings.import_options.by_date == false);
+    const fs::path settings_file = root.path() / "config" / "vantrel" / "settings.json";
+    if (fs::exists(settings_file)) {
+        EXPECT_EQ(test_support::read_bytes(settings_file).find("\"by_date\": true"), std::string::npos);
+    }
+    host = open_dialog();
+    ASSERT_TRUE(host);
+    EXPECT_FALSE(dialogs().import_by_date());
+    EXPECT_FALSE(item(item(host, "day_option"), "option_switch")->property("checked").toBool());
+
     // "Group into days" on, another destination picked through the desktop's folder dialog.
     click(item(item(host, "day_option"), "option_title"));
     EXPECT_TRUE(dialogs().import_by_date());

@@ -7,7 +7,9 @@
 
 #include "app/editor/setup.hpp"
 #include "app/editor/shared/hand_to_ui.hpp"
+#include "app/settings/settings.hpp"
 #include "app/ui/globals/dialogs_state.hpp"
+#include "app/ui/globals/editor_state.hpp"
 #include "app/ui/globals/settings_state.hpp"
 #include "app/ui/globals/ui_globals.hpp"
 #include "app/ui/globals/window_state.hpp"
@@ -206,6 +208,79 @@ TEST(XvfbSettingsPages, PresetsKeyboardAndAbout) {
     keep_shot(*window, "licences_window.png");
     dialogs.set_licences_open(false);
 
+    editor::shared::set_event_loop_alive(false);
+    cell.reset();
+    editor::set_current_editor(nullptr);
+    expect_no_validation_messages(s);
+}
+
+// The option row of a key on the shown page.
+QQuickItem* option_row(QQuickItem* scope, const QString& key) {
+    if (!scope) return nullptr;
+    if (scope->objectName() == QStringLiteral("option_row") && scope->property("key").toString() == key) return scope;
+    for (QQuickItem* child : scope->childItems())
+        if (auto* found = option_row(child, key)) return found;
+    return nullptr;
+}
+
+// A switch row flipped with the pointer: the setting takes effect and settings.json holds it, and
+// flipping it back writes it back.
+TEST(XvfbSettingsPages, ASwitchRowFlippedByPointerIsWrittenToTheSettingsFile) {
+    auto& s = shared();
+    test_support::TempFolder root;
+    const fs::path config = root.path() / "config";
+    ::setenv("HOME", root.path().c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+    QQmlEngine engine;
+    auto made = window::create_main_window(engine, false);
+    ASSERT_TRUE(made) << made.error();
+    std::unique_ptr<ui::MainWindowRoot> window(*made);
+    auto gpu = std::make_shared<irisel::GpuContext>(s.gpu.adapter, s.gpu.device, s.gpu.queue);
+    editor::setup(*window, gpu, settings::Settings{}, editor::LaunchOptions::make(std::nullopt, false), false);
+    auto cell = editor::current_editor();
+    editor::shared::set_event_loop_alive(true);
+    window->resize(1360, 860);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    auto& globals = ui::globals::UiGlobals::of(engine);
+    auto& settings = globals.get<ui::globals::SettingsState>();
+    auto& editor_state = globals.get<ui::globals::EditorState>();
+    const fs::path file = config / "vantrel" / "settings.json";
+    const auto histogram_on_disk = [&] { return settings::Settings::load_from(config / "vantrel").show_histogram; };
+    ASSERT_TRUE(settings::Settings{}.show_histogram) << "the histogram shows by default";
+
+    // The Display page, its "Display histogram" row. The page's rows are made again from the
+    // settings after every change, so the switch is looked up afresh each time.
+    settings.set_settings_page(0);
+    settings.set_settings_open(true);
+    const auto histogram_switch = [&]() -> QQuickItem* {
+        QQuickItem* row = option_row(tests::item_named(*window, "page_body"), QStringLiteral("display.histogram"));
+        return row ? tests::item_below(row, QStringLiteral("row_switch")) : nullptr;
+    };
+    ASSERT_TRUE(test_support::spin_until([&] { return histogram_switch() != nullptr; }, 10s));
+    EXPECT_TRUE(histogram_switch()->property("checked").toBool());
+    QTest::qWait(300);
+    click(*window, histogram_switch());
+    ASSERT_TRUE(test_support::spin_until([&] { return fs::exists(file) && !histogram_on_disk(); }, 10s))
+        << (fs::exists(file) ? test_support::read_bytes(file) : std::string("no settings.json"));
+    EXPECT_NE(test_support::read_bytes(file).find("\"show_histogram\": false"), std::string::npos);
+    EXPECT_FALSE(editor_state.show_histogram()) << "the editor's histogram goes at once";
+    EXPECT_FALSE(cell->borrow()->settings.show_histogram);
+    EXPECT_TRUE(test_support::spin_until([&] {
+        auto* flip = histogram_switch();
+        return flip && !flip->property("checked").toBool();
+    }, 5s)) << "the row shows the new value";
+    QTest::qWait(300);
+    keep_shot(*window, "settings_display_switch_off.png");
+
+    // Back on: the file follows again.
+    QQuickItem* flip = histogram_switch();
+    EXPECT_NE(flip, nullptr);
+    if (flip) click(*window, flip);
+    EXPECT_TRUE(test_support::spin_until([&] { return histogram_on_disk(); }, 10s));
+    EXPECT_TRUE(editor_state.show_histogram());
+
+    settings.set_settings_open(false);
     editor::shared::set_event_loop_alive(false);
     cell.reset();
     editor::set_current_editor(nullptr);
