@@ -125,7 +125,9 @@ std::optional<SampleArea> clipping_area(const PreparedBlock& block) {
 RawDevelopEngine RawDevelop::build_schedule(const GpuContext& gpu, const PreparedRaw& prepared) {
     glsl::register_raw_shaders();
     RawDevelopEngine e;
-    e.output = std::make_shared<buffer::InputBuffer>(buffer::InputBuffer::empty(gpu, prepared.width, prepared.height));
+    // The blocks' output areas tile the image: "write_output" writes every pixel once.
+    e.output =
+        std::make_shared<buffer::InputBuffer>(buffer::InputBuffer::empty(gpu, prepared.width, prepared.height, true));
     e.schedule = schedule_for(prepared.layout, regular_bayer(prepared.cfa));
 
     namespace BufferUsage = gpu::BufferUsage;
@@ -133,15 +135,16 @@ RawDevelopEngine RawDevelop::build_schedule(const GpuContext& gpu, const Prepare
     e.block_buffer = make_buffer(gpu, "raw_block", sizeof(Block), BufferUsage::uniform | BufferUsage::copy_dst);
     e.pattern = make_buffer(gpu, "raw_pattern", 720, storage | BufferUsage::copy_dst);
     e.cfa = make_buffer(gpu, "raw_cfa", kPlane * 4, storage | BufferUsage::copy_dst);
-    // X-Trans keeps its planes in images instead ("raw_direction_planes", "raw_scores", "raw_samples",
-    // "raw_counts_image", "raw_derivatives"; only formats every device can store): its buffers
-    // shrink to stubs.
+    // Both layouts keep their planes in images ("raw_planes" for Bayer; "raw_direction_planes",
+    // "raw_scores", "raw_samples", "raw_counts_image", "raw_derivatives" for X-Trans; only formats
+    // every device can store). No pass reads or writes the old plane buffers any more: they stay
+    // bound as stubs, so that 65 MB are neither allocated nor cleared for every development.
     const bool xtrans = prepared.layout == SensorLayout::XTrans;
     const std::uint64_t stub = 16;
-    e.rgb = make_buffer(gpu, "raw_rgb", xtrans ? stub : kPlane * 16 * 8, storage);
-    e.aux = make_buffer(gpu, "raw_aux", xtrans ? stub : kPlane * 16, storage);
-    e.scalar = make_buffer(gpu, "raw_scalar", xtrans ? stub : kPlane * 4 * 8, storage);
-    e.counts = make_buffer(gpu, "raw_counts", xtrans ? stub : kPlane * 4 * 8, storage);
+    e.rgb = make_buffer(gpu, "raw_rgb", stub, storage);
+    e.aux = make_buffer(gpu, "raw_aux", stub, storage);
+    e.scalar = make_buffer(gpu, "raw_scalar", stub, storage);
+    e.counts = make_buffer(gpu, "raw_counts", stub, storage);
     auto plane_image = [&](const char* label, gpu::TextureFormat format, std::uint32_t layers) {
         const std::uint32_t side = xtrans ? kPlaneSide : 1;
         return gpu.device.create_texture({label, {side, side, xtrans ? layers : 1u}, 1, 1, gpu::TextureDimension::d2, format,
