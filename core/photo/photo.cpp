@@ -16,6 +16,8 @@ base::Result<Photo> Photo::from_source(const irisel::GpuContext& context, const 
     // GPU never waits for the next few, and this thread doesn't spin on their completion.
     auto pipeline = std::move(source).into_pipeline(context, edit::DevelopParameters{});
     if (!pipeline) return std::unexpected(pipeline.error());
+    // Opened whole to be rendered: no stage needs a copy of the image before it.
+    pipeline->pipeline.set_adopt_inputs(true);
     SourceFacts facts{pipeline->as_shot_white, pipeline->make, pipeline->lens_table, pipeline->recipe,
                       vantrel_io::read_magic(path)};
     return Photo{std::move(*pipeline), std::move(facts), context};

@@ -78,7 +78,8 @@ StageEntry& Pipeline::add_stage(ParameterKey key, bool preview_only, const Stage
     StageEntry entry;
     entry.adjustment = std::move(adjustment);
     entry.constructor = constructor;
-    entry.input = std::move(input);
+    entry.input = input;
+    entry.own_input = std::move(input);
     entry.output = std::move(output);
     entry.key = key;
     entry.preview_only = preview_only;
@@ -204,8 +205,19 @@ Output Pipeline::render(bool include_preview_only) {
             continue;
         }
         if (current.image != e.input) {
-            copy_tiles(open_encoder(), *current.image, *e.input);
-            contents_[e.input.get()] = current.revision;
+            if (e.input != e.own_input) {
+                // Adopted an image that no longer comes before it: never copy into that one.
+                e.adjustment = e.constructor(gpu_, e.own_input, e.output);
+                e.input = e.own_input;
+            }
+            // Never the image it writes (the shared images of a large photo alternate).
+            if (adopt_inputs_ && current.image != e.input && current.image != e.output &&
+                e.adjustment->adopt_input(current.image)) {
+                e.input = current.image;
+            } else if (current.image != e.input) {
+                copy_tiles(open_encoder(), *current.image, *e.input);
+                contents_[e.input.get()] = current.revision;
+            }
         }
         submit_open();
         base::log::trace(kStagesTarget, "Running stage {}", e.adjustment->name());
