@@ -51,8 +51,10 @@ Image Pipeline::intermediate_texture() const {
     image->size = input_->size;
     image->full_size = input_->full_size;
     image->tile_size = input_->tile_size;
+    // A stage writes the whole of its output, and a stage's own input is a whole copy of the image
+    // before it: no zeros are needed first.
     for (const auto& tile : input_->tiles)
-        image->tiles.push_back({buffer::working_texture(gpu_, tile.width(), tile.height()), tile.origin});
+        image->tiles.push_back({buffer::working_texture(gpu_, tile.width(), tile.height(), true), tile.origin});
     return image;
 }
 
