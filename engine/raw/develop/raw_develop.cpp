@@ -8,6 +8,7 @@
 #include <map>
 
 #include <fmt/chrono.h>
+#include <tbb/parallel_for.h>
 
 #include "base/log.hpp"
 #include "engine/raw_glsl.hpp"
@@ -232,18 +233,22 @@ RawDevelopEngine RawDevelop::build_schedule(const GpuContext& gpu, const Prepare
     e.step_group = gpu.device.create_bind_group({"raw_step", e.step_layout, {{0, gpu::BufferBinding{e.steps, 0, sizeof(Step)}}}});
 
     // GLSL has one entry point per module: each pass is its own module over the same pieces,
-    // and its pipeline carries the pass's name.
-    for (const auto& name : e.schedule.pipelines) {
-        const auto pieces = module_pieces(prepared.layout, name, e.schedule.pairs);
+    // and its pipeline carries the pass's name. The pipelines compile side by side: on a software
+    // device each compile is tens of milliseconds before the first block can start.
+    const auto& names = e.schedule.pipelines;
+    std::vector<gpu::ComputePipeline> compiled(names.size() + (e.schedule.pairs ? 1 : 0));
+    tbb::parallel_for(std::size_t{0}, compiled.size(), [&](std::size_t i) {
+        const bool unclipped = i == names.size();
+        const auto pieces = module_pieces(prepared.layout, unclipped ? "prepare_unclipped" : names[i], unclipped || e.schedule.pairs);
         auto module = utils::shader_module(gpu, "raw_develop", pieces);
-        e.pipelines.push_back(
-            utils::compute_pipeline(gpu, name, module, "main", {e.main_layout, e.output_layout, e.step_layout}));
-    }
+        compiled[i] = utils::compute_pipeline(gpu, unclipped ? "prepare" : names[i], module, "main",
+                                              {e.main_layout, e.output_layout, e.step_layout});
+    });
     if (e.schedule.pairs) {
-        auto module = utils::shader_module(gpu, "raw_develop", module_pieces(prepared.layout, "prepare_unclipped", true));
-        e.prepare_unclipped =
-            utils::compute_pipeline(gpu, "prepare", module, "main", {e.main_layout, e.output_layout, e.step_layout});
+        e.prepare_unclipped = std::move(compiled.back());
+        compiled.pop_back();
     }
+    e.pipelines = std::move(compiled);
     for (std::size_t i = 0; i < e.schedule.slots.size(); ++i)
         gpu.queue.write_buffer(e.steps, i * kStepSlot, bytes_of(e.schedule.slots[i]));
     for (const auto& tile : e.output->tiles)
