@@ -29,7 +29,7 @@ protected:
         m.key = key.public_key;
         m.installed_version = "1.1.1";
         m.client.connect_timeout = 2s;
-        m.client.body_timeout = 1s;
+        m.client.stall_timeout = 1s;
         return m;
     }
     void publish(const std::vector<Release>& releases) {
