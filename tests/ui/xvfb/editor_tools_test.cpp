@@ -15,6 +15,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <QPointer>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
@@ -286,16 +287,17 @@ TEST_F(XvfbEditorTools, MaskRowMenuOutlivesARefreshAndStaysOffTheButtons) {
     ASSERT_EQ(rows.size(), 2u);
     // The row item is the frame's parent; its menu anchor keeps the open menu.
     auto* row = rows[1]->parentItem();
-    auto* menu = row->property("menu").value<QObject*>();
+    // Guarded: a list that drops its rows takes the row's menu with it.
+    const QPointer<QObject> menu = row->property("menu").value<QObject*>();
     ASSERT_NE(menu, nullptr);
-    const auto open_menu = [&] { return menu->property("open_popup").value<QObject*>(); };
+    const auto open_menu = [&] { return menu ? menu->property("open_popup").value<QObject*>() : nullptr; };
 
     // On the row's name: the menu opens.
     auto* name = item_below(rows[1], QStringLiteral("name"));
     ASSERT_NE(name, nullptr);
     click(name, Qt::RightButton);
     ASSERT_TRUE(test_support::spin_until([&] { return open_menu() != nullptr; }, 5s));
-    QObject* shown = open_menu();
+    const QPointer<QObject> shown = open_menu();
     keep("k1_mask_row_menu.png");
 
     // The list pushed again (another mask selected, as a thumbnail or detection would push it).
@@ -303,9 +305,10 @@ TEST_F(XvfbEditorTools, MaskRowMenuOutlivesARefreshAndStaysOffTheButtons) {
     masks.select_layer(1, 0);
     QTest::qWait(300);
     EXPECT_EQ(masks.selected_layer(), 1);
-    EXPECT_EQ(open_menu(), shown) << "the row and its menu stay";
+    ASSERT_TRUE(menu) << "the row stays";
+    EXPECT_EQ(open_menu(), shown.data()) << "its menu stays";
     EXPECT_TRUE(shown && shown->property("opened").toBool());
-    if (shown) QMetaObject::invokeMethod(shown, "close");
+    if (shown) QMetaObject::invokeMethod(shown.data(), "close");
     ASSERT_TRUE(test_support::spin_until([&] { return open_menu() == nullptr; }, 5s));
 
     // On the row's eye button: no menu.
