@@ -235,6 +235,17 @@ TEST_F(XvfbEditorTools, UndoWaitsForAStrokeAndShowOriginalCommitsIt) {
     const QRect area = photo_area();
     const QPoint from(area.left() + area.width() / 4, area.center().y()), to(area.center().x(), area.center().y());
 
+    // The erase key held turns the brush mask's brush (and its ring) to erasing until released.
+    auto& masks = ui::globals::UiGlobals::of(*window).get<ui::globals::MasksState>();
+    auto& editor_state = ui::globals::UiGlobals::of(*window).get<ui::globals::EditorState>();
+    ASSERT_FALSE(masks.erasing());
+    QTest::keyPress(window.get(), Qt::Key_Control);
+    EXPECT_TRUE(editor_state.key_held());
+    EXPECT_TRUE(masks.erasing());
+    QTest::keyRelease(window.get(), Qt::Key_Control);
+    EXPECT_FALSE(editor_state.key_held());
+    EXPECT_FALSE(masks.erasing());
+
     const auto press_and_move = [&] {
         QTest::mousePress(window.get(), Qt::LeftButton, Qt::NoModifier, from);
         for (int i = 1; i <= 6; ++i) {
