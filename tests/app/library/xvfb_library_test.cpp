@@ -93,12 +93,12 @@ TEST(LibraryWindow, ShowsTheFolderAndFollowsIt) {
 
     // A click on the second cell, then a shift-click on the fourth: three cells get the background
     // of the selection. The 1120 px view right of the 240 px locations panel holds 6 columns of
-    // 1096 / 6 px from (256, 113).
+    // 1096 / 6 px from (256, 101), right under the toolbar.
     const QColor selected_fill("#2a2a25");
     const auto fill_of = [&](const QImage& shot) { return count_near(shot, selected_fill, 1, 6); };
     const int fill_before = fill_of(display.screenshot());
     const auto click = [&](int cell) {
-        display.move_pointer(256 + 1096 * cell / 6 + 90, 113 + 60);
+        display.move_pointer(256 + 1096 * cell / 6 + 90, 101 + 60);
         display.press_button(1);
         display.release_button(1);
     };
@@ -312,11 +312,11 @@ TEST(LibraryWindow, RawPhotosCarryTheirPill) {
     const auto window = vantrel::tests::child_window(display, child);
     ASSERT_TRUE(window) << child.err_so_far();
 
-    // Cells are 1096 / 6 px wide from (256, 113), right of the locations panel; a 3:2 picture fills
+    // Cells are 1096 / 6 px wide from (256, 101), right of the locations panel; a 3:2 picture fills
     // the cell's 164.7 px wide picture area, 16 px down inside it. The pill stands 6 px inside the
     // picture's corner.
     const auto light_in_corner = [&](const QImage& shot, int cell) {
-        const int left = 256 + 1096 * cell / 6 + 9 + 6, top = 113 + 16 + 6;
+        const int left = 256 + 1096 * cell / 6 + 9 + 6, top = 101 + 16 + 6;
         int n = 0;
         for (int y = top; y < top + 16; ++y)
             for (int x = left; x < left + 40; ++x)
