@@ -1,5 +1,7 @@
 #include "io/raw/brisco_plugin.hpp"
 
+#include "base/allocator.hpp"
+
 #include <dlfcn.h>
 #include <fmt/format.h>
 
@@ -44,8 +46,11 @@ std::expected<DecodedRaw, irisel::RawError> BriscoPlugin::decode(const std::file
 
     // Copied and handed back at once: memory the plug-in allocated is freed by the plug-in.
     std::vector<std::uint16_t> samples;
-    if (record.samples != nullptr && record.sample_count > 0)
+    if (record.samples != nullptr && record.sample_count > 0) {
+        samples.reserve(record.sample_count);
+        base::prefer_huge_pages(samples.data(), record.sample_count * sizeof(std::uint16_t));
         samples.assign(record.samples, record.samples + record.sample_count);
+    }
     entries_.free(record.samples, record.sample_count, 0);
 
     auto frame = frame_from_record(record, std::move(samples));
