@@ -1,7 +1,5 @@
 #include "io/raw/brisco_plugin.hpp"
 
-#include "base/allocator.hpp"
-
 #include <dlfcn.h>
 #include <fmt/format.h>
 
@@ -9,6 +7,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "base/huge_pages.hpp"
 #include "base/log.hpp"
 #include "base/unicode.hpp"
 #include "io/raw/record.hpp"
@@ -48,7 +47,7 @@ std::expected<DecodedRaw, irisel::RawError> BriscoPlugin::decode(const std::file
     std::vector<std::uint16_t> samples;
     if (record.samples != nullptr && record.sample_count > 0) {
         samples.reserve(record.sample_count);
-        base::prefer_huge_pages(samples.data(), record.sample_count * sizeof(std::uint16_t));
+        base::advise_huge_pages(samples.data(), record.sample_count * sizeof(std::uint16_t));
         samples.assign(record.samples, record.samples + record.sample_count);
     }
     entries_.free(record.samples, record.sample_count, 0);

@@ -1,8 +1,7 @@
 #include "brisco/rawsource.hpp"
 
-#include "base/allocator.hpp"
-
 #include "base/error.hpp"
+#include "base/huge_pages.hpp"
 
 #include <fmt/format.h>
 
@@ -65,7 +64,7 @@ std::expected<RawSource, IoError> RawSource::open(const std::string& path, std::
     std::shared_ptr<std::uint8_t[]> buffer(new (std::nothrow) std::uint8_t[size == 0 ? 1 : size]);
     if (!buffer) return std::unexpected(IoError::other(fmt::format("out of memory reading {} bytes", size)));
     // A RAW file's worth of fresh memory: written once by the read, in huge pages where it can.
-    base::prefer_huge_pages(buffer.get(), size);
+    base::advise_huge_pages(buffer.get(), size);
     std::size_t got = 0;
     while (got < size) {
         ssize_t n = ::pread(f.fd, buffer.get() + got, size - got, static_cast<off_t>(got));

@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "base/allocator.hpp"
+#include "base/huge_pages.hpp"
 
 namespace brisco {
 
@@ -70,9 +70,7 @@ public:
         if (n > max_size()) throw std::bad_alloc();
         T* block = static_cast<T*>(std::calloc(n, sizeof(T)));
         if (!block) throw std::bad_alloc();
-        // A large block comes straight from the kernel, untouched: whole huge pages fault in far
-        // fewer times than 4 KB ones when the decoders first write it.
-        base::prefer_huge_pages(block, n * sizeof(T));
+        base::advise_huge_pages(block, n * sizeof(T));
         if (size_) std::memcpy(block, data_, size_ * sizeof(T));
         std::free(data_);
         data_ = block;
