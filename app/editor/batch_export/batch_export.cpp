@@ -215,7 +215,10 @@ void ask_stop(Editor& editor, ui::MainWindowRoot& window) {
     // Without a batch there is nothing to stop and no prompt to show.
     if (!editor.batch_export) return;
     editor.batch_export->set(BatchState::Paused);
-    ui::globals::UiGlobals::of(window).get<ui::globals::DialogsState>().set_stop_export_prompt_open(true);
+    auto& dialogs = ui::globals::UiGlobals::of(window).get<ui::globals::DialogsState>();
+    // Every prompt opens with the photos kept: a tick of an earlier prompt never carries over.
+    dialogs.set_delete_exported(false);
+    dialogs.set_stop_export_prompt_open(true);
 }
 
 void resume(Editor& editor, ui::MainWindowRoot& window) {
