@@ -12,9 +12,6 @@ DevelopSection {
     // The popup this section opened last; it goes null once the popup is destroyed.
     property var popup: null
 
-    signal white_balance_chosen(int index)
-    onWhite_balance_chosen: DevelopState.white_balance_chosen(DevelopState.white_balance_mode)
-
     function pick_white_balance() {
         const was_active = picker_active
         AutoAdjustState.pick_target = 2
@@ -22,6 +19,10 @@ DevelopSection {
     }
 
     function popup_closed(closed) { if (popup === closed) popup = null }
+
+    // The list is made in this section's context: without the section its clicks would reach
+    // nothing, so it goes too.
+    Component.onDestruction: if (popup) popup.destroy()
 
     function open_popup() {
         if (popup) popup.destroy()

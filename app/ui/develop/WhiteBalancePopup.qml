@@ -4,8 +4,8 @@ import Vantrel.Widgets
 import Vantrel.Develop
 
 // The white-balance list over the window, under the dropdown face. It belongs to the window's
-// content item: a click outside the card closes it, a choice closes it too. The section that
-// opened it is held weakly (it may go away while the popup is open).
+// content item: a click outside the card closes it, a choice closes it too, and so does the end of
+// the section that opened it.
 Item {
     id: root
 
@@ -13,7 +13,7 @@ Item {
     property real card_x: 0
     property real card_y: 0
     property real card_width: 200
-    property var section: null
+    property Item section: null
 
     readonly property real list_height: SectionRules.white_balance_list_height(DevelopState.white_balance_entries.values)
     readonly property real card_height: SectionRules.white_balance_popup_height(DevelopState.white_balance_entries.values)
@@ -80,7 +80,6 @@ Item {
                     model: DevelopState.white_balance_entries
                     WhiteBalanceRow {
                         width: flick.width
-                        section: root.section
                         popup: root
                     }
                 }

@@ -24,6 +24,18 @@ Item {
         height: implicitHeight
     }
 
+    Component {
+        id: color_component
+        ColorSection {}
+    }
+
+    readonly property int open_popups: {
+        const items = test.Window.contentItem ? test.Window.contentItem.children : []
+        let n = 0
+        for (let i = 0; i < items.length; ++i) n += items[i].objectName === "white_balance_popup"
+        return n
+    }
+
     TestCase {
         name: "DevelopSections"
         when: windowShown
@@ -208,6 +220,18 @@ Item {
             wait(0)
             compare(popups().length, 0)
             compare(color.popup, null)
+        }
+
+        // A section that goes while its list is open takes the list with it: left behind, the
+        // list would lie over the window, deaf to every click (its handlers end with the section).
+        function test_the_list_goes_with_its_section() {
+            const section = createTemporaryObject(color_component, test, {x: 320, y: 400, width: 300})
+            section.height = section.implicitHeight
+            mouseClick(findChild(section, "white_balance_face"))
+            compare(popups().length, 1)
+            section.destroy()
+            tryCompare(test, "open_popups", 0)
+            compare(DevelopState.white_balance_mode, 0)
         }
 
         function test_click_outside_closes() {
