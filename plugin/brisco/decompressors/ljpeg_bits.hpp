@@ -2,7 +2,8 @@
 // The entropy-coded bits of a JPEG scan, most significant bit first. 0xFF 0x00 is a data byte
 // 0xFF; any other byte after 0xFF is a marker, where the reader stops. A stopped reader, or one
 // at the end of its data, supplies zero bits; whether a caller consumed such bits is kept so
-// that it can tell a cut stream from a complete one.
+// that it can tell a cut stream from a complete one. The accumulator holds its bits at the top,
+// so that a look-up is one constant shift and taking bits one shift by their count.
 #include "brisco/decompressors/ljpeg_huffman.hpp"
 
 #include <bit>
@@ -20,9 +21,10 @@ public:
     // The next n bits (n at most 32) without consuming them.
     [[gnu::always_inline]] std::uint32_t peek(std::uint32_t n) {
         if (count_ < n) fill();
-        return static_cast<std::uint32_t>((acc_ << (64 - count_)) >> (64 - n)) & mask(n);
+        return static_cast<std::uint32_t>(acc_ >> (64 - n));
     }
     [[gnu::always_inline]] void consume(std::uint32_t n) {
+        acc_ <<= n;
         count_ -= n;
         if (count_ < zeros_) {
             past_end_ = true;
@@ -40,9 +42,9 @@ public:
     // resolve in the fast table.
     [[gnu::always_inline]] std::int32_t difference(const HuffmanTable& t) {
         const auto& f = t.fast(peek(HuffmanTable::FAST_BITS));
-        if (f.resolved) [[likely]] {
-            consume(f.bits);
-            return f.diff;
+        if (f.resolved()) [[likely]] {
+            consume(f.bits());
+            return f.diff();
         }
         return long_difference(t);
     }
@@ -74,14 +76,15 @@ public:
         [[gnu::always_inline]] std::int32_t difference(const HuffmanTable& t, const HuffmanTable::Fast* fast) {
             if (count_ < HuffmanTable::FAST_BITS) [[unlikely]]
                 refill();
-            const auto& f = fast[(acc_ << (64 - count_)) >> (64 - HuffmanTable::FAST_BITS)];
-            if (f.resolved) [[likely]] {
-                count_ -= f.bits;
+            const auto& f = fast[acc_ >> (64 - HuffmanTable::FAST_BITS)];
+            if (f.resolved()) [[likely]] {
+                acc_ <<= f.bits();
+                count_ -= f.bits();
                 if (count_ < zeros_) [[unlikely]] {
                     past_end_ = true;
                     zeros_ = count_;
                 }
-                return f.diff;
+                return f.diff();
             }
             put_back();
             const std::int32_t d = reader_.long_difference(t);
@@ -137,8 +140,6 @@ public:
     }
 
 private:
-    static std::uint32_t mask(std::uint32_t n) { return n >= 32 ? 0xFFFFFFFFu : ((std::uint32_t(1) << n) - 1); }
-
     [[gnu::noinline]] void fill() {
         // Fast refill: as many whole bytes as the accumulator takes, when none of the next eight
         // is 0xFF (so no stuffing and no marker among them).
@@ -150,7 +151,8 @@ private:
             if (((inverted - 0x0101010101010101u) & ~inverted & 0x8080808080808080u) == 0) {
                 if constexpr (std::endian::native == std::endian::little) next = __builtin_bswap64(next);
                 const std::uint32_t take = (64 - count_) / 8;
-                acc_ = take == 8 ? next : (acc_ << (8 * take)) | (next >> (64 - 8 * take));
+                // Whole bytes only: the bits below the ones held stay zero.
+                acc_ |= (next & (~std::uint64_t(0) << (64 - 8 * take))) >> count_;
                 pos_ += take;
                 count_ += 8 * take;
                 return;
@@ -182,7 +184,7 @@ private:
                 // Zeros only ever follow real bits, so they stay at the low end.
                 zeros_ += 8;
             }
-            acc_ = (acc_ << 8) | byte;
+            acc_ |= std::uint64_t(byte) << (56 - count_);
             count_ += 8;
             if (!real && count_ >= 32) break;
         }
