@@ -124,9 +124,14 @@ void export_open_photo(const std::shared_ptr<EditorCell>& cell, std::filesystem:
     }
     editor.release();
     frame::request_frame(cell);
+    // A writer that ends abnormally still reports the export as failed.
+    auto failed = [path = chosen, start](const std::string& what) {
+        WriteResult result{path, since(start), base::Error(fmt::format("unexpected error ({})", what))};
+        shared::hand_to_ui(std::function<void()>([result = std::move(result)]() mutable { on_written(std::move(result)); }));
+    };
     threads::start_job([job = WriteJob{std::move(chosen), std::move(*image), options, source, start}]() mutable {
         write_job(std::move(job));
-    });
+    }, std::move(failed));
 }
 
 void write_job(WriteJob job) {
