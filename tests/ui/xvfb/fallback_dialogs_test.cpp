@@ -84,7 +84,6 @@ protected:
         ASSERT_TRUE(target);
         const QPointF centre = target->mapToScene(QPointF(target->width() / 2, target->height() / 2));
         QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
-        QTest::qWait(80);
     }
     // Qt's dialog, once it shows.
     QObject* chooser() {
@@ -94,6 +93,16 @@ protected:
             return found && found->property("visible").toBool();
         }, 30s);
         return found && found->property("visible").toBool() ? found : nullptr;
+    }
+    // Qt's dialog has come to rest where it is drawn (its pop-up has finished opening), so a
+    // click lands where its items are.
+    bool settled() {
+        return test_support::spin_until([&] {
+            QQuickItem* item = dialog_root(window->contentItem());
+            if (!item || item->opacity() < 1.0 || item->scale() != 1.0) return false;
+            const QVariant opened = item->parent() ? item->parent()->property("opened") : QVariant();
+            return !opened.isValid() || opened.toBool();
+        }, 20s);
     }
     // Its accept button, whatever it is labelled.
     void accept_with(const char* label) {
@@ -127,7 +136,7 @@ TEST_F(XvfbFallbackDialogs, WithoutPortalAndZenityQtsOwnDialogOpensAndExports) {
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     window->requestActivate();
-    QTest::qWait(300);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
 
     // Ctrl+O: the folder dialog, in the window, at the pictures folder; a folder picked there
     // opens in the library.
@@ -141,7 +150,7 @@ TEST_F(XvfbFallbackDialogs, WithoutPortalAndZenityQtsOwnDialogOpensAndExports) {
     ASSERT_TRUE(test_support::spin_until([&] {
         return (trip = find_text(dialog_root(window->contentItem()), QStringLiteral("Trip"))) != nullptr;
     }, 20s));
-    QTest::qWait(300);
+    ASSERT_TRUE(settled());
     keep_shot(window->grabWindow(), "fallback_folder_dialog.png");
     click(trip);
     accept_with("Open");
@@ -164,7 +173,7 @@ TEST_F(XvfbFallbackDialogs, WithoutPortalAndZenityQtsOwnDialogOpensAndExports) {
     ASSERT_TRUE(test_support::spin_until([&] {
         return (into = find_text(dialog_root(window->contentItem()), QStringLiteral("Trip"))) != nullptr;
     }, 20s));
-    QTest::qWait(300);
+    ASSERT_TRUE(settled());
     click(into);
     if (!test_support::spin_until([&] { return find_text(dialog_root(window->contentItem()), QStringLiteral("HARBOUR.JPG")) != nullptr; },
                                   3s)) {
@@ -175,7 +184,7 @@ TEST_F(XvfbFallbackDialogs, WithoutPortalAndZenityQtsOwnDialogOpensAndExports) {
     ASSERT_TRUE(test_support::spin_until([&] {
         return (photo = find_text(dialog_root(window->contentItem()), QStringLiteral("HARBOUR.JPG"))) != nullptr;
     }, 20s)) << "the camera's capitalised name is listed";
-    QTest::qWait(300);
+    ASSERT_TRUE(settled());
     keep_shot(window->grabWindow(), "fallback_open_dialog.png");
     click(photo);
     if (window->contentItem()->findChild<QObject*>(QString::fromLatin1(kQtChooserName))) accept_with("Open");
@@ -192,16 +201,16 @@ TEST_F(XvfbFallbackDialogs, WithoutPortalAndZenityQtsOwnDialogOpensAndExports) {
     QQuickItem* host = nullptr;
     ASSERT_TRUE(test_support::spin_until([&] {
         host = find_item(window->contentItem(), "export_host");
-        return host && find_item(host, "export_button");
+        QQuickItem* button = host ? find_item(host, "export_button") : nullptr;
+        return button && button->isEnabled();
     }, 20s));
-    QTest::qWait(400);
     click(find_item(host, "export_button"));
     QObject* save = chooser();
     ASSERT_TRUE(save) << "no dialog after Export…: " << dialogs().notice_title().toStdString() << ": "
                       << dialogs().notice_text().toStdString();
     EXPECT_EQ(save->property("fileMode").toInt(), 2);
     EXPECT_EQ(save->property("title").toString().toStdString(), "Export image");
-    QTest::qWait(300);
+    ASSERT_TRUE(settled());
     keep_shot(window->grabWindow(), "fallback_save_dialog.png");
     QQuickItem* name_field = find_item(window->contentItem(), "fileNameTextField");
     ASSERT_TRUE(name_field);

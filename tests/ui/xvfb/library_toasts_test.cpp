@@ -157,7 +157,6 @@ TEST_F(XvfbLibraryToasts, OutcomesAndTheStatusLineShowOverTheLibraryAndTheEditor
     QQuickItem* over_photo = pill_with("status_toast", [&](const QString& t) { return t == rated; });
     expect_over(over_photo, canvas->mapRectToScene(QRectF(0, 0, canvas->width(), canvas->height())), "in the editor");
     EXPECT_FALSE(find_item(window->contentItem(), "library_status_toast"));
-    QTest::qWait(500);  // the photo's first frame
     keep_shot(window->grabWindow(), "editor_status_toast.png");
 }
 
