@@ -52,6 +52,8 @@ TEST(LJpeg, RoundTripsPredictorsComponentsAndRestarts) {
         {13, 13, 3, 8, 7, 0, 0, false}, {24, 24, 2, 12, 1, 0, 8, false}, {24, 20, 1, 16, 4, 0, 3, false},
         {9, 10, 4, 16, 7, 0, 1, true},  {11, 6, 1, 12, 6, 2, 0, false}, {64, 16, 2, 16, 1, 0, 4, false},
         {1, 1, 1, 2, 1, 0, 0, false},   {1, 5, 3, 16, 7, 0, 1, false},
+        // Long rows: the reader refills many bytes at once between stuffed 0xFF bytes.
+        {300, 24, 2, 16, 1, 0, 0, false}, {257, 9, 1, 14, 1, 0, 3, false}, {120, 10, 4, 16, 6, 0, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " c=" << c.comps << " bits=" << c.bits

@@ -35,6 +35,8 @@ public:
     bool dng_bug16() const { return dng_bug16_; }
     const Code& code(std::uint32_t pattern) const { return full_[pattern]; }
     const Fast& fast(std::uint32_t pattern13) const { return fast_[pattern13]; }
+    // The whole fast table: 1 << FAST_BITS entries.
+    const Fast* fast_table() const { return fast_.data(); }
 
     // Difference of a size class with its extra bits v (the lossless JPEG sign rule).
     static std::int32_t extend(std::uint32_t v, std::uint32_t ssss, std::uint32_t shift = 0);
