@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 
 namespace vantrel {
@@ -35,6 +37,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using platform::desktop::dialogs::dialog_open;
 using platform::desktop::dialogs::kQtChooserName;
+using platform::desktop::dialogs::kReplaceQuestionName;
 using tests::find_item;
 using tests::keep_shot;
 
@@ -196,15 +199,18 @@ TEST_F(XvfbFallbackDialogs, WithoutPortalAndZenityQtsOwnDialogOpensAndExports) {
     EXPECT_EQ(window->photo_name().toStdString(), "HARBOUR.JPG");
 
     // "Export…" in the export window: the save dialog suggests the photo's name.
-    window->export_();
-    ASSERT_TRUE(test_support::spin_until([&] { return dialogs().export_dialog_open(); }, 20s));
-    QQuickItem* host = nullptr;
-    ASSERT_TRUE(test_support::spin_until([&] {
-        host = find_item(window->contentItem(), "export_host");
-        QQuickItem* button = host ? find_item(host, "export_button") : nullptr;
-        return button && button->isEnabled();
-    }, 20s));
-    click(find_item(host, "export_button"));
+    const auto export_window_button = [&] {
+        window->export_();
+        ASSERT_TRUE(test_support::spin_until([&] { return dialogs().export_dialog_open(); }, 20s));
+        QQuickItem* host = nullptr;
+        ASSERT_TRUE(test_support::spin_until([&] {
+            host = find_item(window->contentItem(), "export_host");
+            QQuickItem* button = host ? find_item(host, "export_button") : nullptr;
+            return button && button->isEnabled();
+        }, 20s));
+        click(find_item(host, "export_button"));
+    };
+    export_window_button();
     QObject* save = chooser();
     ASSERT_TRUE(save) << "no dialog after Export…: " << dialogs().notice_title().toStdString() << ": "
                       << dialogs().notice_text().toStdString();
@@ -223,6 +229,52 @@ TEST_F(XvfbFallbackDialogs, WithoutPortalAndZenityQtsOwnDialogOpensAndExports) {
     ASSERT_TRUE(test_support::spin_until([&] { return !QImage(QString::fromStdString(exported.string())).isNull(); }, 30s));
     EXPECT_EQ(QImage(QString::fromStdString(exported.string())).size(), QSize(640, 426));
     EXPECT_FALSE(dialog_open());
+
+    // The same name again: Qt's dialog would replace the file unasked, so the program asks. "No"
+    // goes back to the dialog and replaces nothing.
+    const auto inode = [&] {
+        struct stat st{};
+        return ::stat(exported.c_str(), &st) == 0 ? st.st_ino : ino_t{0};
+    };
+    const ino_t first = inode();
+    const auto question = [&] {
+        QObject* found = nullptr;
+        test_support::spin_until([&] {
+            found = window->contentItem()->findChild<QObject*>(QString::fromLatin1(kReplaceQuestionName));
+            return found && found->property("visible").toBool();
+        }, 20s);
+        return found && found->property("visible").toBool() ? found : nullptr;
+    };
+    const auto answer = [&](const char* label) {
+        QQuickItem* button = nullptr;
+        ASSERT_TRUE(test_support::spin_until([&] {
+            return (button = find_text(window->contentItem(), QString::fromUtf8(label))) != nullptr &&
+                   button->opacity() == 1.0;
+        }, 10s)) << label;
+        click(button);
+    };
+    export_window_button();
+    ASSERT_TRUE(chooser() && settled());
+    accept_with("Open");
+    QObject* asked = question();
+    ASSERT_TRUE(asked) << "no question before replacing " << exported;
+    EXPECT_EQ(asked->property("text").toString().toStdString(), "\"HARBOUR.jpg\" already exists. Replace it?");
+    EXPECT_TRUE(dialog_open());
+    keep_shot(window->grabWindow(), "fallback_replace_question.png");
+    answer("No");
+    ASSERT_TRUE(chooser() && settled()) << "back to the dialog";
+    accept_with("Cancel");
+    ASSERT_TRUE(test_support::spin_until([&] { return !dialog_open(); }, 20s));
+    EXPECT_EQ(inode(), first) << "nothing replaced";
+
+    // "Yes" replaces it.
+    export_window_button();
+    ASSERT_TRUE(chooser() && settled());
+    accept_with("Open");
+    ASSERT_TRUE(question());
+    answer("Yes");
+    ASSERT_TRUE(test_support::spin_until([&] { return inode() != first && inode() != 0; }, 60s)) << "replaced";
+    ASSERT_TRUE(test_support::spin_until([&] { return !dialog_open(); }, 20s));
 }
 
 }  // namespace

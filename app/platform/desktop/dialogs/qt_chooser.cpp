@@ -16,6 +16,8 @@
 #include <QVariant>
 
 #include <cstdlib>
+#include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace vantrel::platform::desktop::dialogs {
@@ -79,20 +81,39 @@ void keep_current_row_legible(QQuickWindow* window, bool folder) {
     palette->setProperty("highlightedText", palette->property("text"));
 }
 
+// Qt's file dialog doesn't ask before a save replaces a file, as the desktop's choosers do: this
+// question does. Its answer comes as one signal, whichever button or key closed it.
+const QByteArray kReplaceQuestion = QByteArrayLiteral(R"(import QtQuick
+import QtQuick.Dialogs
+MessageDialog {
+    signal answered(bool replace)
+    buttons: MessageDialog.Yes | MessageDialog.No
+    onButtonClicked: (button, role) => answered(button === MessageDialog.Yes)
+    onRejected: answered(false)
+}
+)");
+
 // Carries the answer from the dialog's signals to `finish`, once.
 class Relay : public QObject {
     Q_OBJECT
 
 public:
-    Relay(QObject* dialog, bool folder, QQuickItem* focused, Finish finish)
-        : QObject(dialog), dialog_(dialog), folder_(folder), focused_(focused), finish_(std::move(finish)) {}
-    ~Relay() override { end(std::nullopt); }
+    Relay(QObject* dialog, bool folder, bool save, QQuickItem* focused, Finish finish)
+        : QObject(dialog), dialog_(dialog), folder_(folder), save_(save), focused_(focused), finish_(std::move(finish)) {}
+    ~Relay() override {
+        delete question_.data();
+        end(std::nullopt);
+    }
 
 public Q_SLOTS:
     void accepted() {
         const QUrl url = dialog_->property(folder_ ? "selectedFolder" : "selectedFile").toUrl();
+        if (!url.isLocalFile()) return rejected();
+        std::filesystem::path chosen = local_path(url);
+        std::error_code ec;
+        if (save_ && std::filesystem::exists(chosen, ec)) return ask_replace(std::move(chosen));
         give_back_keyboard();
-        end(url.isLocalFile() ? Answer(local_path(url)) : std::nullopt);
+        end(std::move(chosen));
         dialog_->deleteLater();
     }
     void rejected() {
@@ -100,8 +121,47 @@ public Q_SLOTS:
         end(std::nullopt);
         dialog_->deleteLater();
     }
+    // Yes: the file is the answer; anything else: back to choosing a name.
+    void replace_answered(bool replace) {
+        if (!question_ || !replacing_) return;
+        question_->deleteLater();
+        question_ = nullptr;
+        std::filesystem::path chosen = std::move(*replacing_);
+        replacing_.reset();
+        if (!replace) {
+            QMetaObject::invokeMethod(dialog_, "open");
+            return;
+        }
+        give_back_keyboard();
+        end(std::move(chosen));
+        dialog_->deleteLater();
+    }
 
 private:
+    void ask_replace(std::filesystem::path chosen) {
+        auto* host = qobject_cast<QQuickItem*>(dialog_->parent());
+        QQmlEngine* engine = qmlEngine(dialog_);
+        QQmlComponent component(engine);
+        component.setData(kReplaceQuestion, QUrl(QStringLiteral("qrc:/vantrel/fallback_replace_question.qml")));
+        QObject* question = component.isReady() ? component.beginCreate(engine->rootContext()) : nullptr;
+        if (!question) {
+            // Without the question nothing is replaced unasked.
+            base::log::error(kDialogsTarget, "Couldn't ask before replacing a file: {}",
+                             component.errorString().trimmed().toStdString());
+            return rejected();
+        }
+        question->setParent(host);
+        question->setObjectName(QString::fromLatin1(kReplaceQuestionName));
+        question->setProperty("title", dialog_->property("title"));
+        const QByteArray name = QByteArray::fromStdString(chosen.filename().native());
+        question->setProperty("text", QStringLiteral("\"%1\" already exists. Replace it?").arg(QFile::decodeName(name)));
+        component.completeCreate();
+        question_ = question;
+        replacing_ = std::move(chosen);
+        QObject::connect(question, SIGNAL(answered(bool)), this, SLOT(replace_answered(bool)));
+        QMetaObject::invokeMethod(question, "open");
+    }
+
     // The keyboard goes back where it was (the window's shortcuts), not to the window's root.
     void give_back_keyboard() {
         if (focused_) focused_->forceActiveFocus();
@@ -115,8 +175,11 @@ private:
 
     QObject* dialog_;
     bool folder_;
+    bool save_;
     QPointer<QQuickItem> focused_;
     Finish finish_;
+    QPointer<QObject> question_;  // the replace question, while it is open
+    std::optional<std::filesystem::path> replacing_;
 };
 
 // The last chooser failed too: logged, and said in the window when there is one.
@@ -180,7 +243,7 @@ void ask_qt(const DialogRequest& request, Finish finish) {
     }
     component.completeCreate();
     // Answers once, also when the dialog goes away unanswered (the window closing).
-    auto* relay = new Relay(dialog, folder, window->activeFocusItem(), std::move(finish));
+    auto* relay = new Relay(dialog, folder, request.kind == DialogKind::save_file, window->activeFocusItem(), std::move(finish));
     QObject::connect(dialog, SIGNAL(accepted()), relay, SLOT(accepted()));
     QObject::connect(dialog, SIGNAL(rejected()), relay, SLOT(rejected()));
     QMetaObject::invokeMethod(dialog, "open");

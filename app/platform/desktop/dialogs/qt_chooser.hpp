@@ -10,6 +10,8 @@
 namespace vantrel::platform::desktop::dialogs {
 
 inline constexpr const char* kQtChooserName = "fallback_file_dialog";
+// The question a save asks before it replaces an existing file.
+inline constexpr const char* kReplaceQuestionName = "fallback_replace_question";
 
 // Runs on the UI thread; `finish` runs exactly once, on the UI thread. Without a window to show
 // the dialog in, or when it can't be made, the reason is logged as an error and the answer is
