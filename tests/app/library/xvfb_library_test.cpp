@@ -240,12 +240,14 @@ TEST(LibraryWindow, NaturalOrderAndStepsInTheEditor) {
     };
     QImage grid;
     std::optional<QPoint> first, second, third;
+    // The status line's pill shows over the grid for a few seconds after the folder opens and may
+    // cover part of a thumbnail: the row is read once all three lie level.
     EXPECT_TRUE(eventually([&] {
         grid = display.screenshot();
         first = centre(grid, red);
         second = centre(grid, green);
         third = centre(grid, blue);
-        return first && second && third;
+        return first && second && third && first->y() == second->y() && second->y() == third->y();
     }, 90s)) << child.err_so_far();
     grid.save(QString::fromStdString(std::string(VANTREL_SHOT_DIR) + "/library_natural_order.png"));
     ASSERT_TRUE(first && second && third);
