@@ -72,7 +72,7 @@ std::string_view entry_piece(const std::string& pass) {
         {"solitary_green", glsl::entry_solitary_green},
         {"red_and_blue", glsl::entry_red_and_blue},
         {"green_blocks", glsl::entry_green_blocks},
-        {"copy_planes", glsl::entry_copy_planes},
+        {"green_blocks_and_copy", glsl::entry_green_blocks_and_copy},
         {"recalculate_green", glsl::entry_recalculate_green},
         {"store_green", glsl::entry_store_green},
         {"derivatives", glsl::entry_derivatives},

@@ -112,16 +112,6 @@ void interpolate_green() {
     }
 }
 
-void copy_planes() {
-    ivec2 p = invocation();
-    if (!inside(p)) {
-        return;
-    }
-    for (int k = 0; k < 4; ++k) {
-        plane_put(4 + k, p, plane_at(k, p));
-    }
-}
-
 void recalculate_green() {
     ivec2 p = invocation();
     if (!within(p, 2) || colour_of(p) == 1) {
@@ -225,6 +215,24 @@ void red_and_blue() {
     }
 }
 
+// Red and blue of direction n at a sample of a 2 x 2 green block, from its hexagon neighbours.
+vec4 green_block_sample(int pl, ivec2 p, int n, vec4 m) {
+    ivec2 o1 = hex(p, 2 * n);
+    ivec2 o2 = hex(p, 2 * n + 1);
+    vec4 a = plane_at(pl, p + o1);
+    vec4 b = plane_at(pl, p + o2);
+    if (o1 + o2 != ivec2(0)) {
+        float g = 3.0 * m.g - 2.0 * a.g - b.g;
+        m.r = max((g + 2.0 * a.r + b.r) / 3.0, 0.0);
+        m.b = max((g + 2.0 * a.b + b.b) / 3.0, 0.0);
+    } else {
+        float g = 2.0 * m.g - a.g - b.g;
+        m.r = max((g + a.r + b.r) / 2.0, 0.0);
+        m.b = max((g + a.b + b.b) / 2.0, 0.0);
+    }
+    return m;
+}
+
 void green_blocks() {
     ivec2 p = invocation();
     ivec2 ph = phase(p);
@@ -233,21 +241,28 @@ void green_blocks() {
     }
     for (int n = 0; n < 4; ++n) {
         int pl = step.base.x + n;
-        ivec2 o1 = hex(p, 2 * n);
-        ivec2 o2 = hex(p, 2 * n + 1);
+        plane_put(pl, p, green_block_sample(pl, p, n, plane_at(pl, p)));
+    }
+}
+
+// The first pass's green blocks, with each of its four planes copied as finished into the
+// later passes' planes (base + 4): the copy needs no pass of its own. The neighbours read are
+// never green-block samples, so no invocation reads what another writes.
+void green_blocks_and_copy() {
+    ivec2 p = invocation();
+    if (!inside(p)) {
+        return;
+    }
+    ivec2 ph = phase(p);
+    bool block_sample = within(p, 2) && ph.x != 0 && ph.y != 0;
+    for (int n = 0; n < 4; ++n) {
+        int pl = step.base.x + n;
         vec4 m = plane_at(pl, p);
-        vec4 a = plane_at(pl, p + o1);
-        vec4 b = plane_at(pl, p + o2);
-        if (o1 + o2 != ivec2(0)) {
-            float g = 3.0 * m.g - 2.0 * a.g - b.g;
-            m.r = max((g + 2.0 * a.r + b.r) / 3.0, 0.0);
-            m.b = max((g + 2.0 * a.b + b.b) / 3.0, 0.0);
-        } else {
-            float g = 2.0 * m.g - a.g - b.g;
-            m.r = max((g + a.r + b.r) / 2.0, 0.0);
-            m.b = max((g + a.b + b.b) / 2.0, 0.0);
+        if (block_sample) {
+            m = green_block_sample(pl, p, n, m);
+            plane_put(pl, p, m);
         }
-        plane_put(pl, p, m);
+        plane_put(pl + 4, p, m);
     }
 }
 

@@ -28,12 +28,11 @@ Schedule schedule_for(SensorLayout layout, bool pairs) {
         add_pass(s, "prepare");
         add_pass(s, "green_range");
         add_pass(s, "interpolate_green");
-        for (const char* name : {"solitary_green", "red_and_blue", "green_blocks"}) add_pass(s, name, Step{0});
-        for (int pass = 2; pass <= 3; ++pass) {
-            if (pass == 2) add_pass(s, "copy_planes");
+        // The first pass ends by copying its planes into the later passes' planes.
+        for (const char* name : {"solitary_green", "red_and_blue", "green_blocks_and_copy"}) add_pass(s, name, Step{0});
+        for (int pass = 2; pass <= 3; ++pass)
             for (const char* name : {"recalculate_green", "store_green", "solitary_green", "red_and_blue", "green_blocks"})
                 add_pass(s, name, Step{4});
-        }
         add_pass(s, "derivatives");
         add_pass(s, "homogeneity");
         add_pass(s, "write_output");
