@@ -266,25 +266,43 @@ void green_blocks_and_copy() {
     }
 }
 
+bool in_quad(ivec2 q) { return q.x >= 0 && q.y >= 0 && q.x <= 1 && q.y <= 1; }
+
+// One invocation per 2 x 2 samples: the CIELab value of a sample that two of them look at along
+// a direction is worked out once (a quarter fewer conversions and plane loads than per sample).
 void derivatives() {
-    ivec2 p = invocation();
-    if (!within(p, 3)) {
-        return;
-    }
+    ivec2 p0 = invocation() * 2;
     const ivec2 axes[4] = ivec2[4](ivec2(1, 0), ivec2(0, 1), ivec2(1, 1), ivec2(-1, 1));
-    vec4 values[2];
+    vec4 values[2][4];
     [[unroll]] for (int d = 0; d < 8; ++d) {
         ivec2 ad = axes[d % 4];
-        vec3 l = cielab(plane_at(d, p).rgb);
-        vec3 a = cielab(plane_at(d, p + ad).rgb);
-        vec3 b = cielab(plane_at(d, p - ad).rgb);
-        float g = 2.0 * l.x - a.x - b.x;
-        float u = 2.0 * l.y - a.y - b.y + g * 500.0 / 232.0;
-        float v = 2.0 * l.z - a.z - b.z - g * 500.0 / 580.0;
-        values[d / 4][d % 4] = g * g + u * u + v * v;
+        // The samples around the quad (offsets -1 to 2) that the quad's samples look at.
+        vec3 lab[16];
+        [[unroll]] for (int i = 0; i < 16; ++i) {
+            ivec2 q = ivec2(i % 4 - 1, i / 4 - 1);
+            lab[i] = vec3(0.0);
+            if (in_quad(q) || in_quad(q - ad) || in_quad(q + ad)) {
+                lab[i] = cielab(plane_at(d, p0 + q).rgb);
+            }
+        }
+        [[unroll]] for (int k = 0; k < 4; ++k) {
+            ivec2 o = ivec2(k % 2, k / 2) + 1;
+            vec3 l = lab[o.y * 4 + o.x];
+            vec3 a = lab[(o.y + ad.y) * 4 + o.x + ad.x];
+            vec3 b = lab[(o.y - ad.y) * 4 + o.x - ad.x];
+            float g = 2.0 * l.x - a.x - b.x;
+            float u = 2.0 * l.y - a.y - b.y + g * 500.0 / 232.0;
+            float v = 2.0 * l.z - a.z - b.z - g * 500.0 / 580.0;
+            values[d / 4][k][d % 4] = g * g + u * u + v * v;
+        }
     }
-    imageStore(direction_derivatives, ivec3(p, 0), values[0]);
-    imageStore(direction_derivatives, ivec3(p, 1), values[1]);
+    [[unroll]] for (int k = 0; k < 4; ++k) {
+        ivec2 p = p0 + ivec2(k % 2, k / 2);
+        if (within(p, 3)) {
+            imageStore(direction_derivatives, ivec3(p, 0), values[0][k]);
+            imageStore(direction_derivatives, ivec3(p, 1), values[1][k]);
+        }
+    }
 }
 
 void homogeneity() {

@@ -13,7 +13,8 @@ void add_pass(Schedule& schedule, const std::string& name, std::optional<Step> s
         slot = schedule.slots.size();
         schedule.slots.push_back(*step);
     }
-    schedule.steps.push_back({pipeline, slot, name == "write_output", schedule.pairs && name != "prepare" && name != "write_output"});
+    schedule.steps.push_back({pipeline, slot, name == "write_output", schedule.pairs && name != "prepare" && name != "write_output",
+                              name == "derivatives"});
 }
 
 bool regular_bayer(const std::array<std::uint8_t, 36>& cfa) {
