@@ -305,36 +305,43 @@ void derivatives() {
     }
 }
 
+// One invocation per 2 x 2 samples, as the derivatives: the quad's 4 x 4 neighbourhood is loaded
+// once instead of a 3 x 3 one for each sample.
 void homogeneity() {
-    ivec2 p = invocation();
-    if (!within(p, 4)) {
-        return;
-    }
-    // The 3 x 3 neighbourhood's derivatives, four directions to a load.
-    vec4 near[2][9];
-    [[unroll]] for (int i = 0; i < 9; ++i) {
-        ivec2 q = p + ivec2(i % 3 - 1, i / 3 - 1);
+    ivec2 p0 = invocation() * 2;
+    // The derivatives around the quad (offsets -1 to 2), four directions to a load.
+    vec4 near[2][16];
+    [[unroll]] for (int i = 0; i < 16; ++i) {
+        ivec2 q = p0 + ivec2(i % 4 - 1, i / 4 - 1);
         [[unroll]] for (int h = 0; h < 2; ++h) {
             vec4 v = imageLoad(direction_derivatives, ivec3(nearest(q), h));
             near[h][i] = mix(vec4(0.0), v, bvec4(inside(q)));
         }
     }
-    float least = 3.4e38;
-    [[unroll]] for (int d = 0; d < 8; ++d) {
-        least = min(least, near[d / 4][4][d % 4]);
-    }
-    float threshold = 8.0 * least;
-    // The eight counts (at most 9 each) packed four bits apiece into one word: the output pass
-    // then reads one word per neighbour instead of eight.
-    uint packed = 0u;
-    [[unroll]] for (int d = 0; d < 8; ++d) {
-        uint n = 0u;
-        [[unroll]] for (int i = 0; i < 9; ++i) {
-            n += near[d / 4][i][d % 4] <= threshold ? 1u : 0u;
+    [[unroll]] for (int k = 0; k < 4; ++k) {
+        ivec2 o = ivec2(k % 2, k / 2);
+        ivec2 p = p0 + o;
+        if (!within(p, 4)) {
+            continue;
         }
-        packed |= n << (4 * d);
+        int centre = (o.y + 1) * 4 + o.x + 1;
+        float least = 3.4e38;
+        [[unroll]] for (int d = 0; d < 8; ++d) {
+            least = min(least, near[d / 4][centre][d % 4]);
+        }
+        float threshold = 8.0 * least;
+        // The eight counts (at most 9 each) packed four bits apiece into one word: the output pass
+        // then reads one word per neighbour instead of eight.
+        uint packed = 0u;
+        [[unroll]] for (int d = 0; d < 8; ++d) {
+            uint n = 0u;
+            [[unroll]] for (int i = 0; i < 9; ++i) {
+                n += near[d / 4][(o.y + i / 3) * 4 + o.x + i % 3][d % 4] <= threshold ? 1u : 0u;
+            }
+            packed |= n << (4 * d);
+        }
+        imageStore(homogeneity_counts, p, vec4(float(packed & 0xFFFFu), float(packed >> 16), 0.0, 0.0));
     }
-    imageStore(homogeneity_counts, p, vec4(float(packed & 0xFFFFu), float(packed >> 16), 0.0, 0.0));
 }
 
 void write_output() {
