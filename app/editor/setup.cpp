@@ -1,5 +1,7 @@
 #include "app/editor/setup.hpp"
 
+#include "app/editor/presets/folder_watch.hpp"
+
 #include "app/editor/callbacks/registrar.hpp"
 #include "app/editor/catalog_page/catalog_page.hpp"
 #include "app/editor/cloud/cloud_backups.hpp"
@@ -152,6 +154,7 @@ void setup(ui::MainWindowRoot& window, std::shared_ptr<irisel::GpuContext> gpu, 
         cloud_backups::schedule_backups(*editor);
     }
     window_events::install(window);
+    presets::watch_folder(cell, window);
     cell->borrow_mut()->file_watch_timer = ui_timers().start(Millis{2000}, true, [weak = std::weak_ptr<EditorCell>(cell)] {
         if (auto cell = weak.lock()) file_watch::check(cell);
     });
