@@ -1,6 +1,7 @@
 #include "app/editor/setup.hpp"
 
 #include "app/editor/presets/folder_watch.hpp"
+#include "app/editor/render_worker/render_worker.hpp"
 
 #include "app/editor/callbacks/registrar.hpp"
 #include "app/editor/catalog_page/catalog_page.hpp"
@@ -79,6 +80,7 @@ void setup(ui::MainWindowRoot& window, std::shared_ptr<irisel::GpuContext> gpu, 
         auto editor = cell->borrow_mut();
         editor->window = &window;
         editor->gpu = std::move(gpu);
+        editor->render_worker = std::make_shared<render_worker::RenderWorker>();
         if (const auto mode = profiling::profiling_mode_from_environment(); mode != profiling::ProfilingMode::off && editor->gpu)
             editor->profiling = std::make_shared<profiling::Session>(
                 mode, *editor->gpu, ui::globals::UiGlobals::of(window).get<ui::globals::ProfilingState>(),
