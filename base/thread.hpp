@@ -1,6 +1,9 @@
 #pragma once
 // Threads carry names ("edit-store", "thumbnail-worker-0") so that logs, debuggers and crash
-// reports tell them apart. Linux keeps at most 15 bytes of a name.
+// reports tell them apart. Linux keeps at most 15 bytes of a name. Each thread started here gets
+// its own alternate signal stack, so a crash record is written even for a stack overflow.
+#include "base/signal_stack.hpp"
+
 #include <string>
 #include <thread>
 #include <utility>
@@ -14,6 +17,7 @@ template <class F>
 std::thread spawn_named(std::string name, F&& body) {
     return std::thread([name = std::move(name), body = std::forward<F>(body)]() mutable {
         set_current_thread_name(name);
+        ensure_signal_stack();
         body();
     });
 }

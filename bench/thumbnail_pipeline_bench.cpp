@@ -4,8 +4,12 @@
 //
 //   thumbnail_pipeline_bench [--scratch DIR] [--jpegs N] [--dngs N] [--generate-only]
 //
+// It ends with the goals: one JPEG source against `djpeg -scale 1/8` on the same files, cold JPEG
+// thumbnails on all cores and on two, cold DNG thumbnails with and without an embedded preview.
+//
 // The scratch folder's photos are generated once and reused. Every throughput run is a child
 // process of its own (fresh thread pool, fresh device, optionally under taskset).
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -73,10 +77,32 @@ void write_file(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
     fs::rename(part, path);
 }
 
+// A 24 MP DNG, 14-bit uncompressed, with a half-size JPEG preview when asked.
+std::vector<std::uint8_t> dng_file(int i, bool preview) {
+    fixtures::DngSpec spec;
+    spec.width = kWidth;
+    spec.height = kHeight;
+    spec.bits = 14;
+    spec.thumbnail_ifd0 = false;
+    spec.preview = preview;
+    spec.jpeg_preview = preview;
+    spec.samples.resize(std::size_t{kWidth} * kHeight);
+    tbb::parallel_for(std::uint32_t{0}, kHeight, [&](std::uint32_t y) {
+        std::uint32_t h = static_cast<std::uint32_t>(i) * 97u + y * 7919u;
+        for (std::uint32_t x = 0; x < kWidth; ++x) {
+            h ^= h << 13, h ^= h >> 17, h ^= h << 5;
+            const double base = 1500 + 9000.0 * x / kWidth * y / kHeight + 800 * std::sin(x * 0.01 + i);
+            spec.samples[std::size_t{y} * kWidth + x] = static_cast<std::uint16_t>(std::clamp(base + (h & 63), 0.0, 16383.0));
+        }
+    });
+    return fixtures::build_dng(spec);
+}
+
 void generate(const fs::path& scratch, int jpegs, int dngs) {
-    const fs::path jpeg_dir = scratch / "jpeg", dng_dir = scratch / "dng";
+    const fs::path jpeg_dir = scratch / "jpeg", dng_dir = scratch / "dng", preview_dir = scratch / "dng-preview";
     fs::create_directories(jpeg_dir);
     fs::create_directories(dng_dir);
+    fs::create_directories(preview_dir);
     const auto start = Clock::now();
     int made = 0;
     for (int i = 0; i < jpegs; ++i) {
@@ -93,25 +119,12 @@ void generate(const fs::path& scratch, int jpegs, int dngs) {
         ++made;
     }
     for (int i = 0; i < dngs; ++i) {
-        const fs::path path = dng_dir / fmt::format("photo-{:04}.dng", i);
-        if (fs::exists(path)) continue;
-        fixtures::DngSpec spec;
-        spec.width = kWidth;
-        spec.height = kHeight;
-        spec.bits = 14;
-        spec.thumbnail_ifd0 = false;
-        spec.preview = false;
-        spec.samples.resize(std::size_t{kWidth} * kHeight);
-        tbb::parallel_for(std::uint32_t{0}, kHeight, [&](std::uint32_t y) {
-            std::uint32_t h = static_cast<std::uint32_t>(i) * 97u + y * 7919u;
-            for (std::uint32_t x = 0; x < kWidth; ++x) {
-                h ^= h << 13, h ^= h >> 17, h ^= h << 5;
-                const double base = 1500 + 9000.0 * x / kWidth * y / kHeight + 800 * std::sin(x * 0.01 + i);
-                spec.samples[std::size_t{y} * kWidth + x] = static_cast<std::uint16_t>(std::clamp(base + (h & 63), 0.0, 16383.0));
-            }
-        });
-        write_file(path, fixtures::build_dng(spec));
-        ++made;
+        for (const bool preview : {false, true}) {
+            const fs::path path = (preview ? preview_dir : dng_dir) / fmt::format("photo-{:04}.dng", i);
+            if (fs::exists(path)) continue;
+            write_file(path, dng_file(i, preview));
+            ++made;
+        }
     }
     if (made) std::printf("Generated %d files in %.1f s\n", made, seconds_since(start));
 }
@@ -273,24 +286,59 @@ void stage_profile(const th::ThumbnailSource& source) {
     }
 }
 
-void profile(const fs::path& scratch, const fs::path& warm_config, th::StartCounts counts) {
+// The wall time of one run of a program (its start included), in ms; negative when it failed.
+double program_ms(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    const auto start = Clock::now();
+    pid_t pid;
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) return -1;
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    const double ms = ms_since(start);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? ms : -1;
+}
+
+struct Profile {
+    double thumb_decode = 0, djpeg_eighth = 0, ratio = 0;
+};
+
+Profile profile(const fs::path& scratch, const fs::path& warm_config, th::StartCounts counts) {
     const auto jpegs = files_of(scratch / "jpeg");
     const auto dngs = files_of(scratch / "dng");
+    const auto preview_dngs = files_of(scratch / "dng-preview");
     const std::size_t jpeg_sample = std::min<std::size_t>(jpegs.size(), 20);
     const std::size_t dng_sample = std::min<std::size_t>(dngs.size(), 10);
     th::DecodePool pool(counts.decode_threads);
-    Stats decode, full, raw_decode, binning, develop, encode, load;
-    std::vector<th::ThumbnailSource> sources;
+    Stats decode, djpeg, large, djpeg_half, full, raw_decode, binning, preview, develop, develop_raw, encode, load;
+    std::vector<th::ThumbnailSource> sources, raw_sources;
     std::optional<th::ThumbnailSource> profiled;
 
+    // The pipeline's decode and djpeg on the same file, one after the other, so that both see the
+    // same machine.
     for (std::size_t i = 0; i < jpeg_sample; ++i) {
+        const std::string file = jpegs[i].string();
         auto start = Clock::now();
-        auto source = th::source::decode(jpegs[i], std::nullopt, std::nullopt, pool);
+        auto source = th::source::decode(jpegs[i], std::nullopt, std::nullopt, pool, th::workers::thumbnail_size);
         decode.add(ms_since(start));
+        djpeg.add(program_ms({"djpeg", "-scale", "1/8", "-outfile", "/dev/null", file}));
         start = Clock::now();
-        irisel::RgbaImage8 reduced;
-        pool.execute([&] { reduced = full_jpeg_decode(jpegs[i]); });
-        full.add(ms_since(start));
+        auto big = th::source::decode(jpegs[i], std::nullopt, std::nullopt, pool, th::workers::large_size);
+        large.add(ms_since(start));
+        djpeg_half.add(program_ms({"djpeg", "-scale", "1/2", "-outfile", "/dev/null", file}));
+        if (i < 5) {
+            start = Clock::now();
+            irisel::RgbaImage8 reduced;
+            pool.execute([&] { reduced = full_jpeg_decode(jpegs[i]); });
+            full.add(ms_since(start));
+        }
         if (source && !profiled) profiled = *source;
         if (source) sources.push_back(std::move(*source));
     }
@@ -303,27 +351,35 @@ void profile(const fs::path& scratch, const fs::path& warm_config, th::StartCoun
         base::Result<th::ThumbnailSource> source = base::fail("");
         pool.execute([&] { source = th::source::bin_raw(std::move(*decoded), std::nullopt, std::nullopt); });
         binning.add(ms_since(start));
-        if (source) sources.push_back(std::move(*source));
+        if (source) raw_sources.push_back(std::move(*source));
+    }
+    for (std::size_t i = 0; i < std::min<std::size_t>(preview_dngs.size(), 10); ++i) {
+        const auto start = Clock::now();
+        auto source = th::source::embedded_preview(preview_dngs[i], th::workers::thumbnail_size);
+        preview.add(ms_since(start));
+        if (!source) std::exit(1);
     }
 
     // Develop and read back (no cache: encoding is timed on its own below).
-    {
+    const auto develop_all = [](std::vector<th::ThumbnailSource>& list, Stats& stats) {
         th::Thumbnails thumbnails(th::RenderConfig{}, {}, nullptr);
-        std::vector<fs::path> paths(sources.size(), "/nowhere");
+        std::vector<fs::path> paths(list.size(), "/nowhere");
         thumbnails.set_photos(paths);
         th::workers::GpuWorker worker({});
-        for (std::size_t i = 0; i < sources.size(); ++i) {
+        for (std::size_t i = 0; i < list.size(); ++i) {
             th::ThumbnailJob job;
             {
                 std::scoped_lock lock(thumbnails.state_mutex);
                 job = thumbnails.take(thumbnails.work, i);
             }
             const auto start = Clock::now();
-            worker.handle(thumbnails, th::DecodedThumbnail{job.path, std::move(sources[i]), job.generation,
+            worker.handle(thumbnails, th::DecodedThumbnail{job.path, std::move(list[i]), job.generation,
                                                             job.render_version, i, false, false});
-            develop.add(ms_since(start));
+            stats.add(ms_since(start));
         }
-    }
+    };
+    develop_all(sources, develop);
+    develop_all(raw_sources, develop_raw);
     for (std::size_t i = 0; i < jpeg_sample; ++i) {
         irisel::RgbaImage8 t(384, 256);
         for (std::size_t k = 0; k < t.samples.size(); ++k) t.samples[k] = static_cast<std::uint8_t>((k * (i + 3)) / 5);
@@ -345,13 +401,24 @@ void profile(const fs::path& scratch, const fs::path& warm_config, th::StartCoun
     }
 
     std::printf("\nStage times (ms, one photo on one thread; median / 95th percentile):\n");
-    std::printf("  JPEG decode at DCT scale + reduction   %8.1f / %8.1f   (%zu photos; the pipeline's path)\n", decode.median(), decode.p95(), decode.ms.size());
-    std::printf("  JPEG full decode + reduction           %8.1f / %8.1f   (without DCT scaling)\n", full.median(), full.p95());
-    std::printf("  RAW decode (plug-in)                   %8.1f / %8.1f   (%zu photos)\n", raw_decode.median(), raw_decode.p95(), raw_decode.ms.size());
-    std::printf("  RAW binning                            %8.1f / %8.1f\n", binning.median(), binning.p95());
-    std::printf("  GPU develop + read-back                %8.1f / %8.1f   (%zu sources)\n", develop.median(), develop.p95(), develop.ms.size());
-    std::printf("  JPEG encode for the cache (384 px)     %8.1f / %8.1f\n", encode.median(), encode.p95());
-    std::printf("  cache load                             %8.2f / %8.2f   (%zu entries)\n", load.median(), load.p95(), load.ms.size());
+    std::printf("  JPEG thumbnail source (DCT scale + reduction to 384)  %7.1f / %7.1f   (%zu photos; the pipeline's path)\n",
+                decode.median(), decode.p95(), decode.ms.size());
+    std::printf("  djpeg -scale 1/8, same files                          %7.1f / %7.1f   (a process each, start included)\n",
+                djpeg.median(), djpeg.p95());
+    std::printf("  JPEG large source (DCT scale + reduction to 2048)     %7.1f / %7.1f\n", large.median(), large.p95());
+    std::printf("  djpeg -scale 1/2, same files                          %7.1f / %7.1f\n", djpeg_half.median(), djpeg_half.p95());
+    std::printf("  JPEG full decode + reduction to 2048                  %7.1f / %7.1f   (without DCT scaling)\n", full.median(), full.p95());
+    std::printf("  RAW decode (plug-in)                                  %7.1f / %7.1f   (%zu photos)\n", raw_decode.median(),
+                raw_decode.p95(), raw_decode.ms.size());
+    std::printf("  RAW binning                                           %7.1f / %7.1f\n", binning.median(), binning.p95());
+    std::printf("  DNG embedded preview source (384)                     %7.1f / %7.1f\n", preview.median(), preview.p95());
+    std::printf("  GPU develop + read-back, JPEG sources                 %7.1f / %7.1f   (%zu sources)\n", develop.median(),
+                develop.p95(), develop.ms.size());
+    std::printf("  GPU develop + read-back, binned RAW sources           %7.1f / %7.1f   (%zu sources)\n", develop_raw.median(),
+                develop_raw.p95(), develop_raw.ms.size());
+    std::printf("  JPEG encode for the cache (384 px)                    %7.1f / %7.1f\n", encode.median(), encode.p95());
+    std::printf("  cache load                                            %7.2f / %7.2f   (%zu entries)\n", load.median(), load.p95(),
+                load.ms.size());
 
     const double workers = counts.decode_workers;
     const double jpeg_decode_rate = workers * 1000.0 / std::max(decode.median(), 1e-3);
@@ -362,6 +429,7 @@ void profile(const fs::path& scratch, const fs::path& warm_config, th::StartCoun
     std::printf("Limiting stage for JPEGs: %s; for DNGs: %s\n", jpeg_decode_rate < gpu_rate ? "decode" : "GPU develop",
                 raw_rate < gpu_rate ? "RAW decode + binning" : "GPU develop");
     if (profiled) stage_profile(*profiled);
+    return {decode.median(), djpeg.median(), decode.median() / std::max(djpeg.median(), 1e-3)};
 }
 
 }  // namespace
@@ -410,12 +478,36 @@ int main(int argc, char** argv) {
                     r.failed ? fmt::format(", {} failed", r.failed).c_str() : "");
     };
     const fs::path warm_config = fresh("jpeg-all");
-    report("cold JPEG thumbnails, all cores", child(self, scratch / "jpeg", warm_config, false, jpegs));
-    report("cold JPEG thumbnails, taskset -c 0,1", child(self, scratch / "jpeg", fresh("jpeg-two"), true, jpegs));
-    report("cold DNG thumbnails, all cores", child(self, scratch / "dng", fresh("dng-all"), false, dngs));
-    report("cold DNG thumbnails, taskset -c 0,1", child(self, scratch / "dng", fresh("dng-two"), true, dngs));
-    report("warm cache hits (JPEG folder), all cores", child(self, scratch / "jpeg", warm_config, false, jpegs));
+    const auto jpeg_all = child(self, scratch / "jpeg", warm_config, false, jpegs);
+    report("cold JPEG thumbnails, all cores", jpeg_all);
+    const auto jpeg_two = child(self, scratch / "jpeg", fresh("jpeg-two"), true, jpegs);
+    report("cold JPEG thumbnails, taskset -c 0,1", jpeg_two);
+    const auto dng_all = child(self, scratch / "dng", fresh("dng-all"), false, dngs);
+    report("cold DNG thumbnails (no preview), all cores", dng_all);
+    const auto preview_all = child(self, scratch / "dng-preview", fresh("dng-preview-all"), false, dngs);
+    report("cold DNG thumbnails (preview), all cores", preview_all);
+    report("cold DNG thumbnails (no preview), taskset -c 0,1", child(self, scratch / "dng", fresh("dng-two"), true, dngs));
+    report("cold DNG thumbnails (preview), taskset -c 0,1",
+           child(self, scratch / "dng-preview", fresh("dng-preview-two"), true, dngs));
+    const auto warm = child(self, scratch / "jpeg", warm_config, false, jpegs);
+    report("warm cache hits (JPEG folder), all cores", warm);
     report("warm cache hits (JPEG folder), taskset -c 0,1", child(self, scratch / "jpeg", warm_config, true, jpegs));
-    profile(scratch, warm_config, counts);
+    const Profile p = profile(scratch, warm_config, counts);
+    if (std::ifstream load("/proc/loadavg"); load) {
+        std::string text;
+        std::getline(load, text);
+        std::printf("\nLoad average at the end: %s\n", text.c_str());
+    }
+    std::printf("\nGoals:\n");
+    const auto goal = [](const char* what, double value, const char* unit, bool met, const char* target) {
+        std::printf("  %-52s %8.2f %-4s %-10s %s\n", what, value, unit, target, met ? "met" : "NOT MET");
+    };
+    goal("JPEG thumbnail source / djpeg -scale 1/8", p.ratio, "x", p.ratio <= 1.2, "<= 1.2");
+    goal("cold 24 MP JPEG thumbnails, all cores", jpeg_all.per_second(), "/s", jpeg_all.per_second() >= 20, ">= 20");
+    goal("cold 24 MP JPEG thumbnails, two cores", jpeg_two.per_second(), "/s", jpeg_two.per_second() >= 8, ">= 8");
+    goal("cold 24 MP DNG thumbnails (no preview), all cores", dng_all.per_second(), "/s", dng_all.per_second() >= 10, ">= 10");
+    goal("cold 24 MP DNG thumbnails (preview), all cores", preview_all.per_second(), "/s", preview_all.per_second() >= 10,
+         ">= 10");
+    goal("warm cache hits, all cores", warm.per_second(), "/s", warm.per_second() >= 1000, ">= 1000");
     return 0;
 }

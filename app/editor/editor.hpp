@@ -226,6 +226,8 @@ struct Editor {
     std::optional<RememberedZoom> remembered_zoom;
     // The overview drag's grab offset in photo pixels, while the drag lasts.
     std::optional<std::array<float, 2>> navigator_grab;
+    // A drag on the photo image: the pointer's last place, while the drag lasts.
+    std::optional<std::array<float, 2>> image_drag;
     std::array<float, 2> pan{0, 0};
     float zoom = 1.0f;
     float rotation = 0;

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "base/signal_stack.hpp"
 #include "base/thread.hpp"
 
 #include <pthread.h>
@@ -29,6 +30,7 @@ void* thread_main(void* raw) {
     std::unique_ptr<Start> start(static_cast<Start*>(raw));
     current_handle = start->handle;
     if (start->handle->name) base::set_current_thread_name(os_thread_name(*start->handle->name));
+    base::ensure_signal_stack();
     start->body();
     return nullptr;
 }

@@ -1,5 +1,6 @@
 #include "app/loader/image_loader.hpp"
 
+#include "app/library/thumbnails/source.hpp"
 #include "app/loader/thumbnail_from_decoded.hpp"
 #include "base/duration_text.hpp"
 #include "base/log.hpp"
@@ -84,6 +85,12 @@ Services Services::program() {
     services.decode = [](const std::filesystem::path& path, const vantrel_core::photo::LoadOptions& options,
                          const vantrel_core::photo::RawObserver& observer) {
         return vantrel_core::photo::Source::load(path, options, observer);
+    };
+    services.reduce_raw = [](const vantrel_core::photo::RawFrame& frame,
+                             const vantrel_core::photo::ObservedRaw& raw) -> base::Result<RawThumbSource> {
+        auto source = library::thumbnails::source::bin_frame(frame, raw.as_shot_white, raw.recipe.lens_table, raw.recipe.recipe);
+        if (!source) return std::unexpected(std::move(source.error()));
+        return RawThumbSource(std::move(*source));
     };
     services.in_photo_library = [](const std::filesystem::path& path) {
         return vantrel_core::os::photo_library::contains(path);

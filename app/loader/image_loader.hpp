@@ -32,8 +32,9 @@ struct LoadOptions {
     friend bool operator==(const LoadOptions&, const LoadOptions&) = default;
 };
 
-// The reduced copy of a decoded RAW from which the library thumbnail is developed. The thumbnail
-// module makes it and reads it; the loader only carries it.
+// The reduced copy of a decoded RAW from which the library thumbnail is developed (in the
+// program a thumbnail source). The thumbnail module makes it and reads it; the loader only
+// carries it.
 using RawThumbSource = std::any;
 
 struct Decoded {
@@ -80,7 +81,7 @@ struct Services {
     // Photos inside the platform photo library are never decoded ahead (they are read from copies).
     std::function<bool(const std::filesystem::path&)> in_photo_library;
 
-    // Source::load, no reduction, the platform's photo library.
+    // Source::load, the thumbnail module's binning, the platform's photo library.
     static Services program();
 };
 

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 #include <fmt/format.h>
 
+#include <chrono>
 #include <memory>
 #include <mutex>
 
@@ -42,15 +43,47 @@ base::Error failed(std::string_view kind, std::string message) {
     return e;
 }
 
+using Clock = std::chrono::steady_clock;
+
 struct Transfer {
     const OnLength* on_length;
     const Sink* sink;
     CURL* easy;
     std::uint64_t max_bytes;
+    Clock::duration stall_limit;
     std::uint64_t received = 0;
     bool started = false;
     std::optional<std::string> refusal;
+    // Any byte in either direction, headers included, counts as progress.
+    Clock::time_point last_progress = Clock::now();
+    curl_off_t last_down = 0, last_up = 0;
+    bool stalled = false;
 };
+
+std::string duration_text(std::chrono::milliseconds d) {
+    if (d.count() % 1000 == 0) return fmt::format("{} s", d.count() / 1000);
+    return fmt::format("{} ms", d.count());
+}
+
+// libcurl calls this about once a second even while nothing moves, and more often while bytes flow.
+int on_progress(void* user, curl_off_t, curl_off_t down, curl_off_t, curl_off_t up) {
+    auto& t = *static_cast<Transfer*>(user);
+    const auto now = Clock::now();
+    if (down != t.last_down || up != t.last_up) {
+        t.last_down = down;
+        t.last_up = up;
+        t.last_progress = now;
+        return 0;
+    }
+    if (now - t.last_progress < t.stall_limit) return 0;
+    t.stalled = true;
+    return 1;
+}
+
+size_t on_header(char*, size_t size, size_t count, void* user) {
+    static_cast<Transfer*>(user)->last_progress = Clock::now();
+    return size * count;
+}
 
 size_t write_piece(char* data, size_t size, size_t count, void* user) {
     auto& t = *static_cast<Transfer*>(user);
@@ -102,14 +135,18 @@ base::Result<void> Client::get(std::string_view url, std::uint64_t max_bytes, co
     if (!easy) return std::unexpected(failed(kRequestFailed, "the HTTP client could not start"));
     CURL* c = easy.get();
     const std::string target(url);
-    Transfer transfer{&on_length, &sink, c, max_bytes};
+    Transfer transfer{&on_length, &sink, c, max_bytes, options_.stall_timeout};
     char error_text[CURL_ERROR_SIZE] = {};
     curl_easy_setopt(c, CURLOPT_URL, target.c_str());
     curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
     curl_easy_setopt(c, CURLOPT_USERAGENT, options_.user_agent.c_str());
     curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options_.connect_timeout.count()));
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS,
-                     static_cast<long>((options_.connect_timeout + options_.body_timeout).count()));
+    // No limit on the whole transfer, only on a stall (see on_progress).
+    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, on_progress);
+    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &transfer);
+    curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, on_header);
+    curl_easy_setopt(c, CURLOPT_HEADERDATA, &transfer);
     curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(c, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -137,6 +174,9 @@ base::Result<void> Client::get(std::string_view url, std::uint64_t max_bytes, co
         return {};
     }
     if (transfer.refusal) return std::unexpected(failed(kBodyFailed, *transfer.refusal));
+    if (transfer.stalled)
+        return std::unexpected(failed(transfer.started ? kBodyFailed : kRequestFailed,
+                                      fmt::format("nothing arrived for {}", duration_text(options_.stall_timeout))));
     std::string text = error_text[0] ? std::string(error_text) : std::string(curl_easy_strerror(code));
     // An announced length over the cap is refused before the body starts; it is still the body's fault.
     const bool oversized = code == CURLE_FILESIZE_EXCEEDED;

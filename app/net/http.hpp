@@ -15,13 +15,14 @@ namespace vantrel::net {
 
 struct ClientOptions {
     std::chrono::milliseconds connect_timeout{std::chrono::seconds(15)};
-    // For receiving a whole response body.
-    std::chrono::milliseconds body_timeout{std::chrono::seconds(120)};
+    // A transfer fails when no byte arrives for this long. There is no limit on the whole
+    // transfer: a large download on a slow link takes as long as it takes.
+    std::chrono::milliseconds stall_timeout{std::chrono::seconds(30)};
     std::string user_agent = "VANTReL/1.1.1";
 };
 
-// Error kinds of a failed request: nothing came back, or the body broke off (time-outs, caps
-// and refusing sinks included).
+// Error kinds of a failed request: nothing came back, or the body broke off (stalls, caps and
+// refusing sinks included).
 inline constexpr std::string_view kRequestFailed = "net-request";
 inline constexpr std::string_view kBodyFailed = "net-body";
 

@@ -60,8 +60,13 @@ TimingModels timing_models(const TimingRecord& r, double budget_ms) {
 }
 
 void ViolationLog::observe(const TimingRecord& r, double budget_ms) {
-    for (; limits_seen_ < r.limits.size(); ++limits_seen_) {
-        const auto& e = r.limits[limits_seen_];
+    // The record keeps only the newest limits: of those added since the last look, the ones
+    // still in it.
+    const std::uint64_t fresh = r.limits_added > limits_seen_ ? r.limits_added - limits_seen_ : 0;
+    limits_seen_ = r.limits_added;
+    const std::size_t kept = static_cast<std::size_t>(std::min<std::uint64_t>(fresh, r.limits.size()));
+    for (std::size_t i = r.limits.size() - kept; i < r.limits.size(); ++i) {
+        const auto& e = r.limits[i];
         LimitViolation v{"limit", e.label, e.title, {}};
         for (const auto& [key, value] : e.details) v.details.push_back({key, value, 0, false});
         add(std::move(v));

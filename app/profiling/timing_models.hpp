@@ -63,7 +63,7 @@ private:
 
     std::vector<LimitViolation> entries_;  // newest last, at most kKept
     int count_ = 0;
-    std::size_t limits_seen_ = 0;
+    std::uint64_t limits_seen_ = 0;
     std::uint64_t gpu_runs_seen_ = 0;
     std::uint64_t cpu_runs_seen_ = 0;
 };

@@ -1,17 +1,14 @@
 #include "app/reports/crash_record.hpp"
 
+#include "app/reports/module_facts.hpp"
+#include "base/signal_stack.hpp"
+
 #include <csignal>
 #include <cstdint>
-#include <cstring>
-#include <elf.h>
 #include <fmt/format.h>
-#include <link.h>
 #include <sstream>
 #include <unistd.h>
-#include <vector>
-
-#define UNW_LOCAL_ONLY
-#include <libunwind.h>
+#include <unwind.h>
 
 namespace vantrel::reports {
 namespace {
@@ -20,8 +17,11 @@ constexpr int handled_signals[] = {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP};
 
 int record_file = -1;
 
-// The handler may not allocate: it formats into fixed buffers and writes with write(2).
+// The handler may not allocate nor take locks: it formats into fixed buffers and writes with
+// write(2). What it needs from the dynamic loader (the modules) was gathered beforehand; the
+// frames come from the system unwinder, which finds its tables without the loader's lock.
 struct Writer {
+    int fd = -1;
     char buffer[512];
     std::size_t used = 0;
     void text(const char* s) {
@@ -48,8 +48,8 @@ struct Writer {
     }
     void flush() {
         std::size_t done = 0;
-        while (done < used) {
-            const ssize_t n = ::write(record_file, buffer + done, used - done);
+        while (fd >= 0 && done < used) {
+            const ssize_t n = ::write(fd, buffer + done, used - done);
             if (n <= 0) break;
             done += static_cast<std::size_t>(n);
         }
@@ -68,61 +68,32 @@ const char* signal_name(int signal) {
     }
 }
 
-void write_build_id(Writer& w, const dl_phdr_info* info) {
-    for (int i = 0; i < info->dlpi_phnum; ++i) {
-        const auto& ph = info->dlpi_phdr[i];
-        if (ph.p_type != PT_NOTE) continue;
-        auto* at = reinterpret_cast<const unsigned char*>(info->dlpi_addr + ph.p_vaddr);
-        const auto* end = at + ph.p_memsz;
-        while (at + sizeof(ElfW(Nhdr)) <= end) {
-            const auto* note = reinterpret_cast<const ElfW(Nhdr)*>(at);
-            const auto* name = at + sizeof(ElfW(Nhdr));
-            const auto* desc = name + ((note->n_namesz + 3) & ~3u);
-            if (note->n_type == NT_GNU_BUILD_ID && note->n_namesz == 4 && std::memcmp(name, "GNU", 4) == 0) {
-                for (std::uint32_t b = 0; b < note->n_descsz && b < 64; ++b) {
-                    const char pair[3] = {"0123456789abcdef"[desc[b] >> 4], "0123456789abcdef"[desc[b] & 15], 0};
-                    w.text(pair);
-                }
-                return;
-            }
-            at = desc + ((note->n_descsz + 3) & ~3u);
-        }
-    }
-    w.text("-");
+struct FrameWalk {
+    Writer* writer;
+    int depth = 0;
+};
+
+_Unwind_Reason_Code write_frame(_Unwind_Context* context, void* data) {
+    auto& walk = *static_cast<FrameWalk*>(data);
+    // The first frame is the handler's own.
+    if (walk.depth++ == 0) return _URC_NO_REASON;
+    if (walk.depth > 128) return _URC_END_OF_STACK;
+    const std::uint64_t ip = _Unwind_GetIP(context);
+    if (ip == 0) return _URC_END_OF_STACK;
+    walk.writer->text("frame ");
+    walk.writer->hex(ip);
+    walk.writer->text("\n");
+    walk.writer->flush();
+    return _URC_NO_REASON;
 }
 
-int write_module(dl_phdr_info* info, std::size_t, void* data) {
-    auto& w = *static_cast<Writer*>(data);
-    std::uint64_t low = UINT64_MAX, high = 0;
-    for (int i = 0; i < info->dlpi_phnum; ++i) {
-        const auto& ph = info->dlpi_phdr[i];
-        if (ph.p_type != PT_LOAD) continue;
-        low = std::min<std::uint64_t>(low, info->dlpi_addr + ph.p_vaddr);
-        high = std::max<std::uint64_t>(high, info->dlpi_addr + ph.p_vaddr + ph.p_memsz);
-    }
-    if (high == 0) return 0;
-    char self[256] = {};
-    const char* name = info->dlpi_name;
-    if (!name || !*name) {
-        // The program itself has no name in the list.
-        const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-        name = n > 0 ? self : "vantrel";
-    }
-    w.text("module ");
-    w.hex(low);
-    w.text(" ");
-    w.hex(high - low);
-    w.text(" ");
-    write_build_id(w, info);
-    w.text(" ");
-    w.text(name);
-    w.text("\n");
-    w.flush();
-    return 0;
+void write_frames(Writer& w) {
+    FrameWalk walk{&w};
+    _Unwind_Backtrace(write_frame, &walk);
 }
 
 void on_crash(int signal, siginfo_t* info, void*) {
-    Writer w;
+    Writer w{record_file};
     w.text("signal ");
     w.number(signal);
     w.text(" ");
@@ -131,19 +102,8 @@ void on_crash(int signal, siginfo_t* info, void*) {
     w.hex(reinterpret_cast<std::uintptr_t>(info->si_addr));
     w.text("\n");
     w.flush();
-    unw_context_t context;
-    unw_cursor_t cursor;
-    if (unw_getcontext(&context) == 0 && unw_init_local(&cursor, &context) == 0) {
-        for (int depth = 0; depth < 128 && unw_step(&cursor) > 0; ++depth) {
-            unw_word_t ip = 0;
-            unw_get_reg(&cursor, UNW_REG_IP, &ip);
-            w.text("frame ");
-            w.hex(ip);
-            w.text("\n");
-            w.flush();
-        }
-    }
-    dl_iterate_phdr(write_module, &w);
+    write_frames(w);
+    write_module_facts(record_file);
     ::fsync(record_file);
     // Let the system end the process with the same signal.
     std::signal(signal, SIG_DFL);
@@ -153,12 +113,13 @@ void on_crash(int signal, siginfo_t* info, void*) {
 }  // namespace
 
 void install_crash_handler(int record_fd) {
+    gather_module_facts();
+    // One walk beforehand, writing nowhere, so that the unwinder's first-use work (binding its
+    // symbols, its caches) is not done inside a handler.
+    Writer nowhere;
+    write_frames(nowhere);
     record_file = record_fd;
-    static std::vector<char> stack(std::max<std::size_t>(SIGSTKSZ, 64 * 1024));
-    stack_t alternate{};
-    alternate.ss_sp = stack.data();
-    alternate.ss_size = stack.size();
-    sigaltstack(&alternate, nullptr);
+    base::ensure_signal_stack();
     struct sigaction action {};
     action.sa_sigaction = on_crash;
     action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND;

@@ -15,9 +15,11 @@
 
 namespace vantrel::reports {
 
-// Installs the handler on an alternate stack; it writes the record into `record_fd` (opened
-// beforehand, kept open) and re-raises the signal. Fatal signals only: an abort is already
-// reported on the fatal-error road.
+// Installs the handler; it writes the record into `record_fd` (opened beforehand, kept open) and
+// re-raises the signal. Fatal signals only: an abort is already reported on the fatal-error road.
+// The handler runs on the crashing thread's alternate signal stack (base::ensure_signal_stack;
+// the calling thread gets one here), and lists the modules last gathered by
+// gather_module_facts, which this calls first.
 void install_crash_handler(int record_fd);
 
 // The event for a record (nothing when the text holds no signal line); the record itself rides

@@ -14,6 +14,7 @@
 #include "app/reports/current.hpp"
 #include "app/reports/dsn.hpp"
 #include "app/reports/log_mapping.hpp"
+#include "app/reports/module_facts.hpp"
 #include "app/reports/reporter.hpp"
 #include "base/fatal.hpp"
 #include "base/log.hpp"
@@ -103,6 +104,8 @@ void set_tag(const std::string& key, const std::string& value) {
 void record_gpu(const GpuFacts& gpu) {
     Client* client = current_client();
     if (!client) return;
+    // The GPU's driver has just been loaded: the crash record should name it.
+    gather_module_facts();
     auto report = gpu_report(gpu);
     for (const auto& [key, value] : report.tags) set_tag(key, value);
     client->set_context("gpu", std::move(report.context));

@@ -8,6 +8,7 @@
 #include "store/thread/run.hpp"
 #include "app/editor/shared/hand_to_ui.hpp"
 #include "app/platform/desktop/desktop_platform.hpp"
+#include "app/reports/module_facts.hpp"
 #include "app/reports/reports.hpp"
 #include "app/settings/settings.hpp"
 #include "app/editor/navigation/navigation.hpp"
@@ -184,6 +185,8 @@ int run(int argc, char** argv, char** envp) {
         if (!visible) QCoreApplication::quit();
     });
     (*window)->show();
+    // The toolkit's plug-ins and the RAW plug-in are loaded by now: a crash record names them.
+    reports::gather_module_facts();
     editor::shared::set_event_loop_alive(true);
     const int loop_status = app.exec();
     editor::shared::set_event_loop_alive(false);

@@ -2,8 +2,9 @@
 // Our update feed: "<feed>/releases.json", a JSON object
 //   {"releases": [{"version": "1.2.0", "notes": "Markdown", "url": "https://…", "size": 123,
 //                  "sha256": "<64 hex digits>", "signature": "<base64 Ed25519 signature>"}]}
-// The signature is a detached Ed25519 signature over the package's bytes, made with the
-// release key whose public half is built into the program.
+// The signature is a detached Ed25519 signature, made with the release key whose public half
+// is built into the program, over the release's statement (signed_statement): the version and
+// the package's SHA-256, as "VANTReL release\nversion <version>\nsha256 <sha256>\n".
 #include "base/error.hpp"
 
 #include <cstdint>

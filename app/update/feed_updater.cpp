@@ -77,6 +77,13 @@ std::optional<Release> ready(const Manager& m) {
     auto release = parse_ready_json(*text);
     if (!release) return std::nullopt;
     std::error_code ec;
+    // A waiting release no newer than this copy (installed some other way meanwhile) would be a
+    // step back: it is forgotten.
+    if (compare_versions(release->version, m.installed_version) <= 0) {
+        std::filesystem::remove(m.update_dir / package_name(*release), ec);
+        std::filesystem::remove(m.ready_file(), ec);
+        return std::nullopt;
+    }
     if (!std::filesystem::is_regular_file(m.update_dir / package_name(*release), ec)) return std::nullopt;
     return *release;
 }
@@ -135,7 +142,7 @@ std::expected<void, UpdateError> FeedUpdater::download(const std::string& versio
         sender = {};
         reporter.join();
     }
-    if (fetched) fetched = check_package(part, *release, m->key);
+    if (fetched) fetched = check_package(part, *release, m->key, m->installed_version);
     if (!fetched) {
         std::filesystem::remove(part, ec);
         base::log::warn(kLogTarget, "The download of VANTReL {} failed: {}", version, fetched.error().full());
@@ -166,7 +173,8 @@ std::expected<void, UpdateError> FeedUpdater::apply_and_restart(bool restart) {
     if (!m) return failure(kNoManager);
     auto text = base::read_file(m->ready_file(), 1u << 16);
     auto release = text ? parse_ready_json(*text) : std::unexpected(text.error());
-    if (!release) return failure("no release is ready");
+    if (!release || compare_versions(release->version, m->installed_version) <= 0)
+        return failure("no release is ready");
     const auto package = m->update_dir / package_name(*release);
     std::error_code ec;
     base::Result<void> started;
@@ -174,7 +182,7 @@ std::expected<void, UpdateError> FeedUpdater::apply_and_restart(bool restart) {
         base::log::error(kLogTarget, "The update package {} is missing", package.string());
         started = base::fail(fmt::format("{} is missing", package.string()));
     } else {
-        started = start_helper(restart);
+        started = start_helper(*m, restart);
     }
     if (!started) {
         base::log::warn(kLogTarget, "Cannot start installing VANTReL {}: {}", release->version, started.error().full());

@@ -70,25 +70,50 @@ void say(std::string_view text) { fmt::print(stderr, "VANTReL update: {}\n", tex
 
 std::optional<HelperRequest> helper_request() {
     const auto args = own_arguments();
-    if (args.size() < 3 || args[1] != "--apply-update") return std::nullopt;
+    if (args.size() < 4 || args[1] != "--apply-update") return std::nullopt;
     HelperRequest request;
     const auto& pid = args[2];
     const auto [end, ec] = std::from_chars(pid.data(), pid.data() + pid.size(), request.parent);
     if (ec != std::errc() || end != pid.data() + pid.size() || request.parent <= 1) return std::nullopt;
-    request.restart = args.size() > 3 && args[3] == "--restart";
+    request.image = args[3];
+    if (!request.image.is_absolute() || !request.image.has_filename()) return std::nullopt;
+    request.restart = args.size() > 4 && args[4] == "--restart";
     return request;
 }
 
-base::Result<void> start_helper(bool restart) {
+std::filesystem::path helper_copy(const Manager& m) { return m.update_dir / "install-helper.AppImage"; }
+
+base::Result<void> start_helper(const Manager& m, bool restart) {
+    const auto copy = helper_copy(m);
+    const auto part = copy.string() + ".part";
     std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (ec) return std::unexpected(base::os_error(ec.value()));
-    std::vector<std::string> args = {exe.string(), "--apply-update", std::to_string(::getpid())};
+    std::filesystem::create_directories(m.update_dir, ec);
+    std::filesystem::remove(part, ec);
+    std::filesystem::copy_file(m.appimage, part, ec);
+    if (!ec) std::filesystem::permissions(part, std::filesystem::perms::owner_all, ec);
+    if (!ec) std::filesystem::rename(part, copy, ec);
+    if (ec) {
+        std::filesystem::remove(part, ec);
+        return base::fail(fmt::format("couldn't copy {}", m.appimage.string()), base::os_error(ec.value()));
+    }
+    const auto image = std::filesystem::absolute(m.appimage, ec);
+    std::vector<std::string> args = {copy.string(), "--apply-update", std::to_string(::getpid()),
+                                     (ec ? m.appimage : image).string()};
     if (restart) args.emplace_back("--restart");
     return spawn_detached(args);
 }
 
-int run_helper(const Manager& m, const HelperRequest& request) {
+int run_helper(const Manager& installed, const HelperRequest& request) {
+    Manager m = installed;
+    m.appimage = request.image;
+    // The copy we run from is not needed once we end; the system keeps it while we run.
+    struct RemoveCopy {
+        std::filesystem::path copy;
+        ~RemoveCopy() {
+            std::error_code ec;
+            std::filesystem::remove(copy, ec);
+        }
+    } remove_copy{helper_copy(m)};
     const auto deadline = std::chrono::steady_clock::now() + kParentWait;
     while (!gone(request.parent)) {
         if (std::chrono::steady_clock::now() > deadline) {
@@ -113,7 +138,7 @@ int run_helper(const Manager& m, const HelperRequest& request) {
         say(fmt::format("couldn't copy {}: {}", package.string(), ec.message()));
         return 1;
     }
-    if (auto ok = check_package(staged, *release, m.key); !ok) {
+    if (auto ok = check_package(staged, *release, m.key, m.installed_version); !ok) {
         say(ok.error().full());
         std::filesystem::remove(staged, ec);
         std::filesystem::remove(package, ec);

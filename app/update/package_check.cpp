@@ -2,6 +2,8 @@
 
 #include "base/fd.hpp"
 
+#include <fmt/format.h>
+
 #include <fcntl.h>
 #include <sodium.h>
 #include <sys/mman.h>
@@ -95,21 +97,37 @@ base::Result<std::string> file_sha256(const std::filesystem::path& file) {
     return sha256_of(*m);
 }
 
-base::Result<void> check_package(const std::filesystem::path& file, const Release& release, const PublicKey& key) {
+std::string signed_statement(const Release& release) {
+    return fmt::format("VANTReL release\nversion {}\nsha256 {}\n", release.version, release.sha256);
+}
+
+base::Result<void> check_release(const Release& release, const PublicKey& key, std::string_view installed) {
     sodium_ready();
     auto refuse = [](std::string why) { return base::fail(std::string(kNotSigned), base::Error(std::move(why))); };
-    auto m = Mapping::open(file);
-    if (!m) return base::fail(std::string(kNotSigned), m.error());
-    if (m->size() != release.size) return refuse("its size differs from the release's");
-    if (sha256_of(*m) != release.sha256) return refuse("its SHA-256 differs from the release's");
     unsigned char signature[crypto_sign_BYTES];
     std::size_t length = 0;
     if (sodium_base642bin(signature, sizeof signature, release.signature.data(), release.signature.size(), nullptr,
                           &length, nullptr, sodium_base64_VARIANT_ORIGINAL) != 0 ||
         length != sizeof signature)
         return refuse("the signature is malformed");
-    if (crypto_sign_verify_detached(signature, m->data(), m->size(), key.data()) != 0)
+    const std::string statement = signed_statement(release);
+    if (crypto_sign_verify_detached(signature, reinterpret_cast<const unsigned char*>(statement.data()),
+                                    statement.size(), key.data()) != 0)
         return refuse("the signature doesn't match");
+    if (compare_versions(release.version, installed) <= 0)
+        return base::fail(fmt::format("{} is not newer than the installed {}", release.version, installed));
+    return {};
+}
+
+base::Result<void> check_package(const std::filesystem::path& file, const Release& release, const PublicKey& key,
+                                 std::string_view installed) {
+    if (auto ok = check_release(release, key, installed); !ok) return ok;
+    sodium_ready();
+    auto refuse = [](std::string why) { return base::fail(std::string(kNotSigned), base::Error(std::move(why))); };
+    auto m = Mapping::open(file);
+    if (!m) return base::fail(std::string(kNotSigned), m.error());
+    if (m->size() != release.size) return refuse("its size differs from the release's");
+    if (sha256_of(*m) != release.sha256) return refuse("its SHA-256 differs from the release's");
     return {};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// Checking a downloaded package against its release: size, SHA-256 and the Ed25519 signature of
-// the release key. Nothing may run or replace anything before this passes.
+// Checking a release and its downloaded package: the Ed25519 signature of the release key over
+// the version and the package's SHA-256, a version newer than ours, and the package's size and
+// SHA-256. Nothing may run or replace anything before this passes.
 #include "app/update/feed.hpp"
 #include "base/error.hpp"
 
@@ -25,7 +26,17 @@ std::optional<PublicKey> public_key_from_hex(std::string_view hex);
 // Lower-case hex SHA-256 of a file's bytes.
 base::Result<std::string> file_sha256(const std::filesystem::path& file);
 
-// "the update isn't signed by VANTReL" with what failed as its cause.
-base::Result<void> check_package(const std::filesystem::path& file, const Release& release, const PublicKey& key);
+// What a release's signature covers: its version and its package's SHA-256 together, so that
+// no feed can hand out an older signed package under a newer version, nor another package
+// under a signed version.
+std::string signed_statement(const Release& release);
+
+// The signature over the release's statement, and a version newer than the installed one.
+// Refused: "the update isn't signed by VANTReL", or "{} is not newer than the installed {}".
+base::Result<void> check_release(const Release& release, const PublicKey& key, std::string_view installed);
+
+// check_release, and the file's size and SHA-256 are the release's.
+base::Result<void> check_package(const std::filesystem::path& file, const Release& release, const PublicKey& key,
+                                 std::string_view installed);
 
 }  // namespace vantrel::update

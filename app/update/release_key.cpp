@@ -2,10 +2,11 @@
 
 namespace vantrel::update {
 
-// The public half of the release key. The private half is kept by whoever publishes releases,
-// never in this repository; replacing the key pair means replacing this value.
+// The public half of the release key, chosen at build time (VANTREL_UPDATE_PUBLIC_KEY, checked
+// there to be 64 hex digits). The private half is kept by whoever publishes releases, never in
+// this repository.
 const PublicKey& release_public_key() {
-    static const PublicKey key = *public_key_from_hex("6b4e64692b0d1e6675f6c8ee6f95e80cd501748aceaca0eb9b5c226e60d5b820");
+    static const PublicKey key = *public_key_from_hex(VANTREL_UPDATE_PUBLIC_KEY);
     return key;
 }
 

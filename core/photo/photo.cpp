@@ -12,10 +12,12 @@ base::Result<Photo> Photo::open(const irisel::GpuContext& context, const std::fi
 
 base::Result<Photo> Photo::from_source(const irisel::GpuContext& context, const std::filesystem::path& path,
                                        Source source) {
-    while (!source.step_raw_development(context)) {
-    }
+    // Nothing is drawn meanwhile: a RAW's blocks are all submitted at once (into_pipeline), so the
+    // GPU never waits for the next few, and this thread doesn't spin on their completion.
     auto pipeline = std::move(source).into_pipeline(context, edit::DevelopParameters{});
     if (!pipeline) return std::unexpected(pipeline.error());
+    // Opened whole to be rendered: no stage needs a copy of the image before it.
+    pipeline->pipeline.set_adopt_inputs(true);
     SourceFacts facts{pipeline->as_shot_white, pipeline->make, pipeline->lens_table, pipeline->recipe,
                       vantrel_io::read_magic(path)};
     return Photo{std::move(*pipeline), std::move(facts), context};

@@ -68,7 +68,8 @@ std::expected<InputBuffer, BufferError> upload_encoded(const GpuContext& context
     const float step = sixteen ? 1.0f / 65535.0f : 1.0f / 255.0f;
     for (std::size_t i = 0; i < rects.size(); ++i) {
         const auto& r = rects[i];
-        auto working = working_texture(context, r.width, r.height);
+        // The transform below writes every texel of the tile.
+        auto working = working_texture(context, r.width, r.height, true);
         auto staging = device.create_texture({"input_staging",
                                               {r.width, r.height, 1},
                                               1,
@@ -122,7 +123,8 @@ std::vector<TileRect> tile_rects(std::uint32_t width, std::uint32_t height, std:
     return rects;
 }
 
-gpu::Texture working_texture(const GpuContext& context, std::uint32_t width, std::uint32_t height) {
+gpu::Texture working_texture(const GpuContext& context, std::uint32_t width, std::uint32_t height,
+                             bool written_before_read) {
     return context.device.create_texture({"working_buffer",
                                           {width, height, 1},
                                           1,
@@ -130,7 +132,8 @@ gpu::Texture working_texture(const GpuContext& context, std::uint32_t width, std
                                           gpu::TextureDimension::d2,
                                           gpu::TextureFormat::rgba16float,
                                           gpu::TextureUsage::copy_src | gpu::TextureUsage::copy_dst |
-                                              gpu::TextureUsage::texture_binding | gpu::TextureUsage::storage_binding});
+                                              gpu::TextureUsage::texture_binding | gpu::TextureUsage::storage_binding,
+                                          written_before_read});
 }
 
 std::expected<InputBuffer, BufferError> InputBuffer::from_image(const GpuContext& context, const RgbaImage8& image,
@@ -162,9 +165,11 @@ InputBuffer InputBuffer::upload_linear(const GpuContext& context, const RgbaImag
     return assemble(std::move(tiles), kTileSize);
 }
 
-InputBuffer InputBuffer::empty(const GpuContext& context, std::uint32_t width, std::uint32_t height) {
+InputBuffer InputBuffer::empty(const GpuContext& context, std::uint32_t width, std::uint32_t height,
+                               bool written_before_read) {
     std::vector<ImageTile> tiles;
-    for (const auto& r : tile_rects(width, height)) tiles.push_back({working_texture(context, r.width, r.height), {r.x, r.y}});
+    for (const auto& r : tile_rects(width, height))
+        tiles.push_back({working_texture(context, r.width, r.height, written_before_read), {r.x, r.y}});
     return assemble(std::move(tiles), kTileSize);
 }
 

@@ -64,11 +64,14 @@ struct InputBuffer {
     // Scene-linear float RGBA, converted to half floats on the CPU (round to nearest even) and
     // written as it is: no clamp, dither or transfer curve.
     static InputBuffer upload_linear(const GpuContext& context, const RgbaImageF32& image);
-    // Working tiles without contents, for passes that write them.
-    static InputBuffer empty(const GpuContext& context, std::uint32_t width, std::uint32_t height);
+    // Working tiles without contents, for passes that write them: zeros until written, or (when
+    // the passes write every texel before anything reads it) contents left undefined.
+    static InputBuffer empty(const GpuContext& context, std::uint32_t width, std::uint32_t height,
+                             bool written_before_read = false);
 };
 
-// A working tile texture of the given size.
-gpu::Texture working_texture(const GpuContext& context, std::uint32_t width, std::uint32_t height);
+// A working tile texture of the given size (see gpu::TextureDescriptor::written_before_read).
+gpu::Texture working_texture(const GpuContext& context, std::uint32_t width, std::uint32_t height,
+                             bool written_before_read = false);
 
 }  // namespace irisel::buffer

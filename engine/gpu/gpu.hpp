@@ -390,8 +390,9 @@ public:
                                 const TexelCopyBufferLayout& layout, Extent3d size);
     void copy_texture_to_texture(const TexelCopyTexture& src, const TexelCopyTexture& dst, Extent3d size);
     void clear_buffer(const Buffer& buffer, std::uint64_t offset = 0, std::optional<std::uint64_t> size = {});
-    // 8 bytes a query into a buffer with the query_resolve usage, at a multiple of 256; a
-    // query never written resolves to 0.
+    // 8 bytes a query into a buffer with the query_resolve usage, at a multiple of 256. A
+    // resolve ends the queries' cycle: a query not written since it was last resolved resolves
+    // to 0.
     void resolve_query_set(const QuerySet& set, std::uint32_t first, std::uint32_t count, const Buffer& destination,
                            std::uint64_t offset);
     CommandBuffer finish();

@@ -42,11 +42,24 @@ bool has_layer(const char* name) {
                        [&](const VkLayerProperties& l) { return std::strcmp(l.layerName, name) == 0; });
 }
 
-bool has_instance_extension(const char* name, const char* layer) {
-    std::uint32_t count = 0;
-    vkEnumerateInstanceExtensionProperties(layer, &count, nullptr);
-    std::vector<VkExtensionProperties> extensions(count);
-    vkEnumerateInstanceExtensionProperties(layer, &count, extensions.data());
+// The instance extensions of the implementation (or of a layer). The loader opens every installed
+// driver for each enumeration and closes it again, which on a machine with several drivers costs
+// about 0.1 CPU-s a call: ask once with room to spare, and again only when that was too little.
+std::vector<VkExtensionProperties> instance_extensions(const char* layer) {
+    std::vector<VkExtensionProperties> extensions(128);
+    for (;;) {
+        auto count = static_cast<std::uint32_t>(extensions.size());
+        const VkResult result = vkEnumerateInstanceExtensionProperties(layer, &count, extensions.data());
+        if (result == VK_INCOMPLETE) {
+            extensions.resize(extensions.size() * 2);
+            continue;
+        }
+        extensions.resize(result == VK_SUCCESS ? count : 0);
+        return extensions;
+    }
+}
+
+bool has_extension(const std::vector<VkExtensionProperties>& extensions, const char* name) {
     return std::any_of(extensions.begin(), extensions.end(),
                        [&](const VkExtensionProperties& e) { return std::strcmp(e.extensionName, name) == 0; });
 }
@@ -95,19 +108,20 @@ base::Result<Instance> Instance::create(const InstanceDescriptor& descriptor) {
     std::vector<const char*> layers;
     std::vector<const char*> extensions;
     if (validation) layers.push_back(kValidationLayer);
-    state->debug_utils = has_instance_extension(VK_EXT_DEBUG_UTILS_EXTENSION_NAME, nullptr) ||
-                         (validation && has_instance_extension(VK_EXT_DEBUG_UTILS_EXTENSION_NAME, kValidationLayer));
+    const auto available = instance_extensions(nullptr);
+    state->debug_utils = has_extension(available, VK_EXT_DEBUG_UTILS_EXTENSION_NAME) ||
+                         (validation && has_extension(instance_extensions(kValidationLayer), VK_EXT_DEBUG_UTILS_EXTENSION_NAME));
     if (state->debug_utils) extensions.push_back(VK_EXT_DEBUG_UTILS_EXTENSION_NAME);
     // The UI toolkit draws with this instance: surfaces for the window systems of this session
     // (asking for one that isn't running makes some drivers complain on stderr).
-    if (has_instance_extension("VK_KHR_surface", nullptr)) {
+    if (has_extension(available, "VK_KHR_surface")) {
         extensions.push_back("VK_KHR_surface");
         state->surfaces = true;
         std::vector<const char*> platforms;
         if (std::getenv("DISPLAY")) platforms = {"VK_KHR_xcb_surface", "VK_KHR_xlib_surface"};
         if (std::getenv("WAYLAND_DISPLAY")) platforms.push_back("VK_KHR_wayland_surface");
         for (const char* platform : platforms)
-            if (has_instance_extension(platform, nullptr)) extensions.push_back(platform);
+            if (has_extension(available, platform)) extensions.push_back(platform);
     }
 
     VkApplicationInfo app{VK_STRUCTURE_TYPE_APPLICATION_INFO};

@@ -1,6 +1,6 @@
 #include "engine/gpu/memory_pool.hpp"
 
-#include <sys/mman.h>
+#include "base/huge_pages.hpp"
 
 #include <algorithm>
 
@@ -12,13 +12,6 @@ constexpr std::uint64_t kHugePage = 2ull << 20;
 constexpr std::uint64_t kMinAlignment = 256;
 
 std::uint64_t align_up(std::uint64_t v, std::uint64_t a) { return (v + a - 1) / a * a; }
-
-// Asks the kernel to back a mapping with huge pages: one fault per 2 MB instead of per 4 KB.
-void advise_huge_pages(std::byte* host, std::uint64_t size) {
-    const auto begin = align_up(reinterpret_cast<std::uintptr_t>(host), kHugePage);
-    const auto end = (reinterpret_cast<std::uintptr_t>(host) + size) / kHugePage * kHugePage;
-    if (end > begin) (void)madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-}
 
 }  // namespace
 
@@ -56,7 +49,7 @@ MemoryPool::Block* MemoryPool::make_block(std::uint64_t size, std::uint32_t type
         void* pointer = nullptr;
         if (vkMapMemory(device_, block->memory, 0, VK_WHOLE_SIZE, 0, &pointer) == VK_SUCCESS) {
             block->host = static_cast<std::byte*>(pointer);
-            if (host_memory_) advise_huge_pages(block->host, size);
+            if (host_memory_) base::advise_huge_pages(block->host, size);
         }
     }
     block->free.emplace(0, size);

@@ -288,7 +288,8 @@ void Recorder::record(const Command& command) {
                 add(uses, {c.dst.get(), nullptr, transfer, write, true, c.offset == 0 && c.count * 8ull >= c.dst->size});
                 prepare(uses);
                 // Written queries are copied (waiting for them is safe: their writes come earlier
-                // in queue order); a query never written reads as 0, never as stale memory.
+                // in queue order); a query not written since it was last resolved reads as 0,
+                // never as the previous cycle's value.
                 for (std::uint32_t i = 0; i < c.count;) {
                     const bool written = c.set->written[c.first + i];
                     std::uint32_t n = 1;
@@ -301,6 +302,7 @@ void Recorder::record(const Command& command) {
                         vkCmdFillBuffer(cmd_, c.dst->buffer, at, std::uint64_t{n} * 8, 0);
                     i += n;
                 }
+                for (std::uint32_t i = 0; i < c.count; ++i) c.set->written[c.first + i] = false;
             } else if constexpr (std::is_same_v<T, CmdPushLabel>) {
                 if (dev_.instance->begin_label) {
                     VkDebugUtilsLabelEXT label{VK_STRUCTURE_TYPE_DEBUG_UTILS_LABEL_EXT};

@@ -325,6 +325,7 @@ Texture Device::create_texture(const TextureDescriptor& d) const {
     }
     vkBindImageMemory(dev->device, state->image, state->memory, state->allocation.offset);
     dev->name_object(VK_OBJECT_TYPE_IMAGE, reinterpret_cast<std::uint64_t>(state->image), d.label);
+    state->sync.initialized = d.written_before_read;
     return Texture(std::move(state));
 }
 

@@ -167,7 +167,7 @@ struct QuerySetState : ObjectBase {
     VkQueryPool pool = VK_NULL_HANDLE;
     QueryType type = QueryType::timestamp;
     std::uint32_t count = 0;
-    // Per query: written since the set was made (tracked in queue order, at recording).
+    // Per query: written since it was last resolved (tracked in queue order, at recording).
     std::vector<bool> written;
     bool destroyed = false;
     ~QuerySetState();

@@ -85,6 +85,10 @@ struct TextureDescriptor {
     TextureDimension dimension = TextureDimension::d2;
     TextureFormat format = TextureFormat::rgba8unorm;
     std::uint32_t usage = 0;
+    // The user writes every texel before it reads any: the texture skips its zeros. Clearing
+    // a 24 MP working image costs a full write of it on a CPU device, and its first touch of
+    // fresh memory happens on the queue's one thread instead of the shader's many.
+    bool written_before_read = false;
 };
 
 struct TextureViewDescriptor {

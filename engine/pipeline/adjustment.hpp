@@ -49,6 +49,8 @@ public:
     virtual bool parameters_differ(const ParameterValue& first, const ParameterValue& second) const = 0;
     // Whether the stage's shaders and images exist yet (a profiling view asks; nothing else does).
     virtual bool is_built() const { return true; }
+    // Makes a stage not built yet read the given image as its input; false once it is built.
+    virtual bool adopt_input(const Image&) { return false; }
 };
 
 // Builds a stage for (context, input image, output image).
@@ -108,6 +110,12 @@ public:
     }
 
     bool is_built() const override { return stage_.has_value(); }
+
+    bool adopt_input(const Image& image) override {
+        if (stage_) return false;
+        input_ = image;
+        return true;
+    }
 
 private:
     static const Parameters& typed(const ParameterValue& value) {

@@ -51,8 +51,10 @@ Image Pipeline::intermediate_texture() const {
     image->size = input_->size;
     image->full_size = input_->full_size;
     image->tile_size = input_->tile_size;
+    // A stage writes the whole of its output, and a stage's own input is a whole copy of the image
+    // before it: no zeros are needed first.
     for (const auto& tile : input_->tiles)
-        image->tiles.push_back({buffer::working_texture(gpu_, tile.width(), tile.height()), tile.origin});
+        image->tiles.push_back({buffer::working_texture(gpu_, tile.width(), tile.height(), true), tile.origin});
     return image;
 }
 
@@ -78,7 +80,8 @@ StageEntry& Pipeline::add_stage(ParameterKey key, bool preview_only, const Stage
     StageEntry entry;
     entry.adjustment = std::move(adjustment);
     entry.constructor = constructor;
-    entry.input = std::move(input);
+    entry.input = input;
+    entry.own_input = std::move(input);
     entry.output = std::move(output);
     entry.key = key;
     entry.preview_only = preview_only;
@@ -204,8 +207,19 @@ Output Pipeline::render(bool include_preview_only) {
             continue;
         }
         if (current.image != e.input) {
-            copy_tiles(open_encoder(), *current.image, *e.input);
-            contents_[e.input.get()] = current.revision;
+            if (e.input != e.own_input) {
+                // Adopted an image that no longer comes before it: never copy into that one.
+                e.adjustment = e.constructor(gpu_, e.own_input, e.output);
+                e.input = e.own_input;
+            }
+            // Never the image it writes (the shared images of a large photo alternate).
+            if (adopt_inputs_ && current.image != e.input && current.image != e.output &&
+                e.adjustment->adopt_input(current.image)) {
+                e.input = current.image;
+            } else if (current.image != e.input) {
+                copy_tiles(open_encoder(), *current.image, *e.input);
+                contents_[e.input.get()] = current.revision;
+            }
         }
         submit_open();
         base::log::trace(kStagesTarget, "Running stage {}", e.adjustment->name());

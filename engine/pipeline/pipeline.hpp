@@ -41,7 +41,8 @@ struct StageEntry {
     std::optional<std::uint64_t> last_input_revision;
     std::unique_ptr<ImageAdjustment> adjustment;
     StageConstructor constructor;
-    Image input;
+    Image input;         // what the stage reads: its own image, or (adopted) the image before it
+    Image own_input;     // the image made for it, where the image before it is copied
     Image output;
     ParameterKey key = key_of<void>();
     std::optional<ParameterValue> last_parameters;
@@ -132,6 +133,11 @@ public:
     void set_own_textures(bool own) { own_textures_ = own; }
     // Only for exercising the shared images on small photos; set before adding stages.
     void set_pool_threshold(std::uint64_t bytes) { pool_threshold_ = bytes; }
+    // For a pipeline that renders one set of parameters (a photo opened to be exported): a stage
+    // built at its first run reads the image before it where it lies, instead of a copy in its
+    // own input. Should an earlier stage later change which image comes before it, the stage is
+    // built again on its own input (recompiling its shaders), so the result never depends on it.
+    void set_adopt_inputs(bool adopt) { adopt_inputs_ = adopt; }
 
 private:
     bool intact(const Output& output) const;
@@ -181,6 +187,7 @@ private:
     buffer::ImageSize image_size_;
     std::uint64_t input_revision_ = 0;
     bool own_textures_ = false;
+    bool adopt_inputs_ = false;
 };
 
 }  // namespace irisel::pipeline

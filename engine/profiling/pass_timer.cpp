@@ -155,6 +155,8 @@ void PassTimer::add_span(Span span, double ms) {
 void PassTimer::add_limit(LimitEvent event) {
     std::scoped_lock lock(mutex_);
     limits_.push_back(std::move(event));
+    if (limits_.size() > kLimitsKept) limits_.pop_front();
+    ++limits_added_;
     ++changes_;
 }
 
@@ -172,7 +174,8 @@ TimingRecord PassTimer::record() const {
         return std::pair(a.group, a.first_seen) < std::pair(b.group, b.first_seen);
     });
     r.frame = {gpu_.measure(), cpu_.measure(), upload_.measure(), readback_.measure(), frame_};
-    r.limits = limits_;
+    r.limits.assign(limits_.begin(), limits_.end());
+    r.limits_added = limits_added_;
     r.gpu_timestamps = path_ == TimingPath::timestamps;
     r.changes = changes_;
     return r;

@@ -5,6 +5,7 @@
 //
 // Passes are timed on whatever thread encodes them; record() may be read from any thread.
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -78,7 +79,8 @@ private:
     std::vector<PassRecord> passes_;
     std::vector<RunningMeasure> pass_measures_;
     RunningMeasure gpu_, cpu_, upload_, readback_;
-    std::vector<LimitEvent> limits_;
+    std::deque<LimitEvent> limits_;  // at most kLimitsKept
+    std::uint64_t limits_added_ = 0;
     std::uint64_t changes_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // What the pass timer has measured, as plain values a reader can keep: per pass its last and
 // average duration, the frame totals and the limits the engine had to give in to.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -44,10 +45,14 @@ struct LimitEvent {
     std::vector<std::pair<std::string, std::string>> details;
 };
 
+// A long session gives in to limits again and again: only the newest are kept.
+inline constexpr std::size_t kLimitsKept = 100;
+
 struct TimingRecord {
     std::vector<PassRecord> passes;  // by group, then in run order
     FrameRecord frame;
-    std::vector<LimitEvent> limits;  // oldest first
+    std::vector<LimitEvent> limits;  // the newest kLimitsKept, oldest first
+    std::uint64_t limits_added = 0;  // every limit event so far, also those no longer kept
     bool gpu_timestamps = false;
     std::uint64_t changes = 0;  // grows with every new measurement
 };

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "base/huge_pages.hpp"
 #include "base/log.hpp"
 #include "base/unicode.hpp"
 #include "io/raw/record.hpp"
@@ -44,8 +45,11 @@ std::expected<DecodedRaw, irisel::RawError> BriscoPlugin::decode(const std::file
 
     // Copied and handed back at once: memory the plug-in allocated is freed by the plug-in.
     std::vector<std::uint16_t> samples;
-    if (record.samples != nullptr && record.sample_count > 0)
+    if (record.samples != nullptr && record.sample_count > 0) {
+        samples.reserve(record.sample_count);
+        base::advise_huge_pages(samples.data(), record.sample_count * sizeof(std::uint16_t));
         samples.assign(record.samples, record.samples + record.sample_count);
+    }
     entries_.free(record.samples, record.sample_count, 0);
 
     auto frame = frame_from_record(record, std::move(samples));

@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+#include "base/huge_pages.hpp"
+
 namespace brisco {
 
 template <class T>
@@ -68,6 +70,7 @@ public:
         if (n > max_size()) throw std::bad_alloc();
         T* block = static_cast<T*>(std::calloc(n, sizeof(T)));
         if (!block) throw std::bad_alloc();
+        base::advise_huge_pages(block, n * sizeof(T));
         if (size_) std::memcpy(block, data_, size_ * sizeof(T));
         std::free(data_);
         data_ = block;

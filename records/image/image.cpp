@@ -1,5 +1,7 @@
 #include "records/image/image.hpp"
 
+#include "base/huge_pages.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -77,9 +79,9 @@ Image Image::blank(std::uint32_t width, std::uint32_t height, Layout layout) {
     const std::size_t count = std::size_t{width} * height * channels(layout);
     Image out{width, height, layout, {}};
     switch (sample_of(layout)) {
-    case Sample::U8: out.samples = std::vector<std::uint8_t>(count); break;
-    case Sample::U16: out.samples = std::vector<std::uint16_t>(count); break;
-    case Sample::F32: out.samples = std::vector<float>(count); break;
+    case Sample::U8: out.samples = base::zeroed_on_huge_pages<std::uint8_t>(count); break;
+    case Sample::U16: out.samples = base::zeroed_on_huge_pages<std::uint16_t>(count); break;
+    case Sample::F32: out.samples = base::zeroed_on_huge_pages<float>(count); break;
     }
     return out;
 }

@@ -95,6 +95,29 @@ TEST_F(PassTiming, PassesOfKnownCostResolveToOrderedDurationsAndUnwrittenQueries
     EXPECT_EQ(ticks[5], 0u);
 }
 
+// The pass timer reuses its query sets frame after frame: a query the new frame did not write
+// must not bring back the old frame's value.
+TEST_F(PassTiming, QueriesUnwrittenSinceTheLastResolveResolveToZero) {
+    auto set = device().create_query_set({"cycles", gpu::QueryType::timestamp, 4});
+    auto first = device().create_command_encoder("first");
+    spin_pass(first, "a", 16, gpu::PassTimestampWrites{set, 0, 1});
+    spin_pass(first, "b", 16, gpu::PassTimestampWrites{set, 2, 3});
+    queue().submit(first.finish());
+    const auto before = resolve(set, 4);
+    for (std::size_t i = 0; i < 4; ++i) EXPECT_NE(before[i], 0u) << "query " << i;
+
+    auto second = device().create_command_encoder("second");
+    spin_pass(second, "a", 16, gpu::PassTimestampWrites{set, 0, 1});
+    queue().submit(second.finish());
+    const auto after = resolve(set, 4);
+    EXPECT_NE(after[0], 0u);
+    EXPECT_NE(after[1], 0u);
+    EXPECT_EQ(after[2], 0u);
+    EXPECT_EQ(after[3], 0u);
+    // Resolved again with nothing written in between: all zeros.
+    EXPECT_EQ(resolve(set, 4), std::vector<std::uint64_t>(4, 0));
+}
+
 TEST_F(PassTiming, BadTimestampWritesFailTheEncoder) {
     auto set = device().create_query_set({"few", gpu::QueryType::timestamp, 2});
     struct Case {
@@ -108,6 +131,21 @@ TEST_F(PassTiming, BadTimestampWritesFailTheEncoder) {
         encoder.finish();
         EXPECT_TRUE(device().pop_error_scope().has_value()) << c.name;
     }
+}
+
+// A session that gives in to a limit on every frame for hours keeps only the newest events,
+// while the count of all of them still grows.
+TEST(PassTimerLimits, OnlyTheNewestAreKept) {
+    profiling::PassTimer timer(profiling::TimingPath::cpu);
+    for (int i = 0; i < 1000; ++i) timer.add_limit({"limit", "shrunk " + std::to_string(i), {}});
+    const auto record = timer.record();
+    EXPECT_EQ(record.limits_added, 1000u);
+    ASSERT_EQ(record.limits.size(), profiling::kLimitsKept);
+    EXPECT_EQ(record.limits.front().title, "shrunk " + std::to_string(1000 - profiling::kLimitsKept));
+    EXPECT_EQ(record.limits.back().title, "shrunk 999");
+    timer.clear_limits();
+    EXPECT_TRUE(timer.record().limits.empty());
+    EXPECT_EQ(timer.record().limits_added, 1000u);
 }
 
 TEST(TimestampTicks, OnlyTheValidBitsCountAndWrappingIsAllowed) {

@@ -1,4 +1,6 @@
 // The incremental pipeline on lavapipe, with test stages that read across tile borders.
+#include <functional>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -186,6 +188,44 @@ TEST_F(PipelineTest, SharedImagesOfLargePhotosAreWalkedBack) {
     auto pixels = read_floats(context(), *out.image);
     for (std::size_t i : {std::size_t{0}, (std::size_t{3} * kW + 2048) * 4})
         EXPECT_NEAR(pixels[i], picture_.samples[i] * 4.0f, 4e-3f * std::max(1.0f, picture_.samples[i] * 4.0f));
+}
+
+TEST_F(PipelineTest, AdoptedInputsRenderTheSameImages) {
+    // Each step sets parameters on a pipeline that adopts inputs and on one that copies them; the
+    // rendered images must be equal after every step, whichever images the stages share. The
+    // third step makes an earlier stage work, so the stages that adopted the image before them
+    // go back to their own inputs; with the shared images of a large photo a stage never adopts
+    // the image it writes.
+    using Step = std::vector<std::function<void(Pipeline&)>>;
+    const Step steps = {
+        [](Pipeline& p) {
+            p.set_parameters(ShiftParameters<1>{1.5f, 3, 0});
+            p.set_parameters(ShiftParameters<3>{0.5f, -2, 0});
+        },
+        [](Pipeline& p) { p.set_parameters(ShiftParameters<3>{0.25f, 1, 0}); },
+        [](Pipeline& p) { p.set_parameters(ShiftParameters<2>{2.0f, 5, 0}); },
+        [](Pipeline& p) { p.set_parameters(ShiftParameters<0>{3.0f, -7, 0}); },
+        [](Pipeline& p) { p.set_parameters(ShiftParameters<2>{}); },
+    };
+    for (const std::uint64_t threshold : {Pipeline::kPoolThreshold, std::uint64_t{1}}) {
+        SCOPED_TRACE(threshold);
+        auto adopting = make();
+        auto copying = make();
+        for (auto* p : {&adopting, &copying}) {
+            p->set_pool_threshold(threshold);
+            add_all<0, 1, 2, 3>(*p);
+        }
+        adopting.set_adopt_inputs(true);
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            SCOPED_TRACE(i);
+            steps[i](adopting);
+            steps[i](copying);
+            CommandCounter counter(device());
+            const auto adopted = read_floats(context(), *adopting.render(false).image);
+            if (i == 0 && threshold == Pipeline::kPoolThreshold) EXPECT_EQ(counter.copies, 0);
+            EXPECT_EQ(adopted, read_floats(context(), *copying.render(false).image));
+        }
+    }
 }
 
 TEST_F(PipelineTest, NeighbourReadsAcrossTileBordersMatchASingleTile) {

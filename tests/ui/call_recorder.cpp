@@ -216,6 +216,7 @@ void CallRecorder::start_develop_sidebar() {
     record_calls(*this, g.get<CopyPasteState>().copy_callback, "CopyPasteState.copy");
     record_calls(*this, g.get<CopyPasteState>().paste_callback, "CopyPasteState.paste");
     record_calls(*this, g.get<DevelopState>().reset_callback, "DevelopState.reset");
+    record_calls(*this, g.get<DevelopState>().reset_adjustments_callback, "DevelopState.reset_adjustments");
 }
 
 void CallRecorder::start_locations() {

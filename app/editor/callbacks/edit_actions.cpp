@@ -33,8 +33,17 @@ void install_values_changed(const Wiring& w) {
     install_framed(w.globals.get<DevelopState>().changed_callback, w.cell, develop::on_values_changed);
 }
 
+// The photo menu's reset: the default edit under the default look, the crop kept.
 void install_reset(const Wiring& w) {
-    install_framed(w.globals.get<DevelopState>().reset_callback, w.cell, develop::reset_develop);
+    install_framed(w.globals.get<DevelopState>().reset_callback, w.cell, [](Editor& editor, ui::MainWindowRoot& window) {
+        editor.history_pending = "Reset";
+        develop::reset_edit(editor, window);
+    });
+}
+
+// The develop panel's reset: the chosen preset's values, the photo's own work kept.
+void install_reset_adjustments(const Wiring& w) {
+    install_framed(w.globals.get<DevelopState>().reset_adjustments_callback, w.cell, develop::reset_develop);
 }
 
 void install_auto_tone(const Wiring& w) {

@@ -7,6 +7,7 @@ namespace vantrel::editor::callbacks::edit_actions {
 
 void install_values_changed(const Wiring& w);
 void install_reset(const Wiring& w);
+void install_reset_adjustments(const Wiring& w);
 void install_auto_tone(const Wiring& w);
 void install_choose_white_balance(const Wiring& w);
 void install_pick_at(const Wiring& w);

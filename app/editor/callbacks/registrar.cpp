@@ -113,6 +113,9 @@ void install_view_action(const Wiring& w, ui::globals::Callback<A...>& callback,
 void install_pan(const Wiring& w) {
     install_view_action(w, w.globals.get<EditorState>().pan_callback, viewport::pan_by);
 }
+void install_image_drag(const Wiring& w) {
+    install_view_action(w, w.globals.get<EditorState>().pan_gesture_callback, viewport::image_drag);
+}
 void install_zoom(const Wiring& w) {
     install_view_action(w, w.globals.get<EditorState>().zoom_callback, viewport::zoom_by);
 }
@@ -263,6 +266,7 @@ constexpr std::array kRows = std::to_array<Row>({
     {11, "DialogsState", "eject_answered", library_actions::install_eject_answered, "editor::eject::answer_eject"},
     {11, "DialogsState", "card_edit_answered", library_actions::install_card_edit_answered, "editor::navigation::answer_card_edit"},
     {12, "DevelopState", "reset", edit_actions::install_reset, "DevelopState.reset"},
+    {12, "DevelopState", "reset_adjustments", edit_actions::install_reset_adjustments, "DevelopState.reset_adjustments"},
     {12, "DevelopState", "values_changed", edit_actions::install_values_changed, "DevelopState.values_changed"},
     {12, "DevelopState", "choose_white_balance", edit_actions::install_choose_white_balance, "DevelopState.choose_white_balance"},
     {13, "EditorState", "hover_pick", edit_actions::install_hover_pick, "EditorState.hover_pick"},
@@ -298,6 +302,7 @@ constexpr std::array kRows = std::to_array<Row>({
     {22, "EditorState", "redraw_view", install_view_resized, "EditorState.redraw"},
     {22, "EditorState", "redraw", install_view_resized, "EditorState.redraw"},
     {22, "EditorState", "pan_by", install_pan, "EditorState.pan_by"},
+    {22, "EditorState", "pan_gesture", install_image_drag, "editor::viewport::image_drag"},
     {22, "EditorState", "zoom_by", install_zoom, "EditorState.zoom_by"},
     {22, "EditorState", "zoom_toggle_at", install_zoom_toggle_at, "EditorState.zoom_toggle_at"},
     {22, "EditorState", "zoom_fit", install_zoom_fit, "EditorState.zoom_fit"},

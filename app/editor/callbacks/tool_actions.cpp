@@ -11,6 +11,7 @@
 #include "app/editor/masks/mask_actions.hpp"
 #include "app/editor/notify/notices.hpp"
 #include "app/ui/globals/crop_state.hpp"
+#include "app/ui/globals/editor_state.hpp"
 #include "app/ui/globals/heal_state.hpp"
 #include "app/ui/globals/masks_state.hpp"
 
@@ -233,8 +234,10 @@ void install_mask_gesture(const Wiring& w) {
     install_framed(masks_state(w).gesture_callback, w.cell,
                    [](Editor& editor, ui::MainWindowRoot& window, float x, quint8 phase, float y) {
                        auto& state = UiGlobals::of(window).get<MasksState>();
+                       // The erase key held flips the brush mask's Paint / Erase choice.
+                       const bool erase = state.brush_erase() != UiGlobals::of(window).get<EditorState>().key_held();
                        const image_develop::masks::gestures::Brush brush{state.brush_size(), state.brush_hardness(),
-                                                                         state.brush_flow(), state.brush_erase()};
+                                                                         state.brush_flow(), erase};
                        const std::size_t strokes_before = painted_ops(editor);
                        if (phase == image_develop::masks::gestures::kPress) masks::push_masks_flag(editor, window);
                        image_develop::masks::gestures::on_pointer(editor, x, phase, y, brush);

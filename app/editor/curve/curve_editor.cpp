@@ -108,7 +108,7 @@ void push_tone_curve(const Editor& editor, ui::MainWindowRoot& window) {
 }
 
 void choose_channel(Editor& editor, int channel) {
-    editor.curve_channel = static_cast<std::uint8_t>(channel >= 0 && channel <= 3 ? channel : 0);
+    editor.curve_channel = static_cast<std::uint8_t>(std::clamp(channel, 0, 3));
     editor.curve_drag.reset();
 }
 

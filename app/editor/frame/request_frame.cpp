@@ -3,6 +3,7 @@
 #include "app/editor/edits/commit.hpp"
 #include "app/editor/fault.hpp"
 #include "app/editor/frame/render_display.hpp"
+#include "app/editor/history/history_actions.hpp"
 #include "app/editor/history/show_in_ui.hpp"
 #include "app/editor/load/open_photo_record.hpp"
 #include "app/editor/masks/mask_thumbnails.hpp"
@@ -11,7 +12,6 @@
 #include "app/profiling/profiling_session.hpp"
 #include "app/ui/globals/history_state.hpp"
 #include "app/ui/globals/ui_globals.hpp"
-#include "app/ui/globals/viewport_state.hpp"
 
 #include <QPointer>
 #include <QScreen>
@@ -61,7 +61,8 @@ void record_history(Editor& editor, ui::MainWindowRoot& window) {
     const bool enabled = editor.history && editor.tool != Tool::Crop && window.activity_text().isEmpty();
     if (state.available() != enabled) state.set_available(enabled);
     if (!enabled) return;
-    if (ui::globals::UiGlobals::of(window).get<ui::globals::ViewportState>().interacting()) {
+    // A drag, a brush stroke or a shape being drawn ends before its change becomes a step.
+    if (history::is_interacting(editor, window)) {
         editor.history_dirty = true;
         return;
     }

@@ -35,7 +35,9 @@ bool prepare(Editor& editor, const ui::MainWindowRoot& window) {
 
 bool is_interacting(const Editor& editor, const ui::MainWindowRoot& window) {
     const auto& viewport = ui::globals::UiGlobals::of(window).get<ui::globals::ViewportState>();
-    return viewport.interacting() || editor.masks.drag.has_value() ||
+    // A brush stroke or a shape being drawn is under way until its release; a handle held too.
+    const bool mask_gesture = !std::holds_alternative<image_develop::masks::GestureIdle>(editor.masks.gesture);
+    return viewport.interacting() || mask_gesture || editor.masks.drag.has_value() ||
            (editor.tool == Tool::Heal && editor.spot_gesture.has_value()) || editor.editor_loading->load();
 }
 

@@ -14,6 +14,7 @@
 #include "app/editor/tools/tool_panels.hpp"
 #include "app/editor/viewport/geometry.hpp"
 #include "app/library/model/library.hpp"
+#include "app/library/thumbnails/thumbnails.hpp"
 #include "app/loader/image_loader.hpp"
 #include "app/loader/mark_loaded.hpp"
 #include "app/ui/globals/editor_state.hpp"
@@ -69,8 +70,14 @@ void hide_placeholder(const std::weak_ptr<EditorCell>& weak, std::uint64_t gener
 }
 
 void mark_loaded(Editor& editor) {
+    auto pause = editor.editor_loading;
+    std::shared_ptr<library::thumbnails::Thumbnails> thumbnails = editor.library ? editor.library->thumbnails() : nullptr;
+    const auto lift = [pause, thumbnails] {
+        pause->store(false);
+        if (thumbnails) thumbnails->set_loading_photo(false);
+    };
     if (!editor.loader) {
-        editor.editor_loading->store(false);
+        lift();
         return;
     }
     loader::LoadOptions options;
@@ -88,8 +95,7 @@ void mark_loaded(Editor& editor) {
         for (const auto& photo : library.photos) paths.push_back(photo.path);
         view.paths = paths;
     }
-    auto pause = editor.editor_loading;
-    loader::mark_loaded(*editor.loader, view, options, [pause] { pause->store(false); });
+    loader::mark_loaded(*editor.loader, view, options, lift);
 }
 
 // The crop of a freshly shown photo: the whole image, nothing turned.

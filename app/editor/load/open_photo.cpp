@@ -13,6 +13,7 @@
 #include "app/editor/tools/tool_panels.hpp"
 #include "app/editor/viewport/geometry.hpp"
 #include "app/library/model/library.hpp"
+#include "app/library/thumbnails/thumbnails.hpp"
 #include "app/loader/image_loader.hpp"
 #include "app/ui/globals/editor_state.hpp"
 #include "app/ui/globals/ui_globals.hpp"
@@ -29,11 +30,26 @@
 namespace vantrel::editor::load {
 namespace {
 
+using library::thumbnails::Thumbnails;
+using library::thumbnails::ThumbnailSource;
+
+// The thumbnail source the loader made from a decoded RAW, taken out of the outcome.
+std::optional<ThumbnailSource> take_thumbnail_source(loader::LoadOutcome& outcome) {
+    if (!outcome || !outcome->raw_thumb) return std::nullopt;
+    auto* source = std::any_cast<ThumbnailSource>(&*outcome->raw_thumb);
+    std::optional<ThumbnailSource> taken;
+    if (source) taken = std::move(*source);
+    outcome->raw_thumb.reset();
+    return taken;
+}
+
 // Runs on the loader thread: the history comes from the store there, so the UI thread never waits.
+// The photo's thumbnail is made from this decode when the pipeline wants one: no second decode.
 loader::Completion finish_decode(std::optional<vantrel_store::EditStore> store, std::filesystem::path path,
-                                 std::string file_name, std::uint64_t generation) {
-    return [store = std::move(store), path = std::move(path), file_name = std::move(file_name), generation](
-               loader::LoadOutcome outcome, std::optional<vantrel_core::edit::Edit> edit) mutable {
+                                 std::string file_name, std::uint64_t generation, std::shared_ptr<Thumbnails> thumbnails) {
+    return [store = std::move(store), path = std::move(path), file_name = std::move(file_name), generation,
+            thumbnails = std::move(thumbnails)](loader::LoadOutcome outcome, std::optional<vantrel_core::edit::Edit> edit) mutable {
+        if (thumbnails && outcome) thumbnails->offer_decoded(path, take_thumbnail_source(outcome), edit, false);
         auto photo = std::make_shared<LoadedPhoto>();
         if (outcome) photo->decoded = std::move(outcome->source);
         else photo->decoded = std::unexpected(std::move(outcome.error()));
@@ -67,6 +83,11 @@ std::string file_name_of(const std::filesystem::path& path) {
     const auto name = path.filename();
     if (name.empty() || name == "." || name == "..") return {};
     return QString::fromUtf8(name.native().data(), static_cast<qsizetype>(name.native().size())).toStdString();
+}
+
+void hold_thumbnail_decoders(Editor& editor) {
+    editor.editor_loading->store(true);
+    if (editor.library && editor.library->thumbnails()) editor.library->thumbnails()->set_loading_photo(true);
 }
 
 void open_photo(const std::shared_ptr<EditorCell>& cell, std::filesystem::path path, std::optional<QImage> thumbnail,
@@ -122,8 +143,8 @@ void open_photo(const std::shared_ptr<EditorCell>& cell, std::filesystem::path p
     push_known_marks(*editor, *window, path);
     sync_tool_panels(*editor, *window);
 
-    // The thumbnail decoders hold back until the photo is shown.
-    editor->editor_loading->store(true);
+    hold_thumbnail_decoders(*editor);
+    std::shared_ptr<Thumbnails> thumbnails = editor->library ? editor->library->thumbnails() : nullptr;
 
     if (editor->settings.show_embedded_raw_preview && vantrel_io::read_magic(path))
         threads::start_job([path, file_name, generation] { preview_job(path, file_name, generation); });
@@ -134,7 +155,7 @@ void open_photo(const std::shared_ptr<EditorCell>& cell, std::filesystem::path p
         options.raw_engine = editor->settings.raw_engine;
         std::optional<vantrel_store::EditStore> store;
         if (editor->store) store = editor->store->clone();
-        editor->loader->open(path, options, finish_decode(std::move(store), path, file_name, generation));
+        editor->loader->open(path, options, finish_decode(std::move(store), path, file_name, generation, std::move(thumbnails)));
     }
 }
 

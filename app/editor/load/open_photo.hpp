@@ -18,6 +18,11 @@ inline constexpr std::string_view kTarget = "vantrel::editor::load";
 // The path's last component as text; empty when it has none.
 std::string file_name_of(const std::filesystem::path& path);
 
+// The thumbnail decode workers take no new photo until the photo being opened is shown
+// (mark_loaded lets them go). Navigation holds them before it moves the thumbnails' focus, so
+// that no worker decodes the photo the editor is about to decode itself.
+void hold_thumbnail_decoders(Editor& editor);
+
 // Takes the cell: call it with no borrow held. `thumbnail` is shown as the placeholder.
 void open_photo(const std::shared_ptr<EditorCell>& cell, std::filesystem::path path, std::optional<QImage> thumbnail,
                 std::optional<KeepView> keep_view);

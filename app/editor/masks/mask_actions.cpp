@@ -231,7 +231,8 @@ void push_masks(Editor& editor, ui::MainWindowRoot& window) {
                                    {"invert", row.invert},
                                    {"visible", row.visible}});
     }
-    state.rows()->reset_rows(std::move(rows));
+    // In place: rows that did not change keep their delegates (an open row menu, the hover).
+    state.rows()->set_rows(rows);
     state.set_mask_count(static_cast<int>(masks.size()));
     state.set_add_entry_enabled(can_add(masks, editor.masks));
     state.set_tool_open(editor.masks.panel_open);

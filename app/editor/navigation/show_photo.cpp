@@ -45,8 +45,8 @@ void show_photo_at(const std::shared_ptr<EditorCell>& cell, std::int32_t index) 
             deferred = photo < library.thumbnail_slots.size() && library.thumbnail_slots[photo].failed;
         }
         if (!deferred) window.set_editor_showing(true);
-        library.publish_current();
         if (!deferred && editor->file && library::same_path(*editor->file, path) && window.photo_state() != 0) {
+            library.publish_current();
             if (editing && before && *before == *row) return;
             editor->view_changed = true;
             editor->histogram_changed = true;
@@ -54,6 +54,8 @@ void show_photo_at(const std::shared_ptr<EditorCell>& cell, std::int32_t index) 
             frame::request_frame(cell);
             return;
         }
+        load::hold_thumbnail_decoders(*editor);
+        library.publish_current();
         thumbnail = library.item_with_thumbnail(*row);
         std::optional<std::pair<std::uint32_t, std::uint32_t>> image;
         if (editor->open) image = std::pair{editor->open->width(), editor->open->height()};
@@ -90,6 +92,7 @@ void go_to_photo(const std::shared_ptr<EditorCell>& cell, std::filesystem::path 
                                              [](library::Library& l, const base::Error* e) { on_photo_folder_listed(l, e); });
         }
         editor->window->set_editor_showing(true);
+        load::hold_thumbnail_decoders(*editor);
         if (editor->library) editor->library->publish_current();
     }
     load::open_photo(cell, std::move(path), std::nullopt, std::nullopt);

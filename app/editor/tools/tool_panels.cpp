@@ -35,10 +35,12 @@ void close_unfinished(Editor& editor, ui::MainWindowRoot& window) {
         editor.fit = true;
         crop::push_crop(editor, window);
     }
-    if (editor.masks.drag) {
-        editor.masks.drag.reset();
+    // A stroke being painted is committed, an emptied mask dropped and the selection left.
+    const bool mask_gesture = !std::holds_alternative<image_develop::masks::GestureIdle>(editor.masks.gesture);
+    if (mask_gesture || editor.masks.drag) {
         masks::leave_selection(editor);
         masks::push_masks(editor, window);
+        masks::push_masks_flag(editor, window);
     }
 }
 

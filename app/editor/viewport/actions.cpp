@@ -27,6 +27,20 @@ void pan_by(Editor& editor, float dx, float dy) {
     clamp_pan(editor, {view.origin_x - k * dx, view.origin_y - k * dy, view.scale, view.angle});
 }
 
+void image_drag(Editor& editor, float x, std::uint8_t phase, float y) {
+    if (phase == 0) {
+        editor.image_drag = std::array<float, 2>{x, y};
+        return;
+    }
+    if (phase != 1 || !editor.image_drag) {
+        editor.image_drag.reset();
+        return;
+    }
+    const auto [last_x, last_y] = *editor.image_drag;
+    editor.image_drag = std::array<float, 2>{x, y};
+    if (editor.open) pan_by(editor, x - last_x, y - last_y);
+}
+
 void zoom_by(Editor& editor, float factor, float x, float y) {
     if (!(factor > 0)) return;
     const float f = scale_factor(editor);

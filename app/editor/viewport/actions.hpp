@@ -10,6 +10,9 @@
 namespace vantrel::editor::viewport {
 
 void pan_by(Editor& editor, float dx, float dy);
+// A drag on the photo image (phase 0 press, 1 move, 2 release): each move pans by the distance
+// since the previous one; a move without a press, or after the release, does nothing.
+void image_drag(Editor& editor, float x, std::uint8_t phase, float y);
 void zoom_by(Editor& editor, float factor, float x, float y);
 // 100 % at the point from a fitted or zoomed-out view, else back to fit.
 void zoom_toggle_at(Editor& editor, float x, float y);

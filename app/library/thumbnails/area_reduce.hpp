@@ -12,8 +12,10 @@ namespace vantrel::library::thumbnails {
 // rounded half away from zero and at least 1.
 std::pair<std::uint32_t, std::uint32_t> fitted_size(std::uint32_t width, std::uint32_t height, std::uint32_t bound);
 
-// To width × height (each at most the source's); rows run on the data-parallel pool.
+// To width × height (each at most the source's) in one pass over the source; blocks of rows run
+// on the data-parallel pool the caller runs in.
 irisel::RgbaImage8 area_reduce(const irisel::RgbaImage8& image, std::uint32_t width, std::uint32_t height);
 irisel::RgbaImage16 area_reduce(const irisel::RgbaImage16& image, std::uint32_t width, std::uint32_t height);
+irisel::RgbaImageF32 area_reduce(const irisel::RgbaImageF32& image, std::uint32_t width, std::uint32_t height);
 
 }  // namespace vantrel::library::thumbnails

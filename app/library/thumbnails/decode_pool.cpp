@@ -11,13 +11,15 @@
 namespace vantrel::library::thumbnails {
 
 struct DecodePool::Arena {
-    // Names the arena's own threads as they join it.
+    // Names the arena's own threads as they join it and gives each an alternate signal stack.
     class Namer : public tbb::task_scheduler_observer {
     public:
         explicit Namer(tbb::task_arena& arena) : tbb::task_scheduler_observer(arena) { observe(true); }
         ~Namer() override { observe(false); }
         void on_scheduler_entry(bool worker) override {
-            if (worker) base::set_current_thread_name("thumbnail-decode-" + std::to_string(next_++));
+            if (!worker) return;
+            base::set_current_thread_name("thumbnail-decode-" + std::to_string(next_++));
+            base::ensure_signal_stack();
         }
 
     private:

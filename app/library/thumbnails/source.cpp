@@ -35,15 +35,15 @@ namespace {
 constexpr std::uint64_t jpeg_file_limit = 512ull << 20;
 
 template <class Image>
-Image reduced(Image image) {
-    const auto [w, h] = fitted_size(image.width, image.height, source_bound);
+Image reduced(Image image, std::uint32_t bound) {
+    const auto [w, h] = fitted_size(image.width, image.height, bound);
     if (w == image.width && h == image.height) return image;
     return area_reduce(image, w, h);
 }
 
 // JPEG photos at the DCT scale nearest above the bound, turned upright; none when the file is
 // no plain JPEG (the full decode then decides).
-std::optional<ThumbnailSource> decode_jpeg_scaled(const std::filesystem::path& path) {
+std::optional<ThumbnailSource> decode_jpeg_scaled(const std::filesystem::path& path, std::uint32_t bound) {
     auto bytes = base::read_file(path, jpeg_file_limit);
     if (!bytes) return std::nullopt;
     const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
@@ -52,28 +52,28 @@ std::optional<ThumbnailSource> decode_jpeg_scaled(const std::filesystem::path& p
         return std::nullopt;
     const auto full = vantrel_io::preview::jpeg_size(data);
     if (!full || vantrel_core::photo::codecs::refuse_size(full->first, full->second)) return std::nullopt;
-    auto scaled = vantrel_io::preview::decode_jpeg_at_least(data, source_bound);
+    auto scaled = vantrel_io::preview::decode_jpeg_at_least(data, bound);
     if (!scaled) return std::nullopt;
     const std::uint32_t orientation = vantrel_io::metadata::read_orientation(data).value_or(1);
     auto upright = vantrel_core::photo::apply_orientation(std::move(*scaled), orientation);
     ThumbnailSource out;
     out.long_side = std::max(full->first, full->second);
-    out.pixels = reduced(vantrel_core::photo::rgba8_pixels(std::move(upright)));
+    out.pixels = reduced(vantrel_core::photo::rgba8_pixels(std::move(upright)), bound);
     return out;
 }
 
-base::Result<ThumbnailSource> decode_ordinary(const std::filesystem::path& path) {
+base::Result<ThumbnailSource> decode_ordinary(const std::filesystem::path& path, std::uint32_t bound) {
     if (vantrel_io::is_heif_file(path)) return base::fail("Core Image isn't available on this system");
-    if (auto jpeg = decode_jpeg_scaled(path)) return std::move(*jpeg);
+    if (auto jpeg = decode_jpeg_scaled(path, bound)) return std::move(*jpeg);
     auto decoded = vantrel_core::photo::decode_image(path);
     if (!decoded) return std::unexpected(decoded.error());
     ThumbnailSource out;
     const auto& image = decoded->image;
     out.long_side = std::max(image.width, image.height);
     if (vantrel_core::photo::is_sixteen_bit(image.layout))
-        out.pixels = reduced(vantrel_core::photo::rgba16_pixels(image));
+        out.pixels = reduced(vantrel_core::photo::rgba16_pixels(image), bound);
     else
-        out.pixels = reduced(vantrel_core::photo::rgba8_pixels(std::move(decoded->image)));
+        out.pixels = reduced(vantrel_core::photo::rgba8_pixels(std::move(decoded->image)), bound);
     return out;
 }
 
@@ -100,18 +100,18 @@ std::uint32_t binning_factor(std::uint32_t long_side, std::uint32_t least) {
     return std::max(p / 2, least);
 }
 
-base::Result<ThumbnailSource> bin_raw(vantrel_io::raw::DecodedRaw decoded,
-                                      std::optional<vantrel_vendors::fujifilm::LensParameters> lens_table,
-                                      std::optional<vantrel_vendors::fujifilm::Recipe> recipe) {
-    auto& frame = decoded.frame;
+namespace {
+
+base::Result<ThumbnailSource> binned(const vantrel_io::raw::RawFrame& frame, irisel::raw::RawInput input,
+                                     std::optional<std::pair<double, double>> as_shot_white,
+                                     std::optional<vantrel_vendors::fujifilm::LensParameters> lens_table,
+                                     std::optional<vantrel_vendors::fujifilm::Recipe> recipe) {
     const std::uint32_t long_side = std::max(frame.crop_area.width, frame.crop_area.height);
     const std::uint32_t factor = binning_factor(long_side, least_factor(frame.cfa));
-    irisel::raw::RawInput input = vantrel_io::raw::sensor_input(frame);
-    input.samples = std::move(frame.samples);
     auto binned = irisel::raw::develop_binned(input, factor);
     if (!binned) return std::unexpected(binned.error().error());
     ThumbnailSource out;
-    out.raw_white_point = decoded.as_shot_white;
+    out.raw_white_point = as_shot_white;
     out.camera_make = frame.make;
     out.lens_table = std::move(lens_table);
     out.film_recipe = std::move(recipe);
@@ -121,11 +121,32 @@ base::Result<ThumbnailSource> bin_raw(vantrel_io::raw::DecodedRaw decoded,
     return out;
 }
 
+}  // namespace
+
+base::Result<ThumbnailSource> bin_raw(vantrel_io::raw::DecodedRaw decoded,
+                                      std::optional<vantrel_vendors::fujifilm::LensParameters> lens_table,
+                                      std::optional<vantrel_vendors::fujifilm::Recipe> recipe) {
+    auto& frame = decoded.frame;
+    irisel::raw::RawInput input = vantrel_io::raw::sensor_input(frame);
+    input.samples = std::move(frame.samples);
+    return binned(frame, std::move(input), decoded.as_shot_white, std::move(lens_table), std::move(recipe));
+}
+
+base::Result<ThumbnailSource> bin_frame(const vantrel_io::raw::RawFrame& frame,
+                                        std::optional<std::pair<double, double>> as_shot_white,
+                                        std::optional<vantrel_vendors::fujifilm::LensParameters> lens_table,
+                                        std::optional<vantrel_vendors::fujifilm::Recipe> recipe) {
+    irisel::raw::RawInput input = vantrel_io::raw::sensor_input(frame);
+    input.samples = frame.samples;
+    return binned(frame, std::move(input), as_shot_white, std::move(lens_table), std::move(recipe));
+}
+
 base::Result<ThumbnailSource> decode(const std::filesystem::path& path, std::optional<RawEngine> engine,
-                                     std::optional<RawEngine> edit_engine, DecodePool& pool) {
+                                     std::optional<RawEngine> edit_engine, DecodePool& pool, std::uint32_t size) {
+    const std::uint32_t bound = std::clamp<std::uint32_t>(size, 1, source_bound);
     // Binning and the reduction run their rows on the pool; a thread already inside it runs in place.
     base::Result<ThumbnailSource> result = base::fail("not decoded");
-    pool.execute([&] { result = engine ? decode_raw(path, *engine, edit_engine) : decode_ordinary(path); });
+    pool.execute([&] { result = engine ? decode_raw(path, *engine, edit_engine) : decode_ordinary(path, bound); });
     return result;
 }
 

@@ -45,9 +45,11 @@ struct ThumbnailSource {
 namespace source {
 
 // A full decode: RAW files (`engine` given) through the RAW engines on `pool`, other images
-// through the image decoders, reduced to fit 2048 pixels.
+// through the image decoders, reduced to fit `size` (at most 2048) pixels. JPEG files are decoded
+// at the smallest DCT scale that still covers `size`, so most of their decoding is never done.
 base::Result<ThumbnailSource> decode(const std::filesystem::path& path, std::optional<RawEngine> engine,
-                                     std::optional<RawEngine> edit_engine, DecodePool& pool);
+                                     std::optional<RawEngine> edit_engine, DecodePool& pool,
+                                     std::uint32_t size = source_bound);
 
 // The file's embedded JPEG preview decoded at the reduction nearest above `size`, turned upright.
 std::optional<ThumbnailSource> embedded_preview(const std::filesystem::path& path, std::uint32_t size);
@@ -60,6 +62,11 @@ std::uint32_t least_factor(const vantrel_io::raw::CfaLayout& layout);
 base::Result<ThumbnailSource> bin_raw(vantrel_io::raw::DecodedRaw decoded,
                                       std::optional<vantrel_vendors::fujifilm::LensParameters> lens_table,
                                       std::optional<vantrel_vendors::fujifilm::Recipe> recipe);
+// The same for a RAW the editor has just decoded and keeps: the frame is only read.
+base::Result<ThumbnailSource> bin_frame(const vantrel_io::raw::RawFrame& frame,
+                                        std::optional<std::pair<double, double>> as_shot_white,
+                                        std::optional<vantrel_vendors::fujifilm::LensParameters> lens_table,
+                                        std::optional<vantrel_vendors::fujifilm::Recipe> recipe);
 
 }  // namespace source
 }  // namespace vantrel::library::thumbnails

@@ -24,6 +24,11 @@ bool edits_picture(const std::optional<vantrel_core::edit::Edit>& edit) { return
 
 }  // namespace
 
+std::uint32_t source_size(bool large, const std::optional<vantrel_core::edit::Edit>& edit) {
+    if (large || (edit && !edit->crop.is_identity())) return source_bound;
+    return thumbnail_size;
+}
+
 base::Result<ThumbnailSource> decode_for_job(const ThumbnailJob& job, const RenderConfig& config, bool previews,
                                              const std::optional<vantrel_core::edit::Edit>& edit, DecodePool& pool) {
     const std::uint32_t size = job.large ? large_size : thumbnail_size;
@@ -33,7 +38,7 @@ base::Result<ThumbnailSource> decode_for_job(const ThumbnailJob& job, const Rend
         if (auto preview = source::embedded_preview(job.path, size)) made.emplace(std::move(*preview));
     if (!made) {
         if (!raw) {
-            made.emplace(source::decode(job.path, std::nullopt, std::nullopt, pool));
+            made.emplace(source::decode(job.path, std::nullopt, std::nullopt, pool, source_size(job.large, edit)));
         } else {
             made.emplace(source::decode(job.path, config.raw_engine, edit ? edit->raw_engine : std::nullopt, pool));
             if (!*made)

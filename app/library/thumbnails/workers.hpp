@@ -14,6 +14,10 @@ void run_decode_worker(Thumbnails& thumbnails, DecodePool& pool);
 // Runs until the state is stopped.
 void run_cache_worker(Thumbnails& thumbnails, ThumbnailCache& cache);
 
+// The long side a decoded source needs: the thumbnail's, or the large preview's for a large job
+// and for a saved edit that crops or turns (its crop must still fill the thumbnail).
+std::uint32_t source_size(bool large, const std::optional<vantrel_core::edit::Edit>& edit);
+
 // Decodes one photo for a job: its embedded preview or a full decode, with the fallbacks of the
 // preview choice; any error carries "Thumbnail of {}".
 base::Result<ThumbnailSource> decode_for_job(const ThumbnailJob& job, const RenderConfig& config, bool previews,

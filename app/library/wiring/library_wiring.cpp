@@ -4,6 +4,7 @@
 #include "app/editor/notify/notices.hpp"
 #include "app/editor/shared/jobs.hpp"
 #include "app/editor/threads.hpp"
+#include "app/editor/viewport/geometry.hpp"
 #include "app/library/cards/card_info.hpp"
 #include "app/library/locations/places_list.hpp"
 #include "app/library/locations/places_tick.hpp"
@@ -51,6 +52,8 @@ void start_thumbnails(Editor& editor) {
     };
     options.config_dir = vantrel_core::os::config_dir();
     options.cache_mb = editor.settings.thumbnail_cache_mb;
+    // The editor's own film looks: a reload seen by the editor, the export and the thumbnails alike.
+    if (editor.looks) options.film_luts = editor.looks->luts;
     editor.thumbnail_pipeline = thumbnails::ThumbnailPipeline::start(std::move(options));
     // Thumbnails show each photo's saved edit; the library's marks come from the same edits.
     if (editor.store) {
@@ -90,6 +93,11 @@ void start(Editor& editor, ui::MainWindowRoot& window, ui::globals::UiGlobals& g
     };
     services.show_status = [window = QPointer<ui::MainWindowRoot>(&window)](const std::string& text) {
         if (window) editor::show_status(*window, QString::fromStdString(text));
+    };
+    // A large thumbnail that arrives while its photo still loads stands in for it. Called from a
+    // delivery, which runs against this editor's library on the UI thread.
+    services.show_preview = [&editor, window = QPointer<ui::MainWindowRoot>(&window)](const QImage& image) {
+        if (window) editor::push_viewport_geometry(editor, *window, image);
     };
     // Read when the dialog opens: an import in between saves new switches, a picked folder a new
     // destination. The library lives inside the editor, so the editor outlives these.

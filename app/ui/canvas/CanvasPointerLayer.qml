@@ -13,6 +13,8 @@ Item {
     property real layer_height: 0
     // Touch-sized handles: the mask handles grow and the picker swatch keeps further away.
     property bool large_handles: false
+    // The erase key is held: a brush mask's brush does the opposite of its Paint / Erase choice.
+    property bool key_held: false
     width: layer_width
     height: layer_height
 
@@ -29,6 +31,13 @@ Item {
     property real last_scale: 1
 
     PointerRouter { id: router }
+
+    // What the brush of a brush mask does now; the ring shows it through MasksState.erasing.
+    Binding {
+        target: MasksState
+        property: "erase_gesture"
+        value: MasksState.brush_erase !== pointer_layer.key_held
+    }
 
     function run(steps) {
         for (const step of steps) {
@@ -47,7 +56,7 @@ Item {
     PinchHandler {
         objectName: "pinch"
         target: null
-        enabled: pointer_layer.has_area && !SettingsState.settings_open
+        enabled: pointer_layer.has_area && !SettingsState.settings_open && !SettingsState.pinch_zoom_disabled
         onActiveChanged: if (active) pointer_layer.last_scale = 1
         onActiveScaleChanged: {
             if (!active) return
@@ -82,7 +91,7 @@ Item {
         }
         onWheel: wheel => {
             wheel.accepted = true
-            const turn = PointerRules.turn_of(wheel)
+            const turn = PointerRules.turn_of(wheel, EditorState.prefer_pan)
             const action = PointerRules.wheel(Object.assign(turn, {
                 modes: pointer_layer.modes,
                 pan: WindowState.pan_modifiers,

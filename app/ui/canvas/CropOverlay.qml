@@ -94,7 +94,7 @@ Item {
                 onDragged: (x, phase, y) => CropState.drag_handle(8, frame.x + x, phase, frame.y + y)
                 onWheel: wheel => {
                     wheel.accepted = true
-                    const turn = PointerRules.turn_of(wheel)
+                    const turn = PointerRules.turn_of(wheel, EditorState.prefer_pan)
                     const pan = PointerRules.scroll_pans(turn, WindowState.pan_modifiers)
                     CropState.scroll(turn.dx, turn.dy, frame.x + wheel.x, frame.y + wheel.y, pan ? 1 : 0)
                 }

@@ -34,7 +34,8 @@ Item {
     property real right_inset: develop_panel_width
     property real bottom_inset: bottom_band_height
     property bool tool_panels: photo_editable
-    property bool tall_rows: false
+    // The window hands its system-frame flag in as the taller list rows.
+    property bool tall_rows: use_system_frame
     property string empty_notice: open_error
     property bool filmstrip_allowed: folder_open
     property alias filmstrip_visible: view.show_filmstrip
@@ -113,6 +114,7 @@ Item {
                 layer_height: view.height
                 tools_enabled: view.tool_panels
                 large_handles: view.large_handles
+                key_held: EditorState.key_held
             }
         }
 

@@ -16,8 +16,9 @@ Item {
     property bool brushing: false
     property bool handles_enabled: true
 
-    readonly property color brush_colour: MasksState.brush_erase ? PlatformState.red_light
-                                                                 : Qt.rgba(1, 1, 1, 0xd0 / 255)
+    // The brush of a brush mask erasing, or a mask's subtracting strokes being painted.
+    readonly property color brush_colour: MasksState.erasing ? PlatformState.red_light
+                                                             : Qt.rgba(1, 1, 1, 0xd0 / 255)
 
     component GuidePath: Shape {
         id: guide

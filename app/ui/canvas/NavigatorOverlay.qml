@@ -81,11 +81,27 @@ Item {
             MouseArea {
                 objectName: "navigator_touch"
                 anchors.fill: parent
-                acceptedButtons: Qt.LeftButton
-                cursorShape: pressed ? Qt.ClosedHandCursor : Qt.PointingHandCursor
-                onPressed: mouse => EditorState.navigator_pointer(mouse.x, 0, mouse.y)
-                onPositionChanged: mouse => { if (pressed) EditorState.navigator_pointer(mouse.x, 1, mouse.y) }
-                onReleased: mouse => EditorState.navigator_pointer(mouse.x, 2, mouse.y)
+                // Every button stops here, so none reaches the canvas below; only the left one
+                // moves the view.
+                acceptedButtons: Qt.AllButtons
+                property bool dragging: false
+                cursorShape: dragging ? Qt.ClosedHandCursor : Qt.PointingHandCursor
+                onPressed: mouse => {
+                    if (mouse.button !== Qt.LeftButton) return
+                    dragging = true
+                    EditorState.navigator_pointer(mouse.x, 0, mouse.y)
+                }
+                onPositionChanged: mouse => { if (dragging) EditorState.navigator_pointer(mouse.x, 1, mouse.y) }
+                onReleased: mouse => {
+                    if (mouse.button !== Qt.LeftButton || !dragging) return
+                    dragging = false
+                    EditorState.navigator_pointer(mouse.x, 2, mouse.y)
+                }
+                onCanceled: {
+                    if (!dragging) return
+                    dragging = false
+                    EditorState.navigator_pointer(mouseX, 2, mouseY)
+                }
                 onWheel: wheel => wheel.accepted = true
             }
         }

@@ -75,18 +75,17 @@ QVariantMap PointerRules::wheel(const QVariantMap& turn) const {
 
 bool PointerRules::has_area(double width, double height) const { return canvas::has_area(width, height); }
 
-QVariantMap PointerRules::turn_of(QObject* wheel_event) const {
+QVariantMap PointerRules::turn_of(QObject* wheel_event, bool prefer_pan) const {
     if (!wheel_event) return {};
     const QPointF pixels = wheel_event->property("pixelDelta").toPointF();
     const QPointF angle = wheel_event->property("angleDelta").toPointF();
-    const bool touchpad = !pixels.isNull();
-    const QPointF delta = touchpad ? pixels : angle;
+    const QPointF delta = pixels.isNull() ? angle : pixels;
     const auto modifiers = Qt::KeyboardModifiers(wheel_event->property("modifiers").toInt());
     return {{"dx", delta.x()},
             {"dy", delta.y()},
             {"control_or_meta", modifiers.testAnyFlags(Qt::ControlModifier | Qt::MetaModifier)},
             {"shift", modifiers.testFlag(Qt::ShiftModifier)},
-            {"wheel_pans", touchpad}};
+            {"wheel_pans", prefer_pan}};
 }
 
 bool PointerRules::scroll_pans(const QVariantMap& turn, const QVariant& pan_binding) const {

@@ -31,8 +31,9 @@ public:
     Q_INVOKABLE QVariantMap wheel(const QVariantMap& turn) const;
     Q_INVOKABLE bool has_area(double width, double height) const;
     // What a QML wheel event carries: {dx, dy, control_or_meta, shift, wheel_pans}. A touchpad's
-    // pixel deltas are taken over the wheel's angle (and make plain turns pan).
-    Q_INVOKABLE QVariantMap turn_of(QObject* wheel_event) const;
+    // pixel deltas are taken over the wheel's angle; `prefer_pan` (EditorState.prefer_pan) makes
+    // plain turns pan.
+    Q_INVOKABLE QVariantMap turn_of(QObject* wheel_event, bool prefer_pan) const;
     // turn_of's map and the pan binding: whether the turn pans the view rather than zooming.
     Q_INVOKABLE bool scroll_pans(const QVariantMap& turn, const QVariant& pan_binding) const;
 };

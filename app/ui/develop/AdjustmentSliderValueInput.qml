@@ -18,14 +18,12 @@ Rectangle {
     border.color: slider.dark_accent
     radius: 6
 
+    // Only a number commits; a host conversion (kelvin, pixels) reads it in the host's units, and
+    // its result is snapped to the step and clamped like any typed value.
     function commit_text(text) {
-        if (slider.parse_text) {
-            const parsed = slider.parse_text(text)
-            slider.value = Math.min(slider.maximum, Math.max(slider.minimum, parsed))
-        } else {
-            const v = DevelopRules.commit_text(text, slider.minimum, slider.maximum, slider.step)
-            if (v !== undefined) slider.value = v
-        }
+        const host_value = slider.parse_text ? slider.parse_text(text) : undefined
+        const v = DevelopRules.commit_text(text, slider.minimum, slider.maximum, slider.step, host_value)
+        if (v !== undefined) slider.value = v
         slider.editing = false
     }
 

@@ -24,13 +24,10 @@ DevelopSection {
     function popup_closed(closed) { if (popup === closed) popup = null }
 
     function open_popup() {
-        if (popup) popup.destroy()
+        if (popup) popup.close()
         popup = null
-        const window_item = face.Window.contentItem
-        if (!window_item) return
-        const at = face.mapToItem(window_item, 0, 34)
-        popup = popup_component.createObject(window_item, {
-            card_x: at.x, card_y: at.y, card_width: face.width, section: root })
+        popup = popup_component.createObject(face, { face: face, section: root })
+        popup.open()
     }
 
     Component {

@@ -57,8 +57,14 @@ QString DevelopRules::edit_text(double value, int decimals) const {
     return QString::fromStdString(fixed_text(value, decimals, decimal_separator()));
 }
 
-QVariant DevelopRules::commit_text(const QString& text, double minimum, double maximum, double step) const {
-    return maybe(scale(minimum, maximum, step).commit_text(text.toStdString(), decimal_separator()));
+QVariant DevelopRules::commit_text(const QString& text, double minimum, double maximum, double step,
+                                   const QVariant& host_value) const {
+    SliderModel::HostConversion host;
+    if (host_value.isValid() && !host_value.isNull()) {
+        const double v = host_value.toDouble();
+        host = [v](std::string_view) { return v; };
+    }
+    return maybe(scale(minimum, maximum, step).commit_text(text.toStdString(), decimal_separator(), host));
 }
 
 QVariantMap DevelopRules::header_places(double width, double value_text_width, bool editing) const {

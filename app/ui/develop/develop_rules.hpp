@@ -30,8 +30,11 @@ public:
     Q_INVOKABLE QString value_text(double value, double minimum, int decimals, const QString& unit,
                                    const QString& value_text) const;
     Q_INVOKABLE QString edit_text(double value, int decimals) const;
-    // The committed value of a typed text, or undefined (keep the value).
-    Q_INVOKABLE QVariant commit_text(const QString& text, double minimum, double maximum, double step) const;
+    // The committed value of a typed text, or undefined (keep the value). `host_value` is what
+    // the host's own conversion made of the text (undefined without one); it is taken only when
+    // the text is a number.
+    Q_INVOKABLE QVariant commit_text(const QString& text, double minimum, double maximum, double step,
+                                     const QVariant& host_value = QVariant()) const;
     // {caption_width, value_x, value_width}
     Q_INVOKABLE QVariantMap header_places(double width, double value_text_width, bool editing) const;
     // {track_y, height}

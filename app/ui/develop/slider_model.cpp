@@ -89,10 +89,10 @@ std::optional<double> parse_number(std::string_view text, char separator) {
     return negative ? -v : v;
 }
 
-std::optional<double> SliderModel::commit_text(std::string_view text, char separator) const {
+std::optional<double> SliderModel::commit_text(std::string_view text, char separator, const HostConversion& host) const {
     const std::optional<double> typed = parse_number(text, separator);
     if (!typed) return std::nullopt;
-    return snap(*typed);
+    return snap(host ? host(text) : *typed);
 }
 
 HeaderPlaces header_places(double width, double value_text_width, bool editing) {

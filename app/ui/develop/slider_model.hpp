@@ -2,6 +2,7 @@
 // The develop slider's arithmetic: where a value stands on the track, which value a pointer
 // position or a typed text gives, and how the value reads in the header. Hosts may configure
 // anything; whatever they give, nothing here hands back a value that is not finite.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,8 +48,11 @@ struct SliderModel {
     // The editor's starting text: the number alone, as the display writes it.
     std::string edit_text(double value, char separator) const;
     // A typed text: the value to commit, or nothing when the text is no finite number (the
-    // editor then closes and the value stays).
-    std::optional<double> commit_text(std::string_view text, char separator) const;
+    // editor then closes and the value stays). A host that shows its value in other units
+    // (kelvin, pixels) turns a text that is a number into a value with `host`; whatever it gives
+    // is snapped to the step and clamped like a plain number.
+    using HostConversion = std::function<double(std::string_view)>;
+    std::optional<double> commit_text(std::string_view text, char separator, const HostConversion& host = {}) const;
 };
 
 // `value` with max(decimals, 0) fractional digits and `separator` for the point; a negative zero

@@ -21,7 +21,9 @@ Item {
     property bool tools_enabled: true
     // The notice shown over the adjustment sections; empty for none.
     property string panel_notice: ""
-    readonly property real tool_options_height: 0
+    // What the open tool's panel needs, with the column's padding: while a tool is open the
+    // window keeps the develop box no taller, so the box ends with the panel.
+    readonly property real tool_options_height: reported_height.preferred
 
     // The hosted panels.
     property Component crop_panel: Component { CropPanel {} }

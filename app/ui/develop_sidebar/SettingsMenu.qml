@@ -67,7 +67,7 @@ Item {
                     objectName: "reset_entry"
                     width: 192
                     title: "Reset adjustments"
-                    onActivated: { menu.close(); DevelopState.reset() }
+                    onActivated: { menu.close(); DevelopState.reset_adjustments() }
                 }
             }
         }

@@ -121,8 +121,12 @@ public:
     Callback<> changed_callback;
     Q_INVOKABLE void auto_tone() { auto_tone_callback.invoke(); }
     Callback<> auto_tone_callback;
+    // The photo menu's reset: the default edit and look, the crop kept.
     Q_INVOKABLE void reset() { reset_callback.invoke(); }
     Callback<> reset_callback;
+    // The develop panel's reset: the chosen preset's values.
+    Q_INVOKABLE void reset_adjustments() { reset_adjustments_callback.invoke(); }
+    Callback<> reset_adjustments_callback;
     Q_INVOKABLE void white_balance_chosen(int position) { white_balance_chosen_callback.invoke(position); }
     Callback<int> white_balance_chosen_callback;
 

@@ -36,8 +36,12 @@ class EditorState : public QObject {
     VANTREL_UI_PROPERTY(bool, fit, true)
     VANTREL_UI_PROPERTY(bool, actual_pixels)
     VANTREL_UI_PROPERTY(bool, navigator_visible)
-    // The last wheel event gave pixel distances (a touchpad) rather than notches.
-    VANTREL_UI_PROPERTY(bool, precise_scrolling)
+    // Plain wheel turns pan rather than zoom: the last wheel event gave pixel distances (a
+    // touchpad) rather than notches.
+    VANTREL_UI_PROPERTY(bool, prefer_pan)
+    // The erase key (MasksState.erase_key_label) is held down in the window: the brush erases
+    // instead of painting, and paints instead of erasing, while it is.
+    VANTREL_UI_PROPERTY(bool, key_held)
     VANTREL_UI_PROPERTY(double, navigator_width)
     VANTREL_UI_PROPERTY(double, navigator_height)
     VANTREL_UI_PROPERTY(double, navigator_view_x)

@@ -90,6 +90,8 @@ class SettingsState : public QObject {
     VANTREL_UI_PROPERTY(QString, gpu_name)
     VANTREL_UI_PROPERTY(QString, gpu_details)
     VANTREL_UI_PROPERTY(bool, settings_open)
+    // The canvas's pinch gesture zooms only while this is false.
+    VANTREL_UI_PROPERTY(bool, pinch_zoom_disabled)
     // The restore rows' shared confirmation and the preset whose deletion awaits confirmation.
     VANTREL_UI_PROPERTY(bool, restore_confirming)
     VANTREL_UI_PROPERTY(QString, pending_delete_preset)

@@ -4,8 +4,8 @@ import Vantrel.Widgets
 
 // The small icon button of the masks panel and its rows: 30 px tall, a 16 px icon 7 px in, an
 // optional label after it. Hover and press fill it; `on` keeps the hover look; a disabled button
-// stays transparent, greys its icon and ignores clicks. It takes its own clicks, so the row
-// under it never sees them.
+// stays transparent, greys its icon and ignores clicks. It takes its own clicks and right
+// presses, so the row under it never sees them.
 Rectangle {
     id: button
 
@@ -63,8 +63,10 @@ Rectangle {
         anchors.fill: parent
         enabled: button.enabled
         hoverEnabled: true
+        // A right press stops here too: on a mask row it must not open the row's menu.
+        acceptedButtons: Qt.LeftButton | Qt.RightButton
         cursorShape: button.enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
-        onClicked: button.clicked()
+        onClicked: mouse => { if (mouse.button === Qt.LeftButton) button.clicked() }
     }
 
     TooltipArea {

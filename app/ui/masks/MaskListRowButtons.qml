@@ -24,10 +24,12 @@ Item {
     implicitWidth: 90
     implicitHeight: 30
 
-    // Under the buttons: a click on a disabled one stops here instead of selecting the row.
+    // Under the buttons: a click or right press on a disabled one stops here instead of
+    // selecting the row or opening its menu.
     MouseArea {
         objectName: "click_stop"
         anchors.fill: parent
+        acceptedButtons: Qt.LeftButton | Qt.RightButton
     }
 
     MaskIconButton {

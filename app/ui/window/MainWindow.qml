@@ -259,6 +259,8 @@ MainWindowRoot {
             focus: true
             modal_open: root.modal_open
             onKey_released: root.compare_release()
+            // The brush cursor and the next stroke follow the erase key.
+            onErase_key_heldChanged: EditorState.key_held = erase_key_held
 
             // The conditions that several shortcuts share.
             readonly property bool free: !root.modal_open

@@ -70,13 +70,26 @@ void KeyBindingScope::watch_window(QQuickWindow* window) {
     if (watched_) watched_->installEventFilter(this);
 }
 
+namespace {
+
+bool erase_key(int key) { return key == Qt::Key_Control || key == Qt::Key_Meta; }
+
+}  // namespace
+
 bool KeyBindingScope::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != watched_ || event->type() != QEvent::KeyRelease) return false;
+    if (watched != watched_) return false;
+    // A window that loses the keyboard hears no more releases: nothing counts as held then.
+    if (event->type() == QEvent::FocusOut || event->type() == QEvent::WindowDeactivate) set_erase_key_held(false);
+    if (event->type() == QEvent::KeyPress && erase_key(static_cast<QKeyEvent*>(event)->key())) set_erase_key_held(true);
+    if (event->type() != QEvent::KeyRelease) return false;
     // X11 repeats a held key as release and press pairs: a repeated release is no release. The
     // toolkit marks one only when it has the press already; a busy machine can deliver the
     // release alone, so the server's key state has the last word.
     const auto* key = static_cast<QKeyEvent*>(event);
-    if (!key->isAutoRepeat() && !window::x11_key_still_down(key->nativeScanCode())) emit key_released();
+    if (!key->isAutoRepeat() && !window::x11_key_still_down(key->nativeScanCode())) {
+        if (erase_key(key->key())) set_erase_key_held(false);
+        emit key_released();
+    }
     return false;
 }
 

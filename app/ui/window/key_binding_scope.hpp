@@ -7,7 +7,7 @@
 //
 // It also watches every key release in its window before the focused item sees it, and reports
 // the real ones (not those of the keyboard's auto-repeat) without consuming them: the release
-// half of hold-to-look.
+// half of hold-to-look. The same watch keeps whether the erase key is held.
 //
 // A press inside it that no element inside it takes (a click on the window's background) gives
 // the keyboard focus back to it, so the shortcuts work again after a text field had the focus.
@@ -29,6 +29,8 @@ class KeyBindingScope : public QQuickItem {
     QML_ELEMENT
 
     VANTREL_UI_PROPERTY(bool, modal_open, false)
+    // Ctrl or Meta, the brush's erase key, is held down in the window.
+    VANTREL_UI_PROPERTY(bool, erase_key_held, false)
 
 public:
     explicit KeyBindingScope(QQuickItem* parent = nullptr);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <future>
 
+#include "base/huge_pages.hpp"
 #include "base/log.hpp"
 #include "core/masks/replay_paint.hpp"
 #include "core/photo/export/read_back.hpp"
@@ -35,7 +36,7 @@ base::Result<void> export_arriving(Photo& photo, const std::filesystem::path& ou
     pipeline.gpu().device.poll(true);
     const auto size = rendered.image->size;
     auto image =
-        image::Image::rgba8(size.width, size.height, std::vector<std::uint8_t>(std::size_t{size.width} * size.height * 4));
+        image::Image::rgba8(size.width, size.height, base::zeroed_on_huge_pages<std::uint8_t>(std::size_t{size.width} * size.height * 4));
     const image::Image& arriving = image;
     out::RowGate gate;
     auto encoding = std::async(std::launch::async, [&] {

@@ -24,9 +24,9 @@ layout(set = 0, binding = 1, std430) readonly buffer Pattern {
     ivec2 allhex[72];
 } pattern;
 
-layout(set = 0, binding = 2, std430) readonly buffer CfaIn {
-    uint values[];
-} cfa_in;
+// The block's sensor samples (whole numbers below 2^24, exact as floats), row by row from the
+// image's corner: an image read is a single load here, where a storage-buffer read is a loop.
+layout(set = 0, binding = 2, r32f) uniform readonly image2D cfa_in;
 
 layout(set = 0, binding = 3, std430) buffer Rgb {
     vec4 values[];
@@ -80,7 +80,7 @@ uint count_at(int buf, ivec2 p) { return inside(p) ? counts.values[buf * plane()
 void rgb_put(int buf, ivec2 p, vec4 v) { rgb.values[buf * plane() + index_of(p)] = v; }
 
 float normalised(ivec2 p, int c) {
-    float v = float(cfa_in.values[index_of(p)]);
+    float v = imageLoad(cfa_in, p).x;
     return max(0.0, (v - block.black[c]) / (block.levels.x - block.black[c])) * block.wb[c];
 }
 

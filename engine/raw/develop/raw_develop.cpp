@@ -8,6 +8,7 @@
 #include <map>
 
 #include <fmt/chrono.h>
+#include <tbb/parallel_for.h>
 
 #include "base/log.hpp"
 #include "engine/raw_glsl.hpp"
@@ -16,7 +17,6 @@
 namespace irisel::raw {
 namespace {
 
-constexpr std::uint64_t kPlane = kPlaneElements;
 // The Bayer shader's planes: samples, three discriminators, red, green and blue (raw_bayer.glsl).
 constexpr std::uint32_t kPlaneSide = 564;
 constexpr std::uint32_t kBayerPlanes = 7;
@@ -125,23 +125,28 @@ std::optional<SampleArea> clipping_area(const PreparedBlock& block) {
 RawDevelopEngine RawDevelop::build_schedule(const GpuContext& gpu, const PreparedRaw& prepared) {
     glsl::register_raw_shaders();
     RawDevelopEngine e;
-    e.output = std::make_shared<buffer::InputBuffer>(buffer::InputBuffer::empty(gpu, prepared.width, prepared.height));
+    // The blocks' output areas tile the image: "write_output" writes every pixel once.
+    e.output =
+        std::make_shared<buffer::InputBuffer>(buffer::InputBuffer::empty(gpu, prepared.width, prepared.height, true));
     e.schedule = schedule_for(prepared.layout, regular_bayer(prepared.cfa));
 
     namespace BufferUsage = gpu::BufferUsage;
     const auto storage = BufferUsage::storage;
     e.block_buffer = make_buffer(gpu, "raw_block", sizeof(Block), BufferUsage::uniform | BufferUsage::copy_dst);
     e.pattern = make_buffer(gpu, "raw_pattern", 720, storage | BufferUsage::copy_dst);
-    e.cfa = make_buffer(gpu, "raw_cfa", kPlane * 4, storage | BufferUsage::copy_dst);
-    // X-Trans keeps its planes in images instead ("raw_direction_planes", "raw_scores", "raw_samples",
-    // "raw_counts_image", "raw_derivatives"; only formats every device can store): its buffers
-    // shrink to stubs.
+    e.cfa = gpu.device.create_texture({"raw_cfa", {kPlaneSide, kPlaneSide, 1}, 1, 1, gpu::TextureDimension::d2,
+                                       gpu::TextureFormat::r32float,
+                                       gpu::TextureUsage::storage_binding | gpu::TextureUsage::copy_dst});
+    // Both layouts keep their planes in images ("raw_planes" for Bayer; "raw_direction_planes",
+    // "raw_scores", "raw_samples", "raw_counts_image", "raw_derivatives" for X-Trans; only formats
+    // every device can store). No pass reads or writes the old plane buffers any more: they stay
+    // bound as stubs, so that 65 MB are neither allocated nor cleared for every development.
     const bool xtrans = prepared.layout == SensorLayout::XTrans;
     const std::uint64_t stub = 16;
-    e.rgb = make_buffer(gpu, "raw_rgb", xtrans ? stub : kPlane * 16 * 8, storage);
-    e.aux = make_buffer(gpu, "raw_aux", xtrans ? stub : kPlane * 16, storage);
-    e.scalar = make_buffer(gpu, "raw_scalar", xtrans ? stub : kPlane * 4 * 8, storage);
-    e.counts = make_buffer(gpu, "raw_counts", xtrans ? stub : kPlane * 4 * 8, storage);
+    e.rgb = make_buffer(gpu, "raw_rgb", stub, storage);
+    e.aux = make_buffer(gpu, "raw_aux", stub, storage);
+    e.scalar = make_buffer(gpu, "raw_scalar", stub, storage);
+    e.counts = make_buffer(gpu, "raw_counts", stub, storage);
     auto plane_image = [&](const char* label, gpu::TextureFormat format, std::uint32_t layers) {
         const std::uint32_t side = xtrans ? kPlaneSide : 1;
         return gpu.device.create_texture({label, {side, side, xtrans ? layers : 1u}, 1, 1, gpu::TextureDimension::d2, format,
@@ -193,7 +198,7 @@ RawDevelopEngine RawDevelop::build_schedule(const GpuContext& gpu, const Prepare
     using gpu::BufferBindingType;
     e.main_layout = gpu.device.create_bind_group_layout(
         "raw_main", {buffer_entry(0, BufferBindingType::uniform), buffer_entry(1, BufferBindingType::read_only_storage),
-                     buffer_entry(2, BufferBindingType::read_only_storage), buffer_entry(3, BufferBindingType::storage),
+                     image_entry(2, gpu::TextureFormat::r32float, gpu::ViewDimension::d2, gpu::StorageAccess::read_only), buffer_entry(3, BufferBindingType::storage),
                      buffer_entry(5, BufferBindingType::storage), buffer_entry(6, BufferBindingType::storage),
                      buffer_entry(7, BufferBindingType::storage), buffer_entry(8, BufferBindingType::read_only_storage),
                      image_entry(9, gpu::TextureFormat::r32float, gpu::ViewDimension::d2),
@@ -212,7 +217,7 @@ RawDevelopEngine RawDevelop::build_schedule(const GpuContext& gpu, const Prepare
                                                 e.main_layout,
                                                 {{0, gpu::BufferBinding{e.block_buffer}},
                                                  {1, gpu::BufferBinding{e.pattern}},
-                                                 {2, gpu::BufferBinding{e.cfa}},
+                                                 {2, e.cfa.create_view()},
                                                  {3, gpu::BufferBinding{e.rgb}},
                                                  {5, gpu::BufferBinding{e.aux}},
                                                  {6, gpu::BufferBinding{e.scalar}},
@@ -228,18 +233,22 @@ RawDevelopEngine RawDevelop::build_schedule(const GpuContext& gpu, const Prepare
     e.step_group = gpu.device.create_bind_group({"raw_step", e.step_layout, {{0, gpu::BufferBinding{e.steps, 0, sizeof(Step)}}}});
 
     // GLSL has one entry point per module: each pass is its own module over the same pieces,
-    // and its pipeline carries the pass's name.
-    for (const auto& name : e.schedule.pipelines) {
-        const auto pieces = module_pieces(prepared.layout, name, e.schedule.pairs);
+    // and its pipeline carries the pass's name. The pipelines compile side by side: on a software
+    // device each compile is tens of milliseconds before the first block can start.
+    const auto& names = e.schedule.pipelines;
+    std::vector<gpu::ComputePipeline> compiled(names.size() + (e.schedule.pairs ? 1 : 0));
+    tbb::parallel_for(std::size_t{0}, compiled.size(), [&](std::size_t i) {
+        const bool unclipped = i == names.size();
+        const auto pieces = module_pieces(prepared.layout, unclipped ? "prepare_unclipped" : names[i], unclipped || e.schedule.pairs);
         auto module = utils::shader_module(gpu, "raw_develop", pieces);
-        e.pipelines.push_back(
-            utils::compute_pipeline(gpu, name, module, "main", {e.main_layout, e.output_layout, e.step_layout}));
-    }
+        compiled[i] = utils::compute_pipeline(gpu, unclipped ? "prepare" : names[i], module, "main",
+                                              {e.main_layout, e.output_layout, e.step_layout});
+    });
     if (e.schedule.pairs) {
-        auto module = utils::shader_module(gpu, "raw_develop", module_pieces(prepared.layout, "prepare_unclipped", true));
-        e.prepare_unclipped =
-            utils::compute_pipeline(gpu, "prepare", module, "main", {e.main_layout, e.output_layout, e.step_layout});
+        e.prepare_unclipped = std::move(compiled.back());
+        compiled.pop_back();
     }
+    e.pipelines = std::move(compiled);
     for (std::size_t i = 0; i < e.schedule.slots.size(); ++i)
         gpu.queue.write_buffer(e.steps, i * kStepSlot, bytes_of(e.schedule.slots[i]));
     for (const auto& tile : e.output->tiles)
@@ -249,7 +258,15 @@ RawDevelopEngine RawDevelop::build_schedule(const GpuContext& gpu, const Prepare
 }
 
 void RawDevelop::encode_step(RawDevelopEngine& e, const GpuContext& gpu, const PreparedBlock& block) {
-    gpu.queue.write_buffer(e.cfa, 0, std::as_bytes(std::span(block.cfa_data)));
+    const auto width = static_cast<std::uint32_t>(block.padded_width);
+    const auto height = static_cast<std::uint32_t>(block.padded_height);
+    gpu.queue.write_texture_with({e.cfa, 0, {}}, {width, height, 1}, [&](std::span<std::byte> rows, std::uint64_t stride) {
+        for (std::uint32_t y = 0; y < height; ++y) {
+            const std::uint32_t* in = block.cfa_data.data() + std::size_t{y} * width;
+            auto* out = reinterpret_cast<float*>(rows.data() + y * stride);
+            for (std::uint32_t x = 0; x < width; ++x) out[x] = static_cast<float>(in[x]);
+        }
+    });
     // With the pair passes, "prepare" runs without the highlight reconstruction over the block and
     // with it over the area that needs it (its origin in misc.w), writing the same values again.
     const auto clipped = e.prepare_unclipped ? clipping_area(block) : std::nullopt;

@@ -28,7 +28,7 @@ struct RawDevelopEngine {
     std::optional<gpu::ComputePipeline> prepare_unclipped;  // "prepare" of a block without clipped samples
     gpu::Buffer block_buffer;                     // "raw_block"
     gpu::Buffer pattern;                          // "raw_pattern"
-    gpu::Buffer cfa;                              // "raw_cfa"
+    gpu::Texture cfa;                             // "raw_cfa": the block's samples as r32float
     gpu::Buffer rgb, aux, scalar, counts;         // "raw_rgb", "raw_aux", "raw_scalar", "raw_counts"
     gpu::Buffer ratio_grid;                       // "raw_ratio_grid"
     // X-Trans planes: "raw_direction_planes", "raw_scores", "raw_samples", "raw_counts_image",

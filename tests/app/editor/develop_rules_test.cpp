@@ -306,11 +306,12 @@ INSTANTIATE_TEST_SUITE_P(Table, PickedBlock,
                                          BlockCase{"below_it", 3, 6, std::nullopt}, BlockCase{"right_of_it", 8, 0, std::nullopt}),
                          [](const auto& info) { return info.param.name; });
 
-TEST(CurveEditor, AnUnknownChannelShowsAndEditsMaster) {
+TEST(CurveEditor, AChosenChannelOutOfRangeIsClampedAndAStoredOneShowsMaster) {
     Editor editor;
-    for (int channel : {7, -1, 4}) {
+    // Chosen channels are clamped: past blue shows blue, below master shows master.
+    for (const auto& [channel, shown] : std::initializer_list<std::pair<int, int>>{{7, 3}, {4, 3}, {-1, 0}, {2, 2}}) {
         curve::choose_channel(editor, channel);
-        EXPECT_EQ(editor.curve_channel, 0) << channel;
+        EXPECT_EQ(editor.curve_channel, shown) << channel;
     }
     editor.curve_channel = 7;  // however it got there
     EXPECT_TRUE(curve::drag_point(editor, 0.5f, 0, 0.5f));

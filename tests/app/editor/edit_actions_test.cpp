@@ -98,6 +98,51 @@ TEST_F(EditActions, ASliderMoveReachesTheCatalogWithItsHistoryAndUndoBringsItBac
     EXPECT_EQ(cell->borrow()->edit.develop.exposure, 0.0f);
 }
 
+// The develop panel's reset goes back to the preset's values and keeps the photo's own work; the
+// photo menu's reset starts over from the default edit, the crop alone kept. Both are one step
+// labelled "Reset".
+TEST_F(EditActions, TheTwoResets) {
+    ASSERT_TRUE(open(photo_a));
+    ASSERT_TRUE(settled());
+    const auto worked = [&] {
+        develop().set_exposure(2);
+        ASSERT_TRUE(settled());
+        auto e = cell->borrow_mut();
+        e->edit.rating = 5;
+        e->edit.crop.straighten = 3.5f;
+        e->edit.spots.resize(1);
+    };
+    const auto last_label = [&] {
+        auto e = cell->borrow();
+        return e->history ? e->history->current_step().label : std::string();
+    };
+
+    worked();
+    develop().reset_adjustments();
+    ASSERT_TRUE(settled());
+    {
+        auto e = cell->borrow();
+        EXPECT_EQ(e->edit.develop.exposure, 0);
+        EXPECT_EQ(e->edit.rating, 5);
+        EXPECT_EQ(e->edit.spots.size(), 1u);
+    }
+    EXPECT_EQ(last_label(), "Reset");
+
+    worked();
+    ASSERT_TRUE(settled());
+    develop().reset();
+    ASSERT_TRUE(settled());
+    {
+        auto e = cell->borrow();
+        EXPECT_EQ(e->edit.develop.exposure, 0);
+        EXPECT_EQ(e->edit.rating, 0);
+        EXPECT_TRUE(e->edit.spots.empty());
+        EXPECT_EQ(e->edit.crop.straighten, 3.5f);
+    }
+    EXPECT_EQ(develop().exposure(), 0.0f);
+    EXPECT_EQ(last_label(), "Reset");
+}
+
 TEST_F(EditActions, ShowOriginalClosesTheCropToolKeepingTheCropBeingEdited) {
     ASSERT_TRUE(open(photo_a));
     ASSERT_TRUE(settled());
@@ -315,6 +360,30 @@ TEST_F(EditActions, TheOverviewGrabsInsideAndRecentresOutside) {
     viewport::navigator_pointer(*editor, 100, 0, 60, 160);
     EXPECT_FLOAT_EQ(editor->pan[0], 1000 - 200);
     EXPECT_FLOAT_EQ(editor->pan[1], 600 - 150);
+}
+
+// A left drag on the photo image pans by each step's distance; the callback is installed.
+TEST_F(EditActions, ADragOnThePhotoImagePansStepByStep) {
+    ASSERT_TRUE(open(write_colour("big.png", QColor(90, 90, 90), 1600, 1200)));
+    ASSERT_TRUE(settled());
+    {
+        auto editor = cell->borrow_mut();
+        editor->viewport_size = {400, 300, 0, 0};
+        zoom_to(*editor, 1, 0, 0);
+        clamp_pan(*editor, {500, 400, 1, 0});
+    }
+    const auto pan = [&] { return cell->borrow()->pan; };
+    auto& state = global<EditorState>();
+    state.pan_gesture(100, 0, 100);
+    EXPECT_FLOAT_EQ(pan()[0], 500);
+    state.pan_gesture(110, 1, 95);
+    state.pan_gesture(130, 1, 90);
+    // 30 px right and 10 px up at 100 %: the photo follows the pointer.
+    EXPECT_NEAR(pan()[0], 470, 0.01f);
+    EXPECT_NEAR(pan()[1], 410, 0.01f);
+    state.pan_gesture(130, 2, 90);
+    state.pan_gesture(200, 1, 200);
+    EXPECT_NEAR(pan()[0], 470, 0.01f) << "a move after the release pans nothing";
 }
 
 TEST_F(EditActions, BeforeAfterAndClippingFlags) {

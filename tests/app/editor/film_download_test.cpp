@@ -40,7 +40,7 @@ protected:
         vantrel::luts::DownloadOptions o;
         o.source = vantrel::luts::PackSource::from(server.url(), server.url());
         o.client.connect_timeout = 2s;
-        o.client.body_timeout = 2s;
+        o.client.stall_timeout = 2s;
         return o;
     }
     fs::path folder() const { return temp.path() / "vantrel" / "LUTs" / "vendor" / "fujifilm"; }

@@ -116,6 +116,12 @@ TEST_F(HistoryMoves, NothingMovesWhileAGestureIsHeldOrTheOriginalShows) {
     editor().masks.drag = vantrel::image_develop::masks::HandleDrag{};
     EXPECT_FALSE(history::undo(editor(), *window));
     editor().masks.drag.reset();
+    // A brush stroke being painted, a shape being drawn.
+    editor().masks.gesture = vantrel::image_develop::masks::Painting{};
+    EXPECT_FALSE(history::undo(editor(), *window));
+    editor().masks.gesture = vantrel::image_develop::masks::ShapeDrag{};
+    EXPECT_FALSE(history::undo(editor(), *window));
+    editor().masks.gesture = vantrel::image_develop::masks::GestureIdle{};
     editor().tool = vantrel::editor::Tool::Heal;
     editor().spot_gesture = vantrel::editor::SpotGesture{};
     EXPECT_FALSE(history::undo(editor(), *window));

@@ -18,7 +18,7 @@ using namespace vantrel::ui::globals;
 
 TEST(CallbackTable, EveryInstallationOnceInGroupOrder) {
     const auto rows = callbacks::rows();
-    ASSERT_EQ(rows.size(), 145u);
+    ASSERT_EQ(rows.size(), 147u);
     std::set<std::pair<std::string_view, std::string_view>> seen;
     int group = 1;
     for (const auto& row : rows) {

@@ -24,7 +24,7 @@ protected:
         DownloadOptions o;
         o.source = PackSource::from(server.url(), server.url());
         o.client.connect_timeout = 2s;
-        o.client.body_timeout = 1s;
+        o.client.stall_timeout = 1s;
         o.post_progress = [this](std::uint32_t p) { posts.push_back(p); };
         return o;
     }

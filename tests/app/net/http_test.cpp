@@ -45,7 +45,7 @@ TEST(NetClient, FailuresCarryTheirKind) {
     server.set("/big-unannounced", {.body = std::string(1000, 'x'), .announce_length = false});
     server.set("/short", {.body = "abc", .announced_extra = 10});
     server.set("/stall", {.body = std::string(100, 'x'), .stall_after = 10});
-    Client client({.connect_timeout = 2s, .body_timeout = 500ms});
+    Client client({.connect_timeout = 2s, .stall_timeout = 500ms});
     struct Case {
         std::string path;
         std::string_view kind;
@@ -57,9 +57,25 @@ TEST(NetClient, FailuresCarryTheirKind) {
         ASSERT_FALSE(r) << c.path;
         EXPECT_EQ(r.error().kind(), c.kind) << c.path << ": " << r.error().full();
     }
+    EXPECT_EQ(client.get_bytes(server.url("/stall"), 100).error().message(), "nothing arrived for 500 ms");
     auto refused = client.get_bytes("http://example.invalid/x", 100);
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().kind(), kRequestFailed);
+}
+
+// A large download on a slow link takes longer than any fixed time-out would allow; only a
+// line that stops moving fails.
+TEST(NetClient, SlowButSteadyDownloadsFinish) {
+    test_support::ScriptedHttpServer server;
+    const std::string body(40, 's');
+    server.set("/slow", {.body = body, .trickle = 100ms});
+    Client client({.connect_timeout = 2s, .stall_timeout = 1s});
+    const auto started = std::chrono::steady_clock::now();
+    auto r = client.get_bytes(server.url("/slow"), 100);
+    ASSERT_TRUE(r) << r.error().full();
+    EXPECT_EQ(*r, body);
+    // The whole transfer outlasted the stall limit several times over.
+    EXPECT_GT(std::chrono::steady_clock::now() - started, 3s);
 }
 
 }  // namespace

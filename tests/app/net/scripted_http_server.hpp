@@ -24,6 +24,7 @@ struct Reply {
     bool announce_length = true;
     std::size_t announced_extra = 0;       // announce more than is sent, then close
     std::optional<std::size_t> stall_after;  // send this many body bytes, then hold the line
+    std::chrono::milliseconds trickle{0};    // a pause before each body byte: a slow link
 };
 
 class ScriptedHttpServer {
@@ -116,11 +117,19 @@ private:
             head += "Content-Length: " + std::to_string(reply.body.size() + reply.announced_extra) + "\r\n";
         head += "\r\n";
         send_all(c, head);
-        const std::size_t first = std::min(reply.body.size(), reply.stall_after.value_or(reply.body.size()));
+        const std::size_t first = std::min(reply.body.size(),
+                                           reply.stall_after.value_or(reply.trickle.count() > 0 ? 0 : reply.body.size()));
         send_all(c, std::string_view(reply.body).substr(0, first));
         if (reply.stall_after) {
             std::unique_lock lock(mutex_);
             wake_.wait(lock, [this] { return stopping_; });
+        } else if (reply.trickle.count() > 0) {
+            for (std::size_t i = first; i < reply.body.size(); ++i) {
+                std::unique_lock lock(mutex_);
+                if (wake_.wait_for(lock, reply.trickle, [this] { return stopping_; })) break;
+                lock.unlock();
+                send_all(c, std::string_view(reply.body).substr(i, 1));
+            }
         } else {
             send_all(c, std::string_view(reply.body).substr(first));
         }

@@ -82,6 +82,7 @@ TEST(ViolationLog, OneViolationPerFrameOverBudgetAndTheEnginesLimitsThenClearEmp
     r.frame.gpu.runs = r.frame.cpu.runs = 11;
     r.frame.cpu.last_ms = 3;  // a frame within budget
     r.limits.push_back({"limit", "Preview size shrunk", {{"limit", "max_texture_dimension_2d"}, {"asked", "20000"}}});
+    r.limits_added = 1;
     log.observe(r, 16);
     ASSERT_EQ(log.count(), 2);
     EXPECT_EQ(log.entries()[1].title, "Preview size shrunk");
@@ -92,6 +93,44 @@ TEST(ViolationLog, OneViolationPerFrameOverBudgetAndTheEnginesLimitsThenClearEmp
     EXPECT_TRUE(log.entries().empty());
     log.observe(r, 16);  // nothing new comes back after a clear
     EXPECT_EQ(log.count(), 0);
+}
+
+// The engine keeps only its newest limits: a look after many more than that takes in what is
+// still there, once, and nothing it has already seen.
+TEST(ViolationLog, TakesInTheNewestLimitsOfABoundedRecord) {
+    auto limits = [](int first, int last) {
+        std::vector<irisel::profiling::LimitEvent> out;
+        for (int i = first; i <= last; ++i) out.push_back({"limit", "shrunk " + std::to_string(i), {}});
+        return out;
+    };
+    struct Case {
+        const char* name;
+        int seen_first;             // the record at the first look: limits 0..seen_first-1
+        int added;                  // at the second look
+        std::size_t kept;           // limits still in the record then
+        std::vector<std::string> new_titles;
+    };
+    const Case cases[] = {
+        {"a few more", 3, 5, 5, {"shrunk 3", "shrunk 4"}},
+        {"more than the record keeps", 2, 10, 4, {"shrunk 6", "shrunk 7", "shrunk 8", "shrunk 9"}},
+        {"the record dropped some already seen", 6, 8, 4, {"shrunk 6", "shrunk 7"}},
+    };
+    for (const auto& c : cases) {
+        ViolationLog log;
+        TimingRecord r;
+        r.limits = limits(0, c.seen_first - 1);
+        r.limits_added = static_cast<std::uint64_t>(c.seen_first);
+        log.observe(r, 0);
+        ASSERT_EQ(log.count(), c.seen_first) << c.name;
+        r.limits = limits(c.added - static_cast<int>(c.kept), c.added - 1);
+        r.limits_added = static_cast<std::uint64_t>(c.added);
+        log.observe(r, 0);
+        log.observe(r, 0);  // nothing new the second time
+        std::vector<std::string> titles;
+        for (std::size_t i = static_cast<std::size_t>(c.seen_first); i < log.entries().size(); ++i)
+            titles.push_back(log.entries()[i].title);
+        EXPECT_EQ(titles, c.new_titles) << c.name;
+    }
 }
 
 TEST(ProfilingSwitch, OnlyTheTwoKnownValuesTurnItOn) {

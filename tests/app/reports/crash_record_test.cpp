@@ -1,6 +1,16 @@
 #include "app/reports/crash_record.hpp"
+#include "support/temp_folder.hpp"
 
 #include <gtest/gtest.h>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <thread>
+
+extern char** environ;
 
 namespace vantrel::reports {
 namespace {
@@ -29,6 +39,41 @@ TEST(CrashRecord, BecomesAnEventWithFramesModulesAndTheRecord) {
 TEST(CrashRecord, WithoutASignalLineThereIsNoEvent) {
     EXPECT_FALSE(crash_event(""));
     EXPECT_FALSE(crash_event("frame 0x1\n"));
+}
+
+// The real handler in a child process that crashes in ways the handler must survive: a thread
+// holding the dynamic loader's lock, and stack overflows on threads other than the first. Each
+// must end by its signal, with a record naming the signal, frames and modules.
+TEST(CrashRecord, IsWrittenWhenTheLoaderIsLockedAndOnOverflowsOfAnyThread) {
+    test_support::TempFolder folder;
+    for (const char* how : {"loader-locked", "overflow-named", "overflow-main"}) {
+        const auto record = folder / (std::string(how) + ".txt");
+        std::string program = CRASH_CHILD, mode = how, file = record.string();
+        char* argv[] = {program.data(), mode.data(), file.data(), nullptr};
+        pid_t pid = 0;
+        ASSERT_EQ(posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv, environ), 0) << how;
+        int status = 0;
+        // A handler that waits for the loader's lock never ends on its own.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (waitpid(pid, &status, WNOHANG) == 0) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                kill(pid, SIGKILL);
+                waitpid(pid, &status, 0);
+                ADD_FAILURE() << how << ": the crash handler hung";
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << how << ": status " << status;
+        const std::string text = test_support::read_bytes(record);
+        EXPECT_TRUE(text.starts_with("signal 11 SIGSEGV\naddress 0x")) << how << ":\n" << text;
+        EXPECT_NE(text.find("\nframe 0x"), std::string::npos) << how << ":\n" << text;
+        EXPECT_NE(text.find("crash_child\n"), std::string::npos) << how << ": the program's own module\n" << text;
+        EXPECT_NE(text.find("libc.so.6\n"), std::string::npos) << how << ":\n" << text;
+        auto event = crash_event(text);
+        ASSERT_TRUE(event) << how;
+        EXPECT_FALSE(event->debug_images.empty()) << how;
+    }
 }
 
 }  // namespace

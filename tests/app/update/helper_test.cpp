@@ -27,9 +27,18 @@ protected:
     std::filesystem::path image() const { return temp.path() / "apps" / "VANTReL.AppImage"; }
     std::filesystem::path update_dir() const { return temp.path() / "config" / "vantrel" / "updates"; }
 
+    // The old image stands in for an AppImage: run, it notes where it was started from when it
+    // is the install helper, then runs the program.
+    std::string old_image() const {
+        return std::string("#!/bin/sh\n[ \"$1\" = --apply-update ] && echo \"$0\" >> \"$HELPER_MARKER\"\nexec ") +
+               UPDATE_PARENT + " \"$@\"\n";
+    }
+    std::filesystem::path helper_marker() const { return temp.path() / "helper-started-from"; }
+
     void SetUp() override {
         std::filesystem::create_directories(image().parent_path());
-        write_bytes(image(), "old image");
+        write_bytes(image(), old_image());
+        std::filesystem::permissions(image(), std::filesystem::perms::owner_all);
     }
 
     // Downloads `bytes` as release 9.9.9 through the loopback feed.
@@ -54,6 +63,7 @@ protected:
         env_text.push_back("VANTREL_UPDATE_URL=" + server.url("/feed"));
         env_text.push_back("UPDATE_TEST_KEY=" + key.public_hex());
         env_text.push_back("MARKER=" + (temp.path() / "restarted").string());
+        env_text.push_back("HELPER_MARKER=" + helper_marker().string());
         std::vector<char*> env;
         for (auto& s : env_text) env.push_back(s.data());
         env.push_back(nullptr);
@@ -93,9 +103,11 @@ TEST_F(UpdateHelper, QuitInstallsSilentlyAfterTheParentHasEnded) {
     EXPECT_NE(err.find("Installing VANTReL 9.9.9 as the app quits\n"), std::string::npos) << err;
     EXPECT_TRUE(eventually([&] { return read_bytes(image()) == "new image"; })) << err;
     EXPECT_TRUE(eventually([&] { return !std::filesystem::exists(update_dir() / "ready.json"); }));
-    EXPECT_TRUE(std::filesystem::is_empty(update_dir()));
+    EXPECT_TRUE(eventually([&] { return std::filesystem::is_empty(update_dir()); }));
     EXPECT_EQ(std::filesystem::status(image()).permissions() & std::filesystem::perms::owner_exec,
               std::filesystem::perms::owner_exec);
+    // The helper ran from its own copy of the image, outside the quitting program's mount.
+    EXPECT_EQ(read_bytes(helper_marker()), (update_dir() / "install-helper.AppImage").string() + "\n");
     std::this_thread::sleep_for(200ms);
     EXPECT_FALSE(std::filesystem::exists(temp.path() / "restarted"));
 }
@@ -113,7 +125,7 @@ TEST_F(UpdateHelper, PackageChangedAfterTheDownloadIsRefused) {
     write_bytes(update_dir() / "VANTReL-9.9.9.AppImage", "bad image");
     run_parent("quit");
     EXPECT_TRUE(eventually([&] { return !std::filesystem::exists(update_dir() / "VANTReL-9.9.9.AppImage"); }));
-    EXPECT_EQ(read_bytes(image()), "old image");
+    EXPECT_EQ(read_bytes(image()), old_image());
     EXPECT_EQ(std::vector<std::filesystem::path>(std::filesystem::directory_iterator(image().parent_path()), {}),
               std::vector<std::filesystem::path>{image()});
 }
@@ -121,7 +133,7 @@ TEST_F(UpdateHelper, PackageChangedAfterTheDownloadIsRefused) {
 TEST_F(UpdateHelper, NothingReadyInstallsNothing) {
     const std::string err = run_parent("quit");
     EXPECT_EQ(err.find("Installing"), std::string::npos) << err;
-    EXPECT_EQ(read_bytes(image()), "old image");
+    EXPECT_EQ(read_bytes(image()), old_image());
 }
 
 }  // namespace

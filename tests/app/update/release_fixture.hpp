@@ -44,9 +44,12 @@ inline std::string sha256_hex(std::string_view bytes) {
     return out;
 }
 
+// Signed as releases are: the version and the package's digest together.
 inline vantrel::update::Release signed_release(const SigningKey& key, std::string version, std::string url,
                                                std::string_view bytes) {
-    return {std::move(version), "Notes", std::move(url), bytes.size(), sha256_hex(bytes), key.sign(bytes)};
+    vantrel::update::Release r{std::move(version), "Notes", std::move(url), bytes.size(), sha256_hex(bytes), ""};
+    r.signature = key.sign(vantrel::update::signed_statement(r));
+    return r;
 }
 
 inline std::string feed_json(const std::vector<vantrel::update::Release>& releases) {

@@ -29,7 +29,7 @@ protected:
         m.key = key.public_key;
         m.installed_version = "1.1.1";
         m.client.connect_timeout = 2s;
-        m.client.body_timeout = 1s;
+        m.client.stall_timeout = 1s;
         return m;
     }
     void publish(const std::vector<Release>& releases) {
@@ -48,6 +48,13 @@ protected:
             names.push_back(it->path().filename().string());
         std::ranges::sort(names);
         return names;
+    }
+
+    // The final check the install helper makes, on a copy of `bytes`.
+    bool package_check_passes(const Release& release, const std::string& bytes) const {
+        const auto file = temp.path() / "checked";
+        test_support::write_bytes(file, bytes);
+        return check_package(file, release, key.public_key, manager().installed_version).has_value();
     }
 
     test_support::TempFolder temp;
@@ -174,6 +181,45 @@ TEST_F(Updates, PackagesThatFailTheirCheckAreDeletedAndRefused) {
         EXPECT_EQ(refused.error().message, "the update isn't signed by VANTReL") << c.name;
         EXPECT_TRUE(update_files().empty()) << c.name;
         EXPECT_FALSE(updater.ready_release()) << c.name;
+    }
+}
+
+// A hostile feed names a newer version but serves an older genuine package with the signature
+// it was published with, or with a signature of its bytes alone: nothing is installed.
+TEST_F(Updates, AnOlderSignedPackageCannotPassAsANewerVersion) {
+    const std::string old_bytes = "the 1.0.0 package";
+    server.set("/pkg", {.body = old_bytes});
+    const Release genuine_old = test_support::signed_release(key, "1.0.0", server.url("/pkg"), old_bytes);
+    Release replayed = genuine_old;
+    replayed.version = "9.9.9";
+    Release bytes_signed = replayed;
+    bytes_signed.signature = key.sign(old_bytes);
+    for (const auto& [name, release] : {std::pair{"its release signature", replayed},
+                                        std::pair{"a signature of the package bytes", bytes_signed}}) {
+        publish({release});
+        FeedUpdater updater([this] { return manager(); });
+        ASSERT_TRUE(updater.check()) << name;
+        auto refused = updater.download("9.9.9", {});
+        ASSERT_FALSE(refused) << name;
+        EXPECT_EQ(refused.error().message, "the update isn't signed by VANTReL") << name;
+        EXPECT_TRUE(update_files().empty()) << name;
+    }
+}
+
+// A release waiting from an earlier run that is no newer than this copy (it was installed some
+// other way meanwhile) is never installed, and is cleared away.
+TEST_F(Updates, AWaitingReleaseNoNewerThanThisCopyIsForgotten) {
+    for (const char* version : {"1.0.0", "1.1.1"}) {
+        const std::string bytes = std::string("package ") + version;
+        const Release release = test_support::signed_release(key, version, server.url("/pkg"), bytes);
+        std::filesystem::create_directories(manager().update_dir);
+        test_support::write_bytes(manager().update_dir / package_name(release), bytes);
+        test_support::write_bytes(manager().ready_file(), ready_json(release));
+        FeedUpdater updater([this] { return manager(); });
+        EXPECT_FALSE(updater.ready_release()) << version;
+        EXPECT_EQ(updater.apply_and_restart(false).error().message, "no release is ready") << version;
+        EXPECT_TRUE(update_files().empty()) << version;
+        EXPECT_FALSE(package_check_passes(release, bytes)) << version;
     }
 }
 

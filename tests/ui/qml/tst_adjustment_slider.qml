@@ -5,7 +5,7 @@ import Vantrel.Develop
 
 Item {
     id: test
-    width: 400
+    width: 460
     height: 400
 
     // Exposure bound two-way to the develop global, as a section binds it.
@@ -68,6 +68,24 @@ Item {
         value: 0.5
     }
 
+    // A Temperature slider in kelvin, with the host conversions the colour section gives it.
+    AdjustmentSlider {
+        id: kelvin
+        x: 240
+        y: 10
+        width: 214
+        label: "Temperature"
+        minimum: -500
+        maximum: -100
+        step: 0.1
+        decimals: 0
+        unit: "K"
+        default_value: -200
+        value: -200
+        format_text: v => SectionRules.kelvin_number(v)
+        parse_text: t => SectionRules.kelvin_value(t)
+    }
+
     Component {
         id: slider_component
         AdjustmentSlider { width: 214; minimum: -3; maximum: 3; step: 0.05; unit: "EV" }
@@ -87,6 +105,7 @@ Item {
             gamma.value = 1
             gamma.enabled = true
             custom.value = -200
+            kelvin.value = -200
             ViewportState.interacting = false
             PlatformState.alternate_palette = false
             mouseMove(test, 390, 390)
@@ -232,6 +251,22 @@ Item {
                 keyClick(Qt.Key_Return)
                 verify(!exposure.editing, typed)
                 fuzzyCompare(DevelopState.exposure, expected, 1e-6)
+            }
+        }
+
+        function test_typed_values_through_a_host_conversion() {
+            // Each typed text after the last: a number in kelvin snaps to the step, anything else
+            // keeps the value.
+            const cases = [["5500", -181.8], ["", -181.8], ["50OO", -181.8], ["1000", -500], ["warm", -500],
+                           ["4000", -250]]
+            for (const [typed, expected] of cases) {
+                mouseClick(findChild(kelvin, "value_display").item)
+                keySequence("ctrl+a")
+                keyClick(Qt.Key_Delete)
+                for (const c of typed) keyClick(c)
+                keyClick(Qt.Key_Return)
+                verify(!kelvin.editing, typed)
+                fuzzyCompare(kelvin.value, expected, 1e-6)
             }
         }
 

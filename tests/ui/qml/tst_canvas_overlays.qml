@@ -37,6 +37,9 @@ Item {
             MasksState.brush_mode = false
             MasksState.mask_selected = false
             MasksState.brush_erase = false
+            MasksState.brush_tool_kind = 0
+            MasksState.stroke_kind = 0
+            EditorState.key_held = false
             MasksState.brush_view_size = 50
             MasksState.brush_hardness = 50
             MasksState.guides = ""
@@ -88,8 +91,21 @@ Item {
             compare(findChild(ring, "hardness_dots").count, 0)
             MasksState.brush_hardness = 7  // a circle of 3.5 px
             compare(findChild(ring, "hardness_dots").count, 0)
+            // A brush mask's ring shows its Paint / Erase choice, flipped while the erase key is
+            // held; another mask's ring shows whether its subtracting strokes are painted.
+            MasksState.brush_tool_kind = 2
             MasksState.brush_erase = true
             compare(String(ring.border.color), String(PlatformState.red_light))
+            EditorState.key_held = true
+            compare(String(ring.border.color), "#d0ffffff")
+            MasksState.brush_erase = false
+            compare(String(ring.border.color), String(PlatformState.red_light))
+            EditorState.key_held = false
+            MasksState.brush_tool_kind = 0
+            MasksState.stroke_kind = 2
+            compare(String(ring.border.color), String(PlatformState.red_light))
+            MasksState.stroke_kind = 1
+            compare(String(ring.border.color), "#d0ffffff")
             compare(Calls.calls().filter(c => !c.startsWith("EditorState.sample")), [])
         }
 

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtTest
 import Vantrel.Globals
 import Vantrel.Develop
@@ -34,11 +35,14 @@ Item {
             return findChild(slider, "value_text").text
         }
 
+        // The white-balance lists shown over the window (the content of each open popup).
         function popups() {
-            const items = test.Window.contentItem.children
+            const items = test.Overlay.overlay.children
             let found = []
-            for (let i = 0; i < items.length; ++i)
-                if (items[i].objectName === "white_balance_popup") found.push(items[i])
+            for (let i = 0; i < items.length; ++i) {
+                const content = findChild(items[i], "white_balance_popup")
+                if (items[i].visible && content) found.push(content)
+            }
             return found
         }
 
@@ -55,7 +59,7 @@ Item {
         }
 
         function cleanup() {
-            for (const popup of popups()) popup.destroy()
+            if (color.popup) color.popup.close()
             wait(0)
         }
 
@@ -135,11 +139,13 @@ Item {
             const temperature = findChild(color, "temperature")
             temperature.editing = true
             const input = findChild(temperature, "value_input")
+            // Kelvin typed, snapped to the slider's 0.1 step; a word keeps the value.
             input.commit_text("6500")
-            fuzzyCompare(DevelopState.temperature, -1e6 / 6500, 1e-3)
+            fuzzyCompare(DevelopState.temperature, -153.8, 1e-3)
             temperature.editing = true
             findChild(temperature, "value_input").commit_text("warm")
-            compare(DevelopState.temperature, -500)
+            fuzzyCompare(DevelopState.temperature, -153.8, 1e-3)
+            verify(!temperature.editing)
         }
 
         function test_picker_arms_disarms_and_retargets() {
@@ -188,13 +194,32 @@ Item {
             compare(findChild(popups()[0], "card").height, 287)
         }
 
+        // The list stays 34 px under its face and as wide as it when the section moves or
+        // resizes under it (a scrolled or wider panel).
+        function test_popup_stays_on_its_face() {
+            const face = findChild(color, "white_balance_face")
+            mouseClick(face)
+            const card = findChild(popups()[0], "card")
+            const offset = () => {
+                const c = card.mapToItem(null, 0, 0), f = face.mapToItem(null, 0, 0)
+                return Qt.point(c.x - f.x, c.y - f.y)
+            }
+            compare(offset(), Qt.point(0, 34))
+            color.y = -60
+            tryVerify(() => offset().x === 0 && offset().y === 34, 1000, JSON.stringify(offset()))
+            color.width = 340
+            tryCompare(card, "width", face.width)
+            color.y = 0
+            color.width = 300
+        }
+
         function test_two_quick_clicks_leave_one_popup() {
             const face = findChild(color, "white_balance_face")
             color.open_popup()
             color.open_popup()
             wait(0)
             compare(popups().length, 1)
-            verify(color.popup === popups()[0])
+            verify(color.popup.contentItem === popups()[0])
         }
 
         function test_choosing_an_entry() {

@@ -286,7 +286,7 @@ Item {
             m = menu()
             tryVerify(() => m.opened)
             mouseClick(find(m.contentItem, "reset_entry"))
-            compare(Calls.calls(), ["CopyPasteState.copy()", "CopyPasteState.paste()", "DevelopState.reset()"])
+            compare(Calls.calls(), ["CopyPasteState.copy()", "CopyPasteState.paste()", "DevelopState.reset_adjustments()"])
         }
 
         function test_one_menu_at_a_time() {

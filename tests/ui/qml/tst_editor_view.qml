@@ -134,6 +134,20 @@ Item {
             verify(calls.every(c => !c.startsWith("EditorState.pan")))
         }
 
+        // Other buttons stop on the navigator: they neither move the view nor reach the canvas.
+        function test_navigator_keeps_every_button_and_only_the_left_moves_the_view() {
+            view.photo_state = 3
+            const touch = findChild(place("navigator_place").item, "navigator_touch")
+            for (const button of [Qt.RightButton, Qt.MiddleButton]) {
+                mousePress(touch, 10, 20, button)
+                mouseMove(touch, 30, 40)
+                mouseRelease(touch, 30, 40, button)
+            }
+            const calls = Calls.calls().filter(c => c.startsWith("EditorState.navigator_pointer")
+                                                    || c.startsWith("EditorState.pan"))
+            compare(calls, [])
+        }
+
         function test_faded_out_navigator_lets_the_canvas_take_drags() {
             EditorState.navigator_visible = false
             view.photo_state = 3
@@ -160,6 +174,28 @@ Item {
             Calls.clear()
             mouseWheel(view, 500, 400, 0, 120, Qt.NoButton, Qt.ShiftModifier)
             verify(Calls.calls()[0].startsWith("EditorState.pan("), Calls.calls().join("; "))
+        }
+
+        // The editor view prefers panning (a touchpad's last turn): plain turns pan, Ctrl zooms.
+        function test_prefer_pan_makes_plain_turns_pan() {
+            view.photo_state = 3
+            EditorState.prefer_pan = true
+            mouseWheel(view, 500, 400, 0, 120)
+            verify(Calls.calls()[0].startsWith("EditorState.pan("), Calls.calls().join("; "))
+            Calls.clear()
+            mouseWheel(view, 500, 400, 0, 120, Qt.NoButton, Qt.ControlModifier)
+            verify(Calls.calls()[0].startsWith("EditorState.zoom("), Calls.calls().join("; "))
+            EditorState.prefer_pan = false
+        }
+
+        function test_pinch_zoom_can_be_switched_off() {
+            view.photo_state = 3
+            const pinch = findChild(place("pointer_layer_place").item, "pinch")
+            verify(pinch.enabled)
+            SettingsState.pinch_zoom_disabled = true
+            verify(!pinch.enabled)
+            SettingsState.pinch_zoom_disabled = false
+            verify(pinch.enabled)
         }
 
         function test_zoom_bar_filmstrip_toggle() {

@@ -135,6 +135,19 @@ Item {
             compare(test.passed_on, 0)
         }
 
+        // Ctrl or Meta, the brush's erase key, counts as held from its press to its release.
+        function test_the_erase_key_is_held_from_press_to_release() {
+            verify(!scope.erase_key_held)
+            for (const key of [Qt.Key_Control, Qt.Key_Meta]) {
+                keyPress(key)
+                verify(scope.erase_key_held, key)
+                keyRelease(key)
+                verify(!scope.erase_key_held, key)
+            }
+            keyClick(Qt.Key_R)
+            verify(!scope.erase_key_held)
+        }
+
         function test_a_click_on_the_background_gives_the_keys_back() {
             mouseClick(field, 10, 10)
             verify(field.activeFocus)

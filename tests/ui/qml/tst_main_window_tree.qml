@@ -308,12 +308,15 @@ TestCase {
         const w = make_window()
         w.photo_state = 3
         compare(w.tool_panel_height, 788)
+        // An open tool's panel caps the box at what the column reports for it.
+        const column = findChild(w, "develop_sidebar")
         CropState.tool_open = true
-        // The minimal sidebar's tool options are 0 high.
-        compare(w.tool_panel_height, 0)
+        verify(w.tool_panel_height > 100 && w.tool_panel_height < 788, w.tool_panel_height)
+        compare(w.tool_panel_height, column.tool_options_height)
         CropState.tool_open = false
         HealState.tool_active = true
-        compare(w.tool_panel_height, 0)
+        verify(w.tool_panel_height > 100 && w.tool_panel_height < 788, w.tool_panel_height)
+        compare(w.tool_panel_height, column.tool_options_height)
         HealState.tool_active = false
         compare(w.tool_panel_height, 788)
     }

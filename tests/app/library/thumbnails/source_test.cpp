@@ -67,6 +67,34 @@ TEST_F(Sources, JpegDecodeScalesAndTurnsUpright) {
     EXPECT_EQ(broken.error().message(), "Unsupported image format");
 }
 
+// A decode worker asks for what the job shows: 384 for a thumbnail, 2048 for a large preview or
+// when the saved edit crops (the crop must still fill the thumbnail). The JPEG is then decoded at
+// the DCT scale just above that size: an eighth of 4000 is 500.
+TEST_F(Sources, JpegIsDecodedForTheSizeTheJobAsks) {
+    write(folder / "big.jpg", image_fixtures::encode_jpeg(4000, 3000, 3, rgb(4000, 3000)));
+    vantrel_core::edit::Edit cropped;
+    cropped.crop.rect = {0.1f, 0.1f, 0.5f, 0.5f};
+    vantrel_core::edit::Edit turned;
+    turned.crop.quarter = 1;
+    const vantrel_core::edit::Edit plain;
+    struct Case {
+        bool large;
+        std::optional<vantrel_core::edit::Edit> edit;
+        std::pair<std::uint32_t, std::uint32_t> size;
+    };
+    for (const auto& c : {Case{false, std::nullopt, {384, 288}}, Case{false, plain, {384, 288}},
+                          Case{true, std::nullopt, {2048, 1536}}, Case{false, cropped, {2048, 1536}},
+                          Case{false, turned, {2048, 1536}}}) {
+        const ThumbnailJob job{folder / "big.jpg", 1, 0, 0, c.large, false};
+        auto source = workers::decode_for_job(job, RenderConfig{}, true, c.edit, pool);
+        ASSERT_TRUE(source) << source.error().full();
+        EXPECT_EQ(source->size(), c.size) << c.large << " " << c.edit.has_value();
+        EXPECT_EQ(source->long_side, 4000u);
+    }
+    EXPECT_EQ(vantrel_io::preview::dct_eighths_for(4000, 384), 1u);
+    EXPECT_EQ(vantrel_io::preview::dct_eighths_for(2000, 384), 2u);
+}
+
 TEST_F(Sources, SmallImageIsNotEnlarged) {
     write(folder / "strip.jpg", image_fixtures::encode_jpeg(1000, 10, 3, rgb(1000, 10)));
     auto source = source::decode(folder / "strip.jpg", std::nullopt, std::nullopt, pool);

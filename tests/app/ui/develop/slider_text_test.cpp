@@ -1,4 +1,6 @@
+#include "app/ui/develop/kelvin_text.hpp"
 #include "app/ui/develop/slider_model.hpp"
+#include "app/ui/masks/brush_size_text.hpp"
 #include "slider_configs.hpp"
 
 #include "support/case_name.hpp"
@@ -86,6 +88,49 @@ INSTANTIATE_TEST_SUITE_P(
                     CommitCase{"too large to hold", "1e999", '.', std::nullopt},
                     CommitCase{"two signs", "+-1", '.', std::nullopt},
                     CommitCase{"trailing junk", "1.5x", '.', std::nullopt}),
+    [](const auto& info) { return test_support::case_name(info.index, info.param.name); });
+
+// Sliders whose host shows another unit: the Temperature slider in kelvin (its value is
+// -1e6 / K) and the brush Size in pixels of a photo whose long side is 6000 px (a size unit is
+// 12 px there). The host's conversion reads only a number; its result snaps and clamps.
+const SliderModel temperature{.minimum = -500, .maximum = -100, .step = 0.1, .decimals = 0, .unit = "K"};
+const SliderModel brush_size{.minimum = 2, .maximum = 250, .step = 0.01, .decimals = 0, .unit = "px"};
+double kelvin_host(std::string_view text) { return value_of_kelvin_text(text); }
+double pixels_host(std::string_view text) { return masks::brush_size_from_text(text, 6000); }
+
+struct HostCase {
+    const char* name;
+    const SliderModel* model;
+    double (*host)(std::string_view);
+    const char* text;
+    std::optional<double> value;
+};
+
+class HostCommit : public testing::TestWithParam<HostCase> {};
+
+TEST_P(HostCommit, OnlyANumberCommitsAndTheHostsValueSnaps) {
+    const HostCase& c = GetParam();
+    const std::optional<double> v = c.model->commit_text(c.text, '.', c.host);
+    ASSERT_EQ(v.has_value(), c.value.has_value()) << c.text << " gave " << v.value_or(0);
+    if (v) {
+        EXPECT_NEAR(*v, *c.value, 1e-9);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hosts, HostCommit,
+    testing::Values(HostCase{"kelvin number", &temperature, kelvin_host, "5000", -200},
+                    HostCase{"kelvin snapped to the step", &temperature, kelvin_host, "5500", -181.8},
+                    HostCase{"kelvin below the range", &temperature, kelvin_host, "1000", -500},
+                    HostCase{"kelvin above the range", &temperature, kelvin_host, "50000", -100},
+                    HostCase{"kelvin empty keeps", &temperature, kelvin_host, "", std::nullopt},
+                    HostCase{"kelvin mistyped keeps", &temperature, kelvin_host, "50OO", std::nullopt},
+                    HostCase{"kelvin word keeps", &temperature, kelvin_host, "warm", std::nullopt},
+                    HostCase{"pixels number", &brush_size, pixels_host, "480", 40},
+                    HostCase{"pixels snapped to the step", &brush_size, pixels_host, "100", 8.33},
+                    HostCase{"pixels below the range", &brush_size, pixels_host, "5", 2},
+                    HostCase{"pixels mistyped keeps", &brush_size, pixels_host, "48o", std::nullopt},
+                    HostCase{"pixels empty keeps", &brush_size, pixels_host, " ", std::nullopt}),
     [](const auto& info) { return test_support::case_name(info.index, info.param.name); });
 
 }  // namespace

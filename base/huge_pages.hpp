@@ -1,0 +1,25 @@
+#pragma once
+// Image-sized host buffers on 2 MB pages. On a virtual machine the first write to each fresh
+// 4 KB page is a fault that the host sees as well: filling 96 MB of them measured about a
+// second of CPU here, against tens of milliseconds on 2 MB pages. The advice has to come after
+// the buffer is allocated and before anything writes it.
+#include <cstddef>
+#include <vector>
+
+namespace base {
+
+// Asks the kernel to back the whole 2 MB pages inside the range with huge pages; small ranges
+// are left alone.
+void advise_huge_pages(const void* data, std::size_t bytes);
+
+// n zero values, their memory advised before the zeros are written.
+template <class T>
+std::vector<T> zeroed_on_huge_pages(std::size_t n) {
+    std::vector<T> values;
+    values.reserve(n);
+    advise_huge_pages(values.data(), n * sizeof(T));
+    values.resize(n);
+    return values;
+}
+
+}  // namespace base
