@@ -2,13 +2,14 @@
 // per second from a folder of 24 MP JPEGs and one of 24 MP DNGs (all cores and two cores), warm
 // cache hits per second, and the time of each stage, with the stage that limits throughput.
 //
-//   thumbnail_pipeline_bench [--scratch DIR] [--jpegs N] [--dngs N] [--generate-only]
+//   thumbnail_pipeline_bench [--scratch DIR] [--jpegs N] [--dngs N] [--generate-only | --stages-only]
 //
 // It ends with the goals: one JPEG source against `djpeg -scale 1/8` on the same files, cold JPEG
 // thumbnails on all cores and on two, cold DNG thumbnails with and without an embedded preview.
 //
 // The scratch folder's photos are generated once and reused. Every throughput run is a child
-// process of its own (fresh thread pool, fresh device, optionally under taskset).
+// process of its own (fresh thread pool, fresh device, optionally under taskset), on photos the
+// page cache holds: "cold" means no thumbnail cache.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -21,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <string>
@@ -29,6 +31,7 @@
 #include <fmt/format.h>
 
 #include "app/library/thumbnails/area_reduce.hpp"
+#include "base/allocator.hpp"
 #include "app/library/thumbnails/cache.hpp"
 #include "app/library/thumbnails/cache_jpeg.hpp"
 #include "app/library/thumbnails/gpu_worker.hpp"
@@ -50,6 +53,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::uint32_t kWidth = 6000, kHeight = 4000;
 
+double ms_since(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
 double seconds_since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 // Smooth gradients, a few waves and fine grain: compresses like a photo, not like noise.
@@ -173,6 +177,10 @@ struct RunResult {
 };
 
 RunResult child(const std::string& self, const fs::path& folder, const fs::path& config, bool two_cores, int count) {
+    // The photos are read once before, so that every run finds them in the page cache: the runs
+    // time the thumbnails, not the disk.
+    for (const auto& path : files_of(folder, static_cast<std::size_t>(count)))
+        std::ifstream(path, std::ios::binary).ignore(std::numeric_limits<std::streamsize>::max());
     std::vector<std::string> args;
     if (two_cores) args = {"taskset", "-c", "0,1"};
     args.insert(args.end(), {self, "--run", folder.string(), "--config", config.string(), "--count", std::to_string(count)});
@@ -218,7 +226,6 @@ struct Stats {
     }
 };
 
-double ms_since(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
 
 
 }  // namespace
@@ -321,14 +328,17 @@ Profile profile(const fs::path& scratch, const fs::path& warm_config, th::StartC
     std::vector<th::ThumbnailSource> sources, raw_sources;
     std::optional<th::ThumbnailSource> profiled;
 
-    // The pipeline's decode and djpeg on the same file, one after the other, so that both see the
-    // same machine.
+    // The pipeline's decode and djpeg on the same file, one after the other (in turns which goes
+    // first), so that both see the same machine; the file is read once before, so that neither
+    // pays for the disk.
     for (std::size_t i = 0; i < jpeg_sample; ++i) {
         const std::string file = jpegs[i].string();
+        std::ifstream(file, std::ios::binary).ignore(std::numeric_limits<std::streamsize>::max());
+        if (i % 2) djpeg.add(program_ms({"djpeg", "-scale", "1/8", "-outfile", "/dev/null", file}));
         auto start = Clock::now();
         auto source = th::source::decode(jpegs[i], std::nullopt, std::nullopt, pool, th::workers::thumbnail_size);
         decode.add(ms_since(start));
-        djpeg.add(program_ms({"djpeg", "-scale", "1/8", "-outfile", "/dev/null", file}));
+        if (i % 2 == 0) djpeg.add(program_ms({"djpeg", "-scale", "1/8", "-outfile", "/dev/null", file}));
         start = Clock::now();
         auto big = th::source::decode(jpegs[i], std::nullopt, std::nullopt, pool, th::workers::large_size);
         large.add(ms_since(start));
@@ -343,6 +353,7 @@ Profile profile(const fs::path& scratch, const fs::path& warm_config, th::StartC
         if (source) sources.push_back(std::move(*source));
     }
     for (std::size_t i = 0; i < dng_sample; ++i) {
+        std::ifstream(dngs[i], std::ios::binary).ignore(std::numeric_limits<std::streamsize>::max());
         auto start = Clock::now();
         auto decoded = vantrel_io::raw::raw_engines::decode(dngs[i], vantrel_core::edit::RawEngine::Brisco, std::nullopt);
         raw_decode.add(ms_since(start));
@@ -388,7 +399,8 @@ Profile profile(const fs::path& scratch, const fs::path& warm_config, th::StartC
         encode.add(ms_since(start));
         if (!bytes) std::exit(1);
     }
-    if (auto cache = std::make_shared<th::ThumbnailCache>(warm_config / "Thumbnails", th::thumbnail_cache::limit_from_mb(1000))) {
+    if (auto cache = std::make_shared<th::ThumbnailCache>(warm_config / "Thumbnails", th::thumbnail_cache::limit_from_mb(1000));
+        fs::is_directory(cache->dir())) {
         std::size_t n = 0;
         for (const auto& e : fs::directory_iterator(cache->dir())) {
             const std::string name = e.path().filename().string();
@@ -435,12 +447,14 @@ Profile profile(const fs::path& scratch, const fs::path& warm_config, th::StartC
 }  // namespace
 
 int main(int argc, char** argv) {
+    // As the programs do: freed buffers are kept for the next photo.
+    base::keep_freed_memory();
     ::setenv("IRISEL_ALLOW_SOFTWARE_ADAPTER", "1", 0);
     ::setenv("VANTREL_BRISCO_LIB", BRISCO_SO, 0);
     fs::path scratch = fs::temp_directory_path() / "vantrel-thumbnail-bench";
     int jpegs = 500, dngs = 50;
     std::optional<fs::path> run_folder, config;
-    bool generate_only = false;
+    bool generate_only = false, stages_only = false;
     int count = INT32_MAX;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
@@ -451,10 +465,10 @@ int main(int argc, char** argv) {
         else if (a == "--run") run_folder = next();
         else if (a == "--config") config = next();
         else if (a == "--generate-only") generate_only = true;
+        else if (a == "--stages-only") stages_only = true;
         else if (a == "--count") count = std::stoi(next());
     }
     if (run_folder && config) return run_once(*run_folder, *config, static_cast<std::size_t>(count));
-
     generate(scratch, jpegs, dngs);
     if (generate_only) return 0;
     std::printf("Corpus: %d JPEGs and %d DNGs of %u x %u\n", jpegs, dngs, kWidth, kHeight);
@@ -477,6 +491,10 @@ int main(int argc, char** argv) {
         std::printf("%-44s %8.1f /s   (%zu in %.2f s%s)\n", what, r.per_second(), r.count, r.seconds,
                     r.failed ? fmt::format(", {} failed", r.failed).c_str() : "");
     };
+    if (stages_only) {
+        profile(scratch, scratch / "config" / "jpeg-all", counts);
+        return 0;
+    }
     const fs::path warm_config = fresh("jpeg-all");
     const auto jpeg_all = child(self, scratch / "jpeg", warm_config, false, jpegs);
     report("cold JPEG thumbnails, all cores", jpeg_all);

@@ -4,9 +4,11 @@
 
 #include <fmt/format.h>
 
+#include "base/log.hpp"
 #include "base/signal_stack.hpp"
 #include "base/thread.hpp"
 
+#include <cxxabi.h>
 #include <pthread.h>
 
 #include <cstring>
@@ -24,14 +26,35 @@ thread_local std::shared_ptr<const Handle> current_handle;
 struct Start {
     std::shared_ptr<const Handle> handle;
     std::function<void()> body;
+    Failure on_failure;
 };
+
+void ended_abnormally(const Start& start, const std::string& what) {
+    base::log::error("vantrel::editor", "A background job failed{}: {}",
+                     start.handle->name ? fmt::format(" on the thread {}", *start.handle->name) : std::string(), what);
+    if (!start.on_failure) return;
+    try {
+        start.on_failure(what);
+    } catch (...) {
+        base::log::error("vantrel::editor", "A background job's failure couldn't be reported");
+    }
+}
 
 void* thread_main(void* raw) {
     std::unique_ptr<Start> start(static_cast<Start*>(raw));
     current_handle = start->handle;
     if (start->handle->name) base::set_current_thread_name(os_thread_name(*start->handle->name));
     base::ensure_signal_stack();
-    start->body();
+    try {
+        start->body();
+    } catch (abi::__forced_unwind&) {
+        throw;  // a cancelled thread must unwind
+    } catch (const std::exception& e) {
+        const std::string what = e.what();
+        ended_abnormally(*start, what.empty() ? std::string("no details") : what);
+    } catch (...) {
+        ended_abnormally(*start, "no details");
+    }
     return nullptr;
 }
 
@@ -47,9 +70,10 @@ std::string os_thread_name(std::string_view name) {
     return std::string(name.substr(0, length));
 }
 
-std::expected<void, std::string> try_start(std::optional<std::string> name, std::function<void()> body) {
+std::expected<void, std::string> try_start(std::optional<std::string> name, std::function<void()> body,
+                                           Failure on_failure) {
     auto handle = std::make_shared<const Handle>(Handle{std::move(name), next_id.fetch_add(1)});
-    auto start = std::make_unique<Start>(Start{std::move(handle), std::move(body)});
+    auto start = std::make_unique<Start>(Start{std::move(handle), std::move(body), std::move(on_failure)});
     pthread_attr_t attributes;
     pthread_attr_init(&attributes);
     pthread_attr_setstacksize(&attributes, kStackSize);
@@ -67,8 +91,8 @@ void start_service(std::string name, std::function<void()> body, std::string_vie
         broken_invariant(fmt::format("{}: {}", failure, started.error()));
 }
 
-void start_job(std::function<void()> body) {
-    if (auto started = try_start(std::nullopt, std::move(body)); !started)
+void start_job(std::function<void()> body, Failure on_failure) {
+    if (auto started = try_start(std::nullopt, std::move(body), std::move(on_failure)); !started)
         broken_invariant(fmt::format("{}: {}", kJobFailure, started.error()));
 }
 

@@ -39,13 +39,19 @@ const Handle* current();
 // The name the operating system keeps: at most the first 15 bytes.
 std::string os_thread_name(std::string_view name);
 
+// A body that throws ends its own thread only: the error is logged (and so reported) and handed,
+// on that thread, to the starter's failure path, which tells the UI thread as the job's own
+// failures do. The text is what was thrown.
+using Failure = std::function<void(const std::string& what)>;
+
 // Starts a thread with a 2 MiB stack, detached; the system error text when it can't.
-std::expected<void, std::string> try_start(std::optional<std::string> name, std::function<void()> body);
+std::expected<void, std::string> try_start(std::optional<std::string> name, std::function<void()> body,
+                                           Failure on_failure = {});
 
 // A service thread; the program stops with "<failure>: <system error>" when it can't start.
 void start_service(std::string name, std::function<void()> body, std::string_view failure);
 // A job thread; the program stops with "failed to spawn thread: <system error>" when it can't start.
-void start_job(std::function<void()> body);
+void start_job(std::function<void()> body, Failure on_failure = {});
 
 }  // namespace vantrel::editor::threads
 

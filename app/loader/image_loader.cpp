@@ -27,9 +27,10 @@ Lookup look_up(const EditLookup& lookup, const std::filesystem::path& path) {
     return found;
 }
 
-LoadOutcome decode(const Services& services, const std::filesystem::path& path, const LoadOptions& options) {
+LoadOutcome decode(const Services& services, const std::filesystem::path& path, const LoadOptions& options,
+                   std::stop_token stop) {
     std::optional<RawThumbSource> copy;
-    auto source = services.decode(path, {options.fix_pixel_defects, options.raw_engine, options.photo_engine},
+    auto source = services.decode(path, {options.fix_pixel_defects, options.raw_engine, options.photo_engine, std::move(stop)},
                                   thumbnail_from_decoded(services, copy));
     if (!source) return std::unexpected(std::move(source.error()));
     return Decoded{std::move(*source), std::move(copy)};
@@ -53,7 +54,7 @@ void serve_open(std::unique_lock<std::mutex>& lock, ImageLoader::State& state, c
     if (!hit) state.held = std::move(held);
     lock.unlock();
 
-    LoadOutcome outcome = hit ? std::move(held->outcome) : decode(services, request.path, options);
+    LoadOutcome outcome = hit ? std::move(held->outcome) : decode(services, request.path, options, state.stop.get_token());
     if (hit) base::log::debug(log_target, "{} was decoded in advance", request.path.string());
     request.done(std::move(outcome), std::move(found.edit));
 }
@@ -69,7 +70,7 @@ void serve_ahead(std::unique_lock<std::mutex>& lock, ImageLoader::State& state, 
     LoadOptions options = request.options;
     options.photo_engine = look_up(lookup, request.path).engine;
     const auto start = std::chrono::steady_clock::now();
-    LoadOutcome outcome = decode(services, request.path, options);
+    LoadOutcome outcome = decode(services, request.path, options, state.stop.get_token());
     if (base::log::enabled(base::log::Level::debug, log_target))
         base::log::debug(log_target, "Decoded {} in advance in {}", request.path.string(),
                          base::duration_text(std::chrono::steady_clock::now() - start));
@@ -146,6 +147,9 @@ void ImageLoader::stop() {
         state_->open_request.reset();
         state_->ahead_request.reset();
     }
+    // A decode under way (a large RAW read ahead) ends at its next step instead of holding the
+    // quitting program.
+    state_->stop.request_stop();
     state_->wake.notify_one();
     if (thread_.joinable()) thread_.join();
 }

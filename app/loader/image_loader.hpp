@@ -15,6 +15,7 @@
 #include <mutex>
 #include <optional>
 #include <string_view>
+#include <stop_token>
 #include <thread>
 
 namespace vantrel::loader {
@@ -98,8 +99,9 @@ public:
     void open(std::filesystem::path path, LoadOptions options, Completion done);
     // UI thread. Replaces the lookup; without one every photo decodes with its engine unset.
     void set_edit_lookup(EditLookup lookup);
-    // Ends the thread once a decode in progress is done and waits for it. Waiting requests are
-    // dropped uncalled. The program would otherwise only lose the thread with the process.
+    // Ends the thread and waits for it: a decode in progress is cancelled at its next step (only
+    // the RAW engine's own decode runs to its end). Waiting requests are dropped uncalled. The
+    // program would otherwise only lose the thread with the process.
     void stop();
 
     // The look-ahead's access to the slots (mark_loaded).
@@ -111,6 +113,8 @@ public:
         std::optional<AheadRequest> ahead_request;
         EditLookup edit_lookup;
         bool stopping = false;
+        // Asked by stop(): the decode under way gives up at its next step.
+        std::stop_source stop;
     };
     State& state() { return *state_; }
     const Services& services() const { return services_; }

@@ -80,4 +80,9 @@ void remove_marker() {
     }
 }
 
+void remove_own_marker(const Marker& own) {
+    const auto now = read_marker();
+    if (now && now->port == own.port && now->token == own.token) remove_marker();
+}
+
 }  // namespace vantrel::single_instance

@@ -35,5 +35,8 @@ std::optional<Marker> read_marker();
 base::Result<void> write_marker(const Marker& marker);
 // Deletes the file; errors are ignored.
 void remove_marker();
+// Deletes the file only while it still names this instance: a later start that became the running
+// instance meanwhile keeps its own.
+void remove_own_marker(const Marker& own);
 
 }  // namespace vantrel::single_instance

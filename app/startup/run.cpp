@@ -190,6 +190,13 @@ int run(int argc, char** argv, char** envp) {
     editor::shared::set_event_loop_alive(true);
     const int loop_status = app.exec();
     editor::shared::set_event_loop_alive(false);
+    // A later start is no longer taken in: its path would be lost with this run. Refused, it
+    // becomes the running instance itself, even while this one is still saving.
+    if (listener) {
+        const single_instance::Marker own{listener->port(), listener->token()};
+        listener.reset();
+        single_instance::remove_own_marker(own);
+    }
     (*window)->hide();
     if (loop_status != 0) {
         print_error(fmt::format("the event loop ended with status {}", loop_status));
@@ -205,13 +212,9 @@ int run(int argc, char** argv, char** envp) {
     editor->settings.save();
     // The catalog's flush, at most 10 s.
     vantrel_store::thread::flush_at_quit(editor->store);
-    // Unless display-check mode is on: no more handovers, the single-instance marker goes, and a
-    // downloaded update is installed by the helper once this process has ended.
-    if (!display_check) {
-        listener.reset();
-        single_instance::remove_marker();
-        update::apply_pending(platform::desktop::platform().updater());
-    }
+    // Unless display-check mode is on: a downloaded update is installed by the helper once this
+    // process has ended.
+    if (!display_check) update::apply_pending(platform::desktop::platform().updater());
     // The editor, the window and the GPU go; the crash-report client closes last.
     editor.release();
     editor::set_current_editor(nullptr);

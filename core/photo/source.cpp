@@ -38,11 +38,15 @@ std::optional<vantrel_io::metadata::DefectSummary> find_defects(RawFrame& frame,
     return summary;
 }
 
+bool cancelled(const LoadOptions& options) { return options.stop.stop_requested(); }
+
 base::Result<Source> load_raw(const std::filesystem::path& path, const LoadOptions& options, const RawObserver& observer,
                               bool named_raw) {
     const auto start = Clock::now();
     auto recipe = vantrel_vendors::fujifilm::read_recipe(path);
+    if (cancelled(options)) return base::fail(std::string(load_cancelled_text));
     auto decoded = vantrel_io::raw::raw_engines::decode(path, options.raw_engine, options.edit_raw_engine);
+    if (cancelled(options)) return base::fail(std::string(load_cancelled_text));
     // Camera data under a name that doesn't announce it, in a form no RAW engine takes, is
     // refused by its type (the engine's reason as the cause) rather than shown as whatever
     // image the file also holds.
@@ -52,10 +56,12 @@ base::Result<Source> load_raw(const std::filesystem::path& path, const LoadOptio
 
     std::optional<vantrel_io::metadata::DefectSummary> defects;
     if (decoded->engine != RawEngine::Apple) defects = find_defects(frame, options.fix_pixel_defects);
+    if (cancelled(options)) return base::fail(std::string(load_cancelled_text));
 
     base::log::debug(source_target, "Decoded RAW {} {} ({}-bit, {}) in {}", frame.make, frame.model,
                      frame.bits_per_sample, vantrel_io::raw::display_name(decoded->engine), base::duration_text(since(start)));
     if (observer) observer(frame, ObservedRaw{decoded->as_shot_white, frame, recipe});
+    if (cancelled(options)) return base::fail(std::string(load_cancelled_text));
 
     Source source;
     irisel::raw::RawInput input = vantrel_io::raw::sensor_input(frame);
@@ -111,6 +117,7 @@ base::Result<Source> Source::load(const std::filesystem::path& path, LoadOptions
     if (!copy) return std::unexpected(copy.error());
     // The copy's folder (if any) goes when `copy` does, whatever the outcome.
     const std::filesystem::path& read = copy->path;
+    if (cancelled(options)) return base::fail(std::string(load_cancelled_text));
     if (vantrel_io::read_magic(read)) return load_raw(read, options, observer, vantrel_io::announced_raw(read));
     if (vantrel_io::is_heif_file(read)) return base::fail("Core Image isn't available on this system");
     return load_image(read);

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -41,7 +42,12 @@ struct LoadOptions {
     bool fix_pixel_defects = false;
     RawEngine raw_engine = RawEngine::Brisco;
     std::optional<RawEngine> edit_raw_engine;
+    // A load nobody waits for any more (the program quits) ends at the next step of its own, with
+    // the error "the load was cancelled"; the RAW engine's decode itself runs to its end.
+    std::stop_token stop;
 };
+
+inline constexpr std::string_view load_cancelled_text = "the load was cancelled";
 
 // What the observer of a RAW load is shown besides the frame.
 struct ObservedRaw {

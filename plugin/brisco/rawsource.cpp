@@ -1,6 +1,7 @@
 #include "brisco/rawsource.hpp"
 
 #include "base/error.hpp"
+#include "base/huge_pages.hpp"
 
 #include <fmt/format.h>
 
@@ -62,6 +63,8 @@ std::expected<RawSource, IoError> RawSource::open(const std::string& path, std::
     const auto size = static_cast<std::size_t>(st.st_size);
     std::shared_ptr<std::uint8_t[]> buffer(new (std::nothrow) std::uint8_t[size == 0 ? 1 : size]);
     if (!buffer) return std::unexpected(IoError::other(fmt::format("out of memory reading {} bytes", size)));
+    // A RAW file's worth of fresh memory: written once by the read, in huge pages where it can.
+    base::advise_huge_pages(buffer.get(), size);
     std::size_t got = 0;
     while (got < size) {
         ssize_t n = ::pread(f.fd, buffer.get() + got, size - got, static_cast<off_t>(got));

@@ -194,17 +194,31 @@ void start(const std::shared_ptr<EditorCell>& cell, std::vector<std::filesystem:
     dialogs.set_export_running(true);
     dialogs.set_exporting(true);
 
+    // A worker that ends abnormally still ends the batch where the user sees it.
+    auto failed = [photos, destination](const std::string& what) {
+        BatchOutcome outcome;
+        outcome.kind = BatchOutcome::Kind::FailedToStart;
+        outcome.error = base::Error(fmt::format("unexpected error ({})", what));
+        outcome.destination = destination;
+        outcome.photos = photos;
+        shared::hand_to_ui(shared::Job([outcome = std::move(outcome)](Editor& editor, ui::MainWindowRoot& window) mutable {
+            finish(editor, window, std::move(outcome));
+        }));
+    };
     job.photos = std::move(photos);
     job.destination = std::move(destination);
     job.services = std::move(services);
-    threads::start_job([job = std::move(job)]() mutable { run(std::move(job)); });
+    threads::start_job([job = std::move(job)]() mutable { run(std::move(job)); }, std::move(failed));
 }
 
 void ask_stop(Editor& editor, ui::MainWindowRoot& window) {
     // Without a batch there is nothing to stop and no prompt to show.
     if (!editor.batch_export) return;
     editor.batch_export->set(BatchState::Paused);
-    ui::globals::UiGlobals::of(window).get<ui::globals::DialogsState>().set_stop_export_prompt_open(true);
+    auto& dialogs = ui::globals::UiGlobals::of(window).get<ui::globals::DialogsState>();
+    // Every prompt opens with the photos kept: a tick of an earlier prompt never carries over.
+    dialogs.set_delete_exported(false);
+    dialogs.set_stop_export_prompt_open(true);
 }
 
 void resume(Editor& editor, ui::MainWindowRoot& window) {

@@ -137,7 +137,14 @@ void start_eject(Editor& editor, ui::MainWindowRoot& window, const std::filesyst
         }
         refresh_model(*library);
     }
-    threads::start_job([volume, label = std::move(label)]() mutable { eject_job(std::move(volume), std::move(label)); });
+    auto failed = [volume, label](const std::string& what) {
+        EjectResult result{volume, label, "unexpected error (" + what + ")"};
+        shared::hand_to_ui(shared::Job([result = std::move(result)](Editor& editor, ui::MainWindowRoot& window) {
+            on_ejected(editor, window, result);
+        }));
+    };
+    threads::start_job([volume, label = std::move(label)]() mutable { eject_job(std::move(volume), std::move(label)); },
+                       std::move(failed));
 }
 
 void start_waiting_eject(Editor& editor, ui::MainWindowRoot& window) {

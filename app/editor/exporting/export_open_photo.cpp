@@ -146,8 +146,13 @@ void render(RenderJob job, render_worker::Opened photo) {
     auto image = vantrel_core::photo::render_for_export(
         **photo, job.edit, display_p3 ? irisel::OutputSpace::display_p3 : irisel::OutputSpace::srgb, sixteen_bit);
     if (!image) return missing(std::move(image.error()));
+    // A writer that ends abnormally still reports the export as failed.
+    auto failed = [path = job.path, start = job.start](const std::string& what) {
+        hand_back_failure(path, start, base::Error(fmt::format("unexpected error ({})", what)));
+    };
     threads::start_job([write = WriteJob{std::move(job.path), std::move(*image), std::move(job.options),
-                                         std::move(job.source), job.start}]() mutable { write_job(std::move(write)); });
+                                         std::move(job.source), job.start}]() mutable { write_job(std::move(write)); },
+                       std::move(failed));
 }
 
 // The editor is idle: the open photo with its edit goes to the render worker.

@@ -17,6 +17,8 @@
 #include "core/look/film.hpp"
 #include "core/look/stage_parameters.hpp"
 
+#include <fmt/format.h>
+
 #include <atomic>
 #include <system_error>
 #include <thread>
@@ -62,9 +64,12 @@ void reload_film_luts(const std::shared_ptr<EditorCell>& cell, luts::DownloadOpt
         refresh_panels(editor, window, 0.0f);
     });
     if (!target) return;
+    auto failed = [folder = *target](const std::string& what) {
+        shared::hand_to_ui([folder, what] { on_downloaded(base::fail(fmt::format("unexpected error ({})", what)), folder); });
+    };
     threads::start_job([folder = std::move(*target), options = std::move(options)]() mutable {
         download_job(std::move(folder), std::move(options));
-    });
+    }, std::move(failed));
 }
 
 void download_job(std::filesystem::path folder, luts::DownloadOptions options) {

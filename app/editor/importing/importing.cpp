@@ -71,13 +71,21 @@ void start(Editor& editor, ui::MainWindowRoot& window) {
     state.set_importing(true);
     window.set_status_text(QStringLiteral("Importing…"));
     base::log::info(kTarget, "Importing {} to {}", base::lossy_utf8(job.card.native()), base::lossy_utf8(job.destination.native()));
+    // A copier that ends abnormally still ends the import where the user sees it.
+    auto failed = [destination = job.destination](const std::string& what) {
+        Imported ended;
+        ended.stopped = true;
+        ended.failures.push_back(fmt::format("The import ended early: unexpected error ({})", what));
+        auto outcome = std::make_shared<ImportOutcome>(ImportOutcome{destination, std::move(ended), {}});
+        shared::hand_to_ui(shared::Job([outcome](Editor& editor, ui::MainWindowRoot& window) { finish(editor, window, *outcome); }));
+    };
     threads::start_job([job = std::move(job)] {
         auto outcome = run(job, [](std::size_t i, std::size_t n) {
             shared::hand_to_ui(shared::Job([i, n](Editor&, ui::MainWindowRoot& window) { show_progress(window, i, n); }));
         });
         shared::hand_to_ui(shared::Job([outcome = std::make_shared<ImportOutcome>(std::move(outcome))](
                                            Editor& editor, ui::MainWindowRoot& window) { finish(editor, window, *outcome); }));
-    });
+    }, std::move(failed));
 }
 
 void choose_folder(const std::shared_ptr<EditorCell>& cell) {

@@ -187,7 +187,17 @@ void delete_preset(Editor& editor, ui::MainWindowRoot& window, std::string_view 
 
 void install_hover(const callbacks::Wiring& w) {
     presets_state(w.window).hover_preset_callback.install([weak = std::weak_ptr<EditorCell>(w.cell)](int row) {
-        if (auto cell = weak.lock()) on_hover(cell, row);
+        auto cell = weak.lock();
+        if (!cell) return;
+        // The list can go (and report its last hover) inside another handler that holds the
+        // editor, such as the crop shortcut taking the develop panel away: then it waits its turn.
+        if (cell->borrow_state() != 0) {
+            ui_timers().once(Millis{0}, [weak, row] {
+                if (auto later = weak.lock()) on_hover(later, row);
+            });
+            return;
+        }
+        on_hover(cell, row);
     });
 }
 

@@ -16,6 +16,7 @@
 #include "app/platform/desktop/folders.hpp"
 
 #include <optional>
+#include <span>
 
 namespace vantrel::editor::presets {
 
@@ -40,6 +41,32 @@ Look current_look(const vantrel_core::edit::Edit& edit, const PresetList& list) 
     out.edit.develop = vantrel_core::edit::DevelopParameters::layered_on(list[*at].adjustments, edit.develop);
     out.film = list[*at].film;
     return out;
+}
+
+// After a save, the photo keeps looking as it did. It is based on the saved preset when that
+// preset carries the photo's film; a preset saved without it can't, so the photo stays on its own
+// preset, or, when the save replaced that one, on the built-in preset of its film with all its
+// values of its own. False when the edit is left as it was.
+bool rebase_on_saved(vantrel_core::edit::Edit& edit, const PresetList& list, std::size_t saved, const Look& l,
+                     std::span<const CopyGroup> groups) {
+    std::optional<std::size_t> base = saved;
+    vantrel_core::edit::DevelopParameters own;
+    if (list[saved].film == l.film) {
+        own = remainder_after_saving(l.edit.develop, groups);
+    } else {
+        const auto kept = edit.preset ? look::presets::find_by_name(list, *edit.preset) : std::nullopt;
+        if (kept && list[*kept].film == l.film) return false;
+        base = std::nullopt;
+        for (std::size_t i = 0; i < list.size() && !base; ++i)
+            if (list[i].builtin && list[i].film == l.film) base = i;
+        if (!base) return false;
+        own = l.edit.develop;
+        own.look.reset();
+    }
+    edit.preset = list[*base].name;
+    look::refresh_preset_copy(edit, list);
+    edit.develop = std::move(own);
+    return true;
 }
 
 std::string film_name(const Look& l) {
@@ -102,14 +129,12 @@ void save(Editor& editor, PresetsState& state, ui::MainWindowRoot& window, const
     editor.settings.save();
     if (editor.thumbnail_pipeline && editor.thumbnail_pipeline->thumbnails())
         editor.thumbnail_pipeline->thumbnails()->set_presets(vantrel_core::os::config_dir());
-    // The photo now looks the same through the new preset.
     const std::string saved = list[*written].name;
-    editor.edit.preset = saved;
-    look::refresh_preset_copy(editor.edit, list);
-    editor.edit.develop = remainder_after_saving(l.edit.develop, groups);
-    editor.history_pending = "Saved preset " + saved;
-    editor.edit_changed = true;
-    push_develop_values(editor, window);
+    if (rebase_on_saved(editor.edit, list, *written, l, groups)) {
+        editor.history_pending = "Saved preset " + saved;
+        editor.edit_changed = true;
+        push_develop_values(editor, window);
+    }
     state.set_save_dialog_open(false);
     const QString message = QStringLiteral("Saved preset \"%1\"").arg(QString::fromStdString(saved));
     window.set_status_text(message);

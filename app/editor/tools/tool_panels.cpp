@@ -48,13 +48,18 @@ void close_unfinished(Editor& editor, ui::MainWindowRoot& window) {
 
 std::string activity_text(const ActivityFacts& facts) {
     if (facts.show_original) return "Displaying original";
-    if (facts.photo_open && facts.load_state != 0 && !facts.stored && !facts.decode_failed)
+    // The embedded preview stands in for a RAW file that couldn't be developed: it is shown, not
+    // edited, as an edit made on it would have nowhere to be kept.
+    if (facts.photo_open && facts.decode_failed) return "Couldn't develop the RAW file";
+    if (facts.photo_open && facts.load_state != 0 && !facts.stored)
         return fmt::format("Developing {}…", facts.photo_name);
     if (facts.lut_download)
         return fmt::format("Downloading {} film simulations… {}%", vendor_display(facts.camera_make),
                            std::lround(*facts.lut_download * 100.0f));
     return {};
 }
+
+bool activity_busy(const ActivityFacts& facts) { return !facts.show_original && !(facts.photo_open && facts.decode_failed); }
 
 void sync_tool_panels(Editor& editor, ui::MainWindowRoot& window) {
     auto& globals = ui::globals::UiGlobals::of(window);
@@ -70,6 +75,7 @@ void sync_tool_panels(Editor& editor, ui::MainWindowRoot& window) {
 
     const QString text = QString::fromStdString(activity_text(facts));
     const bool was_empty = window.activity_text().isEmpty();
+    window.set_activity_busy(activity_busy(facts));
     if (text != window.activity_text()) window.set_activity_text(text);
     if (editor.tool_active && was_empty) close_unfinished(editor, window);
 }

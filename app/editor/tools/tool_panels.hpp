@@ -18,11 +18,14 @@ struct ActivityFacts {
     std::string photo_name;
     std::optional<float> lut_download;  // progress fraction while LUTs download
     std::optional<std::string> camera_make;
-    bool decode_failed = false;  // the full decode failed; the embedded preview stays shown
+    bool decode_failed = false;  // the full decode failed; the embedded preview stays shown, read-only
 };
 
-// "Displaying original", "Developing {}…", "Downloading {} film simulations… {}%" or empty.
+// "Displaying original", "Couldn't develop the RAW file", "Developing {}…", "Downloading {} film
+// simulations… {}%" or empty.
 std::string activity_text(const ActivityFacts& facts);
+// Whether that text stands for work under way (a spinner goes with it).
+bool activity_busy(const ActivityFacts& facts);
 
 // Writes the activity text; switching Show Original on closes the crop tool (keeping the crop as
 // it is) and ends a mask handle drag.

@@ -180,8 +180,25 @@ void GpuWorker::handle(Thumbnails& thumbnails, DecodedThumbnail message) {
     finish(to_qimage(std::move(thumbnail)), large_stored, edited);
 }
 
+void GpuWorker::warm_up() {
+    if (!context_) return;
+    const irisel::RgbaImage8 pixels(8, 8);
+    auto made = Pipeline::from_image(*context_, pixels);
+    if (!made) return;
+    vantrel_core::photo::add_standard_stages(*made);
+    ThumbnailSource source;
+    source.pixels = pixels;
+    source.long_side = 8;
+    const vantrel_core::look::LookContext looks{std::make_shared<vantrel_core::look::film::FilmLuts>(),
+                                                vantrel_core::look::presets::builtin_presets(), {}};
+    vantrel_core::look::set_edit_parameters(vantrel_core::look::thumbnail_parameters(source.facts(), looks, 8, 8, 8), *made);
+    made->render_fitting(8, 8, irisel::OutputSpace::srgb, irisel::OutputSpace::srgb);
+}
+
 void run_gpu_worker(Thumbnails& thumbnails, const GpuRequest& request) {
     GpuWorker worker(request);
+    // While the first folder is still being read.
+    worker.warm_up();
     while (auto message = thumbnails.decoded_tx.recv()) worker.handle(thumbnails, std::move(*message));
 }
 

@@ -38,6 +38,9 @@ public:
     ~GpuWorker();
 
     void handle(Thumbnails& thumbnails, DecodedThumbnail message);
+    // Builds and renders a small throw-away pipeline: the device's first pipeline pays for the
+    // driver's one-time set-up and shader compilation, which then stays off the first thumbnail.
+    void warm_up();
 
     // Least recently used first.
     const std::vector<PipelineSlot>& pipeline_cache() const { return slots_; }

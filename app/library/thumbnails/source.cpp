@@ -146,7 +146,16 @@ base::Result<ThumbnailSource> decode(const std::filesystem::path& path, std::opt
     const std::uint32_t bound = std::clamp<std::uint32_t>(size, 1, source_bound);
     // Binning and the reduction run their rows on the pool; a thread already inside it runs in place.
     base::Result<ThumbnailSource> result = base::fail("not decoded");
-    pool.execute([&] { result = engine ? decode_raw(path, *engine, edit_engine) : decode_ordinary(path, bound); });
+    pool.execute([&] {
+        if (!engine) {
+            result = decode_ordinary(path, bound);
+            return;
+        }
+        result = decode_raw(path, *engine, edit_engine);
+        // The binned RAW is made smaller still when the job shows less: less to upload and develop.
+        if (result)
+            if (auto* linear = std::get_if<irisel::RgbaImageF32>(&result->pixels)) *linear = reduced(std::move(*linear), bound);
+    });
     return result;
 }
 

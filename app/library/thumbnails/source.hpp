@@ -44,9 +44,10 @@ struct ThumbnailSource {
 
 namespace source {
 
-// A full decode: RAW files (`engine` given) through the RAW engines on `pool`, other images
-// through the image decoders, reduced to fit `size` (at most 2048) pixels. JPEG files are decoded
-// at the smallest DCT scale that still covers `size`, so most of their decoding is never done.
+// A full decode: RAW files (`engine` given) through the RAW engines on `pool` and binned, other
+// images through the image decoders; reduced to fit `size` (at most 2048) pixels. JPEG files are
+// decoded at the smallest DCT scale that still covers `size`, so most of their decoding is never
+// done.
 base::Result<ThumbnailSource> decode(const std::filesystem::path& path, std::optional<RawEngine> engine,
                                      std::optional<RawEngine> edit_engine, DecodePool& pool,
                                      std::uint32_t size = source_bound);

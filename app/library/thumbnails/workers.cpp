@@ -40,7 +40,8 @@ base::Result<ThumbnailSource> decode_for_job(const ThumbnailJob& job, const Rend
         if (!raw) {
             made.emplace(source::decode(job.path, std::nullopt, std::nullopt, pool, source_size(job.large, edit)));
         } else {
-            made.emplace(source::decode(job.path, config.raw_engine, edit ? edit->raw_engine : std::nullopt, pool));
+            made.emplace(source::decode(job.path, config.raw_engine, edit ? edit->raw_engine : std::nullopt, pool,
+                                        source_size(job.large, edit)));
             if (!*made)
                 if (auto preview = source::embedded_preview(job.path, size)) made.emplace(std::move(*preview));
         }

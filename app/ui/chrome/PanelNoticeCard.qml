@@ -11,8 +11,10 @@ Item {
 
     property string text: ""
     property real panel_height: 0
+    // False when the text stands for no work under way.
+    property bool spinner: true
 
-    readonly property bool busy: !EditorState.show_original
+    readonly property bool busy: spinner && !EditorState.show_original
     readonly property var place: CardLayout.notice_card(panel_height, message.implicitHeight, busy)
 
     width: 300

@@ -12,9 +12,6 @@ DevelopSection {
     // The popup this section opened last; it goes null once the popup is destroyed.
     property var popup: null
 
-    signal white_balance_chosen(int index)
-    onWhite_balance_chosen: DevelopState.white_balance_chosen(DevelopState.white_balance_mode)
-
     function pick_white_balance() {
         const was_active = picker_active
         AutoAdjustState.pick_target = 2

@@ -73,7 +73,6 @@ Popup {
                         model: DevelopState.white_balance_entries
                         WhiteBalanceRow {
                             width: flick.width
-                            section: root.section
                             popup: root
                         }
                     }

@@ -3,13 +3,12 @@ import Vantrel.Globals
 import Vantrel.Widgets
 
 // One entry of the white-balance list: a 30 px row with a check mark for the chosen mode, or a
-// 9 px separator line for "-". A click writes the index, tells the section and closes the popup.
+// 9 px separator line for "-". A click writes the index, tells the editor and closes the popup.
 Item {
     id: root
 
     required property int index
     required property var value
-    property var section: null
     property var popup: null
 
     readonly property string text: value === undefined || value === null ? "" : String(value)
@@ -72,7 +71,9 @@ Item {
             cursorShape: Qt.PointingHandCursor
             onClicked: {
                 DevelopState.white_balance_mode = root.index
-                if (root.section) root.section.white_balance_chosen(root.index)
+                // Told here, not through the section: the list can outlive the section that
+                // opened it, and the edit must follow the face.
+                DevelopState.white_balance_chosen(DevelopState.white_balance_mode)
                 if (root.popup) root.popup.close_after_choice()
             }
         }

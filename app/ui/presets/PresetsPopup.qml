@@ -32,7 +32,13 @@ Popup {
     focus: false
     closePolicy: Popup.CloseOnPressOutside
 
-    onClosed: popup.destroy()
+    onClosed: {
+        popup.end_hover()
+        popup.destroy()
+    }
+    // The list can go without closing (its picker destroyed under the pointer): a preview it
+    // started never outlives it.
+    Component.onDestruction: popup.end_hover()
 
     // The row under the pointer as last reported; −1 for none.
     property int hovered_row: -1
@@ -48,6 +54,12 @@ Popup {
             hovered_row = -1
             PresetsState.hover_preset(-1)
         }
+    }
+
+    function end_hover() {
+        if (hovered_row < 0) return
+        hovered_row = -1
+        if (!done) PresetsState.hover_preset(-1)
     }
 
     function choose(index) {

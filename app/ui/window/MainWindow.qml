@@ -740,6 +740,7 @@ MainWindowRoot {
                             active: frame.activity_place
                             sourceComponent: PanelNoticeCard {
                                 text: root.activity_text
+                                spinner: root.activity_busy
                                 panel_height: frame.tool_panel_height
                             }
                         }

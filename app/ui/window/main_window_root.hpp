@@ -51,6 +51,8 @@ class MainWindowRoot : public QQuickWindow {
     VANTREL_UI_PROPERTY(QString, open_error)
     // The editor's transient message ("Developing {}…"); empty while it is idle.
     VANTREL_UI_PROPERTY(QString, activity_text)
+    // The activity text stands for work under way: its notice shows a spinner.
+    VANTREL_UI_PROPERTY(bool, activity_busy, true)
     // The editor screen is shown (false: the library).
     VANTREL_UI_PROPERTY(bool, editor_showing, false)
     // Narrower than 1050 logical pixels; the frame renderer writes it every frame.

@@ -140,6 +140,30 @@ RatioGrid fill_grid_cells(std::array<std::uint32_t, 2> origin, std::uint32_t col
     return grid;
 }
 
+std::array<std::uint16_t, 3> near_threshold(const RawInput& in, const std::array<float, 3>& maxv) {
+    std::array<std::uint16_t, 3> threshold;
+    for (int c = 0; c < 3; ++c) {
+        float t = maxv[c] - 0.002f * (maxv[c] - in.black[c]);
+        threshold[c] = static_cast<std::uint16_t>(std::clamp(t, 0.0f, 65535.0f));
+    }
+    return threshold;
+}
+
+ClipFacts clip_levels(const RawInput& in, const std::array<float, 3>& maxv, const std::array<std::uint64_t, 3>& near,
+                      const std::array<std::uint64_t, 3>& total) {
+    ClipFacts out;
+    for (int c = 0; c < 3; ++c) {
+        const float range = in.white - in.black[c];
+        float saturation = maxv[c];
+        if (maxv[c] - in.black[c] < 0.9f * range ||
+            static_cast<double>(near[c]) < std::max(0.00002 * static_cast<double>(total[c]), 16.0))
+            saturation = in.white;
+        out.clip[c] = in.wb[c] * 0.987f * (saturation - in.black[c]) / range;
+        out.raw[c] = in.black[c] + 0.987f * (saturation - in.black[c]);
+    }
+    return out;
+}
+
 std::pair<RatioGrid, ClipLevels> build_ratio_grid(const RawInput& in) {
     const SensorRect crop = in.crop;
     const std::int64_t cx = crop.x, cy = crop.y, cw = crop.width, ch = crop.height;
@@ -158,11 +182,7 @@ std::pair<RatioGrid, ClipLevels> build_ratio_grid(const RawInput& in) {
     std::array<float, 3> maxv{0, 0, 0};
     for (auto& m : row_max)
         for (int c = 0; c < 3; ++c) maxv[c] = std::max(maxv[c], static_cast<float>(m[c]));
-    std::array<std::uint16_t, 3> threshold;
-    for (int c = 0; c < 3; ++c) {
-        float t = maxv[c] - 0.002f * (maxv[c] - in.black[c]);
-        threshold[c] = static_cast<std::uint16_t>(std::clamp(t, 0.0f, 65535.0f));
-    }
+    const std::array<std::uint16_t, 3> threshold = near_threshold(in, maxv);
     std::vector<std::array<std::uint64_t, 6>> row_counts(ch);
     tbb::parallel_for(std::int64_t{0}, ch, [&](std::int64_t r) {
         const RowSamples row = row_samples(in, pattern, cy + r, cx, cx + cw);
@@ -184,17 +204,9 @@ std::pair<RatioGrid, ClipLevels> build_ratio_grid(const RawInput& in) {
     for (auto& n : row_counts)
         for (int c = 0; c < 3; ++c) near[c] += n[c], total[c] += n[3 + c];
 
-    ClipLevels clip;
-    std::array<float, 3> raw_clip;
-    for (int c = 0; c < 3; ++c) {
-        const float range = in.white - in.black[c];
-        float saturation = maxv[c];
-        if (maxv[c] - in.black[c] < 0.9f * range ||
-            static_cast<double>(near[c]) < std::max(0.00002 * static_cast<double>(total[c]), 16.0))
-            saturation = in.white;
-        clip[c] = in.wb[c] * 0.987f * (saturation - in.black[c]) / range;
-        raw_clip[c] = in.black[c] + 0.987f * (saturation - in.black[c]);
-    }
+    const ClipFacts levels = clip_levels(in, maxv, near, total);
+    const ClipLevels clip = levels.clip;
+    const std::array<float, 3> raw_clip = levels.raw;
 
     // A flag per row with a clipped sample; the clipped mask (bit c per crop pixel) only when
     // there is one.

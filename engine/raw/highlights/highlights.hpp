@@ -38,6 +38,20 @@ struct CellAccumulator {
     std::array<std::array<std::uint32_t, 3>, 3> count{};
 };
 
+// The raw level from which a sample counts as near its colour's largest, `maxv` (within 0.2 %
+// of the range above black).
+std::array<std::uint16_t, 3> near_threshold(const RawInput& input, const std::array<float, 3>& maxv);
+
+// The clip levels, normalised (`clip`) and raw (`raw`), from each colour's largest sample in the
+// crop, how many samples lie near it and how many there are: a colour that reaches neither 90 % of
+// the range nor enough samples near its top clips at white.
+struct ClipFacts {
+    ClipLevels clip{};
+    std::array<float, 3> raw{};
+};
+ClipFacts clip_levels(const RawInput& input, const std::array<float, 3>& maxv, const std::array<std::uint64_t, 3>& near,
+                      const std::array<std::uint64_t, 3>& total);
+
 std::pair<RatioGrid, ClipLevels> build_ratio_grid(const RawInput& input);
 RatioGrid fill_grid_cells(std::array<std::uint32_t, 2> origin, std::uint32_t columns, std::uint32_t rows,
                           const std::vector<CellAccumulator>& cells);

@@ -136,6 +136,21 @@ UnpackResult read_stream(std::span<const std::uint8_t> in, std::uint64_t bit, st
     const std::uint64_t size = in.size();
     const std::uint32_t mask = (1u << bits) - 1;
     std::size_t i = 0;
+    // 14-bit data from a byte boundary (most cameras' packed rows): seven bytes hold four samples.
+    if (bits == 14 && bit % 8 == 0) {
+        const std::uint64_t groups = std::min<std::uint64_t>(out.size() / 4, (size - bit / 8) / 7);
+        const std::uint8_t* b = p + bit / 8;
+        std::uint16_t* o = out.data();
+        for (std::uint64_t g = 0; g < groups; ++g, b += 7, o += 4) {
+            const unsigned b0 = b[0], b1 = b[1], b2 = b[2], b3 = b[3], b4 = b[4], b5 = b[5], b6 = b[6];
+            o[0] = static_cast<std::uint16_t>(b0 << 6 | b1 >> 2);
+            o[1] = static_cast<std::uint16_t>((b1 & 0x03) << 12 | b2 << 4 | b3 >> 4);
+            o[2] = static_cast<std::uint16_t>((b3 & 0x0F) << 10 | b4 << 2 | b5 >> 6);
+            o[3] = static_cast<std::uint16_t>((b5 & 0x3F) << 8 | b6);
+        }
+        i = groups * 4;
+        bit += groups * 4 * 14;
+    }
     // Three bytes hold any sample of up to 15 bits with its leading bit offset of up to 7.
     for (; i < out.size() && bit / 8 + 3 <= size; ++i, bit += bits) {
         const std::uint8_t* b = p + bit / 8;

@@ -39,6 +39,7 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <stdexcept>
 
 namespace vantrel::editor {
 namespace {
@@ -497,6 +498,24 @@ TEST_F(Exporting, NoGpuForTheWorkerFailsTheBatch) {
     EXPECT_TRUE(notice_text().ends_with(".")) << notice_text();
     EXPECT_TRUE(status().empty());
     EXPECT_TRUE(written().empty());
+}
+
+TEST_F(Exporting, AWorkerThatThrowsEndsTheBatchWithANotice) {
+    const auto a = write_photo(folder.path() / "in" / "a.jpg");
+    const auto b = write_photo(folder.path() / "in" / "b.jpg");
+    batch_export::WorkerServices services;
+    services.before_photo = [](std::size_t i) {
+        if (i == 2) throw std::runtime_error("the worker broke");
+    };
+    start_batch({a, b}, services);
+    ASSERT_TRUE(wait_for_batch_end());
+    EXPECT_EQ(notice_title(), "Export failed");
+    EXPECT_EQ(notice_text(), "unexpected error (the worker broke).");
+    EXPECT_FALSE(global<DialogsState>().export_running());
+    // A later batch starts as usual.
+    start_batch({b});
+    ASSERT_TRUE(wait_for_batch_end());
+    EXPECT_TRUE(status().starts_with("Exported 1 photos to ")) << status();
 }
 
 TEST_F(Exporting, OpeningTheDialogOnTheEditorPageMeasuresTheOpenPhoto) {

@@ -238,13 +238,16 @@ TEST_F(OpenPhoto, FailedFullDecodeKeepsThePreviewWithANotice) {
     EXPECT_EQ(global<ui::globals::EditorState>().status_text().toStdString(), "broken.dng · showing the embedded preview");
     EXPECT_EQ(window->photo_state(), 3);
     EXPECT_TRUE(window->open_error().isEmpty());
-    // Nothing develops any more: the editor is idle and the thumbnails go on.
-    EXPECT_TRUE(window->activity_text().isEmpty()) << window->activity_text().toStdString();
+    // Nothing develops any more (no spinner, the thumbnails go on), and the preview takes no
+    // edits: there is no stored edit to keep them in.
+    EXPECT_EQ(window->activity_text().toStdString(), "Couldn't develop the RAW file");
+    EXPECT_FALSE(window->activity_busy());
     EXPECT_FALSE(cell->borrow()->editor_loading->load());
     // The next photo develops as usual.
     ASSERT_TRUE(open(photo_a));
     EXPECT_TRUE(global<ui::globals::EditorState>().status_text().startsWith("Opened a.jpg"));
     EXPECT_TRUE(window->activity_text().isEmpty());
+    EXPECT_TRUE(window->activity_busy());
 }
 
 TEST_F(OpenPhoto, AFinalDecodeKeepsTheZoomedPreviewsSizeOnScreen) {

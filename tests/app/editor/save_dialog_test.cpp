@@ -116,5 +116,55 @@ TEST_F(SaveDialogFlow, AFailedSaveKeepsTheDialogOpenWithTheReason) {
     EXPECT_EQ(global<ui::globals::EditorState>().status_text(), "");
 }
 
+// The film and the exposure the photo renders with: its preset's, its own values layered on top.
+struct Rendered {
+    std::optional<vantrel_core::look::FilmSimulation> film;
+    float exposure = 0;
+    bool operator==(const Rendered&) const = default;
+};
+
+TEST_F(SaveDialogFlow, APresetSavedWithoutTheFilmLeavesThePhotoLookingTheSame) {
+    namespace presets_ns = vantrel_core::look::presets;
+    auto rendered = [&] {
+        presets_ns::PresetList list = presets_ns::builtin_presets();
+        presets_ns::load_user_presets(list, presets());
+        const auto edit = cell->borrow()->edit;
+        const auto at = edit.preset ? presets_ns::find_by_name(list, *edit.preset) : std::nullopt;
+        if (!at) return Rendered{std::nullopt, edit.develop.exposure};
+        const auto develop = vantrel_core::edit::DevelopParameters::layered_on(list[*at].adjustments, edit.develop);
+        return Rendered{list[*at].film, develop.exposure};
+    };
+    std::string film_preset;
+    for (const auto& preset : presets_ns::builtin_presets())
+        if (preset.film && film_preset.empty()) film_preset = preset.name;
+    ASSERT_FALSE(film_preset.empty());
+    cell->borrow_mut()->edit.preset = film_preset;
+    const Rendered before = rendered();
+    ASSERT_TRUE(before.film);
+    ASSERT_EQ(before.exposure, 0.5f);
+
+    // Adjustments only: the new preset has no film, so the photo stays on its own.
+    state().open_save_dialog();
+    state().set_all_groups(1);
+    state().toggle_group(0, 0);
+    state().save_preset("Adjustments only");
+    EXPECT_FALSE(state().save_dialog_open());
+    EXPECT_EQ(rendered(), before);
+    EXPECT_EQ(*cell->borrow()->edit.preset, film_preset);
+
+    // With the film the photo moves onto the new preset, looking the same.
+    state().set_all_groups(1);
+    state().save_preset("Mine");
+    EXPECT_EQ(*cell->borrow()->edit.preset, "Mine");
+    EXPECT_EQ(rendered(), before);
+
+    // "Mine" replaced by a preset without the film: the photo keeps its film through the
+    // built-in preset of that film, its values all its own.
+    state().toggle_group(0, 0);
+    state().save_preset("Mine");
+    EXPECT_EQ(rendered(), before);
+    EXPECT_EQ(*cell->borrow()->edit.preset, film_preset);
+}
+
 }  // namespace
 }  // namespace editor_test

@@ -36,7 +36,7 @@ TEST(ActivityText, FirstThatApplies) {
         {"loading without a stored edit yet", facts(false, true, 1, false, 0.2f, std::nullopt),
          "Developing DSCF0001.RAF…"},
         {"a failed load is not developing", facts(false, true, 0, false, std::nullopt, std::nullopt), ""},
-        {"the preview kept after a failed decode is not developing", preview_kept, ""},
+        {"the preview kept after a failed decode is not developing", preview_kept, "Couldn't develop the RAW file"},
         {"download of the camera's vendor", facts(false, true, 3, true, 0.426f, " fujifilm "),
          "Downloading Fujifilm film simulations… 43%"},
         {"download without a camera", facts(false, false, 0, false, 1.0f, std::nullopt),
@@ -44,7 +44,12 @@ TEST(ActivityText, FirstThatApplies) {
         {"download for another maker's photo", facts(false, true, 3, true, 0.0f, "Canon"),
          "Downloading Fujifilm film simulations… 0%"},
     };
-    for (const auto& c : cases) EXPECT_EQ(activity_text(c.facts), c.text) << c.name;
+    for (const auto& c : cases) {
+        EXPECT_EQ(activity_text(c.facts), c.text) << c.name;
+        // A spinner goes with the texts of work under way only.
+        const bool busy = c.text.starts_with("Developing") || c.text.starts_with("Downloading");
+        if (!c.text.empty()) EXPECT_EQ(activity_busy(c.facts), busy) << c.name;
+    }
 }
 
 TEST(RawEngineNotice, NamesBothEnginesOnlyWhenTheyDiffer) {

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <mutex>
 #include <set>
+#include <stop_token>
 #include <vector>
 
 namespace loader_testing {
@@ -30,7 +31,8 @@ struct Call {
     LoadOptions options;
 };
 
-// Decodes through Source::load and records them; a gated path waits in its decode until opened.
+// Decodes through Source::load and records them; a gated path waits in its decode until opened
+// (or until the loader cancels the decode).
 class Decodes {
 public:
     Services services() {
@@ -39,7 +41,8 @@ public:
             std::unique_lock lock(mutex_);
             calls_.push_back({file, {options.fix_pixel_defects, options.raw_engine, options.edit_raw_engine}});
             changed_.notify_all();
-            changed_.wait(lock, [&] { return !gated_.contains(file); });
+            // A gated decode also ends when the loader gives it up.
+            changed_.wait(lock, options.stop, [&] { return !gated_.contains(file); });
             lock.unlock();
             return photo::Source::load(file, options, observer);
         };
@@ -77,7 +80,7 @@ private:
         return n;
     }
     std::mutex mutex_;
-    std::condition_variable changed_;
+    std::condition_variable_any changed_;
     std::vector<Call> calls_;
     std::set<path> gated_;
     std::string in_library_ = "\n";

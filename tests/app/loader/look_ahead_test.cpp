@@ -2,6 +2,8 @@
 // ends, never without a position or inside the photo library.
 #include "loader_fixture.hpp"
 
+#include <future>
+
 namespace {
 
 using namespace loader_testing;
@@ -38,6 +40,24 @@ TEST_F(LoaderTest, AtTheLastPhotoAWaitingLookAheadIsWithdrawnAndTheHeldOneKept) 
     EXPECT_EQ(decodes.count(c), 0u);
     EXPECT_TRUE(wait_held(b));
     EXPECT_EQ(holds_lifted, 3);
+}
+
+// Quitting while a neighbour is decoded ahead: the decode is cancelled at its next step and
+// stopping returns, instead of the program waiting for a photo nobody will see.
+TEST_F(LoaderTest, StoppingCancelsALookAheadUnderWay) {
+    const auto a = jpeg("a.jpg"), b = dng("b.dng");
+    decodes.gate(b);
+    look_ahead({a, b}, 0, options);
+    ASSERT_TRUE(decodes.wait_started(b));
+    auto stopped = std::async(std::launch::async, [&] { loader->stop(); });
+    const bool returned = stopped.wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    decodes.open_gate(b);  // an uncancelled decode would only end here
+    stopped.wait();
+    EXPECT_TRUE(returned) << "stopping waited for the look-ahead's decode";
+    std::lock_guard lock(loader->state().mutex);
+    ASSERT_TRUE(loader->state().held);
+    ASSERT_FALSE(loader->state().held->outcome);
+    EXPECT_EQ(loader->state().held->outcome.error().full(), "the load was cancelled");
 }
 
 TEST_F(LoaderTest, TheHeldNeighbourIsNotAskedForAgain) {

@@ -133,6 +133,33 @@ TEST_F(SourceLoad, InconsistentFrameFailsWithoutBeingSearched) {
     EXPECT_FALSE(Source::load(folder / "photo.dng", {}));
 }
 
+// A load nobody waits for ends at its next step: asked before the start nothing is read; asked
+// while the frame is looked at (after the RAW engine's decode) the frame is never prepared.
+TEST_F(SourceLoad, ACancelledLoadEndsAtItsNextStep) {
+    steer.record(fake_brisco::bayer_record(16, 16), source_testing::flat_samples(16, 16, 300));
+    write_file(folder / "shot.jpg", encode_jpeg(8, 8, 1, std::vector<std::uint8_t>(64, 128)));
+    std::stop_source before;
+    before.request_stop();
+    for (const char* name : {"photo.dng", "shot.jpg"}) {
+        int observed = 0;
+        auto early = Source::load(folder / name, {false, RawEngine::Brisco, std::nullopt, before.get_token()},
+                                  [&](const RawFrame&, const ObservedRaw&) { ++observed; });
+        ASSERT_FALSE(early) << name;
+        EXPECT_EQ(early.error().full(), "the load was cancelled") << name;
+        EXPECT_EQ(observed, 0) << name;
+    }
+
+    std::stop_source during;
+    auto late = Source::load(folder / "photo.dng", {false, RawEngine::Brisco, std::nullopt, during.get_token()},
+                             [&](const RawFrame&, const ObservedRaw&) { during.request_stop(); });
+    ASSERT_FALSE(late);
+    EXPECT_EQ(late.error().full(), "the load was cancelled");
+
+    // A token nobody stops changes nothing.
+    std::stop_source unused;
+    EXPECT_TRUE(Source::load(folder / "photo.dng", {false, RawEngine::Brisco, std::nullopt, unused.get_token()}));
+}
+
 TEST_F(SourceLoad, EmbeddedPreviews) {
     steer.preview(2, 1, {1, 2, 3, 4, 5, 6, 7, 8});
     auto preview = Source::embedded_preview(folder / "photo.dng");

@@ -32,6 +32,29 @@ TEST(BinningTest, GreySensorsBinToGrey) {
         }
 }
 
+// Each colour at its own level: every bin holds the same means whichever sample the crop starts
+// on, so a bin never counts a sample as another colour.
+TEST(BinningTest, ColoursKeepTheirPlaceWhereverTheCropStarts) {
+    const std::array<float, 3> levels{0.2f, 0.5f, 0.8f};
+    for (auto layout : {SensorLayout::Bayer, SensorLayout::XTrans}) {
+        RawInput probe = make_input(layout, 2, 2, [](auto, auto, int) { return 0; });
+        std::optional<std::array<float, 3>> first;
+        for (std::uint32_t cx : {0u, 1u, 3u, 5u})
+            for (std::uint32_t cy : {0u, 1u, 4u}) {
+                RawInput in = make_input(layout, 40, 30, [&](auto, auto, int c) { return raw_for(probe, c, levels[c]); });
+                in.crop = {cx, cy, 30, 24};
+                const std::uint32_t f = layout == SensorLayout::XTrans ? 6 : 2;
+                auto img = develop_binned(in, f);
+                ASSERT_TRUE(img) << img.error().message();
+                for (std::size_t i = 0; i < img->pixels.size(); i += 4) {
+                    if (!first) first = std::array<float, 3>{img->pixels[0], img->pixels[1], img->pixels[2]};
+                    for (int c = 0; c < 3; ++c)
+                        ASSERT_NEAR(img->pixels[i + c], (*first)[c], 1e-4f) << cx << "," << cy << " bin " << i / 4;
+                }
+            }
+    }
+}
+
 TEST(BinningTest, FactorZeroIsFactorOne) {
     RawInput in = make_input(SensorLayout::Bayer, 10, 6, [](std::uint32_t x, std::uint32_t y, int c) {
         return std::uint16_t(1000 + 37 * x + 91 * y + 200 * c);

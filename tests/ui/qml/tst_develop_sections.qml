@@ -25,6 +25,11 @@ Item {
         height: implicitHeight
     }
 
+    Component {
+        id: color_component
+        ColorSection {}
+    }
+
     TestCase {
         name: "DevelopSections"
         when: windowShown
@@ -233,6 +238,18 @@ Item {
             wait(0)
             compare(popups().length, 0)
             compare(color.popup, null)
+        }
+
+        // A section that goes while its list is open takes the list with it: left behind, the
+        // list would lie over the window, deaf to every click (its handlers end with the section).
+        function test_the_list_goes_with_its_section() {
+            const section = createTemporaryObject(color_component, test, {x: 320, y: 400, width: 300})
+            section.height = section.implicitHeight
+            mouseClick(findChild(section, "white_balance_face"))
+            compare(popups().length, 1)
+            section.destroy()
+            tryVerify(() => popups().length === 0)
+            compare(DevelopState.white_balance_mode, 0)
         }
 
         function test_click_outside_closes() {

@@ -4,6 +4,7 @@
 // selected mask's sliders edit that mask only. Screenshots stay in the build folder.
 #include <vulkan/vulkan.h>
 
+#include "app/ui/globals/develop_state.hpp"
 #include "support/spin_until.hpp"
 #include "ui/xvfb/editor_window.hpp"
 #include "ui/xvfb/window_items.hpp"
@@ -251,6 +252,42 @@ INSTANTIATE_TEST_SUITE_P(Photos, XvfbDevelopSections,
                          testing::Values(PhotoCase{"meadow.jpg", SAMPLE_PHOTO_TOOL, "Auto", 3},
                                          PhotoCase{"camera.dng", SAMPLE_DNG_TOOL, "Daylight", 9}),
                          [](const auto& info) { return info.param.name.substr(0, info.param.name.find('.')); });
+
+// The crop shortcut pressed while the white-balance list is open takes the develop sections
+// away: the list goes with its section instead of lying over the crop panel deaf to every click,
+// and once the section is back its face and the edit agree.
+TEST_F(XvfbDevelopColour, TheWhiteBalanceListGoesWithItsSection) {
+    ASSERT_NO_FATAL_FAILURE(open("meadow.jpg", SAMPLE_PHOTO_TOOL));
+    namespace edit = vantrel_core::edit;
+    auto* wb_label = in_slot("color_slot", "white_balance_label");
+    ASSERT_NO_FATAL_FAILURE(show_in_panel(wb_label));
+    const QRectF label = scene_rect(wb_label);
+    click_at(QPointF(label.right() + 40, label.center().y()));
+    QQuickItem* popup = nullptr;
+    ASSERT_TRUE(test_support::spin_until([&] {
+        popup = item_named(*window, "white_balance_popup");
+        return popup && popup->isVisible() && count_named(popup, QStringLiteral("entry")) > 0;
+    }, 10s));
+    const QPointF auto_row = scene_rect(text_item(popup, QStringLiteral("label"), QStringLiteral("Auto"))).center();
+
+    QTest::keyClick(window.get(), Qt::Key_R);
+    ASSERT_TRUE(test_support::spin_until([&] { return in_slot("color_slot", "white_balance_label") == nullptr; }, 10s))
+        << "the crop tool took the colour section away";
+    EXPECT_TRUE(test_support::spin_until([&] { return item_named(*window, "white_balance_popup") == nullptr; }, 5s))
+        << "the list outlived its section";
+    QTest::qWait(200);
+    keep("develop_white_balance_list_gone_with_section.png");
+    // Where the list's "Auto" lay, the crop panel takes the click; the white balance stays.
+    click_at(auto_row);
+
+    QTest::keyClick(window.get(), Qt::Key_Escape);
+    ASSERT_TRUE(test_support::spin_until([&] { return in_slot("color_slot", "white_balance_label") != nullptr; }, 10s));
+    const int face = globals().get<ui::globals::DevelopState>().white_balance_mode();
+    const auto mode = edit_value([](const edit::Edit& e) { return e.white_balance; });
+    const bool as_shot = !mode || mode->kind == edit::WhiteBalanceMode::Kind::AsShot;
+    EXPECT_EQ(face, 0);
+    EXPECT_TRUE(as_shot) << "the edit's white balance changed";
+}
 
 // Pick arms the picker; a click on the photo's warm sky takes its hue and turns the shift on; the
 // range strip's right marker widens the range and the Shift slider turns the hues.

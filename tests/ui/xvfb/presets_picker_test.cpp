@@ -288,5 +288,49 @@ TEST_F(XvfbPresets, PickPreviewApplyFavouriteSaveImportAndFolder) {
     ASSERT_TRUE(test_support::spin_until([&] { return card() == nullptr; }, 5s)) << "a click outside closes the list";
 }
 
+// The crop shortcut pressed while a row is hovered takes the picker, and its list, away under the
+// pointer: the preview ends with it, so the canvas shows the photo as its edit has it.
+TEST_F(XvfbPresets, AListTakenAwayUnderThePointerEndsItsPreview) {
+    auto& s = shared();
+    auto made = window::create_main_window(engine, false);
+    ASSERT_TRUE(made) << made.error();
+    window.reset(*made);
+    {
+        look::presets::PresetList list;
+        look::DevelopParameters bright;
+        bright.exposure = 2.0f;
+        ASSERT_TRUE(look::presets::save_user_preset(list, root.path() / "config" / "vantrel" / "Presets",
+                                                    look::Preset::make("Bright", std::nullopt, bright)));
+    }
+    auto gpu = std::make_shared<irisel::GpuContext>(s.gpu.adapter, s.gpu.device, s.gpu.queue);
+    editor::setup(*window, gpu, settings::Settings{}, editor::LaunchOptions::make(std::nullopt, false), false);
+    cell = editor::current_editor();
+    editor::shared::set_event_loop_alive(true);
+    window->resize(1360, 860);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    window->set_editor_showing(true);
+    editor::load::open_photo(cell, photo, std::nullopt, std::nullopt);
+    ASSERT_TRUE(test_support::spin_until([&] {
+        auto e = cell->borrow();
+        return window->photo_state() == 3 && e->open && !e->develop_timer;
+    }, 60s));
+    ASSERT_TRUE(test_support::spin_until([&] { return window->activity_text().isEmpty(); }, 30s));
+    ASSERT_TRUE(test_support::spin_until([&] { return picker() && picker()->property("active").toBool(); }, 10s));
+
+    open_list();
+    ASSERT_NE(row_named("Bright"), nullptr);
+    QTest::mouseMove(window.get(), centre_of(row_named("Bright")));
+    ASSERT_TRUE(test_support::spin_until([&] { return cell->borrow()->preset_preview.has_value(); }, 5s));
+
+    QTest::keyClick(window.get(), Qt::Key_R);
+    ASSERT_TRUE(test_support::spin_until([&] { return cell->borrow()->crop_tool.has_value(); }, 5s)) << "the crop tool opened";
+    ASSERT_TRUE(test_support::spin_until([&] { return card() == nullptr; }, 5s)) << "the list went with the picker";
+    EXPECT_TRUE(test_support::spin_until([&] { return !cell->borrow()->preset_preview.has_value(); }, 5s))
+        << "the preview outlived its list";
+    EXPECT_NE(cell->borrow()->edit.preset.value_or(""), "Bright") << "hovering applies nothing";
+    keep_shot(tests::grab_when(*window, [](const QImage&) { return true; }), "presets_list_gone_under_pointer.png");
+}
+
 }  // namespace
 }  // namespace vantrel

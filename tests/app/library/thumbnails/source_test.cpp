@@ -167,6 +167,20 @@ TEST_F(Sources, RawIsBinnedThroughThePlugin) {
     EXPECT_TRUE(source->is_raw);
     EXPECT_EQ(source->camera_make, "Vantrel");
     EXPECT_TRUE(source->raw_white_point);
+
+    // For a thumbnail the binned picture is reduced on to 384, its mean kept.
+    auto small = source::decode(folder / "photo.dng", vantrel_core::edit::RawEngine::Brisco, std::nullopt, pool, 384);
+    ASSERT_TRUE(small) << small.error().full();
+    const auto* reduced = std::get_if<irisel::RgbaImageF32>(&small->pixels);
+    ASSERT_TRUE(reduced);
+    EXPECT_EQ(small->size(), (std::pair<std::uint32_t, std::uint32_t>{384, 256}));
+    EXPECT_EQ(small->long_side, 2100u);
+    const auto mean = [](const irisel::RgbaImageF32& image) {
+        double sum = 0;
+        for (std::size_t i = 0; i < image.samples.size(); i += 4) sum += image.samples[i + 1];
+        return sum / (image.samples.size() / 4);
+    };
+    EXPECT_NEAR(mean(*reduced), mean(*pixels), 1e-3 * mean(*pixels));
 }
 
 TEST_F(Sources, EmbeddedPreviewAtTheReductionNearestAbove) {
@@ -216,6 +230,8 @@ TEST_F(Sources, WorkerFallsBackToTheEmbeddedPreview) {
     ASSERT_TRUE(developed) << developed.error().full();
     EXPECT_TRUE(developed->is_raw);
     EXPECT_EQ(developed->edit, edit);
+    // Binned to 400 × 300, then reduced to what a thumbnail shows.
+    EXPECT_EQ(developed->size(), (std::pair<std::uint32_t, std::uint32_t>{384, 288}));
 
     auto fallback = workers::decode_for_job(job("broken.dng"), config, false, std::nullopt, pool);
     ASSERT_TRUE(fallback) << fallback.error().full();

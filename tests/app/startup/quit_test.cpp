@@ -1,0 +1,98 @@
+// The real start-up, run in this process, quitting while its catalog is still busy: a later start
+// is no longer taken in (its path would be lost with the quitting run) and becomes the running
+// instance itself, and the quitting run leaves that instance's file alone.
+#include "app/editor/editor.hpp"
+#include "app/editor/shared/jobs.hpp"
+#include "app/single_instance/hand_over.hpp"
+#include "app/single_instance/marker.hpp"
+#include "app/startup/run.hpp"
+#include "store/thread/edit_store.hpp"
+#include "support/temp_folder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
+extern char** environ;
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Gate {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool open = false;
+    void wait() {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [&] { return open; });
+    }
+    void let_go() {
+        {
+            std::lock_guard lock(mutex);
+            open = true;
+        }
+        changed.notify_all();
+    }
+};
+
+template <class F>
+bool within(std::chrono::milliseconds limit, F done) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(20ms);
+    }
+    return true;
+}
+
+TEST(QuittingRun, ALaterStartBecomesTheRunningInstance) {
+    test_support::TempFolder folder;
+    ::setenv("HOME", folder.path().c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", (folder.path() / "config").c_str(), 1);
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    ::setenv("IRISEL_ALLOW_SOFTWARE_ADAPTER", "1", 1);
+    ::setenv("VANTREL_BRISCO_LIB", BRISCO_LIB, 1);
+    const auto marker = folder.path() / "config" / "vantrel" / "instance";
+
+    auto gate = std::make_shared<Gate>();
+    bool listened = false, handed = true;
+    std::thread later([&] {
+        listened = within(120s, [&] { return std::filesystem::exists(marker); });
+        // Once the window is up: the catalog thread is held (its quit flush waits up to 10 s) and
+        // the window closes.
+        vantrel::editor::shared::hand_to_ui(
+            vantrel::editor::shared::Job([gate](vantrel::editor::Editor& editor, vantrel::ui::MainWindowRoot& window) {
+                if (editor.store)
+                    editor.store->send(vantrel_store::StoreRequest{
+                        vantrel_store::StoreRequest::Run{[gate](std::optional<vantrel_store::catalog::Store>&) { gate->wait(); }}});
+                window.close();
+            }));
+        // The quitting run gives up its file at once; a run that still served starts would keep it
+        // until its flush ends, and this start waits no longer than the flush could take.
+        (void)within(8s, [&] { return !std::filesystem::exists(marker); });
+        handed = vantrel::single_instance::hand_over(folder.path() / "b.jpg");
+        // Refused, this start became the running instance: its own file.
+        EXPECT_TRUE(vantrel::single_instance::write_marker({1, "01234567890123456789012345678901"}));
+        gate->let_go();
+    });
+
+    char name[] = "vantrel";
+    char* argv[] = {name, nullptr};
+    const int status = vantrel::startup::run(1, argv, environ);
+    gate->let_go();
+    later.join();
+
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(listened);
+    EXPECT_FALSE(handed) << "a quitting run took a later start's path";
+    const auto now = vantrel::single_instance::read_marker();
+    ASSERT_TRUE(now) << "the quitting run removed the later instance's file";
+    EXPECT_EQ(now->token, "01234567890123456789012345678901");
+}
+
+}  // namespace
