@@ -23,6 +23,7 @@ struct ScheduledStep {
     std::size_t slot = 0;
     bool output = false;
     bool pairs = false;  // one invocation per pair of neighbouring samples in a row
+    bool quads = false;  // one invocation per 2 × 2 samples (the last two X-Trans passes before output)
 };
 
 struct Schedule {
