@@ -288,6 +288,7 @@ void RawDevelop::encode_step(RawDevelopEngine& e, const GpuContext& gpu, const P
         std::uint32_t h = step.output ? block.dest_height : static_cast<std::uint32_t>(block.padded_height);
         if (step.pairs) w /= 2;  // padded widths are multiples of 6
         if (step.quads) w = (w + 1) / 2, h = (h + 1) / 2;
+        if (step.cells) w = (w + 2) / 3, h = (h + 2) / 3;
         if (e.prepare_unclipped && step.pipeline == 0) {  // "prepare" is the first pipeline
             dispatch(*e.prepare_unclipped, step.slot, w, h);
             if (clipped)

@@ -146,8 +146,9 @@ void store_green() {
     }
 }
 
+// One invocation per 3 x 3 cell, at its solitary green sample: the other eight have nothing to do.
 void solitary_green() {
-    ivec2 p = invocation();
+    ivec2 p = invocation() * 3 + (block.misc.xy % 3 + 3) % 3;
     if (!within(p, 2) || phase(p) != ivec2(0)) {
         return;
     }

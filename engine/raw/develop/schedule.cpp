@@ -14,7 +14,7 @@ void add_pass(Schedule& schedule, const std::string& name, std::optional<Step> s
         schedule.slots.push_back(*step);
     }
     schedule.steps.push_back({pipeline, slot, name == "write_output", schedule.pairs && name != "prepare" && name != "write_output",
-                              name == "derivatives" || name == "homogeneity"});
+                              name == "derivatives" || name == "homogeneity", name == "solitary_green"});
 }
 
 bool regular_bayer(const std::array<std::uint8_t, 36>& cfa) {

@@ -24,6 +24,7 @@ struct ScheduledStep {
     bool output = false;
     bool pairs = false;  // one invocation per pair of neighbouring samples in a row
     bool quads = false;  // one invocation per 2 × 2 samples (the last two X-Trans passes before output)
+    bool cells = false;  // one invocation per 3 × 3 cell of an X-Trans pattern
 };
 
 struct Schedule {
