@@ -27,6 +27,9 @@ void EngineImage::show(const irisel::GpuContext& context, irisel::gpu::Texture t
     uses_vulkan_ = QQuickWindow::graphicsApi() == QSGRendererInterface::Vulkan;
     if (texture_ && texture_ != texture) retired_.emplace_back(texture_, kFramesInFlight);
     texture_ = std::move(texture);
+    // Uploads the engine has only queued (a preview handed over as it was written) go to the
+    // queue now: Qt's frame, submitted on the same queue, samples the image after them.
+    if (uses_vulkan_) context.queue.submit(std::span<const irisel::gpu::CommandBuffer>());
     if (!uses_vulkan_) {
         // Qt's software renderer can't sample a Vulkan image: bring the pixels back.
         auto pixels = irisel::readback::copy_texture_to_buffer(*context_, texture_);
