@@ -3,17 +3,40 @@
 #include <sys/mman.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 
 namespace base {
+namespace {
+
+constexpr std::size_t huge = std::size_t(2) << 20;
+
+}  // namespace
 
 void advise_huge_pages(const void* data, std::size_t bytes) {
-    constexpr std::uintptr_t huge = 2u << 20;
     if (!data || bytes < 2 * huge) return;
     const auto start = reinterpret_cast<std::uintptr_t>(data);
     const std::uintptr_t begin = (start + huge - 1) / huge * huge;
     const std::uintptr_t end = (start + bytes) / huge * huge;
     // Only advice: where the kernel can't follow it, the buffer keeps its small pages.
     if (end > begin) (void)madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
+void* allocate_on_huge_pages(std::size_t bytes) {
+    if (bytes < huge / 2) return std::malloc(bytes == 0 ? 1 : bytes);
+    if (bytes > SIZE_MAX - huge) return nullptr;
+    const std::size_t rounded = (bytes + huge - 1) / huge * huge;
+    void* block = nullptr;
+    if (posix_memalign(&block, huge, rounded) != 0) return nullptr;
+    (void)madvise(block, rounded, MADV_HUGEPAGE);
+    return block;
+}
+
+void* allocate_zeroed_on_huge_pages(std::size_t bytes) {
+    if (bytes < huge / 2) return std::calloc(bytes == 0 ? 1 : bytes, 1);
+    void* block = allocate_on_huge_pages(bytes);
+    if (block) std::memset(block, 0, bytes);
+    return block;
 }
 
 }  // namespace base

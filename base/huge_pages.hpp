@@ -12,6 +12,14 @@ namespace base {
 // are left alone.
 void advise_huge_pages(const void* data, std::size_t bytes);
 
+// A block of at least `bytes` for free(). From 1 MB up it starts at a 2 MB boundary and its
+// length is rounded up to whole 2 MB pages, all of them advised: a block from malloc shares its
+// first and last 2 MB with other memory and those stay on 4 KB pages. Contents undefined;
+// nullptr when memory runs out.
+void* allocate_on_huge_pages(std::size_t bytes);
+// The same block, zero (calloc below 1 MB).
+void* allocate_zeroed_on_huge_pages(std::size_t bytes);
+
 // n zero values, their memory advised before the zeros are written.
 template <class T>
 std::vector<T> zeroed_on_huge_pages(std::size_t n) {

@@ -7,10 +7,10 @@
 #include <cstring>
 #include <mutex>
 
-#include "base/huge_pages.hpp"
 #include "base/log.hpp"
 #include "base/unicode.hpp"
 #include "io/raw/record.hpp"
+#include "io/raw/sample_spares.hpp"
 
 namespace vantrel_io::raw {
 namespace {
@@ -46,8 +46,7 @@ std::expected<DecodedRaw, irisel::RawError> BriscoPlugin::decode(const std::file
     // Copied and handed back at once: memory the plug-in allocated is freed by the plug-in.
     std::vector<std::uint16_t> samples;
     if (record.samples != nullptr && record.sample_count > 0) {
-        samples.reserve(record.sample_count);
-        base::advise_huge_pages(samples.data(), record.sample_count * sizeof(std::uint16_t));
+        samples = sample_spares::take(record.sample_count);
         samples.assign(record.samples, record.samples + record.sample_count);
     }
     entries_.free(record.samples, record.sample_count, 0);

@@ -186,10 +186,12 @@ Outcome<void> fill_decode(RawImage& image, const std::optional<decoders::RawMeta
     if (count == 0) {
         r.samples = nullptr;
     } else {
-        SampleBuffer<std::uint16_t> exact(count);
+        samples->shrink_to_fit();
+        SampleBuffer<std::uint16_t> exact;
         if (samples->capacity() == count) {
             exact = std::move(*samples);
         } else {
+            exact.resize(count);
             std::memcpy(exact.data(), samples->data(), count * sizeof(std::uint16_t));
             *samples = SampleBuffer<std::uint16_t>();
         }

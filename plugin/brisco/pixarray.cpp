@@ -1,10 +1,7 @@
 #include "brisco/pixarray.hpp"
 
-#include "brisco/pool.hpp"
-
-#include <tbb/parallel_for.h>
-
 #include <algorithm>
+#include <cstring>
 
 namespace brisco {
 namespace {
@@ -74,14 +71,16 @@ BriscoResult<Pix<T>> crop(Pix<T> array, Rect rect) {
                         rect.d.w, rect.d.h, array.width, array.height)));
     if (!array.initialized) return Pix<T>::with_capacity(rect.d.w, rect.d.h);
     if (rect.d.w == 0) contract_violation("chunk_size must not be zero");
-    Pix<T> out = Pix<T>::create(rect.d.w, rect.d.h);
-    pool().execute([&] {
-        tbb::parallel_for(std::uint64_t(0), rect.d.h, [&](std::uint64_t i) {
-            auto src = array.row(rect.p.y + i).subspan(rect.p.x, rect.d.w);
-            std::copy(src.begin(), src.end(), out.row(i).begin());
-        });
-    });
-    return out;
+    // In place, in row order: a row's new place never lies behind its old one, so no row is
+    // overwritten before it has moved. Fresh memory for a copy would cost more in page faults
+    // than the move.
+    T* samples = array.data.data();
+    for (std::uint64_t i = 0; i < rect.d.h; ++i)
+        std::memmove(samples + i * rect.d.w, samples + (rect.p.y + i) * array.width + rect.p.x, rect.d.w * sizeof(T));
+    array.data.resize(rect.d.w * rect.d.h);
+    array.width = rect.d.w;
+    array.height = rect.d.h;
+    return array;
 }
 
 template struct Pix<std::uint16_t>;

@@ -55,15 +55,12 @@ struct Pix {
     std::span<const T> row(std::uint64_t i) const { return std::span<const T>(data.data(), data.size()).subspan(i * width, width); }
     T& at(std::uint64_t row, std::uint64_t col) { return data[row * width + col]; }
 
-    // Rewrites every sample in place, in parallel on the plug-in's pool.
+    // Rewrites every sample in place, in parallel on the plug-in's pool for a large array.
     template <class F>
     void for_each_sample(F f) {
         if (!initialized) contract_violation("assertion failed: self.initialized");
-        pool().execute([&] {
-            tbb::parallel_for(tbb::blocked_range<std::size_t>(0, data.size(), 4096),
-                              [&](const tbb::blocked_range<std::size_t>& r) {
-                                  for (std::size_t i = r.begin(); i < r.end(); ++i) f(data[i]);
-                              });
+        for_each_range(data.size(), data.size(), 4096, [&](const tbb::blocked_range<std::uint64_t>& r) {
+            for (std::size_t i = r.begin(); i < r.end(); ++i) f(data[i]);
         });
     }
     const T& at(std::uint64_t row, std::uint64_t col) const { return data[row * width + col]; }

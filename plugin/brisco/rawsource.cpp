@@ -61,10 +61,9 @@ std::expected<RawSource, IoError> RawSource::open(const std::string& path, std::
         return std::unexpected(IoError::other(fmt::format("file of {} bytes is larger than the limit of {} bytes",
                                                           static_cast<long long>(st.st_size), max_size)));
     const auto size = static_cast<std::size_t>(st.st_size);
-    std::shared_ptr<std::uint8_t[]> buffer(new (std::nothrow) std::uint8_t[size == 0 ? 1 : size]);
+    // On whole 2 MB pages: a file's worth of fresh 4 KB pages costs more in faults than its read.
+    std::shared_ptr<std::uint8_t> buffer(static_cast<std::uint8_t*>(base::allocate_on_huge_pages(size)), std::free);
     if (!buffer) return std::unexpected(IoError::other(fmt::format("out of memory reading {} bytes", size)));
-    // A RAW file's worth of fresh memory: written once by the read, in huge pages where it can.
-    base::advise_huge_pages(buffer.get(), size);
     std::size_t got = 0;
     while (got < size) {
         ssize_t n = ::pread(f.fd, buffer.get() + got, size - got, static_cast<off_t>(got));

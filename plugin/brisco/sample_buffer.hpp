@@ -1,8 +1,8 @@
 #pragma once
-// The storage of a sample array: a block from malloc/calloc, so that the C interface can hand
+// The storage of a sample array: a block for free(), so that the C interface can hand
 // the samples to its caller without a copy (release(); the caller frees them with free()).
-// New samples are zero: a fresh block comes from calloc in one request, which for large images
-// maps zero pages instead of running a fill pass, and the decoding workers touch them first.
+// New samples are zero. A large block lies on whole 2 MB pages: on a virtual machine every fresh
+// 4 KB page costs a fault the host sees too, tens of times the cost of writing the page.
 #include <algorithm>
 #include <cstddef>
 #include <cstdlib>
@@ -64,13 +64,12 @@ public:
     const T* begin() const { return data_; }
     const T* end() const { return data_ + size_; }
 
-    // Room for n samples; the block's new part is zero (calloc), so resize() into it needs no fill.
+    // Room for n samples; the block's new part is zero, so resize() into it needs no fill.
     void reserve(size_type n) {
         if (n <= capacity_) return;
         if (n > max_size()) throw std::bad_alloc();
-        T* block = static_cast<T*>(std::calloc(n, sizeof(T)));
+        T* block = static_cast<T*>(base::allocate_zeroed_on_huge_pages(n * sizeof(T)));
         if (!block) throw std::bad_alloc();
-        base::advise_huge_pages(block, n * sizeof(T));
         if (size_) std::memcpy(block, data_, size_ * sizeof(T));
         std::free(data_);
         data_ = block;
@@ -80,7 +79,7 @@ public:
     // Samples past the old size are zero.
     void resize(size_type n) {
         if (n > capacity_) reserve(n);
-        // Only samples once written and then cut off hold stale values; the rest are calloc's zeros.
+        // Only samples once written and then cut off hold stale values; the rest are the new block's zeros.
         const size_type stale_end = std::min(n, untouched_from_);
         if (stale_end > size_) std::memset(data_ + size_, 0, (stale_end - size_) * sizeof(T));
         size_ = n;
@@ -103,6 +102,15 @@ public:
         untouched_from_ = std::max(untouched_from_, n);
     }
     void clear() { size_ = 0; }
+    // Gives the room beyond size() back; realloc shrinks the block where it lies.
+    void shrink_to_fit() {
+        if (size_ == capacity_ || size_ == 0) return;
+        if (T* block = static_cast<T*>(std::realloc(data_, size_ * sizeof(T)))) {
+            data_ = block;
+            capacity_ = size_;
+            untouched_from_ = size_;
+        }
+    }
 
     // Hands the block over; the receiver frees it with free(). The buffer is empty afterwards.
     T* release() {
@@ -121,7 +129,7 @@ private:
     T* data_ = nullptr;
     size_type size_ = 0;
     size_type capacity_ = 0;
-    // Samples at or past this index were never written since the block came from calloc.
+    // Samples at or past this index were never written since the block was allocated zero.
     size_type untouched_from_ = 0;
 };
 

@@ -16,6 +16,9 @@ struct TileWindow {
     std::uint64_t row_len = 0;
     std::uint64_t rows = 0;
     std::uint64_t stride = 0;
+    // Rows from this one on lie beyond the image and are cropped away: a codec that can stop
+    // early may leave them unwritten.
+    std::uint64_t kept_rows = UINT64_MAX;
 
     std::span<T> row(std::uint64_t i) const { return data.subspan(i * stride, row_len); }
     // A window over a contiguous band of whole rows.

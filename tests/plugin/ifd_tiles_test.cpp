@@ -1,5 +1,6 @@
 // Tiled images of TIFF directories: the grid, padding, windows, codecs and hostile geometry.
 #include "brisco/decoders/ifd_tiles.hpp"
+#include "brisco/decoders/plain_image.hpp"
 #include "brisco/formats/tiff/ifd.hpp"
 #include "fixtures/codec_fixtures.hpp"
 #include "fixtures/ljpeg_encoder.hpp"
@@ -82,6 +83,33 @@ TEST(IfdTiles, LosslessTilesCrossingTheImageEdge) {
     for (std::uint64_t y = 0; y < 24; ++y)
         for (std::uint64_t x = 0; x < 48; ++x)
             for (std::uint64_t c = 0; c < 3; ++c) ASSERT_EQ(o3->at(y, x * 3 + c), value(x, y, c));
+}
+
+TEST(IfdTiles, ACallerThatCropsGetsTheImageRowsOnly) {
+    // Two components, tiles that cross the right and the bottom edge, a bottom row of tiles
+    // holding a single image row.
+    Dir d = geometry(45, 33, 2, 16, 16);
+    d.add(258, Field::short_({16, 16})).add(259, Field::short_({7}));
+    d.tiles(ljpeg_tiles(45, 33, 2, 16, 16));
+    auto p = parse(d);
+    auto out = decoders::decode_ifd_tiles(p.ifd, p.file, decoders::lossless_jpeg_tiles(), true);
+    ASSERT_TRUE(out) << text(out.error());
+    ASSERT_EQ(out->width, 48u * 2);
+    ASSERT_EQ(out->height, 48u);
+    for (std::uint64_t y = 0; y < 48; ++y)
+        for (std::uint64_t x = 0; x < 48; ++x)
+            for (std::uint64_t c = 0; c < 2; ++c)
+                ASSERT_EQ(out->at(y, x * 2 + c), y < 33 ? value(x, y, c) : 0) << x << "," << y << "," << c;
+
+    // The whole road crops to the image.
+    auto image = decoders::plain_image_from_ifd(p.ifd, p.file, false);
+    ASSERT_TRUE(image) << text(image.error());
+    const auto& u = std::get<PixU16>(*image);
+    ASSERT_EQ(u.width, 45u * 2);
+    ASSERT_EQ(u.height, 33u);
+    for (std::uint64_t y = 0; y < 33; ++y)
+        for (std::uint64_t x = 0; x < 45; ++x)
+            for (std::uint64_t c = 0; c < 2; ++c) ASSERT_EQ(u.at(y, x * 2 + c), value(x, y, c));
 }
 
 TEST(IfdTiles, GeometryFailures) {

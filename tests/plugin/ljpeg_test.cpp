@@ -52,6 +52,8 @@ TEST(LJpeg, RoundTripsPredictorsComponentsAndRestarts) {
         {13, 13, 3, 8, 7, 0, 0, false}, {24, 24, 2, 12, 1, 0, 8, false}, {24, 20, 1, 16, 4, 0, 3, false},
         {9, 10, 4, 16, 7, 0, 1, true},  {11, 6, 1, 12, 6, 2, 0, false}, {64, 16, 2, 16, 1, 0, 4, false},
         {1, 1, 1, 2, 1, 0, 0, false},   {1, 5, 3, 16, 7, 0, 1, false},
+        // Long rows: the reader refills many bytes at once between stuffed 0xFF bytes.
+        {300, 24, 2, 16, 1, 0, 0, false}, {257, 9, 1, 14, 1, 0, 3, false}, {120, 10, 4, 16, 6, 0, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << " c=" << c.comps << " bits=" << c.bits
@@ -264,6 +266,44 @@ TEST(HuffmanTableTest, FastAndFullTablesAgree) {
     std::uint8_t bad_sym[] = {17};
     std::uint8_t one[16] = {1};
     EXPECT_FALSE(HuffmanTable::build_lookup(std::span<const std::uint8_t, 16>(one, 16), bad_sym, false));
+}
+
+// Every pattern the fast table resolves decodes as the full table and the extra bits say:
+// same bits consumed, same difference. Classes too wide for the fast entries stay unresolved.
+TEST(HuffmanTableTest, FastEntriesMatchTheFullTable) {
+    struct Case {
+        std::array<std::uint8_t, 16> counts;
+        std::vector<std::uint8_t> symbols;
+    };
+    const std::vector<Case> cases = {
+        // Lengths 2 to 16, classes 0 to 16 in order.
+        {{0, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 2}, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}},
+        // Wide classes on short codes: 12 and 11 fit in 13 bits with their codes, 16 has no extra bits.
+        {{1, 1, 1, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, {12, 11, 16, 0, 1}},
+        // A typical 14-bit camera table.
+        {{0, 1, 5, 1, 1, 1, 1, 1, 2, 0, 0, 0, 0, 0, 0, 0}, {5, 3, 4, 6, 2, 7, 1, 8, 0, 9, 10, 11, 12}},
+    };
+    for (const Case& c : cases) {
+        auto t = HuffmanTable::build_lookup(std::span<const std::uint8_t, 16>(c.counts), c.symbols, false);
+        ASSERT_TRUE(t);
+        std::size_t resolved = 0;
+        for (std::uint32_t p = 0; p < (1u << HuffmanTable::FAST_BITS); ++p) {
+            const auto& f = t->fast(p);
+            const std::uint32_t full = t->max_len() >= HuffmanTable::FAST_BITS
+                                           ? p << (t->max_len() - HuffmanTable::FAST_BITS)
+                                           : p >> (HuffmanTable::FAST_BITS - t->max_len());
+            const auto& code = t->code(full);
+            const bool fits = code.len != 0 && code.ssss <= HuffmanTable::FAST_MAX_CLASS && code.len + code.ssss <= HuffmanTable::FAST_BITS;
+            ASSERT_EQ(f.resolved(), fits) << "pattern " << p;
+            if (!fits) continue;
+            ++resolved;
+            const std::uint32_t total = code.len + code.ssss;
+            const std::uint32_t extra = (p >> (HuffmanTable::FAST_BITS - total)) & ((1u << code.ssss) - 1);
+            EXPECT_EQ(f.bits(), total) << "pattern " << p;
+            EXPECT_EQ(f.diff(), HuffmanTable::extend(extra, code.ssss)) << "pattern " << p;
+        }
+        EXPECT_GT(resolved, 0u);
+    }
 }
 
 }  // namespace ljpeg_test

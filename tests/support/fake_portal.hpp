@@ -83,19 +83,31 @@ struct PortalCall {
     QString handle;
 };
 
+// A request object as the portal exports it while its chooser is open.
+class FakeRequest : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.Request")
+
+public Q_SLOTS:
+    void Close() {}
+};
+
 // The portal's file chooser, on a connection of its own.
 class FakePortal : public QObject {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.portal.FileChooser")
 
 public:
-    enum class Mode { wait, fail };
+    // wait: requests wait for the test's answer; fail: the call is refused; no_file_chooser: a
+    // portal without a file chooser backend, whose method is unknown.
+    enum class Mode { wait, fail, no_file_chooser };
 
     FakePortal() : bus_(QDBusConnection::connectToBus(QDBusConnection::SessionBus, "fake-portal")) {
         registered_ = bus_.registerObject("/org/freedesktop/portal/desktop", this, QDBusConnection::ExportAllSlots) &&
                       bus_.registerService("org.freedesktop.portal.Desktop");
     }
     ~FakePortal() override {
+        for (const auto& call : calls) bus_.unregisterObject(call.handle);
         bus_.unregisterService("org.freedesktop.portal.Desktop");
         bus_.unregisterObject("/org/freedesktop/portal/desktop");
         QDBusConnection::disconnectFromBus("fake-portal");
@@ -113,7 +125,10 @@ public:
         if (!uris.isEmpty()) results.insert("uris", uris);
         signal << code << results;
         bus_.send(signal);
+        bus_.unregisterObject(calls.at(call).handle);
     }
+    // Request `call`'s object goes away without an answer.
+    void vanish(std::size_t call) { bus_.unregisterObject(calls.at(call).handle); }
     void leave() { bus_.unregisterService("org.freedesktop.portal.Desktop"); }
 
 public Q_SLOTS:
@@ -133,15 +148,19 @@ private:
         const QString handle =
             "/org/freedesktop/portal/desktop/request/" + sender + "/" + options.value("handle_token").toString();
         calls.push_back({method, parent, title, options, handle});
-        if (mode == Mode::fail) {
+        if (mode != Mode::wait) {
             message.setDelayedReply(true);
-            bus_.send(message.createErrorReply(QDBusError::AccessDenied, "not today"));
+            bus_.send(mode == Mode::fail ? message.createErrorReply(QDBusError::AccessDenied, "not today")
+                                         : message.createErrorReply(QDBusError::UnknownMethod, "No such method"));
+            return QDBusObjectPath(handle);
         }
+        bus_.registerObject(handle, &request_, QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllProperties);
         return QDBusObjectPath(handle);
     }
 
     QDBusConnection bus_;
     bool registered_ = false;
+    FakeRequest request_;  // one object, exported at each open request's path
 };
 
 }  // namespace test_support

@@ -195,7 +195,10 @@ void on_ejected(Editor& editor, ui::MainWindowRoot& window, const EjectResult& r
         return;
     }
     base::log::info(kTarget, "Ejected {}", shown(result.volume));
-    window.set_status_text(qs(fmt::format("{} can be removed", result.label)));
+    const QString removable = qs(fmt::format("{} can be removed", result.label));
+    window.set_status_text(removable);
+    // Also a message that shows in whichever view is open.
+    show_status(window, removable);
 }
 
 }  // namespace vantrel::editor::eject

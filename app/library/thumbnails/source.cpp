@@ -17,6 +17,7 @@
 #include "io/preview/decode.hpp"
 #include "io/preview/embedded.hpp"
 #include "io/raw/raw_engines.hpp"
+#include "io/raw/sample_spares.hpp"
 
 namespace vantrel::library::thumbnails {
 
@@ -102,7 +103,7 @@ std::uint32_t binning_factor(std::uint32_t long_side, std::uint32_t least) {
 
 namespace {
 
-base::Result<ThumbnailSource> binned(const vantrel_io::raw::RawFrame& frame, irisel::raw::RawInput input,
+base::Result<ThumbnailSource> binned(const vantrel_io::raw::RawFrame& frame, const irisel::raw::RawInput& input,
                                      std::optional<std::pair<double, double>> as_shot_white,
                                      std::optional<vantrel_vendors::fujifilm::LensParameters> lens_table,
                                      std::optional<vantrel_vendors::fujifilm::Recipe> recipe) {
@@ -129,7 +130,9 @@ base::Result<ThumbnailSource> bin_raw(vantrel_io::raw::DecodedRaw decoded,
     auto& frame = decoded.frame;
     irisel::raw::RawInput input = vantrel_io::raw::sensor_input(frame);
     input.samples = std::move(frame.samples);
-    return binned(frame, std::move(input), decoded.as_shot_white, std::move(lens_table), std::move(recipe));
+    auto out = binned(frame, input, decoded.as_shot_white, std::move(lens_table), std::move(recipe));
+    vantrel_io::raw::sample_spares::give_back(std::move(input.samples));
+    return out;
 }
 
 base::Result<ThumbnailSource> bin_frame(const vantrel_io::raw::RawFrame& frame,
@@ -137,8 +140,12 @@ base::Result<ThumbnailSource> bin_frame(const vantrel_io::raw::RawFrame& frame,
                                         std::optional<vantrel_vendors::fujifilm::LensParameters> lens_table,
                                         std::optional<vantrel_vendors::fujifilm::Recipe> recipe) {
     irisel::raw::RawInput input = vantrel_io::raw::sensor_input(frame);
-    input.samples = frame.samples;
-    return binned(frame, std::move(input), as_shot_white, std::move(lens_table), std::move(recipe));
+    // The editor keeps its frame: binning reads a copy.
+    input.samples = vantrel_io::raw::sample_spares::take(frame.samples.size());
+    input.samples.assign(frame.samples.begin(), frame.samples.end());
+    auto out = binned(frame, input, as_shot_white, std::move(lens_table), std::move(recipe));
+    vantrel_io::raw::sample_spares::give_back(std::move(input.samples));
+    return out;
 }
 
 base::Result<ThumbnailSource> decode(const std::filesystem::path& path, std::optional<RawEngine> engine,

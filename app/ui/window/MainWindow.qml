@@ -772,6 +772,15 @@ MainWindowRoot {
                         wide_layout: root.wide_layout
                         onRelease_focus: root.focus_scope_itself(key_binding_scope)
                     }
+
+                    // Outcomes and the status line over the photos, centred on the grid.
+                    LibraryToasts {
+                        objectName: "library_toasts"
+                        x: locations_sidebar.panel_width
+                        y: locations_sidebar.library_view.grid_top
+                        free_width: Math.max(0, frame.content_width - locations_sidebar.panel_width)
+                        status_line: root.status_text
+                    }
                 }
             }
 

@@ -51,7 +51,7 @@ const CameraDb& CameraDb::global() {
     static std::once_flag once;
     static CameraDb* db = nullptr;
     std::call_once(once, [] {
-        auto quick = indexed(embedded_cameras_toml());
+        auto quick = indexed_in_place(embedded_cameras_toml());
         db = new CameraDb(quick ? std::move(*quick) : build());
     });
     return *db;

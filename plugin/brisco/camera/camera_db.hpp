@@ -36,6 +36,8 @@ public:
     // (a schema fault then is a broken invariant). Nothing when a line is beyond the scan (a value
     // over several lines, a table of another name): such a text must be parsed whole.
     static std::optional<CameraDb> indexed(std::string_view toml_text);
+    // The same for a text that outlives the database (the embedded one), which is not copied.
+    static std::optional<CameraDb> indexed_in_place(std::string_view lasting_text);
 
     // A copy of the definition stored under exactly these texts; "Unknown camera" otherwise.
     BriscoResult<Camera> find(std::string_view make, std::string_view model, std::string_view mode) const;
@@ -59,6 +61,7 @@ private:
         std::size_t operator()(const Key& k) const;
     };
     struct Index;
+    static std::optional<CameraDb> index_text(std::shared_ptr<Index> index);
     std::unordered_map<Key, Camera, KeyHash> cameras_;
     std::unordered_map<std::uint64_t, Camera> by_size_;
     // Definitions not yet parsed; the ones inserted above win over them.

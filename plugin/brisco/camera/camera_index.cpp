@@ -119,13 +119,44 @@ bool is_key_char(char c) {
 
 std::optional<CameraDb> CameraDb::indexed(std::string_view toml_text) {
     auto index = std::make_shared<Index>();
-    index->text = std::string(toml_text);
-    const std::string_view text = index->text;
+    index->owned = std::string(toml_text);
+    index->text = index->owned;
+    return index_text(std::move(index));
+}
 
-    std::vector<Block> blocks;
+std::optional<CameraDb> CameraDb::indexed_in_place(std::string_view lasting_text) {
+    auto index = std::make_shared<Index>();
+    index->text = lasting_text;
+    return index_text(std::move(index));
+}
+
+// Each block's names go into the maps as the block closes, in the text's order, so a later
+// definition replaces an earlier one as in the whole parse.
+std::optional<CameraDb> CameraDb::index_text(std::shared_ptr<Index> index) {
+    const std::string_view text = index->text;
+    // The shipped text has a block every few hundred bytes.
+    index->blocks.reserve(text.size() / 256 + 1);
+    index->by_key.reserve(text.size() / 128 + 1);
+
+    std::optional<Block> block;
     std::size_t block_start = 0;
     auto close_block = [&](std::size_t end) {
-        if (!blocks.empty()) index->blocks.push_back(text.substr(block_start, end - block_start));
+        if (!block) return;
+        const auto b = static_cast<std::uint32_t>(index->blocks.size());
+        index->blocks.push_back(text.substr(block_start, end - block_start));
+        std::vector<const Table*> tables{&block->base};
+        for (const auto& m : block->modes) tables.push_back(&m);
+        const auto add = [&](const std::string& name) {
+            for (const Table* t : tables) {
+                const std::string& make = t->make ? *t->make : block->base.make ? *block->base.make : std::string();
+                const std::string& mode = t->mode ? *t->mode : block->base.mode ? *block->base.mode : std::string();
+                const std::uint64_t size = t->filesize.value_or(block->base.filesize.value_or(0));
+                index->by_key.insert_or_assign(Key{make, name, mode}, b);
+                if (size != 0) index->by_size.insert_or_assign(size, b);
+            }
+        };
+        add(block->model);
+        for (const auto& alias : block->aliases) add(alias);
     };
 
     for (std::size_t at = 0; at < text.size();) {
@@ -136,15 +167,15 @@ std::optional<CameraDb> CameraDb::indexed(std::string_view toml_text) {
         if (line.empty() || line.front() == '#') continue;
         if (line == "[[cameras]]") {
             close_block(line_start);
-            blocks.emplace_back();
+            block.emplace();
             block_start = line_start;
             continue;
         }
-        if (line == "[[cameras.modes]]" && !blocks.empty()) {
-            blocks.back().modes.emplace_back();
+        if (line == "[[cameras.modes]]" && block) {
+            block->modes.emplace_back();
             continue;
         }
-        if (blocks.empty() || !is_key_char(line.front())) return std::nullopt;
+        if (!block || !is_key_char(line.front())) return std::nullopt;
 
         std::size_t key_end = 0;
         while (key_end < line.size() && is_key_char(line[key_end])) ++key_end;
@@ -153,8 +184,7 @@ std::optional<CameraDb> CameraDb::indexed(std::string_view toml_text) {
         if (value.empty() || value.front() != '=') return std::nullopt;
         value.remove_prefix(1);
 
-        Block& block = blocks.back();
-        Table& table = block.modes.empty() ? block.base : block.modes.back();
+        Table& table = block->modes.empty() ? block->base : block->modes.back();
         if (key == "make" || key == "mode") {
             auto s = string_value(value);
             if (!s) return std::nullopt;
@@ -163,36 +193,20 @@ std::optional<CameraDb> CameraDb::indexed(std::string_view toml_text) {
             auto s = string_value(value);
             if (!s) return std::nullopt;
             // A mode's own model is replaced by the names when the text is parsed.
-            if (block.modes.empty()) block.model = std::move(*s);
+            if (block->modes.empty()) block->model = std::move(*s);
         } else if (key == "filesize") {
             auto n = integer_value(value);
             if (!n) return std::nullopt;
             table.filesize = *n;
         } else if (key == "model_aliases") {
             auto names = alias_names(value);
-            if (!names || !block.modes.empty()) return std::nullopt;
-            block.aliases = std::move(*names);
+            if (!names || !block->modes.empty()) return std::nullopt;
+            block->aliases = std::move(*names);
         } else if (!one_line(value)) {
             return std::nullopt;
         }
     }
     close_block(text.size());
-
-    for (std::uint32_t b = 0; b < blocks.size(); ++b) {
-        const Block& block = blocks[b];
-        std::vector<std::string> names{block.model};
-        names.insert(names.end(), block.aliases.begin(), block.aliases.end());
-        std::vector<const Table*> tables{&block.base};
-        for (const auto& m : block.modes) tables.push_back(&m);
-        for (const auto& name : names)
-            for (const Table* t : tables) {
-                const std::string make = t->make.value_or(block.base.make.value_or(""));
-                const std::string mode = t->mode.value_or(block.base.mode.value_or(""));
-                const std::uint64_t size = t->filesize.value_or(block.base.filesize.value_or(0));
-                index->by_key.insert_or_assign(Key{make, name, mode}, b);
-                if (size != 0) index->by_size.insert_or_assign(size, b);
-            }
-    }
 
     CameraDb db;
     db.index_ = std::move(index);

@@ -8,7 +8,9 @@
 namespace brisco {
 
 struct CameraDb::Index {
-    std::string text;
+    // The indexed text: `owned`, or a text that outlives the index (the embedded one).
+    std::string owned;
+    std::string_view text;
     // Each [[cameras]] block of `text`, its modes included: a text of its own to parse.
     std::vector<std::string_view> blocks;
     // The block of the last definition under a name, as the whole text's parse would keep it.

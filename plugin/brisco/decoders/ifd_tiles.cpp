@@ -50,7 +50,8 @@ BriscoResult<Grid> grid(const Ifd& ifd, std::uint64_t slices) {
 }
 
 template <class T>
-BriscoResult<Pix<T>> decode_tiles(const Ifd& ifd, const RawSource& file, const TileCodec<T>& codec) {
+BriscoResult<Pix<T>> decode_tiles(const Ifd& ifd, const RawSource& file, const TileCodec<T>& codec,
+                                  bool image_rows_only) {
     auto slices = ifd.tile_data(file);
     if (!slices) return std::unexpected(BriscoError(slices.error()));
     auto g = grid(ifd, slices->size());
@@ -77,22 +78,21 @@ BriscoResult<Pix<T>> decode_tiles(const Ifd& ifd, const RawSource& file, const T
     std::atomic<bool> stop{false};
     std::optional<BriscoError> first;
     const std::uint64_t tiles = slices->size();
-    pool().execute([&] {
-        tbb::parallel_for(std::uint64_t(0), tiles, [&](std::uint64_t) {
-            if (stop.load(std::memory_order_relaxed)) return;
-            std::optional<std::pair<std::uint64_t, TileWindow<T>>> next;
-            {
-                std::lock_guard g(lock);
-                next = buffer->place_tiles();
-            }
-            if (!next) return;
-            auto r = codec((*slices)[next->first], next->second);
-            if (!r) {
-                std::lock_guard g(lock);
-                if (!first) first = r.error();
-                stop = true;
-            }
-        });
+    for_each_index(samples, tiles, [&](std::uint64_t) {
+        if (stop.load(std::memory_order_relaxed)) return;
+        std::optional<std::pair<std::uint64_t, TileWindow<T>>> next;
+        {
+            std::lock_guard g(lock);
+            next = buffer->place_tiles();
+        }
+        if (!next) return;
+        if (image_rows_only) next->second.kept_rows = g->h - std::min(g->h, next->first / g->across * g->th);
+        auto r = codec((*slices)[next->first], next->second);
+        if (!r) {
+            std::lock_guard g(lock);
+            if (!first) first = r.error();
+            stop = true;
+        }
     });
     if (first) return std::unexpected(std::move(*first));
     return out;
@@ -100,12 +100,13 @@ BriscoResult<Pix<T>> decode_tiles(const Ifd& ifd, const RawSource& file, const T
 
 }  // namespace
 
-BriscoResult<PixU16> decode_ifd_tiles(const Ifd& ifd, const RawSource& file, const TileCodec<std::uint16_t>& codec) {
-    return decode_tiles<std::uint16_t>(ifd, file, codec);
+BriscoResult<PixU16> decode_ifd_tiles(const Ifd& ifd, const RawSource& file, const TileCodec<std::uint16_t>& codec,
+                                      bool image_rows_only) {
+    return decode_tiles<std::uint16_t>(ifd, file, codec, image_rows_only);
 }
 
 BriscoResult<PixF32> decode_ifd_tiles_f32(const Ifd& ifd, const RawSource& file, const TileCodec<float>& codec) {
-    return decode_tiles<float>(ifd, file, codec);
+    return decode_tiles<float>(ifd, file, codec, false);
 }
 
 TileCodec<std::uint16_t> lossy_jpeg_tiles() {
@@ -124,7 +125,8 @@ TileCodec<std::uint16_t> lossless_jpeg_tiles() {
         const std::uint64_t row = d->width() * d->components();
         // A frame laid out like the window decodes straight into it.
         if (row == window.row_len && d->height() >= window.rows)
-            return d->decode(window.data, 0, window.stride, window.row_len, window.rows, false);
+            return d->decode(window.data, 0, window.stride, window.row_len, std::min(window.rows, window.kept_rows),
+                             false);
         std::vector<std::uint16_t> buf;
         try {
             buf.assign(row * d->height(), 0);

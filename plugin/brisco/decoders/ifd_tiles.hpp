@@ -21,9 +21,11 @@ constexpr std::uint64_t MAX_IMAGE_SAMPLES = std::uint64_t(1) << 29;
 template <class T>
 using TileCodec = std::function<BriscoResult<void>(std::span<const std::uint8_t> tile, const TileWindow<T>& window)>;
 
-// The padded array (A × TileWidth × SamplesPerPixel samples wide, D × TileLength rows).
+// The padded array (A × TileWidth × SamplesPerPixel samples wide, D × TileLength rows). With
+// `image_rows_only` the rows below ImageLength may stay zero (windows carry `kept_rows`), for a
+// caller that crops them away.
 BriscoResult<PixU16> decode_ifd_tiles(const formats::tiff::Ifd& ifd, const RawSource& file,
-                                      const TileCodec<std::uint16_t>& codec);
+                                      const TileCodec<std::uint16_t>& codec, bool image_rows_only = false);
 BriscoResult<PixF32> decode_ifd_tiles_f32(const formats::tiff::Ifd& ifd, const RawSource& file,
                                           const TileCodec<float>& codec);
 

@@ -1,11 +1,12 @@
 #include "brisco/decompressors/jpegxl.hpp"
 
+#include "brisco/decompressors/jxl_library.hpp"
+
 #include <fmt/format.h>
-#include <jxl/decode.h>
-#include <jxl/decode_cxx.h>
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -13,17 +14,20 @@ namespace brisco::decompressors {
 BriscoResult<void> decode_jpegxl(std::span<const std::uint8_t> bytes, const TileWindow<std::uint16_t>& out,
                                  std::uint32_t bits) {
     if (bits < 8 || bits > 16) return fail("not implemented");
+    const auto& library = jxl_library();
+    if (!library) return fail(fmt::format("Failed to read JPEG-XL image: {}", library.error()));
+    const JxlLibrary& jxl = *library;
     // Checked first: the library reports a bad signature on standard error as well.
-    const JxlSignature sig = JxlSignatureCheck(bytes.data(), bytes.size());
+    const JxlSignature sig = jxl.signature_check(bytes.data(), bytes.size());
     if (sig != JXL_SIG_CODESTREAM && sig != JXL_SIG_CONTAINER)
         return fail("Failed to read JPEG-XL image: not a JPEG XL stream");
-    JxlDecoderPtr dec = JxlDecoderMake(nullptr);
+    const std::unique_ptr<JxlDecoder, decltype(jxl.destroy)> dec(jxl.create(nullptr), jxl.destroy);
     if (!dec) return fail("Failed to read JPEG-XL image: out of memory");
-    if (JxlDecoderSubscribeEvents(dec.get(), JXL_DEC_BASIC_INFO | JXL_DEC_FULL_IMAGE) != JXL_DEC_SUCCESS)
+    if (jxl.subscribe_events(dec.get(), JXL_DEC_BASIC_INFO | JXL_DEC_FULL_IMAGE) != JXL_DEC_SUCCESS)
         return fail("Failed to read JPEG-XL image: decoder set-up failed");
-    if (JxlDecoderSetInput(dec.get(), bytes.data(), bytes.size()) != JXL_DEC_SUCCESS)
+    if (jxl.set_input(dec.get(), bytes.data(), bytes.size()) != JXL_DEC_SUCCESS)
         return fail("Failed to read JPEG-XL image: decoder set-up failed");
-    JxlDecoderCloseInput(dec.get());
+    jxl.close_input(dec.get());
 
     bool have_info = false;
     bool have_image = false;
@@ -31,14 +35,14 @@ BriscoResult<void> decode_jpegxl(std::span<const std::uint8_t> bytes, const Tile
     JxlPixelFormat format{};
     std::vector<std::uint8_t> frame;
     while (!have_image) {
-        const JxlDecoderStatus s = JxlDecoderProcessInput(dec.get());
+        const JxlDecoderStatus s = jxl.process_input(dec.get());
         const char* stage = have_info ? "Failed to render JPEG-XL image: {}" : "Failed to read JPEG-XL image: {}";
         switch (s) {
         case JXL_DEC_ERROR: return fail(fmt::format(fmt::runtime(stage), "invalid or unsupported stream"));
         case JXL_DEC_NEED_MORE_INPUT: return fail(fmt::format(fmt::runtime(stage), "the stream is truncated"));
         case JXL_DEC_SUCCESS: return fail(fmt::format(fmt::runtime(stage), "the stream holds no frame"));
         case JXL_DEC_BASIC_INFO: {
-            if (JxlDecoderGetBasicInfo(dec.get(), &info) != JXL_DEC_SUCCESS)
+            if (jxl.get_basic_info(dec.get(), &info) != JXL_DEC_SUCCESS)
                 return fail("Failed to read JPEG-XL image: no basic information");
             if (info.bits_per_sample != 8 && info.bits_per_sample != 16)
                 return fail(fmt::format("not implemented: JPEG-XL bit-depth {} not supported yet", info.bits_per_sample));
@@ -53,14 +57,14 @@ BriscoResult<void> decode_jpegxl(std::span<const std::uint8_t> bytes, const Tile
         }
         case JXL_DEC_NEED_IMAGE_OUT_BUFFER: {
             std::size_t size = 0;
-            if (JxlDecoderImageOutBufferSize(dec.get(), &format, &size) != JXL_DEC_SUCCESS)
+            if (jxl.image_out_buffer_size(dec.get(), &format, &size) != JXL_DEC_SUCCESS)
                 return fail("Failed to render JPEG-XL image: no output size");
             try {
                 frame.assign(size, 0);
             } catch (const std::bad_alloc&) {
                 return fail("Failed to render JPEG-XL image: out of memory");
             }
-            if (JxlDecoderSetImageOutBuffer(dec.get(), &format, frame.data(), frame.size()) != JXL_DEC_SUCCESS)
+            if (jxl.set_image_out_buffer(dec.get(), &format, frame.data(), frame.size()) != JXL_DEC_SUCCESS)
                 return fail("Failed to render JPEG-XL image: output buffer refused");
             break;
         }

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace brisco::decompressors {
 namespace {
@@ -39,20 +40,62 @@ void first_row(JpegBitReader& bits, const RowContext& ctx, std::uint16_t* cur, s
             cur[i + c] = std::uint16_t(cur[i + c - n] + bits.difference(*ctx.tables[c]));
 }
 
-template <int P>
+// Specialised by predictor and component count (N), with the bit accumulator and the left
+// neighbours in registers: nearly all of a file's decoding time is spent here.
+template <int P, std::uint32_t N>
 void next_row(JpegBitReader& bits, const RowContext& ctx, const std::uint16_t* prev, std::uint16_t* cur) {
-    const std::uint32_t n = ctx.comps;
-    for (std::uint32_t c = 0; c < n; ++c) cur[c] = std::uint16_t(prev[c] + bits.difference(*ctx.tables[c]));
-    for (std::uint64_t i = n; i < ctx.width * n; i += n)
-        for (std::uint32_t c = 0; c < n; ++c) {
-            const std::int32_t pred = predict<P>(cur[i + c - n], prev[i + c], prev[i + c - n]);
-            cur[i + c] = std::uint16_t(pred + bits.difference(*ctx.tables[c]));
-        }
+    JpegBitReader::Held held(bits);
+    const HuffmanTable* tables[N];
+    const HuffmanTable::Fast* fast[N];
+    std::uint16_t left[N];
+    for (std::uint32_t c = 0; c < N; ++c) {
+        tables[c] = ctx.tables[c];
+        fast[c] = tables[c]->fast_table();
+        left[c] = cur[c] = std::uint16_t(prev[c] + held.difference(*tables[c], fast[c]));
+    }
+    const std::uint64_t end = ctx.width * N;
+    for (std::uint64_t i = N; i < end; i += N)
+        [&]<std::size_t... C>(std::index_sequence<C...>) {
+            ((left[C] = cur[i + C] =
+                  std::uint16_t(predict<P>(left[C], prev[i + C], prev[i + C - N]) + held.difference(*tables[C], fast[C]))),
+             ...);
+        }(std::make_index_sequence<N>{});
+    held.put_back();
+}
+
+// The DC tables of the last streams read on this thread: the tiles and strips of one file repeat
+// the same tables, and building one costs about as much as decoding a small tile.
+BriscoResult<std::shared_ptr<const HuffmanTable>> table_for(std::span<const std::uint8_t, 16> counts,
+                                                            std::span<const std::uint8_t> symbols, bool dng_bug16) {
+    struct Entry {
+        std::vector<std::uint8_t> key;
+        std::shared_ptr<const HuffmanTable> table;
+    };
+    thread_local std::array<Entry, 2> recent;
+    thread_local std::size_t next = 0;
+    std::vector<std::uint8_t> key;
+    key.reserve(1 + counts.size() + symbols.size());
+    key.push_back(dng_bug16 ? 1 : 0);
+    key.insert(key.end(), counts.begin(), counts.end());
+    key.insert(key.end(), symbols.begin(), symbols.end());
+    for (const Entry& e : recent)
+        if (e.table && e.key == key) return e.table;
+    auto built = HuffmanTable::build_lookup(counts, symbols, dng_bug16);
+    if (!built) return std::unexpected(built.error());
+    auto table = std::make_shared<const HuffmanTable>(std::move(*built));
+    recent[next] = Entry{std::move(key), table};
+    next = (next + 1) % recent.size();
+    return table;
 }
 
 using NextRow = void (*)(JpegBitReader&, const RowContext&, const std::uint16_t*, std::uint16_t*);
-constexpr NextRow NEXT_ROW[8] = {nullptr,      next_row<1>, next_row<2>, next_row<3>,
-                                 next_row<4>, next_row<5>, next_row<6>, next_row<7>};
+
+template <std::uint32_t N>
+constexpr std::array<NextRow, 8> rows_of = {nullptr,          next_row<1, N>, next_row<2, N>, next_row<3, N>,
+                                            next_row<4, N>, next_row<5, N>, next_row<6, N>, next_row<7, N>};
+// By component count (1 to 4), then predictor.
+constexpr std::array<std::array<NextRow, 8>, 5> NEXT_ROW = {std::array<NextRow, 8>{}, rows_of<1>, rows_of<2>,
+                                                            rows_of<3>, rows_of<4>};
 
 }  // namespace
 
@@ -110,9 +153,9 @@ BriscoResult<LJPEGDecompressor> LJPEGDecompressor::create(std::span<const std::u
                 for (auto c : counts) total += c;
                 if (p + 17 + total > seg.size()) return fail("ljpeg: Huffman table is truncated");
                 if (tc == 0) {
-                    auto t = HuffmanTable::build_lookup(counts, seg.subspan(p + 17, total), dng_bug16);
+                    auto t = table_for(counts, seg.subspan(p + 17, total), dng_bug16);
                     if (!t) return std::unexpected(t.error());
-                    out.tables_[th] = std::make_shared<const HuffmanTable>(std::move(*t));
+                    out.tables_[th] = std::move(*t);
                 }
                 p += 17 + total;
             }
@@ -188,7 +231,7 @@ BriscoResult<void> LJPEGDecompressor::decode(std::span<std::uint16_t> out, std::
     ctx.comps = n;
     ctx.width = width_;
     const std::int32_t p0 = std::int32_t(1) << (precision_ - point_transform_ - 1);
-    const NextRow next = NEXT_ROW[predictor_];
+    const NextRow next = NEXT_ROW[n][predictor_];
 
     std::vector<std::uint16_t> a(frame_row), b(frame_row);
     std::uint16_t* prev = a.data();

@@ -79,17 +79,15 @@ BriscoResult<void> decode_parallel(std::span<const std::uint8_t> scan, std::span
     std::atomic<bool> failed{false};
     std::mutex lock;
     std::optional<BriscoError> first;
-    pool().execute([&] {
-        tbb::parallel_for(std::uint64_t(0), bands, [&](std::uint64_t k) {
-            if (failed.load(std::memory_order_relaxed)) return;
-            const std::uint64_t start = k * band_len;
-            const auto band = out.subspan(start, std::min(band_len, out.size() - start));
-            if (!decode_band(scan, offsets[k], width, t0, t1, p0, band)) {
-                std::lock_guard g(lock);
-                if (!first) first = BriscoError::decoder_failed(fmt::format("MOS: band {} is truncated", k));
-                failed = true;
-            }
-        });
+    for_each_index(out.size(), bands, [&](std::uint64_t k) {
+        if (failed.load(std::memory_order_relaxed)) return;
+        const std::uint64_t start = k * band_len;
+        const auto band = out.subspan(start, std::min(band_len, out.size() - start));
+        if (!decode_band(scan, offsets[k], width, t0, t1, p0, band)) {
+            std::lock_guard g(lock);
+            if (!first) first = BriscoError::decoder_failed(fmt::format("MOS: band {} is truncated", k));
+            failed = true;
+        }
     });
     if (first) return std::unexpected(*first);
     return {};

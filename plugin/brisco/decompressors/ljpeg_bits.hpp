@@ -2,10 +2,13 @@
 // The entropy-coded bits of a JPEG scan, most significant bit first. 0xFF 0x00 is a data byte
 // 0xFF; any other byte after 0xFF is a marker, where the reader stops. A stopped reader, or one
 // at the end of its data, supplies zero bits; whether a caller consumed such bits is kept so
-// that it can tell a cut stream from a complete one.
+// that it can tell a cut stream from a complete one. The accumulator holds its bits at the top,
+// so that a look-up is one constant shift and taking bits one shift by their count.
 #include "brisco/decompressors/ljpeg_huffman.hpp"
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 namespace brisco::decompressors {
@@ -16,11 +19,12 @@ public:
         : data_(data), pos_(position > data.size() ? data.size() : position) {}
 
     // The next n bits (n at most 32) without consuming them.
-    std::uint32_t peek(std::uint32_t n) {
+    [[gnu::always_inline]] std::uint32_t peek(std::uint32_t n) {
         if (count_ < n) fill();
-        return static_cast<std::uint32_t>((acc_ << (64 - count_)) >> (64 - n)) & mask(n);
+        return static_cast<std::uint32_t>(acc_ >> (64 - n));
     }
-    void consume(std::uint32_t n) {
+    [[gnu::always_inline]] void consume(std::uint32_t n) {
+        acc_ <<= n;
         count_ -= n;
         if (count_ < zeros_) {
             past_end_ = true;
@@ -34,13 +38,19 @@ public:
         return v;
     }
 
-    // One difference coded with table t.
-    std::int32_t difference(const HuffmanTable& t) {
+    // One difference coded with table t. Inlined into the decoding loops: most differences
+    // resolve in the fast table.
+    [[gnu::always_inline]] std::int32_t difference(const HuffmanTable& t) {
         const auto& f = t.fast(peek(HuffmanTable::FAST_BITS));
-        if (f.resolved) {
-            consume(f.bits);
-            return f.diff;
+        if (f.resolved()) [[likely]] {
+            consume(f.bits());
+            return f.diff();
         }
+        return long_difference(t);
+    }
+
+    // A difference whose code and extra bits the fast table does not hold.
+    [[gnu::noinline]] std::int32_t long_difference(const HuffmanTable& t) {
         const std::uint32_t m = t.max_len();
         const auto& c = t.code(peek(m));
         if (c.len == 0) return 0;
@@ -52,6 +62,65 @@ public:
         }
         return HuffmanTable::extend(bits(c.ssss), c.ssss, c.shift);
     }
+
+    // The reader's accumulator held in locals (registers) by a decoding loop: taken from the
+    // reader on construction, handed back by `put_back()`. The reader itself is untouched in
+    // between except through refill() and long_difference(), which hand the state over and back.
+    class Held {
+    public:
+        explicit Held(JpegBitReader& reader)
+            : reader_(reader), acc_(reader.acc_), count_(reader.count_), zeros_(reader.zeros_),
+              past_end_(reader.past_end_) {}
+
+        // As JpegBitReader::difference, with `fast` the table's fast_table().
+        [[gnu::always_inline]] std::int32_t difference(const HuffmanTable& t, const HuffmanTable::Fast* fast) {
+            if (count_ < HuffmanTable::FAST_BITS) [[unlikely]]
+                refill();
+            const auto& f = fast[acc_ >> (64 - HuffmanTable::FAST_BITS)];
+            if (f.resolved()) [[likely]] {
+                acc_ <<= f.bits();
+                count_ -= f.bits();
+                if (count_ < zeros_) [[unlikely]] {
+                    past_end_ = true;
+                    zeros_ = count_;
+                }
+                return f.diff();
+            }
+            put_back();
+            const std::int32_t d = reader_.long_difference(t);
+            take();
+            return d;
+        }
+
+        [[gnu::always_inline]] void put_back() {
+            reader_.acc_ = acc_;
+            reader_.count_ = static_cast<std::uint32_t>(count_);
+            reader_.zeros_ = static_cast<std::uint32_t>(zeros_);
+            reader_.past_end_ = past_end_;
+        }
+
+    private:
+        // Inlined, so that the held state never needs an address and stays in registers.
+        [[gnu::always_inline]] void refill() {
+            put_back();
+            reader_.fill();
+            take();
+        }
+        [[gnu::always_inline]] void take() {
+            acc_ = reader_.acc_;
+            count_ = reader_.count_;
+            zeros_ = reader_.zeros_;
+            past_end_ = reader_.past_end_;
+        }
+
+        JpegBitReader& reader_;
+        std::uint64_t acc_;
+        // 64 bits wide, unlike the reader's: packed side by side, the two counts end up in one
+        // vector register and every step pays for unpacking them.
+        std::uint64_t count_;
+        std::uint64_t zeros_;
+        bool past_end_;
+    };
 
     // True when bits were consumed beyond a marker or the end of the data.
     bool past_end() const { return past_end_; }
@@ -71,17 +140,21 @@ public:
     }
 
 private:
-    static std::uint32_t mask(std::uint32_t n) { return n >= 32 ? 0xFFFFFFFFu : ((std::uint32_t(1) << n) - 1); }
-
-    void fill() {
-        // Fast refill: four plain bytes at once.
-        if (!stopped_ && count_ <= 32 && zeros_ == 0 && data_.size() - pos_ > 4) {
-            const std::uint8_t* p = data_.data() + pos_;
-            if (p[0] != 0xFF && p[1] != 0xFF && p[2] != 0xFF && p[3] != 0xFF) {
-                acc_ = (acc_ << 32) | (std::uint64_t(p[0]) << 24) | (std::uint64_t(p[1]) << 16) |
-                       (std::uint64_t(p[2]) << 8) | p[3];
-                pos_ += 4;
-                count_ += 32;
+    [[gnu::noinline]] void fill() {
+        // Fast refill: as many whole bytes as the accumulator takes, when none of the next eight
+        // is 0xFF (so no stuffing and no marker among them).
+        if (!stopped_ && zeros_ == 0 && data_.size() - pos_ >= 8) {
+            std::uint64_t next = 0;
+            std::memcpy(&next, data_.data() + pos_, 8);
+            const std::uint64_t inverted = ~next;
+            // A 0xFF byte is a zero byte of the inverse.
+            if (((inverted - 0x0101010101010101u) & ~inverted & 0x8080808080808080u) == 0) {
+                if constexpr (std::endian::native == std::endian::little) next = __builtin_bswap64(next);
+                const std::uint32_t take = (64 - count_) / 8;
+                // Whole bytes only: the bits below the ones held stay zero.
+                acc_ |= (next & (~std::uint64_t(0) << (64 - 8 * take))) >> count_;
+                pos_ += take;
+                count_ += 8 * take;
                 return;
             }
         }
@@ -111,7 +184,7 @@ private:
                 // Zeros only ever follow real bits, so they stay at the low end.
                 zeros_ += 8;
             }
-            acc_ = (acc_ << 8) | byte;
+            acc_ |= std::uint64_t(byte) << (56 - count_);
             count_ += 8;
             if (!real && count_ >= 32) break;
         }

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace brisco::decompressors {
 
 std::int32_t HuffmanTable::extend(std::uint32_t v, std::uint32_t ssss, std::uint32_t shift) {
@@ -47,22 +49,14 @@ BriscoResult<HuffmanTable> HuffmanTable::build_lookup(std::span<const std::uint8
             for (std::uint32_t i = 0; i < span; ++i) t.full_[first + i] = Code{std::uint8_t(len), ssss, 0};
 
             // Fast entries: the code plus its extra bits within 13 bits.
-            if (len > FAST_BITS) continue;
-            if (ssss == 16) {
-                if (dng_bug16) continue;
-                const std::uint32_t f0 = code << (FAST_BITS - len);
-                for (std::uint32_t i = 0; i < (std::uint32_t(1) << (FAST_BITS - len)); ++i)
-                    t.fast_[f0 + i] = Fast{1, std::uint8_t(len), 32768};
-                continue;
-            }
+            if (len > FAST_BITS || ssss > FAST_MAX_CLASS) continue;
             const std::uint32_t total_bits = len + ssss;
             if (total_bits > FAST_BITS) continue;
             for (std::uint32_t v = 0; v < (std::uint32_t(1) << ssss); ++v) {
                 const std::uint32_t prefix = (code << ssss) | v;
                 const std::uint32_t f0 = prefix << (FAST_BITS - total_bits);
-                const Fast entry{1, std::uint8_t(total_bits), extend(v, ssss)};
-                for (std::uint32_t i = 0; i < (std::uint32_t(1) << (FAST_BITS - total_bits)); ++i)
-                    t.fast_[f0 + i] = entry;
+                const Fast entry{std::int16_t(extend(v, ssss) * 16 + std::int32_t(total_bits))};
+                std::fill_n(t.fast_.begin() + f0, std::size_t(1) << (FAST_BITS - total_bits), entry);
             }
         }
         code <<= 1;

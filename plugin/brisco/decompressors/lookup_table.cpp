@@ -57,23 +57,21 @@ BriscoResult<void> dither_rows(PixU16& image, const LookupTable& table) {
     std::atomic<std::uint64_t> bad_sample{0};
     std::uint16_t* base = image.data.data();
     const std::uint64_t rows = std::min<std::uint64_t>(image.height, image.data.size() / w);
-    pool().execute([&] {
-        tbb::parallel_for(std::uint64_t(0), rows, [&](std::uint64_t y) {
-            std::uint16_t* row = base + y * w;
-            std::uint32_t r = std::uint32_t(row[0]) * 65536 + row[1];
-            if (size >= 65536) {
-                for (std::uint64_t x = 0; x < w; ++x) row[x] = table.dither_unchecked(row[x], r);
-                return;
-            }
-            // Check the whole row first so that a failing row is left as it was.
-            const auto* bad = std::find_if(row, row + w, [&](std::uint16_t v) { return v >= size; });
-            if (bad != row + w) {
-                bad_sample.store(*bad, std::memory_order_relaxed);
-                outside.store(true, std::memory_order_relaxed);
-                return;
-            }
+    for_each_index(image.data.size(), rows, [&](std::uint64_t y) {
+        std::uint16_t* row = base + y * w;
+        std::uint32_t r = std::uint32_t(row[0]) * 65536 + row[1];
+        if (size >= 65536) {
             for (std::uint64_t x = 0; x < w; ++x) row[x] = table.dither_unchecked(row[x], r);
-        });
+            return;
+        }
+        // Check the whole row first so that a failing row is left as it was.
+        const auto* bad = std::find_if(row, row + w, [&](std::uint16_t v) { return v >= size; });
+        if (bad != row + w) {
+            bad_sample.store(*bad, std::memory_order_relaxed);
+            outside.store(true, std::memory_order_relaxed);
+            return;
+        }
+        for (std::uint64_t x = 0; x < w; ++x) row[x] = table.dither_unchecked(row[x], r);
     });
     if (outside.load()) return std::unexpected(lookup_outside_table(bad_sample.load(), size));
     return {};

@@ -106,19 +106,17 @@ BriscoResult<void> curve_rows(std::span<const std::uint16_t> intermediate, const
     std::atomic<bool> outside{false};
     std::atomic<std::uint64_t> bad{0};
     std::uint16_t* base = out.data.data();
-    pool().execute([&] {
-        tbb::parallel_for(std::uint64_t(0), out.height, [&](std::uint64_t r) {
-            const std::uint16_t* src = intermediate.data() + (r + 2) * INTERMEDIATE_COLS + 2;
-            const auto* miss = std::find_if(src, src + n, [&](std::uint16_t v) { return v >= size; });
-            if (miss != src + n) {
-                bad.store(*miss, std::memory_order_relaxed);
-                outside.store(true, std::memory_order_relaxed);
-                return;
-            }
-            std::uint32_t state = std::uint32_t(src[0]) * 65536 + src[1];
-            std::uint16_t* dst = base + r * out.width;
-            for (std::uint64_t x = 0; x < n; ++x) dst[x] = curve.dither_unchecked(src[x], state);
-        });
+    for_each_index(out.data.size(), out.height, [&](std::uint64_t r) {
+        const std::uint16_t* src = intermediate.data() + (r + 2) * INTERMEDIATE_COLS + 2;
+        const auto* miss = std::find_if(src, src + n, [&](std::uint16_t v) { return v >= size; });
+        if (miss != src + n) {
+            bad.store(*miss, std::memory_order_relaxed);
+            outside.store(true, std::memory_order_relaxed);
+            return;
+        }
+        std::uint32_t state = std::uint32_t(src[0]) * 65536 + src[1];
+        std::uint16_t* dst = base + r * out.width;
+        for (std::uint64_t x = 0; x < n; ++x) dst[x] = curve.dither_unchecked(src[x], state);
     });
     if (outside.load()) return std::unexpected(lookup_outside_table(bad.load(), size));
     return {};

@@ -1,7 +1,8 @@
 #pragma once
 // Fills a pixel array by running a decoding body once per row (or per strip of rows) on the
-// plug-in's pool. Bodies read only state fixed before the call and write only their own chunk;
-// the first error stops chunks that have not started and becomes the result.
+// plug-in's pool (a small image on the calling thread). Bodies read only state fixed before the
+// call and write only their own chunk; the first error stops chunks that have not started and
+// becomes the result.
 #include "brisco/error.hpp"
 #include "brisco/pixarray.hpp"
 #include "brisco/pool.hpp"
@@ -90,30 +91,33 @@ std::optional<BriscoError> run_chunks(Pix<T>& out, std::uint64_t chunk_len, std:
     const std::uint64_t total = out.data.size();
     Failure none;
     Failure result;
+    const auto run = [&](const tbb::blocked_range<std::uint64_t>& r, Failure acc) -> Failure {
+        if (acc.error || stop.load(std::memory_order_relaxed)) return acc;
+        for (std::uint64_t k = r.begin(); k < r.end(); ++k) {
+            const std::uint64_t start = k * chunk_len;
+            const std::uint64_t len = std::min(chunk_len, total - start);
+            std::span<T> chunk(base + start, len);
+            if constexpr (std::is_void_v<Result>) {
+                body(k, chunk);
+            } else if (auto e = failure_of(body(k, chunk))) {
+                stop.store(true, std::memory_order_relaxed);
+                return Failure{k, std::move(e)};
+            }
+            if (stop.load(std::memory_order_relaxed)) break;
+        }
+        return acc;
+    };
+    if (runs_alone(total)) {
+        if (chunks) result = run(tbb::blocked_range<std::uint64_t>(0, chunks, 1), none);
+        return std::move(result.error);
+    }
     pool().execute([&] {
-        result = tbb::parallel_reduce(
-            tbb::blocked_range<std::uint64_t>(0, chunks, 1), none,
-            [&](const tbb::blocked_range<std::uint64_t>& r, Failure acc) -> Failure {
-                if (acc.error || stop.load(std::memory_order_relaxed)) return acc;
-                for (std::uint64_t k = r.begin(); k < r.end(); ++k) {
-                    const std::uint64_t start = k * chunk_len;
-                    const std::uint64_t len = std::min(chunk_len, total - start);
-                    std::span<T> chunk(base + start, len);
-                    if constexpr (std::is_void_v<Result>) {
-                        body(k, chunk);
-                    } else if (auto e = failure_of(body(k, chunk))) {
-                        stop.store(true, std::memory_order_relaxed);
-                        return Failure{k, std::move(e)};
-                    }
-                    if (stop.load(std::memory_order_relaxed)) break;
-                }
-                return acc;
-            },
-            [](Failure a, Failure b) -> Failure {
-                if (!a.error) return b;
-                if (!b.error) return a;
-                return a.chunk <= b.chunk ? std::move(a) : std::move(b);
-            });
+        result = tbb::parallel_reduce(tbb::blocked_range<std::uint64_t>(0, chunks, 1), none, run,
+                                      [](Failure a, Failure b) -> Failure {
+                                          if (!a.error) return b;
+                                          if (!b.error) return a;
+                                          return a.chunk <= b.chunk ? std::move(a) : std::move(b);
+                                      });
     });
     return std::move(result.error);
 }

@@ -220,6 +220,8 @@ TEST_F(Browse, EjectingAnIdleCardNeedsNoPromptAndEmptiesItsFolder) {
     EXPECT_EQ(global<LibraryState>().eject_state(), 1);
     EXPECT_EQ(global<LibraryState>().eject_name(), "CARD");
     ASSERT_TRUE(wait_for([&] { return status() == "CARD can be removed"; })) << status();
+    // Also as the message that shows in either view, not only on the status line.
+    EXPECT_EQ(global<EditorState>().status_text().toStdString(), "CARD can be removed");
     EXPECT_EQ(gio_log(), "mount --eject " + card.native() + "\n");
     EXPECT_EQ(global<LibraryState>().eject_state(), 2);
     EXPECT_FALSE(global<LibraryState>().folder_present());

@@ -3,6 +3,7 @@
 #include "app/editor/shared/hand_to_ui.hpp"
 #include "app/platform/desktop/desktop_platform.hpp"
 #include "app/platform/desktop/dialogs/show.hpp"
+#include "base/log.hpp"
 #include "fakes.hpp"
 #include "support/fake_portal.hpp"
 
@@ -200,6 +201,40 @@ TEST(PortalDialogs, PortalThatLeavesWithoutAnsweringClearsTheFlag) {
     EXPECT_FALSE(called);
 }
 
+// A portal that runs without a file chooser backend answers that the method is unknown: that is
+// no chooser either, and zenity asks instead.
+TEST(PortalDialogs, PortalWithoutFileChooserHandsOverToZenity) {
+    FakePortal portal;
+    portal.mode = FakePortal::Mode::no_file_chooser;
+    TempFolder temp;
+    FakeTools tools(temp.path());
+    tools.add("zenity", "printf '/photos/DSC_0001.JPG\\n'");
+    fs::path chosen;
+    desktop().pick_photos([&](fs::path p) { chosen = p; });
+    ASSERT_TRUE(spin_until([&] { return !chosen.empty(); }));
+    EXPECT_EQ(portal.calls.size(), 1u);
+    EXPECT_EQ(chosen, fs::path("/photos/DSC_0001.JPG"));
+    EXPECT_FALSE(dialog_open());
+}
+
+// The request object goes away without a Response (its portal broke off): the dialog ends
+// unanswered instead of refusing every later dialog of the run.
+TEST(PortalDialogs, RequestThatVanishesClearsTheFlag) {
+    FakePortal portal;
+    bool called = false;
+    desktop().pick_photo_folder([&](fs::path) { called = true; });
+    ASSERT_TRUE(spin_until([&] { return portal.calls.size() == 1; }));
+    spin_for(2500);
+    EXPECT_TRUE(dialog_open()) << "an open request is left alone";
+    portal.vanish(0);
+    ASSERT_TRUE(spin_until([] { return !dialog_open(); }, 8000));
+    EXPECT_FALSE(called);
+    desktop().pick_photo_folder([](fs::path) {});
+    EXPECT_TRUE(spin_until([&] { return portal.calls.size() == 2; }));
+    portal.respond(1, 1);
+    EXPECT_TRUE(spin_until([] { return !dialog_open(); }));
+}
+
 TEST(ZenityDialogs, WithoutPortalZenityAsks) {
     TempFolder temp;
     FakeTools tools(temp.path());
@@ -214,6 +249,22 @@ TEST(ZenityDialogs, WithoutPortalZenityAsks) {
               (std::vector<std::string>{"--file-selection", "--title=Back up edits", "--save", "--confirm-overwrite",
                                         "--filename=VANTReL edits 2025-03-05.vrlcatalog",
                                         "--file-filter=VANTReL catalog | *.vrlcatalog"}));
+}
+
+// zenity that can't show a chooser (here: no display) is no answer: the program's own dialog is
+// asked, and without a window for it the dialog ends with the reason in the log.
+TEST(ZenityDialogs, ZenityWithoutADisplayHandsOverToQtsDialog) {
+    TempFolder temp;
+    FakeTools tools(temp.path());
+    tools.add("zenity", "echo 'cannot open display' >&2; exit 255");
+    base::log::Capture log;
+    bool called = false;
+    desktop().pick_photos([&](fs::path) { called = true; });
+    ASSERT_TRUE(spin_until([] { return !dialog_open(); }));
+    EXPECT_TRUE(tools.ran("zenity"));
+    EXPECT_FALSE(called);
+    EXPECT_TRUE(log.contains("vantrel::platform::desktop::dialogs", "zenity couldn't show a dialog: exit status: 255"));
+    EXPECT_TRUE(log.contains("vantrel::platform::desktop::dialogs", "Couldn't show a dialog: there is no window to show it in"));
 }
 
 TEST(ZenityDialogs, ZenityEndingWithoutAnswerClearsTheFlag) {

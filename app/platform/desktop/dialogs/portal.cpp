@@ -15,6 +15,7 @@
 #include <QDBusServiceWatcher>
 #include <QObject>
 #include <QStringList>
+#include <QTimer>
 #include <QVariantMap>
 
 #include <atomic>
@@ -114,6 +115,42 @@ QString expected_handle(const QDBusConnection& bus, const QString& token) {
     return QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2").arg(sender, token);
 }
 
+constexpr int kProbeInterval = 2000;  // ms
+const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
+
+// The portal itself is missing, or it has no file chooser (a portal without a backend for it
+// answers that the method or the interface is unknown): another chooser must ask.
+bool no_file_chooser(const QDBusError& error) {
+    switch (error.type()) {
+        case QDBusError::ServiceUnknown:
+        case QDBusError::UnknownMethod:
+        case QDBusError::UnknownInterface:
+        case QDBusError::UnknownObject:
+        case QDBusError::NotSupported:
+        case QDBusError::Disconnected:
+        case QDBusError::NoServer:
+            return true;
+        default:
+            break;
+    }
+    const QString name = error.name();
+    return name == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner") ||
+           name.startsWith(QLatin1String("org.freedesktop.DBus.Error.Spawn."));
+}
+
+// The probed request object is no longer there.
+bool gone(const QDBusError& error) {
+    switch (error.type()) {
+        case QDBusError::UnknownObject:
+        case QDBusError::UnknownInterface:
+        case QDBusError::UnknownMethod:
+        case QDBusError::InvalidArgs:
+            return true;
+        default:
+            return false;
+    }
+}
+
 // One open request: waits for the portal's Response on the UI thread and ends the dialog once,
 // also when the call fails or the portal leaves the bus.
 class PortalRequest : public QObject {
@@ -162,10 +199,11 @@ private:
         call->deleteLater();
         if (done_) return;
         if (reply.isError()) {
-            const auto type = reply.error().type();
-            if (type == QDBusError::ServiceUnknown ||
-                reply.error().name() == QLatin1String("org.freedesktop.DBus.Error.NameHasNoOwner")) {
-                // No portal on this desktop: zenity answers instead.
+            if (no_file_chooser(reply.error())) {
+                // No portal with a file chooser on this desktop: zenity (or in the end our own
+                // dialog) answers instead.
+                base::log::info(kDialogsTarget, "No file chooser from the desktop portal ({}): asking zenity",
+                                reply.error().name().toStdString());
                 done_ = true;
                 ask_zenity(request_, std::move(finish_));
                 deleteLater();
@@ -177,6 +215,35 @@ private:
         }
         // Portals older than the handle token answer on a path of their own.
         listen(reply.value().path());
+        // A request object that goes away without answering would keep the dialog open for the
+        // rest of the run: look now and then whether it is still there.
+        auto* probe = new QTimer(this);
+        connect(probe, &QTimer::timeout, this, &PortalRequest::probe);
+        probe->start(kProbeInterval);
+    }
+
+    // Asks the request object for its (empty) property list. Once it has answered, an error
+    // saying there is no such object means it has gone; a portal whose objects never answer
+    // this is left alone.
+    void probe() {
+        if (done_ || probing_) return;
+        probing_ = true;
+        QDBusMessage ask = QDBusMessage::createMethodCall(kPortalService, handle_, kProperties, QStringLiteral("GetAll"));
+        ask << kRequest;
+        auto* pending = new QDBusPendingCallWatcher(bus_.asyncCall(ask), this);
+        connect(pending, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* answer) {
+            answer->deleteLater();
+            probing_ = false;
+            const QDBusError error = QDBusPendingReply<>(*answer).error();
+            if (done_) return;
+            if (!error.isValid()) {
+                seen_ = true;
+                return;
+            }
+            if (!seen_ || !gone(error)) return;
+            base::log::warn(kDialogsTarget, "The file chooser went away without an answer");
+            end(std::nullopt);
+        });
     }
 
     void end(Answer answer) {
@@ -195,6 +262,8 @@ private:
     QDBusServiceWatcher* watcher_ = nullptr;
     QString handle_;
     bool done_ = false;
+    bool probing_ = false;
+    bool seen_ = false;  // the request object has answered a probe
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
-// The desktop portal's file chooser over D-Bus; where no portal owns its bus name, zenity.
+// The desktop portal's file chooser over D-Bus; where there is no portal or it has no file
+// chooser, zenity, and where zenity can't either, Qt's own dialog.
 #include "app/platform/desktop/dialogs/request.hpp"
 #include "app/platform/desktop/dialogs/show.hpp"
 

@@ -2,9 +2,13 @@
 
 #include "app/editor/shared/hand_to_ui.hpp"
 #include "app/platform/desktop/child_process.hpp"
+#include "app/platform/desktop/dialogs/qt_chooser.hpp"
 #include "base/log.hpp"
 #include "base/thread.hpp"
 
+#include <sys/wait.h>
+
+#include <optional>
 #include <system_error>
 
 namespace vantrel::platform::desktop::dialogs {
@@ -17,6 +21,12 @@ Answer read_answer(const Captured& ran) {
     if (text.ends_with('\n')) text.pop_back();
     if (text.empty()) return std::nullopt;
     return std::filesystem::path(std::move(text));
+}
+
+// zenity ends with 0 for an answer and 1 for a cancel; anything else (it has no display, it
+// broke) means it showed no chooser at all.
+bool showed_a_chooser(const Captured& ran) {
+    return WIFEXITED(ran.wait_status) && (WEXITSTATUS(ran.wait_status) == 0 || WEXITSTATUS(ran.wait_status) == 1);
 }
 
 }  // namespace
@@ -45,20 +55,25 @@ std::vector<std::string> zenity_arguments(const DialogRequest& request) {
 void ask_zenity(const DialogRequest& request, Finish finish) {
     auto args = zenity_arguments(request);
     try {
-        base::spawn_named("file-dialog", [args = std::move(args), finish]() mutable {
+        base::spawn_named("file-dialog", [args = std::move(args), request, finish]() mutable {
             auto ran = run_capturing(args, Capture::standard_output, false);
-            Answer answer;
-            if (ran)
-                answer = read_answer(*ran);
+            std::optional<Answer> answer;
+            if (!ran)
+                base::log::warn(kDialogsTarget, "zenity couldn't show a dialog: {}", ran.error().message());
+            else if (!showed_a_chooser(*ran))
+                base::log::warn(kDialogsTarget, "zenity couldn't show a dialog: {}", exit_status_text(ran->wait_status));
             else
-                base::log::warn(kDialogsTarget, "Couldn't show a dialog: {}", ran.error().message());
-            editor::shared::hand_to_ui([finish = std::move(finish), answer = std::move(answer)]() mutable {
-                finish(std::move(answer));
+                answer = read_answer(*ran);
+            // Without a chooser from zenity, the program's own dialog asks.
+            editor::shared::hand_to_ui([request = std::move(request), finish = std::move(finish),
+                                        answer = std::move(answer)]() mutable {
+                if (answer) finish(std::move(*answer));
+                else ask_qt(request, std::move(finish));
             });
         }).detach();
     } catch (const std::system_error& e) {
         base::log::error(kDialogsTarget, "Couldn't show a dialog: {}", e.what());
-        finish(std::nullopt);
+        ask_qt(request, std::move(finish));
     }
 }
 

@@ -1,0 +1,50 @@
+import QtQuick
+import Vantrel.Globals
+import Vantrel.Viewer
+
+// The notices over the library, as over the photo (the status bar is not shown on this
+// desktop): the editor's status message, and under it the window's status line (the photo count
+// and selection, an import's or an eject's progress), each time it changes, for 4 seconds. Both
+// are the viewer's text pills, centred in the width given, 42 px apart. Takes no input.
+Item {
+    id: toasts
+    property real free_width: 0
+    property string status_line: ""
+
+    readonly property bool message_shown: EditorState.status_text !== ""
+    // The same text twice would say nothing new.
+    readonly property bool line_shown: line_fresh && status_line !== "" && status_line !== EditorState.status_text
+    property bool line_fresh: false
+
+    onStatus_lineChanged: {
+        line_fresh = status_line !== ""
+        if (line_fresh) line_timer.restart()
+        else line_timer.stop()
+    }
+    Timer {
+        id: line_timer
+        interval: 4000
+        onTriggered: toasts.line_fresh = false
+    }
+
+    Loader {
+        objectName: "library_status_place"
+        active: toasts.message_shown
+        y: 18
+        sourceComponent: TextToast {
+            objectName: "library_status_toast"
+            free_width: toasts.free_width
+            text: EditorState.status_text
+        }
+    }
+    Loader {
+        objectName: "library_line_place"
+        active: toasts.line_shown
+        y: toasts.message_shown ? 60 : 18
+        sourceComponent: TextToast {
+            objectName: "library_line_toast"
+            free_width: toasts.free_width
+            text: toasts.status_line
+        }
+    }
+}

@@ -1,0 +1,164 @@
+// Under Xvfb, in process: vantrel's window with its editor over a folder of three photos. On this
+// desktop the status bar is not shown, so outcomes and the status line appear as the viewer's
+// pills over the library too: the photo count with the selection, a rating's confirmation; and
+// in the editor the confirmation shows over the photo.
+#include <vulkan/vulkan.h>
+
+#include "app/editor/load/open_photo.hpp"
+#include "app/editor/navigation/navigation.hpp"
+#include "app/editor/setup.hpp"
+#include "app/editor/shared/hand_to_ui.hpp"
+#include "app/library/model/library.hpp"
+#include "app/ui/globals/editor_state.hpp"
+#include "app/ui/globals/library_state.hpp"
+#include "app/ui/globals/ui_globals.hpp"
+#include "app/window/create_main_window.hpp"
+#include "support/spin_until.hpp"
+#include "support/temp_folder.hpp"
+#include "ui/xvfb/shared_gpu.hpp"
+
+#include <QImage>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace vantrel {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+void keep_shot(const QImage& shot, const char* name) {
+    EXPECT_TRUE(shot.save(QString::fromUtf8(VANTREL_SCREENSHOT_DIR "/") + QString::fromUtf8(name)));
+}
+
+// A shown item by name through the visual tree.
+QQuickItem* find_item(QQuickItem* root, const QString& name) {
+    if (!root || !root->isVisible()) return nullptr;
+    if (root->objectName() == name) return root;
+    for (QQuickItem* child : root->childItems())
+        if (QQuickItem* found = find_item(child, name)) return found;
+    return nullptr;
+}
+
+// The application comes before the fixture's engine.
+class AppFirst : public testing::Environment {
+public:
+    void SetUp() override { shared(); }
+};
+const auto* const app_first = testing::AddGlobalTestEnvironment(new AppFirst);
+
+class XvfbLibraryToasts : public testing::Test {
+protected:
+    void SetUp() override {
+        photos = root.path() / "photos";
+        fs::create_directories(photos);
+        ::setenv("HOME", root.path().c_str(), 1);
+        ::setenv("XDG_CONFIG_HOME", (root.path() / "config").c_str(), 1);
+        for (const char* name : {"A.jpg", "B.jpg", "C.jpg"})
+            ASSERT_EQ(std::system((std::string(SAMPLE_PHOTO_TOOL) + " '" + (photos / name).string() +
+                                   "' 480 320 >/dev/null").c_str()), 0);
+    }
+    void TearDown() override {
+        editor::shared::set_event_loop_alive(false);
+        cell.reset();
+        editor::set_current_editor(nullptr);
+    }
+
+    // The pill `name` once it shows `text`; its text element's text.
+    QQuickItem* pill_with(const char* name, const std::function<bool(const QString&)>& text_ok) {
+        QQuickItem* pill = nullptr;
+        test_support::spin_until([&] {
+            pill = find_item(window->contentItem(), QString::fromUtf8(name));
+            QQuickItem* text = pill ? find_item(pill, "toast_text") : nullptr;
+            return text && text_ok(text->property("text").toString());
+        }, 20s);
+        return pill;
+    }
+    // The pill lies wholly inside `area` (scene coordinates) and is drawn there.
+    void expect_over(QQuickItem* pill, const QRectF& area, const char* what) {
+        ASSERT_TRUE(pill) << what;
+        const QRectF r = pill->mapRectToScene(QRectF(0, 0, pill->width(), pill->height()));
+        EXPECT_TRUE(area.contains(r)) << what;
+        EXPECT_GT(pill->width(), 40) << what;
+        // The pill's dark face at its centre, whatever lies under it.
+        const QImage shot = window->grabWindow();
+        const QColor centre = shot.pixelColor(r.center().toPoint() + QPoint(0, 12));
+        EXPECT_LT(centre.red() + centre.green() + centre.blue(), 3 * 60) << what;
+    }
+
+    ui::globals::EditorState& editor_state() { return ui::globals::UiGlobals::of(engine).get<ui::globals::EditorState>(); }
+    ui::globals::LibraryState& library_state() {
+        return ui::globals::UiGlobals::of(engine).get<ui::globals::LibraryState>();
+    }
+
+    test_support::TempFolder root;
+    fs::path photos;
+    QQmlEngine engine;
+    std::unique_ptr<ui::MainWindowRoot> window;
+    std::shared_ptr<editor::EditorCell> cell;
+};
+
+TEST_F(XvfbLibraryToasts, OutcomesAndTheStatusLineShowOverTheLibraryAndTheEditor) {
+    auto& s = shared();
+    auto made = window::create_main_window(engine, false);
+    ASSERT_TRUE(made) << made.error();
+    window.reset(*made);
+    auto gpu = std::make_shared<irisel::GpuContext>(s.gpu.adapter, s.gpu.device, s.gpu.queue);
+    editor::setup(*window, gpu, settings::Settings{}, editor::LaunchOptions::make(std::nullopt, false), false);
+    cell = editor::current_editor();
+    editor::shared::set_event_loop_alive(true);
+    window->resize(1360, 860);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+
+    editor::navigation::open_folder(cell, photos, std::nullopt);
+    ASSERT_TRUE(test_support::spin_until([&] { return cell->borrow()->library->view.size() == 3; }, 60s));
+    QQuickItem* library = find_item(window->contentItem(), "library_place");
+    ASSERT_TRUE(library);
+    const QRectF library_area = library->mapRectToScene(QRectF(0, 0, library->width(), library->height()));
+
+    // Two photos selected: the status line with the count and the selection.
+    library_state().photo_clicked(0, 0, 0);
+    library_state().photo_clicked(2, 1, 0);
+    QQuickItem* line = pill_with("library_line_toast", [](const QString& t) { return t.startsWith("3 photos · 2 selected"); });
+    ASSERT_TRUE(line) << window->status_text().toStdString();
+    expect_over(line, library_area, "the status line");
+    keep_shot(window->grabWindow(), "library_status_line.png");
+
+    // A rating given there: its confirmation over the library, the line under it.
+    library_state().set_rating(3);
+    ASSERT_TRUE(test_support::spin_until([&] { return !editor_state().status_text().isEmpty(); }, 10s));
+    const QString said = editor_state().status_text();
+    QQuickItem* message = pill_with("library_status_toast", [&](const QString& t) { return t == said; });
+    ASSERT_TRUE(message) << said.toStdString();
+    expect_over(message, library_area, "the rating's confirmation");
+    keep_shot(window->grabWindow(), "library_status_toast.png");
+    // It goes by itself.
+    EXPECT_TRUE(test_support::spin_until([&] { return !find_item(window->contentItem(), "library_status_toast"); }, 15s));
+
+    // In the editor the confirmation shows over the photo, and nothing of the library's.
+    window->set_editor_showing(true);
+    editor::load::open_photo(cell, photos / "A.jpg", std::nullopt, std::nullopt);
+    ASSERT_TRUE(test_support::spin_until([&] {
+        auto e = cell->borrow();
+        return window->photo_state() == 3 && e->open && !e->develop_timer;
+    }, 60s));
+    editor_state().set_status_text({});
+    library_state().set_rating(4);
+    ASSERT_TRUE(test_support::spin_until([&] { return !editor_state().status_text().isEmpty(); }, 10s));
+    const QString rated = editor_state().status_text();
+    QQuickItem* canvas = find_item(window->contentItem(), "editor_view");
+    ASSERT_TRUE(canvas);
+    QQuickItem* over_photo = pill_with("status_toast", [&](const QString& t) { return t == rated; });
+    expect_over(over_photo, canvas->mapRectToScene(QRectF(0, 0, canvas->width(), canvas->height())), "in the editor");
+    EXPECT_FALSE(find_item(window->contentItem(), "library_status_toast"));
+    keep_shot(window->grabWindow(), "editor_status_toast.png");
+}
+
+}  // namespace
+}  // namespace vantrel
