@@ -44,6 +44,7 @@
 #include "engine/pipeline/registry.hpp"
 #include "io/export/jpeg.hpp"
 #include "io/raw/raw_engines.hpp"
+#include "io/raw/sample_spares.hpp"
 
 namespace {
 
@@ -352,15 +353,18 @@ Profile profile(const fs::path& scratch, const fs::path& warm_config, th::StartC
         if (source && !profiled) profiled = *source;
         if (source) sources.push_back(std::move(*source));
     }
+    // As the decode workers do: each RAW's sample array goes to the next one.
+    vantrel_io::raw::SampleSpares spares;
     for (std::size_t i = 0; i < dng_sample; ++i) {
         std::ifstream(dngs[i], std::ios::binary).ignore(std::numeric_limits<std::streamsize>::max());
         auto start = Clock::now();
-        auto decoded = vantrel_io::raw::raw_engines::decode(dngs[i], vantrel_core::edit::RawEngine::Brisco, std::nullopt);
+        auto decoded = vantrel_io::raw::raw_engines::decode(dngs[i], vantrel_core::edit::RawEngine::Brisco, std::nullopt,
+                                                            &spares);
         raw_decode.add(ms_since(start));
         if (!decoded) continue;
         start = Clock::now();
         base::Result<th::ThumbnailSource> source = base::fail("");
-        pool.execute([&] { source = th::source::bin_raw(std::move(*decoded), std::nullopt, std::nullopt); });
+        pool.execute([&] { source = th::source::bin_raw(std::move(*decoded), std::nullopt, std::nullopt, &spares); });
         binning.add(ms_since(start));
         if (source) raw_sources.push_back(std::move(*source));
     }

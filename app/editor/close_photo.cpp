@@ -10,6 +10,7 @@
 #include "app/editor/frame/present.hpp"
 #include "app/editor/history/show_in_ui.hpp"
 #include "app/editor/load/open_photo_record.hpp"
+#include "app/editor/render_worker/render_worker.hpp"
 #include "app/ui/globals/editor_state.hpp"
 #include "app/ui/globals/ui_globals.hpp"
 
@@ -30,6 +31,7 @@ void reset_photo_state(Editor& editor, ui::MainWindowRoot& window) {
     frame::clear_image(window, "histogram_image");
     // The GPU objects go on this thread: the device they belong to is used from here alone.
     editor.open.reset();
+    if (editor.render_worker) editor.render_worker->forget();
     auto& state = ui::globals::UiGlobals::of(window).get<ui::globals::EditorState>();
     state.write_show_original(false);
     editor.tool_active = false;

@@ -47,6 +47,9 @@ class BatchControl;
 namespace vantrel::update {
 class Updater;
 }
+namespace vantrel::editor::render_worker {
+class RenderWorker;
+}
 
 namespace vantrel::editor {
 
@@ -248,6 +251,8 @@ struct Editor {
     std::unique_ptr<TimerHandle> places_refresh;
     std::optional<vantrel_store::EditStore> store;
     settings::Settings settings;
+    // The second device that renders the open photo at full size (export, previews, Auto).
+    std::shared_ptr<render_worker::RenderWorker> render_worker;
     // The running batch export's control block; none while no batch runs.
     std::shared_ptr<batch_export::BatchControl> batch_export;
     std::vector<std::filesystem::path> batch_photos;

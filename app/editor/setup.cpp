@@ -1,5 +1,8 @@
 #include "app/editor/setup.hpp"
 
+#include "app/editor/presets/folder_watch.hpp"
+#include "app/editor/render_worker/render_worker.hpp"
+
 #include "app/editor/callbacks/registrar.hpp"
 #include "app/editor/catalog_page/catalog_page.hpp"
 #include "app/editor/cloud/cloud_backups.hpp"
@@ -77,6 +80,7 @@ void setup(ui::MainWindowRoot& window, std::shared_ptr<irisel::GpuContext> gpu, 
         auto editor = cell->borrow_mut();
         editor->window = &window;
         editor->gpu = std::move(gpu);
+        editor->render_worker = std::make_shared<render_worker::RenderWorker>();
         if (const auto mode = profiling::profiling_mode_from_environment(); mode != profiling::ProfilingMode::off && editor->gpu)
             editor->profiling = std::make_shared<profiling::Session>(
                 mode, *editor->gpu, ui::globals::UiGlobals::of(window).get<ui::globals::ProfilingState>(),
@@ -152,6 +156,7 @@ void setup(ui::MainWindowRoot& window, std::shared_ptr<irisel::GpuContext> gpu, 
         cloud_backups::schedule_backups(*editor);
     }
     window_events::install(window);
+    presets::watch_folder(cell, window);
     cell->borrow_mut()->file_watch_timer = ui_timers().start(Millis{2000}, true, [weak = std::weak_ptr<EditorCell>(cell)] {
         if (auto cell = weak.lock()) file_watch::check(cell);
     });

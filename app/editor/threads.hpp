@@ -18,11 +18,13 @@ inline constexpr std::string_view kImageLoader = "image-loader";
 inline constexpr std::string_view kThumbnailCache = "thumbnail-cache";
 inline constexpr std::string_view kThumbnailGpu = "thumbnail-gpu";
 inline constexpr std::string_view kFolderReader = "folder-reader";
+inline constexpr std::string_view kEditorGpu = "editor-gpu";
 inline constexpr std::string_view kEditStoreFailure = "edit store thread";
 inline constexpr std::string_view kImageLoaderFailure = "image loader thread";
 inline constexpr std::string_view kThumbnailWorkerFailure = "thumbnail worker";
 inline constexpr std::string_view kThumbnailCacheFailure = "thumbnail cache thread";
 inline constexpr std::string_view kThumbnailGpuFailure = "thumbnail GPU thread";
+inline constexpr std::string_view kEditorGpuFailure = "editor GPU thread";
 inline constexpr std::string_view kThumbnailPoolFailure = "thumbnail thread pool";
 inline constexpr std::string_view kJobFailure = "failed to spawn thread";
 

@@ -1,5 +1,7 @@
 #include "app/editor/timers.hpp"
 
+#include "app/ui/globals/ui_task.hpp"
+
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QThread>
@@ -19,7 +21,10 @@ public:
     QtHandle(Millis delay, bool repeat, std::function<void()> job) {
         timer_.setSingleShot(!repeat);
         timer_.setInterval(static_cast<int>(delay.count()));
-        QObject::connect(&timer_, &QTimer::timeout, [job = std::move(job)] { job(); });
+        QObject::connect(&timer_, &QTimer::timeout, [job = std::move(job)] {
+            const ui::globals::UiTask task(job.target_type());
+            job();
+        });
         timer_.start();
     }
     void restart() override { timer_.start(); }
@@ -45,6 +50,7 @@ bool QtTimers::once(Millis delay, std::function<void()> job) {
     auto* context = new QObject;
     QTimer::singleShot(static_cast<int>(delay.count()), context, [context, job = std::move(job)] {
         context->deleteLater();
+        const ui::globals::UiTask task(job.target_type());
         job();
     });
     return true;

@@ -4,6 +4,7 @@
 #include "app/args/crash_test.hpp"
 #include "app/editor/last_session.hpp"
 #include "app/editor/setup.hpp"
+#include "app/profiling/stall_watch.hpp"
 #include "store/thread/run.hpp"
 #include "app/editor/shared/hand_to_ui.hpp"
 #include "app/platform/desktop/desktop_platform.hpp"
@@ -127,7 +128,9 @@ int run(int argc, char** argv, char** envp) {
     select_qt_backend(vulkan);
     int qt_argc = 1;
     char* qt_argv[] = {argv[0], nullptr};
-    QGuiApplication app(qt_argc, qt_argv);
+    profiling::WatchedApplication app(qt_argc, qt_argv);
+    // A profiling run logs every UI-thread stall over 50 ms.
+    const auto stall_watch = profiling::stall_watch_from_environment();
 
     // The toolkit draws with the engine's device; windows get an alpha channel where it shows.
     std::unique_ptr<SharedGpu> shared;
@@ -159,6 +162,7 @@ int run(int argc, char** argv, char** envp) {
         return 1;
     }
     std::unique_ptr<ui::MainWindowRoot> window_owner(*window);
+    if (stall_watch) stall_watch->watch_frames(**window);
 
     // The editor.
     editor::setup(**window, context, std::move(settings),

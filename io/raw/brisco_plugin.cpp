@@ -35,7 +35,8 @@ BriscoPlugin::~BriscoPlugin() {
     if (handle_) dlclose(handle_);
 }
 
-std::expected<DecodedRaw, irisel::RawError> BriscoPlugin::decode(const std::filesystem::path& path) const {
+std::expected<DecodedRaw, irisel::RawError> BriscoPlugin::decode(const std::filesystem::path& path,
+                                                                 SampleSpares* spares) const {
     auto bytes = utf8_path(path);
     if (!bytes) return std::unexpected(bytes.error());
     RawDecodeOutput record{};
@@ -46,7 +47,7 @@ std::expected<DecodedRaw, irisel::RawError> BriscoPlugin::decode(const std::file
     // Copied and handed back at once: memory the plug-in allocated is freed by the plug-in.
     std::vector<std::uint16_t> samples;
     if (record.samples != nullptr && record.sample_count > 0) {
-        samples = sample_spares::take(record.sample_count);
+        samples = spares ? spares->take(record.sample_count) : fresh_samples(record.sample_count);
         samples.assign(record.samples, record.samples + record.sample_count);
     }
     entries_.free(record.samples, record.sample_count, 0);

@@ -33,7 +33,8 @@ public:
     const std::filesystem::path& path() const { return path_; }
 
     RawEngine kind() const override { return RawEngine::Brisco; }
-    std::expected<DecodedRaw, irisel::RawError> decode(const std::filesystem::path& path) const override;
+    std::expected<DecodedRaw, irisel::RawError> decode(const std::filesystem::path& path,
+                                                       SampleSpares* spares = nullptr) const override;
     PreviewResult preview(const std::filesystem::path& path) const override;
 
 private:

@@ -25,7 +25,8 @@ std::vector<RawEngine> order(std::optional<RawEngine> pinned, std::optional<RawE
 std::expected<DecodedRaw, irisel::RawError> decode_with(const std::vector<const Engine*>& engines,
                                                         const std::filesystem::path& path,
                                                         std::optional<RawEngine> preferred,
-                                                        std::optional<RawEngine> pinned) {
+                                                        std::optional<RawEngine> pinned,
+                                                        SampleSpares* spares) {
     std::vector<RawEngine> available;
     for (const Engine* engine : engines) available.push_back(engine->kind());
     const auto tries = order(pinned, preferred, available);
@@ -34,7 +35,7 @@ std::expected<DecodedRaw, irisel::RawError> decode_with(const std::vector<const 
     std::optional<irisel::RawError> first;
     for (RawEngine kind : tries) {
         const Engine* engine = *std::find_if(engines.begin(), engines.end(), [&](const Engine* e) { return e->kind() == kind; });
-        auto decoded = engine->decode(path);
+        auto decoded = engine->decode(path, spares);
         if (decoded) {
             if (first)
                 base::log::info(target, "{} decoded {} (the engines before couldn't)", display_name(kind), path.string());
@@ -71,8 +72,8 @@ const std::vector<const Engine*>& ensure_initialised() {
 }
 
 std::expected<DecodedRaw, irisel::RawError> decode(const std::filesystem::path& path, std::optional<RawEngine> preferred,
-                                                   std::optional<RawEngine> pinned) {
-    return decode_with(ensure_initialised(), path, preferred, pinned);
+                                                   std::optional<RawEngine> pinned, SampleSpares* spares) {
+    return decode_with(ensure_initialised(), path, preferred, pinned, spares);
 }
 
 PreviewResult preview(const std::filesystem::path& path) { return preview_with(ensure_initialised(), path); }

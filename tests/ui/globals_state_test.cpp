@@ -283,6 +283,25 @@ TEST(RowModel, ValuesNotifyOnlyWhenARowChanges) {
     EXPECT_EQ(rows.count(), 3);
 }
 
+TEST(RowModel, ScatteredRowsChangeInOnePassPerRun) {
+    RowModel model;
+    model.set_rows({"a", "b", "c", "d", "e", "f"});
+    QSignalSpy changed(&model, &RowModel::dataChanged);
+    QSignalSpy rows(&model, &RowModel::rows_changed);
+    // Rows 1-2 and 4 change; -1 and 9 lie outside the list.
+    model.set_some_rows({{-1, "n"}, {1, "x"}, {2, "y"}, {4, "z"}, {9, "n"}});
+    ASSERT_EQ(changed.count(), 2);
+    EXPECT_EQ(changed[0][0].value<QModelIndex>().row(), 1);
+    EXPECT_EQ(changed[0][1].value<QModelIndex>().row(), 2);
+    EXPECT_EQ(changed[1][0].value<QModelIndex>().row(), 4);
+    EXPECT_EQ(changed[1][1].value<QModelIndex>().row(), 4);
+    EXPECT_EQ(rows.count(), 1);
+    EXPECT_EQ(model.property("values").toList(), QVariantList({"a", "x", "y", "d", "z", "f"}));
+    model.set_some_rows({{7, "n"}});
+    EXPECT_EQ(changed.count(), 2);
+    EXPECT_EQ(rows.count(), 1);
+}
+
 TEST(PlatformFlag, SettingItTwiceNotifiesOnce) {
     QQmlEngine engine;
     QQmlComponent component(&engine);

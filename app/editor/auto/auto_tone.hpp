@@ -25,8 +25,9 @@ struct ToneSliders {
 // and shadows rounded but not clamped.
 ToneSliders tone_sliders(const vantrel_core::look::auto_::AutoTone& tone);
 
-// Measures the open photo and sets the four sliders (their change handler carries them into the
-// edit). Does nothing while the window is busy or when the measurement has no samples.
+// Measures the open photo on the render worker and, when the measurement comes back, sets the
+// four sliders (their change handler carries them into the edit). Does nothing while the window
+// is busy or when the measurement has no samples.
 void auto_tone(Editor& editor, ui::MainWindowRoot& window);
 
 }  // namespace vantrel::editor::auto_

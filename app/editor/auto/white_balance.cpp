@@ -40,13 +40,14 @@ void set_sliders(ui::MainWindowRoot& window, const WhiteBalanceSliders& sliders)
 using Sample = std::function<std::optional<color_picker::Colour>(const irisel::RgbaImage8&)>;
 
 // Two passes from the camera's white balance: render, measure, fit the white point; the copy's
-// shifts after both, or none when a pass found nothing usable.
-std::optional<std::pair<float, float>> measure_white(Editor& editor, const Sample& sample) {
-    Edit copy = editor.edit;
+// shifts after both, or none when a pass found nothing usable. On the render worker.
+std::optional<std::pair<float, float>> measure_white(vantrel_core::photo::Photo& photo,
+                                                     const vantrel_core::look::LookContext& looks, Edit copy,
+                                                     const Sample& sample) {
     copy.develop.temperature = 0;
     copy.develop.tint = 0;
     for (int pass = 0; pass < 2; ++pass) {
-        const auto image = measuring_render(editor, copy, Measure::WhiteBalance);
+        const auto image = measuring_render(photo, looks, copy, Measure::WhiteBalance);
         if (!image) return std::nullopt;
         const auto colour = sample(*image);
         if (!colour) return std::nullopt;
@@ -57,6 +58,17 @@ std::optional<std::pair<float, float>> measure_white(Editor& editor, const Sampl
     }
     base::log::info(kLogTarget, "White balance: {} mired, {} Δuv", copy.develop.temperature, copy.develop.tint);
     return std::pair{copy.develop.temperature, copy.develop.tint};
+}
+
+// Measures the editor's edit on the render worker; `done` gets the shifts (or none) on the UI
+// thread.
+using WhiteDone = std::function<void(Editor&, ui::MainWindowRoot&, std::optional<std::pair<float, float>>)>;
+void measure_white_of(Editor& editor, Sample sample, WhiteDone done) {
+    measure_open_photo(editor, [copy = editor.edit, sample = std::move(sample), done = std::move(done)](
+                                   vantrel_core::photo::Photo& photo, const vantrel_core::look::LookContext& looks) -> Outcome {
+        const auto measured = measure_white(photo, looks, copy, sample);
+        return [measured, done](Editor& e, ui::MainWindowRoot& w) { done(e, w, measured); };
+    });
 }
 
 // The crop rectangle on a rendering of the whole photo, at least one pixel each way.
@@ -111,18 +123,21 @@ void choose_white_balance(Editor& editor, ui::MainWindowRoot& window, int row) {
         set_sliders(window, {camera && camera->first != 0 ? static_cast<float>(-1'000'000.0 / camera->first) : 0.0f, 0});
     } else if (row == develop::kAutoRow) {
         editor.edit.white_balance = WhiteBalanceMode{Kind::Auto, {}};
-        const Edit& edit = editor.edit;
-        const auto measured = measure_white(editor, [&edit](const irisel::RgbaImage8& image) {
-            return average_over_crop(edit, image);
-        });
-        if (measured) {
-            const auto sliders = measured_sliders(state.temperature_base(), state.has_as_shot(), measured->first, measured->second);
-            editor.auto_white_balance = std::pair{sliders.temperature, sliders.tint};
-        } else {
-            show_status(window, QString::fromUtf8(kNothingToBalance));
-        }
-        if (editor.auto_white_balance)
-            set_sliders(window, {editor.auto_white_balance->first, editor.auto_white_balance->second});
+        // The sliders follow when the measurement comes back, unless another choice came first.
+        measure_white_of(editor, [edit = editor.edit](const irisel::RgbaImage8& image) { return average_over_crop(edit, image); },
+                         [](Editor& e, ui::MainWindowRoot& w, std::optional<std::pair<float, float>> measured) {
+                             if (e.edit.white_balance != WhiteBalanceMode{Kind::Auto, {}}) return;
+                             auto& s = develop_state(w);
+                             if (measured) {
+                                 const auto sliders =
+                                     measured_sliders(s.temperature_base(), s.has_as_shot(), measured->first, measured->second);
+                                 e.auto_white_balance = std::pair{sliders.temperature, sliders.tint};
+                             } else {
+                                 show_status(w, QString::fromUtf8(kNothingToBalance));
+                             }
+                             if (e.auto_white_balance)
+                                 set_sliders(w, {e.auto_white_balance->first, e.auto_white_balance->second});
+                         });
     } else if (row == develop::kCustomRow) {
         editor.edit.white_balance = WhiteBalanceMode{Kind::Custom, {}};
     } else {
@@ -143,19 +158,25 @@ bool pick_white_balance(Editor& editor, ui::MainWindowRoot& window, float x, flo
     if (!point) return false;
     globals.get<ui::globals::AutoAdjustState>().set_picking(false);
     const auto fx = (*point)[0], fy = (*point)[1];
-    const auto measured = measure_white(editor, [fx, fy](const irisel::RgbaImage8& image) {
-        const auto px = static_cast<std::uint32_t>(std::min(fx * static_cast<float>(image.width), static_cast<float>(image.width - 1)));
-        const auto py = static_cast<std::uint32_t>(std::min(fy * static_cast<float>(image.height), static_cast<float>(image.height - 1)));
-        return color_picker::sample_patch(view_of(image), px, py);
-    });
-    if (!measured) {
-        show_status(window, QString::fromUtf8(kPickedBadPatch));
-        return true;
-    }
-    auto& state = develop_state(window);
-    set_sliders(window, measured_sliders(state.temperature_base(), state.has_as_shot(), measured->first, measured->second));
-    editor.edit.white_balance = WhiteBalanceMode{Kind::Custom, {}};
-    develop::push_white_balance_mode(editor, window);
+    // The sliders and the Custom choice follow when the measurement comes back.
+    measure_white_of(
+        editor,
+        [fx, fy](const irisel::RgbaImage8& image) {
+            const auto px = static_cast<std::uint32_t>(std::min(fx * static_cast<float>(image.width), static_cast<float>(image.width - 1)));
+            const auto py = static_cast<std::uint32_t>(std::min(fy * static_cast<float>(image.height), static_cast<float>(image.height - 1)));
+            return color_picker::sample_patch(view_of(image), px, py);
+        },
+        [](Editor& e, ui::MainWindowRoot& w, std::optional<std::pair<float, float>> measured) {
+            if (!measured) {
+                show_status(w, QString::fromUtf8(kPickedBadPatch));
+                return;
+            }
+            auto& state = develop_state(w);
+            set_sliders(w, measured_sliders(state.temperature_base(), state.has_as_shot(), measured->first, measured->second));
+            e.edit.white_balance = WhiteBalanceMode{Kind::Custom, {}};
+            develop::push_white_balance_mode(e, w);
+            e.edit_changed = true;
+        });
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "store/catalog/catalog.hpp"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace vantrel::editor::culling {
 namespace {
@@ -30,6 +31,11 @@ std::vector<std::filesystem::path> targets_of(const Editor& editor, const ui::Ma
     if (!editor.library) return {};
     return editor.library->selected_paths();
 }
+
+// Hashes paths the way they compare equal: element by element.
+struct PathHash {
+    std::size_t operator()(const std::filesystem::path& path) const { return std::filesystem::hash_value(path); }
+};
 
 void mark(vantrel_core::edit::Edit& edit, std::optional<std::uint8_t> rating, std::uint8_t flag) {
     if (rating) edit.rating = *rating;
@@ -72,24 +78,24 @@ void apply_marks(Editor& editor, ui::MainWindowRoot& window, std::optional<std::
     if (targets.empty()) return;
     if (window.editor_showing() && !is_idle(editor)) return;
 
+    // One pass over the folder, whatever the size of the selection.
+    const std::unordered_set<std::filesystem::path, PathHash> wanted(targets.begin(), targets.end());
     bool library_changed = false;
-    for (const auto& path : targets) {
-        if (editor.library) {
-            for (auto& photo : editor.library->photos) {
-                if (photo.path != path) continue;
-                if (rating) photo.rating = *rating;
-                if (flag != kFlagUnchanged) photo.flag = flag;
-                photo.marks_known = true;
-                library_changed = true;
-            }
+    if (editor.library) {
+        for (auto& photo : editor.library->photos) {
+            if (!wanted.contains(photo.path)) continue;
+            if (rating) photo.rating = *rating;
+            if (flag != kFlagUnchanged) photo.flag = flag;
+            photo.marks_known = true;
+            library_changed = true;
         }
-        if (editor.file && *editor.file == path && editor.saved_edit) {
-            // Both copies, so that the next commit finds the marks already stored.
-            mark(editor.edit, rating, flag);
-            mark(*editor.saved_edit, rating, flag);
-            if (editor.history) editor.history->amend_current(editor.edit);
-            push_marks(window, editor.edit.rating, static_cast<std::uint8_t>(editor.edit.flag));
-        }
+    }
+    if (editor.file && editor.saved_edit && wanted.contains(*editor.file)) {
+        // Both copies, so that the next commit finds the marks already stored.
+        mark(editor.edit, rating, flag);
+        mark(*editor.saved_edit, rating, flag);
+        if (editor.history) editor.history->amend_current(editor.edit);
+        push_marks(window, editor.edit.rating, static_cast<std::uint8_t>(editor.edit.flag));
     }
     if (library_changed) editor.library->marks_changed();
 

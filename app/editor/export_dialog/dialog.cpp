@@ -4,7 +4,8 @@
 #include "app/editor/export_dialog/export_size.hpp"
 #include "app/editor/export_dialog/watermark_preview.hpp"
 #include "app/editor/frame/request_frame.hpp"
-#include "app/editor/is_idle.hpp"
+#include "app/editor/render_worker/render_worker.hpp"
+#include "app/editor/when_idle.hpp"
 #include "app/editor/load/open_photo_record.hpp"
 #include "app/editor/navigation/navigation.hpp"
 #include "app/editor/notify/notices.hpp"
@@ -20,6 +21,7 @@
 #include "base/unicode.hpp"
 #include "records/edit/crop/extract.hpp"
 #include "core/os/config_dir.hpp"
+#include "core/look/stage_parameters.hpp"
 #include "core/photo/export/photo_export.hpp"
 #include "engine/overlay/graphic.hpp"
 #include "io/export/watermark.hpp"
@@ -54,45 +56,90 @@ std::vector<std::uint8_t> rgb_rows(const std::vector<std::uint8_t>& rgba) {
     return rgb;
 }
 
-// The editor page's side: the open photo rendered small and cut to its crop. False when no
-// photo is open or the render gave nothing.
-bool open_for_open_photo(Editor& editor, ui::MainWindowRoot& window) {
-    if (!editor.open || !editor.looks) return false;
-    auto& open = *editor.open;
-    vantrel_core::photo::apply_edit(open.photo, editor.edit, *editor.looks);
-    const auto space = [](vantrel_core::options::OutputSpace s) {
-        return s == vantrel_core::options::OutputSpace::DisplayP3 ? irisel::OutputSpace::display_p3
-                                                                  : irisel::OutputSpace::srgb;
-    };
-    auto rendered = open.pipeline().render_fitting(1600, 1600, space(editor.settings.export_options.space),
-                                                   space(editor.settings.display_space));
-    // The display's parameters go back in with the next frame.
-    editor.edit_changed = true;
-    if (rendered.width == 0 || rendered.height == 0) return false;
+// The open photo's preview as the render worker makes it: fitted within 1600 × 1600, cut to the
+// crop, as a UI image and as the RGB rows the estimate measures.
+struct Preview {
+    QImage image;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::vector<std::uint8_t> rgb;
+};
 
-    const auto crop = editor.edit.crop.rescaled(open.width(), open.height());
-    const std::uint32_t source_w = source_side(crop.rect.x1 - crop.rect.x0);
-    const std::uint32_t source_h = source_side(crop.rect.y1 - crop.rect.y0);
+std::optional<Preview> render_preview(vantrel_core::photo::Photo& photo, const vantrel_core::edit::Edit& edit,
+                                      const vantrel_core::look::LookContext& looks, irisel::OutputSpace gamut,
+                                      irisel::OutputSpace display) {
+    vantrel_core::photo::apply_edit(photo, edit, looks);
+    auto rendered = photo.source.pipeline.render_fitting(1600, 1600, gamut, display);
+    if (rendered.width == 0 || rendered.height == 0) return std::nullopt;
+    const auto size = photo.source.pipeline.image_size();
+    const auto crop = edit.crop.rescaled(size.width, size.height);
     auto preview = vantrel_core::image::Image::rgba8(rendered.width, rendered.height, std::move(rendered.samples));
     if (!vantrel_core::edit::is_whole_photo(crop))
         preview = vantrel_core::edit::crop::extract(crop.rescaled(preview.width, preview.height), preview);
     const auto* samples = std::get_if<std::vector<std::uint8_t>>(&preview.samples);
-    if (!samples || preview.width == 0 || preview.height == 0) return false;
+    if (!samples || preview.width == 0 || preview.height == 0) return std::nullopt;
+    return Preview{picture_of(preview.width, preview.height, *samples), preview.width, preview.height, rgb_rows(*samples)};
+}
+
+// Back on the UI thread: the preview of the opening that is still the latest fills the dialog,
+// and its measurement starts.
+void show_preview(Editor& editor, ui::MainWindowRoot& window, Preview preview, std::uint64_t generation,
+                  std::pair<std::uint32_t, std::uint32_t> source) {
+    if (generation != estimate_generation()) return;
+    auto& globals = ui::globals::UiGlobals::of(window);
+    auto& dialogs = globals.get<ui::globals::DialogsState>();
+    dialogs.set_export_preview(preview.image);
+    const float aspect = static_cast<float>(preview.width) / static_cast<float>(std::max(preview.height, 1u));
+    dialogs.set_export_aspect(aspect);
+    push_export_size(globals.get<ui::globals::SettingsState>(), editor.settings.export_options.size, source, aspect);
+    EstimateJob job{preview.width, preview.height, std::move(preview.rgb), generation};
+    threads::start_job([job = std::move(job)]() mutable { estimate_size(std::move(job)); });
+}
+
+// The editor page's side: the dialog opens at once with the crop's size; the preview (the open
+// photo rendered small on the render worker, cut to its crop) follows, and with it the size
+// estimate. False when no photo is open.
+bool open_for_open_photo(Editor& editor, ui::MainWindowRoot& window) {
+    if (!editor.open || !editor.looks || !editor.render_worker) return false;
+    const auto key = render_worker::key_of(editor);
+    if (!key) return false;
+    auto& open = *editor.open;
+    const auto space = [](vantrel_core::options::OutputSpace s) {
+        return s == vantrel_core::options::OutputSpace::DisplayP3 ? irisel::OutputSpace::display_p3
+                                                                  : irisel::OutputSpace::srgb;
+    };
+    const auto crop = editor.edit.crop.rescaled(open.width(), open.height());
+    const std::uint32_t source_w = source_side(crop.rect.x1 - crop.rect.x0);
+    const std::uint32_t source_h = source_side(crop.rect.y1 - crop.rect.y0);
 
     auto& dialogs = ui::globals::UiGlobals::of(window).get<ui::globals::DialogsState>();
     dialogs.set_export_source_width(static_cast<int>(std::min<std::uint32_t>(source_w, std::numeric_limits<int>::max())));
     dialogs.set_export_source_height(static_cast<int>(std::min<std::uint32_t>(source_h, std::numeric_limits<int>::max())));
     dialogs.export_photos()->set_rows({});
-    dialogs.set_export_preview(picture_of(preview.width, preview.height, *samples));
+    dialogs.set_export_preview({});
     dialogs.set_export_photo_count(1);
     dialogs.set_export_batch(false);
     editor.export_list.clear();
     dialogs.set_export_estimate_ready(false);
 
-    EstimateJob job{preview.width, preview.height, rgb_rows(*samples), next_estimate_generation()};
-    const float aspect = static_cast<float>(preview.width) / static_cast<float>(std::max(preview.height, 1u));
-    threads::start_job([job = std::move(job)]() mutable { estimate_size(std::move(job)); });
-    fill_size_and_fonts(editor, window, std::pair{source_w, source_h}, aspect);
+    const std::uint64_t generation = next_estimate_generation();
+    const std::pair source{source_w, source_h};
+    editor.render_worker->post(
+        *key, [edit = editor.edit, looks = *editor.looks, gamut = space(editor.settings.export_options.space),
+               display = space(editor.settings.display_space), generation, source](render_worker::Opened photo) {
+            if (!photo) {
+                base::log::warn(kTarget, "No preview for the export dialog: {}", photo.error().full());
+                return;
+            }
+            auto preview = render_preview(**photo, edit, looks, gamut, display);
+            if (!preview) return;
+            shared::hand_to_ui(shared::Job([preview = std::move(*preview), generation, source](
+                                               Editor& editor, ui::MainWindowRoot& window) mutable {
+                show_preview(editor, window, std::move(preview), generation, source);
+            }));
+        });
+    // Until the preview comes, the crop's own proportions.
+    fill_size_and_fonts(editor, window, source, static_cast<float>(source_w) / static_cast<float>(source_h));
     return true;
 }
 
@@ -114,6 +161,11 @@ PhotoList library_photos(const library::Library& library) {
     return photos;
 }
 
+void show_dialog(Editor& editor, ui::MainWindowRoot& window) {
+    refresh_preview(editor, window);
+    ui::globals::UiGlobals::of(window).get<ui::globals::DialogsState>().set_export_dialog_open(true);
+}
+
 }  // namespace
 
 void open(const std::shared_ptr<EditorCell>& cell) {
@@ -121,17 +173,20 @@ void open(const std::shared_ptr<EditorCell>& cell) {
         auto editor = cell->borrow_mut();
         if (std::this_thread::get_id() != editor->ui_thread || !editor->window) return;
         auto& window = *editor->window;
-        bool filled = true;
         if (window.editor_showing()) {
-            if (!is_idle(*editor)) return;
-            filled = open_for_open_photo(*editor, window);
-        } else {
-            open_for_photos(*editor, window, editor->library ? library_photos(*editor->library) : PhotoList{});
+            // A busy editor (the photo developing, a download, Show Original held) opens the
+            // dialog once it is idle, for the same photo.
+            editor.release();
+            when_idle(
+                cell,
+                [](Editor& e, ui::MainWindowRoot& w) {
+                    if (open_for_open_photo(e, w)) show_dialog(e, w);
+                },
+                [](Editor&, ui::MainWindowRoot&) {});
+            return;
         }
-        if (filled) {
-            refresh_preview(*editor, window);
-            ui::globals::UiGlobals::of(window).get<ui::globals::DialogsState>().set_export_dialog_open(true);
-        }
+        open_for_photos(*editor, window, editor->library ? library_photos(*editor->library) : PhotoList{});
+        show_dialog(*editor, window);
     }
     frame::request_frame(cell);
 }
@@ -241,20 +296,31 @@ base::Result<std::filesystem::path> keep_graphic_file(const std::filesystem::pat
 }
 
 void keep_graphic(const std::shared_ptr<EditorCell>& cell, const std::filesystem::path& chosen) {
+    {
+        auto editor = cell->borrow();
+        if (std::this_thread::get_id() != editor->ui_thread || !editor->window) return;
+    }
+    // The graphic (up to 256 MiB) is read, decoded and copied on a job thread.
+    threads::start_job([chosen, config = vantrel_core::os::config_dir()] {
+        auto kept = keep_graphic_file(chosen, config);
+        shared::hand_to_ui(shared::Job([chosen, kept = std::move(kept)](Editor& editor, ui::MainWindowRoot& window) {
+            use_graphic(editor, window, chosen, kept);
+        }));
+    });
+}
+
+void use_graphic(Editor& editor, ui::MainWindowRoot& window, const std::filesystem::path& chosen,
+                 const base::Result<std::filesystem::path>& kept) {
     const std::string name = chosen.has_filename() ? lossy(chosen.filename()) : std::string();
-    auto kept = keep_graphic_file(chosen, vantrel_core::os::config_dir());
-    auto editor = cell->borrow_mut();
-    if (std::this_thread::get_id() != editor->ui_thread || !editor->window) return;
-    auto& window = *editor->window;
     if (!kept) {
         show_notice(window, QStringLiteral("Can't use this graphic"),
                     QString::fromStdString(fmt::format("{}: {}", name, kept.error().full())));
         return;
     }
-    editor->settings.export_options.watermark.graphic = *kept;
-    editor->settings.save();
+    editor.settings.export_options.watermark.graphic = *kept;
+    editor.settings.save();
     ui::globals::UiGlobals::of(window).get<ui::globals::SettingsState>().set_watermark_graphic(QString::fromStdString(name));
-    refresh_preview(*editor, window);
+    refresh_preview(editor, window);
 }
 
 void choose_graphic(const std::shared_ptr<EditorCell>& cell, const platform::Platform& platform) {

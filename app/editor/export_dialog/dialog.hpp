@@ -48,8 +48,12 @@ void show_fonts(ui::MainWindowRoot& window, const std::vector<std::string>& name
 // already); the kept path.
 base::Result<std::filesystem::path> keep_graphic_file(const std::filesystem::path& chosen,
                                                       const std::optional<std::filesystem::path>& config);
-// Continuation of the graphic file dialog.
+// Continuation of the graphic file dialog: the file is checked and kept on a job thread, then
+// `use_graphic` runs on the UI thread with the outcome.
 void keep_graphic(const std::shared_ptr<EditorCell>& cell, const std::filesystem::path& chosen);
+// The kept graphic becomes the watermark (saved in the settings, previewed); a failure is a notice.
+void use_graphic(Editor& editor, ui::MainWindowRoot& window, const std::filesystem::path& chosen,
+                 const base::Result<std::filesystem::path>& kept);
 void choose_graphic(const std::shared_ptr<EditorCell>& cell, const platform::Platform& platform);
 
 // "Open a photo…": the photo dialog, then the photo in the editor.

@@ -1,7 +1,8 @@
 #include "app/editor/exporting/export_open_photo.hpp"
 
-#include "app/editor/frame/request_frame.hpp"
 #include "app/editor/is_idle.hpp"
+#include "app/editor/render_worker/render_worker.hpp"
+#include "app/editor/when_idle.hpp"
 #include "app/editor/load/open_photo_record.hpp"
 #include "app/editor/notify/notices.hpp"
 #include "app/editor/shared/jobs.hpp"
@@ -11,6 +12,7 @@
 #include "app/ui/globals/ui_globals.hpp"
 #include "base/log.hpp"
 #include "base/unicode.hpp"
+#include "core/look/stage_parameters.hpp"
 #include "core/photo/export/photo_export.hpp"
 #include "io/export/encode.hpp"
 #include "io/export/naming.hpp"
@@ -80,58 +82,124 @@ void start_export(const std::shared_ptr<EditorCell>& cell, const platform::Platf
             });
         return;
     }
-    if (!is_idle(*editor)) return;
-    const std::string stem = suggested_stem(editor->file);
-    const std::string extension(
-        vantrel_io::export_::format_extension(static_cast<std::uint8_t>(editor->settings.export_options.format)));
+    // A busy editor (the photo developing, a download, Show Original held) offers the file once
+    // it is idle again. The dialog may answer at once: it opens after the borrow.
+    const auto name_of = [](const Editor& e) {
+        return std::pair{suggested_stem(e.file), std::string(vantrel_io::export_::format_extension(
+                                                     static_cast<std::uint8_t>(e.settings.export_options.format)))};
+    };
+    const platform::Platform* shown = &platform;
+    const auto offer = [shown](const std::shared_ptr<EditorCell>& cell, const std::pair<std::string, std::string>& name) {
+        shown->pick_export_file(name.first, name.second, [cell](std::filesystem::path chosen) {
+            export_open_photo(cell, std::move(chosen));
+        });
+    };
+    if (is_idle(*editor)) {
+        const auto name = name_of(*editor);
+        editor.release();
+        offer(cell, name);
+        return;
+    }
     editor.release();
-    platform.pick_export_file(stem, extension, [cell](std::filesystem::path chosen) {
-        export_open_photo(cell, std::move(chosen));
+    when_idle(
+        cell,
+        [weak = std::weak_ptr<EditorCell>(cell), name_of, offer](Editor& e, ui::MainWindowRoot&) {
+            ui_timers().once(Millis{0}, [weak, name = name_of(e), offer] {
+                if (auto cell = weak.lock()) offer(cell, name);
+            });
+        },
+        [](Editor&, ui::MainWindowRoot&) {});
+}
+
+namespace {
+
+// What the render of one export takes along, fixed when the file was chosen (the options) and
+// when the editor was idle (the photo and its edit): later edits don't reach the file.
+struct RenderJob {
+    std::filesystem::path path;
+    vantrel_core::options::ExportOptions options;
+    std::optional<std::filesystem::path> source;
+    Clock::time_point start;
+    vantrel_core::edit::Edit edit;
+    vantrel_core::look::LookContext looks;
+};
+
+// Back to the UI thread with a failure of the render.
+void hand_back_failure(std::filesystem::path path, Clock::time_point start, base::Error error) {
+    WriteResult result{std::move(path), since(start), std::move(error)};
+    shared::hand_to_ui(std::function<void()>([result = std::move(result)]() mutable { on_written(std::move(result)); }));
+}
+
+// On the render worker's thread: the chosen colour space and depth, cut to the crop, then the
+// writer thread.
+void render(RenderJob job, render_worker::Opened photo) {
+    const auto missing = [&](std::optional<base::Error> cause) {
+        base::Error error = cause ? base::Error("the photo isn't open any more", std::move(*cause))
+                                  : base::Error("the photo isn't open any more");
+        hand_back_failure(std::move(job.path), job.start, std::move(error));
+    };
+    if (!photo) return missing(std::move(photo.error()));
+    const bool display_p3 = job.options.space == vantrel_core::options::OutputSpace::DisplayP3;
+    // The depth follows the chosen name's extension (8 bits for a JPEG or no extension).
+    const bool sixteen_bit = vantrel_io::export_::reads_back_16_bits(job.path);
+    vantrel_core::photo::apply_edit(**photo, job.edit, job.looks);
+    auto image = vantrel_core::photo::render_for_export(
+        **photo, job.edit, display_p3 ? irisel::OutputSpace::display_p3 : irisel::OutputSpace::srgb, sixteen_bit);
+    if (!image) return missing(std::move(image.error()));
+    // A writer that ends abnormally still reports the export as failed.
+    auto failed = [path = job.path, start = job.start](const std::string& what) {
+        hand_back_failure(path, start, base::Error(fmt::format("unexpected error ({})", what)));
+    };
+    threads::start_job([write = WriteJob{std::move(job.path), std::move(*image), std::move(job.options),
+                                         std::move(job.source), job.start}]() mutable { write_job(std::move(write)); },
+                       std::move(failed));
+}
+
+// The editor is idle: the open photo with its edit goes to the render worker.
+void start_render(Editor& editor, ui::MainWindowRoot& window, RenderJob job) {
+    const auto key = render_worker::key_of(editor);
+    if (!key || !editor.looks || !editor.render_worker) {
+        report_result(window, job.path, since(job.start), base::Error("the photo isn't open any more"));
+        return;
+    }
+    job.edit = editor.edit;
+    job.looks = *editor.looks;
+    editor.render_worker->post(*key, [job = std::move(job)](render_worker::Opened photo) mutable {
+        render(std::move(job), std::move(photo));
     });
 }
+
+}  // namespace
 
 void export_open_photo(const std::shared_ptr<EditorCell>& cell, std::filesystem::path chosen) {
     auto editor = cell->borrow_mut();
     if (std::this_thread::get_id() != editor->ui_thread || !editor->window) return;
-    if (!is_idle(*editor)) return;
     auto& window = *editor->window;
-    const auto options = editor->settings.export_options;
-    const bool display_p3 = options.space == vantrel_core::options::OutputSpace::DisplayP3;
-    const auto source = editor->file;
+    RenderJob job;
+    job.options = editor->settings.export_options;
+    job.source = editor->file;
+    const bool display_p3 = job.options.space == vantrel_core::options::OutputSpace::DisplayP3;
 
     window.set_status_text(QString::fromStdString(
         fmt::format("Exporting {} ({})…", lossy(chosen), display_p3 ? "Display P3" : "sRGB")));
     ui::globals::UiGlobals::of(window).get<ui::globals::DialogsState>().set_exporting_file(
         QString::fromStdString(base::lossy_utf8(name_bytes(chosen))));
-    const auto start = Clock::now();
-    // The depth follows the chosen name's extension (8 bits for a JPEG or no extension).
-    const bool sixteen_bit = vantrel_io::export_::reads_back_16_bits(chosen);
+    job.start = Clock::now();
+    job.path = std::move(chosen);
 
     if (!editor->open || !editor->looks) {
-        report_result(window, chosen, since(start), base::Error("the photo isn't open any more"));
+        report_result(window, job.path, since(job.start), base::Error("the photo isn't open any more"));
         return;
     }
-    // Exactly what the editor shows: the current look and edit go into the pipeline first.
-    auto& photo = editor->open->photo;
-    vantrel_core::photo::apply_edit(photo, editor->edit, *editor->looks);
-    auto image = vantrel_core::photo::render_for_export(
-        photo, editor->edit, display_p3 ? irisel::OutputSpace::display_p3 : irisel::OutputSpace::srgb, sixteen_bit);
-    // The display's own parameters go back in with the next frame.
-    editor->edit_changed = true;
-    if (!image) {
-        report_result(window, chosen, since(start), base::Error("the photo isn't open any more", image.error()));
-        return;
-    }
+    // While the photo develops (or a download runs, or Show Original is held) the export waits:
+    // it renders the photo as it is once the editor is idle again. Another photo ends it.
     editor.release();
-    frame::request_frame(cell);
-    // A writer that ends abnormally still reports the export as failed.
-    auto failed = [path = chosen, start](const std::string& what) {
-        WriteResult result{path, since(start), base::Error(fmt::format("unexpected error ({})", what))};
-        shared::hand_to_ui(std::function<void()>([result = std::move(result)]() mutable { on_written(std::move(result)); }));
-    };
-    threads::start_job([job = WriteJob{std::move(chosen), std::move(*image), options, source, start}]() mutable {
-        write_job(std::move(job));
-    }, std::move(failed));
+    auto shared_job = std::make_shared<RenderJob>(std::move(job));
+    when_idle(
+        cell, [shared_job](Editor& e, ui::MainWindowRoot& w) { start_render(e, w, std::move(*shared_job)); },
+        [shared_job](Editor&, ui::MainWindowRoot& w) {
+            report_result(w, shared_job->path, since(shared_job->start), base::Error("the photo isn't open any more"));
+        });
 }
 
 void write_job(WriteJob job) {

@@ -1,6 +1,8 @@
 #pragma once
 // Exporting the photo open in the editor: the export button's two roads, the full-resolution
-// read-back of exactly what the editor shows on the UI thread, and the writer thread.
+// read-back of exactly what the editor shows (on the render worker's device, so the window never
+// waits for it), and the writer thread. An export asked for while the editor is busy waits until
+// it is idle.
 #include "app/editor/batch_export/batch_export.hpp"
 #include "app/editor/editor.hpp"
 #include "base/error.hpp"
@@ -29,7 +31,8 @@ std::string suggested_stem(const std::optional<std::filesystem::path>& photo);
 void start_export(const std::shared_ptr<EditorCell>& cell, const platform::Platform& platform,
                   batch_export::WorkerServices batch = {});
 
-// Continuation of the save dialog.
+// Continuation of the save dialog: shows the export under way, then renders once the editor is
+// idle (at once when it is); a photo opened or closed meanwhile ends it with the failure notice.
 void export_open_photo(const std::shared_ptr<EditorCell>& cell, std::filesystem::path chosen);
 
 struct WriteJob {

@@ -1,5 +1,7 @@
 #include "app/editor/load/open_photo.hpp"
 
+#include "app/editor/render_worker/render_worker.hpp"
+
 #include "app/editor/close_photo.hpp"
 #include "app/editor/develop/push_develop_values.hpp"
 #include "app/editor/edits/commit.hpp"
@@ -108,6 +110,8 @@ void open_photo(const std::shared_ptr<EditorCell>& cell, std::filesystem::path p
     history::show_in_ui(*editor, *window);
     editor->viewport_geometry = keep_view;
     const std::uint64_t generation = ++editor->load_generation;
+    // The second device's copy of the photo that was open is of no more use.
+    if (editor->render_worker) editor->render_worker->forget();
     const std::string file_name = file_name_of(path);
     base::log::info(kTarget, "Loading {}", path.string());
 

@@ -81,26 +81,31 @@ PresetList preset_list() {
     return list;
 }
 
+const PresetList& editor_presets(const Editor& editor) {
+    static const PresetList builtin = look::presets::builtin_presets();
+    return editor.looks ? editor.looks->presets : builtin;
+}
+
 void push_details(Editor& editor, PresetsState& state) {
-    const Look l = current_look(editor.edit, preset_list());
+    const Look l = current_look(editor.edit, editor_presets(editor));
     copy_paste::push_preset_rows(state, l.edit, editor.settings.preset_groups, film_name(l));
 }
 
 void open_save_dialog(Editor& editor, PresetsState& state) {
     push_details(editor, state);
-    const PresetList list = preset_list();
+    const PresetList& list = editor_presets(editor);
     QString suggested;
     if (editor.edit.preset) {
         const auto at = look::presets::find_by_name(list, *editor.edit.preset);
         if (at && !list[*at].builtin) suggested = QString::fromStdString(list[*at].name);
     }
     state.set_save_name(suggested);
-    check_name(state, suggested);
+    check_name(editor, state, suggested);
     state.set_save_dialog_open(true);
 }
 
-void check_name(PresetsState& state, const QString& name) {
-    const NameCheck check = check_preset_name(preset_list(), name.toStdString());
+void check_name(const Editor& editor, PresetsState& state, const QString& name) {
+    const NameCheck check = check_preset_name(editor_presets(editor), name.toStdString());
     state.set_name_error(QString::fromStdString(check.error));
     state.set_name_taken(check.taken);
 }
@@ -140,7 +145,9 @@ void install_open_save_dialog(const callbacks::Wiring& w) {
     auto& state = w.globals.get<PresetsState>();
     shared::install(state.open_save_dialog_callback, w.cell,
                     [&state](Editor& editor, ui::MainWindowRoot&) { open_save_dialog(editor, state); });
-    state.check_name_callback.install([&state](const QString& name) { check_name(state, name); });
+    shared::install(state.check_name_callback, w.cell, [&state](Editor& editor, ui::MainWindowRoot&, const QString& name) {
+        check_name(editor, state, name);
+    });
 }
 
 void install_save(const callbacks::Wiring& w) {

@@ -13,10 +13,14 @@ namespace vantrel::editor::presets {
 
 // The built-in presets and the user's from the presets folder, as they are on disk now.
 vantrel_core::look::presets::PresetList preset_list();
+// The editor's preset list (read once, refreshed when the presets folder changes); the built-in
+// presets alone before the editor has one. The dialog judges names against it, keystroke by
+// keystroke, without touching the disk.
+const vantrel_core::look::presets::PresetList& editor_presets(const Editor& editor);
 
 void push_details(Editor& editor, ui::globals::PresetsState& state);
 void open_save_dialog(Editor& editor, ui::globals::PresetsState& state);
-void check_name(ui::globals::PresetsState& state, const QString& name);
+void check_name(const Editor& editor, ui::globals::PresetsState& state, const QString& name);
 // Closes the dialog on success; else the failure's text becomes the name error.
 void save(Editor& editor, ui::globals::PresetsState& state, ui::MainWindowRoot& window, const QString& name);
 

@@ -1,5 +1,6 @@
 #include "app/editor/shared/hand_to_ui.hpp"
 
+#include "app/ui/globals/ui_task.hpp"
 #include "base/log.hpp"
 
 #include <QCoreApplication>
@@ -37,7 +38,13 @@ void post(std::function<void()> closure) {
         base::log::warn(kTarget, "Could not hand a result to the UI thread: {}", "the event loop is not running");
         return;
     }
-    const bool posted = QMetaObject::invokeMethod(app, std::move(closure), Qt::QueuedConnection);
+    const bool posted = QMetaObject::invokeMethod(
+        app,
+        [closure = std::move(closure)] {
+            const ui::globals::UiTask task(closure.target_type());
+            closure();
+        },
+        Qt::QueuedConnection);
     if (!posted)
         base::log::warn(kTarget, "Could not hand a result to the UI thread: {}", "the event loop refused the call");
 }

@@ -1,5 +1,7 @@
 #include "app/editor/shared/jobs.hpp"
 
+#include "app/ui/globals/ui_task.hpp"
+
 namespace vantrel::editor::shared {
 
 void run_job(const Job& job) {
@@ -14,6 +16,7 @@ void run_job(const Job& job) {
     }
     if (std::this_thread::get_id() != ui_thread || !window) return;
     auto editor = cell->borrow_mut();
+    const ui::globals::UiTask task(job.target_type());
     job(*editor, *window);
 }
 

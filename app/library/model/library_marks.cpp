@@ -13,13 +13,15 @@ void Library::marks_changed() {
     auto* model = grid();
     if (!model) return;
     const std::size_t rows = std::min(view.size(), static_cast<std::size_t>(model->count()));
+    std::vector<std::pair<int, QVariant>> changed;
     for (std::size_t r = 0; r < rows; ++r) {
         const std::size_t index = view[r];
         const QVariantMap shown = model->at(static_cast<int>(r)).toMap();
         if (shown.value(QStringLiteral("flag")).toInt() != photos[index].flag ||
             shown.value(QStringLiteral("rating")).toInt() != photos[index].rating)
-            model->set_row(static_cast<int>(r), grid_item(index).to_row());
+            changed.emplace_back(static_cast<int>(r), grid_item(index).to_row());
     }
+    model->set_some_rows(changed);
 }
 
 void Library::apply_stored_marks(std::uint64_t for_generation, const std::vector<StoredMarks>& marks) {

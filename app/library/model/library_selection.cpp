@@ -69,12 +69,14 @@ std::optional<std::size_t> Library::select_single(int requested) {
 void Library::refresh_marks() {
     if (auto* model = grid()) {
         const std::size_t rows = std::min(view.size(), static_cast<std::size_t>(model->count()));
+        std::vector<std::pair<int, QVariant>> changed;
         for (std::size_t r = 0; r < rows; ++r) {
             const std::size_t index = view[r];
             const bool flag = index < selected.size() && selected[index];
             if (model->at(static_cast<int>(r)).toMap().value(QStringLiteral("selected")).toBool() != flag)
-                model->set_row(static_cast<int>(r), grid_item(index).to_row());
+                changed.emplace_back(static_cast<int>(r), grid_item(index).to_row());
         }
+        model->set_some_rows(changed);
     }
     set_selected_count();
 }

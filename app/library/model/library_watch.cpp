@@ -7,6 +7,8 @@
 #include "base/log.hpp"
 
 #include <algorithm>
+#include <string>
+#include <unordered_map>
 
 namespace vantrel::library {
 namespace {
@@ -51,14 +53,22 @@ void Library::on_folder_watched(const std::filesystem::path& path, base::Result<
 void Library::apply_changes(const std::filesystem::path& path, std::vector<LibraryPhoto> listing) {
     if (!folder || !same_path(*folder, path) || folder_being_read) return;
 
-    // Match every new photo with the first unchanged old one.
+    // Match every new photo with the first unchanged old one, through the old photos by path:
+    // a tick costs one pass over each list, however large the folder.
+    std::unordered_map<std::string, std::vector<std::size_t>> by_path;
+    by_path.reserve(photos.size());
+    for (std::size_t p = 0; p < photos.size(); ++p) by_path[path_key(photos[p].path)].push_back(p);
     std::vector<std::optional<std::size_t>> kept(listing.size());
     std::size_t changed = 0;
     bool same_order = listing.size() == photos.size();
     for (std::size_t i = 0; i < listing.size(); ++i) {
-        const auto old = std::find_if(photos.begin(), photos.end(), [&](const auto& p) { return unchanged(listing[i], p); });
-        if (old != photos.end()) kept[i] = static_cast<std::size_t>(old - photos.begin());
-        else ++changed;
+        if (const auto found = by_path.find(path_key(listing[i].path)); found != by_path.end()) {
+            const auto& candidates = found->second;
+            const auto old = std::find_if(candidates.begin(), candidates.end(),
+                                          [&](std::size_t p) { return unchanged(listing[i], photos[p]); });
+            if (old != candidates.end()) kept[i] = *old;
+        }
+        if (!kept[i]) ++changed;
         if (kept[i] != i) same_order = false;
     }
     if (same_order) return;

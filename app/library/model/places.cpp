@@ -46,6 +46,21 @@ bool same_path(const std::filesystem::path& a, const std::filesystem::path& b) {
     }
 }
 
+std::string path_key(const std::filesystem::path& path) {
+    const std::string_view text = path.native();
+    std::string key;
+    key.reserve(text.size());
+    std::size_t at = 0;
+    bool first = true;
+    // Components cannot hold a separator, so one between them keeps the key unambiguous.
+    for (auto part = next_component(text, at, first); !part.empty(); part = next_component(text, at, first)) {
+        if (!first) key += '/';
+        key += part;
+        first = false;
+    }
+    return key;
+}
+
 bool within(const std::filesystem::path& path, const std::filesystem::path& ancestor) {
     const auto p = path_components(path);
     const auto a = path_components(ancestor);

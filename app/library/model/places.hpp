@@ -75,6 +75,8 @@ struct CardInfo {
 // Paths compared component by component: repeated and trailing separators and "." after the
 // first component don't count.
 bool same_path(const std::filesystem::path& a, const std::filesystem::path& b);
+// A text two paths share exactly when same_path holds for them: a key for hashing paths.
+std::string path_key(const std::filesystem::path& path);
 // `path` is `ancestor` or lies below it.
 bool within(const std::filesystem::path& path, const std::filesystem::path& ancestor);
 

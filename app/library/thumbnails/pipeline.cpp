@@ -49,7 +49,9 @@ std::unique_ptr<ThumbnailPipeline> ThumbnailPipeline::start(PipelineOptions opti
 
     for (unsigned i = 0; i < p->counts_.decode_workers; ++i)
         p->threads_.push_back(start_thread(fmt::format("thumbnail-worker-{}", i), "thumbnail worker",
-                                           [t = p->thumbnails_, pool = p->pool_.get()] { workers::run_decode_worker(*t, *pool); }));
+                                           [t = p->thumbnails_, pool = p->pool_.get(), spares = &p->spares_] {
+                                               workers::run_decode_worker(*t, *pool, *spares);
+                                           }));
     if (cache)
         p->threads_.push_back(start_thread("thumbnail-cache", "thumbnail cache thread",
                                            [t = p->thumbnails_, cache] { workers::run_cache_worker(*t, *cache); }));

@@ -13,6 +13,7 @@
 #include "app/library/thumbnails/decode_pool.hpp"
 #include "app/library/thumbnails/gpu_worker.hpp"
 #include "app/library/thumbnails/thumbnails.hpp"
+#include "io/raw/sample_spares.hpp"
 
 namespace vantrel::library::thumbnails {
 
@@ -51,6 +52,8 @@ private:
     ThumbnailPipeline() = default;
     StartCounts counts_;
     std::unique_ptr<DecodePool> pool_;
+    // The decode workers' RAW sample arrays, kept from one photo to the next.
+    vantrel_io::raw::SampleSpares spares_;
     std::shared_ptr<Thumbnails> thumbnails_;
     std::vector<std::thread> threads_;
 };

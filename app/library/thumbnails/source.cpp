@@ -17,7 +17,6 @@
 #include "io/preview/decode.hpp"
 #include "io/preview/embedded.hpp"
 #include "io/raw/raw_engines.hpp"
-#include "io/raw/sample_spares.hpp"
 
 namespace vantrel::library::thumbnails {
 
@@ -79,11 +78,11 @@ base::Result<ThumbnailSource> decode_ordinary(const std::filesystem::path& path,
 }
 
 base::Result<ThumbnailSource> decode_raw(const std::filesystem::path& path, RawEngine engine,
-                                         std::optional<RawEngine> edit_engine) {
+                                         std::optional<RawEngine> edit_engine, vantrel_io::raw::SampleSpares* spares) {
     auto recipe = vantrel_vendors::fujifilm::read_recipe(path);
-    auto decoded = vantrel_io::raw::raw_engines::decode(path, engine, edit_engine);
+    auto decoded = vantrel_io::raw::raw_engines::decode(path, engine, edit_engine, spares);
     if (!decoded) return std::unexpected(decoded.error().error());
-    return bin_raw(std::move(*decoded), std::move(recipe.lens_table), std::move(recipe.recipe));
+    return bin_raw(std::move(*decoded), std::move(recipe.lens_table), std::move(recipe.recipe), spares);
 }
 
 }  // namespace
@@ -126,30 +125,34 @@ base::Result<ThumbnailSource> binned(const vantrel_io::raw::RawFrame& frame, con
 
 base::Result<ThumbnailSource> bin_raw(vantrel_io::raw::DecodedRaw decoded,
                                       std::optional<vantrel_vendors::fujifilm::LensParameters> lens_table,
-                                      std::optional<vantrel_vendors::fujifilm::Recipe> recipe) {
+                                      std::optional<vantrel_vendors::fujifilm::Recipe> recipe,
+                                      vantrel_io::raw::SampleSpares* spares) {
     auto& frame = decoded.frame;
     irisel::raw::RawInput input = vantrel_io::raw::sensor_input(frame);
     input.samples = std::move(frame.samples);
     auto out = binned(frame, input, decoded.as_shot_white, std::move(lens_table), std::move(recipe));
-    vantrel_io::raw::sample_spares::give_back(std::move(input.samples));
+    if (spares) spares->give_back(std::move(input.samples));
     return out;
 }
 
 base::Result<ThumbnailSource> bin_frame(const vantrel_io::raw::RawFrame& frame,
                                         std::optional<std::pair<double, double>> as_shot_white,
                                         std::optional<vantrel_vendors::fujifilm::LensParameters> lens_table,
-                                        std::optional<vantrel_vendors::fujifilm::Recipe> recipe) {
+                                        std::optional<vantrel_vendors::fujifilm::Recipe> recipe,
+                                        vantrel_io::raw::SampleSpares* spares) {
     irisel::raw::RawInput input = vantrel_io::raw::sensor_input(frame);
     // The editor keeps its frame: binning reads a copy.
-    input.samples = vantrel_io::raw::sample_spares::take(frame.samples.size());
+    const std::size_t n = frame.samples.size();
+    input.samples = spares ? spares->take(n) : vantrel_io::raw::fresh_samples(n);
     input.samples.assign(frame.samples.begin(), frame.samples.end());
     auto out = binned(frame, input, as_shot_white, std::move(lens_table), std::move(recipe));
-    vantrel_io::raw::sample_spares::give_back(std::move(input.samples));
+    if (spares) spares->give_back(std::move(input.samples));
     return out;
 }
 
 base::Result<ThumbnailSource> decode(const std::filesystem::path& path, std::optional<RawEngine> engine,
-                                     std::optional<RawEngine> edit_engine, DecodePool& pool, std::uint32_t size) {
+                                     std::optional<RawEngine> edit_engine, DecodePool& pool, std::uint32_t size,
+                                     vantrel_io::raw::SampleSpares* spares) {
     const std::uint32_t bound = std::clamp<std::uint32_t>(size, 1, source_bound);
     // Binning and the reduction run their rows on the pool; a thread already inside it runs in place.
     base::Result<ThumbnailSource> result = base::fail("not decoded");
@@ -158,7 +161,7 @@ base::Result<ThumbnailSource> decode(const std::filesystem::path& path, std::opt
             result = decode_ordinary(path, bound);
             return;
         }
-        result = decode_raw(path, *engine, edit_engine);
+        result = decode_raw(path, *engine, edit_engine, spares);
         // The binned RAW is made smaller still when the job shows less: less to upload and develop.
         if (result)
             if (auto* linear = std::get_if<irisel::RgbaImageF32>(&result->pixels)) *linear = reduced(std::move(*linear), bound);

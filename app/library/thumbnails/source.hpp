@@ -15,6 +15,7 @@
 #include "core/photo/photo.hpp"
 #include "engine/image.hpp"
 #include "io/raw/raw_frame.hpp"
+#include "io/raw/sample_spares.hpp"
 #include "vendors/fujifilm/read_recipe.hpp"
 
 namespace vantrel::library::thumbnails {
@@ -47,10 +48,10 @@ namespace source {
 // A full decode: RAW files (`engine` given) through the RAW engines on `pool` and binned, other
 // images through the image decoders; reduced to fit `size` (at most 2048) pixels. JPEG files are
 // decoded at the smallest DCT scale that still covers `size`, so most of their decoding is never
-// done.
+// done. A RAW's sample array is taken from `spares` and given back to it when given.
 base::Result<ThumbnailSource> decode(const std::filesystem::path& path, std::optional<RawEngine> engine,
                                      std::optional<RawEngine> edit_engine, DecodePool& pool,
-                                     std::uint32_t size = source_bound);
+                                     std::uint32_t size = source_bound, vantrel_io::raw::SampleSpares* spares = nullptr);
 
 // The file's embedded JPEG preview decoded at the reduction nearest above `size`, turned upright.
 std::optional<ThumbnailSource> embedded_preview(const std::filesystem::path& path, std::uint32_t size);
@@ -59,15 +60,19 @@ std::optional<ThumbnailSource> embedded_preview(const std::filesystem::path& pat
 std::uint32_t binning_factor(std::uint32_t long_side, std::uint32_t least_factor);
 std::uint32_t least_factor(const vantrel_io::raw::CfaLayout& layout);
 
-// Reduces a RAW decode by binning and assembles the source.
+// Reduces a RAW decode by binning and assembles the source; the sample array then goes back to
+// `spares` when given.
 base::Result<ThumbnailSource> bin_raw(vantrel_io::raw::DecodedRaw decoded,
                                       std::optional<vantrel_vendors::fujifilm::LensParameters> lens_table,
-                                      std::optional<vantrel_vendors::fujifilm::Recipe> recipe);
-// The same for a RAW the editor has just decoded and keeps: the frame is only read.
+                                      std::optional<vantrel_vendors::fujifilm::Recipe> recipe,
+                                      vantrel_io::raw::SampleSpares* spares = nullptr);
+// The same for a RAW the editor has just decoded and keeps: the frame is only read, from a copy
+// taken from `spares` when given.
 base::Result<ThumbnailSource> bin_frame(const vantrel_io::raw::RawFrame& frame,
                                         std::optional<std::pair<double, double>> as_shot_white,
                                         std::optional<vantrel_vendors::fujifilm::LensParameters> lens_table,
-                                        std::optional<vantrel_vendors::fujifilm::Recipe> recipe);
+                                        std::optional<vantrel_vendors::fujifilm::Recipe> recipe,
+                                        vantrel_io::raw::SampleSpares* spares = nullptr);
 
 }  // namespace source
 }  // namespace vantrel::library::thumbnails

@@ -30,7 +30,8 @@ std::uint32_t source_size(bool large, const std::optional<vantrel_core::edit::Ed
 }
 
 base::Result<ThumbnailSource> decode_for_job(const ThumbnailJob& job, const RenderConfig& config, bool previews,
-                                             const std::optional<vantrel_core::edit::Edit>& edit, DecodePool& pool) {
+                                             const std::optional<vantrel_core::edit::Edit>& edit, DecodePool& pool,
+                                             vantrel_io::raw::SampleSpares* spares) {
     const std::uint32_t size = job.large ? large_size : thumbnail_size;
     const bool raw = vantrel_io::read_magic(job.path);
     std::optional<base::Result<ThumbnailSource>> made;
@@ -41,7 +42,7 @@ base::Result<ThumbnailSource> decode_for_job(const ThumbnailJob& job, const Rend
             made.emplace(source::decode(job.path, std::nullopt, std::nullopt, pool, source_size(job.large, edit)));
         } else {
             made.emplace(source::decode(job.path, config.raw_engine, edit ? edit->raw_engine : std::nullopt, pool,
-                                        source_size(job.large, edit)));
+                                        source_size(job.large, edit), spares));
             if (!*made)
                 if (auto preview = source::embedded_preview(job.path, size)) made.emplace(std::move(*preview));
         }
@@ -51,7 +52,7 @@ base::Result<ThumbnailSource> decode_for_job(const ThumbnailJob& job, const Rend
     return std::move(**made);
 }
 
-void run_decode_worker(Thumbnails& t, DecodePool& pool) {
+void run_decode_worker(Thumbnails& t, DecodePool& pool, vantrel_io::raw::SampleSpares& spares) {
     for (;;) {
         const auto remaining = t.pause_until() - Clock::now();
         std::unique_lock lock(t.state_mutex);
@@ -90,7 +91,7 @@ void run_decode_worker(Thumbnails& t, DecodePool& pool) {
                     continue;
                 }
             }
-            source = decode_for_job(job, config, previews, edit, pool);
+            source = decode_for_job(job, config, previews, edit, pool, &spares);
         }
         base::log::debug(workers_target, "Decoded thumbnail source {} in {}", job.path.string(), elapsed(start));
         t.in_flight.fetch_sub(1);

@@ -6,11 +6,13 @@
 
 #include "app/library/thumbnails/decode_pool.hpp"
 #include "app/library/thumbnails/thumbnails.hpp"
+#include "io/raw/sample_spares.hpp"
 
 namespace vantrel::library::thumbnails::workers {
 
-// Runs until the GPU thread's channel is closed (the only way a decode worker ends).
-void run_decode_worker(Thumbnails& thumbnails, DecodePool& pool);
+// Runs until the GPU thread's channel is closed (the only way a decode worker ends). RAW sample
+// arrays are taken from and given back to `spares`, which the workers share.
+void run_decode_worker(Thumbnails& thumbnails, DecodePool& pool, vantrel_io::raw::SampleSpares& spares);
 // Runs until the state is stopped.
 void run_cache_worker(Thumbnails& thumbnails, ThumbnailCache& cache);
 
@@ -21,6 +23,7 @@ std::uint32_t source_size(bool large, const std::optional<vantrel_core::edit::Ed
 // Decodes one photo for a job: its embedded preview or a full decode, with the fallbacks of the
 // preview choice; any error carries "Thumbnail of {}".
 base::Result<ThumbnailSource> decode_for_job(const ThumbnailJob& job, const RenderConfig& config, bool previews,
-                                             const std::optional<vantrel_core::edit::Edit>& edit, DecodePool& pool);
+                                             const std::optional<vantrel_core::edit::Edit>& edit, DecodePool& pool,
+                                             vantrel_io::raw::SampleSpares* spares = nullptr);
 
 }  // namespace vantrel::library::thumbnails::workers

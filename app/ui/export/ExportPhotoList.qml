@@ -32,31 +32,30 @@ Item {
         }
     }
 
-    Flickable {
+    // Tiles exist only for the rows on screen and a margin around them, reused as the grid
+    // scrolls: a selection of thousands costs a screenful of tiles. The view is one gap wider
+    // than the list, so that its cells (a tile and the gap after it) make exactly the columns of
+    // the layout rules; the last gap lies outside the list.
+    GridView {
         id: flick
         objectName: "grid"
-        width: root.width
+        width: root.width + 14
         height: root.height
-        contentWidth: root.width
-        contentHeight: root.content_height
+        cellWidth: root.cell_width + 14
+        cellHeight: root.cell_width + 36
         boundsBehavior: Flickable.StopAtBounds
         clip: true
+        reuseItems: true
+        model: DialogsState.export_photos
 
-        Repeater {
-            objectName: "tiles"
-            model: DialogsState.export_photos
-            ExportPhotoTile {
-                // The row's own role: it follows rows that change in place.
-                required property var value
-                required index
-                readonly property var cell: ExportPhotoRules.grid_cell(root.width, root.count, index)
-                objectName: "tile_" + index
-                photo: value
-                x: cell.x
-                y: cell.y
-                width: root.cell_width
-                onRemove: DialogsState.remove_export_photo(index)
-            }
+        delegate: ExportPhotoTile {
+            // The row's own role: it follows rows that change in place.
+            required property var value
+            required index
+            objectName: "tile_" + index
+            photo: value
+            width: root.cell_width
+            onRemove: DialogsState.remove_export_photo(index)
         }
     }
 

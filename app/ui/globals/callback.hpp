@@ -1,6 +1,8 @@
 #pragma once
 // A callback of a UI global or of the main window: a slot for at most one handler. The UI
 // invokes it through a Q_INVOKABLE that forwards here; without a handler nothing happens.
+#include "app/ui/globals/ui_task.hpp"
+
 #include <QtGlobal>
 
 #include <functional>
@@ -22,7 +24,10 @@ public:
         // The handler is taken out while it runs, so that it can't be replaced under its feet.
         Handler running = std::move(handler_);
         handler_ = nullptr;
-        running(args...);
+        {
+            const UiTask task(running.target_type());
+            running(args...);
+        }
         if (handler_) qFatal("A callback handler installed a new handler for its own callback");
         handler_ = std::move(running);
     }

@@ -62,4 +62,26 @@ void RowModel::set_row(int row, const QVariant& value) {
     emit rows_changed();
 }
 
+void RowModel::set_some_rows(const std::vector<std::pair<int, QVariant>>& changes) {
+    bool any = false;
+    int first = -1, last = -1;
+    const auto flush = [&] {
+        if (first >= 0) emit dataChanged(index(first), index(last), {value_role});
+        first = last = -1;
+    };
+    for (const auto& [row, value] : changes) {
+        if (row < 0 || row >= count()) continue;
+        rows_[row] = value;
+        any = true;
+        if (first >= 0 && row == last + 1) {
+            last = row;
+            continue;
+        }
+        flush();
+        first = last = row;
+    }
+    flush();
+    if (any) emit rows_changed();
+}
+
 }  // namespace vantrel::ui::globals

@@ -5,6 +5,9 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
+#include <utility>
+#include <vector>
+
 namespace vantrel::ui::globals {
 
 class RowModel : public QAbstractListModel {
@@ -36,6 +39,10 @@ public:
     void reset_rows(QVariantList rows);
     // One row in place (one dataChanged); rows outside the list are ignored.
     void set_row(int row, const QVariant& value);
+    // Several rows in place, given in ascending row order: one dataChanged per run of adjacent
+    // rows and one rows_changed for all (a selection of thousands costs the views one pass).
+    // Rows outside the list are ignored.
+    void set_some_rows(const std::vector<std::pair<int, QVariant>>& changes);
 
 Q_SIGNALS:
     void count_changed();

@@ -25,15 +25,7 @@ GridView {
     // A click on a photo moves the current photo there; that one move must not scroll.
     property bool skip_scroll_once: false
 
-    // Bumped on every row change, so the cells read their rows again.
-    property int revision: 0
-
     signal grid_clicked()
-
-    Connections {
-        target: grid.rows_model
-        function onRows_changed() { grid.revision++ }
-    }
 
     LibraryGrid { id: rules }
 
@@ -101,16 +93,41 @@ GridView {
         // Kept aside for reuse, off screen.
         property bool pooled: false
         GridView.onPooled: pooled = true
-        GridView.onReused: pooled = false
+        // Changes that came while pooled were not followed: the cells read their rows again.
+        GridView.onReused: {
+            pooled = false
+            ++line.revision
+        }
         width: grid.width
         height: grid.row_height
+        // Bumped when rows come or go (every cell reads its row again); a changed row bumps only
+        // the revision of the cell showing it, so a thumbnail arriving redraws one cell.
+        property int revision: 0
+
+        Connections {
+            target: grid.rows_model
+            enabled: !line.pooled
+            function onDataChanged(from, to) {
+                const first = line.index * grid.columns
+                const last = Math.min(to.row, first + cells.count - 1)
+                for (let p = Math.max(from.row, first); p <= last; ++p) {
+                    const shown = cells.itemAt(p - first)
+                    if (shown) ++shown.revision
+                }
+            }
+            function onModelReset() { ++line.revision }
+            function onRowsInserted() { ++line.revision }
+            function onRowsRemoved() { ++line.revision }
+        }
 
         Repeater {
+            id: cells
             model: grid.columns
             ThumbnailCell {
                 id: cell
                 objectName: "library_cell"
                 required property int index
+                property int revision: 0
                 readonly property int photo: line.index * grid.columns + index
                 x: grid.metrics.padding + index * grid.cell_width
                 width: grid.cell_width
@@ -118,7 +135,7 @@ GridView {
                 visible: photo < grid.photo_count
                 rows: grid.rows_model
                 row: visible ? photo : -1
-                item: grid.revision, visible && grid.rows_model ? grid.rows_model.at(photo) ?? ({}) : ({})
+                item: line.revision, revision, visible && grid.rows_model ? grid.rows_model.at(photo) ?? ({}) : ({})
                 current: photo === grid.current_index
                 onClicked: grid.click_photo(photo, pressed_modifiers)
             }

@@ -72,7 +72,7 @@ std::string_view entry_piece(const std::string& pass) {
         {"solitary_green", glsl::entry_solitary_green},
         {"red_and_blue", glsl::entry_red_and_blue},
         {"green_blocks", glsl::entry_green_blocks},
-        {"copy_planes", glsl::entry_copy_planes},
+        {"green_blocks_and_copy", glsl::entry_green_blocks_and_copy},
         {"recalculate_green", glsl::entry_recalculate_green},
         {"store_green", glsl::entry_store_green},
         {"derivatives", glsl::entry_derivatives},
@@ -287,6 +287,8 @@ void RawDevelop::encode_step(RawDevelopEngine& e, const GpuContext& gpu, const P
         std::uint32_t w = step.output ? block.dest_width : static_cast<std::uint32_t>(block.padded_width);
         std::uint32_t h = step.output ? block.dest_height : static_cast<std::uint32_t>(block.padded_height);
         if (step.pairs) w /= 2;  // padded widths are multiples of 6
+        if (step.quads) w = (w + 1) / 2, h = (h + 1) / 2;
+        if (step.cells) w = (w + 2) / 3, h = (h + 2) / 3;
         if (e.prepare_unclipped && step.pipeline == 0) {  // "prepare" is the first pipeline
             dispatch(*e.prepare_unclipped, step.slot, w, h);
             if (clipped)

@@ -112,16 +112,6 @@ void interpolate_green() {
     }
 }
 
-void copy_planes() {
-    ivec2 p = invocation();
-    if (!inside(p)) {
-        return;
-    }
-    for (int k = 0; k < 4; ++k) {
-        plane_put(4 + k, p, plane_at(k, p));
-    }
-}
-
 void recalculate_green() {
     ivec2 p = invocation();
     if (!within(p, 2) || colour_of(p) == 1) {
@@ -156,8 +146,9 @@ void store_green() {
     }
 }
 
+// One invocation per 3 x 3 cell, at its solitary green sample: the other eight have nothing to do.
 void solitary_green() {
-    ivec2 p = invocation();
+    ivec2 p = invocation() * 3 + (block.misc.xy % 3 + 3) % 3;
     if (!within(p, 2) || phase(p) != ivec2(0)) {
         return;
     }
@@ -225,6 +216,24 @@ void red_and_blue() {
     }
 }
 
+// Red and blue of direction n at a sample of a 2 x 2 green block, from its hexagon neighbours.
+vec4 green_block_sample(int pl, ivec2 p, int n, vec4 m) {
+    ivec2 o1 = hex(p, 2 * n);
+    ivec2 o2 = hex(p, 2 * n + 1);
+    vec4 a = plane_at(pl, p + o1);
+    vec4 b = plane_at(pl, p + o2);
+    if (o1 + o2 != ivec2(0)) {
+        float g = 3.0 * m.g - 2.0 * a.g - b.g;
+        m.r = max((g + 2.0 * a.r + b.r) / 3.0, 0.0);
+        m.b = max((g + 2.0 * a.b + b.b) / 3.0, 0.0);
+    } else {
+        float g = 2.0 * m.g - a.g - b.g;
+        m.r = max((g + a.r + b.r) / 2.0, 0.0);
+        m.b = max((g + a.b + b.b) / 2.0, 0.0);
+    }
+    return m;
+}
+
 void green_blocks() {
     ivec2 p = invocation();
     ivec2 ph = phase(p);
@@ -233,75 +242,107 @@ void green_blocks() {
     }
     for (int n = 0; n < 4; ++n) {
         int pl = step.base.x + n;
-        ivec2 o1 = hex(p, 2 * n);
-        ivec2 o2 = hex(p, 2 * n + 1);
-        vec4 m = plane_at(pl, p);
-        vec4 a = plane_at(pl, p + o1);
-        vec4 b = plane_at(pl, p + o2);
-        if (o1 + o2 != ivec2(0)) {
-            float g = 3.0 * m.g - 2.0 * a.g - b.g;
-            m.r = max((g + 2.0 * a.r + b.r) / 3.0, 0.0);
-            m.b = max((g + 2.0 * a.b + b.b) / 3.0, 0.0);
-        } else {
-            float g = 2.0 * m.g - a.g - b.g;
-            m.r = max((g + a.r + b.r) / 2.0, 0.0);
-            m.b = max((g + a.b + b.b) / 2.0, 0.0);
-        }
-        plane_put(pl, p, m);
+        plane_put(pl, p, green_block_sample(pl, p, n, plane_at(pl, p)));
     }
 }
 
-void derivatives() {
+// The first pass's green blocks, with each of its four planes copied as finished into the
+// later passes' planes (base + 4): the copy needs no pass of its own. The neighbours read are
+// never green-block samples, so no invocation reads what another writes.
+void green_blocks_and_copy() {
     ivec2 p = invocation();
-    if (!within(p, 3)) {
+    if (!inside(p)) {
         return;
     }
+    ivec2 ph = phase(p);
+    bool block_sample = within(p, 2) && ph.x != 0 && ph.y != 0;
+    for (int n = 0; n < 4; ++n) {
+        int pl = step.base.x + n;
+        vec4 m = plane_at(pl, p);
+        if (block_sample) {
+            m = green_block_sample(pl, p, n, m);
+            plane_put(pl, p, m);
+        }
+        plane_put(pl + 4, p, m);
+    }
+}
+
+bool in_quad(ivec2 q) { return q.x >= 0 && q.y >= 0 && q.x <= 1 && q.y <= 1; }
+
+// One invocation per 2 x 2 samples: the CIELab value of a sample that two of them look at along
+// a direction is worked out once (a quarter fewer conversions and plane loads than per sample).
+void derivatives() {
+    ivec2 p0 = invocation() * 2;
     const ivec2 axes[4] = ivec2[4](ivec2(1, 0), ivec2(0, 1), ivec2(1, 1), ivec2(-1, 1));
-    vec4 values[2];
+    vec4 values[2][4];
     [[unroll]] for (int d = 0; d < 8; ++d) {
         ivec2 ad = axes[d % 4];
-        vec3 l = cielab(plane_at(d, p).rgb);
-        vec3 a = cielab(plane_at(d, p + ad).rgb);
-        vec3 b = cielab(plane_at(d, p - ad).rgb);
-        float g = 2.0 * l.x - a.x - b.x;
-        float u = 2.0 * l.y - a.y - b.y + g * 500.0 / 232.0;
-        float v = 2.0 * l.z - a.z - b.z - g * 500.0 / 580.0;
-        values[d / 4][d % 4] = g * g + u * u + v * v;
+        // The samples around the quad (offsets -1 to 2) that the quad's samples look at.
+        vec3 lab[16];
+        [[unroll]] for (int i = 0; i < 16; ++i) {
+            ivec2 q = ivec2(i % 4 - 1, i / 4 - 1);
+            lab[i] = vec3(0.0);
+            if (in_quad(q) || in_quad(q - ad) || in_quad(q + ad)) {
+                lab[i] = cielab(plane_at(d, p0 + q).rgb);
+            }
+        }
+        [[unroll]] for (int k = 0; k < 4; ++k) {
+            ivec2 o = ivec2(k % 2, k / 2) + 1;
+            vec3 l = lab[o.y * 4 + o.x];
+            vec3 a = lab[(o.y + ad.y) * 4 + o.x + ad.x];
+            vec3 b = lab[(o.y - ad.y) * 4 + o.x - ad.x];
+            float g = 2.0 * l.x - a.x - b.x;
+            float u = 2.0 * l.y - a.y - b.y + g * 500.0 / 232.0;
+            float v = 2.0 * l.z - a.z - b.z - g * 500.0 / 580.0;
+            values[d / 4][k][d % 4] = g * g + u * u + v * v;
+        }
     }
-    imageStore(direction_derivatives, ivec3(p, 0), values[0]);
-    imageStore(direction_derivatives, ivec3(p, 1), values[1]);
+    [[unroll]] for (int k = 0; k < 4; ++k) {
+        ivec2 p = p0 + ivec2(k % 2, k / 2);
+        if (within(p, 3)) {
+            imageStore(direction_derivatives, ivec3(p, 0), values[0][k]);
+            imageStore(direction_derivatives, ivec3(p, 1), values[1][k]);
+        }
+    }
 }
 
+// One invocation per 2 x 2 samples, as the derivatives: the quad's 4 x 4 neighbourhood is loaded
+// once instead of a 3 x 3 one for each sample.
 void homogeneity() {
-    ivec2 p = invocation();
-    if (!within(p, 4)) {
-        return;
-    }
-    // The 3 x 3 neighbourhood's derivatives, four directions to a load.
-    vec4 near[2][9];
-    [[unroll]] for (int i = 0; i < 9; ++i) {
-        ivec2 q = p + ivec2(i % 3 - 1, i / 3 - 1);
+    ivec2 p0 = invocation() * 2;
+    // The derivatives around the quad (offsets -1 to 2), four directions to a load.
+    vec4 near[2][16];
+    [[unroll]] for (int i = 0; i < 16; ++i) {
+        ivec2 q = p0 + ivec2(i % 4 - 1, i / 4 - 1);
         [[unroll]] for (int h = 0; h < 2; ++h) {
             vec4 v = imageLoad(direction_derivatives, ivec3(nearest(q), h));
             near[h][i] = mix(vec4(0.0), v, bvec4(inside(q)));
         }
     }
-    float least = 3.4e38;
-    [[unroll]] for (int d = 0; d < 8; ++d) {
-        least = min(least, near[d / 4][4][d % 4]);
-    }
-    float threshold = 8.0 * least;
-    // The eight counts (at most 9 each) packed four bits apiece into one word: the output pass
-    // then reads one word per neighbour instead of eight.
-    uint packed = 0u;
-    [[unroll]] for (int d = 0; d < 8; ++d) {
-        uint n = 0u;
-        [[unroll]] for (int i = 0; i < 9; ++i) {
-            n += near[d / 4][i][d % 4] <= threshold ? 1u : 0u;
+    [[unroll]] for (int k = 0; k < 4; ++k) {
+        ivec2 o = ivec2(k % 2, k / 2);
+        ivec2 p = p0 + o;
+        if (!within(p, 4)) {
+            continue;
         }
-        packed |= n << (4 * d);
+        int centre = (o.y + 1) * 4 + o.x + 1;
+        float least = 3.4e38;
+        [[unroll]] for (int d = 0; d < 8; ++d) {
+            least = min(least, near[d / 4][centre][d % 4]);
+        }
+        float threshold = 8.0 * least;
+        // The eight counts (at most 9 each) packed four bits apiece into one word: the output pass
+        // then reads one word per neighbour instead of eight.
+        uint packed = 0u;
+        [[unroll]] for (int d = 0; d < 8; ++d) {
+            uint n = 0u;
+            [[unroll]] for (int i = 0; i < 9; ++i) {
+                n += near[d / 4][(o.y + i / 3) * 4 + o.x + i % 3][d % 4] <= threshold ? 1u : 0u;
+            }
+            packed |= n << (4 * d);
+        }
+        imageStore(homogeneity_counts, p, vec4(float(packed & 0xFFFFu), float(packed >> 16), 0.0, 0.0));
     }
-    imageStore(homogeneity_counts, p, vec4(float(packed & 0xFFFFu), float(packed >> 16), 0.0, 0.0));
 }
 
 void write_output() {

@@ -13,7 +13,8 @@ void add_pass(Schedule& schedule, const std::string& name, std::optional<Step> s
         slot = schedule.slots.size();
         schedule.slots.push_back(*step);
     }
-    schedule.steps.push_back({pipeline, slot, name == "write_output", schedule.pairs && name != "prepare" && name != "write_output"});
+    schedule.steps.push_back({pipeline, slot, name == "write_output", schedule.pairs && name != "prepare" && name != "write_output",
+                              name == "derivatives" || name == "homogeneity", name == "solitary_green"});
 }
 
 bool regular_bayer(const std::array<std::uint8_t, 36>& cfa) {
@@ -28,12 +29,11 @@ Schedule schedule_for(SensorLayout layout, bool pairs) {
         add_pass(s, "prepare");
         add_pass(s, "green_range");
         add_pass(s, "interpolate_green");
-        for (const char* name : {"solitary_green", "red_and_blue", "green_blocks"}) add_pass(s, name, Step{0});
-        for (int pass = 2; pass <= 3; ++pass) {
-            if (pass == 2) add_pass(s, "copy_planes");
+        // The first pass ends by copying its planes into the later passes' planes.
+        for (const char* name : {"solitary_green", "red_and_blue", "green_blocks_and_copy"}) add_pass(s, name, Step{0});
+        for (int pass = 2; pass <= 3; ++pass)
             for (const char* name : {"recalculate_green", "store_green", "solitary_green", "red_and_blue", "green_blocks"})
                 add_pass(s, name, Step{4});
-        }
         add_pass(s, "derivatives");
         add_pass(s, "homogeneity");
         add_pass(s, "write_output");

@@ -23,6 +23,8 @@ struct ScheduledStep {
     std::size_t slot = 0;
     bool output = false;
     bool pairs = false;  // one invocation per pair of neighbouring samples in a row
+    bool quads = false;  // one invocation per 2 × 2 samples (the last two X-Trans passes before output)
+    bool cells = false;  // one invocation per 3 × 3 cell of an X-Trans pattern
 };
 
 struct Schedule {

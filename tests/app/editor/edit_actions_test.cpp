@@ -11,6 +11,7 @@
 #include "app/ui/globals/history_state.hpp"
 #include "app/ui/globals/viewport_state.hpp"
 
+#include <QElapsedTimer>
 #include <QQuickItem>
 
 namespace vantrel::editor::test_fixture {
@@ -165,7 +166,14 @@ TEST_F(EditActions, AutoToneSetsFourSlidersReadBackAfterTheHandler) {
     ASSERT_TRUE(open(dark));
     ASSERT_TRUE(settled());
     develop().auto_tone();
-    // Four sliders written; the edit still as it was: nothing was read back inside the handler.
+    // The measurement runs on the render worker: the handler returns with the sliders untouched.
+    EXPECT_EQ(develop().exposure(), 0);
+    // One turn of the event loop at a time, so that the turn bringing the sliders is the last.
+    QElapsedTimer clock;
+    clock.start();
+    while (develop().exposure() == 0 && clock.elapsed() < 60000) QCoreApplication::processEvents();
+    ASSERT_NE(develop().exposure(), 0);
+    // Four sliders written; the edit still as it was: nothing was read back with them.
     const float exposure = develop().exposure();
     EXPECT_GT(exposure, 1.0f);
     EXPECT_LE(exposure, 3.0f);
@@ -188,6 +196,7 @@ TEST_F(EditActions, AutoWhiteBalanceNeutralisesACastWithinTheRelativeRange) {
     develop().white_balance_chosen(1);
     EXPECT_EQ(cell->borrow()->edit.white_balance, (WhiteBalanceMode{WhiteBalanceMode::Kind::Auto, {}}));
     EXPECT_EQ(develop().white_balance_mode(), 1);
+    ASSERT_TRUE(spin_until([&] { return cell->borrow()->auto_white_balance.has_value(); }, 60s));
     // A warm photo needs a cooler white: the shift leaves the neutral point, within ±100.
     EXPECT_NE(develop().temperature(), 0);
     EXPECT_GE(develop().temperature(), -100);
@@ -205,7 +214,7 @@ TEST_F(EditActions, AFailingAutoWhiteBalanceKeepsTheCachedResult) {
     ASSERT_TRUE(settled());
     cell->borrow_mut()->auto_white_balance = std::pair{12.0f, -3.0f};
     develop().white_balance_chosen(1);
-    EXPECT_EQ(global<EditorState>().status_text().toStdString(), "Nothing in the photo to balance by");
+    ASSERT_TRUE(spin_until([&] { return global<EditorState>().status_text() == "Nothing in the photo to balance by"; }, 60s));
     EXPECT_EQ(develop().temperature(), 12);
     EXPECT_EQ(develop().tint(), -3);
 }
@@ -242,6 +251,7 @@ TEST_F(EditActions, WhiteBalancePickerClampsOnAPhotoWithoutAsShot) {
     const auto [x, y] = view_point(0.5f, 0.5f);
     global<EditorState>().pick_at(x, y);
     EXPECT_FALSE(picker.picking());
+    ASSERT_TRUE(spin_until([&] { return develop().temperature() != 0; }, 60s));
     EXPECT_EQ(std::abs(develop().temperature()), 100.0f);
     EXPECT_EQ(cell->borrow()->edit.white_balance, (WhiteBalanceMode{WhiteBalanceMode::Kind::Custom, {}}));
     EXPECT_EQ(develop().white_balance_mode(), 2);

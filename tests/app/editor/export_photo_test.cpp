@@ -289,6 +289,43 @@ TEST_F(Exporting, ABusyEditorOffersNoFile) {
     EXPECT_TRUE(platform.asked.empty());
 }
 
+TEST_F(Exporting, AFileChosenWhileTheEditorIsBusyIsWrittenOnceItIsIdle) {
+    const auto photo = write_photo(folder.path() / "in" / "a.jpg");
+    ASSERT_TRUE(open(photo));
+    platform.hold = true;
+    exporting::start_export(cell, platform);
+    ASSERT_TRUE(platform.held);
+    // Show Original is held while the save dialog is answered.
+    global<EditorState>().set_show_original(1);
+    ASSERT_FALSE(window->activity_text().isEmpty());
+    (*platform.held)(out / "waited.jpg");
+    EXPECT_TRUE(status().starts_with("Exporting " + (out / "waited.jpg").string())) << status();
+    EXPECT_EQ(global<DialogsState>().exporting_file().toStdString(), "waited.jpg");
+    EXPECT_FALSE(std::filesystem::exists(out / "waited.jpg"));
+
+    global<EditorState>().set_show_original(0);
+    ASSERT_TRUE(spin_until([&] { return status().starts_with("Exported "); })) << status() << " / " << notice_text();
+    EXPECT_TRUE(std::filesystem::exists(out / "waited.jpg"));
+    EXPECT_TRUE(global<DialogsState>().exporting_file().isEmpty());
+}
+
+TEST_F(Exporting, AnExportWaitingWhileAnotherPhotoOpensSaysWhyNothingWasWritten) {
+    const auto a = write_photo(folder.path() / "in" / "a.jpg");
+    const auto b = write_photo(folder.path() / "in" / "b.jpg", 96, 64, 7);
+    ASSERT_TRUE(open(a));
+    platform.hold = true;
+    exporting::start_export(cell, platform);
+    ASSERT_TRUE(platform.held);
+    global<EditorState>().set_show_original(1);
+    (*platform.held)(out / "never.jpg");
+    ASSERT_TRUE(open(b));
+    ASSERT_TRUE(spin_until([&] { return global<DialogsState>().notice_visible(); }));
+    EXPECT_EQ(notice_title(), "Export failed");
+    EXPECT_EQ(notice_text(), "Couldn't save " + (out / "never.jpg").string() + ": the photo isn't open any more");
+    EXPECT_TRUE(global<DialogsState>().exporting_file().isEmpty());
+    EXPECT_FALSE(std::filesystem::exists(out / "never.jpg"));
+}
+
 TEST_F(Exporting, ABatchUsesStoredEditsAndKeepsNamesApart) {
     const auto a = write_photo(folder.path() / "one" / "same.jpg");
     const auto b = write_photo(folder.path() / "two" / "same.jpg", 96, 64, 4);
@@ -483,12 +520,15 @@ TEST_F(Exporting, OpeningTheDialogOnTheEditorPageMeasuresTheOpenPhoto) {
     with_editor([](Editor& editor, ui::MainWindowRoot&) { editor.export_list = {"/p/old.jpg"}; });
     window->set_editor_showing(true);
 
-    // While the photo develops, opening changes nothing.
+    // While the photo develops, opening changes nothing yet: the dialog opens once the editor
+    // is idle.
     window->set_activity_text(QStringLiteral("Developing…"));
     export_dialog::open(cell);
     EXPECT_EQ(dialogs.export_photo_count(), 0);
     EXPECT_FALSE(dialogs.export_dialog_open());
     window->set_activity_text({});
+    ASSERT_TRUE(spin_until([&] { return dialogs.export_dialog_open(); }, 10s));
+    dialogs.set_export_dialog_open(false);
 
     export_dialog::open(cell);
     EXPECT_TRUE(dialogs.export_dialog_open());

@@ -2,7 +2,10 @@
 #include "app/editor/timers.hpp"
 #include "app/ui/globals/editor_state.hpp"
 #include "app/ui/globals/presets_state.hpp"
+#include "app/editor/presets/folder_watch.hpp"
 #include "core/look/presets.hpp"
+#include "core/look/stage_parameters.hpp"
+#include "support/spin_until.hpp"
 #include "window_fixture.hpp"
 
 #include <QVariantMap>
@@ -27,7 +30,12 @@ protected:
         fs::create_directories(config_);
         ::setenv("XDG_CONFIG_HOME", config_.c_str(), 1);
         callbacks::install_all({ui::globals::UiGlobals::of(*window), *window, cell}, false);
-        cell->borrow_mut()->edit.develop.exposure = 0.5f;
+        auto editor = cell->borrow_mut();
+        editor->edit.develop.exposure = 0.5f;
+        // The editor's preset list as set-up makes it: the built-in presets, no user preset yet.
+        editor->looks = std::make_shared<vantrel_core::look::LookContext>(vantrel_core::look::LookContext{
+            std::make_shared<vantrel_core::look::film::FilmLuts>(), vantrel_core::look::presets::builtin_presets(),
+            vantrel_core::look::DefaultLook::camera()});
     }
     ~SaveDialogFlow() override {
         ::unsetenv("XDG_CONFIG_HOME");
@@ -77,6 +85,24 @@ TEST_F(SaveDialogFlow, OpensChecksTicksAndSaves) {
     state().open_save_dialog();
     EXPECT_EQ(state().save_name(), "Bright");
     EXPECT_TRUE(state().name_taken());
+    EXPECT_EQ(state().name_error(), "");
+}
+
+TEST_F(SaveDialogFlow, APresetAddedToTheFolderIsJudgedOnceTheWatchHasReadIt) {
+    fs::create_directories(presets());
+    vantrel::editor::presets::watch_folder(cell, *window);
+    state().open_save_dialog();
+    state().check_name("Theirs");
+    EXPECT_FALSE(state().name_taken());
+
+    // Another program writes a preset into the folder.
+    auto elsewhere = vantrel_core::look::presets::builtin_presets();
+    ASSERT_TRUE(vantrel_core::look::presets::save_user_preset(
+        elsewhere, presets(), vantrel_core::look::Preset::make("Theirs", std::nullopt, {})));
+    ASSERT_TRUE(test_support::spin_until([&] {
+        state().check_name("Theirs");
+        return state().name_taken();
+    }));
     EXPECT_EQ(state().name_error(), "");
 }
 

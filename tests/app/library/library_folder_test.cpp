@@ -356,6 +356,21 @@ TEST_F(LibraryWatch, SwappedOrderKeepsBothThumbnails) {
     EXPECT_TRUE(h.library.thumbnail_slots[1].image);
 }
 
+TEST_F(LibraryWatch, APathSpelledOtherwiseIsTheSamePhoto) {
+    write("a.jpg");
+    write("b.jpg");
+    open();
+    deliver_all();
+    const auto generation = h.library.generation;
+    // The same listing, its paths with doubled and trailing-dot separators.
+    auto listing = h.library.photos;
+    for (auto& p : listing) p.path = std::filesystem::path(p.path.parent_path().string() + "//./" + p.path.filename().string());
+    h.library.apply_changes(dir.path(), listing);
+    EXPECT_EQ(h.library.generation, generation);
+    EXPECT_TRUE(h.library.thumbnail_slots[0].image);
+    EXPECT_TRUE(h.library.thumbnail_slots[1].image);
+}
+
 TEST_F(LibraryWatch, DeletedFolderEmptiesTheLibrary) {
     write("a.jpg");
     open();

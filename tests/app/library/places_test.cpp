@@ -28,6 +28,18 @@ std::vector<std::pair<std::string, int>> listed(const Places& places) {
     return out;
 }
 
+TEST(PathKey, EqualExactlyWhenThePathsAreTheSame) {
+    // Repeated and trailing separators and "." after the first component don't count; case,
+    // "..", a leading "." and the root do.
+    const std::vector<std::pair<fs::path, fs::path>> pairs{
+        {"/a/b", "/a/b"},   {"/a//b", "/a/b"},  {"/a/b/", "/a/b"},  {"/a/./b", "/a/b"}, {"//a", "/a"},
+        {"./a", "a"},       {"a/.", "a"},       {"/a/B", "/a/b"},   {"/a/../b", "/b"},  {"a/b", "/a/b"},
+        {"/", ""},          {"/", "//"},        {".", ""},          {"a b", "a/b"},     {"/ab", "/a/b"},
+    };
+    for (const auto& [a, b] : pairs)
+        EXPECT_EQ(same_path(a, b), path_key(a) == path_key(b)) << a << " and " << b;
+}
+
 TEST(PlacesList, NewCardOpensDownToItsCameraFolders) {
     Places places;
     EXPECT_TRUE(refresh_list(places, source_of({{"/", 0}, {"/home/u", 1}, {"/media/u/CARD", 5}})));

@@ -15,7 +15,7 @@ TEST(ScheduleTest, BayerAndXTransSchedules) {
     EXPECT_TRUE(bayer.steps.back().output);
 
     const auto xtrans = schedule_for(SensorLayout::XTrans);
-    EXPECT_EQ(xtrans.steps.size(), 20u);
+    EXPECT_EQ(xtrans.steps.size(), 19u);
     EXPECT_EQ(xtrans.pipelines.size(), 12u);
     EXPECT_EQ(xtrans.slots.size(), 14u);
     std::vector<std::string> names;
@@ -26,12 +26,12 @@ TEST(ScheduleTest, BayerAndXTransSchedules) {
         EXPECT_EQ(s.output, names.back() == "write_output");
     }
     const std::vector<std::string> expected{
-        "prepare", "green_range", "interpolate_green", "solitary_green", "red_and_blue", "green_blocks",
-        "copy_planes", "recalculate_green", "store_green", "solitary_green", "red_and_blue", "green_blocks",
+        "prepare", "green_range", "interpolate_green", "solitary_green", "red_and_blue", "green_blocks_and_copy",
+        "recalculate_green", "store_green", "solitary_green", "red_and_blue", "green_blocks",
         "recalculate_green", "store_green", "solitary_green", "red_and_blue", "green_blocks",
         "derivatives", "homogeneity", "write_output"};
     EXPECT_EQ(names, expected);
-    const std::vector<int> expected_bases{0, 0, 0, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 0, 0, 0};
+    const std::vector<int> expected_bases{0, 0, 0, 0, 0, 0, 4, 4, 4, 4, 4, 4, 4, 4, 4, 4, 0, 0, 0};
     EXPECT_EQ(bases, expected_bases);
     // Repeated bases still get slots of their own.
     std::set<std::size_t> slots;

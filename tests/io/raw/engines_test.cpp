@@ -35,7 +35,7 @@ public:
     Stub(RawEngine kind, std::expected<DecodedRaw, irisel::RawError> decode, PreviewResult preview)
         : kind_(kind), decode_(std::move(decode)), preview_(std::move(preview)) {}
     RawEngine kind() const override { return kind_; }
-    std::expected<DecodedRaw, irisel::RawError> decode(const std::filesystem::path&) const override {
+    std::expected<DecodedRaw, irisel::RawError> decode(const std::filesystem::path&, SampleSpares*) const override {
         ++calls;
         return decode_;
     }

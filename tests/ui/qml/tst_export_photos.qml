@@ -210,6 +210,29 @@ Item {
             fuzzyCompare(note.y + note.height / 2, 200, 0.5)
         }
 
+        function test_a_long_list_makes_tiles_only_around_what_shows() {
+            const rows = []
+            for (let i = 0; i < 2000; ++i) rows.push({ name: "IMG_" + i + ".jpg", picture: [300, 200] })
+            ExportPictures.set_photos(rows)
+            const list = createTemporaryObject(list_component, test)
+            const grid = findChild(list, "grid")
+            const made = () => {
+                const out = []
+                const kids = grid.contentItem.children
+                for (let i = 0; i < kids.length; ++i)
+                    if (kids[i].objectName.startsWith("tile_") && kids[i].visible) out.push(kids[i])
+                return out
+            }
+            // Two columns of 208 px rows in 400 px: a screenful and the view's margin, far from 2000.
+            verify(made().length > 0 && made().length <= 16, made().length + " tiles")
+            grid.positionViewAtEnd()
+            tryVerify(() => made().some(t => t.objectName === "tile_1999"), 2000)
+            verify(made().length <= 16, made().length + " tiles at the end")
+            const last = findChild(list, "tile_1999")
+            compare([last.x, last.y, last.width], [186, 999 * 208, 172])
+            compare(last.photo.name, "IMG_1999.jpg")
+        }
+
         function test_the_large_preview_data() {
             return [
                 { tag: "landscape", picture: [1500, 1000], exact: false, box: [0, 0, 600, 400] },

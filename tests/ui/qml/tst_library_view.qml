@@ -269,6 +269,46 @@ Item {
             compare(g.contentY - g.originY, -g.topMargin)
         }
 
+        // Cells that show a photo, by photo index.
+        function cells_shown() {
+            const out = {}
+            const kids = grid().contentItem.children
+            for (let i = 0; i < kids.length; ++i) {
+                if (kids[i].objectName !== "library_row" || kids[i].pooled) continue
+                for (let j = 0; j < kids[i].children.length; ++j) {
+                    const c = kids[i].children[j]
+                    if (c.objectName === "library_cell" && c.visible) out[c.photo] = c
+                }
+            }
+            return out
+        }
+
+        function test_a_changed_row_redraws_only_its_cell() {
+            LibraryState.folder = "/p"
+            const rows = root.photos(20)
+            LibraryState.grid_items.set_rows(rows)
+            tryVerify(() => Object.keys(cells_shown()).length === 20)
+            const shown = cells_shown()
+            const read = []
+            const watchers = []
+            for (const p in shown) {
+                const w = () => read.push(Number(p))
+                shown[p].itemChanged.connect(w)
+                watchers.push([shown[p], w])
+            }
+            rows[7].rating = 3
+            rows[8].status = 1
+            LibraryState.grid_items.set_rows(rows)
+            compare(read.sort((a, b) => a - b), [7, 8])
+            compare(shown[7].item.rating, 3)
+            compare(shown[8].item.status, 1)
+            // A row added: every cell reads its row again.
+            read.length = 0
+            LibraryState.grid_items.set_rows(root.photos(21))
+            verify(read.length >= 20, read.length + " cells read")
+            for (const [c, w] of watchers) c.itemChanged.disconnect(w)
+        }
+
         function test_scroll_to_current() {
             LibraryState.folder = "/p"
             LibraryState.grid_items.set_rows(root.photos(500))

@@ -231,7 +231,8 @@ TEST_F(XvfbExportDialog, TheOpenPhotoAndALibrarySelectionExportThroughTheWindow)
     EXPECT_EQ(named("export_button")->property("text").toString().toStdString(), "Export…");
     EXPECT_NE(loaded(named("preview_slot")), nullptr);
     EXPECT_EQ(loaded(named("photo_list_slot")), nullptr);
-    // The preview is the photo as the editor shows it.
+    // The preview is the photo as the editor shows it, from the render worker.
+    ASSERT_TRUE(test_support::spin_until([&] { return !dialogs().export_preview().isNull(); }, 30s));
     EXPECT_EQ(dialogs().export_preview().size(), QSize(640, 426));
     // The estimate comes once its sample is measured.
     ASSERT_TRUE(test_support::spin_until([&] { return text_of("estimate").startsWith("≈ "); }, 30s));

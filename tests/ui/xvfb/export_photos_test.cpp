@@ -221,7 +221,8 @@ TEST_F(XvfbExportPhotos, OnePhotoShowsLargeAndAClickPlacesTheWatermark) {
     options().set_watermark_anchor(8);
     window->export_();
     ASSERT_TRUE(test_support::spin_until([&] { return dialogs().export_dialog_open(); }, 10s));
-    // Rendered to fit 1600 px, never above the photo's own size.
+    // Rendered to fit 1600 px, never above the photo's own size; it comes from the render worker.
+    ASSERT_TRUE(test_support::spin_until([&] { return !dialogs().export_preview().isNull(); }, 30s));
     EXPECT_EQ(dialogs().export_preview().size(), QSize(900, 600));
     // The dialog's opening draws the watermark the options describe.
     ASSERT_TRUE(test_support::spin_until([&] { return !dialogs().watermark_image().isNull(); }, 30s));

@@ -1,0 +1,382 @@
+// The window under heavy work: drives vantrel's real window (in this process, on the shared
+// device, under Xvfb) through the heavy steps of editing and prints, for each step, the longest
+// stretch the UI thread spent in one event, as the profiling build's stall watch times it.
+//   tests/ui/with_xvfb build/default/bench/ui_stall_bench [photos in the folder, default 10000] [steps]
+// (steps: a list of the keys jpeg, dng, drag, auto, dialog, export and folder; all by default)
+// Steps: open a 24 MP JPEG and a 24 MP DNG, drag the Exposure slider for 2 s with the X pointer
+// (with the window's frame pacing), Auto, open the export dialog, export the open photo, then in
+// a folder of small generated photos select all and rate.
+#include <vulkan/vulkan.h>
+
+#include "app/editor/answering_platform.hpp"
+#include "app/editor/exporting/export_open_photo.hpp"
+#include "app/editor/load/open_photo_record.hpp"
+#include "app/editor/navigation/navigation.hpp"
+#include "app/editor/setup.hpp"
+#include "app/editor/shared/hand_to_ui.hpp"
+#include "app/library/model/library.hpp"
+#include "app/profiling/stall_watch.hpp"
+#include "app/startup/qt_gpu.hpp"
+#include "app/ui/globals/develop_state.hpp"
+#include "app/ui/globals/dialogs_state.hpp"
+#include "app/ui/globals/library_state.hpp"
+#include "app/ui/globals/ui_globals.hpp"
+#include "app/window/create_main_window.hpp"
+#include "engine/context.hpp"
+#include "ui/x_display.hpp"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace vantrel;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+bool spin_until(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > limit.count()) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+    return true;
+}
+
+void spin_for(std::chrono::milliseconds time) {
+    spin_until([] { return false; }, time);
+}
+
+// Runs on the UI thread as an event of its own, as a click's handler would.
+void post(std::function<void()> work) {
+    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(work), Qt::QueuedConnection);
+}
+
+bool run_tool(const char* tool, const fs::path& out, int width, int height) {
+    const std::string command = fmt::format("{} '{}' {} {} >/dev/null", tool, out.string(), width, height);
+    return std::system(command.c_str()) == 0;
+}
+
+struct Row {
+    std::string step;
+    double goal_ms = 50;
+    std::chrono::microseconds longest{0};
+    std::vector<profiling::Stall> worst;  // the longest events, longest first
+    double seconds = 0;
+    std::string note;
+};
+
+// Keeps the longest events of the current step.
+struct Recorder {
+    std::vector<profiling::Stall> events;
+    void take(const profiling::Stall& stall) {
+        events.push_back(stall);
+        std::sort(events.begin(), events.end(), [](const auto& a, const auto& b) { return a.duration > b.duration; });
+        if (events.size() > 3) events.resize(3);
+    }
+};
+
+class Bench {
+public:
+    Bench(int photos, std::string steps) : photo_count_(photos), steps_(std::move(steps)) {}
+
+    int run() {
+        auto gpu = irisel::request_gpu();
+        if (!gpu) {
+            fmt::print(stderr, "no GPU: {}\n", gpu.error().message());
+            return 1;
+        }
+        startup::select_qt_backend(true);
+        int argc = 1;
+        char name[] = "ui_stall_bench";
+        char* argv[] = {name, nullptr};
+        profiling::WatchedApplication app(argc, argv);
+        auto qt_gpu = startup::SharedGpu::create(*gpu);
+        if (!qt_gpu) {
+            fmt::print(stderr, "no shared device for the window: {}\n", qt_gpu.error());
+            return 1;
+        }
+        ui::MainWindowRoot::set_attributes_hook([&](QQuickWindow& w) { (*qt_gpu)->apply(w); });
+
+        // Photos, settings and the catalog in a folder of the bench's own.
+        const fs::path root = fs::temp_directory_path() / fmt::format("vantrel_ui_stall_bench_{}", ::getpid());
+        fs::create_directories(root / "config");
+        ::setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+        ::setenv("HOME", root.c_str(), 1);
+        struct Cleanup {
+            fs::path root;
+            ~Cleanup() {
+                std::error_code ignored;
+                fs::remove_all(root, ignored);
+            }
+        } cleanup{root};
+        const fs::path jpeg = root / "photos" / "large.jpg", dng = root / "photos" / "large.dng";
+        fs::create_directories(jpeg.parent_path());
+        fmt::print("Making the photos (24 MP JPEG and DNG, {} small JPEGs)…\n", photo_count_);
+        if (!run_tool(SAMPLE_PHOTO_TOOL, jpeg, 6000, 4000) || !run_tool(SAMPLE_DNG_TOOL, dng, 6000, 4000)) {
+            fmt::print(stderr, "couldn't make the sample photos\n");
+            return 1;
+        }
+        const fs::path folder = root / "folder";
+        make_small_photos(folder);
+
+        QQmlEngine engine;
+        auto made = window::create_main_window(engine, false);
+        if (!made) {
+            fmt::print(stderr, "no window: {}\n", made.error());
+            return 1;
+        }
+        std::unique_ptr<ui::MainWindowRoot> window(*made);
+        window_ = window.get();
+        auto context = std::make_shared<irisel::GpuContext>(gpu->adapter, gpu->device, gpu->queue);
+        editor::setup(*window, context, settings::Settings{}, editor::LaunchOptions::make(std::nullopt, false), false);
+        cell_ = editor::current_editor();
+        editor::shared::set_event_loop_alive(true);
+        window->resize(1360, 860);
+        window->show();
+        if (!QTest::qWaitForWindowExposed(window.get())) return 1;
+        window->set_editor_showing(true);
+        spin_for(1s);
+
+        Recorder recorder;
+        profiling::StallWatch watch(1ms, [&](const profiling::Stall& s) { recorder.take(s); });
+        watch.watch_frames(*window);
+        recorder_ = &recorder;
+        globals_ = &ui::globals::UiGlobals::of(engine);
+
+        if (wanted("jpeg")) open_step("open a 24 MP JPEG", jpeg, 50);
+        if (wanted("dng")) open_step("open a 24 MP DNG", dng, 100);
+        if (wanted("drag")) drag_step();
+        if (wanted("auto")) auto_step();
+        if (wanted("dialog")) export_dialog_step();
+        if (wanted("export")) export_step(root / "exported.jpg");
+        if (wanted("folder")) folder_steps(folder);
+
+        print();
+        editor::shared::set_event_loop_alive(false);
+        editor::set_current_editor(nullptr);
+        cell_.reset();
+        return 0;
+    }
+
+private:
+    void make_small_photos(const fs::path& folder) {
+        fs::create_directories(folder);
+        for (int i = 0; i < photo_count_; ++i) {
+            // Each photo its own content: edits and marks are kept per content.
+            QImage image(48, 32, QImage::Format_RGB32);
+            image.fill(qRgb(i % 256, (i / 256) % 256, 90));
+            image.setPixel(0, 0, qRgb(i % 7, i % 11, i % 13));
+            image.save(QString::fromStdString((folder / fmt::format("IMG_{:05}.jpg", i)).string()), "JPG", 80);
+        }
+    }
+
+    // Measures from the posted start until `done` holds, then for `settle` more (work that
+    // follows on timers belongs to the step).
+    Row measure(std::string step, double goal_ms, const std::function<void()>& start, const std::function<bool()>& done,
+                std::chrono::milliseconds settle = 1500ms, std::chrono::milliseconds limit = 120s) {
+        spin_for(300ms);
+        recorder_->events.clear();
+        Row row{std::move(step), goal_ms};
+        const auto begin = Clock::now();
+        post(start);
+        if (!spin_until(done, limit)) row.note = "did not finish";
+        row.seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+        spin_for(settle);
+        row.worst = recorder_->events;
+        row.longest = row.worst.empty() ? std::chrono::microseconds{0} : row.worst.front().duration;
+        return row;
+    }
+
+    bool photo_ready(const fs::path& path) {
+        auto e = cell_->borrow();
+        return e->file == path && window_->photo_state() == 3 && e->open && !e->open->preview &&
+               !(e->develop_timer && e->develop_timer->active()) &&
+               window_->activity_text().isEmpty();
+    }
+
+    void open_step(std::string name, const fs::path& photo, double goal) {
+        rows_.push_back(measure(
+            std::move(name), goal, [this, photo] { editor::navigation::go_to_photo(cell_, photo); },
+            [this, photo] { return photo_ready(photo); }, 2500ms));
+        if (!rows_.back().note.empty()) {
+            auto e = cell_->borrow();
+            rows_.back().note += fmt::format(" (photo state {}, activity \"{}\", error \"{}\", developing {}, preview {})",
+                                             window_->photo_state(), window_->activity_text().toStdString(),
+                                             window_->open_error().toStdString(), e->develop_timer != nullptr,
+                                             e->open && e->open->preview);
+        }
+    }
+
+    QQuickItem* visible_item(const char* name) {
+        for (auto* item : window_->findChildren<QQuickItem*>(QString::fromUtf8(name)))
+            if (item->isVisible() && item->width() > 0) return item;
+        return nullptr;
+    }
+
+    void drag_step() {
+        auto* slider = visible_item("exposure");
+        Row row{"drag Exposure for 2 s", 50};
+        if (!slider) {
+            row.note = "no Exposure slider on screen";
+            rows_.push_back(row);
+            return;
+        }
+        const auto at = [slider](double fraction) {
+            return slider->mapToGlobal(QPointF(7 + (slider->width() - 14) * fraction, slider->height() - 24 + 9)).toPoint();
+        };
+        auto& develop = globals_->get<ui::globals::DevelopState>();
+        const float before = develop.exposure();
+        std::vector<Clock::time_point> frames;
+        const auto connection = QObject::connect(window_, &QQuickWindow::frameSwapped, window_,
+                                                 [&frames] { frames.push_back(Clock::now()); });
+        spin_for(300ms);
+        recorder_->events.clear();
+        std::atomic<bool> finished{false};
+        const auto begin = Clock::now();
+        // The pointer is moved by a thread of its own, at 60 moves a second, whatever the window does.
+        std::thread driver([&] {
+            tests::XDisplay x;
+            if (!x.ok()) {
+                finished = true;
+                return;
+            }
+            const QPoint start = at(0.5);
+            x.move_pointer(start.x(), start.y());
+            std::this_thread::sleep_for(50ms);
+            x.press_button(1);
+            const auto t0 = Clock::now();
+            for (auto now = t0; now - t0 < 2s; now = Clock::now()) {
+                const double t = std::chrono::duration<double>(now - t0).count();
+                // Back and forth over the middle of the track.
+                const QPoint p = at(0.5 + 0.3 * std::sin(t * 3.14159));
+                x.move_pointer(p.x(), p.y());
+                std::this_thread::sleep_for(16ms);
+            }
+            x.release_button(1);
+            finished = true;
+        });
+        spin_until([&] { return finished.load(); }, 30s);
+        driver.join();
+        const auto end = Clock::now();
+        spin_for(1500ms);
+        QObject::disconnect(connection);
+        row.seconds = std::chrono::duration<double>(end - begin).count();
+        row.worst = recorder_->events;
+        row.longest = row.worst.empty() ? std::chrono::microseconds{0} : row.worst.front().duration;
+        std::vector<Clock::time_point> during;
+        for (auto t : frames)
+            if (t >= begin && t <= end) during.push_back(t);
+        double gap = 0;
+        for (std::size_t i = 1; i < during.size(); ++i)
+            gap = std::max(gap, std::chrono::duration<double, std::milli>(during[i] - during[i - 1]).count());
+        row.note = fmt::format("{} window frames ({:.0f}/s), longest gap {:.0f} ms; exposure moved: {}", during.size(),
+                               static_cast<double>(during.size()) / std::max(row.seconds, 0.001), gap,
+                               develop.exposure() != before ? "yes" : "no");
+        rows_.push_back(row);
+    }
+
+    void auto_step() {
+        auto& develop = globals_->get<ui::globals::DevelopState>();
+        const float before = develop.exposure();
+        rows_.push_back(measure(
+            "Auto", 50, [&develop] { develop.auto_tone(); },
+            [this, &develop, before] { return develop.exposure() != before && window_->activity_text().isEmpty(); }));
+    }
+
+    void export_dialog_step() {
+        auto& dialogs = globals_->get<ui::globals::DialogsState>();
+        rows_.push_back(measure(
+            "open the export dialog", 50, [this] { window_->export_(); },
+            [&dialogs] { return dialogs.export_dialog_open() && !dialogs.export_preview().isNull(); }));
+        dialogs.set_export_dialog_open(false);
+    }
+
+    void export_step(const fs::path& out) {
+        platform_.answer = out;
+        rows_.push_back(measure(
+            "export the open photo", 50, [this] { editor::exporting::start_export(cell_, platform_); },
+            [this] {
+                const auto status = window_->status_text();
+                return status.startsWith(QStringLiteral("Exported ")) ||
+                       !globals_->get<ui::globals::DialogsState>().notice_title().isEmpty();
+            }));
+        if (!fs::exists(out)) rows_.back().note = "no file written";
+    }
+
+    void folder_steps(const fs::path& folder) {
+        auto& library = globals_->get<ui::globals::LibraryState>();
+        window_->set_editor_showing(false);
+        rows_.push_back(measure(
+            fmt::format("open a {}-photo folder", photo_count_), 50,
+            [this, folder] { editor::navigation::open_folder_plain(cell_, folder); },
+            [&library, this] { return library.photo_count() == photo_count_ && !library.reading_folder(); }, 2000ms));
+        rows_.push_back(measure(
+            "select all", 50, [&library] { library.select_all(); },
+            [&library, this] { return library.selected_count() == photo_count_; }, 1000ms));
+        rows_.push_back(measure(
+            "rate the selection", 50, [&library] { library.set_rating(4); },
+            [this] {
+                auto e = cell_->borrow();
+                const auto& photos = e->library->photos;
+                return std::all_of(photos.begin(), photos.end(), [](const auto& p) { return p.rating == 4; });
+            },
+            2000ms));
+    }
+
+    void print() const {
+        fmt::print("\n{:<28} {:>12} {:>6}  {:>7}  {}\n", "step", "longest (ms)", "goal", "time (s)", "what ran longest");
+        for (const auto& row : rows_) {
+            const double ms = static_cast<double>(row.longest.count()) / 1000.0;
+            const std::string what = row.worst.empty() ? std::string("-") : row.worst.front().text();
+            fmt::print("{:<28} {:>12.1f} {:>6.0f}  {:>7.2f}  {}{}\n", row.step, ms, row.goal_ms, row.seconds,
+                       ms <= row.goal_ms ? "" : "OVER: ", what);
+            if (!row.note.empty()) fmt::print("{:<28} {}\n", "", row.note);
+            for (std::size_t i = 1; i < row.worst.size(); ++i) fmt::print("{:<28} then {}\n", "", row.worst[i].text());
+        }
+    }
+
+    // Steps to run, by key ("jpeg,dng,drag,auto,dialog,export,folder"); empty runs all.
+    bool wanted(std::string_view key) const { return steps_.empty() || steps_.find(key) != std::string::npos; }
+
+    int photo_count_;
+    std::string steps_;
+    ui::MainWindowRoot* window_ = nullptr;
+    ui::globals::UiGlobals* globals_ = nullptr;
+    std::shared_ptr<editor::EditorCell> cell_;
+    Recorder* recorder_ = nullptr;
+    editor_test::AnsweringPlatform platform_;
+    std::vector<Row> rows_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // The RAW plug-in built beside the bench.
+    ::setenv("VANTREL_BRISCO_LIB", BRISCO_LIB, 0);
+    ::setenv("IRISEL_ALLOW_SOFTWARE_ADAPTER", "1", 0);
+    const int photos = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10000;
+    return Bench(photos, argc > 2 ? argv[2] : "").run();
+}
