@@ -87,3 +87,24 @@ function(vantrel_fuzz name)
     target_link_libraries(${name}_fuzzer PRIVATE ${F_LIBS})
   endif()
 endfunction()
+
+# vantrel_heavy_tests(): marks the whole-window tests of the calling folder (named ui_xvfb_*,
+# *_xvfb, *_screenshot or *_gallery: each runs an X server, the program and the software GPU
+# device at once). They get the label `heavy`, count as two of ctest's parallel jobs, so that
+# fewer of them run side by side (`ctest -L heavy -j2` runs them apart from the rest), and a
+# deadline that a fully loaded two-core machine meets. Call it at the end of the folder's list.
+set(VANTREL_HEAVY_TEST_TIMEOUT 1200 CACHE STRING "Seconds a whole-window test may take")
+function(vantrel_heavy_tests)
+  get_property(tests DIRECTORY PROPERTY TESTS)
+  foreach(test IN LISTS tests)
+    if(NOT test MATCHES "^ui_xvfb_|_xvfb$|_screenshot$|_gallery$")
+      continue()
+    endif()
+    get_test_property(${test} LABELS labels)
+    if(NOT labels)
+      set(labels)
+    endif()
+    list(APPEND labels heavy)
+    set_tests_properties(${test} PROPERTIES LABELS "${labels}" PROCESSORS 2 TIMEOUT ${VANTREL_HEAVY_TEST_TIMEOUT})
+  endforeach()
+endfunction()

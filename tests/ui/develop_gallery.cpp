@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
     return gallery_main(argc, argv, QStringLiteral(VANTREL_DEVELOP_GALLERY_QML), [](QQuickWindow& window, const QDir& out) {
         auto* exposure = window.findChild<QQuickItem*>(QStringLiteral("exposure"));
         if (!exposure) return false;
-        settle_gallery();
+        settle_gallery(window);
         const QImage shot = window.grabWindow();
         bool ok = save_shot(shot, out, QStringLiteral("develop-gallery.png"));
         // Exposure at +0.35 EV: the fill (dark accent) just right of the track's centre, the
@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
                       QColor(0x3a, 0x3a, 0x33), "plain track") && ok;
 
         window.setProperty("subjects", false);
-        settle_gallery();
+        settle_gallery(window);
         return save_shot(window.grabWindow(), out, QStringLiteral("develop-gallery-dimmed.png")) && ok;
     });
 }

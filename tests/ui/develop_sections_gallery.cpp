@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
         auto* face = window.findChild<QQuickItem*>(QStringLiteral("white_balance_face"));
         auto* editor = window.findChild<QQuickItem*>(QStringLiteral("tone_curve_editor"));
         if (!colour || !face || !editor) return false;
-        settle_gallery();
+        settle_gallery(window);
         const QImage shot = window.grabWindow();
         bool ok = save_shot(shot, out, QStringLiteral("develop-sections.png"));
         // The curve editor's background inside its frame, and the armed picker's fill.
@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
         ok = picker && pixel_is(shot, picker->mapToScene(QPointF(3, 15)), QColor(0x22, 0x22, 0x1e), "armed picker") && ok;
 
         QMetaObject::invokeMethod(colour, "open_popup");
-        settle_gallery();
+        settle_gallery(window);
         const QImage open = window.grabWindow();
         ok = save_shot(open, out, QStringLiteral("develop-sections-popup.png")) && ok;
         auto* card = window.findChild<QQuickItem*>(QStringLiteral("card"));

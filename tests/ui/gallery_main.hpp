@@ -3,8 +3,10 @@
 // renderer (under Xvfb in the tests), and screenshots of it saved into an output folder.
 #include "app/ui/qml_engine.hpp"
 #include "app/ui/resources/resources.hpp"
+#include "support/deadline.hpp"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QImage>
@@ -18,11 +20,30 @@
 
 namespace vantrel::tests {
 
-// Lets the window's bound animations run out before a picture is taken.
-inline void settle_gallery() {
+// Runs the event loop for `ms` milliseconds.
+inline void run_events_for(int ms) {
     QEventLoop wait;
-    QTimer::singleShot(400, &wait, &QEventLoop::quit);
+    QTimer::singleShot(ms, &wait, &QEventLoop::quit);
     wait.exec();
+}
+
+// Lets the window show and its bound animations run out before a picture is taken: the window is
+// exposed, 400 ms have passed, and two pictures 200 ms apart are the same. A loaded machine
+// exposes the window late and draws the animations' frames late, so the wait follows the window
+// (up to 20 s, stretched for loaded machines) rather than the clock.
+inline void settle_gallery(QQuickWindow& window) {
+    QElapsedTimer clock;
+    clock.start();
+    const qint64 limit = test_support::stretched_ms(20000);
+    while (!window.isExposed() && clock.elapsed() < limit) run_events_for(20);
+    run_events_for(400);
+    QImage before = window.grabWindow();
+    while (clock.elapsed() < limit) {
+        run_events_for(200);
+        QImage now = window.grabWindow();
+        if (!now.isNull() && now == before) return;
+        before = std::move(now);
+    }
 }
 
 // Saves the window's picture as <out>/<name>; false (with a message) when it can't.

@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
         }
         editor::settings_page::show_settings_rows(ui::globals::UiGlobals::of(*engine).get<ui::globals::SettingsState>(),
                                                   rows);
-        settle_gallery();
+        settle_gallery(window);
         auto* library = window.findChild<QQuickItem*>(QStringLiteral("library_rows"));
         auto* made = window.findChild<QQuickItem*>(QStringLiteral("made_rows"));
         auto* dropdown = find_item(made, QStringLiteral("row_dropdown"));
@@ -72,7 +72,7 @@ int main(int argc, char** argv) {
         ok = pixel_is(shot, dropdown->mapToScene(QPointF(4, 4)), QColor(0x10, 0x10, 0x0e), "dropdown face") && ok;
 
         QMetaObject::invokeMethod(dropdown, "open");
-        settle_gallery();
+        settle_gallery(window);
         const QImage open = window.grabWindow();
         ok = save_shot(open, out, QStringLiteral("settings-rows-popup.png")) && ok;
         // The popup's surface under the dropdown, between the first row and its frame.

@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
         bool ok = true;
         for (const bool p3 : {false, true}) {
             window.setProperty("display_p3", p3);
-            vantrel::tests::settle_gallery();
+            vantrel::tests::settle_gallery(window);
             const QImage shot = window.grabWindow();
             ok = vantrel::tests::save_shot(shot, out, p3 ? QStringLiteral("gallery-display-p3.png")
                                                          : QStringLiteral("gallery-srgb.png")) && ok;

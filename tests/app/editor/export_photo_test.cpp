@@ -21,12 +21,12 @@
 #include "core/photo/export/photo_export.hpp"
 #include "core/photo/photo.hpp"
 #include "store/thread/edit_store.hpp"
+#include "support/spin_until.hpp"
 #include "support/temp_folder.hpp"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QQmlComponent>
@@ -121,13 +121,7 @@ protected:
         return ui::globals::UiGlobals::of(*window).get<G>();
     }
     static bool spin_until(const std::function<bool()>& done, std::chrono::milliseconds limit = 60s) {
-        QElapsedTimer clock;
-        clock.start();
-        while (!done()) {
-            if (clock.elapsed() > limit.count()) return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
-        return true;
+        return test_support::spin_until(done, limit);
     }
     bool open(const std::filesystem::path& path) {
         navigation::go_to_photo(cell, path);

@@ -457,7 +457,7 @@ TEST_F(ExportDialog, TheWatermarkPreviewFollowsTheOptionsAndTheNewestRequestWins
     options.set_watermark_kind(0);
     refresh();
     ASSERT_TRUE(test_support::spin_until([&] { return dialogs.watermark_image().isNull(); }, 30s));
-    test_support::spin_until([] { return false; }, 500ms);
+    test_support::spin_for(500ms);
     EXPECT_TRUE(dialogs.watermark_image().isNull());
     EXPECT_FALSE(dialogs.watermark_is_graphic());
 }

@@ -80,7 +80,8 @@ TEST_F(MarksAndPaste, TheOpenPhotoIsMarkedWithoutAHistoryStepOrAChangedEdit) {
         EXPECT_EQ(editor->edit.without_empty_masks(), *editor->saved_edit);
     }
     EXPECT_EQ(global<LibraryState>().photo_rating(), 5);
-    EXPECT_EQ(library_rating(photo_a), 5);
+    // The library's listing of the folder may arrive after the photo has opened.
+    EXPECT_TRUE(spin_until([&] { return library_rating(photo_a) == 5; })) << int(library_rating(photo_a));
     const auto saved = stored(photo_a);
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->rating, 5);

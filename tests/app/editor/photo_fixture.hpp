@@ -18,12 +18,12 @@
 #include "app/ui/globals/library_state.hpp"
 #include "app/ui/globals/ui_globals.hpp"
 #include "core/photo/source.hpp"
+#include "support/spin_until.hpp"
 #include "support/temp_folder.hpp"
 #include "app/ui/common/engine_image.hpp"
 #include "app/window/create_main_window.hpp"
 #include <gtest/gtest.h>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QQmlComponent>
@@ -89,17 +89,9 @@ protected:
     }
     // Runs the event loop until the condition holds or the time is up.
     static bool spin_until(const std::function<bool()>& done, std::chrono::milliseconds limit = 20s) {
-        QElapsedTimer clock;
-        clock.start();
-        while (!done()) {
-            if (clock.elapsed() > limit.count()) return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        }
-        return true;
+        return test_support::spin_until(done, limit);
     }
-    static void spin_for(std::chrono::milliseconds time) {
-        spin_until([] { return false; }, time);
-    }
+    static void spin_for(std::chrono::milliseconds time) { test_support::spin_for(time); }
     bool open(const std::filesystem::path& path) {
         navigation::go_to_photo(cell, path);
         return spin_until([&] {

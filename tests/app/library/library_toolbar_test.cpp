@@ -7,6 +7,7 @@
 #include "app/ui/globals/ui_globals.hpp"
 #include "app/ui/qml_engine.hpp"
 #include "app/ui/resources/resources.hpp"
+#include "support/deadline.hpp"
 
 #include <gtest/gtest.h>
 
@@ -85,7 +86,7 @@ struct ToolbarOverLibrary : testing::Test, JobQueues {
         component.setData(window_qml, QUrl());
         window.reset(qobject_cast<QQuickWindow*>(component.create()));
         ASSERT_TRUE(window) << component.errorString().toStdString();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), test_support::stretched_ms(5000)));
     }
 
     void TearDown() override { EXPECT_TRUE(warnings.isEmpty()) << warnings.join('\n').toStdString(); }
@@ -109,7 +110,7 @@ struct ToolbarOverLibrary : testing::Test, JobQueues {
         click(part(button));
         auto* popup = part("library_toolbar")->property(popup_property).value<QObject*>();
         ASSERT_TRUE(popup) << button;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return popup->property("opened").toBool(); }));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return popup->property("opened").toBool(); }, test_support::stretched_ms(5000)));
         auto* content = popup->property("contentItem").value<QQuickItem*>();
         const std::string name = "row_" + std::to_string(row);
         click(find(content, name.c_str()), {40, 15});

@@ -19,6 +19,7 @@
 #include <functional>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 #include <thread>
 #include <vector>
 
@@ -238,16 +239,17 @@ TEST(LibraryWindow, NaturalOrderAndStepsInTheEditor) {
         const auto near = near_pixels(shot, colour);
         return near.count < 500 ? std::nullopt : std::optional<QPoint>(near.centre);
     };
-    QImage grid;
+    // The three thumbnails whole, on two screenshots in a row that are the same: a thumbnail still
+    // fading in, or under the photo count's pill (shown for 4 s over the grid's top), has its
+    // colour's centre elsewhere.
+    QImage grid, previous;
     std::optional<QPoint> first, second, third;
-    // The status line's pill shows over the grid for a few seconds after the folder opens and may
-    // cover part of a thumbnail: the row is read once all three lie level.
     EXPECT_TRUE(eventually([&] {
-        grid = display.screenshot();
+        previous = std::exchange(grid, display.screenshot());
         first = centre(grid, red);
         second = centre(grid, green);
         third = centre(grid, blue);
-        return first && second && third && first->y() == second->y() && second->y() == third->y();
+        return first && second && third && first->y() == third->y() && grid == previous;
     }, 90s)) << child.err_so_far();
     grid.save(QString::fromStdString(std::string(VANTREL_SHOT_DIR) + "/library_natural_order.png"));
     ASSERT_TRUE(first && second && third);

@@ -13,6 +13,7 @@
 #include "app/ui/globals/ui_globals.hpp"
 #include "app/ui/window/main_window_root.hpp"
 #include "app/window/create_main_window.hpp"
+#include "support/deadline.hpp"
 #include "support/temp_folder.hpp"
 #include "ui/xvfb/grab_when.hpp"
 #include "ui/xvfb/shared_gpu.hpp"
@@ -65,7 +66,7 @@ TEST(XvfbCanvas, APhotoWithTheCropFrameAndTheRotateKnobHeld) {
     crop.set_tool_open(true);
     crop.write_straighten(-2.54f);
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), test_support::stretched_ms(5000)));
 
     auto* element = window->findChild<QQuickItem*>(QStringLiteral("viewport_element"));
     auto* image = window->findChild<ui::EngineImage*>(QStringLiteral("viewport_image"));

@@ -144,7 +144,7 @@ TEST_F(XvfbCardSidebar, TheCardOpensDownToItsCameraFoldersAndShowsItsFacts) {
     editor::shared::set_event_loop_alive(true);
     window->resize(1360, 860);
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), test_support::stretched_ms(5000)));
 
     // The places come from our mount folder and table; the next tick finds the card new.
     tests::use_mounted_places(*cell, home, root.path() / "media", root.path() / "mounts");

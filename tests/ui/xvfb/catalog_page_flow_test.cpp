@@ -68,7 +68,7 @@ protected:
         cell = editor::current_editor();
         editor::shared::set_event_loop_alive(true);
         window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), test_support::stretched_ms(5000)));
         QObject::connect(&editor_state(), &ui::globals::EditorState::status_text_changed, [this] {
             statuses.push_back(editor_state().status_text().toStdString());
         });

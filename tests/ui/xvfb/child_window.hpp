@@ -2,6 +2,7 @@
 // Waiting for vantrel as a child under Xvfb: polling a condition until it holds or the time is
 // up, and finding the child's window once it is mapped.
 #include "app/startup/vantrel_child.hpp"
+#include "support/deadline.hpp"
 #include "ui/x_display.hpp"
 
 #include <chrono>
@@ -15,10 +16,11 @@
 
 namespace vantrel::tests {
 
+// Polls `condition` until it holds or `limit` (stretched for loaded machines) has passed.
 template <class F>
 bool eventually(F condition, std::chrono::milliseconds limit) {
     using namespace std::chrono_literals;
-    const auto end = std::chrono::steady_clock::now() + limit;
+    const auto end = std::chrono::steady_clock::now() + test_support::stretched(limit);
     while (std::chrono::steady_clock::now() < end) {
         if (condition()) return true;
         std::this_thread::sleep_for(50ms);

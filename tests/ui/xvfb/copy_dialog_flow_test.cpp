@@ -1,6 +1,7 @@
 // Under Xvfb: in vantrel with a photo open, the copy shortcut opens the copy-settings dialog over
 // the dimmed window, and Return copies: the dialog goes and the settings are saved at once.
 #include "app/startup/vantrel_child.hpp"
+#include "support/deadline.hpp"
 #include "support/temp_folder.hpp"
 #include "ui/x_display.hpp"
 
@@ -20,7 +21,7 @@ using namespace std::chrono_literals;
 
 template <class F>
 bool soon(F condition, std::chrono::milliseconds limit) {
-    const auto end = std::chrono::steady_clock::now() + limit;
+    const auto end = std::chrono::steady_clock::now() + test_support::stretched(limit);
     while (std::chrono::steady_clock::now() < end) {
         if (condition()) return true;
         std::this_thread::sleep_for(50ms);

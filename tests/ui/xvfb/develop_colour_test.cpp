@@ -375,13 +375,20 @@ TEST_F(XvfbDevelopColour, MaskSlidersEditOnlyTheSelectedMask) {
     const auto rows = items_named(item_named(*window, "masks_panel"), QStringLiteral("row_touch"));
     ASSERT_EQ(rows.size(), 2u);
     click(rows[1]);
-    QTest::qWait(300);
     const edit::Mask second = masks()[1];
+    // The panel shows the first mask once the selection has reached it (its Exposure is 0); the
+    // panel is looked up afresh on each try, as it may be made again meanwhile.
+    const auto exposure_slider = [&]() -> QQuickItem* {
+        auto* block = loaded(item_named(*window, "mask_block_slot"));
+        return block ? item_below(item_below(block, QStringLiteral("local")), QStringLiteral("exposure")) : nullptr;
+    };
+    EXPECT_TRUE(test_support::spin_until([&] {
+        auto* slider = exposure_slider();
+        return slider && slider->property("value").toDouble() == 0.0;
+    }));
     panel = loaded(item_named(*window, "mask_block_slot"));
     ASSERT_NE(panel, nullptr);
-    auto* exposure = item_below(item_below(panel, QStringLiteral("local")), QStringLiteral("exposure"));
-    ASSERT_NE(exposure, nullptr);
-    EXPECT_TRUE(test_support::spin_until([&] { return exposure->property("value").toDouble() == 0.0; }));
+    ASSERT_NE(exposure_slider(), nullptr);
     ASSERT_NO_FATAL_FAILURE(drag_thumb(item_below(item_below(panel, QStringLiteral("local")), QStringLiteral("contrast")), 50));
     ASSERT_TRUE(test_support::spin_until([&] { return masks()[0].adjust.contrast > 0.05f; }));
     EXPECT_EQ(masks()[0].adjust.exposure, 0.0f);

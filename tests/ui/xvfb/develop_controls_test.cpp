@@ -6,6 +6,7 @@
 #include "app/ui/globals/viewport_state.hpp"
 #include "app/ui/qml_engine.hpp"
 #include "app/ui/resources/resources.hpp"
+#include "support/deadline.hpp"
 #include "ui/x_display.hpp"
 
 #include <QGuiApplication>
@@ -51,7 +52,7 @@ protected:
         ASSERT_FALSE(engine.rootObjects().isEmpty());
         window = qobject_cast<QQuickWindow*>(engine.rootObjects().front());
         ASSERT_NE(window, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window, test_support::stretched_ms(5000)));
         exposure = window->findChild<QQuickItem*>(QStringLiteral("exposure"));
         ASSERT_NE(exposure, nullptr);
         UiGlobals& g = UiGlobals::of(engine);
@@ -102,29 +103,29 @@ protected:
 TEST_F(DevelopControlsOnX11, ExposureDragsResetsAndTakesATypedValue) {
     point_at(exposure, on_track(0));
     x.press_button(1);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return develop->exposure() == -3.0f; }, 2000)) << develop->exposure();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return develop->exposure() == -3.0f; }, test_support::stretched_ms(2000))) << develop->exposure();
     EXPECT_TRUE(viewport->interacting());
     point_at(exposure, on_track(0.8));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(develop->exposure() - 1.8f) < 1e-4; }, 2000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(develop->exposure() - 1.8f) < 1e-4; }, test_support::stretched_ms(2000)))
         << develop->exposure();
     x.release_button(1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !viewport->interacting() && ended >= 1; }, 2000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !viewport->interacting() && ended >= 1; }, test_support::stretched_ms(2000)));
 
     // A double click anywhere on the track restores the default.
     point_at(exposure, on_track(0.9));
     click();
     click();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return develop->exposure() == 0.0f; }, 2000)) << develop->exposure();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return develop->exposure() == 0.0f; }, test_support::stretched_ms(2000))) << develop->exposure();
 
     // Typing: the value opens the field with its number selected; the typed value snaps.
     auto* value = window->findChild<QQuickItem*>(QStringLiteral("value_text"));
     ASSERT_NE(value, nullptr);
     point_at(value, {value->width() - 4, value->height() / 2});
     click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return exposure->property("editing").toBool(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return exposure->property("editing").toBool(); }, test_support::stretched_ms(2000)));
     type("1.234");
     tap(0xff0d);  // Return
-    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(develop->exposure() - 1.25f) < 1e-4; }, 2000))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return std::abs(develop->exposure() - 1.25f) < 1e-4; }, test_support::stretched_ms(2000)))
         << develop->exposure();
     EXPECT_FALSE(exposure->property("editing").toBool());
 }
@@ -134,7 +135,7 @@ TEST_F(DevelopControlsOnX11, LinearTileAddsALinearMask) {
     ASSERT_NE(linear, nullptr);
     point_at(linear, {linear->width() / 2, 24});
     click();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !added.empty(); }, 2000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !added.empty(); }, test_support::stretched_ms(2000)));
     EXPECT_EQ(added, std::vector<quint8>{0});
 }
 

@@ -5,6 +5,7 @@
 #include "support/temp_folder.hpp"
 #include "ui/x_display.hpp"
 #include "ui/xvfb/child_window.hpp"
+#include "ui/xvfb/pointer_steps.hpp"
 
 #include <QColor>
 #include <QImage>
@@ -58,13 +59,19 @@ TEST(VantrelDevelop, SlidersAutoToneAndUndo) {
         const bool ok = eventually([&] { return condition(value = sample()); }, limit);
         return std::pair{ok, value};
     };
-    // The window fades in: wait until the sky reads the same twice, half a second apart.
-    int opened = -1;
-    ASSERT_TRUE(eventually([&] {
-        const int before = sample();
-        std::this_thread::sleep_for(500ms);
-        return before > 20 && (opened = sample()) == before;
-    }, 20s)) << opened;
+    // The sky once it reads the same twice, half a second apart (the window fades in; a busy
+    // machine draws a change late).
+    const auto steady_sample = [&] {
+        int value = -1;
+        eventually([&] {
+            const int before = sample();
+            std::this_thread::sleep_for(500ms);
+            return before > 20 && (value = sample()) == before;
+        }, 20s);
+        return value;
+    };
+    const int opened = steady_sample();
+    ASSERT_GT(opened, 20);
     display.screenshot().save(QStringLiteral(VANTREL_SCREENSHOT_DIR "/develop_opened.png"));
 
     // Drag the Exposure slider's handle 60 px to the right: the photo brightens.
@@ -78,32 +85,30 @@ TEST(VantrelDevelop, SlidersAutoToneAndUndo) {
     display.release_button(1);
     auto [brighter, dragged] = settles_at([&](int v) { return v > opened + 15; }, 10s);
     EXPECT_TRUE(brighter) << opened << " then " << dragged;
-    std::this_thread::sleep_for(500ms);
-    dragged = sample();
+    dragged = steady_sample();
     display.screenshot().save(QStringLiteral(VANTREL_SCREENSHOT_DIR "/develop_exposure_dragged.png"));
 
     // Auto tone sets the light sliders from the photo itself: the photo changes again.
     click(display, kAutoX, kAutoY);
     auto [changed, toned] = settles_at([&](int v) { return std::abs(v - dragged) > 6; }, 10s);
     EXPECT_TRUE(changed) << dragged << " then " << toned;
-    std::this_thread::sleep_for(500ms);
-    toned = sample();
+    toned = steady_sample();
     display.screenshot().save(QStringLiteral(VANTREL_SCREENSHOT_DIR "/develop_auto_tone.png"));
 
     // Undo steps back from the automatic tone; redo brings it back.
     click(display, kUndoX, kTitleY);
     auto [undone, before_auto] = settles_at([&](int v) { return std::abs(v - toned) > 6; }, 10s);
     EXPECT_TRUE(undone) << toned << " then " << before_auto;
-    std::this_thread::sleep_for(1000ms);
+    steady_sample();
     click(display, kRedoX, kTitleY);
     EXPECT_TRUE(settles_at([&](int v) { return std::abs(v - toned) <= 3; }, 10s).first) << toned;
-    std::this_thread::sleep_for(1000ms);
+    steady_sample();
 
     // The history panel lists the steps newest first; its oldest row jumps back to the photo
     // as it opened.
-    click(display, kHistoryX, kTitleY);
-    std::this_thread::sleep_for(1000ms);
     QImage panel = display.screenshot();
+    click(display, kHistoryX, kTitleY);
+    panel = vantrel::tests::screen_after_change(display, panel);
     panel.save(QStringLiteral(VANTREL_SCREENSHOT_DIR "/develop_history_panel.png"));
     // The panel's dark card ends below its oldest row; the photo's bright sky follows.
     int panel_bottom = -1;
@@ -114,8 +119,9 @@ TEST(VantrelDevelop, SlidersAutoToneAndUndo) {
     click(display, kRowTextX + 40, oldest_row);
     EXPECT_TRUE(settles_at([&](int v) { return std::abs(v - opened) <= 3; }, 10s).first) << opened;
     display.screenshot().save(QStringLiteral(VANTREL_SCREENSHOT_DIR "/develop_history_jump.png"));
+    const QImage with_panel = display.screenshot();
     click(display, kHistoryX, kTitleY);
-    std::this_thread::sleep_for(500ms);
+    vantrel::tests::screen_after_change(display, with_panel);
 
     // The zoom bar's "+" zooms in about the centre: the photo's top edge leaves the canvas.
     const auto photo_top = [&] {

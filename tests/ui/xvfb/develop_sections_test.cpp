@@ -6,6 +6,7 @@
 #include "support/temp_folder.hpp"
 #include "ui/x_display.hpp"
 #include "ui/xvfb/child_window.hpp"
+#include "ui/xvfb/pointer_steps.hpp"
 
 #include <QColor>
 #include <QRect>
@@ -51,13 +52,16 @@ void click(vantrel::tests::XDisplay& display, int x, int y) {
     display.release_button(1);
 }
 
+// Wheels the panel to its end and waits until it has come to rest there.
 void scroll_to_the_end(vantrel::tests::XDisplay& display) {
+    const QImage before = display.screenshot();
     display.move_pointer(box_x + 150, 400);
     for (int i = 0; i < 80; ++i) {
         display.press_button(5);
         display.release_button(5);
     }
-    std::this_thread::sleep_for(300ms);
+    vantrel::tests::eventually([&] { return display.screenshot() != before; }, 2s);
+    vantrel::tests::settled_screen(display);
 }
 
 struct PhotoCase {
@@ -94,8 +98,7 @@ TEST_P(VantrelDevelopSections, SlidersMoveAndDetailsRowsOpen) {
         shot = display.screenshot();
         return brightness(shot, 20, 120, 200, 700) > 40;
     }, 30s)) << child.err_so_far();
-    std::this_thread::sleep_for(1000ms);
-    shot = display.screenshot();
+    shot = vantrel::tests::settled_screen(display);
     const int bottom = box_bottom(shot);
     ASSERT_GT(bottom, 400);
     // The sections' last row ends 6 px above the panel's end, which is 12 px inside the box. The

@@ -45,7 +45,7 @@ struct EditorWindow {
         editor::shared::set_event_loop_alive(true);
         window->resize(1360, 860);
         window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), test_support::stretched_ms(5000)));
         window->set_editor_showing(true);
     }
 

@@ -211,7 +211,7 @@ TEST_F(XvfbExportDialog, TheOpenPhotoAndALibrarySelectionExportThroughTheWindow)
     editor::shared::set_event_loop_alive(true);
     window->resize(1360, 860);
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), test_support::stretched_ms(5000)));
 
     editor::navigation::open_folder(cell, photos, std::nullopt);
     ASSERT_TRUE(test_support::spin_until([&] { return cell->borrow()->library->view.size() == 4; }, 60s));

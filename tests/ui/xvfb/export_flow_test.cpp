@@ -61,7 +61,7 @@ TEST(XvfbExport, TheOpenPhotoAndABatchOfThree) {
     auto cell = editor::current_editor();
     editor::shared::set_event_loop_alive(true);
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), test_support::stretched_ms(5000)));
     auto& dialogs = ui::globals::UiGlobals::of(engine).get<ui::globals::DialogsState>();
 
     editor::navigation::go_to_photo(cell, photo);
@@ -136,7 +136,8 @@ TEST(XvfbExport, TheOpenPhotoAndABatchOfThree) {
     };
     editor::batch_export::start(cell, photos, out, services);
     ASSERT_TRUE(test_support::spin_until([&] { return gate->reached.load() && dialogs.exported_count() == 1; }));
-    QTest::qWait(400);
+    // The progress reaches the window through the UI thread's queue.
+    test_support::spin_until([&] { return dialogs.export_progress_text() == QStringLiteral("2 of 3 · DSC_0002"); }, 2s);
     EXPECT_TRUE(dialogs.export_running());
     EXPECT_EQ(dialogs.export_progress_text().toStdString(), "2 of 3 · DSC_0002");
     keep_shot(window->grabWindow(), "export_batch_progress.png");

@@ -68,7 +68,7 @@ TEST(XvfbExportOptions, TheColumnEditsTheOptionsThatTheExportUses) {
     editor::shared::set_event_loop_alive(true);
     window->resize(1280, 900);
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), test_support::stretched_ms(5000)));
     auto& globals = ui::globals::UiGlobals::of(engine);
     auto& dialogs = globals.get<ui::globals::DialogsState>();
     auto& options = globals.get<ui::globals::SettingsState>();
@@ -87,7 +87,7 @@ TEST(XvfbExportOptions, TheColumnEditsTheOptionsThatTheExportUses) {
     window->export_();
     ASSERT_TRUE(test_support::spin_until([&] { return dialogs.export_dialog_open(); }, 10s));
     ASSERT_TRUE(test_support::spin_until([&] { return item_named(*window, "options_panel") != nullptr; }, 10s));
-    QTest::qWait(400);
+    test_support::spin_until([&] { return loaded(*window, "quality_slot"); }, 2s);
     EXPECT_TRUE(loaded(*window, "quality_slot"));
     EXPECT_FALSE(loaded(*window, "size_row_slot"));
     EXPECT_TRUE(window->grabWindow().save(QString::fromUtf8(VANTREL_SCREENSHOT_DIR "/export_options_jpeg.png")));
@@ -105,7 +105,7 @@ TEST(XvfbExportOptions, TheColumnEditsTheOptionsThatTheExportUses) {
     click(*window, width_input);
     QTest::keySequence(window.get(), QKeySequence::SelectAll);
     for (char c : {'4', '5', '0'}) QTest::keyClick(window.get(), c);
-    QTest::qWait(100);
+    test_support::spin_until([&] { return options.export_long_edge() == 450; }, 2s);
     EXPECT_EQ(options.export_long_edge(), 450);
     EXPECT_EQ(options.export_exact_height(), 300);
     QTest::qWait(300);

@@ -72,7 +72,7 @@ protected:
         editor::shared::set_event_loop_alive(true);
         window->resize(1360, 860);
         window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), test_support::stretched_ms(5000)));
     }
     void TearDown() override {
         hosted.reset();
@@ -147,7 +147,14 @@ TEST_F(XvfbExportPhotos, SeveralPhotosShowAsTilesAndOneCanBeLeftOut) {
     auto* list = picture_in("photo_list_slot", "ExportPhotoList", QRectF(240, 120, 620, 560));
     ASSERT_NE(list, nullptr);
     ASSERT_TRUE(test_support::spin_until([&] { return item_below(list, "tile_3") != nullptr; }));
-    QTest::qWait(300);
+    // Each tile's preview shows once its picture is made on a job thread.
+    test_support::spin_until([&] {
+        for (int i = 0; i < 4; ++i) {
+            auto* preview = item_below(item_below(list, QStringLiteral("tile_%1").arg(i)), "preview");
+            if (!preview || !preview->property("active").toBool()) return false;
+        }
+        return true;
+    }, 10s);
     // The portrait photo's tile is taller than wide; the others are wider than tall.
     for (int i = 0; i < 4; ++i) {
         auto* tile = item_below(list, QStringLiteral("tile_%1").arg(i));
@@ -242,7 +249,7 @@ TEST_F(XvfbExportPhotos, OnePhotoShowsLargeAndAClickPlacesTheWatermark) {
     QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier,
                       (area.topLeft() + QPointF(area.width() / 6, area.height() / 6)).toPoint());
     EXPECT_EQ(options().watermark_anchor(), 0);
-    QTest::qWait(200);
+    test_support::spin_until([&] { return mark->x() + mark->width() / 2 < preview->width() / 2; }, 2s);
     EXPECT_LT(mark->x() + mark->width() / 2, preview->width() / 2);
     EXPECT_LT(mark->y() + mark->height() / 2, preview->height() / 2);
     keep_shot(*window, "export_photo_preview.png");

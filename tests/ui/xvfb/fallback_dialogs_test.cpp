@@ -137,9 +137,9 @@ TEST_F(XvfbFallbackDialogs, WithoutPortalAndZenityQtsOwnDialogOpensAndExports) {
     editor::shared::set_event_loop_alive(true);
     window->resize(1360, 860);
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), test_support::stretched_ms(5000)));
     window->requestActivate();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), test_support::stretched_ms(5000)));
 
     // Ctrl+O: the folder dialog, in the window, at the pictures folder; a folder picked there
     // opens in the library.

@@ -5,6 +5,7 @@
 #include "app/ui/globals/ui_globals.hpp"
 #include "app/ui/window/main_window_root.hpp"
 #include "app/window/create_main_window.hpp"
+#include "support/deadline.hpp"
 #include "support/temp_folder.hpp"
 #include "ui/x_display.hpp"
 
@@ -78,10 +79,10 @@ protected:
         window->installEventFilter(&counter);
         window->show();
         window->requestActivate();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), 10000));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), test_support::stretched_ms(10000)));
         auto* scope = window->property("key_binding_scope").value<QQuickItem*>();
         ASSERT_TRUE(scope);
-        ASSERT_TRUE(QTest::qWaitFor([scope] { return scope->hasActiveFocus(); }, 5000));
+        ASSERT_TRUE(QTest::qWaitFor([scope] { return scope->hasActiveFocus(); }, test_support::stretched_ms(5000)));
     }
 
     void TearDown() override {
@@ -89,7 +90,7 @@ protected:
     }
 
     bool wait_for_calls(std::size_t count) {
-        return QTest::qWaitFor([&] { return calls.size() >= count; }, 3000);
+        return QTest::qWaitFor([&] { return calls.size() >= count; }, test_support::stretched_ms(3000));
     }
 
     test_support::TempFolder folder;

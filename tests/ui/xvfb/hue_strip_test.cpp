@@ -5,6 +5,7 @@
 #include "support/temp_folder.hpp"
 #include "ui/x_display.hpp"
 #include "ui/xvfb/child_window.hpp"
+#include "ui/xvfb/pointer_steps.hpp"
 
 #include <QColor>
 
@@ -82,21 +83,25 @@ TEST(VantrelHueStrip, TheColourShiftStripShowsEveryHue) {
         const QImage shot = display.screenshot();
         return !shot.isNull() && QColor(shot.pixel(500, 430)).name() != "#0a0a09";
     }, 30s)) << child.err_so_far();
-    std::this_thread::sleep_for(1000ms);
 
-    // Down the panel a few wheel steps at a time until the strip is in view.
+    // Down the panel a few wheel steps at a time until the strip is in view, each look once the
+    // panel has stopped moving: a busy program takes the notches late. The panel's end, where
+    // notches change nothing three rounds running, ends the search.
     display.move_pointer(box_x + 150, 400);
     std::optional<int> row;
-    QImage shot;
-    for (int round = 0; round < 30 && !row; ++round) {
+    QImage shot = vantrel::tests::settled_screen(display);
+    for (int round = 0, still = 0; round < 60 && still < 3 && !(row = rainbow_row(shot)); ++round) {
         for (int i = 0; i < 3; ++i) {
             display.press_button(5);
+            std::this_thread::sleep_for(20ms);
             display.release_button(5);
+            std::this_thread::sleep_for(40ms);
         }
-        std::this_thread::sleep_for(250ms);
-        shot = display.screenshot();
-        row = rainbow_row(shot);
+        const QImage before = shot;
+        shot = vantrel::tests::settled_screen(display);
+        still = shot == before ? still + 1 : 0;
     }
+    if (!row) row = rainbow_row(shot);
     shot.save(QStringLiteral(VANTREL_SCREENSHOT_DIR "/hue_strip.png"));
     ASSERT_TRUE(row) << "no row of the develop box shows every hue";
     // The shifted hues' band lies below the range strip's bar; the panel shows both.

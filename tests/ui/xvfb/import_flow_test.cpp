@@ -178,7 +178,7 @@ TEST_F(XvfbImport, ACardImportsThroughTheDialogIntoDayFolders) {
     cell = editor::current_editor();
     editor::shared::set_event_loop_alive(true);
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), test_support::stretched_ms(5000)));
 
     // The library's places come from our mount folder and table: the card is one of them.
     tests::use_mounted_places(*cell, home, root.path() / "media", root.path() / "mounts");

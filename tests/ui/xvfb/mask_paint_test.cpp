@@ -5,6 +5,7 @@
 #include "support/temp_folder.hpp"
 #include "ui/x_display.hpp"
 #include "ui/xvfb/child_window.hpp"
+#include "ui/xvfb/pointer_steps.hpp"
 
 #include <QColor>
 
@@ -63,15 +64,16 @@ TEST(VantrelMaskPaint, ABrushStrokeShowsOnThePhotoAndUndoTakesItAway) {
                QColor(before.pixel(kStrokeFromX, kStrokeY)).value() > 40;
     }, 20s)) << child.err_so_far();
 
+    // The masks panel, then a brush mask: each step once the window shows the one before.
+    QImage shot = display.screenshot();
     tap(display, kM);
-    std::this_thread::sleep_for(800ms);
+    shot = vantrel::tests::screen_after_change(display, shot);
     display.move_pointer(kBrushTileX, kBrushTileY);
     std::this_thread::sleep_for(30ms);
     display.press_button(1);
     std::this_thread::sleep_for(30ms);
     display.release_button(1);
-    std::this_thread::sleep_for(800ms);
-    const QImage unpainted = display.screenshot();
+    const QImage unpainted = vantrel::tests::screen_after_change(display, shot);
     unpainted.save(QStringLiteral(VANTREL_SCREENSHOT_DIR "/mask_brush_added.png"));
 
     display.move_pointer(kStrokeFromX, kStrokeY);

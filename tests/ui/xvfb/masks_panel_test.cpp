@@ -12,6 +12,7 @@
 #include "app/ui/globals/ui_globals.hpp"
 #include "app/ui/window/main_window_root.hpp"
 #include "app/window/create_main_window.hpp"
+#include "support/deadline.hpp"
 #include "support/temp_folder.hpp"
 #include "ui/xvfb/grab_when.hpp"
 #include "ui/xvfb/shared_gpu.hpp"
@@ -219,7 +220,7 @@ TEST_F(XvfbMasks, AddListSelectPaintInvertMoveAndDelete) {
     editor.set_image_origin_x(-162);
     masks.set_photo_long_side(static_cast<float>(photo.width()));
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), test_support::stretched_ms(5000)));
     auto* image = window->findChild<ui::EngineImage*>(QStringLiteral("viewport_image"));
     ASSERT_TRUE(image);
     image->show(context, texture_of(context, photo));

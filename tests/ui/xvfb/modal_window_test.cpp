@@ -7,6 +7,7 @@
 #include "app/ui/window/main_window_root.hpp"
 #include "app/window/chrome.hpp"
 #include "app/window/create_main_window.hpp"
+#include "support/deadline.hpp"
 #include "support/temp_folder.hpp"
 
 #include <QGuiApplication>
@@ -67,7 +68,7 @@ protected:
         window::install_chrome_handlers(*window, shell);
         window->show();
         window->requestActivate();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), 10000));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), test_support::stretched_ms(10000)));
         QTest::qWait(100);
     }
 

@@ -5,6 +5,7 @@
 #include "support/temp_folder.hpp"
 #include "ui/x_display.hpp"
 #include "ui/xvfb/child_window.hpp"
+#include "ui/xvfb/pointer_steps.hpp"
 #include "ui/xvfb/photo_extent.hpp"
 
 #include <QColor>
@@ -92,30 +93,30 @@ TEST(VantrelPhotoTools, CropTurnSpotsAndMasks) {
     display.screenshot().save(QStringLiteral(VANTREL_SCREENSHOT_DIR "/tools_crop_done.png"));
 
     // Spot removal: a click on the photo adds a spot, whose rings the canvas draws.
+    // Each step starts once the window shows the one before, however late a busy machine draws it.
+    using vantrel::tests::screen_after_change;
+    QImage shot = vantrel::tests::settled_screen(display);
     tap(display, kQ);
-    std::this_thread::sleep_for(500ms);
-    const QImage before_spot = display.screenshot();
+    const QImage before_spot = screen_after_change(display, shot);
     const int sx = kCanvasX, sy = (turned.top + turned.bottom) / 2;
     click(display, sx, sy);
     EXPECT_TRUE(eventually([&] { return display.screenshot() != before_spot; }, 10s));
-    std::this_thread::sleep_for(500ms);
-    display.screenshot().save(QStringLiteral(VANTREL_SCREENSHOT_DIR "/tools_spot_added.png"));
+    shot = vantrel::tests::settled_screen(display);
+    shot.save(QStringLiteral(VANTREL_SCREENSHOT_DIR "/tools_spot_added.png"));
     tap(display, kReturn);
-    std::this_thread::sleep_for(500ms);
 
     // The masks panel opens over the develop column.
-    const QImage before_masks = display.screenshot();
+    const QImage before_masks = screen_after_change(display, shot);
     tap(display, kM);
     EXPECT_TRUE(eventually([&] { return display.screenshot() != before_masks; }, 10s));
-    std::this_thread::sleep_for(500ms);
-    display.screenshot().save(QStringLiteral(VANTREL_SCREENSHOT_DIR "/tools_masks_open.png"));
+    shot = vantrel::tests::settled_screen(display);
+    shot.save(QStringLiteral(VANTREL_SCREENSHOT_DIR "/tools_masks_open.png"));
 
     // The Radial tile adds a mask: the panel lists its row under the tiles.
-    const QImage before_radial = display.screenshot();
+    const QImage before_radial = shot;
     click(display, kRadialTileX, kRadialTileY);
     EXPECT_TRUE(eventually([&] { return display.screenshot() != before_radial; }, 10s));
-    std::this_thread::sleep_for(500ms);
-    display.screenshot().save(QStringLiteral(VANTREL_SCREENSHOT_DIR "/tools_radial_added.png"));
+    vantrel::tests::settled_screen(display).save(QStringLiteral(VANTREL_SCREENSHOT_DIR "/tools_radial_added.png"));
 
     display.request_close(*window);
     const auto ran = child.wait(30s);

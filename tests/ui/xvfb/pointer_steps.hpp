@@ -36,4 +36,11 @@ inline QImage settled_screen(XDisplay& display) {
     return shot;
 }
 
+// The screen once it has changed from `before` (within 10 s) and stopped changing again.
+inline QImage screen_after_change(XDisplay& display, const QImage& before) {
+    using namespace std::chrono_literals;
+    eventually([&] { return display.screenshot() != before; }, 10s);
+    return settled_screen(display);
+}
+
 }  // namespace vantrel::tests

@@ -136,7 +136,7 @@ TEST_F(XvfbPresets, PickPreviewApplyFavouriteSaveImportAndFolder) {
     editor::shared::set_event_loop_alive(true);
     window->resize(1360, 860);
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), test_support::stretched_ms(5000)));
     window->set_editor_showing(true);
     editor::load::open_photo(cell, photo, std::nullopt, std::nullopt);
     ASSERT_TRUE(test_support::spin_until([&] {
@@ -308,7 +308,7 @@ TEST_F(XvfbPresets, AListTakenAwayUnderThePointerEndsItsPreview) {
     editor::shared::set_event_loop_alive(true);
     window->resize(1360, 860);
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), test_support::stretched_ms(5000)));
     window->set_editor_showing(true);
     editor::load::open_photo(cell, photo, std::nullopt, std::nullopt);
     ASSERT_TRUE(test_support::spin_until([&] {

@@ -108,7 +108,7 @@ TEST(XvfbSettingsPages, PresetsKeyboardAndAbout) {
     editor::shared::set_event_loop_alive(true);
     window->resize(1360, 860);
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), test_support::stretched_ms(5000)));
     auto& globals = ui::globals::UiGlobals::of(engine);
     auto& settings = globals.get<ui::globals::SettingsState>();
 

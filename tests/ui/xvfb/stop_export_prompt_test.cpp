@@ -83,7 +83,7 @@ TEST(XvfbStopExportPrompt, ATickOfAnEarlierPromptIsNotCarriedOver) {
     editor::shared::set_event_loop_alive(true);
     window->resize(1280, 800);
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), test_support::stretched_ms(5000)));
     auto& dialogs = ui::globals::UiGlobals::of(engine).get<ui::globals::DialogsState>();
 
     auto gates = std::make_shared<Gates>();

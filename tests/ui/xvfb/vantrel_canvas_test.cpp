@@ -1,6 +1,7 @@
 // Under Xvfb: vantrel shows a photo, and a real wheel turn and a real drag over it zoom and pan
 // the view (the photo's top edge moves as the view does).
 #include "app/startup/vantrel_child.hpp"
+#include "support/deadline.hpp"
 #include "support/temp_folder.hpp"
 #include "ui/x_display.hpp"
 #include "ui/xvfb/child_window.hpp"
@@ -16,7 +17,7 @@ namespace {
 using namespace std::chrono_literals;
 
 bool within(std::chrono::milliseconds limit, const std::function<bool()>& condition) {
-    const auto end = std::chrono::steady_clock::now() + limit;
+    const auto end = std::chrono::steady_clock::now() + test_support::stretched(limit);
     while (std::chrono::steady_clock::now() < end) {
         if (condition()) return true;
         std::this_thread::sleep_for(50ms);

@@ -104,7 +104,7 @@ TEST(XvfbWatermark, TheSectionSetsUpTheWatermarkThatTheExportDraws) {
     editor::shared::set_event_loop_alive(true);
     window->resize(1280, 900);
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), test_support::stretched_ms(5000)));
     auto& globals = ui::globals::UiGlobals::of(engine);
     auto& dialogs = globals.get<ui::globals::DialogsState>();
     auto& options = globals.get<ui::globals::SettingsState>();
@@ -134,7 +134,7 @@ TEST(XvfbWatermark, TheSectionSetsUpTheWatermarkThatTheExportDraws) {
 
     window->export_();
     ASSERT_TRUE(test_support::spin_until([&] { return dialogs.export_dialog_open(); }, 10s));
-    ASSERT_TRUE(test_support::spin_until([&] { return item_named(*window, "watermark_slot") != nullptr; }, 10s));
+    ASSERT_TRUE(test_support::spin_until([&] { return loaded(item_named(*window, "watermark_slot")) != nullptr; }, 10s));
     QTest::qWait(300);
     auto* body = loaded(item_named(*window, "watermark_slot"));
     ASSERT_NE(body, nullptr);
@@ -149,7 +149,7 @@ TEST(XvfbWatermark, TheSectionSetsUpTheWatermarkThatTheExportDraws) {
     ASSERT_NE(loaded(item_below(body, "placement_slot")), nullptr);
     click(*window, item_below(item_below(text, "text_field"), "input"));
     for (char c : std::string("VANTREL")) QTest::keyClick(window.get(), c);
-    QTest::qWait(100);
+    test_support::spin_until([&] { return options.watermark_text() == QStringLiteral("VANTREL"); }, 2s);
     EXPECT_EQ(options.watermark_text(), "VANTREL");
 
     // The font list fills from the system's fonts on a job thread.
