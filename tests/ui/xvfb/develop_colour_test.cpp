@@ -27,12 +27,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
+using tests::difference;
 using tests::item_below;
 using tests::item_named;
-
-QQuickItem* loaded(QQuickItem* loader) { return loader ? loader->property("item").value<QQuickItem*>() : nullptr; }
-
-QRectF scene_rect(QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); }
+using tests::items_named;
+using tests::loaded;
+using tests::scene_rect;
 
 // Every item below `root` with this name whose `text` reads `text`.
 QQuickItem* text_item(QQuickItem* root, const QString& name, const QString& text) {
@@ -48,31 +48,6 @@ int count_named(QQuickItem* root, const QString& name) {
     int n = root->objectName() == name && root->isVisible();
     for (QQuickItem* child : root->childItems()) n += count_named(child, name);
     return n;
-}
-
-// Every visible item below `root` with this name, top to bottom on the screen.
-std::vector<QQuickItem*> items_named(QQuickItem* root, const QString& name) {
-    std::vector<QQuickItem*> out;
-    const std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
-        if (item->objectName() == name && item->isVisible()) out.push_back(item);
-        for (QQuickItem* child : item->childItems()) walk(child);
-    };
-    if (root) walk(root);
-    std::sort(out.begin(), out.end(), [](QQuickItem* a, QQuickItem* b) { return scene_rect(a).top() < scene_rect(b).top(); });
-    return out;
-}
-
-// The mean difference of the two pictures over the area, per channel.
-double difference(const QImage& a, const QImage& b, const QRect& area) {
-    double sum = 0;
-    int n = 0;
-    for (int y = area.top(); y <= area.bottom(); y += 2)
-        for (int x = area.left(); x <= area.right(); x += 2) {
-            const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
-            sum += std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) + std::abs(p.blue() - q.blue());
-            ++n;
-        }
-    return n ? sum / (3.0 * n) : 0;
 }
 
 class XvfbDevelopColour : public testing::Test, protected tests::EditorWindow {

@@ -19,6 +19,7 @@
 #include "ui/xvfb/grab_when.hpp"
 #include "ui/xvfb/portal_window.hpp"
 #include "ui/xvfb/shared_gpu.hpp"
+#include "ui/xvfb/window_items.hpp"
 
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -38,22 +39,9 @@ namespace fs = std::filesystem;
 using tests::find_item;
 using tests::keep_shot;
 using namespace std::chrono_literals;
+using tests::difference;
+using tests::loaded;
 namespace look = vantrel_core::look;
-
-QQuickItem* loaded(QQuickItem* loader) { return loader ? loader->property("item").value<QQuickItem*>() : nullptr; }
-
-// The mean difference of two pictures over an area, 0 to 255.
-double difference(const QImage& a, const QImage& b, const QRect& area) {
-    double sum = 0;
-    int n = 0;
-    for (int y = area.top(); y <= area.bottom(); y += 2)
-        for (int x = area.left(); x <= area.right(); x += 2) {
-            const QColor p = a.pixelColor(x, y), q = b.pixelColor(x, y);
-            sum += std::abs(p.red() - q.red()) + std::abs(p.green() - q.green()) + std::abs(p.blue() - q.blue());
-            ++n;
-        }
-    return n ? sum / (3.0 * n) : 0;
-}
 
 const auto* const bus_first = testing::AddGlobalTestEnvironment(new tests::BusFirst);
 

@@ -24,8 +24,7 @@ namespace vantrel {
 namespace {
 
 using namespace std::chrono_literals;
-
-QQuickItem* loaded(QQuickItem* loader) { return loader ? loader->property("item").value<QQuickItem*>() : nullptr; }
+using tests::loaded;
 
 class XvfbPreviewOnly : public testing::Test, protected tests::EditorWindow {};
 
