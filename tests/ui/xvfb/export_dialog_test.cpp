@@ -22,6 +22,7 @@
 #include "support/fake_portal.hpp"
 #include "support/spin_until.hpp"
 #include "support/temp_folder.hpp"
+#include "ui/xvfb/editor_window.hpp"
 #include "ui/xvfb/shared_gpu.hpp"
 
 #include <QImage>
@@ -108,7 +109,7 @@ private:
 
 const auto* const bus_first = testing::AddGlobalTestEnvironment(new BusFirst);
 
-class XvfbExportDialog : public testing::Test {
+class XvfbExportDialog : public testing::Test, protected tests::EditorWindow {
 protected:
     void SetUp() override {
         portal = std::make_unique<test_support::FakePortal>();
@@ -189,40 +190,23 @@ protected:
         portal->respond(call, 0, {QString::fromUtf8(QUrl::fromLocalFile(QString::fromStdString(path.string())).toEncoded())});
     }
 
-    // The window with its editor on the shared device over the photos, `photo` open and idle.
+    // The window over the photos' folder, then `photo` open in the editor and idle.
     void start_on(const char* photo) {
-        auto& s = shared();
-        auto made = window::create_main_window(engine, false);
-        ASSERT_TRUE(made) << made.error();
-        window.reset(*made);
-        auto gpu = std::make_shared<irisel::GpuContext>(s.gpu.adapter, s.gpu.device, s.gpu.queue);
-        editor::setup(*window, gpu, settings::Settings{}, editor::LaunchOptions::make(std::nullopt, false), false);
-        cell = editor::current_editor();
-        editor::shared::set_event_loop_alive(true);
-        window->resize(1360, 860);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), test_support::stretched_ms(5000)));
-
+        ASSERT_NO_FATAL_FAILURE(start());
+        window->set_editor_showing(false);
         editor::navigation::open_folder(cell, photos, std::nullopt);
         ASSERT_TRUE(test_support::spin_until([&] { return cell->borrow()->library->view.size() == 4; }, 60s));
         window->set_editor_showing(true);
-        editor::load::open_photo(cell, photos / photo, std::nullopt, std::nullopt);
-        ASSERT_TRUE(test_support::spin_until([&] {
-            auto e = cell->borrow();
-            return window->photo_state() == 3 && e->open && !e->develop_timer;
-        }, 60s));
+        ASSERT_NO_FATAL_FAILURE(open_photo(photos / photo));
         ASSERT_TRUE(test_support::spin_until([&] { return window->activity_text().isEmpty(); }, 20s));
     }
 
-    ui::globals::DialogsState& dialogs() { return ui::globals::UiGlobals::of(engine).get<ui::globals::DialogsState>(); }
-    ui::globals::EditorState& editor_state() { return ui::globals::UiGlobals::of(engine).get<ui::globals::EditorState>(); }
-    ui::globals::SettingsState& options() { return ui::globals::UiGlobals::of(engine).get<ui::globals::SettingsState>(); }
+    ui::globals::DialogsState& dialogs() { return globals().get<ui::globals::DialogsState>(); }
+    ui::globals::EditorState& editor_state() { return globals().get<ui::globals::EditorState>(); }
+    ui::globals::SettingsState& options() { return globals().get<ui::globals::SettingsState>(); }
 
-    test_support::TempFolder root;
+    test_support::TempFolder& root = folder;
     fs::path home, photos;
-    QQmlEngine engine;
-    std::unique_ptr<ui::MainWindowRoot> window;
-    std::shared_ptr<editor::EditorCell> cell;
     std::unique_ptr<test_support::FakePortal> portal;
 };
 

@@ -7,24 +7,14 @@
 
 #include "app/editor/batch_export/batch_export.hpp"
 #include "app/editor/eject/eject.hpp"
-#include "app/editor/load/open_photo.hpp"
 #include "app/editor/navigation/navigation.hpp"
-#include "app/editor/setup.hpp"
-#include "app/editor/shared/hand_to_ui.hpp"
 #include "app/library/model/library.hpp"
 #include "app/ui/globals/copy_paste_state.hpp"
 #include "app/ui/globals/editor_state.hpp"
 #include "app/ui/globals/library_state.hpp"
-#include "app/ui/globals/ui_globals.hpp"
-#include "app/window/create_main_window.hpp"
-#include "support/spin_until.hpp"
-#include "support/temp_folder.hpp"
-#include "ui/xvfb/shared_gpu.hpp"
+#include "ui/xvfb/editor_window.hpp"
 
-#include <QImage>
-#include <QQmlEngine>
 #include <QQuickItem>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -52,20 +42,11 @@ QQuickItem* find_item(QQuickItem* root, const QString& name) {
     return nullptr;
 }
 
-// The application comes before the fixture's engine.
-class AppFirst : public testing::Environment {
-public:
-    void SetUp() override { shared(); }
-};
-const auto* const app_first = testing::AddGlobalTestEnvironment(new AppFirst);
-
-class XvfbLibraryToasts : public testing::Test {
+class XvfbLibraryToasts : public testing::Test, protected tests::EditorWindow {
 protected:
     void SetUp() override {
-        photos = root.path() / "photos";
+        photos = folder.path() / "photos";
         fs::create_directories(photos);
-        ::setenv("HOME", root.path().c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (root.path() / "config").c_str(), 1);
         for (const char* name : {"A.jpg", "B.jpg", "C.jpg"})
             ASSERT_EQ(std::system((std::string(SAMPLE_PHOTO_TOOL) + " '" + (photos / name).string() +
                                    "' 480 320 >/dev/null").c_str()), 0);
@@ -98,29 +79,17 @@ protected:
         EXPECT_LT(centre.red() + centre.green() + centre.blue(), 3 * 60) << what;
     }
 
-    // The window with its editor on the shared device, over the folder of three photos.
-    void start() {
-        auto& s = shared();
-        auto made = window::create_main_window(engine, false);
-        ASSERT_TRUE(made) << made.error();
-        window.reset(*made);
-        auto gpu = std::make_shared<irisel::GpuContext>(s.gpu.adapter, s.gpu.device, s.gpu.queue);
-        editor::setup(*window, gpu, settings::Settings{}, editor::LaunchOptions::make(std::nullopt, false), false);
-        cell = editor::current_editor();
-        editor::shared::set_event_loop_alive(true);
-        window->resize(1360, 860);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), test_support::stretched_ms(5000)));
+    // The window in the library over the folder of three photos.
+    void show_library() {
+        ASSERT_NO_FATAL_FAILURE(start());
+        window->set_editor_showing(false);
         editor::navigation::open_folder(cell, photos, std::nullopt);
         ASSERT_TRUE(test_support::spin_until([&] { return cell->borrow()->library->view.size() == 3; }, 60s));
     }
     void open_in_editor(const char* name) {
         window->set_editor_showing(true);
-        editor::load::open_photo(cell, photos / name, std::nullopt, std::nullopt);
-        ASSERT_TRUE(test_support::spin_until([&] {
-            auto e = cell->borrow();
-            return window->photo_state() == 3 && e->open && !e->develop_timer && window->activity_text().isEmpty();
-        }, 60s));
+        ASSERT_NO_FATAL_FAILURE(open_photo(photos / name));
+        ASSERT_TRUE(test_support::spin_until([&] { return window->activity_text().isEmpty(); }, 20s));
     }
     // A shown item's place on screen; empty when it isn't shown.
     QRectF area_of(const char* name) {
@@ -129,20 +98,14 @@ protected:
         return item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height())) : QRectF();
     }
 
-    ui::globals::EditorState& editor_state() { return ui::globals::UiGlobals::of(engine).get<ui::globals::EditorState>(); }
-    ui::globals::LibraryState& library_state() {
-        return ui::globals::UiGlobals::of(engine).get<ui::globals::LibraryState>();
-    }
+    ui::globals::EditorState& editor_state() { return globals().get<ui::globals::EditorState>(); }
+    ui::globals::LibraryState& library_state() { return globals().get<ui::globals::LibraryState>(); }
 
-    test_support::TempFolder root;
     fs::path photos;
-    QQmlEngine engine;
-    std::unique_ptr<ui::MainWindowRoot> window;
-    std::shared_ptr<editor::EditorCell> cell;
 };
 
 TEST_F(XvfbLibraryToasts, OutcomesAndTheStatusLineShowOverTheLibraryAndTheEditor) {
-    ASSERT_NO_FATAL_FAILURE(start());
+    ASSERT_NO_FATAL_FAILURE(show_library());
     const QRectF library_area = area_of("library_place");
 
     // Two photos selected: the status line with the count and the selection.
@@ -188,7 +151,7 @@ struct Outcome {
 TEST_F(XvfbLibraryToasts, WorkDoneInEitherViewIsReportedInThatView) {
     // A stand-in for the desktop's eject command, first on PATH: it ejects once the test lets it,
     // so that the eject can be seen under way (and gives up after two minutes).
-    const fs::path bin = root.path() / "bin", go = root.path() / "eject-go";
+    const fs::path bin = folder.path() / "bin", go = folder.path() / "eject-go";
     fs::create_directories(bin);
     std::ofstream(bin / "gio") << "#!/bin/sh\nfor i in $(seq 2400); do\n  if [ -f '" << go.native() << "' ]; then rm -f '"
                                << go.native() << "'; exit 0; fi\n  sleep 0.05\ndone\nexit 1\n";
@@ -198,12 +161,12 @@ TEST_F(XvfbLibraryToasts, WorkDoneInEitherViewIsReportedInThatView) {
         explicit PathFirst(const fs::path& folder) { ::setenv("PATH", (folder.native() + ":" + saved).c_str(), 1); }
         ~PathFirst() { ::setenv("PATH", saved.c_str(), 1); }
     } path_first(bin);
-    const fs::path card = root.path() / "media" / "CARD", out = root.path() / "out";
+    const fs::path card = folder.path() / "media" / "CARD", out = folder.path() / "out";
     fs::create_directories(card / "DCIM");
     fs::create_directories(out);
 
-    ASSERT_NO_FATAL_FAILURE(start());
-    auto& copy_paste = ui::globals::UiGlobals::of(engine).get<ui::globals::CopyPasteState>();
+    ASSERT_NO_FATAL_FAILURE(show_library());
+    auto& copy_paste = globals().get<ui::globals::CopyPasteState>();
     const std::vector<fs::path> all{photos / "A.jpg", photos / "B.jpg", photos / "C.jpg"};
     const std::vector<Outcome> outcomes{
         {"copied settings",
