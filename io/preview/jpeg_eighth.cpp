@@ -164,7 +164,12 @@ struct Component {
 // of them after `fill`: a table look-up and a shift per code.
 class Reader {
 public:
-    Reader(const Entropy& e, std::size_t byte) : at_(e.bytes.data() + byte), end_(e.bytes.data() + e.size) { fill(); }
+    // At the bit `from` of the data.
+    Reader(const Entropy& e, std::uint64_t from)
+        : base_(e.bytes.data()), at_(base_ + from / 8), end_(base_ + e.size) {
+        fill();
+        skip(static_cast<unsigned>(from % 8));
+    }
     void fill() {
         if (held_ >= 32) return;
         std::uint64_t word;
@@ -180,8 +185,10 @@ public:
     }
     // Past the data: a cut-short stream, left to libjpeg. The padding holds a block's reads.
     bool overrun() const { return at_ > end_ + 8; }
+    std::uint64_t position() const { return static_cast<std::uint64_t>(at_ - base_) * 8 - held_; }
 
 private:
+    const std::uint8_t* base_;
     const std::uint8_t* at_;
     const std::uint8_t* end_;
     std::uint64_t bits_ = 0;
@@ -218,36 +225,133 @@ bool read_block(Reader& r, const Huffman& dc, const AcSkip& ac, int& diff) {
     return true;
 }
 
+// Where a block of an MCU goes: its component and its place among that component's blocks.
+struct BlockPlace {
+    std::uint8_t component = 0, dx = 0, dy = 0;
+};
+
 struct Scan {
     std::vector<Component> components;
     bool interleaved = true;
     std::uint32_t mcus_wide = 0, mcus_high = 0;
+    std::vector<BlockPlace> mcu_blocks;
     std::uint64_t mcus() const { return std::uint64_t{mcus_wide} * mcus_high; }
 };
 
-// MCUs [first, end) from the byte `start`, the DC predictors starting at zero.
-bool read_mcus(Scan& scan, const Entropy& e, std::size_t start, std::uint64_t first, std::uint64_t end) {
-    Reader r(e, start);
-    std::array<int, max_components> predictors{};
-    for (std::uint64_t m = first; m < end; ++m) {
-        const auto mx = static_cast<std::uint32_t>(m % scan.mcus_wide);
-        const auto my = static_cast<std::uint32_t>(m / scan.mcus_wide);
-        for (std::size_t c = 0; c < scan.components.size(); ++c) {
-            Component& comp = scan.components[c];
-            const int hs = scan.interleaved ? comp.h : 1, vs = scan.interleaved ? comp.v : 1;
-            for (int by = 0; by < vs; ++by)
-                for (int bx = 0; bx < hs; ++bx) {
-                    int diff = 0;
-                    if (!read_block(r, *comp.dc, *comp.ac, diff) || r.overrun()) return false;
-                    predictors[c] += diff;
-                    const std::size_t x = std::size_t{mx} * static_cast<unsigned>(hs) + static_cast<unsigned>(bx);
-                    const std::size_t y = std::size_t{my} * static_cast<unsigned>(vs) + static_cast<unsigned>(by);
-                    // As libjpeg keeps it: a 16-bit coefficient.
-                    comp.dc_terms[y * comp.blocks_wide + x] = static_cast<std::int16_t>(predictors[c]);
-                }
-        }
+// One MCU's DC differences into `out`. False on a code no table holds, or past the data.
+bool read_mcu(const Scan& scan, Reader& r, std::int16_t* out) {
+    for (std::size_t b = 0; b < scan.mcu_blocks.size(); ++b) {
+        const Component& comp = scan.components[scan.mcu_blocks[b].component];
+        int diff = 0;
+        if (!read_block(r, *comp.dc, *comp.ac, diff) || r.overrun()) return false;
+        out[b] = static_cast<std::int16_t>(diff);
     }
     return true;
+}
+
+// MCUs [first, end) from the bit `from` into `diffs` (all MCUs' differences in order).
+bool read_mcus(const Scan& scan, const Entropy& e, std::uint64_t from, std::uint64_t first, std::uint64_t end,
+               std::vector<std::int16_t>& diffs) {
+    Reader r(e, from);
+    const std::size_t per_mcu = scan.mcu_blocks.size();
+    for (std::uint64_t m = first; m < end; ++m)
+        if (!read_mcu(scan, r, diffs.data() + m * per_mcu)) return false;
+    return true;
+}
+
+// A stretch of the data decoded on the guess that an MCU starts at its first bit. A wrong guess
+// falls in step with the true MCUs after a while (Huffman codes resynchronise), or meets a code
+// no table holds and starts over a bit later; from an MCU start that the true decode also
+// reaches, both decode the same. The guess runs until an MCU starts at `until` or later.
+struct Guess {
+    std::vector<std::uint64_t> starts;  // each MCU's first bit
+    std::vector<std::int16_t> diffs;
+    std::uint64_t end = 0;  // where the MCU after the last starts
+};
+
+Guess guess(const Scan& scan, const Entropy& e, std::uint64_t from, std::uint64_t until, std::uint64_t expected) {
+    Guess g;
+    const std::size_t per_mcu = scan.mcu_blocks.size();
+    g.starts.reserve(expected);
+    g.diffs.reserve(expected * per_mcu);
+    std::array<std::int16_t, 10> mcu{};
+    std::uint64_t at = from;
+    Reader r(e, at);
+    while (at < until) {
+        if (!read_mcu(scan, r, mcu.data())) {
+            // The data's end: what came before stands.
+            if (r.overrun()) break;
+            g.starts.clear();
+            g.diffs.clear();
+            r = Reader(e, ++at);
+            continue;
+        }
+        g.starts.push_back(at);
+        g.diffs.insert(g.diffs.end(), mcu.begin(), mcu.begin() + static_cast<std::ptrdiff_t>(per_mcu));
+        at = r.position();
+    }
+    g.end = at;
+    return g;
+}
+
+// Without restart markers: stretches guessed side by side, then joined in order. The true decode
+// runs on from the end of what it has until it meets an MCU start of the next stretch's guess,
+// and takes the guess from there; only those few MCUs are decoded twice.
+bool read_in_stretches(const Scan& scan, const Entropy& e, std::vector<std::int16_t>& diffs) {
+    const std::uint64_t bits = std::uint64_t{e.size} * 8, mcus = scan.mcus();
+    const std::size_t per_mcu = scan.mcu_blocks.size();
+    const std::size_t stretches = std::clamp<std::size_t>(e.size / (1 << 20), 1, 4);
+    if (stretches == 1) return read_mcus(scan, e, 0, 0, mcus, diffs);
+    std::vector<Guess> guesses(stretches);
+    tbb::parallel_for(std::size_t{0}, stretches, [&](std::size_t s) {
+        const std::uint64_t from = bits * s / stretches / 8 * 8;
+        const std::uint64_t until = s + 1 == stretches ? bits : bits * (s + 1) / stretches / 8 * 8;
+        guesses[s] = guess(scan, e, from, until, mcus / stretches + mcus / stretches / 8);
+    });
+    std::uint64_t done = 0, at = 0;  // MCUs known, and where the next one starts
+    for (const Guess& g : guesses) {
+        auto next = std::lower_bound(g.starts.begin(), g.starts.end(), at);
+        while (done < mcus) {
+            if (next != g.starts.end() && *next == at) {
+                const auto j = static_cast<std::size_t>(next - g.starts.begin());
+                const std::uint64_t n = std::min<std::uint64_t>(g.starts.size() - j, mcus - done);
+                std::copy_n(g.diffs.begin() + static_cast<std::ptrdiff_t>(j * per_mcu), n * per_mcu,
+                            diffs.begin() + static_cast<std::ptrdiff_t>(done * per_mcu));
+                done += n;
+                at = j + n < g.starts.size() ? g.starts[j + n] : g.end;
+                break;
+            }
+            if (at >= g.end) break;
+            Reader r(e, at);
+            if (!read_mcu(scan, r, diffs.data() + done * per_mcu)) return false;
+            ++done;
+            at = r.position();
+            while (next != g.starts.end() && *next < at) ++next;
+        }
+    }
+    return done == mcus || read_mcus(scan, e, at, done, mcus, diffs);
+}
+
+// The DC terms from their differences: a predictor per component, from zero at each restart.
+void place(Scan& scan, const std::vector<std::int16_t>& diffs, std::uint64_t interval) {
+    const std::size_t per_mcu = scan.mcu_blocks.size();
+    std::array<int, max_components> predictors{};
+    const std::int16_t* d = diffs.data();
+    for (std::uint64_t m = 0; m < scan.mcus(); ++m) {
+        if (interval && m % interval == 0) predictors = {};
+        const auto mx = static_cast<std::uint32_t>(m % scan.mcus_wide);
+        const auto my = static_cast<std::uint32_t>(m / scan.mcus_wide);
+        for (std::size_t b = 0; b < per_mcu; ++b, ++d) {
+            const BlockPlace at = scan.mcu_blocks[b];
+            Component& comp = scan.components[at.component];
+            predictors[at.component] += *d;
+            const std::size_t hs = scan.interleaved ? static_cast<unsigned>(comp.h) : 1;
+            const std::size_t vs = scan.interleaved ? static_cast<unsigned>(comp.v) : 1;
+            const std::size_t x = mx * hs + at.dx, y = my * vs + at.dy;
+            // As libjpeg keeps it: a 16-bit coefficient.
+            comp.dc_terms[y * comp.blocks_wide + x] = static_cast<std::int16_t>(predictors[at.component]);
+        }
+    }
 }
 
 // libjpeg's 1 × 1 inverse DCT with its range limit (which wraps far outside the sample range).
@@ -329,7 +433,14 @@ std::optional<Scan> scan_of(const jpeg_decompress_struct& info, std::array<Huffm
         scan.mcus_wide = comp.blocks_wide;
         scan.mcus_high = comp.blocks_high;
     }
-    for (auto& comp : scan.components) comp.dc_terms.assign(std::size_t{comp.blocks_wide} * comp.blocks_high, 0);
+    for (std::size_t c = 0; c < scan.components.size(); ++c) {
+        auto& comp = scan.components[c];
+        comp.dc_terms.assign(std::size_t{comp.blocks_wide} * comp.blocks_high, 0);
+        const int hs = scan.interleaved ? comp.h : 1, vs = scan.interleaved ? comp.v : 1;
+        for (int dy = 0; dy < vs; ++dy)
+            for (int dx = 0; dx < hs; ++dx)
+                scan.mcu_blocks.push_back({static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(dx), static_cast<std::uint8_t>(dy)});
+    }
     return scan;
 }
 
@@ -349,21 +460,23 @@ std::optional<Image> decode_jpeg_eighth(const jpeg_decompress_struct& header, st
     auto entropy = unstuff(std::span(begin, header.src->bytes_in_buffer));
     if (!entropy) return std::nullopt;
 
-    // Without restart markers, one run over the whole scan; with them, runs of whole intervals.
+    // Without restart markers, stretches guessed side by side; with them, whole intervals.
     const std::uint64_t mcus = scan->mcus();
     const std::uint64_t interval = header.restart_interval;
+    std::vector<std::int16_t> diffs(mcus * scan->mcu_blocks.size());
     if (interval == 0) {
-        if (!entropy->restarts.empty() || !read_mcus(*scan, *entropy, 0, 0, mcus)) return std::nullopt;
+        if (!entropy->restarts.empty() || !read_in_stretches(*scan, *entropy, diffs)) return std::nullopt;
     } else {
         const std::uint64_t intervals = (mcus + interval - 1) / interval;
         if (entropy->restarts.size() != intervals - 1) return std::nullopt;
         std::atomic<bool> ok{true};
         tbb::parallel_for(std::uint64_t{0}, intervals, [&](std::uint64_t i) {
-            const std::size_t start = i == 0 ? 0 : entropy->restarts[i - 1];
-            if (!read_mcus(*scan, *entropy, start, i * interval, std::min(mcus, (i + 1) * interval))) ok = false;
+            const std::uint64_t from = i == 0 ? 0 : std::uint64_t{entropy->restarts[i - 1]} * 8;
+            if (!read_mcus(*scan, *entropy, from, i * interval, std::min(mcus, (i + 1) * interval), diffs)) ok = false;
         });
         if (!ok) return std::nullopt;
     }
+    place(*scan, diffs, interval);
 
     // Each block one sample; subsampled components repeated over the pixels they cover.
     const int max_h = header.max_h_samp_factor, max_v = header.max_v_samp_factor;

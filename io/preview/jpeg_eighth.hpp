@@ -1,7 +1,8 @@
 #pragma once
 // A baseline JPEG at one eighth of its size, made from each block's DC term: the entropy decode
 // reads past the other 63 terms without keeping them, which is most of what a decode at 1/8
-// costs. A stream with restart markers is decoded one run of intervals per task.
+// costs. A stream with restart markers is decoded an interval per task; a long one without them
+// in stretches side by side, each from a guessed start, joined where the true decode meets them.
 //
 // For 4:4:4 and grey streams the pixels equal libjpeg's at scale 1/8; subsampled chroma is each
 // block's mean where libjpeg sharpens it a little with the block's first AC terms.

@@ -38,6 +38,7 @@ struct Case {
     codec_fixtures::JpegOptions options;
     int largest_difference;  // 0: libjpeg's pixels exactly
     double mean_difference;
+    std::size_t least_size = 0;  // bytes the stream must reach to take the path meant
 };
 
 }  // namespace
@@ -55,6 +56,9 @@ TEST(PreviewEighth, MatchesLibjpegAtOneEighth) {
         {"4:2:0", 640, 480, 3, {.quality = 90}, 24, 3},
         {"4:2:0, odd sides, restart markers", 641, 479, 3, {.quality = 90, .restart_interval = 5}, 24, 3},
         {"4:2:2", 500, 333, 3, {.quality = 90, .half_width_chroma = true}, 24, 3},
+        // Several megabytes without restart markers: stretches decoded side by side, then joined.
+        {"4:4:4, large", 1800, 1400, 3, {.quality = 100, .full_chroma = true}, 0, 0, 2u << 20},
+        {"4:2:0, large", 2600, 1900, 3, {.quality = 100}, 24, 3, 2u << 20},
         // Left to libjpeg: the same pixels by definition.
         {"progressive", 320, 240, 3, {.quality = 90, .progressive = true}, 0, 0},
     };
@@ -62,6 +66,7 @@ TEST(PreviewEighth, MatchesLibjpegAtOneEighth) {
         SCOPED_TRACE(c.name);
         const Bytes jpeg = codec_fixtures::encode_jpeg(picture(c.width, c.height, c.components), c.width, c.height,
                                                        c.components, c.options);
+        ASSERT_GE(jpeg.size(), c.least_size);
         std::uint32_t w = 0, h = 0;
         const Bytes expected = codec_fixtures::libjpeg_rgba(jpeg, 8, w, h);
         ASSERT_FALSE(expected.empty());
@@ -98,6 +103,17 @@ TEST(PreviewEighth, DamagedScansNeverReadOutside) {
             damaged[at] = change == 0xFF ? 0xFF : damaged[at] ^ change;
             const auto got = preview::decode_jpeg(damaged, 0);
             if (got) EXPECT_EQ(got->as<std::uint8_t>().size(), 25u * 15u * 4u);
+        }
+    }
+    // The same in a stream long enough to be decoded in stretches, cut or damaged inside one.
+    const Bytes large = codec_fixtures::encode_jpeg(picture(1800, 1400, 3), 1800, 1400, 3, {.quality = 100, .full_chroma = true});
+    ASSERT_GE(large.size(), 2u << 20);
+    for (const std::size_t at : {large.size() / 5, large.size() / 2, large.size() - 4000}) {
+        Bytes damaged = large;
+        for (std::size_t k = 0; k < 40; k += 3) damaged[at + k] ^= 0x3C;
+        for (const auto& bytes : {damaged, Bytes(large.begin(), large.begin() + static_cast<std::ptrdiff_t>(at))}) {
+            const auto got = preview::decode_jpeg(bytes, 0);
+            if (got) EXPECT_EQ(got->as<std::uint8_t>().size(), 225u * 175u * 4u);
         }
     }
 }
