@@ -61,6 +61,8 @@ ComputePipeline Device::create_compute_pipeline(const ComputePipelineDescriptor&
     // GLSL has one entry point per module.
     if (d.entry_point != "main") return invalid(fmt::format("no entry point \"{}\"", d.entry_point));
     VkComputePipelineCreateInfo info{VK_STRUCTURE_TYPE_COMPUTE_PIPELINE_CREATE_INFO};
+    // Sliced submissions run a dispatch as bands with base workgroups.
+    info.flags = VK_PIPELINE_CREATE_DISPATCH_BASE_BIT;
     info.stage = {VK_STRUCTURE_TYPE_PIPELINE_SHADER_STAGE_CREATE_INFO};
     info.stage.stage = VK_SHADER_STAGE_COMPUTE_BIT;
     info.stage.module = d.module.state()->module;
