@@ -146,4 +146,13 @@ bool Source::step_raw_development(const irisel::GpuContext& context) {
     return true;
 }
 
+bool Source::step_to_gpu(const irisel::GpuContext& context) {
+    if (!upload) {
+        if (auto* rgba8 = std::get_if<irisel::RgbaImage8>(&pixels)) upload.emplace(context, std::exchange(*rgba8, {}));
+        else if (auto* rgba16 = std::get_if<irisel::RgbaImage16>(&pixels)) upload.emplace(context, std::exchange(*rgba16, {}));
+    }
+    if (upload) return upload->step(context);
+    return step_raw_development(context);
+}
+
 }  // namespace vantrel_core::photo
