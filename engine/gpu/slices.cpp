@@ -34,7 +34,7 @@ struct Bands {
 
 // First guesses, until a slice of the kind was seen: a slow workgroup, a slow copy.
 double default_unit_cost(const std::string& key) {
-    if (key.starts_with("dispatch:")) return 20'000.0;
+    if (key.starts_with("dispatch:")) return 8'000.0;
     if (key == "render") return 20.0;
     return 2.0;
 }
@@ -168,14 +168,22 @@ double unit_cost(const Slicing& s, const std::string& key) {
     return it == s.unit_costs.end() ? default_unit_cost(key) : it->second;
 }
 
-// The slice that just finished shares its time among its kinds by their estimated part. Times
-// come out long rather than short (polls come late, the window's work runs in between), so a
-// longer time counts less than a shorter one.
-void learn(Slicing& s, std::chrono::nanoseconds elapsed) {
+// The slice that just finished shares its time among its kinds by their estimated part. Its
+// time is known as well as the polls tell it: between the last poll that saw it running and
+// this one. After a long gap (the thread drew a frame meanwhile) only an upper bound is known,
+// which can only lower the estimate. A longer time counts less than a shorter one: times come
+// out long rather than short.
+void learn(Slicing& s, Clock::time_point now) {
     double estimate = 0;
     for (const auto& [key, units] : s.in_flight) estimate += unit_cost(s, key) * units;
     if (!(estimate > 0)) return;
-    const double ns = static_cast<double>(elapsed.count());
+    const auto ns_between = [](Clock::time_point a, Clock::time_point b) {
+        return static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(b - a).count());
+    };
+    const double upper = ns_between(s.sent_at, now);
+    const bool sharp = ns_between(s.seen_running, now) <= 2e6;
+    if (!sharp && upper >= estimate) return;
+    const double ns = sharp ? (ns_between(s.sent_at, s.seen_running) + upper) / 2 : upper;
     std::vector<std::pair<std::string, double>> seen;
     for (const auto& [key, units] : s.in_flight) {
         if (!(units > 0)) continue;
@@ -264,8 +272,13 @@ void DeviceState::send_slice_locked() {
     if (lost) s.backlog.clear();
     if (s.backlog.empty()) return;
     std::uint64_t done = 0;
-    if (vkGetSemaphoreCounterValue(device, s.timeline, &done) != VK_SUCCESS || done < s.sent) return;
-    if (!s.in_flight.empty()) learn(s, std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - s.sent_at));
+    const auto now = Clock::now();
+    if (vkGetSemaphoreCounterValue(device, s.timeline, &done) != VK_SUCCESS) return;
+    if (done < s.sent) {
+        s.seen_running = now;
+        return;
+    }
+    if (!s.in_flight.empty()) learn(s, now);
     s.in_flight.clear();
 
     VkCommandBuffer cmd = command_buffer_locked();
@@ -342,7 +355,7 @@ void DeviceState::send_slice_locked() {
     vkEndCommandBuffer(cmd);
     const std::uint64_t signal = done_work.serial;
     if (done_work.serial == 0) done_work.serial = s.backlog.front().serial;
-    s.sent_at = Clock::now();
+    s.sent_at = s.seen_running = Clock::now();
     if (send_commands_locked(cmd, signal, true)) in_flight.push_back(std::move(done_work));
 }
 

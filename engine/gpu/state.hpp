@@ -429,7 +429,8 @@ struct Slicing {
     std::deque<SlicedWork> backlog;
     VkSemaphore timeline = VK_NULL_HANDLE;  // one step per slice sent
     std::uint64_t sent = 0;
-    std::chrono::steady_clock::time_point sent_at;
+    // When the slice on the GPU went, and when it was last seen still running.
+    std::chrono::steady_clock::time_point sent_at, seen_running;
     std::vector<std::pair<std::string, double>> in_flight;  // (cost key, units) of the slice on the GPU
     std::unordered_map<std::string, double> unit_costs;
     std::chrono::nanoseconds budget{std::chrono::milliseconds(8)};

@@ -100,12 +100,7 @@ protected:
                               {kWidth, kHeight, 1});
         auto encoder = device().create_command_encoder("first");
         encoder.clear_buffer(sum);
-        auto pass = encoder.begin_compute_pass("produce");
-        pass.set_pipeline(produce_.pipeline);
-        pass.set_bind_group(0, device().create_bind_group(
-                                   {"produce", produce_.layout, {{0, produced.create_view()}, {1, gpu::BufferBinding{sum}}}}));
-        pass.dispatch_workgroups((kWidth + 7) / 8, (kHeight + 7) / 8);
-        pass.end();
+        record_produce(encoder, produced, sum);
         queue().submit(encoder.finish());
 
         auto second = device().create_command_encoder("second");
@@ -117,6 +112,24 @@ protected:
         consume.end();
         second.copy_texture_to_texture({consumed, 0, {}}, {copied, 0, {}}, {kWidth, kHeight, 1});
         queue().submit(second.finish());
+    }
+
+    // The produce kernel into the texture (and a copy of it into `copy`), submitted in slices.
+    void submit_produce_in_slices(const gpu::Texture& produced, const gpu::Buffer& sum, const gpu::Texture* copy = nullptr) {
+        gpu::SlicedSubmissions scope(device());
+        auto encoder = device().create_command_encoder("produce");
+        record_produce(encoder, produced, sum);
+        if (copy) encoder.copy_texture_to_texture({produced, 0, {}}, {*copy, 0, {}}, {kWidth, kHeight, 1});
+        queue().submit(encoder.finish());
+    }
+
+    void record_produce(gpu::CommandEncoder& encoder, const gpu::Texture& produced, const gpu::Buffer& sum) {
+        auto pass = encoder.begin_compute_pass("produce");
+        pass.set_pipeline(produce_.pipeline);
+        pass.set_bind_group(0, device().create_bind_group(
+                                   {"produce", produce_.layout, {{0, produced.create_view()}, {1, gpu::BufferBinding{sum}}}}));
+        pass.dispatch_workgroups((kWidth + 7) / 8, (kHeight + 7) / 8);
+        pass.end();
     }
 
     // The work, sliced or whole; `between` runs after it is submitted, before anything waits.
@@ -167,17 +180,7 @@ TEST_F(SlicedSubmissions, AWaitOrWorkSubmittedOutsideTheScopeSendsTheRestFirst) 
     // Work submitted outside the scope reads what the sliced work wrote.
     auto source = texture(device(), "source"), target = texture(device(), "target");
     auto sum = testing::storage_buffer(context(), "sum", 4);
-    {
-        gpu::SlicedSubmissions scope(device());
-        auto encoder = device().create_command_encoder("produce");
-        auto pass = encoder.begin_compute_pass("produce");
-        pass.set_pipeline(produce_.pipeline);
-        pass.set_bind_group(0, device().create_bind_group(
-                                   {"produce", produce_.layout, {{0, source.create_view()}, {1, gpu::BufferBinding{sum}}}}));
-        pass.dispatch_workgroups((kWidth + 7) / 8, (kHeight + 7) / 8);
-        pass.end();
-        queue().submit(encoder.finish());
-    }
+    submit_produce_in_slices(source, sum);
     ASSERT_TRUE(device().has_sliced_work());
     auto encoder = device().create_command_encoder("copy");
     encoder.copy_texture_to_texture({source, 0, {}}, {target, 0, {}}, {kWidth, kHeight, 1});
@@ -190,17 +193,7 @@ TEST_F(SlicedSubmissions, WorkDoneCallbacksWaitForTheLastSlice) {
     device().set_slice_budget(1ns);
     auto produced = texture(device(), "produced");
     auto sum = testing::storage_buffer(context(), "sum", 4);
-    {
-        gpu::SlicedSubmissions scope(device());
-        auto encoder = device().create_command_encoder("produce");
-        auto pass = encoder.begin_compute_pass("produce");
-        pass.set_pipeline(produce_.pipeline);
-        pass.set_bind_group(0, device().create_bind_group(
-                                   {"produce", produce_.layout, {{0, produced.create_view()}, {1, gpu::BufferBinding{sum}}}}));
-        pass.dispatch_workgroups((kWidth + 7) / 8, (kHeight + 7) / 8);
-        pass.end();
-        queue().submit(encoder.finish());
-    }
+    submit_produce_in_slices(produced, sum);
     bool done = false;
     queue().on_submitted_work_done([&] { done = true; });
     int polls_before_done = 0;
@@ -221,18 +214,7 @@ TEST_F(SlicedSubmissions, ATextureDestroyedWhileItsWorkWaitsIsUsedFirst) {
     device().set_slice_budget(1ns);
     auto source = texture(device(), "source"), target = texture(device(), "target");
     auto sum = testing::storage_buffer(context(), "sum", 4);
-    {
-        gpu::SlicedSubmissions scope(device());
-        auto encoder = device().create_command_encoder("produce");
-        auto pass = encoder.begin_compute_pass("produce");
-        pass.set_pipeline(produce_.pipeline);
-        pass.set_bind_group(0, device().create_bind_group(
-                                   {"produce", produce_.layout, {{0, source.create_view()}, {1, gpu::BufferBinding{sum}}}}));
-        pass.dispatch_workgroups((kWidth + 7) / 8, (kHeight + 7) / 8);
-        pass.end();
-        encoder.copy_texture_to_texture({source, 0, {}}, {target, 0, {}}, {kWidth, kHeight, 1});
-        queue().submit(encoder.finish());
-    }
+    submit_produce_in_slices(source, sum, &target);
     source.destroy();
     EXPECT_EQ(bytes(target), whole.produced);
 }
