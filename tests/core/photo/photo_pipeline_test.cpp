@@ -71,7 +71,7 @@ TEST_F(PhotoPipeline, ImagesAreUploadedATileAStepWithTheResultOfAWholeUpload) {
         int steps = 1;
         while (!stepped->step_to_gpu(context())) ++steps;
         EXPECT_EQ(steps, 3) << name;
-        EXPECT_FALSE(stepped->develop_started);
+        EXPECT_TRUE(stepped->develop_started);
         auto from_steps = std::move(*stepped).into_pipeline(context(), edit::DevelopParameters{});
         // Stepped part of the way: into_pipeline uploads the rest.
         auto partly = Source::load(folder / name, {});
