@@ -287,7 +287,7 @@ struct Editor {
     bool view_changed = false;
     bool histogram_changed = false;
     bool frame_pending = false;
-    // A photo just opened: its chain renders in slices before the first frame draws it.
+    // A large photo just opened: its chain renders in slices before the first frame draws it.
     bool render_chain_first = false;
     // The engine re-rendered its preview chain during the last frame.
     bool preview_changed = false;

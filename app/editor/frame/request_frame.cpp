@@ -133,8 +133,8 @@ void run_frame(const std::shared_ptr<EditorCell>& cell) {
         return;
     }
     editor->frame_pending = false;
-    // A new photo's chain (a preview made from the whole photo, every stage) renders first, in
-    // slices; the frame that draws it follows once the GPU is done.
+    // A large new photo's chain renders first, in slices; the frame that draws it follows once
+    // the GPU is done.
     if (std::exchange(editor->render_chain_first, false) && render_chain_ahead(*editor, *window)) {
         wait_for_gpu(*editor);
         keep_slices_moving(*editor, cell);

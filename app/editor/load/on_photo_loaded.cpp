@@ -34,6 +34,8 @@ namespace {
 
 using std::chrono::nanoseconds;
 
+constexpr std::uint64_t kChainFirstPixels = 4'000'000;
+
 // The development-step timer's state: the photo is taken out once, when it is finished or
 // abandoned.
 struct DevelopJob {
@@ -233,7 +235,9 @@ void on_photo_loaded(const std::shared_ptr<EditorCell>& cell, std::shared_ptr<Lo
         OpenPhoto{vantrel_core::photo::Photo{std::move(*built), std::move(facts), *editor->gpu},
                   photo->kind == LoadKind::Preview});
     editor->full_render = true;
-    editor->render_chain_first = true;
+    // A large photo's first chain (every stage, a preview made from the whole photo) is long
+    // GPU work: it renders in slices before the first frame. A small one's is drawn at once.
+    editor->render_chain_first = std::uint64_t{editor->open->width()} * editor->open->height() > kChainFirstPixels;
     const auto width = editor->open->width(), height = editor->open->height();
     base::log::info(kTarget, "{} ({}): {}x{} px, decode {}, GPU upload/develop + process {}", photo->file_name,
                     kind_name(photo->kind), width, height, duration_text(decode_time), duration_text(develop_time));
