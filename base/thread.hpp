@@ -13,6 +13,10 @@ namespace base {
 void set_current_thread_name(const std::string& name);
 std::string current_thread_name();
 
+// The processors this process may run on: its affinity mask (taskset, a container's cpuset), else
+// what the system reports; 0 when it reports nothing.
+unsigned usable_processors();
+
 template <class F>
 std::thread spawn_named(std::string name, F&& body) {
     return std::thread([name = std::move(name), body = std::forward<F>(body)]() mutable {

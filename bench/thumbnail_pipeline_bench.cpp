@@ -32,6 +32,7 @@
 
 #include "app/library/thumbnails/area_reduce.hpp"
 #include "base/allocator.hpp"
+#include "base/thread.hpp"
 #include "app/library/thumbnails/cache.hpp"
 #include "app/library/thumbnails/cache_jpeg.hpp"
 #include "app/library/thumbnails/gpu_worker.hpp"
@@ -165,8 +166,9 @@ int run_once(const fs::path& folder, const fs::path& config, std::size_t count) 
         done.wait(lock, [&] { return delivered >= paths.size(); });
     }
     const double elapsed = seconds_since(start);
+    const auto counts = pipeline->counts();
     pipeline->stop();
-    std::printf("%zu %.4f %zu\n", paths.size(), elapsed, failed);
+    std::printf("%zu %.4f %zu %u %u\n", paths.size(), elapsed, failed, counts.decode_workers, counts.decode_threads);
     return 0;
 }
 
@@ -174,6 +176,7 @@ struct RunResult {
     std::size_t count = 0;
     double seconds = 0;
     std::size_t failed = 0;
+    unsigned workers = 0, threads = 0;
     double per_second() const { return seconds > 0 ? count / seconds : 0; }
 };
 
@@ -208,7 +211,7 @@ RunResult child(const std::string& self, const fs::path& folder, const fs::path&
     ::waitpid(pid, &status, 0);
     posix_spawn_file_actions_destroy(&actions);
     RunResult r;
-    if (std::sscanf(text.c_str(), "%zu %lf %zu", &r.count, &r.seconds, &r.failed) != 3) {
+    if (std::sscanf(text.c_str(), "%zu %lf %zu %u %u", &r.count, &r.seconds, &r.failed, &r.workers, &r.threads) != 5) {
         std::fprintf(stderr, "run failed: %s\n", text.c_str());
         std::exit(1);
     }
@@ -482,9 +485,11 @@ int main(int argc, char** argv) {
         std::printf("Load average at start: %s\n", text.c_str());
     }
     const std::string self = fs::read_symlink("/proc/self/exe").string();
-    const auto counts = th::start_counts(std::thread::hardware_concurrency());
-    std::printf("%u hardware threads: %u decode workers, %u decode threads\n", std::thread::hardware_concurrency(),
-                counts.decode_workers, counts.decode_threads);
+    // As the program counts them: the processors this process may run on.
+    const unsigned processors = base::usable_processors();
+    const auto counts = th::start_counts(processors);
+    std::printf("%u usable processors of %u: %u decode workers, %u decode threads\n", processors,
+                std::thread::hardware_concurrency(), counts.decode_workers, counts.decode_threads);
     auto fresh = [&](const std::string& name) {
         const fs::path dir = scratch / "config" / name;
         fs::remove_all(dir);
@@ -492,8 +497,8 @@ int main(int argc, char** argv) {
         return dir;
     };
     const auto report = [](const char* what, const RunResult& r) {
-        std::printf("%-44s %8.1f /s   (%zu in %.2f s%s)\n", what, r.per_second(), r.count, r.seconds,
-                    r.failed ? fmt::format(", {} failed", r.failed).c_str() : "");
+        std::printf("%-48s %8.1f /s   (%zu in %.2f s; %u workers, %u decode threads%s)\n", what, r.per_second(), r.count,
+                    r.seconds, r.workers, r.threads, r.failed ? fmt::format(", {} failed", r.failed).c_str() : "");
     };
     if (stages_only) {
         profile(scratch, scratch / "config" / "jpeg-all", counts);

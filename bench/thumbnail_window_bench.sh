@@ -4,12 +4,12 @@
 # thumbnails showed and when the last thumbnail was rendered, from the program's start.
 # Usage: bench/thumbnail_window_bench.sh [build dir] [photo count] [last screenshot.png]
 # The photos are made once by thumbnail_pipeline_bench in $SCRATCH (default
-# /tmp/vantrel-thumbnail-window-bench) and reused.
+# /tmp/vantrel-thumbnail-bench, the pipeline bench's own) and reused.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/default}
 count=${2:-500}
-scratch=${SCRATCH:-/tmp/vantrel-thumbnail-window-bench}
+scratch=${SCRATCH:-/tmp/vantrel-thumbnail-bench}
 for program in bench/thumbnail_pipeline_bench bench/thumbnail_window_bench bin/vantrel; do
   [[ -x "$build/$program" ]] || { echo "missing $build/$program: build it first" >&2; exit 1; }
 done

@@ -1,5 +1,7 @@
 #include "io/preview/decode.hpp"
 
+#include "io/preview/jpeg_eighth.hpp"
+
 #include <cstdio>
 // jpeglib.h needs FILE and size_t declared first.
 #include <csetjmp>
@@ -124,6 +126,9 @@ base::Result<Image> decode_at(std::span<const std::uint8_t> bytes, std::uint32_t
         return base::fail("unsupported JPEG pixels " + std::to_string(components) + " components");
     }
     const auto [numerator, denominator] = choose(std::max(d.info.image_width, d.info.image_height), target_long_side);
+    // At 1/8 only the blocks' DC terms count: read on their own, the rest skipped.
+    if (numerator * 8 == denominator)
+        if (auto eighth = decode_jpeg_eighth(d.info, bytes)) return std::move(*eighth);
     if (!start(d, numerator, denominator, grey ? JCS_GRAYSCALE : JCS_EXT_RGBA)) return std::unexpected(decoder_error(d));
     const std::uint32_t width = d.info.output_width;
     const std::uint32_t height = d.info.output_height;

@@ -47,6 +47,8 @@ QString qs(const std::string& text) { return QString::fromStdString(text); }
 
 std::string shown(const std::filesystem::path& path) { return base::lossy_utf8(path.native()); }
 
+QString ejecting_text(const std::string& label) { return qs(fmt::format("Ejecting {}…", label)); }
+
 // The sidebar follows the system's volumes; true when the list changed.
 bool find_cards(library::Library& library) {
     return library::locations::refresh_list(library.places, library.services().places);
@@ -109,7 +111,7 @@ void answer_eject(const std::shared_ptr<EditorCell>& cell, bool eject) {
             waits = true;
         }
         if (waits) {
-            window.set_status_text(qs(fmt::format("Stopping what uses {} before ejecting it…", volume_label(*volume))));
+            show_work_status(window, qs(fmt::format("Stopping what uses {} before ejecting it…", volume_label(*volume))));
             editor->eject_after_stop = std::move(volume);
             return;
         }
@@ -125,7 +127,8 @@ void start_eject(const std::shared_ptr<EditorCell>& cell, const std::filesystem:
 
 void start_eject(Editor& editor, ui::MainWindowRoot& window, const std::filesystem::path& volume) {
     auto label = volume_label(volume);
-    window.set_status_text(qs(fmt::format("Ejecting {}…", label)));
+    // Said in either view until the eject ends: the library's card row is not all the user sees.
+    show_work_status(window, ejecting_text(label));
     if (auto* library = editor.library.get()) {
         library->ejecting_volume = volume;
         if (library->folder && within(*library->folder, volume)) {
@@ -190,7 +193,7 @@ void on_ejected(Editor& editor, ui::MainWindowRoot& window, const EjectResult& r
     }
     if (result.error) {
         base::log::warn(kTarget, "Couldn't eject {}: {}", shown(result.volume), *result.error);
-        window.set_status_text({});
+        end_work_status(window, ejecting_text(result.label));
         show_notice(window, qs(fmt::format("Couldn't eject {}", result.label)), qs(*result.error + "."));
         return;
     }

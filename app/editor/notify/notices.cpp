@@ -38,6 +38,17 @@ void show_status(ui::MainWindowRoot& window, const QString& text) {
     show_status(ui::globals::UiGlobals::of(window).get<ui::globals::EditorState>(), text);
 }
 
+void show_work_status(ui::MainWindowRoot& window, const QString& text) {
+    window.set_status_text(text);
+    ui::globals::UiGlobals::of(window).get<ui::globals::EditorState>().set_status_text(text);
+}
+
+void end_work_status(ui::MainWindowRoot& window, const QString& text) {
+    if (window.status_text() == text) window.set_status_text({});
+    auto& state = ui::globals::UiGlobals::of(window).get<ui::globals::EditorState>();
+    if (state.status_text() == text) state.set_status_text({});
+}
+
 bool show_hideable_notice(const settings::Settings& settings, ui::globals::DialogsState& dialogs, std::string key,
                           const QString& title, const QString& text) {
     for (const auto& hidden : settings.hidden_warnings)

@@ -20,6 +20,11 @@ void show_notice(ui::MainWindowRoot& window, const QString& title, const QString
 // Each call arms its own 4-second timer, which clears the text only if it is still shown.
 void show_status(ui::globals::EditorState& state, const QString& text);
 void show_status(ui::MainWindowRoot& window, const QString& text);
+// Work under way ("Ejecting {}…"): the text is the status line and the status message, in either
+// view, until a later text replaces it or end_work_status takes it away.
+void show_work_status(ui::MainWindowRoot& window, const QString& text);
+// Clears both when they still show `text`.
+void end_work_status(ui::MainWindowRoot& window, const QString& text);
 
 // A notice with "Don't show again": nothing when the key is among `hidden_warnings`; otherwise
 // the notice, the two option flags, and the hide handler for the key on `hide_notice`.

@@ -118,8 +118,7 @@ bool EditorWindowEvents::eventFilter(QObject* watched, QEvent* event) {
             break;
         }
         case QEvent::Wheel:
-            // The canvas reads it for this very event: the window sees events before its items.
-            ui::globals::UiGlobals::of(*window).get<ui::globals::EditorState>().set_prefer_pan(
+            ui::globals::UiGlobals::of(*window).get<ui::globals::EditorState>().set_precise_scrolling(
                 !static_cast<QWheelEvent*>(event)->pixelDelta().isNull());
             break;
         default: break;

@@ -104,6 +104,11 @@ void Library::apply_folder(const std::filesystem::path& path, std::vector<Librar
         paths.reserve(listing.size());
         for (const auto& p : listing) paths.push_back(p.path);
         generation = thumbnails_->set_photos(std::move(paths));
+        // Re-read in place, the grid keeps its rows and scroll, so it reports no new range: the
+        // one it last reported still holds, and the photos on screen are still made first.
+        if (!new_folder)
+            thumbnails_->set_grid_range(static_cast<std::int64_t>(visible_range.start),
+                                        static_cast<std::int64_t>(visible_range.end));
     } else {
         ++generation;
     }
@@ -113,7 +118,7 @@ void Library::apply_folder(const std::filesystem::path& path, std::vector<Librar
     current.reset();
     anchor.reset();
     thumbnail_bytes = 0;
-    visible_range = {};
+    if (new_folder) visible_range = {};
     options.search.clear();
     options.type_filter = {};
     options.mark_filter = {};

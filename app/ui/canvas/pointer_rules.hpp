@@ -31,7 +31,7 @@ struct Wheel {
     double dy = 0;
     Held held;
     Modes modes;
-    bool wheel_pans = false;  // the turn comes from a touchpad: plain turns pan
+    bool wheel_pans = false;  // the editor prefers panning: plain turns pan
     Binding pan;
     Binding brush_size;
     Binding brush_hardness;

@@ -140,6 +140,8 @@ public:
     Callback<int> remove_export_photo_callback;
     Q_INVOKABLE void card_edit_confirmed(int confirmed) { card_edit_confirmed_callback.invoke(static_cast<quint8>(confirmed)); }
     Callback<quint8> card_edit_confirmed_callback;
+    // The notice's action button. No notice the logic raises names an action (its label stays
+    // empty, so the button never shows) and nothing handles it.
     Q_INVOKABLE void notice_action() { notice_action_callback.invoke(); }
     Callback<> notice_action_callback;
     // The export dialog's estimated file size for a format index, quality and size ("≈ 2.4 MB");

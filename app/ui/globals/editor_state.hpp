@@ -36,8 +36,10 @@ class EditorState : public QObject {
     VANTREL_UI_PROPERTY(bool, fit, true)
     VANTREL_UI_PROPERTY(bool, actual_pixels)
     VANTREL_UI_PROPERTY(bool, navigator_visible)
-    // Plain wheel turns pan rather than zoom: the last wheel event gave pixel distances (a
-    // touchpad) rather than notches.
+    // The last wheel event gave pixel distances (a touchpad) rather than notches.
+    VANTREL_UI_PROPERTY(bool, precise_scrolling)
+    // The canvas's preference: a wheel turn without Ctrl or Meta pans, one with them zooms.
+    // Nothing of the editor writes it; it is a preference, not a guess from the device.
     VANTREL_UI_PROPERTY(bool, prefer_pan)
     // The erase key (MasksState.erase_key_label) is held down in the window: the brush erases
     // instead of painting, and paints instead of erasing, while it is.

@@ -16,6 +16,9 @@ Item {
     // below the grid's last row.
     property bool wide_layout: false
     property real bottom_inset: 0
+    // The window's resize band along the view's right edge (0 without one): the grid's scroll bar
+    // stays left of it, in the rows' 12 px margin, so that its handle drags where it is drawn.
+    property real right_band: 0
 
     readonly property bool has_folder: LibraryState.folder !== ""
     readonly property bool card_shown: LibraryState.has_card_facts
@@ -98,7 +101,7 @@ Item {
         visible: grid.visible
         x: grid.x
         y: grid.y
-        width: grid.width
+        width: Math.max(0, grid.width - view.right_band)
         height: grid.height
     }
 

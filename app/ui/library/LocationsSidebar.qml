@@ -9,6 +9,8 @@ Item {
     property real bottom_inset: 0
     property bool use_system_frame: false
     property bool wide_layout: false
+    // The window's resize band along the row's right edge, kept free by the library screen.
+    property real right_band: 0
 
     readonly property real panel_width: wide_layout ? 260 : 240
 
@@ -33,6 +35,7 @@ Item {
             objectName: "library_view"
             wide_layout: root.wide_layout
             bottom_inset: root.bottom_inset
+            right_band: root.right_band
             onGrid_clicked: root.release_focus()
         }
     }

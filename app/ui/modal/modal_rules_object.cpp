@@ -29,6 +29,8 @@ QString ModalRules::file_changed_message(int change, const QString& file_name) c
 
 QString ModalRules::crash_report_consent() const { return modal::crash_report_consent(); }
 
+double ModalRules::resize_band() const { return modal::resize_band; }
+
 QVariantList ModalRules::resize_handles(double width, double height) const {
     QVariantList out;
     for (const ResizeHandle& h : modal::resize_handles(width, height))

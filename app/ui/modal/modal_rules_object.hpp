@@ -28,6 +28,8 @@ public:
     Q_INVOKABLE QString file_changed_message(int change, const QString& file_name) const;
     Q_INVOKABLE QString crash_report_consent() const;
 
+    // How far the resize handles reach in from the window's edges.
+    Q_INVOKABLE double resize_band() const;
     // [{edge, x, y, width, height}] for the eight resize handles of a frame.
     Q_INVOKABLE QVariantList resize_handles(double width, double height) const;
 };

@@ -770,6 +770,7 @@ MainWindowRoot {
                         bottom_inset: frame.safe_bottom
                         use_system_frame: root.use_system_frame
                         wide_layout: root.wide_layout
+                        right_band: frame.edge_areas_place ? ModalRules.resize_band() : 0
                         onRelease_focus: root.focus_scope_itself(key_binding_scope)
                     }
 

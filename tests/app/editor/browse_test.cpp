@@ -324,7 +324,8 @@ TEST_F(Browse, DropsOpenFoldersAndReportOtherFiles) {
     QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(0, 12), QPoint(0, 0), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(window.get(), &wheel);
-    EXPECT_TRUE(global<EditorState>().prefer_pan());
+    EXPECT_TRUE(global<EditorState>().precise_scrolling());
+    EXPECT_FALSE(global<EditorState>().prefer_pan()) << "a touchpad's turn changes no preference";
 }
 
 TEST_F(Browse, TheWindowsStateReachesTheFrameAndTheTitleBar) {

@@ -8,7 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+#include <sched.h>
+
 #include <fstream>
+#include <thread>
+#include <vector>
 
 namespace vantrel::editor::setup_rules {
 namespace {
@@ -35,6 +40,29 @@ INSTANTIATE_TEST_SUITE_P(Cases, ThumbnailThreadCount,
                                            ThreadCase{"sixty_four", 64u, {3, 32}},
                                            ThreadCase{"unknown", 0u, {1, 2}}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A program confined to some processors (taskset, a container's cpuset) counts only those: it
+// starts the threads of a machine of that size, not of the whole host.
+TEST(ThumbnailThreadCount, CountsOnlyTheProcessorsItMayRunOn) {
+    cpu_set_t mask;
+    CPU_ZERO(&mask);
+    ASSERT_EQ(sched_getaffinity(0, sizeof mask, &mask), 0);
+    std::vector<int> allowed;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &mask)) allowed.push_back(cpu);
+    EXPECT_EQ(base::usable_processors(), allowed.size());
+    for (const std::size_t confined : {std::size_t{1}, std::size_t{2}}) {
+        if (confined > allowed.size()) continue;
+        unsigned seen = 0;
+        std::thread([&] {
+            cpu_set_t some;
+            CPU_ZERO(&some);
+            for (std::size_t i = 0; i < confined; ++i) CPU_SET(allowed[i], &some);
+            if (pthread_setaffinity_np(pthread_self(), sizeof some, &some) == 0) seen = base::usable_processors();
+        }).join();
+        EXPECT_EQ(seen, confined);
+    }
+}
 
 TEST(ThumbnailCacheLimit, DecimalMegabytesAtLeast25) {
     using vantrel::library::thumbnails::thumbnail_cache::limit_from_mb;

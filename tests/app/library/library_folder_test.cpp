@@ -116,6 +116,35 @@ TEST(LibraryLoading, AReadAfterAnEjectEndsTheEjectedNotice) {
     h.settle();
 }
 
+// The grid reports its range only when it changes: a re-read of the open folder keeps the grid
+// as it stands, so the range it reported last must survive the new listing; another folder
+// starts from none.
+TEST(LibraryLoading, AReReadKeepsTheGridsRangeAndAnotherFolderDropsIt) {
+    TempFolder dir;
+    const auto a = dir / "a", b = dir / "b";
+    std::filesystem::create_directories(a);
+    std::filesystem::create_directories(b);
+    for (int i = 0; i < 30; ++i) write_file(a / fmt::format("p{:02}.jpg", i), jpeg_bytes());
+    write_file(b / "q.jpg", jpeg_bytes());
+    Harness h;
+    const auto grid_range = [&] {
+        std::scoped_lock lock(h.thumbs->state_mutex);
+        return std::pair{h.thumbs->work.grid_range.start, h.thumbs->work.grid_range.end};
+    };
+    h.library.reload_folder(a, std::nullopt);
+    h.settle();
+    h.library.set_visible_range(12, 24);
+    h.library.reload_folder(a, std::nullopt);
+    h.settle();
+    EXPECT_EQ(grid_range(), (std::pair<std::uint64_t, std::uint64_t>{12, 24}));
+    EXPECT_EQ(h.library.visible_range.start, 12u);
+    EXPECT_EQ(h.library.visible_range.end, 24u);
+    h.library.reload_folder(b, std::nullopt);
+    h.settle();
+    EXPECT_EQ(grid_range(), (std::pair<std::uint64_t, std::uint64_t>{0, 0}));
+    EXPECT_EQ(h.library.visible_range.end, 0u);
+}
+
 TEST(LibraryLoading, OnlyTheLastOfTwoReadsApplies) {
     TempFolder dir;
     const auto a = dir / "a", b = dir / "b";

@@ -165,10 +165,10 @@ TEST(LibraryWindow, ThousandsOfPhotosScrollWithTheBar) {
     }, 90s)) << child.err_so_far();
 
     // The handle runs in the 8 px track at the grid's right edge (the 1120 px view right of the
-    // 240 px locations panel): its rows, top to bottom, where the column is lit. The window's own
-    // 5 px resize band covers the track's right half, so the pointer takes the handle left of it.
-    const int track_x = 240 + 1120 - 9 + 5;
-    const int grab_x = 240 + 1120 - 9 + 2;
+    // 240 px locations panel), left of the window's own 5 px resize band: its rows, top to
+    // bottom, where the column is lit. The pointer takes the handle where it is drawn.
+    const int track_x = 240 + 1120 - 5 - 9 + 5;
+    const int grab_x = track_x;
     const auto handle_rows = [&](const QImage& image) {
         std::vector<int> rows;
         for (int y = 100; y < image.height() - 30; ++y)

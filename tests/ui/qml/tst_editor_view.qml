@@ -176,7 +176,7 @@ Item {
             verify(Calls.calls()[0].startsWith("EditorState.pan("), Calls.calls().join("; "))
         }
 
-        // The editor view prefers panning (a touchpad's last turn): plain turns pan, Ctrl zooms.
+        // The editor prefers panning: plain turns pan, Ctrl zooms.
         function test_prefer_pan_makes_plain_turns_pan() {
             view.photo_state = 3
             EditorState.prefer_pan = true

@@ -71,6 +71,7 @@ Item {
             LibraryState.focus_index = -1
             grid().skip_scroll_once = false
             view.bottom_inset = 0
+            view.right_band = 0
             grid().contentY = 0
         }
 
@@ -326,6 +327,31 @@ Item {
             fuzzyCompare(g.contentY - g.originY, bar.content_length - g.height, 0.5)
             tryVerify(() => Calls.calls().indexOf("LibraryState.set_visible_range(4980, 5000)") >= 0, 2000,
                       String(Calls.calls()))
+        }
+
+        // The window's resize band along the right edge: the track stands left of it, its handle
+        // in the rows' margin, and drags from there.
+        function test_scroll_bar_keeps_clear_of_the_resize_band() {
+            LibraryState.folder = "/p"
+            LibraryState.grid_items.set_rows(root.photos(5000))
+            view.right_band = 5
+            const g = grid()
+            const bar = part("grid_scroll_bar")
+            const track = findChild(bar, "scroll_track")
+            const handle = findChild(bar, "scroll_handle")
+            tryVerify(() => track.visible)
+            // 1 px from the band, as the track keeps from any list's edge.
+            compare(track.mapToItem(view, track.width, 0).x, view.width - 5 - 1)
+            verify(handle.mapToItem(view, 0, 0).x >= view.width - 12, "past the last cell, in the rows' margin")
+            mouseMove(track, 5, handle.y + 10)
+            tryVerify(() => handle.width === 6)
+            verify(handle.mapToItem(view, handle.width, 0).x <= view.width - 5)
+            // A drag of a quarter of the travel moves the rows a quarter of the way.
+            const travel = track.height - handle.height
+            mousePress(track, 5, handle.y + 10)
+            mouseMove(track, 5, handle.y + 10 + travel / 4)
+            mouseRelease(track, 5, handle.y + 10 + travel / 4)
+            fuzzyCompare(g.contentY - g.originY, (bar.content_length - g.height) / 4, g.row_height)
         }
 
         function test_bottom_inset_stays_free_below_the_last_row() {

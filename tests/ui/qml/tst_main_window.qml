@@ -47,6 +47,15 @@ TestCase {
         verify(!(w.flags & Qt.FramelessWindowHint))
     }
 
+    // The window's frame flag reaches the canvas as its taller list rows.
+    function test_the_system_frame_makes_the_canvas_rows_tall() {
+        const w = make_window()
+        const view = findChild(w.contentItem, "editor_view")
+        verify(!view.tall_rows)
+        w.use_system_frame = true
+        verify(view.tall_rows)
+    }
+
     function test_rounded_background_only_with_a_radius() {
         const w = make_window()
         const slot = findChild(w.contentItem, "status_bar_slot")

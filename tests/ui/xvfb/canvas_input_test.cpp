@@ -1,7 +1,8 @@
 // Under Xvfb, in process, on the real window: the empty canvas, the preview that the developed
 // photo fades in over, the histogram panel with the shooting row (and a box of another size drawn
 // at that size), the navigator panning on a press and a drag, and touch input: a double tap and a
-// two-finger pinch zoom, as does a touchpad's pinch.
+// two-finger pinch zoom, as does a touchpad's pinch; a touchpad's turn zooms like a wheel's unless
+// the editor prefers panning.
 #include <vulkan/vulkan.h>
 
 #include "app/editor/load/open_photo.hpp"
@@ -278,6 +279,47 @@ TEST(XvfbCanvasInput, ATouchDoubleTapAndPinchesZoom) {
     gesture(Qt::EndNativeGesture, 0);
     EXPECT_TRUE(test_support::spin_until([&] { return s.navigator_view_width() < pinched * 0.85; }, 10s))
         << pinched << " then " << s.navigator_view_width();
+}
+
+// A touchpad's turn (pixel distances) is a turn like any other: it zooms, and marks the scrolling
+// as precise without making the editor prefer panning. Only that preference makes plain turns
+// pan; with Ctrl they zoom still.
+TEST(XvfbCanvasInput, ATouchpadTurnZoomsUnlessTheEditorPrefersPanning) {
+    CanvasWindow run;
+    run.open(std::nullopt);
+    ASSERT_TRUE(run.settled());
+    auto& s = run.state();
+    ASSERT_TRUE(s.fit());
+    ASSERT_FALSE(s.prefer_pan());
+    const QPoint middle = run.at(500, 350);
+    const auto turn = [&](QPoint pixels, Qt::KeyboardModifiers modifiers = {}) {
+        QWheelEvent wheel(middle, run.window->mapToGlobal(middle), pixels, pixels * 3, Qt::NoButton, modifiers,
+                          Qt::ScrollUpdate, false);
+        QCoreApplication::sendEvent(run.window.get(), &wheel);
+        ASSERT_TRUE(run.settled());
+    };
+
+    for (int i = 0; i < 3; ++i) ASSERT_NO_FATAL_FAILURE(turn({0, 120}));
+    EXPECT_TRUE(s.precise_scrolling());
+    EXPECT_FALSE(s.prefer_pan());
+    EXPECT_FALSE(s.fit());
+    // Zoomed in: the navigator frames a part of the photo.
+    ASSERT_TRUE(test_support::spin_until([&] {
+        return s.navigator_visible() && s.navigator_view_width() < s.navigator_width() * 0.9;
+    }, 10s)) << s.navigator_view_width() << " of " << s.navigator_width();
+
+    const auto zoom = [&] { return run.cell->borrow()->zoom; };
+    s.set_prefer_pan(true);
+    const float zoomed = zoom();
+    const auto pan = [&] { return run.cell->borrow()->pan; };
+    const auto panned_from = pan();
+    ASSERT_NO_FATAL_FAILURE(turn({30, 30}));
+    EXPECT_NE(pan(), panned_from);
+    EXPECT_EQ(zoom(), zoomed) << "a pan keeps the zoom";
+
+    ASSERT_NO_FATAL_FAILURE(turn({0, 120}, Qt::ControlModifier));
+    EXPECT_LT(zoom(), zoomed * 0.9f) << "Ctrl zooms in";
+    s.set_prefer_pan(false);
 }
 
 }  // namespace

@@ -2,11 +2,12 @@
 // and key events. The crop and spot-removal panels sit on their card, which takes the clicks in
 // their gaps; Ctrl+Z and Show Original wait for or finish a brush stroke being painted; a mask
 // row's menu stays open while the list refreshes, and a right press on a row's own buttons opens
-// no menu; a radial mask's Feather changes the rendered photo. Screenshots stay in the build
-// folder.
+// no menu; a radial mask's Feather changes the rendered photo; the More menu's and the Photo
+// menu's resets. Screenshots stay in the build folder.
 #include <vulkan/vulkan.h>
 
 #include "app/editor/masks/mask_editor.hpp"
+#include "app/ui/globals/develop_state.hpp"
 #include "app/ui/globals/editor_state.hpp"
 #include "app/ui/globals/masks_state.hpp"
 #include "support/spin_until.hpp"
@@ -16,6 +17,7 @@
 #include <QColor>
 #include <QImage>
 #include <QPointer>
+#include <QQmlListReference>
 #include <QQuickItem>
 #include <QSignalSpy>
 #include <QTest>
@@ -172,6 +174,8 @@ TEST_F(XvfbEditorTools, CropAndSpotPanelsSitOnTheirCard) {
         // The panel inside the card with the column's 12 px above it and at least 12 below (the
         // card takes the spot panel's height at the panel's own preferred width).
         EXPECT_NEAR(p.top() - b.top(), 12, 0.5);
+        EXPECT_NEAR(p.left() - b.left(), 12, 0.5);
+        EXPECT_NEAR(p.width(), 276, 0.5);
         EXPECT_GE(b.bottom() - p.bottom(), 11.5);
         EXPECT_LT(b.bottom() - p.bottom(), 40);
         EXPECT_LT(b.height(), scene_rect(canvas).height() - 100) << "the card ends with the panel";
@@ -271,6 +275,8 @@ TEST_F(XvfbEditorTools, MaskRowMenuOutlivesARefreshAndStaysOffTheButtons) {
     ASSERT_NE(panel, nullptr);
     const auto rows = items_named(panel, QStringLiteral("row_frame"));
     ASSERT_EQ(rows.size(), 2u);
+    settle();
+    keep("k1_masks_panel_rows.png");
     // The row item is the frame's parent; its menu anchor keeps the open menu.
     auto* row = rows[1]->parentItem();
     // Guarded: a list that drops its rows takes the row's menu with it.
@@ -339,6 +345,58 @@ TEST_F(XvfbEditorTools, FeatherChangesARadialMasksRender) {
         << difference(window->grabWindow(), before, photo_area());
     EXPECT_FALSE(masks.mask_mode()) << "the change shows as the photo, not as the overlay";
     keep("k1_radial_feather.png");
+}
+
+// The More menu's reset takes the develop settings back to the preset's and keeps the photo's own
+// work; the Photo menu's "Reset All Adjustments" starts over from the default edit under the
+// default look, the crop alone kept, so a 5-star rating goes. Each is one step labelled "Reset".
+TEST_F(XvfbEditorTools, TheMoreMenusResetKeepsTheWorkThePhotoMenusStartsOver) {
+    auto& develop = ui::globals::UiGlobals::of(*window).get<ui::globals::DevelopState>();
+    const auto work = [&] {
+        develop.set_exposure(1.5f);
+        QTest::keyClick(window.get(), Qt::Key_5);
+        cell->borrow_mut()->edit.crop.straighten = 3.5f;
+        ASSERT_TRUE(test_support::spin_until([&] {
+            return edit_value([](const auto& e) { return e.develop.exposure == 1.5f && e.rating == 5; });
+        }, 10s));
+        settle();
+    };
+    // The exposure back at 0 in the edit and the panel, the crop kept, the rating as given, one
+    // step labelled "Reset".
+    const auto reset_to = [&](int rating) {
+        ASSERT_TRUE(test_support::spin_until([&] { return edit_value([](const auto& e) { return e.develop.exposure == 0; }); }, 10s));
+        EXPECT_EQ(edit_value([](const auto& e) { return e.rating; }), rating);
+        EXPECT_EQ(edit_value([](const auto& e) { return e.crop.straighten; }), 3.5f);
+        EXPECT_EQ(develop.exposure(), 0.0f);
+        settle();
+        auto e = cell->borrow();
+        EXPECT_EQ(e->history ? e->history->current_step().label : std::string(), "Reset");
+    };
+
+    ASSERT_NO_FATAL_FAILURE(work());
+    click(item_named(*window, "more_tab"));
+    QQuickItem* entry = nullptr;
+    ASSERT_TRUE(test_support::spin_until([&] { return (entry = item_named(*window, "reset_entry")) && entry->isVisible(); }, 5s));
+    click(entry);
+    ASSERT_NO_FATAL_FAILURE(reset_to(5));
+
+    // The Photo menu exists where the window shows a menu bar; its entry is the one that bar shows.
+    ASSERT_NO_FATAL_FAILURE(work());
+    window->set_use_menu_bar(true);
+    QObject* reset = nullptr;
+    ASSERT_TRUE(test_support::spin_until([&] {
+        auto* tree = window->property("menu_entries").value<QObject*>();
+        auto* photo = tree ? tree->property("photo_menu").value<QObject*>() : nullptr;
+        if (!photo) return false;
+        const QQmlListReference entries(photo, "entries");
+        for (qsizetype i = 0; i < entries.count(); ++i)
+            if (entries.at(i)->property("title").toString() == QStringLiteral("Reset All Adjustments")) reset = entries.at(i);
+        return reset != nullptr;
+    }, 5s));
+    ASSERT_TRUE(reset->property("enabled").toBool());
+    QMetaObject::invokeMethod(reset, "choose");
+    ASSERT_NO_FATAL_FAILURE(reset_to(0));
+    window->set_use_menu_bar(false);
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "support/fake_portal.hpp"
 #include "support/spin_until.hpp"
 #include "support/temp_folder.hpp"
+#include "ui/xvfb/editor_window.hpp"
 #include "ui/xvfb/shared_gpu.hpp"
 
 #include <QImage>
@@ -108,7 +109,7 @@ private:
 
 const auto* const bus_first = testing::AddGlobalTestEnvironment(new BusFirst);
 
-class XvfbExportDialog : public testing::Test {
+class XvfbExportDialog : public testing::Test, protected tests::EditorWindow {
 protected:
     void SetUp() override {
         portal = std::make_unique<test_support::FakePortal>();
@@ -189,41 +190,30 @@ protected:
         portal->respond(call, 0, {QString::fromUtf8(QUrl::fromLocalFile(QString::fromStdString(path.string())).toEncoded())});
     }
 
-    ui::globals::DialogsState& dialogs() { return ui::globals::UiGlobals::of(engine).get<ui::globals::DialogsState>(); }
-    ui::globals::SettingsState& options() { return ui::globals::UiGlobals::of(engine).get<ui::globals::SettingsState>(); }
+    // The window over the photos' folder, then `photo` open in the editor and idle.
+    void start_on(const char* photo) {
+        ASSERT_NO_FATAL_FAILURE(start());
+        window->set_editor_showing(false);
+        editor::navigation::open_folder(cell, photos, std::nullopt);
+        ASSERT_TRUE(test_support::spin_until([&] { return cell->borrow()->library->view.size() == 4; }, 60s));
+        window->set_editor_showing(true);
+        ASSERT_NO_FATAL_FAILURE(open_photo(photos / photo));
+        ASSERT_TRUE(test_support::spin_until([&] { return window->activity_text().isEmpty(); }, 20s));
+    }
 
-    test_support::TempFolder root;
+    ui::globals::DialogsState& dialogs() { return globals().get<ui::globals::DialogsState>(); }
+    ui::globals::EditorState& editor_state() { return globals().get<ui::globals::EditorState>(); }
+    ui::globals::SettingsState& options() { return globals().get<ui::globals::SettingsState>(); }
+
+    test_support::TempFolder& root = folder;
     fs::path home, photos;
-    QQmlEngine engine;
-    std::unique_ptr<ui::MainWindowRoot> window;
-    std::shared_ptr<editor::EditorCell> cell;
     std::unique_ptr<test_support::FakePortal> portal;
 };
 
 TEST_F(XvfbExportDialog, TheOpenPhotoAndALibrarySelectionExportThroughTheWindow) {
     auto& s = shared();
-    auto made = window::create_main_window(engine, false);
-    ASSERT_TRUE(made) << made.error();
-    window.reset(*made);
-    auto gpu = std::make_shared<irisel::GpuContext>(s.gpu.adapter, s.gpu.device, s.gpu.queue);
-    editor::setup(*window, gpu, settings::Settings{}, editor::LaunchOptions::make(std::nullopt, false), false);
-    cell = editor::current_editor();
-    editor::shared::set_event_loop_alive(true);
-    window->resize(1360, 860);
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), test_support::stretched_ms(5000)));
-
-    editor::navigation::open_folder(cell, photos, std::nullopt);
-    ASSERT_TRUE(test_support::spin_until([&] { return cell->borrow()->library->view.size() == 4; }, 60s));
-
     // The first photo in the editor.
-    window->set_editor_showing(true);
-    editor::load::open_photo(cell, photos / "DSC_0001.jpg", std::nullopt, std::nullopt);
-    ASSERT_TRUE(test_support::spin_until([&] {
-        auto e = cell->borrow();
-        return window->photo_state() == 3 && e->open && !e->develop_timer;
-    }, 60s));
-    ASSERT_TRUE(test_support::spin_until([&] { return window->activity_text().isEmpty(); }, 20s));
+    ASSERT_NO_FATAL_FAILURE(start_on("DSC_0001.jpg"));
 
     open_export_window();
     EXPECT_EQ(text_of("export_title").toStdString(), "Export");
@@ -349,6 +339,56 @@ TEST_F(XvfbExportDialog, TheOpenPhotoAndALibrarySelectionExportThroughTheWindow)
     EXPECT_GT(difference(marked, single, QRect(12, 12, 100, 60)), 8);
     EXPECT_LT(difference(marked, single, QRect(400, 260, 100, 70)), 3);
 
+    expect_no_validation_messages(s);
+}
+
+// While the editor is busy (Show Original held here) Export waits instead of doing nothing: the
+// window opens once the editor is idle, and a file chosen while it is busy again is written
+// once it is idle, with the outcome over the photo.
+TEST_F(XvfbExportDialog, AnExportAskedForWhileTheEditorIsBusyWaitsForIt) {
+    auto& s = shared();
+    ASSERT_NO_FATAL_FAILURE(start_on("DSC_0002.jpg"));
+    const auto hold_original = [&](bool on) {
+        editor_state().set_show_original(on ? 1 : 0);
+        ASSERT_TRUE(test_support::spin_until([&] { return window->activity_text().isEmpty() != on; }, 10s));
+    };
+
+    ASSERT_NO_FATAL_FAILURE(hold_original(true));
+    window->export_();
+    EXPECT_FALSE(dialogs().export_dialog_open());
+    ASSERT_NO_FATAL_FAILURE(hold_original(false));
+    ASSERT_TRUE(test_support::spin_until([&] { return dialogs().export_dialog_open(); }, 20s)) << "the window never opened";
+    ASSERT_TRUE(test_support::spin_until([&] {
+        QQuickItem* button = find_item(window->contentItem(), "export_button");
+        return button && button->isEnabled() && find_item(window->contentItem(), "options_panel");
+    }, 20s));
+    QTest::qWait(400);  // the colour fades
+    EXPECT_EQ(text_of("export_summary").toStdString(), "600 × 400 → 600 × 400 px · JPEG · sRGB");
+
+    // "Export…"; the save dialog is answered while the editor is busy again.
+    const fs::path out = root.path() / "out";
+    fs::create_directories(out);
+    click(named("export_button"));
+    ASSERT_TRUE(test_support::spin_until([&] { return portal->calls.size() == 1; }, 20s));
+    ASSERT_NO_FATAL_FAILURE(hold_original(true));
+    answer(0, out / "waited.jpg");
+    ASSERT_TRUE(test_support::spin_until([&] { return window->status_text().startsWith("Exporting "); }, 20s))
+        << window->status_text().toStdString();
+    // Several looks at the busy editor later, nothing is written yet.
+    QTest::qWait(500);
+    EXPECT_FALSE(fs::exists(out / "waited.jpg")) << "written while the editor was busy";
+
+    ASSERT_NO_FATAL_FAILURE(hold_original(false));
+    ASSERT_TRUE(test_support::spin_until([&] { return window->status_text().startsWith("Exported "); }, 60s))
+        << window->status_text().toStdString() << " / " << dialogs().notice_text().toStdString();
+    EXPECT_EQ(QImage(QString::fromStdString((out / "waited.jpg").string())).size(), QSize(600, 400));
+    // The outcome over the photo.
+    ASSERT_TRUE(test_support::spin_until([&] {
+        QQuickItem* pill = find_item(window->contentItem(), "status_toast");
+        QQuickItem* text = pill ? find_item(pill, "toast_text") : nullptr;
+        return text && text->property("text").toString() == "Exported waited.jpg";
+    }, 20s)) << editor_state().status_text().toStdString();
+    keep_shot(window->grabWindow(), "export_after_busy.png");
     expect_no_validation_messages(s);
 }
 

@@ -221,8 +221,8 @@ TEST_F(XvfbFallbackDialogs, WithoutPortalAndZenityQtsOwnDialogOpensAndExports) {
     QQuickItem* name_field = find_item(window->contentItem(), "fileNameTextField");
     ASSERT_TRUE(name_field);
     EXPECT_EQ(name_field->property("text").toString().toStdString(), "HARBOUR.jpg");
-    // Qt's dialog calls its accept button "Open" in a save dialog too.
-    accept_with("Open");
+    // A save dialog's button says so.
+    accept_with("Save");
     const fs::path exported = home / "Pictures" / "HARBOUR.jpg";
     ASSERT_TRUE(test_support::spin_until([&] { return fs::exists(exported); }, 60s))
         << dialogs().notice_text().toStdString();
@@ -255,7 +255,7 @@ TEST_F(XvfbFallbackDialogs, WithoutPortalAndZenityQtsOwnDialogOpensAndExports) {
     };
     export_window_button();
     ASSERT_TRUE(chooser() && settled());
-    accept_with("Open");
+    accept_with("Save");
     QObject* asked = question();
     ASSERT_TRUE(asked) << "no question before replacing " << exported;
     EXPECT_EQ(asked->property("text").toString().toStdString(), "\"HARBOUR.jpg\" already exists. Replace it?");
@@ -270,7 +270,7 @@ TEST_F(XvfbFallbackDialogs, WithoutPortalAndZenityQtsOwnDialogOpensAndExports) {
     // "Yes" replaces it.
     export_window_button();
     ASSERT_TRUE(chooser() && settled());
-    accept_with("Open");
+    accept_with("Save");
     ASSERT_TRUE(question());
     answer("Yes");
     ASSERT_TRUE(test_support::spin_until([&] { return inode() != first && inode() != 0; }, 60s)) << "replaced";

@@ -49,8 +49,14 @@ protected:
         const int before = steps();
         (develop().*set)(value);
         ASSERT_TRUE(test_support::spin_until([&] { return steps() == before + 1; }, 30s)) << steps() << " steps";
-        // The frame that recorded it has settled: the window is idle again.
-        QTest::qWait(300);
+        ASSERT_NO_FATAL_FAILURE(settle());
+    }
+    // No frame is asked for or under way: what the last action changed is drawn and recorded.
+    void settle() {
+        ASSERT_TRUE(test_support::spin_until([&] {
+            auto e = cell->borrow();
+            return !e->frame_pending && !e->develop_timer;
+        }, 30s)) << "the editor stays busy";
     }
     void click(QQuickItem* item) { tests::click(*window, item); }
     QQuickItem* title_button(const char* name) { return item_below(item_named(*window, "history_group"), QString::fromUtf8(name)); }
@@ -86,7 +92,7 @@ TEST_F(XvfbHistory, UndoRedoJumpAndClearMoveTheEditAndTheRows) {
     EXPECT_TRUE(history().steps()->at(0).toMap()["undone"].toBool());
 
     // Redo brings it back.
-    QTest::qWait(300);
+    ASSERT_NO_FATAL_FAILURE(settle());
     click(title_button("redo_button"));
     ASSERT_TRUE(test_support::spin_until([&] { return history().current_step() == 0; }, 10s));
     EXPECT_FLOAT_EQ(open_develop().highlights, -0.3f);
@@ -94,7 +100,7 @@ TEST_F(XvfbHistory, UndoRedoJumpAndClearMoveTheEditAndTheRows) {
     EXPECT_FALSE(history().can_redo());
 
     // The panel from the title bar; its oldest row jumps back to the photo as it opened.
-    QTest::qWait(300);
+    ASSERT_NO_FATAL_FAILURE(settle());
     click(title_button("history_button"));
     ASSERT_TRUE(test_support::spin_until([&] { return item_named(*window, "history_panel") != nullptr; }, 10s));
     QQuickItem* panel = item_named(*window, "history_panel");
@@ -102,7 +108,7 @@ TEST_F(XvfbHistory, UndoRedoJumpAndClearMoveTheEditAndTheRows) {
     ASSERT_TRUE(test_support::spin_until([&] {
         return (oldest = text_item(panel, "label", "Start \u00b7 Opened")) != nullptr;
     }, 10s));
-    QTest::qWait(300);
+    QTest::qWait(300);  // hover colours settle, for the picture only
     window->grabWindow().save(QStringLiteral(VANTREL_SCREENSHOT_DIR "/history_flow_panel.png"));
     click(oldest->parentItem());
     ASSERT_TRUE(test_support::spin_until([&] { return history().current_step() == 3; }, 10s));
@@ -114,14 +120,14 @@ TEST_F(XvfbHistory, UndoRedoJumpAndClearMoveTheEditAndTheRows) {
     EXPECT_TRUE(history().can_redo());
 
     // Clear asks first; once confirmed one step is left, holding the edit on screen.
-    QTest::qWait(300);
+    ASSERT_NO_FATAL_FAILURE(settle());
     click(item_below(panel, QStringLiteral("clear_history_button")));
     QQuickItem* question = nullptr;
     ASSERT_TRUE(test_support::spin_until([&] {
         question = item_below(panel, QStringLiteral("clear_question"));
         return question && question->isVisible() && item_below(question, QStringLiteral("clear_button"));
     }, 10s));
-    QTest::qWait(300);
+    ASSERT_NO_FATAL_FAILURE(settle());
     click(item_below(question, QStringLiteral("clear_button")));
     ASSERT_TRUE(test_support::spin_until([&] { return steps() == 1; }, 10s));
     EXPECT_EQ(label(0), "History cleared");
@@ -134,7 +140,7 @@ TEST_F(XvfbHistory, UndoRedoJumpAndClearMoveTheEditAndTheRows) {
         ASSERT_TRUE(e->history);
         EXPECT_EQ(e->history->steps().size(), 1u);
     }
-    QTest::qWait(300);
+    QTest::qWait(300);  // hover colours settle, for the picture only
     window->grabWindow().save(QStringLiteral(VANTREL_SCREENSHOT_DIR "/history_flow_cleared.png"));
 }
 

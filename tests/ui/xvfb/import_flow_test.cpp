@@ -148,6 +148,12 @@ protected:
                                       << window->status_text().toStdString() << " / "
                                       << dialogs().notice_title().toStdString();
         finished = editor_state().status_text().toStdString();
+        // Said over the library, where the user is, not only on the status bar nobody sees.
+        EXPECT_TRUE(test_support::spin_until([&] {
+            QQuickItem* pill = find_item(window->contentItem(), QStringLiteral("library_status_toast"));
+            QQuickItem* text = pill ? find_item(pill, QStringLiteral("toast_text")) : nullptr;
+            return text && text->property("text").toString().toStdString() == finished;
+        })) << "the import's end isn't shown: " << finished;
         // Then the library shows the imported photos' folder: the year's, as they span two days.
         ASSERT_TRUE(test_support::spin_until([&] { return library_state().folder() == "2024"; }, std::chrono::seconds(20)))
             << library_state().folder().toStdString();

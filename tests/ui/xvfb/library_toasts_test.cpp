@@ -1,30 +1,27 @@
 // Under Xvfb, in process: vantrel's window with its editor over a folder of three photos. On this
 // desktop the status bar is not shown, so outcomes and the status line appear as the viewer's
 // pills over the library too: the photo count with the selection, a rating's confirmation; and
-// in the editor the confirmation shows over the photo.
+// in the editor the confirmation shows over the photo. The outcomes of real work (copied and
+// pasted settings, a batch export, an eject under way and its end) show in whichever view is open.
 #include <vulkan/vulkan.h>
 
-#include "app/editor/load/open_photo.hpp"
+#include "app/editor/batch_export/batch_export.hpp"
+#include "app/editor/eject/eject.hpp"
 #include "app/editor/navigation/navigation.hpp"
-#include "app/editor/setup.hpp"
-#include "app/editor/shared/hand_to_ui.hpp"
 #include "app/library/model/library.hpp"
+#include "app/ui/globals/copy_paste_state.hpp"
 #include "app/ui/globals/editor_state.hpp"
 #include "app/ui/globals/library_state.hpp"
-#include "app/ui/globals/ui_globals.hpp"
-#include "app/window/create_main_window.hpp"
-#include "support/spin_until.hpp"
-#include "support/temp_folder.hpp"
-#include "ui/xvfb/shared_gpu.hpp"
+#include "ui/xvfb/editor_window.hpp"
 
-#include <QImage>
-#include <QQmlEngine>
 #include <QQuickItem>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <vector>
 
 namespace vantrel {
 namespace {
@@ -45,20 +42,11 @@ QQuickItem* find_item(QQuickItem* root, const QString& name) {
     return nullptr;
 }
 
-// The application comes before the fixture's engine.
-class AppFirst : public testing::Environment {
-public:
-    void SetUp() override { shared(); }
-};
-const auto* const app_first = testing::AddGlobalTestEnvironment(new AppFirst);
-
-class XvfbLibraryToasts : public testing::Test {
+class XvfbLibraryToasts : public testing::Test, protected tests::EditorWindow {
 protected:
     void SetUp() override {
-        photos = root.path() / "photos";
+        photos = folder.path() / "photos";
         fs::create_directories(photos);
-        ::setenv("HOME", root.path().c_str(), 1);
-        ::setenv("XDG_CONFIG_HOME", (root.path() / "config").c_str(), 1);
         for (const char* name : {"A.jpg", "B.jpg", "C.jpg"})
             ASSERT_EQ(std::system((std::string(SAMPLE_PHOTO_TOOL) + " '" + (photos / name).string() +
                                    "' 480 320 >/dev/null").c_str()), 0);
@@ -69,15 +57,15 @@ protected:
         editor::set_current_editor(nullptr);
     }
 
-    // The pill `name` once it shows `text`; its text element's text.
+    // The pill `name` once its text element's text passes `text_ok`; null when it never does.
     QQuickItem* pill_with(const char* name, const std::function<bool(const QString&)>& text_ok) {
         QQuickItem* pill = nullptr;
-        test_support::spin_until([&] {
+        const bool shown = test_support::spin_until([&] {
             pill = find_item(window->contentItem(), QString::fromUtf8(name));
             QQuickItem* text = pill ? find_item(pill, "toast_text") : nullptr;
             return text && text_ok(text->property("text").toString());
         }, 20s);
-        return pill;
+        return shown ? pill : nullptr;
     }
     // The pill lies wholly inside `area` (scene coordinates) and is drawn there.
     void expect_over(QQuickItem* pill, const QRectF& area, const char* what) {
@@ -91,36 +79,34 @@ protected:
         EXPECT_LT(centre.red() + centre.green() + centre.blue(), 3 * 60) << what;
     }
 
-    ui::globals::EditorState& editor_state() { return ui::globals::UiGlobals::of(engine).get<ui::globals::EditorState>(); }
-    ui::globals::LibraryState& library_state() {
-        return ui::globals::UiGlobals::of(engine).get<ui::globals::LibraryState>();
+    // The window in the library over the folder of three photos.
+    void show_library() {
+        ASSERT_NO_FATAL_FAILURE(start());
+        window->set_editor_showing(false);
+        editor::navigation::open_folder(cell, photos, std::nullopt);
+        ASSERT_TRUE(test_support::spin_until([&] { return cell->borrow()->library->view.size() == 3; }, 60s));
+    }
+    void open_in_editor(const char* name) {
+        window->set_editor_showing(true);
+        ASSERT_NO_FATAL_FAILURE(open_photo(photos / name));
+        ASSERT_TRUE(test_support::spin_until([&] { return window->activity_text().isEmpty(); }, 20s));
+    }
+    // A shown item's place on screen; empty when it isn't shown.
+    QRectF area_of(const char* name) {
+        QQuickItem* item = find_item(window->contentItem(), QString::fromUtf8(name));
+        EXPECT_TRUE(item) << name;
+        return item ? item->mapRectToScene(QRectF(0, 0, item->width(), item->height())) : QRectF();
     }
 
-    test_support::TempFolder root;
+    ui::globals::EditorState& editor_state() { return globals().get<ui::globals::EditorState>(); }
+    ui::globals::LibraryState& library_state() { return globals().get<ui::globals::LibraryState>(); }
+
     fs::path photos;
-    QQmlEngine engine;
-    std::unique_ptr<ui::MainWindowRoot> window;
-    std::shared_ptr<editor::EditorCell> cell;
 };
 
 TEST_F(XvfbLibraryToasts, OutcomesAndTheStatusLineShowOverTheLibraryAndTheEditor) {
-    auto& s = shared();
-    auto made = window::create_main_window(engine, false);
-    ASSERT_TRUE(made) << made.error();
-    window.reset(*made);
-    auto gpu = std::make_shared<irisel::GpuContext>(s.gpu.adapter, s.gpu.device, s.gpu.queue);
-    editor::setup(*window, gpu, settings::Settings{}, editor::LaunchOptions::make(std::nullopt, false), false);
-    cell = editor::current_editor();
-    editor::shared::set_event_loop_alive(true);
-    window->resize(1360, 860);
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), test_support::stretched_ms(5000)));
-
-    editor::navigation::open_folder(cell, photos, std::nullopt);
-    ASSERT_TRUE(test_support::spin_until([&] { return cell->borrow()->library->view.size() == 3; }, 60s));
-    QQuickItem* library = find_item(window->contentItem(), "library_place");
-    ASSERT_TRUE(library);
-    const QRectF library_area = library->mapRectToScene(QRectF(0, 0, library->width(), library->height()));
+    ASSERT_NO_FATAL_FAILURE(show_library());
+    const QRectF library_area = area_of("library_place");
 
     // Two photos selected: the status line with the count and the selection.
     library_state().photo_clicked(0, 0, 0);
@@ -142,12 +128,7 @@ TEST_F(XvfbLibraryToasts, OutcomesAndTheStatusLineShowOverTheLibraryAndTheEditor
     EXPECT_TRUE(test_support::spin_until([&] { return !find_item(window->contentItem(), "library_status_toast"); }, 15s));
 
     // In the editor the confirmation shows over the photo, and nothing of the library's.
-    window->set_editor_showing(true);
-    editor::load::open_photo(cell, photos / "A.jpg", std::nullopt, std::nullopt);
-    ASSERT_TRUE(test_support::spin_until([&] {
-        auto e = cell->borrow();
-        return window->photo_state() == 3 && e->open && !e->develop_timer;
-    }, 60s));
+    ASSERT_NO_FATAL_FAILURE(open_in_editor("A.jpg"));
     editor_state().set_status_text({});
     library_state().set_rating(4);
     ASSERT_TRUE(test_support::spin_until([&] { return !editor_state().status_text().isEmpty(); }, 10s));
@@ -158,6 +139,68 @@ TEST_F(XvfbLibraryToasts, OutcomesAndTheStatusLineShowOverTheLibraryAndTheEditor
     expect_over(over_photo, canvas->mapRectToScene(QRectF(0, 0, canvas->width(), canvas->height())), "in the editor");
     EXPECT_FALSE(find_item(window->contentItem(), "library_status_toast"));
     keep_shot(window->grabWindow(), "editor_status_toast.png");
+}
+
+// What the user did and the message that must show for it.
+struct Outcome {
+    const char* what;
+    std::function<void()> act;
+    QString starts;
+};
+
+TEST_F(XvfbLibraryToasts, WorkDoneInEitherViewIsReportedInThatView) {
+    // A stand-in for the desktop's eject command, first on PATH: it ejects once the test lets it,
+    // so that the eject can be seen under way (and gives up after two minutes).
+    const fs::path bin = folder.path() / "bin", go = folder.path() / "eject-go";
+    fs::create_directories(bin);
+    std::ofstream(bin / "gio") << "#!/bin/sh\nfor i in $(seq 2400); do\n  if [ -f '" << go.native() << "' ]; then rm -f '"
+                               << go.native() << "'; exit 0; fi\n  sleep 0.05\ndone\nexit 1\n";
+    fs::permissions(bin / "gio", fs::perms::owner_all);
+    struct PathFirst {
+        std::string saved = std::getenv("PATH");
+        explicit PathFirst(const fs::path& folder) { ::setenv("PATH", (folder.native() + ":" + saved).c_str(), 1); }
+        ~PathFirst() { ::setenv("PATH", saved.c_str(), 1); }
+    } path_first(bin);
+    const fs::path card = folder.path() / "media" / "CARD", out = folder.path() / "out";
+    fs::create_directories(card / "DCIM");
+    fs::create_directories(out);
+
+    ASSERT_NO_FATAL_FAILURE(show_library());
+    auto& copy_paste = globals().get<ui::globals::CopyPasteState>();
+    const std::vector<fs::path> all{photos / "A.jpg", photos / "B.jpg", photos / "C.jpg"};
+    const std::vector<Outcome> outcomes{
+        {"copied settings",
+         [&] {
+             copy_paste.copy();
+             ASSERT_TRUE(test_support::spin_until([&] { return copy_paste.dialog_visible(); }, 20s));
+             copy_paste.confirm_copy();
+         },
+         "Copied the settings of A.jpg"},
+        {"pasted settings", [&] { copy_paste.paste(); }, "Pasted the settings of A.jpg onto "},
+        {"a batch export", [&] { editor::batch_export::start(cell, all, out); }, "Exported 3 photos to "},
+        {"an eject under way", [&] { editor::eject::request_eject(cell, card); }, "Ejecting CARD…"},
+        {"an eject's end", [&] { std::ofstream{go}; }, "CARD can be removed"},
+    };
+    const auto check = [&](const char* pill, const QRectF& area, const char* view) {
+        for (const auto& outcome : outcomes) {
+            SCOPED_TRACE(std::string(view) + ": " + outcome.what);
+            editor_state().set_status_text({});
+            outcome.act();
+            QQuickItem* shown = pill_with(pill, [&](const QString& t) { return t.startsWith(outcome.starts); });
+            ASSERT_TRUE(shown) << editor_state().status_text().toStdString() << " / " << window->status_text().toStdString();
+            expect_over(shown, area, outcome.what);
+        }
+    };
+
+    // The library, with the first photo focused: copied from and pasted onto.
+    library_state().photo_clicked(0, 0, 0);
+    check("library_status_toast", area_of("library_place"), "library");
+    keep_shot(window->grabWindow(), "library_eject_done.png");
+
+    // The editor on the same photo: the same work reported over it.
+    ASSERT_NO_FATAL_FAILURE(open_in_editor("A.jpg"));
+    check("status_toast", area_of("editor_view"), "editor");
+    keep_shot(window->grabWindow(), "editor_eject_done.png");
 }
 
 }  // namespace

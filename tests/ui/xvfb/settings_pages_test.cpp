@@ -259,7 +259,13 @@ TEST(XvfbSettingsPages, ASwitchRowFlippedByPointerIsWrittenToTheSettingsFile) {
     };
     ASSERT_TRUE(test_support::spin_until([&] { return histogram_switch() != nullptr; }, 10s));
     EXPECT_TRUE(histogram_switch()->property("checked").toBool());
-    QTest::qWait(300);
+    // Laid out where the pointer can reach it.
+    ASSERT_TRUE(test_support::spin_until([&] {
+        QQuickItem* flip = histogram_switch();
+        if (!flip || flip->width() <= 0 || flip->height() <= 0) return false;
+        const QPointF centre = flip->mapToScene(QPointF(flip->width() / 2, flip->height() / 2));
+        return window->contentItem()->contains(centre);
+    }, 10s));
     click(*window, histogram_switch());
     ASSERT_TRUE(test_support::spin_until([&] { return fs::exists(file) && !histogram_on_disk(); }, 10s))
         << (fs::exists(file) ? test_support::read_bytes(file) : std::string("no settings.json"));
@@ -270,7 +276,7 @@ TEST(XvfbSettingsPages, ASwitchRowFlippedByPointerIsWrittenToTheSettingsFile) {
         auto* flip = histogram_switch();
         return flip && !flip->property("checked").toBool();
     }, 5s)) << "the row shows the new value";
-    QTest::qWait(300);
+    QTest::qWait(300);  // hover colours settle, for the picture only
     keep_shot(*window, "settings_display_switch_off.png");
 
     // Back on: the file follows again.

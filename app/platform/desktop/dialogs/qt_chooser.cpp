@@ -237,6 +237,8 @@ void ask_qt(const DialogRequest& request, Finish finish) {
     if (folder && !start.empty()) dialog->setProperty("selectedFolder", folder_url(start));
     if (!folder) {
         dialog->setProperty("fileMode", request.kind == DialogKind::save_file ? 2 : 0);
+        // Qt's dialog would call its button "Open" in a save dialog too.
+        if (request.kind == DialogKind::save_file) dialog->setProperty("acceptLabel", QStringLiteral("Save"));
         dialog->setProperty("nameFilters", qt_name_filters(request));
         if (request.suggested_name && !start.empty())
             dialog->setProperty("selectedFile", folder_url(start / *request.suggested_name));
