@@ -3,14 +3,17 @@
 # (1734 × 1156, the size of a small real camera file; full-size JPEG out, default edit), and of
 # darktable-cli and rawtherapee-cli on the same files when they are installed; a missing peer is
 # skipped, never installed. Each run is repeated (RUNS, default 3) and the best time is reported,
-# with the ratio of tavik's time to the faster peer's. The load average at the start and the end
-# is printed beside the table: the peers run in the same pass, so compare the ratios.
+# with the ratio of tavik's time to the faster peer's and whether it meets the goal (GOAL, default
+# 0.5). A peer that fails on a file shows "failed" with its first words on stderr. The load average
+# at the start and the end is printed beside the table: the peers run in the same pass, so compare
+# the ratios.
 #   bench/apply_vs_peers.sh            # after scripts/build
 #   PHOTOS="dng2" bench/apply_vs_peers.sh   # only some rows: jpg24, dng24, dng2
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD:-build/default}
 runs=${RUNS:-3}
+goal=${GOAL:-0.5}
 rows=${PHOTOS:-jpg24 dng24 dng2}
 export IRISEL_ALLOW_SOFTWARE_ADAPTER=${IRISEL_ALLOW_SOFTWARE_ADAPTER:-1}
 tavik=$build/bin/tavik
@@ -37,7 +40,8 @@ for row in $rows; do
   esac
 done
 
-# Best wall time in ms of a command over $runs runs; empty when it fails (the reason on stderr).
+# Best wall time in ms of a command over $runs runs (its output kept in best.log); empty when it
+# fails (the reason on stderr).
 best_ms() {
   local best= start end ms i
   for ((i = 0; i < runs; i++)); do
@@ -46,18 +50,22 @@ best_ms() {
     if ! "$@" >"$work/log" 2>&1; then echo "failed: $(head -c 200 "$work/log" | tr '\n' ' ')" >&2; return; fi
     end=$(date +%s%N)
     ms=$(((end - start) / 1000000))
-    if [ -z "$best" ] || [ "$ms" -lt "$best" ]; then best=$ms; fi
+    if [ -z "$best" ] || [ "$ms" -lt "$best" ]; then best=$ms; cp "$work/log" "$work/best.log"; fi
   done
   echo "$best"
 }
 
-shown() { if [ -n "$1" ]; then echo "$1 ms"; else echo "-"; fi; }
+shown() { if [ -n "$1" ]; then echo "$1 ms"; else echo "failed"; fi; }
 
 echo "load at start: $(cut -d' ' -f1-3 /proc/loadavg)"
-printf '%-14s %-12s %-16s %-16s %s\n' photo "tavik apply" darktable-cli rawtherapee-cli "ratio to the faster (best of $runs)"
+echo "best of $runs runs; goal: tavik ≤ $goal × the faster peer"
+printf '%-14s %-26s %-16s %-16s %-10s %s\n' photo "tavik apply" darktable-cli rawtherapee-cli ratio goal
 for photo in "${photos[@]}"; do
   name=$(basename "$photo")
+  ours_text=
   ours=$(best_ms "$tavik" apply "$photo" -o "$work/out.jpg")
+  # tavik's own account of its best run: the open (decode, GPU set-up, upload) within the whole.
+  [ -n "$ours" ] && opened=$(grep -o 'open [0-9]* ms' "$work/best.log" | head -1) && ours_text="$ours ms ($opened)"
   dt=
   rt=
   if command -v darktable-cli >/dev/null; then
@@ -72,9 +80,13 @@ for photo in "${photos[@]}"; do
     if [ -z "$faster" ] || [ "$t" -lt "$faster" ]; then faster=$t; fi
   done
   ratio=-
-  if [ -n "$ours" ] && [ -n "$faster" ]; then ratio=$(awk -v a="$ours" -v b="$faster" 'BEGIN { printf "%.2f x", a / b }'); fi
-  printf '%-14s %-12s %-16s %-16s %s\n' "$name" "$(shown "$ours")" \
+  met=-
+  if [ -n "$ours" ] && [ -n "$faster" ]; then
+    ratio=$(awk -v a="$ours" -v b="$faster" 'BEGIN { printf "%.2f x", a / b }')
+    met=$(awk -v a="$ours" -v b="$faster" -v g="$goal" 'BEGIN { print (a <= g * b ? "met" : "not met") }')
+  fi
+  printf '%-14s %-26s %-16s %-16s %-10s %s\n' "$name" "${ours_text:-$(shown "$ours")}" \
     "$(if command -v darktable-cli >/dev/null; then shown "$dt"; else echo "not installed"; fi)" \
-    "$(if command -v rawtherapee-cli >/dev/null; then shown "$rt"; else echo "not installed"; fi)" "$ratio"
+    "$(if command -v rawtherapee-cli >/dev/null; then shown "$rt"; else echo "not installed"; fi)" "$ratio" "$met"
 done
 echo "load at end: $(cut -d' ' -f1-3 /proc/loadavg)"

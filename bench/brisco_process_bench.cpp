@@ -145,7 +145,9 @@ int main(int argc, char** argv) {
     if (const auto peer = on_path("unprocessed_raw")) {
         const auto theirs = median_ms({*peer, dng}, 0, runs);
         std::printf("%-44s %s\n", "unprocessed_raw: 2 MP DNG", shown(theirs).c_str());
-        if (decode && theirs) std::printf("ratio vantrel_brisco / unprocessed_raw: %.2f\n", *decode / *theirs);
+        if (decode && theirs)
+            std::printf("ratio vantrel_brisco / unprocessed_raw: %.2f (goal <= 0.5: %s)\n", *decode / *theirs,
+                        *decode <= 0.5 * *theirs ? "met" : "not met");
         fs::remove(dng + ".pgm");
     } else {
         std::printf("unprocessed_raw is not installed: no comparison\n");

@@ -151,7 +151,10 @@ int main() {
         if (copy != 0 && only && row.name.find(only) == std::string::npos) continue;
         const double ms = best_ms(gpu, row.step);
         if (copy == 0) copy = ms;
-        fmt::print("{:<28} {:>10.1f} {:>9.1f}\n", row.name, ms, ms / copy);
+        // X-Trans development has a goal of its own: at most 30 copy passes.
+        const bool xtrans = row.name == "RAW development (X-Trans)";
+        fmt::print("{:<28} {:>10.1f} {:>9.1f}{}\n", row.name, ms, ms / copy,
+                   xtrans ? fmt::format("   (goal <= 30: {})", ms <= 30 * copy ? "met" : "not met") : "");
         std::fflush(stdout);
     }
     return 0;

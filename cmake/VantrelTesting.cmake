@@ -10,21 +10,18 @@ if(VANTREL_BUILD_TESTS)
   if(NOT TARGET sanitized_tests)
     add_custom_target(sanitized_tests)
   endif()
-  # Every test program reuses one precompiled GoogleTest header, and test code compiles at -O0:
-  # parsing the test headers and optimising assertion-heavy test code dominate a clean build,
-  # while the code under test keeps its own flags. Under the sanitizers only the code under test
-  # is instrumented; the test programs still link the sanitizer runtimes.
-  set(VANTREL_TEST_OPT -O0)
+  # Every test program reuses a precompiled header with GoogleTest (VantrelPch.cmake: one for
+  # each kind of Qt use), and test code compiles at -O0: parsing the test headers and optimising
+  # assertion-heavy test code dominate a clean build, while the code under test keeps its own
+  # flags. Under the sanitizers only the code under test is instrumented; the test programs still
+  # link the sanitizer runtimes. Every test compiles position-independent as Qt asks of its users
+  # (-fPIC, not the executables' -fPIE): GCC ignores a precompiled header made with other
+  # settings, and the Qt tests would parse it all again.
+  set(VANTREL_TEST_OPT -O0 -fPIC)
   if(VANTREL_SANITIZE)
     list(APPEND VANTREL_TEST_OPT -fno-sanitize=all)
   endif()
-  add_executable(vantrel_test_pch ${PROJECT_SOURCE_DIR}/tests/pch_host.cpp)
-  target_link_libraries(vantrel_test_pch PRIVATE GTest::gtest GTest::gtest_main GTest::gmock)
-  target_compile_options(vantrel_test_pch PRIVATE ${VANTREL_TEST_OPT})
-  target_precompile_headers(vantrel_test_pch PRIVATE
-    <gtest/gtest.h> <gmock/gmock.h>
-    <algorithm> <array> <cmath> <cstdint> <cstring> <expected> <filesystem> <functional> <map>
-    <memory> <optional> <span> <sstream> <string> <string_view> <utility> <variant> <vector>)
+  set(VANTREL_TEST_HEADERS <gtest/gtest.h> <gmock/gmock.h> <sstream>)
 endif()
 
 function(vantrel_test name)
@@ -45,7 +42,8 @@ function(vantrel_test name)
   if(T_DEFINITIONS)
     target_compile_definitions(${name} PRIVATE ${T_DEFINITIONS})
   endif()
-  target_precompile_headers(${name} REUSE_FROM vantrel_test_pch)
+  # Its precompiled header is chosen once every folder has set its definitions.
+  set_target_properties(${name} PROPERTIES VANTREL_TEST TRUE)
   set(labels ${T_LABELS})
   if(T_SANITIZE)
     list(APPEND labels sanitize)

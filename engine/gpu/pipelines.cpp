@@ -13,7 +13,19 @@ namespace detail {
 ShaderModuleState::~ShaderModuleState() {
     if (module) vkDestroyShaderModule(device->device, module, nullptr);
 }
+VkPipeline ComputePipelineState::handle() {
+    std::call_once(resolved, [&] {
+        if (!creating.valid()) return;
+        const VkResult result = creating.get();
+        if (result == VK_SUCCESS) return;
+        valid = false;
+        device->report_vk(result, fmt::format("create_compute_pipeline \"{}\"", label));
+    });
+    return pipeline;
+}
+
 ComputePipelineState::~ComputePipelineState() {
+    if (creating.valid()) creating.wait();
     if (pipeline) vkDestroyPipeline(device->device, pipeline, nullptr);
 }
 }  // namespace detail
@@ -60,35 +72,39 @@ ComputePipeline Device::create_compute_pipeline(const ComputePipelineDescriptor&
     if (!state->layout || !state->layout->valid) return invalid("the pipeline layout is invalid");
     // GLSL has one entry point per module.
     if (d.entry_point != "main") return invalid(fmt::format("no entry point \"{}\"", d.entry_point));
-    VkComputePipelineCreateInfo info{VK_STRUCTURE_TYPE_COMPUTE_PIPELINE_CREATE_INFO};
-    // Sliced submissions run a dispatch as bands with base workgroups.
-    info.flags = VK_PIPELINE_CREATE_DISPATCH_BASE_BIT;
-    info.stage = {VK_STRUCTURE_TYPE_PIPELINE_SHADER_STAGE_CREATE_INFO};
-    info.stage.stage = VK_SHADER_STAGE_COMPUTE_BIT;
-    info.stage.module = d.module.state()->module;
-    info.stage.pName = "main";
-    info.layout = state->layout->layout;
     std::vector<VkSpecializationMapEntry> entries;
     std::vector<std::uint32_t> values;
-    VkSpecializationInfo specialization{};
-    if (!d.constants.empty()) {
-        for (const auto& c : d.constants) {
-            entries.push_back({c.id, static_cast<std::uint32_t>(values.size() * 4), 4});
-            values.push_back(c.bits);
+    for (const auto& c : d.constants) {
+        entries.push_back({c.id, static_cast<std::uint32_t>(values.size() * 4), 4});
+        values.push_back(c.bits);
+    }
+    // The making thread holds the module and the layout (a module is often dropped as soon as
+    // its pipeline is asked for) and writes only the handle, which the state's destructor and
+    // handle() read after waiting for it.
+    auto module = d.module.state();
+    auto* made = &state->pipeline;
+    state->creating = std::async(std::launch::async, [dev, module, layout = state->layout, entries = std::move(entries),
+                                                      values = std::move(values), made, label = d.label] {
+        VkComputePipelineCreateInfo info{VK_STRUCTURE_TYPE_COMPUTE_PIPELINE_CREATE_INFO};
+        // Sliced submissions run a dispatch as bands with base workgroups.
+        info.flags = VK_PIPELINE_CREATE_DISPATCH_BASE_BIT;
+        info.stage = {VK_STRUCTURE_TYPE_PIPELINE_SHADER_STAGE_CREATE_INFO};
+        info.stage.stage = VK_SHADER_STAGE_COMPUTE_BIT;
+        info.stage.module = module->module;
+        info.stage.pName = "main";
+        info.layout = layout->layout;
+        VkSpecializationInfo specialization{};
+        if (!entries.empty()) {
+            specialization.mapEntryCount = static_cast<std::uint32_t>(entries.size());
+            specialization.pMapEntries = entries.data();
+            specialization.dataSize = values.size() * 4;
+            specialization.pData = values.data();
+            info.stage.pSpecializationInfo = &specialization;
         }
-        specialization.mapEntryCount = static_cast<std::uint32_t>(entries.size());
-        specialization.pMapEntries = entries.data();
-        specialization.dataSize = values.size() * 4;
-        specialization.pData = values.data();
-        info.stage.pSpecializationInfo = &specialization;
-    }
-    VkResult result = vkCreateComputePipelines(dev->device, VK_NULL_HANDLE, 1, &info, nullptr, &state->pipeline);
-    if (result != VK_SUCCESS) {
-        state->valid = false;
-        dev->report_vk(result, fmt::format("create_compute_pipeline \"{}\"", d.label));
-        return ComputePipeline(state);
-    }
-    dev->name_object(VK_OBJECT_TYPE_PIPELINE, reinterpret_cast<std::uint64_t>(state->pipeline), d.label);
+        const VkResult result = vkCreateComputePipelines(dev->device, VK_NULL_HANDLE, 1, &info, nullptr, made);
+        if (result == VK_SUCCESS) dev->name_object(VK_OBJECT_TYPE_PIPELINE, reinterpret_cast<std::uint64_t>(*made), label);
+        return result;
+    });
     return ComputePipeline(std::move(state));
 }
 

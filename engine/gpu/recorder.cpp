@@ -203,8 +203,11 @@ void Recorder::record(const Command& command) {
                     for (const auto& r : g.group->resources)
                         add(uses, {r.buffer.get(), r.texture.get(), shader_stages(r.visibility, true), r.access, r.write,
                                    false});
+                // A pipeline that could not be made was reported: its dispatch is left out.
+                const VkPipeline pipeline = c.pipeline->handle();
+                if (!pipeline) return;
                 prepare(uses);
-                vkCmdBindPipeline(cmd_, VK_PIPELINE_BIND_POINT_COMPUTE, c.pipeline->pipeline);
+                vkCmdBindPipeline(cmd_, VK_PIPELINE_BIND_POINT_COMPUTE, pipeline);
                 for (std::size_t i = 0; i < c.groups.size(); ++i) {
                     const auto& g = c.groups[i];
                     vkCmdBindDescriptorSets(cmd_, VK_PIPELINE_BIND_POINT_COMPUTE, c.pipeline->layout->layout,

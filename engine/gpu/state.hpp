@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -159,10 +160,18 @@ struct ShaderModuleState : ObjectBase {
     ~ShaderModuleState();
 };
 
+// A compute pipeline is made on a thread of its own (a software device spends milliseconds on
+// each): the stages that ask for several, and the work recorded meanwhile, don't wait for one
+// after the other. The handle is waited for where a command first binds it.
 struct ComputePipelineState : ObjectBase {
-    VkPipeline pipeline = VK_NULL_HANDLE;
     std::shared_ptr<PipelineLayoutState> layout;
+    std::future<VkResult> creating;
+    // The pipeline once made; VK_NULL_HANDLE when making it failed (reported then).
+    VkPipeline handle();
     ~ComputePipelineState();
+
+    VkPipeline pipeline = VK_NULL_HANDLE;  // written by the making thread, read after `creating`
+    std::once_flag resolved;
 };
 
 struct QuerySetState : ObjectBase {

@@ -228,6 +228,46 @@ TEST_F(GpuLayer, ThousandCreateDestroyCyclesKeepTheDevicesMemoryBounded) {
     EXPECT_LE(device().allocated_memory(), most);
 }
 
+constexpr std::string_view kAddConstant = R"(
+layout(local_size_x = 64) in;
+layout(constant_id = 0) const uint kAdd = 0u;
+layout(set = 0, binding = 0, std430) buffer Target { uint words[]; } target;
+void main() {
+    uint i = gl_GlobalInvocationID.x;
+    if (i < target.words.length()) target.words[i] += kAdd;
+}
+)";
+
+// Pipelines are made on threads of their own: one dropped before it is made, or whose module and
+// layout went right after it was asked for, and many asked for at once all behave as if made on
+// the spot.
+TEST_F(GpuLayer, PipelinesAskedForAtOnceWorkWhateverIsDroppedMeanwhile) {
+    auto layout = device().create_bind_group_layout("add", {testing::storage_entry(0, false)});
+    std::vector<gpu::ComputePipeline> kept;
+    for (std::uint32_t k = 1; k <= 16; ++k) {
+        auto module = utils::shader_module(context(), "add", std::vector<std::string_view>{kAddConstant});
+        auto pipeline = utils::compute_pipeline(context(), "add", module, "main", {layout}, {{0, k}});
+        // Every other one goes at once, most likely while it is still being made.
+        if (k % 2 == 0) kept.push_back(std::move(pipeline));
+    }
+    auto target = testing::storage_buffer(context(), "target", 256);
+    auto group = device().create_bind_group({"add", layout, {{0, gpu::BufferBinding{target}}}});
+    auto encoder = device().create_command_encoder("add");
+    auto pass = encoder.begin_compute_pass("add");
+    pass.set_bind_group(0, group);
+    for (const auto& pipeline : kept) {
+        pass.set_pipeline(pipeline);
+        pass.dispatch_workgroups(1);
+    }
+    pass.end();
+    queue().submit(encoder.finish());
+    kept.clear();
+    auto bytes = read_buffer(target);
+    std::uint32_t word = 0;
+    std::memcpy(&word, bytes.data() + 4 * 63, 4);
+    EXPECT_EQ(word, 2u + 4 + 6 + 8 + 10 + 12 + 14 + 16);
+}
+
 TEST_F(GpuLayer, ObjectsDroppedOrDestroyedAfterSubmitLiveUntilTheWorkIsDone) {
     auto result = device().create_buffer({"result", 256, gpu::BufferUsage::copy_dst | gpu::BufferUsage::copy_src});
     {

@@ -2,6 +2,7 @@
 
 #include "app/editor/curve/curve_editor.hpp"
 #include "app/editor/develop/develop_actions.hpp"
+#include "app/editor/load/open_photo_record.hpp"
 #include "app/editor/presets/presets_list.hpp"
 #include "app/ui/globals/library_state.hpp"
 #include "app/ui/globals/ui_globals.hpp"

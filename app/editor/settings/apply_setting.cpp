@@ -22,6 +22,7 @@
 #include "app/ui/globals/library_state.hpp"
 #include "app/ui/globals/platform_state.hpp"
 #include "base/log.hpp"
+#include "core/look/stage_parameters.hpp"
 
 #include <algorithm>
 #include <thread>

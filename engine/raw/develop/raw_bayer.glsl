@@ -254,6 +254,84 @@ void pairs_prepare_unclipped() {
     store_own(p, c, normalised(p, c));
 }
 
+// The seven-tap filter over seven samples already read, in seven_tap's order: the same result
+// to the bit.
+float seven(float a, float b, float c, float d, float e, float f, float g) {
+    return a - 3.0 * b - c + 6.0 * d - e - 3.0 * f + g;
+}
+
+// vh_at for both samples of a pair, each sample read once (61 reads where the single-sample
+// form makes 135; on a CPU device a read costs far more than the arithmetic).
+void pair_vh(ivec2 p) {
+    // Columns x - 1 .. x + 2 over rows y - 3 .. y + 3 for the vertical filters; rows y - 1 .. y + 1
+    // over columns x - 3 .. x + 4 for the horizontal ones (their middle four from the columns).
+    float col[4][7];
+    [[unroll]] for (int c = 0; c < 4; ++c) {
+        [[unroll]] for (int r = 0; r < 7; ++r) {
+            col[c][r] = cfa(p + ivec2(c - 1, r - 3));
+        }
+    }
+    float row[3][8];
+    [[unroll]] for (int r = 0; r < 3; ++r) {
+        [[unroll]] for (int k = 0; k < 8; ++k) {
+            row[r][k] = k >= 2 && k <= 5 ? col[k - 2][r + 2] : cfa(p + ivec2(k - 3, r - 1));
+        }
+    }
+    float sv[4];
+    [[unroll]] for (int c = 0; c < 4; ++c) {
+        sv[c] = seven(col[c][0], col[c][1], col[c][2], col[c][3], col[c][4], col[c][5], col[c][6]);
+    }
+    [[unroll]] for (int n = 0; n < 2; ++n) {
+        float V = 0.0;
+        float H = 0.0;
+        [[unroll]] for (int i = -1; i <= 1; ++i) {
+            V += sv[n + i + 1];
+            const int r = i + 1;
+            const int k = n + 3;
+            H += seven(row[r][k - 3], row[r][k - 2], row[r][k - 1], row[r][k], row[r][k + 1], row[r][k + 2], row[r][k + 3]);
+        }
+        put(S_VH, p + ivec2(n, 0), V * V / (EPS + V * V + H * H));
+    }
+}
+
+// pq_lp_at with each sample read once: the diagonal filters all lie on the two diagonals
+// through p.
+void pair_pq_lp(ivec2 p) {
+    float d[9];
+    float a[9];
+    [[unroll]] for (int j = -4; j <= 4; ++j) {
+        d[j + 4] = cfa(p + ivec2(j, j));
+        a[j + 4] = j == 0 ? d[4] : cfa(p + ivec2(j, -j));
+    }
+    float P = EPS;
+    float Q = EPS;
+    [[unroll]] for (int i = -1; i <= 1; ++i) {
+        const int k = i + 4;
+        P += seven(d[k - 3], d[k - 2], d[k - 1], d[k], d[k + 1], d[k + 2], d[k + 3]);
+        Q += seven(a[k - 3], a[k - 2], a[k - 1], a[k], a[k + 1], a[k + 2], a[k + 3]);
+    }
+    put(S_PQ, p, P * P / (P * P + Q * Q));
+    // The 3 × 3 around p: its corners and middle lie on the diagonals.
+    float n[3][3];
+    n[0][0] = d[3];
+    n[0][1] = cfa(p + ivec2(0, -1));
+    n[0][2] = a[5];
+    n[1][0] = cfa(p + ivec2(-1, 0));
+    n[1][1] = d[4];
+    n[1][2] = cfa(p + ivec2(1, 0));
+    n[2][0] = a[3];
+    n[2][1] = cfa(p + ivec2(0, 1));
+    n[2][2] = d[5];
+    float lp = 0.0;
+    const float w[3] = float[3](0.5, 1.0, 0.5);
+    [[unroll]] for (int j = -1; j <= 1; ++j) {
+        [[unroll]] for (int i = -1; i <= 1; ++i) {
+            lp += w[j + 1] * w[i + 1] * n[j + 1][i + 1];
+        }
+    }
+    put(S_LP, p, max(1e-6, lp));
+}
+
 void pairs_discriminators() {
     ivec2 i = invocation();
     // Borders and block sizes are even: both samples of a pair are inside, or neither.
@@ -261,9 +339,8 @@ void pairs_discriminators() {
     if (!within(p, 4)) {
         return;
     }
-    vh_at(p);
-    vh_at(p + ivec2(1, 0));
-    pq_lp_at(red_blue_invocation());
+    pair_vh(p);
+    pair_pq_lp(red_blue_invocation());
 }
 
 void pairs_green_at_red_blue() {

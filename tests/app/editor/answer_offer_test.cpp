@@ -3,6 +3,7 @@
 #include "window_fixture.hpp"
 
 namespace editor_test {
+using namespace vantrel::editor;
 namespace {
 
 using ui::globals::FilmState;

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 namespace editor_test {
+using namespace vantrel::editor;
 namespace {
 
 using ui::globals::CopyPasteState;

@@ -15,6 +15,7 @@
 #include <fstream>
 
 namespace editor_test {
+using namespace vantrel::editor;
 namespace {
 
 using ui::globals::PresetsState;

@@ -1,0 +1,1 @@
+// Owns a precompiled header that the smaller libraries of its kind reuse (VantrelPch.cmake).
