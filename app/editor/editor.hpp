@@ -168,6 +168,8 @@ struct Editor {
     // Engine and open photo.
     std::shared_ptr<irisel::GpuContext> gpu;
     std::shared_ptr<std::atomic<bool>> gpu_idle = std::make_shared<std::atomic<bool>>(true);
+    // How many waits for the GPU began: only the last one's work ends the wait (frame/sliced_work.hpp).
+    std::shared_ptr<std::atomic<std::uint64_t>> gpu_waits = std::make_shared<std::atomic<std::uint64_t>>(0);
     // A developer's profiling run (VANTREL_PROFILING); null otherwise.
     std::shared_ptr<::vantrel::profiling::Session> profiling;
     std::optional<std::filesystem::path> file;
@@ -277,12 +279,16 @@ struct Editor {
     std::unique_ptr<TimerHandle> poll_timer;
     std::unique_ptr<TimerHandle> commit_timer;
     std::unique_ptr<TimerHandle> deferred_refresh_timer;
+    // Polls the GPU while sliced work waits to be sent (frame/sliced_work.hpp).
+    std::unique_ptr<TimerHandle> slice_timer;
 
     // Change flags read by the frame loop and the panels.
     bool edit_changed = false;
     bool view_changed = false;
     bool histogram_changed = false;
     bool frame_pending = false;
+    // A large photo just opened: its chain renders in slices before the first frame draws it.
+    bool render_chain_first = false;
     // The engine re-rendered its preview chain during the last frame.
     bool preview_changed = false;
     // The canvas changed size within the last 200 ms (the resize timer clears it).

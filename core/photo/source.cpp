@@ -146,4 +146,15 @@ bool Source::step_raw_development(const irisel::GpuContext& context) {
     return true;
 }
 
+bool Source::step_to_gpu(const irisel::GpuContext& context) {
+    if (!upload) {
+        if (auto* rgba8 = std::get_if<irisel::RgbaImage8>(&pixels)) upload.emplace(context, std::exchange(*rgba8, {}));
+        else if (auto* rgba16 = std::get_if<irisel::RgbaImage16>(&pixels)) upload.emplace(context, std::exchange(*rgba16, {}));
+        // The upload's time is the photo's time on the GPU, as a RAW's development is.
+        if (upload) develop_started = Clock::now();
+    }
+    if (upload) return upload->step(context);
+    return step_raw_development(context);
+}
+
 }  // namespace vantrel_core::photo

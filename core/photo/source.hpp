@@ -13,6 +13,7 @@
 
 #include "base/error.hpp"
 #include "core/photo/decode_image.hpp"
+#include "engine/buffer/tiled_upload.hpp"
 #include "engine/context.hpp"
 #include "engine/image.hpp"
 #include "engine/raw/develop/prepare.hpp"
@@ -71,6 +72,8 @@ struct Source {
     std::optional<RawEngine> engine;
     std::optional<std::chrono::nanoseconds> load_time;
     std::optional<std::chrono::steady_clock::time_point> develop_started;
+    // An ordinary image being put on the GPU a tile at a time (step_to_gpu): it holds the pixels.
+    std::optional<irisel::buffer::TiledUpload> upload;
 
     static base::Result<Source> load(const std::filesystem::path& path, LoadOptions options,
                                      const RawObserver& observer = {});
@@ -81,6 +84,9 @@ struct Source {
     // Starts or continues the RAW development, at most 4 passes a call; true when nothing is
     // left to develop. Runs on the thread that owns the context.
     bool step_raw_development(const irisel::GpuContext& context);
+    // Like step_raw_development, and for an 8-bit or 16-bit image one tile of its upload a call;
+    // true when nothing is left to put on the GPU before the pipeline is built.
+    bool step_to_gpu(const irisel::GpuContext& context);
 
     // Consumes the source (see source_pipeline.hpp).
     base::Result<SourcePipeline> into_pipeline(const irisel::GpuContext& context,

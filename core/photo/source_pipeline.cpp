@@ -34,8 +34,14 @@ Size pixel_size(const SourcePixels& pixels) {
         pixels);
 }
 
-std::expected<Pipeline, BuildFailure> build(const irisel::GpuContext& context, SourcePixels& pixels) {
+std::expected<Pipeline, BuildFailure> build(const irisel::GpuContext& context, SourcePixels& pixels,
+                                            std::optional<irisel::buffer::TiledUpload>& upload) {
     auto engine_error = [](const auto& e) { return std::unexpected(BuildFailure{std::nullopt, e.error()}); };
+    if (upload) {
+        auto input = std::move(*upload).finish(context);
+        upload.reset();
+        return Pipeline(context, std::make_shared<irisel::buffer::InputBuffer>(std::move(input)));
+    }
     if (auto* developing = std::get_if<irisel::raw::RawDevelop>(&pixels)) {
         // A development that was started but not finished is finished here.
         while (!developing->poll_step(context, 4)) {
@@ -69,10 +75,10 @@ base::Result<SourcePipeline> Source::into_pipeline(const irisel::GpuContext& con
                                                    const edit::DevelopParameters& initial) && {
     using Clock = std::chrono::steady_clock;
     const auto start = develop_started.value_or(Clock::now());
-    const Size size = pixel_size(pixels);
+    const Size size = upload ? Size{upload->size().width, upload->size().height} : pixel_size(pixels);
 
     context.device.push_error_scope(irisel::gpu::ErrorFilter::out_of_memory);
-    auto built = build(context, pixels);
+    auto built = build(context, pixels, upload);
     if (built) {
         add_standard_stages(*built);
         built->add_modifier(irisel::pipeline::stages::masked_adjustments());

@@ -68,7 +68,12 @@ struct InputBuffer {
     // the passes write every texel before anything reads it) contents left undefined.
     static InputBuffer empty(const GpuContext& context, std::uint32_t width, std::uint32_t height,
                              bool written_before_read = false);
+    // The tiles as an image: its size from where they reach.
+    static InputBuffer from_tiles(std::vector<ImageTile> tiles, std::uint32_t tile_size);
 };
+
+// Stops the program on an image whose samples don't cover width × height RGBA pixels.
+void check_samples(std::size_t samples, std::uint32_t width, std::uint32_t height);
 
 // A working tile texture of the given size (see gpu::TextureDescriptor::written_before_read).
 gpu::Texture working_texture(const GpuContext& context, std::uint32_t width, std::uint32_t height,

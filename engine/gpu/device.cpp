@@ -94,6 +94,7 @@ base::Result<Device> Adapter::request_device(const DeviceDescriptor& descriptor)
     type_info.initialValue = 0;
     VkSemaphoreCreateInfo semaphore_info{VK_STRUCTURE_TYPE_SEMAPHORE_CREATE_INFO, &type_info};
     result = vkCreateSemaphore(state->device, &semaphore_info, nullptr, &state->timeline);
+    if (result == VK_SUCCESS) result = vkCreateSemaphore(state->device, &semaphore_info, nullptr, &state->slicing.timeline);
     if (result != VK_SUCCESS) return base::fail(fmt::format("vkCreateSemaphore failed: {}", vk_result_name(result)));
     VkCommandPoolCreateInfo pool_info{VK_STRUCTURE_TYPE_COMMAND_POOL_CREATE_INFO};
     pool_info.flags = VK_COMMAND_POOL_CREATE_RESET_COMMAND_BUFFER_BIT | VK_COMMAND_POOL_CREATE_TRANSIENT_BIT;
@@ -178,6 +179,8 @@ void DeviceState::shutdown() {
     std::vector<std::function<void()>> callbacks;
     {
         std::scoped_lock lock(mutex);
+        // Sliced work not sent yet is dropped: nobody is left to see it.
+        slicing.backlog.clear();
         if (device) vkDeviceWaitIdle(device);
         completed_serial = submitted_serial;
         retire_completed();
@@ -207,6 +210,7 @@ DeviceState::~DeviceState() {
     pool.reset();
     if (command_pool) vkDestroyCommandPool(device, command_pool, nullptr);
     if (timeline) vkDestroySemaphore(device, timeline, nullptr);
+    if (slicing.timeline) vkDestroySemaphore(device, slicing.timeline, nullptr);
     vkDestroyDevice(device, nullptr);
 }
 
@@ -261,6 +265,8 @@ bool Device::poll(bool wait) const {
         if (wait) {
             s.flush_pending_writes_locked();
             s.wait_for(s.submitted_serial);
+        } else {
+            s.send_slice_locked();
         }
         s.retire_completed();
         callbacks = s.collect_callbacks_locked();

@@ -6,6 +6,7 @@
 // and as long as submitted work that uses it.
 #include <vulkan/vulkan.h>
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -471,8 +472,13 @@ public:
     void set_command_hook(std::function<void(RecordedCommand, const std::string&)> hook) const;
 
     // Runs the callbacks of finished work; with wait, first waits for all submitted work.
-    // True when no submitted work is left.
+    // True when no submitted work is left. Without wait, sends the next slice of sliced work
+    // once the last one is done.
     bool poll(bool wait) const;
+    // True while sliced work waits to be sent (see SlicedSubmissions): someone has to poll.
+    bool has_sliced_work() const;
+    // The GPU time a slice aims at (8 ms unless set).
+    void set_slice_budget(std::chrono::nanoseconds budget) const;
     void destroy() const;
     // Bytes of device memory held for buffers, textures and staging, in use or kept for reuse.
     std::uint64_t allocated_memory() const;
@@ -485,6 +491,24 @@ public:
 
 private:
     std::shared_ptr<detail::DeviceOwner> owner_;
+};
+
+// While it lives, the work this thread submits to the device goes to the queue in slices of a
+// few milliseconds of GPU time, the next one when the device is polled after the last is done:
+// whoever else submits to the one queue (the window's frames) waits behind one slice instead of
+// the whole of it. The commands and their order stay the same; large dispatches go as bands of
+// workgroups and large copies as bands of rows. Work submitted outside a scope, and every wait
+// for submitted work, first sends all that is left.
+class SlicedSubmissions {
+public:
+    explicit SlicedSubmissions(const Device& device);
+    ~SlicedSubmissions();
+    SlicedSubmissions(const SlicedSubmissions&) = delete;
+    SlicedSubmissions& operator=(const SlicedSubmissions&) = delete;
+
+private:
+    Device device_;
+    bool active_ = false;  // another thread slicing on the device keeps this one's work whole
 };
 
 struct DeviceDescriptor {

@@ -86,6 +86,8 @@ ComputePipeline Device::create_compute_pipeline(const ComputePipelineDescriptor&
     state->creating = std::async(std::launch::async, [dev, module, layout = state->layout, entries = std::move(entries),
                                                       values = std::move(values), made, label = d.label] {
         VkComputePipelineCreateInfo info{VK_STRUCTURE_TYPE_COMPUTE_PIPELINE_CREATE_INFO};
+        // Sliced submissions run a dispatch as bands with base workgroups.
+        info.flags = VK_PIPELINE_CREATE_DISPATCH_BASE_BIT;
         info.stage = {VK_STRUCTURE_TYPE_PIPELINE_SHADER_STAGE_CREATE_INFO};
         info.stage.stage = VK_SHADER_STAGE_COMPUTE_BIT;
         info.stage.module = module->module;

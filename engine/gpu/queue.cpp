@@ -98,6 +98,7 @@ void DeviceState::retire_completed() {
 
 void DeviceState::wait_for(std::uint64_t serial) {
     if (lost || serial <= completed_serial) return;
+    if (serial > queued_serial) send_backlog_locked();
     VkSemaphoreWaitInfo info{VK_STRUCTURE_TYPE_SEMAPHORE_WAIT_INFO};
     info.semaphoreCount = 1;
     info.pSemaphores = &timeline;
@@ -116,32 +117,21 @@ bool DeviceState::submit_locked(std::vector<std::shared_ptr<CommandBufferState>>
             return false;
         }
     }
-    bool has_writes = !pending_writes->commands.empty();
-    bool has_work = has_writes;
-    for (const auto& b : buffers) has_work = has_work || !b->commands.empty();
     for (auto& b : buffers) b->submitted = true;
+    if (slicing_here()) {
+        enqueue_sliced_locked(std::move(buffers));
+        return true;
+    }
+    // Sliced work submitted before goes first, whole.
+    send_backlog_locked();
+    bool has_work = !pending_writes->commands.empty();
+    for (const auto& b : buffers) has_work = has_work || !b->commands.empty();
 
     std::uint64_t serial = submitted_serial + 1;
     VkCommandBuffer cmd = VK_NULL_HANDLE;
     if (has_work) {
-        retire_completed();
-        if (!free_command_buffers.empty()) {
-            cmd = free_command_buffers.back();
-            free_command_buffers.pop_back();
-        } else {
-            VkCommandBufferAllocateInfo allocate{VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO};
-            allocate.commandPool = command_pool;
-            allocate.level = VK_COMMAND_BUFFER_LEVEL_PRIMARY;
-            allocate.commandBufferCount = 1;
-            VkResult result = vkAllocateCommandBuffers(device, &allocate, &cmd);
-            if (result != VK_SUCCESS) {
-                report_vk(result, "submit");
-                return false;
-            }
-        }
-        VkCommandBufferBeginInfo begin{VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO};
-        begin.flags = VK_COMMAND_BUFFER_USAGE_ONE_TIME_SUBMIT_BIT;
-        vkBeginCommandBuffer(cmd, &begin);
+        cmd = command_buffer_locked();
+        if (!cmd) return false;
         Recorder recorder(*this, cmd, serial);
         for (const auto& c : pending_writes->commands) recorder.record(c);
         for (const auto& b : buffers)
@@ -155,23 +145,7 @@ bool DeviceState::submit_locked(std::vector<std::shared_ptr<CommandBufferState>>
     }
 
     // An empty submission still signals, so work-done callbacks and map requests see it.
-    VkCommandBufferSubmitInfo cmd_info{VK_STRUCTURE_TYPE_COMMAND_BUFFER_SUBMIT_INFO};
-    cmd_info.commandBuffer = cmd;
-    VkSemaphoreSubmitInfo signal{VK_STRUCTURE_TYPE_SEMAPHORE_SUBMIT_INFO};
-    signal.semaphore = timeline;
-    signal.value = serial;
-    signal.stageMask = VK_PIPELINE_STAGE_2_ALL_COMMANDS_BIT;
-    VkSubmitInfo2 submit{VK_STRUCTURE_TYPE_SUBMIT_INFO_2};
-    submit.commandBufferInfoCount = cmd ? 1 : 0;
-    submit.pCommandBufferInfos = &cmd_info;
-    submit.signalSemaphoreInfoCount = 1;
-    submit.pSignalSemaphoreInfos = &signal;
-    VkResult result = vkQueueSubmit2(queue, 1, &submit, VK_NULL_HANDLE);
-    if (result != VK_SUCCESS) {
-        report_vk(result, "vkQueueSubmit2");
-        if (cmd) free_command_buffers.push_back(cmd);
-        return false;
-    }
+    if (!send_commands_locked(cmd, serial, false)) return false;
     submitted_serial = serial;
     Submission record{serial, cmd, std::move(buffers)};
     record.commands.push_back(std::move(pending_writes));

@@ -214,7 +214,10 @@ void Recorder::record(const Command& command) {
                                             static_cast<std::uint32_t>(i), 1, &g.group->set,
                                             static_cast<std::uint32_t>(g.offsets.size()), g.offsets.data());
                 }
-                vkCmdDispatch(cmd_, c.x, c.y, c.z);
+                if (c.base_x != 0 || c.base_y != 0 || c.base_z != 0)
+                    vkCmdDispatchBase(cmd_, c.base_x, c.base_y, c.base_z, c.x, c.y, c.z);
+                else
+                    vkCmdDispatch(cmd_, c.x, c.y, c.z);
             } else if constexpr (std::is_same_v<T, CmdCopyBufferToBuffer>) {
                 add(uses, {c.src.get(), nullptr, transfer, read, false, false});
                 add(uses, {c.dst.get(), nullptr, transfer, write, true, c.dst_offset == 0 && c.size >= c.dst->size});

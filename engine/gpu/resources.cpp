@@ -245,6 +245,8 @@ void Buffer::destroy() const {
     auto& dev = *s.device;
     std::scoped_lock lock(dev.mutex);
     if (s.map_state != detail::MapState::unmapped) unmap();
+    // Sliced work submitted before, which may use it, is recorded first.
+    dev.send_backlog_locked();
     s.destroyed = true;
     dev.retire_completed();
     // Freed now when no submitted work uses it, else when that work's references go.
@@ -337,6 +339,8 @@ void Texture::destroy() const {
     auto& s = *state_;
     auto& dev = *s.device;
     std::scoped_lock lock(dev.mutex);
+    // Sliced work submitted before, which may use it, is recorded first.
+    dev.send_backlog_locked();
     s.destroyed = true;
     dev.retire_completed();
     if (s.sync.last_use_serial <= dev.completed_serial) s.release();

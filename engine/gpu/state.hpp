@@ -15,6 +15,8 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -201,6 +203,8 @@ struct CmdDispatch {
     std::shared_ptr<ComputePipelineState> pipeline;
     std::vector<BoundGroup> groups;
     std::uint32_t x = 1, y = 1, z = 1;
+    // The first workgroup: a dispatch sent in slices runs each band of workgroups as its own.
+    std::uint32_t base_x = 0, base_y = 0, base_z = 0;
 };
 
 struct CmdCopyBufferToBuffer {
@@ -417,6 +421,32 @@ struct PendingDone {
     std::function<void()> callback;
 };
 
+// A submission made inside a sliced scope, waiting to go to the queue a slice at a time: its
+// commands (the queue writes before it first) and how far they were sent.
+struct SlicedWork {
+    std::uint64_t serial = 0;  // signalled with the slice that sends its last command
+    std::vector<Command> commands;
+    std::vector<std::shared_ptr<CommandBufferState>> buffers;  // held until the work is done
+    std::size_t next = 0;      // the first command not sent whole
+    std::uint32_t bands_sent = 0;  // of that command, when it goes in bands
+    std::vector<std::string> open_labels;  // labels pushed and not popped before `next`
+};
+
+// The queue's slices: the backlog of sliced work, the slice on the GPU, and what each kind of
+// command was seen to cost (nanoseconds per workgroup of a pipeline, per byte of a copy).
+struct Slicing {
+    std::deque<SlicedWork> backlog;
+    VkSemaphore timeline = VK_NULL_HANDLE;  // one step per slice sent
+    std::uint64_t sent = 0;
+    // When the slice on the GPU went, and when it was last seen still running.
+    std::chrono::steady_clock::time_point sent_at, seen_running;
+    std::vector<std::pair<std::string, double>> in_flight;  // (cost key, units) of the slice on the GPU
+    std::unordered_map<std::string, double> unit_costs;
+    std::chrono::nanoseconds budget{std::chrono::milliseconds(8)};
+    std::optional<std::thread::id> thread;  // the thread whose submissions go in slices, while set
+    int depth = 0;
+};
+
 struct DeviceState {
     std::shared_ptr<InstanceState> instance;
     VkPhysicalDevice physical = VK_NULL_HANDLE;
@@ -441,6 +471,8 @@ struct DeviceState {
     std::vector<PendingMap> pending_maps;
     std::unique_ptr<MemoryPool> pool;
     std::vector<PendingDone> pending_done;
+    Slicing slicing;
+    std::uint64_t queued_serial = 0;  // the last serial a queue submission signals
 
     // Errors.
     std::mutex error_mutex;
@@ -478,6 +510,14 @@ struct DeviceState {
     void retire_completed();
     bool submit_locked(std::vector<std::shared_ptr<CommandBufferState>> buffers);
     void flush_pending_writes_locked();
+    // Sliced work: queued by submit_locked inside a sliced scope; the next slice goes once the
+    // last one is done; everything left goes at once before other work or a wait.
+    bool slicing_here() const;
+    void enqueue_sliced_locked(std::vector<std::shared_ptr<CommandBufferState>> buffers);
+    void send_slice_locked();
+    void send_backlog_locked();
+    bool send_commands_locked(VkCommandBuffer cmd, std::uint64_t signal, bool slice);
+    VkCommandBuffer command_buffer_locked();
     void wait_for(std::uint64_t serial);
     std::vector<std::function<void()>> collect_callbacks_locked();
     void shutdown();  // the last public handle is gone

@@ -9,6 +9,7 @@
 
 #include "base/half.hpp"
 #include "engine/buffer/input_buffer.hpp"
+#include "engine/buffer/tiled_upload.hpp"
 #include "engine/gpu/spirv_cache.hpp"
 #include "gpu_fixture.hpp"
 #include "kernels.hpp"
@@ -88,6 +89,43 @@ TEST_F(InputUpload, EveryEightBitValueSurvivesForAnyTileSplit) {
         ASSERT_TRUE(split);
         EXPECT_EQ(split->tiles.size(), tile_rects(2049, 4, tile).size());
         ASSERT_EQ(read_halves(context(), *split), reference) << "tile size " << tile;
+    }
+}
+
+TEST_F(InputUpload, ATiledUploadGivesTheTilesOfTheWholeOneStepByStep) {
+    const auto image8 = all_values_image();
+    RgbaImage16 image16(300, 5);
+    for (std::size_t i = 0; i < image16.samples.size(); ++i) image16.samples[i] = static_cast<std::uint16_t>(i * 977 % 65536);
+    auto whole8 = InputBuffer::from_image(context(), image8, 1000);
+    auto whole16 = InputBuffer::from_image(context(), image16, 64);
+    ASSERT_TRUE(whole8 && whole16);
+
+    struct Case {
+        TiledUpload upload;
+        const InputBuffer& whole;
+        std::size_t steps_before_finish;
+    };
+    Case cases[] = {
+        {TiledUpload(context(), image8, 1000), *whole8, 99},  // every tile by a step
+        {TiledUpload(context(), image16, 64), *whole16, 2},   // two steps, the rest at once
+        {TiledUpload(context(), image16, 64), *whole16, 0},
+    };
+    for (auto& c : cases) {
+        const std::size_t tiles = c.whole.tiles.size();
+        EXPECT_EQ(c.upload.size(), c.whole.size);
+        std::size_t steps = 0;
+        while (steps < c.steps_before_finish && !c.upload.done()) {
+            const bool last = c.upload.step(context());
+            ++steps;
+            EXPECT_EQ(last, steps == tiles);
+        }
+        auto stepped = std::move(c.upload).finish(context());
+        ASSERT_EQ(stepped.tiles.size(), tiles);
+        EXPECT_EQ(stepped.size, c.whole.size);
+        EXPECT_EQ(stepped.full_size, c.whole.full_size);
+        EXPECT_EQ(stepped.tile_size, c.whole.tile_size);
+        for (std::size_t t = 0; t < tiles; ++t) EXPECT_EQ(stepped.tiles[t].origin, c.whole.tiles[t].origin);
+        EXPECT_EQ(read_halves(context(), stepped), read_halves(context(), c.whole)) << c.steps_before_finish;
     }
 }
 

@@ -239,6 +239,19 @@ bool histogram_animating(Editor& editor) {
 
 }  // namespace
 
+bool render_chain_ahead(Editor& editor, ui::MainWindowRoot& window) {
+    if (std::this_thread::get_id() != editor.ui_thread || !editor.open || !editor.gpu) return false;
+    if (!window.property("editor_showing").toBool()) return false;
+    // The preview size follows the canvas.
+    update_canvas(editor, window, scale_factor(editor));
+    {
+        irisel::gpu::SlicedSubmissions slices(editor.gpu->device);
+        hand_edit_to_engine(editor);
+        update_preview(editor);
+    }
+    return editor.gpu->device.has_sliced_work();
+}
+
 QString zoom_text(float scale) { return QString::fromStdString(zoom_label(scale)); }
 
 bool render_display(Editor& editor, ui::MainWindowRoot& window) {

@@ -3,6 +3,7 @@
 #include "app/editor/edits/commit.hpp"
 #include "app/editor/fault.hpp"
 #include "app/editor/frame/render_display.hpp"
+#include "app/editor/frame/sliced_work.hpp"
 #include "app/editor/history/history_actions.hpp"
 #include "app/editor/history/show_in_ui.hpp"
 #include "app/editor/load/open_photo_record.hpp"
@@ -44,9 +45,14 @@ void poll_gpu(const std::shared_ptr<EditorCell>& cell) {
         arm_poll_timer(*editor, cell);
         return;
     }
-    const bool rendered = editor->open && editor->open->pipeline().prerender_preview();
-    editor->gpu_idle->store(false);
-    editor->gpu->queue.on_submitted_work_done([idle = editor->gpu_idle] { idle->store(true); });
+    bool rendered = false;
+    {
+        // Nobody waits for the full resolution: the window's frames go between its slices.
+        irisel::gpu::SlicedSubmissions slices(editor->gpu->device);
+        rendered = editor->open && editor->open->pipeline().prerender_preview();
+    }
+    wait_for_gpu(*editor);
+    keep_slices_moving(*editor, cell);
     if (rendered) {
         editor->view_changed = true;
         editor.release();
@@ -127,13 +133,19 @@ void run_frame(const std::shared_ptr<EditorCell>& cell) {
         return;
     }
     editor->frame_pending = false;
+    // A large new photo's chain renders first, in slices; the frame that draws it follows once
+    // the GPU is done.
+    if (std::exchange(editor->render_chain_first, false) && render_chain_ahead(*editor, *window)) {
+        wait_for_gpu(*editor);
+        keep_slices_moving(*editor, cell);
+        editor.release();
+        request_frame(cell, Millis{1});
+        return;
+    }
     const auto frame_start = std::chrono::steady_clock::now();
     const bool again = render_display(*editor, *window);
     const std::chrono::duration<double, std::milli> frame_cpu = std::chrono::steady_clock::now() - frame_start;
-    if (editor->gpu) {
-        editor->gpu_idle->store(false);
-        editor->gpu->queue.on_submitted_work_done([idle = editor->gpu_idle] { idle->store(true); });
-    }
+    wait_for_gpu(*editor);
     const std::uint64_t interval_us = refresh_interval_us(monitor_millihertz(*editor));
     if (editor->profiling && editor->open) {
         editor->profiling->frame_done(frame_cpu.count(), static_cast<double>(interval_us) / 1000.0);

@@ -5,6 +5,7 @@
 #include "app/editor/frame/present.hpp"
 #include "app/editor/film/film_download.hpp"
 #include "app/editor/frame/request_frame.hpp"
+#include "app/editor/frame/sliced_work.hpp"
 #include "app/editor/load/open_photo.hpp"
 #include "app/editor/load/open_photo_record.hpp"
 #include "app/editor/load/restore.hpp"
@@ -33,6 +34,8 @@ namespace {
 
 using std::chrono::nanoseconds;
 
+constexpr std::uint64_t kChainFirstPixels = 4'000'000;
+
 // The development-step timer's state: the photo is taken out once, when it is finished or
 // abandoned.
 struct DevelopJob {
@@ -54,7 +57,10 @@ void develop_step(const std::shared_ptr<DevelopJob>& job) {
             return;
         }
         if (!job->photo->decoded) return;
-        finished = job->photo->decoded->step_raw_development(*job->gpu);
+        {
+            irisel::gpu::SlicedSubmissions slices(job->gpu->device);
+            finished = job->photo->decoded->step_to_gpu(*job->gpu);
+        }
         if (finished && editor->develop_timer) editor->develop_timer->stop();
     }
     if (finished) on_photo_loaded(cell, std::exchange(job->photo, nullptr));
@@ -187,17 +193,29 @@ void on_photo_loaded(const std::shared_ptr<EditorCell>& cell, std::shared_ptr<Lo
     QPointer<ui::MainWindowRoot> window = editor->window;
     if (!window || !editor->gpu) return;
 
-    // RAW development: one small step now, the rest on a 1 ms timer so that input keeps flowing.
-    if (photo->decoded && !photo->decoded->step_raw_development(*editor->gpu)) {
+    // RAW development or an image's upload: one small step now (a few RAW blocks, one tile), the
+    // rest on a 1 ms timer so that input keeps flowing; the window's frames go between the slices
+    // of each step's GPU work.
+    bool developing = false;
+    if (photo->decoded) {
+        irisel::gpu::SlicedSubmissions slices(editor->gpu->device);
+        developing = !photo->decoded->step_to_gpu(*editor->gpu);
+    }
+    if (developing) {
         auto job = std::make_shared<DevelopJob>(DevelopJob{std::move(photo), cell, editor->gpu, editor->load_generation});
         editor->develop_timer = ui_timers().start(Millis{1}, true, [job] { develop_step(job); });
         return;
     }
     const auto decode_time = photo->decoded ? photo->decoded->load_time.value_or(nanoseconds{0}) : nanoseconds{0};
     const auto raw_layout = editor->profiling && photo->decoded ? profiling::raw_layout_of(*photo->decoded) : std::nullopt;
+    // The upload goes in slices too; the first frame waits for it.
+    std::optional<irisel::gpu::SlicedSubmissions> slices(std::in_place, editor->gpu->device);
     base::Result<vantrel_core::photo::SourcePipeline> built =
         photo->decoded ? std::move(*photo->decoded).into_pipeline(*editor->gpu, vantrel_core::edit::DevelopParameters{})
                        : base::Result<vantrel_core::photo::SourcePipeline>(std::unexpected(photo->decoded.error()));
+    slices.reset();
+    frame::wait_for_gpu(*editor);
+    frame::keep_slices_moving(*editor, cell);
     if (!built) {
         const auto notice = fail(*editor, *window, *photo, built.error());
         if (!notice) return;
@@ -217,6 +235,9 @@ void on_photo_loaded(const std::shared_ptr<EditorCell>& cell, std::shared_ptr<Lo
         OpenPhoto{vantrel_core::photo::Photo{std::move(*built), std::move(facts), *editor->gpu},
                   photo->kind == LoadKind::Preview});
     editor->full_render = true;
+    // A large photo's first chain (every stage, a preview made from the whole photo) is long
+    // GPU work: it renders in slices before the first frame. A small one's is drawn at once.
+    editor->render_chain_first = std::uint64_t{editor->open->width()} * editor->open->height() > kChainFirstPixels;
     const auto width = editor->open->width(), height = editor->open->height();
     base::log::info(kTarget, "{} ({}): {}x{} px, decode {}, GPU upload/develop + process {}", photo->file_name,
                     kind_name(photo->kind), width, height, duration_text(decode_time), duration_text(develop_time));

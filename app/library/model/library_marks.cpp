@@ -13,13 +13,18 @@ void Library::marks_changed() {
     auto* model = grid();
     if (!model) return;
     const std::size_t rows = std::min(view.size(), static_cast<std::size_t>(model->count()));
+    // Only the marks of a shown row change: its other fields stay as they are, so that a
+    // selection of thousands costs a copy of each row, not a new row.
+    const QString flag_key = QStringLiteral("flag"), rating_key = QStringLiteral("rating");
     std::vector<std::pair<int, QVariant>> changed;
     for (std::size_t r = 0; r < rows; ++r) {
         const std::size_t index = view[r];
-        const QVariantMap shown = model->at(static_cast<int>(r)).toMap();
-        if (shown.value(QStringLiteral("flag")).toInt() != photos[index].flag ||
-            shown.value(QStringLiteral("rating")).toInt() != photos[index].rating)
-            changed.emplace_back(static_cast<int>(r), grid_item(index).to_row());
+        QVariantMap shown = model->at(static_cast<int>(r)).toMap();
+        const int flag = photos[index].flag, rating = photos[index].rating;
+        if (shown.value(flag_key).toInt() == flag && shown.value(rating_key).toInt() == rating) continue;
+        shown.insert(flag_key, flag);
+        shown.insert(rating_key, rating);
+        changed.emplace_back(static_cast<int>(r), std::move(shown));
     }
     model->set_some_rows(changed);
 }

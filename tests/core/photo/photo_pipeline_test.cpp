@@ -57,6 +57,37 @@ TEST_F(PhotoPipeline, JpegOpensWithTheSevenStagesInOrder) {
     EXPECT_NEAR(image.samples[0], 128, 3);
 }
 
+TEST_F(PhotoPipeline, ImagesAreUploadedATileAStepWithTheResultOfAWholeUpload) {
+    // Three tiles across; 16-bit as well as 8-bit.
+    std::vector<std::uint8_t> samples8(4100 * 3 * 3);
+    for (std::size_t i = 0; i < samples8.size(); ++i) samples8[i] = static_cast<std::uint8_t>(i * 7 % 256);
+    std::vector<std::uint16_t> samples16(4100 * 3 * 3);
+    for (std::size_t i = 0; i < samples16.size(); ++i) samples16[i] = static_cast<std::uint16_t>(i * 7919 % 65536);
+    write_file(folder / "wide.jpg", encode_jpeg(4100, 3, 3, samples8));
+    write_file(folder / "wide.png", encode_png(4100, 3, 3, samples16, true));
+    for (const char* name : {"wide.jpg", "wide.png"}) {
+        auto stepped = Source::load(folder / name, {});
+        ASSERT_TRUE(stepped) << stepped.error().full();
+        int steps = 1;
+        while (!stepped->step_to_gpu(context())) ++steps;
+        EXPECT_EQ(steps, 3) << name;
+        EXPECT_TRUE(stepped->develop_started);
+        auto from_steps = std::move(*stepped).into_pipeline(context(), edit::DevelopParameters{});
+        // Stepped part of the way: into_pipeline uploads the rest.
+        auto partly = Source::load(folder / name, {});
+        ASSERT_TRUE(partly);
+        EXPECT_FALSE(partly->step_to_gpu(context()));
+        auto from_part = std::move(*partly).into_pipeline(context(), edit::DevelopParameters{});
+        auto photo = Photo::open(context(), folder / name, {});
+        ASSERT_TRUE(from_steps && from_part && photo);
+        EXPECT_EQ(from_steps->description, photo->source.description);
+        EXPECT_EQ(stage_names(from_steps->pipeline), standard_order);
+        const auto expected = photo->source.pipeline.read_back_output(irisel::OutputSpace::srgb).samples;
+        EXPECT_EQ(from_steps->pipeline.read_back_output(irisel::OutputSpace::srgb).samples, expected) << name;
+        EXPECT_EQ(from_part->pipeline.read_back_output(irisel::OutputSpace::srgb).samples, expected) << name;
+    }
+}
+
 TEST_F(PhotoPipeline, StandardStagesTwiceWarnSixTimes) {
     auto pipeline = irisel::pipeline::Pipeline::from_image(context(), irisel::RgbaImage8(4, 4));
     ASSERT_TRUE(pipeline);
