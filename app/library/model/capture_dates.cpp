@@ -20,9 +20,13 @@ std::vector<CaptureDate> read_photo_details(const std::vector<std::pair<std::siz
 }
 
 void Library::read_capture_dates() {
-    std::vector<std::pair<std::size_t, std::filesystem::path>> items;
+    IndexedPaths items;
     for (std::size_t i = 0; i < photos.size(); ++i)
         if (!photos[i].taken) items.emplace_back(i, photos[i].path);
+    read_capture_dates(std::move(items));
+}
+
+void Library::read_capture_dates(IndexedPaths items) {
     if (items.empty() || !services_.start_job || !services_.sink) return;
     services_.start_job([items = std::move(items), in_library = services_.in_photo_library, sink = services_.sink,
                          g = generation] {

@@ -8,6 +8,7 @@
 // selection, the thumbnail slots and the thumbnail state) and the view row (position in `view`).
 #include "app/library/model/library_photo.hpp"
 #include "app/library/model/places.hpp"
+#include "app/library/model/prepared_folder.hpp"
 #include "app/library/model/thumbnail_item.hpp"
 #include "app/library/model/view_options.hpp"
 #include "app/library/model/thumbnail_state.hpp"
@@ -23,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -85,11 +87,11 @@ struct LibraryServices {
     std::function<std::pair<bool, bool>()> import_switches;
 };
 
-// A finished folder read, handed from the reading thread to the UI thread.
+// A finished folder read, handed from the reading thread to the UI thread with its view made.
 using ReadCompletion = std::function<void(Library&, const base::Error*)>;
 struct FolderRead {
     std::filesystem::path folder;
-    base::Result<std::vector<LibraryPhoto>> listing;
+    base::Result<PreparedFolder> listing;
     std::optional<std::filesystem::path> keep;
     ReadCompletion completion;
 };
@@ -189,6 +191,8 @@ public:
 
     // --- culling marks
     void marks_changed();
+    // The same for the rows given, in ascending order (the rows of photos whose marks changed).
+    void marks_changed_in(std::span<const std::size_t> rows);
     void apply_stored_marks(std::uint64_t for_generation, const std::vector<StoredMarks>& marks);
 
     // --- reading a folder
@@ -197,6 +201,10 @@ public:
     void on_folder_read(FolderRead result);
     void apply_folder(const std::filesystem::path& path, std::vector<LibraryPhoto> listing,
                       const std::optional<std::filesystem::path>& keep);
+    // The same for a listing made ready on the reading thread: its view is taken over unless the
+    // sort changed meanwhile.
+    void apply_prepared_folder(const std::filesystem::path& path, PreparedFolder prepared,
+                               const std::optional<std::filesystem::path>& keep);
     void push_folder_state();
     // The fixed choice lists of the toolbar's rating and flag filter and sort menus.
     void push_view_choices();
@@ -213,8 +221,12 @@ public:
 
     // --- background readers
     void read_capture_dates();
+    // Reads the dates of these photos (index, path), all without one.
+    void read_capture_dates(IndexedPaths undated);
     void apply_capture_dates(const std::vector<CaptureDate>& dates, std::uint64_t for_generation);
     void read_stored_marks();
+    // Reads the marks of these photos (index, path): the folder's every photo.
+    void read_stored_marks(IndexedPaths items);
 
 private:
     ui::globals::RowModel* grid() const;
@@ -223,6 +235,10 @@ private:
     std::size_t clamp_row(int row) const;
     void move_current(std::size_t row);
     void locate_folder(const std::filesystem::path& path);
+    // Shows a view made of these photo indices; `rows` are the grid's rows for it when made
+    // already, and `kept` the photo index to make current.
+    void show_view(std::vector<std::size_t> order, std::vector<std::optional<std::size_t>> rows_of,
+                   std::optional<QVariantList> rows, std::optional<std::size_t> kept);
 
     std::shared_ptr<thumbnails::Thumbnails> thumbnails_;
     LibraryUi ui_;

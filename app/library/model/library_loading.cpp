@@ -37,9 +37,13 @@ void Library::reload_folder(const std::filesystem::path& path, std::optional<std
     if (ui_.state) ui_.state->set_reading_folder(true);
     write_status_line();
     if (!services_.start_job || !services_.sink) return;
+    // The view of the new listing is made on the reading thread with the options it will open with.
     services_.start_job([path, as_card = read_as_card(path), keep = std::move(keep), completion = std::move(completion),
-                         is_image_file = services_.is_image_file, sink = services_.sink]() mutable {
-        auto listing = read_folder(path, as_card, is_image_file);
+                         is_image_file = services_.is_image_file, sink = services_.sink,
+                         shown_with = fresh_options(options)]() mutable {
+        auto read = read_folder(path, as_card, is_image_file);
+        base::Result<PreparedFolder> listing = read ? base::Result<PreparedFolder>(prepare_folder(std::move(*read), shown_with, keep))
+                                                    : std::unexpected(std::move(read.error()));
         sink([result = std::make_shared<FolderRead>(FolderRead{path, std::move(listing), std::move(keep), std::move(completion)})](
                  Library& library) { library.on_folder_read(std::move(*result)); });
     });
@@ -50,7 +54,7 @@ void Library::on_folder_read(FolderRead result) {
     folder_being_read.reset();
     if (ui_.state) ui_.state->set_reading_folder(false);
     const base::Error* error = nullptr;
-    if (result.listing) apply_folder(result.folder, std::move(*result.listing), result.keep);
+    if (result.listing) apply_prepared_folder(result.folder, std::move(*result.listing), result.keep);
     else error = &result.listing.error();
     if (result.completion) result.completion(*this, error);
     write_status_line();
@@ -94,16 +98,18 @@ void Library::locate_folder(const std::filesystem::path& path) {
 
 void Library::apply_folder(const std::filesystem::path& path, std::vector<LibraryPhoto> listing,
                            const std::optional<std::filesystem::path>& keep) {
+    apply_prepared_folder(path, prepare_folder(std::move(listing), fresh_options(options), keep), keep);
+}
+
+void Library::apply_prepared_folder(const std::filesystem::path& path, PreparedFolder prepared,
+                           const std::optional<std::filesystem::path>& keep) {
     const bool new_folder = !folder || !same_path(*folder, path);
     const bool on_removable = std::any_of(places.places.begin(), places.places.end(), [&](const Location& l) {
         return (l.kind == kind_card || l.kind == kind_removable) && within(path, l.path);
     });
     if (thumbnails_) {
         thumbnails_->set_on_card(on_removable);
-        std::vector<std::filesystem::path> paths;
-        paths.reserve(listing.size());
-        for (const auto& p : listing) paths.push_back(p.path);
-        generation = thumbnails_->set_photos(std::move(paths));
+        generation = thumbnails_->set_photos(std::move(prepared.paths));
         // Re-read in place, the grid keeps its rows and scroll, so it reports no new range: the
         // one it last reported still holds, and the photos on screen are still made first.
         if (!new_folder)
@@ -112,20 +118,21 @@ void Library::apply_folder(const std::filesystem::path& path, std::vector<Librar
     } else {
         ++generation;
     }
-    photos = std::move(listing);
+    photos = std::move(prepared.photos);
     thumbnail_slots.assign(photos.size(), {});
     selected.assign(photos.size(), false);
     current.reset();
     anchor.reset();
     thumbnail_bytes = 0;
     if (new_folder) visible_range = {};
-    options.search.clear();
-    options.type_filter = {};
-    options.mark_filter = {};
-    type_choices = filter_choices(photos);
+    options = fresh_options(options);
+    type_choices = std::move(prepared.type_choices);
     folder = path;
 
-    rebuild_view(keep);
+    if (prepared.options == options)
+        show_view(std::move(prepared.view), std::move(prepared.positions), std::move(prepared.rows), prepared.kept);
+    else
+        rebuild_view(keep);
     push_folder_state();
     locate_folder(path);
     push_thumbnail_progress();
@@ -133,8 +140,8 @@ void Library::apply_folder(const std::filesystem::path& path, std::vector<Librar
         const auto name = path.filename().native();
         ui_.state->set_folder(QString::fromStdString(name.empty() ? path.native() : name));
     }
-    read_capture_dates();
-    read_stored_marks();
+    read_capture_dates(std::move(prepared.undated));
+    read_stored_marks(std::move(prepared.all));
     if (new_folder) {
         if (ui_.state) ui_.state->set_has_card_facts(false);
         card.reset();

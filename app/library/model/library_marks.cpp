@@ -3,21 +3,30 @@
 
 #include "app/ui/globals/library_state.hpp"
 
+#include <algorithm>
+
 namespace vantrel::library {
 
 void Library::marks_changed() {
+    std::vector<std::size_t> rows(std::min(view.size(), grid() ? static_cast<std::size_t>(grid()->count()) : 0));
+    for (std::size_t r = 0; r < rows.size(); ++r) rows[r] = r;
+    marks_changed_in(rows);
+}
+
+void Library::marks_changed_in(std::span<const std::size_t> rows) {
     if (options.depends_on_marks()) {
         rebuild_view(current_path());
         return;
     }
     auto* model = grid();
     if (!model) return;
-    const std::size_t rows = std::min(view.size(), static_cast<std::size_t>(model->count()));
+    const std::size_t count = std::min(view.size(), static_cast<std::size_t>(model->count()));
     // Only the marks of a shown row change: its other fields stay as they are, so that a
     // selection of thousands costs a copy of each row, not a new row.
     const QString flag_key = QStringLiteral("flag"), rating_key = QStringLiteral("rating");
     std::vector<std::pair<int, QVariant>> changed;
-    for (std::size_t r = 0; r < rows; ++r) {
+    for (const std::size_t r : rows) {
+        if (r >= count) continue;
         const std::size_t index = view[r];
         QVariantMap shown = model->at(static_cast<int>(r)).toMap();
         const int flag = photos[index].flag, rating = photos[index].rating;
@@ -31,16 +40,30 @@ void Library::marks_changed() {
 
 void Library::apply_stored_marks(std::uint64_t for_generation, const std::vector<StoredMarks>& marks) {
     if (for_generation != generation) return;
+    // Most photos of a folder read again have the marks they had: only the rows of the others
+    // are looked at.
+    std::vector<std::size_t> rows;
     for (const auto& m : marks) {
         if (m.index >= photos.size()) continue;
-        photos[m.index].rating = m.rating;
-        photos[m.index].flag = m.flag;
-        photos[m.index].marks_known = true;
+        auto& photo = photos[m.index];
+        if ((photo.rating != m.rating || photo.flag != m.flag) && m.index < positions.size() && positions[m.index])
+            rows.push_back(*positions[m.index]);
+        photo.rating = m.rating;
+        photo.flag = m.flag;
+        photo.marks_known = true;
     }
-    marks_changed();
+    std::sort(rows.begin(), rows.end());
+    marks_changed_in(rows);
 }
 
 void Library::read_stored_marks() {
+    IndexedPaths items;
+    items.reserve(photos.size());
+    for (std::size_t i = 0; i < photos.size(); ++i) items.emplace_back(i, photos[i].path);
+    read_stored_marks(std::move(items));
+}
+
+void Library::read_stored_marks(IndexedPaths items) {
     auto lookup = services_.stored_marks;
     if (!lookup && thumbnails_) {
         lookup = [t = thumbnails_](const std::filesystem::path& path) -> std::optional<std::pair<std::uint8_t, std::uint8_t>> {
@@ -50,9 +73,6 @@ void Library::read_stored_marks() {
         };
     }
     if (!services_.start_job || !services_.sink || !lookup) return;
-    std::vector<std::pair<std::size_t, std::filesystem::path>> items;
-    items.reserve(photos.size());
-    for (std::size_t i = 0; i < photos.size(); ++i) items.emplace_back(i, photos[i].path);
     services_.start_job([items = std::move(items), lookup = std::move(lookup), sink = services_.sink, g = generation] {
         std::vector<StoredMarks> marks;
         for (const auto& [index, path] : items) {

@@ -10,20 +10,9 @@
 namespace vantrel::library {
 
 ThumbnailItem Library::grid_item(std::size_t index) const {
-    const LibraryPhoto& photo = photos[index];
     const ThumbnailSlot empty;
-    const ThumbnailSlot& slot = index < thumbnail_slots.size() ? thumbnail_slots[index] : empty;
-    ThumbnailItem item;
-    item.name = photo.name;
-    if (slot.image) item.image = *slot.image;
-    item.flag = photo.flag;
-    item.rating = photo.rating;
-    item.status = status_of(slot);
-    item.in_photo_library = slot.in_photo_library;
-    item.edited = slot.edited;
-    item.is_raw = photo.is_raw;
-    item.selected = index < selected.size() && selected[index];
-    return item;
+    return item_of(photos[index], index < thumbnail_slots.size() ? thumbnail_slots[index] : empty,
+                   index < selected.size() && selected[index]);
 }
 
 void Library::refresh_row(std::size_t index) {

@@ -36,17 +36,20 @@ void Library::set_selected_count() {
 }
 
 void Library::rebuild_view(const std::optional<std::filesystem::path>& keep) {
-    // Filter in folder order, then a stable sort.
-    view.clear();
-    const std::string needle = prepare_search(options.search);
-    for (auto i = view::next_match(photos, 0, photos.size(), options, needle); i;
-         i = view::next_match(photos, *i + 1, photos.size(), options, needle))
-        view.push_back(*i);
-    std::stable_sort(view.begin(), view.end(),
-                     [this](std::size_t a, std::size_t b) { return view::compare(options, photos[a], photos[b]); });
+    std::optional<std::size_t> kept;
+    if (keep) {
+        const auto found = std::find_if(photos.begin(), photos.end(), [&](const auto& p) { return same_path(p.path, *keep); });
+        if (found != photos.end()) kept = static_cast<std::size_t>(found - photos.begin());
+    }
+    auto order = view_order(photos, options);
+    auto rows_of = view_positions(order, photos.size());
+    show_view(std::move(order), std::move(rows_of), std::nullopt, kept);
+}
 
-    positions.assign(photos.size(), std::nullopt);
-    for (std::size_t row = 0; row < view.size(); ++row) positions[view[row]] = row;
+void Library::show_view(std::vector<std::size_t> order, std::vector<std::optional<std::size_t>> rows_of,
+                        std::optional<QVariantList> rows, std::optional<std::size_t> kept) {
+    view = std::move(order);
+    positions = std::move(rows_of);
 
     // A photo stays selected only while it is shown.
     selected.resize(photos.size(), false);
@@ -55,18 +58,17 @@ void Library::rebuild_view(const std::optional<std::filesystem::path>& keep) {
     anchor.reset();
 
     if (auto* model = grid()) {
-        QVariantList rows;
-        rows.reserve(static_cast<qsizetype>(view.size()));
-        for (std::size_t index : view) rows.push_back(grid_item(index).to_row());
-        model->reset_rows(std::move(rows));
+        if (!rows) {
+            rows.emplace();
+            rows->reserve(static_cast<qsizetype>(view.size()));
+            for (std::size_t index : view) rows->push_back(grid_item(index).to_row());
+        }
+        model->reset_rows(std::move(*rows));
     }
     if (thumbnails_) thumbnails_->set_view(view);
 
     current.reset();
-    if (keep && !photos.empty()) {
-        const auto found = std::find_if(photos.begin(), photos.end(), [&](const auto& p) { return same_path(p.path, *keep); });
-        if (found != photos.end()) current = positions[static_cast<std::size_t>(found - photos.begin())];
-    }
+    if (kept && *kept < positions.size()) current = positions[*kept];
     if (!current && !view.empty()) current = 0;
 
     if (ui_.state) ui_.state->set_photo_count(static_cast<int>(photos.size()));

@@ -169,6 +169,43 @@ TEST(LibraryLoading, OnlyTheLastOfTwoReadsApplies) {
     EXPECT_FALSE(h.state.reading_folder());
 }
 
+// The view of a listing is made on the reading thread with the sort of the moment the read
+// started: a sort chosen while it reads, and the photo asked to stay current, still hold, and
+// the grid's rows are the ones the library makes itself.
+TEST(LibraryLoading, AListingMadeReadyWhileReadingShowsWhatTheLibraryWouldShow) {
+    TempFolder dir;
+    // Sizes that order the photos otherwise than their names.
+    for (const auto& [name, padding] : std::vector<std::pair<std::string, std::size_t>>{{"a.jpg", 300}, {"b.jpg", 100}, {"c.jpg", 200}}) {
+        auto bytes = jpeg_bytes();
+        bytes.resize(bytes.size() + padding, 0);
+        write_file(dir / name, bytes);
+    }
+    const auto names_in_view = [](const Library& library) {
+        std::vector<std::string> out;
+        for (std::size_t index : library.view) out.push_back(library.photos[index].name);
+        return out;
+    };
+    for (const bool sort_while_reading : {false, true}) {
+        SCOPED_TRACE(sort_while_reading ? "sorted by size while reading" : "sorted by name");
+        Harness h;
+        h.library.reload_folder(dir.path(), dir / "c.jpg");
+        if (sort_while_reading) {
+            h.library.options.sort_key = SortKey::FileSize;
+            h.library.options.descending = true;
+        }
+        h.settle();
+        EXPECT_EQ(names_in_view(h.library), sort_while_reading ? (std::vector<std::string>{"a.jpg", "c.jpg", "b.jpg"})
+                                                               : (std::vector<std::string>{"a.jpg", "b.jpg", "c.jpg"}));
+        ASSERT_TRUE(h.library.current_path());
+        EXPECT_EQ(h.library.current_path()->filename(), "c.jpg");
+        for (std::size_t i = 0; i < h.library.photos.size(); ++i)
+            EXPECT_EQ(h.library.positions[h.library.view[i]], i);
+        const QVariantList read_rows = h.state.grid_items()->rows();
+        h.library.rebuild_view(h.library.current_path());
+        EXPECT_EQ(read_rows, h.state.grid_items()->rows());
+    }
+}
+
 TEST(LibraryLoading, SidebarExpansionAndRescans) {
     Harness h;
     h.library.places.places = {{"/", 0}, {"/D", 2}};
