@@ -2,9 +2,13 @@
 
 #include <QPainter>
 #include <QPainterPath>
+#include <QQuickWindow>
+#include <QSGImageNode>
+#include <QSGTexture>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace vantrel::ui::dialogs {
@@ -49,14 +53,12 @@ void blur_alpha(QImage& alpha, double sigma) {
 
 }  // namespace
 
-CardShadow::CardShadow(QQuickItem* parent) : QQuickPaintedItem(parent) {
-    setAntialiasing(true);
-}
+CardShadow::CardShadow(QQuickItem* parent) : QQuickItem(parent) { setFlag(ItemHasContents, true); }
 
 void CardShadow::set_color(const QColor& color) {
     if (color_ == color) return;
     color_ = color;
-    cached_for_ = {};
+    stale_ = true;
     emit color_changed();
     update();
 }
@@ -64,7 +66,7 @@ void CardShadow::set_color(const QColor& color) {
 void CardShadow::set_radius(double radius) {
     if (radius_ == radius) return;
     radius_ = radius;
-    cached_for_ = {};
+    stale_ = true;
     emit radius_changed();
     update();
 }
@@ -72,7 +74,7 @@ void CardShadow::set_radius(double radius) {
 void CardShadow::set_blur(double blur) {
     if (blur_ == blur) return;
     blur_ = blur;
-    cached_for_ = {};
+    stale_ = true;
     emit blur_changed();
     update();
 }
@@ -107,15 +109,53 @@ QImage CardShadow::render(double width, double height, double radius, double blu
     return out;
 }
 
-void CardShadow::paint(QPainter* painter) {
-    const QSizeF size(width(), height());
-    if (size.width() <= 0 || size.height() <= 0) return;
-    if (cached_for_ != size || cache_.isNull()) {
-        cache_ = render(size.width() - 2 * blur_, size.height() - 2 * blur_, radius_, blur_, color_, shadow_scale);
-        cached_for_ = size;
+void CardShadow::geometryChange(const QRectF& now, const QRectF& before) {
+    QQuickItem::geometryChange(now, before);
+    if (now.size() != before.size()) {
+        stale_ = true;
+        update();
     }
-    painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    painter->drawImage(QRectF(QPointF(0, 0), size), cache_);
+}
+
+namespace {
+
+// The node owns its texture, made again only when the shadow changes.
+struct ShadowNode : QSGNode {
+    QSGImageNode* image = nullptr;
+    std::unique_ptr<QSGTexture> texture;
+};
+
+}  // namespace
+
+QSGNode* CardShadow::updatePaintNode(QSGNode* old, UpdatePaintNodeData*) {
+    auto* node = static_cast<ShadowNode*>(old);
+    const QSizeF size(width(), height());
+    if (size.width() <= 0 || size.height() <= 0 || !window()) {
+        delete node;
+        return nullptr;
+    }
+    if (!node) {
+        node = new ShadowNode;
+        node->image = window()->createImageNode();
+        node->image->setOwnsTexture(false);
+        node->image->setFiltering(QSGTexture::Linear);
+        node->appendChildNode(node->image);
+        stale_ = true;
+    }
+    if (stale_ || !node->texture) {
+        // Drawn small: the GPU's filtering stretches it as smoothly as the picture is.
+        const QImage shadow = render(size.width() - 2 * blur_, size.height() - 2 * blur_, radius_, blur_, color_, shadow_scale);
+        node->texture.reset(window()->createTextureFromImage(shadow));
+        if (!node->texture) {
+            delete node;
+            return nullptr;
+        }
+        node->image->setTexture(node->texture.get());
+        stale_ = false;
+    }
+    node->image->setRect(QRectF(QPointF(0, 0), size));
+    node->image->setSourceRect(QRectF(QPointF(0, 0), node->texture->textureSize()));
+    return node;
 }
 
 }  // namespace vantrel::ui::dialogs
