@@ -244,11 +244,21 @@ private:
             rows_.push_back(row);
             return;
         }
-        const auto at = [slider](double fraction) {
-            return slider->mapToGlobal(QPointF(7 + (slider->width() - 14) * fraction, slider->height() - 24 + 9)).toPoint();
+        // The pointer goes along the middle of the slider's track, where a press takes hold.
+        auto* track = slider->findChild<QQuickItem*>(QStringLiteral("track_area"));
+        if (!track) {
+            row.note = "no track in the Exposure slider";
+            rows_.push_back(row);
+            return;
+        }
+        const auto at = [track](double fraction) {
+            return track->mapToGlobal(QPointF(7 + (track->width() - 14) * fraction, track->height() / 2)).toPoint();
         };
         auto& develop = globals_->get<ui::globals::DevelopState>();
-        const float before = develop.exposure();
+        // The drag ends where it began: what counts is that the value followed the pointer.
+        int exposure_changes = 0;
+        const auto followed = QObject::connect(&develop, &ui::globals::DevelopState::exposure_changed, window_,
+                                               [&exposure_changes] { ++exposure_changes; });
         std::vector<Clock::time_point> frames;
         const auto connection = QObject::connect(window_, &QQuickWindow::frameSwapped, window_,
                                                  [&frames] { frames.push_back(Clock::now()); });
@@ -283,6 +293,7 @@ private:
         const auto end = Clock::now();
         spin_for(1500ms);
         QObject::disconnect(connection);
+        QObject::disconnect(followed);
         row.seconds = std::chrono::duration<double>(end - begin).count();
         row.worst = recorder_->events;
         row.longest = row.worst.empty() ? std::chrono::microseconds{0} : row.worst.front().duration;
@@ -292,9 +303,9 @@ private:
         double gap = 0;
         for (std::size_t i = 1; i < during.size(); ++i)
             gap = std::max(gap, std::chrono::duration<double, std::milli>(during[i] - during[i - 1]).count());
-        row.note = fmt::format("{} window frames ({:.0f}/s), longest gap {:.0f} ms; exposure moved: {}", during.size(),
-                               static_cast<double>(during.size()) / std::max(row.seconds, 0.001), gap,
-                               develop.exposure() != before ? "yes" : "no");
+        row.note = fmt::format("{} window frames ({:.0f}/s), longest gap {:.0f} ms; Exposure changed {} times", during.size(),
+                               static_cast<double>(during.size()) / std::max(row.seconds, 0.001), gap, exposure_changes);
+        if (exposure_changes == 0) row.note += " (the drag missed the slider)";
         rows_.push_back(row);
     }
 
