@@ -63,7 +63,9 @@ void set_event_loop_alive(bool alive) {
     for (auto& closure : std::exchange(waiting(), {})) post(std::move(closure));
 }
 
-void hand_to_ui(std::function<void()> closure) {
+namespace {
+
+void hand_over(std::function<void()> closure, bool warn_after_the_loop) {
     {
         std::shared_lock lock(loop_mutex());
         if (loop_alive) {
@@ -76,9 +78,15 @@ void hand_to_ui(std::function<void()> closure) {
         post(std::move(closure));
     } else if (!loop_ended) {
         waiting().push_back(std::move(closure));
-    } else {
+    } else if (warn_after_the_loop) {
         base::log::warn(kTarget, "Could not hand a result to the UI thread: {}", "the event loop has ended");
     }
 }
+
+}  // namespace
+
+void hand_to_ui(std::function<void()> closure) { hand_over(std::move(closure), true); }
+
+void hand_to_running_ui(std::function<void()> closure) { hand_over(std::move(closure), false); }
 
 }  // namespace vantrel::editor::shared

@@ -11,6 +11,11 @@ namespace vantrel::editor::shared {
 // hand a result to the UI thread: {}" and drops the closure.
 void hand_to_ui(std::function<void()> closure);
 
+// The same for results that only a running window wants (the library's listings, watch ticks and
+// thumbnails): work that ends while the program quits is dropped without a warning, since the
+// window it was for has gone.
+void hand_to_running_ui(std::function<void()> closure);
+
 // Marks the UI event loop as able to take closures (set by start-up right before the loop
 // runs, cleared when it returns).
 void set_event_loop_alive(bool alive);

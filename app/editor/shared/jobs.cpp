@@ -24,6 +24,10 @@ void hand_to_ui(Job job) {
     hand_to_ui(std::function<void()>([job = std::move(job)] { run_job(job); }));
 }
 
+void hand_to_running_ui(Job job) {
+    hand_to_running_ui(std::function<void()>([job = std::move(job)] { run_job(job); }));
+}
+
 void hand_path_to_ui(std::filesystem::path path,
                      std::function<void(Editor&, ui::MainWindowRoot&, const std::filesystem::path&)> open) {
     hand_to_ui(Job([path = std::move(path), open = std::move(open)](Editor& editor, ui::MainWindowRoot& window) {

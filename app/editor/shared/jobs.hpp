@@ -23,6 +23,8 @@ void run_job(const Job& job);
 
 // Posts a general job from any thread; the warning of the raw hand-over when it can't.
 void hand_to_ui(Job job);
+// A job whose result only a running window wants: dropped without a warning once the loop ended.
+void hand_to_running_ui(Job job);
 
 // The other job kinds post the same way and differ only in what they carry: a path to open
 // (handed over by a later start of the program), a finished thumbnail and a loaded photo. Their

@@ -32,9 +32,10 @@ using ui::globals::LibraryState;
 constexpr editor::Millis watch_interval{2000};
 constexpr editor::Millis places_interval{1000};
 
-// Runs a library job on the UI thread against the editor's library.
+// Runs a library job on the UI thread against the editor's library. A listing, watch tick or
+// thumbnail that ends while the program quits is for a window that has gone.
 void to_library(LibraryJob job) {
-    editor::shared::hand_to_ui(editor::shared::Job([job = std::move(job)](Editor& editor, ui::MainWindowRoot&) {
+    editor::shared::hand_to_running_ui(editor::shared::Job([job = std::move(job)](Editor& editor, ui::MainWindowRoot&) {
         if (editor.library) job(*editor.library);
     }));
 }

@@ -20,6 +20,7 @@ struct HandOverCase {
     bool window_open;
     int runs;
     bool warned;
+    bool running_window_only = false;
 };
 
 class HandOver : public WindowFixture, public ::testing::WithParamInterface<HandOverCase> {};
@@ -33,12 +34,16 @@ TEST_P(HandOver, RunsOnceOnTheUiThreadOrIsDropped) {
     std::thread::id ran_on;
     // Handed over from a worker thread.
     std::thread([&] {
-        shared::hand_to_ui(shared::Job([&](Editor& editor, vantrel::ui::MainWindowRoot&) {
+        shared::Job job([&](Editor& editor, vantrel::ui::MainWindowRoot&) {
             ++runs;
             ran_on = std::this_thread::get_id();
             EXPECT_EQ(cell->borrow_state(), -1);
             editor.view_changed = true;
-        }));
+        });
+        if (c.running_window_only)
+            shared::hand_to_running_ui(std::move(job));
+        else
+            shared::hand_to_ui(std::move(job));
     }).join();
     EXPECT_EQ(runs, 0);
     next_loop_turn();
@@ -52,7 +57,9 @@ TEST_P(HandOver, RunsOnceOnTheUiThreadOrIsDropped) {
 INSTANTIATE_TEST_SUITE_P(Cases, HandOver,
                          ::testing::Values(HandOverCase{"loop_alive", true, true, 1, false},
                                            HandOverCase{"loop_ended", false, true, 0, true},
-                                           HandOverCase{"window_closed", true, false, 0, false}),
+                                           HandOverCase{"window_closed", true, false, 0, false},
+                                           HandOverCase{"for_the_running_window", true, true, 1, false, true},
+                                           HandOverCase{"for_the_running_window_after_the_loop", false, true, 0, false, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(WindowFixture, JobWithAnEmptySlotIsDroppedSilently) {
