@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Wall time of `tavik apply` on a 24 MP JPEG, a 24 MP synthetic DNG and a 2 MP synthetic DNG
-# (1734 × 1156, the size of a small real camera file; full-size JPEG out, default edit), and of
+# (1734 × 1156, the size of a small real camera file, in lossless-JPEG tiles as cameras write it:
+# a 14-bit row of that width ends inside a byte, which some readers refuse uncompressed; full-size
+# JPEG out, default edit), and of
 # darktable-cli and rawtherapee-cli on the same files when they are installed; a missing peer is
 # skipped, never installed. Each run is repeated (RUNS, default 3) and the best time is reported,
 # with the ratio of tavik's time to the faster peer's and whether it meets the goal (GOAL, default
@@ -33,7 +35,7 @@ for row in $rows; do
         echo "(no DNG writer in this build: the $row row is skipped)"
         continue
       fi
-      if [ "$row" = dng24 ]; then size=(6000 4000); else size=(1734 1156); fi
+      if [ "$row" = dng24 ]; then size=(6000 4000); else size=(1734 1156 --lossless-jpeg); fi
       "$build/tools/sample/vantrel_make_sample_dng" "$work/sample${row#dng}.dng" "${size[@]}"
       photos+=("$work/sample${row#dng}.dng") ;;
     *) echo "unknown row $row (jpg24, dng24, dng2)" >&2; exit 2 ;;

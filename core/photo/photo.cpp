@@ -14,10 +14,8 @@ base::Result<Photo> Photo::from_source(const irisel::GpuContext& context, const 
                                        Source source) {
     // Nothing is drawn meanwhile: a RAW's blocks are all submitted at once (into_pipeline), so the
     // GPU never waits for the next few, and this thread doesn't spin on their completion.
-    auto pipeline = std::move(source).into_pipeline(context, edit::DevelopParameters{});
+    auto pipeline = std::move(source).into_pipeline(context, edit::DevelopParameters{}, true);
     if (!pipeline) return std::unexpected(pipeline.error());
-    // Opened whole to be rendered: no stage needs a copy of the image before it.
-    pipeline->pipeline.set_adopt_inputs(true);
     SourceFacts facts{pipeline->as_shot_white, pipeline->make, pipeline->lens_table, pipeline->recipe,
                       vantrel_io::read_magic(path)};
     return Photo{std::move(*pipeline), std::move(facts), context};

@@ -88,9 +88,11 @@ struct Source {
     // true when nothing is left to put on the GPU before the pipeline is built.
     bool step_to_gpu(const irisel::GpuContext& context);
 
-    // Consumes the source (see source_pipeline.hpp).
-    base::Result<SourcePipeline> into_pipeline(const irisel::GpuContext& context,
-                                               const edit::DevelopParameters& initial) &&;
+    // Consumes the source (see source_pipeline.hpp). A pipeline built to render one photo whole
+    // (an export) lets its stages share two images at every size and read the image before them
+    // where it lies: each stage it runs touches no memory of its own.
+    base::Result<SourcePipeline> into_pipeline(const irisel::GpuContext& context, const edit::DevelopParameters& initial,
+                                               bool rendered_whole = false) &&;
 };
 
 }  // namespace vantrel_core::photo

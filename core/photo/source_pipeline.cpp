@@ -72,7 +72,7 @@ std::expected<Pipeline, BuildFailure> build(const irisel::GpuContext& context, S
 }  // namespace
 
 base::Result<SourcePipeline> Source::into_pipeline(const irisel::GpuContext& context,
-                                                   const edit::DevelopParameters& initial) && {
+                                                   const edit::DevelopParameters& initial, bool rendered_whole) && {
     using Clock = std::chrono::steady_clock;
     const auto start = develop_started.value_or(Clock::now());
     const Size size = upload ? Size{upload->size().width, upload->size().height} : pixel_size(pixels);
@@ -80,6 +80,10 @@ base::Result<SourcePipeline> Source::into_pipeline(const irisel::GpuContext& con
     context.device.push_error_scope(irisel::gpu::ErrorFilter::out_of_memory);
     auto built = build(context, pixels, upload);
     if (built) {
+        if (rendered_whole) {
+            built->set_pool_threshold(0);
+            built->set_adopt_inputs(true);
+        }
         add_standard_stages(*built);
         built->add_modifier(irisel::pipeline::stages::masked_adjustments());
     }

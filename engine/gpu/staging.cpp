@@ -52,6 +52,19 @@ std::optional<StagingSlice> StagingBelt::allocate(std::uint64_t size) {
             return StagingSlice{b.buffer, offset, b.host + offset};
         }
     }
+    // The room after what a submitted block's work still reads: the GPU never reads past `used`,
+    // so writes that each go with a submission of their own (a RAW's blocks) fill one block after
+    // another instead of touching the first pages of a fresh block each. The block goes with the
+    // next submission again, and is recycled once that one is done.
+    for (auto it = retired_.begin(); it != retired_.end(); ++it) {
+        std::uint64_t offset = (it->used + kAlignment - 1) / kAlignment * kAlignment;
+        if (offset + size > it->size) continue;
+        StagingBlock block = *it;
+        retired_.erase(it);
+        block.used = offset + size;
+        active_.push_back(block);
+        return StagingSlice{block.buffer, offset, block.host + offset};
+    }
     // The smallest idle block that fits, else a new one.
     auto best = free_.end();
     for (auto it = free_.begin(); it != free_.end(); ++it)

@@ -131,7 +131,10 @@ public:
     // Set for preview and window chains: every regular stage then gets an image of its own.
     bool own_textures() const { return own_textures_; }
     void set_own_textures(bool own) { own_textures_ = own; }
-    // Only for exercising the shared images on small photos; set before adding stages.
+    // Regular stages whose images are at least this big share two; set before adding stages. A
+    // pipeline that renders one set of parameters shares them at every size (0): on a device
+    // whose memory is host memory every fresh image costs its page faults, and a later change of
+    // an earlier stage only runs the stages after it again.
     void set_pool_threshold(std::uint64_t bytes) { pool_threshold_ = bytes; }
     // For a pipeline that renders one set of parameters (a photo opened to be exported): a stage
     // built at its first run reads the image before it where it lies, instead of a copy in its

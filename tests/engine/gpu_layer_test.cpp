@@ -284,6 +284,46 @@ TEST_F(GpuLayer, ObjectsDroppedOrDestroyedAfterSubmitLiveUntilTheWorkIsDone) {
     for (std::size_t i = 0; i < 32; ++i) ASSERT_EQ(bytes[i], static_cast<std::byte>(i));
 }
 
+TEST_F(GpuLayer, WritesEachWithASubmissionOfItsOwnLandWhileTheEarlierOnesAreInFlight) {
+    // A RAW's blocks: each upload goes with its own submission, the later ones written into the
+    // room left in staging memory that earlier, unfinished submissions still read. Sizes that
+    // straddle the staging blocks' edges, and one larger than a block.
+    const std::vector<std::size_t> words = {300'000, 1, 700'001, 64, 250'000, 1'200'000, 17};
+    // Work ahead of them keeps the copies waiting while the later writes are made.
+    auto copy = testing::kernel(context(), "copy_words", {kCopyWords},
+                                {testing::storage_entry(0, true), testing::storage_entry(1, false)});
+    const std::uint64_t busy_words = 4'000'000;
+    auto from = testing::storage_buffer(context(), "busy_source", busy_words * 4);
+    auto to = testing::storage_buffer(context(), "busy_target", busy_words * 4);
+    for (int round = 0; round < 16; ++round) {
+        auto encoder = device().create_command_encoder();
+        auto pass = encoder.begin_compute_pass("busy");
+        pass.set_pipeline(copy.pipeline);
+        pass.set_bind_group(0, device().create_bind_group({"busy", copy.layout,
+                                                           {{0, gpu::BufferBinding{from}}, {1, gpu::BufferBinding{to}}}}));
+        pass.dispatch_workgroups(static_cast<std::uint32_t>(busy_words / 64));
+        pass.end();
+        queue().submit(encoder.finish());
+    }
+    std::vector<gpu::Buffer> buffers;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        std::vector<std::uint32_t> values(words[i]);
+        for (std::size_t k = 0; k < values.size(); ++k) values[k] = static_cast<std::uint32_t>(i * 1'000'003 + k);
+        buffers.push_back(device().create_buffer(
+            {"upload", values.size() * 4, gpu::BufferUsage::copy_dst | gpu::BufferUsage::copy_src}));
+        queue().write_buffer(buffers.back(), 0, bytes_of(values));
+        queue().submit(device().create_command_encoder().finish());
+    }
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        auto bytes = read_buffer(buffers[i]);
+        ASSERT_EQ(bytes.size(), words[i] * 4);
+        std::vector<std::uint32_t> values(words[i]);
+        std::memcpy(values.data(), bytes.data(), bytes.size());
+        for (std::size_t k = 0; k < values.size(); ++k)
+            ASSERT_EQ(values[k], static_cast<std::uint32_t>(i * 1'000'003 + k)) << i << " at " << k;
+    }
+}
+
 TEST_F(GpuLayer, BuffersMappedAtCreationHoldWhatWasWrittenWhenUnmapped) {
     auto buffer = device().create_buffer(
         {"develop_params", 64, gpu::BufferUsage::uniform | gpu::BufferUsage::copy_src, true});

@@ -224,6 +224,71 @@ TEST(IfdStrips, JpegStripBodies) {
     }
 }
 
+// Uncompressed rows whose bit length is not a whole number of bytes: padded to the next byte as
+// TIFF asks, or packed back to back as files written without the padding hold them; read row by
+// row from back-to-back strips or strip by strip from strips with gaps between them.
+TEST(IfdStrips, PackedRowsEndingInsideAByte) {
+    using brisco::formats::tiff::TiffEntry;
+    using brisco::formats::tiff::Value;
+    struct Case {
+        std::uint32_t bits, w, h, rows_per_strip;
+        bool padded, gap;
+    };
+    const Case cases[] = {
+        {14, 5, 4, 2, true, false}, {14, 5, 4, 2, true, true},  {13, 3, 3, 3, true, false},
+        {12, 5, 3, 2, true, false}, {10, 7, 5, 3, true, true},
+        // Back to back: the strips are shorter than padded rows would be (a strip of two 70-bit
+        // rows fills 18 bytes either way, so these use more rows a strip).
+        {14, 5, 8, 4, false, false}, {14, 5, 8, 4, false, true}, {12, 5, 3, 2, false, true},
+        {10, 7, 9, 5, false, false},
+        {14, 4, 3, 2, true, true},  // 56-bit rows: no padding either way
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.bits << " bits, " << c.w << " x " << c.h << ", padded " << c.padded
+                                          << ", gap " << c.gap);
+        const auto v = [&] {
+            std::vector<std::uint16_t> s(std::size_t(c.w) * c.h);
+            for (std::size_t i = 0; i < s.size(); ++i) s[i] = std::uint16_t((i * 2389 + 7) % (1u << c.bits));
+            return s;
+        }();
+        std::vector<std::uint8_t> file(16, 0xEE);
+        std::vector<std::uint32_t> offsets, counts;
+        for (std::uint32_t y = 0; y < c.h; y += c.rows_per_strip) {
+            std::vector<std::uint8_t> strip;
+            std::uint64_t acc = 0;
+            std::uint32_t held = 0;
+            const std::uint32_t end = std::min(c.h, y + c.rows_per_strip);
+            for (std::size_t i = std::size_t(y) * c.w; i < std::size_t(end) * c.w; ++i) {
+                acc = acc << c.bits | v[i];
+                for (held += c.bits; held >= 8; held -= 8) strip.push_back(std::uint8_t(acc >> (held - 8)));
+                if (held && (c.padded ? (i + 1) % c.w == 0 : i + 1 == std::size_t(end) * c.w)) {
+                    strip.push_back(std::uint8_t(acc << (8 - held)));
+                    held = 0;
+                }
+            }
+            offsets.push_back(std::uint32_t(file.size()));
+            counts.push_back(std::uint32_t(strip.size()));
+            file.insert(file.end(), strip.begin(), strip.end());
+            if (c.gap) file.insert(file.end(), 3, 0xEE);
+        }
+        Ifd ifd;
+        const std::pair<std::uint16_t, Value> tags[] = {
+            {256, Value::long_({c.w})},
+            {257, Value::long_({c.h})},
+            {258, Value::short_({std::uint16_t(c.bits)})},
+            {277, Value::short_({1})},
+            {278, Value::long_({c.rows_per_strip})},
+            {273, Value::long_(offsets)},
+            {279, Value::long_(counts)},
+        };
+        for (const auto& [t, value] : tags) ifd.entries[t] = TiffEntry{t, value, 0};
+        const RawSource source = RawSource::from_vec(file);
+        auto r = decode_ifd_strips(ifd, source, StripKind::packed({c.bits, Endian::Big}));
+        ASSERT_TRUE(r) << text(r.error());
+        EXPECT_EQ(std::vector<std::uint16_t>(r->data.begin(), r->data.end()), v);
+    }
+}
+
 TEST(IfdStrips, HostileGeometry) {
     struct Case {
         const char* name;

@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <new>
 
 namespace brisco::decoders {
@@ -45,6 +46,44 @@ BriscoResult<Geometry> geometry(const Ifd& ifd) {
 BriscoResult<std::span<const std::uint8_t>> strip_of(Strips strips, std::uint64_t k) {
     if (k >= strips.size()) return fail(fmt::format("strip {} of the image is missing ({} strips listed)", k, strips.size()));
     return strips[k];
+}
+
+// TIFF pads every row of uncompressed samples to a whole byte. When a row's length in bits is
+// not a multiple of 8 and the strips hold that padded size, this is the padded row's byte length;
+// otherwise 0, and the rows are read as one continuous bit stream (shorter data: files written
+// with their rows back to back).
+std::uint64_t padded_pitch(Strips strips, const Geometry& g, std::uint32_t bits) {
+    const unsigned __int128 row_bits = static_cast<unsigned __int128>(g.row_len) * bits;
+    if (row_bits % 8 == 0) return 0;
+    const auto pitch = static_cast<std::uint64_t>(row_bits / 8 + 1);
+    unsigned __int128 have = 0;
+    for (const auto& s : strips) have += s.size();
+    return have >= static_cast<unsigned __int128>(pitch) * g.height ? pitch : 0;
+}
+
+// Row i of padded rows in `bytes`: from byte i × pitch on (the unpacker checks the length).
+ByteView padded_row(std::span<const std::uint8_t> bytes, std::uint64_t i, std::uint64_t pitch) {
+    const unsigned __int128 at = static_cast<unsigned __int128>(i) * pitch;
+    return ByteView(bytes.subspan(at < bytes.size() ? static_cast<std::size_t>(at) : bytes.size()));
+}
+
+BriscoResult<PixU16> decode_padded_rows(Strips strips, const std::optional<std::span<const std::uint8_t>>& contiguous,
+                                        const Geometry& g, packed::PackedScheme scheme, std::uint64_t pitch) {
+    const std::uint64_t w = g.row_len;
+    if (contiguous)
+        return decode_rows_parallel<std::uint16_t>(w, g.height, false,
+                                                   [&](std::uint64_t k, std::span<std::uint16_t> row) {
+                                                       return packed::unpack_row(scheme, row, padded_row(*contiguous, k, pitch), 0, w);
+                                                   });
+    return decode_strips_parallel<std::uint16_t>(
+        w, g.height, g.rows_per_strip, [&](std::uint64_t k, std::span<std::uint16_t> band) -> packed::UnpackResult {
+            if (k >= strips.size())
+                return std::unexpected(fmt::format("strip {} of the image is missing ({} strips listed)", k, strips.size()));
+            for (std::uint64_t i = 0; i < band.size() / w; ++i)
+                if (auto r = packed::unpack_row(scheme, band.subspan(i * w, w), padded_row(strips[k], i, pitch), 0, w); !r)
+                    return r;
+            return {};
+        });
 }
 
 }  // namespace
@@ -86,7 +125,12 @@ BriscoResult<PixU16> decode_ifd_strips(const Ifd& ifd, const RawSource& file, co
     const Strips strips(data->strips);
     switch (kind.kind) {
     case StripKind::Kind::Packed:
-        if (data->contiguous) {
+        if (const std::uint64_t pitch = padded_pitch(strips, *g, kind.scheme.bits))
+            return decode_padded_rows(strips, data->contiguous, *g, kind.scheme, pitch);
+        // Rows are read from one stream over back-to-back strips only where no strip ends inside a byte.
+        if (data->contiguous &&
+            (strips.size() <= 1 ||
+             static_cast<unsigned __int128>(w) * kind.scheme.bits * std::min(g->rows_per_strip, g->height) % 8 == 0)) {
             const ByteView all(*data->contiguous);
             return decode_rows_parallel<std::uint16_t>(w, g->height, false,
                                                        [&](std::uint64_t k, std::span<std::uint16_t> row) {

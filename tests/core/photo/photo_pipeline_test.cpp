@@ -5,8 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <set>
 
 #include "core/photo/standard_stages.hpp"
+#include "records/edit/develop_parameters.hpp"
+#include "records/edit/effects.hpp"
 #include "engine/gpu_fixture.hpp"
 #include "raw_fixture.hpp"
 #include "support/temp_folder.hpp"
@@ -55,6 +59,45 @@ TEST_F(PhotoPipeline, JpegOpensWithTheSevenStagesInOrder) {
     const auto image = photo->source.pipeline.read_back_output(irisel::OutputSpace::srgb);
     ASSERT_EQ(image.samples.size(), 8u * 4 * 4);
     EXPECT_NEAR(image.samples[0], 128, 3);
+}
+
+TEST_F(PhotoPipeline, APhotoOpenedWholeSharesTwoImagesAndRendersTheSame) {
+    // A photo opened to be rendered (an export) has its stages write two shared images at any
+    // size; one opened for editing gives each stage its own. With stages working around ones that
+    // change nothing, and after an earlier stage changes, both render the same bytes.
+    std::vector<std::uint8_t> samples(64 * 40 * 3);
+    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::uint8_t>(i * 37 % 251);
+    write_file(folder / "photo.jpg", encode_jpeg(64, 40, 3, samples));
+    auto source = Source::load(folder / "photo.jpg", {});
+    ASSERT_TRUE(source) << source.error().full();
+    auto editing = std::move(*source).into_pipeline(context(), edit::DevelopParameters{});
+    auto photo = Photo::open(context(), folder / "photo.jpg", {});
+    ASSERT_TRUE(editing && photo);
+    auto distinct = [](const irisel::pipeline::Pipeline& p) {
+        std::set<const void*> images;
+        for (const auto& stage : p.stages()) images.insert(stage.output.get());
+        return images.size();
+    };
+    EXPECT_EQ(distinct(photo->source.pipeline), 2u);
+    EXPECT_EQ(distinct(editing->pipeline), standard_order.size());
+
+    using Change = std::function<void(irisel::pipeline::Pipeline&)>;
+    edit::DevelopParameters brighter;
+    brighter.exposure = 0.7f;
+    brighter.clarity = 0.4f;
+    const std::vector<Change> changes = {
+        [&](auto& p) { p.set_parameters(brighter); },
+        [](auto& p) { p.set_parameters(edit::SharpenParameters{0.8f, 1.5f, 0.3f, 0.2f}); },
+        [](auto& p) { p.set_parameters(edit::NoiseParameters{0.6f, 0.4f, 0.5f, 0.5f}); },
+        [](auto& p) { p.set_parameters(edit::SharpenParameters{}); },
+    };
+    for (std::size_t i = 0; i < changes.size(); ++i) {
+        SCOPED_TRACE(i);
+        changes[i](photo->source.pipeline);
+        changes[i](editing->pipeline);
+        EXPECT_EQ(photo->source.pipeline.read_back_output(irisel::OutputSpace::srgb).samples,
+                  editing->pipeline.read_back_output(irisel::OutputSpace::srgb).samples);
+    }
 }
 
 TEST_F(PhotoPipeline, ImagesAreUploadedATileAStepWithTheResultOfAWholeUpload) {

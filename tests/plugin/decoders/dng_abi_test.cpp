@@ -74,6 +74,10 @@ TEST(DngThroughAbi, EveryDataCodingDecodesItsSamples) {
         {"8-bit strips", [](DngSpec& s) { s.bits = 8; }},
         {"12-bit strips", [](DngSpec& s) { s.bits = 12; }},
         {"14-bit strips, big-endian", [](DngSpec& s) { s.bits = 14, s.order = Order::Big; }},
+        // Rows of 252 and 220 bits: each padded to a whole byte.
+        {"14-bit strips, rows ending inside a byte", [](DngSpec& s) { s.bits = 14, s.width = 18; }},
+        {"10-bit strips, rows ending inside a byte, short last strip",
+         [](DngSpec& s) { s.bits = 10, s.width = 22, s.rows_per_strip = 5; }},
         {"16-bit strips, big-endian", [](DngSpec& s) { s.order = Order::Big; }},
         {"16-bit strips, raw data in IFD0", [](DngSpec& s) { s.thumbnail_ifd0 = false; }},
         {"12-bit tiles over the edges", [](DngSpec& s) { s.bits = 12, s.data = DngData::Tiles, s.width = 20; }},

@@ -15,6 +15,7 @@
 
 #include <QImage>
 #include <QQmlEngine>
+#include <QSize>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -27,6 +28,22 @@
 
 namespace vantrel::tests {
 
+// Makes the main window with its editor set up on the shared device, and shows it at `size`.
+inline void show_main_window(QQmlEngine& engine, QSize size, std::unique_ptr<ui::MainWindowRoot>& window,
+                             std::shared_ptr<irisel::GpuContext>& gpu, std::shared_ptr<editor::EditorCell>& cell) {
+    auto made = window::create_main_window(engine, false);
+    ASSERT_TRUE(made) << made.error();
+    window.reset(*made);
+    auto& app = shared();
+    gpu = std::make_shared<irisel::GpuContext>(app.gpu.adapter, app.gpu.device, app.gpu.queue);
+    editor::setup(*window, gpu, settings::Settings{}, editor::LaunchOptions::make(std::nullopt, false), false);
+    cell = editor::current_editor();
+    editor::shared::set_event_loop_alive(true);
+    window->resize(size);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), test_support::stretched_ms(5000)));
+}
+
 struct EditorWindow {
     EditorWindow() {
         ::setenv("XDG_CONFIG_HOME", (folder.path() / "config").c_str(), 1);
@@ -36,16 +53,7 @@ struct EditorWindow {
 
     // Makes the window and sets up its editor; called once the environment is as the test needs.
     void start() {
-        auto made = window::create_main_window(engine, false);
-        ASSERT_TRUE(made) << made.error();
-        window.reset(*made);
-        gpu = std::make_shared<irisel::GpuContext>(app.gpu.adapter, app.gpu.device, app.gpu.queue);
-        editor::setup(*window, gpu, settings::Settings{}, editor::LaunchOptions::make(std::nullopt, false), false);
-        cell = editor::current_editor();
-        editor::shared::set_event_loop_alive(true);
-        window->resize(1360, 860);
-        window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), test_support::stretched_ms(5000)));
+        ASSERT_NO_FATAL_FAILURE(show_main_window(engine, QSize(1360, 860), window, gpu, cell));
         window->set_editor_showing(true);
     }
 

@@ -15,6 +15,7 @@
 #include "app/window/create_main_window.hpp"
 #include "support/spin_until.hpp"
 #include "support/temp_folder.hpp"
+#include "ui/xvfb/editor_window.hpp"
 #include "ui/xvfb/portal_window.hpp"
 #include "ui/xvfb/shared_gpu.hpp"
 
@@ -127,17 +128,8 @@ protected:
 };
 
 TEST_F(XvfbFallbackDialogs, WithoutPortalAndZenityQtsOwnDialogOpensAndExports) {
-    auto& s = shared();
-    auto made = window::create_main_window(engine, false);
-    ASSERT_TRUE(made) << made.error();
-    window.reset(*made);
-    auto gpu = std::make_shared<irisel::GpuContext>(s.gpu.adapter, s.gpu.device, s.gpu.queue);
-    editor::setup(*window, gpu, settings::Settings{}, editor::LaunchOptions::make(std::nullopt, false), false);
-    cell = editor::current_editor();
-    editor::shared::set_event_loop_alive(true);
-    window->resize(1360, 860);
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), test_support::stretched_ms(5000)));
+    std::shared_ptr<irisel::GpuContext> gpu;
+    ASSERT_NO_FATAL_FAILURE(tests::show_main_window(engine, QSize(1360, 860), window, gpu, cell));
     window->requestActivate();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get(), test_support::stretched_ms(5000)));
 

@@ -8,9 +8,9 @@
 #include "app/editor/shared/hand_to_ui.hpp"
 #include "app/ui/globals/dialogs_state.hpp"
 #include "app/ui/globals/ui_globals.hpp"
-#include "app/window/create_main_window.hpp"
 #include "support/spin_until.hpp"
 #include "support/temp_folder.hpp"
+#include "ui/xvfb/editor_window.hpp"
 #include "ui/xvfb/shared_gpu.hpp"
 #include "ui/xvfb/window_items.hpp"
 
@@ -74,16 +74,10 @@ TEST(XvfbStopExportPrompt, ATickOfAnEarlierPromptIsNotCarriedOver) {
     }
 
     QQmlEngine engine;
-    auto made = window::create_main_window(engine, false);
-    ASSERT_TRUE(made) << made.error();
-    std::unique_ptr<ui::MainWindowRoot> window(*made);
-    auto gpu = std::make_shared<irisel::GpuContext>(s.gpu.adapter, s.gpu.device, s.gpu.queue);
-    editor::setup(*window, gpu, settings::Settings{}, editor::LaunchOptions::make(std::nullopt, false), false);
-    auto cell = editor::current_editor();
-    editor::shared::set_event_loop_alive(true);
-    window->resize(1280, 800);
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), test_support::stretched_ms(5000)));
+    std::unique_ptr<ui::MainWindowRoot> window;
+    std::shared_ptr<irisel::GpuContext> gpu;
+    std::shared_ptr<editor::EditorCell> cell;
+    ASSERT_NO_FATAL_FAILURE(tests::show_main_window(engine, QSize(1280, 800), window, gpu, cell));
     auto& dialogs = ui::globals::UiGlobals::of(engine).get<ui::globals::DialogsState>();
 
     auto gates = std::make_shared<Gates>();
