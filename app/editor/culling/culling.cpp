@@ -14,28 +14,37 @@
 #include "store/catalog/catalog.hpp"
 
 #include <algorithm>
-#include <unordered_set>
 
 namespace vantrel::editor::culling {
 namespace {
 
 using vantrel_core::edit::PhotoFlag;
 
-// The targets: the open photo with a stored edit on the editor page, else the library's
-// selection in view order.
-std::vector<std::filesystem::path> targets_of(const Editor& editor, const ui::MainWindowRoot& window) {
-    if (window.editor_showing()) {
-        if (editor.file && editor.saved_edit) return {*editor.file};
-        return {};
-    }
-    if (!editor.library) return {};
-    return editor.library->selected_paths();
-}
-
-// Hashes paths the way they compare equal: element by element.
-struct PathHash {
-    std::size_t operator()(const std::filesystem::path& path) const { return std::filesystem::hash_value(path); }
+// The photos marked: the open photo with a stored edit on the editor page, else the library's
+// selection in view order. `photos` are their indices in the library, where it lists them.
+struct Targets {
+    std::vector<std::filesystem::path> paths;
+    std::vector<std::size_t> photos;
 };
+
+Targets targets_of(const Editor& editor, const ui::MainWindowRoot& window) {
+    Targets out;
+    const auto* library = editor.library ? &*editor.library : nullptr;
+    if (window.editor_showing()) {
+        if (!editor.file || !editor.saved_edit) return out;
+        out.paths.push_back(*editor.file);
+        if (library)
+            for (std::size_t i = 0; i < library->photos.size(); ++i)
+                if (library->photos[i].path == *editor.file) out.photos.push_back(i);
+        return out;
+    }
+    if (!library) return out;
+    // By index: a selection of thousands is marked without hashing or comparing its paths.
+    out.photos = library->selected_photos();
+    out.paths.reserve(out.photos.size());
+    for (std::size_t i : out.photos) out.paths.push_back(library->photos[i].path);
+    return out;
+}
 
 void mark(vantrel_core::edit::Edit& edit, std::optional<std::uint8_t> rating, std::uint8_t flag) {
     if (rating) edit.rating = *rating;
@@ -74,39 +83,42 @@ std::string marks_status(const std::vector<std::filesystem::path>& targets, cons
 }
 
 void apply_marks(Editor& editor, ui::MainWindowRoot& window, std::optional<std::uint8_t> rating, std::uint8_t flag) {
-    const auto targets = targets_of(editor, window);
-    if (targets.empty()) return;
+    auto targets = targets_of(editor, window);
+    if (targets.paths.empty()) return;
     if (window.editor_showing() && !is_idle(editor)) return;
 
-    // One pass over the folder, whatever the size of the selection.
-    const std::unordered_set<std::filesystem::path, PathHash> wanted(targets.begin(), targets.end());
-    bool library_changed = false;
-    if (editor.library) {
-        for (auto& photo : editor.library->photos) {
-            if (!wanted.contains(photo.path)) continue;
+    if (editor.library && !targets.photos.empty()) {
+        auto& library = *editor.library;
+        std::vector<std::size_t> rows;
+        rows.reserve(targets.photos.size());
+        for (std::size_t i : targets.photos) {
+            auto& photo = library.photos[i];
             if (rating) photo.rating = *rating;
             if (flag != kFlagUnchanged) photo.flag = flag;
             photo.marks_known = true;
-            library_changed = true;
+            if (i < library.positions.size() && library.positions[i]) rows.push_back(*library.positions[i]);
         }
+        std::sort(rows.begin(), rows.end());
+        library.marks_changed_in(rows);
     }
-    if (editor.file && editor.saved_edit && wanted.contains(*editor.file)) {
+    const bool open_photo_marked = window.editor_showing() ||
+                                   (editor.file && std::find(targets.paths.begin(), targets.paths.end(), *editor.file) !=
+                                                       targets.paths.end());
+    if (editor.file && editor.saved_edit && open_photo_marked) {
         // Both copies, so that the next commit finds the marks already stored.
         mark(editor.edit, rating, flag);
         mark(*editor.saved_edit, rating, flag);
         if (editor.history) editor.history->amend_current(editor.edit);
         push_marks(window, editor.edit.rating, static_cast<std::uint8_t>(editor.edit.flag));
     }
-    if (library_changed) editor.library->marks_changed();
-
-    if (editor.store)
-        editor.store->send(vantrel_store::StoreRequest{vantrel_store::StoreRequest::Run{
-            [paths = targets, rating, flag](std::optional<vantrel_store::catalog::Store>& store) {
-                store_marks(store, paths, rating, flag);
-            }}});
 
     const std::string label = rating ? vantrel_core::edit::rating::stars_text(*rating) : flag_label(flag);
-    const auto text = QString::fromStdString(marks_status(targets, label));
+    const auto text = QString::fromStdString(marks_status(targets.paths, label));
+    if (editor.store)
+        editor.store->send(vantrel_store::StoreRequest{vantrel_store::StoreRequest::Run{
+            [paths = std::move(targets.paths), rating, flag](std::optional<vantrel_store::catalog::Store>& store) {
+                store_marks(store, paths, rating, flag);
+            }}});
     window.set_status_text(text);
     show_status(window, text);
 }

@@ -182,7 +182,9 @@ public:
     std::optional<std::size_t> select_single(int row);
     void refresh_marks();
     std::size_t selected_count() const;
-    // The selected photos in view order, else the current photo alone.
+    // The selected photos in view order, else the current photo alone: indices into `photos`,
+    // and their paths.
+    std::vector<std::size_t> selected_photos() const;
     std::vector<std::filesystem::path> selected_paths() const;
     std::string status_text() const;
     // The status line into the main window.

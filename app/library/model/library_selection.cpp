@@ -81,13 +81,17 @@ void Library::refresh_marks() {
     set_selected_count();
 }
 
+std::vector<std::size_t> Library::selected_photos() const {
+    std::vector<std::size_t> out;
+    for (std::size_t index : view)
+        if (index < selected.size() && selected[index]) out.push_back(index);
+    if (out.empty() && current && *current < view.size()) out.push_back(view[*current]);
+    return out;
+}
+
 std::vector<std::filesystem::path> Library::selected_paths() const {
     std::vector<std::filesystem::path> out;
-    for (std::size_t index : view)
-        if (index < selected.size() && selected[index]) out.push_back(photos[index].path);
-    if (out.empty()) {
-        if (auto path = current_path()) out.push_back(std::move(*path));
-    }
+    for (std::size_t index : selected_photos()) out.push_back(photos[index].path);
     return out;
 }
 
