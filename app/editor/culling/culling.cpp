@@ -34,8 +34,7 @@ Targets targets_of(const Editor& editor, const ui::MainWindowRoot& window) {
         if (!editor.file || !editor.saved_edit) return out;
         out.paths.push_back(*editor.file);
         if (library)
-            for (std::size_t i = 0; i < library->photos.size(); ++i)
-                if (library->photos[i].path == *editor.file) out.photos.push_back(i);
+            if (auto index = library::index_of(library->photos, *editor.file)) out.photos.push_back(*index);
         return out;
     }
     if (!library) return out;

@@ -36,11 +36,7 @@ void Library::set_selected_count() {
 }
 
 void Library::rebuild_view(const std::optional<std::filesystem::path>& keep) {
-    std::optional<std::size_t> kept;
-    if (keep) {
-        const auto found = std::find_if(photos.begin(), photos.end(), [&](const auto& p) { return same_path(p.path, *keep); });
-        if (found != photos.end()) kept = static_cast<std::size_t>(found - photos.begin());
-    }
+    const std::optional<std::size_t> kept = keep ? index_of(photos, *keep) : std::nullopt;
     auto order = view_order(photos, options);
     auto rows_of = view_positions(order, photos.size());
     show_view(std::move(order), std::move(rows_of), std::nullopt, kept);

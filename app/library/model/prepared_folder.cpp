@@ -23,6 +23,12 @@ std::vector<std::optional<std::size_t>> view_positions(std::span<const std::size
     return positions;
 }
 
+std::optional<std::size_t> index_of(std::span<const LibraryPhoto> photos, const std::filesystem::path& path) {
+    const auto found = std::find_if(photos.begin(), photos.end(), [&](const auto& p) { return same_path(p.path, path); });
+    if (found == photos.end()) return std::nullopt;
+    return static_cast<std::size_t>(found - photos.begin());
+}
+
 ThumbnailItem item_of(const LibraryPhoto& photo, const ThumbnailSlot& slot, bool selected) {
     ThumbnailItem item;
     item.name = photo.name;
@@ -63,10 +69,7 @@ PreparedFolder prepare_folder(std::vector<LibraryPhoto> listing, const ViewOptio
     const ThumbnailSlot empty;
     out.rows.reserve(static_cast<qsizetype>(out.view.size()));
     for (std::size_t index : out.view) out.rows.push_back(item_of(photos[index], empty, false).to_row());
-    if (keep) {
-        const auto found = std::find_if(photos.begin(), photos.end(), [&](const auto& p) { return same_path(p.path, *keep); });
-        if (found != photos.end()) out.kept = static_cast<std::size_t>(found - photos.begin());
-    }
+    if (keep) out.kept = index_of(photos, *keep);
     return out;
 }
 

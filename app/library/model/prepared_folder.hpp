@@ -24,6 +24,9 @@ std::vector<std::size_t> view_order(std::span<const LibraryPhoto> photos, const 
 // Each photo's row in the view, none for a photo it doesn't show.
 std::vector<std::optional<std::size_t>> view_positions(std::span<const std::size_t> order, std::size_t photo_count);
 
+// The index of the photo at this path, when the photos have it.
+std::optional<std::size_t> index_of(std::span<const LibraryPhoto> photos, const std::filesystem::path& path);
+
 // A photo's grid row from what the library knows of it.
 ThumbnailItem item_of(const LibraryPhoto& photo, const ThumbnailSlot& slot, bool selected);
 
