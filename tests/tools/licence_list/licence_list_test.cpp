@@ -1,8 +1,8 @@
 // The licence list the build wrote into the program, held against the built programs themselves:
 // every shared library vantrel, tavik and the RAW plug-in ask the loader for, every archive and
 // object the program's link read, and every third-party data file the build ships is named.
-#include "app/editor/about/licence_list/link_inputs.hpp"
-#include "app/editor/about/licence_list/packages.hpp"
+#include "tools/licence_list/link_inputs.hpp"
+#include "tools/licence_list/packages.hpp"
 
 #include <fnmatch.h>
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@ namespace licence_list_test {
 namespace {
 
 namespace fs = std::filesystem;
-using namespace vantrel::editor::about::licence_list;
+using namespace licence_list;
 
 std::string read_file(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

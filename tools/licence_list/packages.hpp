@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace vantrel::editor::about::licence_list {
+namespace licence_list {
 
 struct Package {
     std::string name;
@@ -39,4 +39,4 @@ private:
 // The upstream part of a Debian version: no epoch, no revision, no repack suffix.
 std::string upstream_version(std::string version);
 
-}  // namespace vantrel::editor::about::licence_list
+}  // namespace licence_list

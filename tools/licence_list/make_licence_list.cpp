@@ -6,8 +6,8 @@
 //       --docs <doc folder> --build-dir <folder> --output <json>
 //       [--binary <elf>]... [--links <linker dependency file>]... [--ships <file>]...
 // The output is rewritten only when its contents change.
-#include "app/editor/about/licence_list/link_inputs.hpp"
-#include "app/editor/about/licence_list/packages.hpp"
+#include "tools/licence_list/link_inputs.hpp"
+#include "tools/licence_list/packages.hpp"
 
 #include <nlohmann/json.hpp>
 #include <toml++/toml.h>
@@ -28,7 +28,7 @@
 
 namespace {
 
-using namespace vantrel::editor::about::licence_list;
+using namespace licence_list;
 namespace fs = std::filesystem;
 
 std::string read_file(const fs::path& path) {

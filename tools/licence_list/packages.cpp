@@ -1,4 +1,4 @@
-#include "app/editor/about/licence_list/packages.hpp"
+#include "tools/licence_list/packages.hpp"
 
 #include <array>
 #include <fstream>
@@ -6,7 +6,7 @@
 #include <string_view>
 #include <system_error>
 
-namespace vantrel::editor::about::licence_list {
+namespace licence_list {
 namespace {
 
 // The machine's library folders, in the loader's order.
@@ -111,4 +111,4 @@ std::string upstream_version(std::string version) {
     return version;
 }
 
-}  // namespace vantrel::editor::about::licence_list
+}  // namespace licence_list
