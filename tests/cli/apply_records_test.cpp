@@ -31,8 +31,9 @@ TEST(ApplyRecords, DefaultsGiveTheDefaultExportOptionsButForTheWatermarkPlacemen
     EXPECT_EQ(default_look(parse_apply({})), DefaultLook::camera());
 }
 
-TEST(ApplyRecords, QualityIsClampedToOneToHundred) {
-    const std::pair<const char*, int> cases[] = {{"0", 1}, {"1", 1}, {"57", 57}, {"100", 100}, {"101", 100}, {"250", 100}, {"255", 100}};
+// The parser admits 1 to 100 only (its own test); those reach the export as given.
+TEST(ApplyRecords, QualityReachesTheExport) {
+    const std::pair<const char*, int> cases[] = {{"1", 1}, {"57", 57}, {"100", 100}};
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(export_options(parse_apply({"--quality", text})).jpeg_quality, expected) << text;
 }
