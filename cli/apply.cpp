@@ -18,6 +18,7 @@
 #include "core/os/config_dir.hpp"
 #include "engine/context.hpp"
 #include "io/export/destination.hpp"
+#include "io/export/output_format.hpp"
 
 namespace tavik {
 namespace {
@@ -64,6 +65,17 @@ std::shared_ptr<look::film::FilmLuts> film_looks(const Apply& apply, const std::
     return luts;
 }
 
+// The export's write failure names no file (its other callers show the file's name beside it):
+// the system's error under it gets the output's path in front.
+base::Error naming_output(const base::Error& error, const std::filesystem::path& output) {
+    const base::Error* cause = error.source();
+    if (error.kind() != vantrel_io::export_::write_failed_kind || !cause) return error;
+    const std::string text = fmt::format("{}: {}", path_text(output), cause->message());
+    base::Error named = cause->source() ? base::Error(text, *cause->source()) : base::Error(text);
+    named.set_kind(cause->kind(), cause->code());
+    return base::Error(error.message(), std::move(named)).set_kind(error.kind(), error.code());
+}
+
 look::presets::PresetList preset_list(const std::optional<std::filesystem::path>& config) {
     auto list = look::presets::builtin_presets();
     // Unreadable preset files only make the list shorter.
@@ -82,12 +94,20 @@ base::Result<void> run_apply(Apply apply, std::ostream& out) {
     if (!edit) return std::unexpected(edit.error());
     const auto options = export_options(apply);
     const auto load = open_options(apply, *edit);
+    // An output the export can't write is refused before the GPU and the photo are asked for.
+    if (auto format = vantrel_io::export_::file_format(vantrel_io::export_::output_extension(apply.output)); !format)
+        return std::unexpected(format.error());
 
     const auto start = Clock::now();
     // Decoding needs no GPU: it runs while the GPU and the looks are being set up.
     auto loading = std::async(std::launch::async, [&] { return vantrel_core::photo::Source::load(apply.input, load); });
     auto handles = irisel::request_gpu();
-    if (!handles) return base::fail(fmt::format("no GPU: {}", handles.error().message()));
+    if (!handles) {
+        // A photo that can't be opened is the command line's fault, whatever the GPU: said first.
+        if (auto source = loading.get(); !source)
+            return base::fail(fmt::format("couldn't open {}", path_text(apply.input)), source.error());
+        return base::fail(fmt::format("no GPU: {}", handles.error().message()));
+    }
     const irisel::GpuContext context(handles->adapter, handles->device, handles->queue);
 
     const auto config = vantrel_core::os::config_dir();
@@ -104,7 +124,7 @@ base::Result<void> run_apply(Apply apply, std::ostream& out) {
 
     if (auto written = vantrel_core::photo::export_photo(*photo, *edit, looks, apply.output, options, apply.input);
         !written)
-        return std::unexpected(written.error());
+        return std::unexpected(naming_output(written.error(), apply.output));
     const auto total = since(start);
 
     out << summary_line({apply.input, photo->source.description, apply.output, apply.space, preset, total, open_time});

@@ -8,36 +8,37 @@
 
 namespace tavik {
 
-namespace settings = vantrel::settings;
+namespace records = vantrel_core::options;
+using vantrel_core::look::DefaultLook;
 
 namespace {
 
-settings::OutputSpace output_space(Space space) {
-    return space == Space::display_p3 ? settings::OutputSpace::DisplayP3 : settings::OutputSpace::Srgb;
+records::OutputSpace output_space(Space space) {
+    return space == Space::display_p3 ? records::OutputSpace::DisplayP3 : records::OutputSpace::Srgb;
 }
 
-settings::ExportSharpening sharpening(Sharpen sharpen) {
+records::ExportSharpening sharpening(Sharpen sharpen) {
     switch (sharpen) {
-    case Sharpen::low: return settings::ExportSharpening::Low;
-    case Sharpen::standard: return settings::ExportSharpening::Standard;
-    case Sharpen::high: return settings::ExportSharpening::High;
+    case Sharpen::low: return records::ExportSharpening::Low;
+    case Sharpen::standard: return records::ExportSharpening::Standard;
+    case Sharpen::high: return records::ExportSharpening::High;
     case Sharpen::off: break;
     }
-    return settings::ExportSharpening::Off;
+    return records::ExportSharpening::Off;
 }
 
-settings::MetadataScope scope(Metadata metadata) {
+records::MetadataScope scope(Metadata metadata) {
     switch (metadata) {
-    case Metadata::copyright: return settings::MetadataScope::Copyright;
-    case Metadata::none: return settings::MetadataScope::None;
+    case Metadata::copyright: return records::MetadataScope::Copyright;
+    case Metadata::none: return records::MetadataScope::None;
     case Metadata::all: break;
     }
-    return settings::MetadataScope::All;
+    return records::MetadataScope::All;
 }
 
 }  // namespace
 
-settings::MetadataOptions metadata_options(const Apply& apply) {
+records::MetadataOptions metadata_options(const Apply& apply) {
     return {
         .scope = scope(apply.metadata),
         .location = !apply.no_location,
@@ -46,33 +47,33 @@ settings::MetadataOptions metadata_options(const Apply& apply) {
     };
 }
 
-settings::Watermark watermark(const Apply& apply) {
-    settings::Watermark mark;  // Inter, regular, horizontal, white, bottom right at 0.05 / 0.03 / 0.8
-    mark.kind = apply.watermark_text      ? settings::WatermarkKind::Text
-                : apply.watermark_graphic ? settings::WatermarkKind::Graphic
-                                          : settings::WatermarkKind::None;
+records::Watermark watermark(const Apply& apply) {
+    records::Watermark mark;  // Inter, regular, horizontal, white, bottom right at 0.05 / 0.03 / 0.8
+    mark.kind = apply.watermark_text      ? records::WatermarkKind::Text
+                : apply.watermark_graphic ? records::WatermarkKind::Graphic
+                                          : records::WatermarkKind::None;
     mark.text = apply.watermark_text.value_or("");
     mark.graphic = apply.watermark_graphic;
     return mark;
 }
 
-settings::ExportOptions export_options(const Apply& apply) {
-    auto options = settings::ExportOptions::defaults();
+records::ExportOptions export_options(const Apply& apply) {
+    auto options = records::ExportOptions::defaults();
     options.space = output_space(apply.space);
     options.jpeg_quality = std::clamp<std::uint8_t>(apply.quality, 1, 100);
-    if (apply.size) options.size = settings::ExportSize::exact(apply.size->width, apply.size->height);
-    else if (apply.long_edge) options.size = settings::ExportSize::long_edge(*apply.long_edge);
-    else options.size = settings::ExportSize::full();
+    if (apply.size) options.size = records::ExportSize::exact(apply.size->width, apply.size->height);
+    else if (apply.long_edge) options.size = records::ExportSize::long_edge(*apply.long_edge);
+    else options.size = records::ExportSize::full();
     options.sharpening = sharpening(apply.sharpen);
     options.metadata = metadata_options(apply);
     options.watermark = watermark(apply);
     return options;
 }
 
-settings::DefaultLook default_look(const Apply& apply) {
-    if (apply.default_preset) return settings::DefaultLook::named(*apply.default_preset);
-    if (apply.no_camera_look) return settings::DefaultLook::none();
-    return settings::DefaultLook::camera();
+DefaultLook default_look(const Apply& apply) {
+    if (apply.default_preset) return DefaultLook::named(*apply.default_preset);
+    if (apply.no_camera_look) return DefaultLook::none();
+    return DefaultLook::camera();
 }
 
 std::string_view space_label(Space space) { return space == Space::display_p3 ? "Display P3" : "sRGB"; }

@@ -8,18 +8,18 @@
 #include <string>
 #include <string_view>
 
-#include "app/settings/export_options_names.hpp"
-#include "app/settings/settings.hpp"
 #include "cli/cli.hpp"
+#include "core/look/default_look.hpp"
+#include "records/options/export_options.hpp"
 
 namespace tavik {
 
-vantrel::settings::MetadataOptions metadata_options(const Apply& apply);
-vantrel::settings::Watermark watermark(const Apply& apply);
+vantrel_core::options::MetadataOptions metadata_options(const Apply& apply);
+vantrel_core::options::Watermark watermark(const Apply& apply);
 // ExportOptions::defaults with the command line's choices; naming and format keep their defaults.
-vantrel::settings::ExportOptions export_options(const Apply& apply);
+vantrel_core::options::ExportOptions export_options(const Apply& apply);
 // A named preset, else neutral with --no-camera-look, else the camera's own look.
-vantrel::settings::DefaultLook default_look(const Apply& apply);
+vantrel_core::look::DefaultLook default_look(const Apply& apply);
 
 // "sRGB" or "Display P3".
 std::string_view space_label(Space space);

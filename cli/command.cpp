@@ -84,7 +84,7 @@ public:
             case ValueKind::space: choices<Space>(option); break;
             case ValueKind::sharpen: choices<Sharpen>(option); break;
             case ValueKind::metadata: choices<Metadata>(option); break;
-            case ValueKind::quality: option->check(CLI::Validator(integer_check(0, 255), "INT in [0 - 255]")); break;
+            case ValueKind::quality: option->check(CLI::Validator(integer_check(1, 100), "INT in [1 - 100]")); break;
             case ValueKind::long_edge:
                 option->check(CLI::Validator(integer_check(0, 4294967295), "INT in [0 - 4294967295]"));
                 break;

@@ -3,7 +3,8 @@
 # The order is the fenced block that follows the line "Layers, lowest first:". Each line of the
 # block is one layer: top-level folders of ROOT (a "#" starts a comment). A file belongs to the
 # layer of its top-level folder, and so does an included path (`#include "records/edit/edit.hpp"`
-# is in `records`). A file may include its own layer and the layers below it.
+# is in `records`). A file may include its own folder and the layers below it; folders that share
+# a line are peers, built on the same layers, and include nothing of one another.
 cmake_minimum_required(VERSION 3.25)
 if(NOT ROOT)
   message(FATAL_ERROR "check_layers: pass -DROOT=<source tree>")
@@ -74,8 +75,13 @@ foreach(source IN LISTS sources)
   foreach(include IN LISTS includes)
     string(REGEX REPLACE "^[^\"]*\"([^\"]+)\".*" "\\1" path "${include}")
     layer_of(${path} target)
+    string(REGEX REPLACE "/.*" "" own_folder "${source}")
+    string(REGEX REPLACE "/.*" "" target_folder "${path}")
     if(target GREATER own)
       message("${source} includes \"${path}\", a layer above its own")
+      math(EXPR violations "${violations} + 1")
+    elseif(target EQUAL own AND NOT target_folder STREQUAL own_folder)
+      message("${source} includes \"${path}\", a peer of its own folder")
       math(EXPR violations "${violations} + 1")
     endif()
   endforeach()

@@ -26,7 +26,10 @@ base::Result<void> check_destination(const std::filesystem::path& output,
 base::Result<void> write_output(const std::filesystem::path& output, std::span<const std::uint8_t> bytes) {
     const std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     auto written = base::write_file_atomic(output, data, 0666);
-    if (!written) return base::fail("couldn't write the file", written.error());
+    if (!written) {
+        base::Error error("couldn't write the file", written.error());
+        return std::unexpected(std::move(error.set_kind(std::string(write_failed_kind))));
+    }
     return {};
 }
 

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <span>
+#include <string_view>
 
 namespace vantrel_io::export_ {
 
@@ -14,9 +15,12 @@ namespace vantrel_io::export_ {
 base::Result<void> check_destination(const std::filesystem::path& output,
                                      const std::optional<std::filesystem::path>& source);
 
+// The kind of the error below, for callers that name the file in it.
+inline constexpr std::string_view write_failed_kind = "export write";
+
 // The bytes go to a temporary file in the output's folder, are flushed and renamed over the
-// output; on failure ("couldn't write the file" with the cause) an existing file stays as it
-// was. The new file gets 0666 less the umask.
+// output; on failure ("couldn't write the file" with the cause, kind `write_failed_kind`) an
+// existing file stays as it was. The new file gets 0666 less the umask.
 base::Result<void> write_output(const std::filesystem::path& output, std::span<const std::uint8_t> bytes);
 
 }  // namespace vantrel_io::export_

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <regex>
 
 #include "records/edit/edit.hpp"
@@ -167,7 +168,7 @@ TEST_F(Apply, TiffToTiffAndLongEdge) {
 TEST_F(Apply, EveryExportChoiceReachesTheExport) {
     const auto in = jpeg();
     const auto out = dir / "options.jpeg";
-    const Ran ran = run_tavik({"apply", in.string(), "-o", out.string(), "--space", "display-p3", "--quality", "0",
+    const Ran ran = run_tavik({"apply", in.string(), "-o", out.string(), "--space", "display-p3", "--quality", "1",
                                "--size", "48x32", "--sharpen", "high", "--watermark-text", "© Ana", "--metadata",
                                "copyright", "--artist", "Ana", "--no-location"});
     ASSERT_EQ(ran.status, 0) << ran.err;
@@ -229,6 +230,48 @@ TEST_F(Apply, FailuresWriteNothing) {
     EXPECT_EQ(webp.out, "");
     EXPECT_TRUE(webp.err.starts_with("Error: unsupported export format .webp")) << webp.err;
     EXPECT_FALSE(fs::exists(dir / "a.webp"));
+
+    // A folder that isn't there: the export's message, and the file it couldn't write.
+    const auto nowhere = dir / "none" / "a.jpg";
+    const Ran unwritable = run_tavik({"apply", in.string(), "-o", nowhere.string()});
+    EXPECT_EQ(unwritable.status, 1);
+    EXPECT_EQ(unwritable.out, "");
+    EXPECT_EQ(unwritable.err, "Error: couldn't write the file\n\nCaused by:\n    " + nowhere.string() +
+                                  ": No such file or directory (os error 2)\n");
+
+    // Out of the help's range: refused by the parser, naming the range.
+    for (const char* quality : {"0", "101"}) {
+        const Ran refused = run_tavik({"apply", in.string(), "-o", (dir / "q.jpg").string(), "--quality", quality});
+        EXPECT_EQ(refused.status, 2);
+        EXPECT_TRUE(refused.err.starts_with(std::string("--quality: value ") + quality + " not in range 1 to 100\n"))
+            << refused.err;
+        EXPECT_FALSE(fs::exists(dir / "q.jpg"));
+    }
+}
+
+// Without a usable GPU what the command line got wrong is still said first; only a run that
+// could go on is told there is no GPU.
+TEST_F(Apply, WithoutAGpuTheArgumentsAreCheckedFirst) {
+    const auto in = jpeg();
+    const char* admitted = std::getenv("IRISEL_ALLOW_SOFTWARE_ADAPTER");
+    const std::string kept = admitted ? admitted : "";
+    ::unsetenv("IRISEL_ALLOW_SOFTWARE_ADAPTER");  // a software adapter is then no GPU
+    const Ran webp = run_tavik({"apply", in.string(), "-o", (dir / "a.webp").string()});
+    const Ran missing = run_tavik({"apply", (dir / "none.jpg").string(), "-o", (dir / "a.jpg").string()});
+    const Ran sound = run_tavik({"apply", in.string(), "-o", (dir / "a.jpg").string()});
+    if (admitted) ::setenv("IRISEL_ALLOW_SOFTWARE_ADAPTER", kept.c_str(), 1);
+
+    EXPECT_EQ(webp.status, 1);
+    EXPECT_EQ(webp.err, "Error: unsupported export format .webp\n");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_TRUE(missing.err.starts_with("Error: couldn't open " + (dir / "none.jpg").string() + "\n\nCaused by:\n"))
+        << missing.err;
+    // A machine with a real GPU renders it.
+    if (sound.status != 0) {
+        EXPECT_EQ(sound.status, 1);
+        EXPECT_TRUE(sound.err.starts_with("Error: no GPU: ")) << sound.err;
+        EXPECT_FALSE(fs::exists(dir / "a.jpg"));
+    }
 }
 
 }  // namespace apply_process_test

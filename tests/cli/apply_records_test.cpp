@@ -7,7 +7,8 @@
 namespace tavik {
 namespace apply_records_test {
 
-namespace settings = vantrel::settings;
+namespace records = vantrel_core::options;
+using vantrel_core::look::DefaultLook;
 using namespace std::chrono_literals;
 
 // Through the real declaration, so that its defaults are the ones tested.
@@ -23,45 +24,46 @@ Apply parse_apply(std::vector<std::string> args) {
 
 TEST(ApplyRecords, DefaultsGiveTheDefaultExportOptionsButForTheWatermarkPlacement) {
     const auto options = export_options(parse_apply({}));
-    EXPECT_EQ(options, settings::ExportOptions::defaults());
+    EXPECT_EQ(options, records::ExportOptions::defaults());
     EXPECT_EQ(options.jpeg_quality, 95);
-    EXPECT_EQ(options.size, settings::ExportSize::full());
-    EXPECT_EQ(options.watermark.kind, settings::WatermarkKind::None);
-    EXPECT_EQ(default_look(parse_apply({})), settings::DefaultLook::camera());
+    EXPECT_EQ(options.size, records::ExportSize::full());
+    EXPECT_EQ(options.watermark.kind, records::WatermarkKind::None);
+    EXPECT_EQ(default_look(parse_apply({})), DefaultLook::camera());
 }
 
-TEST(ApplyRecords, QualityIsClampedToOneToHundred) {
-    const std::pair<const char*, int> cases[] = {{"0", 1}, {"1", 1}, {"57", 57}, {"100", 100}, {"101", 100}, {"250", 100}, {"255", 100}};
+// The parser admits 1 to 100 only (its own test); those reach the export as given.
+TEST(ApplyRecords, QualityReachesTheExport) {
+    const std::pair<const char*, int> cases[] = {{"1", 1}, {"57", 57}, {"100", 100}};
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(export_options(parse_apply({"--quality", text})).jpeg_quality, expected) << text;
 }
 
 TEST(ApplyRecords, SizeSharpeningAndSpace) {
-    EXPECT_EQ(export_options(parse_apply({"--long-edge", "2048"})).size, settings::ExportSize::long_edge(2048));
-    EXPECT_EQ(export_options(parse_apply({"--long-edge", "0"})).size, settings::ExportSize::long_edge(0));
-    EXPECT_EQ(export_options(parse_apply({"--size", "1080x1350"})).size, settings::ExportSize::exact(1080, 1350));
+    EXPECT_EQ(export_options(parse_apply({"--long-edge", "2048"})).size, records::ExportSize::long_edge(2048));
+    EXPECT_EQ(export_options(parse_apply({"--long-edge", "0"})).size, records::ExportSize::long_edge(0));
+    EXPECT_EQ(export_options(parse_apply({"--size", "1080x1350"})).size, records::ExportSize::exact(1080, 1350));
     const auto o = export_options(parse_apply({"--sharpen", "high", "--space", "display-p3"}));
-    EXPECT_EQ(o.sharpening, settings::ExportSharpening::High);
-    EXPECT_EQ(o.space, settings::OutputSpace::DisplayP3);
+    EXPECT_EQ(o.sharpening, records::ExportSharpening::High);
+    EXPECT_EQ(o.space, records::OutputSpace::DisplayP3);
     EXPECT_EQ(o.naming, "{name}");
-    EXPECT_EQ(o.format, settings::ExportFormat::Jpeg);
+    EXPECT_EQ(o.format, records::ExportFormat::Jpeg);
 }
 
 TEST(ApplyRecords, Watermarks) {
     const auto text = watermark(parse_apply({"--watermark-text", "© Ana"}));
-    EXPECT_EQ(text.kind, settings::WatermarkKind::Text);
+    EXPECT_EQ(text.kind, records::WatermarkKind::Text);
     EXPECT_EQ(text.text, "© Ana");
     EXPECT_EQ(text.font, "Inter");
     EXPECT_FALSE(text.bold);
     EXPECT_FALSE(text.vertical);
     EXPECT_EQ(text.letter_spacing, 0.0f);
-    EXPECT_EQ(text.color, settings::WatermarkColor::White);
+    EXPECT_EQ(text.color, records::WatermarkColor::White);
     EXPECT_EQ(text.graphic, std::nullopt);
-    const settings::Placement placement{settings::WatermarkAnchor::BottomRight, 0.05f, 0.03f, 0.8f};
+    const records::Placement placement{records::WatermarkAnchor::BottomRight, 0.05f, 0.03f, 0.8f};
     EXPECT_EQ(text.placement, placement);
 
     const auto graphic = watermark(parse_apply({"--watermark-graphic", "logo.svg"}));
-    EXPECT_EQ(graphic.kind, settings::WatermarkKind::Graphic);
+    EXPECT_EQ(graphic.kind, records::WatermarkKind::Graphic);
     EXPECT_EQ(graphic.text, "");
     EXPECT_EQ(graphic.graphic, std::filesystem::path("logo.svg"));
     EXPECT_EQ(graphic.placement, placement);
@@ -70,14 +72,14 @@ TEST(ApplyRecords, Watermarks) {
 
 TEST(ApplyRecords, Metadata) {
     const auto m = metadata_options(parse_apply({"--metadata", "copyright", "--no-location", "--artist", "Ana"}));
-    EXPECT_EQ(m, (settings::MetadataOptions{settings::MetadataScope::Copyright, false, "Ana", ""}));
+    EXPECT_EQ(m, (records::MetadataOptions{records::MetadataScope::Copyright, false, "Ana", ""}));
     EXPECT_EQ(metadata_options(parse_apply({"--metadata", "none", "--copyright", "c"})),
-              (settings::MetadataOptions{settings::MetadataScope::None, true, "", "c"}));
+              (records::MetadataOptions{records::MetadataScope::None, true, "", "c"}));
 }
 
 TEST(ApplyRecords, DefaultLook) {
-    EXPECT_EQ(default_look(parse_apply({"--no-camera-look"})), settings::DefaultLook::none());
-    EXPECT_EQ(default_look(parse_apply({"--default-preset", "Warm"})), settings::DefaultLook::named("Warm"));
+    EXPECT_EQ(default_look(parse_apply({"--no-camera-look"})), DefaultLook::none());
+    EXPECT_EQ(default_look(parse_apply({"--default-preset", "Warm"})), DefaultLook::named("Warm"));
 }
 
 TEST(ApplyRecords, WholeMilliseconds) {

@@ -54,7 +54,7 @@ TEST(Parse, ApplyWithInputAndOutputTakesTheDefaults) {
 TEST(Parse, ApplyTakesEveryOption) {
     const Apply a = parse_apply({"--output=out.tif", "-e", "edit.json", "--luts", "luts", "--default-preset", "Warm",
                                  "--no-defect-fix", "--raw-engine", "apple", "--space", "display-p3", "--quality",
-                                 "255", "--size", "1080\u00d71350", "--watermark-graphic", "logo.svg", "--sharpen",
+                                 "100", "--size", "1080\u00d71350", "--watermark-graphic", "logo.svg", "--sharpen",
                                  "high", "--metadata", "none", "--no-location", "--artist", "Ana Lind", "--copyright=",
                                  "in.dng"});
     Apply expected;
@@ -66,7 +66,7 @@ TEST(Parse, ApplyTakesEveryOption) {
     expected.no_defect_fix = true;
     expected.raw_engine = RawEngine::apple;
     expected.space = Space::display_p3;
-    expected.quality = 255;
+    expected.quality = 100;
     expected.size = Size{1080, 1350};
     expected.watermark_graphic = "logo.svg";
     expected.sharpen = Sharpen::high;
@@ -77,11 +77,11 @@ TEST(Parse, ApplyTakesEveryOption) {
     EXPECT_EQ(a, expected);
 
     const Apply b = parse_apply({"in", "-o", "o", "--no-camera-look", "--long-edge", "0", "--watermark-text", "\u00a9 A",
-                                 "--quality", "0", "--metadata", "copyright", "--sharpen", "standard"});
+                                 "--quality", "1", "--metadata", "copyright", "--sharpen", "standard"});
     EXPECT_TRUE(b.no_camera_look);
     EXPECT_EQ(b.long_edge, 0u);
     EXPECT_EQ(b.watermark_text, "\u00a9 A");
-    EXPECT_EQ(b.quality, 0);
+    EXPECT_EQ(b.quality, 1);
     EXPECT_EQ(b.metadata, Metadata::copyright);
     EXPECT_EQ(b.sharpen, Sharpen::standard);
     EXPECT_EQ(parse_apply({"in", "-o", "o", "--long-edge", "4294967295"}).long_edge, 4294967295u);
@@ -159,10 +159,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{apply_args({"--size", "1080"}), "--size: expected WIDTHxHEIGHT, e.g. 1080x1350", apply_usage},
         BadCase{apply_args({"--size", "1\xffx2"}), "--size: invalid UTF-8 was detected", apply_usage},
         // integers
-        BadCase{apply_args({"--quality", "256"}), "--quality: value 256 not in range 0 to 255", apply_usage},
-        BadCase{apply_args({"--quality", "-1"}), "--quality: value -1 not in range 0 to 255", apply_usage},
+        // the JPEG quality the help promises, 1 to 100, and nothing else
+        BadCase{apply_args({"--quality", "0"}), "--quality: value 0 not in range 1 to 100", apply_usage},
+        BadCase{apply_args({"--quality", "101"}), "--quality: value 101 not in range 1 to 100", apply_usage},
+        BadCase{apply_args({"--quality", "256"}), "--quality: value 256 not in range 1 to 100", apply_usage},
+        BadCase{apply_args({"--quality", "-1"}), "--quality: value -1 not in range 1 to 100", apply_usage},
         BadCase{apply_args({"--quality", "95.0"}), "--quality: 95.0 is not an integer", apply_usage},
-        BadCase{apply_args({"--quality", "300"}), "--quality: value 300 not in range 0 to 255", apply_usage},
         BadCase{apply_args({"--quality", "\xff"}), "--quality: invalid UTF-8 was detected", apply_usage},
         BadCase{apply_args({"--long-edge", "-5"}), "--long-edge: value -5 not in range 0 to 4294967295", apply_usage},
         BadCase{apply_args({"--long-edge", "4294967296"}), "--long-edge: value 4294967296 not in range 0 to 4294967295",
@@ -229,7 +231,7 @@ TEST(Parse, LongHelpExplainsPossibleValuesShortHelpOnlyNamesThem) {
             << help;
         for (const char* shown : {"METADATA:{all,copyright,none}=all", "SPACE:{srgb,display-p3}=srgb",
                                   "RAW_ENGINE:{brisco,apple}=brisco", "SHARPEN:{off,low,standard,high}=off",
-                                  "QUALITY:INT in [0 - 255]=95", "-o,--output OUTPUT REQUIRED", "-e,--edit EDIT",
+                                  "QUALITY:INT in [1 - 100]=95", "-o,--output OUTPUT REQUIRED", "-e,--edit EDIT",
                                   "JPEG quality (1\u2013100)", "A graphic (PNG, JPEG, SVG\u2026) drawn"})
             EXPECT_NE(help.find(shown), std::string::npos) << shown;
     }

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vantrel::editor::about::licence_list {
+namespace licence_list {
 
 // The DT_NEEDED names of a 64-bit little-endian ELF file, in their order; an error text for a file
 // that can't be read or isn't such a file. Every read is checked against the file's size.
@@ -18,4 +18,4 @@ std::expected<std::vector<std::string>, std::string> needed_libraries(const std:
 // line), as written by the linker's --dependency-file, lexically normalised, each once.
 std::vector<std::filesystem::path> dependency_inputs(std::string_view text);
 
-}  // namespace vantrel::editor::about::licence_list
+}  // namespace licence_list

@@ -1,4 +1,4 @@
-#include "app/editor/about/licence_list/packages.hpp"
+#include "tools/licence_list/packages.hpp"
 
 #include <array>
 #include <fstream>
@@ -6,7 +6,7 @@
 #include <string_view>
 #include <system_error>
 
-namespace vantrel::editor::about::licence_list {
+namespace licence_list {
 namespace {
 
 // The machine's library folders, in the loader's order.
@@ -20,6 +20,13 @@ std::string package_of_list(const std::filesystem::path& list) {
     return name;
 }
 
+// dpkg's "Status: want flag state": every state but these two leaves the package's files on disk
+// (a package unpacked but not configured yet, or waiting for a trigger, is as good as installed).
+bool files_on_disk(std::string_view status) {
+    const std::string_view state = status.substr(status.rfind(' ') + 1);
+    return state != "not-installed" && state != "config-files";
+}
+
 }  // namespace
 
 std::expected<PackageIndex, std::string> PackageIndex::load(const std::filesystem::path& status,
@@ -28,21 +35,21 @@ std::expected<PackageIndex, std::string> PackageIndex::load(const std::filesyste
     std::ifstream in(status);
     if (!in) return std::unexpected("cannot read " + status.string());
     Package current;
-    bool installed = false;
+    bool on_disk = false;
     const auto flush = [&] {
-        if (!current.name.empty() && installed) {
+        if (!current.name.empty() && on_disk) {
             if (current.source.empty()) current.source = current.name;
             index.packages_[current.name] = current;
         }
         current = {};
-        installed = false;
+        on_disk = false;
     };
     std::string line;
     while (std::getline(in, line)) {
         if (line.empty()) flush();
         else if (line.starts_with("Package: ")) current.name = line.substr(9);
         else if (line.starts_with("Version: ")) current.version = line.substr(9);
-        else if (line.starts_with("Status: ")) installed = line.ends_with(" installed");
+        else if (line.starts_with("Status: ")) on_disk = files_on_disk(line);
         else if (line.starts_with("Source: ")) {
             // "Source: libzip (1.7.3-1)": the name before the source's own version.
             current.source = line.substr(8);
@@ -55,6 +62,8 @@ std::expected<PackageIndex, std::string> PackageIndex::load(const std::filesyste
     for (std::filesystem::directory_iterator it(info, error), end; !error && it != end; it.increment(error)) {
         if (it->path().extension() != ".list") continue;
         const std::string name = package_of_list(it->path());
+        // The list of a package removed but for its configuration names files that are gone.
+        if (!index.packages_.contains(name)) continue;
         std::ifstream list(it->path());
         while (std::getline(list, line))
             if (!line.empty()) index.files_.emplace(line, name);
@@ -111,4 +120,4 @@ std::string upstream_version(std::string version) {
     return version;
 }
 
-}  // namespace vantrel::editor::about::licence_list
+}  // namespace licence_list

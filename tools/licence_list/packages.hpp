@@ -1,6 +1,7 @@
 #pragma once
-// The Debian package database as the licence list needs it: which installed package holds a
-// file, and each package's version and source package.
+// The Debian package database as the licence list needs it: which package holds a file, and each
+// package's version and source package. A package counts whenever its files are on disk, whatever
+// its state (installed, unpacked, waiting for a trigger); one removed or never installed doesn't.
 #include <expected>
 #include <filesystem>
 #include <map>
@@ -8,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace vantrel::editor::about::licence_list {
+namespace licence_list {
 
 struct Package {
     std::string name;
@@ -22,7 +23,7 @@ public:
     static std::expected<PackageIndex, std::string> load(const std::filesystem::path& status,
                                                          const std::filesystem::path& info);
 
-    // The installed package that holds the file: tried as written, with /lib and /usr/lib taken
+    // The package that holds the file: tried as written, with /lib and /usr/lib taken
     // for one another (a merged /usr), and through its symbolic links.
     std::optional<Package> owner(const std::filesystem::path& file) const;
     // The package that holds a shared library the loader finds by this name.
@@ -39,4 +40,4 @@ private:
 // The upstream part of a Debian version: no epoch, no revision, no repack suffix.
 std::string upstream_version(std::string version);
 
-}  // namespace vantrel::editor::about::licence_list
+}  // namespace licence_list

@@ -2,12 +2,15 @@
 // ships. Every shared library the programs ask the loader for, every archive and object their
 // links read (outside the build tree) and every shipped data file is traced to its package's
 // source; each must have an entry in the sources file (data/licences/sources.toml.in).
+// Without a package database (no status file, as on a system that isn't Debian) nothing can be
+// traced: the list then holds every entry and library of the sources file, without package
+// versions, and the step says so in one warning.
 //   vantrel_make_licence_list --sources <toml> --status <dpkg status> --info <dpkg info folder>
 //       --docs <doc folder> --build-dir <folder> --output <json>
 //       [--binary <elf>]... [--links <linker dependency file>]... [--ships <file>]...
 // The output is rewritten only when its contents change.
-#include "app/editor/about/licence_list/link_inputs.hpp"
-#include "app/editor/about/licence_list/packages.hpp"
+#include "tools/licence_list/link_inputs.hpp"
+#include "tools/licence_list/packages.hpp"
 
 #include <nlohmann/json.hpp>
 #include <toml++/toml.h>
@@ -28,7 +31,7 @@
 
 namespace {
 
-using namespace vantrel::editor::about::licence_list;
+using namespace licence_list;
 namespace fs = std::filesystem;
 
 std::string read_file(const fs::path& path) {
@@ -93,7 +96,13 @@ bool inside(const fs::path& path, const fs::path& folder) {
     return !rel.empty() && *rel.begin() != "..";
 }
 
-// What the build uses of one source package: the installed packages it came through.
+// A library's text when no copyright file could be read: its licence by name.
+std::string untraced_text(const std::string& title) {
+    return title + "\n\nThis build was made without a package database, so the licence's full text was not "
+                   "collected; it comes with each library named above.";
+}
+
+// What the build uses of one source package: the packages it came through.
 struct Use {
     std::set<std::string> packages;
     std::vector<std::string> through;  // what brought it in, for messages
@@ -105,8 +114,17 @@ int main(int argc, char** argv) {
     try {
         const Options o = parse(argc, argv);
         const toml::table sources = toml::parse_file(o.sources.string());
-        auto index = PackageIndex::load(o.status, o.info);
-        if (!index) throw std::runtime_error(index.error());
+        std::optional<PackageIndex> index;
+        std::error_code absent;
+        if (fs::exists(o.status, absent) || absent) {
+            auto loaded = PackageIndex::load(o.status, o.info);
+            if (!loaded) throw std::runtime_error(loaded.error());
+            index = std::move(*loaded);
+        } else {
+            std::cerr << "vantrel_make_licence_list: warning: no package database (" << o.status.string()
+                      << "): the licence list names every library of " << o.sources.filename().string()
+                      << ", without versions\n";
+        }
 
         // Every source package the build uses, and what brought it in.
         std::map<std::string, Use> used;
@@ -120,12 +138,12 @@ int main(int argc, char** argv) {
             use.packages.insert(p->name);
             use.through.push_back(what + " (" + p->name + ")");
         };
-        for (const auto& binary : o.binaries) {
+        for (const auto& binary : index ? o.binaries : std::vector<fs::path>{}) {
             auto needed = needed_libraries(binary);
             if (!needed) throw std::runtime_error(needed.error());
             for (const auto& soname : *needed) note(index->library_owner(soname), soname + " of " + binary.filename().string());
         }
-        for (const auto& depfile : o.links) {
+        for (const auto& depfile : index ? o.links : std::vector<fs::path>{}) {
             for (const auto& input : dependency_inputs(read_file(depfile))) {
                 if (input.extension() == ".so" || input.string().find(".so.") != std::string::npos) continue;
                 if (!input.is_absolute() || inside(input, o.build_dir)) continue;  // our own
@@ -146,7 +164,7 @@ int main(int argc, char** argv) {
         std::set<const toml::table*> shipping;
         std::vector<std::string> unclaimed;
         for (const auto& file : o.ships) {
-            if (auto owner = index->owner(file)) {
+            if (auto owner = index ? index->owner(file) : std::nullopt) {
                 note(owner, file.string());
                 continue;
             }
@@ -159,7 +177,9 @@ int main(int argc, char** argv) {
                             shipping.insert(entry);
                             claimed = true;
                         }
-            if (!claimed) unclaimed.push_back(file.string());
+            // Without the database a file of the system (a font) can't be traced; the entry that
+            // names its package is listed anyway.
+            if (!claimed && index) unclaimed.push_back(file.string());
         }
         if (!unclaimed.empty()) {
             std::string list;
@@ -168,6 +188,10 @@ int main(int argc, char** argv) {
         }
 
         const auto copyright = [&](const std::string& package) { return read_file(o.docs / package / "copyright"); };
+        const auto has_copyright = [&](const std::string& package) {
+            std::error_code error;
+            return !package.empty() && fs::exists(o.docs / package / "copyright", error);
+        };
         nlohmann::ordered_json list = nlohmann::ordered_json::array();
 
         // Hand-written entries, in the order written. An entry that covers shipped files is
@@ -178,12 +202,14 @@ int main(int argc, char** argv) {
             if (e["ships"].as_array() && !shipping.contains(entry)) continue;
             std::string version = e["version"].value_or(std::string());
             std::string text;
-            if (auto package = e["package"].value<std::string>()) {
+            if (auto package = e["package"].value<std::string>(); package && index) {
                 const auto p = index->package(*package);
                 if (!p) throw std::runtime_error("package " + *package + " is not installed");
                 if (version.empty()) version = upstream_version(p->version);
                 text = copyright(*package);
                 entry_sources.insert(p->source);
+            } else if (package) {
+                text = has_copyright(*package) ? copyright(*package) : untraced_text(e["title"].value_or(std::string()));
             }
             if (auto file = e["file"].value<std::string>()) {
                 text = read_file(*file);
@@ -202,12 +228,26 @@ int main(int argc, char** argv) {
             std::vector<std::string> users;
         };
         std::vector<Group> groups;
+        const auto add = [&](const std::string& title, const std::string& text, const std::string& user) {
+            auto same = std::find_if(groups.begin(), groups.end(),
+                                     [&](const Group& g) { return g.title == title && g.text == text; });
+            if (same == groups.end()) groups.push_back({title, text, {user}});
+            else same->users.push_back(user);
+        };
         std::set<std::string> listed;
         if (const auto* array = sources["library"].as_array()) {
             for (const auto& node : *array) {
                 const auto& item = *node.as_table();
                 const std::string source = item["source"].value_or(std::string());
                 const auto use = used.find(source);
+                const std::string title = item["licence"].value_or(std::string());
+                if (!index) {
+                    // Every library of the sources, by name and licence.
+                    const std::string package = item["package"].value_or(std::string());
+                    add(title, has_copyright(package) ? copyright(package) : untraced_text(title),
+                        named(item["name"].value_or(source), item["version"].value_or(std::string())));
+                    continue;
+                }
                 if (use == used.end() && !item["compiled_in"].value_or(false)) continue;
                 listed.insert(source);
                 std::string package = item["package"].value_or(std::string());
@@ -225,13 +265,7 @@ int main(int argc, char** argv) {
                 const auto p = index->package(package);
                 if (!p) throw std::runtime_error("package " + package + " is not installed");
                 const std::string version = item["version"].value_or(upstream_version(p->version));
-                const std::string title = item["licence"].value_or(std::string());
-                const std::string text = copyright(package);
-                const std::string user = named(item["name"].value_or(source), version);
-                auto same = std::find_if(groups.begin(), groups.end(),
-                                         [&](const Group& g) { return g.title == title && g.text == text; });
-                if (same == groups.end()) groups.push_back({title, text, {user}});
-                else same->users.push_back(user);
+                add(title, copyright(package), named(item["name"].value_or(source), version));
             }
         }
         std::string missing;

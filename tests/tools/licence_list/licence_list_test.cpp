@@ -1,8 +1,8 @@
 // The licence list the build wrote into the program, held against the built programs themselves:
 // every shared library vantrel, tavik and the RAW plug-in ask the loader for, every archive and
 // object the program's link read, and every third-party data file the build ships is named.
-#include "app/editor/about/licence_list/link_inputs.hpp"
-#include "app/editor/about/licence_list/packages.hpp"
+#include "tools/licence_list/link_inputs.hpp"
+#include "tools/licence_list/packages.hpp"
 
 #include <fnmatch.h>
 #include <gtest/gtest.h>
@@ -21,7 +21,7 @@ namespace licence_list_test {
 namespace {
 
 namespace fs = std::filesystem;
-using namespace vantrel::editor::about::licence_list;
+using namespace licence_list;
 
 std::string read_file(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -40,7 +40,10 @@ protected:
         for (const auto& e : document.at("licenses"))
             entries->push_back({e.at("title"), e.at("used_by"), e.at("text")});
         sources = new toml::table(toml::parse_file(VANTREL_LICENCE_SOURCES));
-        auto loaded = PackageIndex::load("/var/lib/dpkg/status", "/var/lib/dpkg/info");
+        // Without the package database the build can't trace what it links; the list then holds
+        // every library of the sources (the step's own test checks that).
+        if (!fs::exists(DPKG_STATUS)) return;
+        auto loaded = PackageIndex::load(DPKG_STATUS, DPKG_INFO);
         ASSERT_TRUE(loaded) << loaded.error();
         index = new PackageIndex(std::move(*loaded));
     }
@@ -94,6 +97,7 @@ protected:
 };
 
 TEST_F(LicenceList, NamesEverySharedLibraryThePrograms) {
+    if (!index) GTEST_SKIP() << "no package database at " << DPKG_STATUS;
     for (const char* binary : {VANTREL_BINARY, TAVIK_BINARY, BRISCO_PLUGIN}) {
         const auto needed = needed_libraries(binary);
         ASSERT_TRUE(needed) << needed.error();
@@ -104,6 +108,7 @@ TEST_F(LicenceList, NamesEverySharedLibraryThePrograms) {
 }
 
 TEST_F(LicenceList, NamesEveryArchiveAndObjectTheProgramsLinkRead) {
+    if (!index) GTEST_SKIP() << "no package database at " << DPKG_STATUS;
     const auto inputs = dependency_inputs(read_file(PROBE_INPUTS));
     ASSERT_FALSE(inputs.empty());
     int system = 0;
@@ -119,6 +124,7 @@ TEST_F(LicenceList, NamesEveryArchiveAndObjectTheProgramsLinkRead) {
 }
 
 TEST_F(LicenceList, NamesEveryShippedDataSet) {
+    if (!index) GTEST_SKIP() << "no package database at " << DPKG_STATUS;
     std::string all = SHIPPED_DATA;
     std::vector<fs::path> shipped;
     for (std::size_t start = 0; start <= all.size();) {

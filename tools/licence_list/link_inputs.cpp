@@ -1,4 +1,4 @@
-#include "app/editor/about/licence_list/link_inputs.hpp"
+#include "tools/licence_list/link_inputs.hpp"
 
 #include <elf.h>
 
@@ -8,7 +8,7 @@
 #include <iterator>
 #include <set>
 
-namespace vantrel::editor::about::licence_list {
+namespace licence_list {
 namespace {
 
 std::expected<std::string, std::string> read_all(const std::filesystem::path& file) {
@@ -94,4 +94,4 @@ std::vector<std::filesystem::path> dependency_inputs(std::string_view text) {
     return out;
 }
 
-}  // namespace vantrel::editor::about::licence_list
+}  // namespace licence_list

@@ -1,0 +1,3 @@
+#pragma once
+#include "low/b.hpp"
+#include "right/r.hpp"  // the planted violation
