@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <map>
 #include <fmt/format.h>
 #include <system_error>
 #include <type_traits>
@@ -21,6 +22,11 @@ public:
 
     void serve(StoreRequest::Load& load) {
         std::optional<Edit> answer;
+        // An edit that is still waiting to be written is the photo's edit for now.
+        if (auto waiting = pending_.find(load.path); waiting != pending_.end()) {
+            std::move(load.reply).send(std::optional<Edit>(waiting->second));
+            return;
+        }
         if (store_) {
             auto loaded = catalog::Catalog::load_edit(*store_, load.path);
             if (loaded)
@@ -32,30 +38,18 @@ public:
         std::move(load.reply).send(std::move(answer));
     }
 
+    // A save counts only once it is written: one that fails stays waiting, replaced by a later
+    // save of the same photo, and is written again with the next save and at the flush.
     void serve(StoreRequest::Save& save) {
-        // A save that finds no catalog is lost: it is told like any failed save, and the next
-        // flush reports it.
-        if (!store_) {
-            ++saves_lost_;
-            on_catalog_event(ui_, fmt::format("Couldn't save the edit of {}: the catalog isn't open",
-                                              catalog::path_text(save.path)));
-            return;
-        }
-        auto saved = catalog::Catalog::save_edit(*store_, save.path, save.edit);
-        if (!saved) {
-            ++saves_lost_;
-            on_catalog_event(ui_, fmt::format("Couldn't save the edit of {}: {}", catalog::path_text(save.path),
-                                              saved.error().full()));
-        } else if (*saved) {
-            on_catalog_event(ui_, std::move(**saved));
-        }
+        pending_.insert_or_assign(save.path, std::move(save.edit));
+        write_pending(&save.path);
     }
 
     void serve(StoreRequest::Flush& flush) {
-        std::move(flush.done).send(FlushAck{saves_lost_});
+        write_pending(nullptr);
+        std::move(flush.done).send(FlushAck{saves_lost_ + pending_.size()});
         saves_lost_ = 0;
     }
-
     void serve(StoreRequest::Run& run) {
         auto closure = std::move(run.closure);
         if (closure) closure(store_);
@@ -64,9 +58,59 @@ public:
     void count_lost_save() { ++saves_lost_; }
 
 private:
+    // Writes every waiting save. The status line tells of the failure of `requested` (the save
+    // just asked for); a notice tells when saves start to wait and a status when they are all in.
+    void write_pending(const std::filesystem::path* requested) {
+        if (pending_.empty()) return;
+        const bool were_waiting = waiting_told_;
+        std::optional<std::string> first_failure;
+        for (auto it = pending_.begin(); it != pending_.end();) {
+            auto error = write_one(it->first, it->second);
+            if (!error) {
+                it = pending_.erase(it);
+                continue;
+            }
+            const auto text = fmt::format("Couldn't save the edit of {}: {}", catalog::path_text(it->first), *error);
+            if (requested != nullptr && *requested == it->first) on_catalog_event(ui_, text);
+            if (!first_failure) first_failure = text;
+            // A photo that is gone can't be keyed any more: its edit can never be written.
+            std::error_code ec;
+            if (!std::filesystem::exists(it->first, ec) && !ec) {
+                ++saves_lost_;
+                it = pending_.erase(it);
+                continue;
+            }
+            ++it;
+        }
+        if (!pending_.empty() && !were_waiting) {
+            waiting_told_ = true;
+            if (ui_.show_notice)
+                ui_.show_notice("Edits can't be saved",
+                                fmt::format("{}. The edit is kept and saved again with the next change and when "
+                                            "VANTReL quits.",
+                                            *first_failure));
+        } else if (pending_.empty() && were_waiting) {
+            waiting_told_ = false;
+            if (ui_.show_status) ui_.show_status("The edits that couldn't be saved are saved now");
+            base::log::info(editor_log_target, "The edits that couldn't be saved are saved now");
+        }
+    }
+
+    // The error text of a failed save, none when it was written. Its warning (the folder file
+    // wasn't written) is told at once: the edit itself is in the catalog.
+    std::optional<std::string> write_one(const std::filesystem::path& path, const Edit& edit) {
+        if (!store_) return std::string("the catalog isn't open");
+        auto saved = catalog::Catalog::save_edit(*store_, path, edit);
+        if (!saved) return saved.error().full();
+        if (*saved) on_catalog_event(ui_, std::move(**saved));
+        return std::nullopt;
+    }
+
     std::optional<catalog::Store> store_;
     Ui ui_;
     std::uint64_t saves_lost_ = 0;
+    std::map<std::filesystem::path, Edit> pending_;
+    bool waiting_told_ = false;
 };
 
 }  // namespace

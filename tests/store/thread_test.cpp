@@ -2,6 +2,7 @@
 #include "base/log.hpp"
 #include "store/thread/edit_store.hpp"
 #include "store/thread/run.hpp"
+#include "store/file_io.hpp"
 #include "history_helpers.hpp"
 #include "temp_folder.hpp"
 
@@ -10,6 +11,7 @@
 #include <future>
 #include <limits>
 #include <mutex>
+#include <thread>
 
 namespace fs = std::filesystem;
 using namespace vantrel_store;
@@ -105,10 +107,10 @@ TEST(EditStoreThread, WithoutACatalogSavesAreReportedAndFlushSaysSo) {
     EXPECT_EQ(shown.take_statuses(),
               std::vector<std::string>{fmt::format("Couldn't save the edit of {}: the catalog isn't open", photo.string())});
     EXPECT_TRUE(log.contains("vantrel::editor::edits", "Couldn't save the edit of"));
-    EXPECT_TRUE(flush(*store, 10));
+    // The save waits for a catalog: the next flush still says it isn't in.
+    EXPECT_FALSE(flush(*store, 10));
 
     // Flush at quit logs the lost saves.
-    save_edit(*store, photo, rated(1));
     thread::flush_at_quit(store);
     EXPECT_TRUE(log.contains("vantrel::editor::edits", "The edit catalog didn't finish saving"));
 }
@@ -211,4 +213,55 @@ TEST(EditStoreThread, OpenNotices) {
     auto failed = thread::open_notice(std::unexpected(base::Error("no", base::Error("cause"))));
     EXPECT_EQ(failed->title, "Edits can't be saved");
     EXPECT_EQ(failed->text, "The edit catalog couldn't be opened: no: cause.");
+}
+
+// A save that the disk refuses is not counted as saved: it waits, the photo loads with it, and
+// it is written by the next save or by the flush at quit once there is room again.
+TEST(EditStoreThread, FailedSavesWaitAndAreWrittenLater) {
+    struct Case {
+        const char* name;
+        bool retried_by_next_save;
+    };
+    for (const Case c : {Case{"next save", true}, Case{"flush at quit", false}}) {
+        store_test::TempFolder dir;
+        Shown shown;
+        auto store = thread::start(dir.path(), false, shown.ui());
+        ASSERT_TRUE(store);
+        const auto a = dir / "a.jpg", b = dir / "b.jpg";
+        store_test::write_bytes(a, "pixels a");
+        store_test::write_bytes(b, "pixels b");
+        ASSERT_TRUE(flush(*store, 10));
+        {
+            std::vector<file_io::Fault> full;
+            for (unsigned n = 1; n <= 40; ++n) full.push_back({file_io::Op::write, n, ENOSPC});
+            file_io::FaultInjection disk_full(std::move(full));
+            save_edit(*store, a, rated(2));
+            EXPECT_FALSE(flush(*store, 10)) << c.name;
+            EXPECT_FALSE(flush(*store, 10)) << c.name << ": still waiting";
+            EXPECT_EQ(load_edit(*store, a).value().rating, 2) << c.name;
+        }
+        {
+            std::scoped_lock lock(shown.mutex);
+            ASSERT_EQ(shown.notices.size(), 1u) << c.name;
+            EXPECT_TRUE(shown.notices[0].starts_with(fmt::format(
+                "Edits can't be saved|Couldn't save the edit of {}: couldn't write the edit journal: No space", a.string())))
+                << shown.notices[0];
+        }
+        EXPECT_EQ(shown.take_statuses().size(), 1u) << c.name;
+        if (c.retried_by_next_save) save_edit(*store, b, rated(3));
+        EXPECT_TRUE(flush(*store, 10)) << c.name;
+        EXPECT_EQ(shown.take_statuses().back(), "The edits that couldn't be saved are saved now") << c.name;
+        // Written to the catalog itself: it is there after the thread let go of it.
+        store.reset();
+        for (int i = 0; i < 200; ++i) {
+            auto reopened = catalog::Catalog::open(dir / "Catalog");
+            if (!reopened) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                continue;
+            }
+            std::optional<catalog::Store> slot(std::move(*reopened));
+            EXPECT_EQ(catalog::Catalog::load_edit(*slot, a).value().value().rating, 2) << c.name;
+            break;
+        }
+    }
 }
