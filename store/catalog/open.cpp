@@ -1,6 +1,7 @@
 #include "base/log.hpp"
 #include "store/catalog/backups.hpp"
 #include "store/catalog/catalog.hpp"
+#include "store/catalog/damage.hpp"
 #include "store/catalog/database.hpp"
 #include "store/catalog/recovery.hpp"
 #include "store/time.hpp"
@@ -11,6 +12,7 @@
 
 #include <cerrno>
 #include <fmt/format.h>
+#include <functional>
 #include <system_error>
 
 namespace vantrel_store::catalog {
@@ -43,9 +45,20 @@ base::Result<Catalog> Catalog::open(const std::filesystem::path& folder) {
     if (!lock) return std::unexpected(lock.error());
 
     const auto database = folder / database_name;
+    const auto journal_path = folder / journal_name;
+    auto replay = replay_journal(journal_path);
+    // Whether edits live on beside the database decides if a missing or empty file is damage;
+    // asked at most once, and only when something is wrong.
+    std::optional<bool> elsewhere;
+    const std::function<bool()> edits_elsewhere = [&] {
+        if (!elsewhere) elsewhere = edits_kept_elsewhere(folder, replay);
+        return *elsewhere;
+    };
     std::optional<RecoveryReport> recovery;
     const recovery::KeptSideFiles side_files(database);
-    auto connection = open_database(database);
+    auto found = damage_before_open(database, edits_elsewhere);
+    auto connection = found ? base::Result<sqlite::Connection>(std::unexpected(std::move(*found)))
+                            : open_database(database, edits_elsewhere);
     if (!connection) {
         if (!is_damaged(connection.error()))
             return base::fail(fmt::format("couldn't open the catalog {}", path_text(database)), connection.error());
@@ -55,8 +68,6 @@ base::Result<Catalog> Catalog::open(const std::filesystem::path& folder) {
         recovery = std::move(recovered->report);
     }
 
-    const auto journal_path = folder / journal_name;
-    auto replay = replay_journal(journal_path);
     auto journal = Journal::open(journal_path);
     if (!journal) return base::fail("couldn't open the edit journal", journal.error());
 
@@ -73,11 +84,18 @@ base::Result<Catalog> Catalog::open(const std::filesystem::path& folder) {
         base::log::info(log_target, "Edit journal: {} records added to the catalog, {} damaged lines skipped",
                         catalog.journal_records_added, catalog.damaged_lines_skipped);
 
-    auto known_good = backups::take_open_time_backups(catalog, now_ms());
-    if (!known_good) return std::unexpected(known_good.error());
-    // A catalog that failed its integrity check keeps the journal: it may be all that holds
-    // the edits since the last good backup.
-    if (*known_good) {
+    // The log is merged into the database file before the journal may go: from now on the
+    // file alone holds what the journal held, and a lost log can cost nothing the journal lacks.
+    auto merged = checkpoint(catalog.connection);
+    if (!merged) base::log::warn(log_target, "Edit journal kept: {}", merged.error().full());
+    file_io::crash_point("open-checkpointed");
+    auto backups_taken = backups::take_open_time_backups(catalog, now_ms());
+    if (!backups_taken) return std::unexpected(backups_taken.error());
+    // The journal goes only when a checked catalog, merged into its file, has a backup that
+    // exists: until then it may be all that holds the edits since the last good backup.
+    std::error_code stat_error;
+    const bool covered = std::filesystem::is_regular_file(backups_taken->session, stat_error);
+    if (backups_taken->known_good && merged && covered) {
         if (auto r = catalog.journal.reset(); !r) return base::fail("couldn't reset the edit journal", r.error());
     }
     return catalog;

@@ -2,6 +2,7 @@
 
 #include "base/log.hpp"
 #include "base/thread.hpp"
+#include "store/catalog/damage.hpp"
 
 #include <cstdio>
 #include <cstdlib>
@@ -47,6 +48,12 @@ public:
 
     void serve(StoreRequest::Flush& flush) {
         write_pending(nullptr);
+        // At quit: the process ends without closing the catalog, so its log is merged into the
+        // database file now, which then holds everything alone.
+        if (flush.merge_log && store_) {
+            if (auto r = catalog::checkpoint(store_->catalog.connection); !r)
+                base::log::warn(log_target, "The catalog's log wasn't merged at quit: {}", r.error().full());
+        }
         std::move(flush.done).send(FlushAck{saves_lost_ + pending_.size()});
         saves_lost_ = 0;
     }
@@ -130,10 +137,11 @@ std::optional<Notice> open_notice(const base::Result<const catalog::Catalog*>& o
     const std::string source =
         report.restored_from ? fmt::format("its backup {}", catalog::path_text(report.restored_from->filename()))
                              : std::string("scratch (no intact backup was found)");
-    auto text = fmt::format(
-        "The catalog was damaged ({}) and has been restored from {}, plus the {} edits saved since. The damaged file "
-        "was kept as {}.",
-        report.reason, source, catalog->journal_records_added, catalog::path_text(report.damaged_copy));
+    auto text = fmt::format("The catalog was damaged ({}) and has been restored from {}, plus the {} edits saved since.",
+                            report.reason, source, catalog->journal_records_added);
+    // A catalog file that was gone leaves no damaged copy to name.
+    if (!report.damaged_copy.empty())
+        text += fmt::format(" The damaged file was kept as {}.", catalog::path_text(report.damaged_copy));
     if (!report.unusable_backups.empty())
         text += fmt::format(" {} newer backups couldn't be used: edits saved between them and the one restored may be "
                             "missing.",
@@ -192,7 +200,7 @@ std::optional<EditStore> start(const std::optional<std::filesystem::path>& confi
 
 void flush_at_quit(const std::optional<EditStore>& store, std::uint64_t seconds) {
     if (!store) return;
-    if (!flush(*store, seconds)) base::log::error(editor_log_target, "The edit catalog didn't finish saving");
+    if (!flush_and_merge(*store, seconds)) base::log::error(editor_log_target, "The edit catalog didn't finish saving");
 }
 
 }  // namespace vantrel_store::thread
