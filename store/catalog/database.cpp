@@ -98,7 +98,11 @@ base::Result<sqlite::Connection> open_database(const std::filesystem::path& path
         if (auto r = pragma_check(*connection, "quick_check"); !r) return std::unexpected(r.error());
     }
     const auto version = schema_version(*connection);
-    if (version && *version > 1) return base::fail("the catalog was made by a newer version of VANTReL");
+    if (version && *version > 1) {
+        base::Error e("the catalog was made by a newer version of VANTReL");
+        e.set_kind(std::string(newer_kind));
+        return std::unexpected(std::move(e));
+    }
     if (!version || *version < 1) {
         if (existed && !version && edits_elsewhere && !has_photos_table(*connection) && edits_elsewhere())
             return std::unexpected(damage("the catalog file has no tables"));

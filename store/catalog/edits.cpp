@@ -100,7 +100,10 @@ base::Result<std::optional<Edit>> Catalog::load_edit(Store& store, const fs::pat
                     base::log::warn(store_log_target, "The edit of {} in {} is unreadable: {}", path_text(photo),
                                     path_text(folder / folder_file::file_name), readable.error().full());
                 } else {
-                    if (auto put = catalog.put(record); !put) return std::unexpected(put.error());
+                    // A catalog that is only read still shows the newer entry.
+                    if (!catalog.read_only) {
+                        if (auto put = catalog.put(record); !put) return std::unexpected(put.error());
+                    }
                     *row = std::move(record);
                 }
             }

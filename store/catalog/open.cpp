@@ -10,6 +10,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <fmt/format.h>
 #include <functional>
@@ -28,7 +29,11 @@ base::Result<file_io::Fd> take_lock(const std::filesystem::path& folder) {
     } while (rc != 0 && errno == EINTR);
     if (rc != 0) {
         // Only a lock held elsewhere means another window; anything else is reported as it is.
-        if (errno == EWOULDBLOCK) return base::fail("the catalog is in use by another VANTReL window");
+        if (errno == EWOULDBLOCK) {
+            base::Error e("the catalog is in use by another VANTReL window");
+            e.set_kind(std::string(in_use_kind));
+            return std::unexpected(std::move(e));
+        }
         return base::fail("couldn't lock the catalog", base::os_error(errno));
     }
     return fd;
@@ -98,6 +103,57 @@ base::Result<Catalog> Catalog::open(const std::filesystem::path& folder) {
     if (backups_taken->known_good && merged && covered) {
         if (auto r = catalog.journal.reset(); !r) return base::fail("couldn't reset the edit journal", r.error());
     }
+    return catalog;
+}
+
+bool read_only_may_help(const base::Error& error) {
+    for (const base::Error* e = &error; e != nullptr; e = e->source())
+        if (e->kind() == in_use_kind || e->kind() == newer_kind || e->kind() == check_failed_kind) return false;
+    return true;
+}
+
+base::Result<Catalog> Catalog::open_read_only(const std::filesystem::path& folder) {
+    const auto database = folder / database_name;
+    const auto failed = [&](base::Error cause) {
+        return base::fail(fmt::format("couldn't read the catalog {}", path_text(database)), std::move(cause));
+    };
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(database, ec)) return failed(base::Error("there is no catalog file"));
+    // Read as an unchanging file, which needs no side file at all. Its log is left aside: since the
+    // last open merged it into the file, all it holds is in the journal too, which is read below.
+    std::string uri = "file:";
+    for (const unsigned char ch : database.native()) {
+        if (std::isalnum(ch) || std::string_view("/-_.~").find(static_cast<char>(ch)) != std::string_view::npos)
+            uri.push_back(static_cast<char>(ch));
+        else
+            uri += fmt::format("%{:02X}", ch);
+    }
+    uri += "?mode=ro&immutable=1";
+    auto file = sqlite::Connection::open(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX);
+    if (!file) return failed(file.error());
+    if (auto r = pragma_check(*file, "quick_check"); !r) return failed(r.error());
+    auto memory = sqlite::Connection::open(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
+    if (!memory) return failed(memory.error());
+    sqlite3_backup* copy = sqlite3_backup_init(memory->handle(), "main", file->handle(), "main");
+    if (copy == nullptr) return failed(base::Error(sqlite3_errmsg(memory->handle())));
+    const int stepped = sqlite3_backup_step(copy, -1);
+    sqlite3_backup_finish(copy);
+    if (stepped != SQLITE_DONE) return failed(base::Error(sqlite3_errstr(stepped)));
+    const auto version = schema_version(*memory);
+    if (version && *version > 1) return failed(base::Error("the catalog was made by a newer version of VANTReL"));
+    if (!version || *version < 1) {
+        if (auto r = create_tables(*memory); !r) return failed(r.error());
+    }
+    if (auto r = create_history_table(*memory); !r) return failed(r.error());
+
+    Catalog catalog(folder, Journal::closed(folder / journal_name), std::move(*memory));
+    // What the journal holds is the newest: it shows too, though it stays where it is.
+    const auto replay = replay_journal(folder / journal_name);
+    for (const auto& record : replay.records) {
+        auto changed = upsert_record(catalog.connection, record);
+        if (!changed) return failed(changed.error());
+    }
+    catalog.read_only = true;
     return catalog;
 }
 

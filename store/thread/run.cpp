@@ -19,7 +19,8 @@ using vantrel_core::edit::Edit;
 
 class Server {
 public:
-    Server(std::optional<catalog::Store> store, Ui ui) : store_(std::move(store)), ui_(std::move(ui)) {}
+    Server(std::optional<catalog::Store> store, std::filesystem::path folder, Ui ui)
+        : store_(std::move(store)), folder_(std::move(folder)), ui_(std::move(ui)) {}
 
     void serve(StoreRequest::Load& load) {
         std::optional<Edit> answer;
@@ -69,6 +70,7 @@ private:
     // just asked for); a notice tells when saves start to wait and a status when they are all in.
     void write_pending(const std::filesystem::path* requested) {
         if (pending_.empty()) return;
+        reopen_for_writing();
         const bool were_waiting = waiting_told_;
         std::optional<std::string> first_failure;
         for (auto it = pending_.begin(); it != pending_.end();) {
@@ -113,7 +115,19 @@ private:
         return std::nullopt;
     }
 
+    // A catalog that couldn't be opened for writing is tried again whenever a save waits.
+    void reopen_for_writing() {
+        if (store_ && !store_->catalog.read_only) return;
+        auto opened = catalog::Catalog::open(folder_);
+        if (!opened) return;
+        const bool keep = store_ ? store_->keep_edits_in_folders : false;
+        store_.emplace(std::move(*opened));
+        store_->keep_edits_in_folders = keep;
+        base::log::info(log_target, "The edit catalog is open for saving again");
+    }
+
     std::optional<catalog::Store> store_;
+    std::filesystem::path folder_;
     Ui ui_;
     std::uint64_t saves_lost_ = 0;
     std::map<std::filesystem::path, Edit> pending_;
@@ -160,11 +174,21 @@ void run(base::Receiver<StoreRequest> requests, std::filesystem::path folder, Ui
     if (!opened) {
         base::log::error(log_target, "Edit catalog unavailable: {}", opened.error().full());
         report_open_failure(ui, std::unexpected(opened.error()));
+        // What can still be read shows: the photos keep their edits, though none can be saved.
+        if (catalog::read_only_may_help(opened.error())) {
+            auto readable = catalog::Catalog::open_read_only(folder);
+            if (readable) {
+                base::log::info(log_target, "Edit catalog opened read-only");
+                store.emplace(std::move(*readable));
+            } else {
+                base::log::warn(log_target, "Edit catalog unreadable too: {}", readable.error().full());
+            }
+        }
     } else {
         store.emplace(std::move(*opened));
         report_open_failure(ui, &store->catalog);
     }
-    Server server(std::move(store), std::move(ui));
+    Server server(std::move(store), folder, std::move(ui));
     while (auto request = requests.recv()) {
         // An exception (memory exhausted) ends this request only, never the thread: its asker
         // gets no answer, which reads as none.
