@@ -39,6 +39,20 @@ base::Result<file_io::Fd> take_lock(const std::filesystem::path& folder) {
     return fd;
 }
 
+// Copies that an interrupted backup, recovery or restore left: nothing else writes them while
+// the lock is held, and the next one starts afresh.
+void remove_stale_temporaries(const std::filesystem::path& folder) {
+    std::error_code ec;
+    for (const auto* name : {".VANTReL.vrlcatalog.recovering", ".VANTReL.vrlcatalog.restoring"})
+        std::filesystem::remove(folder / name, ec);
+    for (std::filesystem::directory_iterator it(folder / backups_folder_name, ec), end; !ec && it != end;
+         it.increment(ec)) {
+        const auto name = it->path().filename().string();
+        std::error_code ignored;
+        if (name.starts_with(".") && name.ends_with(".tmp")) std::filesystem::remove(it->path(), ignored);
+    }
+}
+
 }  // namespace
 
 base::Result<Catalog> Catalog::open(const std::filesystem::path& folder) {
@@ -48,6 +62,7 @@ base::Result<Catalog> Catalog::open(const std::filesystem::path& folder) {
 
     auto lock = take_lock(folder);
     if (!lock) return std::unexpected(lock.error());
+    remove_stale_temporaries(folder);
 
     const auto database = folder / database_name;
     const auto journal_path = folder / journal_name;

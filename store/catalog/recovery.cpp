@@ -3,6 +3,7 @@
 #include "base/log.hpp"
 #include "store/catalog/backups.hpp"
 #include "store/catalog/database.hpp"
+#include "store/catalog/rescue.hpp"
 #include "store/file_io.hpp"
 
 #include <fcntl.h>
@@ -13,7 +14,6 @@
 #include <cerrno>
 #include <fmt/format.h>
 #include <system_error>
-#include <tuple>
 
 namespace vantrel_store::catalog::recovery {
 namespace {
@@ -21,12 +21,6 @@ namespace {
 std::filesystem::path with_suffix(std::filesystem::path path, std::string_view suffix) {
     path += std::string(suffix);
     return path;
-}
-
-FileTime modification_time(const std::filesystem::path& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return {};
-    return {st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
 }
 
 base::Result<void> copy_and_flush(const std::filesystem::path& from, const std::filesystem::path& to) {
@@ -107,25 +101,7 @@ base::Result<Recovered> recover(const std::filesystem::path& folder, const base:
             return base::fail(fmt::format("couldn't move {} aside", path_text(live)), base::os_error(errno));
     }
 
-    // Newest first: session backups by their numbers, which a clock set back can't reorder, then
-    // the others by modification time.
-    struct Candidate {
-        bool session;
-        std::int64_t number;
-        FileTime time;
-        std::filesystem::path path;
-    };
-    std::vector<Candidate> dated;
-    for (auto& path : list_backups(folder)) {
-        const auto number = backups::session_number(path);
-        dated.push_back({number.has_value(), number.value_or(0), modification_time(path), std::move(path)});
-    }
-    std::stable_sort(dated.begin(), dated.end(), [](const Candidate& a, const Candidate& b) {
-        return std::tie(a.session, a.number, a.time) > std::tie(b.session, b.number, b.time);
-    });
-
-    for (const auto& candidate : dated) {
-        const auto& backup = candidate.path;
+    for (const auto& backup : backups_newest_first(folder)) {
         auto check = [&]() -> base::Result<void> {
             auto connection = open_outside_database(backup);
             if (!connection) return std::unexpected(connection.error());

@@ -11,6 +11,7 @@
 #include <fmt/format.h>
 #include <system_error>
 #include <type_traits>
+#include <utility>
 
 namespace vantrel_store::thread {
 namespace {
@@ -64,6 +65,12 @@ public:
     }
 
     void count_lost_save() { ++saves_lost_; }
+
+    // What the last request left for the user.
+    void tell() {
+        if (!store_) return;
+        for (auto& text : std::exchange(store_->to_tell, {})) on_catalog_event(ui_, std::move(text));
+    }
 
 private:
     // Writes every waiting save. The status line tells of the failure of `requested` (the save
@@ -194,6 +201,7 @@ void run(base::Receiver<StoreRequest> requests, std::filesystem::path folder, Ui
         // gets no answer, which reads as none.
         try {
             std::visit([&](auto& r) { server.serve(r); }, request->value);
+            server.tell();
         } catch (const std::exception& e) {
             if (std::holds_alternative<StoreRequest::Save>(request->value)) server.count_lost_save();
             base::log::error(log_target, "A catalog request failed: {}", e.what());

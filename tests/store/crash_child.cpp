@@ -3,6 +3,7 @@
 //   crash_child point <catalog folder> <point> [<backup file>]
 //   crash_child saves <catalog folder> <first counter>
 //   crash_child merge <photo folder> <tag> <count>   (merges into the folder's edit file)
+//   crash_child merge-dies <photo folder> <tag>   (killed before the folder file's rename)
 //   crash_child puts <catalog folder> <tag> <count> [<clock shift ms>]   (opens, puts, says "ok", waits)
 #include "store/catalog/backups.hpp"
 #include "store/catalog/catalog.hpp"
@@ -116,6 +117,12 @@ int main(int argc, char** argv) {
     if (argc >= 4 && std::string(argv[1]) == "point") return run_point(argv[2], argv[3], argc >= 5 ? argv[4] : nullptr);
     if (argc == 4 && std::string(argv[1]) == "saves") return run_saves(argv[2], std::strtol(argv[3], nullptr, 10));
     if (argc == 5 && std::string(argv[1]) == "merge") return run_merges(argv[2], argv[3], std::strtol(argv[4], nullptr, 10));
+    if (argc == 4 && std::string(argv[1]) == "merge-dies") {
+        // Killed between writing the folder file's temporary and renaming it.
+        crash_at = "replace-before-rename";
+        file_io::set_crash_handler(crash_handler);
+        return run_merges(argv[2], argv[3], 1);
+    }
     if ((argc == 5 || argc == 6) && std::string(argv[1]) == "puts")
         return run_puts(argv[2], argv[3], std::strtol(argv[4], nullptr, 10), argc == 6 ? std::strtoll(argv[5], nullptr, 10) : 0);
     std::fprintf(stderr, "usage: crash_child point|saves|merge|puts ...\n");
