@@ -1,11 +1,14 @@
 #include "base/files.hpp"
 #include "store/file_io.hpp"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
 #include <fmt/format.h>
 #include <random>
 
@@ -28,9 +31,43 @@ base::Result<std::pair<Fd, std::filesystem::path>> create_temporary(const std::f
     return std::unexpected(base::os_error(error_number));
 }
 
+// Temporaries of this file left by a process that ended between creating and renaming one: the
+// process is gone and the file is a minute old (another machine's writer on a shared folder
+// is done with its temporary by then).
+void remove_stale_temporaries(const std::filesystem::path& path) {
+    const auto folder = path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+    const std::string prefix = path.filename().string() + ".tmp-";
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return;
+    const auto now = ::time(nullptr);
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view name(entry->d_name);
+        if (!name.starts_with(prefix)) continue;
+        const auto rest = name.substr(prefix.size());
+        const auto dash = rest.find('-');
+        if (dash == std::string_view::npos || dash == 0) continue;
+        pid_t pid = 0;
+        bool digits = true;
+        for (const char c : rest.substr(0, dash)) {
+            if (c < '0' || c > '9' || pid > 100'000'000) {
+                digits = false;
+                break;
+            }
+            pid = pid * 10 + (c - '0');
+        }
+        if (!digits || pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+        if (now - st.st_mtim.tv_sec < 60) continue;
+        ::unlinkat(::dirfd(dir), entry->d_name, 0);
+    }
+    ::closedir(dir);
+}
+
 }  // namespace
 
 base::Result<FileIdentity> replace_file(const std::filesystem::path& path, std::string_view data) {
+    remove_stale_temporaries(path);
     auto created = create_temporary(path);
     if (!created) return std::unexpected(created.error());
     auto& [fd, temp] = *created;
@@ -44,6 +81,7 @@ base::Result<FileIdentity> replace_file(const std::filesystem::path& path, std::
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) return abandon(base::os_error(errno));
     if (fd.close() != 0) return abandon(base::os_error(errno));
+    file_io::crash_point("replace-before-rename");
     if (auto r = file_io::rename(temp, path); !r) {
         ::unlink(temp.c_str());
         return std::unexpected(r.error());

@@ -206,6 +206,10 @@ struct Editor {
     std::optional<vantrel_core::edit::EditHistory> history;
     // The history's revision when it was last handed to the store.
     std::optional<std::uint64_t> saved_history_revision;
+    // The edit and history revision the last frame saw uncommitted: the commit timer runs from
+    // the last frame that changed them, not from frames that only redrew.
+    std::optional<vantrel_core::edit::Edit> commit_seen_edit;
+    std::optional<std::uint64_t> commit_seen_revision;
     std::optional<std::string> history_pending;
     // A save found the store thread gone; said once, retried by later commits.
     bool store_gone_reported = false;

@@ -20,6 +20,7 @@
 #include "app/startup/gpu_line.hpp"
 #include "app/startup/overrides.hpp"
 #include "app/startup/qt_gpu.hpp"
+#include "app/startup/quit_signals.hpp"
 #include "app/update/apply_pending.hpp"
 #include "app/window/create_main_window.hpp"
 #include "base/log.hpp"
@@ -129,6 +130,8 @@ int run(int argc, char** argv, char** envp) {
     int qt_argc = 1;
     char* qt_argv[] = {argv[0], nullptr};
     profiling::WatchedApplication app(qt_argc, qt_argv);
+    // A logout's SIGTERM, Ctrl-C or a closed terminal quit like closing the window does.
+    const QuitSignals quit_signals([] { QCoreApplication::quit(); });
     // A profiling run logs every UI-thread stall over 50 ms.
     const auto stall_watch = profiling::stall_watch_from_environment();
 

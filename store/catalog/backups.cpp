@@ -1,5 +1,6 @@
 #include "store/catalog/backups.hpp"
 
+#include "base/files.hpp"
 #include "base/log.hpp"
 #include "base/unicode.hpp"
 #include "store/catalog/database.hpp"
@@ -13,7 +14,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <fmt/format.h>
+#include <limits>
 #include <system_error>
+#include <vector>
 
 namespace vantrel_store {
 namespace {
@@ -75,18 +78,26 @@ base::Result<void> flush_file(const std::filesystem::path& path) {
     return {};
 }
 
-// A daily or weekly file: written when missing, after the live catalog passed its check.
-base::Result<bool> take_when_missing(Catalog& catalog, const std::filesystem::path& path) {
-    if (exists_by_metadata(path)) return true;
-    if (auto check = pragma_check(catalog.connection, "integrity_check"); !check) {
+// A daily or weekly file: written when missing, if the live catalog passed its check.
+base::Result<void> take_when_missing(Catalog& catalog, const std::filesystem::path& path,
+                                     const base::Result<void>& check, std::vector<std::filesystem::path>& made) {
+    if (exists_by_metadata(path)) return {};
+    if (!check) {
         base::log::warn(log_target, "No backup {}: {}", path_text(path), check.error().full());
-        return false;
+        return {};
     }
-    if (auto r = write_backup(catalog, path); !r) return std::unexpected(r.error());
-    return true;
+    if (auto r = write_backup(catalog, path); !r) return r;
+    made.push_back(path);
+    return {};
 }
 
-void prune(const Catalog& catalog, std::string_view prefix, std::size_t keep) {
+std::string read_checked_marker(const std::filesystem::path& folder) {
+    auto text = base::read_file(folder / checked_marker_name, 4096);
+    return text ? *text : std::string();
+}
+
+void prune(const Catalog& catalog, std::string_view prefix, std::size_t keep,
+           const std::vector<std::filesystem::path>& made, const std::string& checked) {
     std::vector<std::filesystem::path> kind;
     for (auto& path : list_backups(catalog.folder)) {
         const auto name = path.filename().native();
@@ -95,6 +106,8 @@ void prune(const Catalog& catalog, std::string_view prefix, std::size_t keep) {
     std::sort(kind.begin(), kind.end());
     if (kind.size() <= keep) return;
     for (std::size_t i = 0; i + keep < kind.size(); ++i) {
+        if (std::find(made.begin(), made.end(), kind[i]) != made.end()) continue;
+        if (!checked.empty() && kind[i].filename().native() == checked) continue;
         std::error_code ec;
         std::filesystem::remove(kind[i], ec);
     }
@@ -149,17 +162,44 @@ base::Result<void> write_backup(Catalog& catalog, const std::filesystem::path& d
     return {};
 }
 
-base::Result<bool> take_open_time_backups(Catalog& catalog, std::int64_t now) {
+std::optional<std::int64_t> session_number(const std::filesystem::path& path) {
+    const std::string name = path.filename().string();
+    const std::string_view prefix = "session-";
+    const std::string suffix = fmt::format(".{}", backup_extension);
+    if (!name.starts_with(prefix) || !name.ends_with(suffix) || name.size() <= prefix.size() + suffix.size())
+        return std::nullopt;
+    const auto digits = std::string_view(name).substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    if (digits.find_first_not_of("0123456789") != std::string_view::npos) return std::nullopt;
+    return parse_decimal(digits);
+}
+
+std::string next_session_name(const std::filesystem::path& catalog_folder, std::int64_t now) {
+    std::int64_t number = now;
+    for (const auto& path : list_backups(catalog_folder))
+        if (auto n = session_number(path); n && *n >= number && *n < std::numeric_limits<std::int64_t>::max())
+            number = *n + 1;
+    return session_name(number);
+}
+
+base::Result<OpenTimeBackups> take_open_time_backups(Catalog& catalog, std::int64_t now) {
     const auto folder = backups_folder(catalog);
-    if (auto r = write_backup(catalog, folder / session_name(now)); !r) return std::unexpected(r.error());
-    auto daily = take_when_missing(catalog, folder / daily_name(now));
-    if (!daily) return daily;
-    auto weekly = take_when_missing(catalog, folder / weekly_name(now));
-    if (!weekly) return weekly;
-    prune(catalog, "session-", 5);
-    prune(catalog, "daily-", 7);
-    prune(catalog, "weekly-", 4);
-    return *daily && *weekly;
+    OpenTimeBackups taken;
+    taken.session = folder / next_session_name(catalog.folder, now);
+    if (auto r = write_backup(catalog, taken.session); !r) return std::unexpected(r.error());
+    file_io::crash_point("session-backup-written");
+    std::vector<std::filesystem::path> made{taken.session};
+    // The full check runs at every open, so that the newest backup of a sound catalog is known.
+    const auto check = pragma_check(catalog.connection, "integrity_check");
+    taken.known_good = check.has_value();
+    if (auto r = take_when_missing(catalog, folder / daily_name(now), check, made); !r) return std::unexpected(r.error());
+    if (auto r = take_when_missing(catalog, folder / weekly_name(now), check, made); !r) return std::unexpected(r.error());
+    // The backup of a catalog that passed the full check outlives the pruning until a later one passes.
+    if (taken.known_good) (void)file_io::replace_file(folder / checked_marker_name, taken.session.filename().string());
+    const auto checked = read_checked_marker(folder);
+    prune(catalog, "session-", 5, made, checked);
+    prune(catalog, "daily-", 7, made, checked);
+    prune(catalog, "weekly-", 4, made, checked);
+    return taken;
 }
 
 base::Result<void> check_backup(const std::filesystem::path& path) {

@@ -34,10 +34,25 @@ std::string before_restore_name(std::int64_t ms);
 // destination directly in the catalog's own folder, where the live files are.
 base::Result<void> write_backup(Catalog& catalog, const std::filesystem::path& destination);
 
+// The number of a session backup's name; none for other names.
+std::optional<std::int64_t> session_number(const std::filesystem::path& path);
+// The name of this open's session backup: `now`, or one above the newest session backup when
+// the clock reads earlier, so that a clock set back can't make a new backup sort oldest.
+std::string next_session_name(const std::filesystem::path& catalog_folder, std::int64_t now);
+
+// The file in "Backups" that names the newest backup of a catalog that passed the full check.
+inline constexpr std::string_view checked_marker_name = ".newest-checked";
+
+struct OpenTimeBackups {
+    // False when an integrity check failed: then the journal must be kept.
+    bool known_good = true;
+    std::filesystem::path session;
+};
+
 // The backups taken when the catalog opens (session always; daily and weekly when missing, after an
-// integrity check of the live catalog), then pruning. Gives whether the live catalog is known
-// good: false when an integrity check failed, and then the journal must be kept.
-base::Result<bool> take_open_time_backups(Catalog& catalog, std::int64_t now);
+// integrity check of the live catalog), then pruning, which never removes a backup made by this
+// open nor the newest one of a catalog that passed the full check.
+base::Result<OpenTimeBackups> take_open_time_backups(Catalog& catalog, std::int64_t now);
 
 // Whether a file can serve as a catalog.
 base::Result<void> check_backup(const std::filesystem::path& path);

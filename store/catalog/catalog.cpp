@@ -111,6 +111,7 @@ base::Result<bool> upsert_record(sqlite::Connection& connection, const Record& r
 }
 
 base::Result<bool> Catalog::put(const Record& record) {
+    if (read_only) return base::fail(std::string(read_only_text));
     if (auto r = journal.append(record); !r) return base::fail("couldn't write the edit journal", r.error());
     file_io::crash_point("journal-appended");
     return upsert_record(connection, record);
@@ -182,6 +183,7 @@ base::Result<std::optional<StoredHistory>> Catalog::load_history(std::string_vie
 }
 
 base::Result<void> Catalog::save_history(std::string_view fingerprint, const StoredHistory& history) {
+    if (read_only) return base::fail(std::string(read_only_text));
     const auto data = history_to_json(trimmed_history(history, history_step_limit));
     auto statement =
         connection.prepare("INSERT OR REPLACE INTO history (fingerprint, updated_at, data) VALUES (?1, ?2, ?3)");

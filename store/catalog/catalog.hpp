@@ -68,6 +68,9 @@ public:
     // Takes the lock, opens (or recovers) the database, replays the journal, takes the open-time
     // backups and only then empties the journal.
     static base::Result<Catalog> open(const std::filesystem::path& folder);
+    // When the catalog can't be opened for writing (a read-only or full disk): its database and
+    // journal read into memory, so that the edits show; every write is refused.
+    static base::Result<Catalog> open_read_only(const std::filesystem::path& folder);
 
     // Journal line first, then the newer-wins upsert; whether a row changed.
     base::Result<bool> put(const Record& record);
@@ -119,7 +122,16 @@ public:
     std::uint64_t journal_records_added = 0;
     std::uint64_t damaged_lines_skipped = 0;
     PhotoLibrary photo_library;
+    // Opened by `open_read_only`: saves are refused.
+    bool read_only = false;
 };
+
+inline constexpr std::string_view read_only_text = "the catalog is open read-only";
+// The kinds of the open's errors that a read-only open can't help with.
+inline constexpr std::string_view in_use_kind = "catalog_in_use";
+inline constexpr std::string_view newer_kind = "catalog_newer";
+// Whether an open that failed this way may still be read.
+bool read_only_may_help(const base::Error& error);
 
 // The first three tables and the schema version, in one transaction.
 base::Result<void> create_tables(sqlite::Connection& connection);

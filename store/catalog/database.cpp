@@ -1,6 +1,7 @@
 #include "store/catalog/database.hpp"
 
 #include "store/catalog/catalog.hpp"
+#include "store/catalog/damage.hpp"
 #include "store/file_io.hpp"
 
 #include <fcntl.h>
@@ -80,7 +81,8 @@ bool is_damaged(const base::Error& error) {
     return false;
 }
 
-base::Result<sqlite::Connection> open_database(const std::filesystem::path& path) {
+base::Result<sqlite::Connection> open_database(const std::filesystem::path& path,
+                                               const std::function<bool()>& edits_elsewhere) {
     std::error_code ec;
     const bool existed = std::filesystem::exists(path, ec);
     auto connection = sqlite::Connection::open(
@@ -96,8 +98,14 @@ base::Result<sqlite::Connection> open_database(const std::filesystem::path& path
         if (auto r = pragma_check(*connection, "quick_check"); !r) return std::unexpected(r.error());
     }
     const auto version = schema_version(*connection);
-    if (version && *version > 1) return base::fail("the catalog was made by a newer version of VANTReL");
+    if (version && *version > 1) {
+        base::Error e("the catalog was made by a newer version of VANTReL");
+        e.set_kind(std::string(newer_kind));
+        return std::unexpected(std::move(e));
+    }
     if (!version || *version < 1) {
+        if (existed && !version && edits_elsewhere && !has_photos_table(*connection) && edits_elsewhere())
+            return std::unexpected(damage("the catalog file has no tables"));
         if (auto r = create_tables(*connection); !r) return std::unexpected(r.error());
     }
     if (auto r = create_history_table(*connection); !r) return std::unexpected(r.error());

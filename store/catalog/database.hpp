@@ -4,6 +4,7 @@
 #include "store/sqlite.hpp"
 
 #include <filesystem>
+#include <functional>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -14,7 +15,10 @@ inline constexpr std::string_view check_failed_kind = "check_failed";
 
 // The catalog file, read-write and created when missing, in exclusive locking mode with
 // write-ahead logging and full synchronous writes; an existing file must pass a quick check.
-base::Result<sqlite::Connection> open_database(const std::filesystem::path& path);
+// An existing file without tables is damage when `edits_elsewhere` says edits are kept in the
+// backups or the journal: its tables were lost, not never made.
+base::Result<sqlite::Connection> open_database(const std::filesystem::path& path,
+                                               const std::function<bool()>& edits_elsewhere = {});
 
 // A file from outside (a backup, a file to restore or import), read-only, with SQLite's defensive
 // settings: no schema-defined functions trusted, no extension loading, no writable schema.

@@ -1,6 +1,7 @@
 #include "base/log.hpp"
 #include "store/catalog/backups.hpp"
 #include "store/catalog/catalog.hpp"
+#include "store/catalog/rescue.hpp"
 #include "store/catalog/store.hpp"
 #include "store/time.hpp"
 
@@ -100,7 +101,10 @@ base::Result<std::optional<Edit>> Catalog::load_edit(Store& store, const fs::pat
                     base::log::warn(store_log_target, "The edit of {} in {} is unreadable: {}", path_text(photo),
                                     path_text(folder / folder_file::file_name), readable.error().full());
                 } else {
-                    if (auto put = catalog.put(record); !put) return std::unexpected(put.error());
+                    // A catalog that is only read still shows the newer entry.
+                    if (!catalog.read_only) {
+                        if (auto put = catalog.put(record); !put) return std::unexpected(put.error());
+                    }
                     *row = std::move(record);
                 }
             }
@@ -111,7 +115,19 @@ base::Result<std::optional<Edit>> Catalog::load_edit(Store& store, const fs::pat
     if (!edit) {
         base::log::warn(store_log_target, "The saved edit of {} is unreadable: {}", path_text(photo),
                         edit.error().full());
-        return std::optional<Edit>();
+        // An earlier copy stands in, and becomes the photo's edit again.
+        auto rescued = rescue_edit(catalog, (*row)->fingerprint);
+        if (!rescued) return std::optional<Edit>();
+        auto again = Edit::from_json(rescued->record.edit);
+        if (!again) return std::optional<Edit>();
+        if (!catalog.read_only) {
+            Record record = rescued->record;
+            record.updated_at = next_stamp((*row)->updated_at, now_ms());
+            if (auto put = catalog.put(record); !put) return std::unexpected(put.error());
+        }
+        store.to_tell.push_back(fmt::format("The saved edit of {} was damaged: the one from {} was restored",
+                                            path_text(photo), rescued->source));
+        return std::optional<Edit>(std::move(*again));
     }
     return std::optional<Edit>(std::move(*edit));
 }

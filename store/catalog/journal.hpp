@@ -26,6 +26,8 @@ public:
     // Opens for reading and appending, creating the file; a torn last line (no final line feed)
     // is ended with one and flushed.
     static base::Result<Journal> open(std::filesystem::path path);
+    // A journal that isn't open: the catalog of a read-only open writes nothing.
+    static Journal closed(std::filesystem::path path) { return Journal(std::move(path), file_io::Fd()); }
 
     // Writes one line and flushes it to disk. On failure the file is cut back to where the line
     // began, so that no partial line is left for the next append to be glued onto.

@@ -1,7 +1,9 @@
 #include "store/catalog/recovery.hpp"
 
 #include "base/log.hpp"
+#include "store/catalog/backups.hpp"
 #include "store/catalog/database.hpp"
+#include "store/catalog/rescue.hpp"
 #include "store/file_io.hpp"
 
 #include <fcntl.h>
@@ -19,12 +21,6 @@ namespace {
 std::filesystem::path with_suffix(std::filesystem::path path, std::string_view suffix) {
     path += std::string(suffix);
     return path;
-}
-
-FileTime modification_time(const std::filesystem::path& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return {};
-    return {st.st_mtim.tv_sec, st.st_mtim.tv_nsec};
 }
 
 base::Result<void> copy_and_flush(const std::filesystem::path& from, const std::filesystem::path& to) {
@@ -81,16 +77,23 @@ base::Result<Recovered> recover(const std::filesystem::path& folder, const base:
                     path_text(database), reason.full());
 
     RecoveryReport report;
-    report.damaged_copy = folder / fmt::format("VANTReL.damaged-{}.{}", now, backup_extension);
+    const auto damaged_name = folder / fmt::format("VANTReL.damaged-{}.{}", now, backup_extension);
     report.reason = reason.full();
-    if (auto r = file_io::rename(database, report.damaged_copy); !r)
-        return base::fail("couldn't move the damaged catalog aside", r.error());
+    // A file that is gone leaves nothing to keep but its log, when that is still there.
+    const bool missing = !exists_as_entry(database);
+    if (!missing) {
+        if (auto r = file_io::rename(database, damaged_name); !r)
+            return base::fail("couldn't move the damaged catalog aside", r.error());
+        report.damaged_copy = damaged_name;
+    } else if (side_files.find("-wal")) {
+        report.damaged_copy = with_suffix(damaged_name, "-wal");
+    }
     // Side files of the damaged database must not stay: SQLite would replay its log over the
     // rebuilt file. One that exists and can't be moved ends the recovery.
     for (const std::string_view suffix : {"-wal", "-shm"}) {
         const auto side = side_files.find(suffix);
         if (!side) continue;
-        if (auto r = file_io::rename(*side, with_suffix(report.damaged_copy, suffix)); !r)
+        if (auto r = file_io::rename(*side, with_suffix(damaged_name, suffix)); !r)
             return base::fail(fmt::format("couldn't move {} aside", path_text(*side)), r.error());
         // A second name of the same file left behind would still be a stale log.
         const auto live = with_suffix(database, suffix);
@@ -98,12 +101,7 @@ base::Result<Recovered> recover(const std::filesystem::path& folder, const base:
             return base::fail(fmt::format("couldn't move {} aside", path_text(live)), base::os_error(errno));
     }
 
-    auto candidates = list_backups(folder);
-    std::vector<std::pair<FileTime, std::filesystem::path>> dated;
-    for (auto& path : candidates) dated.emplace_back(modification_time(path), std::move(path));
-    std::stable_sort(dated.begin(), dated.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-
-    for (const auto& [time, backup] : dated) {
+    for (const auto& backup : backups_newest_first(folder)) {
         auto check = [&]() -> base::Result<void> {
             auto connection = open_outside_database(backup);
             if (!connection) return std::unexpected(connection.error());

@@ -11,6 +11,8 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <string>
+#include <vector>
 
 namespace vantrel_store::catalog {
 
@@ -23,6 +25,9 @@ struct Store {
     bool keep_edits_in_folders = false;
     std::set<std::filesystem::path> warned_folders;
     folder_file::Cache folder_files;
+    // Texts for the user that the last request left (a damaged edit taken from a backup); the
+    // worker shows and empties them.
+    std::vector<std::string> to_tell;
 };
 
 // What pasting settings needs of the edit model, handed in by the caller.

@@ -66,10 +66,12 @@ void set_keep_edits_in_folders(const EditStore& store, bool keep) {
     }}});
 }
 
-bool flush(const EditStore& store, std::uint64_t seconds, std::uint32_t nanos) {
+namespace {
+
+bool flush_waiting(const EditStore& store, std::uint64_t seconds, std::uint32_t nanos, bool merge_log) {
     auto [done, answer] = base::reply<FlushAck>();
     const auto start = std::chrono::steady_clock::now();
-    if (!store.send(StoreRequest{StoreRequest::Flush{std::move(done)}})) return false;
+    if (!store.send(StoreRequest{StoreRequest::Flush{std::move(done), merge_log}})) return false;
 
     // The deadline in nanoseconds of the monotonic clock; none when the sum doesn't fit.
     const std::int64_t now_ns = std::chrono::duration_cast<std::chrono::nanoseconds>(start.time_since_epoch()).count();
@@ -90,5 +92,13 @@ bool flush(const EditStore& store, std::uint64_t seconds, std::uint32_t nanos) {
     }
     return ack && ack->saves_lost == 0;
 }
+
+}  // namespace
+
+bool flush(const EditStore& store, std::uint64_t seconds, std::uint32_t nanos) {
+    return flush_waiting(store, seconds, nanos, false);
+}
+
+bool flush_and_merge(const EditStore& store, std::uint64_t seconds) { return flush_waiting(store, seconds, 0, true); }
 
 }  // namespace vantrel_store

@@ -30,6 +30,8 @@ struct StoreRequest {
     };
     struct Flush {
         base::ReplySender<FlushAck> done;
+        // Merge the database's write-ahead log into its file too (the quit's flush).
+        bool merge_log = false;
     };
     struct Run {
         // Called once on the thread, between other requests, with the thread's optional store.
@@ -66,5 +68,7 @@ void set_keep_edits_in_folders(const EditStore& store, bool keep);
 // time and no save since the previous flush was lost; a limit too large for the clock waits
 // without one.
 bool flush(const EditStore& store, std::uint64_t seconds, std::uint32_t nanos = 0);
+// The same, merging the catalog's write-ahead log into its file once everything is written.
+bool flush_and_merge(const EditStore& store, std::uint64_t seconds);
 
 }  // namespace vantrel_store

@@ -3,10 +3,13 @@
 //   crash_child point <catalog folder> <point> [<backup file>]
 //   crash_child saves <catalog folder> <first counter>
 //   crash_child merge <photo folder> <tag> <count>   (merges into the folder's edit file)
+//   crash_child merge-dies <photo folder> <tag>   (killed before the folder file's rename)
+//   crash_child puts <catalog folder> <tag> <count> [<clock shift ms>]   (opens, puts, says "ok", waits)
 #include "store/catalog/backups.hpp"
 #include "store/catalog/catalog.hpp"
 #include "store/file_io.hpp"
 #include "store/folder_file.hpp"
+#include "store/time.hpp"
 
 #include <signal.h>
 #include <unistd.h>
@@ -93,12 +96,35 @@ int run_merges(const std::filesystem::path& folder, const std::string& tag, long
     return 0;
 }
 
+// Opens the catalog (its recovery and backups included), puts `count` records, tells the parent
+// and waits to be killed: the end of a session that never closes its catalog, as the program's.
+int run_puts(const std::filesystem::path& folder, const std::string& tag, long count, std::int64_t shift) {
+    const ClockShift clock(shift);
+    auto catalog = Catalog::open(folder);
+    if (!catalog) return fail(catalog.error());
+    for (long i = 0; i < count; ++i) {
+        const Record record{fmt::format("{}{}", tag, i), "p.jpg", "/p.jpg", now_ms(), fmt::format("{{\"n\":{}}}", i)};
+        if (auto r = catalog->put(record); !r) return fail(r.error());
+    }
+    const std::string ok = "ok\n";
+    if (::write(STDOUT_FILENO, ok.data(), ok.size()) != static_cast<ssize_t>(ok.size())) return 3;
+    for (;;) ::pause();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc >= 4 && std::string(argv[1]) == "point") return run_point(argv[2], argv[3], argc >= 5 ? argv[4] : nullptr);
     if (argc == 4 && std::string(argv[1]) == "saves") return run_saves(argv[2], std::strtol(argv[3], nullptr, 10));
     if (argc == 5 && std::string(argv[1]) == "merge") return run_merges(argv[2], argv[3], std::strtol(argv[4], nullptr, 10));
-    std::fprintf(stderr, "usage: crash_child point|saves|merge ...\n");
+    if (argc == 4 && std::string(argv[1]) == "merge-dies") {
+        // Killed between writing the folder file's temporary and renaming it.
+        crash_at = "replace-before-rename";
+        file_io::set_crash_handler(crash_handler);
+        return run_merges(argv[2], argv[3], 1);
+    }
+    if ((argc == 5 || argc == 6) && std::string(argv[1]) == "puts")
+        return run_puts(argv[2], argv[3], std::strtol(argv[4], nullptr, 10), argc == 6 ? std::strtoll(argv[5], nullptr, 10) : 0);
+    std::fprintf(stderr, "usage: crash_child point|saves|merge|puts ...\n");
     return 64;
 }

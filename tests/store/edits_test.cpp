@@ -244,12 +244,14 @@ TEST(LoadEdit, RenamedPhotoAndUnreadableFiles) {
     store_test::write_bytes(f.photos / ".vantrel", "not json");
     EXPECT_EQ(f.loaded_rating(photo), 2);
     EXPECT_TRUE(log.contains("vantrel_store", "is damaged"));
-    // An unreadable saved edit gives nothing.
+    // An unreadable saved edit is taken from the journal's earlier line, and said.
     ASSERT_TRUE(f.store->catalog.put(Record{f.fingerprint(photo), "new.jpg", photo.string(), 999, "[1"}));
     auto loaded = Catalog::load_edit(*f.store, photo);
-    ASSERT_TRUE(loaded);
-    EXPECT_FALSE(*loaded);
+    ASSERT_TRUE(loaded && *loaded);
+    EXPECT_EQ((*loaded)->rating, 2);
     EXPECT_TRUE(log.contains("vantrel_store", "is unreadable: "));
+    ASSERT_EQ(f.store->to_tell.size(), 1u);
+    EXPECT_TRUE(f.store->to_tell[0].ends_with("was damaged: the one from the edit journal was restored"));
     // A missing photo is an error; a photo only in the cloud is not.
     EXPECT_FALSE(Catalog::load_edit(*f.store, f.photos / "missing.jpg"));
     f.store->catalog.photo_library.contains = [](const fs::path&) { return true; };

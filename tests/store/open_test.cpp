@@ -206,8 +206,8 @@ TEST(Backups, RollingKindsAndPruning) {
     constexpr std::int64_t day = 86'400'000;
     const std::int64_t start = 1772841600000 + 23 * 3'600'000 + 1'800'000;  // 2026-03-07 23:30 UTC
     // 23:30 and 00:30 the next day: two daily backups, one weekly (Saturday and Sunday share a week).
-    ASSERT_TRUE(backups::take_open_time_backups(catalog, start).value());
-    ASSERT_TRUE(backups::take_open_time_backups(catalog, start + 3'600'000).value());
+    ASSERT_TRUE(backups::take_open_time_backups(catalog, start).value().known_good);
+    ASSERT_TRUE(backups::take_open_time_backups(catalog, start + 3'600'000).value().known_good);
     auto names = backup_names(dir.path());
     EXPECT_EQ(count_prefix(names, "daily-"), 2u);
     EXPECT_EQ(count_prefix(names, "weekly-"), 1u);

@@ -2,6 +2,8 @@
 #include "base/log.hpp"
 #include "store/thread/edit_store.hpp"
 #include "store/thread/run.hpp"
+#include "store/file_io.hpp"
+#include "catalog_helpers.hpp"
 #include "history_helpers.hpp"
 #include "temp_folder.hpp"
 
@@ -10,6 +12,7 @@
 #include <future>
 #include <limits>
 #include <mutex>
+#include <thread>
 
 namespace fs = std::filesystem;
 using namespace vantrel_store;
@@ -105,10 +108,10 @@ TEST(EditStoreThread, WithoutACatalogSavesAreReportedAndFlushSaysSo) {
     EXPECT_EQ(shown.take_statuses(),
               std::vector<std::string>{fmt::format("Couldn't save the edit of {}: the catalog isn't open", photo.string())});
     EXPECT_TRUE(log.contains("vantrel::editor::edits", "Couldn't save the edit of"));
-    EXPECT_TRUE(flush(*store, 10));
+    // The save waits for a catalog: the next flush still says it isn't in.
+    EXPECT_FALSE(flush(*store, 10));
 
     // Flush at quit logs the lost saves.
-    save_edit(*store, photo, rated(1));
     thread::flush_at_quit(store);
     EXPECT_TRUE(log.contains("vantrel::editor::edits", "The edit catalog didn't finish saving"));
 }
@@ -211,4 +214,125 @@ TEST(EditStoreThread, OpenNotices) {
     auto failed = thread::open_notice(std::unexpected(base::Error("no", base::Error("cause"))));
     EXPECT_EQ(failed->title, "Edits can't be saved");
     EXPECT_EQ(failed->text, "The edit catalog couldn't be opened: no: cause.");
+}
+
+// A save that the disk refuses is not counted as saved: it waits, the photo loads with it, and
+// it is written by the next save or by the flush at quit once there is room again.
+TEST(EditStoreThread, FailedSavesWaitAndAreWrittenLater) {
+    struct Case {
+        const char* name;
+        bool retried_by_next_save;
+    };
+    for (const Case c : {Case{"next save", true}, Case{"flush at quit", false}}) {
+        store_test::TempFolder dir;
+        Shown shown;
+        auto store = thread::start(dir.path(), false, shown.ui());
+        ASSERT_TRUE(store);
+        const auto a = dir / "a.jpg", b = dir / "b.jpg";
+        store_test::write_bytes(a, "pixels a");
+        store_test::write_bytes(b, "pixels b");
+        ASSERT_TRUE(flush(*store, 10));
+        {
+            std::vector<file_io::Fault> full;
+            for (unsigned n = 1; n <= 40; ++n) full.push_back({file_io::Op::write, n, ENOSPC});
+            file_io::FaultInjection disk_full(std::move(full));
+            save_edit(*store, a, rated(2));
+            EXPECT_FALSE(flush(*store, 10)) << c.name;
+            EXPECT_FALSE(flush(*store, 10)) << c.name << ": still waiting";
+            EXPECT_EQ(load_edit(*store, a).value().rating, 2) << c.name;
+        }
+        {
+            std::scoped_lock lock(shown.mutex);
+            ASSERT_EQ(shown.notices.size(), 1u) << c.name;
+            EXPECT_TRUE(shown.notices[0].starts_with(fmt::format(
+                "Edits can't be saved|Couldn't save the edit of {}: couldn't write the edit journal: No space", a.string())))
+                << shown.notices[0];
+        }
+        EXPECT_EQ(shown.take_statuses().size(), 1u) << c.name;
+        if (c.retried_by_next_save) save_edit(*store, b, rated(3));
+        EXPECT_TRUE(flush(*store, 10)) << c.name;
+        EXPECT_EQ(shown.take_statuses().back(), "The edits that couldn't be saved are saved now") << c.name;
+        // Written to the catalog itself: it is there after the thread let go of it.
+        store.reset();
+        for (int i = 0; i < 200; ++i) {
+            auto reopened = catalog::Catalog::open(dir / "Catalog");
+            if (!reopened) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                continue;
+            }
+            std::optional<catalog::Store> slot(std::move(*reopened));
+            EXPECT_EQ(catalog::Catalog::load_edit(*slot, a).value().value().rating, 2) << c.name;
+            break;
+        }
+    }
+}
+
+// A catalog that can't be opened for writing (read-only file system, full disk) is read instead:
+// the photos show their edits, saves wait, and the open is tried again with the next save.
+TEST(EditStoreThread, AnUnwritableCatalogIsReadAndOpenedAgainWhenItCanBe) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
+    struct Case {
+        const char* name;
+        bool read_only;  // else full
+    };
+    for (const Case c : {Case{"read-only file system", true}, Case{"full disk", false}}) {
+        store_test::TempFolder dir;
+        store_test::Tmpfs tmpfs(dir / "config", "size=2m");
+        if (!tmpfs.ok()) GTEST_SKIP() << tmpfs.error();
+        const auto a = dir / "a.jpg", b = dir / "b.jpg";
+        store_test::write_bytes(a, "pixels a");
+        store_test::write_bytes(b, "pixels b");
+        {
+            // The files as a session that never closed its catalog leaves them: the edit in the log.
+            const auto database = dir / "config" / "Catalog" / "VANTReL.vrlcatalog";
+            std::optional<catalog::Store> slot(catalog::Catalog::open(dir / "config" / "Catalog").value());
+            ASSERT_TRUE(catalog::Catalog::save_edit(*slot, a, rated(3)));
+            fs::copy_file(database, dir / "db");
+            fs::copy_file(fs::path(database.string() + "-wal"), dir / "wal");
+            slot.reset();
+            fs::copy_file(dir / "db", database, fs::copy_options::overwrite_existing);
+            fs::copy_file(dir / "wal", fs::path(database.string() + "-wal"), fs::copy_options::overwrite_existing);
+        }
+        if (c.read_only)
+            ASSERT_TRUE(tmpfs.remount_read_only());
+        else
+            store_test::fill_up(dir / "config" / "filler");
+
+        Shown shown;
+        auto store = thread::start(dir / "config", false, shown.ui());
+        ASSERT_TRUE(store);
+        const auto loaded = load_edit(*store, a);
+        ASSERT_TRUE(loaded) << c.name;
+        EXPECT_EQ(loaded->rating, 3) << c.name;
+        save_edit(*store, b, rated(4));
+        EXPECT_FALSE(flush(*store, 10)) << c.name;
+        EXPECT_EQ(load_edit(*store, b).value().rating, 4) << c.name;
+        {
+            std::scoped_lock lock(shown.mutex);
+            ASSERT_FALSE(shown.notices.empty()) << c.name;
+            EXPECT_TRUE(shown.notices[0].starts_with("Edits can't be saved|The edit catalog couldn't be opened: "))
+                << shown.notices[0];
+        }
+
+        if (c.read_only)
+            ASSERT_TRUE(tmpfs.remount_read_write());
+        else
+            fs::remove(dir / "config" / "filler");
+        save_edit(*store, a, rated(5));
+        EXPECT_TRUE(flush(*store, 10)) << c.name;
+        EXPECT_EQ(load_edit(*store, a).value().rating, 5) << c.name;
+        EXPECT_EQ(load_edit(*store, b).value().rating, 4) << c.name;
+        // Written, not only held: the catalog has both once the thread lets go of it.
+        store.reset();
+        std::optional<catalog::Catalog> reopened;
+        for (int i = 0; i < 200 && !reopened; ++i) {
+            if (auto r = catalog::Catalog::open(dir / "config" / "Catalog"))
+                reopened = std::move(*r);
+            else
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_TRUE(reopened) << c.name;
+        std::optional<catalog::Store> slot(std::move(*reopened));
+        EXPECT_EQ(catalog::Catalog::load_edit(*slot, b).value().value().rating, 4) << c.name;
+    }
 }

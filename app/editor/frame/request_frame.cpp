@@ -95,6 +95,21 @@ bool commit_due(const Editor& editor) {
     return editor.history && editor.saved_history_revision != editor.history->revision();
 }
 
+bool commit_changed(Editor& editor) {
+    if (!commit_due(editor)) {
+        editor.commit_seen_edit.reset();
+        editor.commit_seen_revision.reset();
+        return false;
+    }
+    const std::optional<std::uint64_t> revision =
+        editor.history ? std::optional<std::uint64_t>(editor.history->revision()) : std::nullopt;
+    if (editor.commit_seen_edit && *editor.commit_seen_edit == editor.edit && editor.commit_seen_revision == revision)
+        return false;
+    editor.commit_seen_edit = editor.edit;
+    editor.commit_seen_revision = revision;
+    return true;
+}
+
 void arm_poll_timer(Editor& editor, const std::shared_ptr<EditorCell>& cell) {
     if (editor.poll_timer) {
         editor.poll_timer->restart();
@@ -160,7 +175,7 @@ void run_frame(const std::shared_ptr<EditorCell>& cell) {
     record_history(*editor, *window);
     masks::render_thumbnails(*editor, cell);
 
-    if (commit_due(*editor)) {
+    if (commit_changed(*editor)) {
         if (editor->commit_timer) {
             editor->commit_timer->restart();
         } else {

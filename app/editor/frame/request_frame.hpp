@@ -23,6 +23,8 @@ void arm_poll_timer(Editor& editor, const std::shared_ptr<EditorCell>& cell);
 
 // Whether the frame must (re)start the commit timer: an edit or history not yet stored.
 bool commit_due(const Editor& editor);
+// Whether this frame changed what is due since the last frame: only then does the timer restart.
+bool commit_changed(Editor& editor);
 
 }  // namespace vantrel::editor::frame
 

@@ -1,11 +1,13 @@
 // Committing the open edit against a store channel read here: what is sent, what is held back,
 // the RAW engine a sent edit records, and a store thread that has gone.
 #include "app/editor/edits/commit.hpp"
+#include "app/editor/frame/request_frame.hpp"
 #include "base/log.hpp"
 #include "records/edit/history/edit_history.hpp"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,6 +51,39 @@ struct Committing {
         editor.history->push(vantrel_core::edit::Step{1, "Step", edit, std::nullopt});
     }
 };
+
+// The commit timer restarts only on a frame that changed the uncommitted edit or history; frames
+// that redraw the same edit (a progressive render, the poll timer) leave it running.
+TEST(Commit, TheTimerRunsFromTheLastFrameThatChangedTheEdit) {
+    Committing c;
+    struct Frame {
+        const char* what;
+        std::function<void(Committing&)> change;
+        bool restarts;
+    };
+    auto exposure = [](float value) {
+        return [value](Committing& c) { c.editor.edit.develop.exposure = value; };
+    };
+    const auto nothing = [](Committing&) {};
+    const Frame frames[] = {
+        {"redraw of the stored edit", nothing, false},
+        {"slider moved", exposure(1), true},
+        {"redraw", nothing, false},
+        {"another redraw", nothing, false},
+        {"slider moved again", exposure(2), true},
+        {"history step for it", [](Committing& c) { c.record_step(c.editor.edit); }, true},
+        {"redraw", nothing, false},
+        {"committed", [](Committing& c) { save_open_edit(c.editor); }, false},
+        {"redraw after the commit", nothing, false},
+        {"slider moved after the commit", exposure(3), true},
+        {"moved back to what is stored", exposure(2), false},
+        {"moved away once more", exposure(4), true},
+    };
+    for (const auto& frame : frames) {
+        frame.change(c);
+        EXPECT_EQ(vantrel::editor::frame::commit_changed(c.editor), frame.restarts) << frame.what;
+    }
+}
 
 TEST(Commit, ASliderMovedAndBackSavesOnlyTheHistory) {
     Committing c;
