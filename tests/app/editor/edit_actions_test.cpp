@@ -99,6 +99,19 @@ TEST_F(EditActions, ASliderMoveReachesTheCatalogWithItsHistoryAndUndoBringsItBac
     EXPECT_EQ(cell->borrow()->edit.develop.exposure, 0.0f);
 }
 
+TEST_F(EditActions, AnInteractionThatChangedNothingLeavesTheNextChangeFreeToMerge) {
+    ASSERT_TRUE(open(photo_a));
+    ASSERT_TRUE(settled());
+    develop().set_exposure(0.5f);
+    ASSERT_TRUE(settled());
+    const auto steps = cell->borrow()->history->steps().size();
+    // What a drag that ended where it began leaves behind; the next idle frame records nothing.
+    cell->borrow_mut()->history_dirty = true;
+    frame::request_frame(cell);
+    EXPECT_TRUE(spin_until([&] { return !cell->borrow()->history_dirty; }, 10s));
+    EXPECT_EQ(cell->borrow()->history->steps().size(), steps);
+}
+
 // The develop panel's reset goes back to the preset's values and keeps the photo's own work; the
 // photo menu's reset starts over from the default edit, the crop alone kept. Both are one step
 // labelled "Reset".
