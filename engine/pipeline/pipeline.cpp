@@ -93,7 +93,9 @@ StageEntry& Pipeline::add_stage(ParameterKey key, bool preview_only, const Stage
 }
 
 void Pipeline::set_parameters(ParameterValue value) {
-    base::log::trace(kStagesTarget, "Updating modifier parameters: {}", value.debug());
+    // The diagnostic form is made only for a log that keeps the line.
+    if (base::log::enabled(base::log::Level::trace, kStagesTarget))
+        base::log::trace(kStagesTarget, "Updating modifier parameters: {}", value.debug());
     const ParameterKey key = value.type();
     parameters_.insert_or_assign(key, std::move(value));
 }

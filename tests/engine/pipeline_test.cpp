@@ -4,7 +4,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/ops/heal/heal.hpp"
+#include "engine/ops/lens/lens_parameters.hpp"
 #include "engine/pipeline/pipeline.hpp"
+#include "records/edit/effects.hpp"
 #include "gpu_fixture.hpp"
 #include "pipeline_helpers.hpp"
 
@@ -240,6 +243,28 @@ TEST_F(PipelineTest, ANewStageOrInputDropsThePreviewAndWindowChains) {
     // A new chain, made from the new (black) input.
     const auto pixels = read_floats(context(), *p.preview_chain().render(false).image);
     EXPECT_LT(pixels[0], 1e-3f);  // the old input starts at 0.02
+}
+
+TEST_F(PipelineTest, StoredParametersAreLoggedInTheirDiagnosticForm) {
+    auto p = make();
+    ops::lens::LensParameters lens;
+    lens.knots = {{0.5f, {1.0f, 1.0f, 1.0f}, 0.0f}};
+    ops::heal::HealParameters heal;
+    heal.spots.emplace_back();
+    capture().clear();
+    p.set_parameters(lens);
+    p.set_parameters(heal);
+    p.set_parameters(vantrel_core::edit::SharpenParameters{});
+    std::vector<std::string> lines;
+    for (const auto& line : capture().lines())
+        if (line.target == "irisel::pipeline::stages" && line.level == base::log::Level::trace) lines.push_back(line.message);
+    EXPECT_THAT(lines, ::testing::ElementsAre(
+                           "Updating modifier parameters: LensParameters { knots: [LensKnot { radius: 0.5, scale: [1.0, "
+                           "1.0, 1.0], gain: 0.0 }], perspective: Perspective { vertical: 0.0, horizontal: 0.0 }, zoom: 0.0 }",
+                           "Updating modifier parameters: HealParameters { spots: [HealSpot { center: (0.5, 0.5), source: "
+                           "(0.5, 0.5), radius: 0.01, feather: 0.5, opacity: 1.0, mode: Heal }] }",
+                           "Updating modifier parameters: SharpenParameters { amount: 0.0, radius: 1.0, detail: 0.25, "
+                           "masking: 0.0 }"));
 }
 
 TEST_F(PipelineTest, AdoptedInputsRenderTheSameImages) {

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "records/edit/debug_form.hpp"
 #include "records/edit/geometry.hpp"
 #include "engine/context.hpp"
 #include "engine/ops/neighbours.hpp"
@@ -101,3 +102,11 @@ private:
 };
 
 }  // namespace irisel::ops::heal
+
+// Diagnostic forms for trace-level log lines.
+namespace irisel::ops::heal {
+void debug(vantrel_core::edit::DebugOut& out, const HealParameters& value);
+}  // namespace irisel::ops::heal
+
+template <>
+struct fmt::formatter<irisel::ops::heal::HealParameters> : vantrel_core::edit::DebugFormatter<irisel::ops::heal::HealParameters> {};
