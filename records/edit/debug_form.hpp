@@ -100,6 +100,27 @@ void debug(DebugOut& out, const std::array<T, N>& list) {
     s.finish();
 }
 
+// A value printed by a function: members of private types, opaque handles.
+template <class F>
+struct DebugWith {
+    F print;
+};
+template <class F>
+DebugWith(F) -> DebugWith<F>;
+template <class F>
+void debug(DebugOut& out, const DebugWith<F>& with) {
+    with.print(out);
+}
+// A list whose elements `each(out, element)` prints.
+template <class List, class F>
+auto debug_each(const List& list, F each) {
+    return DebugWith{[&list, each](DebugOut& out) {
+        DebugSequence s(out, "[", "]");
+        for (const auto& item : list) s.entry(DebugWith{[&](DebugOut& o) { each(o, item); }});
+        s.finish();
+    }};
+}
+
 // "Some(value)" or "None".
 template <class T>
 void debug(DebugOut& out, const std::optional<T>& value) {

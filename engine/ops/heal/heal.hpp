@@ -60,6 +60,9 @@ Dispatch dispatch_box(const Spot& spot);
 
 class Heal {
 public:
+    // The diagnostic form (for the log and the invariant texts).
+    void debug(vantrel_core::edit::DebugOut& out) const;
+
     using Parameters = HealParameters;
     static constexpr std::string_view name = "Spot removal";
 

@@ -35,6 +35,10 @@ TEST(MaskLayerDebugForm, FieldsInOrderWithTheAdjustmentsLast) {
     EXPECT_TRUE(text.ends_with("hue_range: 60.0 } }")) << text;
     MaskParameters parameters;
     EXPECT_EQ(fmt::format("{}", parameters), "MaskParameters { layers: [], canvas: None, canvas_revision: 0 }");
+    CanvasStroke stroke;
+    stroke.layer = 3;
+    EXPECT_EQ(vantrel_core::edit::debug_text(stroke),
+              "Stroke { slot: 3, erase: false, base: None, coverage: None, uniform: None, group: None, restorable: false }");
 }
 
 TEST(MaskLayerEncoding, LinearGradientInPixels) {
