@@ -1,5 +1,7 @@
 #include "engine/develop/develop.hpp"
 
+#include "engine/gpu/gpu_debug.hpp"
+
 #include <algorithm>
 #include <cstring>
 
@@ -218,6 +220,36 @@ void Develop::encode(const GpuContext& gpu, const Parameters& p) {
     }
     pass.end();
     gpu.queue.submit(encoder.finish());
+}
+
+void Develop::debug(vantrel_core::edit::DebugOut& out) const {
+    using namespace vantrel_core::edit;
+    DebugRecord(out, "Develop")
+        .field("pipeline", debug_each(pipelines_, [](DebugOut& o, const auto& entry) {
+            DebugSequence(o, "(", ")").entry(entry.first).entry(entry.second).finish();
+        }))
+        .field("layout", layout_)
+        .field("develop_buffer", develop_buffer_)
+        .field("tile_origins", tile_origins_)
+        .field("sampler", sampler_)
+        .field("clarity", clarity_)
+        .field("haze", DebugName{"HazeBase"})
+        .field("image_size", std::array{uniform_context_.image_size[0], uniform_context_.image_size[1]})
+        .field("resolution_scale", uniform_context_.resolution_scale)
+        .field("tiles", debug_each(tiles_, [](DebugOut& o, const TileBinding& t) {
+            DebugRecord(o, "TileBinding")
+                .field("input_view", t.input_view)
+                .field("output_view", t.output_view)
+                .field("width", t.width)
+                .field("height", t.height)
+                .finish();
+        }))
+        .field("bind_groups", bind_groups_)
+        .field("lut_texture", lut_texture_)
+        .field("lut", DebugName{lut_ ? "Some(Lut)" : "None"})
+        .field("curve_texture", curve_texture_)
+        .field("curve", curve_)
+        .finish();
 }
 
 }  // namespace irisel::develop

@@ -13,11 +13,15 @@
 #include "engine/lut/lut.hpp"
 #include "engine/ops/local_contrast.hpp"
 #include "engine/pipeline/image.hpp"
+#include "records/edit/debug_form.hpp"
 
 namespace irisel::develop {
 
 class Develop {
 public:
+    // The diagnostic form (for the log and the invariant texts).
+    void debug(vantrel_core::edit::DebugOut& out) const;
+
     using Parameters = vantrel_core::edit::DevelopParameters;
     static constexpr std::string_view name = "Develop";
 

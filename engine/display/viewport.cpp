@@ -109,10 +109,14 @@ gpu::Texture Viewport::draw(const GpuContext& context, std::uint32_t width, std:
     if (found == target.groups.end()) broken_invariant("bind groups exist for the current source");
     const auto& groups = found->second;
 
-    float ex = 0, ey = 0;
-    for (const auto& t : source_->tiles) {
-        ex = std::max(ex, static_cast<float>(t.origin[0] + t.width()));
-        ey = std::max(ey, static_cast<float>(t.origin[1] + t.height()));
+    // The photo turns about its centre. A window chain's source holds only the visible part of
+    // the photo, so its tiles don't reach the photo's far sides: take the size it stands for.
+    float ex = static_cast<float>(source_->size.width), ey = static_cast<float>(source_->size.height);
+    if (ex == 0 || ey == 0) {
+        for (const auto& t : source_->tiles) {
+            ex = std::max(ex, static_cast<float>(t.origin[0] + t.width()));
+            ey = std::max(ey, static_cast<float>(t.origin[1] + t.height()));
+        }
     }
     const float pivot[2] = {ex / 2, ey / 2};
     const float c = std::cos(view.angle), s = std::sin(view.angle);

@@ -1,5 +1,7 @@
 #include "engine/ops/analysis.hpp"
 
+#include "engine/gpu/gpu_debug.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -62,6 +64,26 @@ AnalysisGrid tile_grid(buffer::ImageSize size, buffer::ImageSize full_size, cons
         grid.tiles.push_back(t);
     }
     return grid;
+}
+
+void debug(vantrel_core::edit::DebugOut& out, const AnalysisTile& t) {
+    vantrel_core::edit::DebugRecord(out, "AnalysisTile")
+        .field("origin", std::array{t.origin[0], t.origin[1]})
+        .field("first", std::array{t.first[0], t.first[1]})
+        .field("count", std::array{t.count[0], t.count[1]})
+        .field("step", t.step)
+        .field("direction", t.direction)
+        .finish();
+}
+
+void debug(vantrel_core::edit::DebugOut& out, const AnalysisGrid& g) {
+    vantrel_core::edit::DebugRecord(out, "AnalysisGrid")
+        .field("low", g.low)
+        .field("full_scale", g.full_scale)
+        .field("step", g.step)
+        .field("tiles", g.tiles)
+        .field("full_size", g.full_size)
+        .finish();
 }
 
 }  // namespace irisel::ops

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/buffer/input_buffer.hpp"
+#include "records/edit/debug_form.hpp"
 
 namespace irisel::ops {
 
@@ -30,6 +31,10 @@ struct AnalysisGrid {
     // The record of a pass over the whole analysis image.
     AnalysisTile whole(std::uint32_t direction) const;
 };
+
+// Diagnostic forms (for the log and the invariant texts).
+void debug(vantrel_core::edit::DebugOut& out, const AnalysisTile& tile);
+void debug(vantrel_core::edit::DebugOut& out, const AnalysisGrid& grid);
 
 AnalysisGrid tile_grid(const buffer::InputBuffer& input, std::uint32_t target);
 // The same from the buffer's size, its full-resolution size and its tiles.

@@ -1,5 +1,7 @@
 #include "engine/ops/local_contrast.hpp"
 
+#include "engine/gpu/gpu_debug.hpp"
+
 #include <cstring>
 #include <string>
 
@@ -175,6 +177,26 @@ void HazeBase::adopt_shared(const HazeBase& other) {
     view = other.view;
     airlight = other.airlight;
     shared = true;
+}
+
+void LocalContrastBase::debug(vantrel_core::edit::DebugOut& out) const {
+    using namespace vantrel_core::edit;
+    DebugRecord(out, "LocalContrastBase")
+        .field("texture", texture)
+        .field("view", view)
+        .field("step", step)
+        .field("downsample", downsample_)
+        .field("blur", blur_)
+        .field("tile_groups", debug_each(tile_groups_, [](DebugOut& o, const AnalysisDispatch& d) {
+            DebugRecord(o, "AnalysisDispatch")
+                .field("group", d.group)
+                .field("workgroups", std::array{d.workgroups[0], d.workgroups[1]})
+                .finish();
+        }))
+        .field("blur_groups", blur_groups_)
+        .field("low", low)
+        .field("shared", shared)
+        .finish();
 }
 
 }  // namespace irisel::ops

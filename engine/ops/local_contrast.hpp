@@ -9,6 +9,7 @@
 #include "engine/buffer/input_buffer.hpp"
 #include "engine/context.hpp"
 #include "engine/ops/analysis.hpp"
+#include "records/edit/debug_form.hpp"
 
 namespace irisel::ops {
 
@@ -26,6 +27,8 @@ public:
 
     void encode(const GpuContext& context);
     void adopt_shared(const LocalContrastBase& other);
+    // The diagnostic form (for the log and the invariant texts).
+    void debug(vantrel_core::edit::DebugOut& out) const;
 
     gpu::Texture texture;
     gpu::TextureView view;
@@ -39,6 +42,8 @@ private:
     std::vector<AnalysisDispatch> tile_groups_;
     std::array<gpu::BindGroup, 2> blur_groups_;
 };
+
+inline void debug(vantrel_core::edit::DebugOut& out, const LocalContrastBase& base) { base.debug(out); }
 
 // "haze_a": red = dark channel (eroded, dilated, blurred), green = block log2 luminance, blue =
 // block mean of the brightest channel; "haze_airlight": [densest dark value, airlight] as f32 bits.

@@ -14,6 +14,7 @@
 // and optionally
 //   void analyse(const GpuContext&);               // when its input revision changed
 //   void share_analysis(const GpuContext&, S& other);
+//   void debug(vantrel_core::edit::DebugOut&) const;  // its diagnostic form
 #include <concepts>
 #include <functional>
 #include <memory>
@@ -26,6 +27,7 @@
 #include "engine/invariant.hpp"
 #include "engine/pipeline/image.hpp"
 #include "engine/pipeline/parameter_value.hpp"
+#include "records/edit/debug_form.hpp"
 
 namespace irisel::pipeline {
 
@@ -51,6 +53,8 @@ public:
     virtual bool is_built() const { return true; }
     // Makes a stage not built yet read the given image as its input; false once it is built.
     virtual bool adopt_input(const Image&) { return false; }
+    // The stage's diagnostic form once it is built, else (or without one) its name.
+    virtual std::string debug_text() const { return std::string(name()); }
 };
 
 // Builds a stage for (context, input image, output image).
@@ -59,6 +63,9 @@ using StageConstructor =
 
 template <class S>
 concept Analysing = requires(S& s, const GpuContext& c) { s.analyse(c); };
+
+template <class S>
+concept Printing = requires(const S& s, vantrel_core::edit::DebugOut& out) { s.debug(out); };
 
 template <class S>
 concept SharingAnalysis = requires(S& s, S& other, const GpuContext& c) { s.share_analysis(c, other); };
@@ -78,10 +85,12 @@ public:
 
     void apply(const GpuContext& context, const ParameterValue& parameters) override {
         const Parameters* p = parameters.get<Parameters>();
-        if (!p)
+        if (!p) {
+            built(context);
             broken_invariant(fmt::format("Expected parameters of type {}, but got {}, {}, {}",
                                          type_name(key_of<Parameters>()), parameters.type_text(), parameters.debug(),
-                                         S::name));
+                                         debug_text()));
+        }
         built(context).encode(context, *p);
     }
 
@@ -110,6 +119,17 @@ public:
     }
 
     bool is_built() const override { return stage_.has_value(); }
+
+    std::string debug_text() const override {
+        if constexpr (Printing<S>) {
+            if (stage_) {
+                vantrel_core::edit::DebugOut out;
+                stage_->debug(out);
+                return std::move(out.text);
+            }
+        }
+        return std::string(S::name);
+    }
 
     bool adopt_input(const Image& image) override {
         if (stage_) return false;

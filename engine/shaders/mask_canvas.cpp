@@ -1,5 +1,7 @@
 #include "engine/shaders/mask_canvas.hpp"
 
+#include "engine/gpu/gpu_debug.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -317,6 +319,18 @@ void MaskCanvas::settle_strokes() {
     end_stroke();
     std::scoped_lock lock(spare_mutex_);
     if (spare_) spare_->restorable = false;
+}
+
+void debug(vantrel_core::edit::DebugOut& out, const CanvasStroke& stroke) {
+    vantrel_core::edit::DebugRecord(out, "Stroke")
+        .field("slot", stroke.layer)
+        .field("erase", stroke.erase)
+        .field("base", stroke.base)
+        .field("coverage", stroke.coverage)
+        .field("uniform", stroke.uniform)
+        .field("group", stroke.group)
+        .field("restorable", stroke.restorable)
+        .finish();
 }
 
 }  // namespace irisel::shaders

@@ -10,6 +10,7 @@
 
 #include "engine/context.hpp"
 #include "engine/shaders/brush_dab.hpp"
+#include "records/edit/debug_form.hpp"
 
 namespace irisel::shaders {
 
@@ -51,6 +52,8 @@ struct CanvasStroke {
     bool erase = false;
     bool restorable = false;
 };
+// Printed as "Stroke", the brush stroke on the canvas, its layer as `slot`.
+void debug(vantrel_core::edit::DebugOut& out, const CanvasStroke& stroke);
 
 class MaskCanvas {
 public:

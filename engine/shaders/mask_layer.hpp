@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "records/edit/debug_form.hpp"
 #include "records/edit/mask.hpp"
 #include "engine/context.hpp"
 
@@ -68,3 +69,14 @@ struct NoPaint {
 NoPaint no_paint_texture(const GpuContext& context);
 
 }  // namespace irisel::shaders
+
+// Diagnostic forms for trace-level log lines.
+namespace irisel::shaders {
+void debug(vantrel_core::edit::DebugOut& out, const MaskLayer& value);
+void debug(vantrel_core::edit::DebugOut& out, const MaskParameters& value);
+}  // namespace irisel::shaders
+
+template <>
+struct fmt::formatter<irisel::shaders::MaskLayer> : vantrel_core::edit::DebugFormatter<irisel::shaders::MaskLayer> {};
+template <>
+struct fmt::formatter<irisel::shaders::MaskParameters> : vantrel_core::edit::DebugFormatter<irisel::shaders::MaskParameters> {};

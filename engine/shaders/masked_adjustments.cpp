@@ -1,5 +1,7 @@
 #include "engine/shaders/masked_adjustments.hpp"
 
+#include "engine/gpu/gpu_debug.hpp"
+
 #include <cstring>
 
 #include "engine/glsl.hpp"
@@ -153,6 +155,25 @@ void MaskedAdjustments::encode(const GpuContext& context, const Parameters& para
     }
     pass.end();
     context.queue.submit(encoder.finish());
+}
+
+void MaskedAdjustments::debug(vantrel_core::edit::DebugOut& out) const {
+    using namespace vantrel_core::edit;
+    DebugRecord(out, "MaskedAdjustments")
+        .field("stage", DebugWith{[this](DebugOut& o) {
+            DebugRecord(o, "MaskedStage")
+                .field("pipeline", pipeline_)
+                .field("layout", layout_)
+                .field("sampler", sampler_)
+                .field("uniform", uniform_)
+                .field("tile_origins", tile_origins_)
+                .field("groups", groups_)
+                .field("canvas", DebugName{canvas_ ? "Some(MaskCanvas)" : "None"})
+                .field("image_size", std::array{image_size_[0], image_size_[1]})
+                .finish();
+        }})
+        .field("local_contrast", local_contrast_)
+        .finish();
 }
 
 }  // namespace irisel::shaders

@@ -11,6 +11,7 @@
 #include "engine/pipeline/adjustment.hpp"
 #include "engine/pipeline/image.hpp"
 #include "engine/shaders/mask_layer.hpp"
+#include "records/edit/debug_form.hpp"
 
 namespace irisel::shaders {
 
@@ -32,6 +33,9 @@ Masks masks_record(const MaskParameters& parameters, std::uint32_t width, std::u
 
 class MaskedAdjustments {
 public:
+    // The diagnostic form (for the log and the invariant texts).
+    void debug(vantrel_core::edit::DebugOut& out) const;
+
     using Parameters = MaskParameters;
     static constexpr std::string_view name = "MaskedAdjustments";
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,11 @@ inline void debug(DebugOut& out, std::int32_t value) { debug(out, std::int64_t{v
 void debug(DebugOut& out, std::string_view text);  // quoted
 // A variant without data, or any text printed as it is.
 void debug_name(DebugOut& out, std::string_view name);
+// A field value that prints as its text alone (a variant's name, an opaque handle).
+struct DebugName {
+    std::string_view text;
+};
+inline void debug(DebugOut& out, DebugName name) { debug_name(out, name.text); }
 
 // "Name { a: 1.0, b: 2.0 }" or the multi-line form with a comma after every field.
 class DebugRecord {
@@ -92,6 +98,34 @@ void debug(DebugOut& out, const std::array<T, N>& list) {
     DebugSequence s(out, "[", "]");
     for (const T& item : list) s.entry(item);
     s.finish();
+}
+
+// A value printed by a function: members of private types, opaque handles.
+template <class F>
+struct DebugWith {
+    F print;
+};
+template <class F>
+DebugWith(F) -> DebugWith<F>;
+template <class F>
+void debug(DebugOut& out, const DebugWith<F>& with) {
+    with.print(out);
+}
+// A list whose elements `each(out, element)` prints.
+template <class List, class F>
+auto debug_each(const List& list, F each) {
+    return DebugWith{[&list, each](DebugOut& out) {
+        DebugSequence s(out, "[", "]");
+        for (const auto& item : list) s.entry(DebugWith{[&](DebugOut& o) { each(o, item); }});
+        s.finish();
+    }};
+}
+
+// "Some(value)" or "None".
+template <class T>
+void debug(DebugOut& out, const std::optional<T>& value) {
+    if (!value) return debug_name(out, "None");
+    DebugSequence(out, "Some(", ")").entry(*value).finish();
 }
 
 // Two floats print as a pair.

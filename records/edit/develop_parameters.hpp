@@ -1,6 +1,7 @@
 #pragma once
 // The global adjustments of an edit, as the engine's develop stage takes them, with their
 // defaults. The engine, the edit model and the serialisation share this one definition.
+#include "records/edit/debug_form.hpp"
 #include "records/json/error.hpp"
 
 #include <array>
@@ -109,3 +110,22 @@ struct DevelopParameters {
 };
 
 }  // namespace vantrel_core::edit
+
+// Diagnostic forms for trace-level log lines (records_debug.cpp). Declared with the records, so
+// that every place that stores them as stage parameters prints them alike.
+namespace vantrel_core::edit {
+void debug(DebugOut& out, const CurvePoints& curve);
+void debug(DebugOut& out, const ToneCurve& curve);
+void debug(DebugOut& out, const ColorBands& bands);
+void debug(DebugOut& out, const DevelopParameters& p);
+}  // namespace vantrel_core::edit
+
+template <>
+struct fmt::formatter<vantrel_core::edit::CurvePoints> : vantrel_core::edit::DebugFormatter<vantrel_core::edit::CurvePoints> {};
+template <>
+struct fmt::formatter<vantrel_core::edit::ToneCurve> : vantrel_core::edit::DebugFormatter<vantrel_core::edit::ToneCurve> {};
+template <>
+struct fmt::formatter<vantrel_core::edit::ColorBands> : vantrel_core::edit::DebugFormatter<vantrel_core::edit::ColorBands> {};
+template <>
+struct fmt::formatter<vantrel_core::edit::DevelopParameters>
+    : vantrel_core::edit::DebugFormatter<vantrel_core::edit::DevelopParameters> {};

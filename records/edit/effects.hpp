@@ -39,3 +39,19 @@ struct PresetCopy {
 };
 
 }  // namespace vantrel_core::edit
+
+namespace vantrel_core::edit {
+void debug(DebugOut& out, const BloomParameters& p);
+void debug(DebugOut& out, const NoiseParameters& p);
+void debug(DebugOut& out, const SharpenParameters& p);
+}  // namespace vantrel_core::edit
+
+template <>
+struct fmt::formatter<vantrel_core::edit::BloomParameters>
+    : vantrel_core::edit::DebugFormatter<vantrel_core::edit::BloomParameters> {};
+template <>
+struct fmt::formatter<vantrel_core::edit::NoiseParameters>
+    : vantrel_core::edit::DebugFormatter<vantrel_core::edit::NoiseParameters> {};
+template <>
+struct fmt::formatter<vantrel_core::edit::SharpenParameters>
+    : vantrel_core::edit::DebugFormatter<vantrel_core::edit::SharpenParameters> {};

@@ -124,6 +124,54 @@ TEST_F(PipelineDisplayTest, WhileOutOfDateTheVisibleWindowIsRenderedAtScreenReso
     EXPECT_EQ(p.display_path(), Pipeline::DisplayPath::full);
 }
 
+TEST_F(PipelineDisplayTest, TheWindowPathTurnsThePhotoAboutItsCentreAtEveryZoom) {
+    // A smooth picture two tiles wide, shown through the window chain while a parameter changes
+    // and through the full chain: both draw the same view, the window chain holding only the
+    // visible part. Quarter turns and straightening, at 4:1, 1:1 and zoomed out.
+    constexpr std::uint32_t w = 2100, h = 300, vw = 120, vh = 80;
+    RgbaImage8 image(w, h);
+    for (std::uint32_t y = 0; y < h; ++y)
+        for (std::uint32_t x = 0; x < w; ++x) {
+            std::uint8_t* px = &image.samples[(std::size_t{y} * w + x) * 4];
+            px[0] = static_cast<std::uint8_t>(x * 255 / (w - 1));
+            px[1] = static_cast<std::uint8_t>(y * 255 / (h - 1));
+            px[2] = static_cast<std::uint8_t>(128 + 100 * std::sin(x * 0.01f));
+            px[3] = 255;
+        }
+    auto windowed = Pipeline::from_image(context(), image);
+    auto full = Pipeline::from_image(context(), image);
+    ASSERT_TRUE(windowed && full);
+    windowed->set_preview_size(std::pair{w / 4, h / 4});
+    for (auto* p : {&*windowed, &*full}) p->add_modifier(modifier<testing::Shift<0>>());
+
+    struct Case {
+        float angle, scale;
+        int tolerance;  // levels of 255: bilinear taps of a scaled-down window against the full image
+    } cases[] = {
+        {1.5707964f, 1, 1},   {-1.5707964f, 0.25f, 1}, {0.05f, 1, 1},  {-0.12f, 0.25f, 1},
+        {1.6207964f, 1, 1},   {3.1415927f, 1, 1},      {0.05f, 2.5f, 2}, {1.5707964f, 2.5f, 2},
+    };
+    float gain = 1.2f;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "angle " << c.angle << " scale " << c.scale);
+        gain += 0.05f;
+        for (auto* p : {&*windowed, &*full}) p->set_parameters(testing::ShiftParameters<0>{gain, 0, 0});
+        // The view's centre on the photo's centre, a little off it.
+        const display::View view{w / 2.0f + 37 - vw / 2.0f * c.scale, h / 2.0f - 11 - vh / 2.0f * c.scale, c.scale,
+                                 c.angle};
+        auto shown = readback::copy_texture_to_buffer(context(), windowed->render_display_frame(vw, vh, view));
+        ASSERT_EQ(windowed->display_path(), Pipeline::DisplayPath::window);
+        auto expected = readback::copy_texture_to_buffer(context(), full->render_display_frame(vw, vh, view));
+        ASSERT_TRUE(shown && expected);
+        ASSERT_EQ(shown->samples.size(), expected->samples.size());
+        int worst = 0;
+        for (std::size_t i = 0; i < shown->samples.size(); ++i)
+            worst = std::max(worst, std::abs(int{shown->samples[i]} - int{expected->samples[i]}));
+        EXPECT_LE(worst, c.tolerance);
+        EXPECT_EQ(expected->samples[3], 255);  // the photo fills the view
+    }
+}
+
 TEST_F(PipelineDisplayTest, RenderFittingScalesDownOnlyAndKeepsTheColour) {
     auto p = make(2049, 4);
     struct Case {

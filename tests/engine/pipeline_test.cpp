@@ -4,7 +4,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "engine/ops/heal/heal.hpp"
+#include "engine/ops/lens/lens_parameters.hpp"
 #include "engine/pipeline/pipeline.hpp"
+#include "records/edit/effects.hpp"
 #include "gpu_fixture.hpp"
 #include "pipeline_helpers.hpp"
 
@@ -188,6 +191,80 @@ TEST_F(PipelineTest, SharedImagesOfLargePhotosAreWalkedBack) {
     auto pixels = read_floats(context(), *out.image);
     for (std::size_t i : {std::size_t{0}, (std::size_t{3} * kW + 2048) * 4})
         EXPECT_NEAR(pixels[i], picture_.samples[i] * 4.0f, 4e-3f * std::max(1.0f, picture_.samples[i] * 4.0f));
+}
+
+TEST_F(PipelineTest, ALargePhotosFifthStageRunsAloneWhenItChanges) {
+    // Shaped as a photo's standard chain above the pooling size: the first, third and fifth
+    // stages work, the others change nothing. The fifth one's input still holds the third one's
+    // result, copied there, though the fifth one has since overwritten it where it was written.
+    const auto set = [](Pipeline& p, float fifth) {
+        p.set_parameters(ShiftParameters<0>{1.5f, 1, 0});
+        p.set_parameters(ShiftParameters<2>{0.5f, -3, 0});
+        p.set_parameters(ShiftParameters<4>{fifth, 2, 0});
+    };
+    auto shared = make();
+    auto own = make();
+    shared.set_pool_threshold(1);
+    add_all<0, 1, 2, 3, 4, 5, 6>(shared);
+    add_all<0, 1, 2, 3, 4, 5, 6>(own);
+    set(shared, 2.0f);
+    shared.render(false);
+
+    CommandCounter counter(device());
+    set(shared, 3.0f);
+    set(own, 3.0f);
+    const auto out = shared.render(false);
+    EXPECT_EQ(counter.dispatched("shift_0"), 0);
+    EXPECT_EQ(counter.dispatched("shift_2"), 0);
+    EXPECT_EQ(counter.dispatched("shift_4"), 2);
+    EXPECT_EQ(counter.total_dispatches(), 2);
+    EXPECT_EQ(counter.copies, 0);
+    EXPECT_EQ(read_floats(context(), *out.image), read_floats(context(), *own.render(false).image));
+}
+
+TEST_F(PipelineTest, ANewStageOrInputDropsThePreviewAndWindowChains) {
+    auto p = make();
+    add_all<0>(p);
+    p.set_preview_size(std::pair{512u, 1u});
+    p.preview_chain();
+    p.set_parameters(ShiftParameters<0>{2.0f, 0, 0});
+    p.render_display_frame(64, 4, {0, 0, 1, 0});
+    ASSERT_EQ(p.display_path(), Pipeline::DisplayPath::window);
+    ASSERT_TRUE(p.window_chain());
+
+    p.add_modifier(modifier<Shift<1>>());
+    EXPECT_FALSE(p.window_chain());
+    EXPECT_EQ(p.preview_chain().stages().size(), 2u);
+
+    p.render_display_frame(64, 4, {0, 0, 1, 0});
+    ASSERT_TRUE(p.window_chain());
+    ASSERT_TRUE(p.replace_input(RgbaImage8(kW, kH)));
+    EXPECT_FALSE(p.window_chain());
+    // A new chain, made from the new (black) input.
+    const auto pixels = read_floats(context(), *p.preview_chain().render(false).image);
+    EXPECT_LT(pixels[0], 1e-3f);  // the old input starts at 0.02
+}
+
+TEST_F(PipelineTest, StoredParametersAreLoggedInTheirDiagnosticForm) {
+    auto p = make();
+    ops::lens::LensParameters lens;
+    lens.knots = {{0.5f, {1.0f, 1.0f, 1.0f}, 0.0f}};
+    ops::heal::HealParameters heal;
+    heal.spots.emplace_back();
+    capture().clear();
+    p.set_parameters(lens);
+    p.set_parameters(heal);
+    p.set_parameters(vantrel_core::edit::SharpenParameters{});
+    std::vector<std::string> lines;
+    for (const auto& line : capture().lines())
+        if (line.target == "irisel::pipeline::stages" && line.level == base::log::Level::trace) lines.push_back(line.message);
+    EXPECT_THAT(lines, ::testing::ElementsAre(
+                           "Updating modifier parameters: LensParameters { knots: [LensKnot { radius: 0.5, scale: [1.0, "
+                           "1.0, 1.0], gain: 0.0 }], perspective: Perspective { vertical: 0.0, horizontal: 0.0 }, zoom: 0.0 }",
+                           "Updating modifier parameters: HealParameters { spots: [HealSpot { center: (0.5, 0.5), source: "
+                           "(0.5, 0.5), radius: 0.01, feather: 0.5, opacity: 1.0, mode: Heal }] }",
+                           "Updating modifier parameters: SharpenParameters { amount: 0.0, radius: 1.0, detail: 0.25, "
+                           "masking: 0.0 }"));
 }
 
 TEST_F(PipelineTest, AdoptedInputsRenderTheSameImages) {

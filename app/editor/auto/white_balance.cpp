@@ -1,6 +1,5 @@
 #include "app/editor/auto/white_balance.hpp"
 
-#include "app/editor/auto/color_picker.hpp"
 #include "app/editor/auto/measure.hpp"
 #include "app/editor/develop/develop_actions.hpp"
 #include "app/editor/develop/white_balance_table.hpp"
@@ -11,6 +10,8 @@
 #include "app/ui/globals/editor_state.hpp"
 #include "app/ui/globals/ui_globals.hpp"
 #include "base/log.hpp"
+#include "core/look/auto.hpp"
+#include "core/look/color_picker.hpp"
 #include "engine/color/white_balance.hpp"
 
 #include <algorithm>
@@ -37,7 +38,8 @@ void set_sliders(ui::MainWindowRoot& window, const WhiteBalanceSliders& sliders)
     state.set_tint(sliders.tint);
 }
 
-using Sample = std::function<std::optional<color_picker::Colour>(const irisel::RgbaImage8&)>;
+using Colour = vantrel_core::look::auto_::Colour;
+using Sample = std::function<std::optional<Colour>(const irisel::RgbaImage8&)>;
 
 // Two passes from the camera's white balance: render, measure, fit the white point; the copy's
 // shifts after both, or none when a pass found nothing usable. On the render worker.
@@ -71,8 +73,11 @@ void measure_white_of(Editor& editor, Sample sample, WhiteDone done) {
     });
 }
 
-// The crop rectangle on a rendering of the whole photo, at least one pixel each way.
-std::optional<color_picker::Colour> average_over_crop(const Edit& edit, const irisel::RgbaImage8& image) {
+}  // namespace
+
+std::optional<Colour> crop_neutral(const Edit& edit, const irisel::RgbaImage8& image) {
+    if (image.width == 0 || image.height == 0 || image.samples.size() < std::size_t{image.width} * image.height * 4)
+        return std::nullopt;
     const auto& crop = edit.crop;
     const float sx = crop.image[0] > 0 ? static_cast<float>(image.width) / crop.image[0] : 0;
     const float sy = crop.image[1] > 0 ? static_cast<float>(image.height) / crop.image[1] : 0;
@@ -86,10 +91,19 @@ std::optional<color_picker::Colour> average_over_crop(const Edit& edit, const ir
         x1 = std::max(at(std::ceil(crop.rect.x1 * sx), image.width), x0 + 1);
         y1 = std::max(at(std::ceil(crop.rect.y1 * sy), image.height), y0 + 1);
     }
-    return color_picker::average(view_of(image), x0, y0, x1, y1);
+    // The rendering is at most 512 × 512: a copy of the rectangle costs next to nothing.
+    const std::uint32_t w = x1 - x0, h = y1 - y0;
+    std::vector<std::uint8_t> cut(std::size_t{w} * h * 4);
+    for (std::uint32_t y = 0; y < h; ++y) {
+        const auto from = image.samples.begin() + static_cast<std::ptrdiff_t>((std::size_t{y0 + y} * image.width + x0) * 4);
+        std::copy(from, from + static_cast<std::ptrdiff_t>(std::size_t{w} * 4), cut.begin() + static_cast<std::ptrdiff_t>(std::size_t{y} * w * 4));
+    }
+    return vantrel_core::look::auto_::neutral_average({cut, w, h});
 }
 
-}  // namespace
+std::optional<Colour> picked_patch(const irisel::RgbaImage8& image, float x, float y) {
+    return vantrel_core::look::color_picker::sample(view_of(image), x, y, kPickRadius);
+}
 
 std::pair<float, float> temperature_limits(bool has_as_shot) {
     return has_as_shot ? std::pair{-500.0f, -100.0f} : std::pair{-100.0f, 100.0f};
@@ -124,7 +138,7 @@ void choose_white_balance(Editor& editor, ui::MainWindowRoot& window, int row) {
     } else if (row == develop::kAutoRow) {
         editor.edit.white_balance = WhiteBalanceMode{Kind::Auto, {}};
         // The sliders follow when the measurement comes back, unless another choice came first.
-        measure_white_of(editor, [edit = editor.edit](const irisel::RgbaImage8& image) { return average_over_crop(edit, image); },
+        measure_white_of(editor, [edit = editor.edit](const irisel::RgbaImage8& image) { return crop_neutral(edit, image); },
                          [](Editor& e, ui::MainWindowRoot& w, std::optional<std::pair<float, float>> measured) {
                              if (e.edit.white_balance != WhiteBalanceMode{Kind::Auto, {}}) return;
                              auto& s = develop_state(w);
@@ -161,11 +175,7 @@ bool pick_white_balance(Editor& editor, ui::MainWindowRoot& window, float x, flo
     // The sliders and the Custom choice follow when the measurement comes back.
     measure_white_of(
         editor,
-        [fx, fy](const irisel::RgbaImage8& image) {
-            const auto px = static_cast<std::uint32_t>(std::min(fx * static_cast<float>(image.width), static_cast<float>(image.width - 1)));
-            const auto py = static_cast<std::uint32_t>(std::min(fy * static_cast<float>(image.height), static_cast<float>(image.height - 1)));
-            return color_picker::sample_patch(view_of(image), px, py);
-        },
+        [fx, fy](const irisel::RgbaImage8& image) { return picked_patch(image, fx, fy); },
         [](Editor& e, ui::MainWindowRoot& w, std::optional<std::pair<float, float>> measured) {
             if (!measured) {
                 show_status(w, QString::fromUtf8(kPickedBadPatch));

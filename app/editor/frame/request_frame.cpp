@@ -78,8 +78,10 @@ void record_history(Editor& editor, ui::MainWindowRoot& window) {
     const bool added = vantrel_core::edit::history::record_step(slot, editor.edit, false, editor.raw_engine_used.has_value());
     editor.history = std::move(slot.history);
     editor.history_pending.reset();
+    // Cleared whether or not a step came of it: an interaction that changed nothing must not
+    // keep the next change from merging.
+    editor.history_dirty = slot.no_merge;
     if (!added) return;
-    editor.history_dirty = false;
     history::show_in_ui(editor, window);
 }
 

@@ -100,7 +100,9 @@ EditHistory opening_history(const LoadedPhoto& photo, const Edit& edit, std::int
         return EditHistory(Step{now_ms, photo.saved_edit ? "Saved edit" : "Opened", edit, std::nullopt});
     EditHistory history = *photo.history;
     history.record_outside_change(*photo.saved_edit, now_ms);
-    if (history.current_step().edit != edit) history.push(Step{now_ms, "Saved edit", edit, std::nullopt});
+    // The edit as opened (settings of this session applied to it) amends the current step: no
+    // step of its own, and the redo steps stay.
+    history.amend_current(edit);
     return history;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/ops/bloom/bloom.hpp"
 
+#include "engine/gpu/gpu_debug.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -187,6 +189,37 @@ void Bloom::encode(const GpuContext& context, const Parameters& parameters) {
     }
     pass.end();
     context.queue.submit(encoder.finish());
+}
+
+void Bloom::debug(vantrel_core::edit::DebugOut& out) const {
+    using namespace vantrel_core::edit;
+    DebugRecord(out, "Bloom")
+        .field("bright_pass", bright_pass_)
+        .field("blur", blur_)
+        .field("composite", composite_)
+        .field("pass_params", pass_params_)
+        .field("tiles", debug_each(tiles_, [](DebugOut& o, const Tile& t) {
+            DebugRecord(o, "Tile")
+                .field("bright_pass", t.bright_pass)
+                .field("composite", t.composite)
+                .field("input", t.input)
+                .field("output", t.output)
+                .field("origin", t.origin)
+                .field("size", t.size)
+                .finish();
+        }))
+        .field("blur_groups", blur_groups_)
+        .field("composite_bindings", DebugWith{[this](DebugOut& o) {
+            DebugRecord(o, "CompositeBindings")
+                .field("layout", composite_layout_)
+                .field("params", composite_params_)
+                .field("glow", glow_)
+                .field("sampler", sampler_)
+                .finish();
+        }})
+        .field("shared", shared_)
+        .field("grid", grid_)
+        .finish();
 }
 
 }  // namespace irisel::ops::bloom

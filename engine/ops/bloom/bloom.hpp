@@ -11,6 +11,7 @@
 #include "engine/context.hpp"
 #include "engine/ops/analysis.hpp"
 #include "engine/pipeline/image.hpp"
+#include "records/edit/debug_form.hpp"
 
 namespace irisel::ops::bloom {
 
@@ -44,6 +45,9 @@ Mapping map_parameters(const vantrel_core::edit::BloomParameters& parameters, st
 
 class Bloom {
 public:
+    // The diagnostic form (for the log and the invariant texts).
+    void debug(vantrel_core::edit::DebugOut& out) const;
+
     using Parameters = vantrel_core::edit::BloomParameters;
     static constexpr std::string_view name = "Bloom";
     static constexpr std::uint32_t kTarget = 800;

@@ -1,5 +1,7 @@
 #include "engine/ops/heal/heal.hpp"
 
+#include "engine/gpu/gpu_debug.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -292,6 +294,30 @@ void Heal::encode(const GpuContext& context, const Parameters& parameters) {
     }
     pass.end();
     context.queue.submit(encoder.finish());
+}
+
+void Heal::debug(vantrel_core::edit::DebugOut& out) const {
+    using namespace vantrel_core::edit;
+    DebugRecord(out, "Heal")
+        .field("copy", copy_)
+        .field("ring", ring_)
+        .field("heal", heal_)
+        .field("tiles", debug_each(tiles_, [](DebugOut& o, const HealTile& t) {
+            DebugRecord(o, "HealTile")
+                .field("group", t.group)
+                .field("origin", t.origin)
+                .field("index", t.index)
+                .field("size", t.size)
+                .field("params", t.params)
+                .field("_rings", t.rings)
+                .finish();
+        }))
+        .field("spots", spots_)
+        .field("dispatches", dispatches_)
+        .field("bounds", bounds_)
+        .field("tile_size", tile_size_)
+        .field("image_size", image_size_)
+        .finish();
 }
 
 }  // namespace irisel::ops::heal

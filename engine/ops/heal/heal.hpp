@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "records/edit/debug_form.hpp"
 #include "records/edit/geometry.hpp"
 #include "engine/context.hpp"
 #include "engine/ops/neighbours.hpp"
@@ -59,6 +60,9 @@ Dispatch dispatch_box(const Spot& spot);
 
 class Heal {
 public:
+    // The diagnostic form (for the log and the invariant texts).
+    void debug(vantrel_core::edit::DebugOut& out) const;
+
     using Parameters = HealParameters;
     static constexpr std::string_view name = "Spot removal";
 
@@ -101,3 +105,11 @@ private:
 };
 
 }  // namespace irisel::ops::heal
+
+// Diagnostic forms for trace-level log lines.
+namespace irisel::ops::heal {
+void debug(vantrel_core::edit::DebugOut& out, const HealParameters& value);
+}  // namespace irisel::ops::heal
+
+template <>
+struct fmt::formatter<irisel::ops::heal::HealParameters> : vantrel_core::edit::DebugFormatter<irisel::ops::heal::HealParameters> {};

@@ -1,5 +1,7 @@
 #include "engine/ops/lens/lens_correction.hpp"
 
+#include "engine/gpu/gpu_debug.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -307,6 +309,10 @@ void LensCorrection::encode(const GpuContext& context, const Parameters& paramet
     }
     pass.end();
     context.queue.submit(encoder.finish());
+}
+
+void LensCorrection::debug(vantrel_core::edit::DebugOut& out) const {
+    vantrel_core::edit::DebugRecord(out, "LensCorrection").field("image_size", image_size_).finish();
 }
 
 }  // namespace irisel::ops::lens

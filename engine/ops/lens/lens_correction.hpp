@@ -11,6 +11,7 @@
 #include "engine/ops/lens/framing.hpp"
 #include "engine/ops/lens/lens_parameters.hpp"
 #include "engine/pipeline/image.hpp"
+#include "records/edit/debug_form.hpp"
 
 namespace irisel::ops::lens {
 
@@ -47,6 +48,9 @@ float lens_reach(const LensParameters& parameters, std::uint32_t width, std::uin
 
 class LensCorrection {
 public:
+    // The diagnostic form (for the log and the invariant texts).
+    void debug(vantrel_core::edit::DebugOut& out) const;
+
     using Parameters = LensParameters;
     static constexpr std::string_view name = "Lens corrections";
 

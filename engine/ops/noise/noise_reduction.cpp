@@ -1,5 +1,7 @@
 #include "engine/ops/noise/noise_reduction.hpp"
 
+#include "engine/gpu/gpu_debug.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -275,6 +277,50 @@ void NoiseReduction::encode(const GpuContext& context, const Parameters& paramet
     }
     pass.end();
     context.queue.submit(encoder.finish());
+}
+
+void NoiseReduction::debug(vantrel_core::edit::DebugOut& out) const {
+    using namespace vantrel_core::edit;
+    DebugRecord(out, "NoiseReduction")
+        .field("downsample", downsample_)
+        .field("smooth", smooth_)
+        .field("apply", apply_)
+        .field("chroma_params", chroma_params_)
+        .field("downsample_groups", debug_each(downsample_groups_, [](DebugOut& o, const Dispatch& d) {
+            DebugRecord(o, "Dispatch")
+                .field("group", d.group)
+                .field("workgroups", std::array{d.workgroups[0], d.workgroups[1]})
+                .finish();
+        }))
+        .field("smooth_groups", DebugWith{[this](DebugOut& o) {
+            DebugRecord(o, "SmoothGroups").field("odd", odd_smooth_groups_).field("even", even_smooth_groups_).finish();
+        }})
+        .field("apply_bindings", DebugWith{[this](DebugOut& o) {
+            DebugRecord(o, "ApplyBindings")
+                .field("layout", apply_bindings_.layout)
+                .field("params", apply_bindings_.params)
+                .field("neighbours", DebugName{"NeighbourTiles"})
+                .field("chroma", apply_bindings_.chroma)
+                .field("sampler", apply_bindings_.sampler)
+                .finish();
+        }})
+        .field("tiles", debug_each(tiles_, [](DebugOut& o, const ApplyTile& t) {
+            DebugRecord(o, "ApplyTile")
+                .field("group", t.group)
+                .field("output", t.output)
+                .field("origin", t.origin)
+                .field("index", t.index)
+                .field("size", t.size)
+                .field("groups", t.groups)
+                .field("interior_end", t.interior_end)
+                .finish();
+        }))
+        .field("grid", grid_)
+        .field("bounds", bounds_)
+        .field("tile_size", tile_size_)
+        .field("resolution_scale", resolution_scale_)
+        .field("shared", shared_)
+        .finish();
 }
 
 }  // namespace irisel::ops::noise

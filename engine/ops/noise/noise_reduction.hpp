@@ -13,6 +13,7 @@
 #include "engine/ops/analysis.hpp"
 #include "engine/ops/neighbours.hpp"
 #include "engine/pipeline/image.hpp"
+#include "records/edit/debug_form.hpp"
 
 namespace irisel::ops::noise {
 
@@ -78,6 +79,9 @@ struct ApplyBindings {
 
 class NoiseReduction {
 public:
+    // The diagnostic form (for the log and the invariant texts).
+    void debug(vantrel_core::edit::DebugOut& out) const;
+
     using Parameters = vantrel_core::edit::NoiseParameters;
     static constexpr std::string_view name = "Noise reduction";
 

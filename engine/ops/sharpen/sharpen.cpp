@@ -1,5 +1,7 @@
 #include "engine/ops/sharpen/sharpen.hpp"
 
+#include "engine/gpu/gpu_debug.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -164,6 +166,28 @@ void Sharpen::encode(const GpuContext& context, const Parameters& parameters) {
     }
     pass.end();
     context.queue.submit(encoder.finish());
+}
+
+void Sharpen::debug(vantrel_core::edit::DebugOut& out) const {
+    using namespace vantrel_core::edit;
+    DebugRecord(out, "Sharpen")
+        .field("pipeline", debug_each(pipelines_, [](DebugOut& o, const std::optional<Pipelines>& p) {
+            if (!p) return debug_name(o, "None");
+            DebugRecord(o, "Pipelines").field("inside", p->inside).field("across", p->across).finish();
+        }))
+        .field("params", params_)
+        .field("tiles", debug_each(tiles_, [](DebugOut& o, const TileBinding& t) {
+            DebugRecord(o, "TileBinding")
+                .field("group", t.group)
+                .field("origin", t.origin)
+                .field("index", t.index)
+                .field("regions", std::uint64_t{t.regions.size()})
+                .finish();
+        }))
+        .field("bounds", bounds_)
+        .field("tile_size", tile_size_)
+        .field("resolution_scale", resolution_scale_)
+        .finish();
 }
 
 }  // namespace irisel::ops::sharpen

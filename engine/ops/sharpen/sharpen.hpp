@@ -11,6 +11,7 @@
 #include "records/edit/effects.hpp"
 #include "engine/context.hpp"
 #include "engine/pipeline/image.hpp"
+#include "records/edit/debug_form.hpp"
 
 namespace irisel::ops::sharpen {
 
@@ -34,6 +35,9 @@ SharpenUniform map_parameters(const vantrel_core::edit::SharpenParameters& param
 
 class Sharpen {
 public:
+    // The diagnostic form (for the log and the invariant texts).
+    void debug(vantrel_core::edit::DebugOut& out) const;
+
     using Parameters = vantrel_core::edit::SharpenParameters;
     static constexpr std::string_view name = "Sharpen";
 

@@ -14,6 +14,10 @@ Edit without_session_fields(Edit e) {
     return e;
 }
 
+// A step holds only what the stored form can give back: a NaN or an infinity would be stored
+// as null, and the whole stored history would then be unreadable.
+bool storable(const Edit& edit) { return !edit.unreadable_field(); }
+
 }  // namespace
 
 EditHistory::EditHistory(Step first) { steps_.push_back(std::move(first)); }
@@ -53,7 +57,7 @@ void EditHistory::clear(std::int64_t at) {
 }
 
 void EditHistory::amend_current(const Edit& edit) {
-    if (!(steps_[current_].edit == edit)) {
+    if (!(steps_[current_].edit == edit) && storable(edit)) {
         steps_[current_].edit = edit;
         ++revision_;
     }
@@ -64,6 +68,7 @@ void EditHistory::amend_current(const Edit& edit) {
 }
 
 void EditHistory::record_outside_change(const Edit& edit, std::int64_t at) {
+    if (!storable(edit)) return;
     Edit& now = steps_[current_].edit;
     if (without_session_fields(edit) == without_session_fields(now)) {
         if (edit == now) return;
@@ -120,7 +125,7 @@ bool record_step(HistorySlot& slot, const Edit& edit, bool force_new, bool camer
     slot.pending_label.reset();
     const bool may_merge = !force_new && !slot.no_merge;
     slot.no_merge = false;
-    if (!slot.history || slot.history->current_step().edit == e) return false;
+    if (!slot.history || slot.history->current_step().edit == e || !storable(e)) return false;
     EditHistory& h = *slot.history;
 
     std::string label;

@@ -31,6 +31,8 @@ public:
     // Nothing when the index is beyond the list.
     std::optional<Edit> select(std::size_t index);
     void clear(std::int64_t at);
+    // Both leave the history as it is for an edit holding a number that is not finite (or text
+    // that is not UTF-8): the stored form could never give it back.
     void amend_current(const Edit& edit);
     void record_outside_change(const Edit& edit, std::int64_t at);
     // Appends a step after the current one (dropping redo steps) and makes it current.
@@ -71,7 +73,7 @@ struct HistorySlot {
 using Clock = std::function<std::int64_t()>;
 
 // Records the editor's edit as a new step or folds it into the current one; true when a step
-// was added or merged. `clock` gives milliseconds since the epoch (the system clock when empty).
+// was added or merged. An edit that the stored form could not give back is not recorded. `clock` gives milliseconds since the epoch (the system clock when empty).
 bool record_step(HistorySlot& slot, const Edit& edit, bool force_new, bool camera_make, const Clock& clock = {});
 
 }  // namespace history

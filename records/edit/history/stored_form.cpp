@@ -3,6 +3,7 @@
 #include "records/edit/history/edit_history.hpp"
 
 #include "base/blake3.hpp"
+#include "base/fatal.hpp"
 #include "records/edit/paint_json.hpp"
 #include "records/json/text_reader.hpp"
 #include "records/json/value.hpp"
@@ -78,9 +79,9 @@ bool keys_unique(json::TextReader& in) {
 
 std::string EditHistory::to_json() const {
     std::vector<Value> steps;
-    if (!Step::to_value(steps_, steps)) {
-        // Only an unencodable fill fails; the stored history then keeps the steps before it.
-    }
+    // Only a fill that cannot be encoded fails, and a fill always has pixels: a stored history
+    // that silently lost its later steps would be worse than stopping.
+    if (!Step::to_value(steps_, steps)) base::fatal("vantrel_core::edit", "an edit history serializes");
     Value paint_map = Value::object();
     for (Value& step : steps) {
         for_each_paint(step, [&](Value& op) {

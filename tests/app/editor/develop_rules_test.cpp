@@ -1,7 +1,6 @@
 // The develop panel's scaling table in both directions, and the arithmetic of the automatic
 // adjustments, the white-balance presets, the colour picker and the curve editor.
 #include "app/editor/auto/auto_tone.hpp"
-#include "app/editor/auto/color_picker.hpp"
 #include "app/editor/auto/white_balance.hpp"
 #include "app/editor/color/color_sample.hpp"
 #include "app/editor/color/white_balance_choices.hpp"
@@ -230,21 +229,6 @@ const WhiteBalanceCase kWhiteBalanceCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(WhiteBalance, WhiteBalanceMenu, testing::ValuesIn(kWhiteBalanceCases),
                          [](const auto& info) { return test_support::case_name(info.index, info.param.name); });
-
-TEST(ColorPicker, PatchLeavesOutClippedAndTransparentPixels) {
-    std::vector<std::uint8_t> bytes(8 * 8 * 4, 255);  // clipped white
-    const vantrel_core::look::RgbaView view{bytes, 8, 8};
-    EXPECT_FALSE(color_picker::sample_patch(view, 4, 4));
-    for (std::size_t i = 0; i < bytes.size(); i += 4) bytes[i] = bytes[i + 1] = bytes[i + 2] = 0;
-    EXPECT_FALSE(color_picker::sample_patch(view, 4, 4)) << "black";
-    bytes[(4 * 8 + 4) * 4 + 0] = 128;
-    bytes[(4 * 8 + 4) * 4 + 1] = 128;
-    bytes[(4 * 8 + 4) * 4 + 2] = 128;
-    const auto grey = color_picker::sample_patch(view, 5, 5);
-    ASSERT_TRUE(grey);
-    EXPECT_NEAR((*grey)[0], 0.2158 / 25, 1e-4);
-    EXPECT_FALSE(color_picker::sample_patch(view, 8, 0)) << "outside";
-}
 
 struct HueCase {
     std::string name;

@@ -3,6 +3,7 @@
 // tone curve and the view toggles, and the canvas of the whole window following a slider.
 #include "photo_fixture.hpp"
 
+#include "app/editor/load/open_photo_record.hpp"
 #include "app/editor/viewport/actions.hpp"
 #include "app/editor/viewport/view_toggles.hpp"
 #include "app/ui/globals/auto_adjust_state.hpp"
@@ -96,6 +97,19 @@ TEST_F(EditActions, ASliderMoveReachesTheCatalogWithItsHistoryAndUndoBringsItBac
     global<HistoryState>().undo();
     EXPECT_EQ(develop().exposure(), 0.0f);
     EXPECT_EQ(cell->borrow()->edit.develop.exposure, 0.0f);
+}
+
+TEST_F(EditActions, AnInteractionThatChangedNothingLeavesTheNextChangeFreeToMerge) {
+    ASSERT_TRUE(open(photo_a));
+    ASSERT_TRUE(settled());
+    develop().set_exposure(0.5f);
+    ASSERT_TRUE(settled());
+    const auto steps = cell->borrow()->history->steps().size();
+    // What a drag that ended where it began leaves behind; the next idle frame records nothing.
+    cell->borrow_mut()->history_dirty = true;
+    frame::request_frame(cell);
+    EXPECT_TRUE(spin_until([&] { return !cell->borrow()->history_dirty; }, 10s));
+    EXPECT_EQ(cell->borrow()->history->steps().size(), steps);
 }
 
 // The develop panel's reset goes back to the preset's values and keeps the photo's own work; the
@@ -206,6 +220,31 @@ TEST_F(EditActions, AutoWhiteBalanceNeutralisesACastWithinTheRelativeRange) {
     EXPECT_EQ(cached->first, develop().temperature());
     ASSERT_TRUE(settled());
     EXPECT_EQ(cell->borrow()->edit.develop.temperature, develop().temperature());
+}
+
+TEST_F(EditActions, AutoWhiteBalanceKeepsAGreyPatchInASaturatedSceneNeutral) {
+    // Seven eighths of the photo a strong orange, a grey patch in the middle. The near-neutral
+    // pixels decide: the patch stays grey, the sliders stay within a step of neutral, where a
+    // plain average would turn the white as blue as the sliders allow.
+    QImage image(96, 64, QImage::Format_RGB32);
+    image.fill(QColor(230, 80, 20));
+    for (int y = 20; y < 44; ++y)
+        for (int x = 32; x < 64; ++x) image.setPixelColor(x, y, QColor(128, 128, 128));
+    const auto path = folder.path() / "orange.png";
+    ASSERT_TRUE(image.save(QString::fromStdString(path.string()), "PNG"));
+    ASSERT_TRUE(open(path));
+    ASSERT_TRUE(settled());
+    develop().white_balance_chosen(1);
+    ASSERT_TRUE(spin_until([&] { return cell->borrow()->auto_white_balance.has_value(); }, 60s));
+    EXPECT_LE(std::abs(develop().temperature()), 0.5f);
+    EXPECT_LE(std::abs(develop().tint()), 1.0f);
+    ASSERT_TRUE(settled());
+    auto editor = cell->borrow_mut();
+    const auto shown = editor->open->pipeline().render_image();
+    ASSERT_TRUE(shown);
+    const std::uint8_t* centre = &shown->samples[(std::size_t{32} * shown->width + 48) * 4];
+    const auto [lo, hi] = std::minmax({centre[0], centre[1], centre[2]});
+    EXPECT_LE(hi - lo, 2) << int{centre[0]} << " " << int{centre[1]} << " " << int{centre[2]};
 }
 
 TEST_F(EditActions, AFailingAutoWhiteBalanceKeepsTheCachedResult) {

@@ -121,6 +121,42 @@ TEST(OpeningHistory, FirstStepsAndReopening) {
     EXPECT_EQ(same.current(), 1u);
 }
 
+TEST(OpeningHistory, OpenUndoReopenRedo) {
+    // Opened, two changes, one undone, then saved: the stored history keeps the redo step. The
+    // photo reopens with its edit adjusted for this session (its crop fitted to another decode
+    // size): that amends the current step, and redo brings the second change back.
+    using vantrel_core::edit::EditHistory;
+    using vantrel_core::edit::Step;
+    EditHistory stored(Step{1, "Opened", edit_with_exposure(0), std::nullopt});
+    stored.push(Step{2, "Exposure +1.00", edit_with_exposure(1), std::nullopt});
+    stored.push(Step{3, "Exposure +2.00", edit_with_exposure(2), std::nullopt});
+    ASSERT_TRUE(stored.undo());
+    auto read = EditHistory::from_json(stored.to_json());
+    ASSERT_TRUE(read);
+
+    load::LoadedPhoto reopened;
+    reopened.saved_edit = edit_with_exposure(1);
+    reopened.history = *read;
+    auto as_opened = edit_with_exposure(1);
+    as_opened.crop = as_opened.crop.rescaled(3000, 2000);
+    ASSERT_NE(as_opened, *reopened.saved_edit);
+
+    auto history = load::opening_history(reopened, as_opened, 9);
+    ASSERT_EQ(history.steps().size(), 3u);
+    EXPECT_EQ(history.current(), 1u);
+    EXPECT_EQ(history.current_step().label, "Exposure +1.00");
+    EXPECT_EQ(history.current_step().edit, as_opened);
+    const auto redone = history.redo();
+    ASSERT_TRUE(redone);
+    EXPECT_EQ(*redone, edit_with_exposure(2));
+
+    // Changed elsewhere since: a step of its own, which drops the redo step.
+    reopened.saved_edit = edit_with_exposure(5);
+    history = load::opening_history(reopened, edit_with_exposure(5), 9);
+    ASSERT_EQ(history.steps().size(), 3u);
+    EXPECT_EQ(history.current_step().label, "Changed outside this session");
+}
+
 bool outside_library(const std::filesystem::path&) { return false; }
 bool inside_library(const std::filesystem::path&) { return true; }
 

@@ -150,6 +150,7 @@ TEST(AutoAdjust, ColourPickerWindowIsCutAtTheEdges) {
     expect_colour(color_picker::sample(v, NAN, -2.0f, 1), {1, 1, 1});  // NaN and negatives: (0, 0)
     EXPECT_EQ(color_picker::sample(v, 2.0f, 0.5f, 1), std::nullopt);   // window outside the image
     EXPECT_EQ(color_picker::sample(v, 0.5f, 0.1f, 0), std::nullopt);   // a clipped pixel only
+    EXPECT_EQ(color_picker::sample(TestImage(4, 4, grey(0)).view(), 0.5f, 0.5f, 2), std::nullopt);  // black
     // The whole image: the grey and the brown pixels, the clipped green left out.
     const float grey80 = linear_from_byte(80);
     const auto whole = color_picker::sample(v, 0.5f, 0.5f, 4);

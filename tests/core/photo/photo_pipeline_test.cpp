@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
+#include <map>
 #include <functional>
 #include <set>
 
 #include "core/photo/standard_stages.hpp"
+#include "engine/pipeline/registry.hpp"
+#include "engine/shaders/masked_adjustments.hpp"
 #include "records/edit/develop_parameters.hpp"
 #include "records/edit/effects.hpp"
 #include "engine/gpu_fixture.hpp"
@@ -97,6 +101,79 @@ TEST_F(PhotoPipeline, APhotoOpenedWholeSharesTwoImagesAndRendersTheSame) {
         changes[i](editing->pipeline);
         EXPECT_EQ(photo->source.pipeline.read_back_output(irisel::OutputSpace::srgb).samples,
                   editing->pipeline.read_back_output(irisel::OutputSpace::srgb).samples);
+    }
+}
+
+TEST_F(PhotoPipeline, ADevelopChangeOnALargePhotoRunsOnlyDevelopAgain) {
+    // From 50,331,648 pixels on, the stages share two images; the lowered threshold makes this
+    // photo one of those. Noise reduction and sharpening work (as on a RAW photo's defaults).
+    irisel::RgbaImage8 image(2100, 24);
+    for (std::size_t i = 0; i < image.samples.size(); ++i) image.samples[i] = static_cast<std::uint8_t>(i * 37 % 251);
+    auto shared = irisel::pipeline::Pipeline::from_image(context(), image);
+    auto own = irisel::pipeline::Pipeline::from_image(context(), image);
+    ASSERT_TRUE(shared && own);
+    shared->set_pool_threshold(1);
+    edit::DevelopParameters develop;
+    develop.exposure = 0.3f;
+    for (auto* p : {&*shared, &*own}) {
+        add_standard_stages(*p);
+        p->add_modifier(irisel::pipeline::stages::masked_adjustments());
+        p->set_parameters(edit::NoiseParameters{0.0f, 0.5f, 0.25f, 0.5f});
+        p->set_parameters(edit::SharpenParameters{0.4f, 1.0f, 0.25f, 0.4f});
+        p->set_parameters(develop);
+    }
+    shared->render(false);
+
+    capture().clear();
+    develop.exposure = 0.6f;
+    shared->set_parameters(develop);
+    own->set_parameters(develop);
+    EXPECT_TRUE(shared->update_output());
+    std::vector<std::string> ran;
+    for (const auto& line : capture().lines())
+        if (line.target == "irisel::pipeline::stages" && line.message.starts_with("Running stage "))
+            ran.push_back(line.message.substr(14));
+    EXPECT_EQ(ran, std::vector<std::string>{"Develop"});
+    EXPECT_EQ(shared->read_back_output(irisel::OutputSpace::srgb).samples,
+              own->read_back_output(irisel::OutputSpace::srgb).samples);
+}
+
+TEST_F(PhotoPipeline, EveryStagePrintsItsDiagnosticFormWithItsFieldsInOrder) {
+    auto pipeline = irisel::pipeline::Pipeline::from_image(context(), irisel::RgbaImage8(64, 40));
+    ASSERT_TRUE(pipeline);
+    add_standard_stages(*pipeline);
+    pipeline->add_modifier(irisel::pipeline::stages::masked_adjustments());
+    const std::map<std::string, std::vector<std::string>> fields = {
+        {"Noise reduction", {"NoiseReduction", "downsample", "smooth", "apply", "chroma_params", "downsample_groups",
+                             "smooth_groups", "apply_bindings", "tiles", "grid", "bounds", "tile_size",
+                             "resolution_scale", "shared"}},
+        {"Lens corrections", {"LensCorrection", "image_size"}},
+        {"Sharpen", {"Sharpen", "pipeline", "params", "tiles", "bounds", "tile_size", "resolution_scale"}},
+        {"Spot removal", {"Heal", "copy", "ring", "heal", "tiles", "HealTile", "group", "origin", "index", "size",
+                          "params", "_rings", "spots", "dispatches", "bounds", "tile_size", "image_size"}},
+        {"Develop", {"Develop", "pipeline", "layout", "develop_buffer", "tile_origins", "sampler", "clarity",
+                     "LocalContrastBase", "texture", "view", "step", "downsample", "blur", "tile_groups",
+                     "blur_groups", "low", "shared", "haze", "image_size", "resolution_scale", "tiles", "bind_groups",
+                     "lut_texture", "lut", "curve_texture", "curve"}},
+        {"Bloom", {"Bloom", "bright_pass", "blur", "composite", "pass_params", "tiles", "blur_groups",
+                   "composite_bindings", "shared", "grid", "AnalysisGrid", "low", "full_scale", "step", "tiles",
+                   "full_size"}},
+        {"MaskedAdjustments", {"MaskedAdjustments", "stage", "local_contrast"}},
+    };
+    for (const auto& stage : pipeline->stages()) {
+        SCOPED_TRACE(stage.adjustment->name());
+        EXPECT_EQ(stage.adjustment->debug_text(), stage.adjustment->name()) << "not built yet";
+        stage.adjustment->as_any();  // builds it
+        const std::string text = stage.adjustment->debug_text();
+        const auto& names = fields.at(std::string(stage.adjustment->name()));
+        EXPECT_TRUE(text.starts_with(names[0] + " { ")) << text;
+        std::size_t at = names[0].size();
+        for (std::size_t i = 1; i < names.size(); ++i) {
+            const bool type = std::isupper(static_cast<unsigned char>(names[i][0]));
+            const std::size_t found = text.find(type ? names[i] + " { " : " " + names[i] + ": ", at);
+            ASSERT_NE(found, std::string::npos) << names[i] << " after " << at << " in " << text;
+            at = found + 1;
+        }
     }
 }
 

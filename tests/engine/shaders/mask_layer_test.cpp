@@ -25,6 +25,22 @@ MaskLayer radial(float rx, float ry, float rotation, float feather) {
     return l;
 }
 
+TEST(MaskLayerDebugForm, FieldsInOrderWithTheAdjustmentsLast) {
+    MaskLayer layer = linear(0, 0, 1, 0.5f);
+    layer.paint_slot = 2;
+    const std::string text = fmt::format("{}", layer);
+    EXPECT_TRUE(text.starts_with("MaskLayer { visible: true, shape: Linear { start: (0.0, 0.0), end: (1.0, 0.5) }, "
+                                 "paint_slot: Some(2), invert: false, opacity: 1.0, adjust: LocalAdjustments { "))
+        << text;
+    EXPECT_TRUE(text.ends_with("hue_range: 60.0 } }")) << text;
+    MaskParameters parameters;
+    EXPECT_EQ(fmt::format("{}", parameters), "MaskParameters { layers: [], canvas: None, canvas_revision: 0 }");
+    CanvasStroke stroke;
+    stroke.layer = 3;
+    EXPECT_EQ(vantrel_core::edit::debug_text(stroke),
+              "Stroke { slot: 3, erase: false, base: None, coverage: None, uniform: None, group: None, restorable: false }");
+}
+
 TEST(MaskLayerEncoding, LinearGradientInPixels) {
     const Layer g = MaskLayer::to_gpu(linear(0.25f, 0.5f, 0.75f, 0.5f), 400, 200);
     EXPECT_EQ(g.kind, 2u);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 namespace edit = vantrel_core::edit;
@@ -204,6 +205,7 @@ TEST(StoredHistory, UnreadableTexts) {
         replaced(R"("current":0,)", ""),
         replaced(R"("current":0,)", R"("current":0,"current":0,)"),
         replaced(R"("label":"Opened")", R"("label":"Opened","at":1)"),
+        replaced(R"("rating":0)", R"("rating":0,"rating":0)"),  // a repeated key of the edit too
         replaced("\"" + key + "\"]", R"("0000000000000000"])"),
         replaced(R"("label":"Opened")", R"("label":3)"),
         R"({"current":0,"paint":{},"steps":[]})",
@@ -211,6 +213,24 @@ TEST(StoredHistory, UnreadableTexts) {
         R"([0,{},[]])",
     };
     for (const auto& text : cases) EXPECT_FALSE(edit::EditHistory::from_json(text)) << text;
+}
+
+TEST(StoredHistory, NumbersThatAreNotFiniteNeverReachTheSteps) {
+    // Stored as null they could never be read back, and with them the whole history.
+    Recorder r;
+    EXPECT_TRUE(r.record(with_exposure(1.0f)));
+    for (const float bad : {std::nanf(""), INFINITY, -INFINITY}) {
+        EXPECT_FALSE(r.record(with_exposure(bad)));
+        r.h().amend_current(with_exposure(bad));
+        r.h().record_outside_change(with_exposure(bad), 5);
+    }
+    EXPECT_EQ(r.h().steps().size(), 2u);
+    EXPECT_EQ(r.h().current_step().edit, with_exposure(1.0f));
+    EXPECT_TRUE(r.record(with_exposure(2.0f)));  // folds into the step of 1.0
+    const auto back = edit::EditHistory::from_json(r.h().to_json());
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->steps().size(), 2u);
+    EXPECT_EQ(back->current_step().edit, with_exposure(2.0f));
 }
 
 }  // namespace edit_history_test

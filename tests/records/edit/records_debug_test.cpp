@@ -26,6 +26,19 @@ TEST(DebugForm, OneLine) {
     EXPECT_EQ(fmt::format("{}", shape), "Linear { start: (0.0, 0.0), end: (1.0, 0.5) }");
 }
 
+TEST(DebugForm, StageParameterRecords) {
+    EXPECT_EQ(fmt::format("{}", edit::NoiseParameters{}),
+              "NoiseParameters { luminance: 0.0, luminance_detail: 0.5, color: 0.0, color_detail: 0.5 }");
+    EXPECT_EQ(fmt::format("{}", edit::SharpenParameters{}),
+              "SharpenParameters { amount: 0.0, radius: 1.0, detail: 0.25, masking: 0.0 }");
+    EXPECT_EQ(fmt::format("{}", edit::BloomParameters{}), "BloomParameters { amount: 0.0, threshold: 0.75, radius: 0.4 }");
+    const std::string develop = fmt::format("{}", edit::DevelopParameters{});
+    EXPECT_TRUE(develop.starts_with("DevelopParameters { temperature: 0.0, white_reference: 153.75154, tint: 0.0, ")) << develop;
+    EXPECT_NE(develop.find(", tone_curve: ToneCurve { master: CurvePoints([(0.0, 0.0), (1.0, 1.0)]), "), std::string::npos);
+    EXPECT_TRUE(develop.ends_with(", grain_amount: 0.0, grain_size: 1.5, look: None }")) << develop;
+    EXPECT_EQ(edit::debug_text(std::optional<std::uint32_t>{3}), "Some(3)");
+}
+
 TEST(DebugForm, Numbers) {
     struct Case {
         float value;
