@@ -144,6 +144,9 @@ DecoderResult get_decoder(const RawSource& file, const CameraDb& cameras) {
             base::log::debug(REGISTRY_TARGET, "It's not a BMFF file: {}", bmff.error().message());
         else if (formats::bmff::has_brand(*bmff, "crx "))
             return new_cr3(file, std::move(*bmff), cameras);
+        // A CR3 whose box tree doesn't read (stripped of its boxes, cut short) is still a CR3 by
+        // its file-type box; this build decodes no CR3 either way.
+        if (!bmff && bytes_at(file, 4, "ftypcrx ")) return std::unexpected(BriscoError::not_in_this_build("CR3"));
     }
     {
         Cursor cursor(file.bytes());
