@@ -78,6 +78,8 @@ TEST(Detection, TiffMakesChooseTheirDecoder) {
     };
     const Case cases[] = {
         {"NIKON CORPORATION ", "NEF files are not supported"},
+        // Unicode white space trails too: a no-break space, an ideographic space.
+        {"SONY\u00a0\u3000", "ARW files are not supported"},
         {"SONY", "ARW files are not supported"},
         {"Canon", "CR2 files are not supported"},
         {"OM Digital Solutions", "Unknown camera, model 'X1', make: 'OM Digital Solutions'"},
