@@ -131,7 +131,8 @@ base::Result<Source> Source::load(const std::filesystem::path& path, LoadOptions
     // A FIFO or a device is never opened (reading one may wait for ever), nor a folder.
     std::error_code error;
     const auto status = std::filesystem::status(path, error);
-    if (!error && std::filesystem::is_directory(status)) return base::fail("Could not open file", base::os_error(EISDIR));
+    if (!error && std::filesystem::is_directory(status))
+        return base::fail("Could not open file", base::os_error(EISDIR));
     if (!error && !std::filesystem::is_regular_file(status))
         return base::fail("Could not open file", base::Error("not a regular file"));
     // Running out of memory ends this load with its error, not the program.

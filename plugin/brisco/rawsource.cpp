@@ -31,7 +31,8 @@ constexpr std::size_t huge_page = std::size_t(2) << 20;
 // zeros without being written, so pages nothing is read into cost nothing.
 std::shared_ptr<std::uint8_t> zeroed_block(std::size_t size) {
     if (size < huge_page / 2)
-        return std::shared_ptr<std::uint8_t>(static_cast<std::uint8_t*>(std::calloc(size == 0 ? 1 : size, 1)), std::free);
+        return std::shared_ptr<std::uint8_t>(static_cast<std::uint8_t*>(std::calloc(size == 0 ? 1 : size, 1)),
+                                             std::free);
     if (size > SIZE_MAX - huge_page) return nullptr;
     const std::size_t rounded = (size + huge_page - 1) / huge_page * huge_page;
     void* block = ::mmap(nullptr, rounded, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
@@ -112,8 +113,8 @@ std::expected<RawSource, IoError> RawSource::open(const std::string& path, std::
     // Cut short while its holes were skipped.
     struct stat after {};
     if (::fstat(f.fd, &after) == 0 && static_cast<std::uint64_t>(after.st_size) < size)
-        return std::unexpected(IoError::unexpected_eof(
-            fmt::format("file shrank while it was read ({} of {} bytes)", static_cast<long long>(after.st_size), size)));
+        return std::unexpected(IoError::unexpected_eof(fmt::format("file shrank while it was read ({} of {} bytes)",
+                                                                   static_cast<long long>(after.st_size), size)));
 
     RawSource s;
     s.data_ = buffer.get();

@@ -111,7 +111,8 @@ BriscoResult<PixF32> decode_ifd_tiles_f32(const Ifd& ifd, const RawSource& file,
 
 TileCodec<std::uint16_t> lossy_jpeg_tiles() {
     return [](std::span<const std::uint8_t> tile, const TileWindow<std::uint16_t>& window) -> BriscoResult<void> {
-        auto image = decompressors::JpegDecompressor::decode(tile, std::min(window.rows, window.kept_rows) * window.row_len);
+        const std::uint64_t wanted = std::min(window.rows, window.kept_rows) * window.row_len;
+        auto image = decompressors::JpegDecompressor::decode(tile, wanted);
         if (!image) return std::unexpected(image.error());
         copy_rows<std::uint8_t>(image->samples, window);
         return {};

@@ -1,6 +1,6 @@
-// A preview JPEG whose frame header claims far more than its data could hold (65000 × 65000 px: libjpeg itself stops at 65500) is refused before
-// either decoder (the DC-term one at 1/8 or libjpeg's) allocates for it. Built in the default
-// build as well as under the sanitizers.
+// A preview JPEG whose frame header claims far more than its data could hold (65000 × 65000 px:
+// libjpeg itself stops at 65500) is refused before either decoder (the DC-term one at 1/8 or
+// libjpeg's) allocates for it. Built in the default build as well as under the sanitizers.
 #include "io/preview/decode.hpp"
 
 #include "fixtures/jpeg_encoder.hpp"
