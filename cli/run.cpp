@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <new>
+
 #include "cli/internal_error.hpp"
 #include "cli/parse.hpp"
 #include "cli/report.hpp"
@@ -49,6 +51,9 @@ int dispatch(std::span<const std::string> args, std::ostream& out, std::ostream&
 int run(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
     try {
         return dispatch(args, out, err);
+    } catch (const std::bad_alloc&) {
+        // Not a fault of tavik: the photo asked for more memory than there is.
+        return report_error(base::fail("out of memory"), err);
     } catch (const InternalError& error) {
         return report_internal_error(err, error.what(), error.place());
     } catch (const std::exception& error) {

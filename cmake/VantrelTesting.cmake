@@ -1,8 +1,10 @@
-# vantrel_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [SANITIZE] [ENVIRONMENT ...])
+# vantrel_test(<name> SOURCES ... [LIBS ...] [LABELS ...] [SANITIZE | EVERY_BUILD] [ENVIRONMENT ...])
 # Adds a GoogleTest executable and registers its cases with CTest.
 # SANITIZE marks tests of decoders and parsers: they run in the sanitizer build, which builds
 # nothing else. A plain build leaves them out (scripts/test runs both builds) unless
 # VANTREL_PLAIN_SANITIZED_TESTS is on, so a clean build doesn't compile them twice.
+# EVERY_BUILD marks the few decoder tests that run in both builds (forged headers: what a
+# sanitizer can't see, an allocation sized by a file's claim, shows in either).
 option(VANTREL_PLAIN_SANITIZED_TESTS "Build the sanitizer build's tests in a plain build too" OFF)
 if(VANTREL_BUILD_TESTS)
   find_package(GTest REQUIRED)
@@ -25,11 +27,11 @@ if(VANTREL_BUILD_TESTS)
 endif()
 
 function(vantrel_test name)
-  cmake_parse_arguments(T "SANITIZE" "" "SOURCES;LIBS;LABELS;ENVIRONMENT;DEFINITIONS" ${ARGN})
+  cmake_parse_arguments(T "SANITIZE;EVERY_BUILD" "" "SOURCES;LIBS;LABELS;ENVIRONMENT;DEFINITIONS" ${ARGN})
   if(NOT VANTREL_BUILD_TESTS)
     return()
   endif()
-  if(VANTREL_SANITIZE AND NOT T_SANITIZE)
+  if(VANTREL_SANITIZE AND NOT T_SANITIZE AND NOT T_EVERY_BUILD)
     return()
   endif()
   if(NOT VANTREL_SANITIZE AND T_SANITIZE AND NOT VANTREL_PLAIN_SANITIZED_TESTS)
@@ -45,7 +47,7 @@ function(vantrel_test name)
   # Its precompiled header is chosen once every folder has set its definitions.
   set_target_properties(${name} PROPERTIES VANTREL_TEST TRUE)
   set(labels ${T_LABELS})
-  if(T_SANITIZE)
+  if(T_SANITIZE OR (T_EVERY_BUILD AND VANTREL_SANITIZE))
     list(APPEND labels sanitize)
     add_dependencies(sanitized_tests ${name})
   endif()

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "base/error.hpp"
@@ -65,6 +66,9 @@ struct OutOfGpuMemory {
     base::Error error() const { return base::Error(message()); }
 };
 
+// The kind of the base::Error a RawError becomes; its code is the RawError's Kind.
+inline constexpr std::string_view raw_error_kind = "raw";
+
 class RawError {
 public:
     enum class Kind { InvalidFrame, Unsupported, Decode };
@@ -77,7 +81,11 @@ public:
     const std::string& reason() const { return reason_; }
     std::string message() const;
     const base::Error* source() const { return nullptr; }
-    base::Error error() const { return base::Error(message()); }
+    base::Error error() const {
+        base::Error e(message());
+        e.set_kind(std::string(raw_error_kind), static_cast<int>(kind_));
+        return e;
+    }
 
 private:
     RawError(Kind kind, std::string reason) : kind_(kind), reason_(std::move(reason)) {}

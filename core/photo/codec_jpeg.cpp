@@ -3,9 +3,11 @@
 #include <csetjmp>
 #include <cstdio>
 
+#include <fmt/format.h>
 #include <jpeglib.h>
 
 #include "core/photo/codecs.hpp"
+#include "io/preview/jpeg_data.hpp"
 
 namespace vantrel_core::photo::codecs {
 namespace {
@@ -59,6 +61,11 @@ Decoded decode_jpeg(std::span<const std::uint8_t> file, SampleLayout layout) {
     if (auto refused = refuse_size(info.image_width, info.image_height)) {
         jpeg_destroy_decompress(&info);
         return *refused;
+    }
+    if (!vantrel_io::preview::data_covers_frame(info)) {
+        jpeg_destroy_decompress(&info);
+        return decode_failure(fmt::format("a frame of {} × {} px needs more data than the file holds",
+                                          info.image_width, info.image_height));
     }
     header_read = true;
 

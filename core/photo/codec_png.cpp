@@ -1,5 +1,6 @@
 // PNG through libpng, 8 or 16 bits per channel as stored. Errors arrive by longjmp back into
 // decode_png, whose C++ objects all exist before the jump point.
+#include <fmt/format.h>
 #include <png.h>
 
 #include <csetjmp>
@@ -31,6 +32,24 @@ void on_error(png_structp png, png_const_charp message) {
 }
 
 void on_warning(png_structp, png_const_charp) {}
+
+// The bytes of compressed image data the file's IDAT chunks hold (a damaged chunk list ends
+// the count).
+std::uint64_t image_data_bytes(std::span<const std::uint8_t> file) {
+    std::uint64_t total = 0;
+    for (std::size_t at = 8; at + 12 <= file.size();) {
+        const std::uint64_t length = std::uint64_t{file[at]} << 24 | std::uint64_t{file[at + 1]} << 16 |
+                                     std::uint64_t{file[at + 2]} << 8 | file[at + 3];
+        if (std::memcmp(file.data() + at + 4, "IDAT", 4) == 0) total += length;
+        if (length > file.size() - at - 12) break;
+        at += 12 + static_cast<std::size_t>(length);
+    }
+    return total;
+}
+
+// Deflate expands its data at most 1032 times: a header claiming more rows than the file's
+// image data can hold is refused before its image is allocated.
+constexpr std::uint64_t largest_deflate_ratio = 1032;
 
 image::Layout layout_of(int channels, bool sixteen) {
     using image::Layout;
@@ -67,6 +86,11 @@ Decoded decode_png(std::span<const std::uint8_t> file) {
     if (auto refused = refuse_size(width, height)) {
         png_destroy_read_struct(&png, &info, nullptr);
         return *refused;
+    }
+    const std::uint64_t stored = std::uint64_t{height} * (std::uint64_t{png_get_rowbytes(png, info)} + 1);
+    if (stored > image_data_bytes(file) * largest_deflate_ratio + largest_deflate_ratio) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return decode_failure(fmt::format("a PNG of {} × {} px needs more data than the file holds", width, height));
     }
     header_read = true;
 

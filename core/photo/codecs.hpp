@@ -13,7 +13,7 @@
 
 namespace vantrel_core::photo::codecs {
 
-// Larger images are refused before anything is allocated for them.
+// Larger images are refused before anything is allocated for them (largest_photo_file follows).
 inline constexpr std::uint64_t max_pixels = std::uint64_t{1} << 29;
 
 struct Failure {

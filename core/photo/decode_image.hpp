@@ -23,8 +23,14 @@ struct DecodedImage {
     vantrel_io::metadata::ExposureSummary exposure;
 };
 
-// "Could not open file", "Could not detect image format", "Unsupported image format" or
-// "Could not decode image", each with its cause.
+// The largest photo file opened: the largest image a decoder accepts (codecs::max_pixels),
+// stored as uncompressed 32-bit float RGBA, with room for its metadata. Larger files are
+// refused unread.
+inline constexpr std::uint64_t largest_photo_file = (std::uint64_t{1} << 29) * 16 + (std::uint64_t{256} << 20);
+
+// "Could not open file" (also for what isn't a regular file, or a file larger than any photo),
+// "Could not detect image format", "Unsupported image format" or "Could not decode image", each
+// with its cause.
 base::Result<DecodedImage> decode_image(const std::filesystem::path& path,
                                         SampleLayout layout = SampleLayout::stored);
 

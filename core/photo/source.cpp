@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <cerrno>
+#include <new>
+
 #include "base/duration_text.hpp"
 #include "base/log.hpp"
 #include "core/photo/defect_summary.hpp"
@@ -110,9 +113,8 @@ base::Result<Source> load_image(const std::filesystem::path& path) {
     return source;
 }
 
-}  // namespace
-
-base::Result<Source> Source::load(const std::filesystem::path& path, LoadOptions options, const RawObserver& observer) {
+base::Result<Source> load_source(const std::filesystem::path& path, const LoadOptions& options,
+                                 const RawObserver& observer) {
     auto copy = os::photo_library::open_copy(path);
     if (!copy) return std::unexpected(copy.error());
     // The copy's folder (if any) goes when `copy` does, whatever the outcome.
@@ -121,6 +123,24 @@ base::Result<Source> Source::load(const std::filesystem::path& path, LoadOptions
     if (vantrel_io::read_magic(read)) return load_raw(read, options, observer, vantrel_io::announced_raw(read));
     if (vantrel_io::is_heif_file(read)) return base::fail("Core Image isn't available on this system");
     return load_image(read);
+}
+
+}  // namespace
+
+base::Result<Source> Source::load(const std::filesystem::path& path, LoadOptions options, const RawObserver& observer) {
+    // A FIFO or a device is never opened (reading one may wait for ever), nor a folder.
+    std::error_code error;
+    const auto status = std::filesystem::status(path, error);
+    if (!error && std::filesystem::is_directory(status))
+        return base::fail("Could not open file", base::os_error(EISDIR));
+    if (!error && !std::filesystem::is_regular_file(status))
+        return base::fail("Could not open file", base::Error("not a regular file"));
+    // Running out of memory ends this load with its error, not the program.
+    try {
+        return load_source(path, options, observer);
+    } catch (const std::bad_alloc&) {
+        return base::fail("Could not decode image", base::Error("out of memory"));
+    }
 }
 
 base::Result<std::optional<Source>> Source::embedded_preview(const std::filesystem::path& path) {

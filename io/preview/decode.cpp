@@ -1,5 +1,6 @@
 #include "io/preview/decode.hpp"
 
+#include "io/preview/jpeg_data.hpp"
 #include "io/preview/jpeg_eighth.hpp"
 
 #include <cstdio>
@@ -134,6 +135,9 @@ base::Result<Image> decode_at(std::span<const std::uint8_t> bytes, std::uint32_t
     const std::uint32_t height = d.info.output_height;
     if (std::uint64_t{width} * height > max_pixels)
         return base::fail("JPEG too large: " + std::to_string(width) + " × " + std::to_string(height) + " px");
+    if (!data_covers_frame(d.info))
+        return base::fail("JPEG frame of " + std::to_string(d.info.image_width) + " × " +
+                          std::to_string(d.info.image_height) + " px needs more data than the file holds");
     if (!begin(d)) return std::unexpected(decoder_error(d));
 
     const std::size_t in_channels = grey ? 1 : 4;

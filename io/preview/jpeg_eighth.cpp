@@ -1,5 +1,7 @@
 #include "io/preview/jpeg_eighth.hpp"
 
+#include "io/preview/jpeg_data.hpp"
+
 #include <cstdio>
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
@@ -451,7 +453,7 @@ std::optional<Image> decode_jpeg_eighth(const jpeg_decompress_struct& header, st
     const auto* begin = header.src->next_input_byte;
     if (begin < bytes.data() || begin + header.src->bytes_in_buffer != bytes.data() + bytes.size()) return std::nullopt;
     const std::uint32_t width = (header.image_width + 7) / 8, height = (header.image_height + 7) / 8;
-    if (std::uint64_t{width} * height > largest_output) return std::nullopt;
+    if (std::uint64_t{width} * height > largest_output || !data_covers_frame(header)) return std::nullopt;
 
     std::array<Huffman, 4> dc;
     std::array<AcSkip, 4> ac;

@@ -246,9 +246,18 @@ Outcome<RawSource> open_path(const std::uint8_t* path, std::size_t path_len) {
     return std::move(*file);
 }
 
+namespace {
+
+// A recognised format this build has no decoder for is unsupported, not a damaged file.
+Failure failure_of(const BriscoError& error) {
+    return error.is_absent_from_build() ? unsupported(error.message()) : failed(error.message());
+}
+
+}  // namespace
+
 Outcome<void> decode_source(const RawSource& file, RawDecodeOutput& out) {
     auto decoder = decoders::get_decoder(file, CameraDb::global());
-    if (!decoder) return std::unexpected(failed(decoder.error().message()));
+    if (!decoder) return std::unexpected(failure_of(decoder.error()));
     return decode_with(**decoder, file, out);
 }
 
@@ -260,7 +269,8 @@ Outcome<void> decode_with(const decoders::RawDecoder& decoder, const RawSource& 
         if (text.find("HighEfficency") != std::string::npos)
             return std::unexpected(unsupported("Nikon High Efficiency RAW can't be read yet"));
         // A codec this build lacks: the file is readable, the feature is not delivered.
-        if (image.error().is_unsupported() && text.find("isn't decoded by this build") != std::string::npos)
+        if (image.error().is_absent_from_build() ||
+            (image.error().is_unsupported() && text.find("isn't decoded by this build") != std::string::npos))
             return std::unexpected(unsupported(std::move(text)));
         return std::unexpected(failed(std::move(text)));
     }
@@ -272,7 +282,7 @@ Outcome<void> decode_with(const decoders::RawDecoder& decoder, const RawSource& 
 
 Outcome<std::optional<Rgba>> preview_source(const RawSource& file) {
     auto decoder = decoders::get_decoder(file, CameraDb::global());
-    if (!decoder) return std::unexpected(failed(decoder.error().message()));
+    if (!decoder) return std::unexpected(failure_of(decoder.error()));
     auto image = (*decoder)->preview_image(file, decoders::RawDecodeParams{0});
     if (!image) return std::unexpected(failed(image.error().message()));
     if (!*image) return std::optional<Rgba>{};

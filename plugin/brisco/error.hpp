@@ -21,6 +21,8 @@ public:
     };
     struct Unsupported {
         std::string what, model, make, mode;
+        // The format is recognised, but this build has no decoder for it: `what` says which.
+        bool absent_from_build = false;
         friend bool operator==(const Unsupported&, const Unsupported&) = default;
     };
 
@@ -36,6 +38,8 @@ public:
         return Unsupported{std::move(what), std::string(camera.model), std::string(camera.make),
                            std::string(camera.mode)};
     }
+    // "{} files are not supported by this build": a recognised format without a decoder here.
+    static BriscoError not_in_this_build(std::string_view format);
     static BriscoError io_context(std::string_view context, const IoError& error, std::string_view path);
     // "Couldn't find tag TiffCommonTag::<name>".
     static BriscoError missing_tag(std::string_view tag_name);
@@ -45,6 +49,7 @@ public:
     const DecoderFailed* decoder_failed_value() const { return std::get_if<DecoderFailed>(&value_); }
     const Unsupported* unsupported_value() const { return std::get_if<Unsupported>(&value_); }
     bool is_unsupported() const { return unsupported_value() != nullptr; }
+    bool is_absent_from_build() const { return is_unsupported() && unsupported_value()->absent_from_build; }
 
     // The display text.
     std::string message() const;

@@ -1,14 +1,16 @@
 #include "brisco/rawsource.hpp"
 
 #include "base/error.hpp"
-#include "base/huge_pages.hpp"
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -21,6 +23,24 @@ struct Fd {
         if (fd >= 0) ::close(fd);
     }
 };
+
+constexpr std::size_t huge_page = std::size_t(2) << 20;
+
+// A zero-filled block of `size` bytes. Large ones are a fresh anonymous mapping on whole 2 MB
+// pages (a file's worth of fresh 4 KB pages costs more in faults than its read): it reads as
+// zeros without being written, so pages nothing is read into cost nothing.
+std::shared_ptr<std::uint8_t> zeroed_block(std::size_t size) {
+    if (size < huge_page / 2)
+        return std::shared_ptr<std::uint8_t>(static_cast<std::uint8_t*>(std::calloc(size == 0 ? 1 : size, 1)),
+                                             std::free);
+    if (size > SIZE_MAX - huge_page) return nullptr;
+    const std::size_t rounded = (size + huge_page - 1) / huge_page * huge_page;
+    void* block = ::mmap(nullptr, rounded, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (block == MAP_FAILED) return nullptr;
+    (void)::madvise(block, rounded, MADV_HUGEPAGE);
+    return std::shared_ptr<std::uint8_t>(static_cast<std::uint8_t*>(block),
+                                         [rounded](std::uint8_t* p) { ::munmap(p, rounded); });
+}
 
 IoError os_failure(int error_number) { return IoError::other(base::os_error_text(error_number)); }
 
@@ -61,23 +81,40 @@ std::expected<RawSource, IoError> RawSource::open(const std::string& path, std::
         return std::unexpected(IoError::other(fmt::format("file of {} bytes is larger than the limit of {} bytes",
                                                           static_cast<long long>(st.st_size), max_size)));
     const auto size = static_cast<std::size_t>(st.st_size);
-    // On whole 2 MB pages: a file's worth of fresh 4 KB pages costs more in faults than its read.
-    std::shared_ptr<std::uint8_t> buffer(static_cast<std::uint8_t*>(base::allocate_on_huge_pages(size)), std::free);
+    auto buffer = zeroed_block(size);
     if (!buffer) return std::unexpected(IoError::other(fmt::format("out of memory reading {} bytes", size)));
-    std::size_t got = 0;
-    while (got < size) {
-        ssize_t n = ::pread(f.fd, buffer.get() + got, size - got, static_cast<off_t>(got));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return std::unexpected(os_failure(errno));
+    // Only the file's data is read: its holes (a sparse file's) stay the block's zeros and cost
+    // no memory.
+    std::size_t at = 0;
+    while (at < size) {
+        off_t data = ::lseek(f.fd, static_cast<off_t>(at), SEEK_DATA);
+        if (data < 0 && errno == ENXIO) break;  // a hole to the end
+        if (data < 0) data = static_cast<off_t>(at);  // no hole information: read on
+        off_t hole = ::lseek(f.fd, data, SEEK_HOLE);
+        if (hole < 0) hole = static_cast<off_t>(size);
+        const std::size_t from = static_cast<std::size_t>(data);
+        const std::size_t to = std::min(size, static_cast<std::size_t>(hole));
+        if (from >= to) break;
+        std::size_t got = from;
+        while (got < to) {
+            ssize_t n = ::pread(f.fd, buffer.get() + got, to - got, static_cast<off_t>(got));
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                return std::unexpected(os_failure(errno));
+            }
+            // A file cut short while it was read (a pulled card, a writer truncating it).
+            if (n == 0)
+                return std::unexpected(IoError::unexpected_eof(
+                    fmt::format("file shrank while it was read ({} of {} bytes)", got, size)));
+            got += static_cast<std::size_t>(n);
         }
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
+        at = to;
     }
-    // A file cut short while it was read (a pulled card, a writer truncating it).
-    if (got != size)
-        return std::unexpected(IoError::unexpected_eof(
-            fmt::format("file shrank while it was read ({} of {} bytes)", got, size)));
+    // Cut short while its holes were skipped.
+    struct stat after {};
+    if (::fstat(f.fd, &after) == 0 && static_cast<std::uint64_t>(after.st_size) < size)
+        return std::unexpected(IoError::unexpected_eof(fmt::format("file shrank while it was read ({} of {} bytes)",
+                                                                   static_cast<long long>(after.st_size), size)));
 
     RawSource s;
     s.data_ = buffer.get();

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -123,6 +124,29 @@ TEST_F(RawSourceFiles, RefusesWhatIsNotARegularFile) {
     auto dev = RawSource::open("/dev/zero");
     ASSERT_FALSE(dev.has_value());
     EXPECT_EQ(dev.error().message, "not a regular file");
+}
+
+TEST_F(RawSourceFiles, HolesOfASparseFileCostNoMemory) {
+    // Just under the cap, nearly all hole: only its data is read, and its holes read as zeros.
+    const auto path = dir_ / "sparse.raw";
+    std::ofstream(path, std::ios::binary) << "II*";
+    std::filesystem::resize_file(path, RawSource::MAX_FILE_SIZE - 3);
+    {
+        std::fstream tail(path, std::ios::binary | std::ios::in | std::ios::out);
+        tail.seekp(std::streamoff(RawSource::MAX_FILE_SIZE - 4));
+        tail.put('!');
+    }
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    auto s = RawSource::open(path.string());
+    ASSERT_TRUE(s.has_value()) << s.error().message;
+    ASSERT_EQ(s->len(), RawSource::MAX_FILE_SIZE - 3);
+    EXPECT_EQ(s->bytes()[2], '*');
+    EXPECT_EQ(s->bytes()[std::size_t(1) << 30], 0);
+    EXPECT_EQ(s->bytes()[RawSource::MAX_FILE_SIZE - 4], '!');
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "kilobytes";
 }
 
 TEST_F(RawSourceFiles, SizeCapAndEmptyFiles) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <new>
 #include <thread>
 
 #include "app/library/thumbnails/area_reduce.hpp"
@@ -199,7 +200,16 @@ void run_gpu_worker(Thumbnails& thumbnails, const GpuRequest& request) {
     GpuWorker worker(request);
     // While the first folder is still being read.
     worker.warm_up();
-    while (auto message = thumbnails.decoded_tx.recv()) worker.handle(thumbnails, std::move(*message));
+    while (auto message = thumbnails.decoded_tx.recv()) {
+        const ThumbnailJob job = message->job();
+        // Running out of memory fails this thumbnail, not the program.
+        try {
+            worker.handle(thumbnails, std::move(*message));
+        } catch (const std::bad_alloc&) {
+            base::log::warn(workers_target, "Thumbnail of {}: out of memory", job.path.string());
+            thumbnails.finish_job(job, std::nullopt, false, false);
+        }
+    }
 }
 
 void gpu_thread_entry(std::shared_ptr<Thumbnails> thumbnails, GpuRequest request) {

@@ -4,7 +4,7 @@
 #include <bit>
 
 #include "app/library/thumbnails/area_reduce.hpp"
-#include "base/files.hpp"
+#include "base/mapped_file.hpp"
 #include "base/log.hpp"
 #include "core/photo/image_format.hpp"
 #include "core/photo/orientation.hpp"
@@ -44,9 +44,9 @@ Image reduced(Image image, std::uint32_t bound) {
 // JPEG photos at the DCT scale nearest above the bound, turned upright; none when the file is
 // no plain JPEG (the full decode then decides).
 std::optional<ThumbnailSource> decode_jpeg_scaled(const std::filesystem::path& path, std::uint32_t bound) {
-    auto bytes = base::read_file(path, jpeg_file_limit);
-    if (!bytes) return std::nullopt;
-    const std::span<const std::uint8_t> data(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
+    auto file = base::MappedFile::open(path, jpeg_file_limit);
+    if (!file) return std::nullopt;
+    const std::span<const std::uint8_t> data = file->bytes();
     if (vantrel_core::photo::format_from_signature(data.first(std::min(data.size(), vantrel_core::photo::signature_length))) !=
         vantrel_core::photo::ImageFormat::Jpeg)
         return std::nullopt;

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "app/library/thumbnails/bounded_channel.hpp"
+#include "app/library/thumbnails/raw_kinds.hpp"
 #include "app/library/thumbnails/render_config.hpp"
 #include "app/library/thumbnails/source.hpp"
 #include "base/error.hpp"
@@ -190,6 +191,7 @@ public:
     const std::shared_ptr<ThumbnailCache> cache;
     const vantrel_core::look::film::SharedFilmLuts film_luts;
     const Deliver deliver;
+    RawKinds raw_kinds{engine_refusal};
 
     void notify() { wake.notify_all(); }
     // Ends every thread's loop: the stop flag, the closed channel, one last wake-up.

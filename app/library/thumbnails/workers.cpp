@@ -1,6 +1,7 @@
 #include "app/library/thumbnails/workers.hpp"
 
 #include <chrono>
+#include <new>
 
 #include "app/library/thumbnails/cache.hpp"
 #include "app/library/thumbnails/gpu_worker.hpp"
@@ -31,19 +32,22 @@ std::uint32_t source_size(bool large, const std::optional<vantrel_core::edit::Ed
 
 base::Result<ThumbnailSource> decode_for_job(const ThumbnailJob& job, const RenderConfig& config, bool previews,
                                              const std::optional<vantrel_core::edit::Edit>& edit, DecodePool& pool,
-                                             vantrel_io::raw::SampleSpares* spares) {
+                                             vantrel_io::raw::SampleSpares* spares, RawKinds* kinds) {
     const std::uint32_t size = job.large ? large_size : thumbnail_size;
     const bool raw = vantrel_io::read_magic(job.path);
     std::optional<base::Result<ThumbnailSource>> made;
-    if (previews && raw && !edit)
-        if (auto preview = source::embedded_preview(job.path, size)) made.emplace(std::move(*preview));
+    if (previews && raw && !edit) {
+        if (auto refusal = kinds ? kinds->refusal(job.path) : std::nullopt) made.emplace(std::unexpected(*refusal));
+        else if (auto preview = source::embedded_preview(job.path, size)) made.emplace(std::move(*preview));
+    }
     if (!made) {
         if (!raw) {
             made.emplace(source::decode(job.path, std::nullopt, std::nullopt, pool, source_size(job.large, edit)));
         } else {
             made.emplace(source::decode(job.path, config.raw_engine, edit ? edit->raw_engine : std::nullopt, pool,
                                         source_size(job.large, edit), spares));
-            if (!*made)
+            // A damaged photo may still show its preview; one the engine can't read at all may not.
+            if (!*made && !is_unsupported_raw(made->error()))
                 if (auto preview = source::embedded_preview(job.path, size)) made.emplace(std::move(*preview));
         }
     }
@@ -91,7 +95,12 @@ void run_decode_worker(Thumbnails& t, DecodePool& pool, vantrel_io::raw::SampleS
                     continue;
                 }
             }
-            source = decode_for_job(job, config, previews, edit, pool, &spares);
+            // Running out of memory fails this thumbnail, not the program.
+            try {
+                source = decode_for_job(job, config, previews, edit, pool, &spares, &t.raw_kinds);
+            } catch (const std::bad_alloc&) {
+                source = base::fail(fmt::format("Thumbnail of {}", job.path.string()), base::Error("out of memory"));
+            }
         }
         base::log::debug(workers_target, "Decoded thumbnail source {} in {}", job.path.string(), elapsed(start));
         t.in_flight.fetch_sub(1);

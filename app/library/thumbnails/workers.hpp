@@ -21,9 +21,12 @@ void run_cache_worker(Thumbnails& thumbnails, ThumbnailCache& cache);
 std::uint32_t source_size(bool large, const std::optional<vantrel_core::edit::Edit>& edit);
 
 // Decodes one photo for a job: its embedded preview or a full decode, with the fallbacks of the
-// preview choice; any error carries "Thumbnail of {}".
+// preview choice; any error carries "Thumbnail of {}". A RAW photo of a kind the RAW engine
+// doesn't support fails, with or without a preview (`kinds` remembers the kinds; without it,
+// only a photo that is developed finds out).
 base::Result<ThumbnailSource> decode_for_job(const ThumbnailJob& job, const RenderConfig& config, bool previews,
                                              const std::optional<vantrel_core::edit::Edit>& edit, DecodePool& pool,
-                                             vantrel_io::raw::SampleSpares* spares = nullptr);
+                                             vantrel_io::raw::SampleSpares* spares = nullptr,
+                                             RawKinds* kinds = nullptr);
 
 }  // namespace vantrel::library::thumbnails::workers

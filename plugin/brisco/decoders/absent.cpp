@@ -2,16 +2,10 @@
 // line here with its own file.
 #include "brisco/decoders/constructors.hpp"
 
-#include <fmt/format.h>
-
 namespace brisco::decoders {
 
-BriscoError not_in_this_build(std::string_view format) {
-    return BriscoError::decoder_failed(fmt::format("{} files are not supported by this build", format));
-}
-
 namespace {
-DecoderResult absent(std::string_view format) { return std::unexpected(not_in_this_build(format)); }
+DecoderResult absent(std::string_view format) { return std::unexpected(BriscoError::not_in_this_build(format)); }
 }  // namespace
 
 DecoderResult new_raf(const RawSource&, const CameraDb&) { return absent("RAF"); }

@@ -68,6 +68,8 @@ public:
         auto header = head(file, 2712);
         if (!header) return std::unexpected(header.error());
         RawMetadata m;
+        m.make = camera_.clean_make;
+        m.model = camera_.clean_model;
         m.exif.recommended_exposure_index = u32(*header, 116);
         m.exif.sensitivity_type = 2;
         const std::string lens = latin1(header->bytes().subspan(920, 32));

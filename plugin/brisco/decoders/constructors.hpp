@@ -1,6 +1,6 @@
 #pragma once
 // The decoder constructors detection calls, one per format. Formats whose decoder this build
-// lacks answer with a decoder failure naming the format, so such a file gets a clean error.
+// lacks answer with BriscoError::not_in_this_build, so such a file is reported as unsupported.
 #include "brisco/camera/camera_db.hpp"
 #include "brisco/decoders/decoder.hpp"
 #include "brisco/formats/bmff/bmff.hpp"
@@ -15,9 +15,6 @@ namespace brisco::decoders {
 
 using DecoderResult = BriscoResult<std::unique_ptr<RawDecoder>>;
 using formats::tiff::TiffReader;
-
-// "{} files are not supported by this build".
-BriscoError not_in_this_build(std::string_view format);
 
 // By signature.
 DecoderResult new_mrw(const RawSource& file, const CameraDb& cameras);

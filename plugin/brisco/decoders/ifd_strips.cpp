@@ -92,7 +92,7 @@ BriscoResult<void> lossy_jpeg_strip(Strips strips, std::uint64_t k, std::span<st
                                     std::uint64_t row_len) {
     auto strip = strip_of(strips, k);
     if (!strip) return std::unexpected(strip.error());
-    auto image = decompressors::JpegDecompressor::decode(*strip);
+    auto image = decompressors::JpegDecompressor::decode(*strip, row_len ? band.size() / row_len * row_len : 0);
     if (!image) return std::unexpected(image.error());
     copy_rows<std::uint8_t>(image->samples, TileWindow<std::uint16_t>::band(band, row_len));
     return {};
@@ -105,13 +105,15 @@ BriscoResult<void> lossless_jpeg_strip(Strips strips, std::uint64_t k, std::span
     auto d = decompressors::LJPEGDecompressor::create(*strip, false, false);
     if (!d) return std::unexpected(d.error());
     const std::uint64_t row = d->width() * d->components();
+    // Only the frame rows the band takes: the header's size alone sizes nothing.
+    const std::uint64_t rows = row_len ? frame_rows_for(row, d->height(), band.size() / row_len * row_len) : 0;
     std::vector<std::uint16_t> buf;
     try {
-        buf.assign(row * d->height(), 0);
+        buf.assign(rows * row, 0);
     } catch (const std::bad_alloc&) {
         return fail("ljpeg: out of memory");
     }
-    if (auto r = d->decode(buf, 0, row, row, d->height(), false); !r) return r;
+    if (auto r = d->decode(buf, 0, row, row, rows, false); !r) return r;
     copy_rows<std::uint16_t>(buf, TileWindow<std::uint16_t>::band(band, row_len));
     return {};
 }
@@ -155,7 +157,8 @@ BriscoResult<PixU16> decode_ifd_strips(const Ifd& ifd, const RawSource& file, co
             w, g->height, g->rows_per_strip, [&](std::uint64_t k, std::span<std::uint16_t> band) -> BriscoResult<void> {
                 auto strip = strip_of(strips, k);
                 if (!strip) return std::unexpected(strip.error());
-                return decompressors::decode_jpegxl(*strip, TileWindow<std::uint16_t>::band(band, w), kind.bits);
+                return decompressors::decode_jpegxl(*strip, TileWindow<std::uint16_t>::band(band, w), kind.bits,
+                                                    g->rows_per_strip * w);
             });
     }
     return fail("unknown strip kind");

@@ -111,7 +111,8 @@ BriscoResult<PixF32> decode_ifd_tiles_f32(const Ifd& ifd, const RawSource& file,
 
 TileCodec<std::uint16_t> lossy_jpeg_tiles() {
     return [](std::span<const std::uint8_t> tile, const TileWindow<std::uint16_t>& window) -> BriscoResult<void> {
-        auto image = decompressors::JpegDecompressor::decode(tile);
+        const std::uint64_t wanted = std::min(window.rows, window.kept_rows) * window.row_len;
+        auto image = decompressors::JpegDecompressor::decode(tile, wanted);
         if (!image) return std::unexpected(image.error());
         copy_rows<std::uint8_t>(image->samples, window);
         return {};
@@ -127,13 +128,16 @@ TileCodec<std::uint16_t> lossless_jpeg_tiles() {
         if (row == window.row_len && d->height() >= window.rows)
             return d->decode(window.data, 0, window.stride, window.row_len, std::min(window.rows, window.kept_rows),
                              false);
+        // Only the frame rows the window takes: the header's size alone sizes nothing.
+        const std::uint64_t rows =
+            frame_rows_for(row, d->height(), std::min(window.rows, window.kept_rows) * window.row_len);
         std::vector<std::uint16_t> buf;
         try {
-            buf.assign(row * d->height(), 0);
+            buf.assign(rows * row, 0);
         } catch (const std::bad_alloc&) {
             return fail("ljpeg: out of memory");
         }
-        auto r = d->decode(buf, 0, row, row, d->height(), false);
+        auto r = d->decode(buf, 0, row, row, rows, false);
         if (!r) return r;
         copy_rows<std::uint16_t>(buf, window);
         return {};
@@ -142,7 +146,7 @@ TileCodec<std::uint16_t> lossless_jpeg_tiles() {
 
 TileCodec<std::uint16_t> jpegxl_tiles(std::uint32_t bits) {
     return [bits](std::span<const std::uint8_t> tile, const TileWindow<std::uint16_t>& window) {
-        return decompressors::decode_jpegxl(tile, window, bits);
+        return decompressors::decode_jpegxl(tile, window, bits, window.rows * window.row_len);
     };
 }
 

@@ -8,6 +8,7 @@
 #include "brisco/rawsource.hpp"
 #include "brisco/tiles.hpp"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <span>
@@ -34,6 +35,13 @@ TileCodec<std::uint16_t> lossy_jpeg_tiles();
 TileCodec<std::uint16_t> lossless_jpeg_tiles();
 TileCodec<std::uint16_t> jpegxl_tiles(std::uint32_t bits_per_sample);
 TileCodec<float> deflate_tiles(decompressors::DeflateDecompressor codec);
+
+// The rows of a frame `frame_row` samples wide (`frame_rows` high) that reach into the first
+// `wanted` samples: a stream is decoded only that far, whatever size its own header claims.
+inline std::uint64_t frame_rows_for(std::uint64_t frame_row, std::uint64_t frame_rows, std::uint64_t wanted) {
+    if (frame_row == 0) return 0;
+    return std::min(frame_rows, wanted / frame_row + (wanted % frame_row != 0));
+}
 
 // Copies whole decoded rows of the window's row length into its rows, while both remain.
 template <class S>

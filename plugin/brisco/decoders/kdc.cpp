@@ -52,7 +52,7 @@ public:
     }
 
     BriscoResult<RawMetadata> raw_metadata(const RawSource&, const RawDecodeParams&) const override {
-        return tiff_metadata(tiff_.root_ifd());
+        return tiff_metadata(tiff_.root_ifd(), camera_);
     }
 
     FormatHint format_hint() const override { return FormatHint::Kdc; }

@@ -45,7 +45,7 @@ public:
     }
 
     BriscoResult<RawMetadata> raw_metadata(const RawSource&, const RawDecodeParams&) const override {
-        return tiff_metadata(root_);
+        return tiff_metadata(root_, camera_);
     }
 
     FormatHint format_hint() const override { return FormatHint::Mrw; }

@@ -1,6 +1,7 @@
 #include "brisco/decoders/registry.hpp"
 
 #include "base/log.hpp"
+#include "base/unicode.hpp"
 #include "brisco/decoders/constructors.hpp"
 #include "brisco/formats/tiff/tags.hpp"
 
@@ -25,10 +26,12 @@ bool bytes_at(const RawSource& file, std::size_t offset, std::string_view expect
     return view && std::memcmp(view->data(), expected.data(), expected.size()) == 0;
 }
 
-// Trailing white space of an ASCII text (the only Unicode white space a TIFF ASCII value holds).
-std::string_view trim_end(std::string_view s) {
-    while (!s.empty() && (s.back() == ' ' || (s.back() >= '\t' && s.back() <= '\r'))) s.remove_suffix(1);
-    return s;
+// Trailing white space (Unicode's property: a make may end in a no-break space) removed,
+// leading kept.
+std::string_view trim_end(std::string_view text) {
+    const auto trimmed = base::trim_white_space(text);
+    if (trimmed.empty()) return {};
+    return text.substr(0, static_cast<std::size_t>(trimmed.data() - text.data()) + trimmed.size());
 }
 
 std::optional<std::string_view> first_text(const TiffReader& tiff, std::uint16_t tag) {
@@ -144,6 +147,9 @@ DecoderResult get_decoder(const RawSource& file, const CameraDb& cameras) {
             base::log::debug(REGISTRY_TARGET, "It's not a BMFF file: {}", bmff.error().message());
         else if (formats::bmff::has_brand(*bmff, "crx "))
             return new_cr3(file, std::move(*bmff), cameras);
+        // A CR3 whose box tree doesn't read (stripped of its boxes, cut short) is still a CR3 by
+        // its file-type box; this build decodes no CR3 either way.
+        if (!bmff && bytes_at(file, 4, "ftypcrx ")) return std::unexpected(BriscoError::not_in_this_build("CR3"));
     }
     {
         Cursor cursor(file.bytes());

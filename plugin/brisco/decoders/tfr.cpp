@@ -3,6 +3,7 @@
 #include "base/log.hpp"
 #include "brisco/decoders/tag_numbers.hpp"
 #include "brisco/decoders/constructors.hpp"
+#include "brisco/decoders/maker_tags.hpp"
 #include "brisco/decoders/tiff_raw.hpp"
 #include "brisco/decompressors/decompress.hpp"
 #include "brisco/decompressors/jpeg.hpp"
@@ -11,8 +12,6 @@
 namespace brisco::decoders {
 
 namespace {
-
-constexpr std::string_view TFR_TARGET = "brisco::decoders::tfr";
 
 constexpr std::uint16_t LENS_MAKE = 0xA433, LENS_MODEL = 0xA434;
 constexpr std::uint16_t CROP_ORIGIN = 0xC61F, CROP_SIZE = 0xC620;
@@ -97,7 +96,7 @@ public:
 
     BriscoResult<RawMetadata> raw_metadata(const RawSource&, const RawDecodeParams&) const override {
         const Ifd& root = tiff_.root_ifd();
-        RawMetadata m = tiff_metadata(root);
+        Exif fields = Exif::from_ifd(root);
         std::optional<lens::LensDescription> found;
         if (const Ifd* exif = root.get_sub_ifd(EXIF_IFD)) {
             lens::LensResolver query;
@@ -114,13 +113,8 @@ public:
             if (!resolved) return std::unexpected(resolved.error());
             found = std::move(*resolved);
         }
-        if (!found)
-            base::log::debug(TFR_TARGET,
-                             "Lens resolver found no matching lens, falling back to EXIF lens data: make: {}, "
-                             "model: {}, spec: {}",
-                             m.exif.lens_make.value_or("None"), m.exif.lens_model.value_or("None"),
-                             m.exif.lens_spec ? "Some" : "None");
-        m.lens = std::move(found);
+        // Without a match the lens is the file's own EXIF lens, as for the other makers.
+        RawMetadata m = resolve_lens(camera_, std::move(fields), std::move(found));
         if (const TiffEntry* id = root.get_entry(RAW_DATA_UNIQUE_ID);
             id && id->value.kind() == formats::tiff::Value::Kind::Byte && id->value.count() == 16) {
             std::array<std::uint8_t, 16> bytes{};

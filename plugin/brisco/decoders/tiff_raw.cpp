@@ -88,9 +88,11 @@ BriscoResult<RawImage> from_camera_samples(const Camera& camera, std::array<floa
                             std::nullopt, std::nullopt, dummy);
 }
 
-RawMetadata tiff_metadata(const Ifd& root) {
+RawMetadata tiff_metadata(const Ifd& root, const Camera& camera) {
     RawMetadata m;
     m.exif = Exif::from_ifd(root);
+    m.make = camera.clean_make;
+    m.model = camera.clean_model;
     return m;
 }
 

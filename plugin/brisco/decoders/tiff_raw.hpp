@@ -70,8 +70,9 @@ BriscoResult<void> require_pixels(const PixU16& pixels);
 // One sample per pixel under the camera's colour filter array, with the camera's levels.
 BriscoResult<RawImage> from_camera_samples(const Camera& camera, std::array<float, 4> wb, PixU16 pixels, bool dummy);
 
-// The EXIF fields of a root directory with its EXIF and GPS sub-directories.
-RawMetadata tiff_metadata(const Ifd& root);
+// The EXIF fields of a root directory with its EXIF and GPS sub-directories, named by the
+// camera's display names.
+RawMetadata tiff_metadata(const Ifd& root, const Camera& camera);
 
 // A zero-filled (or, for a dummy decode, reserved) array of width x height, refused above the
 // plug-in's sample cap.

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <climits>
 #include <csetjmp>
 #include <cstdio>
 #include <new>
@@ -37,10 +39,23 @@ extern "C" void on_message(j_common_ptr cinfo, int level) {
     }
 }
 
-enum class Outcome { Ok, LibraryError, Truncated, NotRgb, TooLarge, NoMemory };
+enum class Outcome { Ok, LibraryError, Truncated, NotRgb, TooLarge, Overstated, NoMemory };
+
+// Whether the entropy-coded data after the first scan header can code every block the frame
+// declares: a Huffman-coded block takes at least two bits in a sequential scan (its DC
+// difference and the end of its block), at least one in the first DC scan of a progressive
+// frame. Arithmetic coding has no such floor.
+bool data_covers_frame(const jpeg_decompress_struct& cinfo) {
+    if (cinfo.arith_code) return true;
+    std::uint64_t blocks = 0;
+    for (int c = 0; c < cinfo.num_components; ++c)
+        blocks += std::uint64_t(cinfo.comp_info[c].width_in_blocks) * cinfo.comp_info[c].height_in_blocks;
+    const std::uint64_t bits = std::uint64_t(cinfo.src->bytes_in_buffer) * 8;
+    return blocks * (cinfo.progressive_mode ? 1 : 2) <= bits;
+}
 
 // Returns only through its end or the error jump; `out` lives in the caller's frame.
-Outcome run(std::span<const std::uint8_t> bytes, JpegImage* out, ErrorManager* err) {
+Outcome run(std::span<const std::uint8_t> bytes, std::uint64_t most_samples, JpegImage* out, ErrorManager* err) {
     jpeg_decompress_struct cinfo;
     cinfo.err = jpeg_std_error(&err->pub);
     err->pub.error_exit = on_error;
@@ -52,6 +67,9 @@ Outcome run(std::span<const std::uint8_t> bytes, JpegImage* out, ErrorManager* e
     }
     jpeg_create_decompress(&cinfo);
     jpeg_mem_src(&cinfo, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    // A progressive frame's coefficients are libjpeg's one allocation by the frame's size.
+    if (most_samples != UINT64_MAX)
+        cinfo.mem->max_memory_to_use = long(std::min<std::uint64_t>(4 * most_samples + (16u << 20), LONG_MAX));
     jpeg_read_header(&cinfo, TRUE);
     if (cinfo.num_components == 1) cinfo.out_color_space = JCS_GRAYSCALE;
     else if (cinfo.num_components == 3) cinfo.out_color_space = JCS_RGB;
@@ -65,36 +83,46 @@ Outcome run(std::span<const std::uint8_t> bytes, JpegImage* out, ErrorManager* e
         jpeg_destroy_decompress(&cinfo);
         return Outcome::TooLarge;
     }
+    if (!data_covers_frame(cinfo)) {
+        out->width = cinfo.image_width;
+        out->height = cinfo.image_height;
+        jpeg_destroy_decompress(&cinfo);
+        return Outcome::Overstated;
+    }
     jpeg_start_decompress(&cinfo);
     const std::size_t row = std::size_t(cinfo.output_width) * cinfo.output_components;
-    if (!(cinfo.output_components == 1 || cinfo.output_components == 3)) {
+    if (!(cinfo.output_components == 1 || cinfo.output_components == 3) || row == 0) {
         jpeg_destroy_decompress(&cinfo);
         return Outcome::NotRgb;
     }
+    // Rows past the samples the caller takes are never decoded.
+    const std::size_t rows = std::size_t(
+        std::min<std::uint64_t>(cinfo.output_height, most_samples / row + (most_samples % row != 0)));
     try {
-        out->samples.resize(row * cinfo.output_height);
+        out->samples.resize(row * rows);
     } catch (const std::bad_alloc&) {
         jpeg_destroy_decompress(&cinfo);
         return Outcome::NoMemory;
     }
     out->width = cinfo.output_width;
-    out->height = cinfo.output_height;
+    out->height = JDIMENSION(rows);
     out->components = std::uint32_t(cinfo.output_components);
-    while (cinfo.output_scanline < cinfo.output_height) {
+    while (cinfo.output_scanline < rows) {
         JSAMPROW p = out->samples.data() + std::size_t(cinfo.output_scanline) * row;
         jpeg_read_scanlines(&cinfo, &p, 1);
     }
-    jpeg_finish_decompress(&cinfo);
+    if (rows == cinfo.output_height) jpeg_finish_decompress(&cinfo);
+    else jpeg_abort_decompress(&cinfo);
     jpeg_destroy_decompress(&cinfo);
     return err->truncated ? Outcome::Truncated : Outcome::Ok;
 }
 
 }  // namespace
 
-BriscoResult<JpegImage> JpegDecompressor::decode(std::span<const std::uint8_t> bytes) {
+BriscoResult<JpegImage> JpegDecompressor::decode(std::span<const std::uint8_t> bytes, std::uint64_t most_samples) {
     JpegImage image;
     ErrorManager err{};
-    const Outcome o = run(bytes, &image, &err);
+    const Outcome o = run(bytes, most_samples, &image, &err);
     switch (o) {
     case Outcome::Ok: return image;
     case Outcome::LibraryError:
@@ -104,6 +132,10 @@ BriscoResult<JpegImage> JpegDecompressor::decode(std::span<const std::uint8_t> b
     case Outcome::NotRgb: return std::unexpected(BriscoError::decoder_failed("JpegDecompressor: expected RGB-8 image"));
     case Outcome::TooLarge:
         return std::unexpected(BriscoError::decoder_failed("Lossy JPEG decompression failed: image is too large"));
+    case Outcome::Overstated:
+        return std::unexpected(BriscoError::decoder_failed(fmt::format(
+            "Lossy JPEG decompression failed: a frame of {} x {} pixels needs more data than the stream holds",
+            image.width, image.height)));
     case Outcome::NoMemory:
         return std::unexpected(BriscoError::decoder_failed("Lossy JPEG decompression failed: out of memory"));
     }

@@ -22,8 +22,11 @@ public:
 
     // Fails with "Lossy JPEG decompression failed: {}" (the library's text; a stream cut short
     // is a failure, not grey rows) or "JpegDecompressor: expected RGB-8 image" for other
-    // colour layouts.
-    static BriscoResult<JpegImage> decode(std::span<const std::uint8_t> bytes);
+    // colour layouts. A frame that declares more blocks than its data could code is refused
+    // before anything is allocated. Only the rows that reach into the first `most_samples`
+    // samples are decoded (`height` then counts those rows).
+    static BriscoResult<JpegImage> decode(std::span<const std::uint8_t> bytes,
+                                          std::uint64_t most_samples = UINT64_MAX);
 };
 
 }  // namespace brisco::decompressors

@@ -12,7 +12,7 @@
 
 namespace brisco::decompressors {
 BriscoResult<void> decode_jpegxl(std::span<const std::uint8_t> bytes, const TileWindow<std::uint16_t>& out,
-                                 std::uint32_t bits) {
+                                 std::uint32_t bits, std::uint64_t most_samples) {
     if (bits < 8 || bits > 16) return fail("not implemented");
     const auto& library = jxl_library();
     if (!library) return fail(fmt::format("Failed to read JPEG-XL image: {}", library.error()));
@@ -50,6 +50,12 @@ BriscoResult<void> decode_jpegxl(std::span<const std::uint8_t> bytes, const Tile
             if (info.num_color_channels == 0 || samples > JXL_MAX_SAMPLES)
                 return fail(fmt::format("Failed to read JPEG-XL image: {} x {} x {} samples not supported", info.xsize,
                                         info.ysize, info.num_color_channels));
+            // The library renders the whole frame: one larger than its strip or tile is refused
+            // before it allocates anything for it.
+            if (samples > most_samples)
+                return fail(fmt::format("Failed to read JPEG-XL image: a frame of {} x {} x {} samples doesn't fit "
+                                        "the {} samples of its strip or tile",
+                                        info.xsize, info.ysize, info.num_color_channels, most_samples));
             format = JxlPixelFormat{info.num_color_channels, bits == 8 ? JXL_TYPE_UINT8 : JXL_TYPE_UINT16,
                                     JXL_NATIVE_ENDIAN, 0};
             have_info = true;

@@ -12,8 +12,9 @@ namespace brisco::decompressors {
 constexpr std::uint64_t JXL_MAX_SAMPLES = std::uint64_t(1) << 29;
 
 // bits: the directory's BitsPerSample: 8 widens bytes to 16 bits, 9 to 16 takes 16-bit values
-// unchanged. Fills every row of `out`.
+// unchanged. Fills every row of `out`. `most_samples`: what the strip or tile may hold (a whole
+// strip of RowsPerStrip rows, a whole tile); a frame that declares more is refused.
 BriscoResult<void> decode_jpegxl(std::span<const std::uint8_t> bytes, const TileWindow<std::uint16_t>& out,
-                                 std::uint32_t bits);
+                                 std::uint32_t bits, std::uint64_t most_samples = UINT64_MAX);
 
 }  // namespace brisco::decompressors

@@ -248,6 +248,39 @@ TEST(DecodeImage, Failures) {
     EXPECT_EQ(missing.error().full(), "Could not open file: No such file or directory (os error 2)");
 }
 
+// Headers claiming 20000 × 20000 px (within the pixel limit) over a few bytes of data: refused
+// before the image is allocated, not after a gigabyte of it.
+TEST(DecodeImage, HeadersClaimingMoreThanTheirDataAreRefused) {
+    TempFolder folder;
+    Bytes png = encode_png(1, 1, 3, {1, 2, 3}, false);
+    for (int i : {16, 20}) png[i] = 0, png[i + 1] = 0, png[i + 2] = 0x4E, png[i + 3] = 0x20;
+    // The IHDR chunk's CRC over its type and data, so that only the size is wrong.
+    std::uint32_t crc = 0xFFFFFFFF;
+    for (std::size_t i = 12; i < 29; ++i) {
+        crc ^= png[i];
+        for (int k = 0; k < 8; ++k) crc = crc & 1 ? (crc >> 1) ^ 0xEDB88320 : crc >> 1;
+    }
+    crc ^= 0xFFFFFFFF;
+    for (int k = 0; k < 4; ++k) png[29 + k] = std::uint8_t(crc >> (24 - 8 * k));
+    Bytes jpeg = encode_jpeg(16, 16, 3, std::vector<std::uint8_t>(16 * 16 * 3, 90));
+    for (std::size_t at = 2; at + 9 < jpeg.size();) {
+        if (jpeg[at + 1] == 0xC0) {
+            jpeg[at + 5] = jpeg[at + 7] = 0x4E, jpeg[at + 6] = jpeg[at + 8] = 0x20;
+            break;
+        }
+        at += 2 + (std::size_t{jpeg[at + 2]} << 8 | jpeg[at + 3]);
+    }
+    const std::pair<const char*, Bytes> cases[] = {{"tall.png", png}, {"tall.jpg", jpeg}};
+    const char* texts[] = {"Could not decode image: a PNG of 20000 × 20000 px needs more data than the file holds",
+                           "Could not decode image: a frame of 20000 × 20000 px needs more data than the file holds"};
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        write(folder / cases[i].first, cases[i].second);
+        auto result = decode_image(folder / cases[i].first);
+        ASSERT_FALSE(result) << cases[i].first;
+        EXPECT_EQ(result.error().full(), texts[i]);
+    }
+}
+
 // A camera's thumbnail or sensor mosaic is never decoded as the photo, whatever the file's name.
 TEST(DecodeImage, CameraTiffsAreRefusedByType) {
     TempFolder folder;

@@ -4,6 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/photo/decode_image.hpp"
+
 #include "base/log.hpp"
 #include "core/photo/defect_summary.hpp"
 #include "core/photo/photo_library.hpp"
@@ -171,6 +178,34 @@ TEST_F(SourceLoad, EmbeddedPreviews) {
     auto none = Source::embedded_preview(folder / "photo.dng");
     ASSERT_TRUE(none);
     EXPECT_FALSE(*none);
+}
+
+TEST_F(SourceLoad, WhatIsNoPhotoFileIsRefusedUnread) {
+    // A FIFO (held open, so a plain open wouldn't fail: it would wait for data) and a sparse
+    // file larger than any photo: neither is read, and nothing their size asks is allocated.
+    const auto fifo = folder / "pipe.jpg";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int writer = ::open(fifo.c_str(), O_RDWR | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    auto piped = Source::load(fifo, {});
+    ::close(writer);
+    ASSERT_FALSE(piped);
+    EXPECT_EQ(piped.error().full(), "Could not open file: not a regular file");
+
+    const auto huge = folder / "huge.jpg";
+    write_file(huge, encode_jpeg(16, 8, 3, std::vector<std::uint8_t>(16 * 8 * 3, 90)));
+    std::filesystem::resize_file(huge, largest_photo_file + 1);
+    auto refused = Source::load(huge, {});
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().full(),
+              fmt::format("Could not open file: the file is {} bytes, more than the {} bytes of the largest file "
+                          "accepted",
+                          largest_photo_file + 1, largest_photo_file));
+    // A large file that is a photo's size is mapped, not read whole: its head decides.
+    std::filesystem::resize_file(huge, std::uint64_t{1} << 30);
+    auto mapped = Source::load(huge, {});
+    ASSERT_TRUE(mapped) << mapped.error().full();
+    EXPECT_EQ(std::get<irisel::RgbaImage8>(mapped->pixels).width, 16u);
 }
 
 TEST(DefectSummary, ThresholdPerMegapixel) {

@@ -175,6 +175,7 @@ TEST(Ari, MetadataFromTheHeader) {
         EXPECT_EQ(m->exif.focal_length, (Rational{35000, 1000}));
         EXPECT_FALSE(m->exif.fnumber);
     }
+    expect_named_metadata(ari_file(Header{}, pack_msb32(FRAME)));
 }
 
 TEST(Ari, DummyDecodeReadsTheHeaderOnly) {

@@ -240,14 +240,37 @@ TEST(DngDecoder, WhiteBalanceReader) {
 // Every cut of a file fails cleanly or decodes; nothing reads past the data.
 TEST(DngDecoder, CutFilesNeverReadPastTheirEnd) {
     for (DngData kind : {DngData::Strips, DngData::LosslessJpeg, DngData::JpegXl, DngData::DeflateFloat}) {
+        SCOPED_TRACE(testing::Message() << "kind " << int(kind));
         DngSpec spec;
         spec.data = kind;
         if (kind == DngData::DeflateFloat) spec.bits = 32;
         const auto bytes = fixtures::build_dng(spec);
+        // Floating-point samples decode, then the interface declines them.
+        const bool floats = kind == DngData::DeflateFloat;
+        RawDecodeOutput whole{};
+        auto all = brisco::abi::decode_source(RawSource::from_vec(bytes), whole);
+        if (floats) {
+            ASSERT_FALSE(all);
+            EXPECT_EQ(all.error().text, "floating-point sensor data");
+        } else {
+            ASSERT_TRUE(all) << all.error().text;
+            EXPECT_EQ(whole.sample_count, std::uint64_t(whole.width) * whole.height);
+            std::free(whole.samples);
+        }
         for (std::size_t n = 0; n < bytes.size(); n += 1 + n / 16) {
+            SCOPED_TRACE(testing::Message() << n << " of " << bytes.size() << " bytes");
             const auto file = RawSource::from_vec(std::vector<std::uint8_t>(bytes.begin(), bytes.begin() + n));
             RawDecodeOutput out{};
-            if (brisco::abi::decode_source(file, out)) std::free(out.samples);
+            if (auto r = brisco::abi::decode_source(file, out)) {
+                EXPECT_EQ(out.sample_count, std::uint64_t(out.width) * out.height);
+                std::free(out.samples);
+            } else {
+                // A cut file is a damaged one (or, cut after its samples, still one of floats),
+                // with a text.
+                EXPECT_EQ(r.error().code, floats && r.error().text == "floating-point sensor data" ? 1 : 2)
+                    << r.error().text;
+                EXPECT_FALSE(r.error().text.empty());
+            }
             (void)brisco::abi::preview_source(file);
         }
     }

@@ -271,4 +271,18 @@ TEST(Mos, NeutralsWhiteBalance) {
     EXPECT_TRUE(decode(mos_file(five, std::vector<std::uint8_t>(160))));
 }
 
+TEST(ErfMefMos, MetadataNamesTheCamera) {
+    expect_named_metadata(erf_file(Erf{}, noise(64)));
+    expect_named_metadata(mef_file(true, std::vector<std::uint8_t>(15, 0x12)));
+    const auto s = mos_frame();
+    std::vector<std::uint8_t> data;
+    for (auto v : s) {
+        const auto b = fixtures::u16_bytes(v, Order::Little);
+        data.insert(data.end(), b.begin(), b.end());
+    }
+    Mos m;
+    m.order = Order::Little;
+    expect_named_metadata(mos_file(m, data));
+}
+
 }  // namespace erf_mef_mos_test

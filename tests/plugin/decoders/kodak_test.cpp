@@ -376,4 +376,12 @@ TEST(Kdc, Dc50AndDc120AreRefused) {
     }
 }
 
+TEST(Kodak, MetadataNamesTheCamera) {
+    expect_named_metadata(dcr_file(Dcr{}, fixtures::encode_kodak65000(ramp(300 * 2, 4096), 300, 2)));
+    Dcs dcs;
+    dcs.curve.assign(256, 100);
+    expect_named_metadata(dcs_file(dcs, std::vector<std::uint8_t>(16, 7)));
+    expect_named_metadata(kdc_file(Kdc{}, be12(ramp(80 * 72, 4096))));
+}
+
 }  // namespace kodak_test

@@ -56,4 +56,18 @@ inline void expect_wb(const std::array<float, 4>& got, std::array<float, 4> want
 
 inline const std::uint16_t* samples(const brisco::RawImage& img) { return img.data.integer()->data(); }
 
+// The metadata names the camera as the image does: the camera definition's display names.
+inline void expect_named_metadata(const std::vector<std::uint8_t>& bytes) {
+    const auto file = brisco::RawSource::from_vec(bytes);
+    auto d = decoder_of(file);
+    ASSERT_TRUE(d) << d.error().message();
+    auto image = (*d)->raw_image(file, {}, true);
+    ASSERT_TRUE(image) << image.error().message();
+    auto metadata = (*d)->raw_metadata(file, {});
+    ASSERT_TRUE(metadata) << metadata.error().message();
+    EXPECT_FALSE(metadata->make.empty());
+    EXPECT_EQ(metadata->make, image->clean_make);
+    EXPECT_EQ(metadata->model, image->clean_model);
+}
+
 }  // namespace makers_b

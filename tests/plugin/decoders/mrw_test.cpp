@@ -168,6 +168,7 @@ TEST(Mrw, MetadataFromTheTtwBlock) {
     ASSERT_TRUE(m);
     EXPECT_EQ(m->exif.iso_speed_ratings, 400);
     EXPECT_FALSE((*d)->format_dump());
+    expect_named_metadata(mrw_file(Mrw{}, be16_words(FRAME)));
 }
 
 // Konica Minolta JPEG files: 16-bit samples at the first APP1 segment's offset plus its length

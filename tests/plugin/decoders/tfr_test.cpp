@@ -248,7 +248,10 @@ TEST(Tfr, XmpMetadataAndDump) {
     auto m = d.decoder->raw_metadata(d.file, {});
     ASSERT_TRUE(m) << m.error().message();
     EXPECT_EQ(m->exif.lens_model, "HC 80");
-    EXPECT_FALSE(m->lens);
+    // No lens of the database matches: the file's own EXIF lens stands in, as for the other makers.
+    ASSERT_TRUE(m->lens);
+    EXPECT_EQ(m->lens->model, "HC 80");
+    expect_named_metadata(tfr_file(Tfr{}, ljpeg(frame())));
     ASSERT_TRUE(m->unique_image_id);
     EXPECT_EQ((*m->unique_image_id)[15], 16);
 

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 namespace abi_test {
@@ -34,8 +35,10 @@ RawImage bayer(std::string pattern = "RGGB") {
 
 struct FakeDecoder : decoders::RawDecoder {
     mutable RawImage image = bayer();
+    std::optional<BriscoError> failure;
     BriscoResult<decoders::RawMetadata> metadata = decoders::RawMetadata{};
     BriscoResult<RawImage> raw_image(const RawSource&, const decoders::RawDecodeParams&, bool) const override {
+        if (failure) return std::unexpected(*failure);
         return image;
     }
     BriscoResult<decoders::RawMetadata> raw_metadata(const RawSource&, const decoders::RawDecodeParams&) const override {
@@ -151,6 +154,14 @@ TEST(AbiDecode, FailuresHaveTheirCodes) {
         {"no matrix", [](RawImage& i) { i.color_matrix.clear(); }, 1, "camera without a colour matrix"},
         {"short matrix", [](RawImage& i) { i.color_matrix[Illuminant::D65].resize(8); }, 1, "camera without a colour matrix"},
         {"float", [](RawImage& i) { i.data.samples = SampleBuffer<float>(8); }, 1, "floating-point sensor data"},
+        {"2 x 8", [](RawImage& i) {
+             i.photometric = RawPhotometricInterpretation::mosaic(CfaConfig{*Cfa::parse("RGGBRGGBRGGBRGGB"), {}, false});
+         }, 1, "2x8 colour filter arrays"},
+        {"12 x 12", [](RawImage& i) {
+             std::string pattern;
+             for (int k = 0; k < 36; ++k) pattern += "RGGB";
+             i.photometric = RawPhotometricInterpretation::mosaic(CfaConfig{*Cfa::parse(pattern), {}, false});
+         }, 1, "12x12 colour filter arrays"},
     };
     for (const auto& c : cases) {
         FakeDecoder decoder;
@@ -163,6 +174,43 @@ TEST(AbiDecode, FailuresHaveTheirCodes) {
         EXPECT_EQ(r.error().text, c.text) << c.name;
         EXPECT_EQ(out.width, 0xABABABABu) << "a failed call leaves the record untouched";
     }
+}
+
+TEST(AbiDecode, DecoderErrorsHaveTheirCodes) {
+    struct Case {
+        BriscoError error;
+        std::int32_t code;
+        std::string text;
+    };
+    const Case cases[] = {
+        {BriscoError::decoder_failed("NEF: HighEfficency compression"), 1, "Nikon High Efficiency RAW can't be read yet"},
+        {BriscoError::not_in_this_build("NEF"), 1, "NEF files are not supported by this build"},
+        {BriscoError::decoder_failed("ljpeg: the scan ended early"), 2,
+         "Failed to decode image, possibly corrupt image: ljpeg: the scan ended early"},
+    };
+    for (const auto& c : cases) {
+        FakeDecoder decoder;
+        decoder.failure = c.error;
+        RawDecodeOutput out{};
+        auto r = decode_with(decoder, RawSource::from_vec({}), out);
+        ASSERT_FALSE(r.has_value()) << c.text;
+        EXPECT_EQ(r.error().code, c.code) << c.text;
+        EXPECT_EQ(r.error().text, c.text);
+    }
+}
+
+TEST(AbiDecode, XTransFillsTheWholeSixBySixTable) {
+    constexpr std::string_view pattern = "GGRGGBGGBGGRBRGRBGGGBGGRGGRGGBRBGBRG";
+    FakeDecoder decoder;
+    decoder.image.photometric =
+        RawPhotometricInterpretation::mosaic(CfaConfig{*Cfa::parse(pattern), {}, false});
+    RawDecodeOutput out{};
+    auto r = decode_with(decoder, RawSource::from_vec({}), out);
+    ASSERT_TRUE(r.has_value()) << r.error().text;
+    EXPECT_EQ(out.cfa_kind, 1u);
+    for (std::size_t i = 0; i < 36; ++i)
+        EXPECT_EQ(out.cfa_colors[i], pattern[i] == 'R' ? 0 : pattern[i] == 'G' ? 1 : 2) << i;
+    std::free(out.samples);
 }
 
 TEST(AbiDecode, MatrixFallsBackToOtherIlluminantsAndXyzToCam) {

@@ -49,6 +49,19 @@ TEST(Detection, SignaturesComeFirst) {
     EXPECT_TRUE(is_mrw(bytes(std::string("\0MRMFOVb", 8))));
 }
 
+TEST(Detection, FormatsWithoutADecoderAreUnsupportedNotDamaged) {
+    // A CR3 whose box tree doesn't read is still a CR3 by its file-type box.
+    const std::string cut_cr3 = std::string("\0\0\0\x18" "ftypcrx \0\0\0\x01" "crx isom", 24) + std::string(8, '\xFF');
+    for (const auto& [file, text] : {std::pair{bytes(cut_cr3), "CR3 files are not supported by this build"},
+                                     std::pair{bytes("FUJIFILMCCD-RAW " + std::string(32, '\0')),
+                                               "RAF files are not supported by this build"}}) {
+        auto d = get_decoder(file, CameraDb::global());
+        ASSERT_FALSE(d);
+        EXPECT_TRUE(d.error().is_absent_from_build());
+        EXPECT_EQ(d.error().message(), text);
+    }
+}
+
 TEST(Detection, ShortFilesFailNoSignature) {
     for (std::string s : {std::string(), std::string("FUJ"), std::string("\xFF\xD8\xFF", 3)}) {
         const auto file = bytes(s);
@@ -65,6 +78,8 @@ TEST(Detection, TiffMakesChooseTheirDecoder) {
     };
     const Case cases[] = {
         {"NIKON CORPORATION ", "NEF files are not supported"},
+        // Unicode white space trails too: a no-break space, an ideographic space.
+        {"SONY\u00a0\u3000", "ARW files are not supported"},
         {"SONY", "ARW files are not supported"},
         {"Canon", "CR2 files are not supported"},
         {"OM Digital Solutions", "Unknown camera, model 'X1', make: 'OM Digital Solutions'"},

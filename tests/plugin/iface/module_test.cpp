@@ -107,8 +107,9 @@ TEST(Module, AbsentFormatsFailCleanlyFromManyThreads) {
         });
     for (auto& t : threads) t.join();
     for (int t = 0; t < 8; ++t) {
-        EXPECT_EQ(codes[t], 2);
-        EXPECT_NE(texts[t].find("RAF files are not supported by this build"), std::string::npos) << texts[t];
+        // Recognised, but without a decoder here: unsupported, not a damaged file.
+        EXPECT_EQ(codes[t], 1);
+        EXPECT_EQ(texts[t], "RAF files are not supported by this build");
     }
     std::filesystem::remove(file);
 }

@@ -243,5 +243,42 @@ TEST_F(Sources, WorkerFallsBackToTheEmbeddedPreview) {
     EXPECT_TRUE(failed.error().source());
 }
 
+// A RAW kind the RAW engine recognises but can't develop: marked failed with the engine's words,
+// whether a preview would be shown or a development tried; one photo per kind asks the engine.
+TEST_F(Sources, KindsTheEngineDoesNotDevelopFailWithOrWithoutAPreview) {
+    ASSERT_TRUE(real_plugin_chosen);
+    // A RAF header naming its embedded JPEG, which the preview reader finds.
+    const auto jpeg = image_fixtures::encode_jpeg(64, 48, 3, rgb(64, 48));
+    std::vector<std::uint8_t> raf(160, 0);
+    const std::string magic = "FUJIFILMCCD-RAW 0201FF383501";
+    std::copy(magic.begin(), magic.end(), raf.begin());
+    const auto be32 = [&](std::size_t at, std::uint32_t v) {
+        for (int k = 0; k < 4; ++k) raf[at + k] = std::uint8_t(v >> (24 - 8 * k));
+    };
+    be32(84, 160);
+    be32(88, std::uint32_t(jpeg.size()));
+    raf.insert(raf.end(), jpeg.begin(), jpeg.end());
+    write(folder / "one.raf", raf);
+    write(folder / "two.RAF", raf);
+    ASSERT_TRUE(source::embedded_preview(folder / "one.raf", 384));
+
+    int asked = 0;
+    RawKinds kinds([&](const fs::path& path) {
+        ++asked;
+        return engine_refusal(path);
+    });
+    const RenderConfig config;
+    const std::string words = "Unsupported RAW file: RAF files are not supported by this build";
+    for (const bool previews : {true, false})
+        for (const char* name : {"one.raf", "two.RAF"}) {
+            SCOPED_TRACE(testing::Message() << name << (previews ? " with previews" : " developed"));
+            auto made = workers::decode_for_job(ThumbnailJob{folder / name, 1, 0, 0, false, false}, config, previews,
+                                                std::nullopt, pool, nullptr, &kinds);
+            ASSERT_FALSE(made);
+            EXPECT_EQ(made.error().full(), "Thumbnail of " + (folder / name).string() + ": " + words);
+        }
+    EXPECT_EQ(asked, 1);
+}
+
 }  // namespace source_test
 }  // namespace vantrel::library::thumbnails

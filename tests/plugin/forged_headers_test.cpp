@@ -1,0 +1,150 @@
+// Streams whose headers claim far more than the tile or strip they fill: each codec decodes only
+// what its window takes, or refuses the stream, and never allocates by the claim. Built in the
+// default build as well as under the sanitizers.
+#include "brisco/decoders/ifd_strips.hpp"
+#include "brisco/decoders/ifd_tiles.hpp"
+#include "brisco/decompressors/deflate.hpp"
+#include "fixtures/codec_fixtures.hpp"
+#include "fixtures/ljpeg_encoder.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <zlib.h>
+
+#include <string>
+#include <vector>
+
+namespace forged_headers_test {
+
+using namespace brisco;
+using namespace brisco::decoders;
+using Bytes = std::vector<std::uint8_t>;
+
+std::string text(const BriscoError& e) { return e.decoder_failed_value() ? e.decoder_failed_value()->text : e.message(); }
+
+// The process's peak resident memory so far, in bytes.
+std::uint64_t peak_memory() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return std::uint64_t(usage.ru_maxrss) * 1024;
+}
+
+// A forged stream costs no more than this much memory above what the test had used.
+constexpr std::uint64_t allowance = 64u << 20;
+
+// The first frame header (SOF0 to SOF15) made to claim `rows` × `columns`.
+Bytes forged(Bytes jpeg, std::uint16_t rows, std::uint16_t columns) {
+    for (std::size_t at = 2; at + 9 < jpeg.size();) {
+        const std::uint8_t code = jpeg[at + 1];
+        const std::size_t length = std::size_t(jpeg[at + 2]) << 8 | jpeg[at + 3];
+        if (code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC) {
+            jpeg[at + 5] = std::uint8_t(rows >> 8), jpeg[at + 6] = std::uint8_t(rows);
+            jpeg[at + 7] = std::uint8_t(columns >> 8), jpeg[at + 8] = std::uint8_t(columns);
+            return jpeg;
+        }
+        at += 2 + length;
+    }
+    ADD_FAILURE() << "no frame header";
+    return jpeg;
+}
+
+std::vector<std::uint16_t> ramp(std::size_t n, std::uint32_t max) {
+    std::vector<std::uint16_t> v(n);
+    for (std::size_t i = 0; i < n; ++i) v[i] = std::uint16_t((i * 37 + i / 16 * 5) % (max + 1));
+    return v;
+}
+
+Bytes ljpeg(const std::vector<std::uint16_t>& samples, std::uint32_t w, std::uint32_t h) {
+    return fixtures::encode_ljpeg(samples, fixtures::LjpegParams{w, h, 1, 16, 1});
+}
+
+TEST(ForgedHeaderTest, LosslessJpegDecodesOnlyTheRowsItsTileAndStripTake) {
+    const auto samples = ramp(16 * 16, 65535);
+    // The frame claims 65535 rows; its data holds the 16 of the tile.
+    const Bytes stream = forged(ljpeg(samples, 16, 16), 65535, 16);
+    const auto before = peak_memory();
+    std::vector<std::uint16_t> out(16 * 16);
+    auto tile = lossless_jpeg_tiles()(stream, TileWindow<std::uint16_t>{out, 16, 16, 16});
+    ASSERT_TRUE(tile) << text(tile.error());
+    EXPECT_EQ(out, samples);
+
+    std::vector<std::uint16_t> band(16 * 16);
+    const std::vector<std::span<const std::uint8_t>> strips{stream};
+    auto strip = lossless_jpeg_strip(strips, 0, band, 16);
+    ASSERT_TRUE(strip) << text(strip.error());
+    EXPECT_EQ(band, samples);
+
+    // 65535 × 4000 over a few bytes of data: an error, not half a gigabyte of buffer.
+    const Bytes wide = forged(ljpeg(samples, 16, 16), 4000, 65535);
+    auto r = lossless_jpeg_tiles()(wide, TileWindow<std::uint16_t>{out, 16, 16, 16});
+    EXPECT_FALSE(r);
+    EXPECT_FALSE(lossless_jpeg_strip(std::vector<std::span<const std::uint8_t>>{wide}, 0, band, 16));
+    EXPECT_LT(peak_memory(), before + allowance);
+}
+
+TEST(ForgedHeaderTest, LossyJpegDecodesOnlyTheRowsItsTileTakesAndRefusesFramesLargerThanItsData) {
+    std::vector<std::uint8_t> pixels(16 * 16 * 3);
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = std::uint8_t(60 + i % 48 * 3);
+    codec_fixtures::JpegOptions options;
+    options.full_chroma = true;
+    const Bytes honest = codec_fixtures::encode_jpeg(pixels, 16, 16, 3, options);
+    std::vector<std::uint16_t> expected(16 * 48);
+    ASSERT_TRUE(lossy_jpeg_tiles()(honest, TileWindow<std::uint16_t>{expected, 48, 16, 48}));
+
+    // Twice the rows its data holds: the tile's 16 rows decode as from the honest stream.
+    std::vector<std::uint16_t> out(16 * 48);
+    auto tall = lossy_jpeg_tiles()(forged(honest, 32, 16), TileWindow<std::uint16_t>{out, 48, 16, 48});
+    ASSERT_TRUE(tall) << text(tall.error());
+    EXPECT_EQ(out, expected);
+
+    const auto before = peak_memory();
+    for (const auto& [rows, columns] : {std::pair<std::uint16_t, std::uint16_t>{65535, 16}, {4000, 65535}, {65535, 65535}}) {
+        SCOPED_TRACE(testing::Message() << columns << " x " << rows);
+        const Bytes stream = forged(honest, rows, columns);
+        auto tile = lossy_jpeg_tiles()(stream, TileWindow<std::uint16_t>{out, 48, 16, 48});
+        ASSERT_FALSE(tile);
+        EXPECT_EQ(text(tile.error()).rfind("Lossy JPEG decompression failed: ", 0), 0u) << text(tile.error());
+        std::vector<std::uint16_t> band(16 * 48);
+        EXPECT_FALSE(lossy_jpeg_strip(std::vector<std::span<const std::uint8_t>>{stream}, 0, band, 48));
+    }
+    EXPECT_LT(peak_memory(), before + allowance);
+}
+
+TEST(ForgedHeaderTest, JpegXlFramesLargerThanTheirTileOrStripAreRefused) {
+    // An honest stream of a frame far larger than the tile it is stored as (a flat picture
+    // compresses to a few bytes).
+    const std::vector<std::uint16_t> flat(1024 * 1024, 700);
+    const Bytes stream = codec_fixtures::encode_jxl(flat, 1024, 1024, 1, 16);
+    ASSERT_LT(stream.size(), 4096u);
+    std::vector<std::uint16_t> out(16 * 16);
+    auto tile = jpegxl_tiles(16)(stream, TileWindow<std::uint16_t>{out, 16, 16, 16});
+    ASSERT_FALSE(tile);
+    EXPECT_EQ(text(tile.error()),
+              "Failed to read JPEG-XL image: a frame of 1024 x 1024 x 1 samples doesn't fit the 256 samples of its "
+              "strip or tile");
+
+    // A frame that is the tile decodes.
+    const auto small = ramp(16 * 16, 65535);
+    auto fits = jpegxl_tiles(16)(codec_fixtures::encode_jxl(small, 16, 16, 1, 16), TileWindow<std::uint16_t>{out, 16, 16, 16});
+    ASSERT_TRUE(fits) << text(fits.error());
+    EXPECT_EQ(out, small);
+}
+
+TEST(ForgedHeaderTest, DeflateTilesInflateNoFurtherThanTheirWindow) {
+    // 64 MiB of zeros deflate to about 64 KiB; the tile's window holds 16 × 16 floats.
+    const Bytes zeros(64u << 20, 0);
+    uLongf size = compressBound(zeros.size());
+    Bytes bomb(size);
+    ASSERT_EQ(compress2(bomb.data(), &size, zeros.data(), zeros.size(), 9), Z_OK);
+    bomb.resize(size);
+    auto codec = decompressors::DeflateDecompressor::create(1, 3, 32);
+    ASSERT_TRUE(codec);
+    const auto before = peak_memory();
+    std::vector<float> out(16 * 16);
+    auto r = deflate_tiles(*codec)(bomb, TileWindow<float>{out, 16, 16, 16});
+    ASSERT_FALSE(r);
+    EXPECT_EQ(text(r.error()), "DeflateDecompressor: buffer length mismatch");
+    EXPECT_LT(peak_memory(), before + allowance);
+}
+
+}  // namespace forged_headers_test
