@@ -135,6 +135,8 @@ public:
     std::optional<std::filesystem::path> folder;
     std::optional<std::filesystem::path> folder_being_read;
     bool watch_under_way = false;
+    // The last failure of the folder watch that was told, so that each is said once.
+    std::optional<std::string> watch_failure;
     bool status_texts_set = false;
     Places places;
     std::optional<std::pair<std::filesystem::path, CardInfo>> card;
