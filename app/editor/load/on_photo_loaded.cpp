@@ -149,7 +149,7 @@ std::optional<std::pair<QString, QString>> fail(Editor& editor, ui::MainWindowRo
         editor.full_decode_failed = true;
         mark_loaded(editor);
         sync_tool_panels(editor, window);
-        state.set_status_text(QStringLiteral("%1 · showing the embedded preview").arg(name));
+        show_status(state, QStringLiteral("%1 · showing the embedded preview").arg(name));
         show_notice(window, QStringLiteral("Couldn't develop the RAW file"),
                     QStringLiteral("%1.\n\nShowing the camera's embedded preview of %2 instead.").arg(text, name));
         return std::nullopt;
@@ -254,14 +254,16 @@ void on_photo_loaded(const std::shared_ptr<EditorCell>& cell, std::shared_ptr<Lo
 
     auto& state = ui::globals::UiGlobals::of(*window).get<ui::globals::EditorState>();
     const QString name = QString::fromStdString(photo->file_name);
+    // Said once, and gone a few seconds later: the status must not cover the photo for good.
     if (photo->kind == LoadKind::Final)
-        state.set_status_text(QStringLiteral("Opened %1 · decoded in %2 ms · developed on GPU in %3 ms")
-                                  .arg(name)
-                                  .arg(whole_ms(decode_time))
-                                  .arg(whole_ms(develop_time)));
+        show_status(state, QStringLiteral("Opened %1 · decoded in %2 ms · developed on GPU in %3 ms")
+                               .arg(name)
+                               .arg(whole_ms(decode_time))
+                               .arg(whole_ms(develop_time)));
     else
-        state.set_status_text(
-            QStringLiteral("%1 · showing embedded preview (%2 ms) · developing RAW on the GPU…").arg(name).arg(whole_ms(decode_time)));
+        show_status(state, QStringLiteral("%1 · showing embedded preview (%2 ms) · developing RAW on the GPU…")
+                               .arg(name)
+                               .arg(whole_ms(decode_time)));
     window->set_photo_state(3);
     sync_tool_panels(*editor, *window);
     if (editor->enter_editor) {

@@ -276,6 +276,19 @@ TEST_F(OpenPhoto, AFinalDecodeKeepsTheZoomedPreviewsSizeOnScreen) {
     EXPECT_FLOAT_EQ(editor->pan[1], 4.0f);
 }
 
+// "Opened …" is said, then goes by itself: it must not cover the top of the photo for good.
+TEST_F(OpenPhoto, TheOpenedStatusGoesByItself) {
+    ManualTimers timers;
+    ScopedTimers scoped(timers);
+    const auto status = [&] { return global<ui::globals::EditorState>().status_text(); };
+    navigation::go_to_photo(cell, photo_a);
+    ASSERT_TRUE(spin_until([&] { return status().startsWith("Opened a.jpg · decoded in "); }));
+    timers.advance(Millis{3900});
+    EXPECT_TRUE(status().startsWith("Opened a.jpg")) << "shown for a few seconds";
+    timers.advance(Millis{200});
+    EXPECT_EQ(status(), "");
+}
+
 // Big enough for the RAW development to take more than the first step.
 TEST_F(OpenPhoto, SwitchingWhileARawDevelopsStopsItsStepsAtTheNextTick) {
     const auto raw = folder.path() / "wide.dng";
