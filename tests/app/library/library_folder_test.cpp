@@ -501,6 +501,29 @@ TEST_F(LibraryWatch, AReadThatThrowsIsSaidOnceAndTheWatchGoesOn) {
 
 }  // namespace
 
+// Photos whose names aren't UTF-8 aren't listed, and the folder says how many it left out:
+// once when it is read, again when the watch finds another.
+TEST(LibraryLoading, PhotosLeftOutForTheirNamesAreCounted) {
+    TempFolder dir;
+    write_file(dir / "good.jpg", jpeg_bytes());
+    write_file(dir / "bad\xff.jpg", jpeg_bytes());
+    write_file(dir / "bad\xfe.jpg", jpeg_bytes());
+    Harness h;
+    std::vector<std::string> told;
+    h.library.services().show_status = [&](const std::string& text) { told.push_back(text); };
+    h.library.reload_folder(dir.path(), std::nullopt);
+    h.settle();
+    EXPECT_EQ(h.library.photos.size(), 1u);
+    EXPECT_EQ(told, std::vector<std::string>{"2 photos left out: their file names aren't valid UTF-8"});
+    h.library.start_watch();
+    h.settle();
+    EXPECT_EQ(told.size(), 1u) << "the same count is not said again";
+    write_file(dir / "bad\xfd.jpg", jpeg_bytes());
+    h.library.start_watch();
+    h.settle();
+    EXPECT_EQ(told.back(), "3 photos left out: their file names aren't valid UTF-8");
+}
+
 // A folder read that throws ends "Reading the folder…" and reaches its caller as an error.
 TEST(LibraryLoading, AReadThatThrowsEndsTheReadingWithItsError) {
     TempFolder dir;
