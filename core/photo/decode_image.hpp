@@ -21,6 +21,8 @@ enum class SampleLayout { stored, rgba_if_cheap };
 struct DecodedImage {
     image::Image image;
     vantrel_io::metadata::ExposureSummary exposure;
+    // The file ended before the image did: what is missing shows grey.
+    bool incomplete = false;
 };
 
 // "Could not open file", "Could not detect image format", "Unsupported image format" or
