@@ -524,6 +524,22 @@ TEST(LibraryLoading, PhotosLeftOutForTheirNamesAreCounted) {
     EXPECT_EQ(told.back(), "3 photos left out: their file names aren't valid UTF-8");
 }
 
+// While the editor shows, the window's status line is the editor's: the library's counts don't
+// replace what the editor said, and are written again in the library view.
+TEST(LibraryLoading, TheLibrarysLineWaitsWhileTheEditorShows) {
+    TempFolder dir;
+    write_file(dir / "p.jpg", jpeg_bytes());
+    Harness h;
+    h.window.set_editor_showing(true);
+    h.window.set_status_text("Exported p.jpg in 20 ms");
+    h.library.reload_folder(dir.path(), std::nullopt);
+    h.settle();
+    EXPECT_EQ(h.status(), "Exported p.jpg in 20 ms");
+    h.window.set_editor_showing(false);
+    h.library.write_status_line();
+    EXPECT_TRUE(h.status().starts_with("1 photo")) << h.status();
+}
+
 // A folder read that throws ends "Reading the folder…" and reaches its caller as an error.
 TEST(LibraryLoading, AReadThatThrowsEndsTheReadingWithItsError) {
     TempFolder dir;

@@ -12,7 +12,6 @@
 #include "base/thread.hpp"
 
 #include <tbb/parallel_for.h>
-#include <tbb/task_arena.h>
 
 #include <dlfcn.h>
 
@@ -23,6 +22,7 @@
 #include <atomic>
 #include <cstring>
 #include <string_view>
+#include <thread>
 
 namespace {
 
@@ -62,9 +62,11 @@ int main(int argc, char** argv) {
         auto overflowing = base::run_async("overflowing", [] { return deeper(0); });
         overflowing.get();
     } else if (how == "overflow-pool") {
-        // Only a worker overflows; the main thread waits its turn.
+        // One worker overflows (two at once would end the process before either record).
+        static std::atomic<bool> first{true};
+        static const auto main_thread = std::this_thread::get_id();
         tbb::parallel_for(0, 1 << 20, [](int) {
-            if (tbb::this_task_arena::current_thread_index() != 0) deeper(0);
+            if (std::this_thread::get_id() != main_thread && first.exchange(false)) deeper(0);
             ::usleep(100);
         });
     } else if (how == "late-module") {
