@@ -4,6 +4,7 @@
 #include <future>
 #include <optional>
 
+#include "base/async.hpp"
 #include "base/files.hpp"
 #include "base/unicode.hpp"
 #include "cli/apply_records.hpp"
@@ -100,7 +101,7 @@ base::Result<void> run_apply(Apply apply, std::ostream& out) {
 
     const auto start = Clock::now();
     // Decoding needs no GPU: it runs while the GPU and the looks are being set up.
-    auto loading = std::async(std::launch::async, [&] { return vantrel_core::photo::Source::load(apply.input, load); });
+    auto loading = base::run_async("photo-decode", [&] { return vantrel_core::photo::Source::load(apply.input, load); });
     auto handles = irisel::request_gpu();
     if (!handles) {
         // A photo that can't be opened is the command line's fault, whatever the GPU: said first.

@@ -1,6 +1,7 @@
 #include "app/reports/crash_record.hpp"
 
 #include "app/reports/module_facts.hpp"
+#include "app/reports/thread_watch.hpp"
 #include "base/signal_stack.hpp"
 
 #include <csignal>
@@ -125,6 +126,7 @@ void install_crash_handler(int record_fd) {
     action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_RESETHAND;
     sigemptyset(&action.sa_mask);
     for (int signal : handled_signals) sigaction(signal, &action, nullptr);
+    watch_threads_and_modules();
 }
 
 namespace {

@@ -110,6 +110,14 @@ std::expected<std::optional<ReleaseSummary>, UpdateError> FeedUpdater::check() {
     if (!body) return failure(body.error().full());
     auto releases = parse_feed(*body);
     if (!releases) return failure(releases.error().full());
+    // An entry whose signed statement doesn't check is dropped before anything is downloaded:
+    // a forged higher version must not hide the genuine newest release.
+    std::erase_if(*releases, [&](const Release& r) {
+        if (compare_versions(r.version, m->installed_version) <= 0) return false;
+        auto checked = check_release(r, m->key, m->installed_version);
+        if (!checked) base::log::warn(kLogTarget, "Skipping VANTReL {} in the feed: {}", r.version, checked.error().full());
+        return !checked;
+    });
     auto newest = newest_release(*releases, m->installed_version);
     std::lock_guard lock(found_mutex_);
     found_ = newest;

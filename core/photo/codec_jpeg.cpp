@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include "core/photo/codecs.hpp"
 #include "io/preview/jpeg_data.hpp"
@@ -16,6 +17,8 @@ struct ErrorManager {
     jpeg_error_mgr manager;
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
+    // The data ended before the image did: libjpeg-turbo fills the rest with grey and goes on.
+    bool ended_early = false;
 };
 
 [[noreturn]] void on_error(j_common_ptr info) {
@@ -25,6 +28,13 @@ struct ErrorManager {
 }
 
 void on_message(j_common_ptr) {}
+
+// Warnings (level -1) are not errors; the ones saying that data is missing are remembered.
+void on_emit(j_common_ptr info, int level) {
+    if (level >= 0) return;
+    const int code = info->err->msg_code;
+    if (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER) reinterpret_cast<ErrorManager*>(info->err)->ended_early = true;
+}
 
 // Adobe writes CMYK inverted; either way ink becomes the complement of light.
 void cmyk_to_rgb(const std::uint8_t* in, std::uint8_t* out, std::size_t pixels, bool inverted) {
@@ -39,7 +49,7 @@ void cmyk_to_rgb(const std::uint8_t* in, std::uint8_t* out, std::size_t pixels, 
 
 }  // namespace
 
-Decoded decode_jpeg(std::span<const std::uint8_t> file, SampleLayout layout) {
+Decoded decode_jpeg(std::span<const std::uint8_t> file, SampleLayout layout, bool* incomplete) {
     jpeg_decompress_struct info{};
     ErrorManager errors{};
     image::Image out;
@@ -50,6 +60,7 @@ Decoded decode_jpeg(std::span<const std::uint8_t> file, SampleLayout layout) {
     info.err = jpeg_std_error(&errors.manager);
     errors.manager.error_exit = on_error;
     errors.manager.output_message = on_message;
+    errors.manager.emit_message = on_emit;
     if (setjmp(errors.jump)) {
         if (created) jpeg_destroy_decompress(&info);
         return header_read ? decode_failure(errors.message) : setup_failure(errors.message);
@@ -89,6 +100,7 @@ Decoded decode_jpeg(std::span<const std::uint8_t> file, SampleLayout layout) {
     }
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
+    if (incomplete) *incomplete = errors.ended_early;
     return out;
 }
 

@@ -28,7 +28,9 @@ inline std::unexpected<Failure> decode_failure(std::string message) { return std
 // None when the size is acceptable.
 std::optional<std::unexpected<Failure>> refuse_size(std::uint64_t width, std::uint64_t height);
 
-Decoded decode_jpeg(std::span<const std::uint8_t> file, SampleLayout layout = SampleLayout::stored);
+// `incomplete`, when given, is set when the file ended before the image (the rest is grey).
+Decoded decode_jpeg(std::span<const std::uint8_t> file, SampleLayout layout = SampleLayout::stored,
+                    bool* incomplete = nullptr);
 Decoded decode_png(std::span<const std::uint8_t> file);
 Decoded decode_tiff(std::span<const std::uint8_t> file);
 Decoded decode_webp(std::span<const std::uint8_t> file);

@@ -14,9 +14,9 @@
 namespace vantrel_core::photo {
 namespace {
 
-codecs::Decoded decode_as(ImageFormat format, std::span<const std::uint8_t> file, SampleLayout layout) {
+codecs::Decoded decode_as(ImageFormat format, std::span<const std::uint8_t> file, SampleLayout layout, bool* incomplete) {
     switch (format) {
-        case ImageFormat::Jpeg: return codecs::decode_jpeg(file, layout);
+        case ImageFormat::Jpeg: return codecs::decode_jpeg(file, layout, incomplete);
         case ImageFormat::Png: return codecs::decode_png(file);
         case ImageFormat::Tiff: return codecs::decode_tiff(file);
         case ImageFormat::Webp: return codecs::decode_webp(file);
@@ -48,13 +48,15 @@ base::Result<DecodedImage> decode_image_bytes(std::span<const std::uint8_t> byte
     std::optional<ImageFormat> format = by_extension;
     if (auto sniffed = format_from_signature(bytes.first(std::min(bytes.size(), signature_length)))) format = sniffed;
     if (!format) return base::fail("Unsupported image format", base::Error("the image format could not be determined"));
-    auto decoded = decode_as(*format, bytes, layout);
+    bool incomplete = false;
+    auto decoded = decode_as(*format, bytes, layout, &incomplete);
     if (!decoded) {
         if (decoded.error().setup) return base::fail("Unsupported image format", decoded.error().error);
         return base::fail("Could not decode image", decoded.error().error);
     }
 
     DecodedImage result;
+    result.incomplete = incomplete;
     std::uint32_t orientation = 1;
     if (auto exif = vantrel_io::exif::read_from_container(bytes, vantrel_io::exif::Mode::strict)) {
         if (const auto* field = exif->get(vantrel_io::exif::tags::orientation))

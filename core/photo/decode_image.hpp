@@ -21,6 +21,8 @@ enum class SampleLayout { stored, rgba_if_cheap };
 struct DecodedImage {
     image::Image image;
     vantrel_io::metadata::ExposureSummary exposure;
+    // The file ended before the image did: what is missing shows grey.
+    bool incomplete = false;
 };
 
 // The largest photo file opened: the largest image a decoder accepts (codecs::max_pixels),

@@ -110,6 +110,7 @@ base::Result<Source> load_image(const std::filesystem::path& path) {
     source.load_time = since(start);
     source.exposure = std::move(decoded->exposure);
     source.exposure.defects.reset();
+    source.incomplete = decoded->incomplete;
     return source;
 }
 

@@ -72,6 +72,8 @@ struct Source {
     std::optional<RawEngine> engine;
     std::optional<std::chrono::nanoseconds> load_time;
     std::optional<std::chrono::steady_clock::time_point> develop_started;
+    // The file ended before the image did (a cut-off copy): it shows and exports with grey.
+    bool incomplete = false;
     // An ordinary image being put on the GPU a tile at a time (step_to_gpu): it holds the pixels.
     std::optional<irisel::buffer::TiledUpload> upload;
 

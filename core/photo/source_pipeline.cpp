@@ -113,7 +113,8 @@ base::Result<SourcePipeline> Source::into_pipeline(const irisel::GpuContext& con
                           load_time,
                           std::move(recipe),
                           engine,
-                          std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start)};
+                          std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start),
+                          incomplete};
 }
 
 }  // namespace vantrel_core::photo

@@ -25,6 +25,8 @@ struct SourcePipeline {
     std::optional<vantrel_vendors::fujifilm::Recipe> recipe;
     std::optional<RawEngine> engine;
     std::optional<std::chrono::nanoseconds> develop_time;
+    // The file ended before the image did (Source::incomplete).
+    bool incomplete = false;
 };
 
 }  // namespace vantrel_core::photo

@@ -83,7 +83,7 @@ ComputePipeline Device::create_compute_pipeline(const ComputePipelineDescriptor&
     // handle() read after waiting for it.
     auto module = d.module.state();
     auto* made = &state->pipeline;
-    state->creating = std::async(std::launch::async, [dev, module, layout = state->layout, entries = std::move(entries),
+    state->creating = base::run_async("gpu-pipeline", [dev, module, layout = state->layout, entries = std::move(entries),
                                                       values = std::move(values), made, label = d.label] {
         VkComputePipelineCreateInfo info{VK_STRUCTURE_TYPE_COMPUTE_PIPELINE_CREATE_INFO};
         // Sliced submissions run a dispatch as bands with base workgroups.

@@ -4,6 +4,8 @@
 // waits for the GPU without any bookkeeping by the caller.
 #include <vulkan/vulkan.h>
 
+#include "base/async.hpp"
+
 #include <atomic>
 #include <chrono>
 #include <cstddef>
@@ -165,7 +167,7 @@ struct ShaderModuleState : ObjectBase {
 // after the other. The handle is waited for where a command first binds it.
 struct ComputePipelineState : ObjectBase {
     std::shared_ptr<PipelineLayoutState> layout;
-    std::future<VkResult> creating;
+    base::Async<VkResult> creating;
     // The pipeline once made; VK_NULL_HANDLE when making it failed (reported then).
     VkPipeline handle();
     ~ComputePipelineState();

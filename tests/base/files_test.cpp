@@ -31,6 +31,23 @@ TEST_F(Files, AtomicWriteReplacesAndLeavesNoTemporaries) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
+// A name as long as the folder takes (here with multi-byte characters at the cut) is written
+// through a temporary that fits too.
+TEST_F(Files, TheLongestLegalNameIsWritten) {
+    const long limit = ::pathconf(dir.c_str(), _PC_NAME_MAX);
+    ASSERT_GT(limit, 20);
+    for (const std::string& fill : {std::string("a"), std::string("\xc3\xa9")}) {
+        std::string name;
+        while (name.size() + fill.size() + 4 <= static_cast<std::size_t>(limit)) name += fill;
+        name += ".jpg";
+        const auto path = dir / name;
+        ASSERT_TRUE(base::write_file_atomic(path, "photo")) << name.size();
+        EXPECT_EQ(base::read_file(path, 100).value(), "photo");
+        fs::remove(path);
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 0);
+}
+
 TEST_F(Files, FailedWriteKeepsTheOldFile) {
     if (::geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions";
     auto path = dir / "a.json";

@@ -43,15 +43,19 @@ look::presets::PresetList preset_list() {
     return list;
 }
 
-// Opens, develops, renders and writes one photo; anything thrown becomes an error.
-base::Result<void> export_one(const irisel::GpuContext& context, const BatchJob& job, const look::LookContext& looks,
+// Opens, develops, renders and writes one photo; anything thrown becomes an error. True when
+// the photo's file ended before the whole photo (what is missing is exported grey).
+base::Result<bool> export_one(const irisel::GpuContext& context, const BatchJob& job, const look::LookContext& looks,
                               const std::filesystem::path& source, const vantrel_core::edit::Edit& edit,
                               const std::filesystem::path& output) {
     try {
         const vantrel_core::photo::LoadOptions load{job.fix_pixel_defects, job.raw_engine, edit.raw_engine};
         auto photo = vantrel_core::photo::Photo::open(context, source, load);
         if (!photo) return std::unexpected(photo.error());
-        return vantrel_core::photo::export_photo(*photo, edit, looks, output, job.options, source);
+        const bool incomplete = photo->source.incomplete;
+        auto written = vantrel_core::photo::export_photo(*photo, edit, looks, output, job.options, source);
+        if (!written) return std::unexpected(written.error());
+        return incomplete;
     } catch (const std::exception& e) {
         const std::string what = e.what();
         return base::fail(fmt::format("unexpected error ({})", what.empty() ? "no details" : what));
@@ -115,6 +119,7 @@ void export_all(const irisel::GpuContext& context, const BatchJob& job, BatchOut
             base::log::info(kTarget, "Exported {} to {}", lossy(source), lossy(output));
             names_in_use.insert(output);
             outcome.exported.push_back(output);
+            if (*written) outcome.incomplete.push_back(source.has_filename() ? lossy(source.filename()) : std::string());
             hand_exported_count(outcome.exported.size());
         } else {
             base::log::error(kTarget, "Export of {} failed: {}", lossy(source), written.error().full());
@@ -272,7 +277,18 @@ void finish(Editor& editor, ui::MainWindowRoot& window, BatchOutcome outcome) {
     const auto report = report_for(outcome, platform::desktop::platform().path_display(outcome.destination));
     window.set_status_text(report.status);
     if (report.timed) show_status(window, report.status);
-    if (!report.notice_title.isEmpty()) show_notice(window, report.notice_title, report.notice_text);
+    if (!report.notice_title.isEmpty()) {
+        show_notice(window, report.notice_title, report.notice_text);
+    } else if (!outcome.incomplete.empty() && !outcome.exported.empty()) {
+        std::string names;
+        for (const auto& name : outcome.incomplete) names += (names.empty() ? "" : "\n") + name;
+        show_notice(window,
+                    outcome.incomplete.size() == 1 ? QStringLiteral("1 exported photo is incomplete")
+                                                   : q(fmt::format("{} exported photos are incomplete", outcome.incomplete.size())),
+                    q(fmt::format("{} before the whole photo; {} grey:\n{}",
+                                  outcome.incomplete.size() == 1 ? "Its file ends" : "Their files end",
+                                  outcome.incomplete.size() == 1 ? "the missing part is" : "the missing parts are", names)));
+    }
     start_waiting_eject(editor, window);
 }
 

@@ -54,6 +54,8 @@ struct BatchOutcome {
     std::vector<std::filesystem::path> exported;
     // "{file name}: {error}" per photo that failed.
     std::vector<std::string> failures;
+    // The file names of photos exported from files that end before the whole photo.
+    std::vector<std::string> incomplete;
     std::filesystem::path destination;
     std::vector<std::filesystem::path> photos;
     std::chrono::nanoseconds elapsed{0};

@@ -151,7 +151,9 @@ void render(RenderJob job, render_worker::Opened photo) {
         hand_back_failure(path, start, base::Error(fmt::format("unexpected error ({})", what)));
     };
     threads::start_job([write = WriteJob{std::move(job.path), std::move(*image), std::move(job.options),
-                                         std::move(job.source), job.start}]() mutable { write_job(std::move(write)); },
+                                         std::move(job.source), job.start, (*photo)->source.incomplete}]() mutable {
+        write_job(std::move(write));
+    },
                        std::move(failed));
 }
 
@@ -204,7 +206,7 @@ void export_open_photo(const std::shared_ptr<EditorCell>& cell, std::filesystem:
 
 void write_job(WriteJob job) {
     auto written = vantrel_io::export_::encode_and_write(job.path, std::move(job.image), job.options, job.source);
-    WriteResult result{std::move(job.path), since(job.start), std::nullopt};
+    WriteResult result{std::move(job.path), since(job.start), std::nullopt, job.incomplete};
     if (written) {
         base::log::info(kTarget, "Exported {} in {}", lossy(result.path), elapsed_text(result.elapsed));
     } else {
@@ -216,12 +218,12 @@ void write_job(WriteJob job) {
 
 void on_written(WriteResult result) {
     shared::run_job([&result](Editor&, ui::MainWindowRoot& window) {
-        report_result(window, result.path, result.elapsed, result.error);
+        report_result(window, result.path, result.elapsed, result.error, result.incomplete);
     });
 }
 
 void report_result(ui::MainWindowRoot& window, const std::filesystem::path& path, std::chrono::nanoseconds elapsed,
-                   const std::optional<base::Error>& error) {
+                   const std::optional<base::Error>& error, bool incomplete) {
     ui::globals::UiGlobals::of(window).get<ui::globals::DialogsState>().set_exporting_file({});
     if (error) {
         window.set_status_text({});
@@ -232,6 +234,11 @@ void report_result(ui::MainWindowRoot& window, const std::filesystem::path& path
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
     window.set_status_text(QString::fromStdString(fmt::format("Exported {} in {} ms", lossy(path), ms)));
     show_status(window, QString::fromStdString(fmt::format("Exported {}", base::lossy_utf8(name_bytes(path)))));
+    if (incomplete)
+        show_notice(window, QStringLiteral("The exported photo is incomplete"),
+                    QString::fromStdString(fmt::format("{} was exported from a file that ends before the whole photo: "
+                                                       "its missing part is grey.",
+                                                       base::lossy_utf8(name_bytes(path)))));
 }
 
 }  // namespace vantrel::editor::exporting

@@ -149,7 +149,7 @@ std::optional<std::pair<QString, QString>> fail(Editor& editor, ui::MainWindowRo
         editor.full_decode_failed = true;
         mark_loaded(editor);
         sync_tool_panels(editor, window);
-        state.set_status_text(QStringLiteral("%1 · showing the embedded preview").arg(name));
+        show_status(state, QStringLiteral("%1 · showing the embedded preview").arg(name));
         show_notice(window, QStringLiteral("Couldn't develop the RAW file"),
                     QStringLiteral("%1.\n\nShowing the camera's embedded preview of %2 instead.").arg(text, name));
         return std::nullopt;
@@ -226,6 +226,7 @@ void on_photo_loaded(const std::shared_ptr<EditorCell>& cell, std::shared_ptr<Lo
     }
     const auto develop_time = built->develop_time.value_or(nanoseconds{0});
     const std::string description = built->description;
+    const bool incomplete = built->incomplete;
     const bool raw_file = editor->file && vantrel_io::read_magic(*editor->file);
     vantrel_core::photo::SourceFacts facts{built->as_shot_white, built->make, built->lens_table, built->recipe, raw_file};
 
@@ -254,14 +255,23 @@ void on_photo_loaded(const std::shared_ptr<EditorCell>& cell, std::shared_ptr<Lo
 
     auto& state = ui::globals::UiGlobals::of(*window).get<ui::globals::EditorState>();
     const QString name = QString::fromStdString(photo->file_name);
+    // Said once, and gone a few seconds later: the status must not cover the photo for good.
     if (photo->kind == LoadKind::Final)
-        state.set_status_text(QStringLiteral("Opened %1 · decoded in %2 ms · developed on GPU in %3 ms")
-                                  .arg(name)
-                                  .arg(whole_ms(decode_time))
-                                  .arg(whole_ms(develop_time)));
+        show_status(state, QStringLiteral("Opened %1 · decoded in %2 ms · developed on GPU in %3 ms")
+                               .arg(name)
+                               .arg(whole_ms(decode_time))
+                               .arg(whole_ms(develop_time)));
     else
-        state.set_status_text(
-            QStringLiteral("%1 · showing embedded preview (%2 ms) · developing RAW on the GPU…").arg(name).arg(whole_ms(decode_time)));
+        show_status(state, QStringLiteral("%1 · showing embedded preview (%2 ms) · developing RAW on the GPU…")
+                               .arg(name)
+                               .arg(whole_ms(decode_time)));
+    // A cut-off file shows what it holds; the grey part is said to be missing, not the photo's.
+    if (incomplete) {
+        base::log::warn(kTarget, "{} ends before the whole photo", photo->file_name);
+        show_notice(*window, QStringLiteral("%1 is incomplete").arg(name),
+                    QStringLiteral("The file ends before the whole photo: the missing part shows grey, and an export "
+                                   "shows it too."));
+    }
     window->set_photo_state(3);
     sync_tool_panels(*editor, *window);
     if (editor->enter_editor) {

@@ -77,11 +77,26 @@ void check_for_updates(ui::MainWindowRoot& window, update::Updater& updater) {
     auto started = threads::try_start(std::string("update"), [&updater] { run_check(updater, &deliver_to_ui); });
     if (!started) {
         running_flag() = false;
-        base::log::warn(kTarget, "Could not look for updates: {}", started.error());
+        on_check_done(state, Failed{fmt::format("couldn't start the check: {}", started.error())});
     }
 }
 
 void run_check(update::Updater& updater, const std::function<void(Outcome)>& deliver) {
+    Outcome outcome;
+    // Whatever ends the check, the next one may run and the about page hears how it ended.
+    try {
+        outcome = checked_outcome(updater);
+    } catch (const std::exception& e) {
+        const std::string what = e.what();
+        outcome = Failed{fmt::format("unexpected error ({})", what.empty() ? std::string("no details") : what)};
+    } catch (...) {
+        outcome = Failed{"unexpected error (no details)"};
+    }
+    running_flag() = false;
+    deliver(std::move(outcome));
+}
+
+Outcome checked_outcome(update::Updater& updater) {
     Outcome outcome = UpToDate{};
     auto found = updater.check();
     if (!found) {
@@ -105,8 +120,7 @@ void run_check(update::Updater& updater, const std::function<void(Outcome)>& del
             outcome = Failed{downloaded.error().message};
         }
     }
-    running_flag() = false;
-    deliver(std::move(outcome));
+    return outcome;
 }
 
 void on_check_done(SettingsState& state, const Outcome& outcome) {

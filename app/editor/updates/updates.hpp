@@ -49,6 +49,8 @@ using Outcome = std::variant<Failed, UpToDate, update::ReleaseSummary>;
 // The "update" thread's body: check, download what was found, clear the running flag and hand
 // the outcome to the UI thread through `deliver`.
 void run_check(update::Updater& updater, const std::function<void(Outcome)>& deliver);
+// The check and, when it finds a release, its download; what the updater throws goes through.
+Outcome checked_outcome(update::Updater& updater);
 void on_check_done(ui::globals::SettingsState& state, const Outcome& outcome);
 
 // Download progress in whole percent (half away from zero; NaN is 0, beyond the range saturates),

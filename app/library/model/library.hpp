@@ -94,6 +94,8 @@ struct FolderRead {
     base::Result<PreparedFolder> listing;
     std::optional<std::filesystem::path> keep;
     ReadCompletion completion;
+    // Photo files not listed because their names aren't UTF-8.
+    std::size_t left_out = 0;
 };
 
 // The budget for decoded thumbnails and the level a trim brings them down to.
@@ -135,6 +137,10 @@ public:
     std::optional<std::filesystem::path> folder;
     std::optional<std::filesystem::path> folder_being_read;
     bool watch_under_way = false;
+    // The last failure of the folder watch that was told, so that each is said once.
+    std::optional<std::string> watch_failure;
+    // How many photo files of the open folder were last said to be left out for their names.
+    std::size_t left_out_told = 0;
     bool status_texts_set = false;
     Places places;
     std::optional<std::pair<std::filesystem::path, CardInfo>> card;
@@ -218,7 +224,10 @@ public:
     // --- watching the open folder
     // The watch timer's tick: starts a re-read of the open folder unless one is under way.
     void start_watch();
-    void on_folder_watched(const std::filesystem::path& path, base::Result<std::vector<LibraryPhoto>> listing);
+    void on_folder_watched(const std::filesystem::path& path, base::Result<std::vector<LibraryPhoto>> listing,
+                           std::size_t left_out = 0);
+    // Says how many photo files of the folder weren't listed for their names, when that changed.
+    void tell_left_out(const std::filesystem::path& path, std::size_t left_out);
     void apply_changes(const std::filesystem::path& path, std::vector<LibraryPhoto> listing);
 
     // --- background readers

@@ -2,6 +2,7 @@
 // thread, and the library's state pushed into the UI.
 #include "app/library/model/library.hpp"
 
+#include "app/library/read/guarded.hpp"
 #include "app/library/read/read_folder.hpp"
 #include "app/ui/globals/library_state.hpp"
 
@@ -41,10 +42,14 @@ void Library::reload_folder(const std::filesystem::path& path, std::optional<std
     services_.start_job([path, as_card = read_as_card(path), keep = std::move(keep), completion = std::move(completion),
                          is_image_file = services_.is_image_file, sink = services_.sink,
                          shown_with = fresh_options(options)]() mutable {
-        auto read = read_folder(path, as_card, is_image_file);
-        base::Result<PreparedFolder> listing = read ? base::Result<PreparedFolder>(prepare_folder(std::move(*read), shown_with, keep))
-                                                    : std::unexpected(std::move(read.error()));
-        sink([result = std::make_shared<FolderRead>(FolderRead{path, std::move(listing), std::move(keep), std::move(completion)})](
+        std::size_t left_out = 0;
+        auto listing = guarded<PreparedFolder>([&]() -> base::Result<PreparedFolder> {
+            auto read = read_folder(path, as_card, is_image_file, &left_out);
+            if (!read) return std::unexpected(std::move(read.error()));
+            return prepare_folder(std::move(*read), shown_with, keep);
+        });
+        sink([result = std::make_shared<FolderRead>(
+                  FolderRead{path, std::move(listing), std::move(keep), std::move(completion), left_out})](
                  Library& library) { library.on_folder_read(std::move(*result)); });
     });
 }
@@ -54,8 +59,13 @@ void Library::on_folder_read(FolderRead result) {
     folder_being_read.reset();
     if (ui_.state) ui_.state->set_reading_folder(false);
     const base::Error* error = nullptr;
-    if (result.listing) apply_prepared_folder(result.folder, std::move(*result.listing), result.keep);
-    else error = &result.listing.error();
+    if (result.listing) {
+        left_out_told = 0;
+        apply_prepared_folder(result.folder, std::move(*result.listing), result.keep);
+        tell_left_out(result.folder, result.left_out);
+    } else {
+        error = &result.listing.error();
+    }
     if (result.completion) result.completion(*this, error);
     write_status_line();
 }

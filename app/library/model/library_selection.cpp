@@ -110,7 +110,9 @@ std::string Library::status_text() const {
 }
 
 void Library::write_status_line() {
-    if (ui_.window) ui_.window->set_status_text(QString::fromStdString(status_text()));
+    // Over the photo, the line is the editor's: the library's counts wait for the library view
+    // (going back to it writes them).
+    if (ui_.window && !ui_.window->editor_showing()) ui_.window->set_status_text(QString::fromStdString(status_text()));
 }
 
 std::string format_count(std::uint64_t count) {

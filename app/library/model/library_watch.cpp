@@ -2,9 +2,11 @@
 // the library knows of the photos that did not change.
 #include "app/library/model/library.hpp"
 
+#include "app/library/read/guarded.hpp"
 #include "app/library/read/read_folder.hpp"
 #include "app/ui/globals/library_state.hpp"
 #include "base/log.hpp"
+#include "base/unicode.hpp"
 
 #include <algorithm>
 #include <string>
@@ -30,24 +32,46 @@ void Library::start_watch() {
     watch_under_way = true;
     services_.start_job([path = *folder, as_card = read_as_card(*folder), is_image_file = services_.is_image_file,
                          sink = services_.sink] {
-        auto listing = read_folder(path, as_card, is_image_file);
-        sink([path, listing = std::make_shared<base::Result<std::vector<LibraryPhoto>>>(std::move(listing))](Library& library) {
-            library.on_folder_watched(path, std::move(*listing));
-        });
+        std::size_t left_out = 0;
+        auto listing = guarded<std::vector<LibraryPhoto>>([&] { return read_folder(path, as_card, is_image_file, &left_out); });
+        sink([path, listing = std::make_shared<base::Result<std::vector<LibraryPhoto>>>(std::move(listing)),
+              left_out](Library& library) { library.on_folder_watched(path, std::move(*listing), left_out); });
     });
 }
 
-void Library::on_folder_watched(const std::filesystem::path& path, base::Result<std::vector<LibraryPhoto>> listing) {
+void Library::on_folder_watched(const std::filesystem::path& path, base::Result<std::vector<LibraryPhoto>> listing,
+                                std::size_t left_out) {
     watch_under_way = false;
     if (listing) {
+        watch_failure.reset();
         apply_changes(path, std::move(*listing));
+        tell_left_out(path, left_out);
         return;
     }
     // Only a folder that is really gone empties the library: any other error (a network mount
-    // that hiccups, a permission that comes back) waits for the next tick.
-    if (!folder_gone(path)) return;
+    // that hiccups, a permission that comes back) waits for the next tick, said once.
+    if (!folder_gone(path)) {
+        const std::string failure = listing.error().full();
+        if (watch_failure != failure && folder && same_path(*folder, path)) {
+            base::log::warn(watch_target, "Couldn't read {} again: {}", path.string(), failure);
+            if (services_.show_status) services_.show_status(fmt::format("Couldn't read {} again: {}", base::lossy_utf8(path.filename().native()), failure));
+        }
+        watch_failure = failure;
+        return;
+    }
+    watch_failure.reset();
     if (ui_.state) ui_.state->set_has_card_facts(false);
     apply_changes(path, {});
+}
+
+void Library::tell_left_out(const std::filesystem::path& path, std::size_t left_out) {
+    if (!folder || !same_path(*folder, path) || left_out == left_out_told) return;
+    left_out_told = left_out;
+    if (left_out == 0) return;
+    const std::string text = left_out == 1 ? std::string("1 photo left out: its file name isn't valid UTF-8")
+                                           : fmt::format("{} photos left out: their file names aren't valid UTF-8", left_out);
+    base::log::warn(watch_target, "{} in {}", text, path.string());
+    if (services_.show_status) services_.show_status(text);
 }
 
 void Library::apply_changes(const std::filesystem::path& path, std::vector<LibraryPhoto> listing) {

@@ -30,33 +30,37 @@ void sort_paths(std::vector<std::filesystem::path>& paths) {
                      [](const auto& a, const auto& b) { return natural_cmp(a.native(), b.native()) < 0; });
 }
 
-void append_photos(const std::filesystem::path& folder, const IsImageFile& is_image_file, std::vector<LibraryPhoto>& out) {
-    auto paths = collect(photo_files(folder, is_image_file));
+void append_photos(const std::filesystem::path& folder, const IsImageFile& is_image_file, std::vector<LibraryPhoto>& out,
+                   std::size_t* left_out) {
+    auto paths = collect(photo_files(folder, is_image_file), left_out);
     sort_paths(paths);
     for (auto& path : paths) out.push_back(photo_at(std::move(path)));
 }
 
 }  // namespace
 
-base::Result<std::vector<LibraryPhoto>> scan_dcim(const std::filesystem::path& card, const IsImageFile& is_image_file) {
+base::Result<std::vector<LibraryPhoto>> scan_dcim(const std::filesystem::path& card, const IsImageFile& is_image_file,
+                                                  std::size_t* left_out) {
     const auto dcim = card / "DCIM";
     if (auto ok = check_folder(dcim); !ok) return std::unexpected(ok.error());
     std::vector<LibraryPhoto> out;
-    append_photos(dcim, is_image_file, out);
+    std::size_t missed = 0;
+    append_photos(dcim, is_image_file, out, &missed);
     auto folders = collect(subfolders(dcim));
     sort_paths(folders);
-    for (const auto& sub : folders) append_photos(sub, is_image_file, out);
+    for (const auto& sub : folders) append_photos(sub, is_image_file, out, &missed);
+    if (left_out) *left_out += missed;
     return out;
 }
 
 base::Result<std::vector<LibraryPhoto>> read_folder(const std::filesystem::path& folder, bool as_card,
-                                                    const IsImageFile& is_image_file) {
+                                                    const IsImageFile& is_image_file, std::size_t* left_out) {
     if (auto ok = check_folder(folder); !ok) return std::unexpected(ok.error());
     if (as_card) {
-        if (auto card = scan_dcim(folder, is_image_file)) return card;
+        if (auto card = scan_dcim(folder, is_image_file, left_out)) return card;
     }
     std::vector<LibraryPhoto> out;
-    append_photos(folder, is_image_file, out);
+    append_photos(folder, is_image_file, out, left_out);
     return out;
 }
 

@@ -39,9 +39,14 @@ std::optional<std::filesystem::path> DirectoryListing::next() {
         }
         const bool wanted = want_ == Want::Photos ? (type == DT_REG || type == DT_LNK) : type == DT_DIR;
         if (!wanted) continue;
-        if (!base::is_valid_utf8(name) || name.starts_with('.')) continue;
+        if (name.starts_with('.')) continue;
         std::filesystem::path path = folder_ / std::string(name);
         if (want_ == Want::Photos && !(is_image_file_ && is_image_file_(path))) continue;
+        // Not listed, but counted: the library says how many it left out.
+        if (!base::is_valid_utf8(name)) {
+            ++left_out_;
+            continue;
+        }
         return path;
     }
     dir_.reset();
@@ -56,9 +61,10 @@ DirectoryListing subfolders(const std::filesystem::path& folder) {
     return DirectoryListing(folder, DirectoryListing::Want::Folders);
 }
 
-std::vector<std::filesystem::path> collect(DirectoryListing listing) {
+std::vector<std::filesystem::path> collect(DirectoryListing listing, std::size_t* left_out) {
     std::vector<std::filesystem::path> out;
     while (auto path = listing.next()) out.push_back(std::move(*path));
+    if (left_out) *left_out += listing.left_out();
     return out;
 }
 

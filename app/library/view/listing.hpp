@@ -4,6 +4,7 @@
 #include <dirent.h>
 
 #include <filesystem>
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,6 +23,8 @@ public:
     DirectoryListing(const std::filesystem::path& folder, Want want, IsImageFile is_image_file = {});
     // The next entry's full path, or none at the end of the listing.
     std::optional<std::filesystem::path> next();
+    // Entries that would have been taken but for a name that isn't UTF-8, so far.
+    std::size_t left_out() const { return left_out_; }
 
 private:
     struct CloseDir {
@@ -31,6 +34,7 @@ private:
     Want want_;
     IsImageFile is_image_file_;
     std::unique_ptr<DIR, CloseDir> dir_;
+    std::size_t left_out_ = 0;
 };
 
 // Regular files and symbolic links (never followed) whose names are UTF-8, don't begin with
@@ -40,8 +44,8 @@ DirectoryListing photo_files(const std::filesystem::path& folder, IsImageFile is
 // with ".".
 DirectoryListing subfolders(const std::filesystem::path& folder);
 
-// Drains a listing.
-std::vector<std::filesystem::path> collect(DirectoryListing listing);
+// Drains a listing; adds the entries it left out for their names to `left_out` when given.
+std::vector<std::filesystem::path> collect(DirectoryListing listing, std::size_t* left_out = nullptr);
 
 // Components as compared: repeated and trailing separators and "." after the first don't count.
 std::vector<std::string> path_components(const std::filesystem::path& path);

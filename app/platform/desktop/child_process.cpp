@@ -9,6 +9,7 @@
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -94,6 +95,70 @@ base::Result<Captured> run_capturing(const std::vector<std::string>& argv, Captu
     }
     out.wait_status = wait_for(*pid);
     return out;
+}
+
+void RunningChild::terminate() {
+    std::lock_guard lock(mutex_);
+    terminated_ = true;
+    if (pid_ > 0) ::kill(pid_, SIGTERM);
+}
+
+void RunningChild::started(pid_t pid) {
+    std::lock_guard lock(mutex_);
+    pid_ = pid;
+    if (terminated_) ::kill(pid, SIGTERM);
+}
+
+void RunningChild::ended() {
+    std::lock_guard lock(mutex_);
+    pid_ = 0;
+}
+
+base::Result<Collected> run_collecting(const std::vector<std::string>& argv, RunningChild* running) {
+    int out_fds[2], err_fds[2];
+    if (pipe2(out_fds, O_CLOEXEC) != 0) return std::unexpected(base::os_error(errno));
+    base::Fd out_read(out_fds[0]), out_write(out_fds[1]);
+    if (pipe2(err_fds, O_CLOEXEC) != 0) return std::unexpected(base::os_error(errno));
+    base::Fd err_read(err_fds[0]), err_write(err_fds[1]);
+
+    FileActions actions;
+    posix_spawn_file_actions_adddup2(actions.get(), out_write.get(), STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(actions.get(), err_write.get(), STDERR_FILENO);
+    const auto pid = spawn(argv, actions.get());
+    if (pid && running) running->started(*pid);
+    out_write = base::Fd();
+    err_write = base::Fd();
+    if (!pid) return std::unexpected(pid.error());
+
+    Collected collected;
+    pollfd fds[2] = {{out_read.get(), POLLIN, 0}, {err_read.get(), POLLIN, 0}};
+    std::string* into[2] = {&collected.output, &collected.errors};
+    int open = 2;
+    char buffer[4096];
+    while (open > 0) {
+        if (::poll(fds, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            break;
+        }
+        for (int i = 0; i < 2; ++i) {
+            if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            const ssize_t n = ::read(fds[i].fd, buffer, sizeof buffer);
+            if (n > 0) {
+                // What a chatty child writes beyond a megabyte is read and dropped.
+                if (into[i]->size() < (std::size_t{1} << 20)) into[i]->append(buffer, static_cast<std::size_t>(n));
+            } else if (n == 0 || errno != EINTR) {
+                fds[i].fd = -1;
+                --open;
+            }
+        }
+    }
+    // Waited for without reaping, so that the id is forgotten before the system may reuse it.
+    siginfo_t info{};
+    while (::waitid(P_PID, static_cast<id_t>(*pid), &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {
+    }
+    if (running) running->ended();
+    collected.wait_status = wait_for(*pid);
+    return collected;
 }
 
 bool exited_with_zero(int wait_status) { return WIFEXITED(wait_status) && WEXITSTATUS(wait_status) == 0; }

@@ -25,6 +25,8 @@ Item {
     property int photo_state: 0
     // The filmstrip switch; the view's own button and the View menu each flip it.
     property bool show_filmstrip: true
+    // The window's status line, shown over the photo while it brings news.
+    property string status_line: ""
 
     signal open_photo()
 
@@ -160,6 +162,7 @@ Item {
             height: view.height
             ViewerOverlays {
                 objectName: "viewer_overlays"
+                status_line: view.status_line
                 opening_name: view.photo_name
                 view_height: view.height
                 view_width: view.width

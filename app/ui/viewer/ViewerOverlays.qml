@@ -12,13 +12,20 @@ Item {
     property real right_inset: 0
     property bool developing: false
     property real view_width: 0
+    // The window's status line: what the work under way says (an export stopping, an import).
+    property string status_line: ""
+
+    // Each text shows when it brings news and goes by itself a few seconds later.
+    StatusToast { id: status_toast; text: EditorState.status_text }
+    StatusToast { id: line_toast; text: overlays.status_line }
+    readonly property bool line_shown: line_toast.shown && status_line !== EditorState.status_text
 
     readonly property var places: ViewerOverlayRules.places({
         photo_ready: photo_ready, developing: developing, crop_open: CropState.tool_open,
         profiles_downloading: FilmState.downloading, profiles_missing: FilmState.luts_missing,
-        raw_notice: EditorState.raw_engine_notice !== "", status: EditorState.status_text !== "",
+        raw_notice: EditorState.raw_engine_notice !== "", status: status_toast.shown,
         showing_original: EditorState.show_original, show_clipping: EditorState.show_clipping,
-        view_width: view_width, right_inset: right_inset })
+        view_width: view_width, right_inset: right_inset, line: line_shown })
     readonly property real free_width: places.free_width
     readonly property bool banner_visible: places.banner
     readonly property real stack_top: places.stack_top
@@ -43,6 +50,16 @@ Item {
             objectName: "status_toast"
             free_width: overlays.free_width
             text: EditorState.status_text
+        }
+    }
+    Loader {
+        objectName: "line_place"
+        active: overlays.places.line
+        y: overlays.places.line_y
+        sourceComponent: TextToast {
+            objectName: "line_toast"
+            free_width: overlays.free_width
+            text: overlays.status_line
         }
     }
     Loader {

@@ -21,9 +21,10 @@ OverlayPlaces place_overlays(const OverlayInputs& in) {
 
     const bool original = in.showing_original && !in.developing;
     out.status = {in.has_status, out.stack_top};
-    out.original = {original, out.stack_top + (in.has_status ? pill_step : 0)};
-    out.legend = {in.photo_ready && !in.developing && in.show_clipping,
-                  out.stack_top + (in.has_status ? pill_step : 0) + (original ? pill_step : 0)};
+    out.line = {in.has_line, out.stack_top + (in.has_status ? pill_step : 0)};
+    const double below_status = out.stack_top + (in.has_status ? pill_step : 0) + (in.has_line ? pill_step : 0);
+    out.original = {original, below_status};
+    out.legend = {in.photo_ready && !in.developing && in.show_clipping, below_status + (original ? pill_step : 0)};
     out.badge = {in.developing, first_pill_y};
     return out;
 }

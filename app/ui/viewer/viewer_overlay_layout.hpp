@@ -23,6 +23,9 @@ struct OverlayInputs {
     bool show_clipping = false;
     double view_width = 0;
     double right_inset = 0;
+    // The window's status line (an export's or an import's progress, what was done) under the
+    // editor's status.
+    bool has_line = false;
 };
 
 // One pill: whether it exists and its top.
@@ -35,7 +38,7 @@ struct PillSlot {
 struct OverlayPlaces {
     double free_width = 0;
     double stack_top = first_pill_y;
-    PillSlot banner, raw_notice, status, original, legend, badge;
+    PillSlot banner, raw_notice, status, original, legend, badge, line;
 };
 
 OverlayPlaces place_overlays(const OverlayInputs& in);

@@ -26,7 +26,7 @@ QVariantMap ViewerOverlayRules::places(const QVariantMap& m) const {
                                             flag(m, "profiles_downloading"), flag(m, "profiles_missing"),
                                             flag(m, "raw_notice"), flag(m, "status"), flag(m, "showing_original"),
                                             flag(m, "show_clipping"), number(m, "view_width", 0),
-                                            number(m, "right_inset", 0)});
+                                            number(m, "right_inset", 0), flag(m, "line")});
     QVariantMap out{{"free_width", p.free_width}, {"stack_top", p.stack_top}};
     put(out, "banner", p.banner);
     put(out, "raw_notice", p.raw_notice);
@@ -34,6 +34,7 @@ QVariantMap ViewerOverlayRules::places(const QVariantMap& m) const {
     put(out, "original", p.original);
     put(out, "legend", p.legend);
     put(out, "badge", p.badge);
+    put(out, "line", p.line);
     return out;
 }
 

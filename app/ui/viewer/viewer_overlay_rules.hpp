@@ -17,9 +17,9 @@ public:
     using QObject::QObject;
 
     // inputs: {photo_ready, developing, crop_open, profiles_downloading, profiles_missing,
-    // raw_notice, status, showing_original, show_clipping (bools), view_width, right_inset}.
+    // raw_notice, status, showing_original, show_clipping, line (bools), view_width, right_inset}.
     // Returns {free_width, stack_top, <pill>: bool and <pill>_y} for the pills banner, raw_notice,
-    // status, original, legend and badge.
+    // status, line, original, legend and badge.
     Q_INVOKABLE QVariantMap places(const QVariantMap& inputs) const;
     Q_INVOKABLE double right_inset(int photo_state) const;
     Q_INVOKABLE double centred_x(double free_width, double width) const;

@@ -4,28 +4,19 @@ import Vantrel.Viewer
 
 // The notices over the library, as over the photo (the status bar is not shown on this
 // desktop): the editor's status message, and under it the window's status line (the photo count
-// and selection, an import's or an eject's progress), each time it changes, for 4 seconds. Both
-// are the viewer's text pills, centred in the width given, 42 px apart. Takes no input.
+// and selection, an import's or an eject's progress), each when it brings news, for 4 seconds; a
+// running count (the thumbnails still rendering) is no news, so the grid's first row stays free.
+// Both are the viewer's text pills, centred in the width given, 42 px apart. Takes no input.
 Item {
     id: toasts
     property real free_width: 0
     property string status_line: ""
 
-    readonly property bool message_shown: EditorState.status_text !== ""
+    StatusToast { id: message_toast; text: EditorState.status_text }
+    StatusToast { id: line_toast; text: toasts.status_line }
+    readonly property bool message_shown: message_toast.shown
     // The same text twice would say nothing new.
-    readonly property bool line_shown: line_fresh && status_line !== "" && status_line !== EditorState.status_text
-    property bool line_fresh: false
-
-    onStatus_lineChanged: {
-        line_fresh = status_line !== ""
-        if (line_fresh) line_timer.restart()
-        else line_timer.stop()
-    }
-    Timer {
-        id: line_timer
-        interval: 4000
-        onTriggered: toasts.line_fresh = false
-    }
+    readonly property bool line_shown: line_toast.shown && status_line !== EditorState.status_text
 
     Loader {
         objectName: "library_status_place"

@@ -668,6 +668,7 @@ MainWindowRoot {
                     photo_ready: root.photo_ready
                     develop_panel_width: frame.develop_panel_width
                     photo_state: root.photo_state
+                    status_line: root.status_text
                     reports_size: false  // the window's observers report the canvas area
                     onOpen_photo: root.open_photo()
                 }

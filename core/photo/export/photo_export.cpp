@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <future>
 
+#include "base/async.hpp"
 #include "base/huge_pages.hpp"
 #include "base/log.hpp"
 #include "core/masks/replay_paint.hpp"
@@ -39,7 +40,7 @@ base::Result<void> export_arriving(Photo& photo, const std::filesystem::path& ou
         image::Image::rgba8(size.width, size.height, base::zeroed_on_huge_pages<std::uint8_t>(std::size_t{size.width} * size.height * 4));
     const image::Image& arriving = image;
     out::RowGate gate;
-    auto encoding = std::async(std::launch::async, [&] {
+    auto encoding = base::run_async("jpeg-encode", [&] {
         return out::encode_arriving(output, arriving, options, std::optional<std::filesystem::path>(source), gate);
     });
     // Only rows the gate has not let through yet are written while the encoder reads.

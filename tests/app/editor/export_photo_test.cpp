@@ -357,6 +357,21 @@ TEST_F(Exporting, ABatchUsesStoredEditsAndKeepsNamesApart) {
     EXPECT_NEAR(mean_level(out / "same.jpg"), mean_level(exported_with_default_edit(a)), 2);
 }
 
+// Photos whose files were cut off are exported with what they hold, and the end says which.
+TEST_F(Exporting, CutOffPhotosAreExportedAndNamedAsIncomplete) {
+    const auto a = write_photo(folder.path() / "in" / "a.jpg", 640, 480);
+    const auto cut = write_photo(folder.path() / "in" / "cut.jpg", 640, 480);
+    std::string bytes = bytes_of(cut);
+    bytes.resize(bytes.size() / 2);
+    std::ofstream(cut, std::ios::binary | std::ios::trunc) << bytes;
+    start_batch({a, cut});
+    ASSERT_TRUE(wait_for_batch_end());
+    EXPECT_TRUE(status().starts_with("Exported 2 photos to ")) << status();
+    EXPECT_EQ(notice_title(), "1 exported photo is incomplete");
+    EXPECT_EQ(notice_text(), "Its file ends before the whole photo; the missing part is grey:\ncut.jpg");
+    EXPECT_EQ(written(), (std::vector<std::filesystem::path>{"a.jpg", "cut.jpg"}));
+}
+
 TEST_F(Exporting, OneFailingPhotoOfThreeIsListedAndTheRestExported) {
     const auto a = write_photo(folder.path() / "in" / "a.jpg");
     const auto bad = folder.path() / "in" / "bad.jpg";

@@ -276,6 +276,40 @@ TEST_F(OpenPhoto, AFinalDecodeKeepsTheZoomedPreviewsSizeOnScreen) {
     EXPECT_FLOAT_EQ(editor->pan[1], 4.0f);
 }
 
+// A photo whose file was cut off shows what it holds, and the editor says it is incomplete.
+TEST_F(OpenPhoto, ACutOffPhotoShowsWithANoticeThatItIsIncomplete) {
+    QImage image(640, 480, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) image.setPixel(x, y, qRgb(x * 7 % 256, y * 13 % 256, (x ^ y) % 256));
+    const auto whole = folder.path() / "whole.jpg";
+    ASSERT_TRUE(image.save(QString::fromStdString(whole.string()), "JPG", 95));
+    const auto cut = folder.path() / "cut.jpg";
+    std::string bytes = test_support::read_bytes(whole);
+    bytes.resize(bytes.size() / 2);
+    test_support::write_bytes(cut, bytes);
+    ASSERT_TRUE(open(cut));
+    EXPECT_EQ(window->photo_state(), 3);
+    auto& dialogs = global<ui::globals::DialogsState>();
+    ASSERT_TRUE(dialogs.notice_visible());
+    EXPECT_EQ(dialogs.notice_title().toStdString(), "cut.jpg is incomplete");
+    dialogs.set_notice_visible(false);
+    ASSERT_TRUE(open(whole));
+    EXPECT_FALSE(dialogs.notice_visible());
+}
+
+// "Opened …" is said, then goes by itself: it must not cover the top of the photo for good.
+TEST_F(OpenPhoto, TheOpenedStatusGoesByItself) {
+    ManualTimers timers;
+    ScopedTimers scoped(timers);
+    const auto status = [&] { return global<ui::globals::EditorState>().status_text(); };
+    navigation::go_to_photo(cell, photo_a);
+    ASSERT_TRUE(spin_until([&] { return status().startsWith("Opened a.jpg · decoded in "); }));
+    timers.advance(Millis{3900});
+    EXPECT_TRUE(status().startsWith("Opened a.jpg")) << "shown for a few seconds";
+    timers.advance(Millis{200});
+    EXPECT_EQ(status(), "");
+}
+
 // Big enough for the RAW development to take more than the first step.
 TEST_F(OpenPhoto, SwitchingWhileARawDevelopsStopsItsStepsAtTheNextTick) {
     const auto raw = folder.path() / "wide.dng";

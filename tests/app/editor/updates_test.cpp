@@ -17,6 +17,7 @@
 #include <condition_variable>
 #include <limits>
 #include <mutex>
+#include <stdexcept>
 
 namespace editor_test {
 namespace {
@@ -39,6 +40,7 @@ public:
     std::optional<ReleaseSummary> ready;
     std::expected<void, UpdateError> apply_answer;
     bool hold = false;
+    bool throws = false;
 
     void run_startup_hooks() override {}
     bool can_update_itself() override { return true; }
@@ -47,6 +49,7 @@ public:
         ++checks_;
         changed_.notify_all();
         changed_.wait(lock, [&] { return !hold; });
+        if (throws) throw std::runtime_error("the feed's reader broke");
         return answer;
     }
     std::expected<void, UpdateError> download(const std::string&, vantrel::update::Progress progress) override {
@@ -153,6 +156,19 @@ TEST_F(Updates, FailuresAreShownWithTheirText) {
         EXPECT_TRUE(log.contains(updates::kTarget, "Could not update: " + c.detail));
         state().set_update_detail({});
     }
+}
+
+// A check that throws ends like any failed one: the page says so and the next check may run.
+TEST_F(Updates, ACheckThatThrowsEndsItsStatusAndLetsTheNextRun) {
+    updater.throws = true;
+    updates::check_for_updates(*window, updater);
+    ASSERT_TRUE(spin_until([&] { return !updates::check_running() && state().update_state() == updates::Idle; })) << status();
+    EXPECT_EQ(status(), "0 | Couldn't look for updates | unexpected error (the feed's reader broke)");
+    EXPECT_FALSE(state().update_busy());
+    updater.throws = false;
+    updates::check_for_updates(*window, updater);
+    ASSERT_TRUE(spin_until([&] { return updater.checks() == 2 && !updates::check_running() &&
+                                        state().update_status() == "VANTReL is up to date"; })) << status();
 }
 
 TEST(UpdateProgress, EachWholePercentIsToldOnce) {

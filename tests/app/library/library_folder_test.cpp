@@ -479,7 +479,81 @@ TEST_F(LibraryWatch, FailedListingOfAnExistingFolderChangesNothing) {
     EXPECT_TRUE(h.state.has_card_facts());
 }
 
+// A watch read that throws ends the watch's turn: the failure is said once, and the next tick
+// reads again and finds the new photo.
+TEST_F(LibraryWatch, AReadThatThrowsIsSaidOnceAndTheWatchGoesOn) {
+    write("a.jpg");
+    open();
+    std::vector<std::string> told;
+    h.library.services().show_status = [&](const std::string& text) { told.push_back(text); };
+    auto real = h.library.services().is_image_file;
+    h.library.services().is_image_file = [](const std::filesystem::path&) -> bool { throw std::runtime_error("the disk broke"); };
+    watch();
+    watch();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0], "Couldn't read " + dir.path().filename().string() + " again: unexpected error (the disk broke)");
+    EXPECT_EQ(h.library.photos.size(), 1u);
+    h.library.services().is_image_file = real;
+    write("b.jpg");
+    watch();
+    EXPECT_EQ(h.library.photos.size(), 2u);
+}
+
 }  // namespace
+
+// Photos whose names aren't UTF-8 aren't listed, and the folder says how many it left out:
+// once when it is read, again when the watch finds another.
+TEST(LibraryLoading, PhotosLeftOutForTheirNamesAreCounted) {
+    TempFolder dir;
+    write_file(dir / "good.jpg", jpeg_bytes());
+    write_file(dir / "bad\xff.jpg", jpeg_bytes());
+    write_file(dir / "bad\xfe.jpg", jpeg_bytes());
+    Harness h;
+    std::vector<std::string> told;
+    h.library.services().show_status = [&](const std::string& text) { told.push_back(text); };
+    h.library.reload_folder(dir.path(), std::nullopt);
+    h.settle();
+    EXPECT_EQ(h.library.photos.size(), 1u);
+    EXPECT_EQ(told, std::vector<std::string>{"2 photos left out: their file names aren't valid UTF-8"});
+    h.library.start_watch();
+    h.settle();
+    EXPECT_EQ(told.size(), 1u) << "the same count is not said again";
+    write_file(dir / "bad\xfd.jpg", jpeg_bytes());
+    h.library.start_watch();
+    h.settle();
+    EXPECT_EQ(told.back(), "3 photos left out: their file names aren't valid UTF-8");
+}
+
+// While the editor shows, the window's status line is the editor's: the library's counts don't
+// replace what the editor said, and are written again in the library view.
+TEST(LibraryLoading, TheLibrarysLineWaitsWhileTheEditorShows) {
+    TempFolder dir;
+    write_file(dir / "p.jpg", jpeg_bytes());
+    Harness h;
+    h.window.set_editor_showing(true);
+    h.window.set_status_text("Exported p.jpg in 20 ms");
+    h.library.reload_folder(dir.path(), std::nullopt);
+    h.settle();
+    EXPECT_EQ(h.status(), "Exported p.jpg in 20 ms");
+    h.window.set_editor_showing(false);
+    h.library.write_status_line();
+    EXPECT_TRUE(h.status().starts_with("1 photo")) << h.status();
+}
+
+// A folder read that throws ends "Reading the folder…" and reaches its caller as an error.
+TEST(LibraryLoading, AReadThatThrowsEndsTheReadingWithItsError) {
+    TempFolder dir;
+    write_file(dir / "p.jpg", jpeg_bytes());
+    Harness h;
+    h.library.services().is_image_file = [](const std::filesystem::path&) -> bool { throw std::bad_alloc(); };
+    std::string error;
+    h.library.reload_folder(dir.path(), std::nullopt, [&](Library&, const base::Error* e) { error = e ? e->full() : "none"; });
+    EXPECT_EQ(h.status(), "Reading the folder…");
+    h.settle();
+    EXPECT_EQ(error, "unexpected error (std::bad_alloc)");
+    EXPECT_FALSE(h.state.reading_folder());
+    EXPECT_NE(h.status(), "Reading the folder…");
+}
 
 namespace {
 

@@ -47,8 +47,11 @@ TEST(Listing, PhotoFiles) {
     fs::create_symlink(dir / "missing.raf", dir / "dangling.raf");
     fs::create_directory_symlink(dir / "x.jpg", dir / "folderlink.png");
     ::mkfifo((dir / "pipe.jpg").c_str(), 0600);
-    const auto found = collect(photo_files(dir.path(), is_image));
+    write_bytes(dir / "notes\xff.txt", "x");
+    std::size_t left_out = 0;
+    const auto found = collect(photo_files(dir.path(), is_image), &left_out);
     EXPECT_EQ(names(found), (std::set<std::string>{"a.JPG", "b.raf", "link.jpg", "dangling.raf", "folderlink.png"}));
+    EXPECT_EQ(left_out, 1u) << "the photo whose name isn't UTF-8 is counted, the other file isn't";
     for (const auto& p : found) EXPECT_EQ(p.parent_path(), dir.path());
 }
 

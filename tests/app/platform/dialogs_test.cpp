@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdlib>
+
 #include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -16,6 +19,7 @@
 #include <QDBusObjectPath>
 #include <QElapsedTimer>
 #include <QObject>
+#include <QTimer>
 #include <QUrl>
 #include <QVariantMap>
 
@@ -235,6 +239,21 @@ TEST(PortalDialogs, RequestThatVanishesClearsTheFlag) {
     EXPECT_TRUE(spin_until([] { return !dialog_open(); }));
 }
 
+// Gone before the first look at it: still noticed, and the next dialog may open.
+TEST(PortalDialogs, RequestThatVanishesAtOnceClearsTheFlag) {
+    FakePortal portal;
+    bool called = false;
+    desktop().pick_photo_folder([&](fs::path) { called = true; });
+    ASSERT_TRUE(spin_until([&] { return portal.calls.size() == 1; }));
+    portal.vanish(0);
+    ASSERT_TRUE(spin_until([] { return !dialog_open(); }, 8000));
+    EXPECT_FALSE(called);
+    desktop().pick_photo_folder([](fs::path) {});
+    EXPECT_TRUE(spin_until([&] { return portal.calls.size() == 2; }));
+    portal.respond(1, 1);
+    EXPECT_TRUE(spin_until([] { return !dialog_open(); }));
+}
+
 TEST(ZenityDialogs, WithoutPortalZenityAsks) {
     TempFolder temp;
     FakeTools tools(temp.path());
@@ -265,6 +284,40 @@ TEST(ZenityDialogs, ZenityWithoutADisplayHandsOverToQtsDialog) {
     EXPECT_FALSE(called);
     EXPECT_TRUE(log.contains("vantrel::platform::desktop::dialogs", "zenity couldn't show a dialog: exit status: 255"));
     EXPECT_TRUE(log.contains("vantrel::platform::desktop::dialogs", "Couldn't show a dialog: there is no window to show it in"));
+}
+
+// The real zenity against a display it can't open ends with the status of a cancel; it is no
+// answer, and the program's own dialog is asked.
+TEST(ZenityDialogs, RealZenityWithoutADisplayHandsOverToQtsDialog) {
+    ASSERT_EQ(std::system("command -v zenity >/dev/null"), 0) << "zenity is installed by scripts/setup";
+    ScopedEnv display("DISPLAY", ":4093");
+    ScopedEnv wayland("WAYLAND_DISPLAY", std::nullopt);
+    ScopedEnv backend("GDK_BACKEND", std::nullopt);
+    base::log::Capture log;
+    bool called = false;
+    desktop().pick_photos([&](fs::path) { called = true; });
+    ASSERT_TRUE(spin_until([] { return !dialog_open(); }, 20000));
+    EXPECT_FALSE(called);
+    EXPECT_TRUE(log.contains("vantrel::platform::desktop::dialogs", "zenity couldn't show a dialog: exit status: 1 ("));
+    EXPECT_TRUE(log.contains("vantrel::platform::desktop::dialogs", "cannot open display"));
+    EXPECT_TRUE(log.contains("vantrel::platform::desktop::dialogs", "Couldn't show a dialog: there is no window to show it in"));
+}
+
+// A chooser still open when the program quits goes with it.
+TEST(ZenityDialogs, AnOpenZenityEndsWithTheProgram) {
+    TempFolder temp;
+    FakeTools tools(temp.path());
+    const auto pid_file = temp / "zenity.pid";
+    tools.add("zenity", "echo $$ > '" + pid_file.string() + "'; exec sleep 60");
+    desktop().pick_photos([](fs::path) {});
+    ASSERT_TRUE(spin_until([&] { return fs::exists(pid_file) && fs::file_size(pid_file) > 0; }));
+    const pid_t pid = std::stoi(test_support::read_bytes(pid_file));
+    ASSERT_EQ(::kill(pid, 0), 0);
+    // The program quits: its event loop ends.
+    QTimer::singleShot(100, QCoreApplication::instance(), &QCoreApplication::quit);
+    QCoreApplication::exec();
+    EXPECT_TRUE(spin_until([&] { return ::kill(pid, 0) != 0; }));
+    EXPECT_TRUE(spin_until([] { return !dialog_open(); }));
 }
 
 TEST(ZenityDialogs, ZenityEndingWithoutAnswerClearsTheFlag) {

@@ -4,8 +4,16 @@
 //                   the main thread faults
 //   overflow-named  a thread started by base::spawn_named overflows its stack
 //   overflow-main   the main thread overflows its stack
+//   overflow-async  a thread started by base::run_async overflows its stack
+//   overflow-pool   a worker of the shared data-parallel pool overflows its stack
+//   late-module     a library loaded after the handler was installed, then a fault
 #include "app/reports/crash_record.hpp"
+#include "base/async.hpp"
 #include "base/thread.hpp"
+
+#include <tbb/parallel_for.h>
+
+#include <dlfcn.h>
 
 #include <fcntl.h>
 #include <link.h>
@@ -14,6 +22,7 @@
 #include <atomic>
 #include <cstring>
 #include <string_view>
+#include <thread>
 
 namespace {
 
@@ -49,6 +58,21 @@ int main(int argc, char** argv) {
         t.join();
     } else if (how == "overflow-main") {
         deeper(0);
+    } else if (how == "overflow-async") {
+        auto overflowing = base::run_async("overflowing", [] { return deeper(0); });
+        overflowing.get();
+    } else if (how == "overflow-pool") {
+        // One worker overflows (two at once would end the process before either record).
+        static std::atomic<bool> first{true};
+        static const auto main_thread = std::this_thread::get_id();
+        tbb::parallel_for(0, 1 << 20, [](int) {
+            if (std::this_thread::get_id() != main_thread && first.exchange(false)) deeper(0);
+            ::usleep(100);
+        });
+    } else if (how == "late-module") {
+        if (!::dlopen(LATE_MODULE, RTLD_NOW)) return 4;
+        ::sleep(2);
+        *static_cast<volatile int*>(nullptr) = 1;
     }
     return 3;
 }

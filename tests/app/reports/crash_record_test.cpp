@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <string_view>
 #include <thread>
 
 extern char** environ;
@@ -42,11 +43,12 @@ TEST(CrashRecord, WithoutASignalLineThereIsNoEvent) {
 }
 
 // The real handler in a child process that crashes in ways the handler must survive: a thread
-// holding the dynamic loader's lock, and stack overflows on threads other than the first. Each
-// must end by its signal, with a record naming the signal, frames and modules.
+// holding the dynamic loader's lock, stack overflows on threads other than the first (the
+// program's own, std::async's stand-in, the data-parallel pool's) and a fault after a library was
+// loaded late. Each must end by its signal, with a record naming the signal, frames and modules.
 TEST(CrashRecord, IsWrittenWhenTheLoaderIsLockedAndOnOverflowsOfAnyThread) {
     test_support::TempFolder folder;
-    for (const char* how : {"loader-locked", "overflow-named", "overflow-main"}) {
+    for (const char* how : {"loader-locked", "overflow-named", "overflow-main", "overflow-async", "overflow-pool", "late-module"}) {
         const auto record = folder / (std::string(how) + ".txt");
         std::string program = CRASH_CHILD, mode = how, file = record.string();
         char* argv[] = {program.data(), mode.data(), file.data(), nullptr};
@@ -70,6 +72,9 @@ TEST(CrashRecord, IsWrittenWhenTheLoaderIsLockedAndOnOverflowsOfAnyThread) {
         EXPECT_NE(text.find("\nframe 0x"), std::string::npos) << how << ":\n" << text;
         EXPECT_NE(text.find("crash_child\n"), std::string::npos) << how << ": the program's own module\n" << text;
         EXPECT_NE(text.find("libc.so.6\n"), std::string::npos) << how << ":\n" << text;
+        if (std::string_view(how) == "late-module") {
+            EXPECT_NE(text.find("libsqlite3.so.0"), std::string::npos) << "a library loaded later is named:\n" << text;
+        }
         auto event = crash_event(text);
         ASSERT_TRUE(event) << how;
         EXPECT_FALSE(event->debug_images.empty()) << how;

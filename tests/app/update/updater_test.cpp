@@ -150,7 +150,6 @@ TEST_F(Updates, DownloadNeedsTheLastCheckToHaveFoundThatVersion) {
 }
 
 TEST_F(Updates, PackagesThatFailTheirCheckAreDeletedAndRefused) {
-    test_support::SigningKey stranger;
     const std::string bytes = "genuine package";
     struct Case {
         const char* name;
@@ -158,18 +157,10 @@ TEST_F(Updates, PackagesThatFailTheirCheckAreDeletedAndRefused) {
         std::string served;
     };
     Release good = test_support::signed_release(key, "1.2.0", server.url("/pkg"), bytes);
-    Release foreign = test_support::signed_release(stranger, "1.2.0", server.url("/pkg"), bytes);
-    Release bad_signature = good;
-    bad_signature.signature = "not base64!";
     std::string tampered = bytes;
     tampered[0] = 'G';
-    Release tampered_consistent = good;  // hash and size describe the tampered bytes, the signature doesn't
-    tampered_consistent.sha256 = test_support::sha256_hex(tampered);
     const std::vector<Case> cases = {
-        {"signed by another key", foreign, bytes},
-        {"malformed signature", bad_signature, bytes},
         {"tampered bytes", good, tampered},
-        {"tampered bytes, feed hash matching", tampered_consistent, tampered},
     };
     for (const Case& c : cases) {
         server.set("/pkg", {.body = c.served});
@@ -198,12 +189,42 @@ TEST_F(Updates, AnOlderSignedPackageCannotPassAsANewerVersion) {
                                         std::pair{"a signature of the package bytes", bytes_signed}}) {
         publish({release});
         FeedUpdater updater([this] { return manager(); });
-        ASSERT_TRUE(updater.check()) << name;
-        auto refused = updater.download("9.9.9", {});
-        ASSERT_FALSE(refused) << name;
-        EXPECT_EQ(refused.error().message, "the update isn't signed by VANTReL") << name;
+        auto found = updater.check();
+        ASSERT_TRUE(found) << name;
+        EXPECT_FALSE(*found) << name;
+        EXPECT_FALSE(updater.download("9.9.9", {})) << name;
+        EXPECT_EQ(server.requests("/pkg"), 0) << name;
         EXPECT_TRUE(update_files().empty()) << name;
     }
+}
+
+// Entries whose signed version and digest don't check are skipped when the feed is read, before
+// any download: the genuine newest release below a forged one is still found and installed.
+TEST_F(Updates, EntriesThatFailTheirSignatureAreSkippedBeforeAnyDownload) {
+    test_support::SigningKey stranger;
+    const Release genuine = serve_package("1.2.0", "the genuine 1.2.0");
+    server.set("/pkg/forged", {.body = "forged"});
+    Release foreign = test_support::signed_release(stranger, "1.3.0", server.url("/pkg/forged"), "forged");
+    Release malformed = test_support::signed_release(key, "1.4.0", server.url("/pkg/forged"), "forged");
+    malformed.signature = "not base64!";
+    Release relabelled = genuine;  // the genuine statement, a higher version
+    relabelled.version = "9.0.0";
+    relabelled.url = server.url("/pkg/forged");
+    Release rehashed = test_support::signed_release(key, "1.5.0", server.url("/pkg/forged"), "forged");
+    rehashed.sha256 = test_support::sha256_hex("other bytes");  // the digest the signature doesn't cover
+    publish({foreign, malformed, relabelled, rehashed, genuine});
+    FeedUpdater updater([this] { return manager(); });
+    auto found = updater.check();
+    ASSERT_TRUE(found);
+    ASSERT_TRUE(*found);
+    EXPECT_EQ((*found)->version, "1.2.0");
+    for (const char* version : {"1.3.0", "1.4.0", "9.0.0", "1.5.0"})
+        EXPECT_TRUE(log.contains("vantrel::update", fmt::format("Skipping VANTReL {} in the feed: the update isn't signed by VANTReL", version)))
+            << version;
+    ASSERT_TRUE(updater.download("1.2.0", {}));
+    EXPECT_EQ(server.requests("/pkg/forged"), 0);
+    ASSERT_TRUE(updater.ready_release());
+    EXPECT_EQ(updater.ready_release()->version, "1.2.0");
 }
 
 // A release waiting from an earlier run that is no newer than this copy (it was installed some

@@ -281,6 +281,27 @@ TEST(DecodeImage, HeadersClaimingMoreThanTheirDataAreRefused) {
     }
 }
 
+// A JPEG cut off after its header decodes with what it holds and says it is incomplete; the
+// whole file is not.
+TEST(DecodeImage, ACutOffJpegIsDecodedAndSaysSo) {
+    TempFolder folder;
+    std::vector<std::uint8_t> samples(256 * 256 * 3);
+    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::uint8_t>(i * 7);
+    const Bytes whole = encode_jpeg(256, 256, 3, samples);
+    Bytes cut = whole;
+    cut.resize(whole.size() / 2);
+    write(folder / "whole.jpg", whole);
+    write(folder / "cut.jpg", cut);
+    auto complete = decode_image(folder / "whole.jpg");
+    ASSERT_TRUE(complete) << complete.error().full();
+    EXPECT_FALSE(complete->incomplete);
+    auto partial = decode_image(folder / "cut.jpg");
+    ASSERT_TRUE(partial) << partial.error().full();
+    EXPECT_TRUE(partial->incomplete);
+    EXPECT_EQ(partial->image.width, 256u);
+    EXPECT_EQ(partial->image.height, 256u);
+}
+
 // A camera's thumbnail or sensor mosaic is never decoded as the photo, whatever the file's name.
 TEST(DecodeImage, CameraTiffsAreRefusedByType) {
     TempFolder folder;

@@ -10,6 +10,7 @@
 #include "app/editor/navigation/navigation.hpp"
 #include "app/library/model/library.hpp"
 #include "app/ui/globals/copy_paste_state.hpp"
+#include "app/ui/globals/dialogs_state.hpp"
 #include "app/ui/globals/editor_state.hpp"
 #include "app/ui/globals/library_state.hpp"
 #include "ui/xvfb/editor_window.hpp"
@@ -139,6 +140,66 @@ TEST_F(XvfbLibraryToasts, OutcomesAndTheStatusLineShowOverTheLibraryAndTheEditor
     expect_over(over_photo, canvas->mapRectToScene(QRectF(0, 0, canvas->width(), canvas->height())), "in the editor");
     EXPECT_FALSE(find_item(window->contentItem(), "library_status_toast"));
     keep_shot(window->grabWindow(), "editor_status_toast.png");
+}
+
+// Every pill goes by itself a few seconds after it last brought news: the status of an opened
+// photo, and a running count (an import's progress, the thumbnails still rendering) that keeps
+// changing. A stopped batch export and an import's progress are said over the photo.
+TEST_F(XvfbLibraryToasts, PillsGoByThemselvesAndWorkUnderWayIsSaidOverThePhoto) {
+    ASSERT_NO_FATAL_FAILURE(show_library());
+    // A running count over the grid: shown when it starts, not again for each step.
+    const QRectF library_area = area_of("library_place");
+    std::size_t step = 0;
+    const auto count_on = [&](const char* format) {
+        window->set_status_text(QString::fromUtf8(format).arg(300 - int(step++)));
+    };
+    count_on("3 photos · rendering %1 thumbnails…");
+    QQuickItem* counting = pill_with("library_line_toast", [](const QString& t) { return t.contains("rendering"); });
+    expect_over(counting, library_area, "the count");
+    const auto gone_while_counting = [&](const char* name, const char* format) {
+        const auto start = std::chrono::steady_clock::now();
+        bool gone = false;
+        while (std::chrono::steady_clock::now() - start < 9s) {
+            count_on(format);
+            test_support::spin_for(250ms);
+            if (!find_item(window->contentItem(), QString::fromUtf8(name))) {
+                gone = true;
+                break;
+            }
+        }
+        return gone;
+    };
+    EXPECT_TRUE(gone_while_counting("library_line_toast", "3 photos · rendering %1 thumbnails…"))
+        << "the grid's first row is covered for as long as thumbnails render";
+
+    // The editor after opening a photo: "Opened …" is said, then the photo is free.
+    ASSERT_NO_FATAL_FAILURE(open_in_editor("A.jpg"));
+    ASSERT_TRUE(pill_with("status_toast", [](const QString& t) { return t.startsWith("Opened A.jpg"); }));
+    EXPECT_TRUE(test_support::spin_until([&] { return !find_item(window->contentItem(), "status_toast"); }, 8s));
+    test_support::spin_for(4s);
+    keep_shot(window->grabWindow(), "editor_10s_after_opening.png");
+    EXPECT_FALSE(find_item(window->contentItem(), "status_toast"));
+
+    // An import's progress over the photo: said when it starts, gone while it goes on.
+    const QRectF photo_area = area_of("editor_view");
+    step = 0;
+    count_on("Importing %1 of 300…");
+    QQuickItem* importing = pill_with("line_toast", [](const QString& t) { return t.startsWith("Importing "); });
+    expect_over(importing, photo_area, "an import's progress");
+    EXPECT_TRUE(gone_while_counting("line_toast", "Importing %1 of 300…"));
+
+    // A batch export stopped from the editor: its stopping and its end are said over the photo.
+    const fs::path out = folder.path() / "stopped";
+    fs::create_directories(out);
+    auto& dialogs = globals().get<ui::globals::DialogsState>();
+    editor::batch_export::start(cell, {photos / "A.jpg", photos / "B.jpg", photos / "C.jpg"}, out);
+    dialogs.ask_stop_export();
+    dialogs.stop_export(0);
+    QQuickItem* stopping = pill_with("line_toast", [](const QString& t) { return t == "Stopping the export…"; });
+    expect_over(stopping, photo_area, "the export stopping");
+    QQuickItem* stopped = pill_with("status_toast", [](const QString& t) { return t.startsWith("Export stopped"); });
+    expect_over(stopped, photo_area, "the export stopped");
+    keep_shot(window->grabWindow(), "editor_batch_export_stopped.png");
 }
 
 // What the user did and the message that must show for it.

@@ -117,6 +117,7 @@ QString expected_handle(const QDBusConnection& bus, const QString& token) {
 
 constexpr int kProbeInterval = 2000;  // ms
 const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
+const QString kIntrospectable = QStringLiteral("org.freedesktop.DBus.Introspectable");
 
 // The portal itself is missing, or it has no file chooser (a portal without a backend for it
 // answers that the method or the interface is unknown): another chooser must ask.
@@ -223,27 +224,45 @@ private:
     }
 
     // Asks the request object for its (empty) property list. Once it has answered, an error
-    // saying there is no such object means it has gone; a portal whose objects never answer
-    // this is left alone.
+    // saying there is no such object means it has gone. One that never answered (gone before the
+    // first probe, or an object without properties) is asked for its introspection from then on,
+    // which every exported object answers and which names the request's interface.
     void probe() {
         if (done_ || probing_) return;
         probing_ = true;
-        QDBusMessage ask = QDBusMessage::createMethodCall(kPortalService, handle_, kProperties, QStringLiteral("GetAll"));
-        ask << kRequest;
+        const bool introspect = by_introspection_;
+        QDBusMessage ask = introspect
+                               ? QDBusMessage::createMethodCall(kPortalService, handle_, kIntrospectable, QStringLiteral("Introspect"))
+                               : QDBusMessage::createMethodCall(kPortalService, handle_, kProperties, QStringLiteral("GetAll"));
+        if (!introspect) ask << kRequest;
         auto* pending = new QDBusPendingCallWatcher(bus_.asyncCall(ask), this);
-        connect(pending, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* answer) {
+        connect(pending, &QDBusPendingCallWatcher::finished, this, [this, introspect](QDBusPendingCallWatcher* answer) {
             answer->deleteLater();
             probing_ = false;
-            const QDBusError error = QDBusPendingReply<>(*answer).error();
             if (done_) return;
+            if (introspect) {
+                const QDBusPendingReply<QString> reply = *answer;
+                if (reply.isError() ? gone(reply.error()) : !reply.value().contains(kRequest)) vanished();
+                return;
+            }
+            const QDBusError error = QDBusPendingReply<>(*answer).error();
             if (!error.isValid()) {
                 seen_ = true;
                 return;
             }
-            if (!seen_ || !gone(error)) return;
-            base::log::warn(kDialogsTarget, "The file chooser went away without an answer");
-            end(std::nullopt);
+            if (!gone(error)) return;
+            if (seen_) {
+                vanished();
+                return;
+            }
+            by_introspection_ = true;
+            probe();
         });
+    }
+
+    void vanished() {
+        base::log::warn(kDialogsTarget, "The file chooser went away without an answer");
+        end(std::nullopt);
     }
 
     void end(Answer answer) {
@@ -264,6 +283,7 @@ private:
     bool done_ = false;
     bool probing_ = false;
     bool seen_ = false;  // the request object has answered a probe
+    bool by_introspection_ = false;
 };
 
 }  // namespace

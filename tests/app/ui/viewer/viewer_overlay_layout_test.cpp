@@ -1,4 +1,5 @@
 #include "app/ui/viewer/viewer_overlay_layout.hpp"
+#include "app/ui/viewer/status_news.hpp"
 
 #include "tests/support/case_name.hpp"
 
@@ -78,6 +79,43 @@ TEST_P(OverlayStack, PlacesEachPill) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, OverlayStack, testing::ValuesIn(stack_cases),
                          [](const auto& info) { return test_support::case_name(info.index, info.param.name); });
+
+// The window's status line stands under the editor's status and moves the pills below it down.
+TEST(OverlayStack, TheStatusLineStandsUnderTheStatus) {
+    const auto line = [](OverlayInputs& in) { in.has_line = true; };
+    const auto both = place_overlays(with(loaded(), status, line, original, clipping));
+    EXPECT_EQ(both.status, (PillSlot{true, 18}));
+    EXPECT_EQ(both.line, (PillSlot{true, 60}));
+    EXPECT_EQ(both.original, (PillSlot{true, 102}));
+    EXPECT_EQ(both.legend, (PillSlot{true, 144}));
+    const auto alone = place_overlays(with(loaded(), line, original));
+    EXPECT_EQ(alone.line, (PillSlot{true, 18}));
+    EXPECT_EQ(alone.original, (PillSlot{true, 60}));
+}
+
+struct NewsCase {
+    const char* before;
+    const char* after;
+    bool news;
+};
+
+// A pill shows again for a changed text, but not for the running count of an activity.
+TEST(StatusNews, ACountUnderWayIsNoNews) {
+    const NewsCase cases[] = {
+        {"", "Opened A.jpg · decoded in 20 ms", true},
+        {"Opened A.jpg", "Opened A.jpg", false},
+        {"Opened A.jpg", "", false},
+        {"500 photos · rendering 480 thumbnails…", "500 photos · rendering 479 thumbnails…", false},
+        {"1,200 photos · rendering 1,000 thumbnails…", "1,200 photos · rendering 999 thumbnails…", false},
+        {"Importing 3 of 120…", "Importing 4 of 120…", false},
+        {"500 photos · rendering 3 thumbnails…", "500 photos", true},
+        {"500 photos", "501 photos", true},
+        {"3 photos · 2 selected", "3 photos · 3 selected", true},
+        {"Importing 120 of 120…", "Stopping the export…", true},
+        {"Exporting 3 photos…", "Exported 3 photos to out in 1.2 s", true},
+    };
+    for (const auto& c : cases) EXPECT_EQ(is_news(c.before, c.after), c.news) << c.before << " → " << c.after;
+}
 
 TEST(OverlayPlacement, PanelInsetMovesEveryCentreBy162) {
     EXPECT_EQ(right_inset_for(0), 0);
