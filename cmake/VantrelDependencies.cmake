@@ -25,7 +25,7 @@ if(NOT TARGET blake3)
 endif()
 
 # The desktop program's UI toolkit.
-find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Qml Quick QuickTest Test)
+find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Qml Quick QuickTemplates2 QuickTest Test)
 # X11's client library: the start-up's display probe and the Xvfb tests' screenshots.
 pkg_check_modules(VANTREL_XCB REQUIRED IMPORTED_TARGET GLOBAL xcb)
 # X11's test extension: the Xvfb tests press and hold real keys.

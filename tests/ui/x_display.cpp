@@ -112,6 +112,12 @@ void XDisplay::request_close(std::uint32_t window) {
     xcb_flush(c);
 }
 
+void XDisplay::resize_window(std::uint32_t window, std::uint32_t width, std::uint32_t height) {
+    const std::uint32_t size[] = {width, height};
+    xcb_configure_window(state_->connection, window, XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+    xcb_flush(state_->connection);
+}
+
 std::optional<std::uint8_t> XDisplay::key_code(std::uint32_t key_symbol) {
     if (!ok()) return std::nullopt;
     const xcb_setup_t* setup = xcb_get_setup(state_->connection);

@@ -28,6 +28,8 @@ public:
     std::optional<std::uint32_t> find_window(const std::string& name);
     // Sends WM_DELETE_WINDOW, as a window manager's close button does.
     void request_close(std::uint32_t window);
+    // Gives a top-level window a new size, as a window manager does for a drag of its edge.
+    void resize_window(std::uint32_t window, std::uint32_t width, std::uint32_t height);
 
     // The keyboard, through the X test extension: real keys that the server treats as typed,
     // its auto-repeat of held keys included.

@@ -86,7 +86,8 @@ bool EditorWindowEvents::eventFilter(QObject* watched, QEvent* event) {
     auto* window = window_.data();
     if (resending_ || !window || watched != window || !on_its_thread(*window)) return false;
     switch (event->type()) {
-        case QEvent::Resize:
+        // A new size is a new canvas: the next frame refits a fitted photo to it.
+        case QEvent::Resize: window_state_changed(); scale_changed(); break;
         case QEvent::WindowStateChange: window_state_changed(); break;
         case QEvent::FocusIn: window->set_window_active(true); break;
         case QEvent::FocusOut: window->set_window_active(false); break;

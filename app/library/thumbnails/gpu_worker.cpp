@@ -8,6 +8,7 @@
 #include "app/library/thumbnails/area_reduce.hpp"
 #include "app/library/thumbnails/cache.hpp"
 #include "app/library/thumbnails/cache_jpeg.hpp"
+#include "app/library/thumbnails/edited_mark.hpp"
 #include "app/library/thumbnails/masked_stage.hpp"
 #include "app/library/thumbnails/qt_image.hpp"
 #include "base/duration_text.hpp"
@@ -129,7 +130,7 @@ void GpuWorker::handle(Thumbnails& thumbnails, DecodedThumbnail message) {
     }
     ThumbnailSource& source = *message.source;
     const vantrel_core::edit::Edit* edit = source.edit ? &*source.edit : nullptr;
-    const bool edited = edit && edit->is_edited();
+    const bool edited = shows_as_edited(source.edit);
     const auto key = thumbnail_cache::key(thumbnails, message.path, config, edit);
     if (!context_) {
         finish(std::nullopt, false, edited);

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "app/library/thumbnails/cache.hpp"
+#include "app/library/thumbnails/edited_mark.hpp"
 #include "app/library/thumbnails/gpu_worker.hpp"
 #include "base/duration_text.hpp"
 #include "base/log.hpp"
@@ -21,7 +22,7 @@ std::string elapsed(Clock::time_point start) {
     return base::duration_text(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start));
 }
 
-bool edits_picture(const std::optional<vantrel_core::edit::Edit>& edit) { return edit && edit->is_edited(); }
+bool edits_picture(const std::optional<vantrel_core::edit::Edit>& edit) { return shows_as_edited(edit); }
 
 }  // namespace
 

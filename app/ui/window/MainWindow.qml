@@ -258,6 +258,9 @@ MainWindowRoot {
             anchors.fill: parent
             focus: true
             modal_open: root.modal_open
+            // Prompts that only the pointer answers: no key acts behind them.
+            blocked: DialogsState.notice_visible || FilmState.download_prompt_open
+                     || DialogsState.card_edit_prompt_visible || DialogsState.crash_reports_question
             onKey_released: root.compare_release()
             // The brush cursor and the next stroke follow the erase key.
             onErase_key_heldChanged: EditorState.key_held = erase_key_held

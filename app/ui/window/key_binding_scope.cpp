@@ -2,6 +2,7 @@
 
 #include "app/ui/window/key_binding.hpp"
 #include "app/ui/window/key_text.hpp"
+#include "app/ui/window/open_popups.hpp"
 #include "app/ui/window/x11_key_state.hpp"
 #include "base/log.hpp"
 
@@ -34,6 +35,15 @@ QList<KeyBinding*> KeyBindingScope::matching(const QKeyEvent& event) const {
 }
 
 void KeyBindingScope::keyPressEvent(QKeyEvent* event) {
+    if (blocked()) {
+        event->accept();
+        return;
+    }
+    if (const QList<QObject*> popups = window::open_popups(window()); !popups.isEmpty()) {
+        event->accept();
+        if (event->key() == Qt::Key_Escape && !event->isAutoRepeat()) window::close_popup(popups.first());
+        return;
+    }
     const QList<KeyBinding*> bindings = matching(*event);
     if (bindings.isEmpty()) {
         event->setAccepted(modal_open());
@@ -56,7 +66,9 @@ void KeyBindingScope::mousePressEvent(QMouseEvent* event) {
     event->ignore();
 }
 
-void KeyBindingScope::keyReleaseEvent(QKeyEvent* event) { event->setAccepted(!matching(*event).isEmpty()); }
+void KeyBindingScope::keyReleaseEvent(QKeyEvent* event) {
+    event->setAccepted(blocked() || !matching(*event).isEmpty());
+}
 
 void KeyBindingScope::itemChange(ItemChange change, const ItemChangeData& data) {
     if (change == ItemSceneChange) watch_window(data.window);

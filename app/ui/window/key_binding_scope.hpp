@@ -11,6 +11,10 @@
 //
 // A press inside it that no element inside it takes (a click on the window's background) gives
 // the keyboard focus back to it, so the shortcuts work again after a text field had the focus.
+//
+// Keys meet what lies on top first and stop there: while a pop-up list or menu is open, Escape
+// closes the top-most one and no key reaches the shortcuts; while `blocked` holds (a prompt that
+// only the pointer answers is over the window) no key does anything.
 #include "app/ui/globals/property.hpp"
 
 #include <QPointer>
@@ -31,6 +35,7 @@ class KeyBindingScope : public QQuickItem {
     VANTREL_UI_PROPERTY(bool, modal_open, false)
     // Ctrl or Meta, the brush's erase key, is held down in the window.
     VANTREL_UI_PROPERTY(bool, erase_key_held, false)
+    VANTREL_UI_PROPERTY(bool, blocked, false)
 
 public:
     explicit KeyBindingScope(QQuickItem* parent = nullptr);

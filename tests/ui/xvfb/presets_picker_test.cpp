@@ -9,6 +9,7 @@
 #include "app/editor/load/open_photo.hpp"
 #include "app/editor/setup.hpp"
 #include "app/editor/shared/hand_to_ui.hpp"
+#include "app/ui/globals/crop_state.hpp"
 #include "app/ui/globals/presets_state.hpp"
 #include "app/ui/globals/row_model.hpp"
 #include "app/ui/globals/ui_globals.hpp"
@@ -311,7 +312,10 @@ TEST_F(XvfbPresets, AListTakenAwayUnderThePointerEndsItsPreview) {
     QTest::mouseMove(window.get(), centre_of(row_named("Bright")));
     ASSERT_TRUE(test_support::spin_until([&] { return cell->borrow()->preset_preview.has_value(); }, 5s));
 
-    QTest::keyClick(window.get(), Qt::Key_R);
+    // Keys stop at the open list: the crop tool opens as the Photo menu opens it, and the picker
+    // goes with the loop's deferred deletions.
+    ui::globals::UiGlobals::of(*window).get<ui::globals::CropState>().open_tool();
+    QTest::qWait(200);
     ASSERT_TRUE(test_support::spin_until([&] { return cell->borrow()->crop_tool.has_value(); }, 5s)) << "the crop tool opened";
     ASSERT_TRUE(test_support::spin_until([&] { return card() == nullptr; }, 5s)) << "the list went with the picker";
     EXPECT_TRUE(test_support::spin_until([&] { return !cell->borrow()->preset_preview.has_value(); }, 5s))

@@ -1,0 +1,17 @@
+#pragma once
+// The pop-up lists and menus open over a window (the toolkit's Popup items: dropdown lists, the
+// develop column's menus, the presets list), the top-most first. Keys meet these before the
+// window's shortcuts.
+#include <QList>
+
+class QObject;
+class QQuickWindow;
+
+namespace vantrel::ui::window {
+
+QList<QObject*> open_popups(QQuickWindow* window);
+
+// Closes the pop-up (a Popup item); anything else is left alone.
+void close_popup(QObject* popup);
+
+}  // namespace vantrel::ui::window
