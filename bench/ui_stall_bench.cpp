@@ -1,6 +1,7 @@
 // The window under heavy work: drives vantrel's real window (in this process, on the shared
 // device, under Xvfb) through the heavy steps of editing and prints, for each step, the longest
-// stretch the UI thread spent in one event, as the profiling build's stall watch times it.
+// stretch the UI thread spent in one event, as the profiling build's stall watch times it, and
+// beside it the frames Qt's render thread drew (their count, mean and longest, by phase).
 //   tests/ui/with_xvfb build/default/bench/ui_stall_bench [photos in the folder, default 10000] [steps]
 // (steps: a list of the keys jpeg, dng, drag, auto, dialog, export and folder; all by default)
 // Steps: open a 24 MP JPEG and a 24 MP DNG, drag the Exposure slider for 2 s with the X pointer
@@ -17,6 +18,8 @@
 #include "app/library/model/library.hpp"
 #include "app/profiling/stall_watch.hpp"
 #include "app/startup/qt_gpu.hpp"
+#include "app/startup/render_pacing.hpp"
+#include "engine/gpu/queue_gate.hpp"
 #include "app/ui/globals/develop_state.hpp"
 #include "app/ui/globals/dialogs_state.hpp"
 #include "app/ui/globals/library_state.hpp"
@@ -42,6 +45,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -86,6 +90,7 @@ struct Row {
     std::vector<profiling::Stall> worst;  // the longest events, longest first
     double seconds = 0;
     std::string note;
+    profiling::StallWatch::RenderFrames render;  // the frames Qt's render thread drew meanwhile
 };
 
 // Keeps the longest events of the current step.
@@ -164,6 +169,7 @@ public:
         profiling::StallWatch watch(1ms, [&](const profiling::Stall& s) { recorder.take(s); });
         watch.watch_frames(*window);
         recorder_ = &recorder;
+        watch_ = &watch;
         globals_ = &ui::globals::UiGlobals::of(engine);
 
         if (wanted("jpeg")) open_step("open a 24 MP JPEG", jpeg, 50);
@@ -199,12 +205,14 @@ private:
                 std::chrono::milliseconds settle = 1500ms, std::chrono::milliseconds limit = 120s) {
         spin_for(300ms);
         recorder_->events.clear();
+        watch_->render_frames();
         Row row{std::move(step), goal_ms};
         const auto begin = Clock::now();
         post(start);
         if (!spin_until(done, limit)) row.note = "did not finish";
         row.seconds = std::chrono::duration<double>(Clock::now() - begin).count();
         spin_for(settle);
+        row.render = watch_->render_frames();
         row.worst = recorder_->events;
         row.longest = row.worst.empty() ? std::chrono::microseconds{0} : row.worst.front().duration;
         return row;
@@ -259,11 +267,19 @@ private:
         int exposure_changes = 0;
         const auto followed = QObject::connect(&develop, &ui::globals::DevelopState::exposure_changed, window_,
                                                [&exposure_changes] { ++exposure_changes; });
+        // Timed where they are swapped: on Qt's render thread with the threaded loop.
+        std::mutex frames_mutex;
         std::vector<Clock::time_point> frames;
-        const auto connection = QObject::connect(window_, &QQuickWindow::frameSwapped, window_,
-                                                 [&frames] { frames.push_back(Clock::now()); });
+        const auto connection = QObject::connect(
+            window_, &QQuickWindow::frameSwapped, window_,
+            [&] {
+                std::scoped_lock lock(frames_mutex);
+                frames.push_back(Clock::now());
+            },
+            Qt::DirectConnection);
         spin_for(300ms);
         recorder_->events.clear();
+        watch_->render_frames();
         std::atomic<bool> finished{false};
         const auto begin = Clock::now();
         // The pointer is moved by a thread of its own, at 60 moves a second, whatever the window does.
@@ -294,6 +310,8 @@ private:
         spin_for(1500ms);
         QObject::disconnect(connection);
         QObject::disconnect(followed);
+        row.render = watch_->render_frames();
+        std::scoped_lock lock(frames_mutex);
         row.seconds = std::chrono::duration<double>(end - begin).count();
         row.worst = recorder_->events;
         row.longest = row.worst.empty() ? std::chrono::microseconds{0} : row.worst.front().duration;
@@ -358,6 +376,12 @@ private:
     }
 
     void print() const {
+        const auto* pacing = startup::RenderPacing::of(*window_);
+        fmt::print("\nQt render loop: {}; Qt's queue calls through the engine's gate: {}; engine submissions sent by "
+                   "Qt's thread: {}; update requests held back for the frame under way: {}\n",
+                   qgetenv("QSG_RENDER_LOOP").toStdString(), startup::gated_qt_calls(),
+                   cell_ ? cell_->borrow()->gpu->device.queue_gate().sent_by_holders() : 0,
+                   pacing ? pacing->held_back() : 0);
         fmt::print("\n{:<28} {:>12} {:>6}  {:>7}  {}\n", "step", "longest (ms)", "goal", "time (s)", "what ran longest");
         for (const auto& row : rows_) {
             const double ms = static_cast<double>(row.longest.count()) / 1000.0;
@@ -366,6 +390,10 @@ private:
                        ms <= row.goal_ms ? "" : "OVER: ", what);
             if (!row.note.empty()) fmt::print("{:<28} {}\n", "", row.note);
             for (std::size_t i = 1; i < row.worst.size(); ++i) fmt::print("{:<28} then {}\n", "", row.worst[i].text());
+            if (row.render.count > 0)
+                fmt::print("{:<28} render thread: {} frames, mean {:.1f} ms, longest {}\n", "", row.render.count,
+                           static_cast<double>(row.render.total.count()) / 1000.0 / row.render.count,
+                           row.render.longest ? row.render.longest->text() : std::string("-"));
         }
     }
 
@@ -378,6 +406,7 @@ private:
     ui::globals::UiGlobals* globals_ = nullptr;
     std::shared_ptr<editor::EditorCell> cell_;
     Recorder* recorder_ = nullptr;
+    profiling::StallWatch* watch_ = nullptr;
     editor_test::AnsweringPlatform platform_;
     std::vector<Row> rows_;
 };

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <utility>
 
 namespace vantrel::profiling {
 namespace {
@@ -104,6 +105,9 @@ StallWatch::StallWatch(std::chrono::microseconds limit, Sink sink)
 }
 
 StallWatch::~StallWatch() {
+    // The render thread may be in a frame: once it is out, it sees this watch no more.
+    for (const auto& c : frame_connections_) QObject::disconnect(c);
+    { std::scoped_lock lock(render_mutex_); }
     ui::globals::set_task_watch(nullptr);
     StallWatch* self = this;
     installed.compare_exchange_strong(self, nullptr);
@@ -151,36 +155,90 @@ void StallWatch::leave() {
 
 void StallWatch::watch_frames(QQuickWindow& window) {
     const auto at = [this](std::size_t phase) { return [this, phase] { mark_frame(phase); }; };
-    QObject::connect(&window, &QQuickWindow::beforeFrameBegin, &window, at(0), Qt::DirectConnection);
-    QObject::connect(&window, &QQuickWindow::beforeSynchronizing, &window, at(1), Qt::DirectConnection);
-    QObject::connect(&window, &QQuickWindow::beforeRendering, &window, at(2), Qt::DirectConnection);
-    QObject::connect(&window, &QQuickWindow::afterRendering, &window, at(3), Qt::DirectConnection);
-    QObject::connect(&window, &QQuickWindow::afterFrameEnd, &window, [this] { end_frame(); }, Qt::DirectConnection);
+    frame_connections_.push_back(
+        QObject::connect(&window, &QQuickWindow::beforeFrameBegin, &window, at(0), Qt::DirectConnection));
+    frame_connections_.push_back(
+        QObject::connect(&window, &QQuickWindow::beforeSynchronizing, &window, at(1), Qt::DirectConnection));
+    frame_connections_.push_back(
+        QObject::connect(&window, &QQuickWindow::beforeRendering, &window, at(2), Qt::DirectConnection));
+    frame_connections_.push_back(
+        QObject::connect(&window, &QQuickWindow::afterRendering, &window, at(3), Qt::DirectConnection));
+    frame_connections_.push_back(QObject::connect(
+        &window, &QQuickWindow::afterFrameEnd, &window, [this] { end_frame(); }, Qt::DirectConnection));
 }
 
 void StallWatch::mark_frame(std::size_t phase) {
-    if (!watched_thread()) return;
+    if (!watched_thread()) return mark_render_frame(phase);
     if (phase == 0) frame_marks_.fill(std::nullopt);
     frame_marks_[phase] = Clock::now();
 }
 
-void StallWatch::end_frame() {
-    if (!watched_thread() || depth_ == 0) return;
-    static constexpr const char* names[] = {"frame: wait for the GPU and the next image, polish", "frame: sync",
-                                            "frame: render", "frame: submit and present"};
-    const auto now = Clock::now();
-    for (std::size_t phase = 0; phase < frame_marks_.size(); ++phase) {
-        if (!frame_marks_[phase]) continue;
+namespace {
+
+constexpr const char* kPhaseNames[] = {"frame: wait for the GPU and the next image, polish", "frame: sync",
+                                       "frame: render", "frame: submit and present"};
+
+// The phases of a frame that ends now, from the marks of their beginnings.
+template <typename Marks, typename Add>
+void frame_phases(const Marks& marks, std::chrono::steady_clock::time_point now, Add add) {
+    for (std::size_t phase = 0; phase < marks.size(); ++phase) {
+        if (!marks[phase]) continue;
         auto end = now;
-        for (std::size_t next = phase + 1; next < frame_marks_.size(); ++next)
-            if (frame_marks_[next]) {
-                end = *frame_marks_[next];
+        for (std::size_t next = phase + 1; next < marks.size(); ++next)
+            if (marks[next]) {
+                end = *marks[next];
                 break;
             }
-        finished_.emplace_back(ui::globals::TaskName{names[phase], nullptr},
-                               std::chrono::duration_cast<std::chrono::microseconds>(end - *frame_marks_[phase]));
+        add(kPhaseNames[phase], std::chrono::duration_cast<std::chrono::microseconds>(end - *marks[phase]));
     }
+}
+
+}  // namespace
+
+void StallWatch::end_frame() {
+    if (!watched_thread()) return end_render_frame();
+    if (depth_ == 0) return;
+    frame_phases(frame_marks_, Clock::now(), [this](const char* name, std::chrono::microseconds took) {
+        finished_.emplace_back(ui::globals::TaskName{name, nullptr}, took);
+    });
     frame_marks_.fill(std::nullopt);
+}
+
+void StallWatch::mark_render_frame(std::size_t phase) {
+    std::scoped_lock lock(render_mutex_);
+    if (phase == 0) render_marks_.fill(std::nullopt);
+    render_marks_[phase] = Clock::now();
+}
+
+void StallWatch::end_render_frame() {
+    Stall frame{"frame on the render thread", {}, {}};
+    Sink sink;
+    {
+        std::scoped_lock lock(render_mutex_);
+        if (!render_marks_[0]) return;
+        const auto now = Clock::now();
+        frame.duration = since(*render_marks_[0]);
+        frame_phases(render_marks_, now, [&frame](const char* name, std::chrono::microseconds took) {
+            frame.tasks.emplace_back(name, took);
+        });
+        std::sort(frame.tasks.begin(), frame.tasks.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+        render_marks_.fill(std::nullopt);
+        ++render_frames_.count;
+        render_frames_.total += frame.duration;
+        if (!render_frames_.longest || frame.duration > render_frames_.longest->duration) render_frames_.longest = frame;
+        if (frame.duration >= limit_) sink = render_sink_;
+    }
+    if (sink) sink(frame);
+}
+
+StallWatch::RenderFrames StallWatch::render_frames() {
+    std::scoped_lock lock(render_mutex_);
+    return std::exchange(render_frames_, RenderFrames{});
+}
+
+void StallWatch::set_render_sink(Sink sink) {
+    std::scoped_lock lock(render_mutex_);
+    render_sink_ = std::move(sink);
 }
 
 void StallWatch::report(std::string name, std::chrono::microseconds duration) {
@@ -207,9 +265,12 @@ bool WatchedApplication::notify(QObject* receiver, QEvent* event) {
 
 std::unique_ptr<StallWatch> stall_watch_from_environment() {
     if (profiling_mode_from_environment() == ProfilingMode::off) return nullptr;
-    return std::make_unique<StallWatch>(kStallLimit, [](const Stall& stall) {
+    auto watch = std::make_unique<StallWatch>(kStallLimit, [](const Stall& stall) {
         base::log::warn(kStallTarget, "UI thread stalled: {}", stall.text());
     });
+    // The render thread's long frames hold up no input, only the next frame.
+    watch->set_render_sink([](const Stall& frame) { base::log::info(kStallTarget, "Slow frame: {}", frame.text()); });
+    return watch;
 }
 
 }  // namespace vantrel::profiling

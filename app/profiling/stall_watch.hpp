@@ -14,6 +14,7 @@ class QQuickWindow;
 #include <optional>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -60,8 +61,19 @@ public:
     void leave() override;
 
     // Splits the window's frames into their phases, reported as tasks of the event that drew
-    // them: waiting for the GPU and the next image, sync, render, submit and present.
+    // them: waiting for the GPU and the next image, sync, render, submit and present. Frames
+    // drawn on Qt's render thread are timed there, by the same phases (see render_frames).
     void watch_frames(QQuickWindow& window);
+
+    // The frames the render thread drew since the last call: how many, and the longest with its
+    // phases. A frame over the limit also goes to the render sink, if one is set.
+    struct RenderFrames {
+        int count = 0;
+        std::chrono::microseconds total{0};
+        std::optional<Stall> longest;
+    };
+    RenderFrames render_frames();
+    void set_render_sink(Sink sink);
 
 private:
     struct Open {
@@ -85,6 +97,15 @@ private:
     std::array<std::optional<Clock::time_point>, 4> frame_marks_;
     void mark_frame(std::size_t phase);
     void end_frame();
+
+    // The render thread's side, guarded by its mutex.
+    std::mutex render_mutex_;
+    std::array<std::optional<Clock::time_point>, 4> render_marks_;
+    RenderFrames render_frames_;
+    Sink render_sink_;
+    std::vector<QMetaObject::Connection> frame_connections_;
+    void mark_render_frame(std::size_t phase);
+    void end_render_frame();
 };
 
 // The application with the watch's hook: every event passes `notify`. Without a watch it only

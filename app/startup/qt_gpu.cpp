@@ -1,5 +1,8 @@
 #include "app/startup/qt_gpu.hpp"
 
+#include "app/startup/render_pacing.hpp"
+#include "base/log.hpp"
+
 #include <QGuiApplication>
 #include <QQuickWindow>
 #include <QSurfaceFormat>
@@ -16,19 +19,29 @@ bool platform_has_vulkan() {
 }
 
 void select_qt_backend(bool vulkan) {
-    // The basic render loop renders on the UI thread. The engine and Qt share one device whose
-    // one queue must never see two threads submitting at once, and the engine submits on the UI
-    // thread; with Qt's threaded loop its render thread would submit concurrently. Threads that
-    // render elsewhere (thumbnails, export) open their own device.
-    qputenv("QSG_RENDER_LOOP", "basic");
+    // Qt's threaded render loop rasterises, submits and presents on a render thread, so the UI
+    // thread never waits for a frame; the queue it shares with the engine is serialised by the
+    // engine's queue gate (see qt_queue_routing.hpp). QSG_RENDER_LOOP=basic set outside brings
+    // back the loop that renders on the UI thread. Qt's software renderer (offscreen) keeps the
+    // basic loop. Threads that render elsewhere (thumbnails, export) open their own device.
+    if (!vulkan || qEnvironmentVariableIsEmpty("QSG_RENDER_LOOP"))
+        qputenv("QSG_RENDER_LOOP", vulkan ? "threaded" : "basic");
     QQuickWindow::setGraphicsApi(vulkan ? QSGRendererInterface::Vulkan : QSGRendererInterface::Software);
 }
 
 std::expected<std::unique_ptr<SharedGpu>, std::string> SharedGpu::create(const irisel::GpuHandles& handles) {
     std::unique_ptr<SharedGpu> shared(new SharedGpu);
+    // Qt's calls into the queue are gated before Qt looks any of them up.
+    if (auto routed = route_queue_calls(shared->instance_); !routed) {
+        // Without the gate two threads could enter the queue at once: Qt renders on this one.
+        base::log::warn("vantrel::gpu", "Qt renders on the UI thread: {}", routed.error());
+        qputenv("QSG_RENDER_LOOP", "basic");
+    }
     shared->instance_.setVkInstance(handles.instance.raw());
     if (!shared->instance_.create())
         return std::unexpected(std::string("the UI toolkit can't use the GPU's Vulkan instance"));
+    shared->gated_ = std::make_unique<GatedQueue>(handles.device.raw(), handles.device.raw_queue(),
+                                                  handles.device.queue_gate());
     shared->device_ = QQuickGraphicsDevice::fromDeviceObjects(handles.device.raw_physical(), handles.device.raw(),
                                                               static_cast<int>(handles.device.queue_family()), 0);
     return shared;
@@ -64,6 +77,7 @@ void request_alpha(QQuickWindow& window) {
 }
 
 void SharedGpu::apply(QQuickWindow& window) {
+    RenderPacing::install(window);
     window.setVulkanInstance(&instance_);
     window.setGraphicsDevice(device_);
     request_alpha(window);

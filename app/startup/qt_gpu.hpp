@@ -3,6 +3,7 @@
 // the window's renderer and the editor's engine.
 #include <vulkan/vulkan.h>  // before any Qt header: Qt defines VK_NO_PROTOTYPES
 
+#include "app/startup/qt_queue_routing.hpp"
 #include "engine/context.hpp"
 
 #include <QQuickGraphicsDevice>
@@ -35,6 +36,7 @@ public:
 private:
     SharedGpu() = default;
     QVulkanInstance instance_;
+    std::unique_ptr<GatedQueue> gated_;
     QQuickGraphicsDevice device_;
 };
 

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <atomic>
 #include <memory>
 
 namespace vantrel::window {
@@ -29,7 +30,7 @@ namespace {
 
 struct CounterState {
     QPointer<ui::MainWindowRoot> window;
-    std::uint32_t frames = 0;
+    std::atomic<std::uint32_t> frames{0};  // counted on the thread that renders
     std::uint32_t updated = 0;
     QElapsedTimer clock;
 };
@@ -40,10 +41,10 @@ void start_frame_rate_counter(ui::MainWindowRoot& window) {
     auto state = std::make_shared<CounterState>();
     state->window = &window;
     state->clock.start();
-    // The notifier: one more frame after each rendering. With the basic render loop it runs on
-    // the UI thread, like the timer, so the counter needs no lock.
-    QObject::connect(&window, &QQuickWindow::afterRendering, &window, [state] { ++state->frames; },
-                     Qt::DirectConnection);
+    // The notifier: one more frame after each rendering, on Qt's render thread with the threaded
+    // render loop; the timer reads the count on the UI thread.
+    QObject::connect(&window, &QQuickWindow::afterRendering, &window,
+                     [state] { state->frames.fetch_add(1, std::memory_order_relaxed); }, Qt::DirectConnection);
     auto* timer = new QTimer(&window);
     timer->setInterval(500);
     QObject::connect(timer, &QTimer::timeout, &window, [state] {
@@ -51,10 +52,9 @@ void start_frame_rate_counter(ui::MainWindowRoot& window) {
         if (!w) return;
         const qint64 ns = state->clock.nsecsElapsed();
         state->clock.restart();
-        FrameRateTick tick{state->frames, static_cast<float>(ns / 1'000'000'000) +
-                                              static_cast<float>(ns % 1'000'000'000) / 1e9f,
+        FrameRateTick tick{state->frames.exchange(0, std::memory_order_relaxed),
+                           static_cast<float>(ns / 1'000'000'000) + static_cast<float>(ns % 1'000'000'000) / 1e9f,
                            state->updated};
-        state->frames = 0;
         auto change = frame_rate_change(tick, w->frame_rate_text().toStdString(), w->frame_rate_active());
         if (change) {
             w->set_frame_rate_text(QString::fromStdString(change->text));

@@ -80,6 +80,7 @@ base::Result<Device> Adapter::request_device(const DeviceDescriptor& descriptor)
     VkResult result = vkCreateDevice(physical_, &info, nullptr, &state->device);
     if (result != VK_SUCCESS) return base::fail(fmt::format("vkCreateDevice failed: {}", vk_result_name(result)));
     vkGetDeviceQueue(state->device, *family, 0, &state->queue);
+    state->gate = std::make_unique<QueueGate>(state->queue);
     vkGetPhysicalDeviceMemoryProperties(physical_, &state->memory_properties);
     VkPhysicalDeviceProperties properties;
     vkGetPhysicalDeviceProperties(physical_, &properties);
@@ -181,7 +182,10 @@ void DeviceState::shutdown() {
         std::scoped_lock lock(mutex);
         // Sliced work not sent yet is dropped: nobody is left to see it.
         slicing.backlog.clear();
-        if (device) vkDeviceWaitIdle(device);
+        if (device) {
+            QueueGate::Hold hold(*gate);
+            vkDeviceWaitIdle(device);
+        }
         completed_serial = submitted_serial;
         retire_completed();
         for (auto& map : pending_maps) {
@@ -204,7 +208,12 @@ void DeviceState::shutdown() {
 
 DeviceState::~DeviceState() {
     if (!device) return;
-    vkDeviceWaitIdle(device);
+    if (gate) {
+        QueueGate::Hold hold(*gate);
+        vkDeviceWaitIdle(device);
+    } else {
+        vkDeviceWaitIdle(device);
+    }
     in_flight.clear();
     staging.reset();
     pool.reset();
@@ -293,6 +302,7 @@ std::uint64_t Device::allocated_memory() const { return owner_->state->pool->all
 VkDevice Device::raw() const { return owner_->state->device; }
 VkPhysicalDevice Device::raw_physical() const { return owner_->state->physical; }
 VkQueue Device::raw_queue() const { return owner_->state->queue; }
+QueueGate& Device::queue_gate() const { return *owner_->state->gate; }
 std::uint32_t Device::queue_family() const { return owner_->state->queue_family; }
 const std::shared_ptr<detail::DeviceState>& Device::state() const { return owner_->state; }
 

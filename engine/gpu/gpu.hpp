@@ -23,6 +23,8 @@
 
 namespace irisel::gpu {
 
+class QueueGate;
+
 namespace detail {
 struct InstanceState;
 struct DeviceState;
@@ -486,6 +488,8 @@ public:
     VkDevice raw() const;
     VkPhysicalDevice raw_physical() const;
     VkQueue raw_queue() const;
+    // Whoever else calls into the queue (the window's renderer) holds this gate for each call.
+    QueueGate& queue_gate() const;
     std::uint32_t queue_family() const;
     const std::shared_ptr<detail::DeviceState>& state() const;
 

@@ -12,6 +12,7 @@
 #include "engine/gpu/owner.hpp"
 #include "engine/gpu/recorder.hpp"
 #include "engine/gpu/state.hpp"
+#include "engine/gpu/vk_util.hpp"
 
 namespace irisel::gpu {
 namespace {
@@ -68,6 +69,9 @@ std::string submit_problem(const detail::CommandBufferState& commands) {
 namespace detail {
 
 std::uint64_t DeviceState::query_completed() {
+    // A submission that failed on another thread's turn at the queue: its work never ran.
+    if (auto failure = gate->take_failure(); failure && !lost)
+        lose(DeviceLostReason::unknown, fmt::format("vkQueueSubmit2: {}", vk_result_name(*failure)));
     if (lost) {
         completed_serial = submitted_serial;
         return completed_serial;
@@ -103,8 +107,14 @@ void DeviceState::wait_for(std::uint64_t serial) {
     info.semaphoreCount = 1;
     info.pSemaphores = &timeline;
     info.pValues = &serial;
-    VkResult result = vkWaitSemaphores(device, &info, UINT64_MAX);
-    if (result == VK_ERROR_DEVICE_LOST) lose(DeviceLostReason::unknown, "vkWaitSemaphores: VK_ERROR_DEVICE_LOST");
+    // In steps: a submission that fails in line never signals.
+    for (;;) {
+        VkResult result = vkWaitSemaphores(device, &info, 100'000'000);
+        if (result == VK_ERROR_DEVICE_LOST) lose(DeviceLostReason::unknown, "vkWaitSemaphores: VK_ERROR_DEVICE_LOST");
+        if (result != VK_TIMEOUT) break;
+        query_completed();
+        if (lost) return;
+    }
     query_completed();
 }
 

@@ -1,7 +1,7 @@
 // Sliced submissions: work submitted inside a sliced scope waits in a backlog and goes to the
 // queue a few milliseconds of GPU time at a time, the next slice once the last one is done.
-// Whoever else submits to the one queue (the window's frames, on the same thread) then waits
-// behind one slice, not behind the whole render. The commands stay the same and keep their
+// Whoever else submits to the one queue (the window's frames) then waits behind one slice, not
+// behind the whole render. The commands stay the same and keep their
 // order; a large dispatch runs as bands of its workgroups (each with its base workgroup) and a
 // large copy as bands of its rows, which gives the same results.
 #include <fmt/format.h>
@@ -224,26 +224,13 @@ VkCommandBuffer DeviceState::command_buffer_locked() {
 }
 
 bool DeviceState::send_commands_locked(VkCommandBuffer cmd, std::uint64_t signal, bool slice) {
-    VkCommandBufferSubmitInfo cmd_info{VK_STRUCTURE_TYPE_COMMAND_BUFFER_SUBMIT_INFO};
-    cmd_info.commandBuffer = cmd;
-    VkSemaphoreSubmitInfo signals[2]{{VK_STRUCTURE_TYPE_SEMAPHORE_SUBMIT_INFO}, {VK_STRUCTURE_TYPE_SEMAPHORE_SUBMIT_INFO}};
-    std::uint32_t count = 0;
-    if (signal != 0) {
-        signals[count].semaphore = timeline;
-        signals[count].value = signal;
-        signals[count++].stageMask = VK_PIPELINE_STAGE_2_ALL_COMMANDS_BIT;
-    }
-    if (slice) {
-        signals[count].semaphore = slicing.timeline;
-        signals[count].value = slicing.sent + 1;
-        signals[count++].stageMask = VK_PIPELINE_STAGE_2_ALL_COMMANDS_BIT;
-    }
-    VkSubmitInfo2 submit{VK_STRUCTURE_TYPE_SUBMIT_INFO_2};
-    submit.commandBufferInfoCount = cmd ? 1 : 0;
-    submit.pCommandBufferInfos = &cmd_info;
-    submit.signalSemaphoreInfoCount = count;
-    submit.pSignalSemaphoreInfos = signals;
-    VkResult result = vkQueueSubmit2(queue, 1, &submit, VK_NULL_HANDLE);
+    QueueGate::Submission submission;
+    submission.commands = cmd;
+    std::size_t count = 0;
+    if (signal != 0) submission.timeline_signals[count++] = {timeline, signal};
+    if (slice) submission.timeline_signals[count++] = {slicing.timeline, slicing.sent + 1};
+    // Sent now, or in line behind another thread's call into the queue (sent when it ends).
+    const VkResult result = gate->send(submission);
     if (result != VK_SUCCESS) {
         report_vk(result, "vkQueueSubmit2");
         if (cmd) free_command_buffers.push_back(cmd);

@@ -25,6 +25,7 @@
 #include "engine/gpu/error.hpp"
 #include "engine/gpu/gpu.hpp"
 #include "engine/gpu/memory_pool.hpp"
+#include "engine/gpu/queue_gate.hpp"
 #include "engine/gpu/types.hpp"
 
 namespace irisel::gpu::detail {
@@ -461,7 +462,8 @@ struct DeviceState {
     std::optional<TimestampSupport> timestamps;
     std::string label;
 
-    std::recursive_mutex mutex;  // queue, submissions and callbacks lists
+    std::recursive_mutex mutex;  // submissions and callbacks lists
+    std::unique_ptr<QueueGate> gate;  // every call into the queue goes through it
     VkSemaphore timeline = VK_NULL_HANDLE;
     VkCommandPool command_pool = VK_NULL_HANDLE;
     std::vector<VkCommandBuffer> free_command_buffers;

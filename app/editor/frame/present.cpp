@@ -71,6 +71,12 @@ std::optional<std::pair<std::uint32_t, std::uint32_t>> image_size(ui::MainWindow
     return std::nullopt;
 }
 
+bool shown_frame_taken(ui::MainWindowRoot& window) {
+    for (std::string_view item : {"viewport_image", "histogram_image", "navigator_image"})
+        if (auto* image = find_image(window, item); image && !image->caught_up()) return false;
+    return true;
+}
+
 void clear_image(ui::MainWindowRoot& window, std::string_view item) {
     if (auto* image = find_image(window, item)) image->clear();
 }

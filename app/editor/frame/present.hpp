@@ -28,6 +28,10 @@ std::optional<Refusal> show_texture(ui::MainWindowRoot& window, std::string_view
 irisel::gpu::Texture upload_image(const irisel::GpuContext& context, const QImage& image);
 // The pixel size the engine image of that name shows; none when it is empty or missing.
 std::optional<std::pair<std::uint32_t, std::uint32_t>> image_size(ui::MainWindowRoot& window, std::string_view item);
+// Whether the window's scene has taken the frame's pictures last shown (the viewport, the
+// histogram, the navigator). The engine draws each into the one of its two textures not shown;
+// until the scene has the new one, a frame of Qt's still to be submitted may sample the other.
+bool shown_frame_taken(ui::MainWindowRoot& window);
 // Empties the engine image of that name.
 void clear_image(ui::MainWindowRoot& window, std::string_view item);
 

@@ -2,6 +2,7 @@
 
 #include "app/editor/edits/commit.hpp"
 #include "app/editor/fault.hpp"
+#include "app/editor/frame/present.hpp"
 #include "app/editor/frame/render_display.hpp"
 #include "app/editor/frame/sliced_work.hpp"
 #include "app/editor/history/history_actions.hpp"
@@ -20,9 +21,10 @@
 #include <chrono>
 #include <thread>
 
-// Submission scheme: Qt's basic render loop, so the engine's work and the UI's rendering are
-// both submitted on the UI thread to the one shared queue; frames record nothing into Qt's own
-// command buffer.
+// Submission scheme: the engine submits on the UI thread, Qt's threaded render loop on its render
+// thread, both to the one shared queue through the engine's queue gate (whoever holds it sends
+// the engine's waiting work first, so Qt's frame comes after the work it samples); frames record
+// only layout barriers into Qt's own command buffer.
 
 namespace vantrel::editor::frame {
 namespace {
@@ -143,7 +145,9 @@ void run_frame(const std::shared_ptr<EditorCell>& cell) {
     }
     QPointer<ui::MainWindowRoot> window = editor->window;
     if (editor->gpu) editor->gpu->device.poll(false);
-    if (!editor->gpu_idle->load()) {
+    // The next frame waits for the GPU and for the window to take the last one: input goes
+    // first meanwhile, and no texture is drawn into while a frame may still sample it.
+    if (!editor->gpu_idle->load() || !shown_frame_taken(*window)) {
         editor->frame_pending = false;
         editor.release();
         request_frame(cell, Millis{1});

@@ -8,10 +8,13 @@
 #include "engine/gpu/gpu.hpp"
 
 #include <QImage>
+#include <QPointer>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
-#include <deque>
+#include <atomic>
+#include <chrono>
+#include <memory>
 #include <optional>
 
 namespace vantrel::ui {
@@ -37,26 +40,39 @@ public:
     // The pixels the item shows under the software renderer (tests).
     const QImage& read_back() const { return image_; }
 
+    // Whether a frame showing the last texture is recorded (or none will come): the engine may
+    // then write the texture shown before it again, as no frame still to be submitted samples
+    // that one, and its next work no longer goes ahead of that frame on the queue.
+    bool caught_up() const;
+
 protected:
     QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
     void itemChange(ItemChange change, const ItemChangeData& value) override;
 
 private:
+    // What the render thread knows of the item, written when the scene is synchronised.
+    struct RenderSide {
+        VkImage image = VK_NULL_HANDLE;
+        bool sampled_this_frame = false;
+    };
+
     void attach(QQuickWindow* window);
-    void before_rendering();
-    void after_rendering();
-    void record_layout_change(VkImageLayout from, VkImageLayout to);
+    void retire(irisel::gpu::Texture texture);
+    static void record_layout_change(QQuickWindow& window, VkImage image, VkImageLayout from, VkImageLayout to);
 
     std::optional<irisel::GpuContext> context_;
     irisel::gpu::Texture texture_;
-    // Textures replaced while frames that sample them may still be in flight, with the number
-    // of frames each must still wait.
-    std::deque<std::pair<irisel::gpu::Texture, int>> retired_;
     QImage image_;
     bool changed_ = false;
     bool uses_vulkan_ = false;
-    bool sampled_this_frame_ = false;
-    QMetaObject::Connection before_, after_, swapped_;
+    std::shared_ptr<RenderSide> render_ = std::make_shared<RenderSide>();
+    std::uint64_t shown_ = 0;
+    std::atomic<std::uint64_t> synced_{0};
+    std::atomic<std::uint64_t> picked_at_{0};  // the sync that took the texture shown
+    QPointer<class TextureKeeper> keeper_;
+    std::chrono::steady_clock::time_point shown_at_;
+    QPointer<QQuickWindow> window_;  // the window the item was last in
+    QMetaObject::Connection before_, after_;
 };
 
 }  // namespace vantrel::ui

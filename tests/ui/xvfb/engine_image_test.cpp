@@ -2,7 +2,10 @@
 // shows a texture the engine filled, and closing the window hides it; no validation message.
 #include <vulkan/vulkan.h>
 
+#include "app/startup/qt_queue_routing.hpp"
 #include "app/ui/common/engine_image.hpp"
+#include "app/ui/common/texture_keeper.hpp"
+#include "engine/gpu/queue_gate.hpp"
 #include "app/ui/window/main_window_root.hpp"
 #include "app/window/chrome.hpp"
 #include "app/window/create_main_window.hpp"
@@ -19,6 +22,10 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
+#include <thread>
 
 namespace vantrel {
 namespace {
@@ -98,6 +105,86 @@ TEST(XvfbWindow, AnEngineImageShowsTheEnginesTextureOnTheSharedDevice) {
 
     owner->close_window();
     EXPECT_FALSE(owner->isVisible());
+    made.reset();
+    owner.reset();
+    context.device.poll(true);
+    expect_no_validation_messages(s);
+}
+
+// Qt's threaded render loop: the window's frames are drawn, submitted and presented off the UI
+// thread, Qt's queue calls go through the engine's gate, an engine submission made while Qt holds
+// the gate neither waits nor gets lost, a replaced texture stays alive until the frames past it
+// have ended, and the engine learns when a frame showing its texture has ended.
+TEST(XvfbWindow, TheWindowRendersOnItsOwnThreadThroughTheEnginesQueueGate) {
+    auto& s = shared();
+    irisel::GpuContext context(s.gpu.adapter, s.gpu.device, s.gpu.queue);
+    QQmlEngine engine;
+    auto window = window::create_main_window(engine, false);
+    ASSERT_TRUE(window) << window.error();
+    std::unique_ptr<ui::MainWindowRoot> owner(*window);
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport Vantrel.Common\nEngineImage { width: 200; height: 120 }\n", QUrl());
+    std::unique_ptr<QObject> made(component.create());
+    auto* image = qobject_cast<ui::EngineImage*>(made.get());
+    ASSERT_TRUE(image) << component.errorString().toStdString();
+    image->setParentItem(owner->contentItem());
+    image->setPosition(QPointF(300, 200));
+
+    const auto ui_thread = std::this_thread::get_id();
+    std::atomic<int> frames_off_ui{0}, frames_on_ui{0};
+    QObject::connect(
+        owner.get(), &QQuickWindow::afterFrameEnd, owner.get(),
+        [&] { ++(std::this_thread::get_id() == ui_thread ? frames_on_ui : frames_off_ui); }, Qt::DirectConnection);
+    const auto gated_before = startup::gated_qt_calls();
+    owner->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(owner.get(), test_support::stretched_ms(5000)));
+
+    auto red = solid_texture(context, 200, 60, 30);
+    image->show(context, red);
+    // Nothing has drawn it yet: the engine must not reuse the texture shown before it.
+    EXPECT_FALSE(image->caught_up());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return image->caught_up(); }, test_support::stretched_ms(3000)));
+    EXPECT_GT(frames_off_ui.load(), 0);
+    EXPECT_EQ(frames_on_ui.load(), 0);
+    EXPECT_GT(startup::gated_qt_calls(), gated_before);
+
+    // Replaced, the first texture is kept until two frames synchronised after it have ended.
+    auto& keeper = ui::TextureKeeper::of(*owner);
+    const auto kept_before = keeper.kept();
+    image->show(context, solid_texture(context, 20, 140, 220));
+    EXPECT_EQ(keeper.kept(), kept_before + 1);
+    QTimer redraw;
+    QObject::connect(&redraw, &QTimer::timeout, owner.get(), [&] { owner->update(); });
+    redraw.start(16);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return keeper.kept() == kept_before; }, test_support::stretched_ms(3000)));
+
+    // While Qt holds the gate (as when it presents), the engine's submissions go in line and
+    // the UI thread goes on; they reach the queue when Qt lets go.
+    auto& gate = s.gpu.device.queue_gate();
+    std::promise<void> held, go;
+    std::thread holder([&] {
+        irisel::gpu::QueueGate::Hold hold(gate);
+        held.set_value();
+        go.get_future().wait_for(std::chrono::seconds(10));
+    });
+    held.get_future().wait();
+    auto green = solid_texture(context, 30, 160, 60);
+    EXPECT_TRUE(gate.line_waiting());
+    image->show(context, green);
+    go.set_value();
+    holder.join();
+    EXPECT_FALSE(gate.line_waiting());
+    QImage grabbed;
+    const QPoint inside(400, 260);
+    const auto colour_inside = [&] {
+        grabbed = owner->grabWindow();
+        const QPoint at(inside.x() * grabbed.width() / owner->width(), inside.y() * grabbed.height() / owner->height());
+        return QColor(grabbed.pixel(at)).name();
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return colour_inside() == "#1ea03c"; }, test_support::stretched_ms(3000)));
+    redraw.stop();
+
+    owner->close_window();
     made.reset();
     owner.reset();
     context.device.poll(true);
