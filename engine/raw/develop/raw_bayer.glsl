@@ -210,12 +210,11 @@ void write_output() {
 // a pair of neighbours per invocation for the discriminators, one red or blue sample (or one
 // green) per invocation for the others. No lane then waits on another's branch, and no colour
 // needs an integer division: block origins are multiples of 6, so the 2 × 2 pattern starts at 0.
-int red_blue_column(int y) { return (pattern.colors[0] == 1u ? 1 : 0) ^ (y & 1); }
-int bayer_colour(ivec2 p) {
-    uint top = (p.x & 1) == 0 ? pattern.colors[0] : pattern.colors[1];
-    uint bottom = (p.x & 1) == 0 ? pattern.colors[6] : pattern.colors[7];
-    return int((p.y & 1) == 0 ? top : bottom);
-}
+// The colours come from the block's record (size.z, a byte per place of the 2 × 2 pattern): a
+// uniform read costs one load for all lanes, a storage-buffer read one per lane.
+int red_blue_column(int y) { return ((block.size.z & 0xff) == 1 ? 1 : 0) ^ (y & 1); }
+int bayer_colour(ivec2 p) { return (block.size.z >> (8 * ((p.x & 1) | ((p.y & 1) << 1)))) & 0xff; }
+int sample_colour(ivec2 p) { return bayer_colour(p); }
 // With a regular pattern no pass reads a colour plane where the sample has another colour and
 // nothing was interpolated yet, so the other planes need no zeros.
 void store_own(ivec2 p, int c, float v) {
@@ -232,13 +231,18 @@ ivec2 green_invocation() {
     return ivec2(2 * i.x + 1 - red_blue_column(i.y), i.y);
 }
 
-// With the highlight reconstruction: over the area of the block that may hold clipped samples,
-// its origin in misc.w.
+// The samples that may be clipped, listed row by row (x + 1024 · y, as floats); the list's
+// length is in misc.w. Padding after the end holds zeros.
+layout(set = 0, binding = 16, r32f) uniform readonly image2D clipped_list;
+
+// With the highlight reconstruction: over the listed samples.
 void pairs_prepare() {
-    ivec2 p = invocation() + ivec2(block.misc.w & 0xffff, block.misc.w >> 16);
-    if (!inside(p)) {
+    ivec2 i = invocation();
+    if (i.x >= PLANE_SIDE || i.y * PLANE_SIDE + i.x >= block.misc.w) {
         return;
     }
+    int at = int(imageLoad(clipped_list, i).x);
+    ivec2 p = ivec2(at & 1023, at >> 10);
     int c = bayer_colour(p);
     store_own(p, c, prepared(p, c));
 }
