@@ -126,7 +126,8 @@ void green_at_red_blue() {
     green_at_red_blue_at(p);
 }
 
-void red_blue_at_red_blue_at(ivec2 p, int own) {
+// The other colour of red or blue sample p.
+float red_blue_at_red_blue_value(ivec2 p, int own) {
     int other = 2 - own;
     float pq = discriminator(S_PQ, p);
     float g = green(p);
@@ -148,8 +149,10 @@ void red_blue_at_red_blue_at(ivec2 p, int own) {
     float SE_est = o_se - green(p + se);
     float P_est = (NW * SE_est + SE * NW_est) / (NW + SE);
     float Q_est = (NE * SW_est + SW * NE_est) / (NE + SW);
-    chan_put(p, other, max(g + P_est + (Q_est - P_est) * pq, 0.0));
+    return max(g + P_est + (Q_est - P_est) * pq, 0.0);
 }
+
+void red_blue_at_red_blue_at(ivec2 p, int own) { chan_put(p, 2 - own, red_blue_at_red_blue_value(p, own)); }
 
 void red_blue_at_red_blue() {
     ivec2 p = invocation();
@@ -159,7 +162,8 @@ void red_blue_at_red_blue() {
     red_blue_at_red_blue_at(p, fc(p));
 }
 
-void red_blue_at_green_at(ivec2 p) {
+// Red and blue of green sample p.
+vec2 red_blue_at_green_values(ivec2 p) {
     ivec2 y = ivec2(0, 1);
     ivec2 x = ivec2(1, 0);
     float vh = discriminator(S_VH, p);
@@ -172,6 +176,7 @@ void red_blue_at_green_at(ivec2 p) {
     float s_g = green(p + y);
     float w_g = green(p - x);
     float e_g = green(p + x);
+    vec2 values;
     [[unroll]] for (int c = 0; c <= 2; c += 2) {
         float n = chan(p - y, c);
         float s = chan(p + y, c);
@@ -185,8 +190,15 @@ void red_blue_at_green_at(ivec2 p) {
         float E = E1 + ew + abs(e - chan(p + 3 * x, c));
         float V_est = (N * (s - s_g) + S * (n - n_g)) / (N + S);
         float H_est = (E * (w - w_g) + W * (e - e_g)) / (E + W);
-        chan_put(p, c, max(g + V_est + (H_est - V_est) * vh, 0.0));
+        values[c / 2] = max(g + V_est + (H_est - V_est) * vh, 0.0);
     }
+    return values;
+}
+
+void red_blue_at_green_at(ivec2 p) {
+    vec2 values = red_blue_at_green_values(p);
+    chan_put(p, 0, values.x);
+    chan_put(p, 2, values.y);
 }
 
 void red_blue_at_green() {
@@ -355,12 +367,35 @@ void pairs_green_at_red_blue() {
     green_at_red_blue_at(p);
 }
 
+// The pair passes write the output themselves, each sample's pixel as soon as its three colours
+// are known, with the values write_output would read back: a red or blue sample's after
+// red_blue_at_red_blue, a green sample's (whose red and blue nothing reads later) after
+// red_blue_at_green. Every destination pixel's sample lies inside both passes' areas.
+
+// The destination pixel of block sample p, the inverse of source_of: the map turns or mirrors,
+// so its inverse is its transpose.
+ivec2 destination_of(ivec2 p) {
+    ivec2 q = p - ivec2(block.map_x.z, block.map_y.z);
+    return ivec2(block.map_x.x * q.x + block.map_y.x * q.y, block.map_x.y * q.x + block.map_y.y * q.y);
+}
+
+void write_sample(ivec2 p, vec3 camera) {
+    ivec2 d = destination_of(p);
+    if (d.x >= 0 && d.y >= 0 && d.x < block.dest.z && d.y < block.dest.w) {
+        write_developed(d, camera);
+    }
+}
+
 void pairs_red_blue_at_red_blue() {
     ivec2 p = red_blue_invocation();
     if (!within(p, 8)) {
         return;
     }
-    red_blue_at_red_blue_at(p, bayer_colour(p));
+    int own = bayer_colour(p);
+    float other = red_blue_at_red_blue_value(p, own);
+    chan_put(p, 2 - own, other);
+    float mine = chan(p, own);
+    write_sample(p, own == 0 ? vec3(mine, green(p), other) : vec3(other, green(p), mine));
 }
 
 void pairs_red_blue_at_green() {
@@ -368,5 +403,6 @@ void pairs_red_blue_at_green() {
     if (!within(p, 11)) {
         return;
     }
-    red_blue_at_green_at(p);
+    vec2 values = red_blue_at_green_values(p);
+    write_sample(p, vec3(values.x, green(p), values.y));
 }

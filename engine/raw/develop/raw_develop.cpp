@@ -246,8 +246,11 @@ RawDevelopEngine RawDevelop::build_schedule(const GpuContext& gpu, const Prepare
     // device each compile is tens of milliseconds before the first block can start.
     const auto& names = e.schedule.pipelines;
     std::vector<gpu::ComputePipeline> compiled(names.size() + (e.schedule.pairs ? 1 : 0));
+    // The pair passes write the output themselves (raw_bayer.glsl): their "write_output" is
+    // never dispatched, so it isn't compiled either.
     tbb::parallel_for(std::size_t{0}, compiled.size(), [&](std::size_t i) {
         const bool unclipped = i == names.size();
+        if (!unclipped && e.schedule.pairs && names[i] == "write_output") return;
         const auto pieces = module_pieces(prepared.layout, unclipped ? "prepare_unclipped" : names[i], unclipped || e.schedule.pairs);
         auto module = utils::shader_module(gpu, "raw_develop", pieces);
         compiled[i] = utils::compute_pipeline(gpu, unclipped ? "prepare" : names[i], module, "main",
@@ -302,6 +305,7 @@ void RawDevelop::encode_step(RawDevelopEngine& e, const GpuContext& gpu, const P
         pass.dispatch_workgroups((w + 15) / 16, (h + 15) / 16, 1);
     };
     for (const auto& step : e.schedule.steps) {
+        if (step.output && e.schedule.pairs) continue;
         std::uint32_t w = step.output ? block.dest_width : static_cast<std::uint32_t>(block.padded_width);
         std::uint32_t h = step.output ? block.dest_height : static_cast<std::uint32_t>(block.padded_height);
         if (step.pairs) w /= 2;  // padded widths are multiples of 6
