@@ -44,6 +44,9 @@ void Pipeline::add_modifier(ParameterKey key, const StageConstructor& constructo
     for (const auto& entry : stages_)
         if (entry.preview_only) broken_invariant("regular modifiers must be added before preview-only ones");
     add_stage(key, false, constructor);
+    // The chains were built with the old stage list.
+    preview_chain_.reset();
+    window_chain_.reset();
 }
 
 Image Pipeline::intermediate_texture() const {
@@ -112,6 +115,22 @@ bool Pipeline::intact(const Output& output) const {
     return it != contents_.end() && it->second == output.revision;
 }
 
+Image Pipeline::holder(const Output& output) const {
+    if (intact(output)) return output.image;
+    if (output.revision == input_revision_) return input_;
+    // Where the images of a large photo are shared, a result overwritten where it was written may
+    // live on in the input of the stage after it, copied there before that stage ran.
+    auto holds = [&](const Image& image) {
+        auto it = contents_.find(image.get());
+        return it != contents_.end() && it->second == output.revision;
+    };
+    for (const auto& e : stages_) {
+        if (holds(e.input)) return e.input;
+        if (holds(e.own_input)) return e.own_input;
+    }
+    return nullptr;
+}
+
 std::size_t Pipeline::regular_count() const {
     auto it = std::find_if(stages_.begin(), stages_.end(), [](const auto& e) { return e.preview_only; });
     return static_cast<std::size_t>(it - stages_.begin());
@@ -139,7 +158,7 @@ std::vector<bool> Pipeline::stages_to_run(std::size_t n) {
     auto first = std::find(run.begin(), run.end(), true);
     if (first == run.end()) {
         // Everything is current, but a shared image may since have been overwritten.
-        if (!intact(*stages_[n - 1].last_output)) {
+        if (!holder(*stages_[n - 1].last_output)) {
             run[n - 1] = true;
             first = run.begin() + static_cast<std::ptrdiff_t>(n - 1);
         }
@@ -147,7 +166,7 @@ std::vector<bool> Pipeline::stages_to_run(std::size_t n) {
     if (first != run.end()) {
         for (std::size_t j = static_cast<std::size_t>(first - run.begin()); j-- > 0;) {
             const auto& out = stages_[j].last_output;
-            if (out && intact(*out)) break;
+            if (out && holder(*out)) break;
             run[j] = true;
         }
     }
@@ -195,6 +214,7 @@ Output Pipeline::render(bool include_preview_only) {
         auto& e = stages_[i];
         if (!run[i]) {
             current = *e.last_output;
+            if (Image held = holder(current)) current.image = std::move(held);
             continue;
         }
         if (identity[i]) {
@@ -259,6 +279,9 @@ void Pipeline::copy_into_input(const buffer::InputBuffer& upload) {
     gpu_.queue.submit(encoder.finish());
     input_revision_ = next_revision_++;
     cached_image_.reset();
+    // Both chains were made from the old input.
+    preview_chain_.reset();
+    window_chain_.reset();
 }
 
 template <class T>

@@ -144,6 +144,8 @@ public:
 
 private:
     bool intact(const Output& output) const;
+    // An image that still holds the output's content (its own or a copy), or none.
+    Image holder(const Output& output) const;
     Image intermediate_texture() const;
     const ParameterValue& current_parameters(const StageEntry& entry) const;
     void copy_tiles(gpu::CommandEncoder& encoder, const buffer::InputBuffer& from, const buffer::InputBuffer& to) const;

@@ -190,6 +190,58 @@ TEST_F(PipelineTest, SharedImagesOfLargePhotosAreWalkedBack) {
         EXPECT_NEAR(pixels[i], picture_.samples[i] * 4.0f, 4e-3f * std::max(1.0f, picture_.samples[i] * 4.0f));
 }
 
+TEST_F(PipelineTest, ALargePhotosFifthStageRunsAloneWhenItChanges) {
+    // Shaped as a photo's standard chain above the pooling size: the first, third and fifth
+    // stages work, the others change nothing. The fifth one's input still holds the third one's
+    // result, copied there, though the fifth one has since overwritten it where it was written.
+    const auto set = [](Pipeline& p, float fifth) {
+        p.set_parameters(ShiftParameters<0>{1.5f, 1, 0});
+        p.set_parameters(ShiftParameters<2>{0.5f, -3, 0});
+        p.set_parameters(ShiftParameters<4>{fifth, 2, 0});
+    };
+    auto shared = make();
+    auto own = make();
+    shared.set_pool_threshold(1);
+    add_all<0, 1, 2, 3, 4, 5, 6>(shared);
+    add_all<0, 1, 2, 3, 4, 5, 6>(own);
+    set(shared, 2.0f);
+    shared.render(false);
+
+    CommandCounter counter(device());
+    set(shared, 3.0f);
+    set(own, 3.0f);
+    const auto out = shared.render(false);
+    EXPECT_EQ(counter.dispatched("shift_0"), 0);
+    EXPECT_EQ(counter.dispatched("shift_2"), 0);
+    EXPECT_EQ(counter.dispatched("shift_4"), 2);
+    EXPECT_EQ(counter.total_dispatches(), 2);
+    EXPECT_EQ(counter.copies, 0);
+    EXPECT_EQ(read_floats(context(), *out.image), read_floats(context(), *own.render(false).image));
+}
+
+TEST_F(PipelineTest, ANewStageOrInputDropsThePreviewAndWindowChains) {
+    auto p = make();
+    add_all<0>(p);
+    p.set_preview_size(std::pair{512u, 1u});
+    p.preview_chain();
+    p.set_parameters(ShiftParameters<0>{2.0f, 0, 0});
+    p.render_display_frame(64, 4, {0, 0, 1, 0});
+    ASSERT_EQ(p.display_path(), Pipeline::DisplayPath::window);
+    ASSERT_TRUE(p.window_chain());
+
+    p.add_modifier(modifier<Shift<1>>());
+    EXPECT_FALSE(p.window_chain());
+    EXPECT_EQ(p.preview_chain().stages().size(), 2u);
+
+    p.render_display_frame(64, 4, {0, 0, 1, 0});
+    ASSERT_TRUE(p.window_chain());
+    ASSERT_TRUE(p.replace_input(RgbaImage8(kW, kH)));
+    EXPECT_FALSE(p.window_chain());
+    // A new chain, made from the new (black) input.
+    const auto pixels = read_floats(context(), *p.preview_chain().render(false).image);
+    EXPECT_LT(pixels[0], 1e-3f);  // the old input starts at 0.02
+}
+
 TEST_F(PipelineTest, AdoptedInputsRenderTheSameImages) {
     // Each step sets parameters on a pipeline that adopts inputs and on one that copies them; the
     // rendered images must be equal after every step, whichever images the stages share. The

@@ -9,6 +9,8 @@
 #include <set>
 
 #include "core/photo/standard_stages.hpp"
+#include "engine/pipeline/registry.hpp"
+#include "engine/shaders/masked_adjustments.hpp"
 #include "records/edit/develop_parameters.hpp"
 #include "records/edit/effects.hpp"
 #include "engine/gpu_fixture.hpp"
@@ -98,6 +100,40 @@ TEST_F(PhotoPipeline, APhotoOpenedWholeSharesTwoImagesAndRendersTheSame) {
         EXPECT_EQ(photo->source.pipeline.read_back_output(irisel::OutputSpace::srgb).samples,
                   editing->pipeline.read_back_output(irisel::OutputSpace::srgb).samples);
     }
+}
+
+TEST_F(PhotoPipeline, ADevelopChangeOnALargePhotoRunsOnlyDevelopAgain) {
+    // From 50,331,648 pixels on, the stages share two images; the lowered threshold makes this
+    // photo one of those. Noise reduction and sharpening work (as on a RAW photo's defaults).
+    irisel::RgbaImage8 image(2100, 24);
+    for (std::size_t i = 0; i < image.samples.size(); ++i) image.samples[i] = static_cast<std::uint8_t>(i * 37 % 251);
+    auto shared = irisel::pipeline::Pipeline::from_image(context(), image);
+    auto own = irisel::pipeline::Pipeline::from_image(context(), image);
+    ASSERT_TRUE(shared && own);
+    shared->set_pool_threshold(1);
+    edit::DevelopParameters develop;
+    develop.exposure = 0.3f;
+    for (auto* p : {&*shared, &*own}) {
+        add_standard_stages(*p);
+        p->add_modifier(irisel::pipeline::stages::masked_adjustments());
+        p->set_parameters(edit::NoiseParameters{0.0f, 0.5f, 0.25f, 0.5f});
+        p->set_parameters(edit::SharpenParameters{0.4f, 1.0f, 0.25f, 0.4f});
+        p->set_parameters(develop);
+    }
+    shared->render(false);
+
+    capture().clear();
+    develop.exposure = 0.6f;
+    shared->set_parameters(develop);
+    own->set_parameters(develop);
+    EXPECT_TRUE(shared->update_output());
+    std::vector<std::string> ran;
+    for (const auto& line : capture().lines())
+        if (line.target == "irisel::pipeline::stages" && line.message.starts_with("Running stage "))
+            ran.push_back(line.message.substr(14));
+    EXPECT_EQ(ran, std::vector<std::string>{"Develop"});
+    EXPECT_EQ(shared->read_back_output(irisel::OutputSpace::srgb).samples,
+              own->read_back_output(irisel::OutputSpace::srgb).samples);
 }
 
 TEST_F(PhotoPipeline, ImagesAreUploadedATileAStepWithTheResultOfAWholeUpload) {
