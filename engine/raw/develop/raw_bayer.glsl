@@ -91,28 +91,36 @@ void discriminators() {
     pq_lp_at(p);
 }
 
-float gradient(ivec2 p, ivec2 dir) {
-    return EPS + abs(cfa(p - dir) - cfa(p + dir)) + abs(cfa(p) - cfa(p + 2 * dir)) +
-           abs(cfa(p + dir) - cfa(p + 3 * dir)) + abs(cfa(p + 2 * dir) - cfa(p + 4 * dir));
+// The gradient along a direction from samples s(k) = cfa(p + k · dir), k = -1 .. 4.
+float gradient(float s_1, float s0, float s1, float s2, float s3, float s4) {
+    return EPS + abs(s_1 - s1) + abs(s0 - s2) + abs(s1 - s3) + abs(s2 - s4);
 }
 
-float ratio_estimate(ivec2 p, ivec2 dir, float lp) {
-    return cfa(p + dir) * 2.0 * lp / (EPS + lp + plane_at(S_LP, p + 2 * dir));
+// From the neighbour towards dir and the low-pass values at p and two samples on.
+float ratio_estimate(float neighbour, float lp, float lp_far) {
+    return neighbour * 2.0 * lp / (EPS + lp + lp_far);
 }
 
 void green_at_red_blue_at(ivec2 p) {
     float vh = discriminator(S_VH, p);
     ivec2 y = ivec2(0, 1);
     ivec2 x = ivec2(1, 0);
-    float N = gradient(p, -y);
-    float S = gradient(p, y);
-    float W = gradient(p, -x);
-    float E = gradient(p, x);
+    // The column and the row through p, each sample read once: the four gradients share them.
+    float col[9];
+    float row[9];
+    [[unroll]] for (int k = -4; k <= 4; ++k) {
+        col[k + 4] = cfa(p + k * y);
+        row[k + 4] = k == 0 ? col[4] : cfa(p + k * x);
+    }
+    float N = gradient(col[5], col[4], col[3], col[2], col[1], col[0]);
+    float S = gradient(col[3], col[4], col[5], col[6], col[7], col[8]);
+    float W = gradient(row[5], row[4], row[3], row[2], row[1], row[0]);
+    float E = gradient(row[3], row[4], row[5], row[6], row[7], row[8]);
     float lp = plane_at(S_LP, p);
-    float N_est = ratio_estimate(p, -y, lp);
-    float S_est = ratio_estimate(p, y, lp);
-    float W_est = ratio_estimate(p, -x, lp);
-    float E_est = ratio_estimate(p, x, lp);
+    float N_est = ratio_estimate(col[3], lp, plane_at(S_LP, p - 2 * y));
+    float S_est = ratio_estimate(col[5], lp, plane_at(S_LP, p + 2 * y));
+    float W_est = ratio_estimate(row[3], lp, plane_at(S_LP, p - 2 * x));
+    float E_est = ratio_estimate(row[5], lp, plane_at(S_LP, p + 2 * x));
     float V_est = max((S * N_est + N * S_est) / (N + S), 0.0);
     float H_est = max((W * E_est + E * W_est) / (E + W), 0.0);
     chan_put(p, 1, V_est + (H_est - V_est) * vh);
