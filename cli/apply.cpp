@@ -1,6 +1,8 @@
 #include <fmt/format.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <future>
 #include <optional>
 
@@ -86,7 +88,7 @@ look::presets::PresetList preset_list(const std::optional<std::filesystem::path>
 
 }  // namespace
 
-base::Result<void> run_apply(Apply apply, std::ostream& out) {
+base::Result<void> run_apply(Apply apply, std::ostream& out, bool ends_process) {
     // The photo is never overwritten, whatever the output's name.
     if (auto same = vantrel_io::export_::check_destination(apply.output, apply.input); !same)
         return base::fail(fmt::format("refusing to write {}: it is the input photo", path_text(apply.output)));
@@ -132,6 +134,16 @@ base::Result<void> run_apply(Apply apply, std::ostream& out) {
     std::optional<DefectReport> report;
     if (const auto& d = photo->source.exposure.defects) report = DefectReport{d->hot, d->dead, d->repaired, d->many};
     if (const auto text = summary(report)) out << sensor_line(*text);
+    if (ends_process) {
+        // The output is written and renamed; tearing down the device, its memory and the photo
+        // would only delay the exit (tens of milliseconds on a software device). A failed print
+        // goes the ordinary way, to be reported.
+        out.flush();
+        if (out) {
+            std::fflush(nullptr);
+            std::_Exit(0);
+        }
+    }
     return {};
 }
 

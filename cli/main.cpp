@@ -11,5 +11,5 @@ int main(int argc, char** argv) {
     // A closed pipe on standard output is a failed write, reported like any other, not a silent death.
     std::signal(SIGPIPE, SIG_IGN);
     std::vector<std::string> args(argv, argv + argc);
-    return tavik::run(args, std::cout, std::cerr);
+    return tavik::run(args, std::cout, std::cerr, true);
 }

@@ -25,7 +25,7 @@ void check_written(std::ostream& out) {
     if (!out) throw InternalError("failed printing to stdout");
 }
 
-int dispatch(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+int dispatch(std::span<const std::string> args, std::ostream& out, std::ostream& err, bool ends_process) {
     auto parsed = parse_arguments(args);
     if (auto* exit = std::get_if<Exit>(&parsed)) {
         out << exit->out;
@@ -39,7 +39,7 @@ int dispatch(std::span<const std::string> args, std::ostream& out, std::ostream&
             using T = std::decay_t<decltype(subcommand)>;
             if constexpr (std::is_same_v<T, Benchmark>) return run_benchmark(out);
             else if constexpr (std::is_same_v<T, Template>) return run_template(out);
-            else return run_apply(std::move(subcommand), out);
+            else return run_apply(std::move(subcommand), out, ends_process);
         },
         std::get<Cli>(parsed));
     check_written(out);
@@ -48,9 +48,9 @@ int dispatch(std::span<const std::string> args, std::ostream& out, std::ostream&
 
 }  // namespace
 
-int run(std::span<const std::string> args, std::ostream& out, std::ostream& err) {
+int run(std::span<const std::string> args, std::ostream& out, std::ostream& err, bool ends_process) {
     try {
-        return dispatch(args, out, err);
+        return dispatch(args, out, err, ends_process);
     } catch (const std::bad_alloc&) {
         // Not a fault of tavik: the photo asked for more memory than there is.
         return report_error(base::fail("out of memory"), err);

@@ -11,7 +11,9 @@ namespace tavik {
 base::Result<void> run_benchmark(std::ostream& out);
 // The same steps on a black image of another size (the benchmark's own is 5000 × 8192).
 base::Result<void> run_benchmark_sized(std::ostream& out, std::uint32_t width, std::uint32_t height);
-base::Result<void> run_apply(Apply apply, std::ostream& out);
+// With `ends_process`, a successful apply ends the process as soon as its lines are out: the
+// GPU device, the pools and the photo are left to the system instead of being torn down.
+base::Result<void> run_apply(Apply apply, std::ostream& out, bool ends_process = false);
 base::Result<void> run_template(std::ostream& out);
 
 }  // namespace tavik

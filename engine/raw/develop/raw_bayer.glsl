@@ -91,28 +91,36 @@ void discriminators() {
     pq_lp_at(p);
 }
 
-float gradient(ivec2 p, ivec2 dir) {
-    return EPS + abs(cfa(p - dir) - cfa(p + dir)) + abs(cfa(p) - cfa(p + 2 * dir)) +
-           abs(cfa(p + dir) - cfa(p + 3 * dir)) + abs(cfa(p + 2 * dir) - cfa(p + 4 * dir));
+// The gradient along a direction from samples s(k) = cfa(p + k · dir), k = -1 .. 4.
+float gradient(float s_1, float s0, float s1, float s2, float s3, float s4) {
+    return EPS + abs(s_1 - s1) + abs(s0 - s2) + abs(s1 - s3) + abs(s2 - s4);
 }
 
-float ratio_estimate(ivec2 p, ivec2 dir, float lp) {
-    return cfa(p + dir) * 2.0 * lp / (EPS + lp + plane_at(S_LP, p + 2 * dir));
+// From the neighbour towards dir and the low-pass values at p and two samples on.
+float ratio_estimate(float neighbour, float lp, float lp_far) {
+    return neighbour * 2.0 * lp / (EPS + lp + lp_far);
 }
 
 void green_at_red_blue_at(ivec2 p) {
     float vh = discriminator(S_VH, p);
     ivec2 y = ivec2(0, 1);
     ivec2 x = ivec2(1, 0);
-    float N = gradient(p, -y);
-    float S = gradient(p, y);
-    float W = gradient(p, -x);
-    float E = gradient(p, x);
+    // The column and the row through p, each sample read once: the four gradients share them.
+    float col[9];
+    float row[9];
+    [[unroll]] for (int k = -4; k <= 4; ++k) {
+        col[k + 4] = cfa(p + k * y);
+        row[k + 4] = k == 0 ? col[4] : cfa(p + k * x);
+    }
+    float N = gradient(col[5], col[4], col[3], col[2], col[1], col[0]);
+    float S = gradient(col[3], col[4], col[5], col[6], col[7], col[8]);
+    float W = gradient(row[5], row[4], row[3], row[2], row[1], row[0]);
+    float E = gradient(row[3], row[4], row[5], row[6], row[7], row[8]);
     float lp = plane_at(S_LP, p);
-    float N_est = ratio_estimate(p, -y, lp);
-    float S_est = ratio_estimate(p, y, lp);
-    float W_est = ratio_estimate(p, -x, lp);
-    float E_est = ratio_estimate(p, x, lp);
+    float N_est = ratio_estimate(col[3], lp, plane_at(S_LP, p - 2 * y));
+    float S_est = ratio_estimate(col[5], lp, plane_at(S_LP, p + 2 * y));
+    float W_est = ratio_estimate(row[3], lp, plane_at(S_LP, p - 2 * x));
+    float E_est = ratio_estimate(row[5], lp, plane_at(S_LP, p + 2 * x));
     float V_est = max((S * N_est + N * S_est) / (N + S), 0.0);
     float H_est = max((W * E_est + E * W_est) / (E + W), 0.0);
     chan_put(p, 1, V_est + (H_est - V_est) * vh);
@@ -126,7 +134,8 @@ void green_at_red_blue() {
     green_at_red_blue_at(p);
 }
 
-void red_blue_at_red_blue_at(ivec2 p, int own) {
+// The other colour of red or blue sample p.
+float red_blue_at_red_blue_value(ivec2 p, int own) {
     int other = 2 - own;
     float pq = discriminator(S_PQ, p);
     float g = green(p);
@@ -148,8 +157,10 @@ void red_blue_at_red_blue_at(ivec2 p, int own) {
     float SE_est = o_se - green(p + se);
     float P_est = (NW * SE_est + SE * NW_est) / (NW + SE);
     float Q_est = (NE * SW_est + SW * NE_est) / (NE + SW);
-    chan_put(p, other, max(g + P_est + (Q_est - P_est) * pq, 0.0));
+    return max(g + P_est + (Q_est - P_est) * pq, 0.0);
 }
+
+void red_blue_at_red_blue_at(ivec2 p, int own) { chan_put(p, 2 - own, red_blue_at_red_blue_value(p, own)); }
 
 void red_blue_at_red_blue() {
     ivec2 p = invocation();
@@ -159,7 +170,8 @@ void red_blue_at_red_blue() {
     red_blue_at_red_blue_at(p, fc(p));
 }
 
-void red_blue_at_green_at(ivec2 p) {
+// Red and blue of green sample p.
+vec2 red_blue_at_green_values(ivec2 p) {
     ivec2 y = ivec2(0, 1);
     ivec2 x = ivec2(1, 0);
     float vh = discriminator(S_VH, p);
@@ -172,6 +184,7 @@ void red_blue_at_green_at(ivec2 p) {
     float s_g = green(p + y);
     float w_g = green(p - x);
     float e_g = green(p + x);
+    vec2 values;
     [[unroll]] for (int c = 0; c <= 2; c += 2) {
         float n = chan(p - y, c);
         float s = chan(p + y, c);
@@ -185,8 +198,15 @@ void red_blue_at_green_at(ivec2 p) {
         float E = E1 + ew + abs(e - chan(p + 3 * x, c));
         float V_est = (N * (s - s_g) + S * (n - n_g)) / (N + S);
         float H_est = (E * (w - w_g) + W * (e - e_g)) / (E + W);
-        chan_put(p, c, max(g + V_est + (H_est - V_est) * vh, 0.0));
+        values[c / 2] = max(g + V_est + (H_est - V_est) * vh, 0.0);
     }
+    return values;
+}
+
+void red_blue_at_green_at(ivec2 p) {
+    vec2 values = red_blue_at_green_values(p);
+    chan_put(p, 0, values.x);
+    chan_put(p, 2, values.y);
 }
 
 void red_blue_at_green() {
@@ -210,12 +230,11 @@ void write_output() {
 // a pair of neighbours per invocation for the discriminators, one red or blue sample (or one
 // green) per invocation for the others. No lane then waits on another's branch, and no colour
 // needs an integer division: block origins are multiples of 6, so the 2 × 2 pattern starts at 0.
-int red_blue_column(int y) { return (pattern.colors[0] == 1u ? 1 : 0) ^ (y & 1); }
-int bayer_colour(ivec2 p) {
-    uint top = (p.x & 1) == 0 ? pattern.colors[0] : pattern.colors[1];
-    uint bottom = (p.x & 1) == 0 ? pattern.colors[6] : pattern.colors[7];
-    return int((p.y & 1) == 0 ? top : bottom);
-}
+// The colours come from the block's record (size.z, a byte per place of the 2 × 2 pattern): a
+// uniform read costs one load for all lanes, a storage-buffer read one per lane.
+int red_blue_column(int y) { return ((block.size.z & 0xff) == 1 ? 1 : 0) ^ (y & 1); }
+int bayer_colour(ivec2 p) { return (block.size.z >> (8 * ((p.x & 1) | ((p.y & 1) << 1)))) & 0xff; }
+int sample_colour(ivec2 p) { return bayer_colour(p); }
 // With a regular pattern no pass reads a colour plane where the sample has another colour and
 // nothing was interpolated yet, so the other planes need no zeros.
 void store_own(ivec2 p, int c, float v) {
@@ -232,13 +251,18 @@ ivec2 green_invocation() {
     return ivec2(2 * i.x + 1 - red_blue_column(i.y), i.y);
 }
 
-// With the highlight reconstruction: over the area of the block that may hold clipped samples,
-// its origin in misc.w.
+// The samples that may be clipped, listed row by row (x + 1024 · y, as floats); the list's
+// length is in misc.w. Padding after the end holds zeros.
+layout(set = 0, binding = 16, r32f) uniform readonly image2D clipped_list;
+
+// With the highlight reconstruction: over the listed samples.
 void pairs_prepare() {
-    ivec2 p = invocation() + ivec2(block.misc.w & 0xffff, block.misc.w >> 16);
-    if (!inside(p)) {
+    ivec2 i = invocation();
+    if (i.x >= PLANE_SIDE || i.y * PLANE_SIDE + i.x >= block.misc.w) {
         return;
     }
+    int at = int(imageLoad(clipped_list, i).x);
+    ivec2 p = ivec2(at & 1023, at >> 10);
     int c = bayer_colour(p);
     store_own(p, c, prepared(p, c));
 }
@@ -351,12 +375,35 @@ void pairs_green_at_red_blue() {
     green_at_red_blue_at(p);
 }
 
+// The pair passes write the output themselves, each sample's pixel as soon as its three colours
+// are known, with the values write_output would read back: a red or blue sample's after
+// red_blue_at_red_blue, a green sample's (whose red and blue nothing reads later) after
+// red_blue_at_green. Every destination pixel's sample lies inside both passes' areas.
+
+// The destination pixel of block sample p, the inverse of source_of: the map turns or mirrors,
+// so its inverse is its transpose.
+ivec2 destination_of(ivec2 p) {
+    ivec2 q = p - ivec2(block.map_x.z, block.map_y.z);
+    return ivec2(block.map_x.x * q.x + block.map_y.x * q.y, block.map_x.y * q.x + block.map_y.y * q.y);
+}
+
+void write_sample(ivec2 p, vec3 camera) {
+    ivec2 d = destination_of(p);
+    if (d.x >= 0 && d.y >= 0 && d.x < block.dest.z && d.y < block.dest.w) {
+        write_developed(d, camera);
+    }
+}
+
 void pairs_red_blue_at_red_blue() {
     ivec2 p = red_blue_invocation();
     if (!within(p, 8)) {
         return;
     }
-    red_blue_at_red_blue_at(p, bayer_colour(p));
+    int own = bayer_colour(p);
+    float other = red_blue_at_red_blue_value(p, own);
+    chan_put(p, 2 - own, other);
+    float mine = chan(p, own);
+    write_sample(p, own == 0 ? vec3(mine, green(p), other) : vec3(other, green(p), mine));
 }
 
 void pairs_red_blue_at_green() {
@@ -364,5 +411,6 @@ void pairs_red_blue_at_green() {
     if (!within(p, 11)) {
         return;
     }
-    red_blue_at_green_at(p);
+    vec2 values = red_blue_at_green_values(p);
+    write_sample(p, vec3(values.x, green(p), values.y));
 }

@@ -44,14 +44,10 @@ layout(set = 0, binding = 7, std430) buffer Counts {
     uint values[];
 } counts;
 
-struct RatioCell {
-    vec4 ratios[3];
-    vec4 weights[3];
-};
-
-layout(set = 0, binding = 8, std430) readonly buffer RatioGrid {
-    RatioCell cells[];
-} ratio_grid;
+// The highlight ratio grid as an image: a cell's ratios[c] in texels 6 × column + c of its row,
+// its weights[c] in 6 × column + 3 + c. A CPU device reads texels far faster than storage-buffer
+// elements at scattered places.
+layout(set = 0, binding = 8, rgba32f) uniform readonly image2D ratio_grid;
 
 layout(set = 1, binding = 0, rgba16f) uniform writeonly image2D output_tex;
 
@@ -84,8 +80,9 @@ float normalised(ivec2 p, int c) {
     return max(0.0, (v - block.black[c]) / (block.levels.x - block.black[c])) * block.wb[c];
 }
 
-vec2 cell_pair(int cell, int c, int k) {
-    return vec2(ratio_grid.cells[cell].ratios[c][k], ratio_grid.cells[cell].weights[c][k]);
+vec2 cell_pair(ivec2 cell, int c, int k) {
+    ivec2 at = ivec2(6 * cell.x + c, cell.y);
+    return vec2(imageLoad(ratio_grid, at)[k], imageLoad(ratio_grid, at + ivec2(3, 0))[k]);
 }
 
 vec2 ratio_at(vec2 at, int c, int k) {
@@ -94,8 +91,8 @@ vec2 ratio_at(vec2 at, int c, int k) {
     ivec2 i0 = min(max(ivec2(floor(f)), ivec2(0)), n - 1);
     ivec2 i1 = min(i0 + 1, n - 1);
     vec2 t = clamp(f - vec2(i0), 0.0, 1.0);
-    vec2 top = mix(cell_pair(i0.y * n.x + i0.x, c, k), cell_pair(i0.y * n.x + i1.x, c, k), t.x);
-    vec2 bottom = mix(cell_pair(i1.y * n.x + i0.x, c, k), cell_pair(i1.y * n.x + i1.x, c, k), t.x);
+    vec2 top = mix(cell_pair(i0, c, k), cell_pair(ivec2(i1.x, i0.y), c, k), t.x);
+    vec2 bottom = mix(cell_pair(ivec2(i0.x, i1.y), c, k), cell_pair(i1, c, k), t.x);
     return mix(top, bottom, t.y);
 }
 
@@ -122,6 +119,9 @@ float estimate(ivec2 p, int c, vec3 means, bvec3 clipped) {
     return exp2(neutral + trust * (by_ratios - neutral));
 }
 
+// The colour of a block sample: each layout's shader defines it.
+int sample_colour(ivec2 p);
+
 float prepared(ivec2 p, int c) {
     float v = normalised(p, c);
     if (v < block.clip[c]) {
@@ -136,7 +136,7 @@ float prepared(ivec2 p, int c) {
             if (!inside(q)) {
                 continue;
             }
-            int k = fc(q);
+            int k = sample_colour(q);
             float w = normalised(q, k);
             sums[k] += w;
             n[k] += 1.0;

@@ -89,35 +89,31 @@ std::vector<std::string_view> module_pieces(SensorLayout layout, const std::stri
             entry_piece(paired ? "pairs_" + pass : pass)};
 }
 
-struct SampleArea {
-    std::int32_t x0, y0, x1, y1;  // x1, y1 past the end
-};
+// The place of a sample in the list of clipped samples: x + y · 1024, exact as a float.
+constexpr std::uint32_t kListRowShift = 10;
+static_assert(kPlaneSide < (1u << kListRowShift));
 
-// The bounding box of the samples that may reach their colour's clipping level (normalised, white
-// balanced): the highlight reconstruction has to run there. A small margin keeps the test on the
-// safe side of the shader's rounding; an odd record gives the whole block.
-std::optional<SampleArea> clipping_area(const PreparedBlock& block) {
-    const SampleArea whole{0, 0, block.padded_width, block.padded_height};
+// The samples that may reach their colour's clipping level (normalised, white balanced): the
+// highlight reconstruction has to run there, and only there. A small margin keeps the test on
+// the safe side of the shader's rounding; an odd record lists the whole block.
+std::vector<float> clipped_samples(const PreparedBlock& block) {
     const Block& u = block.uniform;
     double lowest = std::numeric_limits<double>::infinity();
+    bool whole = false;
     for (int c = 0; c < 3; ++c) {
         const double range = double{u.levels[0]} - u.black[c];
         const double raw = u.black[c] + double{u.clip[c]} / u.wb[c] * range;
-        if (!(range > 0) || !(u.wb[c] > 0) || !(u.clip[c] > 0) || std::isnan(raw)) return whole;
-        lowest = std::min(lowest, raw);
+        if (!(range > 0) || !(u.wb[c] > 0) || !(u.clip[c] > 0) || std::isnan(raw)) whole = true;
+        else lowest = std::min(lowest, raw);
     }
-    const double reach = lowest * (1.0 - 1e-4) - 1.0;
-    std::optional<SampleArea> area;
+    const double reach = whole ? -std::numeric_limits<double>::infinity() : lowest * (1.0 - 1e-4) - 1.0;
+    std::vector<float> list;
     for (std::int32_t y = 0; y < block.padded_height; ++y) {
         const auto* row = block.cfa_data.data() + static_cast<std::size_t>(y) * block.padded_width;
-        for (std::int32_t x = 0; x < block.padded_width; ++x) {
-            if (row[x] < reach) continue;
-            if (!area) area = SampleArea{x, y, x + 1, y + 1};
-            area->x0 = std::min(area->x0, x), area->x1 = std::max(area->x1, x + 1);
-            area->y1 = y + 1;
-        }
+        for (std::int32_t x = 0; x < block.padded_width; ++x)
+            if (row[x] >= reach) list.push_back(static_cast<float>(x + (y << kListRowShift)));
     }
-    return area;
+    return list;
 }
 
 }  // namespace
@@ -163,11 +159,19 @@ RawDevelopEngine RawDevelop::build_schedule(const GpuContext& gpu, const Prepare
     e.samples = plane_image("raw_samples", gpu::TextureFormat::rgba32float, 1);
     e.counts_image = plane_image("raw_counts_image", gpu::TextureFormat::rgba32float, 1);
     const auto& cells = prepared.ratio_grid.cells;
-    e.ratio_grid = make_buffer(gpu, "raw_ratio_grid", sizeof(highlights::RatioCell) * std::max<std::size_t>(cells.size(), 1),
-                               storage | BufferUsage::copy_dst);
+    // The grid as an image: six texels per cell, ratios[0..2] then weights[0..2].
+    const auto& grid = prepared.ratio_grid;
+    const bool has_grid = !cells.empty() && cells.size() == std::size_t{grid.columns} * grid.rows;
+    const std::uint32_t grid_width = has_grid ? 6 * grid.columns : 6, grid_height = has_grid ? grid.rows : 1;
+    e.ratio_grid = gpu.device.create_texture({"raw_ratio_grid", {grid_width, grid_height, 1}, 1, 1, gpu::TextureDimension::d2,
+                                              gpu::TextureFormat::rgba32float,
+                                              gpu::TextureUsage::storage_binding | gpu::TextureUsage::copy_dst});
     e.steps = make_buffer(gpu, "raw_steps", kStepSlot * e.schedule.slots.size(), BufferUsage::uniform | BufferUsage::copy_dst);
 
-    if (!cells.empty()) gpu.queue.write_buffer(e.ratio_grid, 0, std::as_bytes(std::span(cells)));
+    static_assert(sizeof(highlights::RatioCell) == 6 * 16);
+    if (has_grid)
+        gpu.queue.write_texture({e.ratio_grid, 0, {}}, std::as_bytes(std::span(cells)), {0, grid_width * 16, grid_height},
+                                {grid_width, grid_height, 1});
     struct PatternRecord {
         std::uint32_t colors[36];
         std::int32_t allhex[72][2];
@@ -188,6 +192,9 @@ RawDevelopEngine RawDevelop::build_schedule(const GpuContext& gpu, const Prepare
 
     // Only Bayer reads these planes: X-Trans gets a 1 x 1 stub, as Bayer does for the images above.
     const std::uint32_t bayer_side = xtrans ? 1 : kPlaneSide;
+    e.clipped = gpu.device.create_texture({"raw_clipped", {bayer_side, bayer_side, 1}, 1, 1, gpu::TextureDimension::d2,
+                                           gpu::TextureFormat::r32float,
+                                           gpu::TextureUsage::storage_binding | gpu::TextureUsage::copy_dst});
     e.planes = gpu.device.create_texture({"raw_planes",
                                             {bayer_side, bayer_side * (xtrans ? 1 : kBayerPlanes), 1},
                                             1,
@@ -200,14 +207,15 @@ RawDevelopEngine RawDevelop::build_schedule(const GpuContext& gpu, const Prepare
         "raw_main", {buffer_entry(0, BufferBindingType::uniform), buffer_entry(1, BufferBindingType::read_only_storage),
                      image_entry(2, gpu::TextureFormat::r32float, gpu::ViewDimension::d2, gpu::StorageAccess::read_only), buffer_entry(3, BufferBindingType::storage),
                      buffer_entry(5, BufferBindingType::storage), buffer_entry(6, BufferBindingType::storage),
-                     buffer_entry(7, BufferBindingType::storage), buffer_entry(8, BufferBindingType::read_only_storage),
+                     buffer_entry(7, BufferBindingType::storage), image_entry(8, gpu::TextureFormat::rgba32float, gpu::ViewDimension::d2, gpu::StorageAccess::read_only),
                      image_entry(9, gpu::TextureFormat::r32float, gpu::ViewDimension::d2),
                      image_entry(10, gpu::TextureFormat::rgba32float, gpu::ViewDimension::d2_array),
                      image_entry(11, gpu::TextureFormat::r32float, gpu::ViewDimension::d2_array),
                      image_entry(12, gpu::TextureFormat::rgba32float, gpu::ViewDimension::d2),
                      image_entry(13, gpu::TextureFormat::rgba32float, gpu::ViewDimension::d2),
                      image_entry(14, gpu::TextureFormat::rgba32float, gpu::ViewDimension::d2_array),
-                     image_entry(15, gpu::TextureFormat::rgba32float, gpu::ViewDimension::d2, gpu::StorageAccess::read_only)});
+                     image_entry(15, gpu::TextureFormat::rgba32float, gpu::ViewDimension::d2, gpu::StorageAccess::read_only),
+                     image_entry(16, gpu::TextureFormat::r32float, gpu::ViewDimension::d2, gpu::StorageAccess::read_only)});
     gpu::BindGroupLayoutEntry output{0, gpu::ShaderStage::compute};
     output.storage_texture = gpu::StorageTextureBindingLayout{gpu::StorageAccess::write_only,
                                                               gpu::TextureFormat::rgba16float, gpu::ViewDimension::d2};
@@ -222,14 +230,15 @@ RawDevelopEngine RawDevelop::build_schedule(const GpuContext& gpu, const Prepare
                                                  {5, gpu::BufferBinding{e.aux}},
                                                  {6, gpu::BufferBinding{e.scalar}},
                                                  {7, gpu::BufferBinding{e.counts}},
-                                                 {8, gpu::BufferBinding{e.ratio_grid}},
+                                                 {8, e.ratio_grid.create_view()},
                                                  {9, e.planes.create_view()},
                                                  {10, e.direction_planes.create_view({"raw_direction_planes", gpu::ViewDimension::d2_array})},
                                                  {11, e.scores.create_view({"raw_scores", gpu::ViewDimension::d2_array})},
                                                  {12, e.samples.create_view({"raw_samples", gpu::ViewDimension::d2})},
                                                  {13, e.counts_image.create_view({"raw_counts_image", gpu::ViewDimension::d2})},
                                                  {14, e.derivatives.create_view({"raw_derivatives", gpu::ViewDimension::d2_array})},
-                                                 {15, e.pattern_table.create_view()}}});
+                                                 {15, e.pattern_table.create_view()},
+                                                 {16, e.clipped.create_view()}}});
     e.step_group = gpu.device.create_bind_group({"raw_step", e.step_layout, {{0, gpu::BufferBinding{e.steps, 0, sizeof(Step)}}}});
 
     // GLSL has one entry point per module: each pass is its own module over the same pieces,
@@ -237,8 +246,11 @@ RawDevelopEngine RawDevelop::build_schedule(const GpuContext& gpu, const Prepare
     // device each compile is tens of milliseconds before the first block can start.
     const auto& names = e.schedule.pipelines;
     std::vector<gpu::ComputePipeline> compiled(names.size() + (e.schedule.pairs ? 1 : 0));
+    // The pair passes write the output themselves (raw_bayer.glsl): their "write_output" is
+    // never dispatched, so it isn't compiled either.
     tbb::parallel_for(std::size_t{0}, compiled.size(), [&](std::size_t i) {
         const bool unclipped = i == names.size();
+        if (!unclipped && e.schedule.pairs && names[i] == "write_output") return;
         const auto pieces = module_pieces(prepared.layout, unclipped ? "prepare_unclipped" : names[i], unclipped || e.schedule.pairs);
         auto module = utils::shader_module(gpu, "raw_develop", pieces);
         compiled[i] = utils::compute_pipeline(gpu, unclipped ? "prepare" : names[i], module, "main",
@@ -268,10 +280,19 @@ void RawDevelop::encode_step(RawDevelopEngine& e, const GpuContext& gpu, const P
         }
     });
     // With the pair passes, "prepare" runs without the highlight reconstruction over the block and
-    // with it over the area that needs it (its origin in misc.w), writing the same values again.
-    const auto clipped = e.prepare_unclipped ? clipping_area(block) : std::nullopt;
+    // with it over the listed samples that need it (their count in misc.w), writing the same
+    // values again there. On a CPU device a branch costs every lane, so a box around the clipped
+    // samples would pay the reconstruction for every sample in it.
+    std::vector<float> clipped;
+    if (e.prepare_unclipped) clipped = clipped_samples(block);
+    const auto listed_rows = static_cast<std::uint32_t>((clipped.size() + kPlaneSide - 1) / kPlaneSide);
+    if (!clipped.empty()) {
+        clipped.resize(std::size_t{listed_rows} * kPlaneSide, 0.0f);
+        gpu.queue.write_texture({e.clipped, 0, {}}, std::as_bytes(std::span(clipped)), {0, kPlaneSide * 4, listed_rows},
+                                {kPlaneSide, listed_rows, 1});
+    }
     Block uniform = block.uniform;
-    if (clipped) uniform.misc[3] = clipped->x0 | (clipped->y0 << 16);
+    uniform.misc[3] = static_cast<std::int32_t>(clipped.size());
     gpu.queue.write_buffer(e.block_buffer, 0, bytes_of(uniform));
     auto encoder = gpu.device.create_command_encoder("raw_block");
     auto pass = encoder.begin_compute_pass("raw_block");
@@ -284,6 +305,7 @@ void RawDevelop::encode_step(RawDevelopEngine& e, const GpuContext& gpu, const P
         pass.dispatch_workgroups((w + 15) / 16, (h + 15) / 16, 1);
     };
     for (const auto& step : e.schedule.steps) {
+        if (step.output && e.schedule.pairs) continue;
         std::uint32_t w = step.output ? block.dest_width : static_cast<std::uint32_t>(block.padded_width);
         std::uint32_t h = step.output ? block.dest_height : static_cast<std::uint32_t>(block.padded_height);
         if (step.pairs) w /= 2;  // padded widths are multiples of 6
@@ -291,9 +313,7 @@ void RawDevelop::encode_step(RawDevelopEngine& e, const GpuContext& gpu, const P
         if (step.cells) w = (w + 2) / 3, h = (h + 2) / 3;
         if (e.prepare_unclipped && step.pipeline == 0) {  // "prepare" is the first pipeline
             dispatch(*e.prepare_unclipped, step.slot, w, h);
-            if (clipped)
-                dispatch(e.pipelines[0], step.slot, static_cast<std::uint32_t>(clipped->x1 - clipped->x0),
-                         static_cast<std::uint32_t>(clipped->y1 - clipped->y0));
+            if (listed_rows > 0) dispatch(e.pipelines[0], step.slot, kPlaneSide, listed_rows);
             continue;
         }
         dispatch(e.pipelines[step.pipeline], step.slot, w, h);

@@ -30,12 +30,13 @@ struct RawDevelopEngine {
     gpu::Buffer pattern;                          // "raw_pattern"
     gpu::Texture cfa;                             // "raw_cfa": the block's samples as r32float
     gpu::Buffer rgb, aux, scalar, counts;         // "raw_rgb", "raw_aux", "raw_scalar", "raw_counts"
-    gpu::Buffer ratio_grid;                       // "raw_ratio_grid"
+    gpu::Texture ratio_grid;                      // "raw_ratio_grid": six texels per cell
     // X-Trans planes: "raw_direction_planes", "raw_scores", "raw_samples", "raw_counts_image",
     // "raw_derivatives", "raw_pattern_table".
     gpu::Texture direction_planes, scores, samples, counts_image, derivatives, pattern_table;
     gpu::Buffer steps;                            // "raw_steps"
     gpu::Texture planes;                          // "raw_planes": a Bayer block's planes, stacked
+    gpu::Texture clipped;                         // "raw_clipped": a Bayer block's samples that may be clipped
     gpu::BindGroupLayout main_layout, output_layout, step_layout;
     gpu::BindGroup main_group, step_group;
     std::shared_ptr<buffer::InputBuffer> output;

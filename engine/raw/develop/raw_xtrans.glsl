@@ -383,3 +383,5 @@ void write_output() {
     }
     write_developed(d, sum / max(n, 1.0));
 }
+
+int sample_colour(ivec2 p) { return fc(p); }

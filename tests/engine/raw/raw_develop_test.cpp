@@ -107,6 +107,33 @@ TEST_F(RawDevelopTest, TurnedOutputShowsTheSensorUpright) {
         EXPECT_NEAR(out[(dy * 30 + 7) * 4 + 1], 0.05f + dy * 0.01f, 2e-3f) << dy;
 }
 
+// Every turn and mirror places each developed pixel where the upright development has it, to the
+// bit, also across blocks (the sensor is wider than one) and with a clipped patch.
+TEST_F(RawDevelopTest, EveryOrientationMovesTheUprightPixels) {
+    RawInput probe = make_input(SensorLayout::Bayer, 2, 2, [](auto, auto, int) { return 0; });
+    RawInput in = make_input(SensorLayout::Bayer, 530, 70, [&](std::uint32_t x, std::uint32_t y, int colour) {
+        if (x > 500 && x < 515 && y > 20 && y < 40) return std::uint16_t{16383};
+        const float level = 0.2f + 0.1f * std::sin(x * 0.2f + colour) * std::cos(y * 0.3f) + ((x * 7 + y * 13) % 11) * 0.004f;
+        return raw_for(probe, colour, level);
+    });
+    const auto upright = develop(context(), in);
+    for (std::uint8_t orientation = 1; orientation <= 7; ++orientation) {
+        in.orientation = orientation;
+        const auto turned = develop(context(), in);
+        const auto [w, h] = oriented_size(orientation, in.width, in.height);
+        ASSERT_EQ(turned.size(), upright.size());
+        const OrientationMap map = orientation_map(orientation, in.crop);
+        std::size_t wrong = 0;
+        for (std::uint32_t dy = 0; dy < h; ++dy)
+            for (std::uint32_t dx = 0; dx < w; ++dx) {
+                const auto [sx, sy] = map.apply(dx, dy);
+                for (int k = 0; k < 4; ++k)
+                    wrong += turned[(std::size_t{dy} * w + dx) * 4 + k] != upright[(std::size_t(sy) * in.width + std::size_t(sx)) * 4 + k];
+            }
+        EXPECT_EQ(wrong, 0u) << "orientation " << int(orientation);
+    }
+}
+
 TEST_F(RawDevelopTest, ClippedGreenIsReconstructed) {
     auto patch = [](std::uint32_t x, std::uint32_t y) { return x >= 40 && x < 70 && y >= 30 && y < 60; };
     RawInput probe = make_input(SensorLayout::Bayer, 2, 2, [](auto, auto, int) { return 0; });
