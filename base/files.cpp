@@ -19,22 +19,24 @@ std::size_t name_max(const std::filesystem::path& folder) {
     return limit > 0 ? static_cast<std::size_t>(limit) : 255;
 }
 
-// ".{name}.tmp-{pid}-{n}" beside the file; where that is too long for the folder, the name is cut
-// (at a character's start) so that the temporary is no longer than the final name, which fits.
+// ".{name}.tmp-{pid}-{n}" beside the file.
 std::filesystem::path temporary_name(const std::filesystem::path& path) {
     static std::atomic<unsigned> counter{0};
+    return temporary_beside(path, fmt::format(".tmp-{}-{}", ::getpid(), counter.fetch_add(1)));
+}
+
+}  // namespace
+
+std::filesystem::path temporary_beside(const std::filesystem::path& path, std::string_view tail) {
     const std::string name = path.filename().native();
-    const std::string tail = fmt::format(".tmp-{}-{}", ::getpid(), counter.fetch_add(1));
     std::string_view stem = name;
     if (1 + name.size() + tail.size() > name_max(path.parent_path())) {
         std::size_t keep = name.size() > tail.size() + 1 ? name.size() - tail.size() - 1 : 0;
         while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80) --keep;
         stem = stem.substr(0, keep);
     }
-    return path.parent_path() / ("." + std::string(stem) + tail);
+    return path.parent_path() / ("." + std::string(stem) + std::string(tail));
 }
-
-}  // namespace
 
 Result<void> sync_folder(const std::filesystem::path& folder) {
     Fd fd(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

@@ -16,6 +16,11 @@ Result<void> write_file_atomic(const std::filesystem::path& path, std::string_vi
 // The same with the new file's permission bits (before the umask) given.
 Result<void> write_file_atomic(const std::filesystem::path& path, std::string_view data, unsigned mode);
 
+// The hidden temporary ".{name}{tail}" beside `path`; where that is too long for the folder,
+// the name is cut (at a character's start) so that the temporary is no longer than the final
+// name: it fits wherever the final name fits.
+std::filesystem::path temporary_beside(const std::filesystem::path& path, std::string_view tail);
+
 // Flushes a folder's entries (after a rename or a new file in it).
 Result<void> sync_folder(const std::filesystem::path& folder);
 

@@ -179,7 +179,7 @@ base::Result<CopyOutcome> copy_file(const fs::path& source, const fs::path& dest
     if (!slot) return std::unexpected(slot.error());
     if (slot->present) return CopyOutcome::already_present(slot->target);
 
-    const fs::path temporary = destination_folder / ("." + slot->target.filename().native() + ".part");
+    const fs::path temporary = base::temporary_beside(slot->target, ".part");
     auto abandon = [&](base::Error error) -> base::Result<CopyOutcome> {
         ::unlink(temporary.c_str());
         return std::unexpected(std::move(error));

@@ -48,6 +48,16 @@ TEST_F(Files, TheLongestLegalNameIsWritten) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 0);
 }
 
+TEST_F(Files, TemporariesBesideAFileFitWhereItFits) {
+    EXPECT_EQ(base::temporary_beside(dir / "a.jpg", ".part"), dir / ".a.jpg.part");
+    const std::string longest(static_cast<std::size_t>(::pathconf(dir.c_str(), _PC_NAME_MAX)), 'x');
+    const auto temporary = base::temporary_beside(dir / longest, ".part");
+    EXPECT_EQ(temporary.parent_path(), dir);
+    EXPECT_LE(temporary.filename().native().size(), longest.size());
+    EXPECT_TRUE(temporary.filename().native().starts_with(".xxx"));
+    EXPECT_TRUE(temporary.filename().native().ends_with(".part"));
+}
+
 TEST_F(Files, FailedWriteKeepsTheOldFile) {
     if (::geteuid() == 0) GTEST_SKIP() << "root ignores folder permissions";
     auto path = dir / "a.json";

@@ -27,6 +27,7 @@ Item {
     property bool show_filmstrip: true
     // The window's status line, shown over the photo while it brings news.
     property string status_line: ""
+    property bool status_line_live: true
 
     signal open_photo()
 
@@ -163,6 +164,7 @@ Item {
             ViewerOverlays {
                 objectName: "viewer_overlays"
                 status_line: view.status_line
+                status_line_live: view.status_line_live
                 opening_name: view.photo_name
                 view_height: view.height
                 view_width: view.width

@@ -14,10 +14,12 @@ Item {
     property real view_width: 0
     // The window's status line: what the work under way says (an export stopping, an import).
     property string status_line: ""
+    // The line is taken in silently while the editor isn't shown.
+    property bool status_line_live: true
 
     // Each text shows when it brings news and goes by itself a few seconds later.
     StatusToast { id: status_toast; text: EditorState.status_text }
-    StatusToast { id: line_toast; text: overlays.status_line }
+    StatusToast { id: line_toast; text: overlays.status_line; live: overlays.status_line_live }
     readonly property bool line_shown: line_toast.shown && status_line !== EditorState.status_text
 
     readonly property var places: ViewerOverlayRules.places({

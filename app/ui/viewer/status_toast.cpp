@@ -18,7 +18,7 @@ void StatusToast::set_text(const QString& text) {
     if (text_.isEmpty()) {
         timer_.stop();
         set_shown(false);
-    } else if (news) {
+    } else if (news && live_) {
         timer_.start();
         set_shown(true);
     }
@@ -28,6 +28,16 @@ void StatusToast::set_duration(int ms) {
     if (ms == timer_.interval()) return;
     timer_.setInterval(ms);
     Q_EMIT duration_changed();
+}
+
+void StatusToast::set_live(bool live) {
+    if (live == live_) return;
+    live_ = live;
+    if (!live_) {
+        timer_.stop();
+        set_shown(false);
+    }
+    Q_EMIT live_changed();
 }
 
 void StatusToast::set_shown(bool shown) {

@@ -1,6 +1,8 @@
 #pragma once
 // A status text as a pill shows it: `shown` turns true when the text brings news and false a few
 // seconds later, or at once when the text empties; the text itself stays as the logic wrote it.
+// While not `live` (its view is hidden) changes are taken in silently: a view says only what
+// changed while it was shown.
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -14,6 +16,7 @@ class StatusToast : public QObject {
     Q_PROPERTY(QString text READ text WRITE set_text NOTIFY text_changed)
     Q_PROPERTY(bool shown READ shown NOTIFY shown_changed)
     Q_PROPERTY(int duration READ duration WRITE set_duration NOTIFY duration_changed)
+    Q_PROPERTY(bool live READ live WRITE set_live NOTIFY live_changed)
 
 public:
     explicit StatusToast(QObject* parent = nullptr);
@@ -23,17 +26,21 @@ public:
     bool shown() const { return shown_; }
     int duration() const { return timer_.interval(); }
     void set_duration(int ms);
+    bool live() const { return live_; }
+    void set_live(bool live);
 
 Q_SIGNALS:
     void text_changed();
     void shown_changed();
     void duration_changed();
+    void live_changed();
 
 private:
     void set_shown(bool shown);
 
     QString text_;
     bool shown_ = false;
+    bool live_ = true;
     QTimer timer_;
 };
 

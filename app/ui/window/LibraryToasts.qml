@@ -11,9 +11,11 @@ Item {
     id: toasts
     property real free_width: 0
     property string status_line: ""
+    // The line is taken in silently while the library isn't shown.
+    property bool status_line_live: true
 
     StatusToast { id: message_toast; text: EditorState.status_text }
-    StatusToast { id: line_toast; text: toasts.status_line }
+    StatusToast { id: line_toast; text: toasts.status_line; live: toasts.status_line_live }
     readonly property bool message_shown: message_toast.shown
     // The same text twice would say nothing new.
     readonly property bool line_shown: line_toast.shown && status_line !== EditorState.status_text

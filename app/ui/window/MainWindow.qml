@@ -672,6 +672,7 @@ MainWindowRoot {
                     develop_panel_width: frame.develop_panel_width
                     photo_state: root.photo_state
                     status_line: root.status_text
+                    status_line_live: root.editor_showing
                     reports_size: false  // the window's observers report the canvas area
                     onOpen_photo: root.open_photo()
                 }
@@ -785,6 +786,7 @@ MainWindowRoot {
                         y: locations_sidebar.library_view.grid_top
                         free_width: Math.max(0, frame.content_width - locations_sidebar.panel_width)
                         status_line: root.status_text
+                        status_line_live: !root.editor_showing
                     }
                 }
             }

@@ -70,6 +70,8 @@ TEST_F(ToolPanels, CropAndSpotRemovalThroughTheirPanels) {
     ASSERT_TRUE(window) << child.err_so_far();
     ASSERT_TRUE(eventually([&] { return photo_extent(display.screenshot()).width() > 300; }, 30s))
         << child.err_so_far();
+    // The opening's status pill over the top of the photo goes by itself: measured without it.
+    std::this_thread::sleep_for(5s);
     const Extent opened = photo_extent(settled(display));
     ASSERT_GT(opened.width(), opened.height());
 

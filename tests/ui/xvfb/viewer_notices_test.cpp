@@ -133,14 +133,17 @@ TEST(VantrelNotices, ClippingLegendFollowsTheShortcut) {
         return count_near(shot, highlights, 40, 200) >= 40 && count_near(shot, shadows, 40, 200) >= 40;
     }, 20s)) << child.err_so_far();
     shot.save(QStringLiteral(VANTREL_SCREENSHOT_DIR "/viewer_clipping_legend.png"));
-    // Pills stand 42 px apart: the opening's status stays at the top of the stack, so the legend's
-    // squares sit in the second place. (Shadows blur the pills' edges: the place is a band.)
+    // Pills stand 42 px apart: while the opening's status is still shown it tops the stack and the
+    // legend's squares sit in the second place; once it has gone by itself, in the first. (Shadows
+    // blur the pills' edges: the place is a band.)
     ASSERT_FALSE(status_tops.empty());
     int square_row = -1;
     for (int y = 40; y < 200 && square_row < 0; ++y)
         if (count_near(shot, highlights, y, y + 1) > 0) square_row = y;
-    EXPECT_GE(square_row, status_tops[0] + 42);
-    EXPECT_LE(square_row, status_tops[0] + 42 + 34);
+    const bool status_shown = pill_tops(shot).size() > 1;
+    const int place = status_tops[0] + (status_shown ? 42 : 0);
+    EXPECT_GE(square_row, place) << status_shown;
+    EXPECT_LE(square_row, place + 34) << status_shown;
 
     display.press_key(*j);
     display.release_key(*j);
