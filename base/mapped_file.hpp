@@ -1,11 +1,13 @@
 #pragma once
 // A regular file mapped read-only: its bytes are read as they are touched, so a file costs
-// memory for what its decoder reads, never an allocation of the whole file's size.
+// memory for what its decoder reads, never an allocation of the whole file's size (except on a
+// file system that can't map files, where it is read whole).
 #include "base/error.hpp"
 
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <vector>
 
 namespace base {
 
@@ -25,9 +27,15 @@ public:
     std::span<const std::uint8_t> bytes() const { return {data_, size_}; }
 
 private:
-    MappedFile(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+    MappedFile(const std::uint8_t* data, std::size_t size) : data_(data), size_(size), mapped_(data != nullptr) {}
+    explicit MappedFile(std::vector<std::uint8_t> copy);
+    void release();
+
     const std::uint8_t* data_ = nullptr;
     std::size_t size_ = 0;
+    bool mapped_ = false;
+    // Read instead, on a file system that can't map files.
+    std::vector<std::uint8_t> copy_;
 };
 
 }  // namespace base
