@@ -2,6 +2,7 @@
 
 #include "app/args/args.hpp"
 #include "app/args/crash_test.hpp"
+#include "app/editor/batch_export/batch_export.hpp"
 #include "app/editor/last_session.hpp"
 #include "app/editor/setup.hpp"
 #include "app/profiling/stall_watch.hpp"
@@ -209,6 +210,8 @@ int run(int argc, char** argv, char** envp) {
     // Shutdown: the open photo's edit first.
     auto editor = editor_cell->borrow_mut();
     editor::save_open_edit(*editor);
+    // A batch export stops after its photo in hand; what it didn't export is logged.
+    editor::batch_export::stop_at_quit(*editor);
     // Where this run ends, for the next start to reopen.
     editor->settings.last_session = editor::session_at_exit(*editor, (*window)->editor_showing());
     // Settings (nothing is written in display-check mode).

@@ -1,7 +1,9 @@
 #pragma once
 // The one piece of state a running batch export shares with the UI thread: what the batch should
 // do next, read by the worker before each photo and changed only by the UI's three answers.
+#include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 
@@ -38,11 +40,36 @@ public:
         return waiting_ > 0 && state_ == BatchState::Paused;
     }
 
+    // The worker's progress, for a quit that can't wait for its report: photos handled so far,
+    // and whether it has ended.
+    void set_handled(std::size_t handled) {
+        std::lock_guard lock(mutex_);
+        handled_ = handled;
+    }
+    std::size_t handled() const {
+        std::lock_guard lock(mutex_);
+        return handled_;
+    }
+    void set_ended() {
+        {
+            std::lock_guard lock(mutex_);
+            ended_ = true;
+        }
+        changed_.notify_all();
+    }
+    // True when the worker ended within the limit.
+    bool wait_until_ended(std::chrono::milliseconds limit) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, limit, [this] { return ended_; });
+    }
+
 private:
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     BatchState state_ = BatchState::Running;
     int waiting_ = 0;
+    std::size_t handled_ = 0;
+    bool ended_ = false;
 };
 
 }  // namespace vantrel::editor::batch_export

@@ -21,6 +21,8 @@
 #include "store/thread/edit_store.hpp"
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
+#include <unistd.h>
 
 #include <exception>
 #include <set>
@@ -101,6 +103,7 @@ void export_all(const irisel::GpuContext& context, const BatchJob& job, BatchOut
     std::set<std::filesystem::path> names_in_use;
     const std::size_t n = job.photos.size();
     for (std::size_t i = 1; i <= n; ++i) {
+        job.control->set_handled(i - 1);
         const auto state = job.control->wait_while_paused();
         if (state != BatchState::Running) return stop_outcome(outcome, state);
         const auto& source = job.photos[i - 1];
@@ -127,6 +130,7 @@ void export_all(const irisel::GpuContext& context, const BatchJob& job, BatchOut
             outcome.failures.push_back(fmt::format("{}: {}", file, written.error().full()));
         }
     }
+    job.control->set_handled(n);
     // A stop with deletion asked while the last photo was written still deletes; a stop that
     // keeps the files (or a pause) at that point leaves the batch complete.
     if (job.control->state() == BatchState::StopDelete) return stop_outcome(outcome, BatchState::StopDelete);
@@ -162,9 +166,36 @@ void run(BatchJob job) {
     }
     outcome.elapsed = std::max(std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start),
                                std::chrono::nanoseconds(0));
+    if (job.control) job.control->set_ended();
     shared::hand_to_ui(shared::Job([outcome = std::move(outcome)](Editor& editor, ui::MainWindowRoot& window) mutable {
         finish(editor, window, std::move(outcome));
     }));
+}
+
+void stop_at_quit(Editor& editor, std::chrono::milliseconds limit) {
+    const auto control = editor.batch_export;
+    if (!control || editor.batch_photos.empty()) return;
+    control->set(BatchState::StopKeep);
+    const bool ended = control->wait_until_ended(limit);
+    const auto destination = editor.batch_photos.back();
+    const std::size_t n = editor.batch_photos.size() - 1;
+    const std::size_t handled = std::min(control->handled(), n);
+    // A write cut short by the end of the process leaves its temporary (".{name}.tmp-{pid}-{n}").
+    if (!ended) {
+        const std::string mine = fmt::format(".tmp-{}-", ::getpid());
+        std::error_code ec;
+        for (std::filesystem::directory_iterator it(destination, ec), end; !ec && it != end; it.increment(ec)) {
+            const auto name = it->path().filename().string();
+            std::error_code ignored;
+            if (name.starts_with(".") && name.find(mine) != std::string::npos) std::filesystem::remove(it->path(), ignored);
+        }
+    }
+    std::vector<std::string> left;
+    for (std::size_t i = handled; i < n; ++i)
+        left.push_back(editor.batch_photos[i].has_filename() ? lossy(editor.batch_photos[i].filename()) : std::string());
+    if (left.empty()) return;
+    base::log::warn(kTarget, "Export stopped by quitting: {} of {} photos weren't exported to {}: {}", left.size(), n,
+                    lossy(destination), fmt::join(left, ", "));
 }
 
 void start(const std::shared_ptr<EditorCell>& cell, std::vector<std::filesystem::path> photos,
@@ -200,7 +231,8 @@ void start(const std::shared_ptr<EditorCell>& cell, std::vector<std::filesystem:
     dialogs.set_exporting(true);
 
     // A worker that ends abnormally still ends the batch where the user sees it.
-    auto failed = [photos, destination](const std::string& what) {
+    auto failed = [photos, destination, control = job.control](const std::string& what) {
+        control->set_ended();
         BatchOutcome outcome;
         outcome.kind = BatchOutcome::Kind::FailedToStart;
         outcome.error = base::Error(fmt::format("unexpected error ({})", what));

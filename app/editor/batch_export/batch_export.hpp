@@ -85,6 +85,11 @@ struct Report {
 };
 Report report_for(const BatchOutcome& outcome, const std::string& folder);
 
+// At quit, on the UI thread: a running batch stops after the photo in hand (waiting at most
+// `limit`), the photos left unexported are logged, and the temporaries of an unfinished write
+// in the destination are removed.
+void stop_at_quit(Editor& editor, std::chrono::milliseconds limit = std::chrono::seconds(10));
+
 // The hand-back at the end, on the UI thread.
 void finish(Editor& editor, ui::MainWindowRoot& window, BatchOutcome outcome);
 

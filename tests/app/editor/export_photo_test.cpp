@@ -5,6 +5,7 @@
 #include "answering_platform.hpp"
 
 #include "app/editor/batch_export/batch_export.hpp"
+#include "base/log.hpp"
 #include "app/editor/close_photo.hpp"
 #include "app/editor/export_dialog/dialog.hpp"
 #include "app/editor/export_dialog/estimate.hpp"
@@ -24,7 +25,11 @@
 #include "support/spin_until.hpp"
 #include "support/temp_folder.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <thread>
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -582,6 +587,50 @@ TEST_F(Exporting, AnEstimateOfAnEarlierOpeningIsDropped) {
     export_dialog::take_estimate(*window, vantrel_io::export_::SizeModel{}, export_dialog::estimate_generation());
     EXPECT_TRUE(dialogs.export_estimate_ready());
     EXPECT_TRUE(export_dialog::estimate_slot().has_value());
+}
+
+// Quitting during a batch: the photo in hand is finished (or, when it takes too long, its
+// temporary goes), and the photos left unexported are said in the log.
+TEST_F(Exporting, QuittingStopsTheBatchAndSaysWhatWasLeft) {
+    struct Case {
+        const char* name;
+        bool in_time;
+    };
+    for (const Case c : {Case{"the photo in hand ends in time", true}, Case{"the photo in hand takes too long", false}}) {
+        std::filesystem::remove_all(out);
+        std::filesystem::create_directories(out);
+        std::vector<std::filesystem::path> photos;
+        for (int i = 0; i < 4; ++i)
+            photos.push_back(write_photo(folder.path() / "in" / ("q" + std::to_string(i) + ".jpg"), 48, 32));
+        auto gate = std::make_shared<Gate>();
+        batch_export::WorkerServices services;
+        services.before_photo = [gate](std::size_t i) {
+            if (i == 2) gate->arrive(i);
+        };
+        base::log::Capture log;
+        start_batch(photos, services);
+        ASSERT_TRUE(spin_until([&] { return gate->reached == 2; })) << c.name;
+        // A write of photo 2 that the end of the process would cut short.
+        const auto partial = out / fmt::format(".q1.jpg.tmp-{}-7", ::getpid());
+        if (!c.in_time) test_support::write_bytes(partial, "half a photo");
+        std::thread release;
+        if (c.in_time) release = std::thread([gate] {
+            std::this_thread::sleep_for(100ms);
+            gate->let_go();
+        });
+        with_editor([&](Editor& editor, ui::MainWindowRoot&) {
+            batch_export::stop_at_quit(editor, c.in_time ? std::chrono::milliseconds(30'000) : std::chrono::milliseconds(200));
+        });
+        if (release.joinable()) release.join();
+        const auto left = c.in_time ? "2 of 4 photos weren't exported to " : "3 of 4 photos weren't exported to ";
+        EXPECT_TRUE(log.contains("vantrel::editor::batch_export", left)) << c.name;
+        EXPECT_TRUE(log.contains("vantrel::editor::batch_export", c.in_time ? ": q2.jpg, q3.jpg" : ": q1.jpg, q2.jpg, q3.jpg"))
+            << c.name;
+        EXPECT_FALSE(std::filesystem::exists(partial)) << c.name;
+        if (c.in_time) EXPECT_EQ(written().size(), 2u) << c.name;
+        gate->let_go();
+        ASSERT_TRUE(wait_for_batch_end()) << c.name;
+    }
 }
 
 }  // namespace

@@ -1,0 +1,474 @@
+// Probes the catalog against what ends sessions badly: kills at random moments, lost or damaged
+// files, clocks set a year forward or back, a disk that fills and empties, and SIGTERM to the
+// desktop program. Prints one table row per probe: tries, acknowledged edits lost, what the
+// program said. Exit status 1 when any edit was lost.
+//   store_catalog_probe <crash child> [--kills N] [--damage N] [--clock N] [--disk N]
+//                       [--sigterm N <vantrel binary>]
+#include "store/catalog/catalog.hpp"
+#include "store/catalog/store.hpp"
+#include "store/thread/edit_store.hpp"
+#include "store/thread/run.hpp"
+#include "store/time.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fmt/format.h>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+using namespace vantrel_store;
+using namespace vantrel_store::catalog;
+using namespace std::chrono_literals;
+
+namespace {
+
+std::string crash_child;
+std::mt19937 rng(20261219);
+
+struct Row {
+    std::string probe;
+    int tries = 0;
+    long edits = 0;
+    long lost = 0;
+    std::set<std::string> said;
+};
+
+struct Child {
+    pid_t pid = -1;
+    int out = -1;
+};
+
+Child spawn(const std::string& program, const std::vector<std::string>& args, const std::vector<std::string>& env,
+            const fs::path& log = {}) {
+    std::vector<std::string> all{program};
+    all.insert(all.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& a : all) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env_copy = env;
+    std::vector<char*> envp;
+    if (env.empty())
+        for (char** e = environ; *e; ++e) envp.push_back(*e);
+    else
+        for (auto& e : env_copy) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    int fds[2];
+    if (::pipe(fds) != 0) std::abort();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, fds[0]);
+    if (!log.empty()) posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    Child child;
+    if (::posix_spawn(&child.pid, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) std::abort();
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(fds[1]);
+    child.out = fds[0];
+    return child;
+}
+
+std::string read_for(int fd, std::chrono::milliseconds limit, const std::function<bool(const std::string&)>& enough = {}) {
+    std::string text;
+    const auto end = std::chrono::steady_clock::now() + limit;
+    char buffer[4096];
+    while (!enough || !enough(text)) {
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+        if (left.count() <= 0) break;
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n <= 0) break;
+        text.append(buffer, static_cast<std::size_t>(n));
+    }
+    return text;
+}
+
+int reap(pid_t pid) {
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return status;
+}
+
+// What an open says, shortened to its kind.
+std::string said_by(const Catalog& catalog) {
+    auto notice = thread::open_notice(&catalog);
+    if (!notice) return "nothing (no recovery needed)";
+    const auto& r = *catalog.recovery;
+    return fmt::format("\"{}\": {} → {} + {} journal edits", notice->title, r.reason,
+                       r.restored_from ? r.restored_from->filename().string() : std::string("scratch"),
+                       catalog.journal_records_added);
+}
+
+std::optional<Catalog> open_or_say(const fs::path& folder, Row& row) {
+    auto opened = Catalog::open(folder);
+    if (!opened) {
+        row.said.insert("open failed: " + opened.error().full());
+        return std::nullopt;
+    }
+    return std::move(*opened);
+}
+
+// A session of the crash child that puts `count` records and is killed.
+bool session(const fs::path& folder, const std::string& tag, int count, std::int64_t shift = 0) {
+    auto child = spawn(crash_child, {"puts", folder.string(), tag, std::to_string(count), std::to_string(shift)}, {});
+    const auto said = read_for(child.out, 60s, [](const std::string& t) { return t.find('\n') != std::string::npos; });
+    ::kill(child.pid, SIGKILL);
+    reap(child.pid);
+    ::close(child.out);
+    return said == "ok\n";
+}
+
+long count_missing(Catalog& catalog, const std::vector<std::string>& fingerprints) {
+    long missing = 0;
+    for (const auto& fp : fingerprints) {
+        auto row = catalog.get(fp);
+        if (!row || !*row) ++missing;
+    }
+    return missing;
+}
+
+Row probe_kills(int cycles) {
+    Row row{"kill -9 at random moments during saves"};
+    const fs::path dir = fs::temp_directory_path() / fmt::format("vantrel-probe-{}-kills", ::getpid());
+    fs::remove_all(dir);
+    std::uniform_int_distribution<int> delay(1, 80);
+    std::map<std::string, std::int64_t> acknowledged;
+    long counter = 0;
+    for (int i = 0; i < cycles; ++i) {
+        auto child = spawn(crash_child, {"saves", (dir / "Catalog").string(), std::to_string(counter)}, {});
+        std::string output = read_for(child.out, std::chrono::milliseconds(delay(rng)));
+        ::kill(child.pid, SIGKILL);
+        reap(child.pid);
+        output += read_for(child.out, 1s);
+        ::close(child.out);
+        std::istringstream lines(output);
+        std::string fp;
+        std::int64_t time;
+        while (lines >> fp >> time) {
+            acknowledged[fp] = std::max(acknowledged[fp], time);
+            ++counter;
+            ++row.edits;
+        }
+        ++row.tries;
+        auto catalog = open_or_say(dir / "Catalog", row);
+        if (!catalog) continue;
+        row.said.insert(said_by(*catalog));
+        for (const auto& [f, t] : acknowledged) {
+            auto got = catalog->get(f);
+            if (!got || !*got || (*got)->updated_at < t) ++row.lost;
+        }
+    }
+    fs::remove_all(dir);
+    return row;
+}
+
+Row probe_damage(const std::string& name, const std::function<void(const fs::path&)>& damage, int tries) {
+    Row row{name};
+    for (int i = 0; i < tries; ++i) {
+        const fs::path dir = fs::temp_directory_path() / fmt::format("vantrel-probe-{}-damage", ::getpid());
+        fs::remove_all(dir);
+        const auto folder = dir / "Catalog";
+        std::vector<std::string> put;
+        bool ok = session(folder, "a", 3) && session(folder, "b", 3);
+        for (const auto* tag : {"a", "b"})
+            for (int k = 0; k < 3; ++k) put.push_back(fmt::format("{}{}", tag, k));
+        if (!ok) row.said.insert("a session failed");
+        damage(folder);
+        ++row.tries;
+        row.edits += static_cast<long>(put.size());
+        auto catalog = open_or_say(folder, row);
+        if (catalog) {
+            row.said.insert(said_by(*catalog));
+            row.lost += count_missing(*catalog, put);
+            // Never more than it did: the journal held 3 edits.
+            if (catalog->journal_records_added > 3) row.said.insert("CLAIMS MORE THAN THE JOURNAL HELD");
+        } else {
+            row.lost += static_cast<long>(put.size());
+        }
+        fs::remove_all(dir);
+    }
+    return row;
+}
+
+Row probe_clock(const std::string& name, std::vector<std::int64_t> shifts, int tries) {
+    Row row{name};
+    for (int i = 0; i < tries; ++i) {
+        const fs::path dir = fs::temp_directory_path() / fmt::format("vantrel-probe-{}-clock", ::getpid());
+        fs::remove_all(dir);
+        const auto folder = dir / "Catalog";
+        std::vector<std::string> put;
+        for (std::size_t s = 0; s < shifts.size(); ++s) {
+            const auto tag = fmt::format("s{}x", s);
+            if (!session(folder, tag, 2, shifts[s])) row.said.insert("a session failed");
+            put.push_back(tag + "0");
+            put.push_back(tag + "1");
+        }
+        // The file is lost afterwards: only the backups and the journal are left to hold the edits.
+        fs::remove(folder / "VANTReL.vrlcatalog");
+        fs::remove(folder / "VANTReL.vrlcatalog-wal");
+        const ClockShift clock(shifts.back());
+        ++row.tries;
+        row.edits += static_cast<long>(put.size());
+        auto catalog = open_or_say(folder, row);
+        if (catalog) {
+            row.said.insert(said_by(*catalog));
+            row.lost += count_missing(*catalog, put);
+        } else {
+            row.lost += static_cast<long>(put.size());
+        }
+        fs::remove_all(dir);
+    }
+    return row;
+}
+
+// Saves through the store thread onto a small file system that fills up and empties again: an
+// edit the user made is lost when, after space came back and a quit's flush, it isn't stored.
+Row probe_disk(int tries) {
+    Row row{"disk fills (tmpfs 8 MB), then empties; quit flush"};
+    for (int i = 0; i < tries; ++i) {
+        const fs::path dir = fs::temp_directory_path() / fmt::format("vantrel-probe-{}-disk", ::getpid());
+        fs::remove_all(dir);
+        fs::create_directories(dir / "config");
+        fs::create_directories(dir / "photos");
+        if (::mount("none", (dir / "config").c_str(), "tmpfs", 0, "size=8m") != 0) {
+            row.said.insert(fmt::format("no tmpfs: {}", std::strerror(errno)));
+            return row;
+        }
+        std::mutex mutex;
+        std::set<std::string> texts;
+        // The texts without the photo's path, so that one kind of text is one entry.
+        const auto photos_prefix = (dir / "photos").string() + "/";
+        const auto general = [photos_prefix](std::string text) {
+            for (auto at = text.find(photos_prefix); at != std::string::npos; at = text.find(photos_prefix)) {
+                auto end = text.find(".jpg", at);
+                text.replace(at, end == std::string::npos ? photos_prefix.size() : end + 4 - at, "<photo>");
+            }
+            return text;
+        };
+        thread::Ui ui{[&](std::string title, std::string text) {
+                          std::scoped_lock lock(mutex);
+                          texts.insert("notice \"" + title + "\": " + general(text));
+                      },
+                      [&](std::string text) {
+                          std::scoped_lock lock(mutex);
+                          texts.insert("status: " + general(text));
+                      }};
+        std::map<fs::path, float> last;  // photo → the exposure of its last save
+        {
+            auto store = thread::start(dir / "config", false, ui);
+            std::vector<fs::path> photos;
+            for (int p = 0; p < 30; ++p) {
+                photos.push_back(dir / "photos" / fmt::format("p{}.jpg", p));
+                std::ofstream(photos.back()) << "pixels " << p;
+            }
+            auto save = [&](int n) {
+                const auto& photo = photos[static_cast<std::size_t>(n) % photos.size()];
+                vantrel_core::edit::Edit edit;
+                edit.develop.exposure = static_cast<float>(n) / 100.0f;
+                edit.preset = std::string(3000, 'x');  // big edits fill the disk sooner
+                save_edit(*store, photo, edit);
+                last[photo] = edit.develop.exposure;
+                ++row.edits;
+            };
+            for (int n = 0; n < 40; ++n) save(n);
+            (void)flush(*store, 10);
+            // The disk fills up; the user goes on editing.
+            {
+                std::ofstream filler(dir / "config" / "filler", std::ios::binary);
+                std::string block(4096, 'f');
+                while (filler.write(block.data(), block.size())) {
+                }
+            }
+            for (int n = 40; n < 80; ++n) save(n);
+            (void)flush(*store, 10);
+            fs::remove(dir / "config" / "filler");
+            save(80);
+            if (!flush_and_merge(*store, 10)) row.said.insert("quit flush: not everything saved");
+        }
+        // The thread lets go of the catalog once its last handle is gone.
+        std::optional<Catalog> catalog;
+        for (int k = 0; k < 300 && !catalog; ++k) {
+            if (auto opened = Catalog::open(dir / "config" / "Catalog"))
+                catalog = std::move(*opened);
+            else
+                std::this_thread::sleep_for(10ms);
+        }
+        ++row.tries;
+        if (!catalog) {
+            row.lost += static_cast<long>(last.size());
+        } else {
+            std::optional<Store> slot(std::move(*catalog));
+            for (const auto& [photo, exposure] : last) {
+                auto edit = Catalog::load_edit(*slot, photo);
+                if (!edit || !*edit || (*edit)->develop.exposure != exposure) ++row.lost;
+            }
+        }
+        {
+            std::scoped_lock lock(mutex);
+            row.said.insert(texts.begin(), texts.end());
+        }
+        ::umount2((dir / "config").c_str(), MNT_DETACH);
+        fs::remove_all(dir);
+    }
+    return row;
+}
+
+// The desktop program with a photo and edits in its catalog, sent SIGTERM at a random moment
+// of its life: every edit is still there and the quit sequence ran (status 0, instance file
+// gone, log merged) whenever the signal came after the handlers were in place.
+Row probe_sigterm(int tries, const std::string& vantrel) {
+    Row row{"SIGTERM to vantrel at a random moment"};
+    std::uniform_int_distribution<int> delay(0, 4000);
+    std::map<std::string, int> outcomes;
+    for (int i = 0; i < tries; ++i) {
+        const fs::path dir = fs::temp_directory_path() / fmt::format("vantrel-probe-{}-sigterm", ::getpid());
+        fs::remove_all(dir);
+        const auto photo = dir / "photo.bmp";
+        fs::create_directories(dir);
+        {
+            // A 64 × 48 24-bit BMP, bottom-up rows of 192 bytes.
+            std::string bmp = "BM";
+            auto u32 = [&](std::uint32_t v) { for (int b = 0; b < 4; ++b) bmp.push_back(static_cast<char>(v >> (8 * b))); };
+            auto u16 = [&](std::uint16_t v) { bmp.push_back(static_cast<char>(v)); bmp.push_back(static_cast<char>(v >> 8)); };
+            u32(54 + 64 * 48 * 3); u32(0); u32(54);
+            u32(40); u32(64); u32(48); u16(1); u16(24); u32(0); u32(64 * 48 * 3); u32(2835); u32(2835); u32(0); u32(0);
+            for (int p = 0; p < 64 * 48; ++p) {
+                bmp.push_back(static_cast<char>(p % 200));
+                bmp.push_back(static_cast<char>(120));
+                bmp.push_back(static_cast<char>(40));
+            }
+            std::ofstream(photo, std::ios::binary) << bmp;
+        }
+        const auto catalog_folder = dir / "config" / "vantrel" / "Catalog";
+        std::vector<fs::path> edited;
+        {
+            std::optional<Store> slot(Catalog::open(catalog_folder).value());
+            vantrel_core::edit::Edit edit;
+            edit.rating = 3;
+            (void)Catalog::save_edit(*slot, photo, edit);
+            edited.push_back(photo);
+        }
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) env.emplace_back(*e);
+        env.push_back("HOME=" + dir.string());
+        env.push_back("XDG_CONFIG_HOME=" + (dir / "config").string());
+        env.push_back("QT_QPA_PLATFORM=offscreen");
+        env.push_back("IRISEL_ALLOW_SOFTWARE_ADAPTER=1");
+        auto child = spawn(vantrel, {photo.string()}, env, dir / "stderr.txt");
+        std::this_thread::sleep_for(std::chrono::milliseconds(delay(rng)));
+        ::kill(child.pid, SIGTERM);
+        const auto start = std::chrono::steady_clock::now();
+        const int status = reap(child.pid);
+        const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ::close(child.out);
+        const bool quit = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        const bool marker_gone = !fs::exists(dir / "config" / "vantrel" / "instance");
+        std::error_code ec;
+        const auto wal = fs::file_size(fs::path(catalog_folder.string() + "/VANTReL.vrlcatalog-wal"), ec);
+        std::string outcome = quit ? fmt::format("quit sequence ran (status 0{}{})", marker_gone ? ", instance file gone" : "",
+                                                 ec || wal == 0 ? ", log merged" : ", LOG NOT MERGED")
+                                   : WIFSIGNALED(status) ? fmt::format("ended by signal {} (before the handlers)", WTERMSIG(status))
+                                                         : fmt::format("status {}", WEXITSTATUS(status));
+        if (took > 5.0) outcome += " SLOW";
+        ++outcomes[outcome];
+        ++row.tries;
+        row.edits += static_cast<long>(edited.size());
+        if (auto opened = Catalog::open(catalog_folder)) {
+            std::optional<Store> slot(std::move(*opened));
+            for (const auto& p : edited) {
+                auto edit = Catalog::load_edit(*slot, p);
+                if (!edit || !*edit || (*edit)->rating != 3) ++row.lost;
+            }
+        } else {
+            row.lost += static_cast<long>(edited.size());
+            row.said.insert("open failed: " + opened.error().full());
+        }
+        fs::remove_all(dir);
+    }
+    for (const auto& [text, count] : outcomes) row.said.insert(fmt::format("{}× {}", count, text));
+    return row;
+}
+
+int option(int argc, char** argv, const char* name, int fallback) {
+    for (int i = 2; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], name) == 0) return std::atoi(argv[i + 1]);
+    return fallback;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: store_catalog_probe <crash child> [--kills N] [--damage N] [--clock N] [--disk N] "
+                             "[--sigterm N <vantrel>]\n");
+        return 64;
+    }
+    crash_child = argv[1];
+    const int kills = option(argc, argv, "--kills", 3);
+    const int damage = option(argc, argv, "--damage", 1);
+    const int clock = option(argc, argv, "--clock", 1);
+    const int disk = option(argc, argv, "--disk", ::geteuid() == 0 ? 1 : 0);
+    int sigterm = 0;
+    std::string vantrel;
+    for (int i = 2; i + 2 < argc; ++i)
+        if (std::strcmp(argv[i], "--sigterm") == 0) {
+            sigterm = std::atoi(argv[i + 1]);
+            vantrel = argv[i + 2];
+        }
+
+    constexpr std::int64_t year = 366LL * 86'400'000;
+    const auto wal = [](const fs::path& f) { return f / "VANTReL.vrlcatalog-wal"; };
+    const auto main_file = [](const fs::path& f) { return f / "VANTReL.vrlcatalog"; };
+    std::vector<Row> rows;
+    rows.push_back(probe_kills(kills));
+    rows.push_back(probe_damage("-wal deleted", [&](const fs::path& f) { fs::remove(wal(f)); }, damage));
+    rows.push_back(probe_damage("-wal truncated to half",
+                                [&](const fs::path& f) { fs::resize_file(wal(f), fs::file_size(wal(f)) / 2); }, damage));
+    rows.push_back(probe_damage("-wal overwritten", [&](const fs::path& f) {
+        std::ofstream(wal(f), std::ios::binary | std::ios::trunc) << std::string(8192, 'x');
+    }, damage));
+    rows.push_back(probe_damage("main file truncated to 0", [&](const fs::path& f) { fs::resize_file(main_file(f), 0); }, damage));
+    rows.push_back(probe_damage("main file truncated to half", [&](const fs::path& f) {
+        fs::resize_file(main_file(f), fs::file_size(main_file(f)) / 2);
+    }, damage));
+    rows.push_back(probe_damage("main file deleted", [&](const fs::path& f) { fs::remove(main_file(f)); }, damage));
+    rows.push_back(probe_damage("main file and -wal deleted", [&](const fs::path& f) {
+        fs::remove(main_file(f));
+        fs::remove(wal(f));
+    }, damage));
+    rows.push_back(probe_clock("clock a year back (6 sessions), then file lost", {0, -year, -year, -year, -year, -year, -year}, clock));
+    rows.push_back(probe_clock("clock a year ahead, then right (8 sessions), then file lost",
+                               {0, year, year, 0, 0, 0, 0, 0}, clock));
+    if (disk > 0) rows.push_back(probe_disk(disk));
+    if (sigterm > 0) rows.push_back(probe_sigterm(sigterm, vantrel));
+
+    long lost = 0;
+    std::printf("| probe | tries | edits | edits lost | what was said |\n|---|---|---|---|---|\n");
+    for (const auto& row : rows) {
+        std::string said;
+        for (const auto& s : row.said) said += (said.empty() ? "" : "; ") + s;
+        std::printf("| %s | %d | %ld | %ld | %s |\n", row.probe.c_str(), row.tries, row.edits, row.lost, said.c_str());
+        lost += row.lost;
+    }
+    return lost == 0 ? 0 : 1;
+}
