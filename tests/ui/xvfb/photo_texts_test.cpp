@@ -1,6 +1,7 @@
 // Under Xvfb, in process: the real window and editor over a JPEG whose camera wrote zeros for what
 // it didn't know. File Info names the file's format and leaves the unknown values out; the spot
-// list gives a spot's size with one decimal.
+// list gives a spot's size with one decimal; the brush bar holds all its items, clear of the
+// histogram.
 #include <vulkan/vulkan.h>
 
 #include "app/ui/globals/dialogs_state.hpp"
@@ -83,6 +84,26 @@ TEST_F(XvfbPhotoTexts, TheSpotListGivesTheSizeWithOneDecimal) {
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d+\\.\\d %$")).match(text).hasMatch()) << text.toStdString();
     QTest::qWait(300);
     EXPECT_TRUE(window->grabWindow().save(QString::fromUtf8(VANTREL_SCREENSHOT_DIR "/photo_texts_spot_list.png")));
+}
+
+TEST_F(XvfbPhotoTexts, TheBrushBarHoldsItsItemsClearOfTheHistogram) {
+    QTest::keyClick(window.get(), Qt::Key_M);
+    QQuickItem* tile = nullptr;
+    ASSERT_TRUE(test_support::spin_until([&] { return (tile = item_named(*window, "brush_tile")) && tile->isVisible(); }, 10s));
+    QTest::mouseClick(window.get(), Qt::LeftButton, Qt::NoModifier, scene_rect(tile).center().toPoint());
+    QQuickItem* clear = nullptr;
+    ASSERT_TRUE(test_support::spin_until([&] { return (clear = item_named(*window, "clear_button")) && clear->isVisible(); }, 10s));
+    QTest::qWait(400);
+    const QRectF bar = scene_rect(item_named(*window, "brush_bar_frame"));
+    for (const char* name : {"choice_place", "size_place", "hardness_place", "flow_place", "clear_button"}) {
+        QQuickItem* item = item_named(*window, name);
+        ASSERT_NE(item, nullptr) << name;
+        EXPECT_TRUE(bar.contains(scene_rect(item))) << name << " sticks out of the bar";
+    }
+    QQuickItem* histogram = item_named(*window, "histogram_frame");
+    ASSERT_NE(histogram, nullptr);
+    EXPECT_FALSE(bar.intersects(scene_rect(histogram))) << "the bar lies over the histogram";
+    EXPECT_TRUE(window->grabWindow().save(QString::fromUtf8(VANTREL_SCREENSHOT_DIR "/photo_texts_brush_bar.png")));
 }
 
 }  // namespace
