@@ -145,6 +145,7 @@ struct PlaceCase {
     Canvas canvas;
     double histogram_x, histogram_y;
     double bar_x, bar_y, bar_width;
+    double content_minimum = 0;
 };
 
 class PlacementTable : public testing::TestWithParam<PlaceCase> {};
@@ -155,7 +156,7 @@ TEST_P(PlacementTable, HistogramAndBrushBar) {
     const Point histogram = histogram_place(c.canvas, 100);
     EXPECT_DOUBLE_EQ(histogram.x, c.histogram_x);
     EXPECT_DOUBLE_EQ(histogram.y, c.histogram_y);
-    const BarPlace bar = brush_bar_place(c.canvas, 48, histogram.y);
+    const BarPlace bar = brush_bar_place(c.canvas, 48, histogram.y, c.content_minimum);
     EXPECT_DOUBLE_EQ(bar.x, c.bar_x);
     EXPECT_DOUBLE_EQ(bar.y, c.bar_y);
     EXPECT_DOUBLE_EQ(bar.width, c.bar_width);
@@ -166,6 +167,9 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // 1076 free: histogram 18 up at 806, bar 508 wide at 284 and 66 up.
         PlaceCase{"worked_example", {1400, 900, 324, 0}, 806, 782, 284, 786, 508},
+        // The same with a brush mask's items, 580 at the least: the 508 beside the histogram are too
+        // few, so the bar goes above it, 600 wide.
+        PlaceCase{"items_wider_than_the_room", {1400, 900, 324, 0}, 806, 782, 238, 724, 600, 580},
         // 789 free: histogram lifted to 66; bar_room 221 < 360 → 761 wide capped at 600, over the panel.
         PlaceCase{"narrow_lifts_histogram", {1113, 900, 324, 40}, 519, 694, 94.5, 636, 600},
         // 900 free: bar_room 332 → 872 capped at 600, stacked 10 above the histogram.

@@ -270,6 +270,13 @@ void stop(Editor& editor, ui::MainWindowRoot& window, std::uint8_t choice) {
     window.set_status_text(QStringLiteral("Stopping the export…"));
 }
 
+namespace {
+
+// "1 photo", "2 photos".
+std::string photos_text(std::size_t count) { return count == 1 ? std::string("1 photo") : fmt::format("{} photos", count); }
+
+}  // namespace
+
 Report report_for(const BatchOutcome& outcome, const std::string& folder) {
     const auto e = outcome.exported.size();
     const auto n = outcome.photos.size();
@@ -282,10 +289,10 @@ Report report_for(const BatchOutcome& outcome, const std::string& folder) {
         if (f > 0) {
             std::string lines;
             for (const auto& line : outcome.failures) lines += (lines.empty() ? "" : "\n") + line;
-            return {q(fmt::format("Exported {} of {} photos", e, n)), false,
-                    q(fmt::format("{} photos couldn't be exported", f)), q(lines)};
+            return {q(fmt::format("Exported {} of {}", e, photos_text(n))), false,
+                    q(fmt::format("{} couldn't be exported", photos_text(f))), q(lines)};
         }
-        return {q(fmt::format("Exported {} photos to {} in {:.1f} s", e, folder,
+        return {q(fmt::format("Exported {} to {} in {:.1f} s", photos_text(e), folder,
                               std::chrono::duration<double>(outcome.elapsed).count())),
                 true, {}, {}};
     case BatchOutcome::Kind::Stopped: break;

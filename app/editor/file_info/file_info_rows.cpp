@@ -3,11 +3,13 @@
 #include "app/editor/file_info/exif_rows.hpp"
 #include "base/unicode.hpp"
 #include "io/exif/display.hpp"
+#include "io/exif/value.hpp"
 #include "io/metadata/fields.hpp"
 #include "io/metadata/read.hpp"
 
 #include <fmt/format.h>
 
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <system_error>
@@ -49,8 +51,22 @@ void image_section(std::vector<FileInfoRow>& rows, const FileInfoInputs& in) {
     }
     if (in.crop_size)
         line(rows, "Cropped", fmt::format("{} × {} px", std::lround(in.crop_size->first), std::lround(in.crop_size->second)));
-    if (!in.details.empty()) line(rows, "Format", in.details);
+    if (auto format = format_text(in.path, in.details); !format.empty()) line(rows, "Format", std::move(format));
     if (!in.raw_engine.empty()) line(rows, "RAW engine", in.raw_engine);
+}
+
+// Exif writes 0 for a shutter speed, aperture, ISO or focal length the camera didn't know.
+bool unknown_when_zero(const exif::Field& field) {
+    if (field.tag.context != exif::Context::exif) return false;
+    switch (field.tag.number) {
+        case 33434: case 33437: case 37386:
+            if (const auto r = exif::first_rational(field.value)) return r->num == 0;
+            return false;
+        case 34855:
+            if (const auto n = exif::first_unsigned(field.value)) return *n == 0;
+            return false;
+        default: return false;
+    }
 }
 
 exif::Tag tag_of(const file_info::ExifTag& tag) {
@@ -60,7 +76,7 @@ exif::Tag tag_of(const file_info::ExifTag& tag) {
 void exif_groups(std::vector<FileInfoRow>& rows, const exif::ExifData& data) {
     const ExifLookup lookup = [&data](const file_info::ExifTag& tag) -> std::optional<std::string> {
         const exif::Field* field = data.get(tag_of(tag));
-        if (!field) return std::nullopt;
+        if (!field || unknown_when_zero(*field)) return std::nullopt;
         return metadata::display_fields(*field, data);
     };
     for (const auto& group : file_info::EXIF_GROUPS) {
@@ -134,6 +150,26 @@ void all_exif(std::vector<FileInfoRow>& rows, const exif::ExifData& data) {
 }
 
 }  // namespace
+
+std::string format_text(const std::filesystem::path& path, std::string_view details) {
+    std::string extension;
+    for (const char c : path.extension().native()) extension += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (!extension.empty()) extension.erase(0, 1);
+    static constexpr std::pair<std::string_view, std::string_view> names[] = {
+        {"JPG", "JPEG"}, {"JPEG", "JPEG"}, {"JPE", "JPEG"}, {"TIF", "TIFF"}, {"TIFF", "TIFF"}, {"WEBP", "WebP"},
+        {"HEIC", "HEIF"}, {"HEIF", "HEIF"}, {"HIF", "HEIF"}, {"JXL", "JPEG XL"}};
+    std::string format = extension;
+    for (const auto& [ext, name] : names)
+        if (extension == ext) format = name;
+    // The details end in the pixel size, which the Dimensions row shows; what comes before it
+    // ("16-bit", the camera and its bit depth) tells more about the format.
+    std::string_view label = details;
+    if (const auto cut = label.rfind(" · "); cut != std::string_view::npos) label = label.substr(0, cut);
+    else if (label.find(" × ") != std::string_view::npos) label = {};
+    if (label.empty() || label == format) return format;
+    if (format.empty()) return std::string(label);
+    return format + " · " + std::string(label);
+}
 
 std::string file_size_text(std::uint64_t bytes) {
     constexpr double kib = 1024.0, mib = 1'048'576.0, gib = 1'073'741'824.0;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vantrel::editor {
@@ -34,6 +35,10 @@ struct FileInfoInputs {
 
 // Never fails: what can't be read only drops the rows that need it.
 std::vector<FileInfoRow> file_info_rows(const FileInfoInputs& inputs);
+
+// The "Format" row: the file's format by its name ("JPEG", "DNG", "RAF") and what the photo's
+// details say of it besides the pixel size ("DNG · X100V · 14-bit RAW").
+std::string format_text(const std::filesystem::path& path, std::string_view details);
 
 // "1023 bytes", "1 KB", "1.0 MB", "1.00 GB": powers of two.
 std::string file_size_text(std::uint64_t bytes);

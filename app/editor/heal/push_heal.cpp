@@ -46,7 +46,7 @@ void push_spot_marks(Editor& editor, ui::globals::HealState& state, const view::
             same = row.value("label").toString() == label && row.value("clone").toBool() == clone &&
                    row.value("selected").toBool() == chosen;
         }
-        labels.push_back(QVariantMap{{"label", label}, {"size", shown_size(s.radius)}, {"clone", clone}, {"selected", chosen}});
+        labels.push_back(QVariantMap{{"label", label}, {"size", label}, {"clone", clone}, {"selected", chosen}});
     }
     if (!same) state.spots()->reset_rows(std::move(labels));
 

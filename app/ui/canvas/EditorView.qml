@@ -232,7 +232,8 @@ Item {
 
             BrushSettingsBar {
                 id: brush_bar
-                readonly property var place: CanvasGeometry.brush_bar_place(view.canvas, bar_height, histogram_panel.y)
+                readonly property var place: CanvasGeometry.brush_bar_place(view.canvas, bar_height, histogram_panel.y,
+                                                                            minimum_width)
                 x: place.x
                 y: place.y
                 bar_width: place.width

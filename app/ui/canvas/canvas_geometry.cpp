@@ -14,9 +14,9 @@ Point histogram_place(const Canvas& canvas, double panel_height, double panel_wi
             canvas.height - panel_height - canvas.bottom_inset - lift};
 }
 
-BarPlace brush_bar_place(const Canvas& canvas, double bar_height, double histogram_y) {
+BarPlace brush_bar_place(const Canvas& canvas, double bar_height, double histogram_y, double content_minimum) {
     const double room = free_width(canvas) - 568;
-    const bool roomy = room >= 360;
+    const bool roomy = room >= std::max(360.0, content_minimum);
     const double width = std::min(600.0, roomy ? room : free_width(canvas) - 28);
     const double y = roomy ? canvas.height - bar_height - canvas.bottom_inset - 66 : histogram_y - bar_height - 10;
     return {(free_width(canvas) - width) / 2, y, width, roomy};

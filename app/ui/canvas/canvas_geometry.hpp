@@ -31,7 +31,9 @@ struct BarPlace {
     double width = 0;
     bool roomy = false;  // enough room beside the histogram: the bar sits low, else above it
 };
-BarPlace brush_bar_place(const Canvas& canvas, double bar_height, double histogram_y);
+// `content_minimum`: the narrowest the bar's items fit in; a bar beside the histogram with less
+// room than that goes above the histogram instead, where it has the canvas's width.
+BarPlace brush_bar_place(const Canvas& canvas, double bar_height, double histogram_y, double content_minimum = 0);
 
 // The zoom bar: centred left of the right inset, its lower edge 18 above the bottom inset.
 Point zoom_bar_place(const Canvas& canvas, double bar_width, double bar_height);

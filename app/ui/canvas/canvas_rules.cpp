@@ -99,8 +99,9 @@ QVariantMap CanvasGeometry::histogram_place(const QVariantMap& canvas, double pa
     return {{"x", p.x}, {"y", p.y}};
 }
 
-QVariantMap CanvasGeometry::brush_bar_place(const QVariantMap& canvas, double bar_height, double histogram_y) const {
-    const BarPlace p = canvas::brush_bar_place(canvas_of(canvas), bar_height, histogram_y);
+QVariantMap CanvasGeometry::brush_bar_place(const QVariantMap& canvas, double bar_height, double histogram_y,
+                                            double content_minimum) const {
+    const BarPlace p = canvas::brush_bar_place(canvas_of(canvas), bar_height, histogram_y, content_minimum);
     return {{"x", p.x}, {"y", p.y}, {"width", p.width}, {"roomy", p.roomy}};
 }
 

@@ -49,7 +49,8 @@ public:
     // canvas: {width, height, right_inset, bottom_inset}.
     Q_INVOKABLE QVariantMap histogram_place(const QVariantMap& canvas, double panel_height,
                                             double panel_width = histogram_panel_width) const;
-    Q_INVOKABLE QVariantMap brush_bar_place(const QVariantMap& canvas, double bar_height, double histogram_y) const;
+    Q_INVOKABLE QVariantMap brush_bar_place(const QVariantMap& canvas, double bar_height, double histogram_y,
+                                            double content_minimum = 0) const;
     Q_INVOKABLE QVariantMap zoom_bar_place(const QVariantMap& canvas, double bar_width, double bar_height) const;
     // {top, bottom, left, right}, each {x, y, width, height}.
     Q_INVOKABLE QVariantMap navigator_shades(double width, double height, double view_x, double view_y,

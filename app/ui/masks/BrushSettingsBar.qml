@@ -27,6 +27,17 @@ Item {
     readonly property var places: [choice_place, size_place, hardness_place, flow_place, clear_place, feather_place]
     readonly property real clear_width: clear_place.item ? clear_place.item.implicitWidth : 0
     readonly property real clear_min: clear_place.item ? clear_place.item.min_width : 0
+    // The narrowest the present items fit in, paddings and gaps included.
+    readonly property real minimum_width: {
+        const minima = [130, 110, 90, 90, clear_width, 160]
+        let w = 0, n = 0
+        for (let i = 0; i < minima.length; ++i) {
+            if (!present[i]) continue
+            w += minima[i]
+            n += 1
+        }
+        return n > 0 ? w + 28 + 18 * (n - 1) : 0
+    }
     readonly property var cells: WidgetRules.solve_box(
         [{ min: 130, preferred: 130, max: 130, visible: present[0] },
          { min: 110, preferred: 110, stretch: 1, visible: present[1] },

@@ -246,8 +246,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ReportCase{"failed_to_start", Kind::FailedToStart, 0, 0, 0, "", false, "Export failed"},
         ReportCase{"completed_with_failures", Kind::Completed, 2, 0, 1, "Exported 2 of 3 photos", false,
-                   "1 photos couldn't be exported"},
+                   "1 photo couldn't be exported"},
         ReportCase{"completed", Kind::Completed, 3, 0, 0, "Exported 3 photos to /out in 2.3 s", true, ""},
+        ReportCase{"completed_one", Kind::Completed, 1, 0, 0, "Exported 1 photo to /out in 2.3 s", true, ""},
         ReportCase{"stopped_all_deleted", Kind::Stopped, 0, 2, 0, "Export stopped: the 2 photos exported were deleted",
                    true, ""},
         ReportCase{"stopped_some_left", Kind::Stopped, 1, 2, 0, "Export stopped: 2 photos deleted, 1 couldn't be", true, ""},

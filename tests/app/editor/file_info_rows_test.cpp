@@ -119,4 +119,19 @@ TEST(FileInfoRows, LongExifValuesAreCutAfter160Characters) {
     EXPECT_EQ(find(rows, "Description")->value.size(), 170u);
 }
 
+TEST(FileInfoRows, TheFormatIsNamedBesideWhatTheDetailsSayOfIt) {
+    using vantrel::editor::format_text;
+    struct Case {
+        const char* file;
+        const char* details;
+        const char* format;
+    };
+    for (const Case& c : {Case{"a.jpg", "600 × 400", "JPEG"}, Case{"a.JPEG", "", "JPEG"},
+                          Case{"a.tif", "16-bit · 600 × 400", "TIFF · 16-bit"},
+                          Case{"a.dng", "X100V · 14-bit RAW · 6000 × 4000", "DNG · X100V · 14-bit RAW"},
+                          Case{"a.RAF", "Embedded preview · 1920 × 1280", "RAF · Embedded preview"},
+                          Case{"a.png", "600 × 400", "PNG"}, Case{"noextension", "600 × 400", ""}})
+        EXPECT_EQ(format_text(c.file, c.details), c.format) << c.file << " " << c.details;
+}
+
 }  // namespace file_info_rows_test

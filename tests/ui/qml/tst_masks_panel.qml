@@ -527,14 +527,23 @@ Item {
         }
 
         function test_bar_place_on_a_wide_canvas() {
+            // A linear mask's strokes: Size, Hardness and Flow fit beside the histogram.
             MasksState.selected_layer = 0
-            MasksState.brush_tool_kind = 2
-            MasksState.selected_is_brush = true
+            MasksState.brush_tool_kind = 0
             view.develop_panel_width = 324
             const bar = test.findChild(view, "brush_bar")
             compare(bar.width, 1400 - 324 - 568)
             compare(bar.x, (1400 - 324 - bar.width) / 2)
             compare(bar.y + bar.height, 900 - 66)
+            // A brush mask's five items need more than those 508: the bar goes above the histogram.
+            MasksState.brush_tool_kind = 2
+            MasksState.selected_is_brush = true
+            verify(bar.minimum_width > 1400 - 324 - 568)
+            compare(bar.width, 600)
+            compare(bar.x, (1400 - 324 - 600) / 2)
+            const histogram = test.findChild(view, "histogram_frame")
+            verify(histogram)
+            verify(bar.y + bar.height <= histogram.mapToItem(view, 0, 0).y)
         }
 
         function test_paint_erase_survives_hide_and_show() {
