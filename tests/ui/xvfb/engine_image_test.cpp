@@ -3,6 +3,7 @@
 #include <vulkan/vulkan.h>
 
 #include "app/startup/qt_queue_routing.hpp"
+#include "app/startup/render_pacing.hpp"
 #include "app/ui/common/engine_image.hpp"
 #include "app/ui/common/texture_keeper.hpp"
 #include "engine/gpu/queue_gate.hpp"
@@ -188,6 +189,53 @@ TEST(XvfbWindow, TheWindowRendersOnItsOwnThreadThroughTheEnginesQueueGate) {
     made.reset();
     owner.reset();
     context.device.poll(true);
+    expect_no_validation_messages(s);
+}
+
+// While the render thread is stuck in a frame (here at the queue's gate, as behind a slow
+// present), the window's update requests don't make the UI thread wait for it: they are held
+// back, the items still laid out, and the frame after it follows once it ends.
+TEST(XvfbWindow, AnUpdateRequestDuringAFrameDoesNotWaitForIt) {
+    auto& s = shared();
+    QQmlEngine engine;
+    auto window = window::create_main_window(engine, false);
+    ASSERT_TRUE(window) << window.error();
+    std::unique_ptr<ui::MainWindowRoot> owner(*window);
+    owner->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(owner.get(), test_support::stretched_ms(5000)));
+    QTest::qWait(200);
+    const auto* pacing = startup::RenderPacing::of(*owner);
+    ASSERT_TRUE(pacing);
+    const auto held_before = pacing->held_back();
+
+    std::atomic<int> begun{0}, ended{0};
+    QObject::connect(owner.get(), &QQuickWindow::beforeFrameBegin, owner.get(), [&] { ++begun; }, Qt::DirectConnection);
+    QObject::connect(owner.get(), &QQuickWindow::afterFrameEnd, owner.get(), [&] { ++ended; }, Qt::DirectConnection);
+    auto& gate = s.gpu.device.queue_gate();
+    std::promise<void> held, go;
+    std::atomic<bool> let_go{false};
+    std::thread holder([&] {
+        irisel::gpu::QueueGate::Hold hold(gate);
+        held.set_value();
+        go.get_future().wait_for(std::chrono::seconds(10));
+        let_go = true;
+    });
+    held.get_future().wait();
+    owner->update();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return begun.load() > 0; }, test_support::stretched_ms(3000)));
+    const int ended_before = ended.load();
+    QEvent request(QEvent::UpdateRequest);
+    QCoreApplication::sendEvent(owner.get(), &request);
+    EXPECT_FALSE(let_go.load()) << "the update request waited for the frame";
+    EXPECT_EQ(ended.load(), ended_before);
+    EXPECT_GT(pacing->held_back(), held_before);
+    go.set_value();
+    holder.join();
+    // The frame held back follows the one that was stuck.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ended.load() >= ended_before + 2; }, test_support::stretched_ms(3000)));
+
+    owner->close_window();
+    owner.reset();
     expect_no_validation_messages(s);
 }
 
