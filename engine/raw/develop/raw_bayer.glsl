@@ -269,13 +269,20 @@ void pairs_prepare() {
 
 // Without it, over the whole block: on a CPU device a branch runs for every lane even where no
 // lane takes it.
+// Two neighbours of a row per invocation: an even x and the next one share a texel of the samples.
 void pairs_prepare_unclipped() {
-    ivec2 p = invocation();
+    ivec2 i = invocation();
+    ivec2 p = ivec2(2 * i.x, i.y);
     if (!inside(p)) {
         return;
     }
-    int c = bayer_colour(p);
-    store_own(p, c, normalised(p, c));
+    uvec4 four = imageLoad(cfa_in, ivec2(p.x >> 2, p.y));
+    int at = p.x & 3;
+    [[unroll]] for (int n = 0; n < 2; ++n) {
+        ivec2 q = p + ivec2(n, 0);
+        int c = bayer_colour(q);
+        store_own(q, c, normalised_sample(float(four[at + n]), c));
+    }
 }
 
 // The seven-tap filter over seven samples already read, in seven_tap's order: the same result

@@ -76,9 +76,12 @@ float scalar_at(int buf, ivec2 p) { return inside(p) ? scalar.values[buf * plane
 uint count_at(int buf, ivec2 p) { return inside(p) ? counts.values[buf * plane() + index_of(p)] : 0u; }
 void rgb_put(int buf, ivec2 p, vec4 v) { rgb.values[buf * plane() + index_of(p)] = v; }
 
-float normalised(ivec2 p, int c) {
-    float v = float(imageLoad(cfa_in, ivec2(p.x >> 2, p.y))[p.x & 3]);
+float normalised_sample(float v, int c) {
     return max(0.0, (v - block.black[c]) / (block.levels.x - block.black[c])) * block.wb[c];
+}
+
+float normalised(ivec2 p, int c) {
+    return normalised_sample(float(imageLoad(cfa_in, ivec2(p.x >> 2, p.y))[p.x & 3]), c);
 }
 
 vec2 cell_pair(ivec2 cell, int c, int k) {

@@ -315,7 +315,7 @@ void RawDevelop::encode_step(RawDevelopEngine& e, const GpuContext& gpu, const P
         if (step.quads) w = (w + 1) / 2, h = (h + 1) / 2;
         if (step.cells) w = (w + 2) / 3, h = (h + 2) / 3;
         if (e.prepare_unclipped && step.pipeline == 0) {  // "prepare" is the first pipeline
-            dispatch(*e.prepare_unclipped, step.slot, w, h);
+            dispatch(*e.prepare_unclipped, step.slot, w / 2, h);  // a pair of samples per invocation
             if (listed_rows > 0) dispatch(e.pipelines[0], step.slot, kPlaneSide, listed_rows);
             continue;
         }
