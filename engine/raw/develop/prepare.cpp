@@ -183,8 +183,9 @@ std::expected<PreparedRaw, RawError> prepare(const RawInput& in) {
     for (auto& b : out.blocks) {
         Block& u = b.uniform;
         // The 2 × 2 colours of a Bayer pattern, a byte each (x + 2 y), for the shaders' colour test.
-        u.size = {b.padded_width, b.padded_height,
-                  pattern[0] | (pattern[1] << 8) | (pattern[6] << 16) | (pattern[7] << 24), 0};
+        const std::int32_t bayer_colours =
+            in.layout == SensorLayout::Bayer ? pattern[0] | (pattern[1] << 8) | (pattern[6] << 16) | (pattern[7] << 24) : 0;
+        u.size = {b.padded_width, b.padded_height, bayer_colours, 0};
         u.dest = {static_cast<std::int32_t>(b.dest_x), static_cast<std::int32_t>(b.dest_y),
                   static_cast<std::int32_t>(b.dest_width), static_cast<std::int32_t>(b.dest_height)};
         u.map_x = {b.map_x[0], b.map_x[1], b.map_x[2], 0};

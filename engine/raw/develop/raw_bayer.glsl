@@ -269,13 +269,20 @@ void pairs_prepare() {
 
 // Without it, over the whole block: on a CPU device a branch runs for every lane even where no
 // lane takes it.
+// Two neighbours of a row per invocation: an even x and the next one share a texel of the samples.
 void pairs_prepare_unclipped() {
-    ivec2 p = invocation();
+    ivec2 i = invocation();
+    ivec2 p = ivec2(2 * i.x, i.y);
     if (!inside(p)) {
         return;
     }
-    int c = bayer_colour(p);
-    store_own(p, c, normalised(p, c));
+    uvec4 four = imageLoad(cfa_in, ivec2(p.x >> 2, p.y));
+    int at = p.x & 3;
+    [[unroll]] for (int n = 0; n < 2; ++n) {
+        ivec2 q = p + ivec2(n, 0);
+        int c = bayer_colour(q);
+        store_own(q, c, normalised_sample(float(four[at + n]), c));
+    }
 }
 
 // The seven-tap filter over seven samples already read, in seven_tap's order: the same result
@@ -284,12 +291,11 @@ float seven(float a, float b, float c, float d, float e, float f, float g) {
     return a - 3.0 * b - c + 6.0 * d - e - 3.0 * f + g;
 }
 
-// vh_at for both samples of a pair, each sample read once (61 reads where the single-sample
-// form makes 135; on a CPU device a read costs far more than the arithmetic).
-void pair_vh(ivec2 p) {
-    // Columns x - 1 .. x + 2 over rows y - 3 .. y + 3 for the vertical filters; rows y - 1 .. y + 1
-    // over columns x - 3 .. x + 4 for the horizontal ones (their middle four from the columns).
-    float col[4][7];
+// vh_at for both samples of a pair, each sample read once (on a CPU device a read costs far
+// more than the arithmetic). Columns x - 1 .. x + 2 over rows y - 3 .. y + 3 for the vertical
+// filters, kept in `col` for pair_pq_lp; rows y - 1 .. y + 1 over columns x - 3 .. x + 4 for the
+// horizontal ones (their middle four from the columns).
+void pair_vh(ivec2 p, out float col[4][7]) {
     [[unroll]] for (int c = 0; c < 4; ++c) {
         [[unroll]] for (int r = 0; r < 7; ++r) {
             col[c][r] = cfa(p + ivec2(c - 1, r - 3));
@@ -318,14 +324,21 @@ void pair_vh(ivec2 p) {
     }
 }
 
-// pq_lp_at with each sample read once: the diagonal filters all lie on the two diagonals
-// through p.
-void pair_pq_lp(ivec2 p) {
+// pq_lp_at at the pair's red or blue sample p (the pair's second when `second`) with each sample
+// read once: the diagonal filters all lie on the two diagonals through p, and the samples next to
+// p come from the pair's columns (`col` of pair_vh: pair origin + (x, y) at col[x + 1][y + 3]).
+void pair_pq_lp(ivec2 p, bool second, float col[4][7]) {
+    const int o = 1;  // col's column of the pair's first sample
     float d[9];
     float a[9];
     [[unroll]] for (int j = -4; j <= 4; ++j) {
-        d[j + 4] = cfa(p + ivec2(j, j));
-        a[j + 4] = j == 0 ? d[4] : cfa(p + ivec2(j, -j));
+        if (j >= -1 && j <= 1) {
+            d[j + 4] = second ? col[o + j + 1][j + 3] : col[o + j][j + 3];
+            a[j + 4] = second ? col[o + j + 1][3 - j] : col[o + j][3 - j];
+        } else {
+            d[j + 4] = cfa(p + ivec2(j, j));
+            a[j + 4] = cfa(p + ivec2(j, -j));
+        }
     }
     float P = EPS;
     float Q = EPS;
@@ -338,13 +351,13 @@ void pair_pq_lp(ivec2 p) {
     // The 3 × 3 around p: its corners and middle lie on the diagonals.
     float n[3][3];
     n[0][0] = d[3];
-    n[0][1] = cfa(p + ivec2(0, -1));
+    n[0][1] = second ? col[o + 1][2] : col[o][2];
     n[0][2] = a[5];
-    n[1][0] = cfa(p + ivec2(-1, 0));
+    n[1][0] = second ? col[o][3] : col[o - 1][3];
     n[1][1] = d[4];
-    n[1][2] = cfa(p + ivec2(1, 0));
+    n[1][2] = second ? col[o + 2][3] : col[o + 1][3];
     n[2][0] = a[3];
-    n[2][1] = cfa(p + ivec2(0, 1));
+    n[2][1] = second ? col[o + 1][4] : col[o][4];
     n[2][2] = d[5];
     float lp = 0.0;
     const float w[3] = float[3](0.5, 1.0, 0.5);
@@ -363,8 +376,10 @@ void pairs_discriminators() {
     if (!within(p, 4)) {
         return;
     }
-    pair_vh(p);
-    pair_pq_lp(red_blue_invocation());
+    float col[4][7];
+    pair_vh(p, col);
+    const bool second = red_blue_column(p.y) == 1;
+    pair_pq_lp(p + ivec2(second ? 1 : 0, 0), second, col);
 }
 
 void pairs_green_at_red_blue() {

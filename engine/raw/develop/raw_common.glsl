@@ -24,9 +24,10 @@ layout(set = 0, binding = 1, std430) readonly buffer Pattern {
     ivec2 allhex[72];
 } pattern;
 
-// The block's sensor samples (whole numbers below 2^24, exact as floats), row by row from the
-// image's corner: an image read is a single load here, where a storage-buffer read is a loop.
-layout(set = 0, binding = 2, r32f) uniform readonly image2D cfa_in;
+// The block's sensor samples (16-bit whole numbers), row by row from the image's corner, four to a
+// texel: an image read is a single load here, where a storage-buffer read is a loop, and 16 bits
+// a sample halve what every block stages.
+layout(set = 0, binding = 2, rgba16ui) uniform readonly uimage2D cfa_in;
 
 layout(set = 0, binding = 3, std430) buffer Rgb {
     vec4 values[];
@@ -75,9 +76,12 @@ float scalar_at(int buf, ivec2 p) { return inside(p) ? scalar.values[buf * plane
 uint count_at(int buf, ivec2 p) { return inside(p) ? counts.values[buf * plane() + index_of(p)] : 0u; }
 void rgb_put(int buf, ivec2 p, vec4 v) { rgb.values[buf * plane() + index_of(p)] = v; }
 
-float normalised(ivec2 p, int c) {
-    float v = imageLoad(cfa_in, p).x;
+float normalised_sample(float v, int c) {
     return max(0.0, (v - block.black[c]) / (block.levels.x - block.black[c])) * block.wb[c];
+}
+
+float normalised(ivec2 p, int c) {
+    return normalised_sample(float(imageLoad(cfa_in, ivec2(p.x >> 2, p.y))[p.x & 3]), c);
 }
 
 vec2 cell_pair(ivec2 cell, int c, int k) {

@@ -130,8 +130,8 @@ RawDevelopEngine RawDevelop::build_schedule(const GpuContext& gpu, const Prepare
     const auto storage = BufferUsage::storage;
     e.block_buffer = make_buffer(gpu, "raw_block", sizeof(Block), BufferUsage::uniform | BufferUsage::copy_dst);
     e.pattern = make_buffer(gpu, "raw_pattern", 720, storage | BufferUsage::copy_dst);
-    e.cfa = gpu.device.create_texture({"raw_cfa", {kPlaneSide, kPlaneSide, 1}, 1, 1, gpu::TextureDimension::d2,
-                                       gpu::TextureFormat::r32float,
+    e.cfa = gpu.device.create_texture({"raw_cfa", {(kPlaneSide + 3) / 4, kPlaneSide, 1}, 1, 1, gpu::TextureDimension::d2,
+                                       gpu::TextureFormat::rgba16uint,
                                        gpu::TextureUsage::storage_binding | gpu::TextureUsage::copy_dst});
     // Both layouts keep their planes in images ("raw_planes" for Bayer; "raw_direction_planes",
     // "raw_scores", "raw_samples", "raw_counts_image", "raw_derivatives" for X-Trans; only formats
@@ -205,7 +205,7 @@ RawDevelopEngine RawDevelop::build_schedule(const GpuContext& gpu, const Prepare
     using gpu::BufferBindingType;
     e.main_layout = gpu.device.create_bind_group_layout(
         "raw_main", {buffer_entry(0, BufferBindingType::uniform), buffer_entry(1, BufferBindingType::read_only_storage),
-                     image_entry(2, gpu::TextureFormat::r32float, gpu::ViewDimension::d2, gpu::StorageAccess::read_only), buffer_entry(3, BufferBindingType::storage),
+                     image_entry(2, gpu::TextureFormat::rgba16uint, gpu::ViewDimension::d2, gpu::StorageAccess::read_only), buffer_entry(3, BufferBindingType::storage),
                      buffer_entry(5, BufferBindingType::storage), buffer_entry(6, BufferBindingType::storage),
                      buffer_entry(7, BufferBindingType::storage), image_entry(8, gpu::TextureFormat::rgba32float, gpu::ViewDimension::d2, gpu::StorageAccess::read_only),
                      image_entry(9, gpu::TextureFormat::r32float, gpu::ViewDimension::d2),
@@ -272,11 +272,14 @@ RawDevelopEngine RawDevelop::build_schedule(const GpuContext& gpu, const Prepare
 void RawDevelop::encode_step(RawDevelopEngine& e, const GpuContext& gpu, const PreparedBlock& block) {
     const auto width = static_cast<std::uint32_t>(block.padded_width);
     const auto height = static_cast<std::uint32_t>(block.padded_height);
-    gpu.queue.write_texture_with({e.cfa, 0, {}}, {width, height, 1}, [&](std::span<std::byte> rows, std::uint64_t stride) {
+    // Four samples a texel; the texels past a row's end hold zeros.
+    const std::uint32_t quads = (width + 3) / 4;
+    gpu.queue.write_texture_with({e.cfa, 0, {}}, {quads, height, 1}, [&](std::span<std::byte> rows, std::uint64_t stride) {
         for (std::uint32_t y = 0; y < height; ++y) {
             const std::uint32_t* in = block.cfa_data.data() + std::size_t{y} * width;
-            auto* out = reinterpret_cast<float*>(rows.data() + y * stride);
-            for (std::uint32_t x = 0; x < width; ++x) out[x] = static_cast<float>(in[x]);
+            auto* out = reinterpret_cast<std::uint16_t*>(rows.data() + y * stride);
+            for (std::uint32_t x = 0; x < width; ++x) out[x] = static_cast<std::uint16_t>(in[x]);
+            for (std::uint32_t x = width; x < quads * 4; ++x) out[x] = 0;
         }
     });
     // With the pair passes, "prepare" runs without the highlight reconstruction over the block and
@@ -312,7 +315,7 @@ void RawDevelop::encode_step(RawDevelopEngine& e, const GpuContext& gpu, const P
         if (step.quads) w = (w + 1) / 2, h = (h + 1) / 2;
         if (step.cells) w = (w + 2) / 3, h = (h + 2) / 3;
         if (e.prepare_unclipped && step.pipeline == 0) {  // "prepare" is the first pipeline
-            dispatch(*e.prepare_unclipped, step.slot, w, h);
+            dispatch(*e.prepare_unclipped, step.slot, w / 2, h);  // a pair of samples per invocation
             if (listed_rows > 0) dispatch(e.pipelines[0], step.slot, kPlaneSide, listed_rows);
             continue;
         }
