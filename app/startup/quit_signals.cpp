@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
 #include <QSocketNotifier>
 
 #include <array>
@@ -37,7 +38,7 @@ void on_signal(int number) {
 
 }  // namespace
 
-QuitSignals::QuitSignals(std::function<void()> quit) : quit_(std::move(quit)) {
+QuitSignals::QuitSignals() {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) != 0) {
         base::log::warn("vantrel::startup", "Quit signals aren't handled: {}", std::strerror(errno));
@@ -45,15 +46,6 @@ QuitSignals::QuitSignals(std::function<void()> quit) : quit_(std::move(quit)) {
     }
     read_end = fds[0];
     write_end = fds[1];
-    notifier_ = std::make_unique<QSocketNotifier>(read_end, QSocketNotifier::Read);
-    QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] {
-        unsigned char byte = 0;
-        while (::read(read_end, &byte, 1) == 1) {
-            base::log::info("vantrel::startup", "Quitting on signal {} ({})", static_cast<int>(byte),
-                            ::strsignal(byte));
-        }
-        if (quit_) quit_();
-    });
     for (std::size_t i = 0; i < kSignals.size(); ++i) {
         struct sigaction action {};
         action.sa_handler = on_signal;
@@ -61,12 +53,27 @@ QuitSignals::QuitSignals(std::function<void()> quit) : quit_(std::move(quit)) {
         action.sa_flags = SA_RESTART;
         ::sigaction(kSignals[i], &action, &previous[i]);
     }
+    installed_ = true;
+}
+
+void QuitSignals::listen(std::function<void()> quit) {
+    if (!installed_) return;
+    quit_ = std::move(quit);
+    notifier_ = new QSocketNotifier(read_end, QSocketNotifier::Read, QCoreApplication::instance());
+    QObject::connect(notifier_.data(), &QSocketNotifier::activated, [this] {
+        unsigned char byte = 0;
+        while (::read(read_end, &byte, 1) == 1) {
+            base::log::info("vantrel::startup", "Quitting on signal {} ({})", static_cast<int>(byte),
+                            ::strsignal(byte));
+        }
+        if (quit_) quit_();
+    });
 }
 
 QuitSignals::~QuitSignals() {
-    if (!notifier_) return;
+    if (!installed_) return;
     for (std::size_t i = 0; i < kSignals.size(); ++i) ::sigaction(kSignals[i], &previous[i], nullptr);
-    notifier_.reset();
+    delete notifier_.data();
     const int w = write_end;
     write_end = -1;
     ::close(w);

@@ -2,27 +2,30 @@
 // SIGTERM (a logout or shutdown), SIGINT and SIGHUP end the program the way closing its window
 // does: the event loop returns and the quit sequence commits, flushes and tidies up.
 #include <QObject>
+#include <QPointer>
+#include <QSocketNotifier>
 
 #include <functional>
-#include <memory>
-
-class QSocketNotifier;
 
 namespace vantrel::startup {
 
 class QuitSignals {
 public:
-    // Installs the handlers; `quit` runs on the thread that made this object, in its event loop.
-    explicit QuitSignals(std::function<void()> quit);
+    // Installs the handlers: a signal from now on is kept until `listen`.
+    QuitSignals();
     // Puts the previous handlers back.
     ~QuitSignals();
     QuitSignals(const QuitSignals&) = delete;
     QuitSignals& operator=(const QuitSignals&) = delete;
 
-    bool installed() const { return notifier_ != nullptr; }
+    // Once the toolkit's application exists: `quit` runs in the event loop of the calling
+    // thread for a signal that came or comes.
+    void listen(std::function<void()> quit);
 
 private:
-    std::unique_ptr<QSocketNotifier> notifier_;
+    bool installed_ = false;
+    // Owned by the application, which may go first.
+    QPointer<QSocketNotifier> notifier_;
     std::function<void()> quit_;
 };
 

@@ -68,6 +68,8 @@ int run(int argc, char** argv, char** envp) {
     if (auto* exit = std::get_if<args::Exit>(&parsed)) return args::finish(*exit);
     const args::Args& options = std::get<args::Args>(parsed);
     logging::init();
+    // A logout's SIGTERM, Ctrl-C or a closed terminal quit like closing the window does.
+    QuitSignals quit_signals;
     qInstallMessageHandler(logging::qt_message_handler);
     reports::log_status();
     // A crash test ends start-up here.
@@ -131,8 +133,8 @@ int run(int argc, char** argv, char** envp) {
     int qt_argc = 1;
     char* qt_argv[] = {argv[0], nullptr};
     profiling::WatchedApplication app(qt_argc, qt_argv);
-    // A logout's SIGTERM, Ctrl-C or a closed terminal quit like closing the window does.
-    const QuitSignals quit_signals([] { QCoreApplication::quit(); });
+    // A signal that came during start-up quits as soon as the event loop runs.
+    quit_signals.listen([] { QCoreApplication::quit(); });
     // A profiling run logs every UI-thread stall over 50 ms.
     const auto stall_watch = profiling::stall_watch_from_environment();
 

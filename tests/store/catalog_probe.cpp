@@ -114,9 +114,13 @@ std::string said_by(const Catalog& catalog) {
     auto notice = thread::open_notice(&catalog);
     if (!notice) return "nothing (no recovery needed)";
     const auto& r = *catalog.recovery;
-    return fmt::format("\"{}\": {} → {} + {} journal edits", notice->title, r.reason,
-                       r.restored_from ? r.restored_from->filename().string() : std::string("scratch"),
-                       catalog.journal_records_added);
+    // One entry per kind: the reason's first line, the kind of backup, the count of journal edits.
+    const auto source = !r.restored_from ? std::string("scratch")
+                        : r.restored_from->filename().string().starts_with("session-")
+                            ? std::string("its newest session backup")
+                            : r.restored_from->filename().string();
+    return fmt::format("\"{}\" ({}) from {}, plus the {} edits saved since", notice->title,
+                       r.reason.substr(0, r.reason.find('\n')), source, catalog.journal_records_added);
 }
 
 std::optional<Catalog> open_or_say(const fs::path& folder, Row& row) {
