@@ -79,4 +79,18 @@ std::optional<std::filesystem::path> common_folder(const std::vector<std::filesy
     return folder;
 }
 
+std::vector<std::filesystem::path> folders_down_to(const std::vector<std::filesystem::path>& files,
+                                                   const std::filesystem::path& common) {
+    std::vector<std::filesystem::path> out;
+    for (const auto& file : files) {
+        for (auto folder = file.parent_path(); library::within(folder, common) && !library::same_path(folder, common);
+             folder = folder.parent_path()) {
+            if (std::none_of(out.begin(), out.end(), [&](const auto& f) { return library::same_path(f, folder); }))
+                out.push_back(folder);
+            if (!folder.has_relative_path()) break;
+        }
+    }
+    return out;
+}
+
 }  // namespace vantrel::editor::importing

@@ -56,5 +56,9 @@ std::string finish_message(const Imported& imported, const std::filesystem::path
                            std::chrono::nanoseconds elapsed);
 // The deepest folder that holds every file; none for no files.
 std::optional<std::filesystem::path> common_folder(const std::vector<std::filesystem::path>& files);
+// The folders below `common` down to the files' own folders, those included: opened in the
+// sidebar, they show the day folders an import filled under the folder it opens.
+std::vector<std::filesystem::path> folders_down_to(const std::vector<std::filesystem::path>& files,
+                                                   const std::filesystem::path& common);
 
 }  // namespace vantrel::editor::importing

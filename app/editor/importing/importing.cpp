@@ -5,6 +5,7 @@
 #include "app/editor/notify/notices.hpp"
 #include "app/editor/shared/jobs.hpp"
 #include "app/editor/threads.hpp"
+#include "app/library/locations/sidebar_rows.hpp"
 #include "app/library/model/library.hpp"
 #include "app/platform/desktop/desktop_platform.hpp"
 #include "app/ui/globals/dialogs_state.hpp"
@@ -131,8 +132,16 @@ void finish(Editor& editor, ui::MainWindowRoot& window, const ImportOutcome& out
         if (!imported.stopped && !window.editor_showing()) {
             // The folder opens once this job has let go of the editor.
             if (auto folder = common_folder(imported.files)) {
-                ui_timers().once(Millis{0}, [folder = std::move(*folder)] {
-                    if (auto cell = current_editor()) navigation::open_folder_plain(cell, folder);
+                auto below = folders_down_to(imported.files, *folder);
+                ui_timers().once(Millis{0}, [folder = std::move(*folder), below = std::move(below)] {
+                    auto cell = current_editor();
+                    if (!cell) return;
+                    navigation::open_folder_plain(cell, folder);
+                    // The day folders under it show opened in the sidebar, each with its count.
+                    auto editor = cell->borrow_mut();
+                    if (!editor->library || below.empty()) return;
+                    for (const auto& shown : below) editor->library->places.expanded_paths.insert(shown);
+                    library::locations::refresh_locations(*editor->library);
                 });
             }
         }

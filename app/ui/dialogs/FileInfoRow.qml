@@ -43,6 +43,8 @@ Item {
         wrapMode: Text.Wrap
         font.family: "Inter"
         font.pixelSize: 12
+        // Values are shown as the file holds them: "0x6e" keeps its "x".
+        font.preferShaping: false
         color: "#eeece6"
         Accessible.role: Accessible.StaticText
         Accessible.name: text

@@ -36,6 +36,9 @@ DialogFrame {
     DialogMessage {
         objectName: "message"
         text: modal.message
+        // Messages quote names, paths and bytes: the typeface's contextual forms would turn the
+        // "x" of "0x6e" or "4000x3000" into a multiplication sign.
+        font.preferShaping: false
     }
 
     Item {

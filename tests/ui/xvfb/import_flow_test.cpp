@@ -159,6 +159,35 @@ protected:
             << library_state().folder().toStdString();
     }
 
+    // The window with its editor, the import options without day folders, and the card among
+    // the library's places.
+    void start_window() {
+        auto& s = shared();
+        auto made = window::create_main_window(engine, false);
+        ASSERT_TRUE(made) << made.error();
+        window.reset(*made);
+        settings::Settings settings;
+        settings.import_options.by_date = false;
+        auto gpu = std::make_shared<irisel::GpuContext>(s.gpu.adapter, s.gpu.device, s.gpu.queue);
+        editor::setup(*window, gpu, std::move(settings), editor::LaunchOptions::make(std::nullopt, false), false);
+        cell = editor::current_editor();
+        editor::shared::set_event_loop_alive(true);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), test_support::stretched_ms(5000)));
+
+        // The library's places come from our mount folder and table: the card is one of them.
+        tests::use_mounted_places(*cell, home, root.path() / "media", root.path() / "mounts");
+        ASSERT_TRUE(test_support::spin_until([&] {
+            auto e = cell->borrow();
+            const auto& places = e->library->places.places;
+            return std::any_of(places.begin(), places.end(),
+                               [&](const library::Location& l) {
+                                   std::error_code ec;
+                                   return l.kind == library::kind_card && fs::equivalent(l.path, card, ec);
+                               });
+        }, std::chrono::seconds(20)));
+    }
+
     ui::globals::DialogsState& dialogs() { return ui::globals::UiGlobals::of(engine).get<ui::globals::DialogsState>(); }
     ui::globals::EditorState& editor_state() { return ui::globals::UiGlobals::of(engine).get<ui::globals::EditorState>(); }
     ui::globals::LibraryState& library_state() { return ui::globals::UiGlobals::of(engine).get<ui::globals::LibraryState>(); }
@@ -174,29 +203,7 @@ protected:
 
 TEST_F(XvfbImport, ACardImportsThroughTheDialogIntoDayFolders) {
     auto& s = shared();
-    auto made = window::create_main_window(engine, false);
-    ASSERT_TRUE(made) << made.error();
-    window.reset(*made);
-    settings::Settings settings;
-    settings.import_options.by_date = false;
-    auto gpu = std::make_shared<irisel::GpuContext>(s.gpu.adapter, s.gpu.device, s.gpu.queue);
-    editor::setup(*window, gpu, std::move(settings), editor::LaunchOptions::make(std::nullopt, false), false);
-    cell = editor::current_editor();
-    editor::shared::set_event_loop_alive(true);
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), test_support::stretched_ms(5000)));
-
-    // The library's places come from our mount folder and table: the card is one of them.
-    tests::use_mounted_places(*cell, home, root.path() / "media", root.path() / "mounts");
-    ASSERT_TRUE(test_support::spin_until([&] {
-        auto e = cell->borrow();
-        const auto& places = e->library->places.places;
-        return std::any_of(places.begin(), places.end(),
-                           [&](const library::Location& l) {
-                               std::error_code ec;
-                               return l.kind == library::kind_card && fs::equivalent(l.path, card, ec);
-                           });
-    }, std::chrono::seconds(20)));
+    ASSERT_NO_FATAL_FAILURE(start_window());
 
     open_card();
     QQuickItem* host = open_dialog();
@@ -286,6 +293,41 @@ TEST_F(XvfbImport, ACardImportsThroughTheDialogIntoDayFolders) {
               (std::set<std::string>{"2024/2024-05-17/DSCF0001.JPG", "2024/2024-05-18/DSCF0003.JPG"}));
 
     expect_no_validation_messages(s);
+}
+
+// Photos of two years: the import opens the destination, their common folder, and the sidebar
+// shows the day folders under it opened, each with its photos' count.
+TEST_F(XvfbImport, AnImportAcrossYearsShowsItsDayFoldersInTheSidebar) {
+    write_dated_photo(card / "DCIM" / "100TEST" / "DSCF0005.JPG", 303, "2023:12:31 23:10:00");
+    ASSERT_NO_FATAL_FAILURE(start_window());
+    open_card();
+    QQuickItem* host = open_dialog();
+    ASSERT_TRUE(host);
+    click(item(item(host, "day_option"), "option_title"));
+    ASSERT_TRUE(dialogs().import_by_date());
+    const fs::path destination = home / "Pictures";
+    change_destination(host, destination);
+    editor_state().set_status_text({});
+    click(item(host, "import_button"));
+    ASSERT_TRUE(test_support::spin_until([&] {
+        return editor_state().status_text().startsWith("Imported ") && !library_state().importing();
+    }, std::chrono::seconds(60))) << editor_state().status_text().toStdString();
+    ASSERT_TRUE(test_support::spin_until([&] { return library_state().folder() == "Pictures"; }, std::chrono::seconds(20)))
+        << library_state().folder().toStdString();
+    const auto count_of = [&](const char* name) -> std::optional<std::string> {
+        auto* rows = library_state().locations();
+        for (int i = 0; i < rows->count(); ++i) {
+            const QVariantMap row = rows->at(i).toMap();
+            if (row.value("name").toString() == QString::fromUtf8(name)) return row.value("count").toString().toStdString();
+        }
+        return std::nullopt;
+    };
+    EXPECT_TRUE(test_support::spin_until([&] {
+        return count_of("2023-12-31") == "1" && count_of("2024-05-17") == "2" && count_of("2024-05-18") == "1";
+    }, std::chrono::seconds(20))) << "2023-12-31: " << count_of("2023-12-31").value_or("(no row)")
+                                  << ", 2024-05-17: " << count_of("2024-05-17").value_or("(no row)");
+    QTest::qWait(300);
+    keep_shot(window->grabWindow(), "import_across_years.png");
 }
 
 }  // namespace

@@ -119,7 +119,7 @@ TEST_F(XvfbPopupKeys, EscapeClosesTheTopmostListOnly) {
 TEST_F(XvfbPopupKeys, TheNoticeTakesTheKeysFromThePhotosBehindIt) {
     library().focus_photo_at(0);
     dialogs().set_notice_title(QStringLiteral("Can't read the folder"));
-    dialogs().set_notice_text(QStringLiteral("Permission denied"));
+    dialogs().set_notice_text(QStringLiteral("unexpected bytes 0x6e 0x6f at the start"));
     dialogs().set_notice_visible(true);
     QTest::qWait(200);
     keep_shot(window->grabWindow(), "popup_keys_notice.png");
