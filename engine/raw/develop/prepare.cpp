@@ -50,7 +50,7 @@ const Hex* hex_row(int g, int probe) {
 
 // A sample outside the valid area: the nearest same-coloured valid sample around its reflection.
 // `pattern` is the mosaic's 6 × 6 pattern.
-std::uint32_t fill_value(const RawInput& in, const std::array<std::uint8_t, 36>& pattern, std::int64_t x,
+std::uint16_t fill_value(const RawInput& in, const std::array<std::uint8_t, 36>& pattern, std::int64_t x,
                          std::int64_t y) {
     const SensorRect& v = in.valid_area;
     const std::int64_t X = v.x, Y = v.y, right = X + v.width - 1, bottom = Y + v.height - 1;
@@ -79,7 +79,7 @@ std::uint32_t fill_value(const RawInput& in, const std::array<std::uint8_t, 36>&
             }
         }
     }
-    return best < 0 ? 0u : in.samples[static_cast<std::size_t>(best)];
+    return best < 0 ? std::uint16_t{0} : in.samples[static_cast<std::size_t>(best)];
 }
 
 }  // namespace
@@ -166,7 +166,7 @@ std::expected<PreparedRaw, RawError> prepare(const RawInput& in) {
         PreparedBlock& b = out.blocks[k];
         b.cfa_data.resize(static_cast<std::size_t>(b.padded_width) * static_cast<std::size_t>(b.padded_height));
         tbb::parallel_for(std::int32_t{0}, b.padded_height, [&](std::int32_t j) {
-            std::uint32_t* row = b.cfa_data.data() + static_cast<std::size_t>(j) * b.padded_width;
+            std::uint16_t* row = b.cfa_data.data() + static_cast<std::size_t>(j) * b.padded_width;
             const std::int64_t y = b.origin_y + j;
             // Inside the valid area a sample is its own value; only the margins are searched.
             std::int64_t begin = b.padded_width, end = b.padded_width;

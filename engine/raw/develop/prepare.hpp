@@ -36,7 +36,9 @@ struct Block {
 static_assert(sizeof(Block) == 224);
 
 struct PreparedBlock {
-    std::vector<std::uint32_t> cfa_data;  // padded_width × padded_height, row-major
+    // padded_width × padded_height, row-major: the sensor's own 16-bit samples, half the fresh
+    // memory of wider values on the way to the GPU.
+    std::vector<std::uint16_t> cfa_data;
     std::uint32_t dest_x = 0, dest_y = 0, dest_width = 0, dest_height = 0;
     std::int64_t origin_x = 0, origin_y = 0;
     std::uint64_t tile = 0;

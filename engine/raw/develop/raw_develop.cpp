@@ -276,9 +276,8 @@ void RawDevelop::encode_step(RawDevelopEngine& e, const GpuContext& gpu, const P
     const std::uint32_t quads = (width + 3) / 4;
     gpu.queue.write_texture_with({e.cfa, 0, {}}, {quads, height, 1}, [&](std::span<std::byte> rows, std::uint64_t stride) {
         for (std::uint32_t y = 0; y < height; ++y) {
-            const std::uint32_t* in = block.cfa_data.data() + std::size_t{y} * width;
             auto* out = reinterpret_cast<std::uint16_t*>(rows.data() + y * stride);
-            for (std::uint32_t x = 0; x < width; ++x) out[x] = static_cast<std::uint16_t>(in[x]);
+            std::memcpy(out, block.cfa_data.data() + std::size_t{y} * width, std::size_t{width} * 2);
             for (std::uint32_t x = width; x < quads * 4; ++x) out[x] = 0;
         }
     });

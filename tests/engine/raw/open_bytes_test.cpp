@@ -91,7 +91,9 @@ TEST_P(OpenBytesTest, ResultsStayTheSame) {
         const auto prepared = prepare(in);
         ASSERT_TRUE(prepared);
         for (const auto& block : prepared->blocks) {
-            b.bytes(block.cfa_data.data(), block.cfa_data.size() * 4);
+            // Hashed as 32-bit values, as the samples were first kept.
+            const std::vector<std::uint32_t> wide(block.cfa_data.begin(), block.cfa_data.end());
+            b.bytes(wide.data(), wide.size() * 4);
             b.value(block.uniform);
             b.value(block.dest_x), b.value(block.dest_y), b.value(block.dest_width), b.value(block.dest_height);
             b.value(block.origin_x), b.value(block.origin_y), b.value(block.tile);
