@@ -4,7 +4,9 @@
 // selected mask's sliders edit that mask only. Screenshots stay in the build folder.
 #include <vulkan/vulkan.h>
 
+#include "app/ui/globals/crop_state.hpp"
 #include "app/ui/globals/develop_state.hpp"
+#include "app/ui/globals/ui_globals.hpp"
 #include "support/spin_until.hpp"
 #include "ui/xvfb/editor_window.hpp"
 #include "ui/xvfb/window_items.hpp"
@@ -256,7 +258,10 @@ TEST_F(XvfbDevelopColour, TheWhiteBalanceListGoesWithItsSection) {
     }, 10s));
     const QPointF auto_row = scene_rect(text_item(popup, QStringLiteral("label"), QStringLiteral("Auto"))).center();
 
-    QTest::keyClick(window.get(), Qt::Key_R);
+    // Keys stop at the open list, so the crop tool opens as the Photo menu opens it; the section
+    // goes with the loop's deferred deletions.
+    ui::globals::UiGlobals::of(*window).get<ui::globals::CropState>().open_tool();
+    QTest::qWait(200);
     ASSERT_TRUE(test_support::spin_until([&] { return in_slot("color_slot", "white_balance_label") == nullptr; }, 10s))
         << "the crop tool took the colour section away";
     EXPECT_TRUE(test_support::spin_until([&] { return item_named(*window, "white_balance_popup") == nullptr; }, 5s))
