@@ -84,7 +84,8 @@ public:
                               DialogCallback done) const = 0;                          // 6
     virtual void save_catalog_copy(std::string suggested_name, DialogCallback done) const = 0;  // 7
     virtual std::string backup_button_label() const = 0;                               // 8
-    virtual void pick_export_file(std::string base_name, std::string extension,
+    // The save dialog starts in `start` (the photo's folder), not wherever the program was started.
+    virtual void pick_export_file(std::string base_name, std::string extension, std::optional<std::filesystem::path> start,
                                   DialogCallback done) const = 0;                      // 9
     virtual void pick_watermark_graphic(DialogCallback done) const = 0;                // 10
     virtual void pick_export_folder(DialogCallback done) const = 0;                    // 11

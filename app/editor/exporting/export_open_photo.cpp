@@ -84,13 +84,21 @@ void start_export(const std::shared_ptr<EditorCell>& cell, const platform::Platf
     }
     // A busy editor (the photo developing, a download, Show Original held) offers the file once
     // it is idle again. The dialog may answer at once: it opens after the borrow.
+    // The suggested file and the folder the dialog starts in: the photo's own.
+    struct Offer {
+        std::string stem;
+        std::string extension;
+        std::optional<std::filesystem::path> folder;
+    };
     const auto name_of = [](const Editor& e) {
-        return std::pair{suggested_stem(e.file), std::string(vantrel_io::export_::format_extension(
-                                                     static_cast<std::uint8_t>(e.settings.export_options.format)))};
+        return Offer{suggested_stem(e.file),
+                     std::string(vantrel_io::export_::format_extension(
+                         static_cast<std::uint8_t>(e.settings.export_options.format))),
+                     e.file ? std::optional(e.file->parent_path()) : std::nullopt};
     };
     const platform::Platform* shown = &platform;
-    const auto offer = [shown](const std::shared_ptr<EditorCell>& cell, const std::pair<std::string, std::string>& name) {
-        shown->pick_export_file(name.first, name.second, [cell](std::filesystem::path chosen) {
+    const auto offer = [shown](const std::shared_ptr<EditorCell>& cell, const Offer& name) {
+        shown->pick_export_file(name.stem, name.extension, name.folder, [cell](std::filesystem::path chosen) {
             export_open_photo(cell, std::move(chosen));
         });
     };

@@ -41,8 +41,9 @@ void DesktopPlatform::pick_catalog(std::string title, std::optional<std::filesys
 void DesktopPlatform::save_catalog_copy(std::string suggested_name, DialogCallback done) const {
     dialogs::show_dialog(dialogs::catalog_copy_request(std::move(suggested_name)), std::move(done));
 }
-void DesktopPlatform::pick_export_file(std::string base_name, std::string extension, DialogCallback done) const {
-    dialogs::show_dialog(dialogs::export_file_request(base_name, extension), std::move(done));
+void DesktopPlatform::pick_export_file(std::string base_name, std::string extension,
+                                       std::optional<std::filesystem::path> start, DialogCallback done) const {
+    dialogs::show_dialog(dialogs::export_file_request(base_name, extension, std::move(start)), std::move(done));
 }
 void DesktopPlatform::pick_watermark_graphic(DialogCallback done) const {
     dialogs::show_dialog(dialogs::watermark_request(), std::move(done));

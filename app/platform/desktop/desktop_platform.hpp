@@ -16,7 +16,8 @@ public:
     void pick_catalog(std::string title, std::optional<std::filesystem::path> start, DialogCallback done) const override;
     void save_catalog_copy(std::string suggested_name, DialogCallback done) const override;
     std::string backup_button_label() const override { return "Back up…"; }
-    void pick_export_file(std::string base_name, std::string extension, DialogCallback done) const override;
+    void pick_export_file(std::string base_name, std::string extension, std::optional<std::filesystem::path> start,
+                          DialogCallback done) const override;
     void pick_watermark_graphic(DialogCallback done) const override;
     void pick_export_folder(DialogCallback done) const override;
     std::optional<std::filesystem::path> pictures_dir() const override;

@@ -23,6 +23,8 @@ public:
     mutable std::optional<DialogCallback> held;
     // What the dialogs were asked: their kind and, for the save dialog, the suggested name.
     mutable std::vector<std::string> asked;
+    // The folder the save dialog was asked to start in.
+    mutable std::optional<std::filesystem::path> export_start;
 
     bool can_pick_files() const override { return true; }
     bool can_pick_folders() const override { return true; }
@@ -35,7 +37,9 @@ public:
     }
     void save_catalog_copy(std::string, DialogCallback done) const override { reply("catalog copy", std::move(done)); }
     std::string backup_button_label() const override { return "Back up…"; }
-    void pick_export_file(std::string base_name, std::string extension, DialogCallback done) const override {
+    void pick_export_file(std::string base_name, std::string extension, std::optional<std::filesystem::path> start,
+                          DialogCallback done) const override {
+        export_start = std::move(start);
         reply("export file " + base_name + "." + extension, std::move(done));
     }
     void pick_watermark_graphic(DialogCallback done) const override { reply("graphic", std::move(done)); }

@@ -216,6 +216,7 @@ TEST_F(Exporting, TheOpenPhotoExportsWhatTheEditorShowsAndLeavesTheSourceAlone) 
     platform.answer = chosen;
     exporting::start_export(cell, platform);
     ASSERT_EQ(platform.asked, (std::vector<std::string>{"export file IMG_0001.jpg"}));
+    EXPECT_EQ(platform.export_start, photo.parent_path());
     EXPECT_EQ(global<DialogsState>().exporting_file().toStdString(), "chosen.JPEG");
     ASSERT_TRUE(spin_until([&] { return status().starts_with("Exported "); })) << status() << " / " << notice_text();
     EXPECT_TRUE(status().ends_with(" ms")) << status();
@@ -385,7 +386,7 @@ TEST_F(Exporting, OneFailingPhotoOfThreeIsListedAndTheRestExported) {
     start_batch({a, bad, c});
     ASSERT_TRUE(wait_for_batch_end());
     EXPECT_EQ(status(), "Exported 2 of 3 photos");
-    EXPECT_EQ(notice_title(), "1 photos couldn't be exported");
+    EXPECT_EQ(notice_title(), "1 photo couldn't be exported");
     EXPECT_TRUE(notice_text().starts_with("bad.jpg: ")) << notice_text();
     EXPECT_EQ(written(), (std::vector<std::filesystem::path>{"a.jpg", "c.jpg"}));
 }
@@ -495,7 +496,7 @@ TEST_F(Exporting, AStopThatKeepsDuringTheLastPhotoCompletes) {
     with_editor([](Editor& editor, ui::MainWindowRoot& window) { batch_export::stop(editor, window, 0); });
     gate->let_go();
     ASSERT_TRUE(wait_for_batch_end());
-    EXPECT_TRUE(status().starts_with("Exported 1 photos to ")) << status();
+    EXPECT_TRUE(status().starts_with("Exported 1 photo to ")) << status();
     EXPECT_EQ(written().size(), 1u);
 }
 
@@ -529,7 +530,7 @@ TEST_F(Exporting, AWorkerThatThrowsEndsTheBatchWithANotice) {
     // A later batch starts as usual.
     start_batch({b});
     ASSERT_TRUE(wait_for_batch_end());
-    EXPECT_TRUE(status().starts_with("Exported 1 photos to ")) << status();
+    EXPECT_TRUE(status().starts_with("Exported 1 photo to ")) << status();
 }
 
 TEST_F(Exporting, OpeningTheDialogOnTheEditorPageMeasuresTheOpenPhoto) {

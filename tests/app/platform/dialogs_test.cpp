@@ -151,7 +151,7 @@ TEST(PortalDialogs, CallbackMayOpenTheNextDialog) {
     FakePortal portal;
     fs::path exported;
     desktop().pick_export_folder([&](fs::path folder) {
-        desktop().pick_export_file("DSC0001", "png", [&](fs::path file) { exported = file; });
+        desktop().pick_export_file("DSC0001", "png", std::nullopt, [&](fs::path file) { exported = file; });
         (void)folder;
     });
     ASSERT_TRUE(spin_until([&] { return portal.calls.size() == 1; }));

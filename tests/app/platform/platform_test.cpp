@@ -132,6 +132,10 @@ TEST(DialogRequests, ExportSuggestsNameAndSaves) {
     EXPECT_EQ(request.kind, DialogKind::save_file);
     EXPECT_EQ(request.suggested_name, "DSC0001.png");
     EXPECT_EQ(request.title, "Export image");
+    EXPECT_EQ(request.start_folder, std::nullopt);
+    EXPECT_EQ(export_file_request("DSC0001", "png", std::filesystem::path()).start_folder, std::nullopt);
+    EXPECT_EQ(export_file_request("DSC0001", "png", std::filesystem::path("/photos/day")).start_folder,
+              std::filesystem::path("/photos/day"));
 }
 
 TEST(DialogRequests, CatalogStartFolderRule) {

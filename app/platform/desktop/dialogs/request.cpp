@@ -50,9 +50,11 @@ std::vector<FileFilter> export_filters(std::string_view extension) {
     return filters;
 }
 
-DialogRequest export_file_request(std::string_view base_name, std::string_view extension) {
+DialogRequest export_file_request(std::string_view base_name, std::string_view extension,
+                                  std::optional<std::filesystem::path> start) {
     std::string name = std::string(base_name) + "." + std::string(extension);
-    return {DialogKind::save_file, export_filters(extension), std::nullopt, std::move(name), "Export image"};
+    if (start && start->empty()) start.reset();
+    return {DialogKind::save_file, export_filters(extension), std::move(start), std::move(name), "Export image"};
 }
 
 DialogRequest watermark_request() { return open_file("Watermark graphic", {{"Graphics", kGraphic}}); }

@@ -32,7 +32,9 @@ DialogRequest preset_request();
 // An empty starting folder counts as none.
 DialogRequest catalog_request(std::string title, std::optional<std::filesystem::path> start);
 DialogRequest catalog_copy_request(std::string suggested_name);
-DialogRequest export_file_request(std::string_view base_name, std::string_view extension);
+// An empty starting folder counts as none.
+DialogRequest export_file_request(std::string_view base_name, std::string_view extension,
+                                  std::optional<std::filesystem::path> start = std::nullopt);
 DialogRequest watermark_request();
 
 // JPEG, PNG, TIFF, sorted stably with those listing `extension` (exactly) first.
