@@ -4,6 +4,8 @@
 #include <vulkan/vulkan.h>
 
 #include "app/editor/load/open_photo.hpp"
+#include "app/editor/navigation/navigation.hpp"
+#include "app/library/model/library.hpp"
 #include "app/editor/setup.hpp"
 #include "app/editor/shared/hand_to_ui.hpp"
 #include "app/settings/settings.hpp"
@@ -23,6 +25,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 
@@ -68,6 +71,32 @@ struct EditorWindow {
                 return window->photo_state() == 3 && e->open && !e->develop_timer;
             },
             limit));
+    }
+
+    // Writes `names` as 600 × 400 sample photos (made by `sample_tool`) into a folder of their own,
+    // starts the window over the library and waits until it lists them; the folder is returned.
+    std::filesystem::path start_on_library(const char* sample_tool, std::initializer_list<const char*> names) {
+        const std::filesystem::path photos = folder.path() / "photos";
+        std::filesystem::create_directories(photos);
+        for (const char* name : names) {
+            const std::string command =
+                std::string(sample_tool) + " '" + (photos / name).string() + "' 600 400 >/dev/null";
+            EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        }
+        start();
+        if (testing::Test::HasFatalFailure()) return photos;
+        window->set_editor_showing(false);
+        editor::navigation::open_folder(cell, photos, std::nullopt);
+        EXPECT_TRUE(test_support::spin_until([&] { return cell->borrow()->library->view.size() == names.size(); },
+                                             std::chrono::seconds(60)));
+        return photos;
+    }
+
+    // Ends what `start` began, before the window goes.
+    void stop() {
+        editor::shared::set_event_loop_alive(false);
+        cell.reset();
+        editor::set_current_editor(nullptr);
     }
 
     ui::globals::UiGlobals& globals() { return ui::globals::UiGlobals::of(engine); }

@@ -213,9 +213,9 @@ TEST_F(XvfbFallbackDialogs, WithoutPortalAndZenityQtsOwnDialogOpensAndExports) {
     QQuickItem* name_field = find_item(window->contentItem(), "fileNameTextField");
     ASSERT_TRUE(name_field);
     EXPECT_EQ(name_field->property("text").toString().toStdString(), "HARBOUR.jpg");
-    // A save dialog's button says so.
+    // A save dialog's button says so; it starts in the photo's own folder.
     accept_with("Save");
-    const fs::path exported = home / "Pictures" / "HARBOUR.jpg";
+    const fs::path exported = home / "Pictures" / "Trip" / "HARBOUR.jpg";
     ASSERT_TRUE(test_support::spin_until([&] { return fs::exists(exported); }, 60s))
         << dialogs().notice_text().toStdString();
     ASSERT_TRUE(test_support::spin_until([&] { return !QImage(QString::fromStdString(exported.string())).isNull(); }, 30s));

@@ -37,22 +37,10 @@ void keep_shot(const QImage& shot, const char* name) {
 class XvfbPopupKeys : public testing::Test, protected tests::EditorWindow {
 protected:
     void SetUp() override {
-        photos = folder.path() / "photos";
-        fs::create_directories(photos);
-        for (const char* name : {"A.jpg", "B.jpg", "C.jpg"})
-            ASSERT_EQ(std::system((std::string(SAMPLE_PHOTO_TOOL) + " '" + (photos / name).string() + "' 600 400 >/dev/null")
-                                      .c_str()),
-                      0);
-        ASSERT_NO_FATAL_FAILURE(start());
-        window->set_editor_showing(false);
-        editor::navigation::open_folder(cell, photos, std::nullopt);
-        ASSERT_TRUE(test_support::spin_until([&] { return cell->borrow()->library->view.size() == 3; }, 60s));
+        photos = start_on_library(SAMPLE_PHOTO_TOOL, {"A.jpg", "B.jpg", "C.jpg"});
+        ASSERT_FALSE(HasFailure());
     }
-    void TearDown() override {
-        editor::shared::set_event_loop_alive(false);
-        cell.reset();
-        editor::set_current_editor(nullptr);
-    }
+    void TearDown() override { stop(); }
 
     void open_in_editor() {
         library().open_in_editor(0);
