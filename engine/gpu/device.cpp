@@ -97,6 +97,13 @@ base::Result<Device> Adapter::request_device(const DeviceDescriptor& descriptor)
     result = vkCreateSemaphore(state->device, &semaphore_info, nullptr, &state->timeline);
     if (result == VK_SUCCESS) result = vkCreateSemaphore(state->device, &semaphore_info, nullptr, &state->slicing.timeline);
     if (result != VK_SUCCESS) return base::fail(fmt::format("vkCreateSemaphore failed: {}", vk_result_name(result)));
+    if (state->timestamps) {
+        VkQueryPoolCreateInfo times{VK_STRUCTURE_TYPE_QUERY_POOL_CREATE_INFO};
+        times.queryType = VK_QUERY_TYPE_TIMESTAMP;
+        times.queryCount = 2;
+        if (vkCreateQueryPool(state->device, &times, nullptr, &state->slicing.times) != VK_SUCCESS)
+            state->slicing.times = VK_NULL_HANDLE;
+    }
     VkCommandPoolCreateInfo pool_info{VK_STRUCTURE_TYPE_COMMAND_POOL_CREATE_INFO};
     pool_info.flags = VK_COMMAND_POOL_CREATE_RESET_COMMAND_BUFFER_BIT | VK_COMMAND_POOL_CREATE_TRANSIENT_BIT;
     pool_info.queueFamilyIndex = *family;
@@ -220,6 +227,7 @@ DeviceState::~DeviceState() {
     if (command_pool) vkDestroyCommandPool(device, command_pool, nullptr);
     if (timeline) vkDestroySemaphore(device, timeline, nullptr);
     if (slicing.timeline) vkDestroySemaphore(device, slicing.timeline, nullptr);
+    if (slicing.times) vkDestroyQueryPool(device, slicing.times, nullptr);
     vkDestroyDevice(device, nullptr);
 }
 

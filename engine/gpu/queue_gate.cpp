@@ -29,13 +29,23 @@ std::optional<VkResult> QueueGate::flush(std::uint64_t mine) {
 
 void QueueGate::enter(Line line) {
     gate_.lock();
+    entered_ = std::chrono::steady_clock::now();
     if (line == Line::first) send_line_locked(true);
 }
 
-void QueueGate::leave() {
+void QueueGate::leave(Line line) {
+    if (line == Line::after) {
+        const auto held = std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - entered_);
+        const std::int64_t old = recent_hold_ns_.load(std::memory_order_relaxed);
+        recent_hold_ns_.store(old == 0 ? held.count() : (3 * old + held.count()) / 4, std::memory_order_relaxed);
+    }
     send_line_locked(true);
     gate_.unlock();
     flush();
+}
+
+std::chrono::nanoseconds QueueGate::recent_hold() const {
+    return std::chrono::nanoseconds(recent_hold_ns_.load(std::memory_order_relaxed));
 }
 
 std::optional<VkResult> QueueGate::send_line_locked(bool by_holder, std::uint64_t mine) {

@@ -7,6 +7,8 @@
 // (a frame that samples its results) submitted after it.
 #include <vulkan/vulkan.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -42,13 +44,14 @@ public:
     enum class Line : std::uint8_t { first, after };
     class Hold {
     public:
-        explicit Hold(QueueGate& gate, Line line = Line::first) : gate_(gate) { gate_.enter(line); }
-        ~Hold() { gate_.leave(); }
+        explicit Hold(QueueGate& gate, Line line = Line::first) : gate_(gate), line_(line) { gate_.enter(line); }
+        ~Hold() { gate_.leave(line_); }
         Hold(const Hold&) = delete;
         Hold& operator=(const Hold&) = delete;
 
     private:
         QueueGate& gate_;
+        Line line_;
     };
 
     // The first failure, since the last call, of a submission another thread sent, if any.
@@ -57,10 +60,13 @@ public:
     bool line_waiting() const;
     // Submissions of the line sent by a thread that held the gate for a call of its own.
     std::uint64_t sent_by_holders() const;
+    // How long the other user's calls that wait for the queue (presents) have lately held the
+    // gate: about what its frames cost the device. Zero when nobody else uses the queue.
+    std::chrono::nanoseconds recent_hold() const;
 
 private:
     void enter(Line line);
-    void leave();
+    void leave(Line line);
     // Sends the line while nobody else holds the gate; the result of submission `mine` if sent.
     std::optional<VkResult> flush(std::uint64_t mine = 0);
     std::optional<VkResult> send_line_locked(bool by_holder, std::uint64_t mine = 0);
@@ -72,6 +78,8 @@ private:
     std::uint64_t numbered_ = 0;
     std::optional<VkResult> failure_;
     std::uint64_t sent_by_holders_ = 0;
+    std::chrono::steady_clock::time_point entered_;  // of the holder, under the gate
+    std::atomic<std::int64_t> recent_hold_ns_{0};
 };
 
 }  // namespace irisel::gpu

@@ -173,7 +173,7 @@ double unit_cost(const Slicing& s, const std::string& key) {
 // this one. After a long gap (the thread drew a frame meanwhile) only an upper bound is known,
 // which can only lower the estimate. A longer time counts less than a shorter one: times come
 // out long rather than short.
-void learn(Slicing& s, Clock::time_point now) {
+void learn(Slicing& s, Clock::time_point now, std::optional<double> gpu_ns) {
     double estimate = 0;
     for (const auto& [key, units] : s.in_flight) estimate += unit_cost(s, key) * units;
     if (!(estimate > 0)) return;
@@ -181,9 +181,9 @@ void learn(Slicing& s, Clock::time_point now) {
         return static_cast<double>(std::chrono::duration_cast<std::chrono::nanoseconds>(b - a).count());
     };
     const double upper = ns_between(s.sent_at, now);
-    const bool sharp = ns_between(s.seen_running, now) <= 2e6;
+    const bool sharp = gpu_ns || ns_between(s.seen_running, now) <= 2e6;
     if (!sharp && upper >= estimate) return;
-    const double ns = sharp ? (ns_between(s.sent_at, s.seen_running) + upper) / 2 : upper;
+    const double ns = gpu_ns ? *gpu_ns : sharp ? (ns_between(s.sent_at, s.seen_running) + upper) / 2 : upper;
     std::vector<std::pair<std::string, double>> seen;
     for (const auto& [key, units] : s.in_flight) {
         if (!(units > 0)) continue;
@@ -195,6 +195,15 @@ void learn(Slicing& s, Clock::time_point now) {
 }
 
 }  // namespace
+
+std::optional<double> DeviceState::slice_gpu_time() {
+    if (!slicing.times || !timestamps) return std::nullopt;
+    std::uint64_t stamps[2] = {0, 0};
+    if (vkGetQueryPoolResults(device, slicing.times, 0, 2, sizeof(stamps), stamps, sizeof(std::uint64_t),
+                              VK_QUERY_RESULT_64_BIT) != VK_SUCCESS)
+        return std::nullopt;
+    return static_cast<double>(timestamp_nanoseconds(stamps[0], stamps[1], *timestamps));
+}
 
 bool DeviceState::slicing_here() const {
     return slicing.depth > 0 && slicing.thread == std::this_thread::get_id();
@@ -265,11 +274,15 @@ void DeviceState::send_slice_locked() {
         s.seen_running = now;
         return;
     }
-    if (!s.in_flight.empty()) learn(s, now);
+    if (!s.in_flight.empty()) learn(s, now, slice_gpu_time());
     s.in_flight.clear();
 
     VkCommandBuffer cmd = command_buffer_locked();
     if (!cmd) return;
+    if (s.times) {
+        vkCmdResetQueryPool(cmd, s.times, 0, 2);
+        vkCmdWriteTimestamp(cmd, VK_PIPELINE_STAGE_TOP_OF_PIPE_BIT, s.times, 0);
+    }
     Recorder recorder(*this, cmd, submitted_serial);
     auto sent = std::make_shared<CommandBufferState>();
     auto record = [&](Command c) {
@@ -277,7 +290,10 @@ void DeviceState::send_slice_locked() {
         sent->commands.push_back(std::move(c));
     };
     Submission done_work{0, cmd, {sent}};
-    const double budget = static_cast<double>(s.budget.count());
+    // The window's frames go between the slices: when they take longer than the budget, slices
+    // as long as a frame (up to two budgets) keep the work from starving behind them.
+    const auto frame = std::min(gate->recent_hold(), 2 * s.budget);
+    const double budget = static_cast<double>(std::max(s.budget, frame).count());
     double spent = 0;
     bool full = false;
     for (const auto& label : s.backlog.front().open_labels) recorder.record(CmdPushLabel{label});
@@ -339,6 +355,7 @@ void DeviceState::send_slice_locked() {
     if (!s.backlog.empty())
         for (std::size_t i = 0; i < s.backlog.front().open_labels.size(); ++i) recorder.record(CmdPopLabel{});
     recorder.finish();
+    if (s.times) vkCmdWriteTimestamp(cmd, VK_PIPELINE_STAGE_BOTTOM_OF_PIPE_BIT, s.times, 1);
     vkEndCommandBuffer(cmd);
     const std::uint64_t signal = done_work.serial;
     if (done_work.serial == 0) done_work.serial = s.backlog.front().serial;

@@ -440,6 +440,10 @@ struct SlicedWork {
 struct Slicing {
     std::deque<SlicedWork> backlog;
     VkSemaphore timeline = VK_NULL_HANDLE;  // one step per slice sent
+    // Where the device writes timestamps: the GPU's own times of the slice's start and end.
+    // Without them a slice is timed by the polls, which also count what ran before it on the
+    // queue (another thread's frames).
+    VkQueryPool times = VK_NULL_HANDLE;
     std::uint64_t sent = 0;
     // When the slice on the GPU went, and when it was last seen still running.
     std::chrono::steady_clock::time_point sent_at, seen_running;
@@ -519,6 +523,8 @@ struct DeviceState {
     bool slicing_here() const;
     void enqueue_sliced_locked(std::vector<std::shared_ptr<CommandBufferState>> buffers);
     void send_slice_locked();
+    // The GPU time of the last slice, when the device writes timestamps and the slice is done.
+    std::optional<double> slice_gpu_time();
     void send_backlog_locked();
     bool send_commands_locked(VkCommandBuffer cmd, std::uint64_t signal, bool slice);
     VkCommandBuffer command_buffer_locked();

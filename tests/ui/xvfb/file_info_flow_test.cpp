@@ -49,6 +49,9 @@ TEST(FileInfoInVantrel, ControlIOpensAndClosesIt) {
         return !shot.isNull() && centre.name() != "#0a0a09" && centre.name() != "#000000";
     }, 20s)) << child.err_so_far();
     ASSERT_EQ(title_bar(), "#141412");
+    // Without a window manager the keyboard goes to the window under the pointer, which an
+    // earlier test on this display may have left elsewhere.
+    display.move_pointer(500, 430);
 
     const auto control = display.key_code(control_symbol);
     const auto i = display.key_code(i_symbol);
