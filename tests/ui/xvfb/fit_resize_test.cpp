@@ -28,11 +28,13 @@ Extent photo_in(const QImage& shot, int width, int height) {
     return vantrel::tests::photo_extent(shot, (width - kPanel) / 2, height / 2, width - kPanel, height - 40);
 }
 
-// The panorama fills the canvas left of the panel from side to side, centred there.
+// The panorama fills the canvas left of the panel from side to side but for the canvas's margins
+// (about 32 px a side, so 9/10 of a 688 px canvas at the most), centred there. A photo left at the
+// scale of another size is either wider than the canvas or well short of 85 % of it.
 bool fitted(const Extent& e, int width) {
     const int canvas = width - kPanel;
     const int left_gap = e.left, right_gap = canvas - e.right;
-    return e.width() > canvas * 9 / 10 && std::abs(left_gap - right_gap) < 30 && e.right < canvas;
+    return e.width() > canvas * 17 / 20 && std::abs(left_gap - right_gap) < 30 && e.right < canvas;
 }
 
 TEST(VantrelFitResize, FitFollowsEveryWindowSize) {
