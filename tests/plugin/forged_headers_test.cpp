@@ -7,11 +7,14 @@
 #include "fixtures/codec_fixtures.hpp"
 #include "fixtures/ljpeg_encoder.hpp"
 
+#include "support/forged_jpeg.hpp"
+
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <zlib.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace forged_headers_test {
@@ -33,21 +36,6 @@ std::uint64_t peak_memory() {
 constexpr std::uint64_t allowance = 64u << 20;
 
 // The first frame header (SOF0 to SOF15) made to claim `rows` × `columns`.
-Bytes forged(Bytes jpeg, std::uint16_t rows, std::uint16_t columns) {
-    for (std::size_t at = 2; at + 9 < jpeg.size();) {
-        const std::uint8_t code = jpeg[at + 1];
-        const std::size_t length = std::size_t(jpeg[at + 2]) << 8 | jpeg[at + 3];
-        if (code >= 0xC0 && code <= 0xCF && code != 0xC4 && code != 0xC8 && code != 0xCC) {
-            jpeg[at + 5] = std::uint8_t(rows >> 8), jpeg[at + 6] = std::uint8_t(rows);
-            jpeg[at + 7] = std::uint8_t(columns >> 8), jpeg[at + 8] = std::uint8_t(columns);
-            return jpeg;
-        }
-        at += 2 + length;
-    }
-    ADD_FAILURE() << "no frame header";
-    return jpeg;
-}
-
 std::vector<std::uint16_t> ramp(std::size_t n, std::uint32_t max) {
     std::vector<std::uint16_t> v(n);
     for (std::size_t i = 0; i < n; ++i) v[i] = std::uint16_t((i * 37 + i / 16 * 5) % (max + 1));
@@ -61,7 +49,7 @@ Bytes ljpeg(const std::vector<std::uint16_t>& samples, std::uint32_t w, std::uin
 TEST(ForgedHeaderTest, LosslessJpegDecodesOnlyTheRowsItsTileAndStripTake) {
     const auto samples = ramp(16 * 16, 65535);
     // The frame claims 65535 rows; its data holds the 16 of the tile.
-    const Bytes stream = forged(ljpeg(samples, 16, 16), 65535, 16);
+    const Bytes stream = test_support::forged_jpeg_frame(ljpeg(samples, 16, 16), 65535, 16);
     const auto before = peak_memory();
     std::vector<std::uint16_t> out(16 * 16);
     auto tile = lossless_jpeg_tiles()(stream, TileWindow<std::uint16_t>{out, 16, 16, 16});
@@ -75,7 +63,7 @@ TEST(ForgedHeaderTest, LosslessJpegDecodesOnlyTheRowsItsTileAndStripTake) {
     EXPECT_EQ(band, samples);
 
     // 65535 × 4000 over a few bytes of data: an error, not half a gigabyte of buffer.
-    const Bytes wide = forged(ljpeg(samples, 16, 16), 4000, 65535);
+    const Bytes wide = test_support::forged_jpeg_frame(ljpeg(samples, 16, 16), 4000, 65535);
     auto r = lossless_jpeg_tiles()(wide, TileWindow<std::uint16_t>{out, 16, 16, 16});
     EXPECT_FALSE(r);
     EXPECT_FALSE(lossless_jpeg_strip(std::vector<std::span<const std::uint8_t>>{wide}, 0, band, 16));
@@ -93,14 +81,14 @@ TEST(ForgedHeaderTest, LossyJpegDecodesOnlyTheRowsItsTileTakesAndRefusesFramesLa
 
     // Twice the rows its data holds: the tile's 16 rows decode as from the honest stream.
     std::vector<std::uint16_t> out(16 * 48);
-    auto tall = lossy_jpeg_tiles()(forged(honest, 32, 16), TileWindow<std::uint16_t>{out, 48, 16, 48});
+    auto tall = lossy_jpeg_tiles()(test_support::forged_jpeg_frame(honest, 32, 16), TileWindow<std::uint16_t>{out, 48, 16, 48});
     ASSERT_TRUE(tall) << text(tall.error());
     EXPECT_EQ(out, expected);
 
     const auto before = peak_memory();
     for (const auto& [rows, columns] : {std::pair<std::uint16_t, std::uint16_t>{65535, 16}, {4000, 65535}, {65535, 65535}}) {
         SCOPED_TRACE(testing::Message() << columns << " x " << rows);
-        const Bytes stream = forged(honest, rows, columns);
+        const Bytes stream = test_support::forged_jpeg_frame(honest, rows, columns);
         auto tile = lossy_jpeg_tiles()(stream, TileWindow<std::uint16_t>{out, 48, 16, 48});
         ASSERT_FALSE(tile);
         EXPECT_EQ(text(tile.error()).rfind("Lossy JPEG decompression failed: ", 0), 0u) << text(tile.error());

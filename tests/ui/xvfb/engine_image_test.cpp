@@ -31,6 +31,26 @@
 namespace vantrel {
 namespace {
 
+// The main window with a 200 × 120 EngineImage at (300, 200) over its content, not yet shown.
+struct WindowWithImage {
+    std::unique_ptr<ui::MainWindowRoot> owner;
+    std::unique_ptr<QObject> made;
+    ui::EngineImage* image = nullptr;
+};
+
+void make_window_with_image(QQmlEngine& engine, WindowWithImage& out) {
+    auto window = window::create_main_window(engine, false);
+    ASSERT_TRUE(window) << window.error();
+    out.owner.reset(*window);
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nimport Vantrel.Common\nEngineImage { width: 200; height: 120 }\n", QUrl());
+    out.made.reset(component.create());
+    out.image = qobject_cast<ui::EngineImage*>(out.made.get());
+    ASSERT_TRUE(out.image) << component.errorString().toStdString();
+    out.image->setParentItem(out.owner->contentItem());
+    out.image->setPosition(QPointF(300, 200));
+}
+
 irisel::gpu::Texture solid_texture(const irisel::GpuContext& context, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
     QImage image(64, 64, QImage::Format_RGBA8888);
     image.fill(QColor(r, g, b));
@@ -42,16 +62,11 @@ TEST(XvfbWindow, AnEngineImageShowsTheEnginesTextureOnTheSharedDevice) {
     ASSERT_EQ(QGuiApplication::platformName(), "xcb");
     irisel::GpuContext context(s.gpu.adapter, s.gpu.device, s.gpu.queue);
     QQmlEngine engine;
-    auto window = window::create_main_window(engine, false);
-    ASSERT_TRUE(window) << window.error();
-    std::unique_ptr<ui::MainWindowRoot> owner(*window);
-    QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport Vantrel.Common\nEngineImage { width: 200; height: 120 }\n", QUrl());
-    std::unique_ptr<QObject> made(component.create());
-    auto* image = qobject_cast<ui::EngineImage*>(made.get());
-    ASSERT_TRUE(image) << component.errorString().toStdString();
-    image->setParentItem(owner->contentItem());
-    image->setPosition(QPointF(300, 200));
+    WindowWithImage parts;
+    ASSERT_NO_FATAL_FAILURE(make_window_with_image(engine, parts));
+    auto& owner = parts.owner;
+    auto& made = parts.made;
+    auto* image = parts.image;
     owner->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(owner.get(), test_support::stretched_ms(5000)));
 
@@ -120,16 +135,11 @@ TEST(XvfbWindow, TheWindowRendersOnItsOwnThreadThroughTheEnginesQueueGate) {
     auto& s = shared();
     irisel::GpuContext context(s.gpu.adapter, s.gpu.device, s.gpu.queue);
     QQmlEngine engine;
-    auto window = window::create_main_window(engine, false);
-    ASSERT_TRUE(window) << window.error();
-    std::unique_ptr<ui::MainWindowRoot> owner(*window);
-    QQmlComponent component(&engine);
-    component.setData("import QtQuick\nimport Vantrel.Common\nEngineImage { width: 200; height: 120 }\n", QUrl());
-    std::unique_ptr<QObject> made(component.create());
-    auto* image = qobject_cast<ui::EngineImage*>(made.get());
-    ASSERT_TRUE(image) << component.errorString().toStdString();
-    image->setParentItem(owner->contentItem());
-    image->setPosition(QPointF(300, 200));
+    WindowWithImage parts;
+    ASSERT_NO_FATAL_FAILURE(make_window_with_image(engine, parts));
+    auto& owner = parts.owner;
+    auto& made = parts.made;
+    auto* image = parts.image;
 
     const auto ui_thread = std::this_thread::get_id();
     std::atomic<int> frames_off_ui{0}, frames_on_ui{0};
