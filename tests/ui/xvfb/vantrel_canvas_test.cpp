@@ -5,6 +5,7 @@
 #include "support/temp_folder.hpp"
 #include "ui/x_display.hpp"
 #include "ui/xvfb/child_window.hpp"
+#include "ui/xvfb/pointer_steps.hpp"
 
 #include <QColor>
 #include <QImage>
@@ -62,8 +63,10 @@ TEST(VantrelCanvas, TheWheelZoomsAndADragPansThePhoto) {
     display.press_button(4);
     display.release_button(4);
     int zoomed = -1;
+    // Read once the screen holds still: a frame drawn while the zoom is under way shows the photo
+    // at neither scale, and the pan below is measured from this top.
     EXPECT_TRUE(within(10s, [&] {
-        zoomed = photo_top(display.screenshot(), column);
+        zoomed = photo_top(vantrel::tests::settled_screen(display), column);
         return zoomed > 0 && zoomed < fitted - 20;
     })) << fitted << " then " << zoomed;
 
