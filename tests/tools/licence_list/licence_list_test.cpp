@@ -73,6 +73,18 @@ protected:
         }
         return false;
     }
+    // The archives and objects the program's link read from outside the build (the shared
+    // libraries it names are asked for by the program itself).
+    static std::vector<fs::path> system_link_inputs() {
+        std::vector<fs::path> out;
+        for (const auto& input : dependency_inputs(read_file(PROBE_INPUTS))) {
+            if (input.extension() == ".so" || input.string().find(".so.") != std::string::npos) continue;
+            const auto in_build = input.lexically_relative(fs::path(VANTREL_BUILD_DIR).lexically_normal());
+            if (!input.is_absolute() || (!in_build.empty() && *in_build.begin() != "..")) continue;  // the build's own
+            out.push_back(input);
+        }
+        return out;
+    }
     // The package that holds a file reaches the list through its source package.
     static void expect_listed(const std::optional<Package>& package, const std::string& what) {
         ASSERT_TRUE(package) << what << " is in no installed package";
@@ -111,18 +123,10 @@ TEST_F(LicenceList, NamesEverySharedLibraryThePrograms) {
 
 TEST_F(LicenceList, NamesEveryArchiveAndObjectTheProgramsLinkRead) {
     if (!index) GTEST_SKIP() << "no package database at " << DPKG_STATUS;
-    const auto inputs = dependency_inputs(read_file(PROBE_INPUTS));
-    ASSERT_FALSE(inputs.empty());
-    int system = 0;
-    for (const auto& input : inputs) {
-        const std::string text = input.string();
-        if (input.extension() == ".so" || text.find(".so.") != std::string::npos) continue;
-        const auto in_build = input.lexically_relative(fs::path(VANTREL_BUILD_DIR).lexically_normal());
-        if (!input.is_absolute() || (!in_build.empty() && *in_build.begin() != "..")) continue;  // the build's own
-        ++system;
-        expect_listed(index->owner(input), text);
-    }
-    EXPECT_GT(system, 0) << "the C runtime's objects at least";
+    ASSERT_FALSE(dependency_inputs(read_file(PROBE_INPUTS)).empty());
+    const auto system = system_link_inputs();
+    for (const auto& input : system) expect_listed(index->owner(input), input.string());
+    EXPECT_GT(system.size(), 0u) << "the C runtime's objects at least";
 }
 
 TEST_F(LicenceList, NamesEveryShippedDataSet) {
@@ -171,13 +175,7 @@ TEST_F(LicenceList, KnowsEveryLinkedFileByTheNamesOfItsLibrary) {
         ASSERT_TRUE(needed) << needed.error();
         for (const auto& soname : *needed) files.emplace_back(soname, index->library_owner(soname));
     }
-    for (const auto& input : dependency_inputs(read_file(PROBE_INPUTS))) {
-        const std::string text = input.string();
-        if (input.extension() == ".so" || text.find(".so.") != std::string::npos || !input.is_absolute()) continue;
-        const auto in_build = input.lexically_relative(fs::path(VANTREL_BUILD_DIR).lexically_normal());
-        if (!in_build.empty() && *in_build.begin() != "..") continue;
-        files.emplace_back(input.filename().string(), index->owner(input));
-    }
+    for (const auto& input : system_link_inputs()) files.emplace_back(input.filename().string(), index->owner(input));
     ASSERT_GT(files.size(), 20u);
     for (const auto& [name, package] : files) {
         ASSERT_TRUE(package) << name << " is in no installed package";
