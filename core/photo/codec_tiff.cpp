@@ -109,6 +109,54 @@ std::vector<float> spread_grey(const std::vector<float>& in, std::uint16_t spp) 
     return out;
 }
 
+// The largest ratio of each compression's output to its input, so that a header claiming more
+// than the file's strips or tiles can fill is refused before anything is allocated for it.
+std::uint64_t largest_ratio(std::uint16_t compression) {
+    switch (compression) {
+        case COMPRESSION_NONE: return 1;
+        case COMPRESSION_PACKBITS: return 64;
+        // Each code one byte longer than the last, 4094 codes of 12 bits before the table resets.
+        case COMPRESSION_LZW: return 1366;
+        case COMPRESSION_DEFLATE:
+        case COMPRESSION_ADOBE_DEFLATE: return 1032;
+        // Two bits per block of 64 samples; progressive scans spend less.
+        case COMPRESSION_JPEG:
+        case COMPRESSION_OJPEG: return 512;
+        // A blank row of fax data takes a bit or two.
+        case COMPRESSION_CCITTRLE:
+        case COMPRESSION_CCITTRLEW:
+        case COMPRESSION_CCITTFAX3:
+        case COMPRESSION_CCITTFAX4:
+        case COMPRESSION_JBIG: return 16384;
+        // LZMA, Zstandard and the rest can go further; this is already far past any photo.
+        default: return 4096;
+    }
+}
+
+// The bytes of strip or tile data that the file holds, at most the file's size (strips that
+// share their bytes count once).
+std::uint64_t held_data_bytes(TIFF* tiff, std::uint64_t file_size) {
+    const std::uint32_t count = TIFFIsTiled(tiff) ? TIFFNumberOfTiles(tiff) : TIFFNumberOfStrips(tiff);
+    std::uint64_t total = 0;
+    for (std::uint32_t i = 0; i < count && total < file_size; ++i) {
+        int error = 0;
+        const std::uint64_t offset = TIFFGetStrileOffsetWithErr(tiff, i, &error);
+        const std::uint64_t bytes = error ? 0 : TIFFGetStrileByteCountWithErr(tiff, i, &error);
+        if (error || offset >= file_size) continue;
+        total += std::min(bytes, file_size - offset);
+    }
+    return std::min(total, file_size);
+}
+
+// The image's samples as stored, uncompressed (chroma subsampling and planes counted).
+std::uint64_t stored_bytes(TIFF* tiff, std::uint32_t height, std::uint16_t spp, std::uint16_t planar) {
+    const std::uint64_t row = TIFFScanlineSize64(tiff);
+    return row * height * (planar == PLANARCONFIG_SEPARATE ? spp : 1);
+}
+
+// No single buffer of libtiff's own beyond this: the checks above bound the image first.
+constexpr tmsize_t largest_libtiff_buffer = tmsize_t{1} << 30;
+
 }  // namespace
 
 Decoded decode_tiff(std::span<const std::uint8_t> file) {
@@ -116,6 +164,7 @@ Decoded decode_tiff(std::span<const std::uint8_t> file) {
     TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
     TIFFOpenOptionsSetErrorHandlerExtR(options, on_error, &memory);
     TIFFOpenOptionsSetWarningHandlerExtR(options, on_warning, &memory);
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options, largest_libtiff_buffer);
     std::unique_ptr<TIFF, Closer> tiff(TIFFClientOpenExt("image", "rm", &memory, read_proc, write_proc, seek_proc,
                                                          close_proc, size_proc, map_proc, unmap_proc, options));
     TIFFOpenOptionsFree(options);
@@ -131,6 +180,11 @@ Decoded decode_tiff(std::span<const std::uint8_t> file) {
     TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_PLANARCONFIG, &planar);
     TIFFGetField(tiff.get(), TIFFTAG_PHOTOMETRIC, &photometric);
     if (auto refused = refuse_size(width, height)) return *refused;
+    std::uint16_t compression = COMPRESSION_NONE;
+    TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_COMPRESSION, &compression);
+    if (auto refused = refuse_unfillable("TIFF image", width, height, stored_bytes(tiff.get(), height, spp, planar),
+                                         held_data_bytes(tiff.get(), file.size()), largest_ratio(compression)))
+        return *refused;
 
     const bool eight = bps == 8 && format == SAMPLEFORMAT_UINT;
     const bool sixteen = bps == 16 && format == SAMPLEFORMAT_UINT;

@@ -6,6 +6,13 @@
 #include "core/photo/codecs.hpp"
 
 namespace vantrel_core::photo::codecs {
+namespace {
+
+// Lossless WebP can spend next to no bits on a pixel, so no ratio is strictly the largest; this
+// one is far beyond any photo's.
+constexpr std::uint64_t largest_webp_ratio = 4096;
+
+}  // namespace
 
 Decoded decode_webp(std::span<const std::uint8_t> file) {
     WebPBitstreamFeatures features{};
@@ -15,6 +22,8 @@ Decoded decode_webp(std::span<const std::uint8_t> file) {
     if (auto refused = refuse_size(static_cast<std::uint32_t>(features.width), static_cast<std::uint32_t>(features.height)))
         return *refused;
     const auto width = static_cast<std::uint32_t>(features.width), height = static_cast<std::uint32_t>(features.height);
+    const std::uint64_t stored = std::uint64_t{width} * height * (features.has_alpha ? 4 : 3);
+    if (auto refused = refuse_unfillable("WebP image", width, height, stored, file.size(), largest_webp_ratio)) return *refused;
     image::Image out = image::Image::blank(width, height, features.has_alpha ? image::Layout::Rgba8 : image::Layout::Rgb8);
     auto& samples = out.as<std::uint8_t>();
     const int stride = static_cast<int>(width * (features.has_alpha ? 4 : 3));

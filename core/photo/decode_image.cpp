@@ -20,7 +20,7 @@ codecs::Decoded decode_as(ImageFormat format, std::span<const std::uint8_t> file
         case ImageFormat::Png: return codecs::decode_png(file);
         case ImageFormat::Tiff: return codecs::decode_tiff(file);
         case ImageFormat::Webp: return codecs::decode_webp(file);
-        case ImageFormat::Bmp: return codecs::decode_bmp(file);
+        case ImageFormat::Bmp: return codecs::decode_bmp(file, incomplete);
     }
     return codecs::setup_failure("no decoder for the format");
 }
