@@ -1,9 +1,11 @@
 // WebP through libwebp: RGBA when the file has alpha, else RGB.
 #include <webp/decode.h>
+#include <webp/demux.h>
 
 #include <fmt/format.h>
 
 #include "core/photo/codecs.hpp"
+#include "core/photo/input_colour.hpp"
 
 namespace vantrel_core::photo::codecs {
 namespace {
@@ -11,6 +13,21 @@ namespace {
 // Lossless WebP can spend next to no bits on a pixel, so no ratio is strictly the largest; this
 // one is far beyond any photo's.
 constexpr std::uint64_t largest_webp_ratio = 4096;
+
+// The ICCP chunk of an extended-format file, if any.
+std::vector<std::uint8_t> icc_profile(std::span<const std::uint8_t> file) {
+    const WebPData data{file.data(), file.size()};
+    WebPDemuxer* demux = WebPDemux(&data);
+    if (!demux) return {};
+    std::vector<std::uint8_t> icc;
+    WebPChunkIterator chunk{};
+    if (WebPDemuxGetI(demux, WEBP_FF_FORMAT_FLAGS) & ICCP_FLAG && WebPDemuxGetChunk(demux, "ICCP", 1, &chunk)) {
+        icc.assign(chunk.chunk.bytes, chunk.chunk.bytes + chunk.chunk.size);
+        WebPDemuxReleaseChunkIterator(&chunk);
+    }
+    WebPDemuxDelete(demux);
+    return icc;
+}
 
 }  // namespace
 
@@ -31,6 +48,7 @@ Decoded decode_webp(std::span<const std::uint8_t> file) {
                         ? WebPDecodeRGBAInto(file.data(), file.size(), samples.data(), samples.size(), stride) != nullptr
                         : WebPDecodeRGBInto(file.data(), file.size(), samples.data(), samples.size(), stride) != nullptr;
     if (!ok) return decode_failure("the WebP data is damaged");
+    colour::icc_to_srgb(out, icc_profile(file));
     return out;
 }
 

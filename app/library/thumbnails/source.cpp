@@ -10,6 +10,7 @@
 #include "io/metadata/read.hpp"
 #include "core/photo/codecs.hpp"
 #include "core/photo/decode_image.hpp"
+#include "core/photo/input_colour.hpp"
 #include "core/photo/rgba_pixels.hpp"
 #include "engine/raw/binning.hpp"
 #include "io/file_types.hpp"
@@ -47,6 +48,8 @@ std::optional<ThumbnailSource> decode_jpeg_scaled(std::span<const std::uint8_t> 
     if (!full || vantrel_core::photo::codecs::refuse_size(full->first, full->second)) return std::nullopt;
     auto scaled = vantrel_io::preview::decode_jpeg_at_least(data, bound);
     if (!scaled) return std::nullopt;
+    // The same colours as the editor's decode.
+    if (auto icc = vantrel_core::photo::colour::jpeg_icc_profile(data)) vantrel_core::photo::colour::icc_to_srgb(*scaled, *icc);
     const std::uint32_t orientation = vantrel_io::metadata::read_orientation(data).value_or(1);
     auto upright = vantrel_core::photo::apply_orientation(std::move(*scaled), orientation);
     ThumbnailSource out;

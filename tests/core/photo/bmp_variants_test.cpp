@@ -12,7 +12,7 @@
 #include "image_fixtures.hpp"
 
 namespace vantrel_core::photo::codecs {
-namespace {
+namespace bmp_variants_test {
 
 using Bytes = std::vector<std::uint8_t>;
 using Rgb = std::array<std::uint8_t, 3>;
@@ -314,5 +314,5 @@ TEST(BmpVariants, CutOffAndForgedFilesAreRefusedOrIncomplete) {
     }
 }
 
-}  // namespace
+}  // namespace bmp_variants_test
 }  // namespace vantrel_core::photo::codecs

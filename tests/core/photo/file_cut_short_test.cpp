@@ -13,7 +13,7 @@
 #include "support/temp_folder.hpp"
 
 namespace vantrel_core::photo {
-namespace {
+namespace file_cut_short_test {
 
 image_fixtures::Bytes noisy_jpeg(std::uint32_t side) {
     std::vector<std::uint8_t> samples(std::size_t{side} * side * 3);
@@ -69,5 +69,5 @@ TEST(FileCutShort, ADecodeRacingTruncationsNeverCrashes) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
-}  // namespace
+}  // namespace file_cut_short_test
 }  // namespace vantrel_core::photo

@@ -13,7 +13,7 @@
 #include "support/temp_folder.hpp"
 
 namespace vantrel_core::photo::codecs {
-namespace {
+namespace forged_headers_test {
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -77,7 +77,7 @@ TEST(ForgedHeaders, EveryTiffKindIsRefusedBeforeItsImageIsAllocated) {
         {"grey 32-bit float", PHOTOMETRIC_MINISBLACK, 1, 32, SAMPLEFORMAT_IEEEFP},
         {"RGB 8-bit", PHOTOMETRIC_RGB, 3, 8},
         {"RGB 16-bit LZW", PHOTOMETRIC_RGB, 3, 16, SAMPLEFORMAT_UINT, COMPRESSION_LZW},
-        {"RGB 16-bit deflate", PHOTOMETRIC_RGB, 3, 16, SAMPLEFORMAT_UINT, COMPRESSION_ADOBE_DEFLATE},
+        {"RGB 16-bit float deflate", PHOTOMETRIC_RGB, 3, 16, SAMPLEFORMAT_IEEEFP, COMPRESSION_ADOBE_DEFLATE},
         {"RGB 8-bit planar PackBits", PHOTOMETRIC_RGB, 3, 8, SAMPLEFORMAT_UINT, COMPRESSION_PACKBITS, PLANARCONFIG_SEPARATE},
         {"YCbCr 8-bit", PHOTOMETRIC_YCBCR, 3, 8},
         {"palette 8-bit", PHOTOMETRIC_PALETTE, 1, 8},
@@ -108,5 +108,5 @@ TEST(ForgedHeaders, ALosslessWebpClaimingMoreThanItCanHoldIsRefused) {
     EXPECT_EQ(refused.error().error.full(), "a WebP image of 16384 × 16384 px needs more data than the file holds");
 }
 
-}  // namespace
+}  // namespace forged_headers_test
 }  // namespace vantrel_core::photo::codecs
