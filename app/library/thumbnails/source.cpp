@@ -11,6 +11,7 @@
 #include "core/photo/codecs.hpp"
 #include "core/photo/decode_image.hpp"
 #include "core/photo/input_colour.hpp"
+#include "core/photo/raw_failure.hpp"
 #include "core/photo/rgba_pixels.hpp"
 #include "engine/raw/binning.hpp"
 #include "io/file_types.hpp"
@@ -80,7 +81,7 @@ base::Result<ThumbnailSource> decode_raw(const std::filesystem::path& path, RawE
                                          std::optional<RawEngine> edit_engine, vantrel_io::raw::SampleSpares* spares) {
     auto recipe = vantrel_vendors::fujifilm::read_recipe(path);
     auto decoded = vantrel_io::raw::raw_engines::decode(path, engine, edit_engine, spares);
-    if (!decoded) return std::unexpected(decoded.error().error());
+    if (!decoded) return std::unexpected(vantrel_core::photo::raw_failure(path, decoded.error()));
     return bin_raw(std::move(*decoded), std::move(recipe.lens_table), std::move(recipe.recipe), spares);
 }
 
