@@ -10,10 +10,6 @@
 //
 // It ends with the goals, each met or not, and the load average.
 #include <fcntl.h>
-
-#include <cstdio>
-
-#include <jpeglib.h>
 #include <lcms2.h>
 #include <png.h>
 #include <spawn.h>
@@ -46,6 +42,7 @@
 #include "core/photo/photo.hpp"
 #include "core/photo/source.hpp"
 #include "engine/context.hpp"
+#include "fixtures/jpeg_encoder.hpp"
 #include "records/edit/edit.hpp"
 #include "records/options/export_options.hpp"
 
@@ -67,36 +64,12 @@ Bytes read_file(const fs::path& path) {
     return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
-// A baseline JPEG (4:4:4), optionally progressive or arithmetic-coded, with an ICC profile.
+// A JPEG without chroma subsampling.
 Bytes encode_jpeg(const Bytes& rgb, std::uint32_t w, std::uint32_t h, int quality, const Bytes& icc = {},
                   bool progressive = false, bool arithmetic = false) {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = w;
-    info.image_height = h;
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, quality, TRUE);
-    for (int c = 0; c < 3; ++c) info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
-    if (progressive) jpeg_simple_progression(&info);
-    info.arith_code = arithmetic ? TRUE : FALSE;
-    jpeg_start_compress(&info, TRUE);
-    if (!icc.empty()) jpeg_write_icc_profile(&info, icc.data(), static_cast<unsigned>(icc.size()));
-    while (info.next_scanline < h) {
-        JSAMPROW row = const_cast<std::uint8_t*>(rgb.data() + std::size_t{info.next_scanline} * w * 3);
-        jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    Bytes out(buffer, buffer + size);
-    std::free(buffer);
-    return out;
+    return codec_fixtures::encode_jpeg(rgb, w, h, 3,
+                                       {.quality = quality, .full_chroma = true, .progressive = progressive,
+                                        .arithmetic = arithmetic, .icc = icc});
 }
 
 // The frame header's size set to rows × columns.

@@ -4,9 +4,7 @@
 #include "core/photo/decode_image.hpp"
 
 #include <gtest/gtest.h>
-#include <jpeglib.h>
 #include <lcms2.h>
-#include <png.h>
 #include <tiffio.h>
 #include <webp/encode.h>
 #include <webp/mux.h>
@@ -19,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/jpeg_encoder.hpp"
 #include "image_fixtures.hpp"
 #include "support/temp_folder.hpp"
 
@@ -120,46 +119,13 @@ Bytes with_jpeg_icc(Bytes jpeg, const Bytes& icc) {
     return jpeg;
 }
 
-struct PngColour {
-    Bytes icc;
-    std::optional<double> gamma;
-    std::optional<std::array<double, 8>> chromaticities;
-    bool srgb = false;
-};
+using image_fixtures::PngColour;
 
-void png_write(png_structp png, png_bytep data, png_size_t length) {
-    auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + length);
-}
-
+// 8-bit samples as 8 or 16 bits (v × 257).
 Bytes png_file(const Bytes& rgb, bool sixteen, const PngColour& colour) {
-    Bytes out;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_set_write_fn(png, &out, png_write, nullptr);
-    png_set_IHDR(png, info, W, H, sixteen ? 16 : 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    if (!colour.icc.empty())
-        png_set_iCCP(png, info, "test", 0, colour.icc.data(), static_cast<png_uint_32>(colour.icc.size()));
-    if (colour.srgb) png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
-    if (colour.gamma) png_set_gAMA(png, info, *colour.gamma);
-    if (colour.chromaticities) {
-        const auto& c = *colour.chromaticities;
-        png_set_cHRM(png, info, c[0], c[1], c[2], c[3], c[4], c[5], c[6], c[7]);
-    }
-    png_write_info(png, info);
-    for (std::uint32_t y = 0; y < H; ++y) {
-        Bytes row;
-        for (std::uint32_t i = 0; i < W * 3; ++i) {
-            const std::uint8_t v = rgb[y * W * 3 + i];
-            row.push_back(v);
-            if (sixteen) row.push_back(v);  // v × 257, big-endian
-        }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return out;
+    std::vector<std::uint16_t> samples;
+    for (auto v : rgb) samples.push_back(static_cast<std::uint16_t>(sixteen ? v * 257 : v));
+    return image_fixtures::encode_png(W, H, 3, samples, sixteen, {}, colour);
 }
 
 Bytes read_file(const std::filesystem::path& path) {
@@ -204,32 +170,9 @@ Bytes webp_file(const Bytes& rgba, const Bytes& icc) {
 
 // A CMYK JPEG as Photoshop writes it: inverted samples under an Adobe marker.
 Bytes cmyk_jpeg(const Bytes& ink) {
-    jpeg_compress_struct info{};
-    jpeg_error_mgr errors{};
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    unsigned char* buffer = nullptr;
-    unsigned long size = 0;
-    jpeg_mem_dest(&info, &buffer, &size);
-    info.image_width = W;
-    info.image_height = H;
-    info.input_components = 4;
-    info.in_color_space = JCS_CMYK;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 100, TRUE);
-    for (int c = 0; c < 4; ++c) info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
-    jpeg_start_compress(&info, TRUE);
-    Bytes row(W * 4);
-    while (info.next_scanline < H) {
-        for (std::size_t i = 0; i < row.size(); ++i) row[i] = 255 - ink[info.next_scanline * W * 4 + i];
-        JSAMPROW r = row.data();
-        jpeg_write_scanlines(&info, &r, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    Bytes out(buffer, buffer + size);
-    std::free(buffer);
-    return out;
+    Bytes inverted(ink.size());
+    for (std::size_t i = 0; i < ink.size(); ++i) inverted[i] = static_cast<std::uint8_t>(255 - ink[i]);
+    return codec_fixtures::encode_jpeg(inverted, W, H, 4, {.quality = 100, .full_chroma = true});
 }
 
 image::Image decoded(const Bytes& file, ImageFormat format) {
