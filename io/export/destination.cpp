@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
 #include <string_view>
 #include <system_error>
 
@@ -23,13 +25,27 @@ base::Result<void> check_destination(const std::filesystem::path& output,
     return {};
 }
 
+namespace {
+
+base::Error write_failure(base::Error cause) {
+    base::Error error("couldn't write the file", std::move(cause));
+    return std::move(error.set_kind(std::string(write_failed_kind)));
+}
+
+}  // namespace
+
+base::Result<void> check_output_folder(const std::filesystem::path& output) {
+    const std::filesystem::path folder = output.has_parent_path() ? output.parent_path() : std::filesystem::path(".");
+    struct stat info {};
+    if (::stat(folder.c_str(), &info) != 0) return std::unexpected(write_failure(base::os_error(errno)));
+    if (!S_ISDIR(info.st_mode)) return std::unexpected(write_failure(base::os_error(ENOTDIR)));
+    return {};
+}
+
 base::Result<void> write_output(const std::filesystem::path& output, std::span<const std::uint8_t> bytes) {
     const std::string_view data(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     auto written = base::write_file_atomic(output, data, 0666);
-    if (!written) {
-        base::Error error("couldn't write the file", written.error());
-        return std::unexpected(std::move(error.set_kind(std::string(write_failed_kind))));
-    }
+    if (!written) return std::unexpected(write_failure(written.error()));
     return {};
 }
 

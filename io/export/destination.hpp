@@ -23,4 +23,8 @@ inline constexpr std::string_view write_failed_kind = "export write";
 // existing file stays as it was. The new file gets 0666 less the umask.
 base::Result<void> write_output(const std::filesystem::path& output, std::span<const std::uint8_t> bytes);
 
+// The same failure, said before anything is rendered, when the output's folder isn't there or
+// is no folder.
+base::Result<void> check_output_folder(const std::filesystem::path& output);
+
 }  // namespace vantrel_io::export_

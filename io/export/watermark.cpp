@@ -5,9 +5,11 @@
 #include "base/unicode.hpp"
 
 #include <fontconfig/fontconfig.h>
+#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <fmt/format.h>
 
@@ -93,6 +95,22 @@ irisel::overlay::TextOverlay text_overlay(const vantrel_core::options::Watermark
     return overlay;
 }
 
+namespace {
+
+std::string graphic_text(const std::filesystem::path& path) {
+    return fmt::format("the watermark {}", base::lossy_utf8(path.filename().native()));
+}
+
+}  // namespace
+
+base::Result<void> check_graphic(const vantrel_core::options::Watermark& watermark) {
+    if (watermark.kind != vantrel_core::options::WatermarkKind::Graphic || !watermark.graphic) return {};
+    const int fd = ::open(watermark.graphic->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return base::fail(graphic_text(*watermark.graphic), base::os_error(errno));
+    ::close(fd);
+    return {};
+}
+
 base::Result<WatermarkImage> render(const vantrel_core::options::Watermark& watermark) {
     using vantrel_core::options::WatermarkKind;
     switch (watermark.kind) {
@@ -107,7 +125,7 @@ base::Result<WatermarkImage> render(const vantrel_core::options::Watermark& wate
     }
     if (!watermark.graphic) return WatermarkImage{};
     const std::filesystem::path& path = *watermark.graphic;
-    const std::string message = fmt::format("the watermark {}", base::lossy_utf8(path.filename().native()));
+    const std::string message = graphic_text(path);
     auto bytes = base::read_file(path, max_graphic_bytes);
     if (!bytes) return base::fail(message, bytes.error());
     auto graphic = irisel::overlay::Graphic::load(std::as_bytes(std::span(*bytes)));

@@ -249,6 +249,24 @@ TEST_F(Apply, FailuresWriteNothing) {
     }
 }
 
+// A photo whose file ends early is rendered with its grey part, and said to be incomplete.
+TEST_F(Apply, ACutOffPhotoIsRenderedAndSaidToBeIncomplete) {
+    std::vector<std::uint8_t> rgb(256 * 256 * 3);
+    for (std::size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<std::uint8_t>(i * 7);
+    auto bytes = image_fixtures::encode_jpeg(256, 256, 3, rgb);
+    bytes.resize(bytes.size() / 2);
+    write(dir / "cut.jpg", bytes);
+    const Ran ran = run_tavik({"apply", (dir / "cut.jpg").string(), "-o", (dir / "out.png").string()});
+    EXPECT_EQ(ran.status, 0) << ran.err;
+    EXPECT_EQ(ran.err, "Warning: " + (dir / "cut.jpg").string() +
+                           " is incomplete. The file ends before the whole photo: the missing part shows grey, and an "
+                           "export shows it too.\n");
+    EXPECT_TRUE(fs::exists(dir / "out.png"));
+    const Ran whole = run_tavik({"apply", jpeg().string(), "-o", (dir / "whole.png").string()});
+    EXPECT_EQ(whole.status, 0);
+    EXPECT_EQ(whole.err, "");
+}
+
 // Without a usable GPU what the command line got wrong is still said first; only a run that
 // could go on is told there is no GPU.
 TEST_F(Apply, WithoutAGpuTheArgumentsAreCheckedFirst) {
@@ -258,6 +276,10 @@ TEST_F(Apply, WithoutAGpuTheArgumentsAreCheckedFirst) {
     ::unsetenv("IRISEL_ALLOW_SOFTWARE_ADAPTER");  // a software adapter is then no GPU
     const Ran webp = run_tavik({"apply", in.string(), "-o", (dir / "a.webp").string()});
     const Ran missing = run_tavik({"apply", (dir / "none.jpg").string(), "-o", (dir / "a.jpg").string()});
+    const auto nowhere = dir / "none" / "a.jpg";
+    const Ran no_folder = run_tavik({"apply", in.string(), "-o", nowhere.string()});
+    const Ran no_graphic = run_tavik({"apply", in.string(), "-o", (dir / "a.jpg").string(), "--watermark-graphic",
+                                      (dir / "logo.svg").string()});
     const Ran sound = run_tavik({"apply", in.string(), "-o", (dir / "a.jpg").string()});
     if (admitted) ::setenv("IRISEL_ALLOW_SOFTWARE_ADAPTER", kept.c_str(), 1);
 
@@ -266,6 +288,12 @@ TEST_F(Apply, WithoutAGpuTheArgumentsAreCheckedFirst) {
     EXPECT_EQ(missing.status, 1);
     EXPECT_TRUE(missing.err.starts_with("Error: couldn't open " + (dir / "none.jpg").string() + "\n\nCaused by:\n"))
         << missing.err;
+    // What the export would find only after the render, said as the export says it.
+    EXPECT_EQ(no_folder.status, 1);
+    EXPECT_EQ(no_folder.err, "Error: couldn't write the file\n\nCaused by:\n    " + nowhere.string() +
+                                 ": No such file or directory (os error 2)\n");
+    EXPECT_EQ(no_graphic.status, 1);
+    EXPECT_EQ(no_graphic.err, "Error: the watermark logo.svg\n\nCaused by:\n    No such file or directory (os error 2)\n");
     // A machine with a real GPU renders it.
     if (sound.status != 0) {
         EXPECT_EQ(sound.status, 1);
