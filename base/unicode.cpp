@@ -119,4 +119,19 @@ std::string_view trim_white_space(std::string_view text) {
     return text.substr(begin, end - begin);
 }
 
+std::string excerpt(std::string_view text, std::size_t max_characters) {
+    std::string out;
+    std::size_t i = 0;
+    for (std::size_t count = 0; i < text.size() && count < max_characters; ++count) {
+        auto d = decode(text, i);
+        if (d.valid)
+            out.append(text.substr(i, d.length));
+        else
+            append_utf8(out, 0xfffd);
+        i += d.length;
+    }
+    if (i < text.size()) out += "…";
+    return out;
+}
+
 }  // namespace base
