@@ -81,6 +81,14 @@ std::string_view kept_extension(std::string_view component) {
     return component.substr(dot);
 }
 
+// Calls `edit` with the text and the position after each "://", in order; the edit may change
+// the text from that position on.
+template <class Edit>
+void for_each_url(std::string& text, Edit edit) {
+    for (auto scheme_end = text.find("://"); scheme_end != std::string::npos; scheme_end = text.find("://", scheme_end + 3))
+        edit(text, scheme_end + 3);
+}
+
 }  // namespace
 
 std::string scrub_paths(std::string text) {
@@ -122,40 +130,30 @@ std::string scrub_paths(std::string text) {
 }
 
 std::string strip_url_user_info(std::string text) {
-    std::size_t from = 0;
-    while (true) {
-        const auto scheme_end = text.find("://", from);
-        if (scheme_end == std::string::npos) return text;
-        const auto authority = scheme_end + 3;
-        const auto authority_end = text.find_first_of("/?#@ \t\r\n\"'<>`|", authority);
-        if (authority_end != std::string::npos && text[authority_end] == '@') {
-            // The last "@" before the host ends the user info (a password may hold one too).
-            auto at = authority_end;
-            const auto host_end = text.find_first_of("/?# \t\r\n\"'<>`|", at);
-            const auto last_at = text.rfind('@', host_end == std::string::npos ? std::string::npos : host_end - 1);
-            if (last_at != std::string::npos && last_at > at) at = last_at;
-            text.erase(authority, at + 1 - authority);
-        }
-        from = authority;
-    }
+    for_each_url(text, [](std::string& t, std::size_t authority) {
+        const auto authority_end = t.find_first_of("/?#@ \t\r\n\"'<>`|", authority);
+        if (authority_end == std::string::npos || t[authority_end] != '@') return;
+        // The last "@" before the host ends the user info (a password may hold one too).
+        auto at = authority_end;
+        const auto host_end = t.find_first_of("/?# \t\r\n\"'<>`|", at);
+        const auto last_at = t.rfind('@', host_end == std::string::npos ? std::string::npos : host_end - 1);
+        if (last_at != std::string::npos && last_at > at) at = last_at;
+        t.erase(authority, at + 1 - authority);
+    });
+    return text;
 }
 
 std::string strip_url_queries(std::string text) {
-    std::size_t from = 0;
-    while (true) {
-        const auto scheme_end = text.find("://", from);
-        if (scheme_end == std::string::npos) return text;
-        const auto authority = scheme_end + 3;
-        auto end = text.find_first_of(" \t\r\n\"'<>`|", authority);
-        if (end == std::string::npos) end = text.size();
-        const auto query = text.find('?', authority);
-        if (query != std::string::npos && query < end) {
-            // Punctuation closing the sentence around the URL stays.
-            while (end > query + 1 && is_trailing_punctuation(text[end - 1])) --end;
-            text.erase(query, end - query);
-        }
-        from = authority;
-    }
+    for_each_url(text, [](std::string& t, std::size_t authority) {
+        auto end = t.find_first_of(" \t\r\n\"'<>`|", authority);
+        if (end == std::string::npos) end = t.size();
+        const auto query = t.find('?', authority);
+        if (query == std::string::npos || query >= end) return;
+        // Punctuation closing the sentence around the URL stays.
+        while (end > query + 1 && is_trailing_punctuation(t[end - 1])) --end;
+        t.erase(query, end - query);
+    });
+    return text;
 }
 
 std::string scrub_text(std::string text) {

@@ -130,6 +130,25 @@ protected:
         return item ? item->property("value_text").toString().toStdString() : "<" + std::string(name) + " not shown>";
     }
 
+    // vantrel's window, shown, with its places taken from our mount folder and table (the next
+    // tick finds the card new).
+    void open_window(bool cards_as_collections) {
+        auto& s = shared();
+        auto made = window::create_main_window(engine, false);
+        ASSERT_TRUE(made) << made.error();
+        window.reset(*made);
+        settings::Settings settings;
+        settings.cards_as_collections = cards_as_collections;
+        auto gpu = std::make_shared<irisel::GpuContext>(s.gpu.adapter, s.gpu.device, s.gpu.queue);
+        editor::setup(*window, gpu, std::move(settings), editor::LaunchOptions::make(std::nullopt, false), false);
+        cell = editor::current_editor();
+        editor::shared::set_event_loop_alive(true);
+        window->resize(1360, 860);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), test_support::stretched_ms(5000)));
+        tests::use_mounted_places(*cell, home, root.path() / "media", root.path() / "mounts");
+    }
+
     test_support::TempFolder root;
     fs::path home, card;
     QQmlEngine engine;
@@ -138,22 +157,7 @@ protected:
 };
 
 TEST_F(XvfbCardSidebar, TheCardOpensDownToItsCameraFoldersAndShowsItsFacts) {
-    auto& s = shared();
-    auto made = window::create_main_window(engine, false);
-    ASSERT_TRUE(made) << made.error();
-    window.reset(*made);
-    settings::Settings settings;
-    settings.cards_as_collections = false;
-    auto gpu = std::make_shared<irisel::GpuContext>(s.gpu.adapter, s.gpu.device, s.gpu.queue);
-    editor::setup(*window, gpu, std::move(settings), editor::LaunchOptions::make(std::nullopt, false), false);
-    cell = editor::current_editor();
-    editor::shared::set_event_loop_alive(true);
-    window->resize(1360, 860);
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), test_support::stretched_ms(5000)));
-
-    // The places come from our mount folder and table; the next tick finds the card new.
-    tests::use_mounted_places(*cell, home, root.path() / "media", root.path() / "mounts");
+    ASSERT_NO_FATAL_FAILURE(open_window(false));
     const std::string home_name = home.filename().string();
     const std::vector<std::string> opened{"LOCAL", "/", home_name, "REMOVABLE MEDIA", "CARD", "  DCIM", "    100CANON 3",
                                           "    101_FUJI 1"};
@@ -246,20 +250,7 @@ TEST_F(XvfbCardSidebar, OutsideTextsShowAsWrittenAndFetchNothing) {
     const std::string model = "<img src=\"http://127.0.0.1:" + std::to_string(listener.port()) + "/leak.png\"><b>X</b>";
     tests::write_exif_photo(card / "DCIM" / "100CANON" / "<u>under.jpg", 300, 200, {{271, "Evil"}, {272, model}});
 
-    auto& s = shared();
-    auto made = window::create_main_window(engine, false);
-    ASSERT_TRUE(made) << made.error();
-    window.reset(*made);
-    settings::Settings settings;
-    settings.cards_as_collections = true;
-    auto gpu = std::make_shared<irisel::GpuContext>(s.gpu.adapter, s.gpu.device, s.gpu.queue);
-    editor::setup(*window, gpu, std::move(settings), editor::LaunchOptions::make(std::nullopt, false), false);
-    cell = editor::current_editor();
-    editor::shared::set_event_loop_alive(true);
-    window->resize(1360, 860);
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), test_support::stretched_ms(5000)));
-    tests::use_mounted_places(*cell, home, root.path() / "media", root.path() / "mounts");
+    ASSERT_NO_FATAL_FAILURE(open_window(true));
     ASSERT_TRUE(test_support::spin_until([&] { return row_named("CARD") >= 0 && drawn_row(row_named("CARD")); }, 30s))
         << testing::PrintToString(sidebar());
     QTest::qWait(300);
