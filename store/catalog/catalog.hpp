@@ -58,6 +58,17 @@ struct CatalogStatus {
     std::optional<FileTime> newest_backup;
 };
 
+// What an import wrote, and the photos whose rows it refused with the reason for each.
+struct ImportOutcome {
+    struct Refused {
+        std::string file_name;
+        std::string reason;
+        bool operator==(const Refused&) const = default;
+    };
+    std::uint64_t changed = 0;
+    std::vector<Refused> refused;
+};
+
 class Catalog {
 public:
     Catalog(std::filesystem::path folder, Journal journal, sqlite::Connection connection)
@@ -84,12 +95,14 @@ public:
 
     // Whether this catalog has no row for the record's photo or an older one.
     base::Result<bool> is_newer(const Record& record);
-    // Merges another catalog file's rows that are newer here; the number of rows changed.
-    base::Result<std::uint64_t> import_from(const std::filesystem::path& path);
+    // Merges another catalog file's rows that are newer here.
+    base::Result<ImportOutcome> import_from(const std::filesystem::path& path);
 
     // A folder's edit file (a path ending in ".vantrel") or else another catalog file: rows
-    // newer than this catalog's are written here; the number of rows changed.
-    base::Result<std::uint64_t> import_edits(const std::filesystem::path& path);
+    // newer than this catalog's are written here. Either comes from outside, so a row passes
+    // the checks a photo's own load makes (a file name of one path component, an edit that
+    // reads) or is refused.
+    base::Result<ImportOutcome> import_edits(const std::filesystem::path& path);
 
     // Saving and loading one photo's edit through the store. A save gives a warning text when
     // the edit reached the catalog but not the photo folder's edit file.

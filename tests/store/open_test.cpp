@@ -374,17 +374,41 @@ TEST(Backups, Import) {
     ASSERT_TRUE(catalog.put(record("same-time", 5, "{\"mine\":1}")));
     ASSERT_TRUE(catalog.put(record("older", 2)));
     ASSERT_TRUE(catalog.put(record("newer", 4)));
-    EXPECT_EQ(catalog.import_from(file).value(), 2u);
+    EXPECT_EQ(catalog.import_from(file).value().changed, 2u);
     EXPECT_EQ(catalog.get("same-time").value()->edit, "{\"mine\":1}");
     EXPECT_EQ(catalog.get("older").value()->updated_at, 2);
     EXPECT_EQ(catalog.get("newer").value()->updated_at, 9);
-    EXPECT_EQ(catalog.import_from(file).value(), 0u);
+    EXPECT_EQ(catalog.import_from(file).value().changed, 0u);
 
     const auto junk = dir / "junk.vrlcatalog";
     store_test::write_bytes(junk, std::string(4096, 'j'));
     auto damaged = catalog.import_from(junk);
     ASSERT_FALSE(damaged);
     EXPECT_EQ(damaged.error().message(), fmt::format("{} is damaged", junk.string()));
+}
+
+// Rows of another catalog pass the checks a photo's own load makes, or are refused one by one.
+TEST(Backups, ImportRefusesRowsANormalLoadWouldNot) {
+    store_test::TempFolder dir;
+    auto other = Catalog::open(dir / "Other").value();
+    ASSERT_TRUE(other.put(record("good", 3, "{\"rating\": 2}", "good.jpg")));
+    ASSERT_TRUE(other.put(record("climbs", 3, "{}", "../../x.jpg")));
+    ASSERT_TRUE(other.put(record("unreadable", 3, "{\"rating\": []}", "bad.jpg")));
+    const auto file = dir / "other.vrlcatalog";
+    ASSERT_TRUE(backups::write_backup(other, file));
+
+    auto catalog = Catalog::open(dir / "Catalog").value();
+    auto outcome = catalog.import_from(file);
+    ASSERT_TRUE(outcome) << outcome.error().full();
+    EXPECT_EQ(outcome->changed, 1u);
+    ASSERT_EQ(outcome->refused.size(), 2u);
+    std::ranges::sort(outcome->refused, {}, &ImportOutcome::Refused::file_name);
+    EXPECT_EQ(outcome->refused[0], (ImportOutcome::Refused{"../../x.jpg", "not a file name"}));
+    EXPECT_EQ(outcome->refused[1].file_name, "bad.jpg");
+    EXPECT_TRUE(outcome->refused[1].reason.starts_with("the edit is unreadable: ")) << outcome->refused[1].reason;
+    EXPECT_TRUE(catalog.get("good").value());
+    EXPECT_FALSE(catalog.get("climbs").value());
+    EXPECT_FALSE(catalog.get("unreadable").value());
 }
 
 TEST(Backups, OutsideFilesAreReadDefensively) {
