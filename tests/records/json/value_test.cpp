@@ -1,12 +1,9 @@
 #include "records/json/value.hpp"
 #include "records/json/writer.hpp"
 
-#include "support/deadline.hpp"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <random>
 #include <string>
 #include <vector>
@@ -85,21 +82,18 @@ TEST(Value, KeysInAnyOrderMakeOneTree) {
     EXPECT_EQ(json::to_compact_text(*nested), R"({"a":[],"z":{"a":2,"b":3}})");
 }
 
-// Read key by key into a sorted list, 250,000 keys in descending order (about 4 MB) took minutes;
-// sorted once they take a fraction of a second, far inside the limit on any machine.
-TEST(Value, ManyKeysInDescendingOrderReadQuickly) {
+// Read key by key into a sorted list, 250,000 keys in descending order (about 4 MB) took minutes,
+// past the test's timeout; sorted once they take a fraction of a second. The benchmark times it.
+TEST(Value, ManyKeysInDescendingOrderMakeOneSortedTree) {
     constexpr int keys = 250'000;
     std::string text = "{";
     for (int n = keys - 1; n >= 0; --n) text += "\"key" + std::to_string(1'000'000 + n) + "\":" + std::to_string(n) + ",";
     text.back() = '}';
-    const auto start = std::chrono::steady_clock::now();
     auto value = json::parse(text);
-    const auto took = std::chrono::steady_clock::now() - start;
     ASSERT_TRUE(value) << value.error().message();
     ASSERT_EQ(value->members().size(), static_cast<std::size_t>(keys));
     EXPECT_EQ(value->members().front().key, "key1000000");
     EXPECT_EQ(value->find("key1249999")->as_number().u, 249'999u);
-    EXPECT_LT(took, test_support::stretched(std::chrono::seconds(5)));
 }
 
 }  // namespace value_test
