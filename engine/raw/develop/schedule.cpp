@@ -43,6 +43,10 @@ Schedule schedule_for(SensorLayout layout, bool pairs) {
     for (const char* name :
          {"prepare", "discriminators", "green_at_red_blue", "red_blue_at_red_blue", "red_blue_at_green", "write_output"})
         add_pass(s, name);
+    if (pairs) {
+        s.steps[1].columns = true;
+        s.steps[2].folded = true;
+    }
     return s;
 }
 
