@@ -62,12 +62,10 @@ std::string_view entry_piece(const std::string& pass) {
         {"red_blue_at_green", glsl::entry_red_blue_at_green},
         {"write_output", glsl::entry_write_output},
         {"pairs_prepare", glsl::entry_pairs_prepare},
-        {"pairs_discriminators", glsl::entry_pairs_discriminators},
-        {"pairs_green_at_red_blue", glsl::entry_pairs_green_at_red_blue},
-        {"pairs_red_blue_at_red_blue", glsl::entry_pairs_red_blue_at_red_blue},
-        {"pairs_red_blue_at_green", glsl::entry_pairs_red_blue_at_green},
         {"pairs_prepare_unclipped", glsl::entry_pairs_prepare_unclipped},
         {"columns_discriminators", glsl::entry_columns_discriminators},
+        {"columns_red_blue_at_red_blue", glsl::entry_columns_red_blue_at_red_blue},
+        {"columns_red_blue_at_green", glsl::entry_columns_red_blue_at_green},
         {"green_range", glsl::entry_green_range},
         {"interpolate_green", glsl::entry_interpolate_green},
         {"solitary_green", glsl::entry_solitary_green},
@@ -83,11 +81,11 @@ std::string_view entry_piece(const std::string& pass) {
 }
 
 // The pieces of one pass's module: the shared definitions, the layout's shader and the entry (the
-// pair form where the schedule runs over pairs and the pass has one).
-std::vector<std::string_view> module_pieces(SensorLayout layout, const std::string& pass, bool pairs) {
-    if (pairs && pass == "discriminators")
+// pair form where the schedule runs over pairs and the pass has one, or its column walk).
+std::vector<std::string_view> module_pieces(SensorLayout layout, const std::string& pass, bool pairs, bool columns) {
+    if (columns)
         return {glsl::color_common, glsl::raw_common, glsl::raw_bayer, glsl::raw_bayer_columns,
-                entry_piece("columns_discriminators")};
+                entry_piece("columns_" + pass)};
     const bool paired = pairs && pass != "write_output";
     return {glsl::color_common, glsl::raw_common, layout == SensorLayout::XTrans ? glsl::raw_xtrans : glsl::raw_bayer,
             entry_piece(paired ? "pairs_" + pass : pass)};
@@ -267,7 +265,8 @@ RawDevelopEngine RawDevelop::build_schedule(const GpuContext& gpu, const Prepare
                                        [&](const ScheduledStep& s) { return s.pipeline == i; });
         if (!unclipped && step != e.schedule.steps.end() && step->folded) return;
         const bool columns = !unclipped && step != e.schedule.steps.end() && step->columns;
-        const auto pieces = module_pieces(prepared.layout, unclipped ? "prepare_unclipped" : names[i], unclipped || e.schedule.pairs);
+        const auto pieces = module_pieces(prepared.layout, unclipped ? "prepare_unclipped" : names[i],
+                                          unclipped || e.schedule.pairs, columns);
         auto module = utils::shader_module(gpu, "raw_develop", pieces);
         std::vector<gpu::PipelineConstant> constants;
         if (columns) constants.push_back({0, red_blue_first});
