@@ -220,15 +220,31 @@ Output Pipeline::render(bool include_preview_only) {
             continue;
         }
         if (identity[i]) {
-            // The stage changes nothing: hand the current result on untouched. The next stage
-            // that works copies it into its own input once, instead of every identity stage
-            // copying the whole image into its output.
+            // The stage changes nothing: hand the current result on untouched, unless a working
+            // stage comes right after it. Then the result is copied once into this stage's output,
+            // the working stage's input, with a revision of its own: a later render of that stage
+            // alone finds its input current and copies nothing. A pipeline that adopts inputs
+            // lets the working stage read the result where it lies instead.
+            const bool before_working = i + 1 < n && !identity[i + 1] && !adopt_inputs_ &&
+                                        stages_[i + 1].input == e.output && current.image != e.output;
             e.last_parameters = *params[i];
             e.last_input_revision = current.revision;
-            e.last_output = current;
+            if (!before_working) {
+                e.last_output = current;
+                continue;
+            }
+            copy_tiles(open_encoder(), *current.image, *e.output);
+            const std::uint64_t revision = next_revision_++;
+            contents_[e.output.get()] = revision;
+            e.last_output = Output{e.output, revision};
+            current = *e.last_output;
             continue;
         }
-        if (current.image != e.input) {
+        // An input that already holds the current result (copied there by an earlier render) is
+        // not copied again.
+        auto held = contents_.find(e.input.get());
+        const bool input_current = held != contents_.end() && held->second == current.revision;
+        if (current.image != e.input && !input_current) {
             if (e.input != e.own_input) {
                 // Adopted an image that no longer comes before it: never copy into that one.
                 e.adjustment = e.constructor(gpu_, e.own_input, e.output);
