@@ -111,15 +111,22 @@ const ParameterValue& Pipeline::current_parameters(const StageEntry& entry) cons
     return it->second;
 }
 
+void Pipeline::set_renders_once() {
+    if (!adopt_inputs_) return;
+    for (const auto& e : stages_)
+        if (e.last_output) return;
+    renders_once_ = true;
+}
+
 bool Pipeline::intact(const Output& output) const {
-    if (output.image == input_ && output.revision == input_revision_) return true;
+    if (output.image == input_ && output.revision == input_revision_ && !input_consumed_) return true;
     auto it = contents_.find(output.image.get());
     return it != contents_.end() && it->second == output.revision;
 }
 
 Image Pipeline::holder(const Output& output) const {
     if (intact(output)) return output.image;
-    if (output.revision == input_revision_) return input_;
+    if (output.revision == input_revision_ && !input_consumed_) return input_;
     // Where the images of a large photo are shared, a result overwritten where it was written may
     // live on in the input of the stage after it, copied there before that stage ran.
     auto holds = [&](const Image& image) {
@@ -212,6 +219,8 @@ Output Pipeline::render(bool include_preview_only) {
         }
     };
 
+    if (input_consumed_ && std::find(run.begin(), run.end(), true) != run.end())
+        broken_invariant("a pipeline that rendered once was rendered again");
     for (std::size_t i = 0; i < n; ++i) {
         auto& e = stages_[i];
         if (!run[i]) {
@@ -239,6 +248,19 @@ Output Pipeline::render(bool include_preview_only) {
             e.last_output = Output{e.output, revision};
             current = *e.last_output;
             continue;
+        }
+        if (renders_once_) {
+            // Read the result where it lies and write into whichever of the pooled image and the
+            // input doesn't hold it. The stage is built at its first apply, so building its
+            // adjustment again for these images costs nothing.
+            if (pooled_textures_.empty()) pooled_textures_.push_back(intermediate_texture());
+            Image target = current.image == pooled_textures_[0] ? input_ : pooled_textures_[0];
+            if (e.input != current.image || e.output != target) {
+                e.adjustment = e.constructor(gpu_, current.image, target);
+                e.input = current.image;
+                e.output = target;
+            }
+            if (target == input_) input_consumed_ = true;
         }
         // An input that already holds the current result (copied there by an earlier render) is
         // not copied again.

@@ -335,6 +335,37 @@ TEST_F(PipelineTest, AdoptedInputsRenderTheSameImages) {
     }
 }
 
+// A one-shot render of three working stages around identities: they take turns writing the
+// pooled image and the input, with no copy, and render what a pipeline of its own images does.
+TEST_F(PipelineTest, AOneShotRenderAlternatesBetweenTheInputAndOnePooledImage) {
+    auto once = make();
+    auto kept = make();
+    for (auto* p : {&once, &kept}) {
+        add_all<0, 1, 2, 3, 4>(*p);
+        p->set_parameters(ShiftParameters<0>{1.5f, 3, 0});
+        p->set_parameters(ShiftParameters<2>{0.5f, -2, 0});
+        p->set_parameters(ShiftParameters<3>{2.0f, 1, 0});
+    }
+    once.set_pool_threshold(0);
+    once.set_adopt_inputs(true);
+    once.set_renders_once();
+    const auto input = once.input();
+    CommandCounter counter(device());
+    const auto out = once.render(false);
+    EXPECT_EQ(counter.copies, 0);
+    const auto& s = once.stages();
+    EXPECT_EQ(s[0].input, input);
+    EXPECT_EQ(s[2].input, s[0].output);
+    EXPECT_EQ(s[2].output, input);
+    EXPECT_EQ(s[3].input, input);
+    EXPECT_EQ(s[3].output, s[0].output);
+    EXPECT_EQ(out.image, s[0].output);
+    const auto pixels = read_floats(context(), *out.image);
+    EXPECT_EQ(pixels, read_floats(context(), *kept.render(false).image));
+    // Nothing to run: the same output again.
+    EXPECT_EQ(once.render(false).revision, out.revision);
+}
+
 TEST_F(PipelineTest, NeighbourReadsAcrossTileBordersMatchASingleTile) {
     auto tiled = make();
     auto single = make(4096);
