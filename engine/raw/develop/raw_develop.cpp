@@ -6,6 +6,7 @@
 #include <limits>
 #include <cstring>
 #include <map>
+#include <thread>
 
 #include <fmt/chrono.h>
 #include <tbb/parallel_for.h>
@@ -351,7 +352,21 @@ void RawDevelop::encode_step(RawDevelopEngine& e, const GpuContext& gpu, const P
 buffer::InputBuffer RawDevelop::run_all(const GpuContext& gpu, const PreparedRaw& prepared) {
     const auto start = std::chrono::steady_clock::now();
     auto engine = build_schedule(gpu, prepared);
-    for (const auto& block : prepared.blocks) encode_step(engine, gpu, block);
+    // A block's samples wait in staging memory until the GPU has developed it: with a few blocks
+    // queued at a time, later blocks reuse that memory (60 MB less at 24 MP) and the GPU still
+    // always has the next block.
+    constexpr std::size_t kQueuedBlocks = 8;
+    std::vector<WorkDoneFlag> developed;
+    developed.reserve(prepared.blocks.size());
+    for (std::size_t i = 0; i < prepared.blocks.size(); ++i) {
+        if (i >= kQueuedBlocks) {
+            const auto& earlier = developed[i - kQueuedBlocks];
+            while (!gpu.device.poll(false) && !earlier->load()) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        encode_step(engine, gpu, prepared.blocks[i]);
+        developed.push_back(std::make_shared<std::atomic<bool>>(false));
+        gpu.queue.on_submitted_work_done(work_done_callback(developed.back()));
+    }
     base::log::debug("irisel::raw::develop", "Developed {}x{} RAW ({}) in {} blocks, submitted in {}", prepared.width,
                      prepared.height, layout_name(prepared.layout), prepared.blocks.size(),
                      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start));
