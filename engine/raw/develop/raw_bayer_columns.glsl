@@ -18,6 +18,30 @@ int column_strip(int height) {
     return (((height + strips - 1) / strips) + 1) & ~1;
 }
 
+// This invocation's pair of columns (from x0) and rows y0 .. y1 - 1; false when it has none.
+bool column_walk_of(out int x0, out int y0, out int y1) {
+    x0 = 2 * int(gl_GlobalInvocationID.x);
+    int strip = column_strip(block_h());
+    y0 = int(gl_GlobalInvocationID.y) * strip;
+    y1 = min(y0 + strip, block_h());
+    return x0 < block_w() && y0 < block_h();
+}
+
+// The walk over a strip with window w: `lead` rows fill it, then each row's outputs follow its
+// advance. Two rows a turn, an even one first (strips start on even rows), so that each row's red
+// or blue column is a constant.
+#define COLUMN_WALK(lead, advance, store)                              \
+    for (int y = y0 - (lead); y < y1; y += 2) {                        \
+        advance(w, x0, y, RB_FIRST);                                   \
+        if (y >= y0) {                                                 \
+            store(w, x0, y, RB_FIRST);                                 \
+        }                                                              \
+        advance(w, x0, y + 1, 1 - RB_FIRST);                           \
+        if (y + 1 >= y0 && y + 1 < y1) {                               \
+            store(w, x0, y + 1, 1 - RB_FIRST);                         \
+        }                                                              \
+    }
+
 // s[r][k]: the sample at row y - 4 + r and column x0 - 4 + k; h[r][k]: the horizontal filter at row
 // y + r, column x0 - 1 + k; d[r][k]: the vertical-horizontal discriminator at row y - 1 + r, column
 // x0 - 1 + k; lp[r]: the low-pass value at row y - 2 + r, in that row's red or blue column.
@@ -122,13 +146,10 @@ void column_store(ColumnWindow w, int x0, int y, const int rb) {
 }
 
 void columns_discriminators() {
-    int x0 = 2 * int(gl_GlobalInvocationID.x);
-    int strip = column_strip(block_h());
-    int y0 = int(gl_GlobalInvocationID.y) * strip;
-    if (x0 >= block_w() || y0 >= block_h()) {
+    int x0, y0, y1;
+    if (!column_walk_of(x0, y0, y1)) {
         return;
     }
-    int y1 = min(y0 + strip, block_h());
     ColumnWindow w;
     [[unroll]] for (int r = 0; r < 9; ++r) {
         [[unroll]] for (int k = 0; k < 10; ++k) {
@@ -144,18 +165,7 @@ void columns_discriminators() {
     [[unroll]] for (int r = 0; r < 5; ++r) {
         w.lp[r] = 0.0;
     }
-    // Two rows a turn, an even one first (strips start on even rows), so that each row's red or
-    // blue column is a constant.
-    for (int y = y0 - COLUMN_LEAD; y < y1; y += 2) {
-        column_advance(w, x0, y, RB_FIRST);
-        if (y >= y0) {
-            column_store(w, x0, y, RB_FIRST);
-        }
-        column_advance(w, x0, y + 1, 1 - RB_FIRST);
-        if (y + 1 >= y0 && y + 1 < y1) {
-            column_store(w, x0, y + 1, 1 - RB_FIRST);
-        }
-    }
+    COLUMN_WALK(COLUMN_LEAD, column_advance, column_store)
 }
 
 // The same walk for the other colour at red and blue samples (red_blue_at_red_blue) and for red
@@ -331,15 +341,12 @@ void green_store(GreenWindow w, int x0, int y, const int b) {
     write_sample(p, vec3(values.x, g, values.y));
 }
 
-// Each walk over a strip, two rows a turn as above; six rows fill the windows first.
+// Six rows fill these windows.
 void columns_red_blue_at_red_blue() {
-    int x0 = 2 * int(gl_GlobalInvocationID.x);
-    int strip = column_strip(block_h());
-    int y0 = int(gl_GlobalInvocationID.y) * strip;
-    if (x0 >= block_w() || y0 >= block_h()) {
+    int x0, y0, y1;
+    if (!column_walk_of(x0, y0, y1)) {
         return;
     }
-    int y1 = min(y0 + strip, block_h());
     OtherWindow w;
     [[unroll]] for (int j = 0; j < 7; ++j) {
         [[unroll]] for (int m = 0; m < 4; ++m) {
@@ -356,26 +363,14 @@ void columns_red_blue_at_red_blue() {
             w.q[j][m] = 0.0;
         }
     }
-    for (int y = y0 - 6; y < y1; y += 2) {
-        other_advance(w, x0, y, RB_FIRST);
-        if (y >= y0) {
-            other_store(w, x0, y, RB_FIRST);
-        }
-        other_advance(w, x0, y + 1, 1 - RB_FIRST);
-        if (y + 1 >= y0 && y + 1 < y1) {
-            other_store(w, x0, y + 1, 1 - RB_FIRST);
-        }
-    }
+    COLUMN_WALK(6, other_advance, other_store)
 }
 
 void columns_red_blue_at_green() {
-    int x0 = 2 * int(gl_GlobalInvocationID.x);
-    int strip = column_strip(block_h());
-    int y0 = int(gl_GlobalInvocationID.y) * strip;
-    if (x0 >= block_w() || y0 >= block_h()) {
+    int x0, y0, y1;
+    if (!column_walk_of(x0, y0, y1)) {
         return;
     }
-    int y1 = min(y0 + strip, block_h());
     GreenWindow w;
     [[unroll]] for (int j = 0; j < 7; ++j) {
         [[unroll]] for (int m = 0; m < 4; ++m) {
@@ -394,14 +389,5 @@ void columns_red_blue_at_green() {
             w.v[j][m] = 0.0;
         }
     }
-    for (int y = y0 - 6; y < y1; y += 2) {
-        green_advance(w, x0, y, RB_FIRST);
-        if (y >= y0) {
-            green_store(w, x0, y, RB_FIRST);
-        }
-        green_advance(w, x0, y + 1, 1 - RB_FIRST);
-        if (y + 1 >= y0 && y + 1 < y1) {
-            green_store(w, x0, y + 1, 1 - RB_FIRST);
-        }
-    }
+    COLUMN_WALK(6, green_advance, green_store)
 }
