@@ -182,6 +182,24 @@ TEST_F(Apply, EveryExportChoiceReachesTheExport) {
     EXPECT_LT(fs::file_size(out), fs::file_size(dir / "q95.jpg"));
 }
 
+// The dynamic loader names every library it loads (LD_DEBUG=files): the watermark stack comes
+// only with a watermark, through its module.
+TEST_F(Apply, TheWatermarkStackLoadsOnlyForAWatermark) {
+    const auto in = jpeg();
+    ::setenv("LD_DEBUG", "files", 1);
+    const Ran plain = run_tavik({"apply", in.string(), "-o", (dir / "plain.jpg").string(), "--size", "48x32"});
+    const Ran marked = run_tavik(
+        {"apply", in.string(), "-o", (dir / "marked.jpg").string(), "--size", "48x32", "--watermark-text", "© Ana"});
+    ::unsetenv("LD_DEBUG");
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    ASSERT_EQ(marked.status, 0) << marked.err;
+    for (const char* library : {"librsvg-2.so", "libcairo.so", "libfontconfig.so", "libvantrel_watermark.so"})
+        EXPECT_EQ(plain.err.find(library), std::string::npos) << library;
+    EXPECT_NE(marked.err.find("libvantrel_watermark.so"), std::string::npos);
+    EXPECT_NE(marked.err.find("librsvg-2.so"), std::string::npos);
+    EXPECT_NE(decoded(dir / "plain.jpg"), decoded(dir / "marked.jpg"));
+}
+
 TEST_F(Apply, TemplateFedBackRendersAsNoEdit) {
     const auto in = png16();
     const auto edit = dir / "template.json";
