@@ -22,7 +22,7 @@
 #include "engine/context.hpp"
 #include "io/export/destination.hpp"
 #include "io/export/output_format.hpp"
-#include "io/export/watermark.hpp"
+#include "io/export/watermark_stack.hpp"
 
 namespace tavik {
 namespace {

@@ -8,11 +8,9 @@
 #include "base/unicode.hpp"
 
 #include <fontconfig/fontconfig.h>
-#include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <fmt/format.h>
 
@@ -96,22 +94,6 @@ irisel::overlay::TextOverlay text_overlay(const vantrel_core::options::Watermark
     const std::uint8_t v = watermark.color == vantrel_core::options::WatermarkColor::Black ? 0 : 255;
     overlay.color[0] = overlay.color[1] = overlay.color[2] = v;
     return overlay;
-}
-
-namespace {
-
-std::string graphic_text(const std::filesystem::path& path) {
-    return fmt::format("the watermark {}", base::lossy_utf8(path.filename().native()));
-}
-
-}  // namespace
-
-base::Result<void> check_graphic(const vantrel_core::options::Watermark& watermark) {
-    if (watermark.kind != vantrel_core::options::WatermarkKind::Graphic || !watermark.graphic) return {};
-    const int fd = ::open(watermark.graphic->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) return base::fail(graphic_text(*watermark.graphic), base::os_error(errno));
-    ::close(fd);
-    return {};
 }
 
 base::Result<WatermarkImage> render(const vantrel_core::options::Watermark& watermark) {

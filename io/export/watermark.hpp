@@ -26,9 +26,6 @@ irisel::overlay::FontDatabase load_fonts();
 // Fails only for a graphic that can't be read or loaded: "the watermark {file name}".
 base::Result<WatermarkImage> render(const vantrel_core::options::Watermark& watermark);
 
-// A graphic that can't be opened, said before anything is rendered, as render would say it.
-base::Result<void> check_graphic(const vantrel_core::options::Watermark& watermark);
-
 // The text request a text watermark makes.
 irisel::overlay::TextOverlay text_overlay(const vantrel_core::options::Watermark& watermark);
 

@@ -1,6 +1,10 @@
 #include "io/export/watermark_stack.hpp"
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <filesystem>
 #include <string>
@@ -59,6 +63,14 @@ Loaded load() {
 }
 
 }  // namespace
+
+base::Result<void> check_graphic(const vantrel_core::options::Watermark& watermark) {
+    if (watermark.kind != vantrel_core::options::WatermarkKind::Graphic || !watermark.graphic) return {};
+    const int fd = ::open(watermark.graphic->c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return base::fail(graphic_text(*watermark.graphic), base::os_error(errno));
+    ::close(fd);
+    return {};
+}
 
 base::Result<void> draw(vantrel_core::image::Image& image, const vantrel_core::options::ExportOptions& options) {
     if (options.watermark.kind == vantrel_core::options::WatermarkKind::None) return {};

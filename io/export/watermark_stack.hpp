@@ -5,14 +5,29 @@
 // loaded from the module beside the program the first time a watermark is drawn: a `tavik apply`
 // without one never loads it.
 #include "base/error.hpp"
+#include "base/unicode.hpp"
 #include "records/image/image.hpp"
 #include "records/options/export_options.hpp"
+
+#include <fmt/format.h>
+
+#include <filesystem>
+#include <string>
 
 namespace vantrel_io::export_::watermark {
 
 // Nothing for WatermarkKind::None. Fails for a graphic that can't be read ("the watermark {file
 // name}") and when the module can't be loaded.
 base::Result<void> draw(vantrel_core::image::Image& image, const vantrel_core::options::ExportOptions& options);
+
+// "the watermark {file name}": what a graphic's failures are said under.
+inline std::string graphic_text(const std::filesystem::path& path) {
+    return fmt::format("the watermark {}", base::lossy_utf8(path.filename().native()));
+}
+
+// A graphic that can't be opened, said before anything is rendered, as draw would say it; needs
+// none of the stack.
+base::Result<void> check_graphic(const vantrel_core::options::Watermark& watermark);
 
 }  // namespace vantrel_io::export_::watermark
 
