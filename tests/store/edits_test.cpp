@@ -323,8 +323,10 @@ TEST(RestoreFromBackup, KeepsTheSwitchAndWarnedFolders) {
     f.store->keep_edits_in_folders = true;
     f.store->warned_folders.insert("/x");
     const auto backups = f.dir / "Catalog" / "Backups";
+    // A catalog file: the folder also holds the marker of the newest checked backup.
     fs::path backup;
-    for (const auto& e : fs::directory_iterator(backups)) backup = e.path();
+    for (const auto& e : fs::directory_iterator(backups))
+        if (e.path().extension() == ".vrlcatalog") backup = e.path();
     ASSERT_TRUE(Catalog::restore_from_backup(f.store, backup));
     ASSERT_TRUE(f.store);
     EXPECT_TRUE(f.store->keep_edits_in_folders);
