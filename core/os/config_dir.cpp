@@ -18,4 +18,17 @@ std::optional<std::filesystem::path> config_dir() {
     return base / "vantrel";
 }
 
+std::optional<std::filesystem::path> data_dir() {
+    std::filesystem::path base;
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && xdg[0] == '/') {
+        base = xdg;
+    } else if (const char* home = std::getenv("HOME")) {
+        base = std::filesystem::path(home) / ".local" / "share";
+    } else {
+        return std::nullopt;
+    }
+    return base / "vantrel";
+}
+
 }  // namespace vantrel_core::os
