@@ -155,3 +155,4 @@ TEST(Destination, WritesWholeFilesAndKeepsTheOldOneOnFailure) {
 }
 
 }  // namespace naming_test
+
