@@ -1,3 +1,4 @@
+#include "base/files.hpp"
 #include "base/log.hpp"
 #include "store/catalog/backups.hpp"
 #include "store/catalog/catalog.hpp"
@@ -61,6 +62,22 @@ void add_steps_from_journal(sqlite::Connection& connection, const std::vector<Re
     auto added = add_journal_steps(connection, records);
     if (!added) base::log::warn(log_target, "Edit histories not completed from the journal: {}", added.error().full());
     else if (*added > 0) base::log::info(log_target, "Edit histories completed from the journal: {}", *added);
+}
+
+// Damage the full check finds is told once: an open that finds the same damage again only logs it.
+std::optional<std::string> damage_to_tell(const std::filesystem::path& folder, std::optional<std::string> damage) {
+    const auto told = folder / ".damage-told";
+    if (!damage) {
+        std::error_code ec;
+        std::filesystem::remove(told, ec);
+        return std::nullopt;
+    }
+    if (auto before = base::read_file(told, 64 * 1024); before && *before == *damage) {
+        base::log::warn(log_target, "The catalog still has damage: {}", *damage);
+        return std::nullopt;
+    }
+    (void)file_io::replace_file(told, *damage);
+    return damage;
 }
 
 bool exists_as_entry(const std::filesystem::path& path) {
@@ -147,7 +164,7 @@ base::Result<Catalog> Catalog::open(const std::filesystem::path& folder) {
     auto backups_taken = backups::take_open_time_backups(catalog, now_ms());
     if (!backups_taken) return std::unexpected(backups_taken.error());
     catalog.backup_problem = std::move(backups_taken->problem);
-    catalog.damage_found = std::move(backups_taken->damage);
+    catalog.damage_found = damage_to_tell(folder, std::move(backups_taken->damage));
     // The journal goes only when a checked catalog, merged into its file, has a backup that
     // exists: until then it may be all that holds the edits since the last good backup.
     std::error_code stat_error;

@@ -355,9 +355,11 @@ std::optional<Notice> open_notice(const OpenReport& report) {
         // A catalog file that was gone leaves no damaged copy to name.
         if (!r.damaged_copy.empty())
             text += fmt::format(" The damaged file was kept as {}.", catalog::path_text(r.damaged_copy));
-        if (!r.unusable_backups.empty())
+        if (!r.unusable_backups.empty() && r.restored_from)
             text += fmt::format(" {} couldn't be used: edits saved between them and the one restored may be missing.",
                                 plural(r.unusable_backups.size(), "newer backup", "newer backups"));
+        else if (!r.unusable_backups.empty())
+            text += fmt::format(" {} couldn't be used either.", plural(r.unusable_backups.size(), "backup", "backups"));
         say("Edits restored", std::move(text));
     }
     if (catalog && catalog->lost_session) say("Edits may be missing", *catalog->lost_session + ".");

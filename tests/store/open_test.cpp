@@ -4,6 +4,7 @@
 #include "store/catalog/catalog.hpp"
 #include "store/catalog/database.hpp"
 #include "store/file_io.hpp"
+#include "damage_helpers.hpp"
 #include "history_helpers.hpp"
 #include "store/time.hpp"
 #include "temp_folder.hpp"
@@ -413,28 +414,6 @@ TEST(Backups, OutsideFilesAreReadDefensively) {
     EXPECT_EQ(catalog.count_photos().photo_count, 0u);
 }
 
-namespace {
-
-// The catalog files as a session that was killed leaves them: its edits in the log, not yet
-// merged into the file. `session` runs on the open catalog.
-void killed_session(const fs::path& folder, const std::function<void(Catalog&)>& session) {
-    const auto database = folder / "VANTReL.vrlcatalog";
-    const auto wal = fs::path(database.string() + "-wal");
-    const auto kept = folder.parent_path() / "kept";
-    fs::create_directories(kept);
-    {
-        auto catalog = Catalog::open(folder).value();
-        session(catalog);
-        fs::copy_file(database, kept / "db", fs::copy_options::overwrite_existing);
-        fs::copy_file(wal, kept / "wal", fs::copy_options::overwrite_existing);
-        fs::copy_file(folder / "VANTReL.lock", kept / "lock", fs::copy_options::overwrite_existing);
-    }
-    fs::copy_file(kept / "db", database, fs::copy_options::overwrite_existing);
-    fs::copy_file(kept / "wal", wal, fs::copy_options::overwrite_existing);
-    fs::copy_file(kept / "lock", folder / "VANTReL.lock", fs::copy_options::overwrite_existing);
-}
-
-}  // namespace
 
 // Edits that lived only in the log and the journal are gone with both: that can't be repaired,
 // but it is said; a catalog closed or merged at quit loses nothing with them and says nothing.
@@ -442,7 +421,7 @@ TEST(CatalogOpen, LostLogAndJournalAreSaid) {
     store_test::TempFolder dir;
     const auto folder = dir / "Catalog";
     const auto wal = folder / "VANTReL.vrlcatalog-wal";
-    killed_session(folder, [](Catalog& c) { ASSERT_TRUE(c.put(record("a", 1))); });
+    store_test::killed_session(folder, [](Catalog& c) { ASSERT_TRUE(c.put(record("a", 1))); });
     fs::remove(wal);
     fs::remove(folder / "edits.journal");
     {
@@ -455,7 +434,7 @@ TEST(CatalogOpen, LostLogAndJournalAreSaid) {
     fs::remove(folder / "edits.journal");
     EXPECT_FALSE(Catalog::open(folder).value().lost_session);
     // Killed, but only one of the two lost: the other brings the edits back.
-    killed_session(folder, [](Catalog& c) { ASSERT_TRUE(c.put(record("b", 2))); });
+    store_test::killed_session(folder, [](Catalog& c) { ASSERT_TRUE(c.put(record("b", 2))); });
     fs::remove(wal);
     auto catalog = Catalog::open(folder).value();
     EXPECT_FALSE(catalog.lost_session);
@@ -477,7 +456,7 @@ TEST(CatalogOpen, HistoriesLoseNoStepWithTheLog) {
         ASSERT_TRUE(catalog.put(record("p", 10, edit_of(2).to_compact_json())));
         ASSERT_TRUE(catalog.save_history("p", StoredHistory{history.to_json()}));
     }
-    killed_session(folder, [&](Catalog& c) {
+    store_test::killed_session(folder, [&](Catalog& c) {
         for (int i = 3; i <= 4; ++i) {
             ASSERT_TRUE(c.put(record("p", now_ms() + i, edit_of(static_cast<float>(i)).to_compact_json())));
             history.push(vantrel_core::edit::Step{now_ms(), "Exposure", edit_of(static_cast<float>(i)), std::nullopt});

@@ -1,5 +1,6 @@
 #include "base/log.hpp"
 #include "catalog_helpers.hpp"
+#include "damage_helpers.hpp"
 #include "records/edit/edit.hpp"
 #include "store/catalog/backups.hpp"
 #include "store/catalog/catalog.hpp"
@@ -197,36 +198,6 @@ TEST(Recovery, DamageIsToldApartByKind) {
 
 namespace {
 
-// Where a catalog file keeps the photos' key index.
-std::pair<std::int64_t, std::int64_t> index_page(const fs::path& database) {
-    auto c = sqlite::Connection::open(database, SQLITE_OPEN_READONLY).value();
-    auto root = c.prepare("SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_photos_1'").value();
-    EXPECT_TRUE(root.step().value());
-    const auto page = root.integer(0).value();
-    auto size = c.prepare("PRAGMA page_size").value();
-    EXPECT_TRUE(size.step().value());
-    return {page, size.integer(0).value()};
-}
-
-// The index page zeroed: the file fails its quick check, its table is still whole.
-void zero_index_page(const fs::path& database) {
-    const auto [page, size] = index_page(database);
-    auto bytes = store_test::read_bytes(database);
-    std::fill_n(bytes.begin() + (page - 1) * size, size, '\0');
-    store_test::write_bytes(database, bytes);
-}
-
-// One key of the index changed: the file passes its quick check and fails the full one.
-void spoil_index_key(const fs::path& database, const std::string& key, char replacement) {
-    const auto [page, size] = index_page(database);
-    auto bytes = store_test::read_bytes(database);
-    const auto at = bytes.rfind(key, static_cast<std::size_t>(page * size));
-    ASSERT_NE(at, std::string::npos);
-    ASSERT_GE(at, static_cast<std::size_t>((page - 1) * size));
-    bytes[at + key.size() - 1] = replacement;
-    store_test::write_bytes(database, bytes);
-}
-
 // A record whose text reads as an edit, as the program's saves write them.
 Record edit_record(std::string fingerprint, std::int64_t at) {
     vantrel_core::edit::Edit edit;
@@ -250,7 +221,7 @@ TEST(Recovery, SalvagesTheDamagedFileWhenNoBackupIsIntact) {
         for (int i = 0; i < 4; ++i) ASSERT_TRUE(catalog.put(edit_record(fmt::format("a{}", i), 10 + i)));
     }
     { ASSERT_TRUE(Catalog::open(dir.path()).value().put(edit_record("journalled", 20))); }
-    zero_index_page(dir / "VANTReL.vrlcatalog");
+    store_test::zero_index_page(dir / "VANTReL.vrlcatalog");
     const auto backups = backup_files(dir.path());
     ASSERT_FALSE(backups.empty());
     for (const auto& backup : backups) store_test::write_bytes(backup, random_bytes(fs::file_size(backup), 11));
@@ -281,7 +252,7 @@ TEST(Recovery, StartsFromTheNewestCheckedBackup) {
         checked = dir / "Backups" / store_test::read_bytes(dir / "Backups" / backups::checked_marker_name);
         ASSERT_TRUE(fs::exists(checked));
     }
-    spoil_index_key(dir / "VANTReL.vrlcatalog", "a3", '9');
+    store_test::spoil_index_key(dir / "VANTReL.vrlcatalog", "a3", '9');
     {
         auto catalog = Catalog::open(dir.path()).value();
         ASSERT_TRUE(catalog.damage_found);
@@ -289,10 +260,11 @@ TEST(Recovery, StartsFromTheNewestCheckedBackup) {
         EXPECT_FALSE(catalog.recovery);
         ASSERT_TRUE(catalog.put(edit_record("late", 30)));
     }
+    // The same damage again is told once only.
+    EXPECT_FALSE(Catalog::open(dir.path()).value().damage_found);
     EXPECT_EQ(store_test::read_bytes(dir / "Backups" / backups::checked_marker_name), checked.filename().string());
     EXPECT_EQ(replay_journal(dir / "edits.journal").records.size(), 1u);
-
-    zero_index_page(dir / "VANTReL.vrlcatalog");
+    store_test::zero_index_page(dir / "VANTReL.vrlcatalog");
     auto catalog = Catalog::open(dir.path()).value();
     ASSERT_TRUE(catalog.recovery);
     EXPECT_EQ(catalog.recovery->restored_from, std::optional<fs::path>(checked));
