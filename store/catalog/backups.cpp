@@ -209,6 +209,11 @@ std::string next_session_name(const std::filesystem::path& catalog_folder, std::
     return session_name(number);
 }
 
+bool short_of_room(const std::filesystem::path& folder) {
+    const auto space = vantrel_core::os::free_space(folder);
+    return space && space->available < 2 * edits_reserve_bytes;
+}
+
 std::optional<std::string> no_room_for_copy(Catalog& catalog, const std::filesystem::path& folder) {
     const auto pages = pragma_number(catalog.connection, "page_count");
     const auto free_pages = pragma_number(catalog.connection, "freelist_count");

@@ -64,6 +64,9 @@ struct OpenTimeBackups {
 // and keeps its journal.
 base::Result<OpenTimeBackups> take_open_time_backups(Catalog& catalog, std::int64_t now);
 
+// Whether the disk that holds `folder` has less room than twice the reserve.
+bool short_of_room(const std::filesystem::path& folder);
+
 // Why a copy of the catalog shouldn't be written into `folder` now (the disk too full for it and
 // the reserve); none when there is room.
 std::optional<std::string> no_room_for_copy(Catalog& catalog, const std::filesystem::path& folder);

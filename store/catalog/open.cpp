@@ -173,6 +173,12 @@ base::Result<Catalog> Catalog::open(const std::filesystem::path& folder) {
     if (backups_taken->known_good && merged && covered) {
         if (auto r = catalog.journal.reset(); !r) return base::fail("couldn't reset the edit journal", r.error());
     }
+    // On a nearly full disk the log, not the journal, would take the most room: it is merged
+    // into the file often and cut back after each merge, so that the edits fit.
+    if (backups::short_of_room(folder)) {
+        base::log::info(log_target, "Little room on the catalog's disk: its log is kept short");
+        (void)catalog.connection.execute_batch("PRAGMA wal_autocheckpoint = 32; PRAGMA journal_size_limit = 131072;");
+    }
     catalog.lock.mark(SessionMark::open);
     return catalog;
 }
