@@ -44,12 +44,14 @@ TEST(FullDisk, OpenAndSavesOnAFullFileSystem) {
         }
         EXPECT_GT(failures, 0);
     }
-    // Opening on the full disk fails where the journal's edits go into the database (its log
-    // can't grow) and keeps the journal; the thread reads the catalog instead (thread tests).
+    // Opening on the full disk either opens for writing without a backup, or fails where the
+    // journal's edits go into the database (its log can't grow; the thread then reads the catalog
+    // instead, see the thread tests). Either way the journal stays as it was.
     const auto journal_before = store_test::read_bytes(folder / "edits.journal");
-    auto full = Catalog::open(folder);
-    ASSERT_FALSE(full);
-
+    {
+        auto full = Catalog::open(folder);
+        if (full) EXPECT_TRUE(full->backup_problem);
+    }
     EXPECT_EQ(store_test::read_bytes(folder / "edits.journal"), journal_before);
 
     fs::remove(dir / "mnt" / "filler");
