@@ -155,4 +155,3 @@ TEST(Destination, WritesWholeFilesAndKeepsTheOldOneOnFailure) {
 }
 
 }  // namespace naming_test
-
