@@ -3,14 +3,17 @@
 #include <cstdlib>
 
 namespace vantrel_core::os {
+namespace {
 
-std::optional<std::filesystem::path> config_dir() {
+// "vantrel" in the XDG variable's folder when it holds an absolute path, else in `fallback`
+// below HOME; none when neither applies.
+std::optional<std::filesystem::path> program_folder(const char* xdg_variable, const std::filesystem::path& fallback) {
     std::filesystem::path base;
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    const char* xdg = std::getenv(xdg_variable);
     if (xdg && xdg[0] == '/') {
         base = xdg;
     } else if (const char* home = std::getenv("HOME")) {
-        base = std::filesystem::path(home) / ".config";
+        base = std::filesystem::path(home) / fallback;
     } else {
         return std::nullopt;
     }
@@ -18,17 +21,10 @@ std::optional<std::filesystem::path> config_dir() {
     return base / "vantrel";
 }
 
-std::optional<std::filesystem::path> data_dir() {
-    std::filesystem::path base;
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/') {
-        base = xdg;
-    } else if (const char* home = std::getenv("HOME")) {
-        base = std::filesystem::path(home) / ".local" / "share";
-    } else {
-        return std::nullopt;
-    }
-    return base / "vantrel";
-}
+}  // namespace
+
+std::optional<std::filesystem::path> config_dir() { return program_folder("XDG_CONFIG_HOME", ".config"); }
+
+std::optional<std::filesystem::path> data_dir() { return program_folder("XDG_DATA_HOME", ".local/share"); }
 
 }  // namespace vantrel_core::os

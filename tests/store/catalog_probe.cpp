@@ -7,6 +7,7 @@
 //   store_catalog_probe <crash child> [--kills N] [--damage N] [--clock N] [--disk N]
 //                       [--sigterm N <vantrel binary>]
 #include "records/edit/history/edit_history.hpp"
+#include "support/env_var.hpp"
 #include "store/catalog/catalog.hpp"
 #include "store/catalog/store.hpp"
 #include "store/thread/edit_store.hpp"
@@ -447,19 +448,7 @@ struct SmallDisk {
     std::string error;
 };
 
-// An environment variable set for one try.
-struct ScopedEnv {
-    ScopedEnv(const char* name, const fs::path& value) : name(name) {
-        if (const char* old = std::getenv(name)) before = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (before) ::setenv(name, before->c_str(), 1);
-        else ::unsetenv(name);
-    }
-    const char* name;
-    std::optional<std::string> before;
-};
+using test_support::EnvVar;
 
 // What the store thread says, with the try's folder taken out so that one kind is one entry.
 struct Said {
@@ -539,8 +528,8 @@ Row probe_quit_on_full_disk(int tries, bool by_signal) {
             return row;
         }
         const int where = i % 3;  // 0: data folder has room, 1: the photos' folder has, 2: the temporary folder has
-        const ScopedEnv data("XDG_DATA_HOME", where == 0 ? dir / "data" : dir / "full" / "data");
-        const ScopedEnv temporary("TMPDIR", dir / "tmp");
+        const EnvVar data("XDG_DATA_HOME", (where == 0 ? dir / "data" : dir / "full" / "data").string());
+        const EnvVar temporary("TMPDIR", (dir / "tmp").string());
         fs::create_directories(dir / "tmp");
         const auto photos = make_photos(where == 2 ? dir / "full" / "photos" : dir / "photos", 8);
         const auto config = dir / "full" / "config";
@@ -622,7 +611,7 @@ Row probe_room_for_edits(int tries) {
             row.said.insert("no tmpfs: " + disk.error);
             return row;
         }
-        const ScopedEnv data("XDG_DATA_HOME", dir / "data");
+        const EnvVar data("XDG_DATA_HOME", (dir / "data").string());
         const auto photos = make_photos(dir / "photos", 60);
         const auto folder = dir / "config" / "Catalog";
         {
@@ -683,7 +672,7 @@ Row probe_full_at_start(int tries) {
             row.said.insert("no tmpfs: " + disk.error);
             return row;
         }
-        const ScopedEnv data("XDG_DATA_HOME", dir / "data");
+        const EnvVar data("XDG_DATA_HOME", (dir / "data").string());
         const auto photos = make_photos(dir / "photos", 10);
         const auto folder = dir / "config" / "Catalog";
         std::map<fs::path, float> stored;

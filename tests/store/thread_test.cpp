@@ -6,6 +6,7 @@
 #include "catalog_helpers.hpp"
 #include "history_helpers.hpp"
 #include "support/deadline.hpp"
+#include "support/env_var.hpp"
 #include "temp_folder.hpp"
 
 #include <gtest/gtest.h>
@@ -393,22 +394,7 @@ TEST(EditStoreThread, AnUnwritableCatalogIsReadAndOpenedAgainWhenItCanBe) {
 
 namespace {
 
-// An environment variable set for a test's while, put back when dropped.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const fs::path& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (old_) ::setenv(name_, old_->c_str(), 1);
-        else ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using test_support::EnvVar;
 
 // The answer to the window's question before it quits.
 FlushAck waiting_now(const EditStore& store) {
@@ -459,8 +445,8 @@ TEST(EditStoreThread, QuitOnAStillFullDiskKeepsTheEdits) {
         const auto photos = c.photos_full ? dir / "full" / "photos" : dir / "photos";
         fs::create_directories(photos);
         fs::create_directories(dir / "tmp");
-        const ScopedEnv data_home("XDG_DATA_HOME", data);
-        const ScopedEnv temporary("TMPDIR", dir / "tmp");
+        const EnvVar data_home("XDG_DATA_HOME", data.string());
+        const EnvVar temporary("TMPDIR", (dir / "tmp").string());
         const auto a = photos / "a.jpg", b = photos / "b.jpg";
         store_test::write_bytes(a, "pixels a");
         store_test::write_bytes(b, "pixels b");
@@ -611,7 +597,7 @@ TEST(EditStoreThread, AReadOnlySessionKeepsItsHistories) {
     store_test::TempFolder dir;
     store_test::Tmpfs tmpfs(dir / "config", "size=2m");
     if (!tmpfs.ok()) GTEST_SKIP() << tmpfs.error();
-    const ScopedEnv data_home("XDG_DATA_HOME", dir / "data");
+    const EnvVar data_home("XDG_DATA_HOME", (dir / "data").string());
     const auto photo = dir / "a.jpg";
     store_test::write_bytes(photo, "pixels");
     { ASSERT_TRUE(catalog::Catalog::open(dir / "config" / "Catalog")); }
