@@ -709,6 +709,7 @@ Row probe_full_at_start(int tries) {
         std::map<fs::path, float> expected = stored;  // what each photo's saved edit must be at the end
         std::set<fs::path> unseen;                    // changed while shown without their saved edit
         long wrong = 0;
+        std::size_t right = 0;
         {
             auto store = thread::start(dir / "config", false, said.ui());
             std::map<fs::path, std::optional<float>> shown;
@@ -716,6 +717,7 @@ Row probe_full_at_start(int tries) {
                 auto edit = load_edit(*store, photo);
                 shown[photo] = edit ? std::optional<float>(edit->develop.exposure) : std::nullopt;
                 if (shown[photo] && *shown[photo] != exposure) ++wrong;
+                if (shown[photo] && *shown[photo] == exposure) ++right;
                 if (!damaged && !shown[photo]) ++wrong;
             }
             const auto change = [&](const fs::path& photo, float ev) {
@@ -735,8 +737,9 @@ Row probe_full_at_start(int tries) {
         row.edits += static_cast<long>(expected.size() + unseen.size());
         row.lost += wrong;
         if (wrong > 0) row.said.insert(fmt::format("{} SAVED EDITS SHOWN WRONG", wrong));
-        row.said.insert(fmt::format("{}: {} photos shown without their saved edit, changed, kept beside it",
-                                    damaged ? "damaged too" : "full only", unseen.size()));
+        row.said.insert(fmt::format("{}: {} of {} saved edits shown, {} photos changed while shown without theirs",
+                                    damaged ? "catalog damaged too" : "full disk only", right, stored.size(),
+                                    unseen.size()));
         auto store = reopen(folder);
         if (!store) {
             row.lost += static_cast<long>(expected.size() + unseen.size());
