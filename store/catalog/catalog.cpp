@@ -110,8 +110,21 @@ base::Result<bool> upsert_record(sqlite::Connection& connection, const Record& r
     return connection.changes() > 0;
 }
 
+base::Result<void> upsert_history(sqlite::Connection& connection, std::string_view fingerprint, std::int64_t updated_at,
+                                  std::string_view data) {
+    auto statement = connection.prepare(
+        "INSERT INTO history (fingerprint, updated_at, data) VALUES (?1, ?2, ?3) ON CONFLICT (fingerprint) "
+        "DO UPDATE SET updated_at = excluded.updated_at, data = excluded.data "
+        "WHERE excluded.updated_at > history.updated_at");
+    if (!statement) return std::unexpected(statement.error());
+    if (auto r = statement->bind(fingerprint, updated_at, data); !r) return r;
+    return statement->run();
+}
+
 base::Result<bool> Catalog::put(const Record& record) {
     if (read_only) return base::fail(std::string(read_only_text));
+    // A write after the quit's merge puts edits into the log again.
+    if (lock.current() == SessionMark::merged) lock.mark(SessionMark::open);
     if (auto r = journal.append(record); !r) return base::fail("couldn't write the edit journal", r.error());
     file_io::crash_point("journal-appended");
     return upsert_record(connection, record);

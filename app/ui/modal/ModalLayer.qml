@@ -4,7 +4,7 @@ import Vantrel.Widgets
 import Vantrel.Dialogs
 import Vantrel.Modal
 
-// The layer of dialogs and windows over the window's screens: fourteen overlays in a fixed
+// The layer of dialogs and windows over the window's screens: fifteen overlays in a fixed
 // order (later ones on top), each made afresh when its flag turns true and dropped when it turns
 // false. The layer itself draws nothing and takes no input; each overlay dims the window with
 // its own backdrop, so only the topmost one can be used.
@@ -196,7 +196,23 @@ Item {
         }
     }
 
-    // 13: the notice, above everything else.
+    // 13: the question before the window closes while edits wait or a batch export runs.
+    Loader {
+        objectName: "quit_prompt_host"
+        anchors.fill: parent
+        active: DialogsState.quit_prompt_visible
+        sourceComponent: ConfirmPrompt {
+            icon: "qrc:/vantrel/icons/triangle-alert.svg"
+            tone: 1
+            title: DialogsState.quit_prompt_title
+            message: DialogsState.quit_prompt_message
+            cancel_label: DialogsState.quit_prompt_cancel_label
+            confirm_label: DialogsState.quit_prompt_confirm_label
+            onAnswered: (confirmed) => DialogsState.quit_answered(confirmed ? 1 : 0)
+        }
+    }
+
+    // 14: the notice, above everything else.
     Loader {
         objectName: "notice_host"
         anchors.fill: parent
