@@ -237,8 +237,13 @@ TEST_F(XvfbKeyScopes, EscapeClosesTheTopmostDialogOrPopupAndTheKeysComeBack) {
         {"edits changed on disk", true, [&] { dialogs().set_file_changed(1); },
          [&] { return dialogs().file_changed() != 0; }},
         // The Part answers these with the pointer only: Escape leaves them, and no key acts behind them.
-        {"notice", false, notice, [&] { return dialogs().notice_visible(); }, false,
-         [&] { input->click(shown("primary_ok")); }},
+        // The notice comes while the search field holds the keys: after its OK they are the view's.
+        {"notice", false,
+         [&] {
+             input->click(named("search_input"));
+             notice();
+         },
+         [&] { return dialogs().notice_visible(); }, false, [&] { input->click(shown("primary_ok")); }},
         {"notice over the photo", true, notice, [&] { return dialogs().notice_visible(); }, false,
          [&] { input->click(shown("primary_ok")); }},
     };
