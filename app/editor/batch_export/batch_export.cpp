@@ -220,6 +220,7 @@ void start(const std::shared_ptr<EditorCell>& cell, std::vector<std::filesystem:
     editor->batch_export = job.control;
     editor->batch_photos = photos;
     editor->batch_photos.push_back(destination);
+    editor->last_export_folder = destination;
 
     window.set_status_text(q(fmt::format("Exporting {} photos…", photos.size())));
     auto& dialogs = ui::globals::UiGlobals::of(window).get<ui::globals::DialogsState>();

@@ -30,12 +30,25 @@ namespace vantrel::tests {
 
 class WalkWindow : public testing::Test, protected EditorWindow {
 protected:
-    // The window over the library of `names`, the keyboard on it, the portal answering.
+    // The window over the library of `names`, the keyboard on it, the portal answering. Each photo
+    // is a sample landscape of its own width (600, 601, …): photos of equal content would share
+    // one fingerprint, and with it one edit.
     void walk_in(std::initializer_list<const char*> names) {
         portal = std::make_unique<test_support::FakePortal>();
         ASSERT_TRUE(portal->registered());
-        photos = start_on_library(SAMPLE_PHOTO_TOOL, names);
-        ASSERT_FALSE(HasFatalFailure());
+        photos = folder.path() / "photos";
+        std::filesystem::create_directories(photos);
+        int width = 600;
+        for (const char* name : names) {
+            const std::string command = std::string(SAMPLE_PHOTO_TOOL) + " '" + (photos / name).string() + "' " +
+                                        std::to_string(width++) + " 400 >/dev/null";
+            ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        }
+        ASSERT_NO_FATAL_FAILURE(start());
+        window->set_editor_showing(false);
+        editor::navigation::open_folder(cell, photos, std::nullopt);
+        ASSERT_TRUE(test_support::spin_until([&] { return cell->borrow()->library->view.size() == names.size(); },
+                                             std::chrono::seconds(60)));
         input = std::make_unique<RealInput>(*window);
         ASSERT_NO_FATAL_FAILURE(input->take_keyboard());
     }
