@@ -59,15 +59,16 @@ protected:
         const auto all = items_named(window->contentItem(), QString::fromUtf8(name));
         return all.empty() ? nullptr : all.front();
     }
-    // A shown text (a menu entry, a button's label) with exactly this text.
-    QQuickItem* text_shown(const QString& text) {
+    // A shown text (a menu entry, a button's label) with exactly this text, below `root` (the
+    // whole window by default).
+    QQuickItem* text_shown(const QString& text, QQuickItem* root = nullptr) {
         QQuickItem* found = nullptr;
         const std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
             if (found || !item->isVisible()) return;
             if (item->property("text").toString() == text && item->inherits("QQuickText")) found = item;
             for (QQuickItem* child : item->childItems()) walk(child);
         };
-        walk(window->contentItem());
+        walk(root ? root : window->contentItem());
         return found;
     }
 
