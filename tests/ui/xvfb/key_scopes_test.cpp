@@ -121,12 +121,9 @@ protected:
         }
         const int before = library().focus_index();
         input->key(key::right);
-        const bool ran = test_support::spin_until([&] { return library().focus_index() == before + 1; }, 3s);
-        if (ran) {
-            input->key(key::left);
-            test_support::spin_until([&] { return library().focus_index() == before; }, 3s);
-        }
-        return ran;
+        if (!test_support::spin_until([&] { return library().focus_index() == before + 1; }, 3s)) return false;
+        input->key(key::left);
+        return test_support::spin_until([&] { return library().focus_index() == before; }, 3s);
     }
 
     ui::globals::LibraryState& library() { return globals().get<ui::globals::LibraryState>(); }
@@ -237,10 +234,12 @@ TEST_F(XvfbKeyScopes, EscapeClosesTheTopmostDialogOrPopupAndTheKeysComeBack) {
         {"edits changed on disk", true, [&] { dialogs().set_file_changed(1); },
          [&] { return dialogs().file_changed() != 0; }},
         // The Part answers these with the pointer only: Escape leaves them, and no key acts behind them.
-        // The notice comes while the search field holds the keys: after its OK they are the view's.
+        // The notice comes while the search field holds the keys (and a text, so that the arrows
+        // would move its cursor): after its OK they are the view's.
         {"notice", false,
          [&] {
              input->click(named("search_input"));
+             input->type("jpg");
              notice();
          },
          [&] { return dialogs().notice_visible(); }, false, [&] { input->click(shown("primary_ok")); }},
