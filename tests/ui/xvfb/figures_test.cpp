@@ -2,7 +2,6 @@
 // Settings → Edits counts the photos that have edits; the library's sort stays as chosen; the
 // photos a batch export takes are the selected ones it shows; its folder chooser starts in the
 // folder of the last export.
-#include "ui/xvfb/bus_first.hpp"
 #include "ui/xvfb/walk_window.hpp"
 
 #include "app/ui/globals/settings_state.hpp"
@@ -17,12 +16,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 namespace key = tests::keysym;
-
-const auto* const bus_first = testing::AddGlobalTestEnvironment(new tests::BusFirst);
-
-void keep_shot(const QImage& shot, const char* name) {
-    EXPECT_TRUE(shot.save(QString::fromUtf8(VANTREL_SCREENSHOT_DIR "/") + QString::fromUtf8(name)));
-}
 
 class XvfbFigures : public tests::WalkWindow {
 protected:
@@ -44,7 +37,7 @@ protected:
         const QString before = settings().catalog_summary();
         test_support::spin_until([&] { return settings().catalog_summary() != before && !settings().catalog_summary().isEmpty(); }, 5s);
         QTest::qWait(300);
-        keep_shot(window->grabWindow(), "figures_edits_page.png");
+        keep_shot("figures_edits_page.png");
         const QString summary = settings().catalog_summary();
         input->key(key::escape);
         return summary;
@@ -114,7 +107,7 @@ TEST_F(XvfbFigures, ABatchTakesTheShownSelectionAndStartsWhereTheLastExportWent)
     ASSERT_TRUE(test_support::spin_until([&] { return dialogs().export_dialog_open(); }, 10s));
     QTest::qWait(300);
     EXPECT_EQ(dialogs().export_photo_count(), 4);
-    keep_shot(window->grabWindow(), "figures_batch_dialog.png");
+    keep_shot("figures_batch_dialog.png");
     const fs::path first = folder.path() / "first";
     fs::create_directories(first);
     std::size_t call = portal->calls.size();

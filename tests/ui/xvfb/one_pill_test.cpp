@@ -1,7 +1,6 @@
 // Under Xvfb, in process, with real keys and clicks: one announcement per outcome. A pill over the
 // view never repeats what the window already shows (the toolbar's photo count, the export card's
 // progress, another pill about the same outcome), and none covers the crop's handles.
-#include "ui/xvfb/bus_first.hpp"
 #include "ui/xvfb/walk_window.hpp"
 
 #include "app/ui/globals/copy_paste_state.hpp"
@@ -15,12 +14,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 namespace key = tests::keysym;
-
-const auto* const bus_first = testing::AddGlobalTestEnvironment(new tests::BusFirst);
-
-void keep_shot(const QImage& shot, const char* name) {
-    EXPECT_TRUE(shot.save(QString::fromUtf8(VANTREL_SCREENSHOT_DIR "/") + QString::fromUtf8(name)));
-}
 
 class XvfbOnePill : public tests::WalkWindow {
 protected:
@@ -63,7 +56,7 @@ TEST_F(XvfbOnePill, EachOutcomeIsSaidOnceAndNoPillCoversTheCropHandles) {
     input->key('v', {key::control, key::shift});
     seen = watch_pills(2500ms);
     EXPECT_EQ(most(seen), 1) << said(seen);
-    keep_shot(window->grabWindow(), "one_pill_paste.png");
+    keep_shot("one_pill_paste.png");
     pills_gone();
 
     // The photo in the editor, and at once the crop tool: no pill lies over its handles.
@@ -78,7 +71,7 @@ TEST_F(XvfbOnePill, EachOutcomeIsSaidOnceAndNoPillCoversTheCropHandles) {
     for (const char* name : {"status_toast", "line_toast"})
         for (QQuickItem* pill : tests::items_named(window->contentItem(), QString::fromUtf8(name)))
             EXPECT_FALSE(tests::scene_rect(pill).intersects(handle)) << name << " covers the rotate handle";
-    keep_shot(window->grabWindow(), "one_pill_crop.png");
+    keep_shot("one_pill_crop.png");
     input->key(key::escape);
     ASSERT_TRUE(test_support::spin_until([&] { return !crop().tool_open(); }, 10s));
     pills_gone();
@@ -95,7 +88,7 @@ TEST_F(XvfbOnePill, EachOutcomeIsSaidOnceAndNoPillCoversTheCropHandles) {
     ASSERT_TRUE(test_support::spin_until([&] { return fs::exists(out / "B.jpg") && !pills().isEmpty(); }, 60s));
     seen = watch_pills(3000ms);
     EXPECT_EQ(most(seen), 1) << said(seen);
-    keep_shot(window->grabWindow(), "one_pill_export.png");
+    keep_shot("one_pill_export.png");
     pills_gone();
 
     // Back in the library the photo count isn't announced again.
@@ -123,7 +116,7 @@ TEST_F(XvfbOnePill, EachOutcomeIsSaidOnceAndNoPillCoversTheCropHandles) {
         for (const QString& text : now) EXPECT_FALSE(text.startsWith("Exporting")) << said(seen);
     seen = watch_pills(3000ms);
     EXPECT_EQ(most(seen), 1) << said(seen);
-    keep_shot(window->grabWindow(), "one_pill_batch.png");
+    keep_shot("one_pill_batch.png");
 }
 
 }  // namespace

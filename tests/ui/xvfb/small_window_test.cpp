@@ -1,7 +1,6 @@
 // Under Xvfb, in process, with real keys and the window's size set as a window manager sets it:
 // at 1100 × 700 the histogram panel leaves the photo its width (the histogram box is left out,
 // the shooting details stay in a slim row); at the usual size the box shows at its 240 × 84.
-#include "ui/xvfb/bus_first.hpp"
 #include "ui/xvfb/exif_photo.hpp"
 #include "ui/xvfb/walk_window.hpp"
 
@@ -12,25 +11,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-const auto* const bus_first = testing::AddGlobalTestEnvironment(new tests::BusFirst);
-
-void keep_shot(const QImage& shot, const char* name) {
-    EXPECT_TRUE(shot.save(QString::fromUtf8(VANTREL_SCREENSHOT_DIR "/") + QString::fromUtf8(name)));
-}
-
-// The sample landscape with the shooting details the histogram panel shows under its box.
-void write_shot_photo(const fs::path& path) {
-    fixtures::Tiff tiff;
-    const int main = tiff.add_ifd();
-    const int exif = tiff.add_ifd();
-    tiff.link(main, 0x8769, exif);
-    tiff.rationals(exif, 0x829A, {{1, 250}});  // exposure time
-    tiff.rationals(exif, 0x829D, {{28, 10}});  // f-number
-    tiff.shorts(exif, 0x8827, {400});          // ISO speed
-    tiff.rationals(exif, 0x920A, {{35, 1}});   // focal length
-    tests::write_tiff_photo(path, 1800, 1200, tiff);
-}
 
 class XvfbSmallWindow : public tests::WalkWindow {
 protected:
@@ -45,7 +25,7 @@ protected:
 };
 
 TEST_F(XvfbSmallWindow, TheHistogramLeavesThePhotoItsWidthAtASmallWindow) {
-    write_shot_photo(photos / "A.jpg");
+    tests::write_shooting_photo(photos / "A.jpg", 1800, 1200);
     editor::navigation::open_folder(cell, photos, std::nullopt);
     ASSERT_TRUE(test_support::spin_until([&] { return cell->borrow()->library->view.size() == 2; }, 60s));
     library().focus_photo_at(0);
@@ -58,7 +38,7 @@ TEST_F(XvfbSmallWindow, TheHistogramLeavesThePhotoItsWidthAtASmallWindow) {
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->width(), 240);
     EXPECT_EQ(box->height(), 84);
-    keep_shot(window->grabWindow(), "small_window_1360.png");
+    keep_shot("small_window_1360.png");
 
     ASSERT_NO_FATAL_FAILURE(resize_to(1100, 700));
     const QImage shot = window->grabWindow();
@@ -75,7 +55,7 @@ TEST_F(XvfbSmallWindow, TheHistogramLeavesThePhotoItsWidthAtASmallWindow) {
         [&] { return editor().shooting_info()->count() == 0 && window->photo_state() == 3; }, 60s));
     QTest::qWait(500);
     EXPECT_EQ(shown("histogram_frame"), nullptr);
-    keep_shot(window->grabWindow(), "small_window_1100_plain.png");
+    keep_shot("small_window_1100_plain.png");
 
     // Back at the usual size the box returns.
     ASSERT_NO_FATAL_FAILURE(resize_to(1360, 860));

@@ -2,7 +2,6 @@
 // geometry says (the angle the pointer turns about the crop's centre, to a tenth of a degree), and
 // on a straightened photo a mask lands where the pointer is: a radial mask dragged out from a mark
 // on screen is centred on that mark in the photo.
-#include "ui/xvfb/bus_first.hpp"
 #include "ui/xvfb/walk_window.hpp"
 
 #include "app/ui/globals/crop_state.hpp"
@@ -23,12 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 namespace key = tests::keysym;
-
-const auto* const bus_first = testing::AddGlobalTestEnvironment(new tests::BusFirst);
-
-void keep_shot(const QImage& shot, const char* name) {
-    EXPECT_TRUE(shot.save(QString::fromUtf8(VANTREL_SCREENSHOT_DIR "/") + QString::fromUtf8(name)));
-}
 
 // A dark grey photo with one white square, whose centre is easy to find wherever it is drawn.
 const QPoint marker_centre(430, 110);
@@ -109,7 +102,7 @@ TEST_F(XvfbStraighten, TheKnobTurnsThePhotoByThePointersAngleAndMasksLandUnderTh
                                   std::atan2(grip.y() - centre.y(), grip.x() - centre.x()));
     EXPECT_NEAR(crop().straighten(), std::round(turned * 10) / 10, 0.11)
         << "the pointer turned " << turned << "° about the crop's centre " << centre.x() << ", " << centre.y();
-    keep_shot(window->grabWindow(), "straighten_14px.png");
+    keep_shot("straighten_14px.png");
 
     // Further, to some 8°, and done.
     QQuickItem* again = shown("knob_area");
@@ -137,7 +130,7 @@ TEST_F(XvfbStraighten, TheKnobTurnsThePhotoByThePointersAngleAndMasksLandUnderTh
     input->click(tests::item_below(shown("radial_tile"), QStringLiteral("touch")));
     ASSERT_TRUE(test_support::spin_until([&] { return masks().selected_layer() >= 0; }, 10s));
     drag(*on_screen, {40, 0});
-    keep_shot(window->grabWindow(), "straighten_radial_mask.png");
+    keep_shot("straighten_radial_mask.png");
     const auto edit = cell->borrow()->edit;
     ASSERT_FALSE(edit.masks.empty());
     const auto* radial = std::get_if<vantrel_core::edit::MaskShape::Radial>(&edit.masks.back().shape.value);
@@ -152,7 +145,7 @@ TEST_F(XvfbStraighten, TheKnobTurnsThePhotoByThePointersAngleAndMasksLandUnderTh
     ASSERT_TRUE(test_support::spin_until([&] { return cell->borrow()->edit.masks.size() == 2; }, 10s));
     const QPointF from = *on_screen + QPointF(-200, 40), by(0, 160);
     drag(from, by);
-    keep_shot(window->grabWindow(), "straighten_linear_mask.png");
+    keep_shot("straighten_linear_mask.png");
     const auto handles = tests::items_named(window->contentItem(), QStringLiteral("handle_disc"));
     const auto near_to = [&](QPointF p) {
         return std::any_of(handles.begin(), handles.end(), [&](QQuickItem* h) {

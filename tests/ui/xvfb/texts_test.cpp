@@ -1,6 +1,5 @@
 // Under Xvfb, in process, with real clicks: the texts the window shows read as a person's. The
 // import dialog names a destination written with a separator at its end by its last component.
-#include "ui/xvfb/bus_first.hpp"
 #include "ui/xvfb/exif_photo.hpp"
 #include "ui/xvfb/mounted_places.hpp"
 #include "ui/xvfb/walk_window.hpp"
@@ -15,12 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-const auto* const bus_first = testing::AddGlobalTestEnvironment(new tests::BusFirst);
-
-void keep_shot(const QImage& shot, const char* name) {
-    EXPECT_TRUE(shot.save(QString::fromUtf8(VANTREL_SCREENSHOT_DIR "/") + QString::fromUtf8(name)));
-}
 
 class XvfbTexts : public tests::WalkWindow {
 protected:
@@ -51,7 +44,7 @@ TEST_F(XvfbTexts, TheImportDestinationEndingInASeparatorShowsItsName) {
     input->click(tests::item_below(shown("card_panel"), QStringLiteral("import_button")));
     ASSERT_TRUE(test_support::spin_until([&] { return dialogs().import_open(); }, 10s));
     QTest::qWait(300);
-    keep_shot(window->grabWindow(), "texts_import_destination.png");
+    keep_shot("texts_import_destination.png");
     EXPECT_EQ(dialogs().import_destination_name().toStdString(), "photos");
     EXPECT_NE(text_shown(QStringLiteral("photos"), shown("destination_row")), nullptr) << "the destination row names it";
     input->key(tests::keysym::escape);

@@ -9,6 +9,7 @@
 #include "app/ui/globals/editor_state.hpp"
 #include "app/ui/globals/library_state.hpp"
 #include "support/fake_portal.hpp"
+#include "ui/xvfb/bus_first.hpp"
 #include "ui/xvfb/editor_window.hpp"
 #include "ui/xvfb/real_input.hpp"
 #include "ui/xvfb/window_items.hpp"
@@ -27,6 +28,9 @@
 #include <vector>
 
 namespace vantrel::tests {
+
+// The private session bus comes up before the application, once per program.
+inline const auto* const walk_bus_first = testing::AddGlobalTestEnvironment(new BusFirst);
 
 class WalkWindow : public testing::Test, protected EditorWindow {
 protected:
@@ -53,6 +57,12 @@ protected:
         ASSERT_NO_FATAL_FAILURE(input->take_keyboard());
     }
     void TearDown() override { stop(); }
+
+    // Keeps the window's picture beside the test for a person to look at.
+    void keep_shot(const char* name) { keep_shot(window->grabWindow(), name); }
+    static void keep_shot(const QImage& shot, const char* name) {
+        EXPECT_TRUE(shot.save(QString::fromUtf8(VANTREL_SCREENSHOT_DIR "/") + QString::fromUtf8(name)));
+    }
 
     // The first shown item of that name, top of the screen first; null when none is shown.
     QQuickItem* shown(const char* name) {
