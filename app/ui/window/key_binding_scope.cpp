@@ -41,7 +41,7 @@ void KeyBindingScope::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    const bool escape = event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier;
+    const bool escape = event->key() == Qt::Key_Escape;
     if (const QList<QObject*> popups = window::open_popups(window()); !popups.isEmpty()) {
         event->accept();
         if (escape && !event->isAutoRepeat()) window::close_popup(popups.first());
@@ -163,7 +163,6 @@ bool erase_key(int key) { return key == Qt::Key_Control || key == Qt::Key_Meta; 
 
 bool KeyBindingScope::eventFilter(QObject* watched, QEvent* event) {
     if (watched != watched_) return false;
-
     // A window that loses the keyboard hears no more releases: nothing counts as held then.
     if (event->type() == QEvent::FocusOut || event->type() == QEvent::WindowDeactivate) set_erase_key_held(false);
     if (event->type() == QEvent::KeyPress && erase_key(static_cast<QKeyEvent*>(event)->key())) set_erase_key_held(true);
