@@ -273,6 +273,8 @@ struct Editor {
     std::shared_ptr<batch_export::BatchControl> batch_export;
     std::vector<std::filesystem::path> batch_photos;
     std::vector<std::filesystem::path> export_list;
+    // Where the last export of this run went: the next export's folder dialog starts there.
+    std::optional<std::filesystem::path> last_export_folder;
     std::optional<std::shared_ptr<std::atomic<bool>>> import_job;
     std::optional<std::filesystem::path> import_source;
     std::optional<std::filesystem::path> eject_pending;

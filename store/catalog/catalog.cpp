@@ -2,6 +2,7 @@
 
 #include "base/log.hpp"
 #include "base/unicode.hpp"
+#include "records/edit/edit.hpp"
 #include "store/fingerprint.hpp"
 #include "store/time.hpp"
 
@@ -207,9 +208,16 @@ base::Result<void> Catalog::save_history(std::string_view fingerprint, const Sto
 
 CatalogStatus Catalog::count_photos() {
     CatalogStatus status;
-    if (auto statement = connection.prepare("SELECT COUNT(*) FROM photos")) {
-        if (auto row = statement->step(); row && *row) {
-            if (auto n = statement->integer(0); n && *n > 0) status.photo_count = static_cast<std::uint64_t>(*n);
+    // Photos with edits: a row whose edit went back to the defaults (an edit undone, a rating
+    // taken back) holds none. A row that doesn't read as an edit still holds something.
+    if (auto statement = connection.prepare("SELECT edit FROM photos")) {
+        using vantrel_core::edit::Edit;
+        const Edit defaults = Edit::defaults();
+        for (auto row = statement->step(); row && *row; row = statement->step()) {
+            const auto text = statement->text(0);
+            if (!text) continue;
+            const auto edit = Edit::from_json(*text);
+            if (!edit || !(*edit == defaults)) ++status.photo_count;
         }
     }
     const auto database = database_path();

@@ -243,6 +243,7 @@ void start(const std::shared_ptr<EditorCell>& cell, std::vector<std::filesystem:
     editor->batch_export = job.control;
     editor->batch_photos = photos;
     editor->batch_photos.push_back(destination);
+    editor->last_export_folder = destination;
 
     window.set_status_text(q(fmt::format("Exporting {} photos…", photos.size())));
     auto& dialogs = ui::globals::UiGlobals::of(window).get<ui::globals::DialogsState>();
@@ -322,9 +323,10 @@ Report report_for(const BatchOutcome& outcome, const std::string& folder) {
     }
     const auto d = outcome.deleted;
     std::string text;
-    if (d > 0 && e == 0) text = fmt::format("Export stopped: the {} photos exported were deleted", d);
-    else if (d > 0) text = fmt::format("Export stopped: {} photos deleted, {} couldn't be", d, e);
-    else if (e > 0) text = fmt::format("Export stopped: {} of {} photos exported to {}", e, n, folder);
+    if (d == 1 && e == 0) text = "Export stopped: the 1 photo exported was deleted";
+    else if (d > 0 && e == 0) text = fmt::format("Export stopped: the {} photos exported were deleted", d);
+    else if (d > 0) text = fmt::format("Export stopped: {} deleted, {} couldn't be", photos_text(d), e);
+    else if (e > 0) text = fmt::format("Export stopped: {} of {} exported to {}", e, photos_text(n), folder);
     else text = "Export stopped";
     return {q(text), true, {}, {}};
 }
