@@ -89,7 +89,8 @@ TEST(FullDisk, ReadOnlyFileSystem) {
     ASSERT_FALSE(backup);
     EXPECT_TRUE(backup.error().message().starts_with("couldn't write ")) << backup.error().full();
     EXPECT_TRUE(catalog.put(record("b", 2)).value());
-    EXPECT_EQ(catalog.count_photos().photo_count, 2u);
+    EXPECT_TRUE(catalog.get("a").value());
+    EXPECT_TRUE(catalog.get("b").value());
 }
 
 namespace {
