@@ -68,6 +68,9 @@ TEST(CopyDialogInVantrel, ShortcutOpensItAndReturnCopies) {
     const auto c = display.key_code(c_symbol);
     const auto enter = display.key_code(return_symbol);
     ASSERT_TRUE(control && shift && c && enter);
+    // With no window manager the keys go to the window under the pointer, wherever an earlier
+    // test left it.
+    display.move_pointer(500, 430);
     display.press_key(*control);
     display.press_key(*shift);
     display.press_key(*c);
