@@ -236,11 +236,12 @@ TEST(XvfbCanvasInput, ATouchDoubleTapAndPinchesZoom) {
     {
         auto touch = QTest::touchEvent(run.window.get(), screen);
         touch.press(0, middle - QPoint(40, 0)).press(1, middle + QPoint(40, 0)).commit();
-        for (int step = 1; step <= 8; ++step) {
+        // Spread far enough that a handler taking over late still zooms clearly.
+        for (int step = 1; step <= 16; ++step) {
             touch.move(0, middle - QPoint(40 + 15 * step, 0)).move(1, middle + QPoint(40 + 15 * step, 0)).commit();
             QTest::qWait(20);
         }
-        touch.release(0, middle - QPoint(160, 0)).release(1, middle + QPoint(160, 0)).commit();
+        touch.release(0, middle - QPoint(280, 0)).release(1, middle + QPoint(280, 0)).commit();
     }
     // How far the spread zooms depends on how many moves land before the handler takes over,
     // which varies under load; a clear zoom-in is what is checked.
