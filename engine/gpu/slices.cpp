@@ -197,12 +197,9 @@ void learn(Slicing& s, Clock::time_point now, std::optional<double> gpu_ns) {
 }  // namespace
 
 std::optional<double> DeviceState::slice_gpu_time() {
-    if (!slicing.times || !timestamps) return std::nullopt;
-    std::uint64_t stamps[2] = {0, 0};
-    if (vkGetQueryPoolResults(device, slicing.times, 0, 2, sizeof(stamps), stamps, sizeof(std::uint64_t),
-                              VK_QUERY_RESULT_64_BIT) != VK_SUCCESS)
-        return std::nullopt;
-    return static_cast<double>(timestamp_nanoseconds(stamps[0], stamps[1], *timestamps));
+    if (!slicing.times || !slicing.times_host || !timestamps) return std::nullopt;
+    // The slice copied them before it signalled its end.
+    return static_cast<double>(timestamp_nanoseconds(slicing.times_host[0], slicing.times_host[1], *timestamps));
 }
 
 bool DeviceState::slicing_here() const {
@@ -355,7 +352,16 @@ void DeviceState::send_slice_locked() {
     if (!s.backlog.empty())
         for (std::size_t i = 0; i < s.backlog.front().open_labels.size(); ++i) recorder.record(CmdPopLabel{});
     recorder.finish();
-    if (s.times) vkCmdWriteTimestamp(cmd, VK_PIPELINE_STAGE_BOTTOM_OF_PIPE_BIT, s.times, 1);
+    if (s.times) {
+        vkCmdWriteTimestamp(cmd, VK_PIPELINE_STAGE_BOTTOM_OF_PIPE_BIT, s.times, 1);
+        vkCmdCopyQueryPoolResults(cmd, s.times, 0, 2, s.times_buffer, 0, sizeof(std::uint64_t),
+                                  VK_QUERY_RESULT_64_BIT | VK_QUERY_RESULT_WAIT_BIT);
+        VkMemoryBarrier to_host{VK_STRUCTURE_TYPE_MEMORY_BARRIER};
+        to_host.srcAccessMask = VK_ACCESS_TRANSFER_WRITE_BIT;
+        to_host.dstAccessMask = VK_ACCESS_HOST_READ_BIT;
+        vkCmdPipelineBarrier(cmd, VK_PIPELINE_STAGE_TRANSFER_BIT, VK_PIPELINE_STAGE_HOST_BIT, 0, 1, &to_host, 0, nullptr,
+                             0, nullptr);
+    }
     vkEndCommandBuffer(cmd);
     const std::uint64_t signal = done_work.serial;
     if (done_work.serial == 0) done_work.serial = s.backlog.front().serial;

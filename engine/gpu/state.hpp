@@ -444,6 +444,11 @@ struct Slicing {
     // Without them a slice is timed by the polls, which also count what ran before it on the
     // queue (another thread's frames).
     VkQueryPool times = VK_NULL_HANDLE;
+    // The slice copies its timestamps here: reading the pool itself waits for the whole queue
+    // on some devices (lavapipe), the window's frames included.
+    VkBuffer times_buffer = VK_NULL_HANDLE;
+    VkDeviceMemory times_memory = VK_NULL_HANDLE;
+    const std::uint64_t* times_host = nullptr;
     std::uint64_t sent = 0;
     // When the slice on the GPU went, and when it was last seen still running.
     std::chrono::steady_clock::time_point sent_at, seen_running;
@@ -525,6 +530,7 @@ struct DeviceState {
     void send_slice_locked();
     // The GPU time of the last slice, when the device writes timestamps and the slice is done.
     std::optional<double> slice_gpu_time();
+    bool make_slice_times_buffer();
     void send_backlog_locked();
     bool send_commands_locked(VkCommandBuffer cmd, std::uint64_t signal, bool slice);
     VkCommandBuffer command_buffer_locked();
