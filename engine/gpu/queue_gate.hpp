@@ -60,6 +60,8 @@ public:
     bool line_waiting() const;
     // Submissions of the line sent by a thread that held the gate for a call of its own.
     std::uint64_t sent_by_holders() const;
+    // Submissions of the line sent so far (tests).
+    std::uint64_t sent() const;
     // How long the other user's calls that wait for the queue (presents) have lately held the
     // gate: about what its frames cost the device. Zero when nobody else uses the queue.
     std::chrono::nanoseconds recent_hold() const;
@@ -78,6 +80,7 @@ private:
     std::uint64_t numbered_ = 0;
     std::optional<VkResult> failure_;
     std::uint64_t sent_by_holders_ = 0;
+    std::uint64_t sent_ = 0;
     std::chrono::steady_clock::time_point entered_;  // of the holder, under the gate
     std::atomic<std::int64_t> recent_hold_ns_{0};
 };

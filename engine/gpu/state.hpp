@@ -433,6 +433,8 @@ struct SlicedWork {
     std::size_t next = 0;      // the first command not sent whole
     std::uint32_t bands_sent = 0;  // of that command, when it goes in bands
     std::vector<std::string> open_labels;  // labels pushed and not popped before `next`
+    WithdrawalMark withdrawal;  // set when the work may be withdrawn
+    bool withdrawn = false;     // only its queue writes are left: they go without counting
 };
 
 // The queue's slices: the backlog of sliced work, the slice on the GPU, and what each kind of
@@ -457,6 +459,7 @@ struct Slicing {
     std::chrono::nanoseconds budget{std::chrono::milliseconds(8)};
     std::optional<std::thread::id> thread;  // the thread whose submissions go in slices, while set
     int depth = 0;
+    WithdrawalMark withdrawal;  // of the innermost scope that gave one
 };
 
 struct DeviceState {

@@ -115,6 +115,8 @@ public:
     display::ViewportOverlay* overlay() { return overlay_.get(); }
     Pipeline& preview_chain();
     bool refresh_preview();
+    // Renders the full resolution ahead of need, in slices that a drag's frames may withdraw
+    // (gpu::Device::withdraw_sliced_work): what they would have made is then made again.
     bool prerender_preview();
     DisplayPath display_path() const { return display_path_; }
     std::optional<std::pair<std::uint32_t, std::uint32_t>> preview_size() const { return preview_size_; }
@@ -155,6 +157,8 @@ private:
 
     Output histogram_source();
     float preview_factor() const;
+    // After the render ahead was withdrawn no stage's result is known.
+    void forget_withdrawn();
     gpu::Texture draw_full(std::uint32_t width, std::uint32_t height, const display::View& view);
 
     std::unique_ptr<display::ViewportOverlay> overlay_;
@@ -174,6 +178,7 @@ private:
     float window_[4] = {0, 0, 0, 0};
     float window_v_ = 0;
     std::shared_ptr<downscale::Cache> downscale_cache_ = std::make_shared<downscale::Cache>();
+    gpu::WithdrawalMark ahead_;  // of the last render ahead
 
     std::vector<StageEntry> stages_;
     std::vector<Image> preview_textures_;

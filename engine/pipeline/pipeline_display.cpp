@@ -225,9 +225,24 @@ bool Pipeline::refresh_preview() {
 
 bool Pipeline::prerender_preview() {
     if (!preview_size_ || is_up_to_date()) return false;
+    ahead_ = std::make_shared<std::atomic<bool>>(false);
+    gpu::SlicedSubmissions slices(gpu_.device, ahead_);
     render(true);
     histogram_source();
     return true;
+}
+
+void Pipeline::forget_withdrawn() {
+    if (!ahead_ || !ahead_->load()) return;
+    ahead_.reset();
+    for (auto& e : stages_) {
+        e.last_parameters.reset();
+        e.last_input_revision.reset();
+        e.last_output.reset();
+    }
+    contents_.clear();
+    histogram_output_.reset();
+    cached_image_.reset();
 }
 
 }  // namespace irisel::pipeline
