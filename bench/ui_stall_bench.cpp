@@ -30,6 +30,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QImage>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -64,7 +66,11 @@ bool spin_until(const std::function<bool()>& done, std::chrono::milliseconds lim
     clock.start();
     while (!done()) {
         if (clock.elapsed() > limit.count()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        // Sleeps in the event loop between looks, as the program does: spinning would take a
+        // processor from the software GPU's threads.
+        QEventLoop loop;
+        QTimer::singleShot(2, &loop, &QEventLoop::quit);
+        loop.exec();
     }
     return true;
 }
