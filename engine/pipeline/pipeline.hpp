@@ -107,6 +107,9 @@ public:
     gpu::Texture render_histogram(std::uint32_t width, std::uint32_t height, bool animate);
     void set_display_mode(OutputSpace gamut, OutputSpace display);
     void set_display_flag(bool clipping);
+    // The histograms of this pipeline and its chains count coarsely while values are dragged.
+    void set_coarse_histogram(bool coarse);
+    bool coarse_histogram() const { return coarse_histogram_; }
     void set_view(std::optional<display::CropView> view);
     void set_preview_size(std::optional<std::pair<std::uint32_t, std::uint32_t>> request);
     void set_preview_allowance(float allowance) { preview_allowance_ = allowance; }
@@ -170,6 +173,7 @@ private:
     std::optional<Output> histogram_output_;
     display::OutputTransform display_output_;
     bool clipping_ = false;
+    bool coarse_histogram_ = false;
     std::optional<std::pair<std::uint32_t, std::uint32_t>> preview_size_;
     float preview_allowance_ = 1.0f;
     DisplayPath display_path_ = DisplayPath::full;

@@ -372,6 +372,43 @@ TEST_F(FrameDisplay, OverlaysFollowTheViewAndEmptyOnceWhenTheToolCloses) {
     EXPECT_TRUE(heal.arrows().isEmpty());
 }
 
+TEST_F(FrameDisplay, ThePreviewIsTheShownSizeAndADragsHistogramCountsCoarsely) {
+    open_photo();
+    settle();
+    auto& pipeline = cell->borrow()->open->pipeline();
+    // 2049 × 1300 fitted into the canvas less its margins.
+    const auto fit = viewport_transform(*cell->borrow());
+    ASSERT_TRUE(fit);
+    const auto size = frame::preview_at_fit(1.0f / fit->scale, 2049, 1300);
+    ASSERT_TRUE(size);
+    EXPECT_EQ(pipeline.preview_size(), size);
+    EXPECT_LT(size->first, 1000u);
+    auto* histogram = pipeline.preview_chain().histogram();
+    ASSERT_TRUE(histogram);
+    const std::uint32_t stride = histogram->stride();
+
+    auto& viewport = global<ui::globals::ViewportState>();
+    viewport.set_interacting(true);
+    {
+        auto editor = cell->borrow_mut();
+        editor->edit.develop.exposure = 0.5f;
+        editor->edit_changed = true;
+    }
+    frame();
+    EXPECT_EQ(histogram->stride(), 2 * stride);
+    // The drag leaves the preview as it is, whatever the canvas does meanwhile.
+    set_canvas(700, 500);
+    frame();
+    EXPECT_EQ(pipeline.preview_size(), size);
+    set_canvas(1000, 700);
+
+    viewport.set_interacting(false);
+    const qint64 before = shown("histogram_image");
+    frame();
+    EXPECT_EQ(histogram->stride(), stride);
+    EXPECT_NE(shown("histogram_image"), before);
+}
+
 // The editor's own frame loop on a manual clock: the render ahead starts 300 ms after the last
 // frame and goes to the queue a slice at a time, one command a slice here.
 TEST_F(FrameDisplay, ADragsFrameWaitsBehindNoRenderAheadWhichStartsAgainOnceTheDragEnds) {
