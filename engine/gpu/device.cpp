@@ -59,6 +59,9 @@ base::Result<Device> Adapter::request_device(const DeviceDescriptor& descriptor)
     // The UI toolkit presents with the engine's device (the instance has the surface extensions).
     if (instance_->surfaces && has_device_extension(physical_, VK_KHR_SWAPCHAIN_EXTENSION_NAME))
         extensions.push_back(VK_KHR_SWAPCHAIN_EXTENSION_NAME);
+    // Its swapchain images may then live in memory the window system shares (a software device's).
+    const bool host_import = instance_->surfaces && has_device_extension(physical_, VK_EXT_EXTERNAL_MEMORY_HOST_EXTENSION_NAME);
+    if (host_import) extensions.push_back(VK_EXT_EXTERNAL_MEMORY_HOST_EXTENSION_NAME);
 
     float priority = 1.0f;
     VkDeviceQueueCreateInfo queue_info{VK_STRUCTURE_TYPE_DEVICE_QUEUE_CREATE_INFO};
@@ -81,6 +84,7 @@ base::Result<Device> Adapter::request_device(const DeviceDescriptor& descriptor)
     if (result != VK_SUCCESS) return base::fail(fmt::format("vkCreateDevice failed: {}", vk_result_name(result)));
     vkGetDeviceQueue(state->device, *family, 0, &state->queue);
     state->gate = std::make_unique<QueueGate>(state->queue);
+    state->host_import = host_import;
     vkGetPhysicalDeviceMemoryProperties(physical_, &state->memory_properties);
     VkPhysicalDeviceProperties properties;
     vkGetPhysicalDeviceProperties(physical_, &properties);
@@ -344,6 +348,7 @@ std::uint64_t Device::allocated_memory() const { return owner_->state->pool->all
 VkDevice Device::raw() const { return owner_->state->device; }
 VkPhysicalDevice Device::raw_physical() const { return owner_->state->physical; }
 VkQueue Device::raw_queue() const { return owner_->state->queue; }
+bool Device::imports_host_memory() const { return owner_->state->host_import; }
 QueueGate& Device::queue_gate() const { return *owner_->state->gate; }
 std::uint32_t Device::queue_family() const { return owner_->state->queue_family; }
 const std::shared_ptr<detail::DeviceState>& Device::state() const { return owner_->state; }

@@ -493,6 +493,8 @@ public:
     VkDevice raw() const;
     VkPhysicalDevice raw_physical() const;
     VkQueue raw_queue() const;
+    // Whether memory the host allocated can be imported (VK_EXT_external_memory_host).
+    bool imports_host_memory() const;
     // Whoever else calls into the queue (the window's renderer) holds this gate for each call.
     QueueGate& queue_gate() const;
     std::uint32_t queue_family() const;

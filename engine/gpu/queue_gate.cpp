@@ -73,7 +73,7 @@ std::optional<VkResult> QueueGate::send_line_locked(bool by_holder, std::uint64_
         submit.pCommandBufferInfos = &commands;
         submit.signalSemaphoreInfoCount = count;
         submit.pSignalSemaphoreInfos = signals;
-        const VkResult result = vkQueueSubmit2(queue_, 1, &submit, VK_NULL_HANDLE);
+        const VkResult result = vkQueueSubmit2(queue_, 1, &submit, s.fence);
         if (number == mine) {
             mine_result = result;
         } else if (result != VK_SUCCESS) {

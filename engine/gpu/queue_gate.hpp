@@ -23,7 +23,8 @@ public:
     QueueGate(const QueueGate&) = delete;
     QueueGate& operator=(const QueueGate&) = delete;
 
-    // One submission of the engine's: a command buffer (or none) and up to two timeline signals.
+    // One submission of the engine's: a command buffer (or none) and up to two semaphore signals
+    // (a binary semaphore ignores the value), and a fence signalled with it (or none).
     struct Submission {
         VkCommandBuffer commands = VK_NULL_HANDLE;
         struct Signal {
@@ -31,6 +32,7 @@ public:
             std::uint64_t value = 0;
         };
         Signal timeline_signals[2];
+        VkFence fence = VK_NULL_HANDLE;
     };
     // Queues the submission and sends the line unless another thread holds the gate. The
     // result of the submission when it went now; success when it waits in line (a failure

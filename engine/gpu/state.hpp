@@ -472,6 +472,7 @@ struct DeviceState {
     VkPhysicalDeviceLimits vk_limits{};
     Limits limits;  // the adapter's own
     std::optional<TimestampSupport> timestamps;
+    bool host_import = false;  // VK_EXT_external_memory_host is enabled
     std::string label;
 
     std::recursive_mutex mutex;  // submissions and callbacks lists
