@@ -255,12 +255,6 @@ private:
         }
     }
 
-    QQuickItem* visible_item(const char* name) {
-        for (auto* item : window_->findChildren<QQuickItem*>(QString::fromUtf8(name)))
-            if (item->isVisible() && item->width() > 0) return item;
-        return nullptr;
-    }
-
     // A brush mask over the left half of the photo and a subject mask (an ellipse in the middle,
     // as detection fills it), each with an adjustment, then the drag.
     void masks_step(const fs::path& photo) {
@@ -306,8 +300,20 @@ private:
         rows_.back().note += "; a brush mask over half the photo and a subject fill";
     }
 
+    // The develop panel's Exposure slider, not a mask's of the same name.
+    QQuickItem* exposure_slider() {
+        for (auto* item : window_->findChildren<QQuickItem*>(QStringLiteral("exposure"))) {
+            if (!item->isVisible() || item->width() <= 0) continue;
+            bool in_mask = false;
+            for (QQuickItem* up = item->parentItem(); up && !in_mask; up = up->parentItem())
+                in_mask = QString::fromUtf8(up->metaObject()->className()).startsWith(QStringLiteral("LocalAdjustmentsPanel"));
+            if (!in_mask) return item;
+        }
+        return nullptr;
+    }
+
     void drag_step(std::string name) {
-        auto* slider = visible_item("exposure");
+        auto* slider = exposure_slider();
         Row row{std::move(name), 30};
         if (!slider) {
             row.note = "no Exposure slider on screen";
