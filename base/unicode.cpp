@@ -65,6 +65,21 @@ void append_utf8(std::string& out, char32_t c) {
     }
 }
 
+// Appends at most `max_characters` characters of the bytes, each invalid sequence as U+FFFD;
+// gives the number of bytes taken.
+std::size_t append_lossy(std::string& out, std::string_view bytes, std::size_t max_characters) {
+    std::size_t i = 0;
+    for (std::size_t count = 0; i < bytes.size() && count < max_characters; ++count) {
+        auto d = decode(bytes, i);
+        if (d.valid)
+            out.append(bytes.substr(i, d.length));
+        else
+            append_utf8(out, 0xfffd);
+        i += d.length;
+    }
+    return i;
+}
+
 }  // namespace
 
 bool is_white_space(char32_t c) {
@@ -89,14 +104,7 @@ bool is_valid_utf8(std::string_view text) {
 std::string lossy_utf8(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
-    for (std::size_t i = 0; i < bytes.size();) {
-        auto d = decode(bytes, i);
-        if (d.valid)
-            out.append(bytes.substr(i, d.length));
-        else
-            append_utf8(out, 0xfffd);
-        i += d.length;
-    }
+    append_lossy(out, bytes, bytes.size());
     return out;
 }
 
@@ -117,6 +125,12 @@ std::string_view trim_white_space(std::string_view text) {
         end = start;
     }
     return text.substr(begin, end - begin);
+}
+
+std::string excerpt(std::string_view text, std::size_t max_characters) {
+    std::string out;
+    if (append_lossy(out, text, max_characters) < text.size()) out += "…";
+    return out;
 }
 
 }  // namespace base

@@ -22,6 +22,7 @@
 #include "engine/context.hpp"
 #include "io/export/destination.hpp"
 #include "io/export/output_format.hpp"
+#include "io/export/watermark_stack.hpp"
 
 namespace tavik {
 namespace {
@@ -88,7 +89,7 @@ look::presets::PresetList preset_list(const std::optional<std::filesystem::path>
 
 }  // namespace
 
-base::Result<void> run_apply(Apply apply, std::ostream& out, bool ends_process) {
+base::Result<void> run_apply(Apply apply, std::ostream& out, std::ostream& err, bool ends_process) {
     // The photo is never overwritten, whatever the output's name.
     if (auto same = vantrel_io::export_::check_destination(apply.output, apply.input); !same)
         return base::fail(fmt::format("refusing to write {}: it is the input photo", path_text(apply.output)));
@@ -100,6 +101,11 @@ base::Result<void> run_apply(Apply apply, std::ostream& out, bool ends_process) 
     // An output the export can't write is refused before the GPU and the photo are asked for.
     if (auto format = vantrel_io::export_::file_format(vantrel_io::export_::output_extension(apply.output)); !format)
         return std::unexpected(format.error());
+    // So are an output folder that isn't there and a watermark graphic that can't be read.
+    if (auto folder = vantrel_io::export_::check_output_folder(apply.output); !folder)
+        return std::unexpected(naming_output(folder.error(), apply.output));
+    if (auto graphic = vantrel_io::export_::watermark::check_graphic(options.watermark); !graphic)
+        return std::unexpected(graphic.error());
 
     const auto start = Clock::now();
     // Decoding needs no GPU: it runs while the GPU and the looks are being set up.
@@ -134,6 +140,10 @@ base::Result<void> run_apply(Apply apply, std::ostream& out, bool ends_process) 
     std::optional<DefectReport> report;
     if (const auto& d = photo->source.exposure.defects) report = DefectReport{d->hot, d->dead, d->repaired, d->many};
     if (const auto text = summary(report)) out << sensor_line(*text);
+    // The editor's notice for a file that ends before the photo does.
+    if (photo->source.incomplete)
+        err << fmt::format("Warning: {}. {}\n", fmt::format(fmt::runtime(vantrel_core::photo::incomplete_title), path_text(apply.input)),
+                           vantrel_core::photo::incomplete_text);
     if (ends_process) {
         // The output is written and renamed; tearing down the device, its memory and the photo
         // would only delay the exit (tens of milliseconds on a software device). A failed print

@@ -39,7 +39,7 @@ int dispatch(std::span<const std::string> args, std::ostream& out, std::ostream&
             using T = std::decay_t<decltype(subcommand)>;
             if constexpr (std::is_same_v<T, Benchmark>) return run_benchmark(out);
             else if constexpr (std::is_same_v<T, Template>) return run_template(out);
-            else return run_apply(std::move(subcommand), out, ends_process);
+            else return run_apply(std::move(subcommand), out, err, ends_process);
         },
         std::get<Cli>(parsed));
     check_written(out);

@@ -13,7 +13,8 @@ base::Result<void> run_benchmark(std::ostream& out);
 base::Result<void> run_benchmark_sized(std::ostream& out, std::uint32_t width, std::uint32_t height);
 // With `ends_process`, a successful apply ends the process as soon as its lines are out: the
 // GPU device, the pools and the photo are left to the system instead of being torn down.
-base::Result<void> run_apply(Apply apply, std::ostream& out, bool ends_process = false);
+// Warnings (a photo whose file ends early) go to `err`.
+base::Result<void> run_apply(Apply apply, std::ostream& out, std::ostream& err, bool ends_process = false);
 base::Result<void> run_template(std::ostream& out);
 
 }  // namespace tavik

@@ -1,8 +1,9 @@
-# `cmake --install build/default --prefix <prefix>`: the two programs with the RAW plug-in beside
-# them (where both look for it), the camera and lens databases with their licences, the icon and
-# the desktop entry. Everything else is linked in or embedded in the programs' resources.
+# `cmake --install build/default --prefix <prefix>`: the two programs with the RAW plug-in and the
+# watermark module beside them (where they look for them), the camera and lens databases with
+# their licences, the icon and the desktop entry. Everything else is linked in or embedded in the
+# programs' resources.
 include(GNUInstallDirs)
-if(NOT TARGET vantrel OR NOT TARGET tavik OR NOT TARGET vantrel_brisco)
+if(NOT TARGET vantrel OR NOT TARGET tavik OR NOT TARGET vantrel_brisco OR NOT TARGET vantrel_watermark_module)
   return()  # the sanitizer build has no programs
 endif()
 
@@ -17,7 +18,7 @@ install(CODE [[
 ]])
 
 install(TARGETS vantrel tavik RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(TARGETS vantrel_brisco LIBRARY DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(TARGETS vantrel_brisco vantrel_watermark_module LIBRARY DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 install(FILES
     ${PROJECT_SOURCE_DIR}/data/cameras.toml

@@ -18,6 +18,10 @@ using ReadAt = std::function<bool(std::uint64_t offset, std::span<std::uint8_t> 
 bool holds_camera_data(const ReadAt& read);
 bool holds_camera_data(std::span<const std::uint8_t> file);
 
+// Whether a TIFF-structured file of `size` bytes is shorter than its own directories say: a
+// directory, or the strips or tiles of one, lie past its end (a file cut short while copied).
+bool ends_before_its_data(const ReadAt& read, std::uint64_t size);
+
 // "{EXT} RAW files are not supported" with the upper-cased extension ("TIFF-based" without one).
 std::string raw_not_supported_text(const std::filesystem::path& path);
 

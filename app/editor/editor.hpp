@@ -160,6 +160,16 @@ struct NavigatorKeyFields {
     bool operator==(const NavigatorKeyFields&) const = default;
 };
 
+// The window's close as it asks first (quit/quit_question.hpp).
+struct QuitAsking {
+    enum class Step : std::uint8_t { none, asking_export, checking, asking_edits, closing };
+    Step step = Step::none;
+    // The export question was answered with "Stop and quit".
+    bool export_stopped = false;
+    // Closes the window if the store doesn't answer in time.
+    std::unique_ptr<TimerHandle> deadline;
+};
+
 struct Editor {
     // Link to the UI: the thread that made the window and a weak reference to it.
     std::thread::id ui_thread = std::this_thread::get_id();
@@ -263,10 +273,14 @@ struct Editor {
     std::shared_ptr<batch_export::BatchControl> batch_export;
     std::vector<std::filesystem::path> batch_photos;
     std::vector<std::filesystem::path> export_list;
+    // Where the last export of this run went: the next export's folder dialog starts there.
+    std::optional<std::filesystem::path> last_export_folder;
     std::optional<std::shared_ptr<std::atomic<bool>>> import_job;
     std::optional<std::filesystem::path> import_source;
     std::optional<std::filesystem::path> eject_pending;
     std::optional<std::filesystem::path> eject_after_stop;
+    // The window's close while something would be lost by quitting: what it asked and heard.
+    QuitAsking quit;
     std::set<std::filesystem::path> cards_allowed;
     std::optional<CardEditRequest> card_edit_request;
     // The kinds of cloud folder the sidebar shows (those the settings don't hide).

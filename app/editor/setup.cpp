@@ -47,6 +47,8 @@
 #include "app/ui/globals/settings_state.hpp"
 #include "app/ui/globals/ui_globals.hpp"
 #include "core/os/config_dir.hpp"
+#include "app/editor/batch_export/batch_export.hpp"
+#include "app/editor/quit/quit_question.hpp"
 #include "store/thread/run.hpp"
 
 #include <system_error>
@@ -150,6 +152,8 @@ void setup(ui::MainWindowRoot& window, std::shared_ptr<irisel::GpuContext> gpu, 
 
     // Callbacks, then the timers and the first frame.
     callbacks::install_all({globals, window, cell}, cell->borrow()->updater != nullptr);
+    quit::install(window, cell);
+    if (launch.open_catalog) batch_export::tell_stopped_export(window);
     {
         auto editor = cell->borrow_mut();
         auto& settings_state = globals.get<ui::globals::SettingsState>();

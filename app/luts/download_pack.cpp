@@ -52,6 +52,23 @@ base::Result<std::filesystem::path> make_staging(const std::filesystem::path& fo
     return std::filesystem::path(pattern);
 }
 
+// The LUTs to install, refused as a whole when there are more of them, or more bytes, than a pack
+// of the maker's can hold: a small archive can state gigabytes of highly compressible entries.
+base::Result<void> check_size(const ZipArchive& archive, const std::vector<PackLut>& luts, std::uint32_t grid,
+                              const PackLimits& limits) {
+    std::uint64_t count = 0, total = 0;
+    for (const PackLut& lut : luts) {
+        if (lut.grid_size != grid) continue;
+        if (++count > limits.luts_max) return base::fail(fmt::format("the package holds more than {} LUTs", limits.luts_max));
+        auto size = archive.stated_size(lut.entry_index);
+        if (!size) return std::unexpected(size.error());
+        total += std::min(*size, limits.entry_max + 1);  // a larger entry fails on its own when read
+        if (total > limits.total_max)
+            return base::fail(fmt::format("the package's LUTs take more than {} bytes", limits.total_max));
+    }
+    return {};
+}
+
 base::Result<std::size_t> extract(const ZipArchive& archive, const std::vector<PackLut>& luts, std::uint32_t grid,
                                   const std::filesystem::path& folder, const PackLimits& limits) {
     auto staging = make_staging(folder);
@@ -114,6 +131,7 @@ base::Result<std::size_t> download_pack(const std::filesystem::path& destination
     const std::vector<PackLut> luts = find_flog2_luts(*archive);
     if (luts.empty()) return base::fail("the package contains no F-Log2 film simulation LUTs");
     const std::uint32_t grid = std::ranges::max(luts, {}, &PackLut::grid_size).grid_size;
+    if (auto fits = check_size(*archive, luts, grid, options.limits); !fits) return std::unexpected(fits.error());
 
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);

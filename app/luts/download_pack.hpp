@@ -10,9 +10,13 @@
 
 namespace vantrel::luts {
 
+// What one pack may make us download and write. The maker's pack installs about twenty LUTs of
+// at most ten megabytes each; the caps leave room for several times that.
 struct PackLimits {
     std::uint64_t body_max = 512ull << 20;
     std::uint64_t entry_max = 64ull << 20;
+    std::uint64_t luts_max = 64;             // LUT files installed
+    std::uint64_t total_max = 512ull << 20;  // their bytes together, unpacked
 };
 
 struct DownloadOptions {

@@ -50,11 +50,17 @@ std::string ZipArchive::entry_name(std::uint64_t index) const {
     return name ? name : "";
 }
 
-base::Result<std::string> ZipArchive::read(std::uint64_t index, std::uint64_t max_bytes) const {
+base::Result<std::uint64_t> ZipArchive::stated_size(std::uint64_t index) const {
     zip_stat_t st;
     zip_stat_init(&st);
     if (zip_stat_index(archive_.get(), index, 0, &st) != 0) return std::unexpected(zip_failure(zip_get_error(archive_.get())));
-    const std::uint64_t stated = (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
+    return (st.valid & ZIP_STAT_SIZE) ? st.size : 0;
+}
+
+base::Result<std::string> ZipArchive::read(std::uint64_t index, std::uint64_t max_bytes) const {
+    auto size = stated_size(index);
+    if (!size) return std::unexpected(size.error());
+    const std::uint64_t stated = *size;
     if (stated > max_bytes)
         return base::fail(fmt::format("the archive entry {} is larger than {} bytes", entry_name(index), max_bytes));
     std::unique_ptr<zip_file_t, FileClose> file(zip_fopen_index(archive_.get(), index, 0));

@@ -18,6 +18,9 @@ public:
 
     std::uint64_t entry_count() const;
     std::string entry_name(std::uint64_t index) const;
+    // The uncompressed size the archive states for an entry (0 when it states none); reading
+    // the entry never gives more.
+    base::Result<std::uint64_t> stated_size(std::uint64_t index) const;
     // The whole uncompressed entry; refused when its stated or actual size passes `max_bytes`.
     base::Result<std::string> read(std::uint64_t index, std::uint64_t max_bytes) const;
 

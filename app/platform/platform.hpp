@@ -88,7 +88,8 @@ public:
     virtual void pick_export_file(std::string base_name, std::string extension, std::optional<std::filesystem::path> start,
                                   DialogCallback done) const = 0;                      // 9
     virtual void pick_watermark_graphic(DialogCallback done) const = 0;                // 10
-    virtual void pick_export_folder(DialogCallback done) const = 0;                    // 11
+    // The folder dialog starts in `start` (where the last export went).
+    virtual void pick_export_folder(std::optional<std::filesystem::path> start, DialogCallback done) const = 0;  // 11
     virtual std::optional<std::filesystem::path> pictures_dir() const = 0;             // 12
     virtual void pick_import_folder(DialogCallback done) const = 0;                    // 13
     virtual void open_path(const std::filesystem::path& path) const = 0;               // 14

@@ -11,14 +11,36 @@ bool is_ascii_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <
 bool is_ascii_alnum(char c) { return is_ascii_letter(c) || (c >= '0' && c <= '9'); }
 
 bool opens_path_after(char c) {
-    return c == ' ' || c == '"' || c == '\'' || c == '(' || c == '=' || c == '[' || c == '`' || c == '{';
+    switch (c) {
+        case ' ': case '\t': case '\n': case '\r': case '\f': case '\v': case '"': case '\'': case '(': case ',':
+        case ':': case '<': case '=': case '[': case '`': case '{':
+            return true;
+        default: return false;
+    }
+}
+
+bool is_blank(char c) { return c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' '; }
+
+char to_ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// The third slash of "file:///…": the path of a file URL.
+bool file_url_path_at(std::string_view text, std::size_t p) {
+    constexpr std::string_view scheme = "file://";
+    if (p < scheme.size()) return false;
+    for (std::size_t i = 0; i < scheme.size(); ++i)
+        if (to_ascii_lower(text[p - scheme.size() + i]) != scheme[i]) return false;
+    return true;
 }
 
 bool path_starts_at(std::string_view text, std::size_t p) {
-    if (p > 0 && !opens_path_after(text[p - 1])) return false;
     if (text.size() - p < 2) return false;
     const char a = text[p], b = text[p + 1];
-    if (a == '/') return b != '\t' && b != '\n' && b != '\f' && b != '\r' && b != ' ' && b != '/';
+    if (a == '/' && file_url_path_at(text, p)) return !is_blank(b) && b != '/';
+    if (p > 0 && !opens_path_after(text[p - 1])) return false;
+    // "//server/share", but not the "//" of a URL after its scheme's colon, nor a "//" comment.
+    if (a == '/' && b == '/')
+        return (p == 0 || text[p - 1] != ':') && text.size() - p >= 3 && !is_blank(text[p + 2]) && text[p + 2] != '/';
+    if (a == '/') return !is_blank(b);
     if (a == '\\') return b == '\\';
     if (a == '~') return is_separator(b);
     return is_ascii_letter(a) && b == ':' && text.size() - p >= 3 && is_separator(text[p + 2]);
@@ -57,6 +79,14 @@ std::string_view kept_extension(std::string_view component) {
     for (char c : extension)
         if (!is_ascii_alnum(c)) return {};
     return component.substr(dot);
+}
+
+// Calls `edit` with the text and the position after each "://", in order; the edit may change
+// the text from that position on.
+template <class Edit>
+void for_each_url(std::string& text, Edit edit) {
+    for (auto scheme_end = text.find("://"); scheme_end != std::string::npos; scheme_end = text.find("://", scheme_end + 3))
+        edit(text, scheme_end + 3);
 }
 
 }  // namespace
@@ -100,24 +130,34 @@ std::string scrub_paths(std::string text) {
 }
 
 std::string strip_url_user_info(std::string text) {
-    std::size_t from = 0;
-    while (true) {
-        const auto scheme_end = text.find("://", from);
-        if (scheme_end == std::string::npos) return text;
-        const auto authority = scheme_end + 3;
-        const auto authority_end = text.find_first_of("/?#@ \t\r\n\"'<>`|", authority);
-        if (authority_end != std::string::npos && text[authority_end] == '@') {
-            // The last "@" before the host ends the user info (a password may hold one too).
-            auto at = authority_end;
-            const auto host_end = text.find_first_of("/?# \t\r\n\"'<>`|", at);
-            const auto last_at = text.rfind('@', host_end == std::string::npos ? std::string::npos : host_end - 1);
-            if (last_at != std::string::npos && last_at > at) at = last_at;
-            text.erase(authority, at + 1 - authority);
-        }
-        from = authority;
-    }
+    for_each_url(text, [](std::string& t, std::size_t authority) {
+        const auto authority_end = t.find_first_of("/?#@ \t\r\n\"'<>`|", authority);
+        if (authority_end == std::string::npos || t[authority_end] != '@') return;
+        // The last "@" before the host ends the user info (a password may hold one too).
+        auto at = authority_end;
+        const auto host_end = t.find_first_of("/?# \t\r\n\"'<>`|", at);
+        const auto last_at = t.rfind('@', host_end == std::string::npos ? std::string::npos : host_end - 1);
+        if (last_at != std::string::npos && last_at > at) at = last_at;
+        t.erase(authority, at + 1 - authority);
+    });
+    return text;
 }
 
-std::string scrub_text(std::string text) { return scrub_paths(strip_url_user_info(std::move(text))); }
+std::string strip_url_queries(std::string text) {
+    for_each_url(text, [](std::string& t, std::size_t authority) {
+        auto end = t.find_first_of(" \t\r\n\"'<>`|", authority);
+        if (end == std::string::npos) end = t.size();
+        const auto query = t.find('?', authority);
+        if (query == std::string::npos || query >= end) return;
+        // Punctuation closing the sentence around the URL stays.
+        while (end > query + 1 && is_trailing_punctuation(t[end - 1])) --end;
+        t.erase(query, end - query);
+    });
+    return text;
+}
+
+std::string scrub_text(std::string text) {
+    return scrub_paths(strip_url_queries(strip_url_user_info(std::move(text))));
+}
 
 }  // namespace vantrel::reports

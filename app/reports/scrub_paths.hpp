@@ -1,6 +1,6 @@
 #pragma once
 // Personal data leaves no report: file-system paths become "<path>" (keeping a short file
-// extension) and the user name and password of a URL are dropped.
+// extension), and the user name and password and the query of a URL are dropped.
 #include <string>
 
 namespace vantrel::reports {
@@ -14,7 +14,11 @@ std::string scrub_paths(std::string text);
 // comes back as the same object.
 std::string strip_url_user_info(std::string text);
 
-// Both of the above: what the hooks apply to every text they send.
+// Drops the query ("?…", up to the end of the URL) of every URL in the text; a text without one
+// comes back as the same object.
+std::string strip_url_queries(std::string text);
+
+// All of the above: what the hooks apply to every text they send.
 std::string scrub_text(std::string text);
 
 }  // namespace vantrel::reports

@@ -37,6 +37,7 @@
 #include <QQmlEngine>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -134,7 +135,8 @@ int run(int argc, char** argv, char** envp) {
     char* qt_argv[] = {argv[0], nullptr};
     profiling::WatchedApplication app(qt_argc, qt_argv);
     // A signal that came during start-up quits as soon as the event loop runs.
-    quit_signals.listen([] { QCoreApplication::quit(); });
+    // Left at once: the window's question before closing is for the window's close only.
+    quit_signals.listen([] { QCoreApplication::exit(0); });
     // A profiling run logs every UI-thread stall over 50 ms.
     const auto stall_watch = profiling::stall_watch_from_environment();
 
@@ -187,8 +189,10 @@ int run(int argc, char** argv, char** envp) {
         });
 
     // Show the window, run until it is hidden or closed, hide it.
+    // The loop is left without the toolkit's closing of every window, which would ask the
+    // window's question once more.
     QObject::connect(*window, &QWindow::visibleChanged, &app, [](bool visible) {
-        if (!visible) QCoreApplication::quit();
+        if (!visible) QCoreApplication::exit(0);
     });
     (*window)->show();
     // The toolkit's plug-ins and the RAW plug-in are loaded by now: a crash record names them.
@@ -197,14 +201,15 @@ int run(int argc, char** argv, char** envp) {
     const int loop_status = app.exec();
     editor::shared::set_event_loop_alive(false);
     // A later start is no longer taken in: its path would be lost with this run. Refused, it
-    // becomes the running instance itself, even while this one is still saving.
+    // becomes the running instance itself; its catalog waits until this one has let go of it.
+    std::optional<single_instance::Marker> own_marker;
     if (listener) {
-        const single_instance::Marker own{listener->port(), listener->token()};
+        own_marker = single_instance::Marker{listener->port(), listener->token()};
         listener.reset();
-        single_instance::remove_own_marker(own);
     }
     (*window)->hide();
     if (loop_status != 0) {
+        if (own_marker) single_instance::remove_own_marker(*own_marker);
         print_error(fmt::format("the event loop ended with status {}", loop_status));
         return 1;
     }
@@ -212,14 +217,16 @@ int run(int argc, char** argv, char** envp) {
     // Shutdown: the open photo's edit first.
     auto editor = editor_cell->borrow_mut();
     editor::save_open_edit(*editor);
-    // A batch export stops after its photo in hand; what it didn't export is logged.
+    // A batch export stops after its photo in hand; what it didn't export is said at the next start.
     editor::batch_export::stop_at_quit(*editor);
     // Where this run ends, for the next start to reopen.
     editor->settings.last_session = editor::session_at_exit(*editor, (*window)->editor_showing());
     // Settings (nothing is written in display-check mode).
     editor->settings.save();
-    // The catalog's flush, at most 10 s.
-    vantrel_store::thread::flush_at_quit(editor->store);
+    // The catalog's flush, at most 10 s: what still can't be written goes to a rescue file.
+    (void)vantrel_store::thread::flush_at_quit(editor->store);
+    // Only now is this run done with its files: the instance file goes last.
+    if (own_marker) single_instance::remove_own_marker(*own_marker);
     // Unless display-check mode is on: a downloaded update is installed by the helper once this
     // process has ended.
     if (!display_check) update::apply_pending(platform::desktop::platform().updater());

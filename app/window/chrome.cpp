@@ -63,7 +63,9 @@ ui::MainWindowRoot* ChromeContext::live() const {
 namespace chrome {
 
 void close_window(const ChromeContext& context) {
-    if (auto* w = context.live()) w->hide();
+    auto* w = context.live();
+    if (!w || (w->may_close && !w->may_close())) return;
+    w->hide();
 }
 
 void minimize_window(const ChromeContext& context) {

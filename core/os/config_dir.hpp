@@ -11,4 +11,8 @@ namespace vantrel_core::os {
 // The environment's bytes are used as they are, so a non-UTF-8 folder name still works.
 std::optional<std::filesystem::path> config_dir();
 
+// "vantrel" in XDG_DATA_HOME when that holds an absolute path, else in ".local/share" in HOME;
+// none when neither applies.
+std::optional<std::filesystem::path> data_dir();
+
 }  // namespace vantrel_core::os

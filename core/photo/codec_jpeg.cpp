@@ -8,6 +8,7 @@
 #include <jerror.h>
 
 #include "core/photo/codecs.hpp"
+#include "core/photo/input_colour.hpp"
 #include "io/preview/jpeg_data.hpp"
 
 namespace vantrel_core::photo::codecs {
@@ -54,6 +55,7 @@ Decoded decode_jpeg(std::span<const std::uint8_t> file, SampleLayout layout, boo
     ErrorManager errors{};
     image::Image out;
     std::vector<std::uint8_t> row;
+    const std::optional<std::vector<std::uint8_t>> icc = colour::jpeg_icc_profile(file);
     volatile bool header_read = false;
     volatile bool created = false;
 
@@ -91,16 +93,27 @@ Decoded decode_jpeg(std::span<const std::uint8_t> file, SampleLayout layout, boo
     out = image::Image::blank(info.output_width, info.output_height, out_layout);
     auto& samples = out.as<std::uint8_t>();
     const std::size_t out_stride = std::size_t{info.output_width} * image::channels(out_layout);
-    row.resize(std::size_t{info.output_width} * static_cast<std::size_t>(info.output_components));
+    // CMYK with a profile is converted whole once it is read; without one, row by row.
+    const bool managed_cmyk = cmyk && icc;
+    row.resize(std::size_t{info.output_width} * static_cast<std::size_t>(info.output_components) *
+               (managed_cmyk ? info.output_height : 1));
     while (info.output_scanline < info.output_height) {
         const std::size_t y = info.output_scanline;
-        JSAMPROW target = cmyk ? row.data() : samples.data() + y * out_stride;
+        JSAMPROW target = managed_cmyk ? row.data() + y * info.output_width * 4
+                          : cmyk       ? row.data()
+                                       : samples.data() + y * out_stride;
         jpeg_read_scanlines(&info, &target, 1);
-        if (cmyk) cmyk_to_rgb(row.data(), samples.data() + y * out_stride, info.output_width, info.saw_Adobe_marker);
+        if (cmyk && !managed_cmyk)
+            cmyk_to_rgb(row.data(), samples.data() + y * out_stride, info.output_width, info.saw_Adobe_marker);
     }
+    const bool inverted = info.saw_Adobe_marker;
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
     if (incomplete) *incomplete = errors.ended_early;
+    if (managed_cmyk && !colour::cmyk_to_srgb(*icc, row.data(), samples.data(), samples.size() / 3, inverted))
+        for (std::size_t y = 0; y < out.height; ++y)
+            cmyk_to_rgb(row.data() + y * out.width * 4, samples.data() + y * out_stride, out.width, inverted);
+    if (icc && !cmyk) colour::icc_to_srgb(out, *icc);
     return out;
 }
 

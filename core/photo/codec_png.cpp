@@ -8,6 +8,7 @@
 #include <string>
 
 #include "core/photo/codecs.hpp"
+#include "core/photo/input_colour.hpp"
 
 namespace vantrel_core::photo::codecs {
 namespace {
@@ -70,6 +71,9 @@ Decoded decode_png(std::span<const std::uint8_t> file) {
     png_infop info = png_create_info_struct(png);
     image::Image out;
     std::vector<png_bytep> rows;
+    std::vector<std::uint8_t> icc;
+    std::optional<double> gamma;
+    std::optional<colour::PngChromaticities> chromaticities;
     volatile bool header_read = false;
     if (!info) {
         png_destroy_read_struct(&png, nullptr, nullptr);
@@ -94,6 +98,23 @@ Decoded decode_png(std::span<const std::uint8_t> file) {
     }
     header_read = true;
 
+    // libpng's order: sRGB says all, an ICC profile comes next, then gamma and chromaticities.
+    int intent = 0;
+    png_charp name = nullptr;
+    int compression = 0;
+    png_bytep profile = nullptr;
+    png_uint_32 profile_length = 0;
+    if (png_get_sRGB(png, info, &intent)) {
+    } else if (png_get_iCCP(png, info, &name, &compression, &profile, &profile_length) && profile) {
+        icc.assign(profile, profile + profile_length);
+    } else {
+        double g = 0;
+        if (png_get_gAMA(png, info, &g)) gamma = g;
+        colour::PngChromaticities c{};
+        if (png_get_cHRM(png, info, &c.white_x, &c.white_y, &c.red_x, &c.red_y, &c.green_x, &c.green_y, &c.blue_x, &c.blue_y))
+            chromaticities = c;
+    }
+
     png_set_expand(png);  // palettes to RGB, low-bit grey to 8 bits, tRNS to alpha
     if (png_get_bit_depth(png, info) == 16) png_set_swap(png);
     png_set_interlace_handling(png);
@@ -111,6 +132,8 @@ Decoded decode_png(std::span<const std::uint8_t> file) {
     png_read_image(png, rows.data());
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
+    if (!icc.empty()) colour::icc_to_srgb(out, icc);
+    else if (gamma || chromaticities) colour::png_chunks_to_srgb(out, gamma, chromaticities);
     return out;
 }
 

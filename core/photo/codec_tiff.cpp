@@ -1,8 +1,10 @@
-// TIFF through libtiff over the file in memory. 8-bit, 16-bit and float images of grey or RGB
-// samples (interleaved) keep their samples; everything else goes through libtiff's RGBA reader.
+// TIFF through libtiff over the file in memory. Grey and RGB images of 8 to 16-bit integers or
+// 16 to 64-bit floats keep their samples, CMYK and CIELab images are converted to sRGB; palettes,
+// YCbCr and the rest go through libtiff's RGBA reader. An embedded ICC profile is applied.
 #include <tiffio.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -10,6 +12,8 @@
 #include <string>
 
 #include "core/photo/codecs.hpp"
+#include "core/photo/input_colour.hpp"
+#include "core/photo/tiff_samples.hpp"
 
 namespace vantrel_core::photo::codecs {
 namespace {
@@ -59,55 +63,113 @@ std::string failure_text(const Memory& memory, const char* fallback) {
     return memory.message.empty() ? std::string(fallback) : memory.message;
 }
 
-// Interleaved rows of `bytes_per_pixel` bytes from strips or tiles into `out`.
-bool read_pixels(TIFF* tiff, std::uint32_t width, std::uint32_t height, std::size_t bytes_per_pixel, std::uint8_t* out) {
-    const std::size_t stride = width * bytes_per_pixel;
-    if (!TIFFIsTiled(tiff)) {
-        if (static_cast<std::uint64_t>(TIFFScanlineSize64(tiff)) != stride) return false;
-        for (std::uint32_t y = 0; y < height; ++y)
-            if (TIFFReadScanline(tiff, out + y * stride, y, 0) < 0) return false;
-        return true;
-    }
-    std::uint32_t tw = 0, th = 0;
-    TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &tw);
-    TIFFGetField(tiff, TIFFTAG_TILELENGTH, &th);
-    if (tw == 0 || th == 0) return false;
-    const std::size_t tile_stride = tw * bytes_per_pixel;
-    if (static_cast<std::uint64_t>(TIFFTileSize64(tiff)) != tile_stride * th) return false;
-    std::vector<std::uint8_t> tile(tile_stride * th);
-    for (std::uint32_t ty = 0; ty < height; ty += th)
-        for (std::uint32_t tx = 0; tx < width; tx += tw) {
-            if (TIFFReadTile(tiff, tile.data(), tx, ty, 0, 0) < 0) return false;
-            const std::uint32_t w = std::min(tw, width - tx), h = std::min(th, height - ty);
-            for (std::uint32_t y = 0; y < h; ++y)
-                std::memcpy(out + (ty + y) * stride + tx * bytes_per_pixel, tile.data() + y * tile_stride, w * bytes_per_pixel);
-        }
-    return true;
+// The ICC profile the file embeds, if any.
+std::vector<std::uint8_t> icc_profile(TIFF* tiff) {
+    std::uint32_t count = 0;
+    void* data = nullptr;
+    if (!TIFFGetField(tiff, TIFFTAG_ICCPROFILE, &count, &data) || !data) return {};
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    return {bytes, bytes + count};
 }
 
-image::Layout sample_layout(std::uint16_t spp, std::uint16_t bits, bool floats) {
-    using image::Layout;
-    if (floats) return spp == 2 || spp == 4 ? Layout::RgbaF32 : Layout::RgbF32;
-    const bool sixteen = bits == 16;
-    switch (spp) {
-        case 1: return sixteen ? Layout::Grey16 : Layout::Grey8;
-        case 2: return sixteen ? Layout::GreyAlpha16 : Layout::GreyAlpha8;
-        case 3: return sixteen ? Layout::Rgb16 : Layout::Rgb8;
-        default: return sixteen ? Layout::Rgba16 : Layout::Rgba8;
-    }
+// Whether the first extra sample is alpha (associated or not).
+bool extra_is_alpha(TIFF* tiff) {
+    std::uint16_t count = 0;
+    std::uint16_t* types = nullptr;
+    if (!TIFFGetField(tiff, TIFFTAG_EXTRASAMPLES, &count, &types) || count == 0 || !types) return false;
+    return types[0] == EXTRASAMPLE_ASSOCALPHA || types[0] == EXTRASAMPLE_UNASSALPHA;
 }
 
-// Grey floats spread to RGB (with their alpha), as the image layouts have no float grey.
-std::vector<float> spread_grey(const std::vector<float>& in, std::uint16_t spp) {
-    const std::size_t pixels = in.size() / spp;
-    const std::size_t out_channels = spp == 1 ? 3 : 4;
-    std::vector<float> out(pixels * out_channels);
+// CMYK as printed: through the file's profile, else ink as the complement of light.
+image::Image cmyk_image(const tiff_samples::Samples& samples, const tiff_samples::Shape& shape,
+                        const std::vector<std::uint8_t>& icc) {
+    const std::size_t pixels = std::size_t{shape.width} * shape.height;
+    std::vector<std::uint8_t> cmyk(pixels * 4);
+    for (std::uint32_t y = 0; y < shape.height; ++y)
+        for (std::uint32_t x = 0; x < shape.width; ++x)
+            for (std::uint16_t c = 0; c < 4; ++c)
+                cmyk[(std::size_t{y} * shape.width + x) * 4 + c] = static_cast<std::uint8_t>(samples.integer(x, y, c) >> 8);
+    image::Image out = image::Image::blank(shape.width, shape.height, image::Layout::Rgb8);
+    auto& rgb = out.as<std::uint8_t>();
+    if (colour::cmyk_to_srgb(icc, cmyk.data(), rgb.data(), pixels, false)) return out;
     for (std::size_t i = 0; i < pixels; ++i) {
-        for (int c = 0; c < 3; ++c) out[i * out_channels + c] = in[i * spp];
-        if (spp == 2) out[i * 4 + 3] = in[i * 2 + 1];
+        const unsigned k = 255u - cmyk[i * 4 + 3];
+        for (int c = 0; c < 3; ++c) rgb[i * 3 + c] = static_cast<std::uint8_t>(((255u - cmyk[i * 4 + c]) * k + 127) / 255);
     }
     return out;
 }
+
+// CIELab (a* and b* signed) or ICC's Lab encoding (offset by 128), relative to D50, as sRGB.
+image::Image lab_image(const tiff_samples::Samples& samples, const tiff_samples::Shape& shape, bool icc_encoding) {
+    const std::size_t pixels = std::size_t{shape.width} * shape.height;
+    std::vector<float> lab(pixels * 3);
+    const bool eight = shape.bits == 8;
+    for (std::uint32_t y = 0; y < shape.height; ++y)
+        for (std::uint32_t x = 0; x < shape.width; ++x) {
+            float* o = lab.data() + (std::size_t{y} * shape.width + x) * 3;
+            // integer() scales to 16 bits: L* over its full range, a* and b* as unsigned codes.
+            const unsigned l = samples.integer(x, y, 0);
+            o[0] = icc_encoding && !eight ? std::min(100.0f, l * 100.0f / 65280.0f) : l * 100.0f / 65535.0f;
+            for (int c = 1; c < 3; ++c) {
+                const unsigned v = samples.integer(x, y, static_cast<std::uint16_t>(c));
+                const float code = eight ? static_cast<float>(v >> 8) : v / 256.0f;
+                // Signed samples: two's complement, so the codes above the middle are negative.
+                o[c] = icc_encoding ? code - 128.0f : (code >= 128.0f ? code - 256.0f : code);
+            }
+        }
+    image::Image out = image::Image::blank(shape.width, shape.height, eight ? image::Layout::Rgb8 : image::Layout::Rgb16);
+    if (eight) colour::lab_to_srgb(lab.data(), pixels, out.as<std::uint8_t>().data());
+    else colour::lab_to_srgb(lab.data(), pixels, out.as<std::uint16_t>().data());
+    return out;
+}
+
+// The largest ratio of each compression's output to its input, so that a header claiming more
+// than the file's strips or tiles can fill is refused before anything is allocated for it.
+std::uint64_t largest_ratio(std::uint16_t compression) {
+    switch (compression) {
+        case COMPRESSION_NONE: return 1;
+        case COMPRESSION_PACKBITS: return 64;
+        // Each code one byte longer than the last, 4094 codes of 12 bits before the table resets.
+        case COMPRESSION_LZW: return 1366;
+        case COMPRESSION_DEFLATE:
+        case COMPRESSION_ADOBE_DEFLATE: return 1032;
+        // Two bits per block of 64 samples; progressive scans spend less.
+        case COMPRESSION_JPEG:
+        case COMPRESSION_OJPEG: return 512;
+        // A blank row of fax data takes a bit or two.
+        case COMPRESSION_CCITTRLE:
+        case COMPRESSION_CCITTRLEW:
+        case COMPRESSION_CCITTFAX3:
+        case COMPRESSION_CCITTFAX4:
+        case COMPRESSION_JBIG: return 16384;
+        // LZMA, Zstandard and the rest can go further; this is already far past any photo.
+        default: return 4096;
+    }
+}
+
+// The bytes of strip or tile data that the file holds, at most the file's size (strips that
+// share their bytes count once).
+std::uint64_t held_data_bytes(TIFF* tiff, std::uint64_t file_size) {
+    const std::uint32_t count = TIFFIsTiled(tiff) ? TIFFNumberOfTiles(tiff) : TIFFNumberOfStrips(tiff);
+    std::uint64_t total = 0;
+    for (std::uint32_t i = 0; i < count && total < file_size; ++i) {
+        int error = 0;
+        const std::uint64_t offset = TIFFGetStrileOffsetWithErr(tiff, i, &error);
+        const std::uint64_t bytes = error ? 0 : TIFFGetStrileByteCountWithErr(tiff, i, &error);
+        if (error || offset >= file_size) continue;
+        total += std::min(bytes, file_size - offset);
+    }
+    return std::min(total, file_size);
+}
+
+// The image's samples as stored, uncompressed (chroma subsampling and planes counted).
+std::uint64_t stored_bytes(TIFF* tiff, std::uint32_t height, std::uint16_t spp, std::uint16_t planar) {
+    const std::uint64_t row = TIFFScanlineSize64(tiff);
+    return row * height * (planar == PLANARCONFIG_SEPARATE ? spp : 1);
+}
+
+// No single buffer of libtiff's own beyond this: the checks above bound the image first.
+constexpr tmsize_t largest_libtiff_buffer = tmsize_t{1} << 30;
 
 }  // namespace
 
@@ -116,72 +178,66 @@ Decoded decode_tiff(std::span<const std::uint8_t> file) {
     TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
     TIFFOpenOptionsSetErrorHandlerExtR(options, on_error, &memory);
     TIFFOpenOptionsSetWarningHandlerExtR(options, on_warning, &memory);
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options, largest_libtiff_buffer);
     std::unique_ptr<TIFF, Closer> tiff(TIFFClientOpenExt("image", "rm", &memory, read_proc, write_proc, seek_proc,
                                                          close_proc, size_proc, map_proc, unmap_proc, options));
     TIFFOpenOptionsFree(options);
     if (!tiff) return setup_failure(failure_text(memory, "not a TIFF file"));
 
-    std::uint32_t width = 0, height = 0;
-    std::uint16_t spp = 1, bps = 1, format = SAMPLEFORMAT_UINT, photometric = 0, planar = PLANARCONFIG_CONTIG;
-    TIFFGetField(tiff.get(), TIFFTAG_IMAGEWIDTH, &width);
-    TIFFGetField(tiff.get(), TIFFTAG_IMAGELENGTH, &height);
-    TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_SAMPLESPERPIXEL, &spp);
-    TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_BITSPERSAMPLE, &bps);
-    TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_SAMPLEFORMAT, &format);
-    TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_PLANARCONFIG, &planar);
+    tiff_samples::Shape shape;
+    std::uint16_t photometric = 0, compression = COMPRESSION_NONE, inkset = INKSET_CMYK;
+    TIFFGetField(tiff.get(), TIFFTAG_IMAGEWIDTH, &shape.width);
+    TIFFGetField(tiff.get(), TIFFTAG_IMAGELENGTH, &shape.height);
+    TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_SAMPLESPERPIXEL, &shape.spp);
+    TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_BITSPERSAMPLE, &shape.bits);
+    TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_SAMPLEFORMAT, &shape.format);
+    TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_PLANARCONFIG, &shape.planar);
+    TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_COMPRESSION, &compression);
+    TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_INKSET, &inkset);
     TIFFGetField(tiff.get(), TIFFTAG_PHOTOMETRIC, &photometric);
-    if (auto refused = refuse_size(width, height)) return *refused;
+    if (auto refused = refuse_size(shape.width, shape.height)) return *refused;
+    if (auto refused = refuse_unfillable("TIFF image", shape.width, shape.height,
+                                         stored_bytes(tiff.get(), shape.height, shape.spp, shape.planar),
+                                         held_data_bytes(tiff.get(), file.size()), largest_ratio(compression)))
+        return *refused;
+    const std::vector<std::uint8_t> icc = icc_profile(tiff.get());
 
-    const bool eight = bps == 8 && format == SAMPLEFORMAT_UINT;
-    const bool sixteen = bps == 16 && format == SAMPLEFORMAT_UINT;
-    const bool floats = bps == 32 && format == SAMPLEFORMAT_IEEEFP;
-    const bool plain = (photometric == PHOTOMETRIC_MINISBLACK && (spp == 1 || spp == 2)) ||
-                       (photometric == PHOTOMETRIC_RGB && (spp == 3 || spp == 4));
-    if ((eight || sixteen || floats) && plain && planar == PLANARCONFIG_CONTIG) {
-        const std::size_t pixels = std::size_t{width} * height;
-        if (eight) {
-            image::Image out = image::Image::blank(width, height, sample_layout(spp, bps, false));
-            if (!read_pixels(tiff.get(), width, height, spp, out.as<std::uint8_t>().data()))
-                return decode_failure(failure_text(memory, "could not read the image data"));
-            return out;
-        }
-        if (sixteen) {
-            image::Image out = image::Image::blank(width, height, sample_layout(spp, bps, false));
-            auto& samples = out.as<std::uint16_t>();
-            if (!read_pixels(tiff.get(), width, height, spp * 2u, reinterpret_cast<std::uint8_t*>(samples.data())))
-                return decode_failure(failure_text(memory, "could not read the image data"));
-            return out;
-        }
-        std::vector<float> samples(pixels * spp);
-        if (!read_pixels(tiff.get(), width, height, spp * 4u, reinterpret_cast<std::uint8_t*>(samples.data())))
-            return decode_failure(failure_text(memory, "could not read the image data"));
-        image::Image out;
-        out.width = width;
-        out.height = height;
-        out.layout = sample_layout(spp, bps, true);
-        out.samples = spp <= 2 ? spread_grey(samples, spp) : std::move(samples);
+    const bool grey = photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE;
+    const bool rgb = photometric == PHOTOMETRIC_RGB;
+    const bool cmyk = photometric == PHOTOMETRIC_SEPARATED && inkset == INKSET_CMYK && shape.spp >= 4 &&
+                      shape.format != SAMPLEFORMAT_IEEEFP;
+    const bool lab = (photometric == PHOTOMETRIC_CIELAB || photometric == PHOTOMETRIC_ICCLAB) && shape.spp >= 3 &&
+                     (shape.bits == 8 || shape.bits == 16) && shape.format != SAMPLEFORMAT_IEEEFP;
+    const bool enough = grey ? shape.spp >= 1 : rgb ? shape.spp >= 3 : true;
+    if ((grey || rgb || cmyk || lab) && enough && tiff_samples::readable(shape, TIFFIsTiled(tiff.get()))) {
+        auto bytes = tiff_samples::read(tiff.get(), shape);
+        if (!bytes) return decode_failure(failure_text(memory, bytes.error().c_str()));
+        const tiff_samples::Samples samples(*bytes, shape);
+        if (cmyk) return cmyk_image(samples, shape, icc);
+        if (lab) return lab_image(samples, shape, photometric == PHOTOMETRIC_ICCLAB);
+        const std::uint16_t colours = grey ? 1 : 3;
+        const bool alpha = shape.spp > colours && extra_is_alpha(tiff.get());
+        image::Image out = tiff_samples::plain_image(samples, shape, grey, alpha, photometric == PHOTOMETRIC_MINISWHITE);
+        colour::icc_to_srgb(out, icc);
         return out;
     }
 
+    // Palettes, YCbCr, fewer than 8 bits and the rest: libtiff's RGBA reader.
     char message[1024] = "";
     if (!TIFFRGBAImageOK(tiff.get(), message)) return setup_failure(message);
     TIFFRGBAImage reader{};
     if (!TIFFRGBAImageBegin(&reader, tiff.get(), 0, message)) return setup_failure(message);
     // Rows as stored: the Exif orientation is applied afterwards, like for every format.
     reader.req_orientation = reader.orientation;
-    std::vector<std::uint32_t> raster(std::size_t{width} * height);
-    const int ok = TIFFRGBAImageGet(&reader, raster.data(), width, height);
+    // Each packed pixel holds red, green, blue and alpha from its lowest byte up: on a
+    // little-endian machine the raster is 8-bit RGBA as it stands.
+    static_assert(std::endian::native == std::endian::little);
+    image::Image out = image::Image::blank(shape.width, shape.height, image::Layout::Rgba8);
+    auto* raster = reinterpret_cast<std::uint32_t*>(out.as<std::uint8_t>().data());
+    const int ok = TIFFRGBAImageGet(&reader, raster, shape.width, shape.height);
     TIFFRGBAImageEnd(&reader);
     if (!ok) return decode_failure(failure_text(memory, "could not read the image data"));
-    image::Image out = image::Image::blank(width, height, image::Layout::Rgba8);
-    auto& samples = out.as<std::uint8_t>();
-    for (std::size_t i = 0; i < raster.size(); ++i) {
-        const std::uint32_t p = raster[i];
-        samples[i * 4 + 0] = static_cast<std::uint8_t>(TIFFGetR(p));
-        samples[i * 4 + 1] = static_cast<std::uint8_t>(TIFFGetG(p));
-        samples[i * 4 + 2] = static_cast<std::uint8_t>(TIFFGetB(p));
-        samples[i * 4 + 3] = static_cast<std::uint8_t>(TIFFGetA(p));
-    }
+    colour::icc_to_srgb(out, icc);
     return out;
 }
 

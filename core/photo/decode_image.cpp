@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "base/mapped_file.hpp"
+#include "base/file_bytes.hpp"
 
 #include "core/photo/codecs.hpp"
 #include "core/photo/image_format.hpp"
@@ -20,20 +20,27 @@ codecs::Decoded decode_as(ImageFormat format, std::span<const std::uint8_t> file
         case ImageFormat::Png: return codecs::decode_png(file);
         case ImageFormat::Tiff: return codecs::decode_tiff(file);
         case ImageFormat::Webp: return codecs::decode_webp(file);
-        case ImageFormat::Bmp: return codecs::decode_bmp(file);
+        case ImageFormat::Bmp: return codecs::decode_bmp(file, incomplete);
     }
     return codecs::setup_failure("no decoder for the format");
 }
 
 }  // namespace
 
-base::Result<DecodedImage> decode_image(const std::filesystem::path& path, SampleLayout layout) {
-    // Mapped, not read: a file costs memory for what its decoder reads, and a file larger than
-    // any photo is refused before a byte of it is read.
-    auto file = base::MappedFile::open(path, largest_photo_file);
+base::Result<base::FileBytes> read_image_file(const std::filesystem::path& path) {
+    auto file = base::FileBytes::read(path, largest_photo_file);
     if (!file) return base::fail("Could not open file", file.error());
-    const std::span<const std::uint8_t> bytes = file->bytes();
+    return file;
+}
 
+base::Result<DecodedImage> decode_image(const std::filesystem::path& path, SampleLayout layout) {
+    auto file = read_image_file(path);
+    if (!file) return std::unexpected(file.error());
+    return decode_read_image(path, file->bytes(), layout);
+}
+
+base::Result<DecodedImage> decode_read_image(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                                             SampleLayout layout) {
     std::optional<ImageFormat> format = format_from_extension(path);
     if (auto sniffed = format_from_signature(bytes.first(std::min(bytes.size(), signature_length)))) format = sniffed;
     if (!format) return base::fail("Unsupported image format", base::Error("the image format could not be determined"));

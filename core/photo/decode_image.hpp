@@ -7,6 +7,7 @@
 #include <span>
 
 #include "base/error.hpp"
+#include "base/file_bytes.hpp"
 #include "records/image/image.hpp"
 #include "core/photo/image_format.hpp"
 #include "io/metadata/exposure.hpp"
@@ -30,11 +31,20 @@ struct DecodedImage {
 // refused unread.
 inline constexpr std::uint64_t largest_photo_file = (std::uint64_t{1} << 29) * 16 + (std::uint64_t{256} << 20);
 
+// The whole file, read into memory (never mapped, so that a file cut short meanwhile is an error,
+// not a crash): "Could not open file" with its cause, also for what isn't a regular file, a file
+// larger than any photo, or "the file changed while it was read".
+base::Result<base::FileBytes> read_image_file(const std::filesystem::path& path);
+
 // "Could not open file" (also for what isn't a regular file, or a file larger than any photo),
 // "Could not detect image format", "Unsupported image format" or "Could not decode image", each
 // with its cause.
 base::Result<DecodedImage> decode_image(const std::filesystem::path& path,
                                         SampleLayout layout = SampleLayout::stored);
+
+// The same for a file already read by read_image_file.
+base::Result<DecodedImage> decode_read_image(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                                             SampleLayout layout = SampleLayout::stored);
 
 // The same for a whole file held in memory, `by_extension` being the format its name says.
 base::Result<DecodedImage> decode_image_bytes(std::span<const std::uint8_t> bytes,

@@ -9,6 +9,7 @@
 #include "base/log.hpp"
 #include "core/photo/defect_summary.hpp"
 #include "core/photo/photo_library.hpp"
+#include "core/photo/raw_failure.hpp"
 #include "core/photo/rgba_pixels.hpp"
 #include "engine/raw/binning.hpp"
 #include "engine/raw/defects.hpp"
@@ -54,7 +55,7 @@ base::Result<Source> load_raw(const std::filesystem::path& path, const LoadOptio
     // refused by its type (the engine's reason as the cause) rather than shown as whatever
     // image the file also holds.
     if (!decoded && !named_raw) return base::fail(vantrel_io::raw_not_supported_text(path), decoded.error().error());
-    if (!decoded) return std::unexpected(decoded.error().error());
+    if (!decoded) return std::unexpected(raw_failure(path, decoded.error()));
     RawFrame& frame = decoded->frame;
 
     std::optional<vantrel_io::metadata::DefectSummary> defects;

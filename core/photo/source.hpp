@@ -28,6 +28,12 @@ struct DevelopParameters;
 
 namespace vantrel_core::photo {
 
+// What is said of a photo whose file ends before the whole photo (`Source::incomplete`): the
+// editor's notice, its title filled with the file's name, and tavik's warning.
+inline constexpr const char* incomplete_title = "{} is incomplete";
+inline constexpr const char* incomplete_text =
+    "The file ends before the whole photo: the missing part shows grey, and an export shows it too.";
+
 // The log target keeps the name that log filters already use.
 inline constexpr std::string_view source_target = "vantrel_core::io::source";
 

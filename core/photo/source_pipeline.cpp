@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <malloc.h>
+
 #include <memory>
 
 #include "base/log.hpp"
@@ -102,7 +104,12 @@ base::Result<SourcePipeline> Source::into_pipeline(const irisel::GpuContext& con
     const auto [width, height] = built->image_size();
     std::string description = label.empty() ? fmt::format("{} × {}", width, height)
                                              : fmt::format("{} · {} × {}", label, width, height);
+    const bool raw = std::holds_alternative<irisel::raw::PreparedRaw>(pixels) ||
+                     std::holds_alternative<irisel::raw::RawDevelop>(pixels);
     pixels = irisel::RgbaImage8{};
+    // A RAW's prepared blocks (about 55 MB at 24 MP) lie in the heap, where freeing them keeps
+    // their pages: they go back to the system before the stages fill their images.
+    if (raw) malloc_trim(0);
     return SourcePipeline{as_shot_white,
                           std::move(*built),
                           std::move(description),

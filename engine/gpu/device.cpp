@@ -216,6 +216,7 @@ void DeviceState::name_object(VkObjectType type, std::uint64_t handle, const std
     info.objectType = type;
     info.objectHandle = handle;
     info.pObjectName = name.c_str();
+    const auto names = instance->hold_names();
     instance->set_object_name(device, &info);
 }
 

@@ -85,6 +85,10 @@ InstanceState::~InstanceState() {
     }
     if (instance) vkDestroyInstance(instance, nullptr);
 }
+
+std::unique_lock<std::mutex> InstanceState::hold_names() {
+    return validation ? std::unique_lock(names_mutex) : std::unique_lock<std::mutex>();
+}
 }  // namespace detail
 
 const char* device_type_name(DeviceType type) {

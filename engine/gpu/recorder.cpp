@@ -190,6 +190,9 @@ void Recorder::prepare(std::vector<Use>& uses) {
 }
 
 void Recorder::record(const Command& command) {
+    // A dispatch's pipeline may still be in the making, on a thread that names it when done.
+    if (const auto* dispatch = std::get_if<CmdDispatch>(&command)) dispatch->pipeline->handle();
+    const auto names = dev_.instance->hold_names();
     std::vector<Use> uses;
     // Copies, fills and clears all count as the transfer stage, as the validation layer sees them.
     constexpr auto transfer = VK_PIPELINE_STAGE_2_TRANSFER_BIT;

@@ -43,6 +43,13 @@ struct InstanceState {
     std::mutex messages_mutex;
     std::vector<std::string> validation_messages;
 
+    // The validation layer reads its table of object names without a lock as it records some
+    // commands (a copy into an image in the general layout names the image in a performance
+    // note, even one nobody receives), while a name set on another thread may grow the table
+    // under it: with the layer on, names are set and commands recorded one at a time.
+    std::mutex names_mutex;
+    std::unique_lock<std::mutex> hold_names();
+
     ~InstanceState();
 };
 

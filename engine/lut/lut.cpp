@@ -107,12 +107,18 @@ std::expected<Lut, LutError> Lut::parse(std::string_view text, LutInput input, c
     std::uint64_t entries = 0;
     constexpr std::uint64_t kMaxEntries = std::uint64_t{kMaxSize} * kMaxSize * kMaxSize;
 
+    auto quoted = [](std::string_view line) { return base::excerpt(line, kQuotedCharacters); };
+
     std::size_t pos = 0;
+    std::uint64_t line_number = 0;
     while (pos <= text.size()) {
         std::size_t end = text.find('\n', pos);
         if (end == std::string_view::npos) end = text.size();
         std::string_view raw = text.substr(pos, end - pos);
         pos = end + 1;
+        ++line_number;
+        if (raw.size() > kMaxLineBytes)
+            return invalid(fmt::format("line {} is longer than {} bytes", line_number, kMaxLineBytes));
         if (!raw.empty() && raw.back() == '\r') raw.remove_suffix(1);
         const std::string_view line = base::is_valid_utf8(raw) ? base::trim_white_space(raw) : raw;
         if (line.empty() || line.front() == '#') {
@@ -137,7 +143,7 @@ std::expected<Lut, LutError> Lut::parse(std::string_view text, LutInput input, c
                 std::string list = "[";
                 for (std::size_t i = 0; i < values.size(); ++i) list += (i ? ", " : "") + float_text(values[i]);
                 list += "]";
-                return invalid(fmt::format("unsupported {} {}", key, list));
+                return invalid(fmt::format("unsupported {} {}", key, quoted(list)));
             }
         } else if (key == "LUT_3D_SIZE") {
             auto value = words.size() > 1 ? parse_size(words[1]) : std::nullopt;
@@ -151,11 +157,11 @@ std::expected<Lut, LutError> Lut::parse(std::string_view text, LutInput input, c
             std::size_t count = 0;
             for (const auto word : words) {
                 auto v = parse_float(word);
-                if (!v) return invalid(fmt::format("unexpected line '{}'", line));
+                if (!v) return invalid(fmt::format("unexpected line '{}'", quoted(line)));
                 if (count < 3) rgb[count] = *v;
                 ++count;
             }
-            if (count != 3) return invalid(fmt::format("expected 3 values in '{}'", line));
+            if (count != 3) return invalid(fmt::format("expected 3 values in '{}'", quoted(line)));
             // Entries beyond the largest table are counted, not kept.
             if (entries < kMaxEntries) lut.data.insert(lut.data.end(), rgb, rgb + 3);
             ++entries;

@@ -23,6 +23,10 @@ public:
     static constexpr std::uint32_t kMaxSize = 256;
     // A size-256 table written out generously stays below this.
     static constexpr std::uint64_t kMaxFileBytes = 768ull << 20;
+    // A table's lines hold three numbers, a title or a comment; a longer line is refused before
+    // it is split into words. Error texts quote at most kQuotedCharacters of a line.
+    static constexpr std::size_t kMaxLineBytes = 16u << 10;
+    static constexpr std::size_t kQuotedCharacters = 40;
 
     std::string title;
     std::vector<float> data;  // size³ × (r, g, b); red index fastest, then green, then blue

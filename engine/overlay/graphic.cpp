@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <deque>
 
 #include "base/unicode.hpp"
 #include "fmt/format.h"
@@ -171,27 +172,43 @@ Taps lanczos_taps(std::uint32_t m, std::uint32_t n) {
 }
 
 RgbaImage8 resize_raster(const RgbaImage8& source, std::uint32_t w, std::uint32_t h) {
-    const std::uint32_t sw = source.width, sh = source.height;
-    std::vector<double> pre(source.samples.size());
-    for (std::size_t p = 0; p < std::size_t(sw) * sh; ++p) {
-        const unsigned a = source.samples[p * 4 + 3];
-        for (int c = 0; c < 3; ++c) pre[p * 4 + c] = (source.samples[p * 4 + c] * a + 127) / 255;
-        pre[p * 4 + 3] = a;
-    }
-    const Taps tx = lanczos_taps(sw, w), ty = lanczos_taps(sh, h);
-    std::vector<double> rows(std::size_t(w) * sh * 4);
-    for (std::uint32_t y = 0; y < sh; ++y)
+    const std::uint32_t sw = source.width;
+    const Taps tx = lanczos_taps(sw, w), ty = lanczos_taps(source.height, h);
+    // Source rows are premultiplied and resampled across one at a time, and only those the
+    // current output row reads are kept: a large graphic drawn small costs its own pixels, not
+    // eight doubles for each of them.
+    std::vector<double> pre(std::size_t(sw) * 4);
+    auto across = [&](std::size_t y, std::vector<double>& row) {
+        const std::uint8_t* in = &source.samples[y * sw * 4];
+        for (std::size_t x = 0; x < sw; ++x) {
+            const unsigned a = in[x * 4 + 3];
+            for (int c = 0; c < 3; ++c) pre[x * 4 + c] = (in[x * 4 + c] * a + 127) / 255;
+            pre[x * 4 + 3] = a;
+        }
+        row.assign(std::size_t(w) * 4, 0.0);
         for (std::uint32_t x = 0; x < w; ++x)
             for (std::size_t k = 0; k < tx.weights[x].size(); ++k)
-                for (int c = 0; c < 4; ++c)
-                    rows[(std::size_t(y) * w + x) * 4 + c] +=
-                        tx.weights[x][k] * pre[(std::size_t(y) * sw + tx.first[x] + k) * 4 + c];
+                for (int c = 0; c < 4; ++c) row[std::size_t(x) * 4 + c] += tx.weights[x][k] * pre[(tx.first[x] + k) * 4 + c];
+    };
+    std::deque<std::vector<double>> rows;  // source rows first_row, first_row + 1, …
+    std::size_t first_row = 0;
     RgbaImage8 out(w, h);
-    for (std::uint32_t y = 0; y < h; ++y)
+    for (std::uint32_t y = 0; y < h; ++y) {
+        // The taps of successive output rows start and end further down, never further up.
+        const std::size_t lo = ty.first[y], taps = ty.weights[y].size();
+        while (!rows.empty() && first_row < lo) {
+            rows.pop_front();
+            ++first_row;
+        }
+        if (rows.empty()) first_row = lo;
+        while (first_row + rows.size() < lo + taps) {
+            rows.emplace_back();
+            across(first_row + rows.size() - 1, rows.back());
+        }
         for (std::uint32_t x = 0; x < w; ++x) {
             double v[4] = {0, 0, 0, 0};
-            for (std::size_t k = 0; k < ty.weights[y].size(); ++k)
-                for (int c = 0; c < 4; ++c) v[c] += ty.weights[y][k] * rows[((ty.first[y] + k) * w + x) * 4 + c];
+            for (std::size_t k = 0; k < taps; ++k)
+                for (int c = 0; c < 4; ++c) v[c] += ty.weights[y][k] * rows[lo + k - first_row][std::size_t(x) * 4 + c];
             std::uint8_t* o = &out.samples[(std::size_t(y) * w + x) * 4];
             const unsigned a = static_cast<unsigned>(std::clamp(std::round(v[3]), 0.0, 255.0));
             o[3] = static_cast<std::uint8_t>(a);
@@ -200,6 +217,7 @@ RgbaImage8 resize_raster(const RgbaImage8& source, std::uint32_t w, std::uint32_
                 o[c] = a == 0 ? 0 : static_cast<std::uint8_t>(std::min(255u, (pc * 255 + a / 2) / a));
             }
         }
+    }
     return out;
 }
 
@@ -249,8 +267,11 @@ std::expected<Graphic, GraphicError> Graphic::load(std::span<const std::byte> by
     }
     if (bytes.size() > INT32_MAX) return std::unexpected(GraphicError::raster("the file is too large"));
     int w = 0, h = 0, channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
-                                            &w, &h, &channels, 4);
+    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+    if (stbi_info_from_memory(data, static_cast<int>(bytes.size()), &w, &h, &channels) &&
+        std::uint64_t(w) * std::uint64_t(h) > kMaxGraphicPixels)
+        return std::unexpected(GraphicError::raster(fmt::format("the image is too large ({} × {} px)", w, h)));
+    stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(bytes.size()), &w, &h, &channels, 4);
     if (!pixels) return std::unexpected(GraphicError::raster(stbi_failure_reason() ? stbi_failure_reason() : "unknown format"));
     RgbaImage8 image(static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h));
     std::memcpy(image.samples.data(), pixels, image.samples.size());

@@ -68,6 +68,9 @@ struct Graphic {
 
 // A decompressed .svgz larger than this is refused.
 inline constexpr std::size_t kMaxSvgBytes = 32u << 20;
+// A raster graphic of more pixels is refused before it is decoded: the export's own limit, the
+// largest photo the program opens, since a watermark is never drawn larger than its photo.
+inline constexpr std::uint64_t kMaxGraphicPixels = std::uint64_t{1} << 29;
 
 FontDatabase system_fonts();
 std::vector<std::string> font_families(const FontDatabase& fonts);

@@ -111,15 +111,22 @@ const ParameterValue& Pipeline::current_parameters(const StageEntry& entry) cons
     return it->second;
 }
 
+void Pipeline::set_renders_once() {
+    if (!adopt_inputs_) return;
+    for (const auto& e : stages_)
+        if (e.last_output) return;
+    renders_once_ = true;
+}
+
 bool Pipeline::intact(const Output& output) const {
-    if (output.image == input_ && output.revision == input_revision_) return true;
+    if (output.image == input_ && output.revision == input_revision_ && !input_consumed_) return true;
     auto it = contents_.find(output.image.get());
     return it != contents_.end() && it->second == output.revision;
 }
 
 Image Pipeline::holder(const Output& output) const {
     if (intact(output)) return output.image;
-    if (output.revision == input_revision_) return input_;
+    if (output.revision == input_revision_ && !input_consumed_) return input_;
     // Where the images of a large photo are shared, a result overwritten where it was written may
     // live on in the input of the stage after it, copied there before that stage ran.
     auto holds = [&](const Image& image) {
@@ -213,6 +220,8 @@ Output Pipeline::render(bool include_preview_only) {
         }
     };
 
+    if (input_consumed_ && std::find(run.begin(), run.end(), true) != run.end())
+        broken_invariant("a pipeline that rendered once was rendered again");
     for (std::size_t i = 0; i < n; ++i) {
         auto& e = stages_[i];
         if (!run[i]) {
@@ -221,15 +230,44 @@ Output Pipeline::render(bool include_preview_only) {
             continue;
         }
         if (identity[i]) {
-            // The stage changes nothing: hand the current result on untouched. The next stage
-            // that works copies it into its own input once, instead of every identity stage
-            // copying the whole image into its output.
+            // The stage changes nothing: hand the current result on untouched, unless a working
+            // stage comes right after it. Then the result is copied once into this stage's output,
+            // the working stage's input, with a revision of its own: a later render of that stage
+            // alone finds its input current and copies nothing. A pipeline that adopts inputs
+            // lets the working stage read the result where it lies instead.
+            const bool before_working = i + 1 < n && !identity[i + 1] && !adopt_inputs_ &&
+                                        stages_[i + 1].input == e.output && current.image != e.output;
             e.last_parameters = *params[i];
             e.last_input_revision = current.revision;
-            e.last_output = current;
+            if (!before_working) {
+                e.last_output = current;
+                continue;
+            }
+            copy_tiles(open_encoder(), *current.image, *e.output);
+            const std::uint64_t revision = next_revision_++;
+            contents_[e.output.get()] = revision;
+            e.last_output = Output{e.output, revision};
+            current = *e.last_output;
             continue;
         }
-        if (current.image != e.input) {
+        if (renders_once_) {
+            // Read the result where it lies and write into whichever of the pooled image and the
+            // input doesn't hold it. The stage is built at its first apply, so building its
+            // adjustment again for these images costs nothing.
+            if (pooled_textures_.empty()) pooled_textures_.push_back(intermediate_texture());
+            Image target = current.image == pooled_textures_[0] ? input_ : pooled_textures_[0];
+            if (e.input != current.image || e.output != target) {
+                e.adjustment = e.constructor(gpu_, current.image, target);
+                e.input = current.image;
+                e.output = target;
+            }
+            if (target == input_) input_consumed_ = true;
+        }
+        // An input that already holds the current result (copied there by an earlier render) is
+        // not copied again.
+        auto held = contents_.find(e.input.get());
+        const bool input_current = held != contents_.end() && held->second == current.revision;
+        if (current.image != e.input && !input_current) {
             if (e.input != e.own_input) {
                 // Adopted an image that no longer comes before it: never copy into that one.
                 e.adjustment = e.constructor(gpu_, e.own_input, e.output);

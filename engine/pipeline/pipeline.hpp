@@ -146,6 +146,12 @@ public:
     // own input. Should an earlier stage later change which image comes before it, the stage is
     // built again on its own input (recompiling its shaders), so the result never depends on it.
     void set_adopt_inputs(bool adopt) { adopt_inputs_ = adopt; }
+    // For a pipeline that adopts inputs and is rendered once (an export of a photo opened for
+    // it): its working stages write alternately into one pooled image and into the input, which
+    // none of them needs once the first has read it, instead of keeping an image per stage. Takes
+    // effect only before anything ran. A render that would have to run a stage again afterwards
+    // is a broken invariant: the input is gone.
+    void set_renders_once();
 
 private:
     bool intact(const Output& output) const;
@@ -202,6 +208,8 @@ private:
     std::uint64_t input_revision_ = 0;
     bool own_textures_ = false;
     bool adopt_inputs_ = false;
+    bool renders_once_ = false;
+    bool input_consumed_ = false;  // a stage of a one-shot render wrote over the input
 };
 
 }  // namespace irisel::pipeline

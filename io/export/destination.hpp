@@ -18,9 +18,15 @@ base::Result<void> check_destination(const std::filesystem::path& output,
 // The kind of the error below, for callers that name the file in it.
 inline constexpr std::string_view write_failed_kind = "export write";
 
-// The bytes go to a temporary file in the output's folder, are flushed and renamed over the
-// output; on failure ("couldn't write the file" with the cause, kind `write_failed_kind`) an
-// existing file stays as it was. The new file gets 0666 less the umask.
+// The bytes go to an unnamed file in the output's folder, are flushed and only then given the
+// output's name, so that a process that ends in the middle (a quit during a batch export) leaves
+// nothing behind; where the file system has no unnamed files, a hidden temporary file is written
+// and renamed instead. On failure ("couldn't write the file" with the cause, kind
+// `write_failed_kind`) an existing file stays as it was. The new file gets 0666 less the umask.
 base::Result<void> write_output(const std::filesystem::path& output, std::span<const std::uint8_t> bytes);
+
+// The same failure, said before anything is rendered, when the output's folder isn't there or
+// is no folder.
+base::Result<void> check_output_folder(const std::filesystem::path& output);
 
 }  // namespace vantrel_io::export_

@@ -1,6 +1,5 @@
 #include "io/export/encode.hpp"
 
-#include "engine/overlay/watermark.hpp"
 #include "io/export/destination.hpp"
 #include "io/export/exif_block.hpp"
 #include "io/export/exif_insert.hpp"
@@ -11,7 +10,7 @@
 #include "io/export/output_format.hpp"
 #include "io/export/png.hpp"
 #include "io/export/tiff.hpp"
-#include "io/export/watermark.hpp"
+#include "io/export/watermark_stack.hpp"
 #include "io/metadata/fields.hpp"
 #include "io/metadata/read.hpp"
 
@@ -20,35 +19,6 @@ namespace {
 
 using vantrel_core::options::OutputSpace;
 using vantrel_core::image::Layout;
-
-irisel::overlay::TargetImage target_of(Image& image) {
-    irisel::overlay::TargetImage t;
-    t.width = image.width;
-    t.height = image.height;
-    t.channels = 4;
-    if (image.layout == Layout::Rgba16) {
-        t.kind = irisel::overlay::SampleKind::u16;
-        t.samples = image.as<std::uint16_t>().data();
-    } else {
-        t.kind = irisel::overlay::SampleKind::u8;
-        t.samples = image.as<std::uint8_t>().data();
-    }
-    return t;
-}
-
-base::Result<void> draw_watermark(Image& image, const vantrel_core::options::ExportOptions& options) {
-    auto mark = watermark::render(options.watermark);
-    if (!mark) return std::unexpected(mark.error());
-    if (std::holds_alternative<std::monostate>(*mark)) return {};
-    irisel::overlay::WatermarkOverlay overlay;
-    if (auto* text = std::get_if<irisel::overlay::TextSvg>(&*mark)) overlay.content = std::move(*text);
-    else overlay.content = std::move(std::get<irisel::overlay::Graphic>(*mark));
-    const auto& p = options.watermark.placement;
-    overlay.placement = irisel::overlay::Placement{p.size, p.inset, p.opacity, static_cast<std::uint32_t>(p.anchor)};
-    const auto space = options.space == OutputSpace::DisplayP3 ? irisel::OutputSpace::display_p3 : irisel::OutputSpace::srgb;
-    overlay.draw_onto(target_of(image), space);
-    return {};
-}
 
 // The file of a finished image: metadata, colour profile and the encoded pixels (whose rows may
 // still be arriving through the gate).
@@ -96,7 +66,7 @@ base::Result<std::vector<std::uint8_t>> encode(const std::filesystem::path& outp
     if (image.layout != Layout::Rgba8 && image.layout != Layout::Rgba16) image = vantrel_core::image::to_rgba8(image);
 
     if (fit_to_size(image, options.size)) sharpen_for_output(image, options.sharpening);
-    if (auto drawn = draw_watermark(image, options); !drawn) return std::unexpected(drawn.error());
+    if (auto drawn = watermark::draw(image, options); !drawn) return std::unexpected(drawn.error());
     return encode_file(extension, image, options, source, nullptr);
 }
 

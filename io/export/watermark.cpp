@@ -1,5 +1,8 @@
 #include "io/export/watermark.hpp"
 
+#include "engine/overlay/watermark.hpp"
+#include "io/export/watermark_stack.hpp"
+
 #include "base/files.hpp"
 #include "base/log.hpp"
 #include "base/unicode.hpp"
@@ -107,7 +110,7 @@ base::Result<WatermarkImage> render(const vantrel_core::options::Watermark& wate
     }
     if (!watermark.graphic) return WatermarkImage{};
     const std::filesystem::path& path = *watermark.graphic;
-    const std::string message = fmt::format("the watermark {}", base::lossy_utf8(path.filename().native()));
+    const std::string message = graphic_text(path);
     auto bytes = base::read_file(path, max_graphic_bytes);
     if (!bytes) return base::fail(message, bytes.error());
     auto graphic = irisel::overlay::Graphic::load(std::as_bytes(std::span(*bytes)));
@@ -115,4 +118,51 @@ base::Result<WatermarkImage> render(const vantrel_core::options::Watermark& wate
     return WatermarkImage{std::move(*graphic)};
 }
 
+namespace {
+
+irisel::overlay::TargetImage target_of(vantrel_core::image::Image& image) {
+    irisel::overlay::TargetImage t;
+    t.width = image.width;
+    t.height = image.height;
+    t.channels = 4;
+    if (image.layout == vantrel_core::image::Layout::Rgba16) {
+        t.kind = irisel::overlay::SampleKind::u16;
+        t.samples = image.as<std::uint16_t>().data();
+    } else {
+        t.kind = irisel::overlay::SampleKind::u8;
+        t.samples = image.as<std::uint8_t>().data();
+    }
+    return t;
+}
+
+base::Result<void> draw_onto(vantrel_core::image::Image& image, const vantrel_core::options::ExportOptions& options) {
+    auto mark = render(options.watermark);
+    if (!mark) return std::unexpected(mark.error());
+    if (std::holds_alternative<std::monostate>(*mark)) return {};
+    irisel::overlay::WatermarkOverlay overlay;
+    if (auto* text = std::get_if<irisel::overlay::TextSvg>(&*mark)) overlay.content = std::move(*text);
+    else overlay.content = std::move(std::get<irisel::overlay::Graphic>(*mark));
+    const auto& p = options.watermark.placement;
+    overlay.placement = irisel::overlay::Placement{p.size, p.inset, p.opacity, static_cast<std::uint32_t>(p.anchor)};
+    const auto space = options.space == vantrel_core::options::OutputSpace::DisplayP3 ? irisel::OutputSpace::display_p3
+                                                                                    : irisel::OutputSpace::srgb;
+    overlay.draw_onto(target_of(image), space);
+    return {};
+}
+
+}  // namespace
+
 }  // namespace vantrel_io::export_::watermark
+
+// Beside the fonts in one object: a program that uses them links the drawing too.
+extern "C" bool vantrel_watermark_draw(vantrel_core::image::Image* image,
+                                       const vantrel_core::options::ExportOptions* options, base::Error* error) {
+    try {
+        auto drawn = vantrel_io::export_::watermark::draw_onto(*image, *options);
+        if (drawn) return true;
+        *error = std::move(drawn.error());
+    } catch (const std::exception& e) {
+        *error = base::Error(fmt::format("the watermark couldn't be drawn ({})", e.what()));
+    }
+    return false;
+}

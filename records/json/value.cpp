@@ -45,6 +45,21 @@ const Value* Value::find(std::string_view key) const {
     return nullptr;
 }
 
+Value Value::object(Object members) {
+    // Sorted once rather than key by key: inserting each key in place costs a shift of the keys
+    // after it, quadratic for a text whose keys come in descending order.
+    std::ranges::stable_sort(members, {}, [](const Member& m) -> std::string_view { return m.key; });
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        if (kept > 0 && members[kept - 1].key == members[i].key)
+            members[kept - 1].value = std::move(members[i].value);
+        else if (kept++ != i)
+            members[kept - 1] = std::move(members[i]);
+    }
+    members.erase(members.begin() + static_cast<std::ptrdiff_t>(kept), members.end());
+    return Value(std::move(members));
+}
+
 Value* Value::find(std::string_view key) { return const_cast<Value*>(static_cast<const Value*>(this)->find(key)); }
 
 const Value* Value::at_pointer(std::string_view pointer) const {
@@ -127,7 +142,7 @@ Result<Value> read_value(TextReader& in) {
     }
     case Kind::Object: {
         if (auto r = in.begin_object(); !r) return std::unexpected(r.error());
-        Value object = Value::object();
+        Value::Object members;
         std::string key;
         for (;;) {
             auto more = in.next_key(key);
@@ -135,9 +150,9 @@ Result<Value> read_value(TextReader& in) {
             if (!*more) break;
             auto item = read_value(in);
             if (!item) return item;
-            object.set(key, std::move(*item));
+            members.push_back(Value::Member{key, std::move(*item)});
         }
-        return object;
+        return Value::object(std::move(members));
     }
     }
     return Value();

@@ -30,6 +30,8 @@ public:
     Value(Array value);
 
     static Value object();
+    // An object of these members in any order; of equal keys the last one stays.
+    static Value object(Object members);
     static Value f64(double v);
     static Value u64(std::uint64_t v);
     static Value i64(std::int64_t v);

@@ -3,6 +3,7 @@
 #include "base/files.hpp"
 #include "base/log.hpp"
 #include "base/unicode.hpp"
+#include "core/os/free_space.hpp"
 #include "store/catalog/database.hpp"
 #include "store/file_io.hpp"
 #include "store/time.hpp"
@@ -78,17 +79,44 @@ base::Result<void> flush_file(const std::filesystem::path& path) {
     return {};
 }
 
+// "608 KB", "1.3 MB".
+std::string size_text(std::uint64_t bytes) {
+    if (bytes < (1u << 20)) return fmt::format("{} KB", (bytes + 1023) / 1024);
+    return fmt::format("{:.1f} MB", static_cast<double>(bytes) / double(1u << 20));
+}
+
+std::optional<std::int64_t> pragma_number(sqlite::Connection& connection, const char* name) {
+    auto statement = connection.prepare(fmt::format("PRAGMA {}", name));
+    if (!statement) return std::nullopt;
+    auto row = statement->step();
+    if (!row || !*row) return std::nullopt;
+    auto value = statement->integer(0);
+    if (!value || *value < 0) return std::nullopt;
+    return *value;
+}
+
+// An open-time backup that is skipped (no room, or its write failed) leaves the open going: the
+// journal holds the session's edits until a later open can back them up.
+std::optional<std::string> write_open_time_backup(Catalog& catalog, const std::filesystem::path& path) {
+    if (auto no_room = no_room_for_copy(catalog, path.parent_path())) return no_room;
+    if (auto r = write_backup(catalog, path); !r) return r.error().full();
+    return std::nullopt;
+}
+
 // A daily or weekly file: written when missing, if the live catalog passed its check.
-base::Result<void> take_when_missing(Catalog& catalog, const std::filesystem::path& path,
-                                     const base::Result<void>& check, std::vector<std::filesystem::path>& made) {
-    if (exists_by_metadata(path)) return {};
+void take_when_missing(Catalog& catalog, const std::filesystem::path& path, const base::Result<void>& check,
+                       std::vector<std::filesystem::path>& made, std::optional<std::string>& problem) {
+    if (exists_by_metadata(path)) return;
     if (!check) {
         base::log::warn(log_target, "No backup {}: {}", path_text(path), check.error().full());
-        return {};
+        return;
     }
-    if (auto r = write_backup(catalog, path); !r) return r;
+    if (auto failed = write_open_time_backup(catalog, path)) {
+        base::log::warn(log_target, "No backup {}: {}", path_text(path), *failed);
+        if (!problem) problem = std::move(*failed);
+        return;
+    }
     made.push_back(path);
-    return {};
 }
 
 std::string read_checked_marker(const std::filesystem::path& folder) {
@@ -181,20 +209,47 @@ std::string next_session_name(const std::filesystem::path& catalog_folder, std::
     return session_name(number);
 }
 
+bool short_of_room(const std::filesystem::path& folder) {
+    const auto space = vantrel_core::os::free_space(folder);
+    return space && space->available < 2 * edits_reserve_bytes;
+}
+
+std::optional<std::string> no_room_for_copy(Catalog& catalog, const std::filesystem::path& folder) {
+    const auto pages = pragma_number(catalog.connection, "page_count");
+    const auto free_pages = pragma_number(catalog.connection, "freelist_count");
+    const auto page_size = pragma_number(catalog.connection, "page_size");
+    const auto space = vantrel_core::os::free_space(folder);
+    if (!pages || !free_pages || !page_size || !space) return std::nullopt;
+    // The copy holds the pages in use, and SQLite keeps a journal of it while writing.
+    const auto used = static_cast<std::uint64_t>(std::max<std::int64_t>(*pages - *free_pages, 1));
+    const std::uint64_t copy = used * static_cast<std::uint64_t>(*page_size) * 11 / 10 + 64 * 1024;
+    if (space->available >= copy + edits_reserve_bytes) return std::nullopt;
+    return fmt::format("only {} are free on its disk, and a copy of the catalog needs {} besides the {} kept for edits",
+                       size_text(space->available), size_text(copy), size_text(edits_reserve_bytes));
+}
+
 base::Result<OpenTimeBackups> take_open_time_backups(Catalog& catalog, std::int64_t now) {
     const auto folder = backups_folder(catalog);
     OpenTimeBackups taken;
-    taken.session = folder / next_session_name(catalog.folder, now);
-    if (auto r = write_backup(catalog, taken.session); !r) return std::unexpected(r.error());
-    file_io::crash_point("session-backup-written");
-    std::vector<std::filesystem::path> made{taken.session};
+    std::vector<std::filesystem::path> made;
+    const auto session = folder / next_session_name(catalog.folder, now);
+    if (auto failed = write_open_time_backup(catalog, session)) {
+        base::log::warn(log_target, "No backup {}: {}", path_text(session), *failed);
+        taken.problem = std::move(*failed);
+    } else {
+        taken.session = session;
+        made.push_back(session);
+        file_io::crash_point("session-backup-written");
+    }
     // The full check runs at every open, so that the newest backup of a sound catalog is known.
     const auto check = pragma_check(catalog.connection, "integrity_check");
     taken.known_good = check.has_value();
-    if (auto r = take_when_missing(catalog, folder / daily_name(now), check, made); !r) return std::unexpected(r.error());
-    if (auto r = take_when_missing(catalog, folder / weekly_name(now), check, made); !r) return std::unexpected(r.error());
+    if (!check) taken.damage = check.error().full();
+    take_when_missing(catalog, folder / daily_name(now), check, made, taken.problem);
+    take_when_missing(catalog, folder / weekly_name(now), check, made, taken.problem);
     // The backup of a catalog that passed the full check outlives the pruning until a later one passes.
-    if (taken.known_good) (void)file_io::replace_file(folder / checked_marker_name, taken.session.filename().string());
+    if (taken.known_good && !taken.session.empty())
+        (void)file_io::replace_file(folder / checked_marker_name, taken.session.filename().string());
     const auto checked = read_checked_marker(folder);
     prune(catalog, "session-", 5, made, checked);
     prune(catalog, "daily-", 7, made, checked);

@@ -43,16 +43,33 @@ std::string next_session_name(const std::filesystem::path& catalog_folder, std::
 // The file in "Backups" that names the newest backup of a catalog that passed the full check.
 inline constexpr std::string_view checked_marker_name = ".newest-checked";
 
+// Free space that a backup taken at open leaves on its disk, for the session's edits (their
+// journal lines and the database's log).
+inline constexpr std::uint64_t edits_reserve_bytes = 8ull << 20;
+
 struct OpenTimeBackups {
     // False when an integrity check failed: then the journal must be kept.
     bool known_good = true;
+    // The failed check's text ("integrity_check: ...").
+    std::optional<std::string> damage;
+    // Empty when no session backup could be made; `problem` says why.
     std::filesystem::path session;
+    std::optional<std::string> problem;
 };
 
 // The backups taken when the catalog opens (session always; daily and weekly when missing, after an
 // integrity check of the live catalog), then pruning, which never removes a backup made by this
-// open nor the newest one of a catalog that passed the full check.
+// open nor the newest one of a catalog that passed the full check. A backup that can't be made,
+// or would leave less than the reserve free, is skipped and said in `problem`: the open goes on
+// and keeps its journal.
 base::Result<OpenTimeBackups> take_open_time_backups(Catalog& catalog, std::int64_t now);
+
+// Whether the disk that holds `folder` has less room than twice the reserve.
+bool short_of_room(const std::filesystem::path& folder);
+
+// Why a copy of the catalog shouldn't be written into `folder` now (the disk too full for it and
+// the reserve); none when there is room.
+std::optional<std::string> no_room_for_copy(Catalog& catalog, const std::filesystem::path& folder);
 
 // Whether a file can serve as a catalog.
 base::Result<void> check_backup(const std::filesystem::path& path);

@@ -2,6 +2,7 @@
 
 #include "base/log.hpp"
 #include "base/unicode.hpp"
+#include "records/edit/edit.hpp"
 #include "store/fingerprint.hpp"
 #include "store/time.hpp"
 
@@ -110,8 +111,21 @@ base::Result<bool> upsert_record(sqlite::Connection& connection, const Record& r
     return connection.changes() > 0;
 }
 
+base::Result<void> upsert_history(sqlite::Connection& connection, std::string_view fingerprint, std::int64_t updated_at,
+                                  std::string_view data) {
+    auto statement = connection.prepare(
+        "INSERT INTO history (fingerprint, updated_at, data) VALUES (?1, ?2, ?3) ON CONFLICT (fingerprint) "
+        "DO UPDATE SET updated_at = excluded.updated_at, data = excluded.data "
+        "WHERE excluded.updated_at > history.updated_at");
+    if (!statement) return std::unexpected(statement.error());
+    if (auto r = statement->bind(fingerprint, updated_at, data); !r) return r;
+    return statement->run();
+}
+
 base::Result<bool> Catalog::put(const Record& record) {
     if (read_only) return base::fail(std::string(read_only_text));
+    // A write after the quit's merge puts edits into the log again.
+    if (lock.current() == SessionMark::merged) lock.mark(SessionMark::open);
     if (auto r = journal.append(record); !r) return base::fail("couldn't write the edit journal", r.error());
     file_io::crash_point("journal-appended");
     return upsert_record(connection, record);
@@ -194,9 +208,16 @@ base::Result<void> Catalog::save_history(std::string_view fingerprint, const Sto
 
 CatalogStatus Catalog::count_photos() {
     CatalogStatus status;
-    if (auto statement = connection.prepare("SELECT COUNT(*) FROM photos")) {
-        if (auto row = statement->step(); row && *row) {
-            if (auto n = statement->integer(0); n && *n > 0) status.photo_count = static_cast<std::uint64_t>(*n);
+    // Photos with edits: a row whose edit went back to the defaults (an edit undone, a rating
+    // taken back) holds none. A row that doesn't read as an edit still holds something.
+    if (auto statement = connection.prepare("SELECT edit FROM photos")) {
+        using vantrel_core::edit::Edit;
+        const Edit defaults = Edit::defaults();
+        for (auto row = statement->step(); row && *row; row = statement->step()) {
+            const auto text = statement->text(0);
+            if (!text) continue;
+            const auto edit = Edit::from_json(*text);
+            if (!edit || !(*edit == defaults)) ++status.photo_count;
         }
     }
     const auto database = database_path();

@@ -5,6 +5,7 @@
 #include "store/catalog/journal.hpp"
 #include "store/catalog/photo_library.hpp"
 #include "store/catalog/record.hpp"
+#include "store/catalog/session_lock.hpp"
 #include "store/file_io.hpp"
 #include "store/sqlite.hpp"
 
@@ -43,6 +44,9 @@ struct RecoveryReport {
     // Newer backups that failed their check: edits saved between them and `restored_from` that
     // were no longer in the journal are lost, and the user must be told so.
     std::vector<std::filesystem::path> unusable_backups;
+    // Edits that came back from what the damaged file (and backups newer than the one restored)
+    // could still be read of.
+    std::uint64_t salvaged = 0;
 };
 
 // A file's modification time, ordered by (seconds, nanoseconds).
@@ -53,9 +57,20 @@ struct FileTime {
 };
 
 struct CatalogStatus {
-    std::uint64_t photo_count = 0;
+    std::uint64_t photo_count = 0;  // photos whose edit isn't the default one
     std::uint64_t size_bytes = 0;  // the database and its write-ahead log
     std::optional<FileTime> newest_backup;
+};
+
+// What an import wrote, and the photos whose rows it refused with the reason for each.
+struct ImportOutcome {
+    struct Refused {
+        std::string file_name;
+        std::string reason;
+        bool operator==(const Refused&) const = default;
+    };
+    std::uint64_t changed = 0;
+    std::vector<Refused> refused;
 };
 
 class Catalog {
@@ -84,12 +99,14 @@ public:
 
     // Whether this catalog has no row for the record's photo or an older one.
     base::Result<bool> is_newer(const Record& record);
-    // Merges another catalog file's rows that are newer here; the number of rows changed.
-    base::Result<std::uint64_t> import_from(const std::filesystem::path& path);
+    // Merges another catalog file's rows that are newer here.
+    base::Result<ImportOutcome> import_from(const std::filesystem::path& path);
 
     // A folder's edit file (a path ending in ".vantrel") or else another catalog file: rows
-    // newer than this catalog's are written here; the number of rows changed.
-    base::Result<std::uint64_t> import_edits(const std::filesystem::path& path);
+    // newer than this catalog's are written here. Either comes from outside, so a row passes
+    // the checks a photo's own load makes (a file name of one path component, an edit that
+    // reads) or is refused.
+    base::Result<ImportOutcome> import_edits(const std::filesystem::path& path);
 
     // Saving and loading one photo's edit through the store. A save gives a warning text when
     // the edit reached the catalog but not the photo folder's edit file.
@@ -115,12 +132,17 @@ public:
 
     std::filesystem::path folder;
     // Declared before the connection so that it is released only after the database is closed.
-    file_io::Fd lock;
+    SessionLock lock;
     Journal journal;
     sqlite::Connection connection;
     std::optional<RecoveryReport> recovery;
     std::uint64_t journal_records_added = 0;
     std::uint64_t damaged_lines_skipped = 0;
+    // Said to the user after the open: why no backup was made, what the full check found, and
+    // edits of the last session that were lost with both of the files that held them.
+    std::optional<std::string> backup_problem;
+    std::optional<std::string> damage_found;
+    std::optional<std::string> lost_session;
     PhotoLibrary photo_library;
     // Opened by `open_read_only`: saves are refused.
     bool read_only = false;
@@ -143,6 +165,9 @@ base::Result<Record> read_record(const sqlite::Statement& row);
 
 // The newer-wins upsert alone (journal replay and import use it too); whether a row changed.
 base::Result<bool> upsert_record(sqlite::Connection& connection, const Record& record);
+// The same rule for a history row: it replaces the stored one unless that one is newer.
+base::Result<void> upsert_history(sqlite::Connection& connection, std::string_view fingerprint, std::int64_t updated_at,
+                                  std::string_view data);
 
 std::optional<std::string> cached_fingerprint(Catalog& catalog, std::string_view path_text, std::int64_t size,
                                               std::int64_t mtime);

@@ -2,12 +2,15 @@
 
 #include "store/catalog/catalog.hpp"
 #include "store/catalog/damage.hpp"
+#include "base/log.hpp"
 #include "store/file_io.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <limits>
 #include <fmt/format.h>
 
@@ -122,6 +125,107 @@ base::Result<sqlite::Connection> open_outside_database(const std::filesystem::pa
         sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, 0, &ignored) != SQLITE_OK)
         return base::fail("couldn't make the connection defensive");
     return std::move(*connection);
+}
+
+base::Result<sqlite::Connection> open_for_reading(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return base::fail("there is no catalog file");
+    auto connection = sqlite::Connection::open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
+    if (!connection) return std::unexpected(connection.error());
+    int ignored = 0;
+    // Closing would merge the log into the file: on a full disk that can stop half-way.
+    if (sqlite3_db_config(connection->handle(), SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, &ignored) != SQLITE_OK)
+        return base::fail("couldn't keep the catalog's log as it is");
+    (void)sqlite3_db_config(connection->handle(), SQLITE_DBCONFIG_DEFENSIVE, 1, &ignored);
+    // Set before the first read: the log's index then lives in memory, not in a "-shm" file.
+    if (auto r = connection->execute_batch("PRAGMA locking_mode = EXCLUSIVE;"); !r) return std::unexpected(r.error());
+    auto first_read = connection->prepare("PRAGMA schema_version");
+    if (!first_read) return std::unexpected(first_read.error());
+    if (auto r = first_read->step(); !r) return std::unexpected(r.error());
+    return std::move(*connection);
+}
+
+namespace {
+
+base::Result<sqlite::Connection> checked_copy_in_memory(sqlite::Connection& file) {
+    if (auto r = pragma_check(file, "quick_check"); !r) return std::unexpected(r.error());
+    auto memory = sqlite::Connection::open(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
+    if (!memory) return std::unexpected(memory.error());
+    sqlite3_backup* copy = sqlite3_backup_init(memory->handle(), "main", file.handle(), "main");
+    if (copy == nullptr) return base::fail(sqlite3_errmsg(memory->handle()));
+    const int stepped = sqlite3_backup_step(copy, -1);
+    sqlite3_backup_finish(copy);
+    if (stepped != SQLITE_DONE) return std::unexpected(sqlite::error_of(nullptr, stepped));
+    return std::move(*memory);
+}
+
+// A private folder in the temporary folder, removed with everything in it when dropped.
+class ScratchFolder {
+public:
+    ScratchFolder() {
+        std::error_code ec;
+        auto pattern = (std::filesystem::temp_directory_path(ec) / "vantrel-read-XXXXXX").string();
+        if (ec) return;
+        if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// The file as it is, ignoring its log: all that is left when neither can be read together.
+base::Result<sqlite::Connection> open_immutable(const std::filesystem::path& path) {
+    std::string uri = "file:";
+    for (const unsigned char ch : path.native()) {
+        if (std::isalnum(ch) || std::string_view("/-_.~").find(static_cast<char>(ch)) != std::string_view::npos)
+            uri.push_back(static_cast<char>(ch));
+        else
+            uri += fmt::format("%{:02X}", ch);
+    }
+    uri += "?mode=ro&immutable=1";
+    return sqlite::Connection::open(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX);
+}
+
+}  // namespace
+
+base::Result<sqlite::Connection> read_into_memory(const std::filesystem::path& path) {
+    auto in_place = open_for_reading(path);
+    if (in_place) return checked_copy_in_memory(*in_place);
+    if (is_damaged(in_place.error())) return std::unexpected(in_place.error());
+    base::log::info(log_target, "Catalog {} read from a copy: {}", path_text(path), in_place.error().full());
+    {
+        const ScratchFolder scratch;
+        auto copied = [&]() -> base::Result<sqlite::Connection> {
+            if (scratch.path().empty()) return base::fail("no temporary folder");
+            const auto copy = scratch.path() / path.filename();
+            std::error_code ec;
+            std::filesystem::copy_file(path, copy, ec);
+            if (ec) return std::unexpected(base::os_error(ec.value()));
+            auto wal = path;
+            wal += "-wal";
+            auto wal_copy = copy;
+            wal_copy += "-wal";
+            if (std::filesystem::exists(wal, ec)) {
+                std::filesystem::copy_file(wal, wal_copy, ec);
+                if (ec) return std::unexpected(base::os_error(ec.value()));
+            }
+            auto file = open_for_reading(copy);
+            if (!file) return std::unexpected(file.error());
+            return checked_copy_in_memory(*file);
+        }();
+        if (copied || is_damaged(copied.error())) return copied;
+        base::log::warn(log_target, "Catalog {} read without its log: {}", path_text(path), copied.error().full());
+    }
+    auto file = open_immutable(path);
+    if (!file) return std::unexpected(file.error());
+    return checked_copy_in_memory(*file);
 }
 
 void sync_folder(const std::filesystem::path& folder) {

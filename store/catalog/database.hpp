@@ -24,6 +24,16 @@ base::Result<sqlite::Connection> open_database(const std::filesystem::path& path
 // settings: no schema-defined functions trusted, no extension loading, no writable schema.
 base::Result<sqlite::Connection> open_outside_database(const std::filesystem::path& path);
 
+// A database file read with its write-ahead log but never written: no checkpoint, no shared
+// memory file (the log's index is kept in memory). It needs a file it may write (a lock it may
+// take): for a catalog on a full disk, and for a damaged file moved aside.
+base::Result<sqlite::Connection> open_for_reading(const std::filesystem::path& path);
+
+// The whole database with its log, checked and copied into memory: read in place where it can
+// be, else from a copy of both files in the temporary folder (a read-only disk or file), else
+// the file alone.
+base::Result<sqlite::Connection> read_into_memory(const std::filesystem::path& path);
+
 // "PRAGMA integrity_check" or "PRAGMA quick_check": succeeds when the first row reads "ok".
 base::Result<void> pragma_check(sqlite::Connection& connection, std::string_view check);
 

@@ -1,16 +1,18 @@
+#include "base/files.hpp"
 #include "base/log.hpp"
 #include "store/catalog/backups.hpp"
 #include "store/catalog/catalog.hpp"
 #include "store/catalog/damage.hpp"
 #include "store/catalog/database.hpp"
+#include "store/catalog/journal_steps.hpp"
 #include "store/catalog/recovery.hpp"
 #include "store/time.hpp"
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <fmt/format.h>
 #include <functional>
@@ -21,7 +23,7 @@ namespace {
 
 base::Result<file_io::Fd> take_lock(const std::filesystem::path& folder) {
     const auto path = folder / "VANTReL.lock";
-    file_io::Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+    file_io::Fd fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
     if (!fd.valid()) return base::fail("couldn't create the catalog's lock file", base::os_error(errno));
     int rc;
     do {
@@ -49,8 +51,49 @@ void remove_stale_temporaries(const std::filesystem::path& folder) {
          it.increment(ec)) {
         const auto name = it->path().filename().string();
         std::error_code ignored;
-        if (name.starts_with(".") && name.ends_with(".tmp")) std::filesystem::remove(it->path(), ignored);
+        // SQLite writes a copy's rollback journal beside it ("-journal").
+        if (name.starts_with(".") && (name.ends_with(".tmp") || name.ends_with(".tmp-journal")))
+            std::filesystem::remove(it->path(), ignored);
     }
+}
+
+// The histories lack nothing the journal holds; a failure costs steps only, never edits.
+void add_steps_from_journal(sqlite::Connection& connection, const std::vector<Record>& records) {
+    auto added = add_journal_steps(connection, records);
+    if (!added) base::log::warn(log_target, "Edit histories not completed from the journal: {}", added.error().full());
+    else if (*added > 0) base::log::info(log_target, "Edit histories completed from the journal: {}", *added);
+}
+
+// Damage the full check finds is told once: an open that finds the same damage again only logs it.
+std::optional<std::string> damage_to_tell(const std::filesystem::path& folder, std::optional<std::string> damage) {
+    const auto told = folder / ".damage-told";
+    if (!damage) {
+        std::error_code ec;
+        std::filesystem::remove(told, ec);
+        return std::nullopt;
+    }
+    if (auto before = base::read_file(told, 64 * 1024); before && *before == *damage) {
+        base::log::warn(log_target, "The catalog still has damage: {}", *damage);
+        return std::nullopt;
+    }
+    (void)file_io::replace_file(told, *damage);
+    return damage;
+}
+
+bool exists_as_entry(const std::filesystem::path& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+// A session that ended without merging its log keeps its edits in the log and the journal
+// only: with both gone they are lost, which can't be repaired but must be said.
+std::optional<std::string> edits_lost_with_log_and_journal(SessionMark previous, const std::filesystem::path& database,
+                                        const std::filesystem::path& journal) {
+    auto wal = database;
+    wal += "-wal";
+    if (previous != SessionMark::open || exists_as_entry(wal) || exists_as_entry(journal)) return std::nullopt;
+    return std::string("The catalog's write-ahead log and its edit journal were both missing: the edits of the last "
+                       "session that weren't merged into the catalog file are lost");
 }
 
 }  // namespace
@@ -66,6 +109,7 @@ base::Result<Catalog> Catalog::open(const std::filesystem::path& folder) {
 
     const auto database = folder / database_name;
     const auto journal_path = folder / journal_name;
+    const auto lost = edits_lost_with_log_and_journal(read_session_mark(lock->get()), database, journal_path);
     auto replay = replay_journal(journal_path);
     // Whether edits live on beside the database decides if a missing or empty file is damage;
     // asked at most once, and only when something is wrong.
@@ -75,6 +119,7 @@ base::Result<Catalog> Catalog::open(const std::filesystem::path& folder) {
         return *elsewhere;
     };
     std::optional<RecoveryReport> recovery;
+    std::vector<std::filesystem::path> read_back_from;
     const recovery::KeptSideFiles side_files(database);
     auto found = damage_before_open(database, edits_elsewhere);
     auto connection = found ? base::Result<sqlite::Connection>(std::unexpected(std::move(*found)))
@@ -86,14 +131,16 @@ base::Result<Catalog> Catalog::open(const std::filesystem::path& folder) {
         if (!recovered) return std::unexpected(recovered.error());
         connection = std::move(recovered->connection);
         recovery = std::move(recovered->report);
+        read_back_from = std::move(recovered->read_back_from);
     }
 
     auto journal = Journal::open(journal_path);
     if (!journal) return base::fail("couldn't open the edit journal", journal.error());
 
     Catalog catalog(folder, std::move(*journal), std::move(*connection));
-    catalog.lock = std::move(*lock);
+    catalog.lock = SessionLock(std::move(*lock));
     catalog.recovery = std::move(recovery);
+    catalog.lost_session = lost;
     catalog.damaged_lines_skipped = replay.damaged_lines;
     for (const auto& record : replay.records) {
         auto changed = upsert_record(catalog.connection, record);
@@ -103,6 +150,11 @@ base::Result<Catalog> Catalog::open(const std::filesystem::path& folder) {
     if (catalog.journal_records_added != 0 || catalog.damaged_lines_skipped != 0)
         base::log::info(log_target, "Edit journal: {} records added to the catalog, {} damaged lines skipped",
                         catalog.journal_records_added, catalog.damaged_lines_skipped);
+    if (catalog.recovery) {
+        if (auto r = recovery::read_back(catalog.connection, *catalog.recovery, read_back_from); !r)
+            return std::unexpected(r.error());
+    }
+    add_steps_from_journal(catalog.connection, replay.records);
 
     // The log is merged into the database file before the journal may go: from now on the
     // file alone holds what the journal held, and a lost log can cost nothing the journal lacks.
@@ -111,13 +163,23 @@ base::Result<Catalog> Catalog::open(const std::filesystem::path& folder) {
     file_io::crash_point("open-checkpointed");
     auto backups_taken = backups::take_open_time_backups(catalog, now_ms());
     if (!backups_taken) return std::unexpected(backups_taken.error());
+    catalog.backup_problem = std::move(backups_taken->problem);
+    catalog.damage_found = damage_to_tell(folder, std::move(backups_taken->damage));
     // The journal goes only when a checked catalog, merged into its file, has a backup that
     // exists: until then it may be all that holds the edits since the last good backup.
     std::error_code stat_error;
-    const bool covered = std::filesystem::is_regular_file(backups_taken->session, stat_error);
+    const bool covered =
+        !backups_taken->session.empty() && std::filesystem::is_regular_file(backups_taken->session, stat_error);
     if (backups_taken->known_good && merged && covered) {
         if (auto r = catalog.journal.reset(); !r) return base::fail("couldn't reset the edit journal", r.error());
     }
+    // On a nearly full disk the log, not the journal, would take the most room: it is merged
+    // into the file often and cut back after each merge, so that the edits fit.
+    if (backups::short_of_room(folder)) {
+        base::log::info(log_target, "Little room on the catalog's disk: its log is kept short");
+        (void)catalog.connection.execute_batch("PRAGMA wal_autocheckpoint = 32; PRAGMA journal_size_limit = 131072;");
+    }
+    catalog.lock.mark(SessionMark::open);
     return catalog;
 }
 
@@ -132,28 +194,10 @@ base::Result<Catalog> Catalog::open_read_only(const std::filesystem::path& folde
     const auto failed = [&](base::Error cause) {
         return base::fail(fmt::format("couldn't read the catalog {}", path_text(database)), std::move(cause));
     };
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(database, ec)) return failed(base::Error("there is no catalog file"));
-    // Read as an unchanging file, which needs no side file at all. Its log is left aside: since the
-    // last open merged it into the file, all it holds is in the journal too, which is read below.
-    std::string uri = "file:";
-    for (const unsigned char ch : database.native()) {
-        if (std::isalnum(ch) || std::string_view("/-_.~").find(static_cast<char>(ch)) != std::string_view::npos)
-            uri.push_back(static_cast<char>(ch));
-        else
-            uri += fmt::format("%{:02X}", ch);
-    }
-    uri += "?mode=ro&immutable=1";
-    auto file = sqlite::Connection::open(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX);
-    if (!file) return failed(file.error());
-    if (auto r = pragma_check(*file, "quick_check"); !r) return failed(r.error());
-    auto memory = sqlite::Connection::open(":memory:", SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
+    // Read with its log: on a full disk the last merge may have stopped half-way, and only the
+    // file and its log together hold the catalog then.
+    auto memory = read_into_memory(database);
     if (!memory) return failed(memory.error());
-    sqlite3_backup* copy = sqlite3_backup_init(memory->handle(), "main", file->handle(), "main");
-    if (copy == nullptr) return failed(base::Error(sqlite3_errmsg(memory->handle())));
-    const int stepped = sqlite3_backup_step(copy, -1);
-    sqlite3_backup_finish(copy);
-    if (stepped != SQLITE_DONE) return failed(base::Error(sqlite3_errstr(stepped)));
     const auto version = schema_version(*memory);
     if (version && *version > 1) return failed(base::Error("the catalog was made by a newer version of VANTReL"));
     if (!version || *version < 1) {
@@ -168,6 +212,7 @@ base::Result<Catalog> Catalog::open_read_only(const std::filesystem::path& folde
         auto changed = upsert_record(catalog.connection, record);
         if (!changed) return failed(changed.error());
     }
+    add_steps_from_journal(catalog.connection, replay.records);
     catalog.read_only = true;
     return catalog;
 }

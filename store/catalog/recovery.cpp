@@ -4,6 +4,8 @@
 #include "store/catalog/backups.hpp"
 #include "store/catalog/database.hpp"
 #include "store/catalog/rescue.hpp"
+#include "store/catalog/salvage.hpp"
+#include "base/files.hpp"
 #include "store/file_io.hpp"
 
 #include <fcntl.h>
@@ -101,17 +103,28 @@ base::Result<Recovered> recover(const std::filesystem::path& folder, const base:
             return base::fail(fmt::format("couldn't move {} aside", path_text(live)), base::os_error(errno));
     }
 
-    for (const auto& backup : backups_newest_first(folder)) {
+    // The newest backup of a catalog that passed the full check comes first: those made since
+    // were copied from a catalog with damage. What they and the damaged file still hold is read
+    // back below.
+    auto candidates = backups_newest_first(folder);
+    if (auto checked = base::read_file(folder / backups_folder_name / backups::checked_marker_name, 4096)) {
+        const auto named = folder / backups_folder_name / *checked;
+        if (auto it = std::find(candidates.begin(), candidates.end(), named); it != candidates.end())
+            std::rotate(candidates.begin(), it, it + 1);
+    }
+    const auto usable = [&](const std::filesystem::path& backup) {
         auto check = [&]() -> base::Result<void> {
             auto connection = open_outside_database(backup);
             if (!connection) return std::unexpected(connection.error());
             return pragma_check(*connection, "integrity_check");
         }();
-        if (!check) {
-            base::log::warn(log_target, "Snapshot {} unusable: {}", path_text(backup), check.error().full());
-            report.unusable_backups.push_back(backup);
-            continue;
-        }
+        if (check) return true;
+        base::log::warn(log_target, "Snapshot {} unusable: {}", path_text(backup), check.error().full());
+        report.unusable_backups.push_back(backup);
+        return false;
+    };
+    for (const auto& backup : candidates) {
+        if (!usable(backup)) continue;
         const auto copy = folder / fmt::format(".{}.recovering", database_name);
         if (auto r = copy_and_flush(backup, copy); !r) return std::unexpected(r.error());
         if (auto r = file_io::rename(copy, database); !r) return std::unexpected(r.error());
@@ -122,8 +135,30 @@ base::Result<Recovered> recover(const std::filesystem::path& folder, const base:
 
     auto connection = open_database(database);
     if (!connection) return std::unexpected(connection.error());
+
+    std::vector<std::filesystem::path> sources;
+    if (!report.damaged_copy.empty()) sources.push_back(report.damaged_copy);
+    for (const auto& backup : backups_newest_first(folder)) {
+        if (report.restored_from && backup == *report.restored_from) break;
+        // Those newer than the checked backup weren't tried: a damaged one is said all the same.
+        const bool tried = std::find(report.unusable_backups.begin(), report.unusable_backups.end(), backup) !=
+                           report.unusable_backups.end();
+        if (!tried) (void)usable(backup);
+        sources.push_back(backup);
+    }
     base::log::info(log_target, "Catalog rebuilt from {}", optional_path_text(report.restored_from));
-    return Recovered{std::move(*connection), std::move(report)};
+    return Recovered{std::move(*connection), std::move(report), std::move(sources)};
+}
+
+base::Result<void> read_back(sqlite::Connection& connection, RecoveryReport& report,
+                             const std::vector<std::filesystem::path>& sources) {
+    for (const auto& source : sources) {
+        auto salvaged = apply_salvaged(connection, salvage_rows(source));
+        if (!salvaged) return std::unexpected(salvaged.error());
+        if (*salvaged > 0) base::log::info(log_target, "{} edits read back from {}", *salvaged, path_text(source));
+        report.salvaged += *salvaged;
+    }
+    return {};
 }
 
 }  // namespace vantrel_store::catalog::recovery

@@ -35,11 +35,19 @@ private:
 struct Recovered {
     sqlite::Connection connection;
     RecoveryReport report;
+    // The damaged file and the backups newer than the one restored: what they still hold is read
+    // back once the journal is in (`read_back`).
+    std::vector<std::filesystem::path> read_back_from;
 };
 
-// Moves the damaged database and its side files aside, puts the newest backup that passes its
-// integrity check in its place (or nothing, for an empty catalog) and opens it.
+// Moves the damaged database and its side files aside, puts the backup of the last catalog that
+// passed the full check in its place (else the newest backup that passes its integrity check, or
+// nothing, for an empty catalog) and opens it.
 base::Result<Recovered> recover(const std::filesystem::path& folder, const base::Error& reason, std::int64_t now,
                                 const KeptSideFiles& side_files);
+
+// Every row the files can still give that is newer than the rebuilt catalog's; counted in the report.
+base::Result<void> read_back(sqlite::Connection& connection, RecoveryReport& report,
+                             const std::vector<std::filesystem::path>& sources);
 
 }  // namespace vantrel_store::catalog::recovery

@@ -22,16 +22,7 @@ bool save_edit(const EditStore& store, const std::filesystem::path& photo, Edit 
 }
 
 void save_history(const EditStore& store, std::filesystem::path photo, catalog::StoredHistory history) {
-    store.send(StoreRequest{StoreRequest::Run{
-        [photo = std::move(photo), history = std::move(history)](std::optional<catalog::Store>& slot) {
-            if (!slot) return;
-            auto fingerprint = slot->catalog.fingerprint_of(photo);
-            auto saved = fingerprint ? slot->catalog.save_history(*fingerprint, history)
-                                     : base::Result<void>(std::unexpected(fingerprint.error()));
-            if (!saved)
-                base::log::warn(thread::log_target, "Couldn't keep the edit history of {}: {}",
-                                catalog::path_text(photo), saved.error().full());
-        }}});
+    store.send(StoreRequest{StoreRequest::History{std::move(photo), std::move(history)}});
 }
 
 std::optional<catalog::StoredHistory> load_history(const EditStore& store, const std::filesystem::path& photo) {
@@ -68,10 +59,11 @@ void set_keep_edits_in_folders(const EditStore& store, bool keep) {
 
 namespace {
 
-bool flush_waiting(const EditStore& store, std::uint64_t seconds, std::uint32_t nanos, bool merge_log) {
+std::optional<FlushAck> flush_waiting(const EditStore& store, std::uint64_t seconds, std::uint32_t nanos,
+                                      bool at_quit) {
     auto [done, answer] = base::reply<FlushAck>();
     const auto start = std::chrono::steady_clock::now();
-    if (!store.send(StoreRequest{StoreRequest::Flush{std::move(done), merge_log}})) return false;
+    if (!store.send(StoreRequest{StoreRequest::Flush{std::move(done), at_quit, at_quit, {}}})) return std::nullopt;
 
     // The deadline in nanoseconds of the monotonic clock; none when the sum doesn't fit.
     const std::int64_t now_ns = std::chrono::duration_cast<std::chrono::nanoseconds>(start.time_since_epoch()).count();
@@ -90,15 +82,26 @@ bool flush_waiting(const EditStore& store, std::uint64_t seconds, std::uint32_t 
     } else {
         ack = answer.wait();
     }
-    return ack && ack->saves_lost == 0;
+    return ack;
 }
+
+bool all_stored(const std::optional<FlushAck>& ack) { return ack && ack->saves_lost == 0 && ack->waiting == 0; }
 
 }  // namespace
 
 bool flush(const EditStore& store, std::uint64_t seconds, std::uint32_t nanos) {
-    return flush_waiting(store, seconds, nanos, false);
+    return all_stored(flush_waiting(store, seconds, nanos, false));
 }
 
-bool flush_and_merge(const EditStore& store, std::uint64_t seconds) { return flush_waiting(store, seconds, 0, true); }
+std::optional<FlushAck> flush_for_quit(const EditStore& store, std::uint64_t seconds) {
+    return flush_waiting(store, seconds, 0, true);
+}
+
+bool flush_and_merge(const EditStore& store, std::uint64_t seconds) { return all_stored(flush_for_quit(store, seconds)); }
+
+bool ask_waiting(const EditStore& store, std::move_only_function<void(const FlushAck&)> answer) {
+    auto [done, ignored] = base::reply<FlushAck>();
+    return store.send(StoreRequest{StoreRequest::Flush{std::move(done), false, false, std::move(answer)}});
+}
 
 }  // namespace vantrel_store

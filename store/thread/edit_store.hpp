@@ -10,13 +10,22 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 #include <variant>
+#include <vector>
 
 namespace vantrel_store {
 
-// The acknowledgement of a flush: how many saves since the previous flush were not stored.
+// The acknowledgement of a flush: how many saves since the previous flush were not stored, and
+// what still waits to be written.
 struct FlushAck {
     std::uint64_t saves_lost = 0;
+    // Photos whose edit waits, and why the first of them couldn't be written.
+    std::uint64_t waiting = 0;
+    std::string cause;
+    // At quit: what a rescue file (or a photo folder's file) took of what still waited, where.
+    std::uint64_t rescued = 0;
+    std::vector<std::string> rescued_to;
 };
 
 struct StoreRequest {
@@ -32,12 +41,21 @@ struct StoreRequest {
         base::ReplySender<FlushAck> done;
         // Merge the database's write-ahead log into its file too (the quit's flush).
         bool merge_log = false;
+        // At quit: what still can't be written goes to a rescue file outside the catalog's folder.
+        bool rescue = false;
+        // Called on the thread with the acknowledgement, for an asker that can't wait for it.
+        std::move_only_function<void(const FlushAck&)> then;
     };
     struct Run {
         // Called once on the thread, between other requests, with the thread's optional store.
         std::move_only_function<void(std::optional<catalog::Store>&)> closure;
     };
-    std::variant<Load, Save, Flush, Run> value;
+    // The photo's undo history; it waits like a save when it can't be written.
+    struct History {
+        std::filesystem::path path;
+        catalog::StoredHistory history;
+    };
+    std::variant<Load, Save, Flush, Run, History> value;
 };
 
 // A clonable handle of the thread: the sending end of its request channel and the catalog folder.
@@ -68,7 +86,13 @@ void set_keep_edits_in_folders(const EditStore& store, bool keep);
 // time and no save since the previous flush was lost; a limit too large for the clock waits
 // without one.
 bool flush(const EditStore& store, std::uint64_t seconds, std::uint32_t nanos = 0);
-// The same, merging the catalog's write-ahead log into its file once everything is written.
+// The quit's flush: everything written that can be, what can't kept in a rescue file, and the
+// catalog's write-ahead log merged into its file. None when the thread didn't answer in time.
+std::optional<FlushAck> flush_for_quit(const EditStore& store, std::uint64_t seconds);
+// The same; true only when everything reached the catalog.
 bool flush_and_merge(const EditStore& store, std::uint64_t seconds);
+// Writes what waits, then calls `answer` on the store thread with what still waits; false when
+// the thread is gone (`answer` is never called then).
+bool ask_waiting(const EditStore& store, std::move_only_function<void(const FlushAck&)> answer);
 
 }  // namespace vantrel_store

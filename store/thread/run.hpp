@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vantrel_store::thread {
 
@@ -27,11 +28,30 @@ struct Ui {
 
 // Logs a text at Error level and shows it in the status line.
 void on_catalog_event(const Ui& ui, std::string text);
-// The notice after the open: the failure, or a repaired catalog; nothing for a plain open.
+
+// What the rescue files of earlier quits gave at the open.
+struct Rescued {
+    std::uint64_t edits = 0;                // written into the catalog
+    std::vector<std::string> saved_files;   // files written in full (and removed)
+    std::vector<std::string> told;          // blind edits kept beside a saved one
+    std::uint64_t waiting = 0;              // entries still waiting in their files
+    std::vector<std::string> files;
+    std::string failure;                    // why they couldn't be written
+};
+
+// Everything the open has to say: its failure (the catalog, when one could still be read, is
+// read-only then), a repair, damage, a missing backup, edits lost or taken in from a rescue file.
+struct OpenReport {
+    const catalog::Catalog* catalog = nullptr;
+    std::optional<std::string> failure;
+    Rescued rescued;
+};
 struct Notice {
     std::string title;
     std::string text;
 };
+// One notice for all of it, titled by the most important; nothing for a plain open.
+std::optional<Notice> open_notice(const OpenReport& report);
 std::optional<Notice> open_notice(const base::Result<const catalog::Catalog*>& opened);
 void report_open_failure(const Ui& ui, const base::Result<const catalog::Catalog*>& opened);
 
@@ -44,7 +64,8 @@ void run(base::Receiver<StoreRequest> requests, std::filesystem::path folder, Ui
 std::optional<EditStore> start(const std::optional<std::filesystem::path>& config_dir, bool keep_edits_in_folders,
                                Ui ui);
 
-// The quit sequence's flush: at most `seconds`, logging when saving didn't finish.
-void flush_at_quit(const std::optional<EditStore>& store, std::uint64_t seconds = 10);
+// The quit sequence's flush: at most `seconds`; what can't be written goes to a rescue file.
+// Logs when saving didn't finish; none when the thread didn't answer in time.
+std::optional<FlushAck> flush_at_quit(const std::optional<EditStore>& store, std::uint64_t seconds = 10);
 
 }  // namespace vantrel_store::thread

@@ -27,3 +27,19 @@ TEST(Unicode, ValidityAndLossyDecoding) {
     EXPECT_EQ(base::lossy_utf8("a\xffz"), "a\xef\xbf\xbdz");
     EXPECT_EQ(base::lossy_utf8("a\xe2\x82z"), "a\xef\xbf\xbdz");
 }
+
+TEST(Unicode, ExcerptsCutAtACharacter) {
+    struct Case {
+        std::string in;
+        std::size_t max;
+        std::string out;
+    } cases[] = {
+        {"short", 5, "short"},
+        {"longer", 5, "longe…"},
+        {"\xc3\xa9\xc3\xa9\xc3\xa9", 2, "\xc3\xa9\xc3\xa9…"},  // never half a character
+        {"a\xff" "bc", 3, "a\xef\xbf\xbd" "b…"},
+        {"", 0, ""},
+        {"x", 0, "…"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(base::excerpt(c.in, c.max), c.out) << c.in;
+}

@@ -182,6 +182,24 @@ TEST_F(Apply, EveryExportChoiceReachesTheExport) {
     EXPECT_LT(fs::file_size(out), fs::file_size(dir / "q95.jpg"));
 }
 
+// The dynamic loader names every library it loads (LD_DEBUG=files): the watermark stack comes
+// only with a watermark, through its module.
+TEST_F(Apply, TheWatermarkStackLoadsOnlyForAWatermark) {
+    const auto in = jpeg();
+    ::setenv("LD_DEBUG", "files", 1);
+    const Ran plain = run_tavik({"apply", in.string(), "-o", (dir / "plain.jpg").string(), "--size", "48x32"});
+    const Ran marked = run_tavik(
+        {"apply", in.string(), "-o", (dir / "marked.jpg").string(), "--size", "48x32", "--watermark-text", "© Ana"});
+    ::unsetenv("LD_DEBUG");
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    ASSERT_EQ(marked.status, 0) << marked.err;
+    for (const char* library : {"librsvg-2.so", "libcairo.so", "libfontconfig.so", "libvantrel_watermark.so"})
+        EXPECT_EQ(plain.err.find(library), std::string::npos) << library;
+    EXPECT_NE(marked.err.find("libvantrel_watermark.so"), std::string::npos);
+    EXPECT_NE(marked.err.find("librsvg-2.so"), std::string::npos);
+    EXPECT_NE(decoded(dir / "plain.jpg"), decoded(dir / "marked.jpg"));
+}
+
 TEST_F(Apply, TemplateFedBackRendersAsNoEdit) {
     const auto in = png16();
     const auto edit = dir / "template.json";
@@ -249,6 +267,24 @@ TEST_F(Apply, FailuresWriteNothing) {
     }
 }
 
+// A photo whose file ends early is rendered with its grey part, and said to be incomplete.
+TEST_F(Apply, ACutOffPhotoIsRenderedAndSaidToBeIncomplete) {
+    std::vector<std::uint8_t> rgb(256 * 256 * 3);
+    for (std::size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<std::uint8_t>(i * 7);
+    auto bytes = image_fixtures::encode_jpeg(256, 256, 3, rgb);
+    bytes.resize(bytes.size() / 2);
+    write(dir / "cut.jpg", bytes);
+    const Ran ran = run_tavik({"apply", (dir / "cut.jpg").string(), "-o", (dir / "out.png").string()});
+    EXPECT_EQ(ran.status, 0) << ran.err;
+    EXPECT_EQ(ran.err, "Warning: " + (dir / "cut.jpg").string() +
+                           " is incomplete. The file ends before the whole photo: the missing part shows grey, and an "
+                           "export shows it too.\n");
+    EXPECT_TRUE(fs::exists(dir / "out.png"));
+    const Ran whole = run_tavik({"apply", jpeg().string(), "-o", (dir / "whole.png").string()});
+    EXPECT_EQ(whole.status, 0);
+    EXPECT_EQ(whole.err, "");
+}
+
 // Without a usable GPU what the command line got wrong is still said first; only a run that
 // could go on is told there is no GPU.
 TEST_F(Apply, WithoutAGpuTheArgumentsAreCheckedFirst) {
@@ -258,6 +294,10 @@ TEST_F(Apply, WithoutAGpuTheArgumentsAreCheckedFirst) {
     ::unsetenv("IRISEL_ALLOW_SOFTWARE_ADAPTER");  // a software adapter is then no GPU
     const Ran webp = run_tavik({"apply", in.string(), "-o", (dir / "a.webp").string()});
     const Ran missing = run_tavik({"apply", (dir / "none.jpg").string(), "-o", (dir / "a.jpg").string()});
+    const auto nowhere = dir / "none" / "a.jpg";
+    const Ran no_folder = run_tavik({"apply", in.string(), "-o", nowhere.string()});
+    const Ran no_graphic = run_tavik({"apply", in.string(), "-o", (dir / "a.jpg").string(), "--watermark-graphic",
+                                      (dir / "logo.svg").string()});
     const Ran sound = run_tavik({"apply", in.string(), "-o", (dir / "a.jpg").string()});
     if (admitted) ::setenv("IRISEL_ALLOW_SOFTWARE_ADAPTER", kept.c_str(), 1);
 
@@ -266,6 +306,12 @@ TEST_F(Apply, WithoutAGpuTheArgumentsAreCheckedFirst) {
     EXPECT_EQ(missing.status, 1);
     EXPECT_TRUE(missing.err.starts_with("Error: couldn't open " + (dir / "none.jpg").string() + "\n\nCaused by:\n"))
         << missing.err;
+    // What the export would find only after the render, said as the export says it.
+    EXPECT_EQ(no_folder.status, 1);
+    EXPECT_EQ(no_folder.err, "Error: couldn't write the file\n\nCaused by:\n    " + nowhere.string() +
+                                 ": No such file or directory (os error 2)\n");
+    EXPECT_EQ(no_graphic.status, 1);
+    EXPECT_EQ(no_graphic.err, "Error: the watermark logo.svg\n\nCaused by:\n    No such file or directory (os error 2)\n");
     // A machine with a real GPU renders it.
     if (sound.status != 0) {
         EXPECT_EQ(sound.status, 1);

@@ -2,8 +2,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
+#include <mutex>
 #include <thread>
 
 #include "base/half.hpp"
@@ -321,6 +323,45 @@ TEST_F(GpuLayer, WritesEachWithASubmissionOfItsOwnLandWhileTheEarlierOnesAreInFl
         std::memcpy(values.data(), bytes.data(), bytes.size());
         for (std::size_t k = 0; k < values.size(); ++k)
             ASSERT_EQ(values[k], static_cast<std::uint32_t>(i * 1'000'003 + k)) << i << " at " << k;
+    }
+}
+
+// The validation layer looks up the name of the texture a copy writes as it records the copy,
+// while objects made on other threads (pipelines name themselves on threads of their own) add
+// names to the same table: a lookup while the table grew crashed. Growing moves the names added
+// last, so the copies go into the textures made last, and each round has a device of its own,
+// whose table starts small.
+TEST_F(GpuLayer, CopiesRecordedWhileOtherThreadsMakeObjects) {
+    const std::vector<std::uint8_t> pixels(4 * 4 * 4, 7);
+    for (int round = 0; round < 60; ++round) {
+        auto gpu = request_gpu();
+        ASSERT_TRUE(gpu);
+        std::mutex made_mutex;
+        std::vector<gpu::Texture> made;
+        std::atomic<bool> done{false};
+        std::thread maker([&] {
+            for (int i = 0; i < 300; ++i) {
+                auto t = texture(gpu->device, fmt::format("made_{}", i), 4, 4, gpu::TextureFormat::rgba8unorm);
+                std::scoped_lock lock(made_mutex);
+                made.push_back(std::move(t));
+            }
+            done = true;
+        });
+        while (!done) {
+            std::vector<gpu::Texture> latest;
+            {
+                std::scoped_lock lock(made_mutex);
+                for (std::size_t k = 1; k <= 3 && k <= made.size(); ++k) latest.push_back(made[made.size() - k]);
+            }
+            for (int repeat = 0; repeat < 8; ++repeat)
+                for (const auto& t : latest)
+                    gpu->queue.write_texture({t, 0, {}}, bytes_of(pixels), {0, 16, 4}, {4, 4, 1});
+            gpu->queue.submit(gpu->device.create_command_encoder("copies").finish());
+            gpu->device.poll(false);
+        }
+        maker.join();
+        gpu->device.poll(true);
+        EXPECT_THAT(gpu->instance.validation_messages(), ::testing::IsEmpty()) << "round " << round;
     }
 }
 

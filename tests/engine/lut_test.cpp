@@ -17,6 +17,12 @@ std::string entries(std::uint32_t n) {
     return text;
 }
 
+std::string repeated(std::string_view piece, int times) {
+    std::string text;
+    for (int i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
 TEST(CubeLut, SmallFileWithComments) {
     const std::string text = "# made by a test\n\nLUT_3D_SIZE 2\r\n" + entries(8);
     auto lut = Lut::parse(text, LutInput::Srgb, "/looks/warm.cube");
@@ -71,6 +77,12 @@ TEST(CubeLut, ErrorTable) {
         {entries(8), "missing LUT_3D_SIZE"},
         {"LUT_3D_SIZE 65\n" + entries(65 * 65 * 65 - 1), "expected 274625 entries, found 274624"},
         {"LUT_3D_SIZE 2\n" + entries(9), "expected 8 entries, found 9"},
+        // Long lines: refused before they are split when past the cap, quoted in part below it.
+        {"LUT_3D_SIZE 2\n" + repeated("1 ", 50'000) + "\n", "line 2 is longer than 16384 bytes"},
+        {"# " + std::string(16383, 'c') + "\n", "line 1 is longer than 16384 bytes"},
+        {"LUT_3D_SIZE 2\n" + repeated("0.5 ", 100), "expected 3 values in '" + repeated("0.5 ", 10) + "…'"},
+        {"LUT_3D_SIZE 2\n0 0 " + repeated("é", 60), "unexpected line '0 0 " + repeated("é", 36) + "…'"},
+        {"DOMAIN_MIN" + repeated(" 2", 30), "unsupported DOMAIN_MIN [2.0, 2.0, 2.0, 2.0, 2.0, 2.0, 2.0, 2.0,…"},
     };
     for (const auto& c : cases) {
         auto lut = Lut::parse(c.text, LutInput::Srgb, "/looks/f.cube");

@@ -156,6 +156,36 @@ TEST_F(PipelineTest, AnIdentityLastStageHandsOnTheResultBeforeIt) {
     EXPECT_EQ(counter.copies, 0);
 }
 
+// The identity stage copies its input into its output, the working stage's input, under a
+// revision of its own; renders of the working stage alone then copy nothing.
+TEST_F(PipelineTest, AnIdentityStageBeforeAWorkingStageCopiesItsInputOnce) {
+    auto p = make();
+    add_all<0, 1, 2>(p);
+    p.set_parameters(ShiftParameters<0>{2.0f, 0, 0});
+    p.set_parameters(ShiftParameters<2>{1.5f, 0, 0});
+    CommandCounter counter(device());
+    p.render(false);
+    const auto& identity = p.stages()[1];
+    ASSERT_TRUE(identity.last_output);
+    EXPECT_EQ(identity.last_output->image, identity.output);
+    EXPECT_EQ(identity.output, p.stages()[2].input);
+    EXPECT_GT(identity.last_output->revision, p.stages()[0].last_output->revision);
+    EXPECT_EQ(p.stages()[2].last_input_revision, identity.last_output->revision);
+    EXPECT_EQ(counter.copies, 1 * 2);  // stage 0's output into stage 1's, tile by tile
+
+    for (float gain : {0.5f, 3.0f}) {
+        counter.reset();
+        p.set_parameters(ShiftParameters<2>{gain, 0, 0});
+        EXPECT_TRUE(p.update_output());
+        EXPECT_EQ(counter.dispatched("shift_2"), 2) << gain;
+        EXPECT_EQ(counter.total_dispatches(), 2) << gain;
+        EXPECT_EQ(counter.copies, 0) << gain;
+        auto pixels = read_floats(context(), *p.render(false).image);
+        const std::size_t i = (std::size_t{1} * kW + 2048) * 4;
+        EXPECT_NEAR(pixels[i], picture_.samples[i] * 2.0f * gain, 2e-3f) << gain;
+    }
+}
+
 TEST_F(PipelineTest, AnalysesRunOnlyForANewInput) {
     auto p = make();
     add_all<7>(p);
@@ -303,6 +333,37 @@ TEST_F(PipelineTest, AdoptedInputsRenderTheSameImages) {
             EXPECT_EQ(adopted, read_floats(context(), *copying.render(false).image));
         }
     }
+}
+
+// A one-shot render of three working stages around identities: they take turns writing the
+// pooled image and the input, with no copy, and render what a pipeline of its own images does.
+TEST_F(PipelineTest, AOneShotRenderAlternatesBetweenTheInputAndOnePooledImage) {
+    auto once = make();
+    auto kept = make();
+    for (auto* p : {&once, &kept}) {
+        add_all<0, 1, 2, 3, 4>(*p);
+        p->set_parameters(ShiftParameters<0>{1.5f, 3, 0});
+        p->set_parameters(ShiftParameters<2>{0.5f, -2, 0});
+        p->set_parameters(ShiftParameters<3>{2.0f, 1, 0});
+    }
+    once.set_pool_threshold(0);
+    once.set_adopt_inputs(true);
+    once.set_renders_once();
+    const auto input = once.input();
+    CommandCounter counter(device());
+    const auto out = once.render(false);
+    EXPECT_EQ(counter.copies, 0);
+    const auto& s = once.stages();
+    EXPECT_EQ(s[0].input, input);
+    EXPECT_EQ(s[2].input, s[0].output);
+    EXPECT_EQ(s[2].output, input);
+    EXPECT_EQ(s[3].input, input);
+    EXPECT_EQ(s[3].output, s[0].output);
+    EXPECT_EQ(out.image, s[0].output);
+    const auto pixels = read_floats(context(), *out.image);
+    EXPECT_EQ(pixels, read_floats(context(), *kept.render(false).image));
+    // Nothing to run: the same output again.
+    EXPECT_EQ(once.render(false).revision, out.revision);
 }
 
 TEST_F(PipelineTest, NeighbourReadsAcrossTileBordersMatchASingleTile) {

@@ -1,9 +1,33 @@
 #include <gtest/gtest.h>
+#include <malloc.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "engine/overlay/watermark.hpp"
+
+// The bytes this program holds through operator new, and the most it held since the last reset.
+namespace {
+std::atomic<std::int64_t> held{0}, peak_held{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    void* p = std::malloc(size ? size : 1);
+    if (!p) throw std::bad_alloc();
+    const auto now = held += static_cast<std::int64_t>(malloc_usable_size(p));
+    for (auto peak = peak_held.load(); now > peak && !peak_held.compare_exchange_weak(peak, now);) {}
+    return p;
+}
+void operator delete(void* p) noexcept {
+    if (!p) return;
+    held -= static_cast<std::int64_t>(malloc_usable_size(p));
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
 
 namespace irisel::overlay {
 namespace watermark_test {
@@ -165,6 +189,28 @@ TEST(GraphicTest, CompressedSvgIsCappedAndExternalFilesStayOut) {
     ASSERT_TRUE(outside);
     auto drawn = outside->render(4, 4);
     for (std::size_t i = 3; i < drawn.samples.size(); i += 4) EXPECT_EQ(drawn.samples[i], 0);
+}
+
+// A raster graphic far larger than it is drawn costs little more than its own pixels while it is
+// resampled; an image past the export's own size is refused from its header.
+TEST(GraphicTest, LargeRasterGraphicsStayWithinBounds) {
+    RgbaImage8 large(2000, 2000);
+    for (std::size_t i = 0; i < large.samples.size(); ++i) large.samples[i] = static_cast<std::uint8_t>(i * 7 % 251);
+    const Graphic graphic{std::move(large)};
+    peak_held = held.load();
+    const auto before = held.load();
+    auto drawn = graphic.render(100, 100);
+    const auto extra = peak_held.load() - before;
+    EXPECT_EQ(drawn.width, 100u);
+    EXPECT_LT(extra, 4 << 20) << "resampling took " << extra << " bytes for a 16 MB image";
+
+    // A JPEG frame header of 30000 × 20000, with nothing after it.
+    std::string jpeg = "\xff\xd8\xff\xc0";
+    jpeg += std::string("\x00\x11\x08", 3) + "\x4e\x20" + "\x75\x30";
+    jpeg += std::string("\x03\x01\x11\x00\x02\x11\x00\x03\x11\x00", 10);
+    auto refused = Graphic::load(bytes_of(jpeg));
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().message(), "not a usable image: the image is too large (30000 × 20000 px)");
 }
 
 }  // namespace watermark_test

@@ -8,7 +8,7 @@ file(MAKE_DIRECTORY ${WORK})
 
 function(expect_installed root prefix)
   foreach(path
-      bin/vantrel bin/tavik bin/libvantrel_brisco.so
+      bin/vantrel bin/tavik bin/libvantrel_brisco.so bin/libvantrel_watermark.so
       share/vantrel/cameras.toml share/vantrel/lenses.toml share/vantrel/LICENSES.md
       share/icons/hicolor/scalable/apps/vantrel.svg share/icons/hicolor/256x256/apps/vantrel.png
       share/applications/vantrel.desktop)

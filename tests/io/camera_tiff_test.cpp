@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -99,6 +100,52 @@ TEST(CameraTiff, RefusalNamesTheFileType) {
     EXPECT_EQ(vantrel_io::raw_not_supported_text("a/photo.xyz"), "XYZ RAW files are not supported");
     EXPECT_EQ(vantrel_io::raw_not_supported_text("photo.Tif"), "TIF RAW files are not supported");
     EXPECT_EQ(vantrel_io::raw_not_supported_text("photo"), "TIFF-based RAW files are not supported");
+}
+
+// A TIFF structure cut anywhere after its header ends before the data its directories place;
+// the whole file doesn't, in either byte order.
+TEST(CameraTiff, AFileCutShortEndsBeforeItsData) {
+    auto ends_early = [](const Bytes& file) {
+        return vantrel_io::ends_before_its_data(
+            [&](std::uint64_t offset, std::span<std::uint8_t> out) {
+                if (offset > file.size() || out.size() > file.size() - offset) return false;
+                std::copy_n(file.begin() + static_cast<std::ptrdiff_t>(offset), out.size(), out.begin());
+                return true;
+            },
+            file.size());
+    };
+    for (Order order : {Order::Little, Order::Big}) {
+        Dir raw;
+        raw.add(256, Field::long_({8})).add(257, Field::long_({4})).add(262, Field::short_({32803}));
+        raw.strips({Bytes(32, 5), Bytes(32, 6)});
+        Dir first;
+        first.add(256, Field::long_({4})).add(257, Field::long_({2})).add(262, Field::short_({2}));
+        first.strips({Bytes(24, 9)}).sub_ifds(330, {raw});
+        const Bytes whole = TiffFile{order, 42, {first}}.build().bytes;
+        EXPECT_FALSE(ends_early(whole));
+        EXPECT_FALSE(ends_early(plain_rgb(order, std::nullopt)));
+        for (std::size_t length = 8; length < whole.size(); ++length)
+            EXPECT_TRUE(ends_early(Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(length)))) << length;
+    }
+
+    // As DNG writers lay it out: two SubIFDs, their strips, and the list pointing at the SubIFDs
+    // in the file's last bytes.
+    Bytes dng{'I', 'I', 42, 0, 8, 0, 0, 0};
+    auto put = [&](std::uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) dng.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    };
+    auto entry = [&](std::uint16_t tag, std::uint16_t type, std::uint32_t count, std::uint32_t value) {
+        put(tag, 2), put(type, 2), put(count, 4), put(value, 4);
+    };
+    // IFD0 at 8 (1 entry, 18 bytes), the SubIFDs at 26 and 56 (2 entries, 30 bytes each), their
+    // strips of 16 bytes at 86 and 102, the list at 118.
+    put(1, 2), entry(330, 4, 2, 118), put(0, 4);
+    for (std::uint32_t strip : {86u, 102u}) put(2, 2), entry(273, 4, 1, strip), entry(279, 4, 1, 16), put(0, 4);
+    dng.resize(118, 7);
+    put(26, 4), put(56, 4);
+    EXPECT_FALSE(ends_early(dng));
+    for (std::size_t cut : {1, 4, 8, 20})
+        EXPECT_TRUE(ends_early(Bytes(dng.begin(), dng.end() - static_cast<std::ptrdiff_t>(cut)))) << cut;
 }
 
 }  // namespace camera_tiff_test

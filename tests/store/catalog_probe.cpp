@@ -1,9 +1,13 @@
 // Probes the catalog against what ends sessions badly: kills at random moments, lost or damaged
-// files, clocks set a year forward or back, a disk that fills and empties, and SIGTERM to the
-// desktop program. Prints one table row per probe: tries, acknowledged edits lost, what the
-// program said. Exit status 1 when any edit was lost.
+// files (the catalog and every backup at once too), clocks set a year forward or back, a disk
+// that fills and empties, quits on a disk that is still full (the window's close and SIGTERM), a
+// disk with room for the edits but not for a copy of the catalog, a disk full at start, and
+// SIGTERM to the desktop program. Prints one table row per probe: tries, acknowledged edits
+// lost, what the program said. Exit status 1 when any edit was lost.
 //   store_catalog_probe <crash child> [--kills N] [--damage N] [--clock N] [--disk N]
 //                       [--sigterm N <vantrel binary>]
+#include "records/edit/history/edit_history.hpp"
+#include "support/env_var.hpp"
 #include "store/catalog/catalog.hpp"
 #include "store/catalog/store.hpp"
 #include "store/thread/edit_store.hpp"
@@ -25,7 +29,10 @@
 #include <fmt/format.h>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <map>
+#include <mutex>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -113,14 +120,16 @@ int reap(pid_t pid) {
 std::string said_by(const Catalog& catalog) {
     auto notice = thread::open_notice(&catalog);
     if (!notice) return "nothing (no recovery needed)";
+    if (!catalog.recovery) return fmt::format("\"{}\": {}", notice->title, notice->text.substr(0, notice->text.find('\n')));
     const auto& r = *catalog.recovery;
     // One entry per kind: the reason's first line, the kind of backup, the count of journal edits.
     const auto source = !r.restored_from ? std::string("scratch")
                         : r.restored_from->filename().string().starts_with("session-")
                             ? std::string("its newest session backup")
                             : r.restored_from->filename().string();
-    return fmt::format("\"{}\" ({}) from {}, plus the {} edits saved since", notice->title,
-                       r.reason.substr(0, r.reason.find('\n')), source, catalog.journal_records_added);
+    const auto read_back = r.salvaged > 0 ? fmt::format(", with {} read back from the damaged files", r.salvaged) : "";
+    return fmt::format("\"{}\" ({}) from {}{}, plus the {} edits saved since", notice->title,
+                       r.reason.substr(0, r.reason.find('\n')), source, read_back, catalog.journal_records_added);
 }
 
 std::optional<Catalog> open_or_say(const fs::path& folder, Row& row) {
@@ -413,6 +422,347 @@ Row probe_sigterm(int tries, const std::string& vantrel) {
     return row;
 }
 
+// A tmpfs of a set size for one try, unmounted and removed when dropped; `ok` false when refused.
+struct SmallDisk {
+    SmallDisk(const fs::path& where, const std::string& size) : path(where) {
+        fs::create_directories(where);
+        ok = ::mount("none", where.c_str(), "tmpfs", 0, ("size=" + size).c_str()) == 0;
+        if (!ok) error = std::strerror(errno);
+    }
+    ~SmallDisk() {
+        if (ok) ::umount2(path.c_str(), MNT_DETACH);
+    }
+    void fill(std::uint64_t leave = 0) const {
+        const auto free = fs::space(path).available;
+        std::ofstream filler(path / "filler", std::ios::binary);
+        std::string block(4096, 'f');
+        for (std::uint64_t written = 0; free > leave && written + block.size() <= free - leave; written += block.size())
+            if (!filler.write(block.data(), static_cast<std::streamsize>(block.size()))) break;
+        if (leave == 0)
+            while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) {
+            }
+    }
+    void empty() const { fs::remove(path / "filler"); }
+    fs::path path;
+    bool ok = false;
+    std::string error;
+};
+
+using test_support::EnvVar;
+
+// What the store thread says, with the try's folder taken out so that one kind is one entry.
+struct Said {
+    std::mutex mutex;
+    std::set<std::string> texts;
+    std::string folder;
+    std::string general(std::string text) const {
+        for (auto at = text.find(folder); !folder.empty() && at != std::string::npos; at = text.find(folder))
+            text.replace(at, folder.size(), "…");
+        return text;
+    }
+    thread::Ui ui() {
+        return {[this](std::string title, std::string text) {
+                    std::scoped_lock lock(mutex);
+                    texts.insert("notice \"" + title + "\": " + general(text));
+                },
+                [this](std::string text) {
+                    std::scoped_lock lock(mutex);
+                    texts.insert("status: " + general(text));
+                }};
+    }
+    void into(Row& row) {
+        std::scoped_lock lock(mutex);
+        row.said.insert(texts.begin(), texts.end());
+    }
+};
+
+vantrel_core::edit::Edit exposed(float ev) {
+    vantrel_core::edit::Edit edit;
+    edit.develop.exposure = ev;
+    edit.preset = std::string(3000, 'x');  // big edits fill a disk sooner
+    return edit;
+}
+
+std::vector<fs::path> make_photos(const fs::path& folder, int count) {
+    fs::create_directories(folder);
+    std::vector<fs::path> photos;
+    for (int p = 0; p < count; ++p) {
+        photos.push_back(folder / fmt::format("p{}.jpg", p));
+        std::ofstream(photos.back()) << "pixels " << p;
+    }
+    return photos;
+}
+
+// The catalog as the next start finds it, once the last thread has let go of it.
+std::optional<Store> reopen(const fs::path& folder) {
+    for (int k = 0; k < 1500; ++k) {
+        if (auto opened = Catalog::open(folder)) return Store(std::move(*opened));
+        std::this_thread::sleep_for(10ms);
+    }
+    return std::nullopt;
+}
+
+// Edits whose stored exposure isn't the one last saved.
+long missing_exposures(Store& store, const std::map<fs::path, float>& last) {
+    long lost = 0;
+    for (const auto& [photo, exposure] : last) {
+        auto edit = Catalog::load_edit(store, photo);
+        if (!edit || !*edit || (*edit)->develop.exposure != exposure) ++lost;
+    }
+    return lost;
+}
+
+// Quitting while the catalog's disk is still full. By the window's close the store is asked
+// what waits (the question) and then quits anyway; by SIGTERM a child running the store thread
+// quits as the program does. The data folder lies on the full disk or beside it, and so do the
+// photos, so that each place the quit can keep the edits in is used. The next start has room.
+Row probe_quit_on_full_disk(int tries, bool by_signal) {
+    Row row{by_signal ? "quit by SIGTERM on a still-full disk (tmpfs 4 MB)"
+                      : "quit by window close on a still-full disk (tmpfs 4 MB): asked, then quit anyway"};
+    for (int i = 0; i < tries; ++i) {
+        const fs::path dir = fs::temp_directory_path() / fmt::format("vantrel-probe-{}-quit-full", ::getpid());
+        fs::remove_all(dir);
+        SmallDisk disk(dir / "full", "4m");
+        if (!disk.ok) {
+            row.said.insert("no tmpfs: " + disk.error);
+            return row;
+        }
+        const int where = i % 3;  // 0: data folder has room, 1: the photos' folder has, 2: the temporary folder has
+        const EnvVar data("XDG_DATA_HOME", (where == 0 ? dir / "data" : dir / "full" / "data").string());
+        const EnvVar temporary("TMPDIR", (dir / "tmp").string());
+        fs::create_directories(dir / "tmp");
+        const auto photos = make_photos(where == 2 ? dir / "full" / "photos" : dir / "photos", 8);
+        const auto config = dir / "full" / "config";
+        Said said;
+        said.folder = dir.string();
+        std::map<fs::path, float> last;
+        {
+            auto store = thread::start(config, false, said.ui());
+            for (std::size_t p = 0; p < photos.size(); ++p) {
+                save_edit(*store, photos[p], exposed(0.5f));
+                last[photos[p]] = 0.5f;
+            }
+            (void)flush(*store, 10);
+            disk.fill();
+            if (!by_signal) {
+                for (std::size_t p = 0; p < photos.size(); p += 2) {
+                    save_edit(*store, photos[p], exposed(1.5f + static_cast<float>(p)));
+                    last[photos[p]] = 1.5f + static_cast<float>(p);
+                }
+                std::promise<FlushAck> asked;
+                auto answer = asked.get_future();
+                ask_waiting(*store, [&asked](const FlushAck& ack) { asked.set_value(ack); });
+                const auto ack = answer.get();
+                row.said.insert(fmt::format("asked: {} edits wait ({})", ack.waiting, said.general(ack.cause)));
+                const auto kept = thread::flush_at_quit(store);
+                if (!kept || kept->waiting > 0) row.said.insert("QUIT LEFT EDITS WAITING");
+            }
+        }
+        if (by_signal) {
+            // The store thread of the quitting program lives in a child; this one has let go.
+            std::vector<std::string> args{"store-quits", config.string(), "2"};
+            for (std::size_t p = 0; p < photos.size(); p += 2) {
+                args.push_back(photos[p].string());
+                last[photos[p]] = 0;
+            }
+            std::vector<std::string> env;
+            for (char** e = environ; *e; ++e) env.emplace_back(*e);
+            std::optional<Store> wait_free = reopen(config / "Catalog");
+            wait_free.reset();
+            auto child = spawn(crash_child, args, env);
+            const auto ready = read_for(child.out, 60s, [](const std::string& t) { return t.find("ok\n") != std::string::npos; });
+            ::kill(child.pid, SIGTERM);
+            const auto ended = read_for(child.out, 60s, [](const std::string& t) { return t.find("waiting") != std::string::npos; });
+            const int status = reap(child.pid);
+            ::close(child.out);
+            row.said.insert(fmt::format("SIGTERM: {} ({})", WIFEXITED(status) && WEXITSTATUS(status) == 0 ? "status 0" : "FAILED",
+                                        ended.substr(ready.size() < ended.size() ? 0 : 0, ended.find('\n'))));
+        }
+        disk.empty();
+        ++row.tries;
+        row.edits += static_cast<long>(last.size());
+        {
+            // The next start takes in what the quit kept.
+            auto store = thread::start(config, false, said.ui());
+            for (const auto& [photo, exposure] : last) {
+                auto edit = load_edit(*store, photo);
+                const bool rated = by_signal && exposure == 0;
+                if (!edit || (rated ? edit->rating != 2 : edit->develop.exposure != exposure)) ++row.lost;
+            }
+            (void)flush(*store, 10);
+        }
+        said.into(row);
+        fs::remove_all(dir / "data");
+        fs::remove_all(dir / "tmp");
+        fs::remove_all(dir / "photos");
+    }
+    return row;
+}
+
+// A disk with room for the session's edits but not for a copy of the catalog beside the reserve
+// they need: the catalog opens for writing, without a backup, and the edits fit.
+Row probe_room_for_edits(int tries) {
+    Row row{"room for the edits but not for a copy (1.3 MB catalog, 1.4 MB free)"};
+    for (int i = 0; i < tries; ++i) {
+        const fs::path dir = fs::temp_directory_path() / fmt::format("vantrel-probe-{}-room", ::getpid());
+        fs::remove_all(dir);
+        SmallDisk disk(dir / "config", "16m");
+        if (!disk.ok) {
+            row.said.insert("no tmpfs: " + disk.error);
+            return row;
+        }
+        const EnvVar data("XDG_DATA_HOME", (dir / "data").string());
+        const auto photos = make_photos(dir / "photos", 60);
+        const auto folder = dir / "config" / "Catalog";
+        {
+            auto catalog = Catalog::open(folder).value();
+            for (int r = 0; r < 300; ++r)
+                (void)catalog.put(Record{fmt::format("old{}", r), "o.jpg", "/o.jpg", r, exposed(0.25f).to_compact_json()});
+        }
+        disk.fill(1'400'000);
+        Said said;
+        said.folder = dir.string();
+        std::map<fs::path, float> last;
+        {
+            auto store = thread::start(dir / "config", false, said.ui());
+            for (std::size_t p = 0; p < photos.size(); ++p) {
+                save_edit(*store, photos[p], exposed(static_cast<float>(p) / 10.0f));
+                last[photos[p]] = static_cast<float>(p) / 10.0f;
+            }
+            if (!flush(*store, 30)) row.said.insert("NOT EVERY EDIT FITTED");
+            (void)thread::flush_at_quit(store);
+        }
+        ++row.tries;
+        row.edits += static_cast<long>(last.size()) + 300;
+        {
+            // The next start, with room again, takes in whatever a quit had to keep elsewhere.
+            disk.empty();
+            auto next = thread::start(dir / "config", false, said.ui());
+            (void)flush(*next, 30);
+        }
+        auto store = reopen(folder);
+        if (!store) {
+            row.lost += static_cast<long>(last.size()) + 300;
+        } else {
+            row.lost += missing_exposures(*store, last);
+            for (int r = 0; r < 300; ++r)
+                if (auto got = store->catalog.get(fmt::format("old{}", r)); !got || !*got) ++row.lost;
+        }
+        said.into(row);
+        store.reset();
+        fs::remove_all(dir / "data");
+        fs::remove_all(dir / "photos");
+    }
+    return row;
+}
+
+// The disk is full when the program starts. Every saved edit shows (the last session's are only
+// in the log and the journal), and changes made then are saved once there is room, over the
+// edits they were made from. With the catalog also damaged its edits can't all be read: a change
+// made on a photo shown without its saved edit never replaces it, but becomes the next step of
+// its history. Lost: a saved edit shown wrong, replaced though unseen, or a change kept nowhere.
+Row probe_full_at_start(int tries) {
+    Row row{"full disk at start (tmpfs 2 MB): edits shown, changed, saved once there is room"};
+    for (int i = 0; i < tries; ++i) {
+        const bool damaged = i % 2 == 1;
+        const fs::path dir = fs::temp_directory_path() / fmt::format("vantrel-probe-{}-full-start", ::getpid());
+        fs::remove_all(dir);
+        SmallDisk disk(dir / "config", "2m");
+        if (!disk.ok) {
+            row.said.insert("no tmpfs: " + disk.error);
+            return row;
+        }
+        const EnvVar data("XDG_DATA_HOME", (dir / "data").string());
+        const auto photos = make_photos(dir / "photos", 10);
+        const auto folder = dir / "config" / "Catalog";
+        std::map<fs::path, float> stored;
+        {
+            // Two sessions; the second one killed: its edits live in the log and the journal.
+            {
+                std::optional<Store> slot(Catalog::open(folder).value());
+                for (std::size_t p = 0; p < 5; ++p) {
+                    (void)Catalog::save_edit(*slot, photos[p], exposed(2.05f));
+                    stored[photos[p]] = 2.05f;
+                }
+            }
+            const auto database = folder / "VANTReL.vrlcatalog";
+            std::optional<Store> slot(Catalog::open(folder).value());
+            for (std::size_t p = 5; p < photos.size(); ++p) {
+                (void)Catalog::save_edit(*slot, photos[p], exposed(3.1f));
+                stored[photos[p]] = 3.1f;
+            }
+            fs::copy_file(database, dir / "db");
+            fs::copy_file(fs::path(database.string() + "-wal"), dir / "wal");
+            slot.reset();
+            fs::copy_file(dir / "db", database, fs::copy_options::overwrite_existing);
+            fs::copy_file(dir / "wal", fs::path(database.string() + "-wal"), fs::copy_options::overwrite_existing);
+            fs::remove(dir / "db");
+            fs::remove(dir / "wal");
+            if (damaged) {
+                std::ofstream(database, std::ios::binary | std::ios::trunc) << std::string(8192, 'x');
+                fs::remove(fs::path(database.string() + "-wal"));
+            }
+        }
+        disk.fill();
+        Said said;
+        said.folder = dir.string();
+        std::map<fs::path, float> expected = stored;  // what each photo's saved edit must be at the end
+        std::set<fs::path> unseen;                    // changed while shown without their saved edit
+        long wrong = 0;
+        std::size_t right = 0;
+        {
+            auto store = thread::start(dir / "config", false, said.ui());
+            std::map<fs::path, std::optional<float>> shown;
+            for (const auto& [photo, exposure] : stored) {
+                auto edit = load_edit(*store, photo);
+                shown[photo] = edit ? std::optional<float>(edit->develop.exposure) : std::nullopt;
+                if (shown[photo] && *shown[photo] != exposure) ++wrong;
+                if (shown[photo] && *shown[photo] == exposure) ++right;
+                if (!damaged && !shown[photo]) ++wrong;
+            }
+            const auto change = [&](const fs::path& photo, float ev) {
+                save_edit(*store, photo, exposed(ev));
+                if (shown[photo]) expected[photo] = ev;
+                else unseen.insert(photo);
+            };
+            // The user changes half of the photos while the disk is still full, then one more.
+            for (std::size_t p = 0; p < photos.size(); p += 2) change(photos[p], 1.1f);
+            (void)flush(*store, 10);
+            disk.empty();
+            change(photos[1], 0.7f);
+            if (!flush(*store, 30)) row.said.insert("NOT SAVED ONCE THERE WAS ROOM");
+            (void)thread::flush_at_quit(store);
+        }
+        ++row.tries;
+        row.edits += static_cast<long>(expected.size() + unseen.size());
+        row.lost += wrong;
+        if (wrong > 0) row.said.insert(fmt::format("{} SAVED EDITS SHOWN WRONG", wrong));
+        row.said.insert(fmt::format("{}: {} of {} saved edits shown, {} photos changed while shown without theirs",
+                                    damaged ? "catalog damaged too" : "full disk only", right, stored.size(),
+                                    unseen.size()));
+        auto store = reopen(folder);
+        if (!store) {
+            row.lost += static_cast<long>(expected.size() + unseen.size());
+        } else {
+            row.lost += missing_exposures(*store, expected);
+            for (const auto& photo : unseen) {
+                auto fingerprint = store->catalog.fingerprint_of(photo);
+                auto history = fingerprint ? store->catalog.load_history(*fingerprint)
+                                           : base::Result<std::optional<StoredHistory>>();
+                auto steps = history && *history ? vantrel_core::edit::EditHistory::from_json((*history)->json)
+                                                 : std::nullopt;
+                const float made = photo == photos[1] ? 0.7f : 1.1f;
+                if (!steps || steps->steps().back().edit.develop.exposure != made) ++row.lost;
+            }
+        }
+        said.into(row);
+        store.reset();
+        fs::remove_all(dir / "data");
+        fs::remove_all(dir / "photos");
+    }
+    return row;
+}
+
 int option(int argc, char** argv, const char* name, int fallback) {
     for (int i = 2; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], name) == 0) return std::atoi(argv[i + 1]);
@@ -463,7 +813,41 @@ int main(int argc, char** argv) {
     rows.push_back(probe_clock("clock a year back (6 sessions), then file lost", {0, -year, -year, -year, -year, -year, -year}, clock));
     rows.push_back(probe_clock("clock a year ahead, then right (8 sessions), then file lost",
                                {0, year, year, 0, 0, 0, 0, 0}, clock));
-    if (disk > 0) rows.push_back(probe_disk(disk));
+    // Double damage: the catalog and every backup at once; what the damaged files still hold comes back.
+    const auto every_backup = [](const fs::path& f, const std::function<void(const fs::path&)>& each) {
+        for (const auto& backup : list_backups(f)) each(backup);
+    };
+    const auto zero_index = [](const fs::path& file) {
+        auto c = sqlite::Connection::open(file, SQLITE_OPEN_READONLY);
+        if (!c) return;
+        auto root = c->prepare("SELECT rootpage FROM sqlite_master WHERE name = 'sqlite_autoindex_photos_1'");
+        if (!root || !root->step().value_or(false)) return;
+        const auto page = root->integer(0).value_or(0);
+        c = sqlite::Connection();
+        std::fstream bytes(file, std::ios::binary | std::ios::in | std::ios::out);
+        bytes.seekp((page - 1) * 4096);
+        bytes << std::string(4096, '\0');
+    };
+    // The log goes too, so that the zeroed page is what is read.
+    rows.push_back(probe_damage("double: main file's index zeroed, -wal deleted, every backup overwritten",
+                                [&](const fs::path& f) {
+        zero_index(main_file(f));
+        fs::remove(wal(f));
+        every_backup(f, [](const fs::path& b) { std::ofstream(b, std::ios::binary | std::ios::trunc) << std::string(8192, 'x'); });
+    }, damage));
+    rows.push_back(probe_damage("double: main file and every backup with their index zeroed, -wal deleted",
+                                [&](const fs::path& f) {
+        zero_index(main_file(f));
+        fs::remove(wal(f));
+        every_backup(f, zero_index);
+    }, damage));
+    if (disk > 0) {
+        rows.push_back(probe_disk(disk));
+        rows.push_back(probe_quit_on_full_disk(3 * disk, false));
+        rows.push_back(probe_quit_on_full_disk(3 * disk, true));
+        rows.push_back(probe_room_for_edits(disk));
+        rows.push_back(probe_full_at_start(2 * disk));
+    }
     if (sigterm > 0) rows.push_back(probe_sigterm(sigterm, vantrel));
 
     long lost = 0;

@@ -208,10 +208,15 @@ TEST(Catalog, StoredHistories) {
 TEST(Catalog, CatalogPageFigures) {
     store_test::TempFolder dir;
     auto catalog = open_catalog(dir.path());
-    ASSERT_TRUE(catalog.put(catalog_record("a", 1, "{}")));
-    ASSERT_TRUE(catalog.put(catalog_record("b", 1, "{}")));
+    ASSERT_TRUE(catalog.put(catalog_record("a", 1, R"({"rating": 3})")));
+    ASSERT_TRUE(catalog.put(catalog_record("b", 1, R"({"develop": {"exposure": 0.5}})")));
+    // Photos with edits, not rows: an edit back at the defaults holds none; one that doesn't read
+    // still holds something.
+    ASSERT_TRUE(catalog.put(catalog_record("c", 1, "{}")));
+    ASSERT_TRUE(catalog.put(catalog_record("d", 1, R"({"rating": 0})")));
+    ASSERT_TRUE(catalog.put(catalog_record("e", 1, "{broken")));
     auto status = catalog.count_photos();
-    EXPECT_EQ(status.photo_count, 2u);
+    EXPECT_EQ(status.photo_count, 3u);
     auto wal = catalog.database_path();
     wal += "-wal";
     ASSERT_GT(fs::file_size(wal), 0u);

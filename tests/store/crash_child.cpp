@@ -5,12 +5,17 @@
 //   crash_child merge <photo folder> <tag> <count>   (merges into the folder's edit file)
 //   crash_child merge-dies <photo folder> <tag>   (killed before the folder file's rename)
 //   crash_child puts <catalog folder> <tag> <count> [<clock shift ms>]   (opens, puts, says "ok", waits)
+//   crash_child store-quits <config folder> <rating> <photo>...   (the store thread saves the photos'
+//       edits, says "ok", and quits on SIGTERM as the program does: the quit's flush, then exit 0)
 #include "store/catalog/backups.hpp"
 #include "store/catalog/catalog.hpp"
 #include "store/file_io.hpp"
 #include "store/folder_file.hpp"
+#include "store/thread/edit_store.hpp"
+#include "store/thread/run.hpp"
 #include "store/time.hpp"
 
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -20,6 +25,7 @@
 #include <cstdlib>
 #include <fmt/format.h>
 #include <string>
+#include <vector>
 
 using namespace vantrel_store;
 using namespace vantrel_store::catalog;
@@ -111,6 +117,30 @@ int run_puts(const std::filesystem::path& folder, const std::string& tag, long c
     for (;;) ::pause();
 }
 
+// The program's quit on a signal, for the store: what waits is written or kept, then the process ends.
+int run_store_quits(const std::filesystem::path& config, int rating, const std::vector<std::filesystem::path>& photos) {
+    sigset_t quit_signals;
+    ::sigemptyset(&quit_signals);
+    ::sigaddset(&quit_signals, SIGTERM);
+    ::pthread_sigmask(SIG_BLOCK, &quit_signals, nullptr);
+    auto store = thread::start(config, false, {});
+    if (!store) return 2;
+    for (const auto& photo : photos) {
+        vantrel_core::edit::Edit edit;
+        edit.rating = static_cast<std::uint8_t>(rating);
+        save_edit(*store, photo, edit);
+    }
+    (void)flush(*store, 60);
+    const std::string ok = "ok\n";
+    if (::write(STDOUT_FILENO, ok.data(), ok.size()) != static_cast<ssize_t>(ok.size())) return 3;
+    int number = 0;
+    ::sigwait(&quit_signals, &number);
+    const auto ack = thread::flush_at_quit(store);
+    const auto said = fmt::format("kept {} waiting {}\n", ack ? ack->rescued : 0, ack ? ack->waiting : 0);
+    (void)!::write(STDOUT_FILENO, said.data(), said.size());
+    return ack && ack->waiting == 0 ? 0 : 4;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -125,6 +155,8 @@ int main(int argc, char** argv) {
     }
     if ((argc == 5 || argc == 6) && std::string(argv[1]) == "puts")
         return run_puts(argv[2], argv[3], std::strtol(argv[4], nullptr, 10), argc == 6 ? std::strtoll(argv[5], nullptr, 10) : 0);
-    std::fprintf(stderr, "usage: crash_child point|saves|merge|puts ...\n");
+    if (argc >= 5 && std::string(argv[1]) == "store-quits")
+        return run_store_quits(argv[2], std::atoi(argv[3]), std::vector<std::filesystem::path>(argv + 4, argv + argc));
+    std::fprintf(stderr, "usage: crash_child point|saves|merge|puts|store-quits ...\n");
     return 64;
 }

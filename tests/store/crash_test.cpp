@@ -82,8 +82,9 @@ TEST(Crash, NamedPoints) {
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << c.point << " status " << status;
 
         if (std::string_view(c.point) == "backup-vacuum") {
-            // Killed inside the copy: a partial temporary file, never a partial backup.
+            // Killed inside the copy: a partial temporary file and its journal, never a partial backup.
             EXPECT_TRUE(fs::exists(dir / ".manual.vrlcatalog.tmp"));
+            EXPECT_TRUE(fs::exists(dir / ".manual.vrlcatalog.tmp-journal"));
             EXPECT_FALSE(fs::exists(dir / "manual.vrlcatalog"));
         }
         auto catalog = Catalog::open(folder);

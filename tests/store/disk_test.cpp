@@ -44,10 +44,14 @@ TEST(FullDisk, OpenAndSavesOnAFullFileSystem) {
         }
         EXPECT_GT(failures, 0);
     }
-    // Opening on the full disk fails at its backup and keeps the journal.
+    // Opening on the full disk either opens for writing without a backup, or fails where the
+    // journal's edits go into the database (its log can't grow; the thread then reads the catalog
+    // instead, see the thread tests). Either way the journal stays as it was.
     const auto journal_before = store_test::read_bytes(folder / "edits.journal");
-    auto full = Catalog::open(folder);
-    ASSERT_FALSE(full);
+    {
+        auto full = Catalog::open(folder);
+        if (full) EXPECT_TRUE(full->backup_problem);
+    }
     EXPECT_EQ(store_test::read_bytes(folder / "edits.journal"), journal_before);
 
     fs::remove(dir / "mnt" / "filler");
@@ -85,5 +89,99 @@ TEST(FullDisk, ReadOnlyFileSystem) {
     ASSERT_FALSE(backup);
     EXPECT_TRUE(backup.error().message().starts_with("couldn't write ")) << backup.error().full();
     EXPECT_TRUE(catalog.put(record("b", 2)).value());
-    EXPECT_EQ(catalog.count_photos().photo_count, 2u);
+    EXPECT_TRUE(catalog.get("a").value());
+    EXPECT_TRUE(catalog.get("b").value());
+}
+
+namespace {
+
+// An edit of about 3 KB, as a photo with a preset and masks makes.
+std::string big_edit(int n) { return fmt::format(R"({{"n":{},"pad":"{}"}})", n, std::string(3000, 'p')); }
+
+std::size_t session_backups(const fs::path& folder) {
+    std::size_t n = 0;
+    for (const auto& p : list_backups(folder)) n += p.filename().string().starts_with("session-") ? 1 : 0;
+    return n;
+}
+
+// Fills the disk up to `keep` bytes left free.
+void fill_leaving(const fs::path& file, std::uint64_t keep) {
+    const auto space = fs::space(file.parent_path());
+    ASSERT_GT(space.available, keep);
+    std::string block(static_cast<std::size_t>(space.available - keep), 'f');
+    store_test::write_bytes(file, block);
+}
+
+}  // namespace
+
+// A disk with room for the session's edits but not for a copy of the catalog: the catalog opens
+// for writing without a backup (said), and the space stays for the edits.
+TEST(FullDisk, RoomForTheEditsButNotForACopy) {
+    store_test::TempFolder dir;
+    store_test::Tmpfs tmpfs(dir / "mnt", "size=16m");
+    NEED_TMPFS(tmpfs);
+    const auto folder = dir / "mnt" / "Catalog";
+    {
+        auto catalog = Catalog::open(folder).value();
+        for (int i = 0; i < 300; ++i) ASSERT_TRUE(catalog.put(record(fmt::format("old{}", i), i, big_edit(i))));
+    }
+    ASSERT_GT(fs::file_size(folder / "VANTReL.vrlcatalog"), 1'000'000u);
+    const auto sessions = session_backups(folder);
+    fill_leaving(dir / "mnt" / "filler", 1'400'000);
+
+    {
+        auto catalog = Catalog::open(folder);
+        ASSERT_TRUE(catalog) << catalog.error().full();
+        EXPECT_FALSE(catalog->read_only);
+        ASSERT_TRUE(catalog->backup_problem);
+        EXPECT_TRUE(catalog->backup_problem->starts_with("only ")) << *catalog->backup_problem;
+        EXPECT_EQ(session_backups(folder), sessions);
+        EXPECT_GT(fs::space(folder).available, 1'200'000u);
+        for (int i = 0; i < 60; ++i)
+            ASSERT_TRUE(catalog->put(record(fmt::format("new{}", i), 1000 + i, big_edit(i)))) << i;
+    }
+    fs::remove(dir / "mnt" / "filler");
+    auto reopened = Catalog::open(folder).value();
+    EXPECT_FALSE(reopened.backup_problem);
+    for (int i = 0; i < 60; ++i) EXPECT_TRUE(reopened.get(fmt::format("new{}", i)).value()) << i;
+    EXPECT_EQ(session_backups(folder), sessions + 1);
+}
+
+// A catalog that can only be read shows what its log holds too: on a full disk the log's merge
+// may have stopped half-way, and without the log the file is no catalog.
+TEST(FullDisk, ReadOnlyOpenReadsTheLog) {
+    enum class Disk { roomy, full, read_only };
+    for (const Disk disk : {Disk::roomy, Disk::full, Disk::read_only}) {
+        store_test::TempFolder dir;
+        store_test::Tmpfs tmpfs(dir / "mnt", "size=2m");
+        NEED_TMPFS(tmpfs);
+        const auto folder = dir / "mnt" / "Catalog";
+        const auto database = folder / "VANTReL.vrlcatalog";
+        const auto wal = fs::path(database.string() + "-wal");
+        {
+            // The files as a killed session leaves them, the journal gone: the edit lives in the log.
+            auto catalog = Catalog::open(folder).value();
+            ASSERT_TRUE(catalog.put(record("in-the-log", 5)));
+            fs::copy_file(database, dir / "db");
+            fs::copy_file(wal, dir / "wal");
+        }
+        fs::copy_file(dir / "db", database, fs::copy_options::overwrite_existing);
+        fs::copy_file(dir / "wal", wal, fs::copy_options::overwrite_existing);
+        fs::remove(folder / "edits.journal");
+        if (disk == Disk::full) store_test::fill_up(dir / "mnt" / "filler");
+        if (disk == Disk::read_only) {
+            ASSERT_TRUE(tmpfs.remount_read_only());
+        }
+
+        {
+            auto catalog = Catalog::open_read_only(folder);
+            ASSERT_TRUE(catalog) << static_cast<int>(disk) << ": " << catalog.error().full();
+            EXPECT_TRUE(catalog->get("in-the-log").value()) << static_cast<int>(disk);
+        }
+        // Reading left the files as they were: the log still holds the edit.
+        if (disk == Disk::read_only) {
+            ASSERT_TRUE(tmpfs.remount_read_write());
+        }
+        EXPECT_EQ(store_test::read_bytes(wal), store_test::read_bytes(dir / "wal")) << static_cast<int>(disk);
+    }
 }

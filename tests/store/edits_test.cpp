@@ -310,12 +310,49 @@ TEST(ImportEdits, FolderFileEntriesNewerThanTheCatalog) {
     ASSERT_TRUE(Catalog::save_edit(*f.store, a, rated(1)));
     const auto a_at = f.row(a)->updated_at;
     f.write_entry(a, a_at - 1, 4);
-    EXPECT_EQ(f.store->catalog.import_edits(f.photos / ".vantrel").value(), 0u);
+    EXPECT_EQ(f.store->catalog.import_edits(f.photos / ".vantrel").value().changed, 0u);
     f.write_entry(b, 10, 4);
-    EXPECT_EQ(f.store->catalog.import_edits(f.photos / ".vantrel").value(), 1u);
+    EXPECT_EQ(f.store->catalog.import_edits(f.photos / ".vantrel").value().changed, 1u);
     EXPECT_EQ(f.row(b)->updated_at, 10);
-    EXPECT_EQ(f.store->catalog.import_edits(f.dir / "none" / ".vantrel").value(), 0u);
+    EXPECT_EQ(f.store->catalog.import_edits(f.dir / "none" / ".vantrel").value().changed, 0u);
     EXPECT_EQ(f.store->catalog.import_edits(".vantrel").error().message(), "no folder");
+}
+
+// A folder file comes from the photo folder, which anyone may have written: its keys become file
+// names and paths and its edits the photos' edits only when a photo's own load would take them.
+TEST(ImportEdits, RefusesWhatANormalLoadWouldNot) {
+    Fixture f;
+    FolderFile file;
+    const auto good = vantrel_core::json::parse(rated(4).to_compact_json()).value();
+    const auto wrong_type = vantrel_core::json::parse(R"({"rating": "five"})").value();
+    const std::string with_nul("a\0b.jpg", 7);
+    int n = 0;
+    for (const std::string& name : {std::string("../../x.jpg"), std::string("/abs.jpg"), std::string(".."),
+                                    std::string(""), std::string("a/b.jpg"), with_nul, std::string("good.jpg")})
+        file.photos[name] = folder_file::Entry{fmt::format("fp{}", n++), 10, good};
+    file.photos["unreadable.jpg"] = folder_file::Entry{"fp-unreadable", 10, wrong_type};
+    file.photos["not-an-object.jpg"] = folder_file::Entry{"fp-number", 10, vantrel_core::json::Value::u64(5)};
+    ASSERT_TRUE(folder_file::write(f.photos, file));
+
+    auto outcome = f.store->catalog.import_edits(f.photos / ".vantrel");
+    ASSERT_TRUE(outcome) << outcome.error().full();
+    EXPECT_EQ(outcome->changed, 1u);
+    std::vector<std::string> names, reasons;
+    for (const auto& refused : outcome->refused) {
+        names.push_back(refused.file_name);
+        reasons.push_back(refused.reason.substr(0, refused.reason.find(':')));
+    }
+    // In the file's key order.
+    EXPECT_EQ(names, (std::vector<std::string>{"", "..", "../../x.jpg", "/abs.jpg", with_nul, "a/b.jpg",
+                                               "not-an-object.jpg", "unreadable.jpg"}));
+    EXPECT_EQ(reasons, (std::vector<std::string>{"not a file name", "not a file name", "not a file name",
+                                                 "not a file name", "not a file name", "not a file name",
+                                                 "the edit is unreadable", "the edit is unreadable"}));
+    EXPECT_EQ(f.store->catalog.count_photos().photo_count, 1u);
+    auto kept = f.store->catalog.get(fmt::format("fp{}", n - 1)).value();
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->file_name, "good.jpg");
+    EXPECT_EQ(kept->path, vantrel_store::catalog::path_text(f.photos / "good.jpg"));
 }
 
 TEST(RestoreFromBackup, KeepsTheSwitchAndWarnedFolders) {
@@ -323,8 +360,10 @@ TEST(RestoreFromBackup, KeepsTheSwitchAndWarnedFolders) {
     f.store->keep_edits_in_folders = true;
     f.store->warned_folders.insert("/x");
     const auto backups = f.dir / "Catalog" / "Backups";
+    // A catalog file: the folder also holds the marker of the newest checked backup.
     fs::path backup;
-    for (const auto& e : fs::directory_iterator(backups)) backup = e.path();
+    for (const auto& e : fs::directory_iterator(backups))
+        if (e.path().extension() == ".vrlcatalog") backup = e.path();
     ASSERT_TRUE(Catalog::restore_from_backup(f.store, backup));
     ASSERT_TRUE(f.store);
     EXPECT_TRUE(f.store->keep_edits_in_folders);

@@ -69,6 +69,7 @@ TEST(Leftovers, StaleTemporariesGoAtTheNextOpenOrWrite) {
     ASSERT_TRUE(Catalog::open(folder));
     // An interrupted start-up backup, recovery and restore.
     const fs::path catalog_leftovers[] = {folder / "Backups" / ".session-000000000000001.vrlcatalog.tmp",
+                                          folder / "Backups" / ".session-000000000000001.vrlcatalog.tmp-journal",
                                           folder / ".VANTReL.vrlcatalog.recovering",
                                           folder / ".VANTReL.vrlcatalog.restoring"};
     for (const auto& p : catalog_leftovers) store_test::write_bytes(p, "partial copy");

@@ -4,6 +4,9 @@
 #include "store/catalog/catalog.hpp"
 #include "store/catalog/database.hpp"
 #include "store/file_io.hpp"
+#include "damage_helpers.hpp"
+#include "history_helpers.hpp"
+#include "store/time.hpp"
 #include "temp_folder.hpp"
 
 #include <fcntl.h>
@@ -12,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -126,20 +130,28 @@ TEST(CatalogOpen, ReplaysTheJournal) {
     EXPECT_EQ(catalog.all_records().value().size(), 4u);
 }
 
-TEST(CatalogOpen, FailedSessionBackupKeepsTheJournal) {
+// A backup that can't be made never costs the session its catalog: it opens for writing, says
+// why there is no backup, and keeps the journal until one is made.
+TEST(CatalogOpen, FailedSessionBackupKeepsTheJournalAndTheCatalogWritable) {
     store_test::TempFolder dir;
     { ASSERT_TRUE(Catalog::open(dir.path()).value().put(record("a", 1))); }
     store_test::write_bytes(dir / "edits.journal", journal_line(record("j", 7)));
     {
         file_io::FaultInjection faults({{file_io::Op::rename, 1, ENOSPC}});
-        auto failed = Catalog::open(dir.path());
-        ASSERT_FALSE(failed);
-        EXPECT_TRUE(failed.error().message().starts_with("couldn't write ")) << failed.error().full();
-        EXPECT_TRUE(failed.error().message().find("session-") != std::string::npos);
+        auto opened = Catalog::open(dir.path());
+        ASSERT_TRUE(opened) << opened.error().full();
+        EXPECT_FALSE(opened->read_only);
+        ASSERT_TRUE(opened->backup_problem);
+        EXPECT_TRUE(opened->backup_problem->starts_with("couldn't write ")) << *opened->backup_problem;
+        EXPECT_NE(opened->backup_problem->find("session-"), std::string::npos);
+        EXPECT_TRUE(opened->put(record("b", 8)).value());
     }
-    EXPECT_EQ(replay_journal(dir / "edits.journal").records.size(), 1u);
+    EXPECT_EQ(replay_journal(dir / "edits.journal").records.size(), 2u);
     auto catalog = Catalog::open(dir.path()).value();
+    EXPECT_FALSE(catalog.backup_problem);
     EXPECT_TRUE(catalog.get("j").value());
+    EXPECT_TRUE(catalog.get("b").value());
+    EXPECT_EQ(fs::file_size(dir / "edits.journal"), 0u);
 }
 
 TEST(CatalogOpen, FailedIntegrityCheckKeepsTheJournal) {
@@ -374,17 +386,41 @@ TEST(Backups, Import) {
     ASSERT_TRUE(catalog.put(record("same-time", 5, "{\"mine\":1}")));
     ASSERT_TRUE(catalog.put(record("older", 2)));
     ASSERT_TRUE(catalog.put(record("newer", 4)));
-    EXPECT_EQ(catalog.import_from(file).value(), 2u);
+    EXPECT_EQ(catalog.import_from(file).value().changed, 2u);
     EXPECT_EQ(catalog.get("same-time").value()->edit, "{\"mine\":1}");
     EXPECT_EQ(catalog.get("older").value()->updated_at, 2);
     EXPECT_EQ(catalog.get("newer").value()->updated_at, 9);
-    EXPECT_EQ(catalog.import_from(file).value(), 0u);
+    EXPECT_EQ(catalog.import_from(file).value().changed, 0u);
 
     const auto junk = dir / "junk.vrlcatalog";
     store_test::write_bytes(junk, std::string(4096, 'j'));
     auto damaged = catalog.import_from(junk);
     ASSERT_FALSE(damaged);
     EXPECT_EQ(damaged.error().message(), fmt::format("{} is damaged", junk.string()));
+}
+
+// Rows of another catalog pass the checks a photo's own load makes, or are refused one by one.
+TEST(Backups, ImportRefusesRowsANormalLoadWouldNot) {
+    store_test::TempFolder dir;
+    auto other = Catalog::open(dir / "Other").value();
+    ASSERT_TRUE(other.put(record("good", 3, "{\"rating\": 2}", "good.jpg")));
+    ASSERT_TRUE(other.put(record("climbs", 3, "{}", "../../x.jpg")));
+    ASSERT_TRUE(other.put(record("unreadable", 3, "{\"rating\": []}", "bad.jpg")));
+    const auto file = dir / "other.vrlcatalog";
+    ASSERT_TRUE(backups::write_backup(other, file));
+
+    auto catalog = Catalog::open(dir / "Catalog").value();
+    auto outcome = catalog.import_from(file);
+    ASSERT_TRUE(outcome) << outcome.error().full();
+    EXPECT_EQ(outcome->changed, 1u);
+    ASSERT_EQ(outcome->refused.size(), 2u);
+    std::ranges::sort(outcome->refused, {}, &ImportOutcome::Refused::file_name);
+    EXPECT_EQ(outcome->refused[0], (ImportOutcome::Refused{"../../x.jpg", "not a file name"}));
+    EXPECT_EQ(outcome->refused[1].file_name, "bad.jpg");
+    EXPECT_TRUE(outcome->refused[1].reason.starts_with("the edit is unreadable: ")) << outcome->refused[1].reason;
+    EXPECT_TRUE(catalog.get("good").value());
+    EXPECT_FALSE(catalog.get("climbs").value());
+    EXPECT_FALSE(catalog.get("unreadable").value());
 }
 
 TEST(Backups, OutsideFilesAreReadDefensively) {
@@ -400,4 +436,65 @@ TEST(Backups, OutsideFilesAreReadDefensively) {
     ASSERT_FALSE(imported);
     EXPECT_EQ(imported.error().full(), "unsafe use of load_extension()");
     EXPECT_EQ(catalog.count_photos().photo_count, 0u);
+}
+
+
+// Edits that lived only in the log and the journal are gone with both: that can't be repaired,
+// but it is said; a catalog closed or merged at quit loses nothing with them and says nothing.
+TEST(CatalogOpen, LostLogAndJournalAreSaid) {
+    store_test::TempFolder dir;
+    const auto folder = dir / "Catalog";
+    const auto wal = folder / "VANTReL.vrlcatalog-wal";
+    store_test::killed_session(folder, [](Catalog& c) { ASSERT_TRUE(c.put(record("a", 1))); });
+    fs::remove(wal);
+    fs::remove(folder / "edits.journal");
+    {
+        auto catalog = Catalog::open(folder).value();
+        ASSERT_TRUE(catalog.lost_session);
+        EXPECT_TRUE(catalog.lost_session->starts_with("The catalog's write-ahead log and its edit journal were both "
+                                                      "missing"));
+    }
+    // Closed: the file holds everything, and its log is gone by design.
+    fs::remove(folder / "edits.journal");
+    EXPECT_FALSE(Catalog::open(folder).value().lost_session);
+    // Killed, but only one of the two lost: the other brings the edits back.
+    store_test::killed_session(folder, [](Catalog& c) { ASSERT_TRUE(c.put(record("b", 2))); });
+    fs::remove(wal);
+    auto catalog = Catalog::open(folder).value();
+    EXPECT_FALSE(catalog.lost_session);
+    EXPECT_TRUE(catalog.get("b").value());
+}
+
+// The steps of edits saved in a session whose log was lost come back from the journal's edits.
+TEST(CatalogOpen, HistoriesLoseNoStepWithTheLog) {
+    store_test::TempFolder dir;
+    const auto folder = dir / "Catalog";
+    vantrel_core::edit::EditHistory history = store_test::counted_history(3);
+    const auto edit_of = [](float exposure) {
+        vantrel_core::edit::Edit e;
+        e.develop.exposure = exposure;
+        return e;
+    };
+    {
+        auto catalog = Catalog::open(folder).value();
+        ASSERT_TRUE(catalog.put(record("p", 10, edit_of(2).to_compact_json())));
+        ASSERT_TRUE(catalog.save_history("p", StoredHistory{history.to_json()}));
+    }
+    store_test::killed_session(folder, [&](Catalog& c) {
+        for (int i = 3; i <= 4; ++i) {
+            ASSERT_TRUE(c.put(record("p", now_ms() + i, edit_of(static_cast<float>(i)).to_compact_json())));
+            history.push(vantrel_core::edit::Step{now_ms(), "Exposure", edit_of(static_cast<float>(i)), std::nullopt});
+            ASSERT_TRUE(c.save_history("p", StoredHistory{history.to_json()}));
+        }
+    });
+    fs::remove(folder / "VANTReL.vrlcatalog-wal");
+    auto catalog = Catalog::open(folder).value();
+    const auto stored = catalog.load_history("p").value();
+    ASSERT_TRUE(stored);
+    const auto rebuilt = vantrel_core::edit::EditHistory::from_json(stored->json).value();
+    ASSERT_EQ(rebuilt.steps().size(), 5u);
+    EXPECT_EQ(rebuilt.current(), 4u);
+    EXPECT_EQ(rebuilt.steps()[3].edit.develop.exposure, 3.0f);
+    EXPECT_EQ(rebuilt.steps()[4].edit.develop.exposure, 4.0f);
+    EXPECT_TRUE(rebuilt.steps()[4].label.starts_with("Exposure")) << rebuilt.steps()[4].label;
 }

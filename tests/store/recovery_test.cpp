@@ -1,5 +1,7 @@
 #include "base/log.hpp"
 #include "catalog_helpers.hpp"
+#include "damage_helpers.hpp"
+#include "records/edit/edit.hpp"
 #include "store/catalog/backups.hpp"
 #include "store/catalog/catalog.hpp"
 #include "store/catalog/database.hpp"
@@ -192,4 +194,79 @@ TEST(Recovery, DamageIsToldApartByKind) {
     EXPECT_FALSE(is_damaged(busy.context("outer")));
     EXPECT_FALSE(is_damaged(base::os_error(EACCES)));
     EXPECT_FALSE(is_damaged(base::Error("the catalog was made by a newer version of VANTReL")));
+}
+
+namespace {
+
+// A record whose text reads as an edit, as the program's saves write them.
+Record edit_record(std::string fingerprint, std::int64_t at) {
+    vantrel_core::edit::Edit edit;
+    edit.rating = static_cast<std::uint8_t>(at % 6);
+    return record(std::move(fingerprint), at, edit.to_compact_json());
+}
+
+std::vector<fs::path> backup_files(const fs::path& folder) {
+    auto found = list_backups(folder);
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+}  // namespace
+
+// With the catalog and every backup damaged, what the damaged file still holds comes back.
+TEST(Recovery, SalvagesTheDamagedFileWhenNoBackupIsIntact) {
+    store_test::TempFolder dir;
+    {
+        auto catalog = Catalog::open(dir.path()).value();
+        for (int i = 0; i < 4; ++i) ASSERT_TRUE(catalog.put(edit_record(fmt::format("a{}", i), 10 + i)));
+    }
+    { ASSERT_TRUE(Catalog::open(dir.path()).value().put(edit_record("journalled", 20))); }
+    store_test::zero_index_page(dir / "VANTReL.vrlcatalog");
+    const auto backups = backup_files(dir.path());
+    ASSERT_FALSE(backups.empty());
+    for (const auto& backup : backups) store_test::write_bytes(backup, random_bytes(fs::file_size(backup), 11));
+
+    auto catalog = Catalog::open(dir.path());
+    ASSERT_TRUE(catalog) << catalog.error().full();
+    ASSERT_TRUE(catalog->recovery);
+    EXPECT_FALSE(catalog->recovery->restored_from);
+    EXPECT_EQ(catalog->recovery->unusable_backups.size(), backups.size());
+    EXPECT_EQ(catalog->recovery->salvaged, 4u);
+    EXPECT_EQ(catalog->journal_records_added, 1u);
+    for (const auto* fp : {"a0", "a1", "a2", "a3", "journalled"}) EXPECT_TRUE(catalog->get(fp).value()) << fp;
+    EXPECT_TRUE(pragma_check(catalog->connection, "integrity_check"));
+}
+
+// A catalog that fails the full check is said at once, keeps its journal, and a later recovery
+// starts from the backup of the last catalog that passed it, not from copies of the damaged one.
+TEST(Recovery, StartsFromTheNewestCheckedBackup) {
+    store_test::TempFolder dir;
+    {
+        auto catalog = Catalog::open(dir.path()).value();
+        for (int i = 0; i < 4; ++i) ASSERT_TRUE(catalog.put(edit_record(fmt::format("a{}", i), 10 + i)));
+    }
+    fs::path checked;
+    {
+        auto catalog = Catalog::open(dir.path()).value();
+        EXPECT_FALSE(catalog.damage_found);
+        checked = dir / "Backups" / store_test::read_bytes(dir / "Backups" / backups::checked_marker_name);
+        ASSERT_TRUE(fs::exists(checked));
+    }
+    store_test::spoil_index_key(dir / "VANTReL.vrlcatalog", "a3", '9');
+    {
+        auto catalog = Catalog::open(dir.path()).value();
+        ASSERT_TRUE(catalog.damage_found);
+        EXPECT_TRUE(catalog.damage_found->starts_with("integrity_check: ")) << *catalog.damage_found;
+        EXPECT_FALSE(catalog.recovery);
+        ASSERT_TRUE(catalog.put(edit_record("late", 30)));
+    }
+    // The same damage again is told once only.
+    EXPECT_FALSE(Catalog::open(dir.path()).value().damage_found);
+    EXPECT_EQ(store_test::read_bytes(dir / "Backups" / backups::checked_marker_name), checked.filename().string());
+    EXPECT_EQ(replay_journal(dir / "edits.journal").records.size(), 1u);
+    store_test::zero_index_page(dir / "VANTReL.vrlcatalog");
+    auto catalog = Catalog::open(dir.path()).value();
+    ASSERT_TRUE(catalog.recovery);
+    EXPECT_EQ(catalog.recovery->restored_from, std::optional<fs::path>(checked));
+    for (const auto* fp : {"a0", "a1", "a2", "a3", "late"}) EXPECT_TRUE(catalog.get(fp).value()) << fp;
 }

@@ -5,10 +5,14 @@
 #include "store/file_io.hpp"
 #include "catalog_helpers.hpp"
 #include "history_helpers.hpp"
+#include "support/deadline.hpp"
+#include "support/env_var.hpp"
 #include "temp_folder.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <future>
 #include <limits>
 #include <mutex>
@@ -19,6 +23,19 @@ using namespace vantrel_store;
 using vantrel_core::edit::Edit;
 
 namespace {
+
+// Rescue files go to the data folder: the tests keep theirs in a folder of their own.
+struct OwnDataFolder {
+    OwnDataFolder() : path(fs::temp_directory_path() / fmt::format("vantrel-thread-test-data-{}", ::getpid())) {
+        ::setenv("XDG_DATA_HOME", path.c_str(), 1);
+    }
+    ~OwnDataFolder() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    fs::path path;
+};
+const OwnDataFolder own_data_folder;
 
 struct Shown {
     std::mutex mutex;
@@ -111,9 +128,12 @@ TEST(EditStoreThread, WithoutACatalogSavesAreReportedAndFlushSaysSo) {
     // The save waits for a catalog: the next flush still says it isn't in.
     EXPECT_FALSE(flush(*store, 10));
 
-    // Flush at quit logs the lost saves.
-    thread::flush_at_quit(store);
-    EXPECT_TRUE(log.contains("vantrel::editor::edits", "The edit catalog didn't finish saving"));
+    // The flush at quit keeps the waiting save outside the catalog's folder.
+    const auto ack = thread::flush_at_quit(store);
+    ASSERT_TRUE(ack);
+    EXPECT_EQ(ack->rescued, 1u);
+    EXPECT_EQ(ack->waiting, 0u);
+    EXPECT_TRUE(log.contains("vantrel_store::catalog", "Kept 1 edit that couldn't be saved in "));
 }
 
 TEST(EditStoreThread, FailedSavesCountAsLostFolderFileFailuresDont) {
@@ -213,7 +233,35 @@ TEST(EditStoreThread, OpenNotices) {
               std::string::npos);
     auto failed = thread::open_notice(std::unexpected(base::Error("no", base::Error("cause"))));
     EXPECT_EQ(failed->title, "Edits can't be saved");
-    EXPECT_EQ(failed->text, "The edit catalog couldn't be opened: no: cause.");
+    EXPECT_EQ(failed->text,
+              "The edit catalog couldn't be opened: no: cause. Photos show without their saved edits until it opens, "
+              "and an edit made meanwhile never replaces a saved one.");
+
+    // One notice says everything the open found, titled by the most important.
+    catalog->journal_records_added = 1;
+    catalog->recovery->salvaged = 4;
+    catalog->backup_problem = "only 608 KB are free";
+    catalog->damage_found = "integrity_check: row 3 missing from index";
+    auto all = thread::open_notice(&*catalog).value();
+    EXPECT_EQ(all.title, "Edits restored");
+    EXPECT_EQ(all.text,
+              "The catalog was damaged (file is not a database) and has been restored from scratch (no intact backup "
+              "was found), with 4 edits read back from the damaged file, plus the 1 edit saved since. The damaged "
+              "file was kept as /c/VANTReL.damaged-1.vrlcatalog.\n\n"
+              "The catalog has damage: integrity_check: row 3 missing from index; edits are kept and a checked "
+              "backup is used for recovery.\n\n"
+              "No backup could be made: only 608 KB are free. The edits since the last backup stay in the journal "
+              "until one can be.");
+    catalog->recovery.reset();
+    catalog->damage_found.reset();
+    EXPECT_EQ(thread::open_notice(&*catalog)->title, "No backup could be made");
+    thread::OpenReport report{&*catalog, std::nullopt, {}};
+    report.rescued.edits = 1;
+    report.rescued.saved_files = {"/d/rescued-1.vrledits"};
+    catalog->backup_problem.reset();
+    EXPECT_EQ(thread::open_notice(report)->text,
+              "1 edit that couldn't be saved when VANTReL last quit was kept in /d/rescued-1.vrledits and is saved in "
+              "the catalog now.");
 }
 
 // A save that the disk refuses is not counted as saved: it waits, the photo loads with it, and
@@ -308,10 +356,17 @@ TEST(EditStoreThread, AnUnwritableCatalogIsReadAndOpenedAgainWhenItCanBe) {
         EXPECT_FALSE(flush(*store, 10)) << c.name;
         EXPECT_EQ(load_edit(*store, b).value().rating, 4) << c.name;
         {
+            // A full disk still opens the catalog for writing, without a backup; the save that
+            // finds no room says so.
             std::scoped_lock lock(shown.mutex);
             ASSERT_FALSE(shown.notices.empty()) << c.name;
-            EXPECT_TRUE(shown.notices[0].starts_with("Edits can't be saved|The edit catalog couldn't be opened: "))
-                << shown.notices[0];
+            const char* first = c.read_only ? "Edits can't be saved|The edit catalog couldn't be opened: "
+                                            : "No backup could be made|No backup could be made: only ";
+            EXPECT_TRUE(shown.notices[0].starts_with(first)) << shown.notices[0];
+            if (!c.read_only) {
+                ASSERT_EQ(shown.notices.size(), 2u);
+                EXPECT_TRUE(shown.notices[1].starts_with("Edits can't be saved|Couldn't save the edit of ")) << shown.notices[1];
+            }
         }
 
         if (c.read_only)
@@ -335,4 +390,231 @@ TEST(EditStoreThread, AnUnwritableCatalogIsReadAndOpenedAgainWhenItCanBe) {
         std::optional<catalog::Store> slot(std::move(*reopened));
         EXPECT_EQ(catalog::Catalog::load_edit(*slot, b).value().value().rating, 4) << c.name;
     }
+}
+
+namespace {
+
+using test_support::EnvVar;
+
+// The answer to the window's question before it quits.
+FlushAck waiting_now(const EditStore& store) {
+    std::promise<FlushAck> promise;
+    auto answer = promise.get_future();
+    EXPECT_TRUE(ask_waiting(store, [&promise](const FlushAck& ack) { promise.set_value(ack); }));
+    return answer.get();
+}
+
+// Polls without an event loop (the store tests have none), the limit stretched for loaded machines.
+bool spin_until(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+    const auto end = std::chrono::steady_clock::now() + test_support::stretched(limit);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+std::vector<fs::path> files_in(const fs::path& folder) {
+    std::vector<fs::path> out;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file()) out.push_back(it->path());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace
+
+// Quitting while the catalog's disk is still full: the window's question hears how many edits
+// wait and why; the quit keeps them in the first place that takes them (the data folder, the
+// photo folder's file, the temporary folder); the next start saves them and says so.
+TEST(EditStoreThread, QuitOnAStillFullDiskKeepsTheEdits) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
+    struct Case {
+        const char* name;
+        bool data_full, photos_full;
+        const char* kept_in;  // the folder whose file took them
+    };
+    for (const Case c : {Case{"data folder", false, false, "data"}, Case{"photo folder", true, false, "photos"},
+                         Case{"temporary folder", true, true, "tmp"}}) {
+        store_test::TempFolder dir;
+        store_test::Tmpfs tmpfs(dir / "full", "size=2m");
+        if (!tmpfs.ok()) GTEST_SKIP() << tmpfs.error();
+        const auto config = dir / "full" / "config";
+        const auto data = c.data_full ? dir / "full" / "data" : dir / "data";
+        const auto photos = c.photos_full ? dir / "full" / "photos" : dir / "photos";
+        fs::create_directories(photos);
+        fs::create_directories(dir / "tmp");
+        const EnvVar data_home("XDG_DATA_HOME", data.string());
+        const EnvVar temporary("TMPDIR", (dir / "tmp").string());
+        const auto a = photos / "a.jpg", b = photos / "b.jpg";
+        store_test::write_bytes(a, "pixels a");
+        store_test::write_bytes(b, "pixels b");
+        {
+            Shown shown;
+            auto store = thread::start(config, false, shown.ui());
+            ASSERT_TRUE(store);
+            ASSERT_TRUE(flush(*store, 10));
+            store_test::fill_up(dir / "full" / "filler");
+            save_edit(*store, a, rated(2));
+            save_edit(*store, b, rated(3));
+            EXPECT_FALSE(flush(*store, 10)) << c.name;
+            const auto asked = waiting_now(*store);
+            EXPECT_EQ(asked.waiting, 2u) << c.name;
+            EXPECT_NE(asked.cause.find("No space left on device"), std::string::npos) << asked.cause;
+            const auto quit = thread::flush_at_quit(store);
+            ASSERT_TRUE(quit) << c.name;
+            EXPECT_EQ(quit->rescued, 2u) << c.name;
+            EXPECT_EQ(quit->waiting, 0u) << c.name;
+            ASSERT_FALSE(quit->rescued_to.empty()) << c.name;
+            const auto where = (c.kept_in == std::string("data") ? data : c.kept_in == std::string("photos") ? photos : dir / "tmp").string();
+            EXPECT_TRUE(quit->rescued_to.front().starts_with(where)) << c.name << ": " << quit->rescued_to.front();
+        }
+        fs::remove(dir / "full" / "filler");
+
+        Shown shown;
+        auto store = thread::start(config, false, shown.ui());
+        ASSERT_TRUE(store);
+        EXPECT_EQ(load_edit(*store, a).value().rating, 2) << c.name;
+        EXPECT_EQ(load_edit(*store, b).value().rating, 3) << c.name;
+        ASSERT_TRUE(flush(*store, 10));
+        std::scoped_lock lock(shown.mutex);
+        // The small disk has no room for a backup, which the open says too.
+        if (c.kept_in == std::string("photos")) {
+            for (const auto& notice : shown.notices)
+                EXPECT_EQ(notice.find("last quit"), std::string::npos) << c.name << ": " << notice;
+        } else {
+            ASSERT_EQ(shown.notices.size(), 1u) << c.name;
+            EXPECT_TRUE(shown.notices[0].starts_with("Edits saved from the last quit|2 edits that couldn't be saved "
+                                                     "when VANTReL last quit were kept in "))
+                << shown.notices[0];
+            EXPECT_TRUE(files_in(dir / "tmp").empty()) << c.name;
+            EXPECT_TRUE(files_in(data).empty()) << c.name;
+        }
+    }
+}
+
+// A photo shown without its saved edit (the catalog couldn't be read) and changed meanwhile:
+// once the catalog opens, the saved edit stays and the change becomes the next step of its
+// history.
+TEST(EditStoreThread, BlindEditsNeverReplaceSavedOnes) {
+    store_test::TempFolder dir;
+    const auto photo = dir / "p.jpg";
+    store_test::write_bytes(photo, "pixels");
+    const auto exposed = [](float ev) {
+        Edit e;
+        e.develop.exposure = ev;
+        return e;
+    };
+    {
+        std::optional<catalog::Store> slot(catalog::Catalog::open(dir / "elsewhere" / "Catalog").value());
+        ASSERT_TRUE(catalog::Catalog::save_edit(*slot, photo, exposed(2.05f)));
+    }
+    fs::create_directories(dir / "config");
+    store_test::write_bytes(dir / "config" / "Catalog", "not a folder");
+    Shown shown;
+    auto store = thread::start(dir / "config", false, shown.ui());
+    ASSERT_TRUE(store);
+    EXPECT_FALSE(load_edit(*store, photo));
+    save_edit(*store, photo, exposed(1.1f));
+    EXPECT_FALSE(flush(*store, 10));
+
+    fs::remove(dir / "config" / "Catalog");
+    fs::rename(dir / "elsewhere" / "Catalog", dir / "config" / "Catalog");
+    EXPECT_TRUE(flush(*store, 10));
+    EXPECT_EQ(load_edit(*store, photo).value().develop.exposure, 2.05f);
+    const auto history = vantrel_core::edit::EditHistory::from_json(load_history(*store, photo).value().json).value();
+    ASSERT_EQ(history.steps().size(), 2u);
+    EXPECT_EQ(history.current(), 0u);
+    EXPECT_EQ(history.steps()[0].edit.develop.exposure, 2.05f);
+    EXPECT_EQ(history.steps()[1].edit.develop.exposure, 1.1f);
+    const auto statuses = shown.take_statuses();
+    EXPECT_NE(std::find(statuses.begin(), statuses.end(),
+                        "The saved edit of p.jpg couldn't be read when it was changed: the saved edit is kept, and the "
+                        "change is the next step of its history (Redo)"),
+              statuses.end());
+}
+
+// Damaged edits restored by a run of loads are told in one notice, not one pill after another.
+TEST(EditStoreThread, DamagedEditRestoresAreToldTogether) {
+    store_test::TempFolder dir;
+    const auto a = dir / "a.jpg", b = dir / "b.jpg";
+    store_test::write_bytes(a, "pixels a");
+    store_test::write_bytes(b, "pixels b");
+    {
+        std::optional<catalog::Store> slot(catalog::Catalog::open(dir / "Catalog").value());
+        ASSERT_TRUE(catalog::Catalog::save_edit(*slot, a, rated(1)));
+        ASSERT_TRUE(catalog::Catalog::save_edit(*slot, b, rated(2)));
+    }
+    // An open backs them up; then their stored texts are spoiled.
+    { ASSERT_TRUE(catalog::Catalog::open(dir / "Catalog")); }
+    store_test::run_sql(dir / "Catalog" / "VANTReL.vrlcatalog", "UPDATE photos SET edit = 'spoiled';");
+    Shown shown;
+    auto store = thread::start(dir.path(), false, shown.ui());
+    ASSERT_TRUE(store);
+    std::promise<void> release;
+    store->send(StoreRequest{StoreRequest::Run{[gate = release.get_future()](auto&) mutable { gate.wait(); }}});
+    auto [reply_a, answer_a] = base::reply<std::optional<Edit>>();
+    auto [reply_b, answer_b] = base::reply<std::optional<Edit>>();
+    store->send(StoreRequest{StoreRequest::Load{a, std::move(reply_a)}});
+    store->send(StoreRequest{StoreRequest::Load{b, std::move(reply_b)}});
+    release.set_value();
+    EXPECT_EQ(answer_a.wait().value().value().rating, 1);
+    EXPECT_EQ(answer_b.wait().value().value().rating, 2);
+    ASSERT_TRUE(spin_until([&] {
+        std::scoped_lock lock(shown.mutex);
+        return !shown.notices.empty();
+    }));
+    std::scoped_lock lock(shown.mutex);
+    ASSERT_EQ(shown.notices.size(), 1u);
+    EXPECT_TRUE(shown.notices[0].starts_with("2 damaged edits restored|The saved edit of ")) << shown.notices[0];
+    EXPECT_NE(shown.notices[0].find(a.string()), std::string::npos);
+    EXPECT_NE(shown.notices[0].find(b.string()), std::string::npos);
+    EXPECT_TRUE(shown.statuses.empty());
+}
+
+// A catalog still held by a program that is quitting is waited for, not given up on.
+TEST(EditStoreThread, WaitsForACatalogHeldByAQuittingProgram) {
+    store_test::TempFolder dir;
+    const auto photo = dir / "a.jpg";
+    store_test::write_bytes(photo, "pixels");
+    std::optional<catalog::Store> quitting(catalog::Catalog::open(dir / "Catalog").value());
+    ASSERT_TRUE(catalog::Catalog::save_edit(*quitting, photo, rated(4)));
+    Shown shown;
+    auto store = thread::start(dir.path(), false, shown.ui());
+    ASSERT_TRUE(store);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    quitting.reset();
+    EXPECT_EQ(load_edit(*store, photo).value().rating, 4);
+    std::scoped_lock lock(shown.mutex);
+    EXPECT_TRUE(shown.notices.empty()) << shown.notices.front();
+}
+
+// A session that could only read its catalog keeps the photos' histories along with their
+// edits: kept at quit, written by the next start.
+TEST(EditStoreThread, AReadOnlySessionKeepsItsHistories) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
+    store_test::TempFolder dir;
+    store_test::Tmpfs tmpfs(dir / "config", "size=2m");
+    if (!tmpfs.ok()) GTEST_SKIP() << tmpfs.error();
+    const EnvVar data_home("XDG_DATA_HOME", (dir / "data").string());
+    const auto photo = dir / "a.jpg";
+    store_test::write_bytes(photo, "pixels");
+    { ASSERT_TRUE(catalog::Catalog::open(dir / "config" / "Catalog")); }
+    ASSERT_TRUE(tmpfs.remount_read_only());
+    {
+        auto store = thread::start(dir / "config", false, {});
+        ASSERT_TRUE(store);
+        save_edit(*store, photo, rated(3));
+        save_history(*store, photo, store_test::stored_history(4));
+        EXPECT_EQ(load_history(*store, photo), std::nullopt);
+        const auto quit = thread::flush_at_quit(store);
+        ASSERT_TRUE(quit);
+        EXPECT_EQ(quit->rescued, 1u);
+    }
+    ASSERT_TRUE(tmpfs.remount_read_write());
+    auto store = thread::start(dir / "config", false, {});
+    ASSERT_TRUE(store);
+    EXPECT_EQ(load_edit(*store, photo).value().rating, 3);
+    EXPECT_EQ(load_history(*store, photo), store_test::stored_history(4));
 }

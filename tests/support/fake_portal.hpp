@@ -45,6 +45,9 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&actions, fds[0]);
+        // Not the test's own output: a daemon left behind by a crashed test would hold it open,
+        // and ctest would wait for it until the test's timeout.
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
         std::string config = "--config-file=" + (folder_ / "bus.conf").string();
         std::vector<char*> argv = {const_cast<char*>("dbus-daemon"), config.data(), const_cast<char*>("--nofork"),
                                    const_cast<char*>("--print-address"), nullptr};

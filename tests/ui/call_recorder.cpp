@@ -303,6 +303,7 @@ void CallRecorder::start_modal_layer() {
     record_calls(r, dialogs.eject_confirmed_callback, "DialogsState.eject_confirmed");
     record_calls(r, dialogs.card_edit_confirmed_callback, "DialogsState.card_edit_confirmed");
     record_calls(r, dialogs.crash_reports_choice_callback, "DialogsState.crash_reports_choice");
+    record_calls(r, dialogs.quit_answered_callback, "DialogsState.quit_answered");
     record_calls(r, dialogs.hide_notice_callback, "DialogsState.hide_notice");
     // The notice is already gone when its action runs.
     dialogs.notice_action_callback.install([&r, &dialogs] {

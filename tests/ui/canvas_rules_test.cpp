@@ -186,6 +186,15 @@ TEST(HistogramPlace, FollowsThePanelWidth) {
     EXPECT_DOUBLE_EQ(histogram_place({1400, 900, 324, 0}, 100, 336).y, 900 - 100 - 18);
 }
 
+// The box shows from a free width of 790 on, where the histogram stops being lifted.
+TEST(HistogramPlace, TheBoxIsLeftOutOnANarrowCanvas) {
+    EXPECT_TRUE(histogram_box_fits({1400, 900, 324, 0}));
+    EXPECT_TRUE(histogram_box_fits({1114, 900, 324, 0}));
+    EXPECT_FALSE(histogram_box_fits({1113, 900, 324, 0}));
+    EXPECT_FALSE(histogram_box_fits({1100, 652, 324, 88}));
+    EXPECT_TRUE(histogram_box_fits({790, 600, 0, 0}));
+}
+
 TEST(ZoomBarPlace, CentredLeftOfInsetAbove) {
     const Point p = zoom_bar_place({1400, 900, 324, 100}, 300, 38);
     EXPECT_DOUBLE_EQ(p.x, 388);

@@ -2,13 +2,18 @@
 // ships. Every shared library the programs ask the loader for, every archive and object their
 // links read (outside the build tree) and every shipped data file is traced to its package's
 // source; each must have an entry in the sources file (data/licences/sources.toml.in).
-// Without a package database (no status file, as on a system that isn't Debian) nothing can be
-// traced: the list then holds every entry and library of the sources file, without package
-// versions, and the step says so in one warning.
+// A linked file that no package holds (built into /usr/local or /opt) is known by its file name:
+// the library of the sources whose `links` patterns match it, or else "licence unknown".
+// Without a package database (no status file, as on a system that isn't Debian, or a status file
+// that holds none of the libraries the programs link) nothing can be traced: the list then holds
+// every entry and library of the sources file, without package versions, and the linked files
+// that no `links` pattern names as "licence unknown". Either way the build goes on, and the step
+// says what it couldn't trace in one warning.
 //   vantrel_make_licence_list --sources <toml> --status <dpkg status> --info <dpkg info folder>
 //       --docs <doc folder> --build-dir <folder> --output <json>
 //       [--binary <elf>]... [--links <linker dependency file>]... [--ships <file>]...
 // The output is rewritten only when its contents change.
+#include "tools/licence_list/by_file_name.hpp"
 #include "tools/licence_list/link_inputs.hpp"
 #include "tools/licence_list/packages.hpp"
 
@@ -98,9 +103,14 @@ bool inside(const fs::path& path, const fs::path& folder) {
 
 // A library's text when no copyright file could be read: its licence by name.
 std::string untraced_text(const std::string& title) {
-    return title + "\n\nThis build was made without a package database, so the licence's full text was not "
-                   "collected; it comes with each library named above.";
+    return title + "\n\nThe build read no package that holds what is named above, so the licence's full text was "
+                   "not collected; it comes with each of them.";
 }
+
+constexpr const char* kUnknown = "licence unknown";
+const std::string kUnknownText =
+    "The build read no package that holds the files named above, and none of the libraries it knows of "
+    "names them, so their licence is not known here: see what came with each of them.";
 
 // What the build uses of one source package: the packages it came through.
 struct Use {
@@ -108,53 +118,96 @@ struct Use {
     std::vector<std::string> through;  // what brought it in, for messages
 };
 
+// One file the programs link: a shared library by the name the loader is asked for, or an archive
+// or object by its path.
+struct Linked {
+    std::string name;  // the file name, to be known by when no package holds it
+    std::string what;  // for messages
+    std::optional<Package> owner;
+};
+
+std::string joined(const std::vector<std::string>& items, const std::string& separator = ", ") {
+    std::string out;
+    for (const auto& item : items) out += (out.empty() ? "" : separator) + item;
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     try {
         const Options o = parse(argc, argv);
         const toml::table sources = toml::parse_file(o.sources.string());
+        const std::string sources_name = o.sources.filename().string();
+        // What the step couldn't trace, said in one warning at the end.
+        std::vector<std::string> warnings;
         std::optional<PackageIndex> index;
         std::error_code absent;
         if (fs::exists(o.status, absent) || absent) {
             auto loaded = PackageIndex::load(o.status, o.info);
             if (!loaded) throw std::runtime_error(loaded.error());
             index = std::move(*loaded);
-        } else {
-            std::cerr << "vantrel_make_licence_list: warning: no package database (" << o.status.string()
-                      << "): the licence list names every library of " << o.sources.filename().string()
-                      << ", without versions\n";
         }
 
-        // Every source package the build uses, and what brought it in.
-        std::map<std::string, Use> used;
-        std::vector<std::string> unowned;
-        const auto note = [&](const std::optional<Package>& p, const std::string& what) {
-            if (!p) {
-                unowned.push_back(what);
-                return;
-            }
-            auto& use = used[p->source];
-            use.packages.insert(p->name);
-            use.through.push_back(what + " (" + p->name + ")");
-        };
-        for (const auto& binary : index ? o.binaries : std::vector<fs::path>{}) {
+        std::vector<Linked> linked;
+        bool any_library_owned = false;
+        for (const auto& binary : o.binaries) {
             auto needed = needed_libraries(binary);
             if (!needed) throw std::runtime_error(needed.error());
-            for (const auto& soname : *needed) note(index->library_owner(soname), soname + " of " + binary.filename().string());
+            for (const auto& soname : *needed) {
+                auto owner = index ? index->library_owner(soname) : std::nullopt;
+                any_library_owned = any_library_owned || owner;
+                linked.push_back({soname, soname + " of " + binary.filename().string(), std::move(owner)});
+            }
         }
-        for (const auto& depfile : index ? o.links : std::vector<fs::path>{}) {
+        // A status file that holds none of the libraries the programs ask for, not even the C
+        // library, belongs to another system (one that carries dpkg beside its own packages).
+        if (index && !o.binaries.empty() && !any_library_owned) {
+            index.reset();
+            warnings.push_back("the package database (" + o.status.string() +
+                               ") holds none of the libraries the programs link, so it isn't this system's: the "
+                               "licence list names every library of " + sources_name + ", without versions");
+        } else if (!index) {
+            warnings.push_back("no package database (" + o.status.string() + "): the licence list names every library of " +
+                               sources_name + ", without versions");
+        }
+        for (const auto& depfile : o.links) {
             for (const auto& input : dependency_inputs(read_file(depfile))) {
                 if (input.extension() == ".so" || input.string().find(".so.") != std::string::npos) continue;
                 if (!input.is_absolute() || inside(input, o.build_dir)) continue;  // our own
-                note(index->owner(input), input.string());
+                linked.push_back({input.filename().string(), input.string(), index ? index->owner(input) : std::nullopt});
             }
         }
-        if (!unowned.empty()) {
-            std::string list;
-            for (const auto& u : unowned) list += "\n  " + u;
-            throw std::runtime_error("linked, but in no installed package:" + list);
+
+        // Every source package the build uses, and what brought it in; the libraries of the
+        // sources known only by a file name, and the files not even so.
+        std::map<std::string, Use> used;
+        const auto note = [&](const Package& p, const std::string& what) {
+            auto& use = used[p.source];
+            use.packages.insert(p.name);
+            use.through.push_back(what + " (" + p.name + ")");
+        };
+        std::set<std::string> by_name;
+        std::vector<std::string> unknown;
+        std::vector<std::string> untraced;
+        for (const auto& file : linked) {
+            if (file.owner) {
+                note(*file.owner, file.what);
+                continue;
+            }
+            const auto* library = library_by_file_name(sources, file.name);
+            if (library) by_name.insert((*library)["source"].value_or(std::string()));
+            else if (std::find(unknown.begin(), unknown.end(), file.name) == unknown.end()) unknown.push_back(file.name);
+            const std::string as = library ? (*library)["name"].value_or(std::string("?")) : '"' + std::string(kUnknown) + '"';
+            // Without a database every library of the sources is listed anyway.
+            if (index) untraced.push_back(file.what + " (as " + as + ")");
+            else if (!library) untraced.push_back(file.what);
         }
+        if (!untraced.empty())
+            warnings.push_back((index ? "linked, but in no package of " + o.status.string() + ", so known by file name: "
+                                      : "no library of " + sources_name + " names these linked files, listed as \"" +
+                                            kUnknown + "\": ") +
+                               joined(untraced));
 
         // Shipped data: a file of a package counts as that package's use; our own files need an
         // entry that names them.
@@ -165,7 +218,7 @@ int main(int argc, char** argv) {
         std::vector<std::string> unclaimed;
         for (const auto& file : o.ships) {
             if (auto owner = index ? index->owner(file) : std::nullopt) {
-                note(owner, file.string());
+                note(*owner, file.string());
                 continue;
             }
             const std::string name = file.filename().string();
@@ -184,7 +237,7 @@ int main(int argc, char** argv) {
         if (!unclaimed.empty()) {
             std::string list;
             for (const auto& u : unclaimed) list += "\n  " + u;
-            throw std::runtime_error("shipped, but no entry in " + o.sources.filename().string() + " names it:" + list);
+            throw std::runtime_error("shipped, but no entry in " + sources_name + " names it:" + list);
         }
 
         const auto copyright = [&](const std::string& package) { return read_file(o.docs / package / "copyright"); };
@@ -248,11 +301,27 @@ int main(int argc, char** argv) {
                         named(item["name"].value_or(source), item["version"].value_or(std::string())));
                     continue;
                 }
-                if (use == used.end() && !item["compiled_in"].value_or(false)) continue;
+                const bool compiled_in = item["compiled_in"].value_or(false);
+                const bool known_by_name = by_name.contains(source);
+                if (use == used.end() && !compiled_in && !known_by_name) continue;
                 listed.insert(source);
+                const std::string name = item["name"].value_or(source);
                 std::string package = item["package"].value_or(std::string());
-                if (package.empty() && use == used.end())
-                    throw std::runtime_error("the compiled-in " + source + " names no package");
+                if (use == used.end()) {
+                    // Compiled in, or linked from outside the packages: its package may be missing
+                    // too (headers or a library built by hand), and the sources give what is known.
+                    if (package.empty() && !known_by_name) throw std::runtime_error("the compiled-in " + source + " names no package");
+                    const auto p = package.empty() ? std::nullopt : index->package(package);
+                    if (p) {
+                        add(title, copyright(package), named(name, item["version"].value_or(upstream_version(p->version))));
+                        continue;
+                    }
+                    if (!known_by_name)
+                        warnings.push_back("package " + package + " is not installed, so " + name + " is listed from " + sources_name);
+                    add(title, has_copyright(package) ? copyright(package) : untraced_text(title),
+                        named(name, item["version"].value_or(std::string())));
+                    continue;
+                }
                 if (package.empty()) {
                     // The first package it came through that carries a copyright file.
                     for (const auto& p : use->second.packages)
@@ -265,9 +334,10 @@ int main(int argc, char** argv) {
                 const auto p = index->package(package);
                 if (!p) throw std::runtime_error("package " + package + " is not installed");
                 const std::string version = item["version"].value_or(upstream_version(p->version));
-                add(title, copyright(package), named(item["name"].value_or(source), version));
+                add(title, copyright(package), named(name, version));
             }
         }
+        for (const auto& file : unknown) add(kUnknown, kUnknownText, file);
         std::string missing;
         for (const auto& [source, use] : used)
             if (!listed.contains(source) && !entry_sources.contains(source))
@@ -275,14 +345,11 @@ int main(int argc, char** argv) {
                            (use.through.size() > 1 ? " and " + std::to_string(use.through.size() - 1) + " more" : "");
         if (!missing.empty())
             throw std::runtime_error("the build uses these source packages, which have no [[library]] entry in " +
-                                     o.sources.filename().string() + ":" + missing);
+                                     sources_name + ":" + missing);
+        if (!warnings.empty()) std::cerr << "vantrel_make_licence_list: warning: " << joined(warnings, "; ") << '\n';
         std::stable_sort(groups.begin(), groups.end(),
                          [](const Group& a, const Group& b) { return folded(a.title) < folded(b.title); });
-        for (const auto& g : groups) {
-            std::string users;
-            for (const auto& u : g.users) users += (users.empty() ? "" : ", ") + u;
-            list.push_back({{"title", g.title}, {"used_by", users}, {"text", g.text}});
-        }
+        for (const auto& g : groups) list.push_back({{"title", g.title}, {"used_by", joined(g.users)}, {"text", g.text}});
 
         const nlohmann::ordered_json document{{"licenses", list}};
         const std::string written = document.dump(1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + '\n';

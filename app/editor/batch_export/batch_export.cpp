@@ -8,6 +8,7 @@
 #include "app/platform/desktop/desktop_platform.hpp"
 #include "app/ui/globals/dialogs_state.hpp"
 #include "app/ui/globals/ui_globals.hpp"
+#include "base/files.hpp"
 #include "base/log.hpp"
 #include "base/unicode.hpp"
 #include "core/look/presets.hpp"
@@ -196,6 +197,28 @@ void stop_at_quit(Editor& editor, std::chrono::milliseconds limit) {
     if (left.empty()) return;
     base::log::warn(kTarget, "Export stopped by quitting: {} of {} photos weren't exported to {}: {}", left.size(), n,
                     lossy(destination), fmt::join(left, ", "));
+    // The window is gone by now: the next start says it.
+    const auto config = vantrel_core::os::config_dir();
+    if (!config) return;
+    const auto text = fmt::format("VANTReL quit while exporting to {}: {} of {} weren't exported ({}).",
+                                  platform::desktop::platform().path_display(destination), left.size(),
+                                  n == 1 ? std::string("1 photo") : fmt::format("{} photos", n), fmt::join(left, ", "));
+    std::error_code ec;
+    std::filesystem::create_directories(*config, ec);
+    if (auto kept = base::write_file_atomic(*config / kStoppedExportName, text, 0600); !kept)
+        base::log::warn(kTarget, "The stopped export isn't kept for the next start: {}", kept.error().full());
+}
+
+void tell_stopped_export(ui::MainWindowRoot& window) {
+    const auto config = vantrel_core::os::config_dir();
+    if (!config) return;
+    const auto path = *config / kStoppedExportName;
+    auto text = base::read_file(path, 64 * 1024);
+    if (!text) return;
+    std::error_code ec;
+    std::filesystem::remove(path, ec);
+    show_notice_in_turn(ui::globals::UiGlobals::of(window).get<ui::globals::DialogsState>(),
+                        QStringLiteral("Export stopped by quitting"), q(*text));
 }
 
 void start(const std::shared_ptr<EditorCell>& cell, std::vector<std::filesystem::path> photos,
@@ -220,6 +243,7 @@ void start(const std::shared_ptr<EditorCell>& cell, std::vector<std::filesystem:
     editor->batch_export = job.control;
     editor->batch_photos = photos;
     editor->batch_photos.push_back(destination);
+    editor->last_export_folder = destination;
 
     window.set_status_text(q(fmt::format("Exporting {} photos…", photos.size())));
     auto& dialogs = ui::globals::UiGlobals::of(window).get<ui::globals::DialogsState>();
@@ -299,9 +323,10 @@ Report report_for(const BatchOutcome& outcome, const std::string& folder) {
     }
     const auto d = outcome.deleted;
     std::string text;
-    if (d > 0 && e == 0) text = fmt::format("Export stopped: the {} photos exported were deleted", d);
-    else if (d > 0) text = fmt::format("Export stopped: {} photos deleted, {} couldn't be", d, e);
-    else if (e > 0) text = fmt::format("Export stopped: {} of {} photos exported to {}", e, n, folder);
+    if (d == 1 && e == 0) text = "Export stopped: the 1 photo exported was deleted";
+    else if (d > 0 && e == 0) text = fmt::format("Export stopped: the {} photos exported were deleted", d);
+    else if (d > 0) text = fmt::format("Export stopped: {} deleted, {} couldn't be", photos_text(d), e);
+    else if (e > 0) text = fmt::format("Export stopped: {} of {} exported to {}", e, photos_text(n), folder);
     else text = "Export stopped";
     return {q(text), true, {}, {}};
 }

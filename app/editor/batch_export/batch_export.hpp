@@ -86,9 +86,12 @@ struct Report {
 Report report_for(const BatchOutcome& outcome, const std::string& folder);
 
 // At quit, on the UI thread: a running batch stops after the photo in hand (waiting at most
-// `limit`), the photos left unexported are logged, and the temporaries of an unfinished write
-// in the destination are removed.
+// `limit`), the photos left unexported are logged and kept for the next start to say, and the
+// temporaries of an unfinished write in the destination are removed.
 void stop_at_quit(Editor& editor, std::chrono::milliseconds limit = std::chrono::seconds(10));
+// At start: the export a quit stopped, said in a notice (once).
+void tell_stopped_export(ui::MainWindowRoot& window);
+inline constexpr std::string_view kStoppedExportName = "stopped-export.txt";
 
 // The hand-back at the end, on the UI thread.
 void finish(Editor& editor, ui::MainWindowRoot& window, BatchOutcome outcome);

@@ -45,7 +45,7 @@ base::Result<void> restore(Slot& slot, const std::filesystem::path& backup, Rest
     return restored;
 }
 
-base::Result<std::uint64_t> import(Slot& slot, const std::filesystem::path& file) {
+base::Result<vantrel_store::catalog::ImportOutcome> import(Slot& slot, const std::filesystem::path& file) {
     if (!slot) return base::fail(std::string(kNotOpen));
     return slot->catalog.import_edits(file);
 }

@@ -30,7 +30,7 @@ using RestoreStep = base::Result<void> (*)(Slot& slot, const std::filesystem::pa
 base::Result<void> restore(Slot& slot, const std::filesystem::path& backup,
                            RestoreStep step = &vantrel_store::catalog::Catalog::restore_from_backup);
 
-// Merges a folder's edits file or another catalog into this one: the number of edits taken.
-base::Result<std::uint64_t> import(Slot& slot, const std::filesystem::path& file);
+// Merges a folder's edits file or another catalog into this one: the edits taken and refused.
+base::Result<vantrel_store::catalog::ImportOutcome> import(Slot& slot, const std::filesystem::path& file);
 
 }  // namespace vantrel::editor::catalog_page

@@ -76,15 +76,23 @@ void on_restored(Editor& editor, ui::MainWindowRoot& window, const base::Result<
     refresh(editor, window);
 }
 
-void on_imported(Editor& editor, ui::MainWindowRoot& window, const base::Result<std::uint64_t>& outcome) {
+void on_imported(Editor& editor, ui::MainWindowRoot& window,
+                 const base::Result<vantrel_store::catalog::ImportOutcome>& outcome) {
     state_of(window).set_import_edits_busy(false);
     if (!outcome) {
         show_notice(window, QStringLiteral("Couldn't import the edits"), QString::fromStdString(outcome.error().full()));
-    } else if (*outcome == 0) {
-        show_status(window, QStringLiteral("Nothing new to import: the catalog already has these edits"));
-    } else {
-        show_status(window, QString::fromStdString(imported_text(*outcome)));
+        refresh(editor, window);
+        return;
+    }
+    if (!outcome->refused.empty()) {
+        const auto [title, detail] = refused_texts(outcome->refused);
+        show_notice(window, QString::fromStdString(title), QString::fromStdString(detail));
+    }
+    if (outcome->changed > 0) {
+        show_status(window, QString::fromStdString(imported_text(outcome->changed)));
         show_changed_catalog(editor);
+    } else if (outcome->refused.empty()) {
+        show_status(window, QStringLiteral("Nothing new to import: the catalog already has these edits"));
     }
     refresh(editor, window);
 }

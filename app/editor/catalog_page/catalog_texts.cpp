@@ -45,4 +45,14 @@ std::string backup_file_name(std::string_view date) {
 
 std::string imported_text(std::uint64_t edits) { return fmt::format("Imported {} edit{}", edits, edits == 1 ? "" : "s"); }
 
+std::pair<std::string, std::string> refused_texts(const std::vector<vantrel_store::catalog::ImportOutcome::Refused>& refused,
+                                                  std::size_t shown) {
+    std::string title = fmt::format("{} edit{} couldn't be imported", refused.size(), refused.size() == 1 ? "" : "s");
+    std::string detail;
+    for (std::size_t i = 0; i < refused.size() && i < shown; ++i)
+        detail += fmt::format("{}{}: {}", i ? "\n" : "", refused[i].file_name, refused[i].reason);
+    if (refused.size() > shown) detail += fmt::format("\nand {} more", refused.size() - shown);
+    return {std::move(title), std::move(detail)};
+}
+
 }  // namespace vantrel::editor::catalog_page

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace vantrel::editor::catalog_page {
 
@@ -30,5 +32,9 @@ std::string last_backup_text(const std::optional<vantrel_store::catalog::FileTim
 std::string backup_file_name(std::string_view date);
 // "Imported {} edit{}"; the caller words 0 itself.
 std::string imported_text(std::uint64_t edits);
+// The notice of the photos an import refused: "{} edit{} couldn't be imported", and one line
+// "{file name}: {reason}" per photo (at most `shown`, then "and {} more").
+std::pair<std::string, std::string> refused_texts(const std::vector<vantrel_store::catalog::ImportOutcome::Refused>& refused,
+                                                  std::size_t shown = 8);
 
 }  // namespace vantrel::editor::catalog_page

@@ -2,6 +2,7 @@
 
 #include "app/editor/notify/notices.hpp"
 #include "app/editor/shared/hand_to_ui.hpp"
+#include "app/ui/globals/ui_globals.hpp"
 
 #include <QThread>
 
@@ -18,7 +19,9 @@ bool usable(const QPointer<ui::MainWindowRoot>& window) {
 }  // namespace
 
 void show_notice_later(const std::string& title, const std::string& text, const QPointer<ui::MainWindowRoot>& window) {
-    if (usable(window)) show_notice(*window, QString::fromStdString(title), QString::fromStdString(text));
+    if (usable(window))
+        show_notice_in_turn(ui::globals::UiGlobals::of(*window).get<ui::globals::DialogsState>(),
+                            QString::fromStdString(title), QString::fromStdString(text));
 }
 
 void show_status_later(const std::string& text, const QPointer<ui::MainWindowRoot>& window) {

@@ -7,6 +7,7 @@
 #include "app/editor/notify/notices.hpp"
 #include "app/editor/shared/jobs.hpp"
 #include "app/editor/threads.hpp"
+#include "app/library/model/library.hpp"
 #include "app/platform/platform.hpp"
 #include "app/ui/globals/dialogs_state.hpp"
 #include "app/ui/globals/ui_globals.hpp"
@@ -73,10 +74,13 @@ void start_export(const std::shared_ptr<EditorCell>& cell, const platform::Platf
             show_status(window, QStringLiteral("An export is still running"));
             return;
         }
+        // It starts where the last export went, else in the photos' folder.
+        auto start = editor->last_export_folder;
+        if (!start && editor->library) start = editor->library->folder;
         // The dialog may answer at once: the borrow ends before it opens.
         editor.release();
         platform.pick_export_folder(
-            [weak = std::weak_ptr<EditorCell>(cell), photos = std::move(photos), batch = std::move(batch)](
+            std::move(start), [weak = std::weak_ptr<EditorCell>(cell), photos = std::move(photos), batch = std::move(batch)](
                 std::filesystem::path folder) mutable {
                 if (auto cell = weak.lock()) batch_export::start(cell, std::move(photos), std::move(folder), std::move(batch));
             });
@@ -195,6 +199,7 @@ void export_open_photo(const std::shared_ptr<EditorCell>& cell, std::filesystem:
     ui::globals::UiGlobals::of(window).get<ui::globals::DialogsState>().set_exporting_file(
         QString::fromStdString(base::lossy_utf8(name_bytes(chosen))));
     job.start = Clock::now();
+    editor->last_export_folder = chosen.parent_path();
     job.path = std::move(chosen);
 
     if (!editor->open || !editor->looks) {

@@ -50,6 +50,15 @@ ImportOutcome run(const ImportJob& job, const std::function<void(std::size_t, st
     return outcome;
 }
 
+std::filesystem::path destination_name(const std::filesystem::path& folder) {
+    std::filesystem::path last;
+    for (const auto& part : folder.relative_path()) {
+        if (part.empty() || part == ".") continue;
+        last = part;
+    }
+    return last == ".." ? std::filesystem::path() : last;
+}
+
 std::string photos_text(std::uint64_t count) {
     return fmt::format("{} photo{}", library::format_count(count), count == 1 ? "" : "s");
 }

@@ -54,6 +54,10 @@ std::string progress_text(std::size_t position, std::size_t count);
 // The line the end of an import shows.
 std::string finish_message(const Imported& imported, const std::filesystem::path& destination,
                            std::chrono::nanoseconds elapsed);
+// The destination folder's name as the import dialog shows it: its last component, separators
+// and "." at its end passed over (/media/photos/ is photos); empty when it ends in no name (the
+// root, "..").
+std::filesystem::path destination_name(const std::filesystem::path& folder);
 // The deepest folder that holds every file; none for no files.
 std::optional<std::filesystem::path> common_folder(const std::vector<std::filesystem::path>& files);
 // The folders below `common` down to the files' own folders, those included: opened in the

@@ -40,7 +40,7 @@ void push_import_destination(const Editor& editor, ui::MainWindowRoot& window) {
         return;
     }
     dialogs.set_import_destination_path(qs(platform::desktop::platform().path_display(*folder)));
-    const auto name = folder->filename();
+    const auto name = destination_name(*folder);
     dialogs.set_import_destination_name(qs(base::lossy_utf8(name.empty() ? folder->native() : name.native())));
 }
 

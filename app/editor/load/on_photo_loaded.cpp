@@ -268,9 +268,8 @@ void on_photo_loaded(const std::shared_ptr<EditorCell>& cell, std::shared_ptr<Lo
     // A cut-off file shows what it holds; the grey part is said to be missing, not the photo's.
     if (incomplete) {
         base::log::warn(kTarget, "{} ends before the whole photo", photo->file_name);
-        show_notice(*window, QStringLiteral("%1 is incomplete").arg(name),
-                    QStringLiteral("The file ends before the whole photo: the missing part shows grey, and an export "
-                                   "shows it too."));
+        show_notice(*window, QString::fromStdString(fmt::format(fmt::runtime(vantrel_core::photo::incomplete_title), name.toStdString())),
+                    QString::fromUtf8(vantrel_core::photo::incomplete_text));
     }
     window->set_photo_state(3);
     sync_tool_panels(*editor, *window);

@@ -6,8 +6,11 @@
 #include "app/ui/globals/ui_globals.hpp"
 
 #include <QPointer>
+#include <QTimer>
 
 #include <chrono>
+#include <deque>
+#include <utility>
 #include <thread>
 
 namespace vantrel::editor {
@@ -22,6 +25,40 @@ void show_notice(ui::globals::DialogsState& dialogs, const QString& title, const
 
 void show_notice(ui::MainWindowRoot& window, const QString& title, const QString& text) {
     show_notice(ui::globals::UiGlobals::of(window).get<ui::globals::DialogsState>(), title, text);
+}
+
+namespace {
+
+// The notices waiting their turn, kept by the dialogs' global they are shown through.
+class NoticeQueue : public QObject {
+public:
+    explicit NoticeQueue(ui::globals::DialogsState& dialogs) : QObject(&dialogs), dialogs_(dialogs) {
+        setObjectName(QStringLiteral("notice_queue"));
+        connect(&dialogs, &ui::globals::DialogsState::notice_visible_changed, this, [this] {
+            if (dialogs_.notice_visible() || waiting_.empty()) return;
+            // The next one shows on a later turn, once the closed notice has gone.
+            QTimer::singleShot(0, this, [this] {
+                if (dialogs_.notice_visible() || waiting_.empty()) return;
+                auto [title, text] = std::move(waiting_.front());
+                waiting_.pop_front();
+                show_notice(dialogs_, title, text);
+            });
+        });
+    }
+    void add(const QString& title, const QString& text) { waiting_.emplace_back(title, text); }
+
+private:
+    ui::globals::DialogsState& dialogs_;
+    std::deque<std::pair<QString, QString>> waiting_;
+};
+
+}  // namespace
+
+void show_notice_in_turn(ui::globals::DialogsState& dialogs, const QString& title, const QString& text) {
+    if (!dialogs.notice_visible()) return show_notice(dialogs, title, text);
+    auto* queue = dialogs.findChild<NoticeQueue*>(QStringLiteral("notice_queue"), Qt::FindDirectChildrenOnly);
+    if (!queue) queue = new NoticeQueue(dialogs);
+    queue->add(title, text);
 }
 
 void show_status(ui::globals::EditorState& state, const QString& text) {

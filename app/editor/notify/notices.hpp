@@ -16,6 +16,9 @@ inline constexpr int kNoticeOfferHide = 0b011;
 
 void show_notice(ui::globals::DialogsState& dialogs, const QString& title, const QString& text);
 void show_notice(ui::MainWindowRoot& window, const QString& title, const QString& text);
+// The notice now, or once the one shown now is closed: reports that come on their own (the
+// catalog's, an export stopped at the last quit) don't replace one another unread.
+void show_notice_in_turn(ui::globals::DialogsState& dialogs, const QString& title, const QString& text);
 
 // Each call arms its own 4-second timer, which clears the text only if it is still shown.
 void show_status(ui::globals::EditorState& state, const QString& text);

@@ -18,6 +18,8 @@
 namespace vantrel::library::locations {
 namespace {
 
+constexpr std::string_view scan_target = "vantrel::library::locations";
+
 struct DirCloser {
     void operator()(DIR* dir) const { ::closedir(dir); }
 };
@@ -26,7 +28,7 @@ struct DirCloser {
 
 FolderScan scan_folder(const std::filesystem::path& path, bool as_card, const IsImageFile& is_image_file,
                        const std::optional<PhotoLibraryRoot>& photo_library) {
-    FolderScan scan{path, {}, 0};
+    FolderScan scan{path, {}, 0, 0};
     if (photo_library && same_path(path, photo_library->root)) {
         scan.photo_count = photo_library->photo_count;
         return scan;
@@ -42,12 +44,17 @@ FolderScan scan_folder(const std::filesystem::path& path, bool as_card, const Is
     if (!dir) return scan;
     while (const dirent* entry = ::readdir(dir.get())) {
         const std::string_view name = entry->d_name;
-        if (name.empty() || name.front() == '.' || !base::is_valid_utf8(name)) continue;
+        if (name.empty() || name.front() == '.') continue;
         unsigned char type = entry->d_type;
         if (type == DT_UNKNOWN) {
             struct stat info {};
             if (::fstatat(::dirfd(dir.get()), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
             type = S_ISREG(info.st_mode) ? DT_REG : S_ISLNK(info.st_mode) ? DT_LNK : S_ISDIR(info.st_mode) ? DT_DIR : DT_FIFO;
+        }
+        // Not listed, but counted: the library says how many folders it left out.
+        if (!base::is_valid_utf8(name)) {
+            if (type == DT_DIR) ++scan.left_out;
+            continue;
         }
         if (type == DT_REG || type == DT_LNK) {
             if (is_image_file && is_image_file(std::filesystem::path(name))) ++scan.photo_count;
@@ -67,6 +74,14 @@ void apply_scan(Library& library, FolderScan scan) {
     places.scans_in_flight.erase(scan.path);
     places.rescan_paths.erase(scan.path);
     places.subfolders[scan.path] = std::move(scan.subfolders);
+    // Said once per folder and count, not on every rescan.
+    auto& told = places.folders_left_out[scan.path];
+    if (scan.left_out != told && scan.left_out > 0) {
+        const std::string text = folders_left_out_text(scan.left_out);
+        base::log::warn(scan_target, "{} in {}", text, scan.path.string());
+        if (library.services().show_status) library.services().show_status(text);
+    }
+    told = scan.left_out;
     // Every rebuild redraws all rows: an expanded folder of hundreds of subfolders answers in a
     // burst, which one rebuild at the burst's end covers.
     const auto& sink = library.services().sink;

@@ -17,6 +17,8 @@ struct FolderScan {
     std::filesystem::path path;
     std::vector<std::filesystem::path> subfolders;
     std::uint64_t photo_count = 0;
+    // Sub-folders not listed because their names aren't UTF-8.
+    std::uint64_t left_out = 0;
 };
 
 // (folder, counted as a memory card: every photo under its "DCIM", no subfolders)

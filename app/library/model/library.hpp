@@ -94,8 +94,9 @@ struct FolderRead {
     base::Result<PreparedFolder> listing;
     std::optional<std::filesystem::path> keep;
     ReadCompletion completion;
-    // Photo files not listed because their names aren't UTF-8.
+    // Photo files and a card's sub-folders not listed because their names aren't UTF-8.
     std::size_t left_out = 0;
+    std::size_t folders_left_out = 0;
 };
 
 // The budget for decoded thumbnails and the level a trim brings them down to.
@@ -143,6 +144,7 @@ public:
     std::optional<std::string> watch_failure;
     // How many photo files of the open folder were last said to be left out for their names.
     std::size_t left_out_told = 0;
+    std::size_t folders_left_out_told = 0;
     bool status_texts_set = false;
     Places places;
     std::optional<std::pair<std::filesystem::path, CardInfo>> card;
@@ -228,9 +230,11 @@ public:
     void start_watch();
     // With the listing's fingerprint, a tick that finds the folder as it was compares nothing.
     void on_folder_watched(const std::filesystem::path& path, base::Result<std::vector<LibraryPhoto>> listing,
-                           std::size_t left_out = 0, std::optional<ListingFingerprint> fingerprint = std::nullopt);
-    // Says how many photo files of the folder weren't listed for their names, when that changed.
-    void tell_left_out(const std::filesystem::path& path, std::size_t left_out);
+                           std::size_t left_out = 0, std::size_t folders_left_out = 0,
+                           std::optional<ListingFingerprint> fingerprint = std::nullopt);
+    // Says how many photo files (and a card's sub-folders) of the folder weren't listed for their
+    // names, when that changed.
+    void tell_left_out(const std::filesystem::path& path, std::size_t left_out, std::size_t folders_left_out = 0);
     void apply_changes(const std::filesystem::path& path, std::vector<LibraryPhoto> listing);
 
     // --- background readers

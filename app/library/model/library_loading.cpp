@@ -42,14 +42,14 @@ void Library::reload_folder(const std::filesystem::path& path, std::optional<std
     services_.start_job([path, as_card = read_as_card(path), keep = std::move(keep), completion = std::move(completion),
                          is_image_file = services_.is_image_file, sink = services_.sink,
                          shown_with = fresh_options(options)]() mutable {
-        std::size_t left_out = 0;
+        std::size_t left_out = 0, folders_left_out = 0;
         auto listing = guarded<PreparedFolder>([&]() -> base::Result<PreparedFolder> {
-            auto read = read_folder(path, as_card, is_image_file, &left_out);
+            auto read = read_folder(path, as_card, is_image_file, &left_out, &folders_left_out);
             if (!read) return std::unexpected(std::move(read.error()));
             return prepare_folder(std::move(*read), shown_with, keep);
         });
         sink([result = std::make_shared<FolderRead>(
-                  FolderRead{path, std::move(listing), std::move(keep), std::move(completion), left_out})](
+                  FolderRead{path, std::move(listing), std::move(keep), std::move(completion), left_out, folders_left_out})](
                  Library& library) { library.on_folder_read(std::move(*result)); });
     });
 }
@@ -61,8 +61,9 @@ void Library::on_folder_read(FolderRead result) {
     const base::Error* error = nullptr;
     if (result.listing) {
         left_out_told = 0;
+        folders_left_out_told = 0;
         apply_prepared_folder(result.folder, std::move(*result.listing), result.keep);
-        tell_left_out(result.folder, result.left_out);
+        tell_left_out(result.folder, result.left_out, result.folders_left_out);
     } else {
         error = &result.listing.error();
     }

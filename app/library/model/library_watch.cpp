@@ -32,17 +32,21 @@ void Library::start_watch() {
     watch_under_way = true;
     services_.start_job([path = *folder, as_card = read_as_card(*folder), is_image_file = services_.is_image_file,
                          sink = services_.sink] {
-        std::size_t left_out = 0;
-        auto listing = guarded<std::vector<LibraryPhoto>>([&] { return read_folder(path, as_card, is_image_file, &left_out); });
+        std::size_t left_out = 0, folders_left_out = 0;
+        auto listing = guarded<std::vector<LibraryPhoto>>(
+            [&] { return read_folder(path, as_card, is_image_file, &left_out, &folders_left_out); });
         std::optional<ListingFingerprint> fingerprint;
         if (listing) fingerprint = listing_fingerprint(*listing);
         sink([path, listing = std::make_shared<base::Result<std::vector<LibraryPhoto>>>(std::move(listing)), left_out,
-              fingerprint](Library& library) { library.on_folder_watched(path, std::move(*listing), left_out, fingerprint); });
+              folders_left_out, fingerprint](Library& library) {
+            library.on_folder_watched(path, std::move(*listing), left_out, folders_left_out, fingerprint);
+        });
     });
 }
 
 void Library::on_folder_watched(const std::filesystem::path& path, base::Result<std::vector<LibraryPhoto>> listing,
-                                std::size_t left_out, std::optional<ListingFingerprint> fingerprint) {
+                                std::size_t left_out, std::size_t folders_left_out,
+                                std::optional<ListingFingerprint> fingerprint) {
     watch_under_way = false;
     if (listing) {
         watch_failure.reset();
@@ -52,7 +56,7 @@ void Library::on_folder_watched(const std::filesystem::path& path, base::Result<
             apply_changes(path, std::move(*listing));
             if (fingerprint && folder && same_path(*folder, path) && !folder_being_read) listed = fingerprint;
         }
-        tell_left_out(path, left_out);
+        tell_left_out(path, left_out, folders_left_out);
         return;
     }
     // Only a folder that is really gone empties the library: any other error (a network mount
@@ -72,12 +76,18 @@ void Library::on_folder_watched(const std::filesystem::path& path, base::Result<
     apply_changes(path, {});
 }
 
-void Library::tell_left_out(const std::filesystem::path& path, std::size_t left_out) {
-    if (!folder || !same_path(*folder, path) || left_out == left_out_told) return;
+void Library::tell_left_out(const std::filesystem::path& path, std::size_t left_out, std::size_t folders_left_out) {
+    if (!folder || !same_path(*folder, path)) return;
+    if (left_out == left_out_told && folders_left_out == folders_left_out_told) return;
+    std::vector<std::string> texts;
+    if (left_out != left_out_told && left_out > 0)
+        texts.push_back(left_out == 1 ? std::string("1 photo left out: its file name isn't valid UTF-8")
+                                      : fmt::format("{} photos left out: their file names aren't valid UTF-8", left_out));
+    if (folders_left_out != folders_left_out_told && folders_left_out > 0) texts.push_back(folders_left_out_text(folders_left_out));
     left_out_told = left_out;
-    if (left_out == 0) return;
-    const std::string text = left_out == 1 ? std::string("1 photo left out: its file name isn't valid UTF-8")
-                                           : fmt::format("{} photos left out: their file names aren't valid UTF-8", left_out);
+    folders_left_out_told = folders_left_out;
+    if (texts.empty()) return;
+    const std::string text = texts.size() == 1 ? texts[0] : texts[0] + "; " + texts[1];
     base::log::warn(watch_target, "{} in {}", text, path.string());
     if (services_.show_status) services_.show_status(text);
 }

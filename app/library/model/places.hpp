@@ -40,6 +40,8 @@ struct Places {
     std::set<std::filesystem::path> expanded_paths;
     std::map<std::filesystem::path, std::uint64_t> photo_counts;
     std::map<std::filesystem::path, std::vector<std::filesystem::path>> subfolders;
+    // How many sub-folders of each scanned folder were last said to be left out for their names.
+    std::map<std::filesystem::path, std::uint64_t> folders_left_out;
     std::set<std::filesystem::path> rescan_paths;
     bool cards_as_collections = true;
     // Names for top-level rows.

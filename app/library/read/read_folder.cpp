@@ -40,13 +40,13 @@ void append_photos(const std::filesystem::path& folder, const IsImageFile& is_im
 }  // namespace
 
 base::Result<std::vector<LibraryPhoto>> scan_dcim(const std::filesystem::path& card, const IsImageFile& is_image_file,
-                                                  std::size_t* left_out) {
+                                                  std::size_t* left_out, std::size_t* folders_left_out) {
     const auto dcim = card / "DCIM";
     if (auto ok = check_folder(dcim); !ok) return std::unexpected(ok.error());
     std::vector<LibraryPhoto> out;
     std::size_t missed = 0;
     append_photos(dcim, is_image_file, out, &missed);
-    auto folders = collect(subfolders(dcim));
+    auto folders = collect(subfolders(dcim), folders_left_out);
     sort_paths(folders);
     for (const auto& sub : folders) append_photos(sub, is_image_file, out, &missed);
     if (left_out) *left_out += missed;
@@ -54,10 +54,11 @@ base::Result<std::vector<LibraryPhoto>> scan_dcim(const std::filesystem::path& c
 }
 
 base::Result<std::vector<LibraryPhoto>> read_folder(const std::filesystem::path& folder, bool as_card,
-                                                    const IsImageFile& is_image_file, std::size_t* left_out) {
+                                                    const IsImageFile& is_image_file, std::size_t* left_out,
+                                                    std::size_t* folders_left_out) {
     if (auto ok = check_folder(folder); !ok) return std::unexpected(ok.error());
     if (as_card) {
-        if (auto card = scan_dcim(folder, is_image_file, left_out)) return card;
+        if (auto card = scan_dcim(folder, is_image_file, left_out, folders_left_out)) return card;
     }
     std::vector<LibraryPhoto> out;
     append_photos(folder, is_image_file, out, left_out);

@@ -4,13 +4,14 @@
 #include <bit>
 
 #include "app/library/thumbnails/area_reduce.hpp"
-#include "base/mapped_file.hpp"
 #include "base/log.hpp"
 #include "core/photo/image_format.hpp"
 #include "core/photo/orientation.hpp"
 #include "io/metadata/read.hpp"
 #include "core/photo/codecs.hpp"
 #include "core/photo/decode_image.hpp"
+#include "core/photo/input_colour.hpp"
+#include "core/photo/raw_failure.hpp"
 #include "core/photo/rgba_pixels.hpp"
 #include "engine/raw/binning.hpp"
 #include "io/file_types.hpp"
@@ -31,9 +32,6 @@ vantrel_core::photo::SourceFacts ThumbnailSource::facts() const {
 namespace source {
 namespace {
 
-// Larger files are left to the full decoder, which reads in place.
-constexpr std::uint64_t jpeg_file_limit = 512ull << 20;
-
 template <class Image>
 Image reduced(Image image, std::uint32_t bound) {
     const auto [w, h] = fitted_size(image.width, image.height, bound);
@@ -43,10 +41,7 @@ Image reduced(Image image, std::uint32_t bound) {
 
 // JPEG photos at the DCT scale nearest above the bound, turned upright; none when the file is
 // no plain JPEG (the full decode then decides).
-std::optional<ThumbnailSource> decode_jpeg_scaled(const std::filesystem::path& path, std::uint32_t bound) {
-    auto file = base::MappedFile::open(path, jpeg_file_limit);
-    if (!file) return std::nullopt;
-    const std::span<const std::uint8_t> data = file->bytes();
+std::optional<ThumbnailSource> decode_jpeg_scaled(std::span<const std::uint8_t> data, std::uint32_t bound) {
     if (vantrel_core::photo::format_from_signature(data.first(std::min(data.size(), vantrel_core::photo::signature_length))) !=
         vantrel_core::photo::ImageFormat::Jpeg)
         return std::nullopt;
@@ -54,6 +49,8 @@ std::optional<ThumbnailSource> decode_jpeg_scaled(const std::filesystem::path& p
     if (!full || vantrel_core::photo::codecs::refuse_size(full->first, full->second)) return std::nullopt;
     auto scaled = vantrel_io::preview::decode_jpeg_at_least(data, bound);
     if (!scaled) return std::nullopt;
+    // The same colours as the editor's decode.
+    if (auto icc = vantrel_core::photo::colour::jpeg_icc_profile(data)) vantrel_core::photo::colour::icc_to_srgb(*scaled, *icc);
     const std::uint32_t orientation = vantrel_io::metadata::read_orientation(data).value_or(1);
     auto upright = vantrel_core::photo::apply_orientation(std::move(*scaled), orientation);
     ThumbnailSource out;
@@ -64,8 +61,11 @@ std::optional<ThumbnailSource> decode_jpeg_scaled(const std::filesystem::path& p
 
 base::Result<ThumbnailSource> decode_ordinary(const std::filesystem::path& path, std::uint32_t bound) {
     if (vantrel_io::is_heif_file(path)) return base::fail("Core Image isn't available on this system");
-    if (auto jpeg = decode_jpeg_scaled(path, bound)) return std::move(*jpeg);
-    auto decoded = vantrel_core::photo::decode_image(path);
+    // Read once, for the scaled JPEG decode and the full decoder alike.
+    auto file = vantrel_core::photo::read_image_file(path);
+    if (!file) return std::unexpected(file.error());
+    if (auto jpeg = decode_jpeg_scaled(file->bytes(), bound)) return std::move(*jpeg);
+    auto decoded = vantrel_core::photo::decode_read_image(path, file->bytes());
     if (!decoded) return std::unexpected(decoded.error());
     ThumbnailSource out;
     const auto& image = decoded->image;
@@ -81,7 +81,7 @@ base::Result<ThumbnailSource> decode_raw(const std::filesystem::path& path, RawE
                                          std::optional<RawEngine> edit_engine, vantrel_io::raw::SampleSpares* spares) {
     auto recipe = vantrel_vendors::fujifilm::read_recipe(path);
     auto decoded = vantrel_io::raw::raw_engines::decode(path, engine, edit_engine, spares);
-    if (!decoded) return std::unexpected(decoded.error().error());
+    if (!decoded) return std::unexpected(vantrel_core::photo::raw_failure(path, decoded.error()));
     return bin_raw(std::move(*decoded), std::move(recipe.lens_table), std::move(recipe.recipe), spares);
 }
 

@@ -2,6 +2,8 @@
 
 #include "base/unicode.hpp"
 
+#include <fmt/format.h>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -66,6 +68,11 @@ std::vector<std::filesystem::path> collect(DirectoryListing listing, std::size_t
     while (auto path = listing.next()) out.push_back(std::move(*path));
     if (left_out) *left_out += listing.left_out();
     return out;
+}
+
+std::string folders_left_out_text(std::size_t count) {
+    if (count == 1) return "1 folder left out: its name isn't valid UTF-8";
+    return fmt::format("{} folders left out: their names aren't valid UTF-8", count);
 }
 
 bool in_folder(const std::filesystem::path& path, const std::filesystem::path& folder) {

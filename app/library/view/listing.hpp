@@ -47,6 +47,10 @@ DirectoryListing subfolders(const std::filesystem::path& folder);
 // Drains a listing; adds the entries it left out for their names to `left_out` when given.
 std::vector<std::filesystem::path> collect(DirectoryListing listing, std::size_t* left_out = nullptr);
 
+// "{n} folders left out: their names aren't valid UTF-8" (one: "1 folder left out: its name
+// isn't valid UTF-8").
+std::string folders_left_out_text(std::size_t count);
+
 // Components as compared: repeated and trailing separators and "." after the first don't count.
 std::vector<std::string> path_components(const std::filesystem::path& path);
 

@@ -48,8 +48,8 @@ void DesktopPlatform::pick_export_file(std::string base_name, std::string extens
 void DesktopPlatform::pick_watermark_graphic(DialogCallback done) const {
     dialogs::show_dialog(dialogs::watermark_request(), std::move(done));
 }
-void DesktopPlatform::pick_export_folder(DialogCallback done) const {
-    dialogs::show_dialog(dialogs::folder_request("Export to folder"), std::move(done));
+void DesktopPlatform::pick_export_folder(std::optional<std::filesystem::path> start, DialogCallback done) const {
+    dialogs::show_dialog(dialogs::folder_request("Export to folder", std::move(start)), std::move(done));
 }
 void DesktopPlatform::pick_import_folder(DialogCallback done) const {
     dialogs::show_dialog(dialogs::folder_request("Import to folder"), std::move(done));

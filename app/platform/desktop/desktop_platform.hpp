@@ -19,7 +19,7 @@ public:
     void pick_export_file(std::string base_name, std::string extension, std::optional<std::filesystem::path> start,
                           DialogCallback done) const override;
     void pick_watermark_graphic(DialogCallback done) const override;
-    void pick_export_folder(DialogCallback done) const override;
+    void pick_export_folder(std::optional<std::filesystem::path> start, DialogCallback done) const override;
     std::optional<std::filesystem::path> pictures_dir() const override;
     void pick_import_folder(DialogCallback done) const override;
     void open_path(const std::filesystem::path& path) const override;

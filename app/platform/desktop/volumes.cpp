@@ -5,8 +5,13 @@
 #include "base/unicode.hpp"
 #include "core/os/mounts.hpp"
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdlib>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace vantrel::platform::desktop {
 namespace {
@@ -36,7 +41,29 @@ bool on_network(const std::filesystem::path& mounts_file, const std::filesystem:
     return vantrel_core::os::is_network_path_in(*table, path);
 }
 
+// The name goes into a path: one component or nothing.
+bool is_one_component(std::string_view name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos &&
+           base::is_valid_utf8(name);
+}
+
+std::string account_name() {
+    long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found || !found->pw_name)
+        return {};
+    return found->pw_name;
+}
+
 }  // namespace
+
+std::string mount_user(const char* user_variable) {
+    if (user_variable && is_one_component(user_variable)) return user_variable;
+    std::string name = account_name();
+    return is_one_component(name) ? name : std::string();
+}
 
 VolumeSources volume_sources() {
     VolumeSources sources;
@@ -44,7 +71,7 @@ VolumeSources volume_sources() {
         sources.home = home;
     else if (const char* profile = std::getenv("USERPROFILE"))
         sources.home = profile;
-    if (const char* user = std::getenv("USER"); user && base::is_valid_utf8(user)) sources.user = user;
+    sources.user = mount_user(std::getenv("USER"));
     return sources;
 }
 

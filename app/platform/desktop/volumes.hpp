@@ -19,7 +19,11 @@ struct VolumeSources {
     std::filesystem::path mounts_file{"/proc/self/mounts"};
 };
 
-// HOME (else USERPROFILE) and USER from the environment, with the real places.
+// The user name the desktop mounts volumes under: USER when it is one path component, else the
+// account's name from the system (empty when neither is).
+std::string mount_user(const char* user_variable);
+
+// HOME (else USERPROFILE) and the mount user, with the real places.
 VolumeSources volume_sources();
 
 // Never fails: places that can't be read are left out.

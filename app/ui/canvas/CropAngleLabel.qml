@@ -14,6 +14,7 @@ Rectangle {
     Text {
         id: reading
         objectName: "angle_text"
+        textFormat: Text.PlainText
         anchors.centerIn: parent
         text: label.text
         font.pixelSize: 11

@@ -191,13 +191,14 @@ Item {
             objectName: "histogram_wrapper"
             width: 0
             height: 0
-            clip: !view.histogram_visible
-            visible: view.histogram_visible
+            clip: !view.histogram_visible || !histogram_panel.has_content
+            visible: view.histogram_visible && histogram_panel.has_content
 
             HistogramPanel {
                 id: histogram_panel
                 box_width: view.histogram_box_width
                 box_height: view.histogram_box_height
+                box_shown: CanvasGeometry.histogram_box_fits(view.canvas)
                 readonly property var place: CanvasGeometry.histogram_place(view.canvas, implicitHeight, implicitWidth)
                 x: place.x
                 y: place.y

@@ -38,6 +38,14 @@ Item {
     function close_clicked() { HistoryState.panel_open = false }
     function clear_history() { HistoryState.clear() }
 
+    // Escape closes the panel, as its close button's tooltip says; every other key goes on to
+    // the shortcuts.
+    KeyScope {
+        objectName: "history_keys"
+        keys: KeyScope.Escape
+        onEscape_pressed: history.close_clicked()
+    }
+
     x: 14
     y: panel_top
     width: 260

@@ -41,6 +41,7 @@ Rectangle {
     Text {
         id: label
         objectName: "label"
+        textFormat: Text.PlainText
         x: frame.cells[0].position
         width: frame.cells[0].size
         height: frame.height
@@ -60,6 +61,7 @@ Rectangle {
     Text {
         id: age
         objectName: "age"
+        textFormat: Text.PlainText
         x: frame.cells[1].position
         width: frame.cells[1].size
         height: frame.height

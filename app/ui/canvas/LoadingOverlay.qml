@@ -21,6 +21,7 @@ Item {
     Text {
         id: label
         objectName: "loading_text"
+        textFormat: Text.PlainText
         x: 0
         y: overlay.column.text_y
         width: overlay.width

@@ -23,6 +23,7 @@ Item {
         id: labels
         model: EditorState.shooting_info
         Text {
+            textFormat: Text.PlainText
             required property int index
             required property string modelData
             objectName: "shooting_info_label"

@@ -154,6 +154,7 @@ Item {
                     Text {
                         id: notice_text
                         objectName: "notice_text"
+                        textFormat: Text.PlainText
                         x: 36
                         y: 10
                         height: box.height - 20

@@ -56,6 +56,7 @@ Item {
             Text {
                 id: value
                 objectName: "zoom_value"
+                textFormat: Text.PlainText
                 anchors.fill: parent
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter

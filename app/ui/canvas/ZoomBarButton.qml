@@ -40,6 +40,7 @@ Item {
         }
         Text {
             id: label
+            textFormat: Text.PlainText
             visible: button.text !== ""
             anchors.verticalCenter: parent.verticalCenter
             height: 30

@@ -14,6 +14,8 @@ Point histogram_place(const Canvas& canvas, double panel_height, double panel_wi
             canvas.height - panel_height - canvas.bottom_inset - lift};
 }
 
+bool histogram_box_fits(const Canvas& canvas) { return free_width(canvas) >= narrow_canvas; }
+
 BarPlace brush_bar_place(const Canvas& canvas, double bar_height, double histogram_y, double content_minimum) {
     const double room = free_width(canvas) - 568;
     const bool roomy = room >= std::max(360.0, content_minimum);

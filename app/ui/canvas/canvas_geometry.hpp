@@ -25,6 +25,10 @@ struct Canvas {
 // The panel is as wide as its box plus the frame padding: 256 for the usual 240 px box.
 Point histogram_place(const Canvas& canvas, double panel_height, double panel_width = histogram_panel_width);
 
+// Whether the histogram box shows in its panel: not on a narrow canvas, where the 256 px panel
+// would cover a third of the photo's width (the panel keeps the shooting details).
+bool histogram_box_fits(const Canvas& canvas);
+
 struct BarPlace {
     double x = 0;
     double y = 0;

@@ -99,6 +99,10 @@ QVariantMap CanvasGeometry::histogram_place(const QVariantMap& canvas, double pa
     return {{"x", p.x}, {"y", p.y}};
 }
 
+bool CanvasGeometry::histogram_box_fits(const QVariantMap& canvas) const {
+    return canvas::histogram_box_fits(canvas_of(canvas));
+}
+
 QVariantMap CanvasGeometry::brush_bar_place(const QVariantMap& canvas, double bar_height, double histogram_y,
                                             double content_minimum) const {
     const BarPlace p = canvas::brush_bar_place(canvas_of(canvas), bar_height, histogram_y, content_minimum);

@@ -49,6 +49,7 @@ public:
     // canvas: {width, height, right_inset, bottom_inset}.
     Q_INVOKABLE QVariantMap histogram_place(const QVariantMap& canvas, double panel_height,
                                             double panel_width = histogram_panel_width) const;
+    Q_INVOKABLE bool histogram_box_fits(const QVariantMap& canvas) const;
     Q_INVOKABLE QVariantMap brush_bar_place(const QVariantMap& canvas, double bar_height, double histogram_y,
                                             double content_minimum = 0) const;
     Q_INVOKABLE QVariantMap zoom_bar_place(const QVariantMap& canvas, double bar_width, double bar_height) const;

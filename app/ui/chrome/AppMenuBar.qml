@@ -66,6 +66,7 @@ MenuBar {
                 implicitHeight: title_text.implicitHeight
                 Text {
                     id: title_text
+                    textFormat: Text.PlainText
                     anchors.verticalCenter: parent.verticalCenter
                     text: item.text
                     font: item.font
@@ -74,6 +75,7 @@ MenuBar {
                 }
                 Text {
                     id: keys_text
+                    textFormat: Text.PlainText
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     text: item.source.shortcut

@@ -51,6 +51,7 @@ Item {
 
         Text {
             objectName: "export_title"
+            textFormat: Text.PlainText
             text: root.paused ? "Export paused" : "Exporting photos"
             font.pixelSize: 12
             font.weight: 600
@@ -58,6 +59,7 @@ Item {
         }
         Text {
             objectName: "export_detail"
+            textFormat: Text.PlainText
             width: text_column.width
             text: DialogsState.export_progress_text
             font.pixelSize: 11

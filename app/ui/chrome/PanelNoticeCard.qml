@@ -69,6 +69,7 @@ Item {
         Text {
             id: message
             objectName: "notice_text"
+            textFormat: Text.PlainText
             x: 16
             y: root.busy ? 16 + 20 + 10 : 16
             width: 236

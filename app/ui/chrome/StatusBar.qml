@@ -43,6 +43,7 @@ Item {
     Text {
         id: message
         objectName: "status_message"
+        textFormat: Text.PlainText
         x: root.row.status_x
         width: root.row.status_width
         height: 26
@@ -61,6 +62,7 @@ Item {
         x: root.row.zoom_x
         active: root.photo_state === 3
         sourceComponent: Text {
+            textFormat: Text.PlainText
             height: 26
             text: EditorState.zoom_text
             font.pixelSize: 11
@@ -88,6 +90,7 @@ Item {
         Text {
             id: activity_text
             objectName: "activity_text"
+            textFormat: Text.PlainText
             x: 12
             width: root.row.activity_label_width
             height: 26

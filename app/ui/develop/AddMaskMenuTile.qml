@@ -49,6 +49,7 @@ Item {
         Text {
             id: title_text
             objectName: "title"
+            textFormat: Text.PlainText
             y: root.column.title_y
             width: root.width
             text: root.title

@@ -84,6 +84,7 @@ Item {
         Text {
             id: caption
             objectName: "caption"
+            textFormat: Text.PlainText
             width: root.header.caption_width
             height: root.column.track_y - 6
             text: root.label

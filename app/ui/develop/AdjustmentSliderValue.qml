@@ -5,6 +5,7 @@ import Vantrel.Develop
 // The slider's value at the right of its header; a click opens the value editor.
 Text {
     id: root
+    textFormat: Text.PlainText
 
     required property Item slider
 

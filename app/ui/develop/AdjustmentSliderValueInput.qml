@@ -80,6 +80,7 @@ Rectangle {
             height: root.height
             sourceComponent: Text {
                 objectName: "unit"
+                textFormat: Text.PlainText
                 text: root.slider.unit
                 height: root.height
                 font.family: "Inter"

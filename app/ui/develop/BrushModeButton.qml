@@ -22,6 +22,7 @@ Rectangle {
     Text {
         id: caption
         objectName: "label"
+        textFormat: Text.PlainText
         x: root.label_place.x
         y: root.label_place.y
         width: implicitWidth

@@ -29,6 +29,7 @@ Item {
     Text {
         id: label_text
         objectName: "label"
+        textFormat: Text.PlainText
         x: 16
         width: Math.max(root.width - 16, 0)
         height: 22

@@ -68,6 +68,7 @@ Item {
 
         Text {
             objectName: "caption"
+            textFormat: Text.PlainText
             x: root.header_places[0].position
             width: root.header_places[0].size
             height: parent.height
@@ -81,6 +82,7 @@ Item {
         }
         Text {
             objectName: "value"
+            textFormat: Text.PlainText
             x: root.header_places[1].position
             width: root.header_places[1].size
             height: parent.height

@@ -93,6 +93,7 @@ Item {
         }
         Text {
             objectName: "title"
+            textFormat: Text.PlainText
             x: root.head_places[1].position
             width: root.head_places[1].size
             height: parent.height

@@ -37,6 +37,7 @@ Item {
     Text {
         id: title_text
         objectName: "title"
+        textFormat: Text.PlainText
         x: root.has_icon ? 22 : 0
         height: root.height
         text: root.title

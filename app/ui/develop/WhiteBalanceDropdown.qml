@@ -25,6 +25,7 @@ Rectangle {
     Text {
         id: mode
         objectName: "mode_text"
+        textFormat: Text.PlainText
         x: 10
         width: root.width - 10 - 8 - 6 - 14
         height: 30

@@ -50,6 +50,7 @@ Item {
 
         Text {
             objectName: "label"
+            textFormat: Text.PlainText
             x: 30
             width: root.width - 38
             height: 30

@@ -133,6 +133,7 @@ Item {
         Text {
             id: size_label
             objectName: "size_label"
+            textFormat: Text.PlainText
             x: panel.layout.header[3].position
             width: panel.layout.header[3].size
             height: header_row.height
@@ -213,6 +214,7 @@ Item {
                 Text {
                     id: aspect_text_item
                     objectName: "aspect_text"
+                    textFormat: Text.PlainText
                     x: panel.layout.box[0].position
                     width: panel.layout.box[0].size
                     height: 30

@@ -51,6 +51,7 @@ Rectangle {
         height: 30
         sourceComponent: Text {
             objectName: "label"
+            textFormat: Text.PlainText
             text: button.label
             font.family: "Inter"
             font.pixelSize: 12

@@ -4,6 +4,7 @@ import Vantrel.Globals
 // What the panel says in mask mode while no mask is selected: how to get one to adjust.
 Text {
     objectName: "mask_hint_text"
+    textFormat: Text.PlainText
     horizontalAlignment: Text.AlignHCenter
     color: "#858277"
     font.pixelSize: 12

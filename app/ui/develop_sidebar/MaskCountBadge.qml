@@ -20,6 +20,7 @@ Rectangle {
     Text {
         id: number
         objectName: "badge_number"
+        textFormat: Text.PlainText
         x: (badge.width - width) / 2
         y: (14 - height) / 2
         width: implicitWidth

@@ -28,6 +28,7 @@ Item {
     }
 
     Text {
+        textFormat: Text.PlainText
         visible: !entry.separator
         x: 10
         anchors.verticalCenter: parent.verticalCenter

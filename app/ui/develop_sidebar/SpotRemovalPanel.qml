@@ -93,6 +93,7 @@ Item {
             height: header_row.height
             sourceComponent: Text {
                 objectName: "spot_count"
+                textFormat: Text.PlainText
                 text: panel.count_text
                 font.family: "Inter"
                 font.pixelSize: 11
@@ -113,6 +114,7 @@ Item {
         height: panel.layout.rows[1].size
         sourceComponent: Text {
             objectName: "hint"
+            textFormat: Text.PlainText
             text: panel.hint_text
             font.family: "Inter"
             font.pixelSize: 12

@@ -45,6 +45,7 @@ Rectangle {
     Text {
         id: label_text
         objectName: "tab_label"
+        textFormat: Text.PlainText
         visible: tab.label !== ""
         x: tab.label_x
         width: implicitWidth

@@ -30,6 +30,7 @@ Item {
     Text {
         id: title_text
         objectName: "list_title"
+        textFormat: Text.PlainText
         x: list.header[0].position
         width: list.header[0].size
         height: list.header_height

@@ -62,6 +62,7 @@ Item {
     Text {
         id: label
         objectName: "label"
+        textFormat: Text.PlainText
         x: item.cells[1].position
         width: item.cells[1].size
         y: 0
@@ -77,6 +78,7 @@ Item {
     Text {
         id: note
         objectName: "note"
+        textFormat: Text.PlainText
         x: item.cells[2].position
         width: item.cells[2].size
         y: 0

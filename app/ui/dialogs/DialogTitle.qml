@@ -49,6 +49,7 @@ Item {
     Text {
         id: title_text
         objectName: "title_text"
+        textFormat: Text.PlainText
         x: head.cells.title_x
         y: 0
         width: head.cells.title_width

@@ -19,6 +19,7 @@ Item {
     Text {
         id: label_text
         objectName: "label"
+        textFormat: Text.PlainText
         x: 0
         y: row.top_padding
         width: 160
@@ -36,6 +37,7 @@ Item {
     Text {
         id: value_text
         objectName: "value"
+        textFormat: Text.PlainText
         x: 172
         y: row.top_padding
         width: Math.max(0, row.width - 172)

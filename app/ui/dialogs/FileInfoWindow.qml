@@ -35,6 +35,7 @@ ScrollingWindow {
         },
         Text {
             objectName: "title"
+            textFormat: Text.PlainText
             x: 28
             width: Math.max(0, window.header_width - 6 - 30 - 10 - 28)
             height: window.header_height

@@ -34,6 +34,7 @@ Item {
         Text {
             id: title_text
             objectName: "title"
+            textFormat: Text.PlainText
             x: 20
             width: Math.max(0, entry.width - 20)
             text: entry.license.title || ""
@@ -48,6 +49,7 @@ Item {
         Text {
             id: used_by_text
             objectName: "used_by"
+            textFormat: Text.PlainText
             x: 20
             y: title_text.implicitHeight + 2
             width: Math.max(0, entry.width - 20)

@@ -16,6 +16,7 @@ Rectangle {
     Text {
         id: body
         objectName: "licence_text"
+        textFormat: Text.PlainText
         x: 10
         y: 10
         width: Math.max(0, panel.width - 20)

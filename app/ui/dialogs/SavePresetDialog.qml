@@ -97,6 +97,7 @@ DialogFrame {
 
     Text {
         objectName: "message_line"
+        textFormat: Text.PlainText
         text: dialog.look.message
         color: dialog.look.message_colour
         font.family: "Inter"

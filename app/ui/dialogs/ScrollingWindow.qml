@@ -58,6 +58,7 @@ DialogFrame {
         Text {
             id: introduction_text
             objectName: "introduction"
+            textFormat: Text.PlainText
             visible: win.introduction !== ""
             x: 18
             y: 18 + win.header_height + 10

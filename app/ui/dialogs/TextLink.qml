@@ -4,6 +4,7 @@ import Vantrel.Globals
 // A small clickable word in the accent colour, lighter under the pointer. Every click reports.
 Text {
     id: link
+    textFormat: Text.PlainText
 
     signal clicked()
 

@@ -155,6 +155,7 @@ Item {
                     Text {
                         id: title
                         objectName: "export_title"
+                        textFormat: Text.PlainText
                         width: text_column.width
                         text: dialog.title_text
                         font.family: "Inter"
@@ -169,6 +170,7 @@ Item {
                     Text {
                         id: summary
                         objectName: "export_summary"
+                        textFormat: Text.PlainText
                         y: title.implicitHeight + 2
                         width: text_column.width
                         text: dialog.summary_text
@@ -271,6 +273,7 @@ Item {
                 Text {
                     id: estimate
                     objectName: "estimate"
+                    textFormat: Text.PlainText
                     x: 16
                     y: 16
                     width: Math.max(0, cancel_button.x - 8 - x)

@@ -70,6 +70,7 @@ Item {
 
     Text {
         objectName: "name"
+        textFormat: Text.PlainText
         x: 8
         y: root.width - 4
         width: Math.max(0, root.width - 16)

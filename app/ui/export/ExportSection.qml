@@ -53,6 +53,7 @@ Item {
         Text {
             id: title_text
             objectName: "title"
+            textFormat: Text.PlainText
             x: root.icon !== "" ? 22 : 0
             height: head.height
             text: root.title

@@ -21,6 +21,7 @@ Item {
     Text {
         id: title_text
         objectName: "title"
+        textFormat: Text.PlainText
         y: root.text_top
         width: root.width
         text: root.title
@@ -40,6 +41,7 @@ Item {
         y: root.text_top + title_text.implicitHeight + 3
         width: root.width
         sourceComponent: Text {
+            textFormat: Text.PlainText
             width: root.width
             text: root.hint
             font.family: "Inter"

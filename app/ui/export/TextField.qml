@@ -55,6 +55,7 @@ Rectangle {
         x: 10
         height: 34
         sourceComponent: Text {
+            textFormat: Text.PlainText
             height: 34
             text: root.placeholder
             font.family: "Inter"

@@ -44,6 +44,7 @@ Rectangle {
         Text {
             id: name_line
             objectName: "name_line"
+            textFormat: Text.PlainText
             y: (52 - root.pair_height) / 2
             width: parent.width
             text: root.has_graphic ? root.graphic_name : "No graphic yet"

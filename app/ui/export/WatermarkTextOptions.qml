@@ -79,6 +79,7 @@ Item {
 
         Text {
             objectName: "font_label"
+            textFormat: Text.PlainText
             x: 10
             width: Math.max(font_button.width - 38, 0)
             height: 30

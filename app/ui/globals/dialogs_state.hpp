@@ -92,6 +92,13 @@ class DialogsState : public QObject {
     VANTREL_UI_PROPERTY(QImage, watermark_image)
     VANTREL_UI_PROPERTY(float, watermark_aspect, 1)
     VANTREL_UI_PROPERTY(bool, watermark_is_graphic)
+    // The question before the window closes (edits that couldn't be saved, a running batch
+    // export): its texts and its two buttons' labels.
+    VANTREL_UI_PROPERTY(bool, quit_prompt_visible)
+    VANTREL_UI_PROPERTY(QString, quit_prompt_title)
+    VANTREL_UI_PROPERTY(QString, quit_prompt_message)
+    VANTREL_UI_PROPERTY(QString, quit_prompt_cancel_label)
+    VANTREL_UI_PROPERTY(QString, quit_prompt_confirm_label)
 
 public:
     // No default constructor: QML must take the record's instance (create), not make its own.
@@ -140,6 +147,9 @@ public:
     Callback<int> remove_export_photo_callback;
     Q_INVOKABLE void card_edit_confirmed(int confirmed) { card_edit_confirmed_callback.invoke(static_cast<quint8>(confirmed)); }
     Callback<quint8> card_edit_confirmed_callback;
+    // The quit question's answer: 1 its right button (quit), 0 its left one.
+    Q_INVOKABLE void quit_answered(int confirmed) { quit_answered_callback.invoke(static_cast<quint8>(confirmed)); }
+    Callback<quint8> quit_answered_callback;
     // The notice's action button. No notice the logic raises names an action (its label stays
     // empty, so the button never shows) and nothing handles it.
     Q_INVOKABLE void notice_action() { notice_action_callback.invoke(); }

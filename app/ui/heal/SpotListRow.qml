@@ -56,6 +56,7 @@ Rectangle {
 
             Text {
                 objectName: "spot_number"
+                textFormat: Text.PlainText
                 x: (18 - width) / 2
                 y: (18 - height) / 2
                 text: String(row.index + 1)
@@ -70,6 +71,7 @@ Rectangle {
 
         Text {
             objectName: "spot_mode"
+            textFormat: Text.PlainText
             x: 34
             width: Math.max(0, size_text.x - 8 - x)
             height: 32
@@ -86,6 +88,7 @@ Rectangle {
         Text {
             id: size_text
             objectName: "spot_size"
+            textFormat: Text.PlainText
             x: remove.x - 8 - width
             height: 32
             text: row.spot && row.spot.size !== undefined ? row.spot.size : ""

@@ -53,6 +53,7 @@ Item {
 
             Text {
                 objectName: "option_title"
+                textFormat: Text.PlainText
                 width: parent.width
                 text: option.title
                 font: title_metrics.font
@@ -69,6 +70,7 @@ Item {
                 width: parent.width
                 visible: active
                 sourceComponent: Text {
+                    textFormat: Text.PlainText
                     text: option.description
                     color: "#858277"
                     font.family: "Inter"

@@ -78,6 +78,7 @@ Item {
 
             Text {
                 objectName: "title"
+                textFormat: Text.PlainText
                 width: parent.width
                 text: row.title
                 color: "#eeece6"
@@ -91,6 +92,7 @@ Item {
             }
             Text {
                 objectName: "subtitle"
+                textFormat: Text.PlainText
                 width: parent.width
                 text: row.subtitle
                 color: "#858277"
@@ -125,6 +127,7 @@ Item {
             }
             Text {
                 objectName: "change_text"
+                textFormat: Text.PlainText
                 x: 18
                 y: 0
                 width: parent.width - 18

@@ -46,6 +46,7 @@ Rectangle {
         }
         Text {
             objectName: "eject_label"
+            textFormat: Text.PlainText
             width: notice.width
             horizontalAlignment: Text.AlignHCenter
             text: notice.state_value === 1 ? "EJECTING" : "EJECTED"
@@ -56,6 +57,7 @@ Rectangle {
         }
         Text {
             objectName: "eject_message"
+            textFormat: Text.PlainText
             width: notice.width
             horizontalAlignment: Text.AlignHCenter
             text: notice.state_value === 1 ? "Ejecting " + notice.name + "…" : notice.name + " can be removed safely."

@@ -17,6 +17,7 @@ Column {
 
     Text {
         id: caption_text
+        textFormat: Text.PlainText
         width: root.width
         text: root.caption
         color: "#858277"
@@ -27,6 +28,7 @@ Column {
     Text {
         id: value
         objectName: "fact_value"
+        textFormat: Text.PlainText
         width: root.width
         text: root.value_text
         color: "#eeece6"

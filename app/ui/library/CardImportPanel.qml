@@ -82,6 +82,7 @@ Rectangle {
         Text {
             id: title_text
             objectName: "card_title"
+            textFormat: Text.PlainText
             width: middle.width
             text: panel.text_of("cameras")
             color: "#eeece6"

@@ -52,6 +52,7 @@ Item {
         Item { width: 1; height: 22; visible: root.no_folder }
         Text {
             objectName: "empty_title"
+            textFormat: Text.PlainText
             width: column.width
             text: root.title
             color: "#eeece6"
@@ -62,6 +63,7 @@ Item {
         Item { width: 1; height: 8 }
         Text {
             objectName: "empty_body"
+            textFormat: Text.PlainText
             width: column.width
             text: root.body
             color: "#b6b3a8"

@@ -63,6 +63,7 @@ Rectangle {
     Text {
         id: label
         objectName: "label"
+        textFormat: Text.PlainText
         x: 10
         width: Math.max(root.width - 38, 0)
         height: 30

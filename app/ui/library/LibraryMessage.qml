@@ -33,6 +33,7 @@ Item {
         Item { width: 1; height: 14 }
         Text {
             objectName: "message_title"
+            textFormat: Text.PlainText
             x: 32
             width: column.width - 64
             text: LibraryState.settings_hint
@@ -44,6 +45,7 @@ Item {
         }
         Text {
             objectName: "message_body"
+            textFormat: Text.PlainText
             width: Math.min(460, column.width - 64)
             x: (column.width - width) / 2
             text: LibraryState.settings_hint_detail

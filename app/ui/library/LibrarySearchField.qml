@@ -13,6 +13,8 @@ Rectangle {
     signal edited()
 
     readonly property bool has_text: LibraryState.search_text.length > 0
+    // The input's box: a press on the clear button leaves the keys in the field.
+    readonly property bool text_box: true
     readonly property var row: LibraryToolbarRules.search_row(width, has_text)
     readonly property alias input: input
     readonly property color accent: PlatformState.accent

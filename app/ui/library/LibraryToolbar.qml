@@ -145,6 +145,7 @@ Rectangle {
     Text {
         id: photo_count
         objectName: "photo_count"
+        textFormat: Text.PlainText
         x: root.cells[8].x
         y: 10
         width: root.cells[8].width

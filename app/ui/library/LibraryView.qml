@@ -130,6 +130,7 @@ Item {
             }
             Text {
                 objectName: "reading_text"
+                textFormat: Text.PlainText
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 text: "Reading " + LibraryState.folder + "…"

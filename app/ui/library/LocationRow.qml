@@ -87,6 +87,7 @@ Item {
     Text {
         id: name
         objectName: "name"
+        textFormat: Text.PlainText
         x: root.cells.name_x
         width: root.cells.name_width
         height: 28
@@ -140,6 +141,7 @@ Item {
         x: root.cells.detail_x
         sourceComponent: Text {
             objectName: "detail"
+            textFormat: Text.PlainText
             height: 28
             text: root.detail
             font.pixelSize: 11

@@ -25,6 +25,7 @@ Item {
     Text {
         id: label_text
         objectName: "label_text"
+        textFormat: Text.PlainText
         x: 6 + 12 + 7
         width: Math.max(0, root.width - 12 - 12 - 7 - 7 - value_text.implicitWidth)
         height: root.row_height
@@ -39,6 +40,7 @@ Item {
     Text {
         id: value_text
         objectName: "value_text"
+        textFormat: Text.PlainText
         x: root.width - 6 - implicitWidth
         height: root.row_height
         text: root.value

@@ -21,6 +21,7 @@ Item {
     Text {
         id: name_text
         objectName: "caption_name"
+        textFormat: Text.PlainText
         x: caption.group_width > 0 ? caption.group_width + 6 : 0
         width: caption.group_width > 0 ? caption.width - 2 * (caption.group_width + 6) : caption.width
         y: (22 - height) / 2
@@ -43,6 +44,7 @@ Item {
 
         Text {
             objectName: "caption_stars"
+            textFormat: Text.PlainText
             visible: caption.stars.length > 0
             height: 22
             text: caption.stars

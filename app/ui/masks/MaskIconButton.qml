@@ -44,6 +44,7 @@ Rectangle {
     Text {
         id: caption
         objectName: "label"
+        textFormat: Text.PlainText
         visible: button.has_label
         x: button.padding_start + 16 + 7
         height: 30

@@ -80,6 +80,7 @@ Item {
     Text {
         id: name
         objectName: "name"
+        textFormat: Text.PlainText
         x: line.cells[4].position
         width: line.cells[4].size
         height: line.frame_height

@@ -29,6 +29,7 @@ Item {
 
     Text {
         objectName: "title"
+        textFormat: Text.PlainText
         visible: !entry.separator
         x: 10
         anchors.verticalCenter: parent.verticalCenter

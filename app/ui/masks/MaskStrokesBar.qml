@@ -27,6 +27,7 @@ Item {
 
     Text {
         objectName: "sign"
+        textFormat: Text.PlainText
         x: bar.cells[0].position
         width: 12
         height: bar.frame_height
@@ -55,6 +56,7 @@ Item {
     Text {
         id: label
         objectName: "label"
+        textFormat: Text.PlainText
         x: bar.cells[2].position
         width: bar.cells[2].size
         height: bar.frame_height

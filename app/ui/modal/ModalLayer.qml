@@ -4,7 +4,7 @@ import Vantrel.Widgets
 import Vantrel.Dialogs
 import Vantrel.Modal
 
-// The layer of dialogs and windows over the window's screens: fourteen overlays in a fixed
+// The layer of dialogs and windows over the window's screens: fifteen overlays in a fixed
 // order (later ones on top), each made afresh when its flag turns true and dropped when it turns
 // false. The layer itself draws nothing and takes no input; each overlay dims the window with
 // its own backdrop, so only the topmost one can be used.
@@ -14,8 +14,10 @@ Item {
     // The open photo's file name, the file-information window's title.
     property string photo_name: ""
 
-    // A dialog that held the keyboard focus went away: the window takes the focus back.
+    // A dialog that held the keyboard focus went away, or a field of one passed Escape on: the
+    // window takes the focus back.
     signal keyboard_released()
+    Keys.onEscapePressed: modal_layer.keyboard_released()
 
     // Windows and dialogs defined by other screens, plugged in by the window; each one is made
     // in its own place of the order while its flag holds.
@@ -27,8 +29,10 @@ Item {
 
     // 0: the settings window, which closes itself.
     Loader {
+        id: settings_host
         objectName: "settings_host"
         anchors.fill: parent
+        KeyScope { objectName: "settings_keys"; active: settings_host.active }
         active: SettingsState.settings_open && modal_layer.settings_window !== null
         onActiveChanged: if (!active) modal_layer.keyboard_released()
         sourceComponent: modal_layer.settings_window
@@ -42,6 +46,12 @@ Item {
         id: licences_host
         objectName: "licences_host"
         anchors.fill: parent
+        KeyScope {
+            objectName: "licences_keys"
+            active: licences_host.active
+            keys: KeyScope.Modal
+            onEscape_pressed: DialogsState.licences_open = false
+        }
         active: DialogsState.licences_open && modal_layer.licences_window !== null
         sourceComponent: modal_layer.licences_window
         Connections {
@@ -56,6 +66,7 @@ Item {
         id: file_info_host
         objectName: "file_info_host"
         anchors.fill: parent
+        KeyScope { objectName: "file_info_keys"; active: file_info_host.active }
         active: DialogsState.file_info_open && modal_layer.file_info_window !== null
         sourceComponent: modal_layer.file_info_window
         Binding {
@@ -84,8 +95,10 @@ Item {
 
     // 4: saving the edit as a preset; the name field takes the focus with its text selected.
     Loader {
+        id: save_preset_host
         objectName: "save_preset_host"
         anchors.fill: parent
+        KeyScope { objectName: "save_preset_keys"; active: save_preset_host.active }
         active: PresetsState.save_dialog_open
         onActiveChanged: if (!active) modal_layer.keyboard_released()
         sourceComponent: SavePresetDialog {
@@ -107,8 +120,10 @@ Item {
 
     // 5: choosing what to copy of the photo's settings; it reads and answers CopyPasteState itself.
     Loader {
+        id: copy_settings_host
         objectName: "copy_settings_host"
         anchors.fill: parent
+        KeyScope { objectName: "copy_settings_keys"; active: copy_settings_host.active }
         active: CopyPasteState.dialog_visible
         onActiveChanged: if (!active) modal_layer.keyboard_released()
         sourceComponent: CopySettingsDialog {
@@ -119,32 +134,45 @@ Item {
 
     // 6: the export window.
     Loader {
+        id: export_host
         objectName: "export_host"
         anchors.fill: parent
+        KeyScope {
+            objectName: "export_keys"
+            active: export_host.active
+            keys: KeyScope.Modal
+            onEscape_pressed: DialogsState.export_dialog_open = false
+        }
         active: DialogsState.export_dialog_open && modal_layer.export_dialog !== null
         sourceComponent: modal_layer.export_dialog
     }
 
     // 7: a paused batch export: go on or stop.
     Loader {
+        id: stop_export_host
         objectName: "stop_export_host"
         anchors.fill: parent
+        KeyScope { objectName: "stop_export_keys"; active: stop_export_host.active }
         active: DialogsState.stop_export_prompt_open
         sourceComponent: StopExportPrompt {}
     }
 
     // 8: importing from a card or folder.
     Loader {
+        id: import_host
         objectName: "import_host"
         anchors.fill: parent
+        KeyScope { objectName: "import_keys"; active: import_host.active }
         active: DialogsState.import_open && modal_layer.import_dialog !== null
         sourceComponent: modal_layer.import_dialog
     }
 
     // 9: ejecting a card that is still in use.
     Loader {
+        id: eject_host
         objectName: "eject_host"
         anchors.fill: parent
+        KeyScope { objectName: "eject_keys"; active: eject_host.active }
         active: DialogsState.eject_prompt_visible
         sourceComponent: ConfirmPrompt {
             icon: "qrc:/vantrel/icons/eject.svg"
@@ -172,8 +200,10 @@ Item {
 
     // 11: the open photo's file changed on disk or is gone.
     Loader {
+        id: file_changed_host
         objectName: "file_changed_host"
         anchors.fill: parent
+        KeyScope { objectName: "file_changed_keys"; active: file_changed_host.active }
         active: DialogsState.file_changed !== 0
         sourceComponent: FileChangedDialog {
             file_changed: DialogsState.file_changed
@@ -196,7 +226,23 @@ Item {
         }
     }
 
-    // 13: the notice, above everything else.
+    // 13: the question before the window closes while edits wait or a batch export runs.
+    Loader {
+        objectName: "quit_prompt_host"
+        anchors.fill: parent
+        active: DialogsState.quit_prompt_visible
+        sourceComponent: ConfirmPrompt {
+            icon: "qrc:/vantrel/icons/triangle-alert.svg"
+            tone: 1
+            title: DialogsState.quit_prompt_title
+            message: DialogsState.quit_prompt_message
+            cancel_label: DialogsState.quit_prompt_cancel_label
+            confirm_label: DialogsState.quit_prompt_confirm_label
+            onAnswered: (confirmed) => DialogsState.quit_answered(confirmed ? 1 : 0)
+        }
+    }
+
+    // 14: the notice, above everything else.
     Loader {
         objectName: "notice_host"
         anchors.fill: parent

@@ -42,6 +42,7 @@ Item {
 
     Text {
         id: label
+        textFormat: Text.PlainText
         x: 24
         width: Math.max(0, row.width - 24)
         height: 24

@@ -36,6 +36,7 @@ Item {
     }
 
     Text {
+        textFormat: Text.PlainText
         x: 44
         width: row.width - 44
         height: 30

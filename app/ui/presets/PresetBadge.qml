@@ -21,6 +21,7 @@ Rectangle {
     Text {
         id: label
         objectName: "badge_text"
+        textFormat: Text.PlainText
         x: (badge.width - width) / 2
         y: (16 - height) / 2
         text: badge.text

@@ -58,6 +58,7 @@ Rectangle {
 
     Text {
         objectName: "preset_name"
+        textFormat: Text.PlainText
         x: row.name_x
         width: row.name_width
         height: row.height

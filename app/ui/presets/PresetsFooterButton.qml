@@ -35,6 +35,7 @@ Rectangle {
     Text {
         id: label_text
         objectName: "footer_label"
+        textFormat: Text.PlainText
         x: button.cells.label_x
         width: button.cells.label_width
         height: 30

@@ -65,6 +65,7 @@ Rectangle {
     Text {
         id: name
         objectName: "picker_name"
+        textFormat: Text.PlainText
         x: picker_root.row_layout.name_x
         width: picker_root.row_layout.name_width
         height: 30

@@ -19,6 +19,7 @@ Rectangle {
 
     Text {
         objectName: "heading_text"
+        textFormat: Text.PlainText
         x: 10
         width: implicitWidth
         height: 30

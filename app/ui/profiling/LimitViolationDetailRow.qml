@@ -10,6 +10,7 @@ Item {
     Text {
         id: key
         objectName: "key"
+        textFormat: Text.PlainText
         x: 58
         width: 58
         height: root.height
@@ -22,6 +23,7 @@ Item {
     Text {
         id: value
         objectName: "value"
+        textFormat: Text.PlainText
         x: 122
         width: Math.max(root.width - 122, 0)
         height: root.height

@@ -13,6 +13,7 @@ Item {
     Text {
         id: label
         objectName: "label"
+        textFormat: Text.PlainText
         width: 52
         height: entry.header_height
         text: entry.violation && entry.violation.label !== undefined ? entry.violation.label : ""
@@ -25,6 +26,7 @@ Item {
     Text {
         id: title
         objectName: "title"
+        textFormat: Text.PlainText
         x: 58
         width: Math.max(entry.width - 58, 0)
         height: entry.header_height

@@ -17,6 +17,7 @@ Rectangle {
     Text {
         id: caption
         objectName: "caption"
+        textFormat: Text.PlainText
         x: (button.width - implicitWidth) / 2
         y: (button.height - implicitHeight) / 2
         text: button.label

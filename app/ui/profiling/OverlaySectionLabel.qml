@@ -2,6 +2,7 @@ import QtQuick
 
 // A grey caption of the profiling overlay.
 Text {
+    textFormat: Text.PlainText
     font.pixelSize: 10
     font.weight: 600
     font.letterSpacing: 0.8

@@ -22,6 +22,7 @@ Item {
         width: root.list_width
         height: 16
         sourceComponent: Text {
+            textFormat: Text.PlainText
             text: root.heading
             verticalAlignment: Text.AlignBottom
             font.pixelSize: 9
@@ -40,6 +41,7 @@ Item {
         Text {
             id: name
             objectName: "name"
+            textFormat: Text.PlainText
             width: root.list_width - 100
             text: root.pass && root.pass.name !== undefined ? root.pass.name : ""
             font.pixelSize: 10

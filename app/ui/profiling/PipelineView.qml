@@ -212,6 +212,7 @@ Item {
                         Text {
                             id: summary
                             objectName: "source_summary"
+                            textFormat: Text.PlainText
                             x: 604 - implicitWidth
                             height: parent.height
                             verticalAlignment: Text.AlignVCenter

@@ -12,6 +12,7 @@ Item {
 
     Text {
         objectName: "name"
+        textFormat: Text.PlainText
         width: root.width - 50
         height: 15
         verticalAlignment: Text.AlignVCenter

@@ -93,6 +93,7 @@ Item {
         Text {
             id: card_title
             objectName: "card_title"
+            textFormat: Text.PlainText
             width: PipelineRules.title_width(card.inner_width, card_badge.item ? card_badge.item.implicitWidth : -1,
                                              card_value.item ? card_value.item.implicitWidth : -1)
             text: card.record.title || ""
@@ -110,6 +111,7 @@ Item {
             x: card_title.width + 4
             sourceComponent: Text {
                 objectName: "card_badge_text"
+                textFormat: Text.PlainText
                 text: card.run_state === 1 ? "runs" : "skipped"
                 font.pixelSize: 10
                 color: card.run_state === 1 ? PlatformState.accent : "#858277"
@@ -124,6 +126,7 @@ Item {
             x: card.inner_width - (item ? item.implicitWidth : 0)
             sourceComponent: Text {
                 objectName: "card_value_text"
+                textFormat: Text.PlainText
                 text: card.value_text
                 font.family: "DejaVu Sans Mono"
                 font.pixelSize: 10
@@ -146,6 +149,7 @@ Item {
         clip: item ? height < item.implicitHeight : false
         sourceComponent: Text {
             objectName: "card_note_text"
+            textFormat: Text.PlainText
             width: card.inner_width
             text: card.note_text
             font.pixelSize: 10

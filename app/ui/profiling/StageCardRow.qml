@@ -15,6 +15,7 @@ Item {
     Text {
         id: row_name
         objectName: "row_name"
+        textFormat: Text.PlainText
         width: Math.max(0, card_row.row_width - row_value.implicitWidth - 4)
         text: (card_row.row_index + 1) + "  " + ((card_row.row && card_row.row.name) || "")
         font.pixelSize: 10
@@ -26,6 +27,7 @@ Item {
     Text {
         id: row_value
         objectName: "row_value"
+        textFormat: Text.PlainText
         x: card_row.row_width - implicitWidth
         height: row_name.implicitHeight
         text: (card_row.row && card_row.row.value) || ""
@@ -38,6 +40,7 @@ Item {
     Text {
         id: row_detail
         objectName: "row_detail"
+        textFormat: Text.PlainText
         x: 12
         y: row_name.implicitHeight
         width: card_row.row_width

@@ -18,6 +18,7 @@ Rectangle {
     Text {
         id: word
         objectName: "badge_text"
+        textFormat: Text.PlainText
         x: (badge.width - width) / 2
         y: (15 - height) / 2
         text: badge.state_word

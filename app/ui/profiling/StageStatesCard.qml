@@ -32,6 +32,7 @@ Rectangle {
             Text {
                 id: title
                 objectName: "states_title"
+                textFormat: Text.PlainText
                 height: parent.height
                 verticalAlignment: Text.AlignVCenter
                 text: states_card.record.states_title || ""
@@ -69,6 +70,7 @@ Rectangle {
                 Text {
                     id: label
                     objectName: "state_label"
+                    textFormat: Text.PlainText
                     width: 58
                     text: state_row.entry.label || ""
                     font.pixelSize: 10
@@ -79,6 +81,7 @@ Rectangle {
                 Text {
                     id: value
                     objectName: "state_value"
+                    textFormat: Text.PlainText
                     x: 62
                     width: state_row.width - 62
                     text: state_row.entry.value || ""
@@ -96,6 +99,7 @@ Rectangle {
             width: parent.width
             sourceComponent: Text {
                 objectName: "states_note_text"
+                textFormat: Text.PlainText
                 width: parent ? parent.width : 188
                 text: "← " + states_card.note
                 font.pixelSize: 10

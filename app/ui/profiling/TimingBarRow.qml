@@ -16,6 +16,7 @@ Item {
 
     Text {
         objectName: "caption"
+        textFormat: Text.PlainText
         width: 50
         height: 14
         verticalAlignment: Text.AlignVCenter
@@ -27,6 +28,7 @@ Item {
     }
     Text {
         objectName: "value"
+        textFormat: Text.PlainText
         x: 56
         width: root.width - 56
         height: 14

@@ -21,6 +21,7 @@ Item {
     Text {
         id: label_text
         objectName: "label"
+        textFormat: Text.PlainText
         width: 90
         text: row.label
         color: "#858277"

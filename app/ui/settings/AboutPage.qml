@@ -123,6 +123,7 @@ Item {
             Text {
                 id: copyright
                 objectName: "copyright"
+                textFormat: Text.PlainText
                 y: 36 + version.height
                 text: AboutFacts.copyright
                 color: "#858277"

@@ -56,6 +56,7 @@ Item {
                 width: panel.width
                 sourceComponent: Text {
                     objectName: "no_drive_note"
+                    textFormat: Text.PlainText
                     text: panel.no_drive_note
                     color: "#eeece6"
                     font.family: "Inter"
@@ -68,6 +69,7 @@ Item {
             Repeater {
                 model: SettingsState.cloud_folders
                 Text {
+                    textFormat: Text.PlainText
                     // The row model's own role, not modelData: modelData misses rows changed in place.
                     required property var model
                     objectName: "drive_row"
@@ -89,6 +91,7 @@ Item {
                 width: panel.width
                 sourceComponent: Text {
                     objectName: "notice"
+                    textFormat: Text.PlainText
                     text: SettingsState.cloud_notice
                     color: "#858277"
                     font.family: "Inter"

@@ -52,6 +52,7 @@ Item {
             }
             Text {
                 objectName: "summary"
+                textFormat: Text.PlainText
                 width: page.width
                 text: SettingsState.catalog_summary
                 color: SettingsState.catalog_open ? "#eeece6" : PlatformState.red_light
@@ -63,6 +64,7 @@ Item {
             }
             Text {
                 objectName: "backup_line"
+                textFormat: Text.PlainText
                 width: page.width
                 text: page.backup_line
                 color: "#858277"

@@ -56,6 +56,7 @@ Item {
 
         Text {
             objectName: "lead"
+            textFormat: Text.PlainText
             width: page.width
             text: page.lead_text
             color: "#858277"

@@ -29,6 +29,7 @@ Item {
 
         Text {
             objectName: "toolkit_name"
+            textFormat: Text.PlainText
             text: "Made with " + AboutFacts.toolkit_name
             color: "#eeece6"
             font.family: "Inter"
@@ -40,6 +41,7 @@ Item {
 
         Text {
             objectName: "toolkit_version"
+            textFormat: Text.PlainText
             text: AboutFacts.toolkit_version
             color: "#858277"
             font.family: "Inter"

@@ -55,6 +55,7 @@ Item {
         y: title.height + 8
         width: page.width
         sourceComponent: Text {
+            textFormat: Text.PlainText
             width: page.width
             text: page.note_text
             color: "#858277"

@@ -24,6 +24,7 @@ Item {
             visible: active
             sourceComponent: Text {
                 objectName: "action_note"
+                textFormat: Text.PlainText
                 text: root.note
                 font.family: "Inter"
                 font.pixelSize: 12
@@ -37,6 +38,7 @@ Item {
         Text {
             id: link_text
             objectName: "action_link"
+            textFormat: Text.PlainText
             text: root.link
             font.family: "Inter"
             font.pixelSize: 12

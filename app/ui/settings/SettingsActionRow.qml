@@ -25,6 +25,7 @@ Item {
 
     Text {
         objectName: "title"
+        textFormat: Text.PlainText
         y: row.placed.texts[0].y
         width: row.placed.text_width
         height: row.placed.texts[0].height
@@ -47,6 +48,7 @@ Item {
         height: place ? place.height : 0
         sourceComponent: Text {
             objectName: "note"
+            textFormat: Text.PlainText
             text: row.note
             color: "#858277"
             font.family: "Inter"

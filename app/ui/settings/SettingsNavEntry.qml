@@ -24,6 +24,7 @@ Rectangle {
 
     Text {
         objectName: "label"
+        textFormat: Text.PlainText
         x: 10
         width: Math.max(entry.width - 20, 0)
         height: 30

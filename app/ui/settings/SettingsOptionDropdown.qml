@@ -54,6 +54,7 @@ Rectangle {
 
     Text {
         objectName: "label"
+        textFormat: Text.PlainText
         x: 10
         width: 182
         height: root.height

@@ -92,6 +92,7 @@ Item {
 
                 Text {
                     objectName: "label"
+                    textFormat: Text.PlainText
                     width: label_group.width
                     text: root.label
                     font.family: "Inter"
@@ -109,6 +110,7 @@ Item {
                     width: label_group.width
                     sourceComponent: Text {
                         objectName: "description"
+                        textFormat: Text.PlainText
                         width: label_group.width
                         text: root.description
                         font.family: "Inter"
@@ -207,6 +209,7 @@ Item {
         id: value_piece
         Text {
             objectName: "row_value"
+            textFormat: Text.PlainText
             text: root.value
             font.family: "Inter"
             font.pixelSize: 14

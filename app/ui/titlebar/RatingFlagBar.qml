@@ -44,6 +44,7 @@ Item {
         Text {
             id: title_text
             objectName: "photo_title"
+            textFormat: Text.PlainText
             width: parent.width
             text: root.title
             color: "#eeece6"
@@ -79,6 +80,7 @@ Item {
                     }
                     Text {
                         id: chip_text
+                        textFormat: Text.PlainText
                         x: chip.warned ? 18 : 5
                         height: 14
                         verticalAlignment: Text.AlignVCenter

@@ -24,6 +24,7 @@ Rectangle {
     Text {
         id: detail
         objectName: "benchmark_detail"
+        textFormat: Text.PlainText
         x: 14 + title.implicitWidth + 8
         height: 30
         verticalAlignment: Text.AlignVCenter

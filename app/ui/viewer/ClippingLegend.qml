@@ -46,6 +46,7 @@ OverlayPill {
                 }
                 Text {
                     objectName: "legend_text"
+                    textFormat: Text.PlainText
                     x: 16
                     height: 34
                     verticalAlignment: Text.AlignVCenter

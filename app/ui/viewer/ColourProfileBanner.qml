@@ -56,6 +56,7 @@ OverlayPill {
     Text {
         id: message_text
         objectName: "banner_text"
+        textFormat: Text.PlainText
         x: banner.row[2].position
         width: banner.row[2].size
         height: 34

@@ -24,6 +24,7 @@ Item {
         Text {
             id: text
             objectName: "action_text"
+            textFormat: Text.PlainText
             visible: button.label !== ""
             // Centred in a wider button, padded at its preferred width.
             x: Math.max(button.padding_left, (button.width - implicitWidth) / 2)

@@ -22,6 +22,7 @@ OverlayPill {
     Text {
         id: label
         objectName: "badge_text"
+        textFormat: Text.PlainText
         x: 36
         height: 34
         verticalAlignment: Text.AlignVCenter

@@ -33,6 +33,7 @@ OverlayPill {
         Text {
             id: message
             objectName: "notice_text"
+            textFormat: Text.PlainText
             x: toast.row[1].position
             // The 2 px the pill adds beyond the row go to the message.
             width: toast.width - 26 - x

@@ -11,6 +11,7 @@ OverlayPill {
     Text {
         id: message
         objectName: "toast_text"
+        textFormat: Text.PlainText
         x: 16
         y: (34 - height) / 2
         font.pixelSize: 12

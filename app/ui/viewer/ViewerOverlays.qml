@@ -17,10 +17,18 @@ Item {
     // The line is taken in silently while the editor isn't shown.
     property bool status_line_live: true
 
-    // Each text shows when it brings news and goes by itself a few seconds later.
-    StatusToast { id: status_toast; text: EditorState.status_text }
-    StatusToast { id: line_toast; text: overlays.status_line; live: overlays.status_line_live }
-    readonly property bool line_shown: line_toast.shown && status_line !== EditorState.status_text
+    // Each text shows when it brings news and goes by itself a few seconds later: one pill per
+    // outcome (the line is quiet while the message says it, or while the export card shows the
+    // export's progress), and none while the crop tool is open, whose handles lie under the stack.
+    StatusToast { id: status_toast; text: EditorState.status_text; quiet: CropState.tool_open }
+    StatusToast {
+        id: line_toast
+        text: overlays.status_line
+        live: overlays.status_line_live
+        quiet: EditorState.status_text !== "" || CropState.tool_open
+        export_card: DialogsState.export_running
+    }
+    readonly property bool line_shown: line_toast.shown
 
     readonly property var places: ViewerOverlayRules.places({
         photo_ready: photo_ready, developing: developing, crop_open: CropState.tool_open,

@@ -22,4 +22,13 @@ bool is_news(std::string_view before, std::string_view after) {
     return true;
 }
 
+bool repeats(std::string_view line, std::string_view shown) {
+    if (shown.empty() || !line.starts_with(shown)) return false;
+    // Whole words only: "30 photos" doesn't repeat "3".
+    const std::string_view rest = line.substr(shown.size());
+    return rest.empty() || rest.front() == ' ';
+}
+
+bool export_under_way(std::string_view line) { return line.starts_with("Exporting ") && line.ends_with(ellipsis); }
+
 }  // namespace vantrel::ui::viewer

@@ -13,4 +13,12 @@ inline constexpr int status_pill_ms = 4000;
 // by the digits and digit groups of an activity still under way (both end with "…").
 bool is_news(std::string_view before, std::string_view after);
 
+// True when `line` says only what the window shows already: it begins with `shown` (the
+// toolbar's photo count, which a library line of counts and selection starts with).
+bool repeats(std::string_view line, std::string_view shown);
+
+// True for the line of an export under way ("Exporting 6 of 19 (stem)…"), which the export card
+// shows as well.
+bool export_under_way(std::string_view line);
+
 }  // namespace vantrel::ui::viewer

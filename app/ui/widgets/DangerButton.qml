@@ -55,6 +55,7 @@ Item {
         Text {
             id: label
             objectName: "label"
+            textFormat: Text.PlainText
             x: (root.width - width) / 2
             y: (32 - height) / 2
             width: implicitWidth

@@ -62,6 +62,7 @@ Item {
 
             Text {
                 objectName: "label"
+                textFormat: Text.PlainText
                 x: 30
                 width: Math.max(root.width - 38, 0)
                 height: 30

@@ -104,6 +104,7 @@ Item {
 
     Text {
         objectName: "value_label"
+        textFormat: Text.PlainText
         x: root.width - 52
         width: 52
         height: 28

@@ -85,6 +85,7 @@ Item {
 
         Text {
             id: label
+            textFormat: Text.PlainText
             x: root.row.label_x
             width: root.row.label_width
             height: root.height

@@ -57,6 +57,7 @@ Item {
         Text {
             id: label
             objectName: "label"
+            textFormat: Text.PlainText
             visible: root.has_label
             x: root.has_icon ? 23 : 0
             height: root.height

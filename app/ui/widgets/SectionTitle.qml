@@ -4,6 +4,7 @@ import QtQuick
 // typography is fixed here.
 Text {
     objectName: "section_title"
+    textFormat: Text.PlainText
     font.family: "Inter"
     font.pixelSize: 11
     font.weight: 700

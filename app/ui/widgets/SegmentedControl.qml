@@ -112,6 +112,7 @@ Rectangle {
                 active: segment.index < root.trailing_count
                 x: segment.place.trailing_x
                 sourceComponent: Text {
+                    textFormat: Text.PlainText
                     width: segment.place.trailing_width
                     height: 24
                     text: String(root.trailing_texts[segment.index] ?? "")

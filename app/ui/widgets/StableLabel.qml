@@ -26,6 +26,7 @@ Item {
         clip: true
         Text {
             id: sizer
+            textFormat: Text.PlainText
             x: (root.width - implicitWidth) / 2
             y: (root.height - implicitHeight) / 2
             text: root.text
@@ -37,6 +38,7 @@ Item {
 
     Text {
         id: shown
+        textFormat: Text.PlainText
         anchors.fill: parent
         text: root.text
         font.family: "Inter"

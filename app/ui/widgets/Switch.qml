@@ -64,6 +64,7 @@ Item {
     Text {
         id: label_text
         objectName: "label"
+        textFormat: Text.PlainText
         x: root.row.label_x
         y: 0
         width: root.row.label_width

@@ -49,6 +49,7 @@ Item {
 
     Text {
         id: label
+        textFormat: Text.PlainText
         x: 9
         y: 5
         height: card.height - 10

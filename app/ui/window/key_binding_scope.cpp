@@ -4,11 +4,13 @@
 #include "app/ui/window/key_text.hpp"
 #include "app/ui/window/open_popups.hpp"
 #include "app/ui/window/x11_key_state.hpp"
+#include "app/ui/widgets/key_scope.hpp"
 #include "base/log.hpp"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QQuickWindow>
+#include <QTimer>
 
 namespace vantrel::ui {
 
@@ -39,10 +41,30 @@ void KeyBindingScope::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
+    const bool escape = event->key() == Qt::Key_Escape;
     if (const QList<QObject*> popups = window::open_popups(window()); !popups.isEmpty()) {
         event->accept();
-        if (event->key() == Qt::Key_Escape && !event->isAutoRepeat()) window::close_popup(popups.first());
+        if (escape && !event->isAutoRepeat()) window::close_popup(popups.first());
         return;
+    }
+    // Escape that a text field of the view passed on leaves the field.
+    if (escape && !dialog_over_view() && focused_text_field() && isAncestorOf(focused_text_field())) {
+        event->accept();
+        take_keys_back();
+        return;
+    }
+    if (const QList<widgets::KeyScope*> scopes = widgets::KeyScope::open_in(window());
+        !scopes.isEmpty() && scopes.first()->keys() != widgets::KeyScope::Shortcuts) {
+        widgets::KeyScope* top = scopes.first();
+        if (escape) {
+            event->accept();
+            if (!event->isAutoRepeat()) emit top->escape_pressed();
+            return;
+        }
+        if (top->keys() == widgets::KeyScope::Modal) {
+            event->accept();
+            return;
+        }
     }
     const QList<KeyBinding*> bindings = matching(*event);
     if (bindings.isEmpty()) {
@@ -77,9 +99,60 @@ void KeyBindingScope::itemChange(ItemChange change, const ItemChangeData& data) 
 
 void KeyBindingScope::watch_window(QQuickWindow* window) {
     if (watched_ == window) return;
-    if (watched_) watched_->removeEventFilter(this);
+    if (watched_) {
+        watched_->removeEventFilter(this);
+        disconnect(watched_, nullptr, this, nullptr);
+    }
     watched_ = window;
-    if (watched_) watched_->installEventFilter(this);
+    if (watched_) {
+        watched_->installEventFilter(this);
+        connect(watched_, &QQuickWindow::activeFocusItemChanged, this, &KeyBindingScope::focus_moved);
+    }
+}
+
+bool KeyBindingScope::dialog_over_view() const {
+    if (blocked() || modal_open()) return true;
+    const QList<widgets::KeyScope*> scopes = widgets::KeyScope::open_in(window());
+    return !scopes.isEmpty() && scopes.first()->keys() == widgets::KeyScope::Modal;
+}
+
+QQuickItem* KeyBindingScope::focused_text_field() const {
+    QQuickItem* item = window() ? window()->activeFocusItem() : nullptr;
+    if (item && (item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit"))) return item;
+    return nullptr;
+}
+
+void KeyBindingScope::take_keys_back() {
+    if (QQuickItem* inner = scopedFocusItem()) inner->setFocus(false, Qt::OtherFocusReason);
+    forceActiveFocus(Qt::OtherFocusReason);
+}
+
+void KeyBindingScope::pressed_at(QPointF scene_point) {
+    QQuickItem* field = focused_text_field();
+    if (!field) return;
+    // The field's box: the nearest ancestor that declares itself one (the field with its clear
+    // button), else the field.
+    QQuickItem* box = field;
+    for (QQuickItem* up = field; up; up = up->parentItem())
+        if (up->property("text_box").toBool()) {
+            box = up;
+            break;
+        }
+    if (box->contains(box->mapFromScene(scene_point))) return;
+    take_keys_back();
+}
+
+void KeyBindingScope::focus_moved() {
+    // A dialog that held the keyboard went: the focus falls to the window's content, where no
+    // key does anything. Once the dust settles, the scope takes it back.
+    QQuickWindow* w = watched_;
+    if (!w || (w->activeFocusItem() && w->activeFocusItem() != w->contentItem())) return;
+    QTimer::singleShot(0, this, [this] {
+        QQuickWindow* w = watched_;
+        if (!w || !w->isActive() || !isVisible()) return;
+        if (w->activeFocusItem() && w->activeFocusItem() != w->contentItem()) return;
+        forceActiveFocus(Qt::OtherFocusReason);
+    });
 }
 
 namespace {
@@ -93,6 +166,16 @@ bool KeyBindingScope::eventFilter(QObject* watched, QEvent* event) {
     // A window that loses the keyboard hears no more releases: nothing counts as held then.
     if (event->type() == QEvent::FocusOut || event->type() == QEvent::WindowDeactivate) set_erase_key_held(false);
     if (event->type() == QEvent::KeyPress && erase_key(static_cast<QKeyEvent*>(event)->key())) set_erase_key_held(true);
+    if (event->type() == QEvent::MouseButtonPress) pressed_at(static_cast<QMouseEvent*>(event)->scenePosition());
+    // A field of the view behind a dialog keeps its focus for later but gets no keys now: they
+    // go where the dialog says.
+    if (event->type() == QEvent::KeyPress && dialog_over_view()) {
+        QQuickItem* focused = watched_->activeFocusItem();
+        if (focused && focused != this && isAncestorOf(focused)) {
+            keyPressEvent(static_cast<QKeyEvent*>(event));
+            return true;
+        }
+    }
     if (event->type() != QEvent::KeyRelease) return false;
     // X11 repeats a held key as release and press pairs: a repeated release is no release. The
     // toolkit marks one only when it has the press already; a busy machine can deliver the

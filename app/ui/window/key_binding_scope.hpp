@@ -14,7 +14,15 @@
 //
 // Keys meet what lies on top first and stop there: while a pop-up list or menu is open, Escape
 // closes the top-most one and no key reaches the shortcuts; while `blocked` holds (a prompt that
-// only the pointer answers is over the window) no key does anything.
+// only the pointer answers is over the window) no key does anything. Then the top-most open
+// dialog or panel (widgets::KeyScope) has its say: Escape closes it, and a modal one keeps every
+// other key from the shortcuts too. While a dialog is over the view, a text field of the view
+// that still holds the focus gets no keys either.
+//
+// A text field gives the keys back to the shortcuts when Escape reaches the scope from it, and
+// when a press lands outside it (outside its `text_box`, the ancestor that says so). When the
+// keyboard lands nowhere (a dialog holding it went), the scope takes it back, with the focus
+// inside it where it was.
 #include "app/ui/globals/property.hpp"
 
 #include <QPointer>
@@ -56,6 +64,15 @@ private:
     // The enabled bindings whose chord matches the event, in declaration order.
     QList<KeyBinding*> matching(const QKeyEvent& event) const;
     void watch_window(QQuickWindow* window);
+    // A dialog lies over the view: no key goes to what lies behind it.
+    bool dialog_over_view() const;
+    // The focused text input of the window, or null.
+    QQuickItem* focused_text_field() const;
+    // Takes the keyboard from a text field: the scope itself holds the focus.
+    void take_keys_back();
+    // A press at a scene point: away from the focused text field, the keys come back here.
+    void pressed_at(QPointF scene_point);
+    void focus_moved();
 
     QPointer<QQuickWindow> watched_;
 };

@@ -1,5 +1,6 @@
 #include "app/ui/window/main_window_root.hpp"
 
+#include <QEvent>
 #include <QQmlContext>
 #include <QQuickItem>
 
@@ -35,6 +36,14 @@ void MainWindowRoot::focus_scope_itself(QQuickItem* scope) {
     if (!scope) return;
     if (QQuickItem* inner = scope->scopedFocusItem()) inner->setFocus(false);
     scope->forceActiveFocus(Qt::OtherFocusReason);
+}
+
+bool MainWindowRoot::event(QEvent* event) {
+    if (event->type() == QEvent::Close && may_close && !may_close()) {
+        event->ignore();
+        return true;
+    }
+    return QQuickWindow::event(event);
 }
 
 void MainWindowRoot::set_attributes_hook(std::function<void(QQuickWindow&)> hook) {

@@ -95,6 +95,13 @@ public:
     // Runs on every main window as it is made, before QML sets its properties: the start-up
     // points the window at the engine's GPU and asks for an alpha channel here.
     static void set_attributes_hook(std::function<void(QQuickWindow&)> hook);
+
+    // Asked before the window closes (its close button, the window manager's close): false keeps
+    // it open, and whoever answered closes it later. None installed: it closes.
+    std::function<bool()> may_close;
+
+protected:
+    bool event(QEvent* event) override;
 };
 
 }  // namespace vantrel::ui

@@ -81,6 +81,8 @@ base::Result<void> export_photo(Photo& photo, const edit::Edit& edit, const look
                                 const std::filesystem::path& output, const vantrel_core::options::ExportOptions& options,
                                 const std::filesystem::path& source) {
     const bool sixteen_bit = exports_sixteen_bit(output);
+    // Its callers open the photo for this one export: the stages may write over the input.
+    photo.source.pipeline.set_renders_once();
     apply_edit(photo, edit, context);
     const auto space = options.space == vantrel_core::options::OutputSpace::DisplayP3 ? irisel::OutputSpace::display_p3
                                                                                  : irisel::OutputSpace::srgb;

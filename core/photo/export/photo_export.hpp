@@ -26,7 +26,8 @@ base::Result<image::Image> render_for_export(Photo& photo, const edit::Edit& edi
                                              bool sixteen_bit);
 
 // Applies the edit first, so the result never depends on an earlier call; `source` is the photo
-// file whose metadata is copied, and which is never written.
+// file whose metadata is copied, and which is never written. The photo renders once: it was opened
+// for this export, and its pipeline can't render other settings afterwards.
 base::Result<void> export_photo(Photo& photo, const edit::Edit& edit, const look::LookContext& context,
                                 const std::filesystem::path& output, const vantrel_core::options::ExportOptions& options,
                                 const std::filesystem::path& source);

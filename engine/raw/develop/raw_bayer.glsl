@@ -226,29 +226,18 @@ void write_output() {
     write_developed(d, vec3(chan(p, 0), green(p), chan(p, 2)));
 }
 
-// Regular patterns (greens on one diagonal) run the same passes over the samples that need them:
-// a pair of neighbours per invocation for the discriminators, one red or blue sample (or one
-// green) per invocation for the others. No lane then waits on another's branch, and no colour
-// needs an integer division: block origins are multiples of 6, so the 2 × 2 pattern starts at 0.
-// The colours come from the block's record (size.z, a byte per place of the 2 × 2 pattern): a
-// uniform read costs one load for all lanes, a storage-buffer read one per lane.
-int red_blue_column(int y) { return ((block.size.z & 0xff) == 1 ? 1 : 0) ^ (y & 1); }
+// Regular patterns (greens on one diagonal) prepare a pair of neighbours per invocation and walk
+// the columns for the passes after (raw_bayer_columns.glsl). No colour needs an integer division:
+// block origins are multiples of 6, so the 2 × 2 pattern starts at 0. The colours come from the
+// block's record (size.z, a byte per place of the 2 × 2 pattern): a uniform read costs one load
+// for all lanes, a storage-buffer read one per lane.
 int bayer_colour(ivec2 p) { return (block.size.z >> (8 * ((p.x & 1) | ((p.y & 1) << 1)))) & 0xff; }
 int sample_colour(ivec2 p) { return bayer_colour(p); }
-// With a regular pattern no pass reads a colour plane where the sample has another colour and
-// nothing was interpolated yet, so the other planes need no zeros.
+// With a regular pattern the column walks read every sample's own colour from the prepared
+// samples and a colour plane only where that colour was interpolated, so the planes need neither
+// the sample nor zeros.
 void store_own(ivec2 p, int c, float v) {
     put(S_CFA, p, v);
-    chan_put(p, c, v);
-}
-
-ivec2 red_blue_invocation() {
-    ivec2 i = invocation();
-    return ivec2(2 * i.x + red_blue_column(i.y), i.y);
-}
-ivec2 green_invocation() {
-    ivec2 i = invocation();
-    return ivec2(2 * i.x + 1 - red_blue_column(i.y), i.y);
 }
 
 // The samples that may be clipped, listed row by row (x + 1024 · y, as floats); the list's
@@ -291,106 +280,7 @@ float seven(float a, float b, float c, float d, float e, float f, float g) {
     return a - 3.0 * b - c + 6.0 * d - e - 3.0 * f + g;
 }
 
-// vh_at for both samples of a pair, each sample read once (on a CPU device a read costs far
-// more than the arithmetic). Columns x - 1 .. x + 2 over rows y - 3 .. y + 3 for the vertical
-// filters, kept in `col` for pair_pq_lp; rows y - 1 .. y + 1 over columns x - 3 .. x + 4 for the
-// horizontal ones (their middle four from the columns).
-void pair_vh(ivec2 p, out float col[4][7]) {
-    [[unroll]] for (int c = 0; c < 4; ++c) {
-        [[unroll]] for (int r = 0; r < 7; ++r) {
-            col[c][r] = cfa(p + ivec2(c - 1, r - 3));
-        }
-    }
-    float row[3][8];
-    [[unroll]] for (int r = 0; r < 3; ++r) {
-        [[unroll]] for (int k = 0; k < 8; ++k) {
-            row[r][k] = k >= 2 && k <= 5 ? col[k - 2][r + 2] : cfa(p + ivec2(k - 3, r - 1));
-        }
-    }
-    float sv[4];
-    [[unroll]] for (int c = 0; c < 4; ++c) {
-        sv[c] = seven(col[c][0], col[c][1], col[c][2], col[c][3], col[c][4], col[c][5], col[c][6]);
-    }
-    [[unroll]] for (int n = 0; n < 2; ++n) {
-        float V = 0.0;
-        float H = 0.0;
-        [[unroll]] for (int i = -1; i <= 1; ++i) {
-            V += sv[n + i + 1];
-            const int r = i + 1;
-            const int k = n + 3;
-            H += seven(row[r][k - 3], row[r][k - 2], row[r][k - 1], row[r][k], row[r][k + 1], row[r][k + 2], row[r][k + 3]);
-        }
-        put(S_VH, p + ivec2(n, 0), V * V / (EPS + V * V + H * H));
-    }
-}
-
-// pq_lp_at at the pair's red or blue sample p (the pair's second when `second`) with each sample
-// read once: the diagonal filters all lie on the two diagonals through p, and the samples next to
-// p come from the pair's columns (`col` of pair_vh: pair origin + (x, y) at col[x + 1][y + 3]).
-void pair_pq_lp(ivec2 p, bool second, float col[4][7]) {
-    const int o = 1;  // col's column of the pair's first sample
-    float d[9];
-    float a[9];
-    [[unroll]] for (int j = -4; j <= 4; ++j) {
-        if (j >= -1 && j <= 1) {
-            d[j + 4] = second ? col[o + j + 1][j + 3] : col[o + j][j + 3];
-            a[j + 4] = second ? col[o + j + 1][3 - j] : col[o + j][3 - j];
-        } else {
-            d[j + 4] = cfa(p + ivec2(j, j));
-            a[j + 4] = cfa(p + ivec2(j, -j));
-        }
-    }
-    float P = EPS;
-    float Q = EPS;
-    [[unroll]] for (int i = -1; i <= 1; ++i) {
-        const int k = i + 4;
-        P += seven(d[k - 3], d[k - 2], d[k - 1], d[k], d[k + 1], d[k + 2], d[k + 3]);
-        Q += seven(a[k - 3], a[k - 2], a[k - 1], a[k], a[k + 1], a[k + 2], a[k + 3]);
-    }
-    put(S_PQ, p, P * P / (P * P + Q * Q));
-    // The 3 × 3 around p: its corners and middle lie on the diagonals.
-    float n[3][3];
-    n[0][0] = d[3];
-    n[0][1] = second ? col[o + 1][2] : col[o][2];
-    n[0][2] = a[5];
-    n[1][0] = second ? col[o][3] : col[o - 1][3];
-    n[1][1] = d[4];
-    n[1][2] = second ? col[o + 2][3] : col[o + 1][3];
-    n[2][0] = a[3];
-    n[2][1] = second ? col[o + 1][4] : col[o][4];
-    n[2][2] = d[5];
-    float lp = 0.0;
-    const float w[3] = float[3](0.5, 1.0, 0.5);
-    [[unroll]] for (int j = -1; j <= 1; ++j) {
-        [[unroll]] for (int i = -1; i <= 1; ++i) {
-            lp += w[j + 1] * w[i + 1] * n[j + 1][i + 1];
-        }
-    }
-    put(S_LP, p, max(1e-6, lp));
-}
-
-void pairs_discriminators() {
-    ivec2 i = invocation();
-    // Borders and block sizes are even: both samples of a pair are inside, or neither.
-    ivec2 p = ivec2(2 * i.x, i.y);
-    if (!within(p, 4)) {
-        return;
-    }
-    float col[4][7];
-    pair_vh(p, col);
-    const bool second = red_blue_column(p.y) == 1;
-    pair_pq_lp(p + ivec2(second ? 1 : 0, 0), second, col);
-}
-
-void pairs_green_at_red_blue() {
-    ivec2 p = red_blue_invocation();
-    if (!within(p, 6)) {
-        return;
-    }
-    green_at_red_blue_at(p);
-}
-
-// The pair passes write the output themselves, each sample's pixel as soon as its three colours
+// The column walks write the output themselves, each sample's pixel as soon as its three colours
 // are known, with the values write_output would read back: a red or blue sample's after
 // red_blue_at_red_blue, a green sample's (whose red and blue nothing reads later) after
 // red_blue_at_green. Every destination pixel's sample lies inside both passes' areas.
@@ -407,25 +297,4 @@ void write_sample(ivec2 p, vec3 camera) {
     if (d.x >= 0 && d.y >= 0 && d.x < block.dest.z && d.y < block.dest.w) {
         write_developed(d, camera);
     }
-}
-
-void pairs_red_blue_at_red_blue() {
-    ivec2 p = red_blue_invocation();
-    if (!within(p, 8)) {
-        return;
-    }
-    int own = bayer_colour(p);
-    float other = red_blue_at_red_blue_value(p, own);
-    chan_put(p, 2 - own, other);
-    float mine = chan(p, own);
-    write_sample(p, own == 0 ? vec3(mine, green(p), other) : vec3(other, green(p), mine));
-}
-
-void pairs_red_blue_at_green() {
-    ivec2 p = green_invocation();
-    if (!within(p, 11)) {
-        return;
-    }
-    vec2 values = red_blue_at_green_values(p);
-    write_sample(p, vec3(values.x, green(p), values.y));
 }

@@ -1,6 +1,5 @@
 // Shared definitions of RAW development: the block's records, its planes and the helpers every
-// demosaicing pass uses.
-layout(local_size_x = 16, local_size_y = 16, local_size_z = 1) in;
+// demosaicing pass uses. Each pass's entry gives its workgroup size.
 
 layout(set = 0, binding = 0, std140) uniform BlockRecord {
     ivec4 size;

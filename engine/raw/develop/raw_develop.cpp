@@ -6,6 +6,7 @@
 #include <limits>
 #include <cstring>
 #include <map>
+#include <thread>
 
 #include <fmt/chrono.h>
 #include <tbb/parallel_for.h>
@@ -62,11 +63,10 @@ std::string_view entry_piece(const std::string& pass) {
         {"red_blue_at_green", glsl::entry_red_blue_at_green},
         {"write_output", glsl::entry_write_output},
         {"pairs_prepare", glsl::entry_pairs_prepare},
-        {"pairs_discriminators", glsl::entry_pairs_discriminators},
-        {"pairs_green_at_red_blue", glsl::entry_pairs_green_at_red_blue},
-        {"pairs_red_blue_at_red_blue", glsl::entry_pairs_red_blue_at_red_blue},
-        {"pairs_red_blue_at_green", glsl::entry_pairs_red_blue_at_green},
         {"pairs_prepare_unclipped", glsl::entry_pairs_prepare_unclipped},
+        {"columns_discriminators", glsl::entry_columns_discriminators},
+        {"columns_red_blue_at_red_blue", glsl::entry_columns_red_blue_at_red_blue},
+        {"columns_red_blue_at_green", glsl::entry_columns_red_blue_at_green},
         {"green_range", glsl::entry_green_range},
         {"interpolate_green", glsl::entry_interpolate_green},
         {"solitary_green", glsl::entry_solitary_green},
@@ -82,11 +82,20 @@ std::string_view entry_piece(const std::string& pass) {
 }
 
 // The pieces of one pass's module: the shared definitions, the layout's shader and the entry (the
-// pair form where the schedule runs over pairs and the pass has one).
-std::vector<std::string_view> module_pieces(SensorLayout layout, const std::string& pass, bool pairs) {
+// pair form where the schedule runs over pairs and the pass has one, or its column walk).
+std::vector<std::string_view> module_pieces(SensorLayout layout, const std::string& pass, bool pairs, bool columns) {
+    if (columns)
+        return {glsl::color_common, glsl::raw_common, glsl::raw_bayer, glsl::raw_bayer_columns,
+                entry_piece("columns_" + pass)};
     const bool paired = pairs && pass != "write_output";
     return {glsl::color_common, glsl::raw_common, layout == SensorLayout::XTrans ? glsl::raw_xtrans : glsl::raw_bayer,
             entry_piece(paired ? "pairs_" + pass : pass)};
+}
+
+// The strip height of the column walk, as raw_bayer_columns.glsl reckons it: about 128 rows, even.
+std::uint32_t column_strip(std::uint32_t height) {
+    const std::uint32_t strips = (height + 127) / 128;
+    return (((height + strips - 1) / strips) + 1) & ~1u;
 }
 
 // The place of a sample in the list of clipped samples: x + y · 1024, exact as a float.
@@ -247,14 +256,23 @@ RawDevelopEngine RawDevelop::build_schedule(const GpuContext& gpu, const Prepare
     const auto& names = e.schedule.pipelines;
     std::vector<gpu::ComputePipeline> compiled(names.size() + (e.schedule.pairs ? 1 : 0));
     // The pair passes write the output themselves (raw_bayer.glsl): their "write_output" is
-    // never dispatched, so it isn't compiled either.
+    // never dispatched, so it isn't compiled either; nor is a step another one does.
+    // The column walk knows each row's red or blue column when it is compiled.
+    const std::uint32_t red_blue_first = pattern.colors[0] == 1 ? 1 : 0;
     tbb::parallel_for(std::size_t{0}, compiled.size(), [&](std::size_t i) {
         const bool unclipped = i == names.size();
         if (!unclipped && e.schedule.pairs && names[i] == "write_output") return;
-        const auto pieces = module_pieces(prepared.layout, unclipped ? "prepare_unclipped" : names[i], unclipped || e.schedule.pairs);
+        const auto step = std::find_if(e.schedule.steps.begin(), e.schedule.steps.end(),
+                                       [&](const ScheduledStep& s) { return s.pipeline == i; });
+        if (!unclipped && step != e.schedule.steps.end() && step->folded) return;
+        const bool columns = !unclipped && step != e.schedule.steps.end() && step->columns;
+        const auto pieces = module_pieces(prepared.layout, unclipped ? "prepare_unclipped" : names[i],
+                                          unclipped || e.schedule.pairs, columns);
         auto module = utils::shader_module(gpu, "raw_develop", pieces);
+        std::vector<gpu::PipelineConstant> constants;
+        if (columns) constants.push_back({0, red_blue_first});
         compiled[i] = utils::compute_pipeline(gpu, unclipped ? "prepare" : names[i], module, "main",
-                                              {e.main_layout, e.output_layout, e.step_layout});
+                                              {e.main_layout, e.output_layout, e.step_layout}, std::move(constants));
     });
     if (e.schedule.pairs) {
         e.prepare_unclipped = std::move(compiled.back());
@@ -300,14 +318,21 @@ void RawDevelop::encode_step(RawDevelopEngine& e, const GpuContext& gpu, const P
     auto pass = encoder.begin_compute_pass("raw_block");
     pass.set_bind_group(0, e.main_group);
     pass.set_bind_group(1, e.output_groups.at(block.tile));
-    auto dispatch = [&](const gpu::ComputePipeline& pipeline, std::size_t slot, std::uint32_t w, std::uint32_t h) {
+    // w × h invocations in workgroups of 16 × 16, or 16 × 1 for rows of h invocations.
+    auto dispatch = [&](const gpu::ComputePipeline& pipeline, std::size_t slot, std::uint32_t w, std::uint32_t h,
+                        std::uint32_t group_height = 16) {
         pass.set_pipeline(pipeline);
         const std::uint32_t offset = static_cast<std::uint32_t>(slot * kStepSlot);
         pass.set_bind_group(2, e.step_group, std::span(&offset, 1));
-        pass.dispatch_workgroups((w + 15) / 16, (h + 15) / 16, 1);
+        pass.dispatch_workgroups((w + 15) / 16, (h + group_height - 1) / group_height, 1);
     };
     for (const auto& step : e.schedule.steps) {
-        if (step.output && e.schedule.pairs) continue;
+        if ((step.output && e.schedule.pairs) || step.folded) continue;
+        if (step.columns) {  // a pair of columns and a strip of rows per invocation
+            const auto strip = column_strip(height);
+            dispatch(e.pipelines[step.pipeline], step.slot, (width + 1) / 2, (height + strip - 1) / strip, 1);
+            continue;
+        }
         std::uint32_t w = step.output ? block.dest_width : static_cast<std::uint32_t>(block.padded_width);
         std::uint32_t h = step.output ? block.dest_height : static_cast<std::uint32_t>(block.padded_height);
         if (step.pairs) w /= 2;  // padded widths are multiples of 6
@@ -327,7 +352,21 @@ void RawDevelop::encode_step(RawDevelopEngine& e, const GpuContext& gpu, const P
 buffer::InputBuffer RawDevelop::run_all(const GpuContext& gpu, const PreparedRaw& prepared) {
     const auto start = std::chrono::steady_clock::now();
     auto engine = build_schedule(gpu, prepared);
-    for (const auto& block : prepared.blocks) encode_step(engine, gpu, block);
+    // A block's samples wait in staging memory until the GPU has developed it: with a few blocks
+    // queued at a time, later blocks reuse that memory (60 MB less at 24 MP) and the GPU still
+    // always has the next block.
+    constexpr std::size_t kQueuedBlocks = 8;
+    std::vector<WorkDoneFlag> developed;
+    developed.reserve(prepared.blocks.size());
+    for (std::size_t i = 0; i < prepared.blocks.size(); ++i) {
+        if (i >= kQueuedBlocks) {
+            const auto& earlier = developed[i - kQueuedBlocks];
+            while (!gpu.device.poll(false) && !earlier->load()) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        encode_step(engine, gpu, prepared.blocks[i]);
+        developed.push_back(std::make_shared<std::atomic<bool>>(false));
+        gpu.queue.on_submitted_work_done(work_done_callback(developed.back()));
+    }
     base::log::debug("irisel::raw::develop", "Developed {}x{} RAW ({}) in {} blocks, submitted in {}", prepared.width,
                      prepared.height, layout_name(prepared.layout), prepared.blocks.size(),
                      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start));

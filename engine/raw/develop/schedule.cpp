@@ -43,6 +43,10 @@ Schedule schedule_for(SensorLayout layout, bool pairs) {
     for (const char* name :
          {"prepare", "discriminators", "green_at_red_blue", "red_blue_at_red_blue", "red_blue_at_green", "write_output"})
         add_pass(s, name);
+    if (pairs) {
+        for (std::size_t i : {1, 3, 4}) s.steps[i].columns = true;
+        s.steps[2].folded = true;  // the discriminators' walk works out the greens too
+    }
     return s;
 }
 

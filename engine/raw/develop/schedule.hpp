@@ -25,6 +25,10 @@ struct ScheduledStep {
     bool pairs = false;  // one invocation per pair of neighbouring samples in a row
     bool quads = false;  // one invocation per 2 × 2 samples (the last two X-Trans passes before output)
     bool cells = false;  // one invocation per 3 × 3 cell of an X-Trans pattern
+    // One invocation per pair of columns and strip of rows, walking down the strip (the pair forms
+    // of the passes between preparation and output).
+    bool columns = false;
+    bool folded = false;  // done by the step before it: neither compiled nor dispatched
 };
 
 struct Schedule {

@@ -67,7 +67,7 @@ void EditHistory::amend_current(const Edit& edit) {
     }
 }
 
-void EditHistory::record_outside_change(const Edit& edit, std::int64_t at) {
+void EditHistory::record_outside_change(const Edit& edit, std::int64_t at, std::string label) {
     if (!storable(edit)) return;
     Edit& now = steps_[current_].edit;
     if (without_session_fields(edit) == without_session_fields(now)) {
@@ -76,7 +76,7 @@ void EditHistory::record_outside_change(const Edit& edit, std::int64_t at) {
         ++revision_;
         return;
     }
-    push(Step{at, "Changed outside this session", edit, std::nullopt});
+    push(Step{at, std::move(label), edit, std::nullopt});
 }
 
 void EditHistory::push(Step step) {

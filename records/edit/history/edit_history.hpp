@@ -34,7 +34,8 @@ public:
     // Both leave the history as it is for an edit holding a number that is not finite (or text
     // that is not UTF-8): the stored form could never give it back.
     void amend_current(const Edit& edit);
-    void record_outside_change(const Edit& edit, std::int64_t at);
+    // A step for an edit that differs from the current one other than by the session's fields.
+    void record_outside_change(const Edit& edit, std::int64_t at, std::string label = "Changed outside this session");
     // Appends a step after the current one (dropping redo steps) and makes it current.
     void push(Step step);
     // Folds a change into the current step; removes the step when it now equals the one before.

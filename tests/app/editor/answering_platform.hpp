@@ -43,7 +43,10 @@ public:
         reply("export file " + base_name + "." + extension, std::move(done));
     }
     void pick_watermark_graphic(DialogCallback done) const override { reply("graphic", std::move(done)); }
-    void pick_export_folder(DialogCallback done) const override { reply("export folder", std::move(done)); }
+    void pick_export_folder(std::optional<std::filesystem::path> start, DialogCallback done) const override {
+        export_start = std::move(start);
+        reply("export folder", std::move(done));
+    }
     std::optional<std::filesystem::path> pictures_dir() const override { return std::nullopt; }
     void pick_import_folder(DialogCallback done) const override { reply("import folder", std::move(done)); }
     void open_path(const std::filesystem::path&) const override {}

@@ -83,6 +83,16 @@ TEST(EjectPrompt, ReasonsLabelsAndTexts) {
               "use can lose data.");
 }
 
+// The dialog's name of the destination: the last component, whatever separators end the path.
+TEST(ImportTexts, TheDestinationsNameIsItsLastComponent) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/media/photos/", "photos"}, {"/media/photos", "photos"}, {"/media/photos//", "photos"},
+        {"/media/photos/.", "photos"}, {"photos/", "photos"},     {"/", ""},
+        {"/media/..", ""},             {"", ""},
+    };
+    for (const auto& [folder, name] : cases) EXPECT_EQ(importing::destination_name(folder), fs::path(name)) << folder;
+}
+
 TEST(ImportTexts, CountsPluralsAndMessages) {
     EXPECT_EQ(importing::photos_text(1), "1 photo");
     EXPECT_EQ(importing::photos_text(1500), "1,500 photos");

@@ -78,6 +78,14 @@ TEST(CatalogTexts, SummaryLastBackupAndNames) {
     EXPECT_EQ(backup_file_name("2026-12-18"), "VANTReL edits 2026-12-18.vrlcatalog");
     EXPECT_EQ(imported_text(1), "Imported 1 edit");
     EXPECT_EQ(imported_text(3), "Imported 3 edits");
+    using Refused = vantrel_store::catalog::ImportOutcome::Refused;
+    EXPECT_EQ(refused_texts({{"../x.jpg", "not a file name"}}),
+              (std::pair<std::string, std::string>{"1 edit couldn't be imported", "../x.jpg: not a file name"}));
+    const std::vector<Refused> many(5, Refused{"a.jpg", "the edit is unreadable: missing field"});
+    EXPECT_EQ(refused_texts(many, 2),
+              (std::pair<std::string, std::string>{"5 edits couldn't be imported",
+                                                   "a.jpg: the edit is unreadable: missing field\n"
+                                                   "a.jpg: the edit is unreadable: missing field\nand 3 more"}));
 }
 
 // A catalog in a folder of its own, with photos beside it.
@@ -218,9 +226,9 @@ TEST_F(CatalogJobs, ImportsAFoldersEditsFileOnceAndACatalogCopy) {
     ASSERT_TRUE(fs::exists(photos / ".vantrel"));
     auto first = import(slot, photos / ".vantrel");
     ASSERT_TRUE(first) << first.error().full();
-    EXPECT_EQ(*first, 1u);
+    EXPECT_EQ(first->changed, 1u);
     EXPECT_EQ(exposure_in(slot, a), 1.5f);
-    EXPECT_EQ(import(slot, photos / ".vantrel").value(), 0u) << "nothing new the second time";
+    EXPECT_EQ(import(slot, photos / ".vantrel").value().changed, 0u) << "nothing new the second time";
 
     // A backup copy of a catalog with two newer edits.
     const auto b = photo("b.jpg");
@@ -231,7 +239,7 @@ TEST_F(CatalogJobs, ImportsAFoldersEditsFileOnceAndACatalogCopy) {
     ASSERT_TRUE(back_up(other, folder / "third.vrlcatalog"));
     auto from_copy = import(slot, folder / "third.vrlcatalog");
     ASSERT_TRUE(from_copy) << from_copy.error().full();
-    EXPECT_EQ(*from_copy, 2u);
+    EXPECT_EQ(from_copy->changed, 2u);
     EXPECT_EQ(exposure_in(slot, b), 0.5f);
 }
 

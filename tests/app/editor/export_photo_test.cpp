@@ -591,7 +591,7 @@ TEST_F(Exporting, AnEstimateOfAnEarlierOpeningIsDropped) {
 }
 
 // Quitting during a batch: the photo in hand is finished (or, when it takes too long, its
-// temporary goes), and the photos left unexported are said in the log.
+// temporary goes), and the photos left unexported are logged and said at the next start.
 TEST_F(Exporting, QuittingStopsTheBatchAndSaysWhatWasLeft) {
     struct Case {
         const char* name;
@@ -629,6 +629,18 @@ TEST_F(Exporting, QuittingStopsTheBatchAndSaysWhatWasLeft) {
             << c.name;
         EXPECT_FALSE(std::filesystem::exists(partial)) << c.name;
         if (c.in_time) EXPECT_EQ(written().size(), 2u) << c.name;
+        // The window is gone at quit: the next start says what was left, once.
+        const auto kept = folder.path() / "config" / "vantrel" / std::string(batch_export::kStoppedExportName);
+        ASSERT_TRUE(std::filesystem::exists(kept)) << c.name;
+        global<DialogsState>().set_notice_visible(false);
+        batch_export::tell_stopped_export(*window);
+        EXPECT_EQ(notice_title(), "Export stopped by quitting") << c.name;
+        EXPECT_TRUE(notice_text().starts_with("VANTReL quit while exporting to ")) << notice_text();
+        EXPECT_NE(notice_text().find(c.in_time ? "2 of 4 photos weren't exported (q2.jpg, q3.jpg)."
+                                               : "3 of 4 photos weren't exported (q1.jpg, q2.jpg, q3.jpg)."),
+                  std::string::npos)
+            << notice_text();
+        EXPECT_FALSE(std::filesystem::exists(kept)) << c.name;
         gate->let_go();
         ASSERT_TRUE(wait_for_batch_end()) << c.name;
     }

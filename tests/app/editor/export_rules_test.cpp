@@ -252,6 +252,10 @@ INSTANTIATE_TEST_SUITE_P(
         ReportCase{"stopped_all_deleted", Kind::Stopped, 0, 2, 0, "Export stopped: the 2 photos exported were deleted",
                    true, ""},
         ReportCase{"stopped_some_left", Kind::Stopped, 1, 2, 0, "Export stopped: 2 photos deleted, 1 couldn't be", true, ""},
+        ReportCase{"stopped_one_deleted", Kind::Stopped, 0, 1, 0, "Export stopped: the 1 photo exported was deleted", true,
+                   ""},
+        ReportCase{"stopped_one_deleted_one_left", Kind::Stopped, 1, 1, 0, "Export stopped: 1 photo deleted, 1 couldn't be",
+                   true, ""},
         ReportCase{"stopped_kept", Kind::Stopped, 2, 0, 0, "Export stopped: 2 of 3 photos exported to /out", true, ""},
         ReportCase{"stopped_before_any", Kind::Stopped, 0, 0, 0, "Export stopped", true, ""}),
     [](const auto& info) { return std::string(info.param.name); });

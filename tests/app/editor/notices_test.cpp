@@ -3,6 +3,7 @@
 #include "app/editor/notify/notices.hpp"
 #include "app/editor/timers.hpp"
 #include "../temp_folder.hpp"
+#include "support/spin_until.hpp"
 #include "window_fixture.hpp"
 
 #include <cstdlib>
@@ -32,6 +33,27 @@ TEST(StatusLine, ANewerTextIsLeftAloneByTheOlderTimer) {
     EXPECT_EQ(state.status_text(), "Pasted");
     timers.advance(Millis{1});  // 5 s
     EXPECT_EQ(state.status_text(), "");
+}
+
+// Reports that come on their own wait for the notice shown before them, instead of replacing it
+// unread; the next one shows once it is closed.
+TEST(NoticeInTurn, WaitsForTheNoticeShownNow) {
+    DialogsState dialogs(nullptr);
+    editor::show_notice_in_turn(dialogs, "Edits restored", "first");
+    EXPECT_TRUE(dialogs.notice_visible());
+    editor::show_notice_in_turn(dialogs, "Export stopped by quitting", "second");
+    editor::show_notice_in_turn(dialogs, "No backup could be made", "third");
+    EXPECT_EQ(dialogs.notice_text(), "first");
+    dialogs.set_notice_visible(false);
+    ASSERT_TRUE(test_support::spin_until([&] { return dialogs.notice_visible(); }));
+    EXPECT_EQ(dialogs.notice_title(), "Export stopped by quitting");
+    EXPECT_EQ(dialogs.notice_text(), "second");
+    dialogs.set_notice_visible(false);
+    ASSERT_TRUE(test_support::spin_until([&] { return dialogs.notice_visible(); }));
+    EXPECT_EQ(dialogs.notice_text(), "third");
+    dialogs.set_notice_visible(false);
+    test_support::spin_for(std::chrono::milliseconds(50));
+    EXPECT_FALSE(dialogs.notice_visible());
 }
 
 TEST(StatusLine, TheSameTextTwiceClearsAfterTheFirstCall) {

@@ -3,6 +3,7 @@
 #include "app/library/locations/places_list.hpp"
 #include "app/library/locations/places_tick.hpp"
 #include "app/library/locations/sidebar_rows.hpp"
+#include "app/library/read/read_folder.hpp"
 #include "library_harness.hpp"
 
 #include <gtest/gtest.h>
@@ -382,6 +383,36 @@ TEST(SidebarEndToEnd, InsertedCardListsItsCameraFoldersWithCounts) {
     }
     EXPECT_EQ(shown, (std::vector<std::string>{"LOCAL ", temp.path().filename().string() + " ", "REMOVABLE MEDIA ", "CARD ",
                                                " DCIM ", "  100CANON 2", "  101_FUJI 1"}));
+}
+
+// Folders whose names aren't UTF-8 are not in the tree, and the library says how many it left
+// out: once per folder and count, not at every rescan.
+TEST(FolderScan, FoldersLeftOutForTheirNamesAreSaid) {
+    test_support::TempFolder dir;
+    for (const char* name : {"good", "bad\xff", "bad\xfe"}) std::filesystem::create_directories(dir / name);
+    write_file(dir / "odd\xff.txt", {1});
+    Harness h;
+    std::vector<std::string> told;
+    h.library.services().show_status = [&](const std::string& text) { told.push_back(text); };
+    auto scan = scan_folder(dir.path(), false, vantrel_io::is_image_file, std::nullopt);
+    EXPECT_EQ(scan.subfolders, std::vector<std::filesystem::path>{dir / "good"});
+    EXPECT_EQ(scan.left_out, 2u) << "files with such names are no folders";
+    apply_scan(h.library, scan);
+    apply_scan(h.library, scan);
+    EXPECT_EQ(told, std::vector<std::string>{"2 folders left out: their names aren't valid UTF-8"});
+
+    // A card's camera folders: the photos in the one left out aren't listed, and that is said.
+    const auto dcim = dir / "card" / "DCIM";
+    for (const char* sub : {"100CANON", "101\xffCAM"}) std::filesystem::create_directories(dcim / sub);
+    write_file(dcim / "100CANON" / "a.jpg", jpeg_bytes());
+    write_file(dcim / "101\xffCAM" / "b.jpg", jpeg_bytes());
+    std::size_t photos_left_out = 0, folders_left_out = 0;
+    auto listing = vantrel::library::read_folder(dir / "card", true, vantrel_io::is_image_file, &photos_left_out, &folders_left_out);
+    ASSERT_TRUE(listing);
+    EXPECT_EQ(listing->size(), 1u);
+    EXPECT_EQ(photos_left_out, 0u);
+    EXPECT_EQ(folders_left_out, 1u);
+    EXPECT_EQ(vantrel::library::folders_left_out_text(1), "1 folder left out: its name isn't valid UTF-8");
 }
 
 }  // namespace

@@ -106,6 +106,12 @@ TEST_F(LutDownload, FailuresLeaveTheFolderAsItWas) {
     std::filesystem::create_directories(dest());
     test_support::write_bytes(dest() / "FLog2_to_PROVIA_33grid_V.1.00.cube", "old");
     const std::string good = std::string(100, 'g');
+    auto many_luts = [&](int count, const std::string& content) {
+        std::vector<std::pair<std::string, std::string>> entries;
+        for (int i = 0; i < count; ++i)
+            entries.push_back({"P/F-Log2/FLog2_to_PROVIA_33grid_V.1." + std::to_string(i) + ".cube", content});
+        return test_support::make_zip(temp.path(), entries);
+    };
     struct Case {
         const char* name;
         Reply reply;
@@ -128,6 +134,10 @@ TEST_F(LutDownload, FailuresLeaveTheFolderAsItWas) {
          {.entry_max = 1000},
          "the archive entry P/F-Log2/FLog2_to_Velvia_33grid_V.1.00.cube is larger than 1000 bytes"},
         {"missing package", {.status = 404}, {}, "couldn't reach " + server.url(kLatest)},
+        // A few kilobytes that would unpack to more LUTs, or more bytes, than a pack holds.
+        {"more LUTs than a pack holds", {.body = many_luts(65, "")}, {}, "the package holds more than 64 LUTs"},
+        {"more bytes than a pack holds", {.body = many_luts(3, std::string(600, 'x'))}, {.total_max = 1000},
+         "the package's LUTs take more than 1000 bytes"},
     };
     for (const Case& c : cases) {
         server.set(kLatest, c.reply);

@@ -150,7 +150,7 @@ TEST(PortalDialogs, CancelCallsNothing) {
 TEST(PortalDialogs, CallbackMayOpenTheNextDialog) {
     FakePortal portal;
     fs::path exported;
-    desktop().pick_export_folder([&](fs::path folder) {
+    desktop().pick_export_folder(std::nullopt, [&](fs::path folder) {
         desktop().pick_export_file("DSC0001", "png", std::nullopt, [&](fs::path file) { exported = file; });
         (void)folder;
     });

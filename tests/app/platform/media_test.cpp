@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -57,6 +59,31 @@ TEST(Volumes, ListsHomeMountedVolumesAndRootInOrder) {
                                    {r.media / "CARD", volume_kind::card},
                                    {r.run_media / "DRIVE", volume_kind::drive},
                                    {r.root, volume_kind::folder}}));
+}
+
+// USER goes into the mount folders' path, so only a single path component is taken from it.
+TEST(Volumes, MountUserIsOnePathComponent) {
+    const passwd* account = ::getpwuid(::geteuid());
+    ASSERT_TRUE(account);
+    const std::string own = account->pw_name;
+    struct Case {
+        const char* user;
+        std::string expected;
+    } cases[] = {
+        {"ann", "ann"},           {"ann.lee", "ann.lee"},  {"../../etc", own}, {"/", own},
+        {"ann/../../root", own},  {"..", own},             {".", own},         {"", own},
+        {"\xff", own},            {nullptr, own},
+    };
+    for (const auto& c : cases) EXPECT_EQ(mount_user(c.user), c.expected) << (c.user ? c.user : "unset");
+
+    const char* before = std::getenv("USER");
+    const std::optional<std::string> kept = before ? std::optional<std::string>(before) : std::nullopt;
+    ::setenv("USER", "../../tmp", 1);
+    EXPECT_EQ(volume_sources().user, own);
+    if (kept)
+        ::setenv("USER", kept->c_str(), 1);
+    else
+        ::unsetenv("USER");
 }
 
 TEST(Volumes, HomeWithDcimIsACard) {

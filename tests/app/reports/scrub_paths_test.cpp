@@ -34,12 +34,21 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"drive then home path on one line", "Copied C:\\Users\\ann\\a.jpg to /home/ann/b.png", "Copied <path>.png"},
         Case{"drive then home path without extension", "Copied C:\\Users\\ann\\a.jpg to /home/ann/b",
              "Copied <path>"},
-        Case{"two slashes after a space", "see //server/share now", "see //server/share now"},
+        Case{"network share after a space", "see //server/share now", "see <path> now"},
+        Case{"network share with a photo", "//server/share/DCIM/IMG_1.CR3 is gone", "<path>.CR3 is gone"},
+        Case{"two slashes before a space", "a // b", "a // b"},
         Case{"two backslashes", "open \\\\server\\share\\x.tif", "open <path>.tif"},
         Case{"slash then space at the start", "/ is the root", "/ is the root"},
-        Case{"after a tab", "file:\t/home/ann/x.jpg", "file:\t/home/ann/x.jpg"},
-        Case{"after a line break", "file\n/home/ann/x.jpg", "file\n/home/ann/x.jpg"},
-        Case{"after a colon", "file:/home/ann/x.jpg", "file:/home/ann/x.jpg"},
+        Case{"after a tab", "file:\t/home/ann/x.jpg", "file:\t<path>.jpg"},
+        Case{"after a line break", "file\n/home/ann/x.jpg", "file\n<path>.jpg"},
+        Case{"after a carriage return", "a\r/home/ann/x.jpg", "a\r<path>.jpg"},
+        Case{"after a colon", "file:/home/ann/x.jpg", "file:<path>.jpg"},
+        Case{"after a named colon", "path:/home/ann/My Photos/x.jpg", "path:<path>.jpg"},
+        Case{"after a comma", "a.jpg,/home/ann/b.jpg", "a.jpg,<path>.jpg"},
+        Case{"after an angle bracket", "see </home/ann/x.jpg>", "see <<path>.jpg>"},
+        Case{"file URL", "Opened file:///home/ann/x.jpg now", "Opened file://<path>.jpg now"},
+        Case{"file URL in capitals", "FILE:///home/ann/x.TIF", "FILE://<path>.TIF"},
+        Case{"URL authority stays", "from https://example.org/a/b.jpg", "from https://example.org/a/b.jpg"},
         Case{"photo in quotes", "\"/a/b/IMG_1.CR3\" is gone", "\"<path>.CR3\" is gone"},
         Case{"photo in another folder", "'/media/card/DCIM/100/IMG_1.CR3'", "'<path>.CR3'"},
         Case{"colon and space end it", "Error /home/a/b.txt: not found", "Error <path>.txt: not found"},
@@ -58,6 +67,20 @@ TEST(ScrubPaths, TextWithoutPathIsTheSameObject) {
     const std::string result = scrub_paths(std::move(text));
     EXPECT_EQ(result.data(), data);
     EXPECT_EQ(result, "Nothing here to scrub, not even a/b or http://example.org/x or 1:/");
+}
+
+TEST(ScrubText, DropsUrlQueries) {
+    struct Row {
+        const char* text;
+        const char* scrubbed;
+    };
+    for (const Row& row : {Row{"GET https://host/feed?user=ann&dir=/home/ann failed", "GET https://host/feed failed"},
+                           Row{"(see https://host/x?a=1).", "(see https://host/x)."},
+                           Row{"https://host/x?q=1#part", "https://host/x"},
+                           Row{"https://host/x#part?not", "https://host/x#part"},
+                           Row{"https://host/x and ?this", "https://host/x and ?this"},
+                           Row{"'https://host/?token=abc' then http://a/b?c", "'https://host/' then http://a/b"}})
+        EXPECT_EQ(scrub_text(row.text), row.scrubbed) << row.text;
 }
 
 TEST(ScrubText, DropsUrlCredentialsAndKeepsTheRest) {

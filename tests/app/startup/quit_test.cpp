@@ -65,21 +65,20 @@ TEST(QuittingRun, ALaterStartBecomesTheRunningInstance) {
     const auto marker = folder.path() / "config" / "vantrel" / "instance";
 
     auto gate = std::make_shared<Gate>();
-    bool listened = false, handed = true;
+    bool listened = false, handed = true, kept_while_flushing = false;
     std::thread later([&] {
         listened = within(120s, [&] { return std::filesystem::exists(marker); });
         // Once the window is up: the catalog thread is held (its quit flush waits up to 10 s) and
-        // the window closes.
+        // the window goes as its close ends once nothing is left to ask.
         vantrel::editor::shared::hand_to_ui(
             vantrel::editor::shared::Job([gate](vantrel::editor::Editor& editor, vantrel::ui::MainWindowRoot& window) {
                 if (editor.store)
                     editor.store->send(vantrel_store::StoreRequest{
                         vantrel_store::StoreRequest::Run{[gate](std::optional<vantrel_store::catalog::Store>&) { gate->wait(); }}});
-                window.close();
+                window.hide();
             }));
-        // The quitting run gives up its file at once; a run that still served starts would keep it
-        // until its flush ends, and this start waits no longer than the flush could take.
-        (void)within(8s, [&] { return !std::filesystem::exists(marker); });
+        // The quitting run keeps its file until its flush has ended, but takes no start in.
+        kept_while_flushing = !within(3s, [&] { return !std::filesystem::exists(marker); });
         handed = vantrel::single_instance::hand_over(folder.path() / "b.jpg");
         // Refused, this start became the running instance: its own file.
         EXPECT_TRUE(vantrel::single_instance::write_marker({1, "01234567890123456789012345678901"}));
@@ -95,6 +94,7 @@ TEST(QuittingRun, ALaterStartBecomesTheRunningInstance) {
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(listened);
     EXPECT_FALSE(handed) << "a quitting run took a later start's path";
+    EXPECT_TRUE(kept_while_flushing) << "the instance file went before the catalog's flush";
     const auto now = vantrel::single_instance::read_marker();
     ASSERT_TRUE(now) << "the quitting run removed the later instance's file";
     EXPECT_EQ(now->token, "01234567890123456789012345678901");

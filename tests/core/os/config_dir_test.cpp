@@ -1,6 +1,7 @@
 #include "core/os/config_dir.hpp"
 #include "core/os/free_space.hpp"
 
+#include "support/env_var.hpp"
 #include "support/temp_folder.hpp"
 
 #include <gtest/gtest.h>
@@ -13,23 +14,7 @@ namespace os = vantrel_core::os;
 
 namespace config_dir_test {
 
-// Sets or unsets one variable for the test's lifetime.
-class EnvVar {
-public:
-    EnvVar(const char* name, std::optional<std::string> value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value) ::setenv(name, value->c_str(), 1);
-        else ::unsetenv(name);
-    }
-    ~EnvVar() {
-        if (old_) ::setenv(name_, old_->c_str(), 1);
-        else ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using test_support::EnvVar;
 
 TEST(ConfigDir, ResolutionTable) {
     using Opt = std::optional<std::string>;
@@ -58,6 +43,28 @@ TEST(ConfigDir, ResolutionTable) {
         ASSERT_EQ(dir.has_value(), c.expected.has_value()) << label;
         if (dir) {
             EXPECT_EQ(dir->native(), *c.expected) << label;
+        }
+    }
+}
+
+// The data folder follows the same rule with its own variable and fallback.
+TEST(DataDir, ResolutionTable) {
+    using Opt = std::optional<std::string>;
+    const struct {
+        Opt xdg, home, expected;
+    } cases[] = {
+        {"/x/data", "/home/user", "/x/data/vantrel"},
+        {std::nullopt, "/home/user", "/home/user/.local/share/vantrel"},
+        {"data", "/home/user", "/home/user/.local/share/vantrel"},
+        {std::nullopt, std::nullopt, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EnvVar xdg("XDG_DATA_HOME", c.xdg);
+        EnvVar home("HOME", c.home);
+        const auto dir = os::data_dir();
+        ASSERT_EQ(dir.has_value(), c.expected.has_value()) << c.xdg.value_or("<unset>");
+        if (dir) {
+            EXPECT_EQ(dir->native(), *c.expected);
         }
     }
 }

@@ -25,7 +25,7 @@ void png_flush(png_structp) {}
 }  // namespace
 
 Bytes encode_png(std::uint32_t width, std::uint32_t height, int channels, const std::vector<std::uint16_t>& samples,
-                 bool sixteen, const Bytes& exif) {
+                 bool sixteen, const Bytes& exif, const PngColour& colour) {
     Bytes out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
@@ -35,6 +35,11 @@ Bytes encode_png(std::uint32_t width, std::uint32_t height, int channels, const 
     png_set_IHDR(png, info, width, height, sixteen ? 16 : 8, types[channels - 1], PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (!exif.empty()) png_set_eXIf_1(png, info, static_cast<png_uint_32>(exif.size()), const_cast<png_bytep>(exif.data()));
+    if (!colour.icc.empty())
+        png_set_iCCP(png, info, "profile", 0, colour.icc.data(), static_cast<png_uint_32>(colour.icc.size()));
+    if (colour.srgb) png_set_sRGB(png, info, PNG_sRGB_INTENT_PERCEPTUAL);
+    if (colour.gamma) png_set_gAMA(png, info, *colour.gamma);
+    if (const auto& c = colour.chromaticities) png_set_cHRM(png, info, (*c)[0], (*c)[1], (*c)[2], (*c)[3], (*c)[4], (*c)[5], (*c)[6], (*c)[7]);
     png_write_info(png, info);
     const std::size_t row_samples = std::size_t{width} * channels;
     Bytes row(row_samples * (sixteen ? 2 : 1));

@@ -1,5 +1,6 @@
 #pragma once
 // Small photo files made by the tests with the usual encoders, optionally carrying an Exif block.
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -9,9 +10,18 @@ namespace image_fixtures {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// What a PNG says of its colours: an ICC profile, gAMA, cHRM (white, red, green, blue x and y)
+// and sRGB chunks, each when given.
+struct PngColour {
+    Bytes icc;
+    std::optional<double> gamma;
+    std::optional<std::array<double, 8>> chromaticities;
+    bool srgb = false;
+};
+
 // channels 1 to 4; 8-bit samples, or 16-bit when `sixteen`.
 Bytes encode_png(std::uint32_t width, std::uint32_t height, int channels, const std::vector<std::uint16_t>& samples,
-                 bool sixteen, const Bytes& exif = {});
+                 bool sixteen, const Bytes& exif = {}, const PngColour& colour = {});
 // RGB or grey 8-bit, quality 100 without chroma subsampling.
 Bytes encode_jpeg(std::uint32_t width, std::uint32_t height, int channels, const std::vector<std::uint8_t>& samples,
                   const Bytes& exif = {});

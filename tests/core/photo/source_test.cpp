@@ -71,7 +71,7 @@ TEST_F(SourceLoad, WhichPathAFileTakes) {
     // RAW by extension (in lower case) and by the RAF signature: the plug-in is asked.
     steer.code(1);
     steer.message("not mine");
-    write_file(folder / "photo.RAF", jpeg);
+    test_support::write_bytes(folder / "photo.RAF", std::string(200, '\x7f'));
     auto raf = Source::load(folder / "photo.RAF", {});
     ASSERT_FALSE(raf);
     EXPECT_EQ(raf.error().full(), "Unsupported RAW file: not mine");
@@ -79,6 +79,32 @@ TEST_F(SourceLoad, WhichPathAFileTakes) {
     auto signed_raf = Source::load(folder / "untitled", {});
     ASSERT_FALSE(signed_raf);
     EXPECT_EQ(signed_raf.error().full(), "Unsupported RAW file: not mine");
+}
+
+// What the plug-in says in a decoder's words is said in a person's: an ordinary image under a RAW
+// file's name, and a RAW file that ends before its data.
+TEST_F(SourceLoad, RawFailuresInPeoplesWords) {
+    const auto jpeg = encode_jpeg(8, 8, 1, std::vector<std::uint8_t>(64, 128));
+    write_file(folder / "photo.nef", jpeg);
+    steer.code(1);
+    steer.message("No decoder found, model '', make: '', mode: ''");
+    auto named = Source::load(folder / "photo.nef", {});
+    ASSERT_FALSE(named);
+    EXPECT_EQ(named.error().full(), "Unsupported RAW file: the file holds a JPEG image, not NEF RAW data");
+
+    test_support::write_bytes(folder / "cut.dng", std::string("II*\0") + std::string(200, '\0'));
+    steer.code(2);
+    steer.message("I/O error: subview(): Offset 5575128+334859 is behind EOF");
+    auto cut = Source::load(folder / "cut.dng", {});
+    ASSERT_FALSE(cut);
+    EXPECT_EQ(cut.error().full(),
+              "Failed to decode RAW file: the file ends before its RAW data does; it may have been cut short while it was copied");
+
+    // Any other failure is the plug-in's.
+    steer.message("Unknown camera");
+    auto other = Source::load(folder / "cut.dng", {});
+    ASSERT_FALSE(other);
+    EXPECT_EQ(other.error().full(), "Failed to decode RAW file: Unknown camera");
 }
 
 TEST_F(SourceLoad, RawFrameBecomesAPreparedSource) {

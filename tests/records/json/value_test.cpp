@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
 namespace json = vantrel_core::json;
 
 namespace value_test {
@@ -48,6 +53,47 @@ TEST(Value, PrettyTextOfATree) {
     json::Writer out(json::Style::Pretty);
     json::write_value(out, *value);
     EXPECT_EQ(out.text(), "{\n  \"empty\": {},\n  \"list\": [\n    1.5,\n    \"x\"\n  ]\n}");
+}
+
+// Keys in any order, repeated anywhere: the tree holds each key once, sorted, with its last value.
+TEST(Value, KeysInAnyOrderMakeOneTree) {
+    std::vector<int> numbers(2000);
+    for (int i = 0; i < 2000; ++i) numbers[i] = i;
+    std::ranges::shuffle(numbers, std::mt19937(7));
+    std::string text = "{";
+    for (int n : numbers) text += "\"k" + std::to_string(n % 700) + "\": " + std::to_string(n) + ",";
+    text.back() = '}';
+    auto value = json::parse(text);
+    ASSERT_TRUE(value) << value.error().message();
+    const auto& members = value->members();
+    ASSERT_EQ(members.size(), 700u);
+    EXPECT_TRUE(std::ranges::is_sorted(members, {}, &json::Value::Member::key));
+    for (int k = 0; k < 700; ++k) {
+        int last = -1;
+        for (int n : numbers)
+            if (n % 700 == k) last = n;
+        const json::Value* found = value->find("k" + std::to_string(k));
+        ASSERT_TRUE(found) << k;
+        EXPECT_EQ(found->as_number().u, static_cast<std::uint64_t>(last)) << k;
+    }
+    // Nested objects too.
+    auto nested = json::parse(R"({"z": {"b": 1, "a": 2, "b": 3}, "a": []})");
+    ASSERT_TRUE(nested);
+    EXPECT_EQ(json::to_compact_text(*nested), R"({"a":[],"z":{"a":2,"b":3}})");
+}
+
+// Read key by key into a sorted list, 250,000 keys in descending order (about 4 MB) took minutes,
+// past the test's timeout; sorted once they take a fraction of a second. The benchmark times it.
+TEST(Value, ManyKeysInDescendingOrderMakeOneSortedTree) {
+    constexpr int keys = 250'000;
+    std::string text = "{";
+    for (int n = keys - 1; n >= 0; --n) text += "\"key" + std::to_string(1'000'000 + n) + "\":" + std::to_string(n) + ",";
+    text.back() = '}';
+    auto value = json::parse(text);
+    ASSERT_TRUE(value) << value.error().message();
+    ASSERT_EQ(value->members().size(), static_cast<std::size_t>(keys));
+    EXPECT_EQ(value->members().front().key, "key1000000");
+    EXPECT_EQ(value->find("key1249999")->as_number().u, 249'999u);
 }
 
 }  // namespace value_test

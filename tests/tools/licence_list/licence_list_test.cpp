@@ -1,6 +1,8 @@
 // The licence list the build wrote into the program, held against the built programs themselves:
 // every shared library vantrel, tavik and the RAW plug-in ask the loader for, every archive and
-// object the program's link read, and every third-party data file the build ships is named.
+// object the program's link read, and every third-party data file the build ships is named; and
+// each of those files is known by its name too, for a system whose packages can't tell.
+#include "tools/licence_list/by_file_name.hpp"
 #include "tools/licence_list/link_inputs.hpp"
 #include "tools/licence_list/packages.hpp"
 
@@ -71,6 +73,18 @@ protected:
         }
         return false;
     }
+    // The archives and objects the program's link read from outside the build (the shared
+    // libraries it names are asked for by the program itself).
+    static std::vector<fs::path> system_link_inputs() {
+        std::vector<fs::path> out;
+        for (const auto& input : dependency_inputs(read_file(PROBE_INPUTS))) {
+            if (input.extension() == ".so" || input.string().find(".so.") != std::string::npos) continue;
+            const auto in_build = input.lexically_relative(fs::path(VANTREL_BUILD_DIR).lexically_normal());
+            if (!input.is_absolute() || (!in_build.empty() && *in_build.begin() != "..")) continue;  // the build's own
+            out.push_back(input);
+        }
+        return out;
+    }
     // The package that holds a file reaches the list through its source package.
     static void expect_listed(const std::optional<Package>& package, const std::string& what) {
         ASSERT_TRUE(package) << what << " is in no installed package";
@@ -109,18 +123,10 @@ TEST_F(LicenceList, NamesEverySharedLibraryThePrograms) {
 
 TEST_F(LicenceList, NamesEveryArchiveAndObjectTheProgramsLinkRead) {
     if (!index) GTEST_SKIP() << "no package database at " << DPKG_STATUS;
-    const auto inputs = dependency_inputs(read_file(PROBE_INPUTS));
-    ASSERT_FALSE(inputs.empty());
-    int system = 0;
-    for (const auto& input : inputs) {
-        const std::string text = input.string();
-        if (input.extension() == ".so" || text.find(".so.") != std::string::npos) continue;
-        const auto in_build = input.lexically_relative(fs::path(VANTREL_BUILD_DIR).lexically_normal());
-        if (!input.is_absolute() || (!in_build.empty() && *in_build.begin() != "..")) continue;  // the build's own
-        ++system;
-        expect_listed(index->owner(input), text);
-    }
-    EXPECT_GT(system, 0) << "the C runtime's objects at least";
+    ASSERT_FALSE(dependency_inputs(read_file(PROBE_INPUTS)).empty());
+    const auto system = system_link_inputs();
+    for (const auto& input : system) expect_listed(index->owner(input), input.string());
+    EXPECT_GT(system.size(), 0u) << "the C runtime's objects at least";
 }
 
 TEST_F(LicenceList, NamesEveryShippedDataSet) {
@@ -155,6 +161,28 @@ TEST_F(LicenceList, NamesEveryShippedDataSet) {
                 }
             }
         EXPECT_TRUE(found) << file << " is shipped but not in the licence list";
+    }
+}
+
+// Without Debian's database (or for a library built by hand) the step knows a linked file by its
+// name alone: the library its package comes from names it, or the list would call it "licence
+// unknown" wherever the packages can't tell.
+TEST_F(LicenceList, KnowsEveryLinkedFileByTheNamesOfItsLibrary) {
+    if (!index) GTEST_SKIP() << "no package database at " << DPKG_STATUS;
+    std::vector<std::pair<std::string, std::optional<Package>>> files;
+    for (const char* binary : {VANTREL_BINARY, TAVIK_BINARY, BRISCO_PLUGIN}) {
+        const auto needed = needed_libraries(binary);
+        ASSERT_TRUE(needed) << needed.error();
+        for (const auto& soname : *needed) files.emplace_back(soname, index->library_owner(soname));
+    }
+    for (const auto& input : system_link_inputs()) files.emplace_back(input.filename().string(), index->owner(input));
+    ASSERT_GT(files.size(), 20u);
+    for (const auto& [name, package] : files) {
+        ASSERT_TRUE(package) << name << " is in no installed package";
+        const auto* library = library_by_file_name(*sources, name);
+        ASSERT_NE(library, nullptr) << name << " (" << package->name << ", source " << package->source
+                                    << "): no library of the licence sources names it in `links`";
+        EXPECT_EQ((*library)["source"].value_or(std::string()), package->source) << name;
     }
 }
 

@@ -102,6 +102,11 @@ Item {
             EditorState.shooting_info.set_rows(["ISO 200", "35 mm", "ƒ/2.8", "1/250 s"])
             const labels = findChild(panel, "shooting_info_place").item
             verify(labels !== null)
+            // A canvas this narrow leaves the box out: the shooting row alone.
+            verify(!findChild(panel, "histogram_box").visible)
+            compare(panel.height, 8 + labels.height + 7)
+            view.develop_panel_width = 324
+            verify(findChild(panel, "histogram_box").visible)
             compare(panel.height, 8 + 84 + 6 + labels.height + 7)
         }
 

@@ -6,7 +6,7 @@ import Vantrel.Window
 // The key-binding scope on its own: the first enabled binding whose chord matches runs and takes
 // the key; two enabled matches are a keymap fault that is logged; unmatched keys are taken only
 // while a modal window is open; a binding that ignores repeats acts once per real press; a click
-// on the background gives the keys back to the scope.
+// outside a text field and Escape in it give the keys back to the scope.
 // The test case sits inside a visible root: the test case item itself is invisible, and the
 // toolkit delivers no press to an invisible item or anything inside it.
 Item {
@@ -154,22 +154,33 @@ Item {
             keyClick(Qt.Key_R)
             compare(field.text, "r")
             compare(test.first_runs, 0)
-            // A control takes its click and leaves the focus where it was.
+            // A control takes its click, and the keys come back from the field too, so that the
+            // next shortcut doesn't type into it.
             mouseClick(control, 10, 10)
             compare(test.control_clicks, 1)
+            verify(!field.activeFocus)
+            verify(scope.activeFocus)
+            keyClick(Qt.Key_R)
+            compare(test.first_runs, 1)
+            compare(field.text, "r")
+            mouseClick(field, 10, 10)
             verify(field.activeFocus)
             mouseClick(scope, 150, 150)
             verify(scope.activeFocus)
             verify(!field.activeFocus)
             keyClick(Qt.Key_R)
-            compare(test.first_runs, 1)
+            compare(test.first_runs, 2)
             compare(field.text, "r")
-            // The field still takes the focus on a click.
+            // The field still takes the focus on a click, and Escape leaves it.
             mouseClick(field, 10, 10)
             verify(field.activeFocus)
             keyClick(Qt.Key_R)
             compare(field.text, "rr")
-            compare(test.first_runs, 1)
+            compare(test.first_runs, 2)
+            keyClick(Qt.Key_Escape)
+            verify(!field.activeFocus)
+            verify(scope.activeFocus)
+            compare(field.text, "rr")
         }
     }
 }

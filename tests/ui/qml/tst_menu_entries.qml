@@ -227,5 +227,6 @@ TestCase {
         PresetsState.camera_film_auto = false
         LibraryState.grid_items.set_rows([])
         LibraryState.folder = ""
+        wait(0)  // the grid's deferred scroll checks run while its window is still there
     }
 }

@@ -56,7 +56,7 @@ Item {
             Calls.start_modal_layer()
             for (const flag of ["notice_visible", "stop_export_prompt_open", "eject_prompt_visible",
                                 "card_edit_prompt_visible", "crash_reports_question", "licences_open",
-                                "delete_exported", "file_info_open"])
+                                "delete_exported", "file_info_open", "quit_prompt_visible"])
                 DialogsState[flag] = false
             DialogsState.file_changed = 0
             DialogsState.file_changed_name = ""
@@ -113,10 +113,26 @@ Item {
                  call: "DialogsState.card_edit_confirmed", cancel: "Cancel", confirm: "Open anyway"},
                 {tag: "crash reports", flag: "crash_reports_question", host: "crash_reports_host",
                  call: "DialogsState.crash_reports_choice", cancel: "Don't send", confirm: "Send reports"},
+                {tag: "quit", flag: "quit_prompt_visible", host: "quit_prompt_host",
+                 call: "DialogsState.quit_answered", cancel: "Try again", confirm: "Quit anyway"},
             ]
         }
 
+        function test_quit_prompt_shows_the_logics_texts_under_the_notice() {
+            DialogsState.quit_prompt_title = "Edits aren't saved"
+            DialogsState.quit_prompt_message = "1 edit couldn't be saved: disk full."
+            DialogsState.quit_prompt_visible = true
+            const prompt = overlay("quit_prompt_host")
+            compare(prompt.title, "Edits aren't saved")
+            compare(prompt.message, "1 edit couldn't be saved: disk full.")
+            const order = (name) => Array.prototype.indexOf.call(layer.children, host(name))
+            verify(order("crash_reports_host") < order("quit_prompt_host"))
+            verify(order("quit_prompt_host") < order("notice_host"))
+        }
+
         function test_prompts_answer_through_their_globals(data) {
+            DialogsState.quit_prompt_cancel_label = "Try again"
+            DialogsState.quit_prompt_confirm_label = "Quit anyway"
             DialogsState[data.flag] = true
             const cancel = button(data.host, "cancel_button")
             const confirm = button(data.host, "confirm_button")

@@ -61,6 +61,8 @@ Item {
             EditorState.status_text = "Copied settings"
             EditorState.show_original = true
             EditorState.show_clipping = true
+            // A status is judged once the event loop has taken the whole change in.
+            tryVerify(() => pill("status_toast"))
             compare(pill_top("colour_profile_banner"), 18)
             compare(pill_top("raw_notice_toast"), 60)
             compare(pill_top("status_toast"), 102)
@@ -100,17 +102,22 @@ Item {
             compare(Calls.calls().length, 1)
         }
 
-        function test_crop_removes_banner_and_raw_notice() {
+        function test_crop_removes_banner_raw_notice_and_status() {
             FilmState.luts_missing = true
             EditorState.raw_engine_notice = "Edited with another RAW engine"
             EditorState.status_text = "Saved"
+            tryVerify(() => pill("status_toast"))
+            compare(pill_top("status_toast"), 102)
+            // The crop's handles lie under the stack: its pills go while the tool is open, and
+            // the status said before it opened doesn't come back.
             CropState.tool_open = true
             tryVerify(() => !pill("colour_profile_banner"))
             tryVerify(() => !pill("raw_notice_toast"))
-            compare(pill_top("status_toast"), 18)
+            tryVerify(() => !pill("status_toast"))
             CropState.tool_open = false
             verify(pill("colour_profile_banner"))
-            compare(pill_top("status_toast"), 102)
+            wait(50)
+            verify(!pill("status_toast"))
         }
 
         function test_narrow_view_elides_the_notice() {
@@ -122,6 +129,7 @@ Item {
             verify(findChild(toast, "notice_text").truncated)
             // Text toasts never shrink.
             EditorState.status_text = "A rather long status message that is wider than the free area"
+            tryVerify(() => pill("status_toast"))
             verify(pill("status_toast").width > 500 - 324)
             view.width = 1400
         }
@@ -144,6 +152,7 @@ Item {
         function test_inset_moves_centres_by_162() {
             EditorState.status_text = "Saved"
             view.photo_state = 1
+            tryVerify(() => pill("status_toast"))
             const a = pill("status_toast").x
             view.photo_state = 3
             compare(a - pill("status_toast").x, 162)

@@ -47,25 +47,11 @@ QQuickItem* canvas_item(QQuickItem* item, const QString& name) {
     return nullptr;
 }
 
-// The sample landscape with an Exif block holding what the shooting row shows.
-void write_shot_photo(const std::filesystem::path& path, int width, int height) {
-    fixtures::Tiff tiff;
-    const int main = tiff.add_ifd();
-    const int exif = tiff.add_ifd();
-    tiff.link(main, 0x8769, exif);
-    tiff.rationals(exif, 0x829A, {{1, 250}});        // exposure time
-    tiff.rationals(exif, 0x829D, {{28, 10}});        // f-number
-    tiff.shorts(exif, 0x8827, {400});                // ISO speed
-    tiff.rationals(exif, 0x9204, {{-7, 10}}, true);  // exposure compensation
-    tiff.rationals(exif, 0x920A, {{35, 1}});         // focal length
-    tests::write_tiff_photo(path, width, height, tiff);
-}
-
 // The main window with the editor set up and shown, in a folder of its own.
 struct CanvasWindow : tests::EditorWindow {
     CanvasWindow() {
         photo = folder.path() / "coast.jpg";
-        write_shot_photo(photo, 1200, 800);
+        tests::write_shooting_photo(photo, 1200, 800);
         start();
     }
 

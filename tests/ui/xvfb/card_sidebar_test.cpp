@@ -20,8 +20,14 @@
 #include "ui/xvfb/portal_window.hpp"
 #include "ui/xvfb/shared_gpu.hpp"
 
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <QFontMetricsF>
 
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -124,6 +130,25 @@ protected:
         return item ? item->property("value_text").toString().toStdString() : "<" + std::string(name) + " not shown>";
     }
 
+    // vantrel's window, shown, with its places taken from our mount folder and table (the next
+    // tick finds the card new).
+    void open_window(bool cards_as_collections) {
+        auto& s = shared();
+        auto made = window::create_main_window(engine, false);
+        ASSERT_TRUE(made) << made.error();
+        window.reset(*made);
+        settings::Settings settings;
+        settings.cards_as_collections = cards_as_collections;
+        auto gpu = std::make_shared<irisel::GpuContext>(s.gpu.adapter, s.gpu.device, s.gpu.queue);
+        editor::setup(*window, gpu, std::move(settings), editor::LaunchOptions::make(std::nullopt, false), false);
+        cell = editor::current_editor();
+        editor::shared::set_event_loop_alive(true);
+        window->resize(1360, 860);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), test_support::stretched_ms(5000)));
+        tests::use_mounted_places(*cell, home, root.path() / "media", root.path() / "mounts");
+    }
+
     test_support::TempFolder root;
     fs::path home, card;
     QQmlEngine engine;
@@ -132,22 +157,7 @@ protected:
 };
 
 TEST_F(XvfbCardSidebar, TheCardOpensDownToItsCameraFoldersAndShowsItsFacts) {
-    auto& s = shared();
-    auto made = window::create_main_window(engine, false);
-    ASSERT_TRUE(made) << made.error();
-    window.reset(*made);
-    settings::Settings settings;
-    settings.cards_as_collections = false;
-    auto gpu = std::make_shared<irisel::GpuContext>(s.gpu.adapter, s.gpu.device, s.gpu.queue);
-    editor::setup(*window, gpu, std::move(settings), editor::LaunchOptions::make(std::nullopt, false), false);
-    cell = editor::current_editor();
-    editor::shared::set_event_loop_alive(true);
-    window->resize(1360, 860);
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), test_support::stretched_ms(5000)));
-
-    // The places come from our mount folder and table; the next tick finds the card new.
-    tests::use_mounted_places(*cell, home, root.path() / "media", root.path() / "mounts");
+    ASSERT_NO_FATAL_FAILURE(open_window(false));
     const std::string home_name = home.filename().string();
     const std::vector<std::string> opened{"LOCAL", "/", home_name, "REMOVABLE MEDIA", "CARD", "  DCIM", "    100CANON 3",
                                           "    101_FUJI 1"};
@@ -185,6 +195,86 @@ TEST_F(XvfbCardSidebar, TheCardOpensDownToItsCameraFoldersAndShowsItsFacts) {
     }, 20s)) << testing::PrintToString(sidebar());
     QTest::qWait(500);
     keep_shot(window->grabWindow(), "card_sidebar_facts.png");
+}
+
+// A loopback port that counts who connects to it.
+class Listener {
+public:
+    Listener() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(fd_, 8) != 0 ||
+            ::getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+            return;
+        port_ = ntohs(address.sin_port);
+    }
+    ~Listener() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    int port() const { return port_; }
+    int connections() {
+        for (int client; (client = ::accept(fd_, nullptr, nullptr)) >= 0; ++count_) ::close(client);
+        return count_;
+    }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+    int count_ = 0;
+};
+
+// Every item named `name` at or below `item`.
+void items_named(QQuickItem* item, const QString& name, std::vector<QQuickItem*>& out) {
+    if (!item) return;
+    if (item->objectName() == name) out.push_back(item);
+    for (QQuickItem* child : item->childItems()) items_named(child, name, out);
+}
+
+// Drawn as plain text: the item's natural width is that of its text written out in its font.
+bool shows_as_written(QQuickItem* item) {
+    const QString text = item->property("text").toString();
+    const QFontMetricsF metrics(item->property("font").value<QFont>());
+    return item->property("textFormat").toInt() == 0 &&
+           std::abs(item->implicitWidth() - metrics.horizontalAdvance(text)) < 2.0;
+}
+
+// A card's Exif fields and file names come from whoever wrote the card: a camera model holding
+// tags and an image on a loopback port, and a file named like markup, show as written in the card
+// panel and the grid, and nothing connects to that port.
+TEST_F(XvfbCardSidebar, OutsideTextsShowAsWrittenAndFetchNothing) {
+    Listener listener;
+    ASSERT_GT(listener.port(), 0);
+    const std::string model = "<img src=\"http://127.0.0.1:" + std::to_string(listener.port()) + "/leak.png\"><b>X</b>";
+    tests::write_exif_photo(card / "DCIM" / "100CANON" / "<u>under.jpg", 300, 200, {{271, "Evil"}, {272, model}});
+
+    ASSERT_NO_FATAL_FAILURE(open_window(true));
+    ASSERT_TRUE(test_support::spin_until([&] { return row_named("CARD") >= 0 && drawn_row(row_named("CARD")); }, 30s))
+        << testing::PrintToString(sidebar());
+    QTest::qWait(300);
+    click(drawn_row(row_named("CARD")));
+
+    QQuickItem* caption = nullptr;
+    ASSERT_TRUE(test_support::spin_until([&] {
+        std::vector<QQuickItem*> captions;
+        items_named(window->contentItem(), "caption_name", captions);
+        for (QQuickItem* c : captions)
+            if (c->property("text").toString() == "<u>under.jpg") caption = c;
+        return caption && library_state().has_card_facts() && find_item(window->contentItem(), "card_panel");
+    }, 60s)) << "the card's panel and its photos";
+    QQuickItem* title = find_item(find_item(window->contentItem(), "card_panel"), "card_title");
+    ASSERT_TRUE(title);
+    EXPECT_NE(title->property("text").toString().toStdString().find("Evil " + model), std::string::npos)
+        << title->property("text").toString().toStdString();
+    EXPECT_TRUE(shows_as_written(title)) << title->implicitWidth();
+    EXPECT_TRUE(shows_as_written(caption)) << caption->implicitWidth();
+
+    // A text read as markup asks for its image as soon as it is laid out.
+    test_support::spin_for(std::chrono::milliseconds(test_support::stretched_ms(1000)));
+    EXPECT_EQ(listener.connections(), 0);
+    keep_shot(window->grabWindow(), "card_outside_texts.png");
 }
 
 }  // namespace

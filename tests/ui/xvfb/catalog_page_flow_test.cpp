@@ -14,6 +14,7 @@
 #include "app/window/create_main_window.hpp"
 #include "store/catalog/catalog.hpp"
 #include "store/catalog/store.hpp"
+#include "store/folder_file.hpp"
 #include "store/thread/edit_store.hpp"
 #include "support/spin_until.hpp"
 #include "support/temp_folder.hpp"
@@ -219,6 +220,26 @@ TEST_F(XvfbCatalogPage, BacksUpRestoresAndImportsEditsAndShowsFileInfo) {
     settings().import_edits(1);
     answer_next(other_folder, "Folder with photos");
     wait_for_status("Nothing new to import: the catalog already has these edits");
+
+    // An entry that names no file of the folder is refused, and the notice says which.
+    {
+        auto file = vantrel_store::folder_file::FolderFile::read(other_folder).value().value();
+        auto entry = file.photos.at("copy.jpg");
+        entry.fingerprint = "another";
+        file.photos["../../outside.jpg"] = entry;
+        ASSERT_TRUE(vantrel_store::folder_file::write(other_folder, file));
+    }
+    clear_outcome();
+    settings().import_edits(1);
+    answer_next(other_folder, "Folder with photos");
+    ASSERT_TRUE(test_support::spin_until([&] {
+        return dialogs().notice_visible() && !settings().import_edits_busy();
+    }, 30s)) << editor_state().status_text().toStdString();
+    EXPECT_EQ(dialogs().notice_title().toStdString(), "1 edit couldn't be imported");
+    EXPECT_EQ(dialogs().notice_text().toStdString(), "../../outside.jpg: not a file name");
+    EXPECT_TRUE(std::all_of(statuses.begin(), statuses.end(), [](const std::string& s) { return s.empty(); }))
+        << statuses.back();
+    keep_shot(window->grabWindow(), "catalog_import_refused.png");
 }
 
 }  // namespace

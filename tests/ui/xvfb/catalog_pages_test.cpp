@@ -56,7 +56,7 @@ protected:
             for (const char* name : {"harbour.jpg", "meadow.jpg"}) {
                 const vantrel_store::catalog::Record record{std::string("print-") + name, name,
                                                             "/photos/" + std::string(name), 1700000000000,
-                                                            R"({"exposure":0.5})"};
+                                                            R"({"develop": {"exposure": 0.5}})"};
                 ASSERT_TRUE(catalog->put(record));
             }
         }

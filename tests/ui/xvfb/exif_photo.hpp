@@ -31,6 +31,20 @@ inline void write_tiff_photo(const std::filesystem::path& path, int width, int h
     test_support::write_bytes(path, jpeg.substr(0, 2) + std::string(app1.begin(), app1.end()) + jpeg.substr(2));
 }
 
+// The sample landscape with an Exif block holding what the histogram panel's shooting row shows.
+inline void write_shooting_photo(const std::filesystem::path& path, int width, int height) {
+    fixtures::Tiff tiff;
+    const int main = tiff.add_ifd();
+    const int exif = tiff.add_ifd();
+    tiff.link(main, 0x8769, exif);
+    tiff.rationals(exif, 0x829A, {{1, 250}});        // exposure time
+    tiff.rationals(exif, 0x829D, {{28, 10}});        // f-number
+    tiff.shorts(exif, 0x8827, {400});                // ISO speed
+    tiff.rationals(exif, 0x9204, {{-7, 10}}, true);  // exposure compensation
+    tiff.rationals(exif, 0x920A, {{35, 1}});         // focal length
+    write_tiff_photo(path, width, height, tiff);
+}
+
 inline void write_exif_photo(const std::filesystem::path& path, int width, int height,
                              const std::vector<std::pair<std::uint16_t, std::string>>& fields) {
     fixtures::Tiff tiff;

@@ -73,6 +73,19 @@ TEST(VantrelHistoryPanel, OpensFromTheTitleBarWithTheFirstStepCurrent) {
             break;
         }
     }
+    // The panel fades in: on a loaded machine the row can be found mid-fade, so it is read again
+    // once two looks at the panel agree.
+    if (row_y >= 0) {
+        QImage before = display.screenshot().copy(panel_area);
+        eventually([&] {
+            QImage now = display.screenshot().copy(panel_area);
+            const bool still = now == before;
+            before = std::move(now);
+            return still;
+        }, 10s);
+        row_y = -1;
+        find_row();
+    }
     if (row_y < 0) shot.save(QStringLiteral(VANTREL_SCREENSHOT_DIR "/history_panel_missing.png"));
     ASSERT_GE(row_y, 0) << child.err_so_far();
     shot.save(QStringLiteral(VANTREL_SCREENSHOT_DIR "/history_panel_vantrel.png"));

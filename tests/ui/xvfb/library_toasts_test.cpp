@@ -1,7 +1,8 @@
 // Under Xvfb, in process: vantrel's window with its editor over a folder of three photos. On this
 // desktop the status bar is not shown, so outcomes and the status line appear as the viewer's
-// pills over the library too: the photo count with the selection, a rating's confirmation; and
-// in the editor the confirmation shows over the photo. The outcomes of real work (copied and
+// pills over the library too: a rating's confirmation, an import's progress; and
+// in the editor the confirmation shows over the photo; the photo count and the selection, which
+// the toolbar and the grid show, come as no pill. The outcomes of real work (copied and
 // pasted settings, a batch export, an eject under way and its end) show in whichever view is open.
 #include <vulkan/vulkan.h>
 
@@ -109,12 +110,13 @@ TEST_F(XvfbLibraryToasts, OutcomesAndTheStatusLineShowOverTheLibraryAndTheEditor
     ASSERT_NO_FATAL_FAILURE(show_library());
     const QRectF library_area = area_of("library_place");
 
-    // Two photos selected: the status line with the count and the selection.
+    // Two photos selected: the status line holds the count and the selection, which the toolbar
+    // and the grid show already, so no pill covers the photos the user is choosing.
     library_state().photo_clicked(0, 0, 0);
     library_state().photo_clicked(2, 1, 0);
-    QQuickItem* line = pill_with("library_line_toast", [](const QString& t) { return t.startsWith("3 photos · 2 selected"); });
-    ASSERT_TRUE(line) << window->status_text().toStdString();
-    expect_over(line, library_area, "the status line");
+    ASSERT_TRUE(test_support::spin_until([&] { return window->status_text().startsWith("3 photos · 2 selected"); }, 10s));
+    test_support::spin_for(300ms);
+    EXPECT_FALSE(find_item(window->contentItem(), "library_line_toast")) << window->status_text().toStdString();
     keep_shot(window->grabWindow(), "library_status_line.png");
 
     // A rating given there: its confirmation over the library, the line under it.
@@ -147,14 +149,14 @@ TEST_F(XvfbLibraryToasts, OutcomesAndTheStatusLineShowOverTheLibraryAndTheEditor
 // changing. A stopped batch export and an import's progress are said over the photo.
 TEST_F(XvfbLibraryToasts, PillsGoByThemselvesAndWorkUnderWayIsSaidOverThePhoto) {
     ASSERT_NO_FATAL_FAILURE(show_library());
-    // A running count over the grid: shown when it starts, not again for each step.
+    // A running count over the grid: an import's, shown when it starts, not again for each step.
     const QRectF library_area = area_of("library_place");
     std::size_t step = 0;
     const auto count_on = [&](const char* format) {
         window->set_status_text(QString::fromUtf8(format).arg(300 - int(step++)));
     };
-    count_on("3 photos · rendering %1 thumbnails…");
-    QQuickItem* counting = pill_with("library_line_toast", [](const QString& t) { return t.contains("rendering"); });
+    count_on("Importing %1 of 300…");
+    QQuickItem* counting = pill_with("library_line_toast", [](const QString& t) { return t.startsWith("Importing "); });
     expect_over(counting, library_area, "the count");
     const auto gone_while_counting = [&](const char* name, const char* format) {
         const auto start = std::chrono::steady_clock::now();
@@ -169,8 +171,12 @@ TEST_F(XvfbLibraryToasts, PillsGoByThemselvesAndWorkUnderWayIsSaidOverThePhoto) 
         }
         return gone;
     };
-    EXPECT_TRUE(gone_while_counting("library_line_toast", "3 photos · rendering %1 thumbnails…"))
-        << "the grid's first row is covered for as long as thumbnails render";
+    EXPECT_TRUE(gone_while_counting("library_line_toast", "Importing %1 of 300…"))
+        << "the grid's first row is covered for as long as the import runs";
+    // The thumbnails still rendering: the photo count leads the line, which the toolbar shows.
+    count_on("3 photos · rendering %1 thumbnails…");
+    test_support::spin_for(300ms);
+    EXPECT_FALSE(find_item(window->contentItem(), "library_line_toast"));
 
     // The editor after opening a photo: "Opened …" is said, then the photo is free.
     ASSERT_NO_FATAL_FAILURE(open_in_editor("A.jpg"));

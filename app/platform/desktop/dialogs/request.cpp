@@ -24,8 +24,9 @@ DialogRequest photos_request() {
     return open_file(std::nullopt, {{"Images and RAW", all}, {"RAW", kRaw}, {"Images", kImage}});
 }
 
-DialogRequest folder_request(std::string title) {
-    return {DialogKind::choose_folder, {}, std::nullopt, std::nullopt, std::move(title)};
+DialogRequest folder_request(std::string title, std::optional<std::filesystem::path> start) {
+    if (start && start->empty()) start.reset();
+    return {DialogKind::choose_folder, {}, std::move(start), std::nullopt, std::move(title)};
 }
 
 DialogRequest preset_request() { return open_file("Import preset", {{"VANTReL preset", kPreset}}); }

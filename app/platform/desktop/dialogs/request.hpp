@@ -27,7 +27,8 @@ struct DialogRequest {
 };
 
 DialogRequest photos_request();
-DialogRequest folder_request(std::string title);
+// An empty starting folder counts as none.
+DialogRequest folder_request(std::string title, std::optional<std::filesystem::path> start = std::nullopt);
 DialogRequest preset_request();
 // An empty starting folder counts as none.
 DialogRequest catalog_request(std::string title, std::optional<std::filesystem::path> start);

@@ -117,6 +117,31 @@ TEST(StatusNews, ACountUnderWayIsNoNews) {
     for (const auto& c : cases) EXPECT_EQ(is_news(c.before, c.after), c.news) << c.before << " → " << c.after;
 }
 
+struct RepeatCase {
+    const char* line;
+    const char* shown;
+    bool repeats;
+};
+
+// A line that begins with what the toolbar shows says nothing new; a count of other things does.
+TEST(StatusNews, ALineThatBeginsWithTheShownCountRepeatsIt) {
+    const RepeatCase cases[] = {
+        {"300 photos", "300 photos", true},
+        {"300 photos · 2 selected", "300 photos", true},
+        {"12 of 300 photos", "12 of 300", true},
+        {"300 photos · rendering 40 thumbnails…", "300 photos", true},
+        {"30 photos", "3", false},
+        {"3 photos", "", false},
+        {"Imported 3 photos", "3 photos", false},
+        {"", "3 photos", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(repeats(c.line, c.shown), c.repeats) << c.line << " / " << c.shown;
+    EXPECT_TRUE(export_under_way("Exporting 6 of 19 (parrot)…"));
+    EXPECT_TRUE(export_under_way("Exporting 19 photos…"));
+    EXPECT_FALSE(export_under_way("Exported 19 photos to out in 3.1 s"));
+    EXPECT_FALSE(export_under_way("Stopping the export…"));
+}
+
 TEST(OverlayPlacement, PanelInsetMovesEveryCentreBy162) {
     EXPECT_EQ(right_inset_for(0), 0);
     EXPECT_EQ(right_inset_for(1), 0);

@@ -1,0 +1,149 @@
+#include "app/editor/quit/quit_question.hpp"
+
+#include "app/editor/batch_export/batch_control.hpp"
+#include "app/editor/edits/commit.hpp"
+#include "app/editor/shared/jobs.hpp"
+#include "app/editor/timers.hpp"
+#include "app/ui/globals/dialogs_state.hpp"
+#include "app/ui/globals/ui_globals.hpp"
+#include "base/log.hpp"
+#include "store/thread/edit_store.hpp"
+
+#include <fmt/format.h>
+
+namespace vantrel::editor::quit {
+namespace {
+
+constexpr std::string_view kTarget = "vantrel::editor::quit";
+// A store that doesn't answer in this time (a long backup in its queue) doesn't hold the window:
+// the quit sequence flushes it again and keeps what still waits.
+constexpr Millis kAnswerLimit{3000};
+
+QString q(const std::string& text) { return QString::fromStdString(text); }
+
+std::string count_of(std::uint64_t n, std::string_view one, std::string_view many) {
+    return fmt::format("{} {}", n, n == 1 ? one : many);
+}
+
+ui::globals::DialogsState& dialogs_of(ui::MainWindowRoot& window) {
+    return ui::globals::UiGlobals::of(window).get<ui::globals::DialogsState>();
+}
+
+void show(ui::MainWindowRoot& window, const Question& question) {
+    auto& dialogs = dialogs_of(window);
+    dialogs.set_quit_prompt_title(question.title);
+    dialogs.set_quit_prompt_message(question.message);
+    dialogs.set_quit_prompt_cancel_label(question.cancel_label);
+    dialogs.set_quit_prompt_confirm_label(question.confirm_label);
+    dialogs.set_quit_prompt_visible(true);
+}
+
+void close_now(Editor& editor, ui::MainWindowRoot& window) {
+    editor.quit.step = QuitAsking::Step::closing;
+    editor.quit.deadline.reset();
+    dialogs_of(window).set_quit_prompt_visible(false);
+    window.hide();
+}
+
+void heard(Editor& editor, ui::MainWindowRoot& window, const vantrel_store::FlushAck& ack) {
+    if (editor.quit.step != QuitAsking::Step::checking) return;
+    editor.quit.deadline.reset();
+    if (ack.waiting == 0) return close_now(editor, window);
+    editor.quit.step = QuitAsking::Step::asking_edits;
+    show(window, edits_question(ack.waiting, ack.cause));
+}
+
+// Asks what is to ask; true when nothing is and the window may close.
+bool ask(Editor& editor, ui::MainWindowRoot& window) {
+    auto& state = editor.quit;
+    if (editor.batch_export && !state.export_stopped && editor.batch_photos.size() > 1) {
+        state.step = QuitAsking::Step::asking_export;
+        show(window, export_question(editor.batch_photos.size() - 1, editor.batch_export->handled()));
+        return false;
+    }
+    // The open photo's latest change is among what the store is asked about.
+    save_open_edit(editor);
+    if (!editor.store) return true;
+    state.step = QuitAsking::Step::checking;
+    const bool asked = vantrel_store::ask_waiting(*editor.store, [](const vantrel_store::FlushAck& ack) {
+        shared::hand_to_ui(shared::Job([ack](Editor& e, ui::MainWindowRoot& w) { heard(e, w, ack); }));
+    });
+    if (!asked) return true;
+    state.deadline = ui_timers().start(kAnswerLimit, false, [] {
+        shared::hand_to_ui(shared::Job([](Editor& e, ui::MainWindowRoot& w) {
+            if (e.quit.step != QuitAsking::Step::checking) return;
+            base::log::warn(kTarget, "The edit catalog didn't answer before the window closed");
+            close_now(e, w);
+        }));
+    });
+    return false;
+}
+
+}  // namespace
+
+Question export_question(std::size_t total, std::size_t done) {
+    // The photo in hand is finished: those after it are what stopping costs.
+    const std::size_t after = total > done + 1 ? total - done - 1 : 0;
+    std::string message = fmt::format("{} of {} exported. The photo being exported now is finished first", done, total);
+    if (after == 1) message += "; 1 more isn't exported";
+    if (after > 1) message += fmt::format("; {} more aren't exported", after);
+    return {q(fmt::format("Stop the export of {} and quit?", count_of(total, "photo", "photos"))), q(message + "."),
+            QStringLiteral("Keep exporting"), QStringLiteral("Stop and quit")};
+}
+
+Question edits_question(std::uint64_t waiting, const std::string& cause) {
+    return {QStringLiteral("Edits aren't saved"),
+            q(fmt::format("{} couldn't be saved: {}. Quitting anyway keeps {} in a rescue file, if a disk has room for "
+                          "it, and the next start saves {}.",
+                          count_of(waiting, "edit", "edits"), cause, waiting == 1 ? "it" : "them",
+                          waiting == 1 ? "it" : "them")),
+            QStringLiteral("Try again"), QStringLiteral("Quit anyway")};
+}
+
+bool may_close(Editor& editor, ui::MainWindowRoot& window) {
+    switch (editor.quit.step) {
+        case QuitAsking::Step::closing: return true;
+        case QuitAsking::Step::none: break;
+        default: return false;  // a question is open, or its answer awaited
+    }
+    if (!ask(editor, window)) return false;
+    editor.quit.step = QuitAsking::Step::closing;
+    return true;
+}
+
+void answer(Editor& editor, ui::MainWindowRoot& window, bool quit) {
+    const auto step = editor.quit.step;
+    if (step != QuitAsking::Step::asking_export && step != QuitAsking::Step::asking_edits) return;
+    dialogs_of(window).set_quit_prompt_visible(false);
+    editor.quit.step = QuitAsking::Step::none;
+    if (step == QuitAsking::Step::asking_export) {
+        if (!quit) return;
+        editor.quit.export_stopped = true;
+    } else if (quit) {
+        return close_now(editor, window);
+    }
+    // Stopping the export goes on to the edits; trying again asks the store again.
+    if (ask(editor, window)) close_now(editor, window);
+}
+
+void install(ui::MainWindowRoot& window, const std::shared_ptr<EditorCell>& cell) {
+    QPointer<ui::MainWindowRoot> own(&window);
+    window.may_close = [weak = std::weak_ptr<EditorCell>(cell), own]() {
+        auto cell = weak.lock();
+        if (!cell || !own) return true;
+        auto editor = cell->try_borrow_mut();
+        if (!editor) {
+            // Busy in a handler: the close comes again on the next turn.
+            ui_timers().once(Millis{0}, [own] {
+                if (own) own->close();
+            });
+            return false;
+        }
+        if (std::this_thread::get_id() != (*editor)->ui_thread) return true;
+        return may_close(**editor, *own);
+    };
+    shared::install(dialogs_of(window).quit_answered_callback, cell,
+                    [](Editor& editor, ui::MainWindowRoot& w, quint8 quit) { answer(editor, w, quit != 0); });
+}
+
+}  // namespace vantrel::editor::quit

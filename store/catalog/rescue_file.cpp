@@ -1,0 +1,231 @@
+#include "store/catalog/rescue_file.hpp"
+
+#include "base/log.hpp"
+#include "core/os/config_dir.hpp"
+#include "store/catalog/catalog.hpp"
+#include "store/catalog/database.hpp"
+#include "store/catalog/journal.hpp"
+#include "store/file_io.hpp"
+#include "store/folder_file.hpp"
+#include "store/time.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <fmt/format.h>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <system_error>
+
+namespace vantrel_store::catalog::rescue_file {
+namespace {
+
+constexpr std::string_view extension = ".vrledits";
+constexpr std::uint64_t max_file_bytes = 256ull << 20;
+
+std::string edits_text(std::uint64_t n) { return n == 1 ? std::string("1 edit") : fmt::format("{} edits", n); }
+
+std::string key_of(const std::filesystem::path& catalog_folder) {
+    return fmt::format("{:08x}", crc32_of(path_text(catalog_folder)));
+}
+
+// "rescued-{key}-" in the data folder, "vantrel-rescued-{uid}-{key}-" in the shared temporary one.
+std::string prefix_in(const Places& places, bool temporary) {
+    const auto key = key_of(places.catalog_folder);
+    return temporary ? fmt::format("vantrel-rescued-{}-{}-", ::geteuid(), key) : fmt::format("rescued-{}-", key);
+}
+
+std::string line_of(const Entry& entry, const std::filesystem::path& catalog_folder) {
+    nlohmann::json json{{"catalog", path_text(catalog_folder)},
+                        {"fingerprint", entry.record.fingerprint},
+                        {"file_name", entry.record.file_name},
+                        {"path", entry.record.path},
+                        {"updated_at", entry.record.updated_at},
+                        {"edit", entry.record.edit},
+                        {"blind", entry.blind}};
+    if (entry.history) {
+        json["history"] = *entry.history;
+        json["history_at"] = entry.history_at;
+    }
+    const auto text = json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    return fmt::format("{:08x} {}\n", crc32_of(text), text);
+}
+
+std::optional<Entry> entry_of(std::string_view line, const std::string& catalog) {
+    const auto space = line.find(' ');
+    if (space != 8) return std::nullopt;
+    const auto text = line.substr(space + 1);
+    if (fmt::format("{:08x}", crc32_of(text)) != line.substr(0, space)) return std::nullopt;
+    const auto json = nlohmann::json::parse(text, nullptr, false);
+    if (json.is_discarded() || !json.is_object()) return std::nullopt;
+    const auto text_of = [&](const char* key) -> std::optional<std::string> {
+        auto it = json.find(key);
+        if (it == json.end() || !it->is_string()) return std::nullopt;
+        return it->get<std::string>();
+    };
+    const auto number_of = [&](const char* key) -> std::optional<std::int64_t> {
+        auto it = json.find(key);
+        if (it == json.end() || !it->is_number_integer()) return std::nullopt;
+        return it->get<std::int64_t>();
+    };
+    if (text_of("catalog") != catalog) return std::nullopt;
+    auto fingerprint = text_of("fingerprint");
+    auto file_name = text_of("file_name");
+    auto path = text_of("path");
+    auto updated_at = number_of("updated_at");
+    auto edit = text_of("edit");
+    if (!fingerprint || fingerprint->empty() || !file_name || !path || !updated_at || !edit) return std::nullopt;
+    Entry entry{Record{std::move(*fingerprint), std::move(*file_name), std::move(*path), *updated_at, std::move(*edit)},
+                text_of("history"), number_of("history_at").value_or(0), false};
+    if (auto blind = json.find("blind"); blind != json.end() && blind->is_boolean()) entry.blind = blind->get<bool>();
+    return entry;
+}
+
+// A new file that holds every line, or nothing at all.
+base::Result<std::filesystem::path> write_new(const std::filesystem::path& folder, const std::string& name,
+                                              const std::string& text) {
+    const auto path = folder / name;
+    file_io::Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!fd.valid()) return std::unexpected(base::os_error(errno));
+    auto written = file_io::write_all(fd.get(), text);
+    if (written) written = file_io::flush(fd.get());
+    if (written && fd.close() != 0) written = std::unexpected(base::os_error(errno));
+    if (!written) {
+        ::unlink(path.c_str());
+        return std::unexpected(written.error());
+    }
+    sync_folder(folder);
+    return path;
+}
+
+base::Result<std::filesystem::path> write_entries(const std::filesystem::path& folder, const std::string& prefix,
+                                                  const std::vector<Entry>& entries,
+                                                  const std::filesystem::path& catalog_folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    std::string text;
+    for (const auto& entry : entries) text += line_of(entry, catalog_folder);
+    return write_new(folder, fmt::format("{}{:015}-{}{}", prefix, now_ms(), ::getpid(), extension), text);
+}
+
+}  // namespace
+
+Places places_for(const std::filesystem::path& catalog_folder) {
+    Places places{catalog_folder, std::nullopt, {}};
+    if (auto data = vantrel_core::os::data_dir()) places.data_folder = *data / "Rescued edits";
+    std::error_code ec;
+    places.temporary_folder = std::filesystem::temp_directory_path(ec);
+    if (ec) places.temporary_folder = "/tmp";
+    return places;
+}
+
+Kept keep(const std::vector<Entry>& entries, const Places& places) {
+    Kept kept;
+    if (entries.empty()) return kept;
+    const auto tried = [&](base::Result<std::filesystem::path> written, std::size_t count) {
+        if (!written) return false;
+        kept.entries += count;
+        kept.where.push_back(path_text(*written));
+        base::log::warn(log_target, "Kept {} that couldn't be saved in {}", edits_text(count), path_text(*written));
+        return true;
+    };
+    if (places.data_folder && tried(write_entries(*places.data_folder, prefix_in(places, false), entries,
+                                                  places.catalog_folder),
+                                    entries.size()))
+        return kept;
+
+    // The photo folders' files take the edits they may take; what is left goes on.
+    std::map<std::filesystem::path, std::vector<std::size_t>> by_folder;
+    std::vector<Entry> rest;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const auto& entry = entries[i];
+        const auto folder = std::filesystem::path(entry.record.path).parent_path();
+        if (entry.blind || entry.record.edit.empty() || folder.empty()) {
+            rest.push_back(entry);
+        } else {
+            by_folder[folder].push_back(i);
+        }
+    }
+    for (const auto& [folder, indexes] : by_folder) {
+        std::vector<Record> records;
+        for (const auto i : indexes) records.push_back(entries[i].record);
+        if (folder_file::FolderFile::merge_records(folder, records)) {
+            kept.entries += indexes.size();
+            kept.where.push_back(path_text(folder / folder_file::file_name));
+            base::log::warn(log_target, "Kept {} that couldn't be saved in {}", edits_text(indexes.size()),
+                            path_text(folder / folder_file::file_name));
+            for (const auto i : indexes) {
+                if (!entries[i].history) continue;
+                Entry history_only = entries[i];
+                history_only.record.edit.clear();
+                rest.push_back(std::move(history_only));
+            }
+        } else {
+            for (const auto i : indexes) rest.push_back(entries[i]);
+        }
+    }
+    if (rest.empty()) return kept;
+    // Histories alone, left over by the folder files, aren't counted as edits.
+    std::uint64_t counted = 0;
+    for (const auto& entry : rest) counted += entry.record.edit.empty() ? 0 : 1;
+    if (tried(write_entries(places.temporary_folder, prefix_in(places, true), rest, places.catalog_folder), counted))
+        return kept;
+    kept.lost = counted;
+    base::log::error(log_target, "{} that couldn't be saved couldn't be kept anywhere either", edits_text(counted));
+    return kept;
+}
+
+std::vector<std::filesystem::path> find(const Places& places) {
+    std::vector<std::pair<std::string, std::filesystem::path>> found;
+    const auto look = [&](const std::filesystem::path& folder, const std::string& prefix) {
+        std::error_code ec;
+        for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            const auto name = it->path().filename().string();
+            if (name.starts_with(prefix) && name.ends_with(extension))
+                found.emplace_back(name.substr(prefix.size()), it->path());
+        }
+    };
+    if (places.data_folder) look(*places.data_folder, prefix_in(places, false));
+    look(places.temporary_folder, prefix_in(places, true));
+    // Named by the time they were written: oldest first.
+    std::sort(found.begin(), found.end());
+    std::vector<std::filesystem::path> paths;
+    for (auto& [_, path] : found) paths.push_back(std::move(path));
+    return paths;
+}
+
+base::Result<std::vector<Entry>> read(const std::filesystem::path& file, const std::filesystem::path& catalog_folder) {
+    file_io::Fd fd(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd.valid()) return std::unexpected(base::os_error(errno));
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) return std::unexpected(base::os_error(errno));
+    // The temporary folder is everyone's: only a file of this user's own is taken.
+    if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return base::fail("not a rescue file of this user's");
+    if (static_cast<std::uint64_t>(st.st_size) > max_file_bytes) return base::fail("the file is too large");
+    std::string text(static_cast<std::size_t>(st.st_size), '\0');
+    std::size_t got = 0;
+    while (got < text.size()) {
+        const ssize_t n = ::read(fd.get(), text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return std::unexpected(base::os_error(errno));
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    text.resize(got);
+    const auto catalog = path_text(catalog_folder);
+    std::vector<Entry> entries;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        auto end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        if (auto entry = entry_of(std::string_view(text).substr(start, end - start), catalog))
+            entries.push_back(std::move(*entry));
+        start = end + 1;
+    }
+    return entries;
+}
+
+}  // namespace vantrel_store::catalog::rescue_file

@@ -1,0 +1,52 @@
+#pragma once
+// Edits that couldn't be written into the catalog by the time the program quit, kept outside the
+// catalog's folder (whose full or broken disk is why they couldn't be written): in the data
+// folder, else in the photo folder's edit file, else in the temporary folder, whichever takes
+// them first. The next start writes them into the catalog and says so.
+#include "base/error.hpp"
+#include "store/catalog/record.hpp"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vantrel_store::catalog::rescue_file {
+
+struct Entry {
+    // The edit as its save would have written it; an empty edit text when only the history waited.
+    Record record;
+    std::optional<std::string> history;  // the history's stored form
+    std::int64_t history_at = 0;
+    // Made on a photo whose saved edit couldn't be read: it must never replace a saved edit.
+    bool blind = false;
+};
+
+struct Places {
+    std::filesystem::path catalog_folder;
+    std::optional<std::filesystem::path> data_folder;
+    std::filesystem::path temporary_folder;
+};
+
+// The data folder's "Rescued edits" and the temporary folder, for a catalog.
+Places places_for(const std::filesystem::path& catalog_folder);
+
+struct Kept {
+    std::uint64_t entries = 0;
+    std::vector<std::string> where;  // the files that took them
+    std::uint64_t lost = 0;          // taken by none
+};
+
+// Writes the entries to the first place that takes them (a photo folder's file takes only the
+// edits that may replace a saved one; their histories go on to the temporary folder).
+Kept keep(const std::vector<Entry>& entries, const Places& places);
+
+// The catalog's rescue files in both folders, oldest first.
+std::vector<std::filesystem::path> find(const Places& places);
+
+// The catalog's entries in a file; damaged lines are skipped. A file of another user, a link or
+// one too large to be ours is refused.
+base::Result<std::vector<Entry>> read(const std::filesystem::path& file, const std::filesystem::path& catalog_folder);
+
+}  // namespace vantrel_store::catalog::rescue_file

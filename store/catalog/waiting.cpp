@@ -1,0 +1,144 @@
+#include "store/catalog/waiting.hpp"
+
+#include "records/edit/history/edit_history.hpp"
+#include "store/fingerprint.hpp"
+#include "store/time.hpp"
+
+#include <fmt/format.h>
+
+namespace vantrel_store::catalog {
+namespace {
+
+using vantrel_core::edit::Edit;
+using vantrel_core::edit::EditHistory;
+
+std::string name_of(const std::filesystem::path& photo) { return path_text(photo.filename()); }
+
+// The blind edit as the step after the saved edit's current one, which stays current: Redo
+// brings the blind edit back.
+base::Result<std::string> keep_beside(Catalog& catalog, const std::string& fingerprint, const Edit& saved,
+                                      const Edit& blind, const std::string& photo_name) {
+    auto stored = catalog.load_history(fingerprint);
+    if (!stored) return std::unexpected(stored.error());
+    const auto now = now_ms();
+    std::optional<EditHistory> history;
+    if (*stored) history = EditHistory::from_json((*stored)->json);
+    if (!history) history.emplace(vantrel_core::edit::Step{now, "Saved edit", saved, std::nullopt});
+    history->record_outside_change(saved, now);
+    const auto current = history->current();
+    history->push(vantrel_core::edit::Step{now, "Made while the saved edit couldn't be read", blind, std::nullopt});
+    (void)history->select(current);
+    if (auto r = catalog.save_history(fingerprint, StoredHistory{history->to_json()}); !r) return std::unexpected(r.error());
+    return fmt::format("The saved edit of {} couldn't be read when it was changed: the saved edit is kept, and the "
+                       "change is the next step of its history (Redo)",
+                       photo_name);
+}
+
+}  // namespace
+
+base::Result<std::optional<std::string>> write_waiting(Store& store, const std::filesystem::path& photo,
+                                                       const WaitingEdit& waiting) {
+    auto& catalog = store.catalog;
+    if (waiting.blind) {
+        auto fingerprint = catalog.fingerprint_of(photo);
+        if (!fingerprint) return std::unexpected(fingerprint.error());
+        auto saved = Catalog::load_edit(store, photo);
+        if (!saved) return std::unexpected(saved.error());
+        if (*saved) {
+            // The history made blind started from no edit: the saved edit's history stays.
+            if (!waiting.edit || **saved == *waiting.edit) return std::optional<std::string>();
+            auto told = keep_beside(catalog, *fingerprint, **saved, *waiting.edit, name_of(photo));
+            if (!told) return std::unexpected(told.error());
+            return std::optional<std::string>(std::move(*told));
+        }
+    }
+    std::optional<std::string> told;
+    if (waiting.edit) {
+        auto saved = Catalog::save_edit(store, photo, *waiting.edit);
+        if (!saved) return std::unexpected(saved.error());
+        told = std::move(*saved);
+    }
+    if (waiting.history) {
+        auto fingerprint = catalog.fingerprint_of(photo);
+        if (!fingerprint) return std::unexpected(fingerprint.error());
+        if (auto r = catalog.save_history(*fingerprint, *waiting.history); !r) return std::unexpected(r.error());
+    }
+    return told;
+}
+
+base::Result<rescue_file::Entry> rescue_entry(Store* store, const std::filesystem::path& photo,
+                                              const WaitingEdit& waiting) {
+    rescue_file::Entry entry;
+    entry.blind = waiting.blind;
+    entry.record.file_name = name_of(photo);
+    entry.record.path = path_text(photo);
+    std::int64_t previous = 0;
+    if (store) {
+        auto fingerprint = store->catalog.fingerprint_of(photo);
+        if (!fingerprint) return std::unexpected(fingerprint.error());
+        entry.record.fingerprint = std::move(*fingerprint);
+        if (auto row = store->catalog.get(entry.record.fingerprint); row && *row) previous = (*row)->updated_at;
+    } else {
+        auto fingerprint = fingerprint::fingerprint_file(photo);
+        if (!fingerprint) return base::fail(fmt::format("couldn't read {}", path_text(photo)), fingerprint.error());
+        entry.record.fingerprint = std::move(*fingerprint);
+    }
+    entry.record.updated_at = next_stamp(previous, now_ms());
+    if (waiting.edit) {
+        auto text = waiting.edit->to_pretty_json();
+        if (!text) return base::fail("the edit can't be written", text.error());
+        entry.record.edit = std::move(*text);
+    }
+    if (waiting.history) {
+        entry.history = waiting.history->json;
+        entry.history_at = now_ms();
+    }
+    return entry;
+}
+
+base::Result<Applied> apply_rescued(Store& store, const std::vector<rescue_file::Entry>& entries) {
+    auto& catalog = store.catalog;
+    Applied applied;
+    for (const auto& entry : entries) {
+        const auto& record = entry.record;
+        auto row = catalog.get(record.fingerprint);
+        if (!row) return std::unexpected(row.error());
+        bool history_stays = false;
+        if (!record.edit.empty()) {
+            auto edit = Edit::from_json(record.edit);
+            std::optional<Edit> saved;
+            if (*row) {
+                if (auto readable = Edit::from_json((*row)->edit)) saved = std::move(*readable);
+            }
+            if (!edit) continue;
+            if (entry.blind && saved && !(*saved == *edit)) {
+                auto told = keep_beside(catalog, record.fingerprint, *saved, *edit, record.file_name);
+                if (!told) return std::unexpected(told.error());
+                applied.told.push_back(std::move(*told));
+                history_stays = true;
+            } else {
+                auto put = catalog.put(record);
+                if (!put) return std::unexpected(put.error());
+                if (*put) ++applied.edits;
+            }
+        } else if (entry.blind && *row) {
+            history_stays = true;
+        }
+        if (!entry.history || history_stays) continue;
+        if (auto r = upsert_history(catalog.connection, record.fingerprint, entry.history_at, *entry.history); !r)
+            return std::unexpected(r.error());
+    }
+    return applied;
+}
+
+void show_rescued(Catalog& catalog, const std::vector<rescue_file::Entry>& entries) {
+    for (const auto& entry : entries) {
+        if (entry.record.edit.empty()) continue;
+        if (entry.blind) {
+            if (auto row = catalog.get(entry.record.fingerprint); !row || *row) continue;
+        }
+        (void)upsert_record(catalog.connection, entry.record);
+    }
+}
+
+}  // namespace vantrel_store::catalog

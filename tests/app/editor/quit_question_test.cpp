@@ -1,0 +1,139 @@
+// The window's close asks first while a batch export runs or edits couldn't be saved, on a real
+// catalog thread whose disk refuses every write.
+#include "app/editor/batch_export/batch_control.hpp"
+#include "app/editor/quit/quit_question.hpp"
+#include "app/ui/globals/dialogs_state.hpp"
+#include "store/file_io.hpp"
+#include "store/thread/run.hpp"
+#include "support/spin_until.hpp"
+#include "support/temp_folder.hpp"
+#include "window_fixture.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace editor_test {
+namespace {
+
+namespace editor = vantrel::editor;
+namespace file_io = vantrel_store::file_io;
+using editor::QuitAsking;
+using test_support::spin_until;
+using vantrel::ui::globals::DialogsState;
+
+// Every write of the catalog's files fails as on a full disk.
+std::vector<file_io::Fault> full_disk() {
+    std::vector<file_io::Fault> faults;
+    for (unsigned n = 1; n <= 400; ++n) faults.push_back({file_io::Op::write, n, ENOSPC});
+    return faults;
+}
+
+class QuitQuestion : public WindowFixture {
+protected:
+    QuitQuestion() {
+        ::setenv("XDG_DATA_HOME", (folder.path() / "data").c_str(), 1);
+        cell->borrow_mut()->store = vantrel_store::thread::start(folder.path(), false, {});
+        editor::quit::install(*window, cell);
+        photo = folder.path() / "a.jpg";
+        test_support::write_bytes(photo, "pixels");
+    }
+    ~QuitQuestion() override { cell->borrow_mut()->store.reset(); }
+
+    QuitAsking::Step step() { return cell->borrow()->quit.step; }
+    bool asks() { return global<DialogsState>().quit_prompt_visible(); }
+    std::string message() { return global<DialogsState>().quit_prompt_message().toStdString(); }
+    void save_waiting_edit() {
+        vantrel_core::edit::Edit edit;
+        edit.rating = 4;
+        vantrel_store::save_edit(*cell->borrow()->store, photo, edit);
+    }
+
+    test_support::TempFolder folder;
+    std::filesystem::path photo;
+};
+
+TEST_F(QuitQuestion, NothingWaitingClosesOnceTheCatalogAnswers) {
+    EXPECT_FALSE(window->may_close());
+    EXPECT_EQ(step(), QuitAsking::Step::checking);
+    ASSERT_TRUE(spin_until([&] { return step() == QuitAsking::Step::closing; }));
+    EXPECT_FALSE(asks());
+    EXPECT_TRUE(window->may_close());
+}
+
+TEST_F(QuitQuestion, WaitingEditsAskAndTryAgainSavesThenQuits) {
+    {
+        file_io::FaultInjection disk(full_disk());
+        save_waiting_edit();
+        EXPECT_FALSE(window->may_close());
+        ASSERT_TRUE(spin_until([&] { return asks(); }));
+        EXPECT_EQ(global<DialogsState>().quit_prompt_title().toStdString(), "Edits aren't saved");
+        EXPECT_TRUE(message().starts_with("1 edit couldn't be saved: couldn't write the edit journal: No space left on "
+                                          "device (os error 28). Quitting anyway keeps it in a rescue file"))
+            << message();
+        EXPECT_EQ(global<DialogsState>().quit_prompt_cancel_label().toStdString(), "Try again");
+        EXPECT_EQ(global<DialogsState>().quit_prompt_confirm_label().toStdString(), "Quit anyway");
+        // Closing again while it asks changes nothing.
+        EXPECT_FALSE(window->may_close());
+        // Still full: trying again asks again.
+        global<DialogsState>().quit_answered(0);
+        ASSERT_TRUE(spin_until([&] { return step() == QuitAsking::Step::asking_edits; }));
+        EXPECT_TRUE(asks());
+    }
+    // Room again: trying again saves, and the window closes.
+    global<DialogsState>().quit_answered(0);
+    ASSERT_TRUE(spin_until([&] { return step() == QuitAsking::Step::closing; }));
+    EXPECT_FALSE(asks());
+    EXPECT_EQ(vantrel_store::load_edit(*cell->borrow()->store, photo).value().rating, 4);
+}
+
+TEST_F(QuitQuestion, QuitAnywayCloses) {
+    file_io::FaultInjection disk(full_disk());
+    save_waiting_edit();
+    EXPECT_FALSE(window->may_close());
+    ASSERT_TRUE(spin_until([&] { return asks(); }));
+    global<DialogsState>().quit_answered(1);
+    EXPECT_EQ(step(), QuitAsking::Step::closing);
+    EXPECT_FALSE(asks());
+    EXPECT_TRUE(window->may_close());
+}
+
+TEST_F(QuitQuestion, ARunningBatchExportAsksFirst) {
+    {
+        auto e = cell->borrow_mut();
+        e->batch_export = std::make_shared<editor::batch_export::BatchControl>();
+        e->batch_export->set_handled(1);
+        e->batch_photos = {"/p/a.jpg", "/p/b.jpg", "/p/c.jpg", "/out"};
+    }
+    EXPECT_FALSE(window->may_close());
+    EXPECT_EQ(step(), QuitAsking::Step::asking_export);
+    EXPECT_EQ(global<DialogsState>().quit_prompt_title().toStdString(), "Stop the export of 3 photos and quit?");
+    EXPECT_EQ(message(), "1 of 3 exported. The photo being exported now is finished first; 1 more isn't exported.");
+    EXPECT_EQ(global<DialogsState>().quit_prompt_cancel_label().toStdString(), "Keep exporting");
+    EXPECT_EQ(global<DialogsState>().quit_prompt_confirm_label().toStdString(), "Stop and quit");
+    // Keep exporting: the window stays, and the next close asks again.
+    global<DialogsState>().quit_answered(0);
+    EXPECT_EQ(step(), QuitAsking::Step::none);
+    EXPECT_FALSE(asks());
+    EXPECT_FALSE(window->may_close());
+    EXPECT_EQ(step(), QuitAsking::Step::asking_export);
+    // Stop and quit: the edits are asked about next (none wait), then it closes.
+    global<DialogsState>().quit_answered(1);
+    ASSERT_TRUE(spin_until([&] { return step() == QuitAsking::Step::closing; }));
+    EXPECT_FALSE(asks());
+}
+
+TEST(QuitQuestionTexts, CountsAsTheyCome) {
+    EXPECT_EQ(editor::quit::export_question(1, 0).title.toStdString(), "Stop the export of 1 photo and quit?");
+    EXPECT_EQ(editor::quit::export_question(1, 0).message.toStdString(),
+              "0 of 1 exported. The photo being exported now is finished first.");
+    EXPECT_EQ(editor::quit::export_question(5, 2).message.toStdString(),
+              "2 of 5 exported. The photo being exported now is finished first; 2 more aren't exported.");
+    EXPECT_EQ(editor::quit::edits_question(3, "disk full").message.toStdString(),
+              "3 edits couldn't be saved: disk full. Quitting anyway keeps them in a rescue file, if a disk has room "
+              "for it, and the next start saves them.");
+}
+
+}  // namespace
+}  // namespace editor_test

@@ -1,0 +1,270 @@
+// Under Xvfb, in process, with real photos: what the window says about edits on a disk that
+// fills up and about quitting. The catalog sits on a small tmpfs that fills: the failed save's
+// notice, the question when the window closes, and at the next start the notice of the edit the
+// quit kept; a running batch export asks before the window closes and is said at the next start;
+// a start over a damaged catalog says what it found. Each screen is saved as a PNG to look at.
+#include <vulkan/vulkan.h>
+
+#include "app/editor/batch_export/batch_export.hpp"
+#include "app/editor/edits/commit.hpp"
+#include "app/ui/globals/dialogs_state.hpp"
+#include "store/catalog/catalog.hpp"
+#include "store/thread/run.hpp"
+#include "store/damage_helpers.hpp"
+#include "ui/xvfb/editor_window.hpp"
+#include "ui/xvfb/window_items.hpp"
+
+#include <sys/mount.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <condition_variable>
+#include <functional>
+#include <cstring>
+#include <mutex>
+
+namespace vantrel {
+namespace {
+
+using ui::globals::DialogsState;
+
+// A tmpfs of the given size, unmounted when dropped.
+struct SmallDisk {
+    SmallDisk(const std::filesystem::path& where, const char* options) : path(where) {
+        std::filesystem::create_directories(where);
+        ok = ::mount("none", where.c_str(), "tmpfs", 0, options) == 0;
+    }
+    ~SmallDisk() {
+        if (ok) ::umount2(path.c_str(), MNT_DETACH);
+    }
+    void fill() const {
+        const int fd = ::open((path / "filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const std::string block(4096, 'f');
+        while (::write(fd, block.data(), block.size()) > 0) {
+        }
+        ::close(fd);
+    }
+    void empty() const { std::filesystem::remove(path / "filler"); }
+    std::filesystem::path path;
+    bool ok = false;
+};
+
+void save_shot(ui::MainWindowRoot& window, const char* name) {
+    QTest::qWait(400);  // the card's fade
+    EXPECT_TRUE(window.grabWindow().save(QString::fromUtf8(VANTREL_SCREENSHOT_DIR "/") + QString::fromUtf8(name)));
+}
+
+std::string text_of(ui::MainWindowRoot& window, const char* host, const char* name) {
+    auto* item = tests::item_below(tests::item_named(window, host), QString::fromUtf8(name));
+    if (!item) return "(none)";
+    for (const char* property : {"text", "title"}) {
+        const auto value = item->property(property);
+        if (value.isValid()) return value.toString().toStdString();
+    }
+    return "(no text)";
+}
+
+TEST(XvfbQuitQuestion, AFullDiskAsksBeforeTheWindowClosesAndTheNextStartSavesTheEdit) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
+    tests::EditorWindow first;
+    ::setenv("XDG_DATA_HOME", (first.folder.path() / "data").c_str(), 1);
+    const SmallDisk disk(first.folder.path() / "config", "size=2m");
+    if (!disk.ok) GTEST_SKIP() << std::strerror(errno);
+    const auto photos = first.start_on_library(SAMPLE_PHOTO_TOOL, {"landscape.jpg"});
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    first.window->set_editor_showing(true);
+    ASSERT_NO_FATAL_FAILURE(first.open_photo(photos / "landscape.jpg"));
+    auto& dialogs = first.globals().get<DialogsState>();
+    dialogs.set_notice_visible(false);
+
+    // The disk fills; the change made now can't be saved, and the notice says what happens to it.
+    disk.fill();
+    {
+        auto editor = first.cell->borrow_mut();
+        editor->edit.develop.exposure = 1.1f;
+        editor::save_open_edit(*editor);
+    }
+    ASSERT_TRUE(test_support::spin_until([&] { return dialogs.notice_visible(); }));
+    EXPECT_EQ(dialogs.notice_title().toStdString(), "Edits can't be saved");
+    EXPECT_TRUE(dialogs.notice_text().toStdString().find("Closing the window asks first while edits wait") !=
+                std::string::npos)
+        << dialogs.notice_text().toStdString();
+    save_shot(*first.window, "notice_edits_cant_be_saved.png");
+    dialogs.set_notice_visible(false);
+
+    // Closing asks; "Quit anyway" closes, and the quit keeps the edit outside the full disk.
+    first.window->close();
+    ASSERT_TRUE(test_support::spin_until([&] { return dialogs.quit_prompt_visible(); }));
+    EXPECT_EQ(text_of(*first.window, "quit_prompt_host", "heading"), "Edits aren't saved");
+    EXPECT_TRUE(first.window->isVisible());
+    save_shot(*first.window, "quit_question_edits.png");
+    tests::click(*first.window, tests::item_below(tests::item_named(*first.window, "quit_prompt_host"), "confirm_button"));
+    ASSERT_TRUE(test_support::spin_until([&] { return !first.window->isVisible(); }));
+    const auto kept = vantrel_store::thread::flush_at_quit(first.cell->borrow()->store);
+    ASSERT_TRUE(kept);
+    EXPECT_EQ(kept->rescued, 1u);
+    first.stop();
+    first.window.reset();
+    disk.empty();
+
+    // The next start (a new window and editor over the same folders) saves it and says so.
+    dialogs.set_notice_visible(false);
+    ASSERT_NO_FATAL_FAILURE(first.start());
+    ASSERT_TRUE(test_support::spin_until([&] { return dialogs.notice_visible(); }, std::chrono::seconds(40)));
+    EXPECT_EQ(dialogs.notice_title().toStdString(), "Edits saved from the last quit");
+    ASSERT_NO_FATAL_FAILURE(first.open_photo(photos / "landscape.jpg"));
+    EXPECT_EQ(first.cell->borrow()->edit.develop.exposure, 1.1f);
+    save_shot(*first.window, "notice_saved_from_last_quit.png");
+    first.stop();
+}
+
+// Holds the batch worker before its second photo until let go.
+struct Gate {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool reached = false, open = false;
+    void before(std::size_t photo) {
+        if (photo < 2) return;
+        std::unique_lock lock(mutex);
+        reached = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return open; });
+    }
+    bool at() {
+        std::lock_guard lock(mutex);
+        return reached;
+    }
+    void let_go() {
+        {
+            std::lock_guard lock(mutex);
+            open = true;
+        }
+        changed.notify_all();
+    }
+};
+
+TEST(XvfbQuitQuestion, ARunningBatchExportAsksBeforeTheWindowClosesAndIsSaidAtTheNextStart) {
+    tests::EditorWindow window;
+    const auto photos = window.start_on_library(SAMPLE_PHOTO_TOOL, {"a.jpg", "b.jpg", "c.jpg", "d.jpg"});
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    auto& dialogs = window.globals().get<DialogsState>();
+    const auto out = window.folder.path() / "out";
+    std::filesystem::create_directories(out);
+    auto gate = std::make_shared<Gate>();
+    editor::batch_export::WorkerServices services;
+    services.before_photo = [gate](std::size_t i) { gate->before(i); };
+    editor::batch_export::start(window.cell, {photos / "a.jpg", photos / "b.jpg", photos / "c.jpg", photos / "d.jpg"},
+                                out, services);
+    ASSERT_TRUE(test_support::spin_until([&] { return gate->at(); }));
+
+    window.window->close();
+    ASSERT_TRUE(test_support::spin_until([&] { return dialogs.quit_prompt_visible(); }));
+    EXPECT_EQ(text_of(*window.window, "quit_prompt_host", "heading"), "Stop the export of 4 photos and quit?");
+    save_shot(*window.window, "quit_question_export.png");
+    // "Keep exporting" keeps the window.
+    tests::click(*window.window, tests::item_below(tests::item_named(*window.window, "quit_prompt_host"), "cancel_button"));
+    ASSERT_TRUE(test_support::spin_until([&] { return !dialogs.quit_prompt_visible(); }));
+    EXPECT_TRUE(window.window->isVisible());
+    window.window->close();
+    ASSERT_TRUE(test_support::spin_until([&] { return dialogs.quit_prompt_visible(); }));
+    tests::click(*window.window, tests::item_below(tests::item_named(*window.window, "quit_prompt_host"), "confirm_button"));
+    ASSERT_TRUE(test_support::spin_until([&] { return !window.window->isVisible(); }));
+    // The quit sequence: the photo in hand finishes, the rest is kept to be said.
+    std::thread release([gate] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        gate->let_go();
+    });
+    editor::batch_export::stop_at_quit(*window.cell->borrow_mut(), std::chrono::seconds(60));
+    release.join();
+    ASSERT_TRUE(test_support::spin_until([&] { return !dialogs.export_running(); }));
+    window.window->show();
+    dialogs.set_notice_visible(false);
+    editor::batch_export::tell_stopped_export(*window.window);
+    ASSERT_TRUE(dialogs.notice_visible());
+    EXPECT_EQ(dialogs.notice_title().toStdString(), "Export stopped by quitting");
+    EXPECT_NE(dialogs.notice_text().toStdString().find("2 of 4 photos weren't exported (c.jpg, d.jpg)"), std::string::npos)
+        << dialogs.notice_text().toStdString();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.window.get(), test_support::stretched_ms(5000)));
+    save_shot(*window.window, "notice_export_stopped.png");
+    window.stop();
+}
+
+
+// A record whose text reads as an edit of the given rating.
+vantrel_store::catalog::Record rated_record(std::string fingerprint, std::int64_t at, std::uint8_t rating) {
+    vantrel_core::edit::Edit edit;
+    edit.rating = rating;
+    return {std::move(fingerprint), "p.jpg", "/p.jpg", at, edit.to_compact_json()};
+}
+
+// What the start says about the catalog it found, one window per case, each screen saved.
+TEST(XvfbQuitQuestion, TheStartSaysWhatItFoundInTheCatalog) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path& catalog)> prepare;
+        const char* title;
+        const char* says;
+    };
+    namespace catalog = vantrel_store::catalog;
+    const Case cases[] = {
+        {"notice_recovered_read_back.png",
+         [](const std::filesystem::path& folder) {
+             {
+                 auto c = catalog::Catalog::open(folder).value();
+                 for (int i = 0; i < 4; ++i) ASSERT_TRUE(c.put(rated_record(fmt::format("a{}", i), 10 + i, 3)));
+             }
+             { ASSERT_TRUE(catalog::Catalog::open(folder).value().put(rated_record("journalled", 20, 4))); }
+             store_test::zero_index_page(folder / "VANTReL.vrlcatalog");
+             for (const auto& backup : catalog::list_backups(folder)) test_support::write_bytes(backup, "not a catalog");
+         },
+         "Edits restored", "with 4 edits read back from the damaged file, plus the 1 edit saved since"},
+        {"notice_catalog_damage.png",
+         [](const std::filesystem::path& folder) {
+             {
+                 auto c = catalog::Catalog::open(folder).value();
+                 for (int i = 0; i < 4; ++i) ASSERT_TRUE(c.put(rated_record(fmt::format("a{}", i), 10 + i, 3)));
+             }
+             store_test::spoil_index_key(folder / "VANTReL.vrlcatalog", "a3", '9');
+         },
+         "The catalog has damage", "edits are kept and a checked backup is used for recovery"},
+        {"notice_lost_log_and_journal.png",
+         [](const std::filesystem::path& folder) {
+             store_test::killed_session(folder, [](catalog::Catalog& c) { ASSERT_TRUE(c.put(rated_record("a", 1, 2))); });
+             std::filesystem::remove(folder / "VANTReL.vrlcatalog-wal");
+             std::filesystem::remove(folder / "edits.journal");
+         },
+         "Edits may be missing", "were both missing"},
+    };
+    // A catalog on a disk that turned read-only: it can only be read.
+    std::unique_ptr<SmallDisk> read_only;
+    const Case read_only_case{
+        "notice_read_only.png",
+        [&](const std::filesystem::path& folder) {
+            read_only = std::make_unique<SmallDisk>(folder.parent_path().parent_path(), "size=2m");
+            ASSERT_TRUE(read_only->ok);
+            { ASSERT_TRUE(catalog::Catalog::open(folder).value().put(rated_record("a", 1, 2))); }
+            ASSERT_EQ(::mount("none", read_only->path.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr), 0);
+        },
+        "Edits can't be saved", "Its saved edits show; new edits are kept in memory"};
+    std::vector<const Case*> all;
+    for (const Case& c : cases) all.push_back(&c);
+    if (::geteuid() == 0) all.push_back(&read_only_case);
+    for (const Case* each : all) {
+        const Case& c = *each;
+        tests::EditorWindow window;
+        ::setenv("XDG_DATA_HOME", (window.folder.path() / "data").c_str(), 1);
+        ASSERT_NO_FATAL_FAILURE(c.prepare(window.folder.path() / "config" / "vantrel" / "Catalog"));
+        const auto photos = window.start_on_library(SAMPLE_PHOTO_TOOL, {"a.jpg", "b.jpg"});
+        ASSERT_FALSE(testing::Test::HasFatalFailure());
+        auto& dialogs = window.globals().get<DialogsState>();
+        ASSERT_TRUE(test_support::spin_until([&] { return dialogs.notice_visible(); })) << c.name;
+        EXPECT_EQ(dialogs.notice_title().toStdString(), c.title) << c.name;
+        EXPECT_NE(dialogs.notice_text().toStdString().find(c.says), std::string::npos) << dialogs.notice_text().toStdString();
+        save_shot(*window.window, c.name);
+        window.stop();
+        read_only.reset();
+    }
+}
+
+}  // namespace
+}  // namespace vantrel
