@@ -3,10 +3,12 @@
 // stretch the UI thread spent in one event, as the profiling build's stall watch times it, and
 // beside it the frames Qt's render thread drew (their count, mean and longest, by phase).
 //   tests/ui/with_xvfb build/default/bench/ui_stall_bench [photos in the folder, default 10000] [steps]
-// (steps: a list of the keys jpeg, dng, drag, auto, dialog, export and folder; all by default)
-// Steps: open a 24 MP JPEG and a 24 MP DNG, drag the Exposure slider for 2 s with the X pointer
-// (with the window's frame pacing), Auto, open the export dialog, export the open photo, then in
-// a folder of small generated photos select all and rate.
+// (steps: a list of the keys jpeg, dng, drag, masks, auto, dialog, export and folder; all by default)
+// Steps: open a 24 MP JPEG and drag the Exposure slider on it for 2 s with the X pointer (with
+// the window's frame pacing), then again with a brush mask over half the photo and a subject
+// fill; open a 24 MP DNG and drag on it; Auto, open the export dialog, export the open photo,
+// then in a folder of small generated photos select all and rate. The load average is printed
+// beside the figures: the machine may be shared.
 #include <vulkan/vulkan.h>
 
 #include "app/editor/answering_platform.hpp"
@@ -14,11 +16,14 @@
 #include "app/editor/load/open_photo_record.hpp"
 #include "app/editor/navigation/navigation.hpp"
 #include "app/editor/setup.hpp"
+#include "app/editor/frame/request_frame.hpp"
+#include "app/editor/history/history_actions.hpp"
 #include "app/editor/shared/hand_to_ui.hpp"
 #include "app/library/model/library.hpp"
 #include "app/profiling/stall_watch.hpp"
 #include "app/startup/qt_gpu.hpp"
 #include "app/startup/render_pacing.hpp"
+#include "app/startup/shm_present.hpp"
 #include "engine/gpu/queue_gate.hpp"
 #include "app/ui/globals/develop_state.hpp"
 #include "app/ui/globals/dialogs_state.hpp"
@@ -30,6 +35,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QImage>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -42,6 +49,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -64,7 +72,11 @@ bool spin_until(const std::function<bool()>& done, std::chrono::milliseconds lim
     clock.start();
     while (!done()) {
         if (clock.elapsed() > limit.count()) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        // Sleeps in the event loop between looks, as the program does: spinning would take a
+        // processor from the software GPU's threads.
+        QEventLoop loop;
+        QTimer::singleShot(2, &loop, &QEventLoop::quit);
+        loop.exec();
     }
     return true;
 }
@@ -172,9 +184,14 @@ public:
         watch_ = &watch;
         globals_ = &ui::globals::UiGlobals::of(engine);
 
-        if (wanted("jpeg")) open_step("open a 24 MP JPEG", jpeg, 50);
-        if (wanted("dng")) open_step("open a 24 MP DNG", dng, 100);
-        if (wanted("drag")) drag_step();
+        load_before_ = load_average();
+        if (wanted("jpeg")) open_step("open a 24 MP JPEG", jpeg, 30);
+        if (wanted("drag")) drag_step("drag Exposure on the JPEG");
+        if (wanted("masks")) masks_step(jpeg);
+        if (wanted("dng")) {
+            open_step("open a 24 MP DNG", dng, 30);
+            if (wanted("drag")) drag_step("drag Exposure on the DNG");
+        }
         if (wanted("auto")) auto_step();
         if (wanted("dialog")) export_dialog_step();
         if (wanted("export")) export_step(root / "exported.jpg");
@@ -238,15 +255,66 @@ private:
         }
     }
 
-    QQuickItem* visible_item(const char* name) {
-        for (auto* item : window_->findChildren<QQuickItem*>(QString::fromUtf8(name)))
-            if (item->isVisible() && item->width() > 0) return item;
+    // A brush mask over the left half of the photo and a subject mask (an ellipse in the middle,
+    // as detection fills it), each with an adjustment, then the drag.
+    void masks_step(const fs::path& photo) {
+        if (cell_->borrow()->file != photo) {
+            post([this, photo] { editor::navigation::go_to_photo(cell_, photo); });
+            spin_until([&] { return photo_ready(photo); }, 120s);
+        }
+        using namespace vantrel_core::edit;
+        const auto fill = [](std::uint32_t w, std::uint32_t h, const std::function<bool(double, double)>& inside) {
+            std::vector<std::uint8_t> pixels(std::size_t{w} * h);
+            for (std::uint32_t y = 0; y < h; ++y)
+                for (std::uint32_t x = 0; x < w; ++x)
+                    pixels[std::size_t{y} * w + x] = inside((x + 0.5) / w, (y + 0.5) / h) ? 255 : 0;
+            return std::make_shared<const PaintOp>(PaintOp{*Fill::make(w, h, std::move(pixels))});
+        };
+        Mask brush;
+        brush.id = 1;
+        brush.name = "Brush 1";
+        brush.kind = MaskKind::Brush;
+        brush.adjust.exposure = 0.4f;
+        brush.paint.push_back(fill(1500, 1000, [](double x, double) { return x < 0.5; }));
+        Mask subject;
+        subject.id = 2;
+        subject.name = "Subject 1";
+        subject.kind = MaskKind::Subject;
+        subject.adjust.saturation = 0.3f;
+        subject.paint.push_back(fill(768, 512, [](double x, double y) {
+            return (x - 0.5) * (x - 0.5) / 0.09 + (y - 0.55) * (y - 0.55) / 0.12 < 1;
+        }));
+        post([this, brush, subject] {
+            {
+                auto e = cell_->borrow_mut();
+                auto edit = e->edit;
+                edit.masks = {brush, subject};
+                editor::history::apply_step(*e, *window_, std::move(edit));
+                e->edit_changed = true;
+            }
+            editor::frame::request_frame(cell_);
+        });
+        spin_until([this] { return cell_->borrow()->edit.masks.size() == 2; }, 10s);
+        spin_for(2500ms);
+        drag_step("drag Exposure with masks on the JPEG");
+        rows_.back().note += "; a brush mask over half the photo and a subject fill";
+    }
+
+    // The develop panel's Exposure slider, not a mask's of the same name.
+    QQuickItem* exposure_slider() {
+        for (auto* item : window_->findChildren<QQuickItem*>(QStringLiteral("exposure"))) {
+            if (!item->isVisible() || item->width() <= 0) continue;
+            bool in_mask = false;
+            for (QQuickItem* up = item->parentItem(); up && !in_mask; up = up->parentItem())
+                in_mask = QString::fromUtf8(up->metaObject()->className()).startsWith(QStringLiteral("LocalAdjustmentsPanel"));
+            if (!in_mask) return item;
+        }
         return nullptr;
     }
 
-    void drag_step() {
-        auto* slider = visible_item("exposure");
-        Row row{"drag Exposure for 2 s", 50};
+    void drag_step(std::string name) {
+        auto* slider = exposure_slider();
+        Row row{std::move(name), 30};
         if (!slider) {
             row.note = "no Exposure slider on screen";
             rows_.push_back(row);
@@ -321,8 +389,11 @@ private:
         double gap = 0;
         for (std::size_t i = 1; i < during.size(); ++i)
             gap = std::max(gap, std::chrono::duration<double, std::milli>(during[i] - during[i - 1]).count());
-        row.note = fmt::format("{} window frames ({:.0f}/s), longest gap {:.0f} ms; Exposure changed {} times", during.size(),
-                               static_cast<double>(during.size()) / std::max(row.seconds, 0.001), gap, exposure_changes);
+        const double rate = static_cast<double>(during.size()) / std::max(row.seconds, 0.001);
+        row.note = fmt::format("{} window frames ({:.0f}/s, goal 30/s{}), longest gap {:.0f} ms (goal 50 ms{}); Exposure "
+                               "changed {} times",
+                               during.size(), rate, rate >= 30 ? "" : ", MISSED", gap, gap <= 50 ? "" : ", MISSED",
+                               exposure_changes);
         if (exposure_changes == 0) row.note += " (the drag missed the slider)";
         rows_.push_back(row);
     }
@@ -331,14 +402,14 @@ private:
         auto& develop = globals_->get<ui::globals::DevelopState>();
         const float before = develop.exposure();
         rows_.push_back(measure(
-            "Auto", 50, [&develop] { develop.auto_tone(); },
+            "Auto", 30, [&develop] { develop.auto_tone(); },
             [this, &develop, before] { return develop.exposure() != before && window_->activity_text().isEmpty(); }));
     }
 
     void export_dialog_step() {
         auto& dialogs = globals_->get<ui::globals::DialogsState>();
         rows_.push_back(measure(
-            "open the export dialog", 50, [this] { window_->export_(); },
+            "open the export dialog", 30, [this] { window_->export_(); },
             [&dialogs] { return dialogs.export_dialog_open() && !dialogs.export_preview().isNull(); }));
         dialogs.set_export_dialog_open(false);
     }
@@ -346,7 +417,7 @@ private:
     void export_step(const fs::path& out) {
         platform_.answer = out;
         rows_.push_back(measure(
-            "export the open photo", 50, [this] { editor::exporting::start_export(cell_, platform_); },
+            "export the open photo", 30, [this] { editor::exporting::start_export(cell_, platform_); },
             [this] {
                 const auto status = window_->status_text();
                 return status.startsWith(QStringLiteral("Exported ")) ||
@@ -359,14 +430,14 @@ private:
         auto& library = globals_->get<ui::globals::LibraryState>();
         window_->set_editor_showing(false);
         rows_.push_back(measure(
-            fmt::format("open a {}-photo folder", photo_count_), 50,
+            fmt::format("open a {}-photo folder", photo_count_), 30,
             [this, folder] { editor::navigation::open_folder_plain(cell_, folder); },
             [&library, this] { return library.photo_count() == photo_count_ && !library.reading_folder(); }, 2000ms));
         rows_.push_back(measure(
-            "select all", 50, [&library] { library.select_all(); },
+            "select all", 30, [&library] { library.select_all(); },
             [&library, this] { return library.selected_count() == photo_count_; }, 1000ms));
         rows_.push_back(measure(
-            "rate the selection", 50, [&library] { library.set_rating(4); },
+            "rate the selection", 30, [&library] { library.set_rating(4); },
             [this] {
                 auto e = cell_->borrow();
                 const auto& photos = e->library->photos;
@@ -375,23 +446,39 @@ private:
             2000ms));
     }
 
+    static std::string load_average() {
+        std::FILE* file = std::fopen("/proc/loadavg", "r");
+        if (!file) return "unknown";
+        char text[64] = {};
+        const bool read = std::fgets(text, sizeof text, file) != nullptr;
+        std::fclose(file);
+        if (!read) return "unknown";
+        std::string load(text);
+        // The three averages.
+        for (int spaces = 0, i = 0; i < static_cast<int>(load.size()); ++i)
+            if (load[i] == ' ' && ++spaces == 3) return load.substr(0, i);
+        return load;
+    }
+
     void print() const {
         const auto* pacing = startup::RenderPacing::of(*window_);
+        fmt::print("\nLoad average (1, 5, 15 min): {} at the start, {} at the end\n", load_before_, load_average());
         fmt::print("\nQt render loop: {}; Qt's queue calls through the engine's gate: {}; engine submissions sent by "
-                   "Qt's thread: {}; update requests held back for the frame under way: {}\n",
+                   "Qt's thread: {}; update requests held back for the frame under way: {}; frames shown through "
+                   "shared memory: {}\n",
                    qgetenv("QSG_RENDER_LOOP").toStdString(), startup::gated_qt_calls(),
                    cell_ ? cell_->borrow()->gpu->device.queue_gate().sent_by_holders() : 0,
-                   pacing ? pacing->held_back() : 0);
-        fmt::print("\n{:<28} {:>12} {:>6}  {:>7}  {}\n", "step", "longest (ms)", "goal", "time (s)", "what ran longest");
+                   pacing ? pacing->held_back() : 0, startup::shm_present::frames_presented());
+        fmt::print("\n{:<40} {:>12} {:>6}  {:>7}  {}\n", "step", "longest (ms)", "goal", "time (s)", "what ran longest");
         for (const auto& row : rows_) {
             const double ms = static_cast<double>(row.longest.count()) / 1000.0;
             const std::string what = row.worst.empty() ? std::string("-") : row.worst.front().text();
-            fmt::print("{:<28} {:>12.1f} {:>6.0f}  {:>7.2f}  {}{}\n", row.step, ms, row.goal_ms, row.seconds,
+            fmt::print("{:<40} {:>12.1f} {:>6.0f}  {:>7.2f}  {}{}\n", row.step, ms, row.goal_ms, row.seconds,
                        ms <= row.goal_ms ? "" : "OVER: ", what);
-            if (!row.note.empty()) fmt::print("{:<28} {}\n", "", row.note);
-            for (std::size_t i = 1; i < row.worst.size(); ++i) fmt::print("{:<28} then {}\n", "", row.worst[i].text());
+            if (!row.note.empty()) fmt::print("{:<40} {}\n", "", row.note);
+            for (std::size_t i = 1; i < row.worst.size(); ++i) fmt::print("{:<40} then {}\n", "", row.worst[i].text());
             if (row.render.count > 0)
-                fmt::print("{:<28} render thread: {} frames, mean {:.1f} ms, longest {}\n", "", row.render.count,
+                fmt::print("{:<40} render thread: {} frames, mean {:.1f} ms, longest {}\n", "", row.render.count,
                            static_cast<double>(row.render.total.count()) / 1000.0 / row.render.count,
                            row.render.longest ? row.render.longest->text() : std::string("-"));
         }
@@ -402,6 +489,7 @@ private:
 
     int photo_count_;
     std::string steps_;
+    std::string load_before_;
     ui::MainWindowRoot* window_ = nullptr;
     ui::globals::UiGlobals* globals_ = nullptr;
     std::shared_ptr<editor::EditorCell> cell_;

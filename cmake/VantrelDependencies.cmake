@@ -28,5 +28,7 @@ endif()
 find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Qml Quick QuickTemplates2 QuickTest Test)
 # X11's client library: the start-up's display probe and the Xvfb tests' screenshots.
 pkg_check_modules(VANTREL_XCB REQUIRED IMPORTED_TARGET GLOBAL xcb)
+# Its shared-memory extension: the window's frames on a software device (app/startup/shm_present).
+pkg_check_modules(VANTREL_XCB_SHM REQUIRED IMPORTED_TARGET GLOBAL xcb-shm)
 # X11's test extension: the Xvfb tests press and hold real keys.
 pkg_check_modules(VANTREL_XCB_XTEST REQUIRED IMPORTED_TARGET GLOBAL xcb-xtest)

@@ -40,8 +40,9 @@ std::expected<std::unique_ptr<SharedGpu>, std::string> SharedGpu::create(const i
     shared->instance_.setVkInstance(handles.instance.raw());
     if (!shared->instance_.create())
         return std::unexpected(std::string("the UI toolkit can't use the GPU's Vulkan instance"));
-    shared->gated_ = std::make_unique<GatedQueue>(handles.device.raw(), handles.device.raw_queue(),
-                                                  handles.device.queue_gate());
+    shared->gated_ = std::make_unique<GatedQueue>(handles.device.raw(), handles.device.raw_physical(),
+                                                  handles.device.raw_queue(), handles.device.queue_gate(),
+                                                  handles.device.imports_host_memory());
     shared->device_ = QQuickGraphicsDevice::fromDeviceObjects(handles.device.raw_physical(), handles.device.raw(),
                                                               static_cast<int>(handles.device.queue_family()), 0);
     return shared;

@@ -1,5 +1,7 @@
 #include "app/startup/qt_queue_routing.hpp"
 
+#include "app/startup/shm_present.hpp"
+
 #include <QtGui/private/qbasicvulkanplatforminstance_p.h>
 #include <QtGui/private/qvulkaninstance_p.h>
 
@@ -7,6 +9,7 @@
 #include <atomic>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace vantrel::startup {
@@ -16,8 +19,10 @@ namespace {
 // by handle in this one table, the process's only one.
 struct Route {
     VkDevice device;
+    VkPhysicalDevice physical;
     VkQueue queue;
     irisel::gpu::QueueGate* gate;
+    bool host_import;
 };
 
 struct Routes {
@@ -34,20 +39,26 @@ Routes& routes() {
 }
 
 template <typename Match>
-irisel::gpu::QueueGate* gate_where(Match match) {
+std::optional<Route> route_where(Match match) {
     auto& r = routes();
     std::scoped_lock lock(r.mutex);
     for (const auto& route : r.routes)
-        if (match(route)) return route.gate;
-    return nullptr;
+        if (match(route)) return route;
+    return std::nullopt;
+}
+
+std::optional<Route> route_of(VkDevice device) {
+    return route_where([device](const Route& r) { return r.device == device; });
 }
 
 irisel::gpu::QueueGate* gate_of(VkQueue queue) {
-    return gate_where([queue](const Route& r) { return r.queue == queue; });
+    const auto route = route_where([queue](const Route& r) { return r.queue == queue; });
+    return route ? route->gate : nullptr;
 }
 
 irisel::gpu::QueueGate* gate_of(VkDevice device) {
-    return gate_where([device](const Route& r) { return r.device == device; });
+    const auto route = route_of(device);
+    return route ? route->gate : nullptr;
 }
 
 // Runs one call with the gate held, if the handle has one.
@@ -80,8 +91,7 @@ VKAPI_ATTR VkResult VKAPI_CALL queue_wait_idle(VkQueue queue) {
 }
 
 VKAPI_ATTR VkResult VKAPI_CALL queue_present(VkQueue queue, const VkPresentInfoKHR* info) {
-    // A present waits for the work queued before it: the engine's line goes after it.
-    return gated(queue, [&] { return vkQueuePresentKHR(queue, info); }, irisel::gpu::QueueGate::Line::after);
+    return shm_present::present(queue, info);
 }
 
 VKAPI_ATTR VkResult VKAPI_CALL device_wait_idle(VkDevice device) {
@@ -106,7 +116,7 @@ PFN_vkVoidFunction gated_function(const char* name) {
     if (!name) return nullptr;
     for (const auto& e : entries)
         if (std::strcmp(e.name, name) == 0) return e.function;
-    return nullptr;
+    return shm_present::function(name);
 }
 
 VKAPI_ATTR PFN_vkVoidFunction VKAPI_CALL device_lookup(VkDevice device, const char* name) {
@@ -151,10 +161,12 @@ std::expected<void, std::string> route_queue_calls(QVulkanInstance& instance) {
     return {};
 }
 
-GatedQueue::GatedQueue(VkDevice device, VkQueue queue, irisel::gpu::QueueGate& gate) : device_(device) {
+GatedQueue::GatedQueue(VkDevice device, VkPhysicalDevice physical, VkQueue queue, irisel::gpu::QueueGate& gate,
+                       bool imports_host_memory)
+    : device_(device) {
     auto& r = routes();
     std::scoped_lock lock(r.mutex);
-    r.routes.push_back({device, queue, &gate});
+    r.routes.push_back({device, physical, queue, &gate, imports_host_memory});
 }
 
 GatedQueue::~GatedQueue() {
@@ -164,5 +176,40 @@ GatedQueue::~GatedQueue() {
 }
 
 std::uint64_t gated_qt_calls() { return routes().calls.load(); }
+
+VkPhysicalDevice physical_device_of(VkDevice device) {
+    const auto route = route_of(device);
+    return route ? route->physical : VK_NULL_HANDLE;
+}
+
+VkQueue queue_of(VkDevice device) {
+    const auto route = route_of(device);
+    return route ? route->queue : VK_NULL_HANDLE;
+}
+
+bool device_imports_host_memory(VkDevice device) {
+    const auto route = route_of(device);
+    return route && route->host_import;
+}
+
+VkResult submit_through_gate(VkQueue queue, std::uint32_t count, const VkSubmitInfo* submits, VkFence fence) {
+    return queue_submit(queue, count, submits, fence);
+}
+
+VkResult signal_in_line(VkQueue queue, VkSemaphore semaphore, VkFence fence) {
+    irisel::gpu::QueueGate::Submission signal;
+    signal.timeline_signals[0].semaphore = semaphore;
+    signal.fence = fence;
+    if (irisel::gpu::QueueGate* gate = gate_of(queue)) return gate->send(signal);
+    VkSubmitInfo info{VK_STRUCTURE_TYPE_SUBMIT_INFO};
+    info.signalSemaphoreCount = semaphore ? 1 : 0;
+    info.pSignalSemaphores = &semaphore;
+    return vkQueueSubmit(queue, 1, &info, fence);
+}
+
+VkResult present_through_gate(VkQueue queue, const VkPresentInfoKHR* info) {
+    // A present waits for the work queued before it: the engine's line goes after it.
+    return gated(queue, [&] { return vkQueuePresentKHR(queue, info); }, irisel::gpu::QueueGate::Line::after);
+}
 
 }  // namespace vantrel::startup

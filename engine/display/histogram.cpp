@@ -20,6 +20,11 @@ gpu::BindGroupLayoutEntry buffer_entry(std::uint32_t binding, gpu::BufferBinding
 
 std::uint32_t div_up(std::uint32_t a, std::uint32_t b) { return (a + b - 1) / b; }
 
+// Every stride-th pixel in each axis, for about `samples` sampled pixels.
+std::uint32_t stride_for(std::uint64_t pixels, double samples) {
+    return std::max<std::uint32_t>(1, static_cast<std::uint32_t>(std::ceil(std::sqrt(static_cast<double>(pixels) / samples))));
+}
+
 }  // namespace
 
 Histogram::Histogram(const GpuContext& context, const pipeline::Image& source, std::uint64_t revision,
@@ -63,8 +68,8 @@ Histogram::Histogram(const GpuContext& context, const pipeline::Image& source, s
 
     std::uint64_t pixels = 0;
     for (const auto& t : source->tiles) pixels += std::uint64_t{t.width()} * t.height();
-    pixels = std::min<std::uint64_t>(pixels, 0xFFFF'FFFFu);
-    stride_ = std::max<std::uint32_t>(1, static_cast<std::uint32_t>(std::ceil(std::sqrt(pixels / 1'000'000.0))));
+    pixels_ = std::min<std::uint64_t>(pixels, 0xFFFF'FFFFu);
+    stride_ = stride_for(pixels_, 1'000'000.0);
 
     groups_ = make_bind_groups(context, source);
     smooth_group_ = device.create_bind_group({"histogram_smooth",
@@ -117,6 +122,14 @@ void Histogram::set_view(const GpuContext& context, std::optional<CropView> view
 void Histogram::set_gamut(const GpuContext& context, OutputSpace gamut) {
     if (gamut == gamut_) return;
     gamut_ = gamut;
+    write_params(context);
+    dirty_ = true;
+}
+
+void Histogram::set_coarse(const GpuContext& context, bool coarse) {
+    if (coarse == coarse_) return;
+    coarse_ = coarse;
+    stride_ = stride_for(pixels_, coarse ? 250'000.0 : 1'000'000.0);
     write_params(context);
     dirty_ = true;
 }

@@ -54,6 +54,9 @@ public:
     void bind_output(const GpuContext& context, const pipeline::Image& source, std::uint64_t revision);
     void set_view(const GpuContext& context, std::optional<CropView> view);
     void set_gamut(const GpuContext& context, OutputSpace gamut);
+    // While values are dragged the histogram counts about a quarter of its usual samples: the
+    // same curve's shape at a quarter of the work. Dirty when it changes.
+    void set_coarse(const GpuContext& context, bool coarse);
     void write_params(const GpuContext& context);
 
     // Draws into the next of two targets of width × height and returns it.
@@ -90,6 +93,8 @@ private:
     std::uint32_t width_ = 0, height_ = 0;
     std::size_t next_ = 0;
     std::uint32_t stride_ = 1;
+    std::uint64_t pixels_ = 0;  // of the source it was sized for
+    bool coarse_ = false;
     OutputSpace gamut_ = OutputSpace::srgb;
     std::optional<CropView> view_;
     bool dirty_ = true;

@@ -59,6 +59,9 @@ base::Result<Device> Adapter::request_device(const DeviceDescriptor& descriptor)
     // The UI toolkit presents with the engine's device (the instance has the surface extensions).
     if (instance_->surfaces && has_device_extension(physical_, VK_KHR_SWAPCHAIN_EXTENSION_NAME))
         extensions.push_back(VK_KHR_SWAPCHAIN_EXTENSION_NAME);
+    // Its swapchain images may then live in memory the window system shares (a software device's).
+    const bool host_import = instance_->surfaces && has_device_extension(physical_, VK_EXT_EXTERNAL_MEMORY_HOST_EXTENSION_NAME);
+    if (host_import) extensions.push_back(VK_EXT_EXTERNAL_MEMORY_HOST_EXTENSION_NAME);
 
     float priority = 1.0f;
     VkDeviceQueueCreateInfo queue_info{VK_STRUCTURE_TYPE_DEVICE_QUEUE_CREATE_INFO};
@@ -81,6 +84,7 @@ base::Result<Device> Adapter::request_device(const DeviceDescriptor& descriptor)
     if (result != VK_SUCCESS) return base::fail(fmt::format("vkCreateDevice failed: {}", vk_result_name(result)));
     vkGetDeviceQueue(state->device, *family, 0, &state->queue);
     state->gate = std::make_unique<QueueGate>(state->queue);
+    state->host_import = host_import;
     vkGetPhysicalDeviceMemoryProperties(physical_, &state->memory_properties);
     VkPhysicalDeviceProperties properties;
     vkGetPhysicalDeviceProperties(physical_, &properties);
@@ -103,6 +107,10 @@ base::Result<Device> Adapter::request_device(const DeviceDescriptor& descriptor)
         times.queryCount = 2;
         if (vkCreateQueryPool(state->device, &times, nullptr, &state->slicing.times) != VK_SUCCESS)
             state->slicing.times = VK_NULL_HANDLE;
+        if (state->slicing.times && !state->make_slice_times_buffer()) {
+            vkDestroyQueryPool(state->device, state->slicing.times, nullptr);
+            state->slicing.times = VK_NULL_HANDLE;
+        }
     }
     VkCommandPoolCreateInfo pool_info{VK_STRUCTURE_TYPE_COMMAND_POOL_CREATE_INFO};
     pool_info.flags = VK_COMMAND_POOL_CREATE_RESET_COMMAND_BUFFER_BIT | VK_COMMAND_POOL_CREATE_TRANSIENT_BIT;
@@ -174,6 +182,34 @@ std::optional<std::uint32_t> DeviceState::memory_type(std::uint32_t bits, VkMemo
     return fallback;
 }
 
+bool DeviceState::make_slice_times_buffer() {
+    auto& s = slicing;
+    VkBufferCreateInfo info{VK_STRUCTURE_TYPE_BUFFER_CREATE_INFO};
+    info.size = 2 * sizeof(std::uint64_t);
+    info.usage = VK_BUFFER_USAGE_TRANSFER_DST_BIT;
+    info.sharingMode = VK_SHARING_MODE_EXCLUSIVE;
+    if (vkCreateBuffer(device, &info, nullptr, &s.times_buffer) != VK_SUCCESS) return false;
+    VkMemoryRequirements requirements;
+    vkGetBufferMemoryRequirements(device, s.times_buffer, &requirements);
+    const auto type = memory_type(requirements.memoryTypeBits,
+                                  VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT, 0);
+    VkMemoryAllocateInfo allocate{VK_STRUCTURE_TYPE_MEMORY_ALLOCATE_INFO};
+    allocate.allocationSize = requirements.size;
+    allocate.memoryTypeIndex = type.value_or(0);
+    void* host = nullptr;
+    if (!type || vkAllocateMemory(device, &allocate, nullptr, &s.times_memory) != VK_SUCCESS ||
+        vkBindBufferMemory(device, s.times_buffer, s.times_memory, 0) != VK_SUCCESS ||
+        vkMapMemory(device, s.times_memory, 0, VK_WHOLE_SIZE, 0, &host) != VK_SUCCESS) {
+        vkDestroyBuffer(device, s.times_buffer, nullptr);
+        if (s.times_memory) vkFreeMemory(device, s.times_memory, nullptr);
+        s.times_buffer = VK_NULL_HANDLE;
+        s.times_memory = VK_NULL_HANDLE;
+        return false;
+    }
+    s.times_host = static_cast<const std::uint64_t*>(host);
+    return true;
+}
+
 void DeviceState::name_object(VkObjectType type, std::uint64_t handle, const std::string& name) const {
     if (!instance->set_object_name || name.empty() || !handle) return;
     VkDebugUtilsObjectNameInfoEXT info{VK_STRUCTURE_TYPE_DEBUG_UTILS_OBJECT_NAME_INFO_EXT};
@@ -229,6 +265,8 @@ DeviceState::~DeviceState() {
     if (timeline) vkDestroySemaphore(device, timeline, nullptr);
     if (slicing.timeline) vkDestroySemaphore(device, slicing.timeline, nullptr);
     if (slicing.times) vkDestroyQueryPool(device, slicing.times, nullptr);
+    if (slicing.times_buffer) vkDestroyBuffer(device, slicing.times_buffer, nullptr);
+    if (slicing.times_memory) vkFreeMemory(device, slicing.times_memory, nullptr);
     vkDestroyDevice(device, nullptr);
 }
 
@@ -311,6 +349,7 @@ std::uint64_t Device::allocated_memory() const { return owner_->state->pool->all
 VkDevice Device::raw() const { return owner_->state->device; }
 VkPhysicalDevice Device::raw_physical() const { return owner_->state->physical; }
 VkQueue Device::raw_queue() const { return owner_->state->queue; }
+bool Device::imports_host_memory() const { return owner_->state->host_import; }
 QueueGate& Device::queue_gate() const { return *owner_->state->gate; }
 std::uint32_t Device::queue_family() const { return owner_->state->queue_family; }
 const std::shared_ptr<detail::DeviceState>& Device::state() const { return owner_->state; }

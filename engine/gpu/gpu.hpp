@@ -6,6 +6,7 @@
 // and as long as submitted work that uses it.
 #include <vulkan/vulkan.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <functional>
@@ -481,6 +482,10 @@ public:
     bool has_sliced_work() const;
     // The GPU time a slice aims at (8 ms unless set).
     void set_slice_budget(std::chrono::nanoseconds budget) const;
+    // Withdraws the sliced work of scopes that allowed it (see SlicedSubmissions): what of it is
+    // not sent yet is dropped but its queue writes, which still go in their place, and its mark
+    // is set. True when any work was withdrawn.
+    bool withdraw_sliced_work() const;
     void destroy() const;
     // Bytes of device memory held for buffers, textures and staging, in use or kept for reuse.
     std::uint64_t allocated_memory() const;
@@ -488,6 +493,8 @@ public:
     VkDevice raw() const;
     VkPhysicalDevice raw_physical() const;
     VkQueue raw_queue() const;
+    // Whether memory the host allocated can be imported (VK_EXT_external_memory_host).
+    bool imports_host_memory() const;
     // Whoever else calls into the queue (the window's renderer) holds this gate for each call.
     QueueGate& queue_gate() const;
     std::uint32_t queue_family() const;
@@ -503,9 +510,14 @@ private:
 // the whole of it. The commands and their order stay the same; large dispatches go as bands of
 // workgroups and large copies as bands of rows. Work submitted outside a scope, and every wait
 // for submitted work, first sends all that is left.
+//
+// Work done ahead of need may be given a mark: the work submitted in the scope may then be
+// withdrawn before it is all sent (Device::withdraw_sliced_work), which sets the mark; its
+// results are then unknown. A scope without a mark inside one with a mark keeps the outer one.
+using WithdrawalMark = std::shared_ptr<std::atomic<bool>>;
 class SlicedSubmissions {
 public:
-    explicit SlicedSubmissions(const Device& device);
+    explicit SlicedSubmissions(const Device& device, WithdrawalMark mark = nullptr);
     ~SlicedSubmissions();
     SlicedSubmissions(const SlicedSubmissions&) = delete;
     SlicedSubmissions& operator=(const SlicedSubmissions&) = delete;
@@ -513,6 +525,7 @@ public:
 private:
     Device device_;
     bool active_ = false;  // another thread slicing on the device keeps this one's work whole
+    WithdrawalMark outer_mark_;
 };
 
 struct DeviceDescriptor {

@@ -54,6 +54,7 @@ std::optional<VkResult> QueueGate::send_line_locked(bool by_holder, std::uint64_
         std::scoped_lock lock(line_mutex_);
         line.swap(line_);
         if (by_holder) sent_by_holders_ += line.size();
+        sent_ += line.size();
     }
     std::optional<VkResult> mine_result;
     for (const auto& [number, s] : line) {
@@ -72,7 +73,7 @@ std::optional<VkResult> QueueGate::send_line_locked(bool by_holder, std::uint64_
         submit.pCommandBufferInfos = &commands;
         submit.signalSemaphoreInfoCount = count;
         submit.pSignalSemaphoreInfos = signals;
-        const VkResult result = vkQueueSubmit2(queue_, 1, &submit, VK_NULL_HANDLE);
+        const VkResult result = vkQueueSubmit2(queue_, 1, &submit, s.fence);
         if (number == mine) {
             mine_result = result;
         } else if (result != VK_SUCCESS) {
@@ -96,6 +97,11 @@ bool QueueGate::line_waiting() const {
 std::uint64_t QueueGate::sent_by_holders() const {
     std::scoped_lock lock(line_mutex_);
     return sent_by_holders_;
+}
+
+std::uint64_t QueueGate::sent() const {
+    std::scoped_lock lock(line_mutex_);
+    return sent_;
 }
 
 }  // namespace irisel::gpu

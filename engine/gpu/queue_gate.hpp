@@ -23,7 +23,8 @@ public:
     QueueGate(const QueueGate&) = delete;
     QueueGate& operator=(const QueueGate&) = delete;
 
-    // One submission of the engine's: a command buffer (or none) and up to two timeline signals.
+    // One submission of the engine's: a command buffer (or none) and up to two semaphore signals
+    // (a binary semaphore ignores the value), and a fence signalled with it (or none).
     struct Submission {
         VkCommandBuffer commands = VK_NULL_HANDLE;
         struct Signal {
@@ -31,6 +32,7 @@ public:
             std::uint64_t value = 0;
         };
         Signal timeline_signals[2];
+        VkFence fence = VK_NULL_HANDLE;
     };
     // Queues the submission and sends the line unless another thread holds the gate. The
     // result of the submission when it went now; success when it waits in line (a failure
@@ -60,6 +62,8 @@ public:
     bool line_waiting() const;
     // Submissions of the line sent by a thread that held the gate for a call of its own.
     std::uint64_t sent_by_holders() const;
+    // Submissions of the line sent so far (tests).
+    std::uint64_t sent() const;
     // How long the other user's calls that wait for the queue (presents) have lately held the
     // gate: about what its frames cost the device. Zero when nobody else uses the queue.
     std::chrono::nanoseconds recent_hold() const;
@@ -78,6 +82,7 @@ private:
     std::uint64_t numbered_ = 0;
     std::optional<VkResult> failure_;
     std::uint64_t sent_by_holders_ = 0;
+    std::uint64_t sent_ = 0;
     std::chrono::steady_clock::time_point entered_;  // of the holder, under the gate
     std::atomic<std::int64_t> recent_hold_ns_{0};
 };

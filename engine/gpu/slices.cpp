@@ -197,12 +197,9 @@ void learn(Slicing& s, Clock::time_point now, std::optional<double> gpu_ns) {
 }  // namespace
 
 std::optional<double> DeviceState::slice_gpu_time() {
-    if (!slicing.times || !timestamps) return std::nullopt;
-    std::uint64_t stamps[2] = {0, 0};
-    if (vkGetQueryPoolResults(device, slicing.times, 0, 2, sizeof(stamps), stamps, sizeof(std::uint64_t),
-                              VK_QUERY_RESULT_64_BIT) != VK_SUCCESS)
-        return std::nullopt;
-    return static_cast<double>(timestamp_nanoseconds(stamps[0], stamps[1], *timestamps));
+    if (!slicing.times || !slicing.times_host || !timestamps) return std::nullopt;
+    // The slice copied them before it signalled its end.
+    return static_cast<double>(timestamp_nanoseconds(slicing.times_host[0], slicing.times_host[1], *timestamps));
 }
 
 bool DeviceState::slicing_here() const {
@@ -257,6 +254,7 @@ void DeviceState::enqueue_sliced_locked(std::vector<std::shared_ptr<CommandBuffe
     for (const auto& b : buffers) work.commands.insert(work.commands.end(), b->commands.begin(), b->commands.end());
     for (const auto& c : work.commands) mark_used(c, work.serial);
     work.buffers = std::move(buffers);
+    work.withdrawal = slicing.withdrawal;
     pending_writes = std::make_shared<CommandBufferState>();
     staging->retire(work.serial);
     slicing.backlog.push_back(std::move(work));
@@ -301,7 +299,11 @@ void DeviceState::send_slice_locked() {
         auto& work = s.backlog.front();
         while (work.next < work.commands.size() && !full) {
             const Command& c = work.commands[work.next];
-            if (const auto* push = std::get_if<CmdPushLabel>(&c)) {
+            if (work.withdrawn) {
+                record(work.bands_sent > 0 ? band(c, work.bands_sent, bands_of(c)->count - work.bands_sent) : c);
+                work.bands_sent = 0;
+                ++work.next;
+            } else if (const auto* push = std::get_if<CmdPushLabel>(&c)) {
                 work.open_labels.push_back(push->label);
                 record(c);
                 ++work.next;
@@ -355,7 +357,16 @@ void DeviceState::send_slice_locked() {
     if (!s.backlog.empty())
         for (std::size_t i = 0; i < s.backlog.front().open_labels.size(); ++i) recorder.record(CmdPopLabel{});
     recorder.finish();
-    if (s.times) vkCmdWriteTimestamp(cmd, VK_PIPELINE_STAGE_BOTTOM_OF_PIPE_BIT, s.times, 1);
+    if (s.times) {
+        vkCmdWriteTimestamp(cmd, VK_PIPELINE_STAGE_BOTTOM_OF_PIPE_BIT, s.times, 1);
+        vkCmdCopyQueryPoolResults(cmd, s.times, 0, 2, s.times_buffer, 0, sizeof(std::uint64_t),
+                                  VK_QUERY_RESULT_64_BIT | VK_QUERY_RESULT_WAIT_BIT);
+        VkMemoryBarrier to_host{VK_STRUCTURE_TYPE_MEMORY_BARRIER};
+        to_host.srcAccessMask = VK_ACCESS_TRANSFER_WRITE_BIT;
+        to_host.dstAccessMask = VK_ACCESS_HOST_READ_BIT;
+        vkCmdPipelineBarrier(cmd, VK_PIPELINE_STAGE_TRANSFER_BIT, VK_PIPELINE_STAGE_HOST_BIT, 0, 1, &to_host, 0, nullptr,
+                             0, nullptr);
+    }
     vkEndCommandBuffer(cmd);
     const std::uint64_t signal = done_work.serial;
     if (done_work.serial == 0) done_work.serial = s.backlog.front().serial;
@@ -396,12 +407,14 @@ void DeviceState::send_backlog_locked() {
 
 }  // namespace detail
 
-SlicedSubmissions::SlicedSubmissions(const Device& device) : device_(device) {
+SlicedSubmissions::SlicedSubmissions(const Device& device, WithdrawalMark mark) : device_(device) {
     auto& s = *device_.state();
     std::scoped_lock lock(s.mutex);
     if (s.slicing.depth > 0 && s.slicing.thread != std::this_thread::get_id()) return;
     s.slicing.thread = std::this_thread::get_id();
     ++s.slicing.depth;
+    outer_mark_ = s.slicing.withdrawal;
+    if (mark) s.slicing.withdrawal = std::move(mark);
     active_ = true;
 }
 
@@ -409,7 +422,33 @@ SlicedSubmissions::~SlicedSubmissions() {
     if (!active_) return;
     auto& s = *device_.state();
     std::scoped_lock lock(s.mutex);
+    s.slicing.withdrawal = std::move(outer_mark_);
     if (--s.slicing.depth == 0) s.slicing.thread.reset();
+}
+
+bool Device::withdraw_sliced_work() const {
+    auto& s = *owner_->state;
+    std::scoped_lock lock(s.mutex);
+    bool withdrawn = false;
+    for (auto& work : s.slicing.backlog) {
+        if (!work.withdrawal) continue;
+        const auto staged_write = [](const detail::Command& c) {
+            return std::holds_alternative<detail::CmdStagedBufferWrite>(c) ||
+                   std::holds_alternative<detail::CmdStagedTextureWrite>(c);
+        };
+        // A write that went in part goes on where it stopped; any other command is dropped whole.
+        auto rest = work.commands.begin() + static_cast<std::ptrdiff_t>(work.next);
+        if (rest != work.commands.end() && !staged_write(*rest)) work.bands_sent = 0;
+        work.commands.erase(
+            std::remove_if(rest, work.commands.end(), [&](const detail::Command& c) { return !staged_write(c); }),
+            work.commands.end());
+        work.open_labels.clear();
+        work.withdrawn = true;
+        work.withdrawal->store(true);
+        work.withdrawal.reset();
+        withdrawn = true;
+    }
+    return withdrawn;
 }
 
 bool Device::has_sliced_work() const {

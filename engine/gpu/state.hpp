@@ -440,6 +440,8 @@ struct SlicedWork {
     std::size_t next = 0;      // the first command not sent whole
     std::uint32_t bands_sent = 0;  // of that command, when it goes in bands
     std::vector<std::string> open_labels;  // labels pushed and not popped before `next`
+    WithdrawalMark withdrawal;  // set when the work may be withdrawn
+    bool withdrawn = false;     // only its queue writes are left: they go without counting
 };
 
 // The queue's slices: the backlog of sliced work, the slice on the GPU, and what each kind of
@@ -451,6 +453,11 @@ struct Slicing {
     // Without them a slice is timed by the polls, which also count what ran before it on the
     // queue (another thread's frames).
     VkQueryPool times = VK_NULL_HANDLE;
+    // The slice copies its timestamps here: reading the pool itself waits for the whole queue
+    // on some devices (lavapipe), the window's frames included.
+    VkBuffer times_buffer = VK_NULL_HANDLE;
+    VkDeviceMemory times_memory = VK_NULL_HANDLE;
+    const std::uint64_t* times_host = nullptr;
     std::uint64_t sent = 0;
     // When the slice on the GPU went, and when it was last seen still running.
     std::chrono::steady_clock::time_point sent_at, seen_running;
@@ -459,6 +466,7 @@ struct Slicing {
     std::chrono::nanoseconds budget{std::chrono::milliseconds(8)};
     std::optional<std::thread::id> thread;  // the thread whose submissions go in slices, while set
     int depth = 0;
+    WithdrawalMark withdrawal;  // of the innermost scope that gave one
 };
 
 struct DeviceState {
@@ -471,6 +479,7 @@ struct DeviceState {
     VkPhysicalDeviceLimits vk_limits{};
     Limits limits;  // the adapter's own
     std::optional<TimestampSupport> timestamps;
+    bool host_import = false;  // VK_EXT_external_memory_host is enabled
     std::string label;
 
     std::recursive_mutex mutex;  // submissions and callbacks lists
@@ -532,6 +541,7 @@ struct DeviceState {
     void send_slice_locked();
     // The GPU time of the last slice, when the device writes timestamps and the slice is done.
     std::optional<double> slice_gpu_time();
+    bool make_slice_times_buffer();
     void send_backlog_locked();
     bool send_commands_locked(VkCommandBuffer cmd, std::uint64_t signal, bool slice);
     VkCommandBuffer command_buffer_locked();

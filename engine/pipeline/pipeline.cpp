@@ -146,6 +146,7 @@ std::size_t Pipeline::regular_count() const {
 }
 
 std::vector<bool> Pipeline::stages_to_run(std::size_t n) {
+    forget_withdrawn();
     n = std::min(n, stages_.size());
     std::vector<bool> run(n, false);
     std::uint64_t expected = input_revision_;

@@ -107,6 +107,9 @@ public:
     gpu::Texture render_histogram(std::uint32_t width, std::uint32_t height, bool animate);
     void set_display_mode(OutputSpace gamut, OutputSpace display);
     void set_display_flag(bool clipping);
+    // The histograms of this pipeline and its chains count coarsely while values are dragged.
+    void set_coarse_histogram(bool coarse);
+    bool coarse_histogram() const { return coarse_histogram_; }
     void set_view(std::optional<display::CropView> view);
     void set_preview_size(std::optional<std::pair<std::uint32_t, std::uint32_t>> request);
     void set_preview_allowance(float allowance) { preview_allowance_ = allowance; }
@@ -115,6 +118,8 @@ public:
     display::ViewportOverlay* overlay() { return overlay_.get(); }
     Pipeline& preview_chain();
     bool refresh_preview();
+    // Renders the full resolution ahead of need, in slices that a drag's frames may withdraw
+    // (gpu::Device::withdraw_sliced_work): what they would have made is then made again.
     bool prerender_preview();
     DisplayPath display_path() const { return display_path_; }
     std::optional<std::pair<std::uint32_t, std::uint32_t>> preview_size() const { return preview_size_; }
@@ -161,6 +166,8 @@ private:
 
     Output histogram_source();
     float preview_factor() const;
+    // After the render ahead was withdrawn no stage's result is known.
+    void forget_withdrawn();
     gpu::Texture draw_full(std::uint32_t width, std::uint32_t height, const display::View& view);
 
     std::unique_ptr<display::ViewportOverlay> overlay_;
@@ -172,6 +179,7 @@ private:
     std::optional<Output> histogram_output_;
     display::OutputTransform display_output_;
     bool clipping_ = false;
+    bool coarse_histogram_ = false;
     std::optional<std::pair<std::uint32_t, std::uint32_t>> preview_size_;
     float preview_allowance_ = 1.0f;
     DisplayPath display_path_ = DisplayPath::full;
@@ -180,6 +188,7 @@ private:
     float window_[4] = {0, 0, 0, 0};
     float window_v_ = 0;
     std::shared_ptr<downscale::Cache> downscale_cache_ = std::make_shared<downscale::Cache>();
+    gpu::WithdrawalMark ahead_;  // of the last render ahead
 
     std::vector<StageEntry> stages_;
     std::vector<Image> preview_textures_;

@@ -51,6 +51,13 @@ void Pipeline::set_display_flag(bool clipping) {
     if (preview_chain_) preview_chain_->set_display_flag(clipping);
 }
 
+void Pipeline::set_coarse_histogram(bool coarse) {
+    coarse_histogram_ = coarse;
+    if (histogram_) histogram_->set_coarse(gpu_, coarse);
+    if (window_chain_) window_chain_->set_coarse_histogram(coarse);
+    if (preview_chain_) preview_chain_->set_coarse_histogram(coarse);
+}
+
 void Pipeline::set_view(std::optional<display::CropView> view) {
     crop_view_ = view;
     if (histogram_) histogram_->set_view(gpu_, view);
@@ -84,6 +91,7 @@ Pipeline& Pipeline::preview_chain() {
         preview_chain_ = std::make_unique<Pipeline>(downscale::build_chain(*downscale_cache_, *this, {0, 0, w, h}, w, h));
         preview_chain_->display_output_ = display_output_;
         preview_chain_->clipping_ = clipping_;
+        preview_chain_->coarse_histogram_ = coarse_histogram_;
         preview_chain_->crop_view_ = divided(crop_view_, preview_factor());
     }
     preview_chain_->parameters_ = parameters_;
@@ -158,6 +166,7 @@ gpu::Texture Pipeline::render_display_frame(std::uint32_t width, std::uint32_t h
                     downscale::build_chain(*downscale_cache_, *this, {x0, y0, x1 - x0, y1 - y0}, tw, th, donor));
                 window_chain_->display_output_ = display_output_;
                 window_chain_->clipping_ = clipping_;
+                window_chain_->coarse_histogram_ = coarse_histogram_;
                 window_[0] = x0 / rx, window_[1] = y0 / ry, window_[2] = x1 / rx, window_[3] = y1 / ry;
                 window_v_ = v;
             }
@@ -190,9 +199,11 @@ gpu::Texture Pipeline::render_histogram(std::uint32_t width, std::uint32_t heigh
     Pipeline* chosen = this;
     while (chosen->display_path_ != DisplayPath::full && chosen->preview_size_) chosen = &chosen->preview_chain();
     const Output out = chosen->histogram_source();
-    if (!chosen->histogram_)
+    if (!chosen->histogram_) {
         chosen->histogram_ = std::make_unique<display::Histogram>(chosen->gpu_, out.image, out.revision,
                                                                   chosen->display_output_.gamut, chosen->crop_view_);
+        chosen->histogram_->set_coarse(chosen->gpu_, chosen->coarse_histogram_);
+    }
     return chosen->histogram_->draw(chosen->gpu_, width, height, animate);
 }
 
@@ -225,9 +236,24 @@ bool Pipeline::refresh_preview() {
 
 bool Pipeline::prerender_preview() {
     if (!preview_size_ || is_up_to_date()) return false;
+    ahead_ = std::make_shared<std::atomic<bool>>(false);
+    gpu::SlicedSubmissions slices(gpu_.device, ahead_);
     render(true);
     histogram_source();
     return true;
+}
+
+void Pipeline::forget_withdrawn() {
+    if (!ahead_ || !ahead_->load()) return;
+    ahead_.reset();
+    for (auto& e : stages_) {
+        e.last_parameters.reset();
+        e.last_input_revision.reset();
+        e.last_output.reset();
+    }
+    contents_.clear();
+    histogram_output_.reset();
+    cached_image_.reset();
 }
 
 }  // namespace irisel::pipeline

@@ -1,6 +1,12 @@
 // The masked adjustments: every chosen layer in order, each blended by its weight, one pass.
 layout(local_size_x = 16, local_size_y = 16, local_size_z = 1) in;
 
+// Set false when no chosen layer uses the step: it is then not compiled at all (a software
+// device runs both sides of a branch for every pixel).
+layout(constant_id = 4) const bool kLayersClarity = true;
+layout(constant_id = 5) const bool kLayersTone = true;
+layout(constant_id = 6) const bool kLayersColor = true;
+
 layout(set = 0, binding = 2, std140) uniform MasksBlock {
     uint count;
     float clarity_scale;
@@ -12,14 +18,14 @@ layout(set = 0, binding = 7) uniform sampler linear_sampler;
 
 vec3 adjust(Layer l, vec3 c, float local) {
     c = matrix_apply(l.wb0.xyz, l.wb1.xyz, l.wb2.xyz, c) * l.exposure_gain;
-    if (l.clarity != 0.0) {
+    if (kLayersClarity && l.clarity != 0.0) {
         // The blurred luminance is of the stage's input: move it by the layer's exposure.
         c = local_contrast(c, local + log2(l.exposure_gain), l.clarity);
     }
-    if (l.brightness != 0.0 || l.contrast != 1.0 || l.highlights != 0.0 || l.shadows != 0.0) {
+    if (kLayersTone && (l.brightness != 0.0 || l.contrast != 1.0 || l.highlights != 0.0 || l.shadows != 0.0)) {
         c = srgb_to_linear(tone_apply(linear_to_srgb(c), ToneParams(l.brightness, l.contrast, l.highlights, l.shadows, 1.0)));
     }
-    if (l.saturation != 1.0 || l.vibrance != 0.0 || l.hue_shift.z != 0.0) {
+    if (kLayersColor && (l.saturation != 1.0 || l.vibrance != 0.0 || l.hue_shift.z != 0.0)) {
         c = color_apply(c, ColorParams(l.saturation, l.vibrance, 0.0, 0.0, l.hue_shift));
     }
     return c;
@@ -33,7 +39,7 @@ void main() {
     }
     vec2 p = vec2(gid + tile.origin) + 0.5;
     float local = 0.0;
-    if (masks.clarity_scale > 0.0) {
+    if (kLayersClarity && masks.clarity_scale > 0.0) {
         vec2 uv = p / (masks.clarity_scale * vec2(textureSize(clarity_tex, 0)));
         local = textureLod(sampler2D(clarity_tex, linear_sampler), uv, 0.0).r;
     }

@@ -2,7 +2,10 @@
 
 #include "engine/gpu/gpu_debug.hpp"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "engine/glsl.hpp"
 #include "engine/shaders/mask_canvas.hpp"
@@ -90,9 +93,8 @@ MaskedAdjustments::MaskedAdjustments(const GpuContext& context, const pipeline::
     (void)registered;
     const std::string_view pieces[] = {irisel::glsl::color_common, irisel::glsl::adjust_common, glsl::mask_common,
                                        glsl::masked_adjust};
-    auto module = utils::shader_module(context, "masked_adjustments", pieces);
+    module_ = utils::shader_module(context, "masked_adjustments", pieces);
     layout_ = stage_layout(context);
-    pipeline_ = utils::compute_pipeline(context, "masked_adjustments", module, "main", {layout_});
     uniform_ = context.device.create_buffer(
         {"masked_adjustments", sizeof(Masks), gpu::BufferUsage::uniform | gpu::BufferUsage::copy_dst, false});
     tile_origins_ = utils::tile_uniforms(context, "masked_adjustments_tiles", input->tiles);
@@ -109,8 +111,33 @@ MaskedAdjustments::MaskedAdjustments(const GpuContext& context, const pipeline::
     for (std::size_t i = 0; i < count; ++i)
         tiles_.push_back({input->tiles[i].texture.create_view(), output->tiles[i].texture.create_view(),
                           input->tiles[i].width(), input->tiles[i].height()});
-    local_contrast_.encode(context);
     bind_tiles(context, local_contrast_.view);
+}
+
+const gpu::ComputePipeline& MaskedAdjustments::pipeline_for(const GpuContext& context, const Masks& record) {
+    bool shoulder = false, vibrance = false, clarity = false, tone = false, colour = false;
+    for (std::uint32_t i = 0; i < std::min<std::uint32_t>(record.count, kMaxMaskLayers); ++i) {
+        const Layer& l = record.layers[i];
+        // The shader's own tests of the step.
+        shoulder = shoulder || l.highlights < 0.0f;
+        vibrance = vibrance || l.vibrance != 0.0f;
+        clarity = clarity || l.clarity != 0.0f;
+        tone = tone || l.brightness != 0.0f || l.contrast != 1.0f || l.highlights != 0.0f || l.shadows != 0.0f;
+        colour = colour || l.saturation != 1.0f || l.vibrance != 0.0f || l.hue_shift[2] != 0.0f;
+    }
+    clarity = clarity && record.clarity_scale > 0.0f;
+    // Constants 0 to 3 are the tone and colour steps shared with the develop pass; a layer's
+    // tone has no gamma and its colour no depth.
+    const bool steps[] = {false, shoulder, vibrance, false, clarity, tone, colour};
+    std::uint32_t bits = 0;
+    for (std::uint32_t k = 0; k < std::size(steps); ++k) bits |= steps[k] ? 1u << k : 0u;
+    auto& pipeline = pipelines_[bits];
+    if (!pipeline.state()) {
+        std::vector<gpu::PipelineConstant> constants;
+        for (std::uint32_t k = 0; k < std::size(steps); ++k) constants.push_back({k, (bits >> k) & 1u});
+        pipeline = utils::compute_pipeline(context, "masked_adjustments", module_, "main", {layout_}, std::move(constants));
+    }
+    return pipeline;
 }
 
 void MaskedAdjustments::bind_tiles(const GpuContext& context, const gpu::TextureView& clarity_view) {
@@ -130,7 +157,7 @@ void MaskedAdjustments::bind_tiles(const GpuContext& context, const gpu::Texture
               {7, sampler_}}}));
 }
 
-void MaskedAdjustments::analyse(const GpuContext& context) { local_contrast_.encode(context); }
+void MaskedAdjustments::analyse(const GpuContext&) { analysis_due_ = true; }
 
 void MaskedAdjustments::share_analysis(const GpuContext& context, MaskedAdjustments& other) {
     local_contrast_.adopt_shared(other.local_contrast_);
@@ -143,7 +170,10 @@ void MaskedAdjustments::encode(const GpuContext& context, const Parameters& para
         bind_tiles(context, local_contrast_.view);
     }
     const Masks record = masks_record(parameters, image_size_[0], image_size_[1], local_contrast_.step);
+    // The blurred luminance is made once a layer reads it (an adopted one is its donor's).
+    if (record.clarity_scale > 0.0f && std::exchange(analysis_due_, false)) local_contrast_.encode(context);
     context.queue.write_record(uniform_, 0, record);
+    pipeline_ = pipeline_for(context, record);
 
     auto encoder = context.device.create_command_encoder("masked_adjustments");
     auto pass = encoder.begin_compute_pass("masked_adjustments");

@@ -2,6 +2,7 @@
 // The "MaskedAdjustments" stage: the local adjustments of every active mask layer, each applied
 // to the result of the layers before it and blended by the layer's weight, in one pass a tile.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -54,13 +55,18 @@ public:
     const ops::LocalContrastBase& local_contrast() const { return local_contrast_; }
 
 private:
+    // The pipeline compiled for the steps the record's layers use.
+    const gpu::ComputePipeline& pipeline_for(const GpuContext& context, const Masks& record);
+
     struct TileBinding {
         gpu::TextureView input_view;
         gpu::TextureView output_view;
         std::uint32_t width = 0, height = 0;
     };
 
-    gpu::ComputePipeline pipeline_;
+    gpu::ShaderModule module_;
+    std::map<std::uint32_t, gpu::ComputePipeline> pipelines_;  // by the steps' bits
+    gpu::ComputePipeline pipeline_;                             // the last one used
     gpu::BindGroupLayout layout_;
     gpu::Sampler sampler_;
     gpu::Buffer uniform_;
@@ -71,6 +77,8 @@ private:
     std::shared_ptr<MaskCanvas> canvas_;
     std::uint32_t image_size_[2] = {0, 0};
     ops::LocalContrastBase local_contrast_;
+    // The input changed since the blurred luminance was made; only layers with clarity read it.
+    bool analysis_due_ = true;
 };
 
 }  // namespace irisel::shaders

@@ -1,4 +1,5 @@
 #include "records/edit/read_helpers.hpp"
+#include "records/json/checker.hpp"
 #include "records/edit/records_json.hpp"
 
 namespace vantrel_core::edit {
@@ -193,6 +194,10 @@ template void write_json(json::ValueWriter&, const CurvePoints&);
 template void write_json(json::ValueWriter&, const ToneCurve&);
 template void write_json(json::ValueWriter&, const ColorBands&);
 template void write_json(json::ValueWriter&, const DevelopParameters&);
+template void write_json(json::Checker&, const CurvePoints&);
+template void write_json(json::Checker&, const ToneCurve&);
+template void write_json(json::Checker&, const ColorBands&);
+template void write_json(json::Checker&, const DevelopParameters&);
 template Result<CurvePoints> read_curve_points(json::ValueReader&);
 template Result<ToneCurve> read_tone_curve(json::ValueReader&);
 template Result<ColorBands> read_color_bands(json::ValueReader&);

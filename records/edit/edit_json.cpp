@@ -1,4 +1,5 @@
 #include "records/edit/read_helpers.hpp"
+#include "records/json/checker.hpp"
 #include "records/edit/records_json.hpp"
 #include "records/json/text_reader.hpp"
 
@@ -197,7 +198,8 @@ std::string Edit::to_compact_json() const {
 }
 
 std::optional<std::string> Edit::unreadable_field() const {
-    json::Writer out(json::Style::Compact);
+    // Every number and text as the writer would meet it, without writing (or encoding) any.
+    json::Checker out;
     (void)write_json(out, *this);
     return out.first_unreadable();
 }
@@ -212,6 +214,7 @@ json::Result<Edit> Edit::from_json(std::string_view text) {
 
 template json::Result<void> write_json(json::Writer&, const Edit&);
 template json::Result<void> write_json(json::ValueWriter&, const Edit&);
+template json::Result<void> write_json(json::Checker&, const Edit&);
 template Result<Edit> read_edit(json::ValueReader&);
 
 }  // namespace vantrel_core::edit

@@ -1,4 +1,5 @@
 #include "records/edit/read_helpers.hpp"
+#include "records/json/checker.hpp"
 #include "records/edit/records_json.hpp"
 
 namespace vantrel_core::edit {
@@ -120,6 +121,10 @@ template void write_json(json::ValueWriter&, const PresetCopy&);
 template void write_json(json::ValueWriter&, const BloomParameters&);
 template void write_json(json::ValueWriter&, const NoiseParameters&);
 template void write_json(json::ValueWriter&, const SharpenParameters&);
+template void write_json(json::Checker&, const PresetCopy&);
+template void write_json(json::Checker&, const BloomParameters&);
+template void write_json(json::Checker&, const NoiseParameters&);
+template void write_json(json::Checker&, const SharpenParameters&);
 template Result<PresetCopy> read_preset_copy(json::ValueReader&);
 template Result<BloomParameters> read_bloom(json::ValueReader&);
 template Result<NoiseParameters> read_noise(json::ValueReader&);

@@ -1,4 +1,5 @@
 #include "records/edit/read_helpers.hpp"
+#include "records/json/checker.hpp"
 #include "records/edit/records_json.hpp"
 
 namespace vantrel_core::edit {
@@ -195,6 +196,11 @@ template void write_json(json::ValueWriter&, const LensEdit&);
 template void write_json(json::ValueWriter&, const Rect&);
 template void write_json(json::ValueWriter&, const Crop&);
 template void write_json(json::ValueWriter&, const HealSpot&);
+template void write_json(json::Checker&, const LensSliders&);
+template void write_json(json::Checker&, const LensEdit&);
+template void write_json(json::Checker&, const Rect&);
+template void write_json(json::Checker&, const Crop&);
+template void write_json(json::Checker&, const HealSpot&);
 template Result<LensSliders> read_lens_sliders(json::ValueReader&);
 template Result<LensEdit> read_lens(json::ValueReader&);
 template Result<Rect> read_rect(json::ValueReader&);

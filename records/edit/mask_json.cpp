@@ -1,4 +1,5 @@
 #include "records/edit/paint_json.hpp"
+#include "records/json/checker.hpp"
 #include "records/edit/read_helpers.hpp"
 #include "records/edit/records_json.hpp"
 #include "records/json/value.hpp"
@@ -338,6 +339,9 @@ template json::Result<void> write_json(json::Writer&, const Mask&);
 template void write_json(json::ValueWriter&, const LocalAdjustments&);
 template void write_json(json::ValueWriter&, const MaskShape&);
 template json::Result<void> write_json(json::ValueWriter&, const Mask&);
+template void write_json(json::Checker&, const LocalAdjustments&);
+template void write_json(json::Checker&, const MaskShape&);
+template json::Result<void> write_json(json::Checker&, const Mask&);
 template Result<LocalAdjustments> read_local_adjustments(json::ValueReader&);
 template Result<std::vector<Mask>> read_masks(json::ValueReader&);
 

@@ -1,5 +1,6 @@
 #include "records/edit/paint_json.hpp"
 
+#include "records/json/checker.hpp"
 #include "records/edit/masks/base64.hpp"
 #include "records/edit/masks/fill_png.hpp"
 #include "records/edit/read_helpers.hpp"
@@ -189,15 +190,16 @@ json::Result<void> write_paint_op(Out& out, const PaintOp& op) {
         out.key("erase");
         out.value_bool(stroke->erase);
         out.key("points");
-        out.value_string(Stroke::encode_points(stroke->points));
+        out.value_string(json::writes_bytes<Out>() ? Stroke::encode_points(stroke->points) : std::string());
         out.end_object();
         return {};
     }
     const Fill& fill = std::get<Fill>(op.value);
     // Encoded before anything of the operation is written, so a failure leaves no half object.
     std::vector<std::uint8_t> png;
-    if (auto r = masks::encode_fill_png(png, fill.pixels(), fill.width(), fill.height()); !r)
-        return std::unexpected(json::Error(json::ErrorKind::Unwritable, std::move(r.error())));
+    if constexpr (json::writes_bytes<Out>())
+        if (auto r = masks::encode_fill_png(png, fill.pixels(), fill.width(), fill.height()); !r)
+            return std::unexpected(json::Error(json::ErrorKind::Unwritable, std::move(r.error())));
     out.begin_object();
     out.key("op");
     out.value_string("fill");
@@ -207,7 +209,7 @@ json::Result<void> write_paint_op(Out& out, const PaintOp& op) {
     out.value_u64(fill.height());
     out.end_array();
     out.key("png");
-    out.value_string(masks::base64_encode(png));
+    out.value_string(json::writes_bytes<Out>() ? masks::base64_encode(png) : std::string());
     out.end_object();
     return {};
 }
@@ -223,6 +225,7 @@ json::Result<std::shared_ptr<const PaintOp>> read_paint_op(In& in) {
 
 template json::Result<void> write_paint_op(json::Writer&, const PaintOp&);
 template json::Result<void> write_paint_op(json::ValueWriter&, const PaintOp&);
+template json::Result<void> write_paint_op(json::Checker&, const PaintOp&);
 template json::Result<std::shared_ptr<const PaintOp>> read_paint_op(json::TextReader&);
 template json::Result<std::shared_ptr<const PaintOp>> read_paint_op(json::ValueReader&);
 

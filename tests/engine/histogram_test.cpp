@@ -51,6 +51,30 @@ TEST_F(HistogramTest, AllBlackFillsBinZeroAtFullHeight) {
     EXPECT_EQ(drawn->samples[(31 * 256 + 128) * 4 + 3], 0);  // no outline along an empty curve
 }
 
+TEST_F(HistogramTest, ACoarseHistogramCountsAQuarterOfThePixelsAndRecountsWhenItEnds) {
+    // 2049 × 256: about half a million pixels, all counted; a quarter of a million when coarse.
+    RgbaImageF32 pixels(2049, 256);
+    for (std::size_t i = 3; i < pixels.samples.size(); i += 4) pixels.samples[i] = 1.0f;
+    auto source = std::make_shared<buffer::InputBuffer>(buffer::InputBuffer::upload_linear(context(), pixels));
+    Histogram histogram(context(), source, 1, OutputSpace::srgb, std::nullopt);
+    EXPECT_EQ(histogram.stride(), 1u);
+    histogram.draw(context(), 64, 16, false);
+    ASSERT_FALSE(histogram.dirty());
+    histogram.set_coarse(context(), false);
+    EXPECT_FALSE(histogram.dirty());
+    histogram.set_coarse(context(), true);
+    EXPECT_TRUE(histogram.dirty());
+    EXPECT_EQ(histogram.stride(), 2u);
+    histogram.draw(context(), 64, 16, false);
+    // Every other column of each tile (1024 of the first, 1 of the second) and every other row.
+    EXPECT_EQ(bins<std::uint32_t>(histogram.raw_bins())[0], (1024u + 1u) * 128u);
+    EXPECT_EQ(bins<float>(histogram.display_bins())[0], 1.0f);
+    histogram.set_coarse(context(), false);
+    EXPECT_TRUE(histogram.dirty());
+    histogram.draw(context(), 64, 16, false);
+    EXPECT_EQ(bins<std::uint32_t>(histogram.raw_bins())[0], 2049u * 256u);
+}
+
 TEST_F(HistogramTest, WhiteSpikeDoesNotSetThePeak) {
     // Half the pixels clipped to white, half at a mid grey.
     auto source = image(0.2f, 1.0f);

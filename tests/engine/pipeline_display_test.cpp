@@ -124,6 +124,36 @@ TEST_F(PipelineDisplayTest, WhileOutOfDateTheVisibleWindowIsRenderedAtScreenReso
     EXPECT_EQ(p.display_path(), Pipeline::DisplayPath::full);
 }
 
+TEST_F(PipelineDisplayTest, ARenderAheadThatWasWithdrawnIsMadeAgain) {
+    const auto shifted = [] {
+        auto p = make(2049, 4);
+        p.add_modifier(modifier<testing::Shift<0>>());
+        p.set_preview_size(std::pair{512u, 1u});
+        p.set_parameters(testing::ShiftParameters<0>{2.0f, 0, 0});
+        return p;
+    };
+    auto whole = shifted();
+    ASSERT_TRUE(whole.prerender_preview());
+    const auto expected = testing::read_floats(context(), *whole.render(true).image);
+
+    // One command a slice: the render ahead is still under way when it is withdrawn.
+    device().set_slice_budget(std::chrono::nanoseconds(1));
+    struct Budget {
+        ~Budget() { device().set_slice_budget(std::chrono::milliseconds(8)); }
+    } restore;
+    auto p = shifted();
+    ASSERT_TRUE(p.prerender_preview());
+    ASSERT_TRUE(device().has_sliced_work());
+    ASSERT_TRUE(device().withdraw_sliced_work());
+    // A wait sends what is left at once.
+    device().poll(true);
+    EXPECT_FALSE(p.is_up_to_date());
+    EXPECT_TRUE(p.prerender_preview());
+    device().poll(true);
+    EXPECT_TRUE(p.is_up_to_date());
+    EXPECT_EQ(testing::read_floats(context(), *p.render(true).image), expected);
+}
+
 TEST_F(PipelineDisplayTest, TheWindowPathTurnsThePhotoAboutItsCentreAtEveryZoom) {
     // A smooth picture two tiles wide, shown through the window chain while a parameter changes
     // and through the full chain: both draw the same view, the window chain holding only the

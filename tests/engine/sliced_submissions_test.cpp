@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -217,6 +218,69 @@ TEST_F(SlicedSubmissions, ATextureDestroyedWhileItsWorkWaitsIsUsedFirst) {
     submit_produce_in_slices(source, sum, &target);
     source.destroy();
     EXPECT_EQ(bytes(target), whole.produced);
+}
+
+TEST_F(SlicedSubmissions, WithdrawnWorkDropsWhatIsNotSentButKeepsItsQueueWrites) {
+    device().set_slice_budget(1ns);
+    auto produced = texture(device(), "produced");
+    auto sum = testing::storage_buffer(context(), "sum", 4);
+    auto written = testing::storage_buffer(context(), "written", 4);
+    const std::uint32_t word = 0x600dcafe;
+    auto mark = std::make_shared<std::atomic<bool>>(false);
+    {
+        gpu::SlicedSubmissions scope(device(), mark);
+        // Its first slice: the queue write that clears the sum comes first, alone.
+        queue().write_buffer(sum, 0, std::as_bytes(std::span(&word, 1)));
+        auto encoder = device().create_command_encoder("produce");
+        record_produce(encoder, produced, sum);
+        queue().submit(encoder.finish());
+        // A write after the dispatch, with a submission of its own.
+        queue().write_buffer(written, 0, std::as_bytes(std::span(&word, 1)));
+        queue().submit(device().create_command_encoder("after").finish());
+    }
+    ASSERT_TRUE(device().has_sliced_work());
+    bool done = false;
+    queue().on_submitted_work_done([&] { done = true; });
+    EXPECT_TRUE(device().withdraw_sliced_work());
+    EXPECT_TRUE(mark->load());
+    // Nothing is left to withdraw; the writes still go, and the work still ends.
+    EXPECT_FALSE(device().withdraw_sliced_work());
+    poll_until_sent();
+    device().poll(true);
+    EXPECT_TRUE(done);
+    const auto as_word = [](const std::vector<std::byte>& bytes) {
+        std::uint32_t w = 0;
+        std::memcpy(&w, bytes.data(), 4);
+        return w;
+    };
+    EXPECT_EQ(as_word(read_buffer(written)), word);
+    // The dispatch never ran: the sum is as written and the texture as made.
+    EXPECT_EQ(as_word(read_buffer(sum)), word);
+    EXPECT_EQ(bytes(produced), std::vector<std::byte>(std::size_t{kWidth} * kHeight * 8));
+}
+
+TEST_F(SlicedSubmissions, WorkWithoutAMarkIsNeverWithdrawn) {
+    const Results whole = run(false);
+    device().set_slice_budget(1ns);
+    auto mark = std::make_shared<std::atomic<bool>>(false);
+    const Results sliced = run(true, [&] {
+        ASSERT_TRUE(device().has_sliced_work());
+        EXPECT_FALSE(device().withdraw_sliced_work());
+        poll_until_sent();
+    });
+    EXPECT_FALSE(mark->load());
+    EXPECT_EQ(sliced.consumed, whole.consumed);
+    EXPECT_EQ(sliced.sum, whole.sum);
+    // A scope without a mark inside one with a mark keeps the outer one.
+    auto produced = texture(device(), "produced");
+    auto sum = testing::storage_buffer(context(), "sum", 4);
+    {
+        gpu::SlicedSubmissions outer(device(), mark);
+        submit_produce_in_slices(produced, sum);
+    }
+    EXPECT_TRUE(device().withdraw_sliced_work());
+    EXPECT_TRUE(mark->load());
+    poll_until_sent();
 }
 
 }  // namespace sliced_submissions_test

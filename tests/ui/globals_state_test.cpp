@@ -302,6 +302,32 @@ TEST(RowModel, ScatteredRowsChangeInOnePassPerRun) {
     EXPECT_EQ(rows.count(), 1);
 }
 
+TEST(RowModel, MapRowsChangeWhereTheyLieAndACopyTakenBeforeKeepsItsValue) {
+    RowModel model;
+    QVariantList start;
+    for (int i = 0; i < 5; ++i) start.push_back(QVariantMap{{"n", i}, {"selected", false}});
+    model.set_rows(start);
+    start.clear();
+    const QVariant held = model.at(1);  // as a view's delegate holds its row
+    QSignalSpy changed(&model, &RowModel::dataChanged);
+    QSignalSpy rows(&model, &RowModel::rows_changed);
+    const std::size_t asked[] = {0, 1, 3, 4, 9};
+    model.change_map_rows(asked, [](int row, QVariantMap& m) {
+        if (row == 3) return false;  // unchanged
+        m.insert("selected", true);
+        return true;
+    });
+    ASSERT_EQ(changed.count(), 2);
+    EXPECT_EQ(changed[0][0].value<QModelIndex>().row(), 0);
+    EXPECT_EQ(changed[0][1].value<QModelIndex>().row(), 1);
+    EXPECT_EQ(changed[1][0].value<QModelIndex>().row(), 4);
+    EXPECT_EQ(rows.count(), 1);
+    for (int i : {0, 1, 4}) EXPECT_TRUE(model.at(i).toMap().value("selected").toBool()) << i;
+    EXPECT_FALSE(model.at(3).toMap().value("selected").toBool());
+    EXPECT_FALSE(held.toMap().value("selected").toBool());
+    EXPECT_EQ(model.at(4).toMap().value("n").toInt(), 4);
+}
+
 TEST(PlatformFlag, SettingItTwiceNotifiesOnce) {
     QQmlEngine engine;
     QQmlComponent component(&engine);

@@ -64,22 +64,27 @@ void install_crop_scroll(const Wiring& w) {
 // Accepts the event and does nothing.
 void install_no_op(const Wiring& w) { w.globals.get<LibraryState>().no_op_callback.install([] {}); }
 
-// Holds the cell only to hand it on: the frame request borrows by itself. The end of a drag asks
-// for a frame the same way, so that the frame records the drag as a history step.
-void install_redraw(const Wiring& w) {
-    auto& viewport = w.globals.get<ViewportState>();
-    for (auto* callback : {&viewport.redraw_callback, &viewport.interaction_ended_callback})
-        callback->install([weak = std::weak_ptr<EditorCell>(w.cell)] {
-            if (auto cell = weak.lock()) frame::request_frame(cell);
-        });
-}
-
 // A frame on the next turn of the event loop. Sizes follow property writes that handlers make
 // with the editor borrowed, so the request cannot borrow it at once.
 void frame_next_turn(const std::weak_ptr<EditorCell>& weak) {
     ui_timers().once(Millis{0}, [weak] {
         if (auto cell = weak.lock()) frame::request_frame(cell);
     });
+}
+
+// Holds the cell only to hand it on: the frame request borrows by itself. The end of a drag asks
+// for a frame the same way, so that the frame records the drag as a history step. A drag also
+// ends when its slider is hidden under the pointer, from inside the handler that hides it (a
+// photo opened while a slider is held): its frame is then asked for on the next turn.
+void install_redraw(const Wiring& w) {
+    auto& viewport = w.globals.get<ViewportState>();
+    for (auto* callback : {&viewport.redraw_callback, &viewport.interaction_ended_callback})
+        callback->install([weak = std::weak_ptr<EditorCell>(w.cell)] {
+            auto cell = weak.lock();
+            if (!cell) return;
+            if (cell->borrow_state() != 0) return frame_next_turn(weak);
+            frame::request_frame(cell);
+        });
 }
 
 // A new canvas size is read by the next frame.

@@ -30,7 +30,10 @@ std::optional<Size> preview_request(std::uint32_t canvas_width, std::uint32_t ca
                                     std::uint32_t input_height) {
     const float a = static_cast<float>(canvas_width) / static_cast<float>(std::max(1u, input_width));
     const float b = static_cast<float>(canvas_height) / static_cast<float>(std::max(1u, input_height));
-    const float fit = std::isnan(b) ? a : std::min(a, b);
+    return preview_at_fit(std::isnan(b) ? a : std::min(a, b), input_width, input_height);
+}
+
+std::optional<Size> preview_at_fit(float fit, std::uint32_t input_width, std::uint32_t input_height) {
     if (!(fit <= 0.75f)) return std::nullopt;
     const double k = std::min(fit, 1.0f);
     return Size{whole_at_least_one(input_width * k), whole_at_least_one(input_height * k)};

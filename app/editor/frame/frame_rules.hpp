@@ -20,6 +20,10 @@ bool compact_layout(double physical_width, float factor);
 // The preview size to ask the engine for on this canvas; none for full resolution.
 std::optional<Size> preview_request(std::uint32_t canvas_width, std::uint32_t canvas_height, std::uint32_t input_width,
                                     std::uint32_t input_height);
+// The same for the photo shown at fit `shown` screen pixels an image pixel (the fit the canvas
+// leaves once its covered strips and margins are taken off, of the crop as shown): the size at
+// which the editor shows it.
+std::optional<Size> preview_at_fit(float shown, std::uint32_t input_width, std::uint32_t input_height);
 // A preview already there serves a request when it is at least as wide and at most 1.25 times.
 bool keeps_preview(const Size& current, const std::optional<Size>& request);
 // What the engine should be told: none when the current preview stays (or no preview exists

@@ -1,6 +1,7 @@
 #include "app/editor/frame/render_display.hpp"
 
 #include "app/editor/edits/current_edit.hpp"
+#include "app/editor/frame/drag.hpp"
 #include "app/editor/frame/frame_rules.hpp"
 #include "app/editor/frame/hue_strips.hpp"
 #include "app/editor/frame/mask_hand_over.hpp"
@@ -146,15 +147,20 @@ void hand_edit_to_engine(Editor& editor) {
     if (hand_masks_to_engine(editor, pipeline)) editor.view_changed = true;
 }
 
-void update_preview(Editor& editor) {
+void update_preview(Editor& editor, bool dragging) {
     auto& pipeline = editor.open->pipeline();
     const std::uint32_t w = editor.viewport_size[0], h = editor.viewport_size[1];
-    if (w != 0 && h != 0 && pipeline.preview_size() && editor.deferred_refresh) {
-        // While the canvas is being resized the preview may stand in at up to half the pixels.
+    if (w != 0 && h != 0 && pipeline.preview_size() && (editor.deferred_refresh || dragging)) {
+        // While the canvas is being resized or values are dragged the preview stays and may
+        // stand in at up to half the pixels.
         pipeline.set_preview_allowance(2.0f);
     } else if (w != 0 && h != 0) {
         pipeline.set_preview_allowance(1.0f);
-        const auto request = preview_request(w, h, editor.open->width(), editor.open->height());
+        // At the size the photo is shown: the canvas's covered strips and margins show none of it.
+        const auto fit = viewport_transform(editor);
+        const auto request = fit && fit->scale > 0
+                                 ? preview_at_fit(1.0f / fit->scale, editor.open->width(), editor.open->height())
+                                 : preview_request(w, h, editor.open->width(), editor.open->height());
         if (const auto change = preview_change(pipeline.preview_size(), request)) pipeline.set_preview_size(*change);
     }
     if (pipeline.refresh_preview()) {
@@ -247,7 +253,7 @@ bool render_chain_ahead(Editor& editor, ui::MainWindowRoot& window) {
     {
         irisel::gpu::SlicedSubmissions slices(editor.gpu->device);
         hand_edit_to_engine(editor);
-        update_preview(editor);
+        update_preview(editor, false);
     }
     return editor.gpu->device.has_sliced_work();
 }
@@ -275,7 +281,14 @@ bool render_display(Editor& editor, ui::MainWindowRoot& window) {
     const Bounds bounds = photo_bounds(editor);
     hand_edit_to_engine(editor);
     push_hue_strips(editor, window);
-    update_preview(editor);
+    const bool dragging = drag_under_way(editor, window);
+    auto& pipeline = editor.open->pipeline();
+    // A drag's histograms count coarsely; the frame after it counts them in full again.
+    if (pipeline.coarse_histogram() != dragging) {
+        pipeline.set_coarse_histogram(dragging);
+        editor.histogram_changed = true;
+    }
+    update_preview(editor, dragging);
     push_overlays(editor, window, overlay_frame(editor));
     present(editor, window);
     draw_navigator(editor, window, fit, bounds, factor);

@@ -2,6 +2,7 @@
 
 #include "app/editor/edits/commit.hpp"
 #include "app/editor/fault.hpp"
+#include "app/editor/frame/drag.hpp"
 #include "app/editor/frame/present.hpp"
 #include "app/editor/frame/render_display.hpp"
 #include "app/editor/frame/sliced_work.hpp"
@@ -42,17 +43,15 @@ std::uint64_t monitor_millihertz(const Editor& editor) {
 void poll_gpu(const std::shared_ptr<EditorCell>& cell) {
     auto editor = cell->borrow_mut();
     if (!editor->gpu) return;
+    // A drag's frames come first: the full resolution waits until the drag has ended.
+    const bool dragging = yield_to_drag(*editor);
     editor->gpu->device.poll(false);
-    if (!editor->gpu_idle->load()) {
+    if (dragging || !editor->gpu_idle->load()) {
         arm_poll_timer(*editor, cell);
         return;
     }
-    bool rendered = false;
-    {
-        // Nobody waits for the full resolution: the window's frames go between its slices.
-        irisel::gpu::SlicedSubmissions slices(editor->gpu->device);
-        rendered = editor->open && editor->open->pipeline().prerender_preview();
-    }
+    // Nobody waits for the full resolution: the window's frames go between its slices.
+    const bool rendered = editor->open && editor->open->pipeline().prerender_preview();
     wait_for_gpu(*editor);
     keep_slices_moving(*editor, cell);
     if (rendered) {
@@ -144,6 +143,8 @@ void run_frame(const std::shared_ptr<EditorCell>& cell) {
         return;
     }
     QPointer<ui::MainWindowRoot> window = editor->window;
+    // A drag's frame waits behind no render ahead.
+    yield_to_drag(*editor);
     if (editor->gpu) editor->gpu->device.poll(false);
     // The next frame waits for the GPU and for the window to take the last one: input goes
     // first meanwhile, and no texture is drawn into while a frame may still sample it.

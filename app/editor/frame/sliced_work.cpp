@@ -1,5 +1,7 @@
 #include "app/editor/frame/sliced_work.hpp"
 
+#include "app/editor/frame/drag.hpp"
+
 namespace vantrel::editor::frame {
 
 void keep_slices_moving(Editor& editor, const std::shared_ptr<EditorCell>& cell) {
@@ -14,6 +16,7 @@ void keep_slices_moving(Editor& editor, const std::shared_ptr<EditorCell>& cell)
         if (!cell) return;
         auto editor = cell->borrow_mut();
         if (!editor->gpu) return;
+        yield_to_drag(*editor);
         editor->gpu->device.poll(false);
         if (!editor->gpu->device.has_sliced_work() && editor->slice_timer) editor->slice_timer->stop();
     });

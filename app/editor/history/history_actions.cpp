@@ -2,6 +2,7 @@
 
 #include "app/editor/crop/crop_actions.hpp"
 #include "app/editor/develop/push_develop_values.hpp"
+#include "app/editor/frame/drag.hpp"
 #include "app/editor/history/show_in_ui.hpp"
 #include "app/editor/is_idle.hpp"
 #include "app/editor/masks/mask_actions.hpp"
@@ -9,7 +10,6 @@
 #include "core/look/presets.hpp"
 #include "core/look/stage_parameters.hpp"
 #include "app/ui/globals/ui_globals.hpp"
-#include "app/ui/globals/viewport_state.hpp"
 
 namespace vantrel::editor::history {
 namespace {
@@ -34,11 +34,7 @@ bool prepare(Editor& editor, const ui::MainWindowRoot& window) {
 }  // namespace
 
 bool is_interacting(const Editor& editor, const ui::MainWindowRoot& window) {
-    const auto& viewport = ui::globals::UiGlobals::of(window).get<ui::globals::ViewportState>();
-    // A brush stroke or a shape being drawn is under way until its release; a handle held too.
-    const bool mask_gesture = !std::holds_alternative<image_develop::masks::GestureIdle>(editor.masks.gesture);
-    return viewport.interacting() || mask_gesture || editor.masks.drag.has_value() ||
-           (editor.tool == Tool::Heal && editor.spot_gesture.has_value()) || editor.editor_loading->load();
+    return frame::drag_under_way(editor, window) || editor.editor_loading->load();
 }
 
 bool may_move(const Editor& editor, const ui::MainWindowRoot& window) {

@@ -6,8 +6,7 @@
 
 namespace vantrel::editor::history {
 
-// The user is still at it: the viewport reports an interaction, a mask handle or a spot is held,
-// or a photo is loading.
+// The user is still at it: a drag is under way (frame/drag.hpp) or a photo is loading.
 bool is_interacting(const Editor& editor, const ui::MainWindowRoot& window);
 
 // Moves act only with the crop tool closed, the user not interacting and the window idle.

@@ -132,6 +132,8 @@ public:
     std::vector<ThumbnailSlot> thumbnail_slots;
     std::uint64_t thumbnail_bytes = 0;
     std::uint64_t generation = 0;
+    // Of `photos` as listed, in their order; none until a listing gave it.
+    std::optional<ListingFingerprint> listed;
     thumbnails::Range visible_range;
 
     // The folder and its reading.
@@ -226,8 +228,10 @@ public:
     // --- watching the open folder
     // The watch timer's tick: starts a re-read of the open folder unless one is under way.
     void start_watch();
+    // With the listing's fingerprint, a tick that finds the folder as it was compares nothing.
     void on_folder_watched(const std::filesystem::path& path, base::Result<std::vector<LibraryPhoto>> listing,
-                           std::size_t left_out = 0, std::size_t folders_left_out = 0);
+                           std::size_t left_out = 0, std::size_t folders_left_out = 0,
+                           std::optional<ListingFingerprint> fingerprint = std::nullopt);
     // Says how many photo files (and a card's sub-folders) of the folder weren't listed for their
     // names, when that changed.
     void tell_left_out(const std::filesystem::path& path, std::size_t left_out, std::size_t folders_left_out = 0);

@@ -130,6 +130,7 @@ void Library::apply_prepared_folder(const std::filesystem::path& path, PreparedF
         ++generation;
     }
     photos = std::move(prepared.photos);
+    listed = prepared.fingerprint;
     thumbnail_slots.assign(photos.size(), {});
     selected.assign(photos.size(), false);
     current.reset();

@@ -21,21 +21,19 @@ void Library::marks_changed_in(std::span<const std::size_t> rows) {
     auto* model = grid();
     if (!model) return;
     const std::size_t count = std::min(view.size(), static_cast<std::size_t>(model->count()));
-    // Only the marks of a shown row change: its other fields stay as they are, so that a
-    // selection of thousands costs a copy of each row, not a new row.
+    // Only the marks of a shown row change, in the row itself: its other fields stay as they
+    // are, so that a selection of thousands changes two fields of each row.
     const QString flag_key = QStringLiteral("flag"), rating_key = QStringLiteral("rating");
-    std::vector<std::pair<int, QVariant>> changed;
-    for (const std::size_t r : rows) {
-        if (r >= count) continue;
-        const std::size_t index = view[r];
-        QVariantMap shown = model->at(static_cast<int>(r)).toMap();
+    model->change_map_rows(rows, [&](int r, QVariantMap& shown) {
+        if (static_cast<std::size_t>(r) >= count) return false;
+        const std::size_t index = view[static_cast<std::size_t>(r)];
         const int flag = photos[index].flag, rating = photos[index].rating;
-        if (shown.value(flag_key).toInt() == flag && shown.value(rating_key).toInt() == rating) continue;
+        auto f = shown.constFind(flag_key), g = shown.constFind(rating_key);
+        if (f != shown.cend() && g != shown.cend() && f->toInt() == flag && g->toInt() == rating) return false;
         shown.insert(flag_key, flag);
         shown.insert(rating_key, rating);
-        changed.emplace_back(static_cast<int>(r), std::move(shown));
-    }
-    model->set_some_rows(changed);
+        return true;
+    });
 }
 
 void Library::apply_stored_marks(std::uint64_t for_generation, const std::vector<StoredMarks>& marks) {

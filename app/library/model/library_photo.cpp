@@ -1,11 +1,26 @@
 #include "app/library/model/library_photo.hpp"
 
+#include "base/blake3.hpp"
 #include "base/unicode.hpp"
 
 #include <array>
+#include <span>
 #include <string_view>
 
 namespace vantrel::library {
+
+ListingFingerprint listing_fingerprint(const std::vector<LibraryPhoto>& photos) {
+    base::Blake3 hash;
+    for (const auto& photo : photos) {
+        const std::string& path = photo.path.native();
+        const std::uint64_t numbers[] = {path.size(), photo.size, photo.modified ? 1u : 0u,
+                                         photo.modified ? static_cast<std::uint64_t>(photo.modified->seconds) : 0u,
+                                         photo.modified ? photo.modified->nanoseconds : 0u};
+        hash.update(path);
+        hash.update(std::span(reinterpret_cast<const std::uint8_t*>(numbers), sizeof numbers));
+    }
+    return hash.finalize();
+}
 
 std::string upper_extension(const std::filesystem::path& path) {
     const std::string name = path.filename().native();

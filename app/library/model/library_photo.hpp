@@ -3,8 +3,10 @@
 // read later, and the culling marks mirrored from its saved edit.
 #include <cstdint>
 #include <filesystem>
+#include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace vantrel::library {
 
@@ -35,6 +37,11 @@ struct LibraryPhoto {
 // The text after the final component's last ".", ASCII upper case; empty without a dot, when the
 // dot comes first, or for "..".
 std::string upper_extension(const std::filesystem::path& path);
+
+// What a watch tick compares a new listing with: the paths, sizes and modification times in
+// order, as a hash made on the thread that read the listing.
+using ListingFingerprint = std::array<std::uint8_t, 32>;
+ListingFingerprint listing_fingerprint(const std::vector<LibraryPhoto>& photos);
 bool is_raw_extension_text(std::string_view upper_extension);
 
 }  // namespace vantrel::library

@@ -68,15 +68,18 @@ std::optional<std::size_t> Library::select_single(int requested) {
 
 void Library::refresh_marks() {
     if (auto* model = grid()) {
-        const std::size_t rows = std::min(view.size(), static_cast<std::size_t>(model->count()));
-        std::vector<std::pair<int, QVariant>> changed;
-        for (std::size_t r = 0; r < rows; ++r) {
-            const std::size_t index = view[r];
+        std::vector<std::size_t> rows(std::min(view.size(), static_cast<std::size_t>(model->count())));
+        for (std::size_t r = 0; r < rows.size(); ++r) rows[r] = r;
+        // The selected field of each row where it lies: selecting thousands copies no row.
+        const QString key = QStringLiteral("selected");
+        model->change_map_rows(rows, [&](int r, QVariantMap& shown) {
+            const std::size_t index = view[static_cast<std::size_t>(r)];
             const bool flag = index < selected.size() && selected[index];
-            if (model->at(static_cast<int>(r)).toMap().value(QStringLiteral("selected")).toBool() != flag)
-                changed.emplace_back(static_cast<int>(r), grid_item(index).to_row());
-        }
-        model->set_some_rows(changed);
+            auto field = shown.constFind(key);
+            if (field != shown.cend() && field->toBool() == flag) return false;
+            shown.insert(key, flag);
+            return true;
+        });
     }
     set_selected_count();
 }

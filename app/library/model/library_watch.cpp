@@ -35,19 +35,27 @@ void Library::start_watch() {
         std::size_t left_out = 0, folders_left_out = 0;
         auto listing = guarded<std::vector<LibraryPhoto>>(
             [&] { return read_folder(path, as_card, is_image_file, &left_out, &folders_left_out); });
+        std::optional<ListingFingerprint> fingerprint;
+        if (listing) fingerprint = listing_fingerprint(*listing);
         sink([path, listing = std::make_shared<base::Result<std::vector<LibraryPhoto>>>(std::move(listing)), left_out,
-              folders_left_out](Library& library) {
-            library.on_folder_watched(path, std::move(*listing), left_out, folders_left_out);
+              folders_left_out, fingerprint](Library& library) {
+            library.on_folder_watched(path, std::move(*listing), left_out, folders_left_out, fingerprint);
         });
     });
 }
 
 void Library::on_folder_watched(const std::filesystem::path& path, base::Result<std::vector<LibraryPhoto>> listing,
-                                std::size_t left_out, std::size_t folders_left_out) {
+                                std::size_t left_out, std::size_t folders_left_out,
+                                std::optional<ListingFingerprint> fingerprint) {
     watch_under_way = false;
     if (listing) {
         watch_failure.reset();
-        apply_changes(path, std::move(*listing));
+        // The same photos in the same order: nothing to compare on this thread.
+        const bool same = fingerprint && listed == fingerprint && folder && same_path(*folder, path) && !folder_being_read;
+        if (!same) {
+            apply_changes(path, std::move(*listing));
+            if (fingerprint && folder && same_path(*folder, path) && !folder_being_read) listed = fingerprint;
+        }
         tell_left_out(path, left_out, folders_left_out);
         return;
     }
@@ -64,6 +72,7 @@ void Library::on_folder_watched(const std::filesystem::path& path, base::Result<
     }
     watch_failure.reset();
     if (ui_.state) ui_.state->set_has_card_facts(false);
+    listed.reset();
     apply_changes(path, {});
 }
 

@@ -55,6 +55,7 @@ PreparedFolder prepare_folder(std::vector<LibraryPhoto> listing, const ViewOptio
     PreparedFolder out;
     out.photos = std::move(listing);
     const auto& photos = out.photos;
+    out.fingerprint = listing_fingerprint(photos);
     out.paths.reserve(photos.size());
     out.all.reserve(photos.size());
     for (std::size_t i = 0; i < photos.size(); ++i) {

@@ -35,6 +35,7 @@ ViewOptions fresh_options(const ViewOptions& current);
 
 struct PreparedFolder {
     std::vector<LibraryPhoto> photos;
+    ListingFingerprint fingerprint{};
     // The photos' paths in folder order, for the thumbnails.
     std::vector<std::filesystem::path> paths;
     std::vector<TypeChoice> type_choices;

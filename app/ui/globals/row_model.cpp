@@ -84,4 +84,29 @@ void RowModel::set_some_rows(const std::vector<std::pair<int, QVariant>>& change
     if (any) emit rows_changed();
 }
 
+void RowModel::change_map_rows(std::span<const std::size_t> rows, const std::function<bool(int, QVariantMap&)>& change) {
+    bool any = false;
+    int first = -1, last = -1;
+    const auto flush = [&] {
+        if (first >= 0) emit dataChanged(index(first), index(last), {value_role});
+        first = last = -1;
+    };
+    for (const std::size_t r : rows) {
+        if (r >= static_cast<std::size_t>(count())) continue;
+        const int row = static_cast<int>(r);
+        QVariant& value = rows_[row];
+        if (value.metaType() != QMetaType::fromType<QVariantMap>()) continue;
+        if (!change(row, *static_cast<QVariantMap*>(value.data()))) continue;
+        any = true;
+        if (first >= 0 && row == last + 1) {
+            last = row;
+            continue;
+        }
+        flush();
+        first = last = row;
+    }
+    flush();
+    if (any) emit rows_changed();
+}
+
 }  // namespace vantrel::ui::globals

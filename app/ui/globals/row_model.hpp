@@ -5,6 +5,8 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -43,6 +45,10 @@ public:
     // rows and one rows_changed for all (a selection of thousands costs the views one pass).
     // Rows outside the list are ignored.
     void set_some_rows(const std::vector<std::pair<int, QVariant>>& changes);
+    // Fields of map rows changed where they lie, the rows given in ascending order; `change`
+    // says whether it changed its row. Signals as set_some_rows does. A row no view holds a copy
+    // of is changed without copying it (a selection of thousands changes one field of each).
+    void change_map_rows(std::span<const std::size_t> rows, const std::function<bool(int, QVariantMap&)>& change);
 
 Q_SIGNALS:
     void count_changed();

@@ -3,6 +3,8 @@
 // hand-over of the crop and the display spaces.
 #include "app/editor/frame/render_display.hpp"
 
+#include "app/editor/frame/request_frame.hpp"
+
 #include "app/editor/load/open_photo_record.hpp"
 #include "app/editor/viewport/geometry.hpp"
 #include "app/ui/common/engine_image.hpp"
@@ -10,6 +12,8 @@
 #include "app/ui/globals/heal_state.hpp"
 #include "app/ui/globals/masks_state.hpp"
 #include "app/ui/globals/ui_globals.hpp"
+#include "app/ui/globals/viewport_state.hpp"
+#include "engine/gpu/queue_gate.hpp"
 #include "core/look/stage_parameters.hpp"
 #include "support/temp_folder.hpp"
 
@@ -24,6 +28,7 @@
 
 #include <chrono>
 #include <functional>
+#include <thread>
 
 namespace editor_test {
 namespace {
@@ -365,6 +370,119 @@ TEST_F(FrameDisplay, OverlaysFollowTheViewAndEmptyOnceWhenTheToolCloses) {
     EXPECT_EQ(heal.spots()->count(), 0);
     EXPECT_EQ(heal.markers()->count(), 0);
     EXPECT_TRUE(heal.arrows().isEmpty());
+}
+
+TEST_F(FrameDisplay, ThePreviewIsTheShownSizeAndADragsHistogramCountsCoarsely) {
+    open_photo();
+    settle();
+    auto& pipeline = cell->borrow()->open->pipeline();
+    // 2049 × 1300 fitted into the canvas less its margins.
+    const auto fit = viewport_transform(*cell->borrow());
+    ASSERT_TRUE(fit);
+    const auto size = frame::preview_at_fit(1.0f / fit->scale, 2049, 1300);
+    ASSERT_TRUE(size);
+    EXPECT_EQ(pipeline.preview_size(), size);
+    EXPECT_LT(size->first, 1000u);
+    auto* histogram = pipeline.preview_chain().histogram();
+    ASSERT_TRUE(histogram);
+    const std::uint32_t stride = histogram->stride();
+
+    auto& viewport = global<ui::globals::ViewportState>();
+    viewport.set_interacting(true);
+    {
+        auto editor = cell->borrow_mut();
+        editor->edit.develop.exposure = 0.5f;
+        editor->edit_changed = true;
+    }
+    frame();
+    EXPECT_EQ(histogram->stride(), 2 * stride);
+    // The drag leaves the preview as it is, whatever the canvas does meanwhile.
+    set_canvas(700, 500);
+    frame();
+    EXPECT_EQ(pipeline.preview_size(), size);
+    set_canvas(1000, 700);
+
+    viewport.set_interacting(false);
+    const qint64 before = shown("histogram_image");
+    frame();
+    EXPECT_EQ(histogram->stride(), stride);
+    EXPECT_NE(shown("histogram_image"), before);
+}
+
+// The editor's own frame loop on a manual clock: the render ahead starts 300 ms after the last
+// frame and goes to the queue a slice at a time, one command a slice here.
+TEST_F(FrameDisplay, ADragsFrameWaitsBehindNoRenderAheadWhichStartsAgainOnceTheDragEnds) {
+    ManualTimers timers;
+    ScopedTimers scoped(timers);
+    const irisel::gpu::Device device = cell->borrow()->gpu->device;
+    struct Budget {
+        irisel::gpu::Device device;
+        ~Budget() { device.set_slice_budget(std::chrono::milliseconds(8)); }
+    } restore{device};
+    open_photo();
+    auto& viewport = global<ui::globals::ViewportState>();
+    // Time passes a millisecond at a time until the viewport is drawn again (or 5 s went by).
+    const auto until_drawn = [&] {
+        const qint64 before = shown("viewport_image");
+        for (int ms = 0; ms < 5000 && shown("viewport_image") == before; ++ms) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            device.poll(false);
+            timers.advance(Millis{1});
+        }
+        EXPECT_NE(shown("viewport_image"), before);
+    };
+    // A move of the Exposure slider while it is held: what went to the queue until it showed.
+    const auto drag_frame = [&](float exposure) {
+        viewport.set_interacting(true);
+        {
+            auto editor = cell->borrow_mut();
+            editor->edit.develop.exposure = exposure;
+            editor->edit_changed = true;
+        }
+        const std::uint64_t sent = device.queue_gate().sent();
+        frame::request_frame(cell);
+        until_drawn();
+        return device.queue_gate().sent() - sent;
+    };
+    const auto up_to_date = [&] { return cell->borrow()->open->pipeline().is_up_to_date(); };
+    // The frames that ease the histogram in ask for more until it has settled (in real time).
+    const auto settle_frames = [&] {
+        for (int i = 0; i < 1000 && cell->borrow()->frame_pending; ++i) {
+            device.poll(true);
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            timers.advance(Millis{20});
+        }
+        device.poll(true);
+        EXPECT_FALSE(cell->borrow()->frame_pending);
+    };
+
+    frame::request_frame(cell);
+    until_drawn();
+    const std::uint64_t alone = drag_frame(0.5f);
+    viewport.set_interacting(false);
+    settle_frames();
+
+    device.set_slice_budget(std::chrono::nanoseconds(1));
+    timers.advance(Millis{300});
+    ASSERT_TRUE(device.has_sliced_work());
+    // The drag's frame takes no more to the queue than without the render ahead: what was left of
+    // it was withdrawn, but the queue writes that came with it (one slice).
+    EXPECT_LE(drag_frame(0.8f), alone + 1);
+    EXPECT_FALSE(device.has_sliced_work());
+    // While the slider is held, no render ahead starts.
+    settle_frames();
+    timers.advance(Millis{400});
+    EXPECT_FALSE(device.has_sliced_work());
+    EXPECT_FALSE(up_to_date());
+
+    // Released, the full resolution is rendered with the exposure the drag left.
+    viewport.set_interacting(false);
+    frame::request_frame(cell);
+    settle_frames();
+    timers.advance(Millis{300});
+    EXPECT_TRUE(device.has_sliced_work());
+    device.poll(true);
+    EXPECT_TRUE(up_to_date());
 }
 
 }  // namespace

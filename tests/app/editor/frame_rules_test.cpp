@@ -62,6 +62,24 @@ INSTANTIATE_TEST_SUITE_P(
         PreviewCase{"exactly_three_quarters_asks", std::nullopt, 3000, 2250, std::optional<Size>{Size{3000, 2250}}}),
     [](const auto& info) { return test_support::case_name(info.index, info.param.name); });
 
+TEST(FrameRules, ThePreviewIsTheSizeThePhotoIsShownAt) {
+    struct Case {
+        float shown;
+        std::optional<Size> preview;
+    };
+    const Case cases[] = {
+        {0.25f, Size{1000, 750}},
+        {0.1617f, Size{647, 485}},  // rounded
+        {0.75f, Size{3000, 2250}},
+        {0.7501f, std::nullopt},  // near full size: the full resolution
+        {0.0001f, Size{1, 1}},    // at least a pixel
+        {std::nanf(""), std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(frame::preview_at_fit(c.shown, 4000, 3000), c.preview) << c.shown;
+    // The canvas's request is the same for the fit it gives.
+    EXPECT_EQ(frame::preview_request(1000, 800, 4000, 3000), frame::preview_at_fit(0.25f, 4000, 3000));
+}
+
 TEST(FrameRules, ZoomTexts) {
     EXPECT_EQ(frame::zoom_label(100 / 9.5f), "9.5%");
     EXPECT_EQ(frame::zoom_label(3), "33%");

@@ -71,6 +71,19 @@ TEST_F(WindowFixture, RegistrarInstallsEachBuiltRowOnceAndTheHandlersWork) {
     EXPECT_FALSE(cell->borrow()->frame_pending);
     EXPECT_EQ(cell->borrow_state(), 0);
 
+    // A drag that ends inside a handler holding the editor (its slider hidden as a photo opens)
+    // asks for its frame on the next turn instead of borrowing the editor again.
+    {
+        auto held = cell->borrow_mut();
+        viewport.interaction_ended();
+    }
+    EXPECT_FALSE(cell->borrow()->frame_pending);
+    EXPECT_EQ(timers.pending(), 1u);
+    // The request, then the frame it asked for.
+    timers.advance(vantrel::editor::Millis{0});
+    EXPECT_EQ(timers.pending(), 0u);
+    EXPECT_FALSE(cell->borrow()->frame_pending);
+
     // A histogram box of another size: the frame that draws it is asked for on the next turn,
     // since the size may come from a handler that holds the editor.
     global<EditorState>().histogram_resized();

@@ -190,6 +190,39 @@ TEST_F(MaskedAdjustmentsTest, ClarityMatchesTheDevelopPass) {
     EXPECT_TRUE(changed);
 }
 
+// The blurred luminance is made only for layers with clarity: none while no layer has any, and
+// made for the input as it is when a layer takes clarity later.
+TEST_F(MaskedAdjustmentsTest, TheLocalContrastBaseIsMadeOnlyWhenALayerReadsIt) {
+    auto picture = test_picture(kW, kH);
+    for (std::uint32_t y = 0; y < kH; ++y)
+        for (std::uint32_t x = 0; x < kW; ++x)
+            for (int ch = 0; ch < 3; ++ch)
+                picture.samples[(std::size_t{y} * kW + x) * 4 + ch] *= x < 900 ? 0.05f : (x < 1400 ? 1.0f : 0.3f);
+    pipeline::Pipeline p(context(), upload(context(), picture));
+    p.add_modifier(pipeline::stages::masked_adjustments());
+    irisel::testing::CommandCounter counter(device());
+    MaskParameters params;
+    MaskLayer l;
+    l.shape.value = MaskShape::Whole{};
+    l.adjust.saturation = 0.3f;
+    params.layers = {l};
+    p.set_parameters(params);
+    p.render(false);
+    EXPECT_EQ(counter.dispatched("masked_adjustments"), 2);
+    EXPECT_EQ(counter.dispatched("downsample") + counter.dispatched("blur"), 0);
+
+    counter.reset();
+    params.layers[0].adjust.saturation = 0.0f;
+    params.layers[0].adjust.clarity = 0.8f;
+    p.set_parameters(params);
+    const auto masked = read_floats(context(), *p.render(false).image);
+    EXPECT_GT(counter.dispatched("downsample") + counter.dispatched("blur"), 0);
+    // As a stage that made it at once would have: as the develop pass's clarity.
+    MaskParameters fresh;
+    fresh.layers = params.layers;
+    EXPECT_EQ(masked, run(picture, fresh));
+}
+
 TEST_F(MaskedAdjustmentsTest, CanvasRevisionAndHandleReRunTheStage) {
     const auto picture = test_picture(kW, kH);
     pipeline::Pipeline p(context(), upload(context(), picture));

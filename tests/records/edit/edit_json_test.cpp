@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <limits>
 
@@ -160,6 +161,47 @@ TEST(EditJson, DevelopParametersAsAPresetsAdjustments) {
     auto back = edit::DevelopParameters::from_json(in);
     ASSERT_TRUE(back);
     EXPECT_EQ(*back, d);
+}
+
+// The history's check walks the edit without writing it (mask fills are never encoded) and
+// names the same field the writer would.
+TEST(EditJson, TheCheckNamesTheFieldTheWriterWould) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const auto with_masks = [] {
+        edit::Edit e;
+        std::vector<std::uint8_t> half(512 * 256, 0);
+        std::fill(half.begin(), half.begin() + half.size() / 2, 255);
+        edit::Mask brush;
+        brush.name = "Brush 1";
+        brush.paint.push_back(std::make_shared<const edit::PaintOp>(edit::PaintOp{*edit::Fill::make(512, 256, half)}));
+        brush.paint.push_back(std::make_shared<const edit::PaintOp>(edit::PaintOp{edit::Stroke{20, 0.5f, 1, false, {{3, 4}, {9, 9}}}}));
+        e.masks.push_back(brush);
+        e.masks.push_back(edit::Mask{});
+        return e;
+    };
+    struct Case {
+        const char* field;
+        std::function<void(edit::Edit&)> spoil;
+    };
+    const Case cases[] = {
+        {nullptr, [](edit::Edit&) {}},
+        {"develop.exposure", [&](edit::Edit& e) { e.develop.exposure = nan; }},
+        {"masks.1.adjust.exposure", [&](edit::Edit& e) { e.masks[1].adjust.exposure = nan; }},
+        {"masks.0.paint.1.radius", [](edit::Edit& e) {
+             e.masks[0].paint[1] = std::make_shared<const edit::PaintOp>(
+                 edit::PaintOp{edit::Stroke{std::numeric_limits<float>::infinity(), 0.5f, 1, false, {}}});
+         }},
+        {"masks.0.name", [](edit::Edit& e) { e.masks[0].name = "bad \xff name"; }},
+        {"crop.straighten", [&](edit::Edit& e) { e.crop.straighten = nan; }},
+    };
+    for (const auto& c : cases) {
+        auto e = with_masks();
+        c.spoil(e);
+        json::Writer written(json::Style::Compact);
+        (void)edit::write_json(written, e);
+        EXPECT_EQ(written.first_unreadable(), e.unreadable_field()) << (c.field ? c.field : "none");
+        EXPECT_EQ(e.unreadable_field(), c.field ? std::optional<std::string>(c.field) : std::nullopt);
+    }
 }
 
 // A NaN or infinity must never be stored: the text could not be read back.

@@ -4,6 +4,7 @@
 
 #include "app/startup/qt_queue_routing.hpp"
 #include "app/startup/render_pacing.hpp"
+#include "app/startup/shm_present.hpp"
 #include "app/ui/common/engine_image.hpp"
 #include "app/ui/common/texture_keeper.hpp"
 #include "engine/gpu/queue_gate.hpp"
@@ -11,6 +12,7 @@
 #include "app/window/chrome.hpp"
 #include "app/window/create_main_window.hpp"
 #include "support/deadline.hpp"
+#include "ui/x_display.hpp"
 #include "ui/xvfb/shared_gpu.hpp"
 
 #include <QColor>
@@ -127,6 +129,45 @@ TEST(XvfbWindow, AnEngineImageShowsTheEnginesTextureOnTheSharedDevice) {
     expect_no_validation_messages(s);
 }
 
+// On the software device without DRI3 (Xvfb) the window's frames reach the server through
+// shared memory: what the root window shows is what Qt drew, the queue's gate is not held while
+// a frame is waited for, and a resized window gets images of its new size.
+TEST(XvfbWindow, FramesReachTheServerThroughSharedMemory) {
+    auto& s = shared();
+    irisel::GpuContext context(s.gpu.adapter, s.gpu.device, s.gpu.queue);
+    QQmlEngine engine;
+    WindowWithImage parts;
+    ASSERT_NO_FATAL_FAILURE(make_window_with_image(engine, parts));
+    auto& owner = parts.owner;
+    const auto shown_before = startup::shm_present::frames_presented();
+    owner->setPosition(0, 0);
+    owner->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(owner.get(), test_support::stretched_ms(5000)));
+    parts.image->show(context, solid_texture(context, 200, 60, 30));
+    tests::XDisplay x;
+    ASSERT_TRUE(x.ok());
+    // Read from the server, not from Qt: the pixels the present put there.
+    const auto on_screen = [&](QPoint at) {
+        const QPoint global = owner->mapToGlobal(at);
+        return QColor(x.screenshot().pixel(global)).name();
+    };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return on_screen({400, 260}) == "#c83c1e"; }, test_support::stretched_ms(3000)))
+        << on_screen({400, 260}).toStdString();
+    EXPECT_GT(startup::shm_present::frames_presented(), shown_before);
+
+    // A larger window: the part beyond the old size is drawn too.
+    owner->resize(owner->width() + 120, owner->height() + 60);
+    parts.image->setPosition(QPointF(owner->width() - 210, owner->height() - 130));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return on_screen({owner->width() - 110, owner->height() - 70}) == "#c83c1e"; },
+                                test_support::stretched_ms(3000)));
+
+    owner->close_window();
+    parts.made.reset();
+    owner.reset();
+    context.device.poll(true);
+    expect_no_validation_messages(s);
+}
+
 // Qt's threaded render loop: the window's frames are drawn, submitted and presented off the UI
 // thread, Qt's queue calls go through the engine's gate, an engine submission made while Qt holds
 // the gate neither waits nor gets lost, a replaced texture stays alive until the frames past it
@@ -231,8 +272,12 @@ TEST(XvfbWindow, AnUpdateRequestDuringAFrameDoesNotWaitForIt) {
         let_go = true;
     });
     held.get_future().wait();
+    // A frame under way may still end: its present doesn't hold the gate while it waits. The
+    // next one is stuck at the gate (when its image is taken, or its work submitted).
+    ASSERT_TRUE(QTest::qWaitFor([&] { return begun.load() == ended.load(); }, test_support::stretched_ms(3000)));
+    const int begun_before = begun.load();
     owner->update();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return begun.load() > 0; }, test_support::stretched_ms(3000)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return begun.load() > begun_before; }, test_support::stretched_ms(3000)));
     const int ended_before = ended.load();
     QEvent request(QEvent::UpdateRequest);
     QCoreApplication::sendEvent(owner.get(), &request);
