@@ -16,11 +16,11 @@ void Checker::before_value() {
 
 void Checker::open(bool array) {
     before_value();
-    levels_.push_back(Level{0, array, {}});
+    levels_.push_back(PathLevel{0, array, {}});
 }
 
 void Checker::key(std::string_view name) {
-    Level& level = levels_.back();
+    PathLevel& level = levels_.back();
     ++level.count;
     level.key.assign(name);
     if (!base::is_valid_utf8(name)) note_unreadable("text that is not UTF-8");
@@ -44,12 +44,7 @@ void Checker::value_string(std::string_view text) {
 
 void Checker::note_unreadable(std::string_view reason) {
     if (first_unreadable_) return;
-    std::string path;
-    for (const Level& level : levels_) {
-        if (!path.empty()) path += '.';
-        path += level.array ? std::to_string(level.count - 1) : level.key;
-    }
-    first_unreadable_ = std::move(path);
+    first_unreadable_ = path_of(levels_);
     unreadable_reason_ = reason;
 }
 

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "records/json/value_path.hpp"
+
 namespace vantrel_core::json {
 
 class Checker {
@@ -33,16 +35,11 @@ public:
     const std::string& unreadable_reason() const { return unreadable_reason_; }
 
 private:
-    struct Level {
-        std::size_t count = 0;
-        bool array = false;
-        std::string key;
-    };
     void before_value();
     void open(bool array);
     void note_unreadable(std::string_view reason);
 
-    std::vector<Level> levels_;
+    std::vector<PathLevel> levels_;
     bool after_key_ = false;
     std::optional<std::string> first_unreadable_;
     std::string unreadable_reason_;

@@ -52,7 +52,7 @@ void Writer::before_value() {
 }
 
 void Writer::key(std::string_view name) {
-    Level& level = levels_.back();
+    PathLevel& level = levels_.back();
     if (level.count++ > 0) out_ += ',';
     level.key.assign(name);
     if (!base::is_valid_utf8(name)) note_unreadable("text that is not UTF-8");
@@ -65,7 +65,7 @@ void Writer::key(std::string_view name) {
 void Writer::open(char c) {
     before_value();
     out_ += c;
-    levels_.push_back(Level{0, c == '[', {}});
+    levels_.push_back(PathLevel{0, c == '[', {}});
 }
 
 void Writer::close(char c) {
@@ -82,12 +82,7 @@ void Writer::end_array() { close(']'); }
 
 void Writer::note_unreadable(std::string_view reason) {
     if (first_unreadable_) return;
-    std::string path;
-    for (const Level& level : levels_) {
-        if (!path.empty()) path += '.';
-        path += level.array ? std::to_string(level.count - 1) : level.key;
-    }
-    first_unreadable_ = std::move(path);
+    first_unreadable_ = path_of(levels_);
     unreadable_reason_ = reason;
 }
 

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "records/json/value_path.hpp"
+
 namespace vantrel_core::json {
 
 enum class Style { Pretty, Compact };
@@ -49,12 +51,7 @@ private:
     std::string out_;
     void note_unreadable(std::string_view reason);
 
-    struct Level {
-        std::size_t count = 0;  // entries so far
-        bool array = false;
-        std::string key;  // the current key of an object
-    };
-    std::vector<Level> levels_;
+    std::vector<PathLevel> levels_;
     std::optional<std::string> first_unreadable_;
     std::string unreadable_reason_;
     bool after_key_ = false;
