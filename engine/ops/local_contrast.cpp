@@ -93,7 +93,8 @@ LocalContrastBase::LocalContrastBase(const GpuContext& context, const buffer::In
 void LocalContrastBase::encode(const GpuContext& context) {
     if (shared) return;
     if (!downsample_.state()) {
-        downsample_ = pass_pipeline(context, "downsample", glsl::local_contrast, glsl::local_contrast_downsample, layout_);
+        downsample_ =
+            pass_pipeline(context, "downsample", glsl::local_contrast, glsl::local_contrast_downsample, layout_);
         blur_ = pass_pipeline(context, "blur", glsl::local_contrast, glsl::local_contrast_blur, layout_);
     }
     auto encoder = context.device.create_command_encoder("local_contrast");

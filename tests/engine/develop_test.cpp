@@ -63,7 +63,8 @@ TEST_F(DevelopTest, UsesTheShadersCompiledAtBuildTime) {
     p.render(false);
     const auto analysed = gpu::spirv_cache_stats();
     EXPECT_EQ(analysed.compiled, before.compiled);
-    EXPECT_EQ(analysed.hits, after.hits + 8);  // the variant with the analyses, their two local-contrast and five haze passes
+    // The variant with the analyses, their two local-contrast and five haze passes.
+    EXPECT_EQ(analysed.hits, after.hits + 8);
 }
 
 TEST_F(DevelopTest, DefaultParametersAreTheIdentity) {
