@@ -70,9 +70,8 @@ LocalContrastBase::LocalContrastBase(const GpuContext& context, const buffer::In
     auto b = analysis_texture(context, "local_contrast_b", low);
     auto a_view = a.create_view();
     auto b_view = b.create_view();
-    auto layout = context.device.create_bind_group_layout("local_contrast", analysis_entries(false));
-    downsample_ = pass_pipeline(context, "downsample", glsl::local_contrast, glsl::local_contrast_downsample, layout);
-    blur_ = pass_pipeline(context, "blur", glsl::local_contrast, glsl::local_contrast_blur, layout);
+    layout_ = context.device.create_bind_group_layout("local_contrast", analysis_entries(false));
+    const auto& layout = layout_;
 
     const std::size_t n = input.tiles.size();
     auto params = context.device.create_buffer({"local_contrast_params", (n + 2) * utils::kUniformSlot,
@@ -93,6 +92,11 @@ LocalContrastBase::LocalContrastBase(const GpuContext& context, const buffer::In
 
 void LocalContrastBase::encode(const GpuContext& context) {
     if (shared) return;
+    if (!downsample_.state()) {
+        downsample_ =
+            pass_pipeline(context, "downsample", glsl::local_contrast, glsl::local_contrast_downsample, layout_);
+        blur_ = pass_pipeline(context, "blur", glsl::local_contrast, glsl::local_contrast_blur, layout_);
+    }
     auto encoder = context.device.create_command_encoder("local_contrast");
     auto pass = encoder.begin_compute_pass("local contrast analysis");
     pass.set_pipeline(downsample_);
@@ -125,7 +129,8 @@ HazeBase::HazeBase(const GpuContext& context, const buffer::InputBuffer& input) 
     auto b_view = texture_b_.create_view();
     airlight = context.device.create_buffer(
         {"haze_airlight", 8, gpu::BufferUsage::storage | gpu::BufferUsage::copy_dst, false});
-    auto layout = context.device.create_bind_group_layout("haze", analysis_entries(true));
+    layout_ = context.device.create_bind_group_layout("haze", analysis_entries(true));
+    const auto& layout = layout_;
 
     const std::size_t n = input.tiles.size();
     auto params = context.device.create_buffer({"haze_params", (n + 6) * utils::kUniformSlot,
@@ -142,16 +147,18 @@ HazeBase::HazeBase(const GpuContext& context, const buffer::InputBuffer& input) 
         passes_[k] = analysis_group(context, "haze", layout, forward ? a_view : b_view, forward ? b_view : a_view,
                                     params, n + k, &airlight);
     }
-    downsample_ = pass_pipeline(context, "downsample", glsl::haze, glsl::haze_downsample, layout);
-    erode_ = pass_pipeline(context, "erode", glsl::haze, glsl::haze_erode, layout);
-    pick_airlight_ = pass_pipeline(context, "pick_airlight", glsl::haze, glsl::haze_pick_airlight, layout);
-    dilate_ = pass_pipeline(context, "dilate", glsl::haze, glsl::haze_dilate, layout);
-    blur_ = pass_pipeline(context, "blur", glsl::haze, glsl::haze_blur, layout);
     view = a_view;
 }
 
 void HazeBase::encode(const GpuContext& context) {
     if (shared) return;
+    if (!downsample_.state()) {
+        downsample_ = pass_pipeline(context, "downsample", glsl::haze, glsl::haze_downsample, layout_);
+        erode_ = pass_pipeline(context, "erode", glsl::haze, glsl::haze_erode, layout_);
+        pick_airlight_ = pass_pipeline(context, "pick_airlight", glsl::haze, glsl::haze_pick_airlight, layout_);
+        dilate_ = pass_pipeline(context, "dilate", glsl::haze, glsl::haze_dilate, layout_);
+        blur_ = pass_pipeline(context, "blur", glsl::haze, glsl::haze_blur, layout_);
+    }
     const std::byte zeros[8]{};
     context.queue.write_buffer(airlight, 0, zeros);
     auto encoder = context.device.create_command_encoder("haze");

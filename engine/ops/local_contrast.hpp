@@ -37,6 +37,8 @@ public:
     bool shared = false;
 
 private:
+    // Made at the first analysis: most renders never ask for one.
+    gpu::BindGroupLayout layout_;
     gpu::ComputePipeline downsample_;
     gpu::ComputePipeline blur_;
     std::vector<AnalysisDispatch> tile_groups_;
@@ -61,6 +63,8 @@ public:
     bool shared = false;
 
 private:
+    // Made at the first analysis, like the local contrast's.
+    gpu::BindGroupLayout layout_;
     gpu::ComputePipeline downsample_, erode_, pick_airlight_, dilate_, blur_;
     std::vector<AnalysisDispatch> tile_groups_;
     std::array<gpu::BindGroup, 6> passes_;

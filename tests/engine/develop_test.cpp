@@ -56,7 +56,15 @@ TEST_F(DevelopTest, UsesTheShadersCompiledAtBuildTime) {
     p.render(false);  // stages are built when they first have work
     auto after = gpu::spirv_cache_stats();
     EXPECT_EQ(after.compiled, before.compiled);
-    EXPECT_EQ(after.hits, before.hits + 8);  // develop, two local-contrast and five haze passes
+    EXPECT_EQ(after.hits, before.hits + 1);  // the develop pass: no analysis is asked for yet
+    Parameters clear;
+    clear.clarity = 0.3f;
+    p.set_parameters(clear);
+    p.render(false);
+    const auto analysed = gpu::spirv_cache_stats();
+    EXPECT_EQ(analysed.compiled, before.compiled);
+    // The variant with the analyses, their two local-contrast and five haze passes.
+    EXPECT_EQ(analysed.hits, after.hits + 8);
 }
 
 TEST_F(DevelopTest, DefaultParametersAreTheIdentity) {
@@ -179,6 +187,8 @@ TEST_F(DevelopTest, OnlyChangedParametersRunAndAnalysesFollowTheInput) {
     p.render(false);
     EXPECT_EQ(counter.dispatched("develop"), 2);
     EXPECT_EQ(counter.dispatched("downsample"), 0);
+    // Nor are their shaders made until then.
+    EXPECT_THAT(p.stages()[0].adjustment->debug_text(), ::testing::HasSubstr("downsample: None, blur: None"));
 
     // A new input: the analyses are made again, but only once a variant reads them.
     counter.reset();
@@ -193,6 +203,8 @@ TEST_F(DevelopTest, OnlyChangedParametersRunAndAnalysesFollowTheInput) {
     EXPECT_EQ(counter.dispatched("develop"), 2);
     EXPECT_EQ(counter.dispatched("downsample"), 4);  // both analyses, two tiles each
     EXPECT_EQ(counter.dispatched("pick_airlight"), 1);
+    EXPECT_THAT(p.stages()[0].adjustment->debug_text(),
+                ::testing::HasSubstr("downsample: ComputePipeline, blur: ComputePipeline"));
     counter.reset();
     changed.clarity = 0.4f;
     p.set_parameters(changed);
