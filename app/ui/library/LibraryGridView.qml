@@ -27,11 +27,11 @@ GridView {
     // A click on a photo moves the current photo there; that one move must not scroll.
     property bool skip_scroll_once: false
 
-    // A screenful of rows made at once (a folder opening) fills its cells a few rows a frame:
-    // making every cell in one go held the UI thread for tens of milliseconds. The first rows
-    // made in a turn, and the top row, fill at once, so a row that scrolling brings in fills at
-    // once too; the others wait their turn in the order they were made.
-    readonly property int rows_filled_per_turn: 2
+    // A screenful of rows made at once (a folder opening) fills its cells about eight cells a
+    // frame: making every cell in one go held the UI thread for tens of milliseconds. The first
+    // rows made in a turn, and the top row, fill at once, so a row that scrolling brings in fills
+    // at once too; the others wait their turn in the order they were made.
+    readonly property int rows_filled_per_turn: Math.max(1, Math.floor(8 / Math.max(1, columns)))
     property int turn_budget: rows_filled_per_turn
     property int rows_waiting: 0
     property int rows_filled: 0
