@@ -21,9 +21,11 @@ namespace {
 using vantrel_core::edit::PhotoFlag;
 
 // The photos marked: the open photo with a stored edit on the editor page, else the library's
-// selection in view order. `photos` are their indices in the library, where it lists them.
+// selection in view order. `photos` are their indices in the library, where it lists them. The
+// paths travel as text: copying a path copies each of its components too, and a selection of
+// thousands is copied on the UI thread.
 struct Targets {
-    std::vector<std::filesystem::path> paths;
+    std::vector<std::string> paths;
     std::vector<std::size_t> photos;
 };
 
@@ -32,7 +34,7 @@ Targets targets_of(const Editor& editor, const ui::MainWindowRoot& window) {
     const auto* library = editor.library ? &*editor.library : nullptr;
     if (window.editor_showing()) {
         if (!editor.file || !editor.saved_edit) return out;
-        out.paths.push_back(*editor.file);
+        out.paths.push_back(editor.file->native());
         if (library)
             if (auto index = library::index_of(library->photos, *editor.file)) out.photos.push_back(*index);
         return out;
@@ -41,7 +43,7 @@ Targets targets_of(const Editor& editor, const ui::MainWindowRoot& window) {
     // By index: a selection of thousands is marked without hashing or comparing its paths.
     out.photos = library->selected_photos();
     out.paths.reserve(out.photos.size());
-    for (std::size_t i : out.photos) out.paths.push_back(library->photos[i].path);
+    for (std::size_t i : out.photos) out.paths.push_back(library->photos[i].path.native());
     return out;
 }
 
@@ -51,14 +53,14 @@ void mark(vantrel_core::edit::Edit& edit, std::optional<std::uint8_t> rating, st
 }
 
 // Runs on the store thread; a photo that fails is logged and the next one follows.
-void store_marks(std::optional<vantrel_store::catalog::Store>& store, const std::vector<std::filesystem::path>& paths,
+void store_marks(std::optional<vantrel_store::catalog::Store>& store, const std::vector<std::string>& paths,
                  std::optional<std::uint8_t> rating, std::uint8_t flag) {
     if (!store) return;
     const std::optional<PhotoFlag> as_flag =
         flag == kFlagUnchanged ? std::nullopt : std::optional{static_cast<PhotoFlag>(flag)};
     for (const auto& path : paths) {
-        auto saved = vantrel_store::catalog::Catalog::set_rating_and_flag(*store, path, rating, as_flag);
-        if (!saved) base::log::warn(kTarget, "Couldn't rate {}: {}", path.string(), saved.error().full());
+        auto saved = vantrel_store::catalog::Catalog::set_rating_and_flag(*store, std::filesystem::path(path), rating, as_flag);
+        if (!saved) base::log::warn(kTarget, "Couldn't rate {}: {}", path, saved.error().full());
     }
 }
 
@@ -76,8 +78,9 @@ std::string flag_label(std::uint8_t flag) {
     }
 }
 
-std::string marks_status(const std::vector<std::filesystem::path>& targets, const std::string& label) {
-    if (targets.size() == 1) return platform::desktop::path_display(targets.front().filename()) + " · " + label;
+std::string marks_status(const std::vector<std::string>& targets, const std::string& label) {
+    if (targets.size() == 1)
+        return platform::desktop::path_display(std::filesystem::path(targets.front()).filename()) + " · " + label;
     return std::to_string(targets.size()) + " photos · " + label;
 }
 
@@ -101,7 +104,7 @@ void apply_marks(Editor& editor, ui::MainWindowRoot& window, std::optional<std::
         library.marks_changed_in(rows);
     }
     const bool open_photo_marked = window.editor_showing() ||
-                                   (editor.file && std::find(targets.paths.begin(), targets.paths.end(), *editor.file) !=
+                                   (editor.file && std::find(targets.paths.begin(), targets.paths.end(), editor.file->native()) !=
                                                        targets.paths.end());
     if (editor.file && editor.saved_edit && open_photo_marked) {
         // Both copies, so that the next commit finds the marks already stored.

@@ -21,8 +21,8 @@ std::uint8_t clamp_rating(int rating);
 std::uint8_t flag_of(int flag);
 // "Picked", "Rejected" or "Unflagged".
 std::string flag_label(std::uint8_t flag);
-// "{name} · {label}" for one target, "{n} photos · {label}" for several.
-std::string marks_status(const std::vector<std::filesystem::path>& targets, const std::string& label);
+// "{name} · {label}" for one target, "{n} photos · {label}" for several (the targets' paths as text).
+std::string marks_status(const std::vector<std::string>& targets, const std::string& label);
 
 // Marks the targets: library entries and grid at once, the open photo's edit and its current
 // history step without a step of its own, then the catalog on the store thread.

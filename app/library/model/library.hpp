@@ -232,6 +232,9 @@ public:
     void on_folder_watched(const std::filesystem::path& path, base::Result<std::vector<LibraryPhoto>> listing,
                            std::size_t left_out = 0, std::size_t folders_left_out = 0,
                            std::optional<ListingFingerprint> fingerprint = std::nullopt);
+    // A tick whose reading thread found the folder as `listed` was when the tick began.
+    void on_folder_unchanged(const std::filesystem::path& path, const ListingFingerprint& fingerprint,
+                             std::size_t left_out = 0, std::size_t folders_left_out = 0);
     // Says how many photo files (and a card's sub-folders) of the folder weren't listed for their
     // names, when that changed.
     void tell_left_out(const std::filesystem::path& path, std::size_t left_out, std::size_t folders_left_out = 0);

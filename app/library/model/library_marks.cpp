@@ -28,10 +28,16 @@ void Library::marks_changed_in(std::span<const std::size_t> rows) {
         if (static_cast<std::size_t>(r) >= count) return false;
         const std::size_t index = view[static_cast<std::size_t>(r)];
         const int flag = photos[index].flag, rating = photos[index].rating;
-        auto f = shown.constFind(flag_key), g = shown.constFind(rating_key);
-        if (f != shown.cend() && g != shown.cend() && f->toInt() == flag && g->toInt() == rating) return false;
-        shown.insert(flag_key, flag);
-        shown.insert(rating_key, rating);
+        // One look-up per field: the fields are set where they were found.
+        auto f = shown.find(flag_key), g = shown.find(rating_key);
+        if (f == shown.end() || g == shown.end()) {
+            shown.insert(flag_key, flag);
+            shown.insert(rating_key, rating);
+            return true;
+        }
+        if (f->toInt() == flag && g->toInt() == rating) return false;
+        *f = flag;
+        *g = rating;
         return true;
     });
 }

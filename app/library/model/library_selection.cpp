@@ -75,9 +75,13 @@ void Library::refresh_marks() {
         model->change_map_rows(rows, [&](int r, QVariantMap& shown) {
             const std::size_t index = view[static_cast<std::size_t>(r)];
             const bool flag = index < selected.size() && selected[index];
-            auto field = shown.constFind(key);
-            if (field != shown.cend() && field->toBool() == flag) return false;
-            shown.insert(key, flag);
+            auto field = shown.find(key);
+            if (field == shown.end()) {
+                shown.insert(key, flag);
+                return true;
+            }
+            if (field->toBool() == flag) return false;
+            *field = flag;
             return true;
         });
     }

@@ -31,12 +31,20 @@ void Library::start_watch() {
         if (*volume && within(*folder, **volume)) return;
     watch_under_way = true;
     services_.start_job([path = *folder, as_card = read_as_card(*folder), is_image_file = services_.is_image_file,
-                         sink = services_.sink] {
+                         sink = services_.sink, shown = listed] {
         std::size_t left_out = 0, folders_left_out = 0;
         auto listing = guarded<std::vector<LibraryPhoto>>(
             [&] { return read_folder(path, as_card, is_image_file, &left_out, &folders_left_out); });
         std::optional<ListingFingerprint> fingerprint;
         if (listing) fingerprint = listing_fingerprint(*listing);
+        // The folder as it was shown: the listing ends here, as freeing thousands of paths on the
+        // UI thread would take longer than the tick's whole work there.
+        if (fingerprint && fingerprint == shown) {
+            sink([path, fingerprint = *fingerprint, left_out, folders_left_out](Library& library) {
+                library.on_folder_unchanged(path, fingerprint, left_out, folders_left_out);
+            });
+            return;
+        }
         sink([path, listing = std::make_shared<base::Result<std::vector<LibraryPhoto>>>(std::move(listing)), left_out,
               folders_left_out, fingerprint](Library& library) {
             library.on_folder_watched(path, std::move(*listing), left_out, folders_left_out, fingerprint);
@@ -74,6 +82,15 @@ void Library::on_folder_watched(const std::filesystem::path& path, base::Result<
     if (ui_.state) ui_.state->set_has_card_facts(false);
     listed.reset();
     apply_changes(path, {});
+}
+
+void Library::on_folder_unchanged(const std::filesystem::path& path, const ListingFingerprint& fingerprint,
+                                  std::size_t left_out, std::size_t folders_left_out) {
+    watch_under_way = false;
+    watch_failure.reset();
+    // Read again meanwhile (this folder or another): the next tick compares with what shows now.
+    if (listed != fingerprint || !folder || !same_path(*folder, path) || folder_being_read) return;
+    tell_left_out(path, left_out, folders_left_out);
 }
 
 void Library::tell_left_out(const std::filesystem::path& path, std::size_t left_out, std::size_t folders_left_out) {

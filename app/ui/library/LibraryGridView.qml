@@ -27,6 +27,38 @@ GridView {
     // A click on a photo moves the current photo there; that one move must not scroll.
     property bool skip_scroll_once: false
 
+    // A screenful of rows made at once (a folder opening) fills its cells about eight cells a
+    // frame: making every cell in one go held the UI thread for tens of milliseconds. The first
+    // rows made in a turn, and the top row, fill at once, so a row that scrolling brings in fills
+    // at once too; the others wait their turn in the order they were made.
+    readonly property int rows_filled_per_turn: Math.max(1, Math.floor(8 / Math.max(1, columns)))
+    property int turn_budget: rows_filled_per_turn
+    property int rows_waiting: 0
+    property int rows_filled: 0
+    function fills_at_once(row) {
+        // The top row begins a new screenful: new rows, or a scroll back to the top.
+        if (row === 0) turn_budget = rows_filled_per_turn
+        if (turn_budget <= 0) return false
+        --turn_budget
+        Qt.callLater(new_turn)
+        return true
+    }
+    function new_turn() { turn_budget = rows_filled_per_turn }
+    function take_ticket() {
+        fill_timer.start()
+        return rows_waiting++
+    }
+    Timer {
+        id: fill_timer
+        // About a frame: each step is drawn before the next is made.
+        interval: 16
+        repeat: true
+        onTriggered: {
+            grid.rows_filled = Math.min(grid.rows_waiting, grid.rows_filled + grid.rows_filled_per_turn)
+            if (grid.rows_filled >= grid.rows_waiting) stop()
+        }
+    }
+
     signal grid_clicked()
 
     LibraryGrid { id: rules }
@@ -108,6 +140,14 @@ GridView {
         // Bumped when rows come or go (every cell reads its row again); a changed row bumps only
         // the revision of the cell showing it, so a thumbnail arriving redraws one cell.
         property int revision: 0
+        // Whether the row has its cells: at once, or once its place in the waiting order comes.
+        property bool filled_at_once: false
+        property int ticket: -1
+        readonly property bool filled: filled_at_once || (ticket >= 0 && ticket < grid.rows_filled)
+        Component.onCompleted: {
+            if (grid.fills_at_once(index)) filled_at_once = true
+            else ticket = grid.take_ticket()
+        }
 
         Connections {
             target: grid.rows_model
@@ -127,7 +167,7 @@ GridView {
 
         Repeater {
             id: cells
-            model: grid.columns
+            model: line.filled ? grid.columns : 0
             ThumbnailCell {
                 id: cell
                 objectName: "library_cell"

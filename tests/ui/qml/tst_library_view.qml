@@ -409,6 +409,53 @@ Item {
             for (const [c, w] of watchers) c.itemChanged.disconnect(w)
         }
 
+        // Rows on screen that have their cells, and the names those cells show.
+        function rows_filled_on_screen() {
+            const g = grid()
+            let filled = 0, on_screen = 0
+            const kids = g.contentItem.children
+            for (let i = 0; i < kids.length; ++i) {
+                const r = kids[i]
+                if (r.objectName !== "library_row" || r.pooled || r.y + r.height <= g.contentY || r.y >= g.contentY + g.height)
+                    continue
+                ++on_screen
+                if (r.filled) ++filled
+            }
+            return { filled: filled, on_screen: on_screen }
+        }
+        function names_shown() {
+            const shown = cells_shown()
+            return Object.keys(shown).map(p => shown[p].item.name).sort()
+        }
+
+        function test_a_screenful_fills_over_turns_and_the_last_rows_win() {
+            LibraryState.folder = "/p"
+            LibraryState.grid_items.set_rows([])
+            wait(100)
+            LibraryState.grid_items.set_rows(root.photos(5000))
+            const first = rows_filled_on_screen()
+            verify(first.on_screen >= 4, first.on_screen + " rows on screen")
+            verify(first.filled >= 1 && first.filled <= grid().rows_filled_per_turn,
+                   first.filled + " rows filled at once")
+            tryVerify(() => rows_filled_on_screen().filled === rows_filled_on_screen().on_screen, 2000,
+                      "every row on screen gets its cells")
+            verify(Object.keys(cells_shown()).length >= 20)
+
+            // New rows while the grid still fills: only the new names show, every row of them.
+            const other = root.photos(5000).map(r => Object.assign({}, r, { name: "other_" + r.name }))
+            LibraryState.grid_items.set_rows([])
+            LibraryState.grid_items.set_rows(root.photos(5000))
+            LibraryState.grid_items.set_rows([])
+            LibraryState.grid_items.set_rows(other)
+            tryVerify(() => rows_filled_on_screen().filled === rows_filled_on_screen().on_screen, 2000,
+                      "every row of the new rows gets its cells")
+            const names = names_shown()
+            verify(names.length >= 20, names.length + " cells")
+            verify(names.every(n => n.startsWith("other_")), String(names))
+            const expected = other.slice(0, names.length).map(r => r.name).sort()
+            compare(names, expected)
+        }
+
         function test_scroll_to_current() {
             LibraryState.folder = "/p"
             LibraryState.grid_items.set_rows(root.photos(500))
