@@ -370,6 +370,10 @@ private:
                 std::this_thread::sleep_for(16ms);
             }
             x.release_button(1);
+            // A connection closed right after its last fake event may lose it: the server would
+            // hold the button down and take the next drag's press for nothing. The drag ends once
+            // the server has the button up.
+            for (int i = 0; i < 200 && (x.held_buttons() & 1); ++i) std::this_thread::sleep_for(5ms);
             finished = true;
         });
         spin_until([&] { return finished.load(); }, 30s);
