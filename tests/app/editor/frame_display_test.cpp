@@ -409,6 +409,35 @@ TEST_F(FrameDisplay, ThePreviewIsTheShownSizeAndADragsHistogramCountsCoarsely) {
     EXPECT_NE(shown("histogram_image"), before);
 }
 
+// While a slider is held, the photo follows every move but the histograms are counted at most
+// every 100 ms; a move within that asks for a later frame, which counts them.
+TEST_F(FrameDisplay, ADragsHistogramsAreCountedAtMostEveryTenthOfASecond) {
+    open_photo();
+    settle();
+    auto& viewport = global<ui::globals::ViewportState>();
+    viewport.set_interacting(true);
+    const auto move = [&](float exposure) {
+        auto editor = cell->borrow_mut();
+        editor->edit.develop.exposure = exposure;
+        editor->edit_changed = true;
+    };
+    move(0.5f);
+    frame();
+    const qint64 counted = shown("histogram_image");
+    const qint64 drawn = shown("viewport_image");
+    // The last count was just now (set ahead, so that a slow frame can't make it old).
+    cell->borrow_mut()->drag_histogram_at = std::chrono::steady_clock::now() + std::chrono::hours(1);
+    move(0.6f);
+    EXPECT_TRUE(frame());
+    EXPECT_NE(shown("viewport_image"), drawn);
+    EXPECT_EQ(shown("histogram_image"), counted);
+
+    cell->borrow_mut()->drag_histogram_at = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+    frame();
+    EXPECT_NE(shown("histogram_image"), counted);
+    viewport.set_interacting(false);
+}
+
 // The editor's own frame loop on a manual clock: the render ahead starts 300 ms after the last
 // frame and goes to the queue a slice at a time, one command a slice here.
 TEST_F(FrameDisplay, ADragsFrameWaitsBehindNoRenderAheadWhichStartsAgainOnceTheDragEnds) {
