@@ -5,6 +5,7 @@
 
 #include "app/editor/frame/request_frame.hpp"
 
+#include "app/editor/load/open_photo.hpp"
 #include "app/editor/load/open_photo_record.hpp"
 #include "app/editor/viewport/geometry.hpp"
 #include "app/ui/common/engine_image.hpp"
@@ -512,6 +513,33 @@ TEST_F(FrameDisplay, ADragsFrameWaitsBehindNoRenderAheadWhichStartsAgainOnceTheD
     EXPECT_TRUE(device.has_sliced_work());
     device.poll(true);
     EXPECT_TRUE(up_to_date());
+}
+
+TEST_F(FrameDisplay, AnotherPhotoOpeningTakesTheRenderAheadOfTheOneThatWasOpenOffTheQueue) {
+    ManualTimers timers;
+    ScopedTimers scoped(timers);
+    const irisel::gpu::Device device = cell->borrow()->gpu->device;
+    struct Budget {
+        irisel::gpu::Device device;
+        ~Budget() { device.set_slice_budget(std::chrono::milliseconds(8)); }
+    } restore{device};
+    open_photo();
+    device.set_slice_budget(std::chrono::nanoseconds(1));
+    frame::request_frame(cell);
+    for (int ms = 0; ms < 2000 && !device.has_sliced_work(); ++ms) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        device.poll(false);
+        timers.advance(Millis{1});
+    }
+    ASSERT_TRUE(device.has_sliced_work());
+
+    // What is left of it is the queue writes already under way.
+    load::open_photo(cell, folder.path() / "next.jpg", std::nullopt, std::nullopt);
+    for (int turn = 0; turn < 3 && device.has_sliced_work(); ++turn) {
+        device.poll(false);
+        timers.advance(Millis{1});
+    }
+    EXPECT_FALSE(device.has_sliced_work());
 }
 
 }  // namespace
