@@ -8,7 +8,8 @@
 // the window's frame pacing), then again with a brush mask over half the photo and a subject
 // fill; open a 24 MP DNG and drag on it; Auto, open the export dialog, export the open photo,
 // then in a folder of small generated photos select all and rate. The load average is printed
-// beside the figures: the machine may be shared.
+// beside the figures: the machine may be shared. UI_STALL_BENCH_PASSES=1 adds the GPU passes of
+// each drag, timed with the device's timestamps.
 #include <vulkan/vulkan.h>
 
 #include "app/editor/answering_platform.hpp"
@@ -31,6 +32,7 @@
 #include "app/ui/globals/ui_globals.hpp"
 #include "app/window/create_main_window.hpp"
 #include "engine/context.hpp"
+#include "engine/profiling/pass_timer.hpp"
 #include "ui/x_display.hpp"
 
 #include <QCoreApplication>
@@ -102,6 +104,7 @@ struct Row {
     std::vector<profiling::Stall> worst;  // the longest events, longest first
     double seconds = 0;
     std::string note;
+    std::vector<std::string> details;
     profiling::StallWatch::RenderFrames render;  // the frames Qt's render thread drew meanwhile
 };
 
@@ -370,9 +373,32 @@ private:
                 std::this_thread::sleep_for(16ms);
             }
             x.release_button(1);
+            // A connection closed right after its last fake event may lose it: the server would
+            // hold the button down and take the next drag's press for nothing. The drag ends once
+            // the server has the button up.
+            for (int i = 0; i < 200 && (x.held_buttons() & 1); ++i) std::this_thread::sleep_for(5ms);
             finished = true;
         });
+        // With UI_STALL_BENCH_PASSES=1 the drag's GPU passes are timed (the timer's reads cost
+        // the UI thread a little: its figures are for the GPU side only).
+        std::shared_ptr<irisel::profiling::PassTimer> timer;
+        QTimer ticker;
+        const irisel::gpu::Device device = cell_->borrow()->gpu->device;
+        if (std::getenv("UI_STALL_BENCH_PASSES")) {
+            timer = irisel::profiling::PassTimer::attach(device);
+            QObject::connect(&ticker, &QTimer::timeout, window_, [&] { timer->frame_ended(device); });
+            ticker.start(20);
+        }
         spin_until([&] { return finished.load(); }, 30s);
+        if (timer) {
+            ticker.stop();
+            timer->frame_ended(device);
+            timer->settle(device);
+            timer->detach(device);
+            for (const auto& pass : timer->record().passes)
+                row.details.push_back(fmt::format("GPU pass {}: {} runs, mean {:.1f} ms", pass.label, pass.time.runs,
+                                                  pass.time.average_ms));
+        }
         driver.join();
         const auto end = Clock::now();
         spin_for(1500ms);
@@ -477,6 +503,7 @@ private:
                        ms <= row.goal_ms ? "" : "OVER: ", what);
             if (!row.note.empty()) fmt::print("{:<40} {}\n", "", row.note);
             for (std::size_t i = 1; i < row.worst.size(); ++i) fmt::print("{:<40} then {}\n", "", row.worst[i].text());
+            for (const auto& detail : row.details) fmt::print("{:<40} {}\n", "", detail);
             if (row.render.count > 0)
                 fmt::print("{:<40} render thread: {} frames, mean {:.1f} ms, longest {}\n", "", row.render.count,
                            static_cast<double>(row.render.total.count()) / 1000.0 / row.render.count,

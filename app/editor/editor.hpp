@@ -17,6 +17,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -304,6 +305,8 @@ struct Editor {
     bool edit_changed = false;
     bool view_changed = false;
     bool histogram_changed = false;
+    // When a drag's frame last counted the histograms (they are counted at most every 100 ms then).
+    std::chrono::steady_clock::time_point drag_histogram_at{};
     bool frame_pending = false;
     // A large photo just opened: its chain renders in slices before the first frame draws it.
     bool render_chain_first = false;

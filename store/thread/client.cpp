@@ -25,6 +25,10 @@ void save_history(const EditStore& store, std::filesystem::path photo, catalog::
     store.send(StoreRequest{StoreRequest::History{std::move(photo), std::move(history)}});
 }
 
+void save_history(const EditStore& store, std::filesystem::path photo, vantrel_core::edit::EditHistory history) {
+    store.send(StoreRequest{StoreRequest::History{std::move(photo), {}, std::move(history)}});
+}
+
 std::optional<catalog::StoredHistory> load_history(const EditStore& store, const std::filesystem::path& photo) {
     auto [reply, answer] = base::reply<std::optional<catalog::StoredHistory>>();
     store.send(StoreRequest{StoreRequest::Run{

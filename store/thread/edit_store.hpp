@@ -3,6 +3,7 @@
 // through which the rest of the program sends them.
 #include "base/channel.hpp"
 #include "records/edit/edit.hpp"
+#include "records/edit/history/edit_history.hpp"
 #include "store/catalog/history_form.hpp"
 #include "store/catalog/store.hpp"
 
@@ -54,6 +55,8 @@ struct StoreRequest {
     struct History {
         std::filesystem::path path;
         catalog::StoredHistory history;
+        // Written out on the thread instead: the text of mask fills is slow to make.
+        std::optional<vantrel_core::edit::EditHistory> unwritten;
     };
     std::variant<Load, Save, Flush, Run, History> value;
 };
@@ -80,6 +83,8 @@ std::optional<vantrel_core::edit::Edit> load_edit(const EditStore& store, const 
 // Queues a save; never blocks. False when the store thread has gone (nothing was queued).
 bool save_edit(const EditStore& store, const std::filesystem::path& photo, vantrel_core::edit::Edit edit);
 void save_history(const EditStore& store, std::filesystem::path photo, catalog::StoredHistory history);
+// The same for a history the thread writes out itself, so that the sender never waits for it.
+void save_history(const EditStore& store, std::filesystem::path photo, vantrel_core::edit::EditHistory history);
 std::optional<catalog::StoredHistory> load_history(const EditStore& store, const std::filesystem::path& photo);
 void set_keep_edits_in_folders(const EditStore& store, bool keep);
 // Waits up to the limit until everything sent before has been served. True only when it was in

@@ -121,6 +121,7 @@ public:
         write_pending(&save.path);
     }
     void serve(StoreRequest::History& keep) {
+        if (keep.unwritten) keep.history = catalog::StoredHistory{keep.unwritten->to_json()};
         auto& waiting = pending_[keep.path];
         waiting.history = std::move(keep.history);
         waiting.blind = waiting.blind || unread_.contains(keep.path);

@@ -87,6 +87,9 @@ TEST(EditStoreThread, SaveFlushLoad) {
 
     save_history(*store, photo, store_test::stored_history(2));
     EXPECT_EQ(load_history(*store, photo).value(), store_test::stored_history(2));
+    // A history the thread writes out itself is stored as the same text.
+    save_history(*store, photo, store_test::counted_history(3));
+    EXPECT_EQ(load_history(*store, photo).value(), store_test::stored_history(3));
     EXPECT_FALSE(load_history(*store, dir / "photos" / "missing.jpg"));
 
     // A reply nobody waits for is dropped and the thread goes on.

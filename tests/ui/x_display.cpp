@@ -165,4 +165,13 @@ void XDisplay::release_button(std::uint8_t button) {
     xcb_flush(state_->connection);
 }
 
+std::uint8_t XDisplay::held_buttons() {
+    if (!ok()) return 0;
+    auto cookie = xcb_query_pointer(state_->connection, state_->screen->root);
+    std::unique_ptr<xcb_query_pointer_reply_t, decltype(&std::free)> reply(
+        xcb_query_pointer_reply(state_->connection, cookie, nullptr), &std::free);
+    // The mask's button bits start at Button1Mask (1 << 8).
+    return reply ? static_cast<std::uint8_t>((reply->mask >> 8) & 0x1f) : 0;
+}
+
 }  // namespace vantrel::tests

@@ -45,6 +45,9 @@ public:
     void move_pointer(int x, int y);
     void press_button(std::uint8_t button);
     void release_button(std::uint8_t button);
+    // The buttons the server holds down (bit 1 << (button - 1)), as the server's queue has them
+    // once every request before this one is handled.
+    std::uint8_t held_buttons();
 
 private:
     struct State;

@@ -62,8 +62,9 @@ void save_edit_history(Editor& editor) {
     if (!editor.store || !editor.file || !editor.history) return;
     if (editor.saved_history_revision == editor.history->revision()) return;
     editor.saved_history_revision = editor.history->revision();
-    const auto copy = editor.history->trimmed_copy(vantrel_core::edit::history_saved_limit);
-    vantrel_store::save_history(*editor.store, *editor.file, vantrel_store::catalog::StoredHistory{copy.to_json()});
+    // Written out on the store thread: encoding mask fills took tens of milliseconds here.
+    vantrel_store::save_history(*editor.store, *editor.file,
+                                editor.history->trimmed_copy(vantrel_core::edit::history_saved_limit));
 }
 
 std::optional<FileStamp> file_stamp(const std::filesystem::path& path) {

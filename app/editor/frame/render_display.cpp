@@ -224,14 +224,21 @@ void write_zoom_texts(Editor& editor, ui::globals::EditorState& state) {
     state.set_actual_pixels(shows_actual_pixels(editor.zoom));
 }
 
-void draw_histogram(Editor& editor, ui::MainWindowRoot& window) {
+// While a drag is under way the histograms are counted and drawn at most every 100 ms: on a
+// software device they cost about a third of the frame's GPU work. True when a count waits for
+// a later frame.
+bool draw_histogram(Editor& editor, ui::MainWindowRoot& window, bool dragging) {
     const auto [w, h] = editor.histogram_size;
-    if (!editor.settings.show_histogram || w == 0 || h == 0 || !editor.histogram_changed) return;
+    if (!editor.settings.show_histogram || w == 0 || h == 0 || !editor.histogram_changed) return false;
+    const auto now = std::chrono::steady_clock::now();
+    if (dragging && now - editor.drag_histogram_at < 100ms) return true;
+    editor.drag_histogram_at = dragging ? now : std::chrono::steady_clock::time_point{};
     editor.histogram_changed = false;
     auto& pipeline = editor.open->pipeline();
     auto texture = pipeline.render_histogram(w, h, true);
     if (auto refused = show_texture(window, "histogram_image", pipeline.gpu(), std::move(texture)))
         base::log::error(kFrameTarget, "Histogram texture rejected by the UI: {}", refusal_text(*refused));
+    return false;
 }
 
 // The histogram eases towards new counts for a while after they changed: the one thing that
@@ -293,8 +300,8 @@ bool render_display(Editor& editor, ui::MainWindowRoot& window) {
     present(editor, window);
     draw_navigator(editor, window, fit, bounds, factor);
     write_zoom_texts(editor, ui::globals::UiGlobals::of(window).get<ui::globals::EditorState>());
-    draw_histogram(editor, window);
-    return histogram_animating(editor);
+    const bool histogram_waits = draw_histogram(editor, window, dragging);
+    return histogram_animating(editor) || histogram_waits;
 }
 
 }  // namespace vantrel::editor::frame

@@ -112,6 +112,8 @@ void open_photo(const std::shared_ptr<EditorCell>& cell, std::filesystem::path p
     const std::uint64_t generation = ++editor->load_generation;
     // The second device's copy of the photo that was open is of no more use.
     if (editor->render_worker) editor->render_worker->forget();
+    // Nor is the full resolution it was rendering ahead: the new photo's work waits behind none of it.
+    if (editor->gpu) editor->gpu->device.withdraw_sliced_work();
     const std::string file_name = file_name_of(path);
     base::log::info(kTarget, "Loading {}", path.string());
 

@@ -5,6 +5,7 @@
 
 #include "app/editor/frame/request_frame.hpp"
 
+#include "app/editor/load/open_photo.hpp"
 #include "app/editor/load/open_photo_record.hpp"
 #include "app/editor/viewport/geometry.hpp"
 #include "app/ui/common/engine_image.hpp"
@@ -409,6 +410,35 @@ TEST_F(FrameDisplay, ThePreviewIsTheShownSizeAndADragsHistogramCountsCoarsely) {
     EXPECT_NE(shown("histogram_image"), before);
 }
 
+// While a slider is held, the photo follows every move but the histograms are counted at most
+// every 100 ms; a move within that asks for a later frame, which counts them.
+TEST_F(FrameDisplay, ADragsHistogramsAreCountedAtMostEveryTenthOfASecond) {
+    open_photo();
+    settle();
+    auto& viewport = global<ui::globals::ViewportState>();
+    viewport.set_interacting(true);
+    const auto move = [&](float exposure) {
+        auto editor = cell->borrow_mut();
+        editor->edit.develop.exposure = exposure;
+        editor->edit_changed = true;
+    };
+    move(0.5f);
+    frame();
+    const qint64 counted = shown("histogram_image");
+    const qint64 drawn = shown("viewport_image");
+    // The last count was just now (set ahead, so that a slow frame can't make it old).
+    cell->borrow_mut()->drag_histogram_at = std::chrono::steady_clock::now() + std::chrono::hours(1);
+    move(0.6f);
+    EXPECT_TRUE(frame());
+    EXPECT_NE(shown("viewport_image"), drawn);
+    EXPECT_EQ(shown("histogram_image"), counted);
+
+    cell->borrow_mut()->drag_histogram_at = std::chrono::steady_clock::now() - std::chrono::seconds(1);
+    frame();
+    EXPECT_NE(shown("histogram_image"), counted);
+    viewport.set_interacting(false);
+}
+
 // The editor's own frame loop on a manual clock: the render ahead starts 300 ms after the last
 // frame and goes to the queue a slice at a time, one command a slice here.
 TEST_F(FrameDisplay, ADragsFrameWaitsBehindNoRenderAheadWhichStartsAgainOnceTheDragEnds) {
@@ -483,6 +513,33 @@ TEST_F(FrameDisplay, ADragsFrameWaitsBehindNoRenderAheadWhichStartsAgainOnceTheD
     EXPECT_TRUE(device.has_sliced_work());
     device.poll(true);
     EXPECT_TRUE(up_to_date());
+}
+
+TEST_F(FrameDisplay, AnotherPhotoOpeningTakesTheRenderAheadOfTheOneThatWasOpenOffTheQueue) {
+    ManualTimers timers;
+    ScopedTimers scoped(timers);
+    const irisel::gpu::Device device = cell->borrow()->gpu->device;
+    struct Budget {
+        irisel::gpu::Device device;
+        ~Budget() { device.set_slice_budget(std::chrono::milliseconds(8)); }
+    } restore{device};
+    open_photo();
+    device.set_slice_budget(std::chrono::nanoseconds(1));
+    frame::request_frame(cell);
+    for (int ms = 0; ms < 2000 && !device.has_sliced_work(); ++ms) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        device.poll(false);
+        timers.advance(Millis{1});
+    }
+    ASSERT_TRUE(device.has_sliced_work());
+
+    // What is left of it is the queue writes already under way.
+    load::open_photo(cell, folder.path() / "next.jpg", std::nullopt, std::nullopt);
+    for (int turn = 0; turn < 3 && device.has_sliced_work(); ++turn) {
+        device.poll(false);
+        timers.advance(Millis{1});
+    }
+    EXPECT_FALSE(device.has_sliced_work());
 }
 
 }  // namespace
