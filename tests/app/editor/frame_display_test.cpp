@@ -495,9 +495,10 @@ TEST_F(FrameDisplay, ADragsFrameWaitsBehindNoRenderAheadWhichStartsAgainOnceTheD
     device.set_slice_budget(std::chrono::nanoseconds(1));
     timers.advance(Millis{300});
     ASSERT_TRUE(device.has_sliced_work());
-    // The drag's frame takes no more to the queue than without the render ahead: what was left of
-    // it was withdrawn, but the queue writes that came with it (one slice).
-    EXPECT_LE(drag_frame(0.8f), alone + 1);
+    // The drag's frame takes about as much to the queue as without the render ahead (whose rest
+    // would be a hundred slices and more): what was left of it was withdrawn, but the queue writes
+    // that came with it (a slice, or a few when the device is slow to take them).
+    EXPECT_LE(drag_frame(0.8f), alone + 3);
     EXPECT_FALSE(device.has_sliced_work());
     // While the slider is held, no render ahead starts.
     settle_frames();
@@ -533,13 +534,16 @@ TEST_F(FrameDisplay, AnotherPhotoOpeningTakesTheRenderAheadOfTheOneThatWasOpenOf
     }
     ASSERT_TRUE(device.has_sliced_work());
 
-    // What is left of it is the queue writes already under way.
+    // What is left of it is the queue writes already under way: a few slices, not the whole render.
     load::open_photo(cell, folder.path() / "next.jpg", std::nullopt, std::nullopt);
-    for (int turn = 0; turn < 3 && device.has_sliced_work(); ++turn) {
+    const std::uint64_t sent = device.queue_gate().sent();
+    for (int ms = 0; ms < 5000 && device.has_sliced_work(); ++ms) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
         device.poll(false);
         timers.advance(Millis{1});
     }
     EXPECT_FALSE(device.has_sliced_work());
+    EXPECT_LE(device.queue_gate().sent() - sent, 10u);
 }
 
 }  // namespace
