@@ -1,8 +1,42 @@
 #include "app/ui/globals/row_model.hpp"
 
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace vantrel::ui::globals {
+namespace {
+
+// Gathers changed rows into runs of neighbours, so that each run is told in one signal.
+class RowRuns {
+public:
+    explicit RowRuns(std::function<void(int, int)> tell) : tell_(std::move(tell)) {}
+    void add(int row) {
+        any_ = true;
+        if (first_ >= 0 && row == last_ + 1) {
+            last_ = row;
+            return;
+        }
+        flush();
+        first_ = last_ = row;
+    }
+    // Tells the last run; whether any row changed.
+    bool finish() {
+        flush();
+        return any_;
+    }
+
+private:
+    void flush() {
+        if (first_ >= 0) tell_(first_, last_);
+        first_ = last_ = -1;
+    }
+    std::function<void(int, int)> tell_;
+    int first_ = -1, last_ = -1;
+    bool any_ = false;
+};
+
+}  // namespace
 
 int RowModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : count(); }
 
@@ -63,50 +97,26 @@ void RowModel::set_row(int row, const QVariant& value) {
 }
 
 void RowModel::set_some_rows(const std::vector<std::pair<int, QVariant>>& changes) {
-    bool any = false;
-    int first = -1, last = -1;
-    const auto flush = [&] {
-        if (first >= 0) emit dataChanged(index(first), index(last), {value_role});
-        first = last = -1;
-    };
+    RowRuns runs([this](int first, int last) { emit dataChanged(index(first), index(last), {value_role}); });
     for (const auto& [row, value] : changes) {
         if (row < 0 || row >= count()) continue;
         rows_[row] = value;
-        any = true;
-        if (first >= 0 && row == last + 1) {
-            last = row;
-            continue;
-        }
-        flush();
-        first = last = row;
+        runs.add(row);
     }
-    flush();
-    if (any) emit rows_changed();
+    if (runs.finish()) emit rows_changed();
 }
 
 void RowModel::change_map_rows(std::span<const std::size_t> rows, const std::function<bool(int, QVariantMap&)>& change) {
-    bool any = false;
-    int first = -1, last = -1;
-    const auto flush = [&] {
-        if (first >= 0) emit dataChanged(index(first), index(last), {value_role});
-        first = last = -1;
-    };
+    RowRuns runs([this](int first, int last) { emit dataChanged(index(first), index(last), {value_role}); });
     for (const std::size_t r : rows) {
         if (r >= static_cast<std::size_t>(count())) continue;
         const int row = static_cast<int>(r);
         QVariant& value = rows_[row];
         if (value.metaType() != QMetaType::fromType<QVariantMap>()) continue;
         if (!change(row, *static_cast<QVariantMap*>(value.data()))) continue;
-        any = true;
-        if (first >= 0 && row == last + 1) {
-            last = row;
-            continue;
-        }
-        flush();
-        first = last = row;
+        runs.add(row);
     }
-    flush();
-    if (any) emit rows_changed();
+    if (runs.finish()) emit rows_changed();
 }
 
 }  // namespace vantrel::ui::globals
