@@ -108,8 +108,10 @@ base::Result<SourcePipeline> Source::into_pipeline(const irisel::GpuContext& con
                      std::holds_alternative<irisel::raw::RawDevelop>(pixels);
     pixels = irisel::RgbaImage8{};
     // A RAW's prepared blocks (about 55 MB at 24 MP) lie in the heap, where freeing them keeps
-    // their pages: they go back to the system before the stages fill their images.
-    if (raw) malloc_trim(0);
+    // their pages: for an export they go back to the system before the stages fill their images.
+    // The editor keeps them for the next photo: trimming holds every arena's lock for tens of
+    // milliseconds, and the UI thread's next allocation waited for it.
+    if (raw && rendered_whole) malloc_trim(0);
     return SourcePipeline{as_shot_white,
                           std::move(*built),
                           std::move(description),
