@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "base/half.hpp"
 
@@ -171,28 +172,25 @@ image::Image plain_image(const Samples& samples, const Shape& shape, bool grey, 
         return out;
     }
     const std::uint16_t n = colours + (alpha ? 1 : 0);
-    if (shape.bits == 8) {
-        const Layout layout = grey ? (alpha ? Layout::GreyAlpha8 : Layout::Grey8) : (alpha ? Layout::Rgba8 : Layout::Rgb8);
+    // Samples come 16 bits wide; 8-bit images keep their top byte.
+    const auto convert = [&](auto zero, Layout layout) {
+        using T = decltype(zero);
+        constexpr int shift = 16 - 8 * static_cast<int>(sizeof(T));
+        constexpr T top = std::numeric_limits<T>::max();
         image::Image out = image::Image::blank(w, h, layout);
-        auto& s = out.as<std::uint8_t>();
+        auto& s = out.as<T>();
         for (std::uint32_t y = 0; y < h; ++y)
             for (std::uint32_t x = 0; x < w; ++x)
                 for (std::uint16_t c = 0; c < n; ++c) {
-                    const auto v = static_cast<std::uint8_t>(samples.integer(x, y, c) >> 8);
-                    s[(std::size_t{y} * w + x) * n + c] = invert && c < colours ? 255 - v : v;
+                    const auto v = static_cast<T>(samples.integer(x, y, c) >> shift);
+                    s[(std::size_t{y} * w + x) * n + c] = invert && c < colours ? static_cast<T>(top - v) : v;
                 }
         return out;
-    }
-    const Layout layout = grey ? (alpha ? Layout::GreyAlpha16 : Layout::Grey16) : (alpha ? Layout::Rgba16 : Layout::Rgb16);
-    image::Image out = image::Image::blank(w, h, layout);
-    auto& s = out.as<std::uint16_t>();
-    for (std::uint32_t y = 0; y < h; ++y)
-        for (std::uint32_t x = 0; x < w; ++x)
-            for (std::uint16_t c = 0; c < n; ++c) {
-                const std::uint16_t v = samples.integer(x, y, c);
-                s[(std::size_t{y} * w + x) * n + c] = invert && c < colours ? 65535 - v : v;
-            }
-    return out;
+    };
+    if (shape.bits == 8)
+        return convert(std::uint8_t{}, grey ? (alpha ? Layout::GreyAlpha8 : Layout::Grey8) : (alpha ? Layout::Rgba8 : Layout::Rgb8));
+    return convert(std::uint16_t{},
+                   grey ? (alpha ? Layout::GreyAlpha16 : Layout::Grey16) : (alpha ? Layout::Rgba16 : Layout::Rgb16));
 }
 
 }  // namespace vantrel_core::photo::tiff_samples
