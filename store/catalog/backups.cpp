@@ -119,11 +119,6 @@ void take_when_missing(Catalog& catalog, const std::filesystem::path& path, cons
     made.push_back(path);
 }
 
-std::string read_checked_marker(const std::filesystem::path& folder) {
-    auto text = base::read_file(folder / checked_marker_name, 4096);
-    return text ? *text : std::string();
-}
-
 void prune(const Catalog& catalog, std::string_view prefix, std::size_t keep,
            const std::vector<std::filesystem::path>& made, const std::string& checked) {
     std::vector<std::filesystem::path> kind;
@@ -277,6 +272,11 @@ base::Result<void> check_backup(const std::filesystem::path& path) {
         }
     }
     return {};
+}
+
+std::string read_checked_marker(const std::filesystem::path& folder) {
+    auto text = base::read_file(folder / checked_marker_name, 4096);
+    return text ? *text : std::string();
 }
 
 }  // namespace vantrel_store::catalog::backups

@@ -42,6 +42,8 @@ std::string next_session_name(const std::filesystem::path& catalog_folder, std::
 
 // The file in "Backups" that names the newest backup of a catalog that passed the full check.
 inline constexpr std::string_view checked_marker_name = ".newest-checked";
+// The name it holds, or nothing; `folder` is the "Backups" folder.
+std::string read_checked_marker(const std::filesystem::path& folder);
 
 // Free space that a backup taken at open leaves on its disk, for the session's edits (their
 // journal lines and the database's log).

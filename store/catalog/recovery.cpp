@@ -107,8 +107,8 @@ base::Result<Recovered> recover(const std::filesystem::path& folder, const base:
     // were copied from a catalog with damage. What they and the damaged file still hold is read
     // back below.
     auto candidates = backups_newest_first(folder);
-    if (auto checked = base::read_file(folder / backups_folder_name / backups::checked_marker_name, 4096)) {
-        const auto named = folder / backups_folder_name / *checked;
+    if (const auto checked = backups::read_checked_marker(folder / backups_folder_name); !checked.empty()) {
+        const auto named = folder / backups_folder_name / checked;
         if (auto it = std::find(candidates.begin(), candidates.end(), named); it != candidates.end())
             std::rotate(candidates.begin(), it, it + 1);
     }
