@@ -40,6 +40,10 @@ bool read_tiles(TIFF* tiff, const Shape& shape, std::uint64_t row_bytes, std::ui
     if (tw == 0 || th == 0 || shape.bits % 8 != 0) return false;
     const std::uint64_t pixel_bytes = row_bytes / shape.width;
     const std::uint64_t tile_row = tw * pixel_bytes;
+    // The header alone sizes a tile: one larger than the image it covers (or than a small
+    // image's few tiles could need) is refused before anything is allocated for it.
+    const std::uint64_t most = std::max<std::uint64_t>(row_bytes * shape.height, std::uint64_t{64} << 20);
+    if (tile_row == 0 || tile_row > most || th > most / tile_row) return false;
     if (static_cast<std::uint64_t>(TIFFTileSize64(tiff)) != tile_row * th) return false;
     std::vector<std::uint8_t> tile(tile_row * th);
     const std::uint16_t planes = shape.planar == PLANARCONFIG_SEPARATE ? shape.spp : 1;

@@ -96,6 +96,43 @@ TEST(ForgedHeaders, EveryTiffKindIsRefusedBeforeItsImageIsAllocated) {
     }
 }
 
+// A 16 × 16 RGB 16-bit TIFF in one tile whose header then claims tiles of about 65536 × 65536 px.
+TEST(ForgedHeaders, ATileLargerThanItsImageIsRefusedBeforeItIsAllocated) {
+    test_support::TempFolder folder;
+    const auto path = folder / "tiled.tif";
+    TIFF* tiff = TIFFOpen(path.c_str(), "w");
+    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, 16);
+    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, 16);
+    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
+    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 16);
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+    TIFFSetField(tiff, TIFFTAG_TILEWIDTH, 16);
+    TIFFSetField(tiff, TIFFTAG_TILELENGTH, 16);
+    std::vector<std::uint8_t> tile(16 * 16 * 6, 0x55);
+    TIFFWriteTile(tiff, tile.data(), 0, 0, 0, 0);
+    TIFFClose(tiff);
+    std::ifstream in(path, std::ios::binary);
+    Bytes bytes(std::istreambuf_iterator<char>(in), {});
+    ASSERT_TRUE(decode_tiff(bytes)) << decode_tiff(bytes).error().error.full();
+
+    auto u16 = [&](std::size_t at) { return std::uint32_t{bytes[at]} | std::uint32_t{bytes[at + 1]} << 8; };
+    const std::size_t ifd = u16(4) | u16(6) << 16;
+    int patched = 0;
+    for (std::size_t i = 0, n = u16(ifd); i < n; ++i) {
+        const std::size_t entry = ifd + 2 + 12 * i;
+        const std::uint32_t tag = u16(entry), type = u16(entry + 2);
+        if (tag != TIFFTAG_TILEWIDTH && tag != TIFFTAG_TILELENGTH) continue;
+        // The largest multiple of 16 that the field's type holds.
+        const std::uint32_t side = type == TIFF_SHORT ? 65520 : 65536;
+        for (std::size_t k = 0; k < (type == TIFF_SHORT ? 2u : 4u); ++k)
+            bytes[entry + 8 + k] = std::uint8_t(side >> (8 * k));
+        ++patched;
+    }
+    ASSERT_EQ(patched, 2);
+    EXPECT_FALSE(decode_tiff(bytes));
+}
+
 TEST(ForgedHeaders, ALosslessWebpClaimingMoreThanItCanHoldIsRefused) {
     Bytes webp = image_fixtures::encode_webp(16, 16, std::vector<std::uint8_t>(16 * 16 * 4, 200));
     ASSERT_EQ(std::string(webp.begin() + 12, webp.begin() + 16), "VP8L");
