@@ -273,7 +273,12 @@ VKAPI_ATTR void VKAPI_CALL destroy_surface(VkInstance instance, VkSurfaceKHR sur
 VKAPI_ATTR VkResult VKAPI_CALL create_swapchain(VkDevice device, const VkSwapchainCreateInfoKHR* info,
                                                 const VkAllocationCallbacks* allocator, VkSwapchainKHR* swapchain) {
     auto chain = make_swapchain(device, *info);
-    if (!chain) return vkCreateSwapchainKHR(device, info, allocator, swapchain);
+    if (!chain) {
+        // The driver never sees a handle of ours, not even as the swapchain being replaced.
+        VkSwapchainCreateInfoKHR theirs = *info;
+        if (ours(theirs.oldSwapchain)) theirs.oldSwapchain = VK_NULL_HANDLE;
+        return vkCreateSwapchainKHR(device, &theirs, allocator, swapchain);
+    }
     // Our handles are our records' addresses: they never meet the driver's.
     *swapchain = reinterpret_cast<VkSwapchainKHR>(chain.get());
     auto& s = state();
