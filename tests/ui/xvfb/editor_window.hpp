@@ -39,9 +39,10 @@ inline void show_main_window(QQmlEngine& engine, QSize size, std::unique_ptr<ui:
     window.reset(*made);
     auto& app = shared();
     gpu = std::make_shared<irisel::GpuContext>(app.gpu.adapter, app.gpu.device, app.gpu.queue);
+    // Alive before the editor starts: its catalog thread may hand over its start report at once.
+    editor::shared::set_event_loop_alive(true);
     editor::setup(*window, gpu, settings::Settings{}, editor::LaunchOptions::make(std::nullopt, false), false);
     cell = editor::current_editor();
-    editor::shared::set_event_loop_alive(true);
     window->resize(size);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), test_support::stretched_ms(5000)));

@@ -57,9 +57,10 @@ TEST(XvfbExport, TheOpenPhotoAndABatchOfThree) {
     ASSERT_TRUE(made) << made.error();
     std::unique_ptr<ui::MainWindowRoot> window(*made);
     auto gpu = std::make_shared<irisel::GpuContext>(s.gpu.adapter, s.gpu.device, s.gpu.queue);
+    // Alive before the editor starts: its catalog thread may hand over its start report at once.
+    editor::shared::set_event_loop_alive(true);
     editor::setup(*window, gpu, settings::Settings{}, editor::LaunchOptions::make(std::nullopt, false), false);
     auto cell = editor::current_editor();
-    editor::shared::set_event_loop_alive(true);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), test_support::stretched_ms(5000)));
     auto& dialogs = ui::globals::UiGlobals::of(engine).get<ui::globals::DialogsState>();

@@ -169,9 +169,10 @@ protected:
         settings::Settings settings;
         settings.import_options.by_date = false;
         auto gpu = std::make_shared<irisel::GpuContext>(s.gpu.adapter, s.gpu.device, s.gpu.queue);
+        // Alive before the editor starts: its catalog thread may hand over its start report at once.
+        editor::shared::set_event_loop_alive(true);
         editor::setup(*window, gpu, std::move(settings), editor::LaunchOptions::make(std::nullopt, false), false);
         cell = editor::current_editor();
-        editor::shared::set_event_loop_alive(true);
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), test_support::stretched_ms(5000)));
 

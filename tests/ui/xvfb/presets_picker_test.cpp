@@ -120,9 +120,10 @@ TEST_F(XvfbPresets, PickPreviewApplyFavouriteSaveImportAndFolder) {
     ASSERT_TRUE(made) << made.error();
     window.reset(*made);
     auto gpu = std::make_shared<irisel::GpuContext>(s.gpu.adapter, s.gpu.device, s.gpu.queue);
+    // Alive before the editor starts: its catalog thread may hand over its start report at once.
+    editor::shared::set_event_loop_alive(true);
     editor::setup(*window, gpu, settings::Settings{}, editor::LaunchOptions::make(std::nullopt, false), false);
     cell = editor::current_editor();
-    editor::shared::set_event_loop_alive(true);
     window->resize(1360, 860);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), test_support::stretched_ms(5000)));
@@ -292,9 +293,10 @@ TEST_F(XvfbPresets, AListTakenAwayUnderThePointerEndsItsPreview) {
                                                     look::Preset::make("Bright", std::nullopt, bright)));
     }
     auto gpu = std::make_shared<irisel::GpuContext>(s.gpu.adapter, s.gpu.device, s.gpu.queue);
+    // Alive before the editor starts: its catalog thread may hand over its start report at once.
+    editor::shared::set_event_loop_alive(true);
     editor::setup(*window, gpu, settings::Settings{}, editor::LaunchOptions::make(std::nullopt, false), false);
     cell = editor::current_editor();
-    editor::shared::set_event_loop_alive(true);
     window->resize(1360, 860);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), test_support::stretched_ms(5000)));
