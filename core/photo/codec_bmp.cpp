@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/photo/codecs.hpp"
+#include "core/photo/compression_ratios.hpp"
 
 namespace vantrel_core::photo::codecs {
 namespace {
@@ -234,10 +235,9 @@ std::size_t rle_data_bytes(Bytes data, bool four) {
 Decoded read_rle(Bytes file, const Header& h, std::uint32_t width, std::uint32_t height, bool* incomplete) {
     const Bytes data = file.subspan(h.data_offset);
     const bool four = h.compression == rle4;
-    // A run of 255 pixels in two bytes (382.5 bytes of RGB a byte); moves and early ends can skip
-    // more, which no photo needs.
+    // Moves and early ends can skip more than runs fill, which no photo needs.
     const std::uint64_t rgb = std::uint64_t{width} * height * 3;
-    if (auto refused = refuse_unfillable("BMP image", width, height, Claim{rgb, rgb}, rle_data_bytes(data, four), 384))
+    if (auto refused = refuse_unfillable("BMP image", width, height, Claim{rgb, rgb}, rle_data_bytes(data, four), ratios::bmp_rle))
         return *refused;
     const auto palette = read_palette(file, h);
     image::Image out = image::Image::blank(width, height, image::Layout::Rgb8);

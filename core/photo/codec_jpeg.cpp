@@ -1,5 +1,6 @@
 // JPEG through libjpeg-turbo. Its errors arrive by longjmp back into decode_jpeg, whose C++
 // objects all exist before the jump point.
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <optional>
@@ -80,7 +81,9 @@ Decoded decode_jpeg(std::span<const std::uint8_t> file, SampleLayout layout, boo
         jpeg_destroy_decompress(&info);
         return *refused;
     }
-    if (!vantrel_io::preview::data_covers_frame(info)) {
+    // Small frames decode whatever their data, as in every format.
+    const std::uint64_t output = std::uint64_t{info.image_width} * info.image_height * std::max(info.num_components, 3);
+    if (!vantrel_io::preview::data_covers_frame(info) && output > always_fillable_bytes) {
         jpeg_destroy_decompress(&info);
         return decode_failure(fmt::format("a frame of {} × {} px needs more data than the file holds",
                                           info.image_width, info.image_height));

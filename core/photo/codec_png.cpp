@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/photo/codecs.hpp"
+#include "core/photo/compression_ratios.hpp"
 #include "core/photo/input_colour.hpp"
 
 namespace vantrel_core::photo::codecs {
@@ -50,9 +51,6 @@ std::uint64_t image_data_bytes(std::span<const std::uint8_t> file) {
     }
     return total;
 }
-
-// Deflate expands its data at most 1032 times (258 bytes from a length-distance pair).
-constexpr std::uint64_t largest_deflate_ratio = 1032;
 
 struct Colours {
     std::vector<std::uint8_t> icc;
@@ -144,7 +142,7 @@ Decoded decode_png(std::span<const std::uint8_t> file, bool* incomplete) {
     const std::size_t stride = std::size_t{width} * static_cast<std::size_t>(channels) * (sixteen ? 2 : 1);
     // Measured in what is allocated: the expanded rows (RGB from a 1-bit palette, say).
     const Claim claim{stored, std::uint64_t{height} * (stride + sizeof(png_bytep))};
-    if (auto refused = refuse_unfillable("PNG", width, height, claim, image_data_bytes(file), largest_deflate_ratio)) {
+    if (auto refused = refuse_unfillable("PNG", width, height, claim, image_data_bytes(file), ratios::deflate)) {
         png_destroy_read_struct(&png, &info, nullptr);
         return *refused;
     }

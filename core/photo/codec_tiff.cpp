@@ -16,6 +16,7 @@
 #include <fmt/format.h>
 
 #include "core/photo/codecs.hpp"
+#include "core/photo/compression_ratios.hpp"
 #include "core/photo/input_colour.hpp"
 #include "core/photo/tiff_samples.hpp"
 
@@ -61,8 +62,10 @@ int on_error(TIFF*, void* user, const char* module, const char* format, va_list 
     return 1;
 }
 int on_warning(TIFF*, void* user, const char*, const char* format, va_list) {
-    // "Premature EOF at line …", "Premature EOL at line …" (fax), "Premature end of JPEG data".
-    if (format && std::strstr(format, "Premature")) static_cast<Memory*>(user)->data_ended = true;
+    // "Premature EOF at line …", "Premature EOL at line …" (fax), "Premature end of JPEG data",
+    // "Only decoded … bytes, whereas … requested" (JBIG).
+    if (format && (std::strstr(format, "Premature") || std::strstr(format, "Only decoded")))
+        static_cast<Memory*>(user)->data_ended = true;
     return 1;
 }
 
@@ -169,31 +172,30 @@ bool is_fax(std::uint16_t compression) {
            compression == COMPRESSION_CCITTFAX3 || compression == COMPRESSION_CCITTFAX4;
 }
 
+// Fax and JBIG: a blank row costs a bit or less, whatever its width.
+bool is_bilevel_coding(std::uint16_t compression) { return is_fax(compression) || compression == COMPRESSION_JBIG; }
+
 // The largest ratio of each compression's output (the samples as stored) to its coded input, so
 // that a header claiming more than the file's strips or tiles can fill is refused before
-// anything is allocated for it. Measured on the worst inputs their encoders get (a blank image),
-// bench/photo_file_probe prints them beside these.
+// anything is allocated for it.
 std::uint64_t largest_ratio(std::uint16_t compression, std::uint64_t row_bytes) {
     switch (compression) {
         case COMPRESSION_NONE: return 1;
-        // 128 bytes from a run's two.
-        case COMPRESSION_PACKBITS: return 64;
-        // Each code one byte longer than the last, 3838 codes of 9 to 12 bits before the table is full.
-        case COMPRESSION_LZW: return 1366;
-        // 258 bytes from a length-distance pair of a bit or two.
+        case COMPRESSION_PACKBITS: return ratios::packbits;
+        case COMPRESSION_LZW: return ratios::lzw;
         case COMPRESSION_DEFLATE:
-        case COMPRESSION_ADOBE_DEFLATE: return 1032;
-        // Two bits per block of 64 samples; progressive scans spend less.
+        case COMPRESSION_ADOBE_DEFLATE: return ratios::deflate;
         case COMPRESSION_JPEG:
-        case COMPRESSION_OJPEG: return 512;
+        case COMPRESSION_OJPEG: return ratios::tiff_jpeg;
+        case COMPRESSION_LZMA: return ratios::lzma;
+        case COMPRESSION_ZSTD: return ratios::zstd;
+        case COMPRESSION_WEBP:
+        case COMPRESSION_JXL: return ratios::tiff_webp;
+        case COMPRESSION_LERC: return ratios::lerc;
         default: break;
     }
-    // A blank row of fax data takes one bit, whatever its width: no ratio holds, only a bit per
-    // row, here with room for a page of which a part is missing; what the rows really hold is
-    // learnt before the image is allocated (rows_with_data).
-    if (is_fax(compression)) return 16 * 8 * std::max<std::uint64_t>(row_bytes, 1);
-    // LZMA, Zstandard, JBIG and the rest can go further; this is already far past any photo.
-    return 4096;
+    if (is_bilevel_coding(compression)) return ratios::bilevel_rows_per_bit * 8 * std::max<std::uint64_t>(row_bytes, 1);
+    return ratios::tiff_other;
 }
 
 // The bytes of strip or tile data that the file holds, at most the file's size (strips that
@@ -220,15 +222,28 @@ std::uint64_t stored_bytes(TIFF* tiff, std::uint32_t height, std::uint16_t spp, 
 // No single buffer of libtiff's own beyond this: the checks above bound the image first.
 constexpr tmsize_t largest_libtiff_buffer = tmsize_t{1} << 30;
 
-// The rows of a fax-coded image in strips that its data really holds, read one at a time: the
-// first row that fails or runs out of data ends them.
-std::uint32_t rows_with_data(TIFF* tiff, const Memory& memory, std::uint32_t height) {
+// The rows of a bilevel image in strips that its data really holds, decoded into one row (fax)
+// or one strip (JBIG, which decodes no less) at a time: the first that fails or runs out of data
+// ends them.
+std::uint32_t rows_with_data(TIFF* tiff, const Memory& memory, std::uint32_t height, std::uint16_t compression) {
     if (TIFFIsTiled(tiff)) return height;
-    std::vector<std::uint8_t> row(static_cast<std::size_t>(std::max<tmsize_t>(TIFFScanlineSize(tiff), 1)));
+    if (is_fax(compression)) {
+        std::vector<std::uint8_t> row(static_cast<std::size_t>(std::max<tmsize_t>(TIFFScanlineSize(tiff), 1)));
+        std::uint32_t y = 0;
+        for (; y < height; ++y)
+            if (TIFFReadScanline(tiff, row.data(), y, 0) < 0 || memory.data_ended) break;
+        return y;
+    }
+    std::uint32_t rows_per_strip = height;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rows_per_strip);
+    rows_per_strip = std::clamp<std::uint32_t>(rows_per_strip, 1, height);
+    std::vector<std::uint8_t> strip(static_cast<std::size_t>(std::max<tmsize_t>(TIFFStripSize(tiff), 1)));
     std::uint32_t y = 0;
-    for (; y < height; ++y)
-        if (TIFFReadScanline(tiff, row.data(), y, 0) < 0 || memory.data_ended) break;
-    return y;
+    for (std::uint32_t s = 0; y < height; ++s, y += rows_per_strip) {
+        const auto size = static_cast<tmsize_t>(std::min(rows_per_strip, height - y) * static_cast<std::uint64_t>(TIFFScanlineSize(tiff)));
+        if (TIFFReadEncodedStrip(tiff, s, strip.data(), size) != size || memory.data_ended) break;
+    }
+    return std::min(y, height);
 }
 
 // The rows read and decoded together: a strip or a row of tiles.
@@ -305,11 +320,11 @@ Decoded decode_tiff(std::span<const std::uint8_t> file, bool* incomplete) {
     if (auto refused = refuse_unfillable("TIFF image", shape.width, shape.height, claim, held_data_bytes(t, file.size()),
                                          largest_ratio(compression, row_bytes)))
         return *refused;
-    // Fax rows that the data really holds, counted before the image is allocated: a few bytes of
-    // fax can be a blank page of any size, or a small page under a forged size.
+    // Bilevel rows that the data really holds, counted before the image is allocated: a few bytes
+    // of fax can be a blank page of any size, or a small page under a forged size.
     std::uint32_t rows = shape.height;
-    if (is_fax(compression) && claim.allocated > always_fillable_bytes) {
-        rows = rows_with_data(t, memory, shape.height);
+    if (is_bilevel_coding(compression) && claim.allocated > always_fillable_bytes) {
+        rows = rows_with_data(t, memory, shape.height, compression);
         memory.data_ended = false;
         memory.message.clear();
         // At least half of the image must be there to be shown as an incomplete photo.

@@ -7,16 +7,11 @@
 #include <string_view>
 
 #include "core/photo/codecs.hpp"
+#include "core/photo/compression_ratios.hpp"
 #include "core/photo/input_colour.hpp"
 
 namespace vantrel_core::photo::codecs {
 namespace {
-
-// The largest ratio of decoded RGB(A) bytes to the bytes of the image's chunks: both coders can
-// spend next to no bits on a pixel of a flat image, so no ratio is strictly the largest; these
-// are far beyond any photo's (bench/photo_file_probe measures what the encoder reaches).
-constexpr std::uint64_t largest_lossless_ratio = 4096;
-constexpr std::uint64_t largest_lossy_ratio = 4096;
 
 // The bytes of coded image data the file really holds: the payloads of its VP8, VP8L and ALPH
 // chunks, each only as far as the file goes. Padding and other chunks count for nothing.
@@ -66,7 +61,7 @@ Decoded decode_webp(std::span<const std::uint8_t> file, bool* incomplete) {
         return *refused;
     const auto width = static_cast<std::uint32_t>(features.width), height = static_cast<std::uint32_t>(features.height);
     const std::uint64_t stored = std::uint64_t{width} * height * (features.has_alpha ? 4 : 3);
-    const std::uint64_t ratio = features.format == 2 ? largest_lossless_ratio : largest_lossy_ratio;
+    const std::uint64_t ratio = features.format == 2 ? ratios::webp_lossless : ratios::webp_lossy;
     if (auto refused = refuse_unfillable("WebP image", width, height, Claim{stored, stored}, image_data_bytes(file), ratio))
         return *refused;
     image::Image out = image::Image::blank(width, height, features.has_alpha ? image::Layout::Rgba8 : image::Layout::Rgb8);

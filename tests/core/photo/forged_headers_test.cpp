@@ -162,25 +162,25 @@ void put_be32(Bytes& b, std::size_t at, std::uint32_t v) {
     for (int k = 0; k < 4; ++k) b[at + k] = std::uint8_t(v >> (24 - 8 * k));
 }
 
-// A fax page of a slanting line and a short black line every 97 rows, Group 4 coded by libtiff in
-// one strip: some 2 bytes a row.
-Bytes fax_page(const std::filesystem::path& path, std::uint32_t width, std::uint32_t height) {
+// A fax page of a slanting line and a short black line every 97 rows, coded by libtiff in one
+// strip: some 2 bytes a row in Group 4.
+Bytes fax_page(const std::filesystem::path& path, std::uint32_t width, std::uint32_t height,
+               std::uint16_t compression = COMPRESSION_CCITTFAX4) {
     return tiff_edit::written(path, [&](TIFF* tiff) {
         TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width);
         TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height);
         TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 1);
         TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1);
         TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
-        TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4);
+        TIFFSetField(tiff, TIFFTAG_COMPRESSION, compression);
         TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, height);
-        std::vector<std::uint8_t> row((width + 7) / 8);
+        const std::size_t row = (width + 7) / 8;
+        std::vector<std::uint8_t> page(row * height, 0);
         for (std::uint32_t y = 0; y < height; ++y) {
-            std::fill(row.begin(), row.end(), 0);
-            // A slanting line, and a short black line every 97 rows.
-            row[y % (row.size() - 40) + 20] = 0xF0;
-            if (y % 97 < 3) std::fill(row.begin() + 10, row.begin() + 20, 0xFF);
-            TIFFWriteScanline(tiff, row.data(), y, 0);
+            page[y * row + y % (row - 40) + 20] = 0xF0;
+            if (y % 97 < 3) std::fill(page.begin() + y * row + 10, page.begin() + y * row + 20, 0xFF);
         }
+        TIFFWriteEncodedStrip(tiff, 0, page.data(), static_cast<tmsize_t>(page.size()));
     });
 }
 
@@ -279,21 +279,26 @@ TEST(ForgedHeaders, DataThatCantFillTheClaimIsRefusedBeforeAnythingIsAllocated) 
     EXPECT_LT(peak_memory(), before + (64u << 20));
 }
 
-// The same page as it really is decodes: nothing above refuses a blank fax for its ratio.
+// The same page as it really is decodes in each bilevel coding: none is refused for its ratio,
+// though a row of it may cost a bit or less.
 TEST(ForgedHeaders, AFaxPageThatHoldsItsRowsDecodes) {
     test_support::TempFolder folder;
-    const Bytes page = fax_page(folder / "page.tif", 1728, 2200);
-    ASSERT_LT(page.size(), 8000u);
-    bool incomplete = false;
-    auto decoded = decode_tiff(page, &incomplete);
-    ASSERT_TRUE(decoded) << decoded.error().error.full();
-    EXPECT_FALSE(incomplete);
-    EXPECT_EQ(decoded->height, 2200u);
-    const auto& s = decoded->as<std::uint8_t>();
-    // Row 0 is black from x 80 to 159, row 50 is blank.
-    EXPECT_EQ(s[100 * 4], 0);
-    EXPECT_EQ(s[60 * 4], 255);
-    EXPECT_EQ(s[(50 * 1728 + 100) * 4], 255);
+    for (const std::uint16_t compression : {COMPRESSION_CCITTFAX4, COMPRESSION_CCITTFAX3, COMPRESSION_CCITTRLE, COMPRESSION_JBIG}) {
+        SCOPED_TRACE(compression);
+        if (!TIFFIsCODECConfigured(compression)) continue;
+        const Bytes page = fax_page(folder / "page.tif", 1728, 2200, compression);
+        bool incomplete = false;
+        auto decoded = decode_tiff(page, &incomplete);
+        ASSERT_TRUE(decoded) << decoded.error().error.full();
+        EXPECT_FALSE(incomplete);
+        EXPECT_EQ(decoded->height, 2200u);
+        const auto& s = decoded->as<std::uint8_t>();
+        // Row 0 is black from x 80 to 159, row 50 is white there.
+        EXPECT_EQ(s[100 * 4], 0);
+        EXPECT_EQ(s[60 * 4], 255);
+        EXPECT_EQ(s[(50 * 1728 + 100) * 4], 255);
+        EXPECT_EQ(s[(2199 * 1728 + 100) * 4], 255);
+    }
 }
 
 }  // namespace forged_headers_test
