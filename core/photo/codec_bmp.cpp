@@ -305,7 +305,7 @@ Decoded decode_bmp(std::span<const std::uint8_t> file, bool* incomplete) {
         case rle8:
         case rle4: return read_rle(file, h, width, height, incomplete);
         case jpeg: return decode_jpeg(file.subspan(h.data_offset), SampleLayout::stored, incomplete);
-        case png: return decode_png(file.subspan(h.data_offset));
+        case png: return decode_png(file.subspan(h.data_offset), incomplete);
         default: return read_uncompressed(file, h, width, height, incomplete);
     }
 }

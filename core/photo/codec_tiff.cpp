@@ -49,7 +49,14 @@ toff_t seek_proc(thandle_t handle, toff_t offset, int whence) {
 }
 int close_proc(thandle_t) { return 0; }
 toff_t size_proc(thandle_t handle) { return static_cast<Memory*>(handle)->file.size(); }
-int map_proc(thandle_t, void**, toff_t*) { return 0; }
+// The file is in memory already: libtiff reads it in place, as it would a mapped file. (Read
+// through read_proc instead, libtiff refuses uncompressed tiles its RGBA reader asks for.)
+int map_proc(thandle_t handle, void** base, toff_t* size) {
+    auto* m = static_cast<Memory*>(handle);
+    *base = const_cast<std::uint8_t*>(m->file.data());
+    *size = m->file.size();
+    return 1;
+}
 void unmap_proc(thandle_t, void*, toff_t) {}
 
 int on_error(TIFF*, void* user, const char* module, const char* format, va_list args) {
@@ -271,7 +278,7 @@ Decoded decode_tiff(std::span<const std::uint8_t> file, bool* incomplete) {
     TIFFOpenOptionsSetErrorHandlerExtR(options, on_error, &memory);
     TIFFOpenOptionsSetWarningHandlerExtR(options, on_warning, &memory);
     TIFFOpenOptionsSetMaxSingleMemAlloc(options, largest_libtiff_buffer);
-    std::unique_ptr<TIFF, Closer> tiff(TIFFClientOpenExt("image", "rm", &memory, read_proc, write_proc, seek_proc,
+    std::unique_ptr<TIFF, Closer> tiff(TIFFClientOpenExt("image", "r", &memory, read_proc, write_proc, seek_proc,
                                                          close_proc, size_proc, map_proc, unmap_proc, options));
     TIFFOpenOptionsFree(options);
     if (!tiff) return setup_failure(failure_text(memory, "not a TIFF file"));

@@ -107,6 +107,47 @@ TEST(MissingData, ATiffWhoseLaterStripIsMissingIsIncompleteAndShowsItGrey) {
     }
 }
 
+// Two rows of 16 × 16 tiles, the top row of one colour and the bottom of another; the bottom
+// row's tiles lie past the file's end. Through the sample reader (RGB 8-bit) and libtiff's RGBA
+// reader (palette).
+TEST(MissingData, ATiledTiffWhoseLaterTilesAreMissingIsIncomplete) {
+    test_support::TempFolder folder;
+    for (const std::uint16_t photometric : {PHOTOMETRIC_RGB, PHOTOMETRIC_PALETTE}) {
+        SCOPED_TRACE(photometric);
+        const std::uint16_t spp = photometric == PHOTOMETRIC_RGB ? 3 : 1;
+        Bytes file = tiff_edit::written(folder / "tiled.tif", [&](TIFF* tiff) {
+            TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, 32);
+            TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, 32);
+            TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, spp);
+            TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+            TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, photometric);
+            TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+            TIFFSetField(tiff, TIFFTAG_TILEWIDTH, 16);
+            TIFFSetField(tiff, TIFFTAG_TILELENGTH, 16);
+            if (photometric == PHOTOMETRIC_PALETTE) {
+                std::vector<std::uint16_t> red(256, 0), green(256, 0), blue(256, 0);
+                red[1] = 0xFFFF, blue[2] = 0xFFFF;
+                TIFFSetField(tiff, TIFFTAG_COLORMAP, red.data(), green.data(), blue.data());
+            }
+            for (std::uint32_t ty = 0; ty < 32; ty += 16)
+                for (std::uint32_t tx = 0; tx < 32; tx += 16) {
+                    const std::uint8_t v = photometric == PHOTOMETRIC_PALETTE ? (ty ? 2 : 1) : (ty ? 220 : 30);
+                    Bytes tile(16 * 16 * spp, v);
+                    TIFFWriteTile(tiff, tile.data(), tx, ty, 0, 0);
+                }
+        });
+        auto complete = decode_image_bytes(file, ImageFormat::Tiff);
+        ASSERT_TRUE(complete) << complete.error().full();
+        const image::Image reference = image::to_rgba8(complete->image);
+        const Bytes top(reference.as<std::uint8_t>().begin(), reference.as<std::uint8_t>().begin() + 4);
+        for (std::uint32_t tile : {2u, 3u}) tiff_edit::set(file, TIFFTAG_TILEOFFSETS, static_cast<std::uint32_t>(file.size() + 4096), tile);
+        auto partial = decode_image_bytes(file, ImageFormat::Tiff);
+        ASSERT_TRUE(partial) << partial.error().full();
+        EXPECT_TRUE(partial->incomplete);
+        expect_top_kept_and_bottom_grey(partial->image, top);
+    }
+}
+
 Bytes noise(std::size_t n, unsigned seed) {
     std::minstd_rand random(seed);
     Bytes b(n);
