@@ -333,7 +333,9 @@ std::vector<Ratio> ratios(const fs::path& scratch) {
         const double coded = t ? double(TIFFGetStrileByteCount(t, 0)) : 0;
         if (t) TIFFClose(t);
         (void)file;
-        if (coded > 0) out.push_back({k.name, "zeros, 4096²", double(side) * side * k.spp / coded, k.limit});
+        // WebP and LERC code a flat image in a few bytes whatever its size: no limit holds them.
+        const bool unbounded = k.compression == COMPRESSION_WEBP || k.compression == COMPRESSION_LERC;
+        if (coded > 0) out.push_back({k.name, "zeros, 4096²", double(side) * side * k.spp / coded, k.limit, unbounded});
     }
     // Bilevel codings in rows per bit of data, on a blank page.
     for (const auto& [name, compression] : {std::pair{"TIFF Group 4", COMPRESSION_CCITTFAX4}, std::pair{"TIFF Group 3", COMPRESSION_CCITTFAX3},
