@@ -2,7 +2,13 @@
 //  - truncations: a 24 MP photo cut short at a random moment while tavik, the thumbnail decode or
 //    the editor's open reads it, each run a process of its own; a run killed by a signal is a crash;
 //  - forged headers: small files claiming huge images through `tavik apply`, each one's time and
-//    peak memory (the child's maximum resident size);
+//    peak memory (the child's maximum resident size), also files whose data can't fill their claim
+//    however they pad it or declare it;
+//  - files cut short (a strip, a row, a scan missing), which tavik must render and say incomplete;
+//  - files that really hold large images, decoded in a child: peak memory against the output;
+//  - each codec's largest compression ratio from its encoder against the decoders' limit;
+//  - colours that depend on how a header is read (a steep 16-bit gamma, no PhotometricInterpretation,
+//    associated alpha), through tavik against a plain twin;
 //  - colours: a photo with an embedded Adobe RGB (1998) profile through the editor's decode, the
 //    thumbnail decode, an export and tavik, against lcms2's own conversion of its samples to sRGB.
 //
@@ -43,6 +49,7 @@
 #include "core/photo/source.hpp"
 #include "engine/context.hpp"
 #include "fixtures/jpeg_encoder.hpp"
+#include "photo_file_cases.hpp"
 #include "records/edit/edit.hpp"
 #include "records/options/export_options.hpp"
 
@@ -220,15 +227,33 @@ struct Ran {
     std::string err;
 };
 
+// Runs `argv` and writes its exit status (or -signal) and peak memory in KiB to `out`. Spawned
+// fresh, so that its child's peak counts from this small process rather than from the probe's
+// own (a child made with vfork starts its count from its parent's).
+int wrap(const char* out, char** argv) {
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv, environ) != 0) return 127;
+    int status = 0;
+    rusage usage{};
+    ::wait4(pid, &status, 0, &usage);
+    std::ofstream(out) << (WIFSIGNALED(status) ? -WTERMSIG(status) : WEXITSTATUS(status)) << ' ' << usage.ru_maxrss;
+    return 0;
+}
+
 // Runs the command, its standard error kept; `before_wait` runs while it does (a truncation).
-Ran run(const std::vector<std::string>& args, const std::function<void()>& before_wait = {}) {
+// Measured runs go through wrap(), which costs a start of this program.
+Ran run(const std::vector<std::string>& args, const std::function<void()>& before_wait = {}, bool measured = true) {
     const fs::path err_file = fs::temp_directory_path() / fmt::format("photo-file-probe-{}.err", ::getpid());
+    const fs::path rusage_file = fs::temp_directory_path() / fmt::format("photo-file-probe-{}.rusage", ::getpid());
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, err_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const std::string self = fs::read_symlink("/proc/self/exe").string();
+    std::vector<std::string> command = args;
+    if (measured) command.insert(command.begin(), {self, "--wrap", rusage_file.string()});
     std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    for (const auto& a : command) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);
     const auto start = Clock::now();
     pid_t pid = 0;
@@ -245,6 +270,12 @@ Ran run(const std::vector<std::string>& args, const std::function<void()>& befor
     ran.seconds = std::chrono::duration<double>(Clock::now() - start).count();
     ran.peak_mib = usage.ru_maxrss / 1024.0;
     ran.status = WIFSIGNALED(status) ? -WTERMSIG(status) : WEXITSTATUS(status);
+    if (measured) {
+        long kib = 0;
+        std::ifstream(rusage_file) >> ran.status >> kib;
+        ran.peak_mib = kib / 1024.0;
+        fs::remove(rusage_file);
+    }
     const Bytes err = read_file(err_file);
     ran.err.assign(err.begin(), err.end());
     fs::remove(err_file);
@@ -272,6 +303,7 @@ std::string said(const std::string& text) {
 // --- the three readers, each as a child run of this program
 
 int child(const std::string& kind, const fs::path& path) {
+    if (kind == "decode") return vantrel_core::photo::decode_image(path) ? 0 : 1;
     if (kind == "thumbnail") {
         vantrel::library::thumbnails::DecodePool pool(2);
         auto decoded = vantrel::library::thumbnails::source::decode(path, std::nullopt, std::nullopt, pool, 512, nullptr);
@@ -333,6 +365,7 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--child" && i + 2 < argc) return child(argv[i + 1], argv[i + 2]);
+        if (a == "--wrap" && i + 2 < argc) return wrap(argv[i + 1], argv + i + 2);
         if (a == "--scratch" && i + 1 < argc) scratch = argv[++i];
         else if (a == "--tavik" && i + 1 < argc) tavik = argv[++i];
         else if (a == "--truncations" && i + 1 < argc) truncations = std::stoi(argv[++i]);
@@ -371,10 +404,13 @@ int main(int argc, char** argv) {
             std::vector<std::string> args = r == 0 ? std::vector<std::string>{tavik.string(), "apply", path.string(), "-o",
                                                                               (scratch / "cut-out.jpg").string()}
                                                    : std::vector<std::string>{self, "--child", readers[r], path.string()};
-            const Ran ran = run(args, [&] {
-                std::this_thread::sleep_for(delay);
-                ::truncate(path.c_str(), length);
-            });
+            const Ran ran = run(
+                args,
+                [&] {
+                    std::this_thread::sleep_for(delay);
+                    ::truncate(path.c_str(), length);
+                },
+                false);
             ++runs[r];
             if (ran.status < 0) {
                 ++crashes[r];
@@ -403,7 +439,9 @@ int main(int argc, char** argv) {
         std::printf("\nForged headers through tavik apply\n| file | bytes | status | time | peak memory | said |\n|---|---|---|---|---|---|\n");
         double slowest = 0, largest = 0;
         bool all_refused = true;
-        for (const Forged& f : forged_files()) {
+        auto files = forged_files();
+        for (auto& u : photo_file_cases::unfillable(scratch)) files.push_back({u.name, std::move(u.bytes), u.extension});
+        for (const Forged& f : files) {
             const fs::path file = scratch / fmt::format("forged{}", f.extension);
             write_file(file, f.bytes);
             const Ran ran = run({tavik.string(), "apply", file.string(), "-o", (scratch / "forged-out.jpg").string()});
@@ -413,9 +451,89 @@ int main(int argc, char** argv) {
             largest = std::max(largest, ran.peak_mib);
             all_refused = all_refused && ran.status == 1;
         }
-        goals.push_back({"forged headers refused within 1 s", fmt::format("slowest {:.2f} s{}", slowest, all_refused ? "" : ", not all refused"),
+        goals.push_back({"forged headers and unfillable data refused within 1 s", fmt::format("slowest {:.2f} s{}", slowest, all_refused ? "" : ", not all refused"),
                          slowest < 1 && all_refused});
         goals.push_back({"forged headers under 300 MiB peak", fmt::format("largest {:.0f} MiB", largest), largest < 300});
+    }
+
+    // Files cut short.
+    {
+        std::printf("\nFiles cut short through tavik apply\n| file | bytes | status | time | peak memory | incomplete |\n|---|---|---|---|---|---|\n");
+        int said = 0, files = 0;
+        for (const auto& f : photo_file_cases::cut_short(scratch)) {
+            const fs::path file = scratch / fmt::format("cut{}", f.extension);
+            write_file(file, f.bytes);
+            const Ran ran = run({tavik.string(), "apply", file.string(), "-o", (scratch / "cut-out.jpg").string()});
+            const bool incomplete = ran.status == 0 && ran.err.find("is incomplete") != std::string::npos;
+            std::printf("| %s | %zu | %d | %.2f s | %.0f MiB | %s |\n", f.name.c_str(), f.bytes.size(), ran.status, ran.seconds,
+                        ran.peak_mib, incomplete ? "yes" : "no");
+            ++files;
+            said += incomplete;
+        }
+        goals.push_back({"every file cut short renders and is said incomplete", fmt::format("{} of {}", said, files), said == files});
+    }
+
+    // Files that really hold their images.
+    {
+        std::printf("\nFiles that hold large images, decoded alone\n| file | bytes | status | time | peak memory | output | peak / (2 × output + 256 MiB) |\n|---|---|---|---|---|---|---|\n");
+        double worst = 0;
+        bool all = true;
+        for (const auto& f : photo_file_cases::holding(scratch)) {
+            const fs::path file = scratch / fmt::format("holds{}", f.extension);
+            write_file(file, f.bytes);
+            const Ran ran = run({self, "--child", "decode", file.string()});
+            const double output = f.decoded_bytes / 1048576.0;
+            const double share = ran.peak_mib / (2 * output + 256);
+            std::printf("| %s | %zu | %d | %.2f s | %.0f MiB | %.0f MiB | %.2f |\n", f.name.c_str(), f.bytes.size(), ran.status, ran.seconds,
+                        ran.peak_mib, output, share);
+            worst = std::max(worst, share);
+            all = all && ran.status == 0;
+        }
+        goals.push_back({"files that hold their images decode within 2 × output + 256 MiB",
+                         fmt::format("worst {:.2f} of it{}", worst, all ? "" : ", not all decoded"), all && worst <= 1});
+    }
+
+    // Compression ratios.
+    {
+        std::printf("\nLargest compression ratios from the encoders\n| codec | input | measured | limit | within |\n|---|---|---|---|---|\n");
+        bool within = true;
+        for (const auto& r : photo_file_cases::ratios(scratch)) {
+            const bool ok = r.measured <= double(r.limit);
+            std::printf("| %s | %s | %.3g | %llu | %s |\n", r.codec.c_str(), r.input.c_str(), r.measured,
+                        static_cast<unsigned long long>(r.limit), ok ? "yes" : r.beyond_is_flat ? "no (flat: refused above 4 MiB)" : "no");
+            within = within && (ok || r.beyond_is_flat);
+        }
+        goals.push_back({"every codec's measured ratio within its limit (flat images aside)", within ? "all" : "not all", within});
+    }
+
+    // Colours read from the header.
+    {
+        std::printf("\nColours that depend on the header, through tavik apply against a plain twin\n| file | largest difference |\n|---|---|\n");
+        int worst = 0;
+        for (const auto& pair : photo_file_cases::colour_pairs(scratch)) {
+            const fs::path a = scratch / fmt::format("pair{}", pair.file.extension), b = scratch / fmt::format("twin{}", pair.twin.extension);
+            write_file(a, pair.file.bytes);
+            write_file(b, pair.twin.bytes);
+            const fs::path out_a = scratch / "pair-out.png", out_b = scratch / "twin-out.png";
+            const Ran ra = run({tavik.string(), "apply", a.string(), "-o", out_a.string(), "--no-camera-look"});
+            const Ran rb = run({tavik.string(), "apply", b.string(), "-o", out_b.string(), "--no-camera-look"});
+            int most = 255;
+            if (ra.status == 0 && rb.status == 0) {
+                auto da = vantrel_core::photo::decode_image(out_a), db = vantrel_core::photo::decode_image(out_b);
+                if (da && db) {
+                    const auto x = vantrel_core::image::to_rgba8(da->image), y = vantrel_core::image::to_rgba8(db->image);
+                    most = 0;
+                    const auto& xs = x.as<std::uint8_t>();
+                    const auto& ys = y.as<std::uint8_t>();
+                    for (std::size_t i = 0; i < std::min(xs.size(), ys.size()); ++i)
+                        if (i % 4 != 3) most = std::max(most, std::abs(int(xs[i]) - int(ys[i])));
+                    if (xs.size() != ys.size()) most = 255;
+                }
+            }
+            std::printf("| %s | %d levels |\n", pair.name.c_str(), most);
+            worst = std::max(worst, most);
+        }
+        goals.push_back({"steep 16-bit gamma, no Photometric and associated alpha within 1 level", fmt::format("worst {} levels", worst), worst <= 1});
     }
 
     // Colours.

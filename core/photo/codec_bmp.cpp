@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/photo/codecs.hpp"
+#include "core/photo/compression_ratios.hpp"
 
 namespace vantrel_core::photo::codecs {
 namespace {
@@ -139,23 +140,36 @@ std::expected<Header, Failure> read_header(Bytes file) {
 }
 
 // The palette: as many entries as the header says, or as fit before the pixel data (OS/2 1.x
-// files say nothing), at most one per index; missing entries are black.
-std::vector<std::array<std::uint8_t, 3>> read_palette(Bytes file, const Header& h) {
+// files say nothing), at most one per index; entries the header leaves out are black. Entries
+// that the header counts but the file has no room for are missing: pixels of them show grey and
+// the image is incomplete.
+struct Palette {
+    std::vector<std::array<std::uint8_t, 3>> colours;
+    std::size_t held = 0;
+    bool short_of_room = false;
+};
+
+Palette read_palette(Bytes file, const Header& h) {
     if (h.bits > 8) return {};
     const std::size_t most = std::size_t{1} << h.bits;
     const std::size_t room = (h.data_offset - h.palette_at) / h.palette_entry;
-    std::size_t count = h.colours_used && h.colours_used < most ? h.colours_used : most;
-    count = std::min(count, room);
-    std::vector<std::array<std::uint8_t, 3>> palette(most, std::array<std::uint8_t, 3>{0, 0, 0});
-    for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t declared = h.colours_used && h.colours_used < most ? h.colours_used : most;
+    Palette palette;
+    palette.held = std::min(declared, room);
+    // OS/2 1.x headers declare nothing: their palette is what fits.
+    palette.short_of_room = room < declared && !(h.header_size == 12 && room > 0);
+    palette.colours.assign(most, std::array<std::uint8_t, 3>{0, 0, 0});
+    for (std::size_t i = 0; i < palette.held; ++i) {
         const std::size_t at = h.palette_at + i * h.palette_entry;
-        palette[i] = {file[at + 2], file[at + 1], file[at]};
+        palette.colours[i] = {file[at + 2], file[at + 1], file[at]};
     }
+    if (palette.short_of_room)
+        for (std::size_t i = palette.held; i < most; ++i) palette.colours[i] = {128, 128, 128};
     return palette;
 }
 
 // The rows of an uncompressed image; a file may leave out the last row's padding, no more.
-Decoded read_uncompressed(Bytes file, const Header& h, std::uint32_t width, std::uint32_t height) {
+Decoded read_uncompressed(Bytes file, const Header& h, std::uint32_t width, std::uint32_t height, bool* incomplete) {
     const std::uint64_t stride = (std::uint64_t{width} * h.bits + 31) / 32 * 4;
     const std::uint64_t needed = stride * height - (stride - (std::uint64_t{width} * h.bits + 7) / 8);
     const Bytes data = file.subspan(h.data_offset);
@@ -169,6 +183,7 @@ Decoded read_uncompressed(Bytes file, const Header& h, std::uint32_t width, std:
     auto& samples = out.as<std::uint8_t>();
     const std::size_t channels_out = alpha ? 4 : 3;
     const bool top_down = h.height < 0;
+    bool missing = false;
     for (std::uint32_t row = 0; row < height; ++row) {
         const std::uint8_t* in = data.data() + row * stride;
         const std::uint64_t row_bytes = std::min<std::uint64_t>(stride, data.size() - row * stride);
@@ -177,7 +192,8 @@ Decoded read_uncompressed(Bytes file, const Header& h, std::uint32_t width, std:
             if (h.bits <= 8) {
                 const std::uint64_t bit = std::uint64_t{x} * h.bits;
                 const unsigned index = (in[bit / 8] >> (8 - h.bits - bit % 8)) & ((1u << h.bits) - 1);
-                std::memcpy(o, palette[index].data(), 3);
+                std::memcpy(o, palette.colours[index].data(), 3);
+                missing = missing || index >= palette.held;
             } else if (h.bits == 24) {
                 o[0] = in[x * 3 + 2], o[1] = in[x * 3 + 1], o[2] = in[x * 3];
             } else {
@@ -194,25 +210,46 @@ Decoded read_uncompressed(Bytes file, const Header& h, std::uint32_t width, std:
         if (!any)
             for (std::size_t i = 3; i < samples.size(); i += 4) samples[i] = 255;
     }
+    if (missing && palette.short_of_room && incomplete) *incomplete = true;
     return out;
+}
+
+// The bytes of RLE data up to and including its end-of-image escape (or all there are): what
+// follows it is no image data, however much there is.
+std::size_t rle_data_bytes(Bytes data, bool four) {
+    std::size_t at = 0;
+    while (at + 2 <= data.size()) {
+        const unsigned count = data[at], value = data[at + 1];
+        at += 2;
+        if (count > 0) continue;
+        if (value == 1) return at;
+        if (value == 2) at += 2;
+        else if (value > 2) at += ((four ? (value + 1) / 2 : value) + 1) / 2 * 2;
+    }
+    return std::min(at, data.size());
 }
 
 // RLE8 and RLE4: runs and literal groups of palette indices, with end-of-row, end-of-image and
 // move escapes. Pixels the data never reaches stay black; data that ends before its end-of-image
-// escape leaves the image incomplete.
+// escape leaves the image incomplete, the rows it never reached grey.
 Decoded read_rle(Bytes file, const Header& h, std::uint32_t width, std::uint32_t height, bool* incomplete) {
     const Bytes data = file.subspan(h.data_offset);
-    // A run of 255 pixels in two bytes; moves and early ends can skip more, which no photo needs.
-    if (auto refused = refuse_unfillable("BMP image", width, height, std::uint64_t{width} * height * 3, data.size(), 128))
+    const bool four = h.compression == rle4;
+    // Moves and early ends can skip more than runs fill, which no photo needs.
+    const std::uint64_t rgb = std::uint64_t{width} * height * 3;
+    if (auto refused = refuse_unfillable("BMP image", width, height, Claim{rgb, rgb}, rle_data_bytes(data, four), ratios::bmp_rle))
         return *refused;
     const auto palette = read_palette(file, h);
     image::Image out = image::Image::blank(width, height, image::Layout::Rgb8);
     auto& samples = out.as<std::uint8_t>();
-    const bool four = h.compression == rle4;
     std::uint64_t x = 0, y = 0;  // y counts rows from the bottom
+    bool missing = false;
     auto put = [&](unsigned index) {
-        if (x < width && y < height)
-            std::memcpy(samples.data() + ((height - 1 - y) * std::size_t{width} + x) * 3, palette[index & 0xFF].data(), 3);
+        index &= 0xFF;
+        if (x < width && y < height) {
+            std::memcpy(samples.data() + ((height - 1 - y) * std::size_t{width} + x) * 3, palette.colours[index].data(), 3);
+            missing = missing || index >= palette.held;
+        }
         ++x;
     };
     std::size_t at = 0;
@@ -244,7 +281,15 @@ Decoded read_rle(Bytes file, const Header& h, std::uint32_t width, std::uint32_t
         }
     }
     // Reaching the last row's end counts as complete even without its end-of-image escape.
-    if (!ended && y < height && !(y + 1 == height && x >= width) && incomplete) *incomplete = true;
+    const bool cut = !ended && y < height && !(y + 1 == height && x >= width);
+    if (cut) {
+        // Rows above the one the data stopped in, and the rest of that row, never came.
+        const std::size_t row_start = (height - 1 - y) * std::size_t{width};
+        std::fill(samples.begin() + static_cast<std::ptrdiff_t>((row_start + std::min<std::uint64_t>(x, width)) * 3),
+                  samples.begin() + static_cast<std::ptrdiff_t>((row_start + width) * 3), 128);
+        std::fill(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(row_start * 3), 128);
+    }
+    if ((cut || (missing && palette.short_of_room)) && incomplete) *incomplete = true;
     return out;
 }
 
@@ -260,8 +305,8 @@ Decoded decode_bmp(std::span<const std::uint8_t> file, bool* incomplete) {
         case rle8:
         case rle4: return read_rle(file, h, width, height, incomplete);
         case jpeg: return decode_jpeg(file.subspan(h.data_offset), SampleLayout::stored, incomplete);
-        case png: return decode_png(file.subspan(h.data_offset));
-        default: return read_uncompressed(file, h, width, height);
+        case png: return decode_png(file.subspan(h.data_offset), incomplete);
+        default: return read_uncompressed(file, h, width, height, incomplete);
     }
 }
 

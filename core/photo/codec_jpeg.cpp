@@ -1,7 +1,9 @@
 // JPEG through libjpeg-turbo. Its errors arrive by longjmp back into decode_jpeg, whose C++
 // objects all exist before the jump point.
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <optional>
 
 #include <fmt/format.h>
 #include <jpeglib.h>
@@ -30,11 +32,15 @@ struct ErrorManager {
 
 void on_message(j_common_ptr) {}
 
-// Warnings (level -1) are not errors; the ones saying that data is missing are remembered.
+// Warnings (level -1) are not errors; the ones saying that data is missing or broken off (the
+// decoder goes on with grey, or with zeros after a corrupt code or a restart out of turn) are
+// remembered.
 void on_emit(j_common_ptr info, int level) {
     if (level >= 0) return;
     const int code = info->err->msg_code;
-    if (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER) reinterpret_cast<ErrorManager*>(info->err)->ended_early = true;
+    if (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER || code == JWRN_MUST_RESYNC || code == JWRN_HUFF_BAD_CODE ||
+        code == JWRN_ARITH_BAD_CODE)
+        reinterpret_cast<ErrorManager*>(info->err)->ended_early = true;
 }
 
 // Adobe writes CMYK inverted; either way ink becomes the complement of light.
@@ -75,7 +81,9 @@ Decoded decode_jpeg(std::span<const std::uint8_t> file, SampleLayout layout, boo
         jpeg_destroy_decompress(&info);
         return *refused;
     }
-    if (!vantrel_io::preview::data_covers_frame(info)) {
+    // Small frames decode whatever their data, as in every format.
+    const std::uint64_t output = std::uint64_t{info.image_width} * info.image_height * std::max(info.num_components, 3);
+    if (!vantrel_io::preview::data_covers_frame(info) && output > always_fillable_bytes) {
         jpeg_destroy_decompress(&info);
         return decode_failure(fmt::format("a frame of {} × {} px needs more data than the file holds",
                                           info.image_width, info.image_height));
@@ -97,8 +105,20 @@ Decoded decode_jpeg(std::span<const std::uint8_t> file, SampleLayout layout, boo
     const bool managed_cmyk = cmyk && icc;
     row.resize(std::size_t{info.output_width} * static_cast<std::size_t>(info.output_components) *
                (managed_cmyk ? info.output_height : 1));
+    // An arithmetic-coded scan may meet the next marker before its last blocks (its encoder
+    // leaves out the zero bytes it would end with) and decodes on from zeros without a word, so
+    // meeting it more than the decoder's few rows of lookahead before the end is data broken off.
+    // (A frame whose last rows are flat ends that early too, and is said incomplete with them.)
+    const std::uint32_t lookahead = 3u * static_cast<std::uint32_t>(info.max_v_samp_factor) * DCTSIZE;
+    const bool watch_marker = info.arith_code && !info.progressive_mode && !info.buffered_image;
+    std::optional<std::uint32_t> data_ended_at;
     while (info.output_scanline < info.output_height) {
         const std::size_t y = info.output_scanline;
+        if (watch_marker && !data_ended_at && info.unread_marker != 0 && info.output_height - y > lookahead) {
+            errors.ended_early = true;
+            // The blocks after it came from zeros; the rows already read came from data.
+            data_ended_at = static_cast<std::uint32_t>(y / (DCTSIZE * info.max_v_samp_factor) * DCTSIZE * info.max_v_samp_factor);
+        }
         JSAMPROW target = managed_cmyk ? row.data() + y * info.output_width * 4
                           : cmyk       ? row.data()
                                        : samples.data() + y * out_stride;
@@ -114,6 +134,7 @@ Decoded decode_jpeg(std::span<const std::uint8_t> file, SampleLayout layout, boo
         for (std::size_t y = 0; y < out.height; ++y)
             cmyk_to_rgb(row.data() + y * out.width * 4, samples.data() + y * out_stride, out.width, inverted);
     if (icc && !cmyk) colour::icc_to_srgb(out, *icc);
+    if (data_ended_at) fill_missing_rows(out, *data_ended_at);
     return out;
 }
 

@@ -3,11 +3,14 @@
 #include <fmt/format.h>
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "core/photo/codecs.hpp"
+#include "core/photo/compression_ratios.hpp"
 #include "core/photo/input_colour.hpp"
 
 namespace vantrel_core::photo::codecs {
@@ -34,23 +37,31 @@ void on_error(png_structp png, png_const_charp message) {
 
 void on_warning(png_structp, png_const_charp) {}
 
-// The bytes of compressed image data the file's IDAT chunks hold (a damaged chunk list ends
-// the count).
+// The bytes of compressed image data that the file's IDAT chunks really hold: a chunk's declared
+// length counts only as far as the file goes, and nothing after IEND counts.
 std::uint64_t image_data_bytes(std::span<const std::uint8_t> file) {
     std::uint64_t total = 0;
-    for (std::size_t at = 8; at + 12 <= file.size();) {
+    for (std::size_t at = 8; at + 8 <= file.size();) {
         const std::uint64_t length = std::uint64_t{file[at]} << 24 | std::uint64_t{file[at + 1]} << 16 |
                                      std::uint64_t{file[at + 2]} << 8 | file[at + 3];
-        if (std::memcmp(file.data() + at + 4, "IDAT", 4) == 0) total += length;
-        if (length > file.size() - at - 12) break;
+        const std::uint64_t present = std::min<std::uint64_t>(length, file.size() - at - 8);
+        if (std::memcmp(file.data() + at + 4, "IDAT", 4) == 0) total += present;
+        if (std::memcmp(file.data() + at + 4, "IEND", 4) == 0 || present < length) break;
         at += 12 + static_cast<std::size_t>(length);
     }
     return total;
 }
 
-// Deflate expands its data at most 1032 times: a header claiming more rows than the file's
-// image data can hold is refused before its image is allocated.
-constexpr std::uint64_t largest_deflate_ratio = 1032;
+struct Colours {
+    std::vector<std::uint8_t> icc;
+    std::optional<double> gamma;
+    std::optional<colour::PngChromaticities> chromaticities;
+};
+
+void to_srgb(image::Image& out, const Colours& colours) {
+    if (!colours.icc.empty()) colour::icc_to_srgb(out, colours.icc);
+    else if (colours.gamma || colours.chromaticities) colour::png_chunks_to_srgb(out, colours.gamma, colours.chromaticities);
+}
 
 image::Layout layout_of(int channels, bool sixteen) {
     using image::Layout;
@@ -64,24 +75,34 @@ image::Layout layout_of(int channels, bool sixteen) {
 
 }  // namespace
 
-Decoded decode_png(std::span<const std::uint8_t> file) {
+Decoded decode_png(std::span<const std::uint8_t> file, bool* incomplete) {
     Reader reader{file, 0, {}};
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reader, on_error, on_warning);
     if (!png) return setup_failure("out of memory");
     png_infop info = png_create_info_struct(png);
-    image::Image out;
+    // Everything the error path reads lives outside the jump's reach: made before setjmp, changed
+    // only through memory.
+    std::optional<image::Image> out;
     std::vector<png_bytep> rows;
-    std::vector<std::uint8_t> icc;
-    std::optional<double> gamma;
-    std::optional<colour::PngChromaticities> chromaticities;
+    Colours colours;
     volatile bool header_read = false;
+    volatile bool interlaced = false;
+    volatile png_uint_32 rows_read = 0;
     if (!info) {
         png_destroy_read_struct(&png, nullptr, nullptr);
         return setup_failure("out of memory");
     }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
-        return header_read ? decode_failure(reader.message) : setup_failure(reader.message);
+        if (!header_read) return setup_failure(reader.message);
+        // The data broke off: the rows before it are the photo, the rest shows grey.
+        if (!out || rows_read == 0 || (interlaced && rows_read < out->height)) return decode_failure(reader.message);
+        to_srgb(*out, colours);
+        if (rows_read < out->height) {
+            fill_missing_rows(*out, rows_read);
+            if (incomplete) *incomplete = true;
+        }
+        return std::move(*out);
     }
     png_set_read_fn(png, &reader, read_bytes);
     png_read_info(png, info);
@@ -92,11 +113,7 @@ Decoded decode_png(std::span<const std::uint8_t> file) {
         return *refused;
     }
     const std::uint64_t stored = std::uint64_t{height} * (std::uint64_t{png_get_rowbytes(png, info)} + 1);
-    if (stored > image_data_bytes(file) * largest_deflate_ratio + largest_deflate_ratio) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        return decode_failure(fmt::format("a PNG of {} × {} px needs more data than the file holds", width, height));
-    }
-    header_read = true;
+    interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
 
     // libpng's order: sRGB says all, an ICC profile comes next, then gamma and chromaticities.
     int intent = 0;
@@ -106,35 +123,45 @@ Decoded decode_png(std::span<const std::uint8_t> file) {
     png_uint_32 profile_length = 0;
     if (png_get_sRGB(png, info, &intent)) {
     } else if (png_get_iCCP(png, info, &name, &compression, &profile, &profile_length) && profile) {
-        icc.assign(profile, profile + profile_length);
+        colours.icc.assign(profile, profile + profile_length);
     } else {
         double g = 0;
-        if (png_get_gAMA(png, info, &g)) gamma = g;
+        if (png_get_gAMA(png, info, &g)) colours.gamma = g;
         colour::PngChromaticities c{};
         if (png_get_cHRM(png, info, &c.white_x, &c.white_y, &c.red_x, &c.red_y, &c.green_x, &c.green_y, &c.blue_x, &c.blue_y))
-            chromaticities = c;
+            colours.chromaticities = c;
     }
 
     png_set_expand(png);  // palettes to RGB, low-bit grey to 8 bits, tRNS to alpha
     if (png_get_bit_depth(png, info) == 16) png_set_swap(png);
-    png_set_interlace_handling(png);
+    const int passes = png_set_interlace_handling(png);
     png_read_update_info(png, info);
     const int channels = png_get_channels(png, info);
     const bool sixteen = png_get_bit_depth(png, info) == 16;
     if (channels < 1 || channels > 4) png_error(png, "unexpected channel count");
+    const std::size_t stride = std::size_t{width} * static_cast<std::size_t>(channels) * (sixteen ? 2 : 1);
+    // Measured in what is allocated: the expanded rows (RGB from a 1-bit palette, say).
+    const Claim claim{stored, std::uint64_t{height} * (stride + sizeof(png_bytep))};
+    if (auto refused = refuse_unfillable("PNG", width, height, claim, image_data_bytes(file), ratios::deflate)) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return *refused;
+    }
+    header_read = true;
 
     out = image::Image::blank(width, height, layout_of(channels, sixteen));
-    const std::size_t stride = std::size_t{width} * static_cast<std::size_t>(channels) * (sixteen ? 2 : 1);
     if (png_get_rowbytes(png, info) != stride) png_error(png, "unexpected row size");
-    auto* base = sixteen ? reinterpret_cast<png_bytep>(out.as<std::uint16_t>().data()) : out.as<std::uint8_t>().data();
+    auto* base = sixteen ? reinterpret_cast<png_bytep>(out->as<std::uint16_t>().data()) : out->as<std::uint8_t>().data();
     rows.resize(height);
     for (png_uint_32 y = 0; y < height; ++y) rows[y] = base + y * stride;
-    png_read_image(png, rows.data());
+    for (int pass = 0; pass < passes; ++pass)
+        for (png_uint_32 y = 0; y < height; ++y) {
+            png_read_row(png, rows[y], nullptr);
+            if (pass == passes - 1) rows_read = y + 1;
+        }
     png_read_end(png, nullptr);
     png_destroy_read_struct(&png, &info, nullptr);
-    if (!icc.empty()) colour::icc_to_srgb(out, icc);
-    else if (gamma || chromaticities) colour::png_chunks_to_srgb(out, gamma, chromaticities);
-    return out;
+    to_srgb(*out, colours);
+    return std::move(*out);
 }
 
 }  // namespace vantrel_core::photo::codecs

@@ -9,9 +9,14 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <limits>
 #include <string>
+#include <type_traits>
+
+#include <fmt/format.h>
 
 #include "core/photo/codecs.hpp"
+#include "core/photo/compression_ratios.hpp"
 #include "core/photo/input_colour.hpp"
 #include "core/photo/tiff_samples.hpp"
 
@@ -22,6 +27,9 @@ struct Memory {
     std::span<const std::uint8_t> file;
     toff_t at = 0;
     std::string message;
+    // A strip's coded data ended before its rows did: libtiff's fax and JPEG decoders only warn of
+    // it and leave the rest of the strip as it was (another strip's pixels), so it is watched here.
+    bool data_ended = false;
 };
 
 tmsize_t read_proc(thandle_t handle, void* out, tmsize_t size) {
@@ -41,7 +49,14 @@ toff_t seek_proc(thandle_t handle, toff_t offset, int whence) {
 }
 int close_proc(thandle_t) { return 0; }
 toff_t size_proc(thandle_t handle) { return static_cast<Memory*>(handle)->file.size(); }
-int map_proc(thandle_t, void**, toff_t*) { return 0; }
+// The file is in memory already: libtiff reads it in place, as it would a mapped file. (Read
+// through read_proc instead, libtiff refuses uncompressed tiles its RGBA reader asks for.)
+int map_proc(thandle_t handle, void** base, toff_t* size) {
+    auto* m = static_cast<Memory*>(handle);
+    *base = const_cast<std::uint8_t*>(m->file.data());
+    *size = m->file.size();
+    return 1;
+}
 void unmap_proc(thandle_t, void*, toff_t) {}
 
 int on_error(TIFF*, void* user, const char* module, const char* format, va_list args) {
@@ -53,7 +68,13 @@ int on_error(TIFF*, void* user, const char* module, const char* format, va_list 
     }
     return 1;
 }
-int on_warning(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+int on_warning(TIFF*, void* user, const char*, const char* format, va_list) {
+    // "Premature EOF at line …", "Premature EOL at line …" (fax), "Premature end of JPEG data",
+    // "Only decoded … bytes, whereas … requested" (JBIG).
+    if (format && (std::strstr(format, "Premature") || std::strstr(format, "Only decoded")))
+        static_cast<Memory*>(user)->data_ended = true;
+    return 1;
+}
 
 struct Closer {
     void operator()(TIFF* tiff) const { TIFFClose(tiff); }
@@ -72,12 +93,42 @@ std::vector<std::uint8_t> icc_profile(TIFF* tiff) {
     return {bytes, bytes + count};
 }
 
-// Whether the first extra sample is alpha (associated or not).
-bool extra_is_alpha(TIFF* tiff) {
+// What the first extra sample is: EXTRASAMPLE_ASSOCALPHA (colours premultiplied by it),
+// EXTRASAMPLE_UNASSALPHA, or none (0, also for an unspecified extra sample).
+std::uint16_t extra_alpha(TIFF* tiff) {
     std::uint16_t count = 0;
     std::uint16_t* types = nullptr;
-    if (!TIFFGetField(tiff, TIFFTAG_EXTRASAMPLES, &count, &types) || count == 0 || !types) return false;
-    return types[0] == EXTRASAMPLE_ASSOCALPHA || types[0] == EXTRASAMPLE_UNASSALPHA;
+    if (!TIFFGetField(tiff, TIFFTAG_EXTRASAMPLES, &count, &types) || count == 0 || !types) return 0;
+    return types[0] == EXTRASAMPLE_ASSOCALPHA || types[0] == EXTRASAMPLE_UNASSALPHA ? types[0] : 0;
+}
+
+std::uint16_t extra_count(TIFF* tiff) {
+    std::uint16_t count = 0;
+    std::uint16_t* types = nullptr;
+    return TIFFGetField(tiff, TIFFTAG_EXTRASAMPLES, &count, &types) ? count : 0;
+}
+
+// Colours divided by their alpha again (alpha 0 leaves black), in the image's layout.
+void unpremultiply(image::Image& image) {
+    const std::size_t n = image::channels(image.layout);
+    if (n != 2 && n != 4) return;
+    std::visit(
+        [&](auto& s) {
+            using T = typename std::decay_t<decltype(s)>::value_type;
+            for (std::size_t i = 0; i + n <= s.size(); i += n) {
+                const T a = s[i + n - 1];
+                for (std::size_t c = 0; c + 1 < n; ++c) {
+                    if constexpr (std::is_floating_point_v<T>) {
+                        s[i + c] = a > 0 ? s[i + c] / a : T(0);
+                    } else {
+                        constexpr std::uint64_t top = std::numeric_limits<T>::max();
+                        const std::uint64_t v = a ? (std::uint64_t{s[i + c]} * top + a / 2) / a : 0;
+                        s[i + c] = static_cast<T>(std::min(v, top));
+                    }
+                }
+            }
+        },
+        image.samples);
 }
 
 // CMYK as printed: through the file's profile, else ink as the complement of light.
@@ -123,28 +174,35 @@ image::Image lab_image(const tiff_samples::Samples& samples, const tiff_samples:
     return out;
 }
 
-// The largest ratio of each compression's output to its input, so that a header claiming more
-// than the file's strips or tiles can fill is refused before anything is allocated for it.
-std::uint64_t largest_ratio(std::uint16_t compression) {
+bool is_fax(std::uint16_t compression) {
+    return compression == COMPRESSION_CCITTRLE || compression == COMPRESSION_CCITTRLEW ||
+           compression == COMPRESSION_CCITTFAX3 || compression == COMPRESSION_CCITTFAX4;
+}
+
+// Fax and JBIG: a blank row costs a bit or less, whatever its width.
+bool is_bilevel_coding(std::uint16_t compression) { return is_fax(compression) || compression == COMPRESSION_JBIG; }
+
+// The largest ratio of each compression's output (the samples as stored) to its coded input, so
+// that a header claiming more than the file's strips or tiles can fill is refused before
+// anything is allocated for it.
+std::uint64_t largest_ratio(std::uint16_t compression, std::uint64_t row_bytes) {
     switch (compression) {
         case COMPRESSION_NONE: return 1;
-        case COMPRESSION_PACKBITS: return 64;
-        // Each code one byte longer than the last, 4094 codes of 12 bits before the table resets.
-        case COMPRESSION_LZW: return 1366;
+        case COMPRESSION_PACKBITS: return ratios::packbits;
+        case COMPRESSION_LZW: return ratios::lzw;
         case COMPRESSION_DEFLATE:
-        case COMPRESSION_ADOBE_DEFLATE: return 1032;
-        // Two bits per block of 64 samples; progressive scans spend less.
+        case COMPRESSION_ADOBE_DEFLATE: return ratios::deflate;
         case COMPRESSION_JPEG:
-        case COMPRESSION_OJPEG: return 512;
-        // A blank row of fax data takes a bit or two.
-        case COMPRESSION_CCITTRLE:
-        case COMPRESSION_CCITTRLEW:
-        case COMPRESSION_CCITTFAX3:
-        case COMPRESSION_CCITTFAX4:
-        case COMPRESSION_JBIG: return 16384;
-        // LZMA, Zstandard and the rest can go further; this is already far past any photo.
-        default: return 4096;
+        case COMPRESSION_OJPEG: return ratios::tiff_jpeg;
+        case COMPRESSION_LZMA: return ratios::lzma;
+        case COMPRESSION_ZSTD: return ratios::zstd;
+        case COMPRESSION_WEBP:
+        case COMPRESSION_JXL: return ratios::tiff_webp;
+        case COMPRESSION_LERC: return ratios::lerc;
+        default: break;
     }
+    if (is_bilevel_coding(compression)) return ratios::bilevel_rows_per_bit * 8 * std::max<std::uint64_t>(row_bytes, 1);
+    return ratios::tiff_other;
 }
 
 // The bytes of strip or tile data that the file holds, at most the file's size (strips that
@@ -171,36 +229,86 @@ std::uint64_t stored_bytes(TIFF* tiff, std::uint32_t height, std::uint16_t spp, 
 // No single buffer of libtiff's own beyond this: the checks above bound the image first.
 constexpr tmsize_t largest_libtiff_buffer = tmsize_t{1} << 30;
 
+// The rows of a bilevel image in strips that its data really holds, decoded into one row (fax)
+// or one strip (JBIG, which decodes no less) at a time: the first that fails or runs out of data
+// ends them.
+std::uint32_t rows_with_data(TIFF* tiff, const Memory& memory, std::uint32_t height, std::uint16_t compression) {
+    if (TIFFIsTiled(tiff)) return height;
+    if (is_fax(compression)) {
+        std::vector<std::uint8_t> row(static_cast<std::size_t>(std::max<tmsize_t>(TIFFScanlineSize(tiff), 1)));
+        std::uint32_t y = 0;
+        for (; y < height; ++y)
+            if (TIFFReadScanline(tiff, row.data(), y, 0) < 0 || memory.data_ended) break;
+        return y;
+    }
+    std::uint32_t rows_per_strip = height;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rows_per_strip);
+    rows_per_strip = std::clamp<std::uint32_t>(rows_per_strip, 1, height);
+    std::vector<std::uint8_t> strip(static_cast<std::size_t>(std::max<tmsize_t>(TIFFStripSize(tiff), 1)));
+    std::uint32_t y = 0;
+    for (std::uint32_t s = 0; y < height; ++s, y += rows_per_strip) {
+        const auto size = static_cast<tmsize_t>(std::min(rows_per_strip, height - y) * static_cast<std::uint64_t>(TIFFScanlineSize(tiff)));
+        if (TIFFReadEncodedStrip(tiff, s, strip.data(), size) != size || memory.data_ended) break;
+    }
+    return std::min(y, height);
+}
+
+// The rows read and decoded together: a strip or a row of tiles.
+std::uint32_t band_rows(TIFF* tiff, std::uint32_t height) {
+    std::uint32_t rows = height;
+    if (TIFFIsTiled(tiff)) TIFFGetField(tiff, TIFFTAG_TILELENGTH, &rows);
+    else TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rows);
+    return std::clamp<std::uint32_t>(rows, 1, height);
+}
+
+// Bytes per pixel of what the sample reader and the conversion after it allocate together.
+std::uint64_t plain_pixel_bytes(const tiff_samples::Shape& shape, bool cmyk, bool lab) {
+    const std::uint64_t stored = (std::uint64_t{shape.spp} * shape.bits + 7) / 8;
+    if (cmyk) return stored + 4 + 3;
+    if (lab) return stored + 12 + 6;
+    const std::uint64_t sample = shape.format == SAMPLEFORMAT_IEEEFP ? 4 : shape.bits == 8 ? 1 : 2;
+    return stored + 4 * sample;
+}
+
 }  // namespace
 
-Decoded decode_tiff(std::span<const std::uint8_t> file) {
+Decoded decode_tiff(std::span<const std::uint8_t> file, bool* incomplete) {
     Memory memory{file, 0, {}};
     TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
     TIFFOpenOptionsSetErrorHandlerExtR(options, on_error, &memory);
     TIFFOpenOptionsSetWarningHandlerExtR(options, on_warning, &memory);
     TIFFOpenOptionsSetMaxSingleMemAlloc(options, largest_libtiff_buffer);
-    std::unique_ptr<TIFF, Closer> tiff(TIFFClientOpenExt("image", "rm", &memory, read_proc, write_proc, seek_proc,
+    std::unique_ptr<TIFF, Closer> tiff(TIFFClientOpenExt("image", "r", &memory, read_proc, write_proc, seek_proc,
                                                          close_proc, size_proc, map_proc, unmap_proc, options));
     TIFFOpenOptionsFree(options);
     if (!tiff) return setup_failure(failure_text(memory, "not a TIFF file"));
+    TIFF* t = tiff.get();
 
     tiff_samples::Shape shape;
     std::uint16_t photometric = 0, compression = COMPRESSION_NONE, inkset = INKSET_CMYK;
-    TIFFGetField(tiff.get(), TIFFTAG_IMAGEWIDTH, &shape.width);
-    TIFFGetField(tiff.get(), TIFFTAG_IMAGELENGTH, &shape.height);
-    TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_SAMPLESPERPIXEL, &shape.spp);
-    TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_BITSPERSAMPLE, &shape.bits);
-    TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_SAMPLEFORMAT, &shape.format);
-    TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_PLANARCONFIG, &shape.planar);
-    TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_COMPRESSION, &compression);
-    TIFFGetFieldDefaulted(tiff.get(), TIFFTAG_INKSET, &inkset);
-    TIFFGetField(tiff.get(), TIFFTAG_PHOTOMETRIC, &photometric);
+    if (!TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &shape.width) || !TIFFGetField(t, TIFFTAG_IMAGELENGTH, &shape.height))
+        return setup_failure("the TIFF image has no width or length");
+    // Each of these has a default that libtiff answers with when the tag is absent.
+    if (!TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLESPERPIXEL, &shape.spp) ||
+        !TIFFGetFieldDefaulted(t, TIFFTAG_BITSPERSAMPLE, &shape.bits) ||
+        !TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLEFORMAT, &shape.format) ||
+        !TIFFGetFieldDefaulted(t, TIFFTAG_PLANARCONFIG, &shape.planar) ||
+        !TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &compression))
+        return setup_failure("the TIFF header is damaged");
+    if (!TIFFGetFieldDefaulted(t, TIFFTAG_INKSET, &inkset)) inkset = INKSET_CMYK;
+    // Refused before a byte is allocated for a codec that isn't there to decode it.
+    if (!TIFFIsCODECConfigured(compression))
+        return setup_failure(fmt::format("TIFF compression {} is not supported", compression));
+    if (!TIFFGetField(t, TIFFTAG_PHOTOMETRIC, &photometric)) {
+        // No default in the format; libtiff's reader takes one colour for grey (black at zero)
+        // and three for RGB, and so does this one.
+        const int colours = int{shape.spp} - extra_count(t);
+        if (colours == 1) photometric = PHOTOMETRIC_MINISBLACK;
+        else if (colours == 3) photometric = PHOTOMETRIC_RGB;
+        else return setup_failure("the TIFF image has no PhotometricInterpretation tag");
+        TIFFSetField(t, TIFFTAG_PHOTOMETRIC, photometric);
+    }
     if (auto refused = refuse_size(shape.width, shape.height)) return *refused;
-    if (auto refused = refuse_unfillable("TIFF image", shape.width, shape.height,
-                                         stored_bytes(tiff.get(), shape.height, shape.spp, shape.planar),
-                                         held_data_bytes(tiff.get(), file.size()), largest_ratio(compression)))
-        return *refused;
-    const std::vector<std::uint8_t> icc = icc_profile(tiff.get());
 
     const bool grey = photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE;
     const bool rgb = photometric == PHOTOMETRIC_RGB;
@@ -209,35 +317,77 @@ Decoded decode_tiff(std::span<const std::uint8_t> file) {
     const bool lab = (photometric == PHOTOMETRIC_CIELAB || photometric == PHOTOMETRIC_ICCLAB) && shape.spp >= 3 &&
                      (shape.bits == 8 || shape.bits == 16) && shape.format != SAMPLEFORMAT_IEEEFP;
     const bool enough = grey ? shape.spp >= 1 : rgb ? shape.spp >= 3 : true;
-    if ((grey || rgb || cmyk || lab) && enough && tiff_samples::readable(shape, TIFFIsTiled(tiff.get()))) {
-        auto bytes = tiff_samples::read(tiff.get(), shape);
-        if (!bytes) return decode_failure(failure_text(memory, bytes.error().c_str()));
-        const tiff_samples::Samples samples(*bytes, shape);
-        if (cmyk) return cmyk_image(samples, shape, icc);
-        if (lab) return lab_image(samples, shape, photometric == PHOTOMETRIC_ICCLAB);
-        const std::uint16_t colours = grey ? 1 : 3;
-        const bool alpha = shape.spp > colours && extra_is_alpha(tiff.get());
-        image::Image out = tiff_samples::plain_image(samples, shape, grey, alpha, photometric == PHOTOMETRIC_MINISWHITE);
-        colour::icc_to_srgb(out, icc);
-        return out;
-    }
+    const bool plain = (grey || rgb || cmyk || lab) && enough && tiff_samples::readable(shape, TIFFIsTiled(t));
 
-    // Palettes, YCbCr, fewer than 8 bits and the rest: libtiff's RGBA reader.
-    char message[1024] = "";
-    if (!TIFFRGBAImageOK(tiff.get(), message)) return setup_failure(message);
-    TIFFRGBAImage reader{};
-    if (!TIFFRGBAImageBegin(&reader, tiff.get(), 0, message)) return setup_failure(message);
-    // Rows as stored: the Exif orientation is applied afterwards, like for every format.
-    reader.req_orientation = reader.orientation;
-    // Each packed pixel holds red, green, blue and alpha from its lowest byte up: on a
-    // little-endian machine the raster is 8-bit RGBA as it stands.
-    static_assert(std::endian::native == std::endian::little);
-    image::Image out = image::Image::blank(shape.width, shape.height, image::Layout::Rgba8);
-    auto* raster = reinterpret_cast<std::uint32_t*>(out.as<std::uint8_t>().data());
-    const int ok = TIFFRGBAImageGet(&reader, raster, shape.width, shape.height);
-    TIFFRGBAImageEnd(&reader);
-    if (!ok) return decode_failure(failure_text(memory, "could not read the image data"));
-    colour::icc_to_srgb(out, icc);
+    const std::uint64_t pixels = std::uint64_t{shape.width} * shape.height;
+    const std::uint64_t stored = stored_bytes(t, shape.height, shape.spp, shape.planar);
+    // The RGBA reader allocates 32 bits a pixel, whatever the samples (1-bit fax among them).
+    const Claim claim{stored, plain ? pixels * plain_pixel_bytes(shape, cmyk, lab) : pixels * 4 + stored};
+    const std::uint64_t row_bytes = static_cast<std::uint64_t>(std::max<tmsize_t>(TIFFScanlineSize64(t), 0));
+    if (auto refused = refuse_unfillable("TIFF image", shape.width, shape.height, claim, held_data_bytes(t, file.size()),
+                                         largest_ratio(compression, row_bytes)))
+        return *refused;
+    // Bilevel rows that the data really holds, counted before the image is allocated: a few bytes
+    // of fax can be a blank page of any size, or a small page under a forged size.
+    std::uint32_t rows = shape.height;
+    if (is_bilevel_coding(compression) && claim.allocated > always_fillable_bytes) {
+        rows = rows_with_data(t, memory, shape.height, compression);
+        memory.data_ended = false;
+        memory.message.clear();
+        // At least half of the image must be there to be shown as an incomplete photo.
+        if (rows < shape.height - shape.height / 2) return unfillable("TIFF image", shape.width, shape.height);
+    }
+    const std::vector<std::uint8_t> icc = icc_profile(t);
+    const std::uint32_t band = band_rows(t, shape.height);
+
+    image::Image out;
+    if (plain) {
+        auto read = tiff_samples::read(t, shape, memory.data_ended);
+        if (!read.rows) return decode_failure(failure_text(memory, "could not read the image data"));
+        rows = std::min(rows, read.rows);
+        const tiff_samples::Samples samples(read.bytes, shape);
+        if (cmyk) out = cmyk_image(samples, shape, icc);
+        else if (lab) out = lab_image(samples, shape, photometric == PHOTOMETRIC_ICCLAB);
+        else {
+            const std::uint16_t colours = grey ? 1 : 3;
+            const std::uint16_t alpha = shape.spp > colours ? extra_alpha(t) : 0;
+            out = tiff_samples::plain_image(samples, shape, grey, alpha != 0, photometric == PHOTOMETRIC_MINISWHITE);
+            if (alpha == EXTRASAMPLE_ASSOCALPHA) unpremultiply(out);
+            colour::icc_to_srgb(out, icc);
+        }
+    } else {
+        // Palettes, YCbCr, fewer than 8 bits and the rest: libtiff's RGBA reader, band by band,
+        // stopping at the first strip or tile it can't read.
+        char message[1024] = "";
+        if (!TIFFRGBAImageOK(t, message)) return setup_failure(message);
+        TIFFRGBAImage reader{};
+        if (!TIFFRGBAImageBegin(&reader, t, 1, message)) return setup_failure(message);
+        // Rows as stored: the Exif orientation is applied afterwards, like for every format.
+        reader.req_orientation = reader.orientation;
+        // Each packed pixel holds red, green, blue and alpha from its lowest byte up: on a
+        // little-endian machine the raster is 8-bit RGBA as it stands.
+        static_assert(std::endian::native == std::endian::little);
+        out = image::Image::blank(shape.width, shape.height, image::Layout::Rgba8);
+        auto* raster = reinterpret_cast<std::uint32_t*>(out.as<std::uint8_t>().data());
+        std::uint32_t y = 0;
+        for (; y < rows; y += band) {
+            reader.row_offset = static_cast<int>(y);
+            reader.col_offset = 0;
+            const std::uint32_t n = std::min(band, shape.height - y);
+            if (!TIFFRGBAImageGet(&reader, raster + std::size_t{y} * shape.width, shape.width, n) || memory.data_ended) break;
+        }
+        TIFFRGBAImageEnd(&reader);
+        rows = std::min(rows, y);
+        if (!rows) return decode_failure(failure_text(memory, "could not read the image data"));
+        // libtiff's reader hands colours premultiplied by their alpha (it multiplies unassociated
+        // alpha in), grey with alpha as stored.
+        if (reader.alpha == EXTRASAMPLE_ASSOCALPHA || (reader.alpha == EXTRASAMPLE_UNASSALPHA && !grey)) unpremultiply(out);
+        colour::icc_to_srgb(out, icc);
+    }
+    if (rows < shape.height) {
+        fill_missing_rows(out, rows);
+        if (incomplete) *incomplete = true;
+    }
     return out;
 }
 

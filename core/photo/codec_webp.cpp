@@ -4,15 +4,36 @@
 
 #include <fmt/format.h>
 
+#include <string_view>
+
 #include "core/photo/codecs.hpp"
+#include "core/photo/compression_ratios.hpp"
 #include "core/photo/input_colour.hpp"
 
 namespace vantrel_core::photo::codecs {
 namespace {
 
-// Lossless WebP can spend next to no bits on a pixel, so no ratio is strictly the largest; this
-// one is far beyond any photo's.
-constexpr std::uint64_t largest_webp_ratio = 4096;
+// The bytes of coded image data the file really holds: the payloads of its VP8, VP8L and ALPH
+// chunks, each only as far as the file goes. Padding and other chunks count for nothing.
+std::uint64_t image_data_bytes(std::span<const std::uint8_t> file) {
+    auto u32 = [&](std::size_t at) {
+        return std::uint32_t{file[at]} | std::uint32_t{file[at + 1]} << 8 | std::uint32_t{file[at + 2]} << 16 |
+               std::uint32_t{file[at + 3]} << 24;
+    };
+    if (file.size() < 12) return 0;
+    // The RIFF chunk's own size bounds its chunks.
+    const std::size_t end = std::min<std::uint64_t>(file.size(), std::uint64_t{u32(4)} + 8);
+    std::uint64_t total = 0;
+    for (std::size_t at = 12; at + 8 <= end;) {
+        const std::uint64_t size = u32(at + 4);
+        const std::uint64_t present = std::min<std::uint64_t>(size, end - at - 8);
+        const std::string_view tag(reinterpret_cast<const char*>(file.data() + at), 4);
+        if (tag == "VP8 " || tag == "VP8L" || tag == "ALPH") total += present;
+        if (present < size) break;
+        at += 8 + static_cast<std::size_t>(size + (size & 1));
+    }
+    return total;
+}
 
 // The ICCP chunk of an extended-format file, if any.
 std::vector<std::uint8_t> icc_profile(std::span<const std::uint8_t> file) {
@@ -31,7 +52,7 @@ std::vector<std::uint8_t> icc_profile(std::span<const std::uint8_t> file) {
 
 }  // namespace
 
-Decoded decode_webp(std::span<const std::uint8_t> file) {
+Decoded decode_webp(std::span<const std::uint8_t> file, bool* incomplete) {
     WebPBitstreamFeatures features{};
     const VP8StatusCode status = WebPGetFeatures(file.data(), file.size(), &features);
     if (status != VP8_STATUS_OK) return setup_failure(fmt::format("not a WebP image (status {})", static_cast<int>(status)));
@@ -40,14 +61,26 @@ Decoded decode_webp(std::span<const std::uint8_t> file) {
         return *refused;
     const auto width = static_cast<std::uint32_t>(features.width), height = static_cast<std::uint32_t>(features.height);
     const std::uint64_t stored = std::uint64_t{width} * height * (features.has_alpha ? 4 : 3);
-    if (auto refused = refuse_unfillable("WebP image", width, height, stored, file.size(), largest_webp_ratio)) return *refused;
+    const std::uint64_t ratio = features.format == 2 ? ratios::webp_lossless : ratios::webp_lossy;
+    if (auto refused = refuse_unfillable("WebP image", width, height, Claim{stored, stored}, image_data_bytes(file), ratio))
+        return *refused;
     image::Image out = image::Image::blank(width, height, features.has_alpha ? image::Layout::Rgba8 : image::Layout::Rgb8);
     auto& samples = out.as<std::uint8_t>();
     const int stride = static_cast<int>(width * (features.has_alpha ? 4 : 3));
-    const bool ok = features.has_alpha
-                        ? WebPDecodeRGBAInto(file.data(), file.size(), samples.data(), samples.size(), stride) != nullptr
-                        : WebPDecodeRGBInto(file.data(), file.size(), samples.data(), samples.size(), stride) != nullptr;
-    if (!ok) return decode_failure("the WebP data is damaged");
+    // Incrementally, into the image: a file cut short keeps the rows it holds.
+    WebPIDecoder* decoder = WebPINewRGB(features.has_alpha ? MODE_RGBA : MODE_RGB, samples.data(), samples.size(), stride);
+    if (!decoder) return decode_failure("out of memory");
+    const VP8StatusCode decoded = WebPIUpdate(decoder, file.data(), file.size());
+    int rows = 0;
+    if (decoded != VP8_STATUS_OK && !WebPIDecGetRGB(decoder, &rows, nullptr, nullptr, nullptr)) rows = 0;
+    WebPIDelete(decoder);
+    if (decoded != VP8_STATUS_OK && std::uint32_t(std::max(rows, 0)) < height) {
+        if (rows <= 0) return decode_failure("the WebP data is damaged");
+        colour::icc_to_srgb(out, icc_profile(file));
+        fill_missing_rows(out, static_cast<std::uint32_t>(rows));
+        if (incomplete) *incomplete = true;
+        return out;
+    }
     colour::icc_to_srgb(out, icc_profile(file));
     return out;
 }

@@ -29,23 +29,39 @@ inline std::unexpected<Failure> decode_failure(std::string message) { return std
 // None when the size is acceptable.
 std::optional<std::unexpected<Failure>> refuse_size(std::uint64_t width, std::uint64_t height);
 
-// Images up to this many bytes of samples are decoded whatever their data: a forged header
-// commits no more than this before its data fails to decode.
+// Images whose decode allocates up to this many bytes are decoded whatever their data: a forged
+// header commits no more than this before its data fails to decode.
 inline constexpr std::uint64_t always_fillable_bytes = std::uint64_t{4} << 20;
 
-// A header claiming more samples (`stored_bytes`, uncompressed) than `data_bytes` of the file's
-// image data can fill at the format's largest compression `ratio` is refused before its image is
-// allocated: "a {kind} of {w} × {h} px needs more data than the file holds". None when it fits.
-std::optional<std::unexpected<Failure>> refuse_unfillable(std::string_view kind, std::uint64_t width,
-                                                          std::uint64_t height, std::uint64_t stored_bytes,
-                                                          std::uint64_t data_bytes, std::uint64_t ratio);
+// What a header claims: the bytes its samples take as stored, uncompressed, and the bytes the
+// decode will allocate for them (its output and the buffers it keeps beside it), which may be
+// many times more (32-bit RGBA from 1-bit samples).
+struct Claim {
+    std::uint64_t stored = 0;
+    std::uint64_t allocated = 0;
+};
 
-// `incomplete`, when given, is set when the file ended before the image (the rest is grey).
+// A claim that allocates more than always_fillable_bytes while its samples as stored need more
+// than `data_bytes` of image data really in the file (the coded stream up to its end, never the
+// file's size) can fill at the compression's largest real `ratio` (stored bytes per coded byte)
+// is refused before anything is allocated: "a {kind} of {w} × {h} px needs more data than the
+// file holds". None when it fits.
+std::optional<std::unexpected<Failure>> refuse_unfillable(std::string_view kind, std::uint64_t width,
+                                                          std::uint64_t height, Claim claim,
+                                                          std::uint64_t data_bytes, std::uint64_t ratio);
+std::unexpected<Failure> unfillable(std::string_view kind, std::uint64_t width, std::uint64_t height);
+
+// Rows from `first` down, which the file's data never reached, set to mid-grey (in the image's
+// own layout, alpha opaque): what an incomplete photo shows where its data ends.
+void fill_missing_rows(image::Image& image, std::uint32_t first);
+
+// `incomplete`, when given, is set when the image's data ended (or broke off) before the image
+// did: the decode stops at its first error and the rows it never reached show grey.
 Decoded decode_jpeg(std::span<const std::uint8_t> file, SampleLayout layout = SampleLayout::stored,
                     bool* incomplete = nullptr);
-Decoded decode_png(std::span<const std::uint8_t> file);
-Decoded decode_tiff(std::span<const std::uint8_t> file);
-Decoded decode_webp(std::span<const std::uint8_t> file);
+Decoded decode_png(std::span<const std::uint8_t> file, bool* incomplete = nullptr);
+Decoded decode_tiff(std::span<const std::uint8_t> file, bool* incomplete = nullptr);
+Decoded decode_webp(std::span<const std::uint8_t> file, bool* incomplete = nullptr);
 Decoded decode_bmp(std::span<const std::uint8_t> file, bool* incomplete = nullptr);
 
 }  // namespace vantrel_core::photo::codecs

@@ -17,9 +17,9 @@ namespace {
 codecs::Decoded decode_as(ImageFormat format, std::span<const std::uint8_t> file, SampleLayout layout, bool* incomplete) {
     switch (format) {
         case ImageFormat::Jpeg: return codecs::decode_jpeg(file, layout, incomplete);
-        case ImageFormat::Png: return codecs::decode_png(file);
-        case ImageFormat::Tiff: return codecs::decode_tiff(file);
-        case ImageFormat::Webp: return codecs::decode_webp(file);
+        case ImageFormat::Png: return codecs::decode_png(file, incomplete);
+        case ImageFormat::Tiff: return codecs::decode_tiff(file, incomplete);
+        case ImageFormat::Webp: return codecs::decode_webp(file, incomplete);
         case ImageFormat::Bmp: return codecs::decode_bmp(file, incomplete);
     }
     return codecs::setup_failure("no decoder for the format");

@@ -22,7 +22,7 @@ enum class SampleLayout { stored, rgba_if_cheap };
 struct DecodedImage {
     image::Image image;
     vantrel_io::metadata::ExposureSummary exposure;
-    // The file ended before the image did: what is missing shows grey.
+    // The image's data ended (or broke off) before the image did: what is missing shows grey.
     bool incomplete = false;
 };
 

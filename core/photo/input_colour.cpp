@@ -106,12 +106,31 @@ void run(cmsHTRANSFORM transform, const std::uint8_t* in, std::size_t in_pixel_b
     });
 }
 
+// 16-bit grey through a table of every level, each computed exactly: lcms2's own optimisation
+// samples the curves at a few points, and a steep curve loses its darkest levels between them.
+void convert_grey16(cmsContext context, cmsHPROFILE in, cmsHPROFILE out, image::Image& image) {
+    Transform t(cmsCreateTransformTHR(context, in, TYPE_GRAY_16, out, TYPE_GRAY_16, INTENT_RELATIVE_COLORIMETRIC,
+                                      cmsFLAGS_BLACKPOINTCOMPENSATION | cmsFLAGS_NOCACHE | cmsFLAGS_NOOPTIMIZE));
+    if (!t) return;
+    std::vector<std::uint16_t> levels(65536), table(65536);
+    for (std::size_t i = 0; i < levels.size(); ++i) levels[i] = static_cast<std::uint16_t>(i);
+    cmsDoTransform(t.get(), levels.data(), table.data(), static_cast<cmsUInt32Number>(levels.size()));
+    auto& samples = image.as<std::uint16_t>();
+    const std::size_t step = image.layout == image::Layout::GreyAlpha16 ? 2 : 1;
+    tbb::parallel_for(std::size_t{0}, (samples.size() + (1 << 20) - 1) >> 20, [&](std::size_t block) {
+        const std::size_t end = std::min(samples.size(), (block + 1) << 20);
+        for (std::size_t i = block << 20; i < end; i += step) samples[i] = table[samples[i]];
+    });
+}
+
 // The image from `in` to sRGB (or sRGB's grey) in place.
 void convert(cmsContext context, cmsHPROFILE in, image::Image& image) {
     const PixelType type = pixel_type(image.layout);
     if (cmsGetColorSpace(in) != type.space) return;
     Profile out(type.space == cmsSigGrayData ? srgb_grey(context) : Profile(cmsCreate_sRGBProfileTHR(context)));
     if (!out || is_identity(context, in, out.get(), type.space)) return;
+    if (image.layout == image::Layout::Grey16 || image.layout == image::Layout::GreyAlpha16)
+        return convert_grey16(context, in, out.get(), image);
     Transform t(cmsCreateTransformTHR(context, in, type.type, out.get(), type.type, INTENT_RELATIVE_COLORIMETRIC, flags));
     if (!t) return;
     const std::size_t pixels = std::size_t{image.width} * image.height;

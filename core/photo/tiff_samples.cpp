@@ -15,48 +15,52 @@ std::uint64_t row_bytes_of(const Shape& shape) {
     return (samples * shape.bits + 7) / 8;
 }
 
-bool read_strips(TIFF* tiff, const Shape& shape, std::uint64_t row_bytes, std::uint8_t* out) {
+// The rows read whole: strips of every plane in turn, a band of rows at a time.
+std::uint32_t read_strips(TIFF* tiff, const Shape& shape, std::uint64_t row_bytes, std::uint8_t* out,
+                          const bool& data_ended) {
     std::uint32_t rows_per_strip = shape.height;
     TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rows_per_strip);
     rows_per_strip = std::clamp<std::uint32_t>(rows_per_strip, 1, shape.height);
     const std::uint32_t per_plane = (shape.height + rows_per_strip - 1) / rows_per_strip;
     const std::uint16_t planes = shape.planar == PLANARCONFIG_SEPARATE ? shape.spp : 1;
-    if (static_cast<std::uint64_t>(per_plane) * planes > TIFFNumberOfStrips(tiff)) return false;
-    for (std::uint16_t p = 0; p < planes; ++p)
-        for (std::uint32_t s = 0; s < per_plane; ++s) {
-            const std::uint32_t first = s * rows_per_strip;
-            const std::uint32_t rows = std::min(rows_per_strip, shape.height - first);
-            const auto size = static_cast<tmsize_t>(rows * row_bytes);
+    if (static_cast<std::uint64_t>(per_plane) * planes > TIFFNumberOfStrips(tiff)) return 0;
+    for (std::uint32_t s = 0; s < per_plane; ++s) {
+        const std::uint32_t first = s * rows_per_strip;
+        const std::uint32_t rows = std::min(rows_per_strip, shape.height - first);
+        const auto size = static_cast<tmsize_t>(rows * row_bytes);
+        for (std::uint16_t p = 0; p < planes; ++p) {
             std::uint8_t* target = out + (std::uint64_t{p} * shape.height + first) * row_bytes;
-            if (TIFFReadEncodedStrip(tiff, p * per_plane + s, target, size) != size) return false;
+            if (TIFFReadEncodedStrip(tiff, p * per_plane + s, target, size) != size || data_ended) return first;
         }
-    return true;
+    }
+    return shape.height;
 }
 
-bool read_tiles(TIFF* tiff, const Shape& shape, std::uint64_t row_bytes, std::uint8_t* out) {
+std::uint32_t read_tiles(TIFF* tiff, const Shape& shape, std::uint64_t row_bytes, std::uint8_t* out,
+                         const bool& data_ended) {
     std::uint32_t tw = 0, th = 0;
     TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &tw);
     TIFFGetField(tiff, TIFFTAG_TILELENGTH, &th);
-    if (tw == 0 || th == 0 || shape.bits % 8 != 0) return false;
+    if (tw == 0 || th == 0 || shape.bits % 8 != 0) return 0;
     const std::uint64_t pixel_bytes = row_bytes / shape.width;
     const std::uint64_t tile_row = tw * pixel_bytes;
     // The header alone sizes a tile: one larger than the image it covers (or than a small
     // image's few tiles could need) is refused before anything is allocated for it.
     const std::uint64_t most = std::max<std::uint64_t>(row_bytes * shape.height, std::uint64_t{64} << 20);
-    if (tile_row == 0 || tile_row > most || th > most / tile_row) return false;
-    if (static_cast<std::uint64_t>(TIFFTileSize64(tiff)) != tile_row * th) return false;
+    if (tile_row == 0 || tile_row > most || th > most / tile_row) return 0;
+    if (static_cast<std::uint64_t>(TIFFTileSize64(tiff)) != tile_row * th) return 0;
     std::vector<std::uint8_t> tile(tile_row * th);
     const std::uint16_t planes = shape.planar == PLANARCONFIG_SEPARATE ? shape.spp : 1;
-    for (std::uint16_t p = 0; p < planes; ++p)
-        for (std::uint32_t ty = 0; ty < shape.height; ty += th)
+    for (std::uint32_t ty = 0; ty < shape.height; ty += th)
+        for (std::uint16_t p = 0; p < planes; ++p)
             for (std::uint32_t tx = 0; tx < shape.width; tx += tw) {
-                if (TIFFReadTile(tiff, tile.data(), tx, ty, 0, p) < 0) return false;
+                if (TIFFReadTile(tiff, tile.data(), tx, ty, 0, p) < 0 || data_ended) return ty;
                 const std::uint32_t w = std::min(tw, shape.width - tx), h = std::min(th, shape.height - ty);
                 for (std::uint32_t y = 0; y < h; ++y)
                     std::memcpy(out + (std::uint64_t{p} * shape.height + ty + y) * row_bytes + tx * pixel_bytes,
                                 tile.data() + y * tile_row, w * pixel_bytes);
             }
-    return true;
+    return shape.height;
 }
 
 std::uint64_t full_scale(std::uint16_t bits) { return (std::uint64_t{1} << bits) - 1; }
@@ -70,14 +74,14 @@ bool readable(const Shape& shape, bool tiled) {
     return !tiled && shape.bits > 8 && shape.bits < 16;
 }
 
-std::expected<std::vector<std::uint8_t>, std::string> read(TIFF* tiff, const Shape& shape) {
+Read read(TIFF* tiff, const Shape& shape, const bool& data_ended) {
     const std::uint64_t row_bytes = row_bytes_of(shape);
     const std::uint16_t planes = shape.planar == PLANARCONFIG_SEPARATE ? shape.spp : 1;
-    std::vector<std::uint8_t> bytes(row_bytes * shape.height * planes);
-    const bool ok = TIFFIsTiled(tiff) ? read_tiles(tiff, shape, row_bytes, bytes.data())
-                                      : read_strips(tiff, shape, row_bytes, bytes.data());
-    if (!ok) return std::unexpected(std::string("could not read the image data"));
-    return bytes;
+    Read result;
+    result.bytes.resize(row_bytes * shape.height * planes);
+    result.rows = TIFFIsTiled(tiff) ? read_tiles(tiff, shape, row_bytes, result.bytes.data(), data_ended)
+                                    : read_strips(tiff, shape, row_bytes, result.bytes.data(), data_ended);
+    return result;
 }
 
 Samples::Samples(const std::vector<std::uint8_t>& bytes, const Shape& shape)

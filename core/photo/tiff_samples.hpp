@@ -27,8 +27,14 @@ bool readable(const Shape& shape, bool tiled);
 
 // Every sample, rows of all planes one after the other (a plane's rows follow the previous
 // plane's), each row as libtiff decodes it: bytes in the machine's order, packed bits as stored.
-// Failure: libtiff's text, or "could not read the image data".
-std::expected<std::vector<std::uint8_t>, std::string> read(TIFF* tiff, const Shape& shape);
+// Read a strip or a row of tiles at a time, every plane's before the next rows, up to the first
+// that fails or whose data ends (`data_ended`, set by libtiff's warnings while it decodes):
+// `rows` says how many rows from the top were read whole (0: none).
+struct Read {
+    std::vector<std::uint8_t> bytes;
+    std::uint32_t rows = 0;
+};
+Read read(TIFF* tiff, const Shape& shape, const bool& data_ended);
 
 // Random access into what `read` returned.
 class Samples {

@@ -2,14 +2,24 @@
 // Whether a JPEG's entropy-coded data can hold the frame its header declares: a decoder sizes
 // its output and working memory by the frame, so a tiny file claiming a huge frame is refused
 // before anything is allocated for it.
+#include <cstdint>
+
 struct jpeg_decompress_struct;
 
 namespace vantrel_io::preview {
 
+// Blocks an arithmetic-coded frame may hold per bit of its data.
+inline constexpr std::uint64_t largest_arithmetic_blocks_per_bit = 64;
+
+// The bytes of the stream after the header read so far up to its EOI marker (or its end):
+// what a file holds after the image counts for nothing.
+std::uint64_t image_data_bytes(const jpeg_decompress_struct& info);
+
 // `info`: a decompressor that has read the header up to the first scan from memory. A
 // Huffman-coded block takes at least two bits in a sequential scan (its DC difference and the end
 // of its block) and at least one in the first DC scan of a progressive frame; arithmetic coding
-// has no such floor, and is held to 1/64 of a bit per block.
+// has no such floor, and is held to largest_arithmetic_blocks_per_bit. Only the data up to EOI
+// counts.
 bool data_covers_frame(const jpeg_decompress_struct& info);
 
 }  // namespace vantrel_io::preview

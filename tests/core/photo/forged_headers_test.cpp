@@ -1,16 +1,23 @@
-// Small files whose headers claim 16384 × 16384 px: every TIFF kind and WebP is refused before
-// its image is allocated, saying why.
+// Small files whose headers claim far more than their data can fill: every TIFF kind, PNG, WebP,
+// JPEG and BMP is refused before its image is allocated, saying why, also when the file pads its
+// data out or declares more than it has. Built in the default build as well as under the
+// sanitizers: the peak memory is part of what is checked.
 #include "core/photo/codecs.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <tiffio.h>
+#include <zlib.h>
 
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "fixtures/jpeg_encoder.hpp"
 #include "image_fixtures.hpp"
+#include "support/forged_jpeg.hpp"
 #include "support/temp_folder.hpp"
+#include "tiff_edit.hpp"
 
 namespace vantrel_core::photo::codecs {
 namespace forged_headers_test {
@@ -143,6 +150,155 @@ TEST(ForgedHeaders, ALosslessWebpClaimingMoreThanItCanHoldIsRefused) {
     auto refused = decode_webp(webp);
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().error.full(), "a WebP image of 16384 × 16384 px needs more data than the file holds");
+}
+
+std::uint64_t peak_memory() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return std::uint64_t(usage.ru_maxrss) * 1024;
+}
+
+void put_be32(Bytes& b, std::size_t at, std::uint32_t v) {
+    for (int k = 0; k < 4; ++k) b[at + k] = std::uint8_t(v >> (24 - 8 * k));
+}
+
+// A fax page of a slanting line and a short black line every 97 rows, coded by libtiff in one
+// strip: some 2 bytes a row in Group 4.
+Bytes fax_page(const std::filesystem::path& path, std::uint32_t width, std::uint32_t height,
+               std::uint16_t compression = COMPRESSION_CCITTFAX4) {
+    return tiff_edit::written(path, [&](TIFF* tiff) {
+        TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width);
+        TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height);
+        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 1);
+        TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1);
+        TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
+        TIFFSetField(tiff, TIFFTAG_COMPRESSION, compression);
+        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, height);
+        const std::size_t row = (width + 7) / 8;
+        std::vector<std::uint8_t> page(row * height, 0);
+        for (std::uint32_t y = 0; y < height; ++y) {
+            page[y * row + y % (row - 40) + 20] = 0xF0;
+            if (y % 97 < 3) std::fill(page.begin() + y * row + 10, page.begin() + y * row + 20, 0xFF);
+        }
+        TIFFWriteEncodedStrip(tiff, 0, page.data(), static_cast<tmsize_t>(page.size()));
+    });
+}
+
+struct Forgery {
+    const char* name;
+    Bytes bytes;
+    Decoded (*decode)(std::span<const std::uint8_t>);
+    std::string said;
+};
+
+Decoded tiff(std::span<const std::uint8_t> b) { return decode_tiff(b); }
+Decoded png(std::span<const std::uint8_t> b) { return decode_png(b); }
+Decoded webp(std::span<const std::uint8_t> b) { return decode_webp(b); }
+Decoded jpeg(std::span<const std::uint8_t> b) { return decode_jpeg(b); }
+Decoded bmp(std::span<const std::uint8_t> b) { return decode_bmp(b); }
+
+// Each would take a gigabyte or more if its header were believed.
+std::vector<Forgery> forgeries(const std::filesystem::path& folder) {
+    std::vector<Forgery> f;
+
+    // 4 KB of fax claiming 23000 × 23000 px: 66 MB as stored, 2.1 GB as RGBA.
+    Bytes fax = fax_page(folder / "fax.tif", 1728, 2200);
+    for (std::uint16_t tag : {TIFFTAG_IMAGEWIDTH, TIFFTAG_IMAGELENGTH, TIFFTAG_ROWSPERSTRIP}) tiff_edit::set(fax, tag, 23000);
+    f.push_back({"Group 4 fax of a few KB", fax, tiff, "a TIFF image of 23000 × 23000 px needs more data than the file holds"});
+
+    // A compression libtiff doesn't decode, under a claim that its data could otherwise fill.
+    Bytes unknown = small_tiff(folder / "unknown.tif", {"grey", PHOTOMETRIC_MINISBLACK, 1, 8});
+    tiff_edit::set(unknown, TIFFTAG_COMPRESSION, 65000);
+    unknown = forged(unknown, 16384);
+    unknown.resize(unknown.size() + (256 << 10), 0x55);
+    tiff_edit::set(unknown, TIFFTAG_STRIPBYTECOUNTS, 256 << 10);
+    f.push_back({"TIFF of an unknown compression", unknown, tiff, "TIFF compression 65000 is not supported"});
+
+    // 53 bytes: IHDR of 20000 × 20000 RGB, then an IDAT chunk declaring 256 MB that holds 12.
+    Bytes png_bytes = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    png_bytes.resize(png_bytes.size() + 13, 0);
+    put_be32(png_bytes, 16, 20000);
+    put_be32(png_bytes, 20, 20000);
+    png_bytes[24] = 8, png_bytes[25] = 2;
+    png_bytes.resize(png_bytes.size() + 4);
+    put_be32(png_bytes, 29, std::uint32_t(crc32(0, png_bytes.data() + 12, 17)));
+    const Bytes idat = {0x10, 0, 0, 0, 'I', 'D', 'A', 'T', 0x78, 0x9C, 0x63, 0x60, 0x18, 0x05, 0, 0, 0, 0, 0, 0};
+    png_bytes.insert(png_bytes.end(), idat.begin(), idat.end());
+    EXPECT_EQ(png_bytes.size(), 53u);
+    f.push_back({"PNG whose IDAT declares 256 MB", png_bytes, png, "a PNG of 20000 × 20000 px needs more data than the file holds"});
+
+    // Lossless WebP claiming 16384 × 16384 px, its RIFF padded with 280 KB in a chunk of its own.
+    Bytes padded = image_fixtures::encode_webp(16, 16, std::vector<std::uint8_t>(16 * 16 * 4, 200));
+    std::uint32_t bits = padded[21] | padded[22] << 8 | padded[23] << 16 | std::uint32_t{padded[24]} << 24;
+    bits = (bits & ~0x0FFFFFFFu) | 0x3FFFu | 0x3FFFu << 14;
+    for (int k = 0; k < 4; ++k) padded[21 + k] = std::uint8_t(bits >> (8 * k));
+    const std::uint32_t pad = 280 << 10;
+    Bytes junk = {'J', 'U', 'N', 'K', std::uint8_t(pad), std::uint8_t(pad >> 8), std::uint8_t(pad >> 16), 0};
+    junk.resize(junk.size() + pad, 0);
+    padded.insert(padded.end(), junk.begin(), junk.end());
+    const std::uint32_t riff = std::uint32_t(padded.size() - 8);
+    for (int k = 0; k < 4; ++k) padded[4 + k] = std::uint8_t(riff >> (8 * k));
+    f.push_back({"lossless WebP padded in its RIFF", padded, webp,
+                 "a WebP image of 16384 × 16384 px needs more data than the file holds"});
+
+    // An arithmetic-coded JPEG claiming 8000 × 8000 px with 64 KB after its EOI.
+    Bytes rgb(16 * 16 * 3);
+    for (std::size_t i = 0; i < rgb.size(); ++i) rgb[i] = std::uint8_t(i * 7 % 251);
+    codec_fixtures::JpegOptions arithmetic;
+    arithmetic.arithmetic = true;
+    Bytes arith = test_support::forged_jpeg_frame(codec_fixtures::encode_jpeg(rgb, 16, 16, 3, arithmetic), 8000, 8000);
+    arith.resize(arith.size() + (64 << 10), 0);
+    f.push_back({"arithmetic JPEG with 64 KB after EOI", arith, jpeg,
+                 "a frame of 8000 × 8000 px needs more data than the file holds"});
+
+    // An RLE8 BMP claiming 8000 × 8000 px with 6 MB after its end-of-bitmap escape.
+    Bytes rle = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 54 + 16, 0, 0, 0, 40, 0, 0, 0};
+    rle.resize(54, 0);
+    for (std::size_t at : {18, 22}) rle[at] = 0x40, rle[at + 1] = 0x1F;  // 8000
+    rle[26] = 1, rle[28] = 8, rle[30] = 1, rle[46] = 4;
+    rle.resize(rle.size() + 16, 0x80);
+    const Bytes data = {255, 1, 0, 1};
+    rle.insert(rle.end(), data.begin(), data.end());
+    rle.resize(rle.size() + (6 << 20), 0x11);
+    f.push_back({"RLE8 BMP with 6 MB after its end", rle, bmp, "a BMP image of 8000 × 8000 px needs more data than the file holds"});
+    return f;
+}
+
+TEST(ForgedHeaders, DataThatCantFillTheClaimIsRefusedBeforeAnythingIsAllocated) {
+    test_support::TempFolder folder;
+    const auto cases = forgeries(folder.path());
+    const std::uint64_t before = peak_memory();
+    for (const Forgery& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto refused = c.decode(c.bytes);
+        EXPECT_FALSE(refused);
+        if (!refused) {
+            EXPECT_EQ(refused.error().error.full(), c.said);
+        }
+    }
+    EXPECT_LT(peak_memory(), before + (64u << 20));
+}
+
+// The same page as it really is decodes in each bilevel coding: none is refused for its ratio,
+// though a row of it may cost a bit or less.
+TEST(ForgedHeaders, AFaxPageThatHoldsItsRowsDecodes) {
+    test_support::TempFolder folder;
+    for (const std::uint16_t compression : {COMPRESSION_CCITTFAX4, COMPRESSION_CCITTFAX3, COMPRESSION_CCITTRLE, COMPRESSION_JBIG}) {
+        SCOPED_TRACE(compression);
+        if (!TIFFIsCODECConfigured(compression)) continue;
+        const Bytes page = fax_page(folder / "page.tif", 1728, 2200, compression);
+        bool incomplete = false;
+        auto decoded = decode_tiff(page, &incomplete);
+        ASSERT_TRUE(decoded) << decoded.error().error.full();
+        EXPECT_FALSE(incomplete);
+        EXPECT_EQ(decoded->height, 2200u);
+        const auto& s = decoded->as<std::uint8_t>();
+        // Row 0 is black from x 80 to 159, row 50 is white there.
+        EXPECT_EQ(s[100 * 4], 0);
+        EXPECT_EQ(s[60 * 4], 255);
+        EXPECT_EQ(s[(50 * 1728 + 100) * 4], 255);
+        EXPECT_EQ(s[(2199 * 1728 + 100) * 4], 255);
+    }
 }
 
 }  // namespace forged_headers_test

@@ -340,5 +340,25 @@ TEST(InputColour, SrgbAndUnreadableProfilesChangeNothing) {
     for (const Bytes& icc : profiles) EXPECT_EQ(decoded(with_jpeg_icc(plain, icc), ImageFormat::Jpeg), reference);
 }
 
+// A 16-bit grey PNG with a steep gamma keeps its darkest levels: every level computed exactly,
+// not between the few points of a table lcms2 would sample the curve at.
+TEST(InputColour, SixteenBitGreyWithASteepGammaKeepsItsDarkestLevels) {
+    const double file_gamma = 2.5;
+    std::vector<std::uint16_t> levels;
+    for (std::uint16_t v : {1, 2, 4, 16, 64, 256, 1024, 8192, 40000}) levels.push_back(v);
+    const Bytes png = image_fixtures::encode_png(static_cast<std::uint32_t>(levels.size()), 1, 1, levels, true, {},
+                                                 {.gamma = file_gamma});
+    auto decoded = decode_image_bytes(png, ImageFormat::Png);
+    ASSERT_TRUE(decoded) << decoded.error().full();
+    ASSERT_EQ(decoded->image.layout, image::Layout::Grey16);
+    const auto& got = decoded->image.as<std::uint16_t>();
+    for (std::size_t i = 0; i < levels.size(); ++i) {
+        // The sample to light by the file's gamma, light to sRGB's curve.
+        const double light = std::pow(levels[i] / 65535.0, 1 / file_gamma);
+        const double srgb = light <= 0.0031308 ? light * 12.92 : 1.055 * std::pow(light, 1 / 2.4) - 0.055;
+        EXPECT_NEAR(got[i] / 257.0, srgb * 255, 1) << "level " << levels[i];
+    }
+}
+
 }  // namespace input_colour_test
 }  // namespace vantrel_core::photo

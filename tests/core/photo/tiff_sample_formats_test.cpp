@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <tiffio.h>
 
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -13,6 +14,7 @@
 
 #include "base/half.hpp"
 #include "support/temp_folder.hpp"
+#include "tiff_edit.hpp"
 
 namespace vantrel_core::photo::codecs {
 namespace tiff_sample_formats_test {
@@ -186,6 +188,66 @@ TEST(TiffSampleFormats, FloatsAreClampedIntoEightBits) {
             const double v = std::clamp(value(i, c, true), 0.0, 1.0);
             EXPECT_NEAR(rgba.as<std::uint8_t>()[i * 4 + c], v * 255, 0.51) << i;
         }
+}
+
+// What a TIFF says of its samples, read as it says it or as the format's readers assume when it
+// says nothing: no PhotometricInterpretation is black at zero (grey) or RGB at every depth, and
+// associated alpha's colours are divided by it again.
+TEST(TiffSampleFormats, PhotometricDefaultAndAssociatedAlpha) {
+    test_support::TempFolder folder;
+    struct Case {
+        const char* name;
+        std::uint16_t spp, bits;
+        std::uint16_t alpha;  // the extra sample's kind, 0 for none
+        bool drop_photometric;
+        std::vector<std::uint16_t> written;  // one pixel's samples, repeated
+        std::array<int, 4> expected;        // 8-bit RGBA
+    };
+    const Case cases[] = {
+        {"grey 1-bit without photometric", 1, 1, 0, true, {1}, {255, 255, 255, 255}},
+        {"grey 4-bit without photometric", 1, 4, 0, true, {3}, {51, 51, 51, 255}},
+        {"grey 8-bit without photometric", 1, 8, 0, true, {40}, {40, 40, 40, 255}},
+        {"grey 16-bit without photometric", 1, 16, 0, true, {40 * 257}, {40, 40, 40, 255}},
+        {"RGB 8-bit without photometric", 3, 8, 0, true, {200, 100, 50}, {200, 100, 50, 255}},
+        {"RGBA 8-bit, associated alpha", 4, 8, EXTRASAMPLE_ASSOCALPHA, false, {100, 50, 25, 128}, {199, 100, 50, 128}},
+        {"RGBA 16-bit, associated alpha", 4, 16, EXTRASAMPLE_ASSOCALPHA, false, {25700, 12850, 6425, 32896}, {199, 100, 50, 128}},
+        {"RGBA 8-bit, unassociated alpha", 4, 8, EXTRASAMPLE_UNASSALPHA, false, {200, 100, 50, 128}, {200, 100, 50, 128}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        constexpr std::uint32_t side = 8;
+        Bytes file = tiff_edit::written(folder / "t.tif", [&](TIFF* tiff) {
+            TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, side);
+            TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, side);
+            TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, c.spp);
+            TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, c.bits);
+            TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, c.spp >= 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK);
+            TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+            TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, side);
+            if (c.alpha) TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, &c.alpha);
+            Bytes strip(static_cast<std::size_t>(TIFFStripSize(tiff)), 0);
+            const std::size_t row_bits = std::size_t{side} * c.spp * c.bits, row_bytes = (row_bits + 7) / 8;
+            for (std::uint32_t y = 0; y < side; ++y)
+                for (std::size_t i = 0; i < std::size_t{side} * c.spp; ++i) {
+                    const std::uint32_t v = c.written[i % c.spp];
+                    if (c.bits == 16) {
+                        std::memcpy(&strip[y * row_bytes + i * 2], &v, 2);
+                    } else {
+                        const std::size_t bit = i * c.bits;
+                        for (int b = c.bits - 1; b >= 0; --b)
+                            if (v >> b & 1) strip[y * row_bytes + (bit + c.bits - 1 - b) / 8] |= std::uint8_t(0x80 >> (bit + c.bits - 1 - b) % 8);
+                    }
+                }
+            TIFFWriteEncodedStrip(tiff, 0, strip.data(), static_cast<tmsize_t>(strip.size()));
+        });
+        // Threshholding keeps the directory in order in place of the tag.
+        if (c.drop_photometric) tiff_edit::rename(file, TIFFTAG_PHOTOMETRIC, TIFFTAG_THRESHHOLDING);
+        auto decoded = decode_tiff(file);
+        ASSERT_TRUE(decoded) << decoded.error().error.full();
+        const image::Image rgba = image::to_rgba8(*decoded);
+        for (std::size_t i : {std::size_t{0}, rgba.as<std::uint8_t>().size() - 4})
+            for (int k = 0; k < 4; ++k) EXPECT_NEAR(rgba.as<std::uint8_t>()[i + k], c.expected[k], 1) << "channel " << k;
+    }
 }
 
 }  // namespace tiff_sample_formats_test

@@ -46,4 +46,21 @@ TEST(PreviewForgedHeader, FramesLargerThanTheirDataAreRefusedAtEveryScale) {
     }
 }
 
+// Bytes after the EOI marker are no image data, however many: an arithmetic-coded frame of
+// 8000 × 8000 px with 64 KB after its end is refused like the same frame without them.
+TEST(PreviewForgedHeader, BytesAfterTheEndOfImageDontCountAsData) {
+    Bytes pixels(16 * 16 * 3);
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = std::uint8_t(i * 7 % 251);
+    codec_fixtures::JpegOptions options;
+    options.arithmetic = true;
+    Bytes padded = test_support::forged_jpeg_frame(codec_fixtures::encode_jpeg(pixels, 16, 16, 3, options), 8000, 8000);
+    padded.resize(padded.size() + (64 << 10), 0);
+    const auto before = peak_memory();
+    auto got = preview::decode_jpeg(padded, 0);
+    ASSERT_FALSE(got);
+    EXPECT_EQ(got.error().message(), "JPEG frame of 8000 × 8000 px needs more data than the file holds");
+    EXPECT_FALSE(preview::decode_jpeg_at_least(padded, 1000));
+    EXPECT_LT(peak_memory(), before + (64u << 20));
+}
+
 }  // namespace

@@ -1,0 +1,478 @@
+#include "photo_file_cases.hpp"
+
+#include <jpeglib.h>
+#include <png.h>
+#include <tiffio.h>
+#include <webp/encode.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <random>
+
+#include "core/photo/compression_ratios.hpp"
+#include "fixtures/jpeg_encoder.hpp"
+#include "io/preview/jpeg_data.hpp"
+
+namespace photo_file_cases {
+namespace {
+
+namespace fs = std::filesystem;
+
+Bytes read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return Bytes(std::istreambuf_iterator<char>(in), {});
+}
+
+Bytes tiff(const fs::path& path, const std::function<void(TIFF*)>& write) {
+    TIFF* t = TIFFOpen(path.c_str(), "w");
+    write(t);
+    TIFFClose(t);
+    return read_file(path);
+}
+
+std::uint32_t u16(const Bytes& b, std::size_t at) { return std::uint32_t{b[at]} | std::uint32_t{b[at + 1]} << 8; }
+std::uint32_t u32(const Bytes& b, std::size_t at) { return u16(b, at) | u16(b, at + 2) << 16; }
+
+// The `index`th value of a SHORT or LONG entry of the first directory set to `value`; a tag
+// renamed when `rename` is given.
+void set_field(Bytes& b, std::uint16_t tag, std::uint32_t value, std::uint32_t index = 0, std::uint16_t rename = 0) {
+    const std::size_t ifd = u32(b, 4);
+    for (std::size_t i = 0, n = u16(b, ifd); i < n; ++i) {
+        const std::size_t e = ifd + 2 + 12 * i;
+        if (u16(b, e) != tag) continue;
+        if (rename) {
+            b[e] = std::uint8_t(rename), b[e + 1] = std::uint8_t(rename >> 8);
+            return;
+        }
+        const std::size_t width = u16(b, e + 2) == TIFF_SHORT ? 2 : 4;
+        const std::size_t at = u32(b, e + 4) * width <= 4 ? e + 8 : u32(b, e + 8);
+        for (std::size_t k = 0; k < width; ++k) b[at + index * width + k] = std::uint8_t(value >> (8 * k));
+    }
+}
+
+// 1-bit pages: a slanting line and a short black line every 97 rows, coded in one strip.
+Bytes fax(const fs::path& path, std::uint32_t w, std::uint32_t h, std::uint16_t compression, bool blank = false) {
+    return tiff(path, [&](TIFF* t) {
+        TIFFSetField(t, TIFFTAG_IMAGEWIDTH, w);
+        TIFFSetField(t, TIFFTAG_IMAGELENGTH, h);
+        TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 1);
+        TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 1);
+        TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
+        TIFFSetField(t, TIFFTAG_COMPRESSION, compression);
+        TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, h);
+        const std::size_t row = (w + 7) / 8;
+        Bytes page(row * h, 0);
+        if (!blank)
+            for (std::uint32_t y = 0; y < h; ++y) {
+                page[y * row + y % (row - 40) + 20] = 0xF0;
+                if (y % 97 < 3) std::fill(page.begin() + y * row + 10, page.begin() + y * row + 20, 0xFF);
+            }
+        TIFFWriteEncodedStrip(t, 0, page.data(), static_cast<tmsize_t>(page.size()));
+    });
+}
+
+// Two strips, top and bottom of different colours, of the kind given.
+Bytes two_strips(const fs::path& path, std::uint32_t w, std::uint32_t h, std::uint16_t photometric, std::uint16_t spp,
+                 std::uint16_t bits, std::uint16_t compression) {
+    return tiff(path, [&](TIFF* t) {
+        TIFFSetField(t, TIFFTAG_IMAGEWIDTH, w);
+        TIFFSetField(t, TIFFTAG_IMAGELENGTH, h);
+        TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, spp);
+        TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, bits);
+        TIFFSetField(t, TIFFTAG_PHOTOMETRIC, photometric);
+        TIFFSetField(t, TIFFTAG_COMPRESSION, compression);
+        TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, h / 2);
+        if (photometric == PHOTOMETRIC_YCBCR) TIFFSetField(t, TIFFTAG_YCBCRSUBSAMPLING, 2, 2);
+        if (photometric == PHOTOMETRIC_PALETTE) {
+            std::vector<std::uint16_t> r(256, 0), g(256, 0), b(256, 0);
+            r[1] = 0xFFFF, b[2] = 0xFFFF;
+            TIFFSetField(t, TIFFTAG_COLORMAP, r.data(), g.data(), b.data());
+        }
+        for (std::uint32_t s = 0; s < 2; ++s) {
+            Bytes data(static_cast<std::size_t>(TIFFStripSize(t)));
+            if (photometric == PHOTOMETRIC_YCBCR)
+                for (std::size_t i = 0; i < data.size(); ++i) data[i] = i % 6 < 4 ? (s ? 40 : 200) : 128;
+            else if (bits == 1) std::fill(data.begin(), data.end(), s ? 0xFF : 0x00);
+            else std::fill(data.begin(), data.end(), photometric == PHOTOMETRIC_PALETTE ? (s ? 2 : 1) : (s ? 220 : 30));
+            TIFFWriteEncodedStrip(t, s, data.data(), static_cast<tmsize_t>(data.size()));
+        }
+    });
+}
+
+void png_append(png_structp png, png_bytep data, png_size_t length) {
+    auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + length);
+}
+
+// 8-bit (or 16-bit) grey or RGB(A) rows given by `pixel`.
+Bytes png(std::uint32_t w, std::uint32_t h, int channels, int bits, const std::function<std::uint16_t(std::uint32_t, std::uint32_t, int)>& sample,
+          double gamma = 0) {
+    Bytes out;
+    png_structp p = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(p);
+    png_set_write_fn(p, &out, png_append, nullptr);
+    const int type = channels == 1 ? PNG_COLOR_TYPE_GRAY : channels == 3 ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGBA;
+    png_set_IHDR(p, info, w, h, bits, type, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    if (gamma > 0) png_set_gAMA(p, info, gamma);
+    png_write_info(p, info);
+    Bytes row(std::size_t{w} * channels * (bits / 8));
+    for (std::uint32_t y = 0; y < h; ++y) {
+        for (std::uint32_t x = 0; x < w; ++x)
+            for (int c = 0; c < channels; ++c) {
+                const std::uint16_t v = sample(x, y, c);
+                if (bits == 16) {
+                    row[(std::size_t{x} * channels + c) * 2] = std::uint8_t(v >> 8);
+                    row[(std::size_t{x} * channels + c) * 2 + 1] = std::uint8_t(v);
+                } else {
+                    row[std::size_t{x} * channels + c] = std::uint8_t(v);
+                }
+            }
+        png_write_row(p, row.data());
+    }
+    png_write_end(p, nullptr);
+    png_destroy_write_struct(&p, &info);
+    return out;
+}
+
+Bytes noise(std::size_t n, unsigned seed) {
+    std::minstd_rand random(seed);
+    Bytes b(n);
+    for (auto& v : b) v = std::uint8_t(random());
+    return b;
+}
+
+Bytes lossless_webp(std::uint32_t w, std::uint32_t h, const Bytes& rgba) {
+    std::uint8_t* encoded = nullptr;
+    const std::size_t size = WebPEncodeLosslessRGBA(rgba.data(), static_cast<int>(w), static_cast<int>(h), static_cast<int>(w * 4), &encoded);
+    Bytes out(encoded, encoded + size);
+    WebPFree(encoded);
+    return out;
+}
+
+Bytes bmp_header(std::uint32_t w, std::uint32_t h, std::uint16_t bits, std::uint32_t compression, std::uint32_t palette_entries) {
+    Bytes b = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0};
+    auto put = [&](std::uint32_t v, int n) {
+        for (int i = 0; i < n; ++i) b.push_back(std::uint8_t(v >> (8 * i)));
+    };
+    put(54 + palette_entries * 4, 4);
+    put(40, 4), put(w, 4), put(h, 4), put(1, 2), put(bits, 2), put(compression, 4);
+    put(0, 4), put(0, 4), put(0, 4), put(palette_entries, 4), put(0, 4);
+    for (std::uint32_t i = 0; i < palette_entries; ++i) put(i * 0x010101u, 4);
+    return b;
+}
+
+}  // namespace
+
+std::vector<File> unfillable(const fs::path& scratch) {
+    std::vector<File> f;
+    Bytes g4 = fax(scratch / "g4.tif", 1728, 2200, COMPRESSION_CCITTFAX4);
+    for (std::uint16_t tag : {TIFFTAG_IMAGEWIDTH, TIFFTAG_IMAGELENGTH, TIFFTAG_ROWSPERSTRIP}) set_field(g4, tag, 23000);
+    f.push_back({"TIFF Group 4 fax claiming 23000²", g4, ".tif"});
+
+    Bytes unknown = two_strips(scratch / "unknown.tif", 64, 64, PHOTOMETRIC_MINISBLACK, 1, 8, COMPRESSION_NONE);
+    set_field(unknown, TIFFTAG_COMPRESSION, 65000);
+    for (std::uint16_t tag : {TIFFTAG_IMAGEWIDTH, TIFFTAG_IMAGELENGTH}) set_field(unknown, tag, 16384);
+    set_field(unknown, TIFFTAG_ROWSPERSTRIP, 16384);
+    unknown.resize(unknown.size() + (512 << 10), 0x55);
+    set_field(unknown, TIFFTAG_STRIPBYTECOUNTS, 512 << 10);
+    f.push_back({"TIFF of an unknown compression, 512 KB of data", unknown, ".tif"});
+
+    // 53 bytes: 20000² RGB, an IDAT chunk declaring 256 MB that holds 12.
+    Bytes p = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0, 0x4E, 0x20, 0, 0, 0x4E, 0x20, 8, 2, 0, 0, 0};
+    const std::uint32_t c = static_cast<std::uint32_t>(crc32(0, p.data() + 12, 17));
+    for (int k = 0; k < 4; ++k) p.push_back(std::uint8_t(c >> (24 - 8 * k)));
+    const Bytes idat = {0x10, 0, 0, 0, 'I', 'D', 'A', 'T', 0x78, 0x9C, 0x63, 0x60, 0x18, 0x05, 0, 0, 0, 0, 0, 0};
+    p.insert(p.end(), idat.begin(), idat.end());
+    f.push_back({"PNG whose IDAT declares 256 MB", p, ".png"});
+
+    Bytes webp = lossless_webp(16, 16, Bytes(16 * 16 * 4, 200));
+    std::uint32_t bits = webp[21] | webp[22] << 8 | webp[23] << 16 | std::uint32_t{webp[24]} << 24;
+    bits = (bits & ~0x0FFFFFFFu) | 0x3FFEu | 0x3FFEu << 14;
+    for (int k = 0; k < 4; ++k) webp[21 + k] = std::uint8_t(bits >> (8 * k));
+    webp.resize(webp.size() + (280 << 10), 0);
+    f.push_back({"lossless WebP claiming 16383² with 280 KB after it", webp, ".webp"});
+
+    codec_fixtures::JpegOptions arithmetic;
+    arithmetic.arithmetic = true;
+    Bytes jpeg = codec_fixtures::encode_jpeg(noise(16 * 16 * 3, 3), 16, 16, 3, arithmetic);
+    for (std::size_t at = 2; at + 9 < jpeg.size(); at += 2 + (std::size_t{jpeg[at + 2]} << 8 | jpeg[at + 3]))
+        if (jpeg[at + 1] == 0xC9) {
+            jpeg[at + 5] = jpeg[at + 7] = 0x1F, jpeg[at + 6] = jpeg[at + 8] = 0x40;  // 8000
+            break;
+        }
+    jpeg.resize(jpeg.size() + 4096, 0);
+    f.push_back({"arithmetic JPEG claiming 8000² with 4 KB after EOI", jpeg, ".jpg"});
+
+    Bytes rle = bmp_header(8000, 8000, 8, 1, 4);
+    for (std::uint8_t v : {255, 1, 0, 1}) rle.push_back(v);
+    rle.resize(rle.size() + (6 << 20), 0x11);
+    f.push_back({"RLE8 BMP claiming 8000² with 6 MB after its end", rle, ".bmp"});
+    return f;
+}
+
+std::vector<File> cut_short(const fs::path& scratch) {
+    std::vector<File> f;
+    auto strip_cut = [&](std::string name, Bytes bytes) {
+        set_field(bytes, TIFFTAG_STRIPOFFSETS, static_cast<std::uint32_t>(bytes.size() + 4096), 1);
+        f.push_back({std::move(name), std::move(bytes), ".tif"});
+    };
+    strip_cut("TIFF palette, second strip missing", two_strips(scratch / "c.tif", 512, 512, PHOTOMETRIC_PALETTE, 1, 8, COMPRESSION_NONE));
+    strip_cut("TIFF YCbCr, second strip missing", two_strips(scratch / "c.tif", 512, 512, PHOTOMETRIC_YCBCR, 3, 8, COMPRESSION_NONE));
+    strip_cut("TIFF 1-bit, second strip missing", two_strips(scratch / "c.tif", 512, 512, PHOTOMETRIC_MINISWHITE, 1, 1, COMPRESSION_NONE));
+    strip_cut("TIFF Group 4, second strip missing", two_strips(scratch / "c.tif", 1728, 2200, PHOTOMETRIC_MINISWHITE, 1, 1, COMPRESSION_CCITTFAX4));
+    strip_cut("TIFF grey LZW, second strip missing", two_strips(scratch / "c.tif", 512, 512, PHOTOMETRIC_MINISBLACK, 1, 8, COMPRESSION_LZW));
+
+    const std::uint32_t w = 512, h = 512;
+    const Bytes rgb = noise(w * h * 3, 9);
+    Bytes whole = png(w, h, 3, 8, [&](std::uint32_t x, std::uint32_t y, int c) { return rgb[(y * w + x) * 3 + c]; });
+    whole.resize(whole.size() / 2);
+    f.push_back({"PNG cut in its IDAT", whole, ".png"});
+    Bytes rgba(w * h * 4, 255);
+    for (std::size_t i = 0; i < w * h; ++i) std::memcpy(&rgba[i * 4], &rgb[i * 3], 3);
+    Bytes webp = lossless_webp(w, h, rgba);
+    webp.resize(webp.size() / 2);
+    f.push_back({"lossless WebP cut in half", webp, ".webp"});
+    codec_fixtures::JpegOptions arithmetic;
+    arithmetic.arithmetic = true;
+    Bytes jpeg = codec_fixtures::encode_jpeg(rgb, w, h, 3, arithmetic);
+    jpeg.resize(jpeg.size() / 2);
+    jpeg.push_back(0xFF), jpeg.push_back(0xD9);
+    f.push_back({"arithmetic JPEG cut at a marker", jpeg, ".jpg"});
+    Bytes bmp = bmp_header(64, 64, 8, 0, 0);
+    bmp.resize(bmp.size() + 64 * 64, 7);
+    f.push_back({"BMP without room for its palette", bmp, ".bmp"});
+    return f;
+}
+
+std::vector<File> holding(const fs::path& scratch) {
+    std::vector<File> f;
+    // A blank page of A3 at 600 dpi, some 2 KB of fax for 278 MB of RGBA.
+    f.push_back({"blank A3 page, Group 4, 7016 × 9921", fax(scratch / "h.tif", 7016, 9921, COMPRESSION_CCITTFAX4, true), ".tif",
+                 std::uint64_t{7016} * 9921 * 4});
+    f.push_back({"fax page, Group 3, 1728 × 2200", fax(scratch / "h.tif", 1728, 2200, COMPRESSION_CCITTFAX3), ".tif",
+                 std::uint64_t{1728} * 2200 * 4});
+    const std::uint32_t w = 6000, h = 4000;
+    f.push_back({"smooth 16-bit RGB PNG, 6000 × 4000",
+                 png(w, h, 3, 16, [&](std::uint32_t x, std::uint32_t y, int c) { return std::uint16_t(c == 0 ? x * 10 : c == 1 ? y * 16 : 30000); }),
+                 ".png", std::uint64_t{w} * h * 6});
+    Bytes doc(std::size_t{w} * h * 4, 255);
+    for (std::uint32_t y = 0; y < h; y += 60)
+        for (std::uint32_t x = 300; x < w - 300; ++x)
+            for (std::uint32_t k = 0; k < 3; ++k) std::fill_n(&doc[((std::size_t{y} + k) * w + x) * 4], 3, 0);
+    f.push_back({"lossless WebP document, 6000 × 4000", lossless_webp(w, h, doc), ".webp", std::uint64_t{w} * h * 4});
+    Bytes rle = bmp_header(w, h, 8, 1, 256);
+    for (std::uint32_t y = 0; y < h; ++y) {
+        for (std::uint32_t x = 0; x < w; x += 255) rle.push_back(std::uint8_t(std::min<std::uint32_t>(255, w - x))), rle.push_back(std::uint8_t(y / 16));
+        rle.push_back(0), rle.push_back(0);
+    }
+    rle.push_back(0), rle.push_back(1);
+    f.push_back({"RLE8 BMP of long runs, 6000 × 4000", rle, ".bmp", std::uint64_t{w} * h * 3});
+    const Bytes smooth = [&] {
+        Bytes s(std::size_t{w} * h * 3);
+        std::minstd_rand random(4);
+        for (std::size_t i = 0; i < s.size(); ++i) s[i] = std::uint8_t((i / 3 % w) / 24 + (random() & 15));
+        return s;
+    }();
+    f.push_back({"JPEG, 6000 × 4000", codec_fixtures::encode_jpeg(smooth, w, h, 3, {.quality = 92}), ".jpg", std::uint64_t{w} * h * 4});
+    f.push_back({"16-bit RGB TIFF, LZW, 6000 × 4000", tiff(scratch / "h.tif", [&](TIFF* t) {
+                     TIFFSetField(t, TIFFTAG_IMAGEWIDTH, w);
+                     TIFFSetField(t, TIFFTAG_IMAGELENGTH, h);
+                     TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 3);
+                     TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 16);
+                     TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+                     TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_LZW);
+                     TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+                     TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, 64);
+                     std::vector<std::uint16_t> row(std::size_t{w} * 3);
+                     for (std::uint32_t y = 0; y < h; ++y) {
+                         for (std::uint32_t x = 0; x < w; ++x) row[x * 3] = std::uint16_t(x * 10), row[x * 3 + 1] = std::uint16_t(y * 16), row[x * 3 + 2] = 30000;
+                         TIFFWriteScanline(t, row.data(), y, 0);
+                     }
+                 }),
+                 ".tif", std::uint64_t{w} * h * 6});
+    return f;
+}
+
+std::vector<Ratio> ratios(const fs::path& scratch) {
+    namespace r = vantrel_core::photo::ratios;
+    std::vector<Ratio> out;
+    constexpr std::uint32_t side = 4096;
+    struct Tiff {
+        const char* name;
+        std::uint16_t compression;
+        std::uint64_t limit;
+        std::uint16_t spp = 1;
+    };
+    const Tiff kinds[] = {{"TIFF PackBits", COMPRESSION_PACKBITS, r::packbits},   {"TIFF LZW", COMPRESSION_LZW, r::lzw},
+                          {"TIFF Deflate", COMPRESSION_ADOBE_DEFLATE, r::deflate}, {"TIFF JPEG", COMPRESSION_JPEG, r::tiff_jpeg},
+                          {"TIFF LZMA", COMPRESSION_LZMA, r::lzma},                {"TIFF Zstandard", COMPRESSION_ZSTD, r::zstd},
+                          {"TIFF WebP", COMPRESSION_WEBP, r::tiff_webp, 3},        {"TIFF LERC", COMPRESSION_LERC, r::lerc}};
+    for (const Tiff& k : kinds) {
+        if (!TIFFIsCODECConfigured(k.compression)) continue;
+        const Bytes file = tiff(scratch / "ratio.tif", [&](TIFF* t) {
+            TIFFSetField(t, TIFFTAG_IMAGEWIDTH, side);
+            TIFFSetField(t, TIFFTAG_IMAGELENGTH, side);
+            TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+            TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, k.spp);
+            TIFFSetField(t, TIFFTAG_PHOTOMETRIC, k.spp == 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK);
+            TIFFSetField(t, TIFFTAG_COMPRESSION, k.compression);
+            TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, side);
+            if (k.compression == COMPRESSION_ADOBE_DEFLATE) TIFFSetField(t, TIFFTAG_ZIPQUALITY, 9);
+            if (k.compression == COMPRESSION_ZSTD) TIFFSetField(t, TIFFTAG_ZSTD_LEVEL, 22);
+            if (k.compression == COMPRESSION_LZMA) TIFFSetField(t, TIFFTAG_LZMAPRESET, 9);
+            if (k.compression == COMPRESSION_WEBP) TIFFSetField(t, TIFFTAG_WEBP_LOSSLESS, 1);
+            Bytes zero(std::size_t{side} * side * k.spp, 0);
+            TIFFWriteEncodedStrip(t, 0, zero.data(), static_cast<tmsize_t>(zero.size()));
+        });
+        TIFF* t = TIFFOpen((scratch / "ratio.tif").c_str(), "r");
+        const double coded = t ? double(TIFFGetStrileByteCount(t, 0)) : 0;
+        if (t) TIFFClose(t);
+        (void)file;
+        // WebP and LERC code a flat image in a few bytes whatever its size: no limit holds them.
+        const bool unbounded = k.compression == COMPRESSION_WEBP || k.compression == COMPRESSION_LERC;
+        if (coded > 0) out.push_back({k.name, "zeros, 4096²", double(side) * side * k.spp / coded, k.limit, unbounded});
+    }
+    // Bilevel codings in rows per bit of data, on a blank page.
+    for (const auto& [name, compression] : {std::pair{"TIFF Group 4", COMPRESSION_CCITTFAX4}, std::pair{"TIFF Group 3", COMPRESSION_CCITTFAX3},
+                                            std::pair{"TIFF JBIG", COMPRESSION_JBIG}}) {
+        if (!TIFFIsCODECConfigured(compression)) continue;
+        fax(scratch / "ratio.tif", 4096, 4096, compression, true);
+        TIFF* t = TIFFOpen((scratch / "ratio.tif").c_str(), "r");
+        const double coded = t ? double(TIFFGetStrileByteCount(t, 0)) : 0;
+        if (t) TIFFClose(t);
+        // Rows per bit: the limit is a floor of bits per row, so its reciprocal is compared.
+        if (coded > 0) out.push_back({name, "blank page, 4096² (rows per bit)", 4096 / (coded * 8), r::bilevel_rows_per_bit});
+    }
+    {
+        const Bytes flat = png(side, side, 1, 8, [](std::uint32_t, std::uint32_t, int) { return 0; });
+        double idat = 0;
+        for (std::size_t at = 8; at + 8 <= flat.size();) {
+            const std::size_t length = std::size_t{flat[at]} << 24 | std::size_t{flat[at + 1]} << 16 | std::size_t{flat[at + 2]} << 8 | flat[at + 3];
+            if (std::memcmp(&flat[at + 4], "IDAT", 4) == 0) idat += double(length);
+            at += 12 + length;
+        }
+        out.push_back({"PNG Deflate", "zeros, 4096²", double(side) * (side + 1) / idat, r::deflate});
+    }
+    const std::uint32_t w = 4096;
+    auto webp_rows = [&](const char* input, const Bytes& rgba, bool flat) {
+        std::uint8_t* encoded = nullptr;
+        std::size_t size = WebPEncodeLosslessRGBA(rgba.data(), int(w), int(w), int(w * 4), &encoded);
+        WebPFree(encoded);
+        out.push_back({"WebP lossless", input, double(w) * w * 4 / double(size - 20), r::webp_lossless, flat});
+        size = WebPEncodeRGBA(rgba.data(), int(w), int(w), int(w * 4), 100, &encoded);
+        WebPFree(encoded);
+        out.push_back({"WebP lossy", input, double(w) * w * 4 / double(size - 20), r::webp_lossy, flat});
+    };
+    webp_rows("flat, 4096²", Bytes(std::size_t{w} * w * 4, 128), true);
+    Bytes doc(std::size_t{w} * w * 4, 255);
+    for (std::uint32_t y = 0; y < w; y += 40)
+        for (std::uint32_t x = 200; x < w - 200; ++x) std::fill_n(&doc[(std::size_t{y} * w + x) * 4], 3, 0);
+    webp_rows("document, 4096²", doc, false);
+    Bytes gradient(std::size_t{w} * w * 4, 255);
+    for (std::size_t i = 0; i < std::size_t{w} * w; ++i) gradient[i * 4] = std::uint8_t(i % w / 16), gradient[i * 4 + 1] = std::uint8_t(i / w / 16);
+    webp_rows("gradient, 4096²", gradient, false);
+    {
+        // Arithmetic JPEG in blocks per bit of its scan data, against the limit of blocks per bit.
+        codec_fixtures::JpegOptions arithmetic;
+        arithmetic.arithmetic = true;
+        Bytes rgb(std::size_t{w} * w * 3);
+        for (std::size_t i = 0; i < std::size_t{w} * w; ++i) rgb[i * 3] = std::uint8_t(i % w / 16), rgb[i * 3 + 1] = std::uint8_t(i / w / 16), rgb[i * 3 + 2] = 128;
+        const Bytes jpeg = codec_fixtures::encode_jpeg(rgb, w, w, 3, arithmetic);
+        // The scan data: from after the SOS segment to EOI.
+        std::size_t at = 2;
+        while (at + 4 < jpeg.size() && jpeg[at + 1] != 0xDA) at += 2 + (std::size_t{jpeg[at + 2]} << 8 | jpeg[at + 3]);
+        at += 2 + (std::size_t{jpeg[at + 2]} << 8 | jpeg[at + 3]);
+        const double blocks = double(w / 8) * (w / 8) * 1.5;
+        out.push_back({"JPEG arithmetic", "gradient, 4096² (blocks per bit)", blocks / (double(jpeg.size() - 2 - at) * 8),
+                       vantrel_io::preview::largest_arithmetic_blocks_per_bit});
+        const Bytes flat = codec_fixtures::encode_jpeg(Bytes(rgb.size(), 128), w, w, 3, arithmetic);
+        at = 2;
+        while (at + 4 < flat.size() && flat[at + 1] != 0xDA) at += 2 + (std::size_t{flat[at + 2]} << 8 | flat[at + 3]);
+        at += 2 + (std::size_t{flat[at + 2]} << 8 | flat[at + 3]);
+        out.push_back({"JPEG arithmetic", "flat, 4096² (blocks per bit)", blocks / (double(std::max<std::size_t>(flat.size() - 2 - at, 1)) * 8),
+                       vantrel_io::preview::largest_arithmetic_blocks_per_bit, true});
+    }
+    // BMP RLE8 of the longest runs: 255 pixels in two bytes, an end of row each 4080 pixels.
+    out.push_back({"BMP RLE8", "runs of 255, 4080 px rows", 4080.0 * 3 / (16 * 2 + 2), r::bmp_rle});
+    return out;
+}
+
+std::vector<Pair> colour_pairs(const fs::path& scratch) {
+    std::vector<Pair> pairs;
+    // Every 16-bit level of a steep gamma's darkest range, beside its exact conversion to sRGB.
+    const std::uint32_t w = 256, h = 4;
+    const auto level = [](std::uint32_t x) { return std::uint16_t(x * x / 4 + 1); };
+    File steep{"16-bit grey PNG, file gamma 2.5",
+               png(w, h, 1, 16, [&](std::uint32_t x, std::uint32_t, int) { return level(x); }, 2.5), ".png"};
+    File exact{"exact", png(w, h, 1, 16, [&](std::uint32_t x, std::uint32_t, int) {
+                              const double light = std::pow(level(x) / 65535.0, 1 / 2.5);
+                              const double srgb = light <= 0.0031308 ? light * 12.92 : 1.055 * std::pow(light, 1 / 2.4) - 0.055;
+                              return std::uint16_t(std::lround(srgb * 65535));
+                          }),
+               ".png"};
+    pairs.push_back({"g25n0g16-like gradient", steep, exact});
+
+    auto no_photometric = [&](std::uint16_t bits) {
+        const std::uint32_t side = 64;
+        Bytes file = tiff(scratch / "p.tif", [&](TIFF* t) {
+            TIFFSetField(t, TIFFTAG_IMAGEWIDTH, side);
+            TIFFSetField(t, TIFFTAG_IMAGELENGTH, side);
+            TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 1);
+            TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, bits);
+            TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+            TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, side);
+            Bytes data(static_cast<std::size_t>(TIFFStripSize(t)));
+            for (std::size_t i = 0; i < data.size(); ++i) data[i] = bits == 1 ? (i / 8 % 2 ? 0xFF : 0x00) : std::uint8_t(i % side * 4);
+            TIFFWriteEncodedStrip(t, 0, data.data(), static_cast<tmsize_t>(data.size()));
+        });
+        set_field(file, TIFFTAG_PHOTOMETRIC, 0, 0, TIFFTAG_THRESHHOLDING);
+        return file;
+    };
+    for (const std::uint16_t bits : {8, 1}) {
+        Bytes file = no_photometric(bits);
+        const std::uint32_t side = 64;
+        File twin{"twin", png(side, side, 1, 8, [&](std::uint32_t x, std::uint32_t y, int) -> std::uint16_t {
+                                  if (bits == 8) return std::uint16_t(x * 4);
+                                  return y % 2 ? 255 : 0;
+                              }),
+                  ".png"};
+        pairs.push_back({bits == 8 ? "TIFF grey 8-bit without PhotometricInterpretation" : "TIFF 1-bit without PhotometricInterpretation",
+                         File{"tiff", file, ".tif"}, twin});
+    }
+    // Associated alpha: premultiplied colours that the decoder divides out again.
+    const std::uint32_t side = 64;
+    Bytes alpha_tiff = tiff(scratch / "a.tif", [&](TIFF* t) {
+        TIFFSetField(t, TIFFTAG_IMAGEWIDTH, side);
+        TIFFSetField(t, TIFFTAG_IMAGELENGTH, side);
+        TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 4);
+        TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+        TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        const std::uint16_t extra = EXTRASAMPLE_ASSOCALPHA;
+        TIFFSetField(t, TIFFTAG_EXTRASAMPLES, 1, &extra);
+        TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, side);
+        Bytes data(std::size_t{side} * side * 4);
+        // Alpha from 128 up: below it 8-bit premultiplied colours can't hold a colour within a level.
+        for (std::size_t i = 0; i < std::size_t{side} * side; ++i) {
+            const unsigned a = 128 + i % side * 2;
+            const unsigned colour[3] = {200, 120, 40};
+            for (int c = 0; c < 3; ++c) data[i * 4 + c] = std::uint8_t((colour[c] * a + 127) / 255);
+            data[i * 4 + 3] = std::uint8_t(a);
+        }
+        TIFFWriteEncodedStrip(t, 0, data.data(), static_cast<tmsize_t>(data.size()));
+    });
+    File alpha_twin{"twin", png(side, side, 4, 8, [&](std::uint32_t x, std::uint32_t, int c) -> std::uint16_t {
+                                    const std::uint16_t colour[4] = {200, 120, 40, std::uint16_t(128 + x * 2)};
+                                    return colour[c];
+                                }),
+                    ".png"};
+    pairs.push_back({"TIFF RGBA with associated alpha", File{"tiff", alpha_tiff, ".tif"}, alpha_twin});
+    return pairs;
+}
+
+}  // namespace photo_file_cases
