@@ -152,6 +152,18 @@ std::string user_comment(const Value& value) {
     return std::string(text);
 }
 
+// A GPS time of day from its hours, minutes and seconds: 09:59:36, or 09:59:36.5.
+std::string time_of_day(const Value& value) {
+    const auto* r = std::get_if<RationalList>(&value);
+    if (!r || r->elements.size() != 3 ||
+        std::any_of(r->elements.begin(), r->elements.end(), [](const Rational& x) { return x.denom == 0; }))
+        return general_display(value);
+    const auto& e = r->elements;
+    const double seconds = e[2].to_f64();
+    return fmt::format("{:02}:{:02}:{}{}", e[0].num / e[0].denom, e[1].num / e[1].denom, seconds < 10 ? "0" : "",
+                       shortest_decimal(seconds));
+}
+
 // Degrees, minutes and seconds of a GPS latitude or longitude: 48° 51' 16.4"
 std::string degrees(const Value& value) {
     const auto* r = std::get_if<RationalList>(&value);
@@ -178,6 +190,10 @@ std::string display_of(Tag tag, const Value& value, const Field* self, const Exi
     switch (tag.context) {
         case Context::tiff:
             switch (tag.number) {
+                case 259:
+                    return enumerated(value, "compression",
+                                      {{1, "uncompressed"}, {6, "JPEG (old-style)"}, {7, "JPEG"}, {8, "Deflate"},
+                                       {32773, "PackBits"}});
                 case 274:
                     return enumerated(value, "orientation",
                                       {{1, "normal"}, {2, "mirrored horizontally"}, {3, "rotated 180°"},
@@ -253,9 +269,12 @@ std::string display_of(Tag tag, const Value& value, const Field* self, const Exi
             break;
         case Context::gps:
             if (tag.number == 2 || tag.number == 4) return degrees(value);
+            if (tag.number == 5) return enumerated(value, "altitude reference", {{0, "above sea level"}, {1, "below sea level"}});
             if (tag.number == 6) return rational_quotients(value) + " m";
+            if (tag.number == 7) return time_of_day(value);
             break;
         case Context::interop:
+            if (tag.number == 2) return version(value);
             break;
     }
     return general_display(value);

@@ -158,6 +158,10 @@ TEST(DisplayFields, ListedValues) {
         {user_comment, comment(std::string_view("ASCII\0\0\0", 8), std::string_view("\0\0  ", 4)), ""},
         {{Context::gps, 2}, Add([](fixtures::Tiff& t, int ifd) { t.rationals(ifd, 2, {{48, 1}, {51, 1}, {164, 10}}); }),
          "48° 51' 16.4\""},
+        {{Context::gps, 7}, Add([](fixtures::Tiff& t, int ifd) { t.rationals(ifd, 7, {{9, 1}, {59, 1}, {365, 10}}); }),
+         "09:59:36.5"},
+        {{Context::gps, 5}, Add([](fixtures::Tiff& t, int ifd) { t.bytes(ifd, 5, {0}); }), "Above sea level"},
+        {{Context::tiff, 259}, Add([](fixtures::Tiff& t, int ifd) { t.shorts(ifd, 259, {6}); }), "JPEG (old-style)"},
     };
     for (const Case& c : cases) EXPECT_EQ(shown(c.tag, c.add), c.expected) << c.expected;
 }
