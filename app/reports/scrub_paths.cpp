@@ -13,7 +13,7 @@ bool is_ascii_alnum(char c) { return is_ascii_letter(c) || (c >= '0' && c <= '9'
 bool opens_path_after(char c) {
     switch (c) {
         case ' ': case '\t': case '\n': case '\r': case '\f': case '\v': case '"': case '\'': case '(': case ',':
-        case ':': case '<': case '=': case '[': case '`': case '{':
+        case ':': case ';': case '<': case '=': case '>': case '@': case '[': case '`': case '{': case '|':
             return true;
         default: return false;
     }
@@ -23,13 +23,31 @@ bool is_blank(char c) { return c == '\t' || c == '\n' || c == '\f' || c == '\r' 
 
 char to_ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
-// The third slash of "file:///…": the path of a file URL.
-bool file_url_path_at(std::string_view text, std::size_t p) {
-    constexpr std::string_view scheme = "file://";
-    if (p < scheme.size()) return false;
-    for (std::size_t i = 0; i < scheme.size(); ++i)
-        if (to_ascii_lower(text[p - scheme.size() + i]) != scheme[i]) return false;
+bool is_url_host_char(char c) {
+    return is_ascii_alnum(c) || c == '.' || c == '-' || c == '_' || c == ':' || c == '%' || c == '[' || c == ']';
+}
+
+bool equals_ascii_lower(std::string_view text, std::string_view lower) {
+    if (text.size() != lower.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (to_ascii_lower(text[i]) != lower[i]) return false;
     return true;
+}
+
+// The slash that starts the path of a URL that names a file: "file:///…", "file://localhost/…"
+// and the folders of file shares ("smb://server/…", "sftp://host/…"), whose paths name the
+// user's files as a local path does. Web URLs keep their paths.
+bool file_url_path_at(std::string_view text, std::size_t p) {
+    static constexpr std::string_view schemes[] = {"file", "smb", "sftp", "ssh", "ftp", "ftps", "nfs", "afp", "dav", "davs"};
+    std::size_t host = p;
+    while (host > 0 && is_url_host_char(text[host - 1])) --host;
+    if (host < 3 || text.substr(host - 3, 3) != "://") return false;
+    std::size_t scheme = host - 3;
+    while (scheme > 0 && is_ascii_letter(text[scheme - 1])) --scheme;
+    const auto name = text.substr(scheme, host - 3 - scheme);
+    for (const auto known : schemes)
+        if (equals_ascii_lower(name, known)) return known == "file" || host < p;
+    return false;
 }
 
 bool path_starts_at(std::string_view text, std::size_t p) {
@@ -81,6 +99,26 @@ std::string_view kept_extension(std::string_view component) {
     return component.substr(dot);
 }
 
+// A file name with spaces in it ("IMG 0001.CR3") goes on past the space that ended the path:
+// when the last component found has no extension, the first word after it with one (before
+// anything that ends the search for separators) ends the name.
+bool has_extension(std::string_view text, std::size_t from, std::size_t to) {
+    while (to > from && is_trailing_punctuation(text[to - 1])) --to;
+    return !kept_extension(text.substr(from, to - from)).empty();
+}
+
+std::size_t name_end(std::string_view text, std::size_t component, std::size_t end, std::size_t stop) {
+    if (has_extension(text, component, end)) return end;
+    for (std::size_t word = end; word < stop;) {
+        while (word < stop && (text[word] == ' ' || text[word] == '\f')) ++word;
+        std::size_t word_end = word;
+        while (word_end < stop && !ends_path(text, word_end)) ++word_end;
+        if (has_extension(text, word, word_end)) return word_end;
+        word = word_end;
+    }
+    return end;
+}
+
 // Calls `edit` with the text and the position after each "://", in order; the edit may change
 // the text from that position on.
 template <class Edit>
@@ -104,10 +142,12 @@ std::string scrub_paths(std::string text) {
         }
         const std::size_t p = i;
         std::size_t last_separator = p;
-        for (std::size_t j = p; j < in.size() && !stops_separator_search(in, j); ++j)
-            if (is_separator(in[j])) last_separator = j;
+        std::size_t stop = p;
+        for (; stop < in.size() && !stops_separator_search(in, stop); ++stop)
+            if (is_separator(in[stop])) last_separator = stop;
         std::size_t end = last_separator + 1;
         while (end < in.size() && !ends_path(in, end)) ++end;
+        end = name_end(in, last_separator + 1, end, stop);
         while (end > p && is_trailing_punctuation(in[end - 1])) {
             if (end - 1 == last_separator + 1) {
                 end = last_separator + 1;

@@ -5,9 +5,11 @@
 
 namespace vantrel::reports {
 
-// Replaces every path in the text by "<path>", followed by "." and the extension of its last
-// component when that has one to five ASCII letters or digits after a dot that does not start
-// it. A text without a path comes back as the same object (nothing is allocated).
+// Replaces every path in the text, and the path of a file URL or of a file share's URL
+// ("smb://nas/…"), by "<path>", followed by "." and the extension of its last component when that
+// has one to five ASCII letters or digits after a dot that does not start it. A last component
+// without an extension runs on to the first word after it that has one ("IMG 0001.CR3"). A text
+// without a path comes back as the same object (nothing is allocated).
 std::string scrub_paths(std::string text);
 
 // Drops the user-info part ("user:password@") of every URL in the text; a text without one

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <fmt/format.h>
+#include <iterator>
+#include <optional>
 #include <span>
 #include <type_traits>
 
@@ -99,26 +101,99 @@ std::string version(const Value& value) {
 }
 
 std::string resolution_unit(const Value& value) {
-    return enumerated(value, "resolution unit", {{1, "none"}, {2, "inch"}, {3, "cm"}});
+    return enumerated(value, "resolution unit", {{1, "no absolute unit"}, {2, "inch"}, {3, "cm"}});
 }
 
-// The display of a tag's value, with the text of the units given as fixed text.
-std::string display_of(Tag tag, const Value& value, const Field* self, const ExifData* data);
+// A resolution in its unit's words: "300 pixels per inch"; with no absolute unit (the values
+// only give the pixels' shape) the number alone, said so.
+std::string resolution(const Value& value, std::optional<std::uint32_t> unit) {
+    const std::string amount = rational_quotients(value);
+    const std::string_view pixels = amount == "1" ? "pixel" : "pixels";
+    if (unit == 2u) return fmt::format("{} {} per inch", amount, pixels);
+    if (unit == 3u) return fmt::format("{} {} per cm", amount, pixels);
+    if (unit == 1u) return amount + " (no absolute unit)";
+    return amount;
+}
 
-std::string other_tag(Tag other, const Field& self, const ExifData& data) {
-    if (const Field* f = data.get(other, self.ifd)) return display_of(other, f->value, f, &data);
-    if (const auto fallback = tag_default(other)) return display_of(other, *fallback, nullptr, nullptr);
-    return fmt::format("[{} missing]", tag_name(other));
+// The order of the pixels' components: "YCbCr", "RGB" (a 0 only fills the four bytes).
+std::string components(const Value& value) {
+    static constexpr std::string_view names[] = {"", "Y", "Cb", "Cr", "R", "G", "B"};
+    const auto* u = std::get_if<Undefined>(&value);
+    if (!u || u->elements.empty()) return general_display(value);
+    std::string out;
+    for (const std::uint8_t c : u->elements) {
+        if (c >= std::size(names)) return general_display(value);
+        out += names[c];
+    }
+    return out.empty() ? general_display(value) : out;
+}
+
+// A one-byte code stored as UNDEFINED (the file source, the scene type).
+std::string undefined_code(const Value& value, std::string_view what, std::initializer_list<Choice> choices) {
+    const auto* u = std::get_if<Undefined>(&value);
+    if (!u || u->elements.size() != 1) return general_display(value);
+    return enumerated(Byte{{u->elements[0]}}, what, choices);
+}
+
+// A user comment: eight bytes naming its character code, then the text. ASCII and an undefined
+// code with printable text read as the text; blanks and NULs around it go.
+std::string user_comment(const Value& value) {
+    const auto* u = std::get_if<Undefined>(&value);
+    if (!u || u->elements.size() < 8) return general_display(value);
+    const std::string_view code(reinterpret_cast<const char*>(u->elements.data()), 8);
+    const bool ascii = code == std::string_view("ASCII\0\0\0", 8);
+    const bool undefined = code == std::string_view("\0\0\0\0\0\0\0\0", 8);
+    if (!ascii && !undefined) return general_display(value);
+    std::string_view text(reinterpret_cast<const char*>(u->elements.data()) + 8, u->elements.size() - 8);
+    const auto blank = [](char c) { return c == '\0' || c == ' '; };
+    while (!text.empty() && blank(text.front())) text.remove_prefix(1);
+    while (!text.empty() && blank(text.back())) text.remove_suffix(1);
+    if (!std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) return general_display(value);
+    return std::string(text);
+}
+
+// A GPS time of day from its hours, minutes and seconds: 09:59:36, or 09:59:36.5.
+std::string time_of_day(const Value& value) {
+    const auto* r = std::get_if<RationalList>(&value);
+    if (!r || r->elements.size() != 3 ||
+        std::any_of(r->elements.begin(), r->elements.end(), [](const Rational& x) { return x.denom == 0; }))
+        return general_display(value);
+    const auto& e = r->elements;
+    const double seconds = e[2].to_f64();
+    return fmt::format("{:02}:{:02}:{}{}", e[0].num / e[0].denom, e[1].num / e[1].denom, seconds < 10 ? "0" : "",
+                       shortest_decimal(seconds));
+}
+
+// Degrees, minutes and seconds of a GPS latitude or longitude: 48° 51' 16.4"
+std::string degrees(const Value& value) {
+    const auto* r = std::get_if<RationalList>(&value);
+    if (!r || r->elements.size() != 3 ||
+        std::any_of(r->elements.begin(), r->elements.end(), [](const Rational& x) { return x.denom == 0; }))
+        return general_display(value);
+    const auto& e = r->elements;
+    return fmt::format("{}° {}' {}\"", shortest_decimal(e[0].to_f64()), shortest_decimal(e[1].to_f64()),
+                       shortest_decimal(e[2].to_f64()));
+}
+
+// The code of a unit named by another tag of the same IFD: its value, else its default.
+std::optional<std::uint32_t> unit_code(Tag other, const Field& self, const ExifData& data) {
+    if (const Field* f = data.get(other, self.ifd)) return first_unsigned(f->value);
+    if (const auto fallback = tag_default(other)) return first_unsigned(*fallback);
+    return std::nullopt;
 }
 
 std::string display_of(Tag tag, const Value& value, const Field* self, const ExifData* data) {
     const auto per = [&](Tag unit_tag) -> std::string {
         if (self == nullptr || data == nullptr) return rational_quotients(value);
-        return rational_quotients(value) + " pixels per " + other_tag(unit_tag, *self, *data);
+        return resolution(value, unit_code(unit_tag, *self, *data));
     };
     switch (tag.context) {
         case Context::tiff:
             switch (tag.number) {
+                case 259:
+                    return enumerated(value, "compression",
+                                      {{1, "uncompressed"}, {6, "JPEG (old-style)"}, {7, "JPEG"}, {8, "Deflate"},
+                                       {32773, "PackBits"}});
                 case 274:
                     return enumerated(value, "orientation",
                                       {{1, "normal"}, {2, "mirrored horizontally"}, {3, "rotated 180°"},
@@ -157,12 +232,24 @@ std::string display_of(Tag tag, const Value& value, const Field* self, const Exi
                                        {16, "warm white fluorescent"}, {17, "standard light A"},
                                        {18, "standard light B"}, {19, "standard light C"}, {20, "D55"}, {21, "D65"},
                                        {22, "D75"}, {23, "D50"}, {24, "ISO studio tungsten"}, {255, "other"}});
+                case 37121: return components(value);
                 case 37385: return flash(value);
+                case 37510: return user_comment(value);
                 case 37386: return rational_quotients(value) + " mm";
                 case 40961: return enumerated(value, "color space", {{1, "sRGB"}, {0xFFFF, "uncalibrated"}});
                 case 40962: case 40963: return general_display(value) + " pixels";
                 case 41486: case 41487: return per(Tag{Context::exif, 41488});
                 case 41488: return resolution_unit(value);
+                case 41495:
+                    return enumerated(value, "sensing method",
+                                      {{1, "not defined"}, {2, "one-chip color area sensor"},
+                                       {3, "two-chip color area sensor"}, {4, "three-chip color area sensor"},
+                                       {5, "color sequential area sensor"}, {7, "trilinear sensor"},
+                                       {8, "color sequential linear sensor"}});
+                case 41728:
+                    return undefined_code(value, "file source",
+                                          {{1, "film scanner"}, {2, "reflection print scanner"}, {3, "digital still camera"}});
+                case 41729: return undefined_code(value, "scene type", {{1, "directly photographed"}});
                 case 41985: return enumerated(value, "custom rendered", {{0, "normal process"}, {1, "custom process"}});
                 case 41986:
                     return enumerated(value, "exposure mode",
@@ -181,9 +268,13 @@ std::string display_of(Tag tag, const Value& value, const Field* self, const Exi
             }
             break;
         case Context::gps:
+            if (tag.number == 2 || tag.number == 4) return degrees(value);
+            if (tag.number == 5) return enumerated(value, "altitude reference", {{0, "above sea level"}, {1, "below sea level"}});
             if (tag.number == 6) return rational_quotients(value) + " m";
+            if (tag.number == 7) return time_of_day(value);
             break;
         case Context::interop:
+            if (tag.number == 2) return version(value);
             break;
     }
     return general_display(value);

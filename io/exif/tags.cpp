@@ -61,7 +61,7 @@ constexpr std::array names = {
     Name{G, 14, "GPSTrackRef"}, Name{G, 15, "GPSTrack"}, Name{G, 16, "GPSImgDirectionRef"},
     Name{G, 17, "GPSImgDirection"}, Name{G, 18, "GPSMapDatum"}, Name{G, 29, "GPSDateStamp"},
     Name{G, 31, "GPSHPositioningError"},
-    Name{I, 1, "InteroperabilityIndex"},
+    Name{I, 1, "InteroperabilityIndex"}, Name{I, 2, "InteroperabilityVersion"},
 };
 
 }  // namespace

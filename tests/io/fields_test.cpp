@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+
 using namespace vantrel_io;
 using exif::Context;
 using exif::Tag;
@@ -18,8 +21,10 @@ std::string shown(Tag tag, Add add) {
     fixtures::Tiff t;
     const int ifd0 = t.add_ifd();
     const int exif = t.add_ifd();
+    const int gps = t.add_ifd();
     t.link(ifd0, 0x8769, exif);
-    add(t, tag.context == Context::exif ? exif : ifd0);
+    t.link(ifd0, 0x8825, gps);
+    add(t, tag.context == Context::exif ? exif : tag.context == Context::gps ? gps : ifd0);
     const auto data = exif::read_raw(t.build(), exif::Mode::strict);
     EXPECT_TRUE(data);
     const exif::Field* f = data->get(tag);
@@ -108,6 +113,57 @@ TEST(DisplayFields, PanelValues) {
                   t.shorts(ifd, 296, {3});
               }),
               "118 pixels per cm");
+}
+
+// The list of all Exif data reads as a photographer would say it: resolutions in their unit,
+// component orders and codes stored as bytes in words, not in hexadecimal.
+TEST(DisplayFields, ListedValues) {
+    using Add = std::function<void(fixtures::Tiff&, int)>;
+    const auto resolution = [](std::int64_t num, std::int64_t den, std::optional<std::uint16_t> unit) {
+        return Add([=](fixtures::Tiff& t, int ifd) {
+            t.rationals(ifd, 282, {{num, den}});
+            if (unit) t.shorts(ifd, 296, {*unit});
+        });
+    };
+    const auto undefined = [](std::uint16_t n, Bytes bytes) {
+        return Add([=](fixtures::Tiff& t, int ifd) { t.bytes(ifd, n, bytes, 7); });
+    };
+    const auto comment = [](std::string_view code, std::string_view text) {
+        Bytes b(code.begin(), code.end());
+        b.insert(b.end(), text.begin(), text.end());
+        return Add([=](fixtures::Tiff& t, int ifd) { t.bytes(ifd, 37510, b, 7); });
+    };
+    struct Case {
+        Tag tag;
+        Add add;
+        std::string expected;
+    };
+    const Tag x_resolution{Context::tiff, 282}, components{Context::exif, 37121}, user_comment{Context::exif, 37510};
+    const Case cases[] = {
+        {x_resolution, resolution(1, 1, 1), "1 (no absolute unit)"},
+        {x_resolution, resolution(72, 1, std::nullopt), "72 pixels per inch"},
+        {x_resolution, resolution(1, 1, 2), "1 pixel per inch"},
+        {x_resolution, resolution(300, 1, 9), "300"},
+        {{Context::tiff, 296}, Add([](fixtures::Tiff& t, int ifd) { t.shorts(ifd, 296, {1}); }), "No absolute unit"},
+        {components, undefined(37121, {1, 2, 3, 0}), "YCbCr"},
+        {components, undefined(37121, {4, 5, 6, 0}), "RGB"},
+        {components, undefined(37121, {9, 0, 0, 0}), "0x09000000"},
+        {{Context::exif, 41728}, undefined(41728, {3}), "Digital still camera"},
+        {{Context::exif, 41729}, undefined(41729, {1}), "Directly photographed"},
+        {{Context::exif, 41729}, undefined(41729, {7}), "[reserved scene type 7]"},
+        {{Context::exif, 41495}, Add([](fixtures::Tiff& t, int ifd) { t.shorts(ifd, 41495, {2}); }),
+         "One-chip color area sensor"},
+        {user_comment, comment(std::string_view("ASCII\0\0\0", 8), "Harbour at dawn  "), "Harbour at dawn"},
+        {user_comment, comment(std::string_view("\0\0\0\0\0\0\0\0", 8), "pier"), "Pier"},
+        {user_comment, comment(std::string_view("ASCII\0\0\0", 8), std::string_view("\0\0  ", 4)), ""},
+        {{Context::gps, 2}, Add([](fixtures::Tiff& t, int ifd) { t.rationals(ifd, 2, {{48, 1}, {51, 1}, {164, 10}}); }),
+         "48° 51' 16.4\""},
+        {{Context::gps, 7}, Add([](fixtures::Tiff& t, int ifd) { t.rationals(ifd, 7, {{9, 1}, {59, 1}, {365, 10}}); }),
+         "09:59:36.5"},
+        {{Context::gps, 5}, Add([](fixtures::Tiff& t, int ifd) { t.bytes(ifd, 5, {0}); }), "Above sea level"},
+        {{Context::tiff, 259}, Add([](fixtures::Tiff& t, int ifd) { t.shorts(ifd, 259, {6}); }), "JPEG (old-style)"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(shown(c.tag, c.add), c.expected) << c.expected;
 }
 
 TEST(AsciiTexts, FirstFieldInAnyIfd) {

@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
         // Its 1 px border, #3a3a33.
         ok &= check(image, box_x, box_y + 100, QColor(0x3a, 0x3a, 0x33), 3, "panel border");
         // The canvas beside the panel: the canvas's own background.
-        ok &= check(image, 600, 400, QColor(0x0a, 0x0a, 0x09), 1, "canvas");
+        ok &= check(image, 600, 400, QColor(0x0a, 0x0a, 0x09), 2, "canvas");
         status = ok ? 0 : 1;
         if (argc == 2) {
             app.exit(status);

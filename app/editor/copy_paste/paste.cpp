@@ -80,7 +80,11 @@ std::string pasted_message(const std::string& source_name, const std::vector<std
 }
 
 bool paste(Editor& editor, ui::MainWindowRoot& window) {
-    if (!editor.copied_settings) return false;
+    // The paste key does nothing without a copy: it says so, or the key would seem broken.
+    if (!editor.copied_settings) {
+        show_status(window, QString::fromUtf8(kNothingCopied));
+        return false;
+    }
     std::vector<std::filesystem::path> targets;
     if (window.editor_showing()) {
         if (editor.file) targets.push_back(*editor.file);

@@ -14,6 +14,8 @@
 namespace vantrel::editor::copy_paste {
 
 inline constexpr std::string_view kTarget = "vantrel::editor::copy_paste";
+// What a paste says while nothing has been copied.
+inline constexpr const char* kNothingCopied = "Nothing to paste: copy the settings of a photo first";
 
 // The copied groups of `source` onto a copy of `target`, in the set's order.
 vantrel_core::edit::Edit pasted(const vantrel_core::edit::Edit& target, const CopiedSettings& copied);

@@ -126,10 +126,11 @@ std::string shortened(std::string value) {
     return value;
 }
 
+// The maker note, and the embedded thumbnail's offset and length in whichever image holds them
+// (the thumbnail's own, as cameras write them).
 bool left_out(const exif::Field& field) {
     if (field.tag == exif::tags::maker_note) return true;
-    return field.ifd == exif::In::primary && field.tag.context == exif::Context::tiff &&
-           (field.tag.number == 513 || field.tag.number == 514);
+    return field.tag.context == exif::Context::tiff && (field.tag.number == 513 || field.tag.number == 514);
 }
 
 std::string tag_label(const exif::Field& field) {

@@ -139,6 +139,8 @@ public:
     // The folder and its reading.
     std::optional<std::filesystem::path> folder;
     std::optional<std::filesystem::path> folder_being_read;
+    // The open folder is on a memory card (as it was when the folder opened).
+    bool folder_on_card = false;
     bool watch_under_way = false;
     // The last failure of the folder watch that was told, so that each is said once.
     std::optional<std::string> watch_failure;

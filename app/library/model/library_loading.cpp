@@ -118,6 +118,8 @@ void Library::apply_prepared_folder(const std::filesystem::path& path, PreparedF
     const bool on_removable = std::any_of(places.places.begin(), places.places.end(), [&](const Location& l) {
         return (l.kind == kind_card || l.kind == kind_removable) && within(path, l.path);
     });
+    folder_on_card = std::any_of(places.places.begin(), places.places.end(),
+                                 [&](const Location& l) { return l.kind == kind_card && within(path, l.path); });
     if (thumbnails_) {
         thumbnails_->set_on_card(on_removable);
         generation = thumbnails_->set_photos(std::move(prepared.paths));

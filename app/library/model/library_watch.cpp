@@ -58,6 +58,11 @@ void Library::on_folder_watched(const std::filesystem::path& path, base::Result<
     watch_under_way = false;
     if (listing) {
         watch_failure.reset();
+        // A card put back in, or a folder made again, shows as it is.
+        if (ui_.state && folder && same_path(*folder, path)) {
+            ui_.state->set_folder_present(true);
+            ui_.state->set_card_removed(false);
+        }
         // The same photos in the same order: nothing to compare on this thread.
         const bool same = fingerprint && listed == fingerprint && folder && same_path(*folder, path) && !folder_being_read;
         if (!same) {
@@ -79,7 +84,13 @@ void Library::on_folder_watched(const std::filesystem::path& path, base::Result<
         return;
     }
     watch_failure.reset();
-    if (ui_.state) ui_.state->set_has_card_facts(false);
+    // The empty grid says the folder went (a card taken out without an eject), not that it holds
+    // no photos.
+    if (ui_.state && folder && same_path(*folder, path) && !folder_being_read) {
+        ui_.state->set_has_card_facts(false);
+        ui_.state->set_folder_present(false);
+        ui_.state->set_card_removed(folder_on_card);
+    }
     listed.reset();
     apply_changes(path, {});
 }

@@ -156,6 +156,7 @@ void open_folder(Editor& editor, const std::filesystem::path& folder, std::optio
     if (auto* state = editor.library->ui().state.data()) {
         state->set_eject_state(0);
         state->set_folder_present(true);
+        state->set_card_removed(false);
     }
     editor.library->reload_folder(resolved.empty() ? folder : resolved, std::move(keep), std::move(completion));
 }

@@ -24,6 +24,19 @@ MenuBar {
     // The menus of the application menu's tree, in order.
     property var tree: []
 
+    // The menus' titles, as written (the style's own item would read them as markup).
+    delegate: MenuBarItem {
+        id: bar_item
+        contentItem: Text {
+            textFormat: Text.PlainText
+            text: bar_item.text
+            font: bar_item.font
+            color: bar_item.palette.windowText
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+        }
+    }
+
     onTreeChanged: build()
     Component.onCompleted: build()
 

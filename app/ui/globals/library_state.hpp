@@ -47,6 +47,8 @@ class LibraryState : public QObject {
     VANTREL_UI_PROPERTY(int, eject_state)
     VANTREL_UI_PROPERTY(QString, eject_name)
     VANTREL_UI_PROPERTY(bool, folder_present, true)
+    // The open folder was on a memory card that went away without an eject.
+    VANTREL_UI_PROPERTY(bool, card_removed)
     // A running import from the open card.
     VANTREL_UI_PROPERTY(bool, importing)
     VANTREL_UI_PROPERTY(double, import_progress)

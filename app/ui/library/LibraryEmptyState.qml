@@ -8,16 +8,22 @@ Item {
     id: root
 
     readonly property bool no_folder: LibraryState.folder === ""
+    // A folder that went away (a card taken out) says so rather than that it holds no photos.
+    readonly property bool gone: !LibraryState.folder_present && LibraryState.eject_state === 0
     readonly property string title: no_folder ? "Bring in your photos"
+        : gone && LibraryState.card_removed ? "The memory card was taken out"
+        : gone ? LibraryState.folder + " is gone"
         : LibraryState.photo_count > 0 ? "No matching photos"
         : LibraryState.has_card_facts && LibraryState.cards_as_collections ? "No photos on this card"
         : LibraryState.has_card_facts ? "The photos are in the card's folders"
         : "No photos in " + LibraryState.folder
     readonly property string body: no_folder ? "Open a folder of JPEG, PNG, TIFF or RAW files, or pick one in the sidebar."
+        : gone && LibraryState.card_removed ? "Put the card back in to see its photos, or pick another location in the sidebar."
+        : gone ? "It was moved, deleted or unmounted. Pick another location in the sidebar."
         : LibraryState.photo_count > 0 ? "Nothing in this folder matches the search or the type filter."
         : LibraryState.has_card_facts && LibraryState.cards_as_collections ? "Photos the camera takes appear here."
         : LibraryState.has_card_facts ? "Open DCIM in the locations list to see them."
-        : "Choose a folder with JPEG, PNG, TIFF or RAW files (e.g. RAF)."
+        : "Choose a folder with JPEG, PNG, TIFF or RAW files (e.g. DNG)."
     readonly property string shortcut: WindowState.keys_open_folder.key === "" ? ""
         : WindowState.shortcut_text(WindowState.keys_open_folder.control, WindowState.keys_open_folder.shift,
                                     WindowState.keys_open_folder.key)

@@ -75,6 +75,24 @@ TEST(FileInfoRows, AJpegWithExifShowsItsSectionsInOrder) {
     EXPECT_NE(find(listing, "DateTimeOriginal"), nullptr);
 }
 
+// The embedded thumbnail's offset and length say nothing to a photographer, in whichever image
+// they are stored (a camera stores them with the thumbnail).
+TEST(FileInfoRows, TheThumbnailsOffsetAndLengthAreLeftOut) {
+    test_support::TempFolder folder;
+    const auto path = folder.path() / "thumbnail.jpg";
+    fixtures::Tiff t;
+    const auto s = fixtures::sample_layout(t);
+    t.longs(s.ifd1, 513, {1012});
+    t.longs(s.ifd1, 514, {5336});
+    write(path, fixtures::jpeg_with_exif(t.build()));
+    FileInfoInputs in;
+    in.path = path;
+    const auto rows = file_info_rows(in);
+    EXPECT_NE(find(rows, "Make (Thumbnail)"), nullptr);
+    EXPECT_EQ(find(rows, "JPEGInterchangeFormat (Thumbnail)"), nullptr);
+    EXPECT_EQ(find(rows, "JPEGInterchangeFormatLength (Thumbnail)"), nullptr);
+}
+
 TEST(FileInfoRows, AFileWithoutExifOrMetadataKeepsTheRest) {
     test_support::TempFolder folder;
     const auto path = folder.path() / "plain.jpg";

@@ -303,6 +303,14 @@ TEST_F(MarksAndPaste, InTheLibraryTheFocusedPhotosStoredEditIsCopied) {
     EXPECT_EQ(editor->copied_settings->file_name, "b.jpg");
 }
 
+TEST_F(MarksAndPaste, APasteWithNothingCopiedSaysSoAndChangesNothing) {
+    ASSERT_TRUE(open(photo_a));
+    const Edit before = cell->borrow()->edit;
+    global<CopyPasteState>().paste();
+    EXPECT_EQ(global<ui::globals::EditorState>().status_text(), "Nothing to paste: copy the settings of a photo first");
+    EXPECT_TRUE(cell->borrow()->edit == before);
+}
+
 TEST_F(MarksAndPaste, AStillDevelopingPhotoIsNotReportedAsPasted) {
     ASSERT_TRUE(open(photo_a));
     {

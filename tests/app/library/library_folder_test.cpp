@@ -468,6 +468,29 @@ TEST_F(LibraryWatch, DeletedFolderEmptiesTheLibrary) {
     EXPECT_TRUE(h.library.photos.empty());
     EXPECT_FALSE(h.state.has_card_facts());
     EXPECT_EQ(h.state.grid_items()->count(), 0);
+    // The empty grid says the folder went, not that it holds no photos.
+    EXPECT_FALSE(h.state.folder_present());
+    EXPECT_FALSE(h.state.card_removed());
+}
+
+// A card taken out without an eject while its folder is open: the grid says the card went; put
+// back in at the same place, its photos show again.
+TEST_F(LibraryWatch, ACardTakenOutIsSaidAndComesBack) {
+    write("a.jpg");
+    h.library.places.places.push_back({dir.path(), kind_card});
+    open();
+    std::filesystem::remove_all(dir.path());
+    watch();
+    EXPECT_TRUE(h.library.photos.empty());
+    EXPECT_FALSE(h.state.folder_present());
+    EXPECT_TRUE(h.state.card_removed());
+
+    std::filesystem::create_directories(dir.path());
+    write("a.jpg");
+    watch();
+    EXPECT_EQ(h.library.photos.size(), 1u);
+    EXPECT_TRUE(h.state.folder_present());
+    EXPECT_FALSE(h.state.card_removed());
 }
 
 TEST_F(LibraryWatch, FailedListingOfAnExistingFolderChangesNothing) {

@@ -58,7 +58,20 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"punctuation trimmed", "in (/home/ann/x.jpg), then", "in (<path>.jpg), then"},
         Case{"stops at a pipe", "/a/b.jpg|rest", "<path>.jpg|rest"},
         Case{"two lines, two paths", "/a/b.jpg\n'/c/d.png'", "<path>.jpg\n'<path>.png'"},
-        Case{"one byte", "/", "/"}),
+        Case{"one byte", "/", "/"},
+        Case{"file URL on localhost", "Opened file://localhost/home/ann/x.jpg now", "Opened file://localhost<path>.jpg now"},
+        Case{"after a semicolon", "a;/home/ann/x.jpg", "a;<path>.jpg"},
+        Case{"after a pipe", "a|/home/ann/x.jpg", "a|<path>.jpg"},
+        Case{"after a closing angle bracket", "saved >/home/ann/x.jpg", "saved ><path>.jpg"},
+        Case{"after an at sign", "at @/home/ann/x.jpg", "at @<path>.jpg"},
+        Case{"on a Samba share", "Couldn't read smb://nas/photos/2023/IMG_1.CR3 now", "Couldn't read smb://nas<path>.CR3 now"},
+        Case{"on an SFTP host", "sftp://host:22/home/ann/x.tif", "sftp://host:22<path>.tif"},
+        Case{"a share without a path", "smb://nas is gone", "smb://nas is gone"},
+        Case{"file name with a space", "Could not read /home/ann/My Photos/IMG 0001.CR3 because it is locked",
+             "Could not read <path>.CR3 because it is locked"},
+        Case{"file name with spaces before a colon", "Couldn't open /home/ann/Trip/Day 2 at the pier.jpg: not found",
+             "Couldn't open <path>.jpg: not found"},
+        Case{"complete name keeps the words after it", "Opened /home/ann/x.jpg as b.png", "Opened <path>.jpg as b.png"}),
     [](const auto& info) { return test_support::case_name(info.index, info.param.name); });
 
 TEST(ScrubPaths, TextWithoutPathIsTheSameObject) {
@@ -87,6 +100,7 @@ TEST(ScrubText, DropsUrlCredentialsAndKeepsTheRest) {
     EXPECT_EQ(scrub_text("Updates from https://u:p@host/feed"), "Updates from https://host/feed");
     EXPECT_EQ(scrub_text("a https://user@host:8443/x and http://a:b@c@d/y at /home/ann/f.txt"),
               "a https://host:8443/x and http://d/y at <path>.txt");
+    EXPECT_EQ(scrub_text("Couldn't list sftp://ann@host/home/ann/Photos/x.jpg"), "Couldn't list sftp://host<path>.jpg");
     std::string plain = "Updates from https://host/feed with enough text to live on the heap";
     const char* data = plain.data();
     EXPECT_EQ(scrub_text(std::move(plain)).data(), data);

@@ -68,6 +68,8 @@ Item {
             LibraryState.importing = false
             LibraryState.eject_state = 0
             LibraryState.eject_name = ""
+            LibraryState.folder_present = true
+            LibraryState.card_removed = false
             LibraryState.focus_index = -1
             grid().skip_scroll_once = false
             view.bottom_inset = 0
@@ -117,7 +119,16 @@ Item {
                 { tag: "card folders", folder: "/c", card: true, collections: false, title: "The photos are in the card's folders",
                   body: "Open DCIM in the locations list to see them." },
                 { tag: "empty folder", folder: "/home/a/Empty", title: "No photos in /home/a/Empty",
-                  body: "Choose a folder with JPEG, PNG, TIFF or RAW files (e.g. RAF)." },
+                  body: "Choose a folder with JPEG, PNG, TIFF or RAW files (e.g. DNG)." },
+                // A card taken out while it was open, and a folder that went: the grid says why it
+                // is empty, whatever the card panel and the filters said before.
+                { tag: "card taken out", folder: "CARD2", count: 4, gone: true, card_removed: true,
+                  title: "The memory card was taken out",
+                  body: "Put the card back in to see its photos, or pick another location in the sidebar." },
+                { tag: "folder gone", folder: "Trip", gone: true, title: "Trip is gone",
+                  body: "It was moved, deleted or unmounted. Pick another location in the sidebar." },
+                { tag: "ejected card", folder: "CARD2", gone: true, card_removed: false, eject: 2,
+                  title: "No photos in CARD2", body: "Choose a folder with JPEG, PNG, TIFF or RAW files (e.g. DNG)." },
             ]
         }
         function test_empty_texts(data) {
@@ -128,6 +139,9 @@ Item {
                 LibraryState.card_facts.set_rows([{ contents: "", space: "" }])
                 LibraryState.has_card_facts = true
             }
+            LibraryState.folder_present = !data.gone
+            LibraryState.card_removed = !!data.card_removed
+            LibraryState.eject_state = data.eject ?? 0
             compare(part("empty_title").text, data.title)
             compare(part("empty_body").text, data.body)
             compare(part("open_folder_button").visible, !!data.button)

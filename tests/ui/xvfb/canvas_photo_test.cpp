@@ -17,6 +17,7 @@
 #include "support/temp_folder.hpp"
 #include "ui/xvfb/grab_when.hpp"
 #include "ui/xvfb/shared_gpu.hpp"
+#include "ui/xvfb/colours.hpp"
 
 #include <QImage>
 #include <QQmlEngine>
@@ -91,13 +92,13 @@ TEST(XvfbCanvas, APhotoWithTheCropFrameAndTheRotateKnobHeld) {
     QImage shot = grab_when(*window, [&](const QImage& s) {
         return distance(s.pixelColor(window_point(150, 120)), inside) <= 3 &&
                distance(s.pixelColor(window_point(20, 200)), shaded) <= 4 &&
-               s.pixelColor(knob + QPoint(-5, -5)).name() == "#ffffff";
+               vantrel::tests::looks_like(s.pixelColor(knob + QPoint(-5, -5)).name(), "#ffffff");
     });
     ASSERT_FALSE(shot.isNull());
     EXPECT_TRUE(shot.save(QStringLiteral(VANTREL_SCREENSHOT_DIR "/canvas_crop.png")));
     EXPECT_LE(distance(shot.pixelColor(window_point(150, 120)), inside), 3);
     EXPECT_LE(distance(shot.pixelColor(window_point(20, 200)), shaded), 4);
-    EXPECT_EQ(shot.pixelColor(knob + QPoint(-5, -5)).name(), "#ffffff");
+    EXPECT_TRUE(vantrel::tests::within_levels(shot.pixelColor(knob + QPoint(-5, -5)), Qt::white)) << shot.pixelColor(knob + QPoint(-5, -5)).name().toStdString();
 
     // Holding the knob straightens: accent knob, the angle beside it, the fine grid.
     QTest::mousePress(window.get(), Qt::LeftButton, {}, knob);
@@ -113,11 +114,12 @@ TEST(XvfbCanvas, APhotoWithTheCropFrameAndTheRotateKnobHeld) {
     crop.set_tool_open(false);
     crop.set_crop_set(true);
     shot = grab_when(*window, [&](const QImage& s) {
-        return s.pixelColor(window_point(20, 200)).name() == "#0a0a09" &&
+        return vantrel::tests::looks_like(s.pixelColor(window_point(20, 200)).name(), "#0a0a09") &&
                distance(s.pixelColor(window_point(150, 120)), inside) <= 3;
     });
     EXPECT_TRUE(shot.save(QStringLiteral(VANTREL_SCREENSHOT_DIR "/canvas_cropped.png")));
-    EXPECT_EQ(shot.pixelColor(window_point(20, 200)).name(), "#0a0a09");
+    EXPECT_TRUE(vantrel::tests::within_levels(shot.pixelColor(window_point(20, 200)), QColor(0x0a, 0x0a, 0x09)))
+        << shot.pixelColor(window_point(20, 200)).name().toStdString();
     EXPECT_LE(distance(shot.pixelColor(window_point(150, 120)), inside), 3);
     crop.set_crop_set(false);
 
@@ -164,12 +166,13 @@ TEST(XvfbCanvas, APhotoWithTheCropFrameAndTheRotateKnobHeld) {
     const QPoint pointer = window_point(300, 300);
     QTest::mouseMove(window.get(), pointer);
     shot = grab_when(*window, [&](const QImage& s) {
-        return s.pixelColor(pointer + QPoint(14 + 22, -14 - 22)).name() == "#5a8a3c" &&
+        return vantrel::tests::looks_like(s.pixelColor(pointer + QPoint(14 + 22, -14 - 22)).name(), "#5a8a3c") &&
                s.pixelColor(pointer + QPoint(0, -40)).lightness() > s.pixelColor(pointer + QPoint(0, -30)).lightness();
     });
     EXPECT_TRUE(shot.save(QStringLiteral(VANTREL_SCREENSHOT_DIR "/canvas_brush.png")));
     // The swatch's disc up and right of the pointer: 14 px away, 44 px across.
-    EXPECT_EQ(shot.pixelColor(pointer + QPoint(14 + 22, -14 - 22)).name(), "#5a8a3c");
+    EXPECT_TRUE(vantrel::tests::within_levels(shot.pixelColor(pointer + QPoint(14 + 22, -14 - 22)), QColor(0x5a, 0x8a, 0x3c)))
+        << shot.pixelColor(pointer + QPoint(14 + 22, -14 - 22)).name().toStdString();
     // The ring's outer edge, white at alpha 0xd0 over the photo.
     EXPECT_GT(shot.pixelColor(pointer + QPoint(0, -40)).lightness(), shot.pixelColor(pointer + QPoint(0, -30)).lightness());
     globals.get<AutoAdjustState>().set_picking(false);

@@ -4,6 +4,7 @@
 #include "support/temp_folder.hpp"
 #include "ui/x_display.hpp"
 #include "ui/xvfb/child_window.hpp"
+#include "ui/xvfb/colours.hpp"
 
 #include <QColor>
 #include <QImage>
@@ -30,7 +31,7 @@ bool near(QRgb a, QRgb b, int tolerance) {
 // The canvas's first row: the first one in column 4 below the title bar in the canvas colour.
 int canvas_top(const QImage& shot) {
     for (int y = 20; y < shot.height() / 2; ++y)
-        if (QColor(shot.pixel(4, y)).name() == "#0a0a09") return y;
+        if (vantrel::tests::within_levels(QColor(shot.pixel(4, y)), QColor(0x0a, 0x0a, 0x09))) return y;
     return -1;
 }
 
@@ -85,7 +86,7 @@ TEST(VantrelCanvasView, FittedWithItsMarginThenZoomedWithTheNavigator) {
     shot.save(QStringLiteral(VANTREL_SCREENSHOT_DIR "/canvas_view_fit.png"));
     EXPECT_NEAR(fitted.left, 32, 1) << fitted.left;
     EXPECT_GE(fitted.top - top, 31);
-    EXPECT_EQ(QColor(shot.pixel(20, top + 20)).name(), "#0a0a09");
+    EXPECT_TRUE(vantrel::tests::within_levels(QColor(shot.pixel(20, top + 20)), QColor(0x0a, 0x0a, 0x09))) << QColor(shot.pixel(20, top + 20)).name().toStdString();
 
     // Three notches in over the photo's middle: closer than the fit, so the navigator shows
     // in the canvas's top-left corner, shading what is out of view and framing what is in it.

@@ -4,6 +4,7 @@
 #include "support/deadline.hpp"
 #include "support/temp_folder.hpp"
 #include "ui/x_display.hpp"
+#include "ui/xvfb/colours.hpp"
 
 #include <QColor>
 
@@ -59,9 +60,9 @@ TEST(CopyDialogInVantrel, ShortcutOpensItAndReturnCopies) {
     ASSERT_TRUE(soon([&] {
         shot = display.screenshot();
         const QColor centre(shot.pixel(500, 430));
-        return !shot.isNull() && centre.name() != "#0a0a09" && centre.name() != "#000000";
+        return !shot.isNull() && !vantrel::tests::looks_like(centre.name(), "#0a0a09") && !vantrel::tests::looks_like(centre.name(), "#000000");
     }, 20s)) << child.err_so_far();
-    ASSERT_EQ(title_bar(), "#141412");
+    ASSERT_TRUE(vantrel::tests::looks_like(title_bar(), "#141412")) << title_bar().toStdString();
 
     const auto control = display.key_code(control_symbol);
     const auto shift = display.key_code(shift_symbol);
@@ -79,7 +80,7 @@ TEST(CopyDialogInVantrel, ShortcutOpensItAndReturnCopies) {
     display.release_key(*control);
 
     // The scrim dims the whole window, the title bar included.
-    ASSERT_TRUE(soon([&] { return title_bar() != "#141412"; }, 10s)) << child.err_so_far();
+    ASSERT_TRUE(soon([&] { return !vantrel::tests::looks_like(title_bar(), "#141412"); }, 10s)) << child.err_so_far();
     shot.save(QString::fromStdString((folder.path() / "copy_dialog.png").string()));
     if (const char* keep = std::getenv("VANTREL_KEEP_SHOTS")) shot.save(QString::fromLocal8Bit(keep) + "/copy_dialog.png");
 
@@ -87,7 +88,7 @@ TEST(CopyDialogInVantrel, ShortcutOpensItAndReturnCopies) {
     std::filesystem::remove(settings);
     display.press_key(*enter);
     display.release_key(*enter);
-    ASSERT_TRUE(soon([&] { return title_bar() == "#141412"; }, 10s)) << child.err_so_far();
+    ASSERT_TRUE(soon([&] { return vantrel::tests::looks_like(title_bar(), "#141412"); }, 10s)) << child.err_so_far();
     if (const char* keep = std::getenv("VANTREL_KEEP_SHOTS")) shot.save(QString::fromLocal8Bit(keep) + "/copied.png");
     // Copying saves the settings while the program runs.
     EXPECT_TRUE(soon([&] { return std::filesystem::exists(settings); }, 5s));

@@ -6,6 +6,7 @@
 #include "support/temp_folder.hpp"
 #include "ui/x_display.hpp"
 #include "ui/xvfb/child_window.hpp"
+#include "ui/xvfb/colours.hpp"
 
 #include <QColor>
 #include <QImage>
@@ -27,7 +28,7 @@ std::optional<QRect> accent_area(const QImage& shot) {
     std::vector<QPoint> points;
     for (int y = 80; y < shot.height(); y += 2)
         for (int x = 0; x < shot.width(); x += 2)
-            if (QColor(shot.pixel(x, y)).name() == "#eeb04f") points.emplace_back(x, y);
+            if (vantrel::tests::within_levels(QColor(shot.pixel(x, y)), QColor(0xee, 0xb0, 0x4f))) points.emplace_back(x, y);
     if (points.empty()) return std::nullopt;
     const int bottom = points.back().y();
     QRect area;
@@ -73,7 +74,7 @@ TEST(CrashQuestion, SendReportsSwitchesThemOnAndIsKept) {
     // The prompt is gone: no button under the pointer any more.
     EXPECT_TRUE(eventually([&] {
         const QImage now = display.screenshot();
-        return !now.isNull() && QColor(now.pixel(button->center())).name() != "#eeb04f";
+        return !now.isNull() && !vantrel::tests::within_levels(QColor(now.pixel(button->center())), QColor(0xee, 0xb0, 0x4f));
     }, 10s));
     const std::string log = test_support::read_bytes(config / "vantrel" / "logs" / "vantrel.log");
     EXPECT_NE(log.find("Crash reports: on"), std::string::npos) << log;

@@ -6,6 +6,7 @@
 #include "ui/x_display.hpp"
 #include "ui/xvfb/child_window.hpp"
 #include "ui/xvfb/pointer_steps.hpp"
+#include "ui/xvfb/colours.hpp"
 
 #include <QColor>
 #include <QImage>
@@ -50,7 +51,7 @@ TEST(VantrelDevelop, SlidersAutoToneAndUndo) {
     QImage shot;
     ASSERT_TRUE(eventually([&] {
         shot = display.screenshot();
-        return !shot.isNull() && QColor(shot.pixel(500, 430)).name() != "#0a0a09";
+        return !shot.isNull() && !vantrel::tests::within_levels(QColor(shot.pixel(500, 430)), QColor(0x0a, 0x0a, 0x09));
     }, 20s)) << child.err_so_far();
     // Once the opening status has settled the photo stops changing.
     const auto sample = [&] { return brightness(display.screenshot(), kSkyX, kSkyY); };
@@ -127,7 +128,7 @@ TEST(VantrelDevelop, SlidersAutoToneAndUndo) {
     const auto photo_top = [&] {
         const QImage s = display.screenshot();
         for (int y = 60; y < s.height(); ++y)
-            if (QColor(s.pixel(kSkyX, y)).name() != "#0a0a09") return y;
+            if (!vantrel::tests::within_levels(QColor(s.pixel(kSkyX, y)), QColor(0x0a, 0x0a, 0x09))) return y;
         return -1;
     };
     const int fitted_top = photo_top();

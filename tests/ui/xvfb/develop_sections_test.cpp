@@ -7,6 +7,7 @@
 #include "ui/x_display.hpp"
 #include "ui/xvfb/child_window.hpp"
 #include "ui/xvfb/pointer_steps.hpp"
+#include "ui/xvfb/colours.hpp"
 
 #include <QColor>
 #include <QRect>
@@ -91,7 +92,7 @@ TEST_P(VantrelDevelopSections, SlidersMoveAndDetailsRowsOpen) {
     QImage shot;
     ASSERT_TRUE(eventually([&] {
         shot = display.screenshot();
-        return !shot.isNull() && QColor(shot.pixel(500, 430)).name() != "#0a0a09";
+        return !shot.isNull() && !vantrel::tests::within_levels(QColor(shot.pixel(500, 430)), QColor(0x0a, 0x0a, 0x09));
     }, 30s)) << child.err_so_far();
     // The photo itself, developed (a RAW file shows its preview first).
     ASSERT_TRUE(eventually([&] {

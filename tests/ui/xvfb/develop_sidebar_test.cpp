@@ -8,6 +8,7 @@
 #include "ui/xvfb/child_window.hpp"
 #include "ui/xvfb/photo_extent.hpp"
 #include "ui/xvfb/pointer_steps.hpp"
+#include "ui/xvfb/colours.hpp"
 
 #include <QColor>
 #include <QImage>
@@ -159,7 +160,7 @@ TEST_F(DevelopSidebar, TabsSectionsMasksAndTheSettingsMenu) {
     // right edge lies short of the window's.
     const int menu_top = kSideY + 12 + 49;
     int right = 1359;
-    while (right > kSideX && menu.pixelColor(right, menu_top + 20) == moved.pixelColor(right, menu_top + 20)) --right;
+    while (right > kSideX && vantrel::tests::within_levels(menu.pixelColor(right, menu_top + 20), moved.pixelColor(right, menu_top + 20))) --right;
     EXPECT_LT(right, 1359);
     EXPECT_GT(right, kMoreTabX);
     // Entries: copy, paste, a divider, reset; 28 px each, 9 for the divider, 4 px inside the frame.

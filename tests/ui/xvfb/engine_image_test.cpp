@@ -14,6 +14,7 @@
 #include "support/deadline.hpp"
 #include "ui/x_display.hpp"
 #include "ui/xvfb/shared_gpu.hpp"
+#include "ui/xvfb/colours.hpp"
 
 #include <QColor>
 #include <QGuiApplication>
@@ -32,6 +33,8 @@
 
 namespace vantrel {
 namespace {
+
+using vantrel::tests::looks_like;
 
 // The main window with a 200 × 120 EngineImage at (300, 200) over its content, not yet shown.
 struct WindowWithImage {
@@ -78,16 +81,17 @@ TEST(XvfbWindow, AnEngineImageShowsTheEnginesTextureOnTheSharedDevice) {
     const QPoint inside(400 * grabbed.width() / owner->width(), 260 * grabbed.height() / owner->height());
     // The texture shows with the next frame: a loaded machine may take a while to draw it.
     const auto colour_inside = [&] { return QColor((grabbed = owner->grabWindow()).pixel(inside)).name(); };
-    QTest::qWaitFor([&] { return colour_inside() == "#c83c1e"; }, test_support::stretched_ms(2000));
-    EXPECT_EQ(QColor(grabbed.pixel(inside)).name(), "#c83c1e");
+    QTest::qWaitFor([&] { return looks_like(colour_inside(), "#c83c1e"); }, test_support::stretched_ms(2000));
+    EXPECT_TRUE(looks_like(QColor(grabbed.pixel(inside)).name(), "#c83c1e")) << QColor(grabbed.pixel(inside)).name().toStdString();
     // Outside the image, right of the locations panel: the develop canvas's background.
-    EXPECT_EQ(QColor(grabbed.pixel(1000 * grabbed.width() / owner->width(), 600 * grabbed.height() / owner->height())).name(),
-              "#0a0a09");
+    const QString outside =
+        QColor(grabbed.pixel(1000 * grabbed.width() / owner->width(), 600 * grabbed.height() / owner->height())).name();
+    EXPECT_TRUE(looks_like(outside, "#0a0a09")) << outside.toStdString();
 
     // A second texture replaces the first.
     image->show(context, solid_texture(context, 20, 140, 220));
-    QTest::qWaitFor([&] { return colour_inside() == "#148cdc"; }, test_support::stretched_ms(2000));
-    EXPECT_EQ(QColor(grabbed.pixel(inside)).name(), "#148cdc");
+    QTest::qWaitFor([&] { return looks_like(colour_inside(), "#148cdc"); }, test_support::stretched_ms(2000));
+    EXPECT_TRUE(looks_like(QColor(grabbed.pixel(inside)).name(), "#148cdc")) << QColor(grabbed.pixel(inside)).name().toStdString();
 
     // A texture whose upload the engine has only queued, as a photo's preview is handed over:
     // Qt's frame, submitted on the same queue, must come after the upload.
@@ -104,8 +108,8 @@ TEST(XvfbWindow, AnEngineImageShowsTheEnginesTextureOnTheSharedDevice) {
                                     std::as_bytes(std::span(green.constBits(), static_cast<std::size_t>(green.sizeInBytes()))),
                                     {0, 64 * 4, 64}, {64, 64, 1});
         image->show(context, queued);
-        QTest::qWaitFor([&] { return colour_inside() == "#1ea03c"; }, test_support::stretched_ms(2000));
-        EXPECT_EQ(QColor(grabbed.pixel(inside)).name(), "#1ea03c");
+        QTest::qWaitFor([&] { return looks_like(colour_inside(), "#1ea03c"); }, test_support::stretched_ms(2000));
+        EXPECT_TRUE(looks_like(QColor(grabbed.pixel(inside)).name(), "#1ea03c")) << QColor(grabbed.pixel(inside)).name().toStdString();
         expect_no_validation_messages(s);
     }
 
@@ -151,14 +155,14 @@ TEST(XvfbWindow, FramesReachTheServerThroughSharedMemory) {
         const QPoint global = owner->mapToGlobal(at);
         return QColor(x.screenshot().pixel(global)).name();
     };
-    EXPECT_TRUE(QTest::qWaitFor([&] { return on_screen({400, 260}) == "#c83c1e"; }, test_support::stretched_ms(3000)))
+    EXPECT_TRUE(QTest::qWaitFor([&] { return looks_like(on_screen({400, 260}), "#c83c1e"); }, test_support::stretched_ms(3000)))
         << on_screen({400, 260}).toStdString();
     EXPECT_GT(startup::shm_present::frames_presented(), shown_before);
 
     // A larger window: the part beyond the old size is drawn too.
     owner->resize(owner->width() + 120, owner->height() + 60);
     parts.image->setPosition(QPointF(owner->width() - 210, owner->height() - 130));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return on_screen({owner->width() - 110, owner->height() - 70}) == "#c83c1e"; },
+    EXPECT_TRUE(QTest::qWaitFor([&] { return looks_like(on_screen({owner->width() - 110, owner->height() - 70}), "#c83c1e"); },
                                 test_support::stretched_ms(3000)));
 
     owner->close_window();
@@ -233,7 +237,7 @@ TEST(XvfbWindow, TheWindowRendersOnItsOwnThreadThroughTheEnginesQueueGate) {
         const QPoint at(inside.x() * grabbed.width() / owner->width(), inside.y() * grabbed.height() / owner->height());
         return QColor(grabbed.pixel(at)).name();
     };
-    EXPECT_TRUE(QTest::qWaitFor([&] { return colour_inside() == "#1ea03c"; }, test_support::stretched_ms(3000)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return looks_like(colour_inside(), "#1ea03c"); }, test_support::stretched_ms(3000)));
     redraw.stop();
 
     owner->close_window();

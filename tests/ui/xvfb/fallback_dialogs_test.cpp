@@ -44,6 +44,8 @@ using tests::keep_shot;
 
 const auto* const bus_first = testing::AddGlobalTestEnvironment(new tests::BusFirst);
 
+constexpr const char* kMarkupName = "<i>PIER.JPG";
+
 // The pop-up Qt's dialog is drawn in, found by its list.
 QQuickItem* dialog_root(QQuickItem* root) {
     QQuickItem* list = find_item(root, QStringLiteral("fileDialogListView"));
@@ -62,6 +64,15 @@ QQuickItem* find_text(QQuickItem* root, const QString& text) {
     return nullptr;
 }
 
+// The text item, through the visual tree, that draws `text`.
+QQuickItem* find_text_item(QQuickItem* root, const QString& text) {
+    if (!root) return nullptr;
+    if (root->inherits("QQuickText") && root->property("text").toString() == text) return root;
+    for (QQuickItem* child : root->childItems())
+        if (QQuickItem* found = find_text_item(child, text)) return found;
+    return nullptr;
+}
+
 class XvfbFallbackDialogs : public testing::Test {
 protected:
     void SetUp() override {
@@ -73,6 +84,9 @@ protected:
         fs::create_directories(home / "Pictures" / "Trip");
         ASSERT_EQ(std::system((std::string(SAMPLE_PHOTO_TOOL) + " '" + (home / "Pictures" / "Trip" / "HARBOUR.JPG").string() +
                                "' 640 426 >/dev/null").c_str()), 0);
+        // A name that reads as markup: Qt's dialog lists it as written.
+        ASSERT_EQ(std::system((std::string(SAMPLE_PHOTO_TOOL) + " '" + (home / "Pictures" / "Trip" / kMarkupName).string() +
+                               "' 64 48 >/dev/null").c_str()), 0);
         // No zenity: the tools the program may start are looked for in an empty folder.
         saved_path = std::getenv("PATH");
         ::setenv("PATH", (root.path() / "bin").c_str(), 1);
@@ -152,7 +166,7 @@ TEST_F(XvfbFallbackDialogs, WithoutPortalAndZenityQtsOwnDialogOpensAndExports) {
     ASSERT_TRUE(test_support::spin_until([&] { return !dialog_open(); }, 20s));
     ASSERT_TRUE(test_support::spin_until([&] {
         auto e = cell->borrow();
-        return e->library && e->library->folder == home / "Pictures" / "Trip" && e->library->view.size() == 1;
+        return e->library && e->library->folder == home / "Pictures" / "Trip" && e->library->view.size() == 2;
     }, 60s)) << "the folder picked there opens";
 
     // Ctrl+Shift+O: the photo dialog, with the photo's filters; the camera's capitalised name is
@@ -179,6 +193,9 @@ TEST_F(XvfbFallbackDialogs, WithoutPortalAndZenityQtsOwnDialogOpensAndExports) {
     ASSERT_TRUE(test_support::spin_until([&] {
         return (photo = find_text(dialog_root(window->contentItem()), QStringLiteral("HARBOUR.JPG"))) != nullptr;
     }, 20s)) << "the camera's capitalised name is listed";
+    QQuickItem* markup = find_text_item(dialog_root(window->contentItem()), QString::fromUtf8(kMarkupName));
+    ASSERT_TRUE(markup) << "a name with markup is listed as written";
+    EXPECT_EQ(markup->property("textFormat").toInt(), 0) << "and not read as markup";
     ASSERT_TRUE(settled());
     keep_shot(window->grabWindow(), "fallback_open_dialog.png");
     click(photo);
@@ -251,6 +268,10 @@ TEST_F(XvfbFallbackDialogs, WithoutPortalAndZenityQtsOwnDialogOpensAndExports) {
     QObject* asked = question();
     ASSERT_TRUE(asked) << "no question before replacing " << exported;
     EXPECT_EQ(asked->property("text").toString().toStdString(), "\"HARBOUR.jpg\" already exists. Replace it?");
+    QQuickItem* asked_text = find_item(window->contentItem(), "replace_question_text");
+    ASSERT_TRUE(asked_text);
+    EXPECT_EQ(asked_text->property("text").toString(), asked->property("text").toString());
+    EXPECT_EQ(asked_text->property("textFormat").toInt(), 0) << "the file name is shown as written";
     EXPECT_TRUE(dialog_open());
     keep_shot(window->grabWindow(), "fallback_replace_question.png");
     answer("No");

@@ -5,6 +5,7 @@
 #include "support/temp_folder.hpp"
 #include "ui/x_display.hpp"
 #include "ui/xvfb/child_window.hpp"
+#include "ui/xvfb/colours.hpp"
 
 #include <QColor>
 #include <QImage>
@@ -39,7 +40,7 @@ void click(vantrel::tests::XDisplay& display, int x, int y) {
 // The card's bottom edge below `from`: where its fill ends.
 int card_bottom(const QImage& shot, QPoint from) {
     int y = from.y();
-    while (y + 1 < shot.height() && QColor(shot.pixel(from.x(), y + 1)) == kCard) ++y;
+    while (y + 1 < shot.height() && vantrel::tests::within_levels(QColor(shot.pixel(from.x(), y + 1)), kCard)) ++y;
     return y + 1;
 }
 
@@ -66,11 +67,11 @@ TEST(FileChangedOnX11, ChangedThenReloadedThenGone) {
     const auto centre = [&] { return QColor(shot.pixel(500, 430)); };
     ASSERT_TRUE(eventually([&] {
         shot = display.screenshot();
-        return !shot.isNull() && centre().name() != "#0a0a09" && centre().name() != "#000000";
+        return !shot.isNull() && !vantrel::tests::within_levels(centre(), QColor(0x0a, 0x0a, 0x09)) && !vantrel::tests::within_levels(centre(), Qt::black);
     }, 20s)) << child.err_so_far();
     const auto dialog_shown = [&] {
         shot = display.screenshot();
-        return !shot.isNull() && QColor(shot.pixel(kCardPadding)) == kCard;
+        return !shot.isNull() && vantrel::tests::within_levels(QColor(shot.pixel(kCardPadding)), kCard);
     };
     EXPECT_FALSE(dialog_shown());
 

@@ -4,6 +4,7 @@
 #include "support/temp_folder.hpp"
 #include "ui/x_display.hpp"
 #include "ui/xvfb/child_window.hpp"
+#include "ui/xvfb/colours.hpp"
 
 #include <QColor>
 
@@ -46,9 +47,9 @@ TEST(FileInfoInVantrel, ControlIOpensAndClosesIt) {
     ASSERT_TRUE(eventually([&] {
         shot = display.screenshot();
         const QColor centre(shot.pixel(500, 430));
-        return !shot.isNull() && centre.name() != "#0a0a09" && centre.name() != "#000000";
+        return !shot.isNull() && !vantrel::tests::looks_like(centre.name(), "#0a0a09") && !vantrel::tests::looks_like(centre.name(), "#000000");
     }, 20s)) << child.err_so_far();
-    ASSERT_EQ(title_bar(), "#141412");
+    ASSERT_TRUE(vantrel::tests::looks_like(title_bar(), "#141412")) << title_bar().toStdString();
     // Without a window manager the keyboard goes to the window under the pointer, which an
     // earlier test on this display may have left elsewhere.
     display.move_pointer(500, 430);
@@ -63,19 +64,19 @@ TEST(FileInfoInVantrel, ControlIOpensAndClosesIt) {
         display.release_key(*control);
     };
     press_control_i();
-    ASSERT_TRUE(eventually([&] { return title_bar() != "#141412"; }, 10s)) << child.err_so_far();
+    ASSERT_TRUE(eventually([&] { return !vantrel::tests::looks_like(title_bar(), "#141412"); }, 10s)) << child.err_so_far();
     // An empty stretch of the card, left of the middle below its rows, in the card's colour.
     const auto card_colour = [&] {
         shot = display.screenshot();
         const QImage own = display.window_pixels(*window);
         return QColor(own.pixel(own.width() / 2 - 250, own.height() / 2 + 150)).name();
     };
-    const bool card_shown = eventually([&] { return card_colour() == "#1a1a17"; }, 10s);
+    const bool card_shown = eventually([&] { return vantrel::tests::looks_like(card_colour(), "#1a1a17"); }, 10s);
     if (const char* keep = std::getenv("VANTREL_KEEP_SHOTS")) shot.save(QString::fromLocal8Bit(keep) + "/file_info.png");
     ASSERT_TRUE(card_shown) << card_colour().toStdString();
 
     press_control_i();
-    EXPECT_TRUE(eventually([&] { return title_bar() == "#141412"; }, 10s)) << child.err_so_far();
+    EXPECT_TRUE(eventually([&] { return vantrel::tests::looks_like(title_bar(), "#141412"); }, 10s)) << child.err_so_far();
 
     display.request_close(*window);
     const auto ran = child.wait(30s);

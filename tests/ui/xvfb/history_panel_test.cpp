@@ -4,6 +4,7 @@
 #include "support/temp_folder.hpp"
 #include "ui/x_display.hpp"
 #include "ui/xvfb/child_window.hpp"
+#include "ui/xvfb/colours.hpp"
 
 #include <QColor>
 
@@ -45,7 +46,7 @@ TEST(VantrelHistoryPanel, OpensFromTheTitleBarWithTheFirstStepCurrent) {
     QImage shot;
     ASSERT_TRUE(eventually([&] {
         shot = display.screenshot();
-        return !shot.isNull() && QColor(shot.pixel(500, 430)).name() != "#0a0a09";
+        return !shot.isNull() && !vantrel::tests::within_levels(QColor(shot.pixel(500, 430)), QColor(0x0a, 0x0a, 0x09));
     }, 20s)) << child.err_so_far();
 
     // The panel's first row ("Start · Opened", current) on the accent at 16 % over the frame.

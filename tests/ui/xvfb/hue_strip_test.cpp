@@ -6,6 +6,7 @@
 #include "ui/x_display.hpp"
 #include "ui/xvfb/child_window.hpp"
 #include "ui/xvfb/pointer_steps.hpp"
+#include "ui/xvfb/colours.hpp"
 
 #include <QColor>
 
@@ -81,7 +82,7 @@ TEST(VantrelHueStrip, TheColourShiftStripShowsEveryHue) {
     ASSERT_TRUE(window) << child.err_so_far();
     ASSERT_TRUE(eventually([&] {
         const QImage shot = display.screenshot();
-        return !shot.isNull() && QColor(shot.pixel(500, 430)).name() != "#0a0a09";
+        return !shot.isNull() && !vantrel::tests::within_levels(QColor(shot.pixel(500, 430)), QColor(0x0a, 0x0a, 0x09));
     }, 30s)) << child.err_so_far();
 
     // Down the panel a few wheel steps at a time until the strip is in view, each look once the

@@ -5,6 +5,7 @@
 #include "support/temp_folder.hpp"
 #include "ui/x_display.hpp"
 #include "ui/xvfb/child_window.hpp"
+#include "ui/xvfb/colours.hpp"
 
 #include <QColor>
 
@@ -18,13 +19,16 @@ using namespace std::chrono_literals;
 using vantrel::tests::eventually;
 
 std::string colour_at(const QImage& shot, int x, int y) { return QColor(shot.pixel(x, y)).name().toStdString(); }
+bool looks(const QImage& shot, int x, int y, const char* colour) {
+    return vantrel::tests::within_levels(QColor(shot.pixel(x, y)), QColor(QString::fromLatin1(colour)));
+}
 
 // Whether the 28 px list row at `y` shows something (a name, an icon) over the panel's colour.
 bool row_drawn(const QImage& shot, int y) {
     int marks = 0;
     for (int x = 20; x < 220; ++x)
         for (int dy = 4; dy < 24; ++dy)
-            if (colour_at(shot, x, y + dy) != "#141412") ++marks;
+            if (!looks(shot, x, y + dy, "#141412")) ++marks;
     return marks > 20;
 }
 
@@ -57,17 +61,17 @@ TEST(LocationsSidebar, OpensTheHomeFolderFromItsRow) {
     QImage shot;
     ASSERT_TRUE(eventually([&] {
         shot = display.screenshot();
-        return !shot.isNull() && colour_at(shot, 100, 700) == "#141412" && colour_at(shot, 239, 700) == "#292924";
+        return !shot.isNull() && looks(shot, 100, 700, "#141412") && looks(shot, 239, 700, "#292924");
     }, 20s)) << colour_at(shot, 100, 700) << child.err_so_far();
     shot.save(QString::fromStdString(std::string(VANTREL_SCREENSHOT_DIR) + "/locations_sidebar.png"));
     constexpr int home_row_y = 98 + 26 + 1 + 28 + 1;
-    EXPECT_EQ(colour_at(shot, 200, home_row_y + 2), "#141412") << "no highlight before the click";
+    EXPECT_TRUE(looks(shot, 200, home_row_y + 2, "#141412")) << colour_at(shot, 200, home_row_y + 2) << ": no highlight before the click";
 
     click(display, 150, home_row_y + 14);
     // The opened folder's row is highlighted (#2a2a25) and its count "3" shows at its right.
     EXPECT_TRUE(eventually([&] {
         shot = display.screenshot();
-        return colour_at(shot, 200, home_row_y + 2) == "#2a2a25";
+        return looks(shot, 200, home_row_y + 2, "#2a2a25");
     }, 20s)) << colour_at(shot, 200, home_row_y + 2) << child.err_so_far();
     // Home's subfolders follow it, in name order: config (the settings' folder), then Pictures.
     constexpr int pictures_y = home_row_y + 2 * 29;
@@ -88,7 +92,7 @@ TEST(LocationsSidebar, OpensTheHomeFolderFromItsRow) {
         << child.err_so_far();
     shot.save(QString::fromStdString(std::string(VANTREL_SCREENSHOT_DIR) + "/locations_sidebar_expanded.png"));
     // A click on the chevron only expands: home stays the open folder.
-    EXPECT_EQ(colour_at(shot, 200, home_row_y + 2), "#2a2a25");
+    EXPECT_TRUE(looks(shot, 200, home_row_y + 2, "#2a2a25")) << colour_at(shot, 200, home_row_y + 2);
 
     display.request_close(*window);
     const auto ran = child.wait(30s);

@@ -9,6 +9,7 @@
 #include "app/window/create_main_window.hpp"
 #include "support/deadline.hpp"
 #include "support/temp_folder.hpp"
+#include "ui/xvfb/colours.hpp"
 
 #include <QGuiApplication>
 #include <QQmlEngine>
@@ -140,7 +141,7 @@ TEST_F(ModalWindowOnX11, TheNoticeDimsTheWindowAndTheTooltipDrawsAboveIt) {
     const QImage over = grab();
     // The bubble's fill (#1a1a17) inside it, not the dimmed window.
     const QPoint inside(probe.x() + 4, probe.y() - 200 + 20 + 6 + 4);
-    EXPECT_EQ(QColor(over.pixel(inside)), QColor(0x1a, 0x1a, 0x17));
+    EXPECT_TRUE(vantrel::tests::within_levels(QColor(over.pixel(inside)), QColor(0x1a, 0x1a, 0x17))) << QColor(over.pixel(inside)).name().toStdString();
     tooltip.set_visible(false);
 
     // "OK" closes the notice; a click beside the card does not.

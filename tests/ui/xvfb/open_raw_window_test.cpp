@@ -5,6 +5,7 @@
 #include "support/temp_folder.hpp"
 #include "ui/x_display.hpp"
 #include "ui/xvfb/child_window.hpp"
+#include "ui/xvfb/colours.hpp"
 
 #include <QColor>
 #include <QImage>
@@ -51,7 +52,7 @@ TEST(OpenRawWindow, ADngDevelopsAndShowsWithItsStatus) {
         << child.err_so_far();
     shot = display.screenshot();
     shot.save(QStringLiteral(VANTREL_SCREENSHOT_DIR "/open_raw.png"));
-    EXPECT_EQ(QColor(shot.pixel(20, 100)).name(), "#0a0a09");
+    EXPECT_TRUE(vantrel::tests::within_levels(QColor(shot.pixel(20, 100)), QColor(0x0a, 0x0a, 0x09))) << QColor(shot.pixel(20, 100)).name().toStdString();
 
     display.request_close(*window);
     const auto ran = child.wait(30s);

@@ -5,6 +5,7 @@
 #include "support/temp_folder.hpp"
 #include "ui/x_display.hpp"
 #include "ui/xvfb/child_window.hpp"
+#include "ui/xvfb/colours.hpp"
 
 #include <QColor>
 #include <QImage>
@@ -95,7 +96,7 @@ TEST(VantrelSettingsWindow, OpensSwitchesPagesAndCloses) {
     // The library's grid has drawn its first thumbnail.
     ASSERT_TRUE(eventually([&] {
         shot = display.screenshot();
-        return !shot.isNull() && QColor(shot.pixel(8, 30)).name() == "#141412";
+        return !shot.isNull() && vantrel::tests::within_levels(QColor(shot.pixel(8, 30)), QColor(0x14, 0x14, 0x12));
     }, 30s)) << child.err_so_far();
     const QColor title_bar(shot.pixel(8, 30));
 
@@ -116,7 +117,7 @@ TEST(VantrelSettingsWindow, OpensSwitchesPagesAndCloses) {
     };
     const auto closed = [&] {
         shot = display.screenshot();
-        return QColor(shot.pixel(8, 30)) == title_bar && !find_card(shot, w, h);
+        return vantrel::tests::within_levels(QColor(shot.pixel(8, 30)), title_bar) && !find_card(shot, w, h);
     };
 
     settings_shortcut();

@@ -6,6 +6,7 @@
 #include "ui/x_display.hpp"
 #include "ui/xvfb/child_window.hpp"
 #include "ui/xvfb/pointer_steps.hpp"
+#include "ui/xvfb/colours.hpp"
 
 #include <QColor>
 #include <QImage>
@@ -29,7 +30,7 @@ bool within(std::chrono::milliseconds limit, const std::function<bool()>& condit
 // The first row below the title bar, in column x, that isn't the canvas colour: the photo's top.
 int photo_top(const QImage& shot, int x) {
     for (int y = 60; y < shot.height(); ++y)
-        if (QColor(shot.pixel(x, y)).name() != "#0a0a09") return y;
+        if (!vantrel::tests::looks_like(QColor(shot.pixel(x, y)).name(), "#0a0a09")) return y;
     return -1;
 }
 

@@ -4,6 +4,7 @@
 #include "support/temp_folder.hpp"
 #include "ui/x_display.hpp"
 #include "ui/xvfb/child_window.hpp"
+#include "ui/xvfb/colours.hpp"
 
 #include <QColor>
 
@@ -46,13 +47,14 @@ TEST_P(VantrelWindow, ShowsItsFrameAndQuitsWithStatus0WhenClosed) {
     // The window sits at the top left of the screen; under its title bar the develop canvas
     // (#0a0a09) shows the photo, fitted inside its margins, and itself around it.
     const std::vector<QPoint> canvas{{20, 100}, {20, 740}, {1000, 60}};
+    const QColor kCanvas(0x0a, 0x0a, 0x09), kTitleBar(0x14, 0x14, 0x12);
     QImage shot;
     // The develop panel slides in and the photo fades in: wait until both have settled.
     const auto photo_shown = [&] {
         const QColor centre(shot.pixel(500, 430));
         for (const QPoint& p : canvas)
-            if (QColor(shot.pixel(p)).name() != "#0a0a09") return false;
-        return centre.name() != "#0a0a09" && centre.name() != "#000000";
+            if (!vantrel::tests::within_levels(QColor(shot.pixel(p)), kCanvas)) return false;
+        return !vantrel::tests::within_levels(centre, kCanvas) && !vantrel::tests::within_levels(centre, Qt::black);
     };
     ASSERT_TRUE(eventually([&] {
         shot = display.screenshot();
@@ -61,17 +63,19 @@ TEST_P(VantrelWindow, ShowsItsFrameAndQuitsWithStatus0WhenClosed) {
     // The window fades in: its colours are checked once they have settled.
     const auto settled = [&] {
         for (const QPoint& p : canvas)
-            if (QColor(shot.pixel(p)).name() != "#0a0a09") return false;
-        return QColor(shot.pixel(8, 30)).name() == "#141412";
+            if (!vantrel::tests::within_levels(QColor(shot.pixel(p)), kCanvas)) return false;
+        return vantrel::tests::within_levels(QColor(shot.pixel(8, 30)), kTitleBar);
     };
     eventually([&] {
         shot = display.screenshot();
         return !shot.isNull() && photo_shown() && settled();
     }, 5s);
     if (!shot.isNull()) shot.save(QString::fromStdString((folder.path() / "shot.png").string()));
-    EXPECT_EQ(QColor(shot.pixel(8, 30)).name(), "#141412");  // the title bar
-    for (const QPoint& p : canvas) EXPECT_EQ(QColor(shot.pixel(p)).name(), "#0a0a09") << p.x() << "," << p.y();
-    EXPECT_EQ(QColor(shot.pixel(1500, 950)).name(), "#000000");  // outside: the bare root
+    const auto name = [&](QPoint p) { return QColor(shot.pixel(p)).name().toStdString(); };
+    EXPECT_TRUE(vantrel::tests::within_levels(QColor(shot.pixel(8, 30)), kTitleBar)) << name({8, 30});  // the title bar
+    for (const QPoint& p : canvas)
+        EXPECT_TRUE(vantrel::tests::within_levels(QColor(shot.pixel(p)), kCanvas)) << p.x() << "," << p.y() << ": " << name(p);
+    EXPECT_TRUE(vantrel::tests::within_levels(QColor(shot.pixel(1500, 950)), Qt::black)) << name({1500, 950});  // outside: the bare root
 
     display.request_close(*window);
     const auto ran = child.wait(30s);

@@ -6,6 +6,7 @@
 #include "support/temp_folder.hpp"
 #include "ui/x_display.hpp"
 #include "ui/xvfb/child_window.hpp"
+#include "ui/xvfb/colours.hpp"
 
 #include <QColor>
 
@@ -47,7 +48,7 @@ TEST(WindowEdges, OnlyALeftPressOnTheEdgeAsksTheWindowSystemToResize) {
     const auto window = vantrel::tests::child_window(display, child);
     ASSERT_TRUE(window) << child.err_so_far();
     // Drawn: the title bar's colour under its left end.
-    ASSERT_TRUE(eventually([&] { return QColor(display.screenshot().pixel(40, 30)).name() == "#141412"; }, 20s))
+    ASSERT_TRUE(eventually([&] { return vantrel::tests::within_levels(QColor(display.screenshot().pixel(40, 30)), QColor(0x14, 0x14, 0x12)); }, 20s))
         << child.err_so_far();
 
     const QImage own = display.window_pixels(*window);

@@ -68,27 +68,74 @@ QQuickItem* item_named(QQuickItem* root, const QString& name) {
     return nullptr;
 }
 
-// Qt's dialog draws its current row in the highlighted text colour over a pale blend of the
-// highlight, which leaves the row all but invisible: that row is drawn in the normal text colour.
-void keep_current_row_legible(QQuickWindow* window, bool folder) {
+// The pop-up Qt's dialog is drawn in, found by its list of files or folders.
+QQuickItem* dialog_popup_item(QQuickWindow* window, bool folder) {
     QQuickItem* up = item_named(window->contentItem(),
                                 folder ? QStringLiteral("folderDialogListView") : QStringLiteral("fileDialogListView"));
     while (up && !QByteArray(up->metaObject()->className()).contains("PopupItem")) up = up->parentItem();
+    return up;
+}
+
+constexpr const char* kKeptPlain = "vantrel_texts_kept_plain";
+constexpr int kPlainText = 0;  // Text.PlainText
+
+// Qt's dialog shows file and folder names in texts that read markup: a file named
+// "<img src=…>.jpg" would be drawn as an image and its source fetched. Every text of its pop-up
+// is made plain, and so are those of the rows it makes later, as a folder loads or scrolls.
+void keep_texts_plain(QQuickItem* item) {
+    if (!item) return;
+    if (item->inherits("QQuickText") && item->property("textFormat").toInt() != kPlainText)
+        item->setProperty("textFormat", kPlainText);
+    if (!item->property(kKeptPlain).toBool()) {
+        item->setProperty(kKeptPlain, true);
+        QObject::connect(item, &QQuickItem::childrenChanged, item, [item] {
+            for (QQuickItem* child : item->childItems()) keep_texts_plain(child);
+        });
+    }
+    for (QQuickItem* child : item->childItems()) keep_texts_plain(child);
+}
+
+// Qt's dialog draws its current row in the highlighted text colour over a pale blend of the
+// highlight, which leaves the row all but invisible: that row is drawn in the normal text colour.
+void keep_current_row_legible(QQuickItem* popup_item) {
     // The pop-up itself, whose colours its rows take.
-    QObject* popup = up ? up->parent() : nullptr;
+    QObject* popup = popup_item ? popup_item->parent() : nullptr;
     auto* palette = popup ? popup->property("palette").value<QObject*>() : nullptr;
     if (!palette) return;
     palette->setProperty("highlightedText", palette->property("text"));
 }
 
 // Qt's file dialog doesn't ask before a save replaces a file, as the desktop's choosers do: this
-// question does. Its answer comes as one signal, whichever button or key closed it.
+// question does. Its answer comes as one signal, whichever button or key closed it. Its texts
+// name a file and are shown as written: Qt's own message dialog would read them as markup.
 const QByteArray kReplaceQuestion = QByteArrayLiteral(R"(import QtQuick
-import QtQuick.Dialogs
-MessageDialog {
+import QtQuick.Controls
+Dialog {
+    id: question
     signal answered(bool replace)
-    buttons: MessageDialog.Yes | MessageDialog.No
-    onButtonClicked: (button, role) => answered(button === MessageDialog.Yes)
+    property string text
+    modal: true
+    focus: true
+    closePolicy: Popup.CloseOnEscape
+    x: parent ? (parent.width - width) / 2 : 0
+    y: parent ? (parent.height - height) / 2 : 0
+    width: Math.min(480, parent ? parent.width - 48 : 480)
+    header: Label {
+        text: question.title
+        textFormat: Text.PlainText
+        elide: Text.ElideRight
+        font.bold: true
+        padding: 16
+        bottomPadding: 0
+    }
+    contentItem: Label {
+        objectName: "replace_question_text"
+        text: question.text
+        textFormat: Text.PlainText
+        wrapMode: Text.Wrap
+    }
+    standardButtons: Dialog.Yes | Dialog.No
+    onAccepted: answered(true)
     onRejected: answered(false)
 }
 )");
@@ -151,6 +198,8 @@ private:
             return rejected();
         }
         question->setParent(host);
+        // A pop-up is drawn over the item it is given.
+        question->setProperty("parent", QVariant::fromValue(host));
         question->setObjectName(QString::fromLatin1(kReplaceQuestionName));
         question->setProperty("title", dialog_->property("title"));
         const QByteArray name = QByteArray::fromStdString(chosen.filename().native());
@@ -249,7 +298,9 @@ void ask_qt(const DialogRequest& request, Finish finish) {
     QObject::connect(dialog, SIGNAL(accepted()), relay, SLOT(accepted()));
     QObject::connect(dialog, SIGNAL(rejected()), relay, SLOT(rejected()));
     QMetaObject::invokeMethod(dialog, "open");
-    keep_current_row_legible(window, folder);
+    QQuickItem* popup_item = dialog_popup_item(window, folder);
+    keep_current_row_legible(popup_item);
+    keep_texts_plain(popup_item);
 }
 
 }  // namespace vantrel::platform::desktop::dialogs
