@@ -1,0 +1,176 @@
+#include "engine/overlay/raster_file.hpp"
+
+#include <fmt/format.h>
+#include <png.h>
+#include <stb/stb_image.h>
+
+#include <climits>
+#include <csetjmp>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace irisel::overlay {
+namespace {
+
+constexpr unsigned char png_signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+
+bool is_png(std::span<const std::byte> file) {
+    return file.size() >= sizeof png_signature && std::memcmp(file.data(), png_signature, sizeof png_signature) == 0;
+}
+
+std::string too_large(std::uint64_t w, std::uint64_t h) { return fmt::format("the image is too large ({} × {} px)", w, h); }
+
+// Deflate expands its data at most 1032 times.
+constexpr std::uint64_t largest_deflate_ratio = 1032;
+
+// The bytes of image data the file's IDAT chunks really hold: a chunk's claimed length counts
+// only as far as the file goes.
+std::uint64_t image_data_bytes(std::span<const std::byte> file) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(file.data());
+    std::uint64_t total = 0;
+    for (std::size_t at = 8; at + 8 <= file.size();) {
+        const std::uint64_t length = std::uint64_t{bytes[at]} << 24 | std::uint64_t{bytes[at + 1]} << 16 |
+                                     std::uint64_t{bytes[at + 2]} << 8 | bytes[at + 3];
+        const std::uint64_t there = file.size() - at - 8;
+        if (std::memcmp(bytes + at + 4, "IDAT", 4) == 0) total += std::min(length, there);
+        if (length + 4 > there) break;
+        at += 12 + static_cast<std::size_t>(length);
+    }
+    return total;
+}
+
+// libpng reports errors by longjmp back into the function that set the jump point; everything
+// with a destructor there exists before it.
+struct PngReader {
+    std::span<const std::byte> file;
+    std::size_t at = 0;
+    std::string message;
+    png_structp png = nullptr;
+    png_infop info = nullptr;
+
+    explicit PngReader(std::span<const std::byte> bytes) : file(bytes) {
+        png = png_create_read_struct(PNG_LIBPNG_VER_STRING, this, on_error, on_warning);
+        if (png) info = png_create_info_struct(png);
+    }
+    ~PngReader() {
+        if (png) png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    }
+    PngReader(const PngReader&) = delete;
+    PngReader& operator=(const PngReader&) = delete;
+
+    static void read(png_structp png, png_bytep out, png_size_t length) {
+        auto* self = static_cast<PngReader*>(png_get_io_ptr(png));
+        if (length > self->file.size() - self->at) png_error(png, "unexpected end of file");
+        std::memcpy(out, self->file.data() + self->at, length);
+        self->at += length;
+    }
+    static void on_error(png_structp png, png_const_charp message) {
+        static_cast<PngReader*>(png_get_error_ptr(png))->message = message;
+        png_longjmp(png, 1);
+    }
+    static void on_warning(png_structp, png_const_charp) {}
+};
+
+// Reads up to the image data and checks the size; called with the jump point set.
+std::string png_header(PngReader& r, std::uint64_t max_pixels, RasterHeader& header) {
+    png_set_read_fn(r.png, &r, PngReader::read);
+    // The size is checked against our own limits below, not libpng's million pixels a side.
+    png_set_user_limits(r.png, 0x7fffffff, 0x7fffffff);
+    png_read_info(r.png, r.info);
+    const std::uint64_t w = png_get_image_width(r.png, r.info), h = png_get_image_height(r.png, r.info);
+    if (w == 0 || h == 0) return "the image has no pixels";
+    if (w * h > max_pixels) return too_large(w, h);
+    const std::uint64_t bits = std::uint64_t{png_get_bit_depth(r.png, r.info)} * png_get_channels(r.png, r.info);
+    const std::uint64_t stored = h * ((w * bits + 7) / 8 + 1);
+    if ((stored + largest_deflate_ratio - 1) / largest_deflate_ratio > image_data_bytes(r.file) + 1)
+        return fmt::format("a PNG of {} × {} px needs more data than the file holds", w, h);
+    header = {static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h)};
+    return {};
+}
+
+std::expected<RasterHeader, std::string> read_png_header(std::span<const std::byte> file, std::uint64_t max_pixels) {
+    PngReader r(file);
+    if (!r.info) return std::unexpected("out of memory");
+    RasterHeader header;
+    std::string refused;
+    if (setjmp(png_jmpbuf(r.png))) return std::unexpected(r.message);
+    refused = png_header(r, max_pixels, header);
+    if (!refused.empty()) return std::unexpected(refused);
+    return header;
+}
+
+std::expected<void, std::string> decode_png(std::span<const std::byte> file, std::uint64_t max_pixels,
+                                            RasterResampler& into) {
+    PngReader r(file);
+    if (!r.info) return std::unexpected("out of memory");
+    RasterHeader header;
+    std::string refused;
+    std::vector<std::uint8_t> pixels;
+    std::vector<png_bytep> rows;
+    if (setjmp(png_jmpbuf(r.png))) return std::unexpected(r.message);
+    refused = png_header(r, max_pixels, header);
+    if (!refused.empty()) return std::unexpected(refused);
+
+    // As the small reader converted them: 16 bits to their high byte, palettes, low-bit grey
+    // and transparency keys expanded, grey to RGB, opaque alpha added; no gamma applied.
+    png_set_strip_16(r.png);
+    png_set_expand(r.png);
+    png_set_gray_to_rgb(r.png);
+    png_set_add_alpha(r.png, 0xFF, PNG_FILLER_AFTER);
+    const int passes = png_set_interlace_handling(r.png);
+    png_read_update_info(r.png, r.info);
+    const std::size_t stride = std::size_t{header.width} * 4;
+    if (png_get_rowbytes(r.png, r.info) != stride) png_error(r.png, "unexpected row size");
+    if (passes == 1) {
+        pixels.resize(stride);
+        for (std::uint32_t y = 0; y < header.height && into.wants_rows(); ++y) {
+            png_read_row(r.png, pixels.data(), nullptr);
+            into.push(pixels.data());
+        }
+        return {};
+    }
+    // Interlaced rows are only whole after the last pass.
+    pixels.resize(stride * header.height);
+    rows.resize(header.height);
+    for (std::uint32_t y = 0; y < header.height; ++y) rows[y] = pixels.data() + y * stride;
+    png_read_image(r.png, rows.data());
+    for (std::uint32_t y = 0; y < header.height && into.wants_rows(); ++y) into.push(rows[y]);
+    return {};
+}
+
+std::string stb_reason() { return stbi_failure_reason() ? stbi_failure_reason() : "unknown format"; }
+
+}  // namespace
+
+std::expected<RasterHeader, std::string> read_raster_header(std::span<const std::byte> file, std::uint64_t max_pixels) {
+    if (is_png(file)) return read_png_header(file, max_pixels);
+    if (file.size() > INT_MAX) return std::unexpected("the file is too large");
+    int w = 0, h = 0, channels = 0;
+    if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(file.data()), static_cast<int>(file.size()), &w, &h,
+                               &channels))
+        return std::unexpected(stb_reason());
+    if (w <= 0 || h <= 0) return std::unexpected("the image has no pixels");
+    if (std::uint64_t(w) * std::uint64_t(h) > max_pixels) return std::unexpected(too_large(w, h));
+    return RasterHeader{static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h)};
+}
+
+std::expected<void, std::string> decode_raster(std::span<const std::byte> file, std::uint64_t max_pixels,
+                                               RasterResampler& into) {
+    if (is_png(file)) return decode_png(file, max_pixels, into);
+    auto header = read_raster_header(file, max_pixels);
+    if (!header) return std::unexpected(header.error());
+    int w = 0, h = 0, channels = 0;
+    std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
+        stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(file.data()), static_cast<int>(file.size()), &w, &h,
+                              &channels, 4),
+        stbi_image_free);
+    if (!pixels) return std::unexpected(stb_reason());
+    if (std::uint32_t(w) != header->width || std::uint32_t(h) != header->height)
+        return std::unexpected("the image's size differs from its header's");
+    const std::size_t stride = std::size_t(w) * 4;
+    for (int y = 0; y < h && into.wants_rows(); ++y) into.push(pixels.get() + y * stride);
+    return {};
+}
+
+}  // namespace irisel::overlay
