@@ -4,6 +4,7 @@
 #include <png.h>
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <climits>
 #include <csetjmp>
 #include <cstring>
@@ -38,6 +39,17 @@ std::uint64_t image_data_bytes(std::span<const std::byte> file) {
         at += 12 + static_cast<std::size_t>(length);
     }
     return total;
+}
+
+// Rows are decoded and resampled across in bands of a few MB, the band's rows on every core.
+std::uint32_t band_rows(std::size_t stride) {
+    return static_cast<std::uint32_t>(std::clamp<std::size_t>((std::size_t{4} << 20) / std::max<std::size_t>(stride, 1), 1, 64));
+}
+
+void push_in_bands(const std::uint8_t* pixels, std::size_t stride, std::uint32_t height, RasterResampler& into) {
+    const std::uint32_t band = band_rows(stride);
+    for (std::uint32_t y = 0; y < height && into.wants_rows(); y += band)
+        into.push(pixels + y * stride, stride, std::min(band, height - y));
 }
 
 // libpng reports errors by longjmp back into the function that set the jump point; everything
@@ -122,11 +134,14 @@ std::expected<void, std::string> decode_png(std::span<const std::byte> file, std
     png_read_update_info(r.png, r.info);
     const std::size_t stride = std::size_t{header.width} * 4;
     if (png_get_rowbytes(r.png, r.info) != stride) png_error(r.png, "unexpected row size");
+    const std::uint32_t band = band_rows(stride);
     if (passes == 1) {
-        pixels.resize(stride);
-        for (std::uint32_t y = 0; y < header.height && into.wants_rows(); ++y) {
-            png_read_row(r.png, pixels.data(), nullptr);
-            into.push(pixels.data());
+        pixels.resize(stride * band);
+        for (std::uint32_t y = 0; y < header.height && into.wants_rows();) {
+            const std::uint32_t n = std::min(band, header.height - y);
+            for (std::uint32_t i = 0; i < n; ++i) png_read_row(r.png, pixels.data() + i * stride, nullptr);
+            into.push(pixels.data(), stride, n);
+            y += n;
         }
         return {};
     }
@@ -135,7 +150,7 @@ std::expected<void, std::string> decode_png(std::span<const std::byte> file, std
     rows.resize(header.height);
     for (std::uint32_t y = 0; y < header.height; ++y) rows[y] = pixels.data() + y * stride;
     png_read_image(r.png, rows.data());
-    for (std::uint32_t y = 0; y < header.height && into.wants_rows(); ++y) into.push(rows[y]);
+    push_in_bands(pixels.data(), stride, header.height, into);
     return {};
 }
 
@@ -168,8 +183,7 @@ std::expected<void, std::string> decode_raster(std::span<const std::byte> file, 
     if (!pixels) return std::unexpected(stb_reason());
     if (std::uint32_t(w) != header->width || std::uint32_t(h) != header->height)
         return std::unexpected("the image's size differs from its header's");
-    const std::size_t stride = std::size_t(w) * 4;
-    for (int y = 0; y < h && into.wants_rows(); ++y) into.push(pixels.get() + y * stride);
+    push_in_bands(pixels.get(), std::size_t(w) * 4, header->height, into);
     return {};
 }
 

@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstring>
 
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+
 namespace irisel::overlay {
 namespace {
 
@@ -64,18 +67,16 @@ RasterResampler::RasterResampler(std::uint32_t source_width, std::uint32_t sourc
       accumulate_(source_height > height),
       needed_rows_(copy_ ? source_height : ty_.end(height - 1)),
       out_(width, height) {
-    if (!copy_) {
-        premultiplied_.resize(std::size_t{source_width} * 4);
-        across_.resize(std::size_t{width} * 4);
-    }
+    if (!copy_) sums_.resize(std::size_t{width} * 4);
 }
 
-void RasterResampler::across(const std::uint8_t* row, Row& out) {
+void RasterResampler::across(const std::uint8_t* row, std::vector<float>& premultiplied, Row& out) const {
     // Premultiplied as (c·a + 127) / 255 in integers; clear and opaque pixels, most of a
     // watermark, take the short ways.
+    premultiplied.resize(std::size_t{source_width_} * 4);
     for (std::size_t x = 0; x < source_width_; ++x) {
         const std::uint8_t* in = row + x * 4;
-        float* pre = &premultiplied_[x * 4];
+        float* pre = &premultiplied[x * 4];
         const Samples v = {in[0], in[1], in[2], in[3]};
         if (in[3] == 255) {
             store(pre, __builtin_convertvector(v, Pixel));
@@ -89,7 +90,7 @@ void RasterResampler::across(const std::uint8_t* row, Row& out) {
         }
     }
     out.resize(std::size_t{out_.width} * 4);
-    const float* in = premultiplied_.data();
+    const float* in = premultiplied.data();
     for (std::uint32_t x = 0; x < out_.width; ++x) {
         const float* w = &tx_.weights[tx_.offset[x]];
         const float* p = in + std::size_t{tx_.first[x]} * 4;
@@ -122,26 +123,35 @@ void RasterResampler::finish_row(std::uint32_t y, const Row& sums) {
     }
 }
 
-void RasterResampler::push(const std::uint8_t* row) {
-    if (!wants_rows()) return;
-    const std::uint32_t r = next_row_++;
+void RasterResampler::push(const std::uint8_t* rows, std::size_t stride, std::uint32_t count) {
+    count = std::min(count, needed_rows_ - std::min(next_row_, needed_rows_));
+    if (count == 0) return;
     if (copy_) {
-        std::memcpy(&out_.samples[std::size_t{r} * out_.width * 4], row, std::size_t{out_.width} * 4);
+        for (std::uint32_t i = 0; i < count; ++i, ++next_row_)
+            std::memcpy(&out_.samples[std::size_t{next_row_} * out_.width * 4], rows + i * stride,
+                        std::size_t{out_.width} * 4);
         return;
     }
+    band_.resize(std::max<std::size_t>(band_.size(), count));
+    tbb::parallel_for(tbb::blocked_range<std::uint32_t>(0, count), [&](const tbb::blocked_range<std::uint32_t>& range) {
+        std::vector<float> premultiplied;
+        for (std::uint32_t i = range.begin(); i < range.end(); ++i) across(rows + i * stride, premultiplied, band_[i]);
+    });
+    for (std::uint32_t i = 0; i < count; ++i) down(next_row_++, band_[i]);
+}
+
+void RasterResampler::down(std::uint32_t r, Row& row) {
     const std::uint32_t h = out_.height;
     if (accumulate_) {
         // The output rows whose taps start at this row open; those whose taps end here close.
         while (open_first_ + rows_.size() < h && ty_.first[open_first_ + rows_.size()] <= r)
             rows_.emplace_back(std::size_t{out_.width} * 4, 0.0f);
-        if (rows_.empty()) return;
-        across(row, across_);
         for (std::size_t i = 0; i < rows_.size(); ++i) {
             const std::uint32_t y = open_first_ + static_cast<std::uint32_t>(i);
             if (r >= ty_.end(y)) continue;
             const float w = ty_.weights[ty_.offset[y] + (r - ty_.first[y])];
             float* sums = rows_[i].data();
-            for (std::size_t k = 0; k < across_.size(); k += 4) store(sums + k, load(sums + k) + w * load(&across_[k]));
+            for (std::size_t k = 0; k < row.size(); k += 4) store(sums + k, load(sums + k) + w * load(&row[k]));
         }
         while (!rows_.empty() && ty_.end(open_first_) <= r + 1) {
             finish_row(open_first_++, rows_.front());
@@ -152,18 +162,16 @@ void RasterResampler::push(const std::uint8_t* row) {
     // Growing: each output row reads a few source rows, which are held until the last reads them.
     if (next_out_ >= h || r < ty_.first[next_out_]) return;
     if (rows_.empty()) held_first_ = r;
-    rows_.emplace_back();
-    across(row, rows_.back());
+    rows_.push_back(std::move(row));
     while (next_out_ < h && ty_.end(next_out_) <= r + 1) {
         const std::uint32_t y = next_out_++;
-        Row& sums = across_;
-        std::fill(sums.begin(), sums.end(), 0.0f);
+        std::fill(sums_.begin(), sums_.end(), 0.0f);
         for (std::uint32_t k = 0; k < ty_.count[y]; ++k) {
             const float w = ty_.weights[ty_.offset[y] + k];
             const float* in = rows_[ty_.first[y] + k - held_first_].data();
-            for (std::size_t i = 0; i < sums.size(); i += 4) store(&sums[i], load(&sums[i]) + w * load(in + i));
+            for (std::size_t i = 0; i < sums_.size(); i += 4) store(&sums_[i], load(&sums_[i]) + w * load(in + i));
         }
-        finish_row(y, sums);
+        finish_row(y, sums_);
     }
     while (!rows_.empty() && next_out_ < h && held_first_ < ty_.first[next_out_]) {
         rows_.pop_front();

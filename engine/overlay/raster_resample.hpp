@@ -29,15 +29,18 @@ public:
 
     // The source rows still wanted; once none are, the rest of the source can be skipped.
     bool wants_rows() const { return next_row_ < needed_rows_; }
-    // The next source row: source_width straight RGBA pixels.
-    void push(const std::uint8_t* row);
+    // The next `count` source rows, each source_width straight RGBA pixels, `stride` bytes
+    // apart: resampled across on every core, then down in order.
+    void push(const std::uint8_t* rows, std::size_t stride, std::uint32_t count);
+    void push(const std::uint8_t* row) { push(row, 0, 1); }
     // The picture, once every wanted row was pushed.
     RgbaImage8 take();
 
 private:
     using Row = std::vector<float>;  // four premultiplied samples per output column
 
-    void across(const std::uint8_t* row, Row& out);
+    void across(const std::uint8_t* row, std::vector<float>& premultiplied, Row& out) const;
+    void down(std::uint32_t r, Row& row);
     void finish_row(std::uint32_t y, const Row& sums);
 
     std::uint32_t source_width_, source_height_;
@@ -45,8 +48,8 @@ private:
     bool copy_;        // drawn at its own size: the rows as they are
     bool accumulate_;  // shrinking: each source row is added into the few output rows it reaches
     std::uint32_t next_row_ = 0, needed_rows_ = 0;
-    std::vector<float> premultiplied_;
-    Row across_;
+    std::vector<Row> band_;
+    Row sums_;
     // Shrinking: the sums of output rows open_first_, open_first_ + 1, …; growing: the source
     // rows from held_first_ on, resampled across.
     std::deque<Row> rows_;
