@@ -2,13 +2,16 @@
 
 #include <fmt/format.h>
 #include <png.h>
+#include <zlib.h>
 #include <stb/stb_image.h>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <csetjmp>
 #include <cstring>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace irisel::overlay {
@@ -25,18 +28,32 @@ std::string too_large(std::uint64_t w, std::uint64_t h) { return fmt::format("th
 // Deflate expands its data at most 1032 times.
 constexpr std::uint64_t largest_deflate_ratio = 1032;
 
-// The bytes of image data the file's IDAT chunks really hold: a chunk's claimed length counts
-// only as far as the file goes.
-std::uint64_t image_data_bytes(std::span<const std::byte> file) {
+std::string chunk_name(const unsigned char* type) {
+    const bool letters = std::all_of(type, type + 4, [](unsigned char c) { return std::isalpha(c); });
+    return letters ? fmt::format("{} chunk", std::string_view(reinterpret_cast<const char*>(type), 4)) : "chunk";
+}
+
+// The bytes of image data in the file's IDAT chunks, once every chunk up to IEND (or up to the
+// end of the file, at a chunk's border) lies whole in the file with its CRC right: a file cut
+// short or damaged is refused as it is kept, not first where it is drawn.
+std::expected<std::uint64_t, std::string> image_data_bytes(std::span<const std::byte> file) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(file.data());
     std::uint64_t total = 0;
-    for (std::size_t at = 8; at + 8 <= file.size();) {
+    for (std::size_t at = 8; at < file.size();) {
+        if (file.size() - at < 12) return std::unexpected("the file is cut short");
         const std::uint64_t length = std::uint64_t{bytes[at]} << 24 | std::uint64_t{bytes[at + 1]} << 16 |
                                      std::uint64_t{bytes[at + 2]} << 8 | bytes[at + 3];
-        const std::uint64_t there = file.size() - at - 8;
-        if (std::memcmp(bytes + at + 4, "IDAT", 4) == 0) total += std::min(length, there);
-        if (length + 4 > there) break;
-        at += 12 + static_cast<std::size_t>(length);
+        const unsigned char* type = bytes + at + 4;
+        if (length > file.size() - at - 12) return std::unexpected(fmt::format("the file ends inside its {}", chunk_name(type)));
+        const auto body = static_cast<std::size_t>(length) + 4;
+        const unsigned char* stored = type + body;
+        const std::uint32_t crc = std::uint32_t{stored[0]} << 24 | std::uint32_t{stored[1]} << 16 |
+                                  std::uint32_t{stored[2]} << 8 | stored[3];
+        if (crc32_z(crc32_z(0, nullptr, 0), type, body) != crc)
+            return std::unexpected(fmt::format("its {} is damaged", chunk_name(type)));
+        if (std::memcmp(type, "IDAT", 4) == 0) total += length;
+        if (std::memcmp(type, "IEND", 4) == 0) break;
+        at += body + 8;
     }
     return total;
 }
@@ -93,9 +110,11 @@ std::string png_header(PngReader& r, std::uint64_t max_pixels, RasterHeader& hea
     const std::uint64_t w = png_get_image_width(r.png, r.info), h = png_get_image_height(r.png, r.info);
     if (w == 0 || h == 0) return "the image has no pixels";
     if (w * h > max_pixels) return too_large(w, h);
+    const auto data = image_data_bytes(r.file);
+    if (!data) return data.error();
     const std::uint64_t bits = std::uint64_t{png_get_bit_depth(r.png, r.info)} * png_get_channels(r.png, r.info);
     const std::uint64_t stored = h * ((w * bits + 7) / 8 + 1);
-    if ((stored + largest_deflate_ratio - 1) / largest_deflate_ratio > image_data_bytes(r.file) + 1)
+    if ((stored + largest_deflate_ratio - 1) / largest_deflate_ratio > *data + 1)
         return fmt::format("a PNG of {} × {} px needs more data than the file holds", w, h);
     header = {static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h)};
     return {};

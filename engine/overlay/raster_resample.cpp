@@ -60,7 +60,6 @@ LanczosTaps::LanczosTaps(std::uint32_t m, std::uint32_t n) {
 RasterResampler::RasterResampler(std::uint32_t source_width, std::uint32_t source_height, std::uint32_t width,
                                  std::uint32_t height)
     : source_width_(source_width),
-      source_height_(source_height),
       tx_(source_width, width),
       ty_(source_height, height),
       copy_(source_width == width && source_height == height),

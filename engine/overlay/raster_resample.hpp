@@ -43,7 +43,7 @@ private:
     void down(std::uint32_t r, Row& row);
     void finish_row(std::uint32_t y, const Row& sums);
 
-    std::uint32_t source_width_, source_height_;
+    std::uint32_t source_width_;
     LanczosTaps tx_, ty_;
     bool copy_;        // drawn at its own size: the rows as they are
     bool accumulate_;  // shrinking: each source row is added into the few output rows it reaches

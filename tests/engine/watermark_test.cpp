@@ -141,8 +141,9 @@ std::vector<std::byte> gzip(const std::string& text) {
     return out;
 }
 
-// A 2 × 1 RGBA PNG: opaque red, then transparent.
-std::string tiny_png() {
+// An RGBA PNG of w × h written by hand from its filtered rows `raw`, which may hold fewer rows
+// than the header claims.
+std::string png_from_raw(std::uint32_t w, std::uint32_t h, const std::string& raw) {
     auto be32 = [](std::string& s, std::uint32_t v) {
         for (int i = 3; i >= 0; --i) s += static_cast<char>(v >> (i * 8));
     };
@@ -154,18 +155,20 @@ std::string tiny_png() {
     };
     std::string png = "\x89PNG\r\n\x1a\n";
     std::string ihdr;
-    be32(ihdr, 2);
-    be32(ihdr, 1);
+    be32(ihdr, w);
+    be32(ihdr, h);
     ihdr += std::string("\x08\x06\x00\x00\x00", 5);
     chunk(png, "IHDR", ihdr);
-    const unsigned char raw[] = {0, 255, 0, 0, 255, 0, 0, 0, 0};
-    std::vector<Bytef> packed(64);
+    std::vector<Bytef> packed(compressBound(raw.size()));
     uLongf size = packed.size();
-    compress(packed.data(), &size, raw, sizeof raw);
+    compress(packed.data(), &size, reinterpret_cast<const Bytef*>(raw.data()), raw.size());
     chunk(png, "IDAT", std::string(reinterpret_cast<char*>(packed.data()), size));
     chunk(png, "IEND", "");
     return png;
 }
+
+// A 2 × 1 RGBA PNG: opaque red, then transparent.
+std::string tiny_png() { return png_from_raw(2, 1, std::string("\0\xff\0\0\xff\0\0\0\0", 9)); }
 
 TEST(WatermarkTextTest, DocumentEscapesTextAndFamily) {
     TextOverlay overlay;
@@ -322,28 +325,35 @@ TEST(GraphicTest, RasterIsResizedAsItsRowsAreDecoded) {
     }
 }
 
-// A picture damaged past its header passes the check that keeps it, then fails where it is
-// drawn, as a graphic error the export reports, never as a picture with a hole in it.
-TEST(GraphicTest, DamagedRasterDataFailsWhereItIsDrawn) {
+// A PNG cut short or with a damaged chunk is refused as it is kept; one whose chunks are whole but
+// whose compressed picture is broken fails where it is drawn, as a graphic error the export
+// reports, never as a picture with a hole in it.
+TEST(GraphicTest, DamagedRasterFilesAreRefused) {
     const std::string whole = png_of(pattern(64, 64));
     const auto idat = whole.find("IDAT");
     ASSERT_NE(idat, std::string::npos);
+    const std::size_t length = std::size_t(std::uint8_t(whole[idat - 4])) << 24 | std::size_t(std::uint8_t(whole[idat - 3])) << 16 |
+                               std::size_t(std::uint8_t(whole[idat - 2])) << 8 | std::uint8_t(whole[idat - 1]);
     std::string flipped = whole;
-    flipped[idat + 40] = static_cast<char>(flipped[idat + 40] ^ 0x55);
-    const std::string cut = whole.substr(0, idat + 4 + (whole.size() - idat) / 2);
-    for (const auto& [name, bytes] : {std::pair{"flipped", flipped}, std::pair{"cut", cut}}) {
-        SCOPED_TRACE(name);
-        auto graphic = Graphic::load(bytes_of(bytes));
-        ASSERT_TRUE(graphic) << graphic.error().message();
-        auto drawn = graphic->render(16, 16);
-        ASSERT_FALSE(drawn);
-        EXPECT_EQ(drawn.error().kind(), GraphicError::Kind::raster);
-        EXPECT_TRUE(drawn.error().message().starts_with("not a usable image: ")) << drawn.error().message();
-
-        RgbaImage8 target(200, 200);
-        WatermarkOverlay watermark{*graphic, {0.2f, 0.05f, 1.0f, 8}};
-        EXPECT_FALSE(watermark.draw_onto(TargetImage::of(target), OutputSpace::srgb));
+    flipped[idat + 4 + length / 2] = static_cast<char>(flipped[idat + 4 + length / 2] ^ 0x55);
+    // Whole chunks, but compressed rows for only half the picture.
+    const std::string broken = png_from_raw(64, 64, std::string(32 * (1 + 64 * 4), '\0'));
+    for (const auto& [bytes, refusal] : {std::pair{whole.substr(0, idat + length / 2), "the file ends inside its IDAT chunk"},
+                                         std::pair{flipped, "its IDAT chunk is damaged"}}) {
+        auto refused = Graphic::load(bytes_of(bytes));
+        ASSERT_FALSE(refused) << refusal;
+        EXPECT_EQ(refused.error().message(), std::string("not a usable image: ") + refusal);
     }
+
+    auto graphic = Graphic::load(bytes_of(broken));
+    ASSERT_TRUE(graphic) << graphic.error().message();
+    auto drawn = graphic->render(16, 16);
+    ASSERT_FALSE(drawn);
+    EXPECT_EQ(drawn.error().kind(), GraphicError::Kind::raster);
+    EXPECT_TRUE(drawn.error().message().starts_with("not a usable image: ")) << drawn.error().message();
+    RgbaImage8 target(200, 200);
+    WatermarkOverlay watermark{*graphic, {0.2f, 0.05f, 1.0f, 8}};
+    EXPECT_FALSE(watermark.draw_onto(TargetImage::of(target), OutputSpace::srgb));
 }
 
 // A raster graphic far larger than it is drawn costs little more than its file while it is
