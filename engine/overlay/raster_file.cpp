@@ -34,8 +34,8 @@ std::string chunk_name(const unsigned char* type) {
 }
 
 // The bytes of image data in the file's IDAT chunks, once every chunk up to IEND (or up to the
-// end of the file, at a chunk's border) lies whole in the file with its CRC right: a file cut
-// short or damaged is refused as it is kept, not first where it is drawn.
+// end of the file, at a chunk's border) lies whole in the file, each critical one with its CRC
+// right: a file cut short or damaged is refused as it is kept, not first where it is drawn.
 std::expected<std::uint64_t, std::string> image_data_bytes(std::span<const std::byte> file) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(file.data());
     std::uint64_t total = 0;
@@ -49,7 +49,9 @@ std::expected<std::uint64_t, std::string> image_data_bytes(std::span<const std::
         const unsigned char* stored = type + body;
         const std::uint32_t crc = std::uint32_t{stored[0]} << 24 | std::uint32_t{stored[1]} << 16 |
                                   std::uint32_t{stored[2]} << 8 | stored[3];
-        if (crc32_z(crc32_z(0, nullptr, 0), type, body) != crc)
+        // As libpng reads them: a damaged ancillary chunk (lower-case first letter) is dropped.
+        const bool critical = (type[0] & 0x20) == 0;
+        if (critical && crc32_z(crc32_z(0, nullptr, 0), type, body) != crc)
             return std::unexpected(fmt::format("its {} is damaged", chunk_name(type)));
         if (std::memcmp(type, "IDAT", 4) == 0) total += length;
         if (std::memcmp(type, "IEND", 4) == 0) break;

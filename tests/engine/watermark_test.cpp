@@ -345,6 +345,13 @@ TEST(GraphicTest, DamagedRasterFilesAreRefused) {
         EXPECT_EQ(refused.error().message(), std::string("not a usable image: ") + refusal);
     }
 
+    // A damaged ancillary chunk is dropped, as libpng drops it.
+    std::string noted = whole;
+    noted.insert(33, std::string("\0\0\0\x03tEXta\0b\0\0\0\0", 15));
+    auto kept = Graphic::load(bytes_of(noted));
+    ASSERT_TRUE(kept) << kept.error().message();
+    EXPECT_TRUE(kept->render(16, 16));
+
     auto graphic = Graphic::load(bytes_of(broken));
     ASSERT_TRUE(graphic) << graphic.error().message();
     auto drawn = graphic->render(16, 16);
