@@ -1,17 +1,15 @@
 #include "app/update/package_check.hpp"
 
-#include "base/fd.hpp"
+#include "base/file_stream.hpp"
 
 #include <fmt/format.h>
 
-#include <fcntl.h>
 #include <sodium.h>
-#include <sys/mman.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
+#include <algorithm>
+#include <cstdint>
 #include <mutex>
+#include <vector>
 
 namespace vantrel::update {
 namespace {
@@ -24,45 +22,9 @@ void sodium_ready() {
     });
 }
 
-// A read-only view of a whole file, released when it goes.
-class Mapping {
-public:
-    static base::Result<Mapping> open(const std::filesystem::path& file) {
-        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-        if (fd < 0) return std::unexpected(base::os_error(errno));
-        struct stat st {};
-        Mapping m;
-        if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-            const int e = errno ? errno : EINVAL;
-            ::close(fd);
-            return std::unexpected(base::os_error(e));
-        }
-        m.size_ = static_cast<std::size_t>(st.st_size);
-        if (m.size_ > 0) {
-            void* p = ::mmap(nullptr, m.size_, PROT_READ, MAP_PRIVATE, fd, 0);
-            if (p == MAP_FAILED) {
-                const int e = errno;
-                ::close(fd);
-                return std::unexpected(base::os_error(e));
-            }
-            m.data_ = static_cast<const unsigned char*>(p);
-        }
-        ::close(fd);
-        return m;
-    }
-    Mapping(Mapping&& o) noexcept : data_(std::exchange(o.data_, nullptr)), size_(std::exchange(o.size_, 0)) {}
-    Mapping& operator=(Mapping&&) = delete;
-    ~Mapping() {
-        if (data_) ::munmap(const_cast<unsigned char*>(data_), size_);
-    }
-    const unsigned char* data() const { return data_; }
-    std::size_t size() const { return size_; }
-
-private:
-    Mapping() = default;
-    const unsigned char* data_ = nullptr;
-    std::size_t size_ = 0;
-};
+// Pieces the hash takes one at a time: the package (tens of MB) is never held whole, and never
+// mapped, so one cut or rewritten while it is hashed fails its check instead of killing us.
+constexpr std::size_t piece_bytes = std::size_t{1} << 20;
 
 std::string hex(const unsigned char* bytes, std::size_t n) {
     std::string out(n * 2 + 1, '\0');
@@ -71,9 +33,19 @@ std::string hex(const unsigned char* bytes, std::size_t n) {
     return out;
 }
 
-std::string sha256_of(const Mapping& m) {
+base::Result<std::string> sha256_of(base::FileStream& stream) {
+    crypto_hash_sha256_state state;
+    crypto_hash_sha256_init(&state);
+    std::vector<std::uint8_t> buffer(static_cast<std::size_t>(std::min<std::uint64_t>(stream.size(), piece_bytes)) + 1);
+    for (;;) {
+        auto piece = stream.next(buffer);
+        if (!piece) return std::unexpected(std::move(piece.error()));
+        if (piece->empty()) break;
+        crypto_hash_sha256_update(&state, piece->data(), piece->size());
+    }
+    if (auto same = stream.finish(); !same) return std::unexpected(std::move(same.error()));
     unsigned char digest[crypto_hash_sha256_BYTES];
-    crypto_hash_sha256(digest, m.data(), m.size());
+    crypto_hash_sha256_final(&state, digest);
     return hex(digest, sizeof digest);
 }
 
@@ -92,9 +64,9 @@ std::optional<PublicKey> public_key_from_hex(std::string_view text) {
 
 base::Result<std::string> file_sha256(const std::filesystem::path& file) {
     sodium_ready();
-    auto m = Mapping::open(file);
-    if (!m) return std::unexpected(m.error());
-    return sha256_of(*m);
+    auto stream = base::FileStream::open(file, UINT64_MAX, base::FileStream::Links::refuse);
+    if (!stream) return std::unexpected(std::move(stream.error()));
+    return sha256_of(*stream);
 }
 
 std::string signed_statement(const Release& release) {
@@ -124,10 +96,12 @@ base::Result<void> check_package(const std::filesystem::path& file, const Releas
     if (auto ok = check_release(release, key, installed); !ok) return ok;
     sodium_ready();
     auto refuse = [](std::string why) { return base::fail(std::string(kNotSigned), base::Error(std::move(why))); };
-    auto m = Mapping::open(file);
-    if (!m) return base::fail(std::string(kNotSigned), m.error());
-    if (m->size() != release.size) return refuse("its size differs from the release's");
-    if (sha256_of(*m) != release.sha256) return refuse("its SHA-256 differs from the release's");
+    auto stream = base::FileStream::open(file, UINT64_MAX, base::FileStream::Links::refuse);
+    if (!stream) return base::fail(std::string(kNotSigned), stream.error());
+    if (stream->size() != release.size) return refuse("its size differs from the release's");
+    auto digest = sha256_of(*stream);
+    if (!digest) return base::fail(std::string(kNotSigned), digest.error());
+    if (*digest != release.sha256) return refuse("its SHA-256 differs from the release's");
     return {};
 }
 

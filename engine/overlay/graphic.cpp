@@ -3,16 +3,15 @@
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 #include <librsvg/rsvg.h>
-#include <stb/stb_image.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <deque>
 
 #include "base/unicode.hpp"
+#include "engine/overlay/raster_file.hpp"
 #include "fmt/format.h"
 
 namespace irisel::overlay {
@@ -134,93 +133,6 @@ std::string shortest(float v) {
     return std::string(buffer, r.ptr);
 }
 
-// Lanczos-3 weights of the source pixels that make up each of n outputs from m inputs.
-struct Taps {
-    std::vector<std::size_t> first;
-    std::vector<std::vector<double>> weights;
-};
-
-Taps lanczos_taps(std::uint32_t m, std::uint32_t n) {
-    Taps t;
-    const double scale = double(m) / n;
-    const double support = 3.0 * std::max(scale, 1.0);
-    const double filter_scale = std::max(scale, 1.0);
-    auto lanczos = [](double x) {
-        x = std::abs(x);
-        if (x < 1e-9) return 1.0;
-        if (x >= 3) return 0.0;
-        const double px = M_PI * x;
-        return 3 * std::sin(px) * std::sin(px / 3) / (px * px);
-    };
-    for (std::uint32_t i = 0; i < n; ++i) {
-        const double centre = (i + 0.5) * scale;
-        const auto lo = static_cast<std::int64_t>(std::max(0.0, std::floor(centre - support)));
-        const auto hi = static_cast<std::int64_t>(std::min<double>(m, std::ceil(centre + support)));
-        std::vector<double> w;
-        double sum = 0;
-        for (std::int64_t j = lo; j < hi; ++j) {
-            const double v = lanczos((j + 0.5 - centre) / filter_scale);
-            w.push_back(v);
-            sum += v;
-        }
-        if (sum != 0)
-            for (auto& v : w) v /= sum;
-        t.first.push_back(static_cast<std::size_t>(lo));
-        t.weights.push_back(std::move(w));
-    }
-    return t;
-}
-
-RgbaImage8 resize_raster(const RgbaImage8& source, std::uint32_t w, std::uint32_t h) {
-    const std::uint32_t sw = source.width;
-    const Taps tx = lanczos_taps(sw, w), ty = lanczos_taps(source.height, h);
-    // Source rows are premultiplied and resampled across one at a time, and only those the
-    // current output row reads are kept: a large graphic drawn small costs its own pixels, not
-    // eight doubles for each of them.
-    std::vector<double> pre(std::size_t(sw) * 4);
-    auto across = [&](std::size_t y, std::vector<double>& row) {
-        const std::uint8_t* in = &source.samples[y * sw * 4];
-        for (std::size_t x = 0; x < sw; ++x) {
-            const unsigned a = in[x * 4 + 3];
-            for (int c = 0; c < 3; ++c) pre[x * 4 + c] = (in[x * 4 + c] * a + 127) / 255;
-            pre[x * 4 + 3] = a;
-        }
-        row.assign(std::size_t(w) * 4, 0.0);
-        for (std::uint32_t x = 0; x < w; ++x)
-            for (std::size_t k = 0; k < tx.weights[x].size(); ++k)
-                for (int c = 0; c < 4; ++c) row[std::size_t(x) * 4 + c] += tx.weights[x][k] * pre[(tx.first[x] + k) * 4 + c];
-    };
-    std::deque<std::vector<double>> rows;  // source rows first_row, first_row + 1, …
-    std::size_t first_row = 0;
-    RgbaImage8 out(w, h);
-    for (std::uint32_t y = 0; y < h; ++y) {
-        // The taps of successive output rows start and end further down, never further up.
-        const std::size_t lo = ty.first[y], taps = ty.weights[y].size();
-        while (!rows.empty() && first_row < lo) {
-            rows.pop_front();
-            ++first_row;
-        }
-        if (rows.empty()) first_row = lo;
-        while (first_row + rows.size() < lo + taps) {
-            rows.emplace_back();
-            across(first_row + rows.size() - 1, rows.back());
-        }
-        for (std::uint32_t x = 0; x < w; ++x) {
-            double v[4] = {0, 0, 0, 0};
-            for (std::size_t k = 0; k < taps; ++k)
-                for (int c = 0; c < 4; ++c) v[c] += ty.weights[y][k] * rows[lo + k - first_row][std::size_t(x) * 4 + c];
-            std::uint8_t* o = &out.samples[(std::size_t(y) * w + x) * 4];
-            const unsigned a = static_cast<unsigned>(std::clamp(std::round(v[3]), 0.0, 255.0));
-            o[3] = static_cast<std::uint8_t>(a);
-            for (int c = 0; c < 3; ++c) {
-                const unsigned pc = static_cast<unsigned>(std::clamp(std::round(v[c]), 0.0, 255.0));
-                o[c] = a == 0 ? 0 : static_cast<std::uint8_t>(std::min(255u, (pc * 255 + a / 2) / a));
-            }
-        }
-    }
-    return out;
-}
-
 }  // namespace
 
 std::string GraphicError::message() const {
@@ -265,21 +177,13 @@ std::expected<Graphic, GraphicError> Graphic::load(std::span<const std::byte> by
         if (!(w > 0) || !(h > 0)) return std::unexpected(GraphicError::svg("the document has no size"));
         return Graphic{SvgGraphic{*tree, static_cast<float>(w), static_cast<float>(h)}};
     }
-    if (bytes.size() > INT32_MAX) return std::unexpected(GraphicError::raster("the file is too large"));
-    int w = 0, h = 0, channels = 0;
-    const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
-    if (stbi_info_from_memory(data, static_cast<int>(bytes.size()), &w, &h, &channels) &&
-        std::uint64_t(w) * std::uint64_t(h) > kMaxGraphicPixels)
-        return std::unexpected(GraphicError::raster(fmt::format("the image is too large ({} × {} px)", w, h)));
-    stbi_uc* pixels = stbi_load_from_memory(data, static_cast<int>(bytes.size()), &w, &h, &channels, 4);
-    if (!pixels) return std::unexpected(GraphicError::raster(stbi_failure_reason() ? stbi_failure_reason() : "unknown format"));
-    RgbaImage8 image(static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h));
-    std::memcpy(image.samples.data(), pixels, image.samples.size());
-    stbi_image_free(pixels);
-    return Graphic{std::move(image)};
+    auto header = read_raster_header(bytes, kMaxGraphicPixels);
+    if (!header) return std::unexpected(GraphicError::raster(header.error()));
+    return Graphic{RasterGraphic{std::make_shared<const std::vector<std::byte>>(bytes.begin(), bytes.end()),
+                                 header->width, header->height}};
 }
 
-RgbaImage8 Graphic::render(std::uint32_t width, std::uint32_t height) const {
+std::expected<RgbaImage8, GraphicError> Graphic::render(std::uint32_t width, std::uint32_t height) const {
     const std::uint32_t w = std::max(width, 1u), h = std::max(height, 1u);
     if (const auto* svg = std::get_if<SvgGraphic>(&content)) {
         return render_with(w, h, [&](cairo_t* cr) {
@@ -287,10 +191,12 @@ RgbaImage8 Graphic::render(std::uint32_t width, std::uint32_t height) const {
             render_tree(svg->tree.get(), cr, svg->width, svg->height);
         });
     }
-    const auto& raster = std::get<RgbaImage8>(content);
-    if (raster.width == w && raster.height == h) return raster;
-    if (raster.width == 0 || raster.height == 0) return RgbaImage8(w, h);
-    return resize_raster(raster, w, h);
+    const auto& raster = std::get<RasterGraphic>(content);
+    if (!raster.file || raster.width == 0 || raster.height == 0) return RgbaImage8(w, h);
+    RasterResampler resampler(raster.width, raster.height, w, h);
+    if (auto decoded = decode_raster(*raster.file, kMaxGraphicPixels, resampler); !decoded)
+        return std::unexpected(GraphicError::raster(decoded.error()));
+    return resampler.take();
 }
 
 FontDatabase system_fonts() {

@@ -59,11 +59,22 @@ struct SvgGraphic {
     float width = 0, height = 0;
 };
 
-struct Graphic {
-    std::variant<SvgGraphic, RgbaImage8> content;
+// A raster graphic as its file holds it, with the size its header gives. It is decoded each time
+// it is drawn, and scaled to the size drawn while its rows are decoded: a large graphic drawn
+// small costs little more than its file.
+struct RasterGraphic {
+    std::shared_ptr<const std::vector<std::byte>> file;
+    std::uint32_t width = 0, height = 0;
+};
 
+struct Graphic {
+    std::variant<SvgGraphic, RasterGraphic> content;
+
+    // A raster file is checked as far as its header goes (its kind, its size, for a PNG the image
+    // data there is to fill it), not decoded: a picture damaged further in fails as it is drawn.
     static std::expected<Graphic, GraphicError> load(std::span<const std::byte> bytes);
-    RgbaImage8 render(std::uint32_t width, std::uint32_t height) const;
+    // Only a raster whose data turns out damaged fails.
+    std::expected<RgbaImage8, GraphicError> render(std::uint32_t width, std::uint32_t height) const;
 };
 
 // A decompressed .svgz larger than this is refused.

@@ -1,5 +1,6 @@
 #pragma once
 // A watermark ready to draw onto an exported image.
+#include <expected>
 #include <variant>
 
 #include "engine/overlay/composite.hpp"
@@ -15,7 +16,8 @@ struct WatermarkOverlay {
     // The content's aspect ratio as placement takes it, and whether it is vertical text.
     double aspect() const;
     bool vertical() const;
-    void draw_onto(TargetImage target, OutputSpace space) const;
+    // Fails only for a raster graphic whose data turns out damaged as it is decoded.
+    std::expected<void, GraphicError> draw_onto(TargetImage target, OutputSpace space) const;
 };
 
 }  // namespace irisel::overlay

@@ -146,7 +146,8 @@ base::Result<void> draw_onto(vantrel_core::image::Image& image, const vantrel_co
     overlay.placement = irisel::overlay::Placement{p.size, p.inset, p.opacity, static_cast<std::uint32_t>(p.anchor)};
     const auto space = options.space == vantrel_core::options::OutputSpace::DisplayP3 ? irisel::OutputSpace::display_p3
                                                                                     : irisel::OutputSpace::srgb;
-    overlay.draw_onto(target_of(image), space);
+    if (auto drawn = overlay.draw_onto(target_of(image), space); !drawn)
+        return base::fail(graphic_text(*options.watermark.graphic), base::Error(drawn.error().message()));
     return {};
 }
 

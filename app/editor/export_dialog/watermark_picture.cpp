@@ -2,6 +2,7 @@
 
 #include "engine/overlay/watermark.hpp"
 #include "io/export/watermark.hpp"
+#include "io/export/watermark_stack.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -35,7 +36,9 @@ base::Result<WatermarkPicture> watermark_picture(const vantrel_core::options::Wa
     } else {
         picture.graphic = true;
         const auto drawn = std::get<irisel::overlay::Graphic>(overlay.content).render(width, height);
-        picture.image = picture_of(drawn.width, drawn.height, drawn.samples);
+        if (!drawn) return base::fail(vantrel_io::export_::watermark::graphic_text(*mark.graphic),
+                                      base::Error(drawn.error().message()));
+        picture.image = picture_of(drawn->width, drawn->height, drawn->samples);
     }
     return picture;
 }

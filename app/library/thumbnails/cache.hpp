@@ -21,6 +21,7 @@
 #include <string_view>
 #include <thread>
 
+#include "app/library/thumbnails/file_identity.hpp"
 #include "app/library/thumbnails/render_config.hpp"
 #include "records/edit/edit.hpp"
 
@@ -72,6 +73,10 @@ std::shared_ptr<ThumbnailCache> open(const std::optional<std::filesystem::path>&
 // The content key of a photo's thumbnail, or none (no cache, the file's facts unreadable).
 std::optional<std::string> key(const Thumbnails& thumbnails, const std::filesystem::path& path,
                                const RenderConfig& config, const vantrel_core::edit::Edit* edit);
+// The same for the file as it was at one moment: the key a picture read from it is filed under.
+std::optional<std::string> key(const Thumbnails& thumbnails, const std::filesystem::path& path,
+                               const FileIdentity& file, const RenderConfig& config,
+                               const vantrel_core::edit::Edit* edit);
 
 // The cached thumbnail as RGBA8888, marked as just used; none on any failure.
 std::optional<QImage> load(ThumbnailCache& cache, std::string_view key);

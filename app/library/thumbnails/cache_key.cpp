@@ -1,7 +1,5 @@
 // The content key of a cached thumbnail: everything the picture depends on, nothing it doesn't
 // (rating, flag and the edit's RAW engine field stay out of the edit's text).
-#include <sys/stat.h>
-
 #include <array>
 
 #include "app/library/thumbnails/cache.hpp"
@@ -24,17 +22,23 @@ constexpr std::uint32_t key_version = 1;
 
 std::optional<std::string> key(const Thumbnails& thumbnails, const std::filesystem::path& path,
                                const RenderConfig& config, const vantrel_core::edit::Edit* edit) {
+    const auto identity = thumbnails.cache ? file_identity(path) : std::nullopt;
+    if (!identity) return std::nullopt;
+    return key(thumbnails, path, *identity, config, edit);
+}
+
+std::optional<std::string> key(const Thumbnails& thumbnails, const std::filesystem::path& path,
+                               const FileIdentity& file, const RenderConfig& config,
+                               const vantrel_core::edit::Edit* edit) {
     if (!thumbnails.cache) return std::nullopt;
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) return std::nullopt;
-    if (info.st_mtim.tv_sec < 0) return std::nullopt;
-    const auto nanos = static_cast<unsigned __int128>(info.st_mtim.tv_sec) * 1'000'000'000u +
-                       static_cast<unsigned __int128>(info.st_mtim.tv_nsec);
+    if (file.modified_seconds < 0 || file.modified_nanoseconds < 0) return std::nullopt;
+    const auto nanos = static_cast<unsigned __int128>(file.modified_seconds) * 1'000'000'000u +
+                       static_cast<unsigned __int128>(file.modified_nanoseconds);
 
     base::Blake3 hasher;
     put_le<4>(hasher, key_version);
     hasher.update(std::string_view(path.native()));
-    put_le<8>(hasher, static_cast<std::uint64_t>(info.st_size));
+    put_le<8>(hasher, file.size);
     put_le<16>(hasher, nanos);
     const bool previews = thumbnails.on_card.load() ? config.card_previews : config.local_previews;
     hasher.update(debug_text(config) + "|" + (previews ? "true" : "false"));

@@ -131,7 +131,9 @@ void GpuWorker::handle(Thumbnails& thumbnails, DecodedThumbnail message) {
     ThumbnailSource& source = *message.source;
     const vantrel_core::edit::Edit* edit = source.edit ? &*source.edit : nullptr;
     const bool edited = shows_as_edited(source.edit);
-    const auto key = thumbnail_cache::key(thumbnails, message.path, config, edit);
+    // Keyed by the file the decode read, not by what the file is now.
+    const auto key = message.read_as ? thumbnail_cache::key(thumbnails, message.path, *message.read_as, config, edit)
+                                     : std::nullopt;
     if (!context_) {
         finish(std::nullopt, false, edited);
         return;

@@ -49,8 +49,9 @@ std::unique_ptr<ThumbnailPipeline> ThumbnailPipeline::start(PipelineOptions opti
 
     for (unsigned i = 0; i < p->counts_.decode_workers; ++i)
         p->threads_.push_back(start_thread(fmt::format("thumbnail-worker-{}", i), "thumbnail worker",
-                                           [t = p->thumbnails_, pool = p->pool_.get(), spares = &p->spares_] {
-                                               workers::run_decode_worker(*t, *pool, *spares);
+                                           [t = p->thumbnails_, pool = p->pool_.get(), spares = &p->spares_,
+                                            decode = options.decode] {
+                                               workers::run_decode_worker(*t, *pool, *spares, decode);
                                            }));
     if (cache)
         p->threads_.push_back(start_thread("thumbnail-cache", "thumbnail cache thread",

@@ -13,6 +13,7 @@
 #include "app/library/thumbnails/decode_pool.hpp"
 #include "app/library/thumbnails/gpu_worker.hpp"
 #include "app/library/thumbnails/thumbnails.hpp"
+#include "app/library/thumbnails/workers.hpp"
 #include "base/thread.hpp"
 #include "io/raw/sample_spares.hpp"
 
@@ -34,6 +35,7 @@ struct PipelineOptions {
     std::uint64_t cache_mb = 1000;
     vantrel_core::look::film::SharedFilmLuts film_luts = std::make_shared<vantrel_core::look::film::FilmLuts>();
     workers::GpuRequest gpu_request;  // empty: the engine's own request
+    workers::DecodeJob decode;        // empty: the photos' own decode
     unsigned hardware_threads = base::usable_processors();
 };
 

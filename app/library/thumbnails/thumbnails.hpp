@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "app/library/thumbnails/bounded_channel.hpp"
+#include "app/library/thumbnails/file_identity.hpp"
 #include "app/library/thumbnails/raw_kinds.hpp"
 #include "app/library/thumbnails/render_config.hpp"
 #include "app/library/thumbnails/source.hpp"
@@ -100,6 +101,10 @@ struct DecodedThumbnail {
     std::size_t index = 0;
     bool large = false;
     bool in_photo_library = false;
+    // The file as the decode found it before and after its read: what the picture is filed
+    // under in the disk cache. None when the file changed meanwhile, or when the source came
+    // from elsewhere (the editor's decode): such a picture is shown but never cached.
+    std::optional<FileIdentity> read_as;
 
     ThumbnailJob job() const { return {path, generation, render_version, index, large, in_photo_library}; }
 };

@@ -57,7 +57,8 @@ base::Result<ThumbnailSource> decode_for_job(const ThumbnailJob& job, const Rend
     return std::move(**made);
 }
 
-void run_decode_worker(Thumbnails& t, DecodePool& pool, vantrel_io::raw::SampleSpares& spares) {
+void run_decode_worker(Thumbnails& t, DecodePool& pool, vantrel_io::raw::SampleSpares& spares,
+                       const DecodeJob& decode) {
     for (;;) {
         const auto remaining = t.pause_until() - Clock::now();
         std::unique_lock lock(t.state_mutex);
@@ -81,12 +82,15 @@ void run_decode_worker(Thumbnails& t, DecodePool& pool, vantrel_io::raw::SampleS
         const RenderConfig config = t.render_config();
         const bool previews = t.on_card.load() ? config.card_previews : config.local_previews;
         base::Result<ThumbnailSource> source = base::fail("not decoded");
+        std::optional<FileIdentity> read_as;
         if (vantrel_core::os::photo_library::contains(job.path)) {
             job.in_photo_library = true;
             source = std::unexpected(photo_library_error());
         } else {
+            const auto before = file_identity(job.path);
             if (!job.large && t.cache) {
-                const auto key = thumbnail_cache::key(t, job.path, config, edit ? &*edit : nullptr);
+                const auto key = before ? thumbnail_cache::key(t, job.path, *before, config, edit ? &*edit : nullptr)
+                                        : std::nullopt;
                 if (auto image = key ? thumbnail_cache::load(*t.cache, *key) : std::nullopt) {
                     base::log::debug(workers_target, "Thumbnail {} from the disk cache in {}", job.path.string(),
                                      elapsed(start));
@@ -98,16 +102,21 @@ void run_decode_worker(Thumbnails& t, DecodePool& pool, vantrel_io::raw::SampleS
             }
             // Running out of memory fails this thumbnail, not the program.
             try {
-                source = decode_for_job(job, config, previews, edit, pool, &spares, &t.raw_kinds);
+                source = decode ? decode(job, config, previews, edit, pool, &spares, &t.raw_kinds)
+                                : decode_for_job(job, config, previews, edit, pool, &spares, &t.raw_kinds);
             } catch (const std::bad_alloc&) {
                 source = base::fail(fmt::format("Thumbnail of {}", job.path.string()), base::Error("out of memory"));
             }
+            // Rewritten or cut meanwhile, the file is no longer what the picture shows: the
+            // folder's watch sees the change and the photo is made again from the new file.
+            if (before && file_identity(job.path) == before) read_as = before;
+            else if (before && source) base::log::debug(workers_target, "{} changed while it was decoded", job.path.string());
         }
         base::log::debug(workers_target, "Decoded thumbnail source {} in {}", job.path.string(), elapsed(start));
         t.in_flight.fetch_sub(1);
         t.notify();
         if (!t.decoded_tx.send(DecodedThumbnail{job.path, std::move(source), job.generation, job.render_version,
-                                                job.index, job.large, job.in_photo_library}))
+                                                job.index, job.large, job.in_photo_library, read_as}))
             return;
     }
 }

@@ -2,7 +2,9 @@
 // The threads that take photos from the shared state: decode workers, which make ready for the
 // GPU thread every thumbnail the disk cache can't answer, and the cache thread, which answers
 // photos from the disk cache in priority order, independently of the decode workers.
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/library/thumbnails/decode_pool.hpp"
 #include "app/library/thumbnails/thumbnails.hpp"
@@ -10,9 +12,18 @@
 
 namespace vantrel::library::thumbnails::workers {
 
+// The decode a worker runs for a photo it can't answer from the disk cache: decode_for_job
+// (tests wrap it, to change a file while it is decoded).
+using DecodeJob = std::function<base::Result<ThumbnailSource>(
+    const ThumbnailJob&, const RenderConfig&, bool previews, const std::optional<vantrel_core::edit::Edit>&,
+    DecodePool&, vantrel_io::raw::SampleSpares*, RawKinds*)>;
+
 // Runs until the GPU thread's channel is closed (the only way a decode worker ends). RAW sample
-// arrays are taken from and given back to `spares`, which the workers share.
-void run_decode_worker(Thumbnails& thumbnails, DecodePool& pool, vantrel_io::raw::SampleSpares& spares);
+// arrays are taken from and given back to `spares`, which the workers share. The file's identity
+// is taken before the decode reads it and again after; the picture goes to the GPU thread with
+// it when the two agree, to be filed under that file's key.
+void run_decode_worker(Thumbnails& thumbnails, DecodePool& pool, vantrel_io::raw::SampleSpares& spares,
+                       const DecodeJob& decode = {});
 // Runs until the state is stopped.
 void run_cache_worker(Thumbnails& thumbnails, ThumbnailCache& cache);
 

@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <mutex>
+#include <thread>
 
 namespace vantrel::update {
 namespace {
@@ -173,6 +174,29 @@ TEST_F(Updates, PackagesThatFailTheirCheckAreDeletedAndRefused) {
         EXPECT_TRUE(update_files().empty()) << c.name;
         EXPECT_FALSE(updater.ready_release()) << c.name;
     }
+}
+
+// The package is read in pieces while it is hashed, never mapped: cut short meanwhile (a disk
+// that fills, another copy of the program cleaning up), it fails its check instead of killing
+// the program.
+TEST_F(Updates, APackageCutWhileItIsHashedFailsItsCheck) {
+    const std::string bytes(std::size_t{32} << 20, 'p');
+    const Release release = test_support::signed_release(key, "1.2.0", server.url("/pkg"), bytes);
+    const auto file = temp.path() / "package";
+    bool cut_during = false;
+    for (int attempt = 0; attempt < 8 && !cut_during; ++attempt) {
+        test_support::write_bytes(file, bytes);
+        std::thread cutter([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(2 << attempt));
+            std::filesystem::resize_file(file, 4096);
+        });
+        auto checked = check_package(file, release, key.public_key, "1.1.1");
+        cutter.join();
+        if (checked) continue;  // hashed before the cut
+        EXPECT_EQ(checked.error().message(), "the update isn't signed by VANTReL");
+        cut_during = checked.error().full().find("the file changed while it was read") != std::string::npos;
+    }
+    EXPECT_TRUE(cut_during) << "no cut landed while the package was hashed";
 }
 
 // A hostile feed names a newer version but serves an older genuine package with the signature

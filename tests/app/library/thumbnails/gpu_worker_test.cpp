@@ -47,10 +47,12 @@ protected:
         for (int i = 0; i < 10; ++i) paths.push_back(folder / ("photo" + std::to_string(i) + ".png"));
         thumbnails->set_photos(paths);
     }
+    // As a decode worker sends it: with the file as it was read, when it can be read.
     DecodedThumbnail message(std::size_t index, base::Result<ThumbnailSource> source, bool large = false) {
         std::scoped_lock lock(thumbnails->state_mutex);
         const auto job = thumbnails->take(thumbnails->work, index);
-        return {job.path, std::move(source), job.generation, job.render_version, index, large, false};
+        return {job.path, std::move(source), job.generation, job.render_version, index, large, false,
+                file_identity(job.path)};
     }
     static ThumbnailSource source(std::uint32_t w, std::uint32_t h, std::optional<vantrel_core::edit::Edit> edit = {}) {
         ThumbnailSource s;
@@ -184,6 +186,15 @@ TEST_F(GpuWorkerTest, CacheFileWrittenOnlyWithACache) {
     const auto cached = thumbnail_cache::load(*cache, *key);
     ASSERT_TRUE(cached);
     EXPECT_EQ(Size(cached->width(), cached->height()), Size(120, 80));
+
+    // A picture that can't say which file it was made from (changed while it was decoded, or
+    // decoded by the editor) is shown, never cached.
+    test_support::write_bytes(folder / "photo1.png", "other file facts");
+    auto unknown = message(1, source(120, 80));
+    unknown.read_as.reset();
+    worker->handle(*thumbnails, std::move(unknown));
+    EXPECT_TRUE(collected.snapshot().back().image);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
 TEST_F(GpuWorkerTest, ChannelClosedEndsTheThreadAfterTheMessageAtHand) {

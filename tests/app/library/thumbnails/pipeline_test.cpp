@@ -3,10 +3,15 @@
 // thread the pipeline starts.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <atomic>
 #include <cstdlib>
 #include <map>
 
 #include "app/library/thumbnails/pipeline.hpp"
+#include "app/library/thumbnails/workers.hpp"
 #include "base/log.hpp"
 #include "core/photo/image_fixtures.hpp"
 #include "core/os/config_dir.hpp"
@@ -99,9 +104,10 @@ protected:
         write(photos / name, bytes);
         paths.push_back(photos / name);
     }
-    std::unique_ptr<ThumbnailPipeline> start(Collected& collected) {
+    std::unique_ptr<ThumbnailPipeline> start(Collected& collected, workers::DecodeJob decode = {}) {
         PipelineOptions options;
         options.deliver = collected.deliver();
+        options.decode = std::move(decode);
         options.config_dir = vantrel_core::os::config_dir();
         options.hardware_threads = 8;
         options.gpu_request = [this]() -> std::expected<irisel::GpuHandles, irisel::GpuInitError> {
@@ -185,6 +191,64 @@ TEST_F(Pipeline, WhileAPhotoLoadsOnlyTheCacheAnswers) {
     thumbnails.set_loading_photo(false);
     ASSERT_TRUE(second.wait_for(6));
     EXPECT_EQ(decode_lines(), 2u);
+}
+
+// A solid colour, so that a thumbnail tells which of two files it was made from.
+std::vector<std::uint8_t> solid_jpeg(std::uint32_t w, std::uint32_t h, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    std::vector<std::uint8_t> px(std::size_t{w} * h * 3);
+    for (std::size_t i = 0; i < px.size(); i += 3) {
+        px[i] = r;
+        px[i + 1] = g;
+        px[i + 2] = b;
+    }
+    return image_fixtures::encode_jpeg(w, h, 3, px);
+}
+
+bool reddish(const std::optional<QImage>& image) {
+    if (!image) return false;
+    const QRgb p = image->pixel(image->width() / 2, image->height() / 2);
+    return qRed(p) > qBlue(p) + 100;
+}
+
+// A photo rewritten while its first thumbnail is decoded: the picture of the old file is shown
+// but filed under neither file's key, so once the folder's watch hands the photo over again it is
+// made afresh from the new file, and the next run finds that picture in the cache.
+TEST_F(Pipeline, APhotoRewrittenWhileItIsDecodedGetsAFreshThumbnail) {
+    const fs::path photo = photos / "rewritten.jpg";
+    write(photo, solid_jpeg(300, 200, 230, 20, 20));
+    std::atomic<int> rewrites{0};
+    auto rewrite_after_read = [&](const ThumbnailJob& job, const RenderConfig& config, bool previews,
+                                  const std::optional<vantrel_core::edit::Edit>& edit, DecodePool& pool,
+                                  vantrel_io::raw::SampleSpares* spares, RawKinds* kinds) {
+        auto decoded = workers::decode_for_job(job, config, previews, edit, pool, spares, kinds);
+        if (job.path == photo && rewrites.fetch_add(1) == 0) {
+            write(photo, solid_jpeg(320, 200, 20, 20, 230));
+            const timespec later[2] = {{0, UTIME_OMIT}, {2000000000, 0}};
+            EXPECT_EQ(::utimensat(AT_FDCWD, photo.c_str(), later, 0), 0);
+        }
+        return decoded;
+    };
+    {
+        Collected collected;
+        auto pipeline = start(collected, rewrite_after_read);
+        pipeline->thumbnails()->set_photos({photo});
+        ASSERT_TRUE(collected.wait_for(1));
+        EXPECT_TRUE(reddish(collected.snapshot()[0].image)) << "the old file's picture shows until the change is seen";
+        // What the folder's watch does once it sees the photo's new size and time.
+        pipeline->thumbnails()->set_photos({photo});
+        ASSERT_TRUE(collected.wait_for(2));
+        const auto again = collected.snapshot()[1].image;
+        ASSERT_TRUE(again);
+        EXPECT_FALSE(reddish(again)) << "the rewritten photo was answered with its old picture";
+        EXPECT_EQ(again->width(), 320);
+    }
+    capture.clear();
+    Collected next_run;
+    auto pipeline = start(next_run);
+    pipeline->thumbnails()->set_photos({photo});
+    ASSERT_TRUE(next_run.wait_for(1));
+    EXPECT_FALSE(reddish(next_run.snapshot()[0].image));
+    EXPECT_EQ(decode_lines(), 0u);
 }
 
 // Stopping mid-work (workers deciding, sending into a full channel, the GPU thread developing)
