@@ -139,7 +139,8 @@ TEST(StatusNews, ALineThatBeginsWithTheShownCountRepeatsIt) {
     EXPECT_TRUE(export_under_way("Exporting 6 of 19 (parrot)…"));
     EXPECT_TRUE(export_under_way("Exporting 19 photos…"));
     EXPECT_FALSE(export_under_way("Exported 19 photos to out in 3.1 s"));
-    EXPECT_FALSE(export_under_way("Stopping the export…"));
+    EXPECT_TRUE(export_under_way("Stopping the export…"));
+    EXPECT_FALSE(export_under_way("Export stopped"));
 }
 
 TEST(OverlayPlacement, PanelInsetMovesEveryCentreBy162) {
