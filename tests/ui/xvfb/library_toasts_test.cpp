@@ -69,7 +69,8 @@ protected:
         }, 20s);
         return shown ? pill : nullptr;
     }
-    // The pill lies wholly inside `area` (scene coordinates) and is drawn there.
+    // The pill lies wholly inside `area` (scene coordinates) and is drawn there; in the library
+    // it leaves the grid, where the photos are, free.
     void expect_over(QQuickItem* pill, const QRectF& area, const char* what) {
         ASSERT_TRUE(pill) << what;
         const QRectF r = pill->mapRectToScene(QRectF(0, 0, pill->width(), pill->height()));
@@ -79,6 +80,10 @@ protected:
         const QImage shot = window->grabWindow();
         const QColor centre = shot.pixelColor(r.center().toPoint() + QPoint(0, 12));
         EXPECT_LT(centre.red() + centre.green() + centre.blue(), 3 * 60) << what;
+        if (QQuickItem* grid = find_item(window->contentItem(), "library_grid")) {
+            const QRectF photos = grid->mapRectToScene(QRectF(0, 0, grid->width(), grid->height()));
+            EXPECT_FALSE(photos.intersects(r)) << what << ": the pill covers the grid's photos";
+        }
     }
 
     // The window in the library over the folder of three photos.
