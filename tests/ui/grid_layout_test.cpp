@@ -100,6 +100,40 @@ INSTANTIATE_TEST_SUITE_P(
                     CurrentCase{"past_the_photos_leaves_offset", 150, 333, 333}),
     [](const auto& info) { return test_support::case_name(info.index, info.param.name); });
 
+// Row heights at 1000 px: step 0 has 7 columns, 1 has 5, 2 has 4, 3 has 3.
+constexpr double kRow0 = 976.0 / 7 * 0.78 + 22, kRow1 = 174.256, kRow2 = 244 * 0.78 + 22, kRow3 = 976.0 / 3 * 0.78 + 22;
+
+struct RelayoutCase {
+    const char* name;
+    int from, to;
+    double offset;
+    int current;
+    double expected;
+};
+
+class SizeStepChange : public testing::TestWithParam<RelayoutCase> {};
+
+TEST_P(SizeStepChange, KeepsTheOffsetAndTheCurrentPhotoInView) {
+    const RelayoutCase& c = GetParam();
+    const double height = 600;
+    EXPECT_NEAR(offset_after_relayout(c.offset, height, 500, c.current, grid_metrics(1000, c.from, false),
+                                      grid_metrics(1000, c.to, false)),
+                c.expected, 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SizeStepChange,
+    testing::Values(RelayoutCase{"current_off_screen_keeps_the_offset", 1, 2, 40 * kRow1, 3, 40 * kRow1},
+                    RelayoutCase{"no_current_keeps_the_offset", 1, 0, 40 * kRow1, -1, 40 * kRow1},
+                    // Photo 205 was in row 41 and is in row 51 now, below the view: it comes up to its foot.
+                    RelayoutCase{"current_below_comes_back", 1, 2, 40 * kRow1, 205, 52 * kRow2 - 600},
+                    // Photo 200 was in row 40 and is in row 28 now, above the view.
+                    RelayoutCase{"current_above_comes_back", 1, 0, 40 * kRow1, 200, 28 * kRow0},
+                    // From the foot of 167 tall rows to 72 short ones: re-clamped to the new foot.
+                    RelayoutCase{"foot_is_re_clamped", 3, 0, 167 * kRow3 - 600, 499, 72 * kRow0 - 600},
+                    RelayoutCase{"top_stays_at_the_top", 0, 3, 0, 0, 0}),
+    [](const auto& info) { return test_support::case_name(info.index, info.param.name); });
+
 TEST(GridClicks, DoubleClickModifiersAndPairs) {
     const ModifierPair toggle{true, false};
     const ModifierPair range{false, true};

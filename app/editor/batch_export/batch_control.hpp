@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <mutex>
 
 namespace vantrel::editor::batch_export {
@@ -25,6 +26,27 @@ public:
             state_ = state;
         }
         changed_.notify_all();
+    }
+    // The user's stop: the photo in hand is left out, and the stop keeps or deletes no more than
+    // the `said` written photos that the question showed (a photo finished meanwhile is left out).
+    void stop_as_said(BatchState choice, std::size_t said) {
+        {
+            std::lock_guard lock(mutex_);
+            state_ = choice;
+            said_ = said;
+            leave_out_ = true;
+        }
+        changed_.notify_all();
+    }
+    // Whether the photo in hand is to be left out rather than finished.
+    bool leaves_out_photo_in_hand() const {
+        std::lock_guard lock(mutex_);
+        return leave_out_ && (state_ == BatchState::StopKeep || state_ == BatchState::StopDelete);
+    }
+    // The written photos the stop was asked over; all of them for a stop that didn't ask.
+    std::size_t said() const {
+        std::lock_guard lock(mutex_);
+        return said_;
     }
     // Sleeps while paused; the state that ended the wait.
     BatchState wait_while_paused() {
@@ -67,6 +89,8 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     BatchState state_ = BatchState::Running;
+    std::size_t said_ = std::numeric_limits<std::size_t>::max();
+    bool leave_out_ = false;
     int waiting_ = 0;
     std::size_t handled_ = 0;
     bool ended_ = false;

@@ -46,19 +46,24 @@ look::presets::PresetList preset_list() {
     return list;
 }
 
-// Opens, develops, renders and writes one photo; anything thrown becomes an error. True when
-// the photo's file ended before the whole photo (what is missing is exported grey).
-base::Result<bool> export_one(const irisel::GpuContext& context, const BatchJob& job, const look::LookContext& looks,
-                              const std::filesystem::path& source, const vantrel_core::edit::Edit& edit,
-                              const std::filesystem::path& output) {
+// How one photo's export ended, when nothing failed.
+enum class Written : std::uint8_t { whole, incomplete, left_out };
+
+// Opens, develops, renders and writes one photo; anything thrown becomes an error. Incomplete when
+// the photo's file ended before the whole photo (what is missing is exported grey); left out,
+// without a render, when the user stopped the batch while the photo was opened.
+base::Result<Written> export_one(const irisel::GpuContext& context, const BatchJob& job, const look::LookContext& looks,
+                                 const std::filesystem::path& source, const vantrel_core::edit::Edit& edit,
+                                 const std::filesystem::path& output) {
     try {
         const vantrel_core::photo::LoadOptions load{job.fix_pixel_defects, job.raw_engine, edit.raw_engine};
         auto photo = vantrel_core::photo::Photo::open(context, source, load);
         if (!photo) return std::unexpected(photo.error());
+        if (job.control->leaves_out_photo_in_hand()) return Written::left_out;
         const bool incomplete = photo->source.incomplete;
         auto written = vantrel_core::photo::export_photo(*photo, edit, looks, output, job.options, source);
         if (!written) return std::unexpected(written.error());
-        return incomplete;
+        return incomplete ? Written::incomplete : Written::whole;
     } catch (const std::exception& e) {
         const std::string what = e.what();
         return base::fail(fmt::format("unexpected error ({})", what.empty() ? "no details" : what));
@@ -67,25 +72,58 @@ base::Result<bool> export_one(const irisel::GpuContext& context, const BatchJob&
     }
 }
 
-void hand_progress(std::string status, std::string detail, std::size_t done, std::size_t total) {
-    shared::hand_to_ui(shared::Job([status = std::move(status), detail = std::move(detail), done, total](
-                                       Editor&, ui::MainWindowRoot& window) {
+// Before each photo: the status, the card's line and the photo now in hand (its file name).
+void hand_progress(std::string status, std::string detail, std::string in_hand, std::size_t done, std::size_t total) {
+    shared::hand_to_ui(shared::Job([status = std::move(status), detail = std::move(detail), in_hand = std::move(in_hand),
+                                    done, total](Editor&, ui::MainWindowRoot& window) {
         window.set_status_text(QString::fromStdString(status));
         auto& dialogs = ui::globals::UiGlobals::of(window).get<ui::globals::DialogsState>();
         dialogs.set_export_progress_text(QString::fromStdString(detail));
         dialogs.set_export_progress(total == 0 ? 0.0f : static_cast<float>(done) / static_cast<float>(total));
+        dialogs.set_export_in_hand(QString::fromStdString(in_hand));
     }));
 }
 
-void hand_exported_count(std::size_t count) {
+// After each photo: the count written so far and no photo in hand, in one change, so that the
+// stop question never shows a photo both in hand and counted.
+void hand_photo_done(std::size_t count) {
     shared::hand_to_ui(shared::Job([count](Editor&, ui::MainWindowRoot& window) {
-        ui::globals::UiGlobals::of(window).get<ui::globals::DialogsState>().set_exported_count(static_cast<int>(count));
+        auto& dialogs = ui::globals::UiGlobals::of(window).get<ui::globals::DialogsState>();
+        dialogs.set_exported_count(static_cast<int>(count));
+        dialogs.set_export_in_hand({});
     }));
 }
 
-// A stop with deletion removes what was written; the rest keeps what couldn't be removed.
-void stop_outcome(BatchOutcome& outcome, BatchState state) {
+// A photo the stop leaves out, with the file it was written to if it got that far.
+void leave_out(const std::filesystem::path& source, const std::filesystem::path* written) {
+    if (written) {
+        std::error_code error;
+        if (!std::filesystem::remove(*written, error) || error)
+            base::log::warn(kTarget, "Couldn't delete {}: {}", lossy(*written), error ? error.message() : "not found");
+    }
+    base::log::info(kTarget, "Left out {} (export stopped)", lossy(source));
+}
+
+// A written file's photo, and whether its file ended early.
+struct WrittenPhoto {
+    std::filesystem::path source;
+    bool incomplete = false;
+};
+
+std::string file_name(const std::filesystem::path& path) { return path.has_filename() ? lossy(path.filename()) : std::string(); }
+
+// A stop keeps or deletes what the question said was written: photos finished after it are left
+// out. A stop with deletion then removes the rest; the list keeps what couldn't be removed.
+void stop_outcome(BatchOutcome& outcome, std::vector<WrittenPhoto>& written, BatchState state, std::size_t said) {
     outcome.kind = BatchOutcome::Kind::Stopped;
+    while (outcome.exported.size() > said) {
+        leave_out(written.back().source, &outcome.exported.back());
+        outcome.exported.pop_back();
+        written.pop_back();
+    }
+    outcome.incomplete.clear();
+    for (const auto& photo : written)
+        if (photo.incomplete) outcome.incomplete.push_back(file_name(photo.source));
     if (state != BatchState::StopDelete) return;
     std::vector<std::filesystem::path> left;
     for (auto& path : outcome.exported) {
@@ -102,14 +140,18 @@ void export_all(const irisel::GpuContext& context, const BatchJob& job, BatchOut
     const auto extension =
         vantrel_io::export_::format_extension(static_cast<std::uint8_t>(job.options.format));
     std::set<std::filesystem::path> names_in_use;
+    std::vector<WrittenPhoto> written;
+    const auto stopped = [&](BatchState state) { stop_outcome(outcome, written, state, job.control->said()); };
     const std::size_t n = job.photos.size();
     for (std::size_t i = 1; i <= n; ++i) {
         job.control->set_handled(i - 1);
         const auto state = job.control->wait_while_paused();
-        if (state != BatchState::Running) return stop_outcome(outcome, state);
+        if (state != BatchState::Running) return stopped(state);
         const auto& source = job.photos[i - 1];
         const std::string stem = source.has_stem() ? lossy(source.stem()) : std::string();
-        hand_progress(fmt::format("Exporting {} of {} ({})…", i, n, stem), fmt::format("{} of {} · {}", i, n, stem), i - 1, n);
+        const std::string file = file_name(source);
+        hand_progress(fmt::format("Exporting {} of {} ({})…", i, n, stem), fmt::format("{} of {} · {}", i, n, stem), file,
+                      i - 1, n);
 
         std::optional<vantrel_core::edit::Edit> stored;
         if (job.store) stored = vantrel_store::load_edit(*job.store, source);
@@ -119,22 +161,32 @@ void export_all(const irisel::GpuContext& context, const BatchJob& job, BatchOut
         const auto output = vantrel_io::export_::output_path(job.destination, name, extension, names_in_use);
 
         if (job.services.before_photo) job.services.before_photo(i);
-        if (auto written = export_one(context, job, looks, source, edit, output)) {
+        const auto done = export_one(context, job, looks, source, edit, output);
+        // A stop asked while the photo was in hand leaves it out, as the question said.
+        if (done && (*done == Written::left_out || job.control->leaves_out_photo_in_hand())) {
+            leave_out(source, *done == Written::left_out ? nullptr : &output);
+            hand_photo_done(outcome.exported.size());
+            return stopped(job.control->state());
+        }
+        if (done) {
             base::log::info(kTarget, "Exported {} to {}", lossy(source), lossy(output));
             names_in_use.insert(output);
             outcome.exported.push_back(output);
-            if (*written) outcome.incomplete.push_back(source.has_filename() ? lossy(source.filename()) : std::string());
-            hand_exported_count(outcome.exported.size());
+            written.push_back({source, *done == Written::incomplete});
+            if (*done == Written::incomplete) outcome.incomplete.push_back(file);
         } else {
-            base::log::error(kTarget, "Export of {} failed: {}", lossy(source), written.error().full());
-            const std::string file = source.has_filename() ? lossy(source.filename()) : std::string();
-            outcome.failures.push_back(fmt::format("{}: {}", file, written.error().full()));
+            base::log::error(kTarget, "Export of {} failed: {}", lossy(source), done.error().full());
+            outcome.failures.push_back(fmt::format("{}: {}", file, done.error().full()));
         }
+        hand_photo_done(outcome.exported.size());
     }
     job.control->set_handled(n);
-    // A stop with deletion asked while the last photo was written still deletes; a stop that
-    // keeps the files (or a pause) at that point leaves the batch complete.
-    if (job.control->state() == BatchState::StopDelete) return stop_outcome(outcome, BatchState::StopDelete);
+    // A stop with deletion asked while the last photo was written still deletes, and a stop over
+    // fewer photos than were written leaves the others out; a stop that keeps them all (or a
+    // pause) at that point leaves the batch complete.
+    const auto state = job.control->state();
+    if (state == BatchState::StopDelete || (state == BatchState::StopKeep && job.control->said() < outcome.exported.size()))
+        return stopped(state);
     outcome.kind = BatchOutcome::Kind::Completed;
 }
 
@@ -250,6 +302,8 @@ void start(const std::shared_ptr<EditorCell>& cell, std::vector<std::filesystem:
     dialogs.set_export_progress_text(q(fmt::format("0 of {}", photos.size())));
     dialogs.set_export_progress(0.0f);
     dialogs.set_exported_count(0);
+    dialogs.set_export_in_hand({});
+    dialogs.set_export_stopping(false);
     dialogs.set_export_destination(q(platform::desktop::platform().path_display(destination)));
     dialogs.set_export_running(true);
     dialogs.set_exporting(true);
@@ -273,8 +327,9 @@ void start(const std::shared_ptr<EditorCell>& cell, std::vector<std::filesystem:
 }
 
 void ask_stop(Editor& editor, ui::MainWindowRoot& window) {
-    // Without a batch there is nothing to stop and no prompt to show.
-    if (!editor.batch_export) return;
+    // Without a batch there is nothing to stop and no prompt to show; a batch stopping already
+    // was answered, and a pause now would take the stop back.
+    if (!editor.batch_export || editor.batch_export->leaves_out_photo_in_hand()) return;
     editor.batch_export->set(BatchState::Paused);
     auto& dialogs = ui::globals::UiGlobals::of(window).get<ui::globals::DialogsState>();
     // Every prompt opens with the photos kept: a tick of an earlier prompt never carries over.
@@ -284,13 +339,17 @@ void ask_stop(Editor& editor, ui::MainWindowRoot& window) {
 
 void resume(Editor& editor, ui::MainWindowRoot& window) {
     ui::globals::UiGlobals::of(window).get<ui::globals::DialogsState>().set_stop_export_prompt_open(false);
-    if (editor.batch_export) editor.batch_export->set(BatchState::Running);
+    if (editor.batch_export && !editor.batch_export->leaves_out_photo_in_hand()) editor.batch_export->set(BatchState::Running);
 }
 
 void stop(Editor& editor, ui::MainWindowRoot& window, std::uint8_t choice) {
-    ui::globals::UiGlobals::of(window).get<ui::globals::DialogsState>().set_stop_export_prompt_open(false);
+    auto& dialogs = ui::globals::UiGlobals::of(window).get<ui::globals::DialogsState>();
+    dialogs.set_stop_export_prompt_open(false);
     if (!editor.batch_export) return;
-    editor.batch_export->set(choice == 1 ? BatchState::StopDelete : BatchState::StopKeep);
+    // The count the question showed when it was answered is what the stop keeps or deletes.
+    const auto said = static_cast<std::size_t>(std::max(0, dialogs.exported_count()));
+    editor.batch_export->stop_as_said(choice == 1 ? BatchState::StopDelete : BatchState::StopKeep, said);
+    dialogs.set_export_stopping(true);
     window.set_status_text(QStringLiteral("Stopping the export…"));
 }
 
@@ -338,6 +397,8 @@ void finish(Editor& editor, ui::MainWindowRoot& window, BatchOutcome outcome) {
     dialogs.set_export_running(false);
     dialogs.set_exporting(false);
     dialogs.set_stop_export_prompt_open(false);
+    dialogs.set_export_stopping(false);
+    dialogs.set_export_in_hand({});
     const auto report = report_for(outcome, platform::desktop::platform().path_display(outcome.destination));
     window.set_status_text(report.status);
     if (report.timed) show_status(window, report.status);

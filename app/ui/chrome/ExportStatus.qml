@@ -5,6 +5,7 @@ import Vantrel.Widgets
 
 // The card in the lower left corner that reports a running export of several photos: title,
 // one line of detail, the progress bar and "Stop", which pauses the export and asks what to do.
+// Once the user stops it the card says so until the export ends, and "Stop" has done its work.
 // Only the button takes input; clicks elsewhere on the card reach what lies beneath.
 Item {
     id: root
@@ -15,6 +16,7 @@ Item {
     property bool show_status_bar: false
 
     readonly property bool paused: DialogsState.stop_export_prompt_open
+    readonly property bool stopping: DialogsState.export_stopping
     readonly property real row_height: Math.max(32, text_column.implicitHeight)
     readonly property var place: CardLayout.export_card(column_height, text_column.implicitHeight,
                                                         use_system_frame, show_status_bar)
@@ -52,7 +54,7 @@ Item {
         Text {
             objectName: "export_title"
             textFormat: Text.PlainText
-            text: root.paused ? "Export paused" : "Exporting photos"
+            text: root.stopping ? "Stopping the export…" : root.paused ? "Export paused" : "Exporting photos"
             font.pixelSize: 12
             font.weight: 600
             color: "#eeece6"
@@ -75,7 +77,7 @@ Item {
         y: 12 + (root.row_height - height) / 2
         width: implicitWidth
         text: "Stop"
-        enabled: !root.paused
+        enabled: !root.paused && !root.stopping
         onClicked: DialogsState.ask_stop_export()
     }
 

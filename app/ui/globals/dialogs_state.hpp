@@ -80,6 +80,10 @@ class DialogsState : public QObject {
     VANTREL_UI_PROPERTY(bool, crash_reports_question)
     VANTREL_UI_PROPERTY(QString, notice_action_label)
     VANTREL_UI_PROPERTY(int, exported_count)
+    // The file name of the photo the batch export has in hand; empty between photos.
+    VANTREL_UI_PROPERTY(QString, export_in_hand)
+    // From the user's stop until the batch export's report.
+    VANTREL_UI_PROPERTY(bool, export_stopping)
     VANTREL_UI_PROPERTY(QString, export_destination)
     VANTREL_UI_PROPERTY(bool, delete_exported)
     VANTREL_UI_PROPERTY(QString, eject_title)

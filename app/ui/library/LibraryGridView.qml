@@ -15,7 +15,14 @@ GridView {
     property real bottom_inset: 0
     property var rows_model: LibraryState.grid_items
     readonly property int photo_count: rows_model ? rows_model.count : 0
-    readonly property var metrics: rules.metrics(width, size_step, wide_layout)
+    // The width, step and layout the cells stand at. They follow the inputs only in relayout(),
+    // which keeps the scroll offset: a new row count alone would send the view back to the top.
+    // Until it runs (on the next turn) the rows keep their old layout; the first width is taken
+    // at once, so that no turn lays out rows for no width.
+    property real laid_width: 0
+    property int laid_step: 1
+    property bool laid_wide: false
+    readonly property var metrics: rules.metrics(laid_width, laid_step, laid_wide)
     readonly property int columns: metrics.columns
     readonly property real cell_width: metrics.cell
     readonly property real row_height: metrics.row_height
@@ -78,7 +85,7 @@ GridView {
     function offset() { return contentY - originY }
     function report_range() {
         const offset = grid.offset()
-        const r = rules.visible_range(width, size_step, wide_layout, offset, height, photo_count)
+        const r = rules.visible_range(laid_width, laid_step, laid_wide, offset, height, photo_count)
         if (r.first === reported_first && r.end === reported_end) return
         reported_first = r.first
         reported_end = r.end
@@ -86,7 +93,7 @@ GridView {
     }
     function clamp_scroll() {
         const offset = grid.offset()
-        const kept = rules.clamp_offset(width, size_step, wide_layout, offset, height, photo_count, bottomMargin)
+        const kept = rules.clamp_offset(laid_width, laid_step, laid_wide, offset, height, photo_count, bottomMargin)
         if (kept !== offset) contentY = kept + originY
         report_range()
     }
@@ -96,9 +103,22 @@ GridView {
             return
         }
         const offset = grid.offset()
-        const wanted = rules.offset_showing(width, size_step, wide_layout, current_index, offset, height, photo_count,
+        const wanted = rules.offset_showing(laid_width, laid_step, laid_wide, current_index, offset, height, photo_count,
                                             bottomMargin)
         if (wanted !== offset) contentY = wanted + originY
+    }
+    // The same offset over the cells' new size, within the new rows, with the current photo kept
+    // in view when it was.
+    function relayout() {
+        if (laid_width === width && laid_step === size_step && laid_wide === wide_layout) return
+        const wanted = rules.offset_after_relayout(grid.offset(), height, photo_count, current_index,
+                                                   laid_width, laid_step, laid_wide,
+                                                   width, size_step, wide_layout, bottomMargin)
+        laid_width = width
+        laid_step = size_step
+        laid_wide = wide_layout
+        contentY = wanted + originY
+        report_range()
     }
     function click_photo(index, modifiers) {
         const pairs = WindowState
@@ -118,7 +138,10 @@ GridView {
     onContentYChanged: Qt.callLater(report_range)
     onOriginYChanged: Qt.callLater(report_range)
     onHeightChanged: Qt.callLater(clamp_scroll)
-    onWidthChanged: Qt.callLater(clamp_scroll)
+    onWidthChanged: laid_width > 0 ? Qt.callLater(relayout) : relayout()
+    onSize_stepChanged: Qt.callLater(relayout)
+    onWide_layoutChanged: Qt.callLater(relayout)
+    Component.onCompleted: relayout()
     onRow_countChanged: Qt.callLater(clamp_scroll)
     onBottomMarginChanged: Qt.callLater(clamp_scroll)
     onCurrent_indexChanged: Qt.callLater(scroll_to_current)

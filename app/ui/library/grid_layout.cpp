@@ -48,6 +48,14 @@ double offset_showing(int index, double offset, double height, int count, const 
     return offset;
 }
 
+double offset_after_relayout(double offset, double height, int count, int current, const GridMetrics& before,
+                             const GridMetrics& after, double bottom_margin) {
+    const double kept = clamp_offset(offset, height, count, after, bottom_margin);
+    const VisibleRange shown = visible_range(offset, height, count, before);
+    if (current < shown.first || current >= shown.end) return kept;
+    return offset_showing(current, kept, height, count, after, bottom_margin);
+}
+
 namespace {
 bool holds(ModifierPair pair, bool control, bool shift) {
     if (!pair.control && !pair.shift) return false;

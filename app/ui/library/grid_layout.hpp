@@ -40,6 +40,11 @@ double clamp_offset(double offset, double height, int count, const GridMetrics& 
 double offset_showing(int index, double offset, double height, int count, const GridMetrics& m,
                       double bottom_margin = 0);
 
+// The offset after the cells took another size (a size step, or the width): the offset kept,
+// within the new content; a current photo that showed before is brought back into view.
+double offset_after_relayout(double offset, double height, int count, int current, const GridMetrics& before,
+                             const GridMetrics& after, double bottom_margin = 0);
+
 // What a press on a photo does.
 enum class ClickAction : std::uint8_t { select, modify, open };
 struct ClickResult {

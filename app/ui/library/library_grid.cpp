@@ -32,6 +32,14 @@ double LibraryGrid::offset_showing(double view_width, int size_step, bool wide_l
                                    bottom_margin);
 }
 
+double LibraryGrid::offset_after_relayout(double offset, double height, int count, int current, double width_before,
+                                          int step_before, bool wide_before, double width_after, int step_after,
+                                          bool wide_after, double bottom_margin) const {
+    return library::offset_after_relayout(offset, height, count, current,
+                                          grid_metrics(width_before, step_before, wide_before),
+                                          grid_metrics(width_after, step_after, wide_after), bottom_margin);
+}
+
 QVariantMap LibraryGrid::press(int index, int modifiers, bool toggle_control, bool toggle_shift, bool range_control,
                                bool range_shift) {
     const ClickResult r = clicks_.press(index, (modifiers & Qt::ControlModifier) != 0,

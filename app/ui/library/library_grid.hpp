@@ -29,6 +29,11 @@ public:
                                     int count, double bottom_margin) const;
     Q_INVOKABLE double offset_showing(double view_width, int size_step, bool wide_layout, int index, double offset,
                                       double height, int count, double bottom_margin) const;
+    // The offset once the cells stand at another width, step or layout (see grid_layout.hpp).
+    Q_INVOKABLE double offset_after_relayout(double offset, double height, int count, int current,
+                                             double width_before, int step_before, bool wide_before,
+                                             double width_after, int step_after, bool wide_after,
+                                             double bottom_margin) const;
     // {action: "select" | "modify" | "open", toggle, extend}
     Q_INVOKABLE QVariantMap press(int index, int modifiers, bool toggle_control, bool toggle_shift, bool range_control,
                                   bool range_shift);

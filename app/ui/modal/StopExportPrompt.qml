@@ -4,7 +4,8 @@ import Vantrel.Widgets
 import Vantrel.Modal
 
 // Asked while a batch export is paused: go on, or stop it, deleting what it wrote when the tick
-// says so and something was written.
+// says so and something was written. The photo in hand when it opened is finished while it waits
+// and joins the count; a stop before that leaves it out, as the message says.
 ModalCard {
     id: prompt
 
@@ -14,7 +15,7 @@ ModalCard {
     icon: "qrc:/vantrel/icons/triangle-alert.svg"
     tone: 1
     title: "Stop exporting?"
-    message: ModalRules.stop_export_message(exported, DialogsState.export_destination)
+    message: ModalRules.stop_export_message(exported, DialogsState.export_destination, DialogsState.export_in_hand)
     // The tick only while something was written.
     extra_row_shown: exported > 0
     extra_row_height: 30

@@ -2,12 +2,14 @@
 
 namespace vantrel::ui::modal {
 
-QString stop_export_message(int exported, const QString& destination) {
+QString stop_export_message(int exported, const QString& destination, const QString& in_hand) {
     QString text = QStringLiteral("Paused. ");
     text += exported == 1 ? QStringLiteral("1 photo") : QString::number(exported) + QStringLiteral(" photos");
     text += QStringLiteral(" exported so far");
     if (!destination.isEmpty()) text += QStringLiteral(" to ") + destination;
-    return text + QLatin1Char('.');
+    text += QLatin1Char('.');
+    if (!in_hand.isEmpty()) text += QStringLiteral(" ") + in_hand + QStringLiteral(" is still being exported: stopping now leaves it out.");
+    return text;
 }
 
 bool stop_export_deletes(int exported, bool delete_ticked) { return delete_ticked && exported > 0; }

@@ -14,8 +14,9 @@ namespace vantrel::ui::modal {
 inline constexpr double prompt_card_width = 440;
 inline constexpr double notice_card_width = 420;
 
-// "Paused. n photo(s) exported so far[ to d]."
-QString stop_export_message(int exported, const QString& destination);
+// "Paused. n photo(s) exported so far[ to d]." and, while a photo is in hand, that a stop leaves
+// it out (continuing finishes it).
+QString stop_export_message(int exported, const QString& destination, const QString& in_hand = {});
 // Deletion is offered only with the tick set and something written.
 bool stop_export_deletes(int exported, bool delete_ticked);
 QString stop_export_label(int exported, bool delete_ticked);

@@ -9,8 +9,8 @@ double ModalRules::prompt_card_width() const { return modal::prompt_card_width; 
 
 double ModalRules::notice_card_width() const { return modal::notice_card_width; }
 
-QString ModalRules::stop_export_message(int exported, const QString& destination) const {
-    return modal::stop_export_message(exported, destination);
+QString ModalRules::stop_export_message(int exported, const QString& destination, const QString& in_hand) const {
+    return modal::stop_export_message(exported, destination, in_hand);
 }
 
 QString ModalRules::stop_export_label(int exported, bool delete_ticked) const {

@@ -20,7 +20,7 @@ public:
     Q_INVOKABLE double prompt_card_width() const;
     Q_INVOKABLE double notice_card_width() const;
 
-    Q_INVOKABLE QString stop_export_message(int exported, const QString& destination) const;
+    Q_INVOKABLE QString stop_export_message(int exported, const QString& destination, const QString& in_hand) const;
     Q_INVOKABLE QString stop_export_label(int exported, bool delete_ticked) const;
     Q_INVOKABLE bool stop_export_deletes(int exported, bool delete_ticked) const;
 

@@ -29,6 +29,8 @@ bool repeats(std::string_view line, std::string_view shown) {
     return rest.empty() || rest.front() == ' ';
 }
 
-bool export_under_way(std::string_view line) { return line.starts_with("Exporting ") && line.ends_with(ellipsis); }
+bool export_under_way(std::string_view line) {
+    return (line.starts_with("Exporting ") && line.ends_with(ellipsis)) || line == "Stopping the export…";
+}
 
 }  // namespace vantrel::ui::viewer

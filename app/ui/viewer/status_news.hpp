@@ -17,8 +17,8 @@ bool is_news(std::string_view before, std::string_view after);
 // toolbar's photo count, which a library line of counts and selection starts with).
 bool repeats(std::string_view line, std::string_view shown);
 
-// True for the line of an export under way ("Exporting 6 of 19 (stem)…"), which the export card
-// shows as well.
+// True for the line of an export under way ("Exporting 6 of 19 (stem)…") or stopping, which the
+// export card shows as well.
 bool export_under_way(std::string_view line);
 
 }  // namespace vantrel::ui::viewer

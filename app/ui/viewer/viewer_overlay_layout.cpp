@@ -1,5 +1,6 @@
 #include "app/ui/viewer/viewer_overlay_layout.hpp"
 
+#include "app/ui/library/toolbar_layout.hpp"
 #include "app/ui/profiling/profiling_layout.hpp"
 
 #include <algorithm>
@@ -32,6 +33,29 @@ OverlayPlaces place_overlays(const OverlayInputs& in) {
 double right_inset_for(int photo_state) { return photo_state < 2 ? 0 : develop_panel_inset; }
 
 double centred_x(double free_width, double width) { return (free_width - width) / 2; }
+
+LibraryToastPlaces place_library_toasts(const LibraryToastInputs& in) {
+    LibraryToastPlaces p;
+    p.message.shown = in.message;
+    p.line.shown = in.line;
+    const double band_height = library::kToolbarHeight;
+    const bool band = in.grid_top >= band_height;
+    if (!band) {
+        p.message.y = first_pill_y;
+        p.line.y = first_pill_y + (in.message ? pill_step : 0);
+        p.message_x = centred_x(in.free_width, in.message_width);
+        p.line_x = centred_x(in.free_width, in.line_width);
+        return p;
+    }
+    const double y = (band_height - pill_height) / 2 - in.grid_top;
+    p.message.y = p.line.y = y;
+    constexpr double gap = 8;
+    const double row = (in.message ? in.message_width : 0) + (in.message && in.line ? gap : 0) +
+                       (in.line ? in.line_width : 0);
+    p.message_x = centred_x(in.free_width, row);
+    p.line_x = p.message_x + (in.message ? in.message_width + gap : 0);
+    return p;
+}
 
 double capped_width(double preferred, double free_width) { return std::min(preferred, free_width - 24); }
 

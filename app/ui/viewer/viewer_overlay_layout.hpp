@@ -43,6 +43,27 @@ struct OverlayPlaces {
 
 OverlayPlaces place_overlays(const OverlayInputs& in);
 
+// The library's two text pills (the editor's status message and the window's status line), in
+// the layer laid over the grid, whose origin is the grid's top left corner.
+struct LibraryToastInputs {
+    double free_width = 0;
+    // The grid's top in the library view: the toolbar's height or more while a folder is open.
+    double grid_top = 0;
+    bool message = false;
+    double message_width = 0;
+    bool line = false;
+    double line_width = 0;
+};
+struct LibraryToastPlaces {
+    PillSlot message, line;
+    double message_x = 0, line_x = 0;
+};
+// Over the grid a pill covers photos wherever the grid is scrolled: the pills stand in the
+// toolbar band above it instead, centred in the band's height and side by side (8 px apart, the
+// pair centred on the grid) when both show. Without a band there is no folder, so no photos: the
+// overlay's own column from 18 px under the grid's top.
+LibraryToastPlaces place_library_toasts(const LibraryToastInputs& in);
+
 // The develop panel covers the right of the view once a preview or the photo shows.
 double right_inset_for(int photo_state);
 

@@ -38,6 +38,17 @@ QVariantMap ViewerOverlayRules::places(const QVariantMap& m) const {
     return out;
 }
 
+QVariantMap ViewerOverlayRules::library_places(const QVariantMap& m) const {
+    const LibraryToastPlaces p = place_library_toasts({number(m, "free_width", 0), number(m, "grid_top", 0),
+                                                       flag(m, "message"),
+                                                       number(m, "message_width", 0), flag(m, "line"),
+                                                       number(m, "line_width", 0)});
+    QVariantMap out{{"message_x", p.message_x}, {"line_x", p.line_x}};
+    put(out, "message", p.message);
+    put(out, "line", p.line);
+    return out;
+}
+
 double ViewerOverlayRules::right_inset(int photo_state) const { return right_inset_for(photo_state); }
 
 double ViewerOverlayRules::centred_x(double free_width, double width) const {

@@ -3,19 +3,22 @@ import Vantrel.Globals
 import Vantrel.Viewer
 import Vantrel.Library
 
-// The notices over the library, as over the photo (the status bar is not shown on this
-// desktop): the editor's status message, and under it the window's status line (an import's or an
-// eject's progress), each when it brings news, for 4 seconds. One pill per outcome: the line says
+// The notices of the library, as over the photo (the status bar is not shown on this desktop):
+// the editor's status message, and beside it the window's status line (an import's or an eject's
+// progress), each when it brings news, for 4 seconds. One pill per outcome: the line says
 // nothing while the message says the same outcome or the export card shows the export's
 // progress, and its counts and selection are no news (the toolbar shows the count, the grid the
-// selection), so the grid's first row stays free. Both are the viewer's text pills, centred in the
-// width given, 42 px apart. Takes no input.
+// selection). The host lays the layer over the grid, its origin at the grid's top: the pills
+// stand in the toolbar band above it, where they cover no photo however the grid is scrolled.
+// Both are the viewer's text pills, centred in the width given. Takes no input.
 Item {
     id: toasts
     property real free_width: 0
     property string status_line: ""
     // The line is taken in silently while the library isn't shown.
     property bool status_line_live: true
+    // The grid's top in the library view.
+    property real grid_top: y
 
     StatusToast { id: message_toast; text: EditorState.status_text }
     StatusToast {
@@ -29,24 +32,32 @@ Item {
     }
     readonly property bool message_shown: message_toast.shown
     readonly property bool line_shown: line_toast.shown
+    readonly property var places: ViewerOverlayRules.library_places({
+        free_width: free_width, grid_top: grid_top,
+        message: message_shown, message_width: message_place.item ? message_place.item.width : 0,
+        line: line_shown, line_width: line_place.item ? line_place.item.width : 0 })
 
     Loader {
+        id: message_place
         objectName: "library_status_place"
         active: toasts.message_shown
-        y: 18
+        x: toasts.places.message_x
+        y: toasts.places.message_y
         sourceComponent: TextToast {
             objectName: "library_status_toast"
-            free_width: toasts.free_width
+            x: 0
             text: EditorState.status_text
         }
     }
     Loader {
+        id: line_place
         objectName: "library_line_place"
         active: toasts.line_shown
-        y: toasts.message_shown ? 60 : 18
+        x: toasts.places.line_x
+        y: toasts.places.line_y
         sourceComponent: TextToast {
             objectName: "library_line_toast"
-            free_width: toasts.free_width
+            x: 0
             text: toasts.status_line
         }
     }

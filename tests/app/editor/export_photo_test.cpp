@@ -466,7 +466,73 @@ TEST_F(Exporting, StoppingBeforeAnyPhotoWritesNothing) {
     EXPECT_TRUE(written().empty());
 }
 
-TEST_F(Exporting, AStopAndDeleteDuringTheLastPhotoStillDeletes) {
+// A stop answered while a photo is in hand leaves that photo out, also the last one: the stop
+// prompt said so, and it deletes (or keeps) the photos its button counted.
+TEST_F(Exporting, AStopDuringTheLastPhotoLeavesItOutAndDeletesWhatItSaid) {
+    const auto a = write_photo(folder.path() / "in" / "a.jpg");
+    const auto b = write_photo(folder.path() / "in" / "b.jpg");
+    auto gate = std::make_shared<Gate>();
+    batch_export::WorkerServices services;
+    services.before_photo = [gate](std::size_t i) {
+        if (i == 2) gate->arrive(i);
+    };
+    start_batch({a, b}, services);
+    ASSERT_TRUE(spin_until([&] { return gate->reached == 2 && global<DialogsState>().exported_count() == 1; }));
+    EXPECT_EQ(global<DialogsState>().export_in_hand().toStdString(), "b.jpg");
+    with_editor([](Editor& editor, ui::MainWindowRoot& window) {
+        batch_export::ask_stop(editor, window);
+        batch_export::stop(editor, window, 1);
+    });
+    EXPECT_TRUE(global<DialogsState>().export_stopping());
+    gate->let_go();
+    ASSERT_TRUE(wait_for_batch_end());
+    EXPECT_TRUE(written().empty());
+    EXPECT_EQ(status(), "Export stopped: the 1 photo exported was deleted");
+    EXPECT_FALSE(global<DialogsState>().export_stopping());
+    EXPECT_TRUE(global<DialogsState>().export_in_hand().isEmpty());
+}
+
+TEST_F(Exporting, AStopThatKeepsDuringTheLastPhotoLeavesItOut) {
+    const auto a = write_photo(folder.path() / "in" / "a.jpg");
+    auto gate = std::make_shared<Gate>();
+    batch_export::WorkerServices services;
+    services.before_photo = [gate](std::size_t) { gate->arrive(1); };
+    start_batch({a}, services);
+    ASSERT_TRUE(spin_until([&] { return gate->reached == 1; }));
+    with_editor([](Editor& editor, ui::MainWindowRoot& window) { batch_export::stop(editor, window, 0); });
+    gate->let_go();
+    ASSERT_TRUE(wait_for_batch_end());
+    EXPECT_EQ(status(), "Export stopped");
+    EXPECT_TRUE(written().empty());
+}
+
+// A photo written just before the stop but not yet counted where the user looked is no part of
+// what the stop was asked over: it goes too, and the report counts what the prompt said.
+TEST_F(Exporting, APhotoWrittenAfterTheCountShownIsLeftOut) {
+    std::vector<std::filesystem::path> photos;
+    for (int i = 0; i < 3; ++i) photos.push_back(write_photo(folder.path() / "in" / ("p" + std::to_string(i) + ".jpg"), 48, 32));
+    auto gate = std::make_shared<Gate>();
+    batch_export::WorkerServices services;
+    services.before_photo = [gate](std::size_t i) {
+        if (i == 3) gate->arrive(i);
+    };
+    start_batch(photos, services);
+    ASSERT_TRUE(spin_until([&] { return gate->reached == 3 && global<DialogsState>().exported_count() == 2; }));
+    ASSERT_EQ(written().size(), 2u);
+    // The prompt still shows the count before the second photo's.
+    global<DialogsState>().set_exported_count(1);
+    with_editor([](Editor& editor, ui::MainWindowRoot& window) {
+        batch_export::ask_stop(editor, window);
+        batch_export::stop(editor, window, 1);
+    });
+    gate->let_go();
+    ASSERT_TRUE(wait_for_batch_end());
+    EXPECT_TRUE(written().empty());
+    EXPECT_EQ(status(), "Export stopped: the 1 photo exported was deleted");
+}
+
+// Once stopped, the card's Stop and a late "Continue exporting" can't take the stop back.
+TEST_F(Exporting, AStoppedBatchIsNotPausedOrResumedAgain) {
     const auto a = write_photo(folder.path() / "in" / "a.jpg");
     const auto b = write_photo(folder.path() / "in" / "b.jpg");
     auto gate = std::make_shared<Gate>();
@@ -478,25 +544,14 @@ TEST_F(Exporting, AStopAndDeleteDuringTheLastPhotoStillDeletes) {
     ASSERT_TRUE(spin_until([&] { return gate->reached == 2; }));
     with_editor([](Editor& editor, ui::MainWindowRoot& window) {
         batch_export::ask_stop(editor, window);
-        batch_export::stop(editor, window, 1);
+        batch_export::stop(editor, window, 0);
+        batch_export::ask_stop(editor, window);
+        batch_export::resume(editor, window);
     });
+    EXPECT_FALSE(global<DialogsState>().stop_export_prompt_open());
     gate->let_go();
     ASSERT_TRUE(wait_for_batch_end());
-    EXPECT_TRUE(written().empty());
-    EXPECT_EQ(status(), "Export stopped: the 2 photos exported were deleted");
-}
-
-TEST_F(Exporting, AStopThatKeepsDuringTheLastPhotoCompletes) {
-    const auto a = write_photo(folder.path() / "in" / "a.jpg");
-    auto gate = std::make_shared<Gate>();
-    batch_export::WorkerServices services;
-    services.before_photo = [gate](std::size_t) { gate->arrive(1); };
-    start_batch({a}, services);
-    ASSERT_TRUE(spin_until([&] { return gate->reached == 1; }));
-    with_editor([](Editor& editor, ui::MainWindowRoot& window) { batch_export::stop(editor, window, 0); });
-    gate->let_go();
-    ASSERT_TRUE(wait_for_batch_end());
-    EXPECT_TRUE(status().starts_with("Exported 1 photo to ")) << status();
+    EXPECT_TRUE(status().starts_with("Export stopped: 1 of 2 photos exported to ")) << status();
     EXPECT_EQ(written().size(), 1u);
 }
 

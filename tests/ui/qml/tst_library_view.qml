@@ -484,5 +484,51 @@ Item {
             wait(0)
             compare(g.contentY, kept)
         }
+
+        // A size step changes the rows under a scrolled grid: the offset stays (within the new
+        // content), and the current photo, on screen before, is on screen after.
+        function test_size_step_keeps_the_place_data() {
+            // 500 photos, scrolled to row 40 of step 1 (5 columns of 174 px rows).
+            return [
+                { tag: "larger, current moves off", from: 1, to: 2, row: 40, current: 205 },
+                { tag: "larger, current elsewhere", from: 1, to: 2, row: 40, current: 3 },
+                { tag: "smaller, current moves off", from: 1, to: 0, row: 40, current: 200 },
+                { tag: "smaller, current elsewhere", from: 1, to: 0, row: 40, current: 499 },
+                // At the foot of the tallest layout: the shortest ends far above, so clamped.
+                { tag: "smallest from the foot", from: 3, to: 0, row: 1e6, current: 499 },
+            ]
+        }
+        function test_size_step_keeps_the_place(data) {
+            view.size_step = data.from
+            LibraryState.folder = "/p"
+            LibraryState.grid_items.set_rows(root.photos(500))
+            const g = grid()
+            const offset = () => g.contentY - g.originY
+            const last_offset = () => Math.ceil(500 / g.columns) * g.row_height - g.height
+            const on_screen = (index) => {
+                const top = Math.floor(index / g.columns) * g.row_height
+                return top + g.row_height > offset() + 0.5 && top < offset() + g.height - 0.5
+            }
+            LibraryState.focus_index = data.current
+            wait(0)
+            g.contentY = Math.min(data.row * g.row_height, last_offset()) + g.originY
+            wait(0)
+            const before = offset()
+            const seen = on_screen(data.current)
+
+            view.size_step = data.to
+            wait(0)
+            const kept = Math.min(before, last_offset())
+            if (seen) verify(on_screen(data.current), "photo " + data.current + " left the screen at " + offset())
+            else fuzzyCompare(offset(), kept, 0.5)
+            // Bringing the photo back moves no more than it must: it stands at an edge of the view.
+            if (seen && Math.abs(offset() - kept) > 0.5) {
+                const top = Math.floor(data.current / g.columns) * g.row_height
+                verify(Math.abs(top - offset()) < 0.5 || Math.abs(top + g.row_height - offset() - g.height) < 0.5,
+                       "moved to " + offset() + " for a row at " + top)
+            }
+            if (data.row > 1000) fuzzyCompare(offset(), last_offset(), 0.5)
+            view.size_step = 1
+        }
     }
 }

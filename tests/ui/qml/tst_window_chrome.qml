@@ -32,6 +32,7 @@ Item {
             KeymapState.window_radius = 0
             DialogsState.export_running = false
             DialogsState.stop_export_prompt_open = false
+            DialogsState.export_stopping = false
             DialogsState.export_progress = 0
             DialogsState.export_progress_text = ""
             EditorState.show_original = false
@@ -161,6 +162,16 @@ Item {
             DialogsState.stop_export_prompt_open = false
             verify(stop.enabled)
             compare(slot("export_status_place").item, card, "pausing kept the card")
+            // Answered with a stop, the prompt goes and the card says the export is stopping,
+            // with nothing more to stop, until the export's report ends it.
+            DialogsState.stop_export_prompt_open = true
+            DialogsState.export_stopping = true
+            DialogsState.stop_export_prompt_open = false
+            compare(part(card, "export_title").text, "Stopping the export…")
+            verify(!stop.enabled)
+            mouseClick(stop)
+            compare(Calls.calls(), ["DialogsState.ask_stop_export()"])
+            DialogsState.export_stopping = false
         }
 
         function test_input_on_the_card_beside_the_button_passes_through() {

@@ -69,7 +69,8 @@ protected:
         }, 20s);
         return shown ? pill : nullptr;
     }
-    // The pill lies wholly inside `area` (scene coordinates) and is drawn there.
+    // The pill lies wholly inside `area` (scene coordinates) and is drawn there; in the library
+    // it leaves the grid, where the photos are, free.
     void expect_over(QQuickItem* pill, const QRectF& area, const char* what) {
         ASSERT_TRUE(pill) << what;
         const QRectF r = pill->mapRectToScene(QRectF(0, 0, pill->width(), pill->height()));
@@ -79,6 +80,10 @@ protected:
         const QImage shot = window->grabWindow();
         const QColor centre = shot.pixelColor(r.center().toPoint() + QPoint(0, 12));
         EXPECT_LT(centre.red() + centre.green() + centre.blue(), 3 * 60) << what;
+        if (QQuickItem* grid = find_item(window->contentItem(), "library_grid")) {
+            const QRectF photos = grid->mapRectToScene(QRectF(0, 0, grid->width(), grid->height()));
+            EXPECT_FALSE(photos.intersects(r)) << what << ": the pill covers the grid's photos";
+        }
     }
 
     // The window in the library over the folder of three photos.
@@ -194,17 +199,23 @@ TEST_F(XvfbLibraryToasts, PillsGoByThemselvesAndWorkUnderWayIsSaidOverThePhoto) 
     expect_over(importing, photo_area, "an import's progress");
     EXPECT_TRUE(gone_while_counting("line_toast", "Importing %1 of 300…"));
 
-    // A batch export stopped from the editor: its stopping and its end are said over the photo.
+    // A batch export stopped from the editor: the export card says it is stopping (no pill
+    // repeats it), and its end is said over the photo.
     const fs::path out = folder.path() / "stopped";
     fs::create_directories(out);
     auto& dialogs = globals().get<ui::globals::DialogsState>();
     editor::batch_export::start(cell, {photos / "A.jpg", photos / "B.jpg", photos / "C.jpg"}, out);
     dialogs.ask_stop_export();
     dialogs.stop_export(0);
-    QQuickItem* stopping = pill_with("line_toast", [](const QString& t) { return t == "Stopping the export…"; });
-    expect_over(stopping, photo_area, "the export stopping");
-    QQuickItem* stopped = pill_with("status_toast", [](const QString& t) { return t.startsWith("Export stopped"); });
+    EXPECT_TRUE(dialogs.export_stopping());
+    bool repeated = false;
+    QQuickItem* stopped = pill_with("status_toast", [&](const QString& t) {
+        if (QQuickItem* line = find_item(window->contentItem(), "line_toast"))
+            repeated = repeated || find_item(line, "toast_text")->property("text").toString() == "Stopping the export…";
+        return t.startsWith("Export stopped");
+    });
     expect_over(stopped, photo_area, "the export stopped");
+    EXPECT_FALSE(repeated) << "a pill repeats what the export card says";
     keep_shot(window->grabWindow(), "editor_batch_export_stopped.png");
 }
 

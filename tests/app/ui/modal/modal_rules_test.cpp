@@ -54,13 +54,15 @@ struct StopCase {
     const char* message;
     const char* label;
     bool deletes;
+    const char* in_hand = "";
 };
 
 class StopExport : public testing::TestWithParam<StopCase> {};
 
 TEST_P(StopExport, MessageLabelAndFlag) {
     const StopCase& c = GetParam();
-    EXPECT_EQ(stop_export_message(c.exported, QString::fromUtf8(c.destination)).toStdString(), c.message);
+    EXPECT_EQ(stop_export_message(c.exported, QString::fromUtf8(c.destination), QString::fromUtf8(c.in_hand)).toStdString(),
+              c.message);
     EXPECT_EQ(stop_export_label(c.exported, c.ticked).toStdString(), c.label);
     EXPECT_EQ(stop_export_deletes(c.exported, c.ticked), c.deletes);
 }
@@ -80,7 +82,15 @@ INSTANTIATE_TEST_SUITE_P(
         StopCase{"TwelveUnticked", 12, "Trip", false, "Paused. 12 photos exported so far to Trip.", "Stop export",
                  false},
         StopCase{"NegativeCountNeverDeletes", -1, "", true, "Paused. -1 photos exported so far.", "Stop export",
-                 false}),
+                 false},
+        // The photo in hand is no part of the count: a stop leaves it out, and the question says so.
+        StopCase{"OneWrittenOneInHand", 1, "Exports", true,
+                 "Paused. 1 photo exported so far to Exports. IMG_1002.jpg is still being exported: stopping now "
+                 "leaves it out.",
+                 "Stop and delete 1 photo", true, "IMG_1002.jpg"},
+        StopCase{"NoneWrittenFirstInHand", 0, "", false,
+                 "Paused. 0 photos exported so far. A.jpg is still being exported: stopping now leaves it out.",
+                 "Stop export", false, "A.jpg"}),
     [](const testing::TestParamInfo<StopCase>& info) { return std::string(info.param.name); });
 
 TEST(FileChanged, TitlesAndMessages) {

@@ -99,6 +99,38 @@ struct NewsCase {
     bool news;
 };
 
+struct LibraryToastCase {
+    const char* name;
+    LibraryToastInputs in;
+    LibraryToastPlaces out;
+};
+
+// A library 1000 px wide under a toolbar 50 px high; pills 200 and 300 px wide. The layer's origin
+// is the grid's top, so the toolbar band lies above it.
+const LibraryToastCase library_toast_cases[] = {
+    {"message in the toolbar band", {1000, 50, true, 200, false, 300}, {{true, 8 - 50}, {false, 8 - 50}, 400, 600}},
+    {"line alone", {1000, 50, false, 200, true, 300}, {{false, 8 - 50}, {true, 8 - 50}, 350, 350}},
+    {"both side by side", {1000, 50, true, 200, true, 300}, {{true, 8 - 50}, {true, 8 - 50}, 246, 454}},
+    // A card panel between the toolbar and the grid: still the toolbar band.
+    {"card panel shown", {1000, 230, true, 200, false, 300}, {{true, 8 - 230}, {false, 8 - 230}, 400, 600}},
+    {"wider than the library stays centred", {300, 50, true, 400, false, 0}, {{true, -42}, {false, -42}, -50, 358}},
+    // No folder: no toolbar and no photos, so the overlay's own column.
+    {"no toolbar: the column", {1000, 0, true, 200, true, 300}, {{true, 18}, {true, 60}, 400, 350}},
+};
+
+TEST(LibraryToasts, StandInTheToolbarBandAboveTheGrid) {
+    for (const auto& c : library_toast_cases) {
+        SCOPED_TRACE(c.name);
+        const auto p = place_library_toasts(c.in);
+        EXPECT_EQ(p.message, c.out.message);
+        EXPECT_EQ(p.line, c.out.line);
+        if (c.in.message) EXPECT_DOUBLE_EQ(p.message_x, c.out.message_x);
+        if (c.in.line) EXPECT_DOUBLE_EQ(p.line_x, c.out.line_x);
+        // Nothing of a pill in the band reaches into the grid.
+        if (c.in.grid_top > 0) EXPECT_LE(p.message.y + pill_height, 0);
+    }
+}
+
 // A pill shows again for a changed text, but not for the running count of an activity.
 TEST(StatusNews, ACountUnderWayIsNoNews) {
     const NewsCase cases[] = {
@@ -139,7 +171,8 @@ TEST(StatusNews, ALineThatBeginsWithTheShownCountRepeatsIt) {
     EXPECT_TRUE(export_under_way("Exporting 6 of 19 (parrot)…"));
     EXPECT_TRUE(export_under_way("Exporting 19 photos…"));
     EXPECT_FALSE(export_under_way("Exported 19 photos to out in 3.1 s"));
-    EXPECT_FALSE(export_under_way("Stopping the export…"));
+    EXPECT_TRUE(export_under_way("Stopping the export…"));
+    EXPECT_FALSE(export_under_way("Export stopped"));
 }
 
 TEST(OverlayPlacement, PanelInsetMovesEveryCentreBy162) {
