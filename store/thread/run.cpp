@@ -277,11 +277,11 @@ private:
         }
     }
 
-    // At a load, a save or the timer: a catalog that was in use or could only be read is opened
-    // again, at most every second.
+    // At a load, a save or the timer: a catalog that was in use is opened again (its lock is all
+    // that is tried); one that failed otherwise, at most every second.
     void try_reopen() {
         const auto now = std::chrono::steady_clock::now();
-        if (now < next_reopen_) return;
+        if (!in_use_ && now < next_reopen_) return;
         next_reopen_ = now + std::chrono::seconds(1);
         reopen_for_writing();
     }
@@ -307,8 +307,6 @@ private:
             ui_.show_status(fmt::format("{} kept at the last quit {} saved now", plural(rescued.edits, "edit", "edits"),
                                         rescued.edits == 1 ? "is" : "are"));
         if (hidden) {
-            // Photos shown meanwhile showed no saved edit: from now on they are read again.
-            unread_.clear();
             if (ui_.edits_hidden) ui_.edits_hidden(false);
             if (ui_.show_status) ui_.show_status("The edit catalog is open: photos show their saved edits");
         }

@@ -5,6 +5,9 @@
 #include "store/thread/edit_store.hpp"
 #include "store/thread/run.hpp"
 #include "catalog_helpers.hpp"
+#include "store/folder_file.hpp"
+#include "store/time.hpp"
+#include "support/deadline.hpp"
 #include "support/env_var.hpp"
 #include "temp_folder.hpp"
 
@@ -14,6 +17,8 @@
 
 #include <chrono>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -92,6 +97,22 @@ std::size_t files_in(const fs::path& folder) {
     return n;
 }
 
+bool spin_until(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+    const auto end = std::chrono::steady_clock::now() + test_support::stretched(limit);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+FlushAck asked_before_quit(const EditStore& store) {
+    std::promise<FlushAck> promise;
+    auto answer = promise.get_future();
+    EXPECT_TRUE(ask_waiting(store, [&promise](const FlushAck& ack) { promise.set_value(ack); }));
+    return answer.get();
+}
+
 // A quit on a full disk keeps the last edits in a rescue file; the next start finds the disk
 // still full (no room at all, or room for a part of them). The rescued edits show, the user
 // rates every other photo from what is shown, room comes back, and a third start has all of it.
@@ -156,6 +177,183 @@ TEST(StillFullDisk, RescuedEditsShowWaitAndAreWrittenOnceThereIsRoom) {
         EXPECT_EQ(files_in(dir / "data"), 0u);
         EXPECT_EQ(files_in(dir / "tmp"), 0u);
     }
+}
+
+// A photo folder's edit newer than the catalog's shows though the full disk refuses it, and is
+// written into the catalog once there is room; a photo whose file goes while its save waits is
+// saved under the fingerprint it had.
+TEST(StillFullDisk, FolderEditsAndEditsOfGonePhotosWaitForRoom) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
+    store_test::TempFolder dir;
+    store_test::Tmpfs tmpfs(dir / "config", "size=2m");
+    if (!tmpfs.ok()) GTEST_SKIP() << tmpfs.error();
+    const EnvVar data_home("XDG_DATA_HOME", (dir / "data").string());
+    const auto photos = make_photos(dir / "photos", 2);
+    const auto& in_folder = photos[0];
+    const auto& taken_out = photos[1];
+    {
+        std::optional<catalog::Store> slot(catalog::Catalog::open(dir / "config" / "Catalog").value());
+        ASSERT_TRUE(catalog::Catalog::save_edit(*slot, in_folder, exposed(0.5f)));
+        ASSERT_TRUE(catalog::Catalog::save_edit(*slot, taken_out, exposed(0.5f)));
+    }
+    // Another computer's newer edit, in the folder's own file.
+    const catalog::Record newer{catalog::Catalog::open(dir / "config" / "Catalog")->fingerprint_of(in_folder).value(),
+                                "p0.jpg", in_folder.string(), now_ms() + 60'000,
+                                exposed(2.5f).to_compact_json()};
+    ASSERT_TRUE(folder_file::FolderFile::merge_records(dir / "photos", {newer}));
+    const auto filler = dir / "config" / "filler";
+    Shown shown;
+    auto store = thread::start(dir / "config", false, shown.ui());
+    ASSERT_TRUE(flush(*store, 10));
+    store_test::fill_up(filler);
+    EXPECT_EQ(load_edit(*store, in_folder).value().develop.exposure, 2.5f) << shown.all();
+    save_edit(*store, taken_out, exposed(1.5f));
+    EXPECT_FALSE(flush(*store, 10));
+    EXPECT_EQ(asked_before_quit(*store).waiting, 2u);
+    const auto pixels = store_test::read_bytes(taken_out);
+    fs::remove(taken_out);
+    EXPECT_FALSE(flush(*store, 10)) << "the file is gone, its key isn't";
+    fs::remove(filler);
+    EXPECT_TRUE(flush(*store, 10)) << shown.all();
+    store.reset();
+    auto reopened = reopen(dir / "config" / "Catalog");
+    ASSERT_TRUE(reopened);
+    const auto stored = reopened->catalog.get(newer.fingerprint).value().value();
+    EXPECT_EQ(stored.updated_at, newer.updated_at);
+    // The card goes back in: the photo is the same by its content.
+    store_test::write_bytes(taken_out, pixels);
+    EXPECT_EQ(catalog::Catalog::load_edit(*reopened, taken_out).value().value().develop.exposure, 1.5f);
+}
+
+// The catalog held by another window: a quit meanwhile keeps what is queued in a rescue file at
+// once, the question before it answers at once, and once the other window lets go the photos
+// show their saved edits at the next load or, without one, within a few seconds.
+TEST(StillFullDisk, ACatalogInUseDoesntHoldTheQuitAndOpensOnceFree) {
+    store_test::TempFolder dir;
+    const EnvVar data_home("XDG_DATA_HOME", (dir / "data").string());
+    const auto photos = make_photos(dir / "photos", 2);
+    std::optional<catalog::Store> other(catalog::Catalog::open(dir / "Catalog").value());
+    ASSERT_TRUE(catalog::Catalog::save_edit(*other, photos[0], exposed(2.05f)));
+    {
+        auto store = thread::start(dir.path(), false, {});
+        save_edit(*store, photos[1], exposed(1.5f));
+        const auto started = std::chrono::steady_clock::now();
+        const auto quit = thread::flush_at_quit(store, 10);
+        ASSERT_TRUE(quit) << "the quit waited for the held catalog";
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+        EXPECT_EQ(quit->rescued, 1u);
+        EXPECT_EQ(quit->waiting, 0u);
+    }
+    std::mutex mutex;
+    std::vector<bool> hidden;
+    thread::Ui ui;
+    ui.edits_hidden = [&](bool h) {
+        std::scoped_lock lock(mutex);
+        hidden.push_back(h);
+    };
+    auto store = thread::start(dir.path(), false, ui);
+    EXPECT_EQ(asked_before_quit(*store).waiting, 0u);
+    EXPECT_FALSE(load_edit(*store, photos[0]));
+    other.reset();
+    EXPECT_EQ(load_edit(*store, photos[0]).value().develop.exposure, 2.05f);
+    EXPECT_EQ(load_edit(*store, photos[1]).value().develop.exposure, 1.5f);
+    {
+        std::scoped_lock lock(mutex);
+        EXPECT_EQ(hidden, (std::vector<bool>{true, false}));
+    }
+    store.reset();
+
+    // Without a load the timer opens it.
+    other.emplace(reopen(dir / "Catalog").value());
+    hidden.clear();
+    store = thread::start(dir.path(), false, ui);
+    EXPECT_EQ(asked_before_quit(*store).waiting, 0u);
+    other.reset();
+    EXPECT_TRUE(spin_until([&] {
+        std::scoped_lock lock(mutex);
+        return hidden == std::vector<bool>{true, false};
+    }));
+}
+
+// Every disk full at quit: the question names the photos whose edits would be lost, and the
+// next start says what was, from the few bytes a note's name takes.
+TEST(StillFullDisk, ALossAtAQuitOnDisksFullEverywhereIsSaid) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
+    store_test::TempFolder dir;
+    store_test::Tmpfs tmpfs(dir / "full", "size=2m");
+    if (!tmpfs.ok()) GTEST_SKIP() << tmpfs.error();
+    const EnvVar data_home("XDG_DATA_HOME", (dir / "full" / "data").string());
+    const EnvVar temporary("TMPDIR", (dir / "full" / "tmp").string());
+    fs::create_directories(dir / "full" / "tmp");
+    fs::create_directories(dir / "full" / "data");
+    const auto photos = make_photos(dir / "full" / "photos", 2);
+    {
+        auto store = thread::start(dir / "full", true, {});
+        ASSERT_TRUE(flush(*store, 10));
+        store_test::fill_up(dir / "full" / "filler");
+        save_edit(*store, photos[0], exposed(1.5f));
+        save_edit(*store, photos[1], exposed(1.5f));
+        const auto asked = asked_before_quit(*store);
+        EXPECT_EQ(asked.waiting, 2u);
+        EXPECT_EQ(asked.would_be_lost, (std::vector<std::string>{"p0.jpg", "p1.jpg"}));
+        const auto quit = thread::flush_at_quit(store);
+        ASSERT_TRUE(quit);
+        EXPECT_EQ(quit->lost, (std::vector<std::string>{"p0.jpg", "p1.jpg"}));
+    }
+    fs::remove(dir / "full" / "filler");
+    Shown shown;
+    auto store = thread::start(dir / "full", true, shown.ui());
+    ASSERT_TRUE(flush(*store, 10));
+    std::scoped_lock lock(shown.mutex);
+    ASSERT_FALSE(shown.notices.empty());
+    EXPECT_TRUE(shown.notices[0].starts_with("Edits lost at the last quit|2 edits made before VANTReL last quit "
+                                             "couldn't be saved or kept anywhere: every disk was full."))
+        << shown.notices[0];
+}
+
+// A rescue file that can't be removed (its folder's disk turned read-only) is said once: the
+// next start finds nothing new in it and says nothing of it, least of all "0 edits".
+TEST(StillFullDisk, ARescueFileThatCantBeRemovedIsSaidOnce) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
+    store_test::TempFolder dir;
+    store_test::Tmpfs data(dir / "data", "size=1m");
+    if (!data.ok()) GTEST_SKIP() << data.error();
+    const EnvVar data_home("XDG_DATA_HOME", (dir / "data").string());
+    const auto photos = make_photos(dir / "photos", 1);
+    fs::create_directories(dir / "config");
+    store_test::write_bytes(dir / "config" / "Catalog", "not a folder");
+    {
+        auto store = thread::start(dir / "config", false, {});
+        save_edit(*store, photos[0], exposed(1.5f));
+        ASSERT_EQ(thread::flush_at_quit(store).value().rescued, 1u);
+    }
+    fs::remove(dir / "config" / "Catalog");
+    ASSERT_TRUE(data.remount_read_only());
+    for (int start = 0; start < 2; ++start) {
+        Shown shown;
+        auto store = thread::start(dir / "config", false, shown.ui());
+        EXPECT_EQ(load_edit(*store, photos[0]).value().develop.exposure, 1.5f);
+        ASSERT_TRUE(flush(*store, 10));
+        store.reset();
+        (void)reopen(dir / "config" / "Catalog");
+        const auto said = shown.all();
+        EXPECT_EQ(said.find("0 edits"), std::string::npos) << said;
+        const bool told = said.find("couldn't be removed") != std::string::npos;
+        EXPECT_EQ(told, start == 0) << said;
+        EXPECT_EQ(said.find("last quit") != std::string::npos, start == 0) << said;
+    }
+    ASSERT_TRUE(data.remount_read_write());
+}
+
+// The question before a quit doesn't take the count of saves lost earlier from the quit.
+TEST(StillFullDisk, TheQuestionKeepsTheCountOfSavesLostEarlier) {
+    store_test::TempFolder dir;
+    auto store = thread::start(dir.path(), false, {});
+    save_edit(*store, dir / "never-there.jpg", exposed(1.0f));
+    EXPECT_EQ(asked_before_quit(*store).saves_lost, 1u);
+    const auto quit = thread::flush_at_quit(store);
+    ASSERT_TRUE(quit);
+    EXPECT_EQ(quit->saves_lost, 1u);
 }
 
 }  // namespace still_full
