@@ -240,6 +240,21 @@ TEST(EditStoreThread, OpenNotices) {
     catalog->recovery->restored_from.reset();
     EXPECT_NE(thread::open_notice(&*catalog)->text.find("restored from scratch (no intact backup was found), plus"),
               std::string::npos);
+    // Nothing saved since: no count of none.
+    catalog->journal_records_added = 0;
+    EXPECT_EQ(thread::open_notice(&*catalog)->text.find("plus"), std::string::npos);
+    // A catalog read without its log says so, and promises nothing of its newest edits.
+    {
+        thread::OpenReport report{&*catalog, std::string("disk full"), {}};
+        auto recovery = std::exchange(catalog->recovery, std::nullopt);
+        catalog->read_only = catalog->read_without_log = true;
+        EXPECT_EQ(thread::open_notice(report)->text,
+                  "The edit catalog couldn't be opened: disk full. Only its file could be read, without its log: the "
+                  "newest saved edits may not show, and an edit made meanwhile never replaces a saved one. New edits "
+                  "are kept in memory, and it is opened again every few seconds.");
+        catalog->read_only = catalog->read_without_log = false;
+        catalog->recovery = std::move(recovery);
+    }
     auto failed = thread::open_notice(std::unexpected(base::Error("no", base::Error("cause"))));
     EXPECT_EQ(failed->title, "Edits can't be saved");
     EXPECT_EQ(failed->text,
