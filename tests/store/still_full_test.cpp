@@ -356,4 +356,53 @@ TEST(StillFullDisk, TheQuestionKeepsTheCountOfSavesLostEarlier) {
     EXPECT_EQ(quit->saves_lost, 1u);
 }
 
+// A catalog on a read-only disk whose log can't be read with it (no room anywhere for a copy):
+// its file alone is shown, which the notice says, and its photos count as unread, so that a
+// change made meanwhile never replaces the newer edit that only the log held.
+TEST(LastResortRead, TheFileAloneIsSaidAndItsPhotosAreUnread) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
+    store_test::TempFolder dir;
+    store_test::Tmpfs tmpfs(dir / "config", "size=2m");
+    if (!tmpfs.ok()) GTEST_SKIP() << tmpfs.error();
+    const EnvVar data_home("XDG_DATA_HOME", (dir / "data").string());
+    const auto photos = make_photos(dir / "photos", 1);
+    const auto folder = dir / "config" / "Catalog";
+    const auto database = folder / "VANTReL.vrlcatalog";
+    const auto wal = fs::path(database.string() + "-wal");
+    {
+        std::optional<catalog::Store> slot(catalog::Catalog::open(folder).value());
+        ASSERT_TRUE(catalog::Catalog::save_edit(*slot, photos[0], exposed(0.5f)));
+    }
+    {
+        // A killed session: the newer edit is in the log only, the journal gone.
+        std::optional<catalog::Store> slot(catalog::Catalog::open(folder).value());
+        ASSERT_TRUE(catalog::Catalog::save_edit(*slot, photos[0], exposed(2.0f)));
+        fs::copy_file(database, dir / "db");
+        fs::copy_file(wal, dir / "wal");
+    }
+    fs::copy_file(dir / "db", database, fs::copy_options::overwrite_existing);
+    fs::copy_file(dir / "wal", wal, fs::copy_options::overwrite_existing);
+    fs::remove(fs::path(database.string() + "-shm"));
+    fs::remove(folder / "edits.journal");
+    ASSERT_TRUE(tmpfs.remount_read_only());
+    {
+        const EnvVar temporary("TMPDIR", (dir / "no such folder").string());
+        auto read = catalog::Catalog::open_read_only(folder);
+        ASSERT_TRUE(read) << read.error().full();
+        if (!read->read_without_log) GTEST_SKIP() << "this SQLite reads the log in place";
+    }
+    const EnvVar temporary("TMPDIR", (dir / "no such folder").string());
+    Shown shown;
+    {
+        auto store = thread::start(dir / "config", false, shown.ui());
+        ASSERT_TRUE(load_edit(*store, photos[0]));
+        save_edit(*store, photos[0], exposed(1.0f));
+        EXPECT_FALSE(flush(*store, 10));
+        ASSERT_TRUE(tmpfs.remount_read_write());
+        EXPECT_TRUE(flush(*store, 10)) << shown.all();
+        EXPECT_EQ(load_edit(*store, photos[0]).value().develop.exposure, 2.0f);
+    }
+    EXPECT_NE(shown.all().find("Only its file could be read, without its log"), std::string::npos) << shown.all();
+}
+
 }  // namespace still_full
