@@ -191,6 +191,7 @@ Kept keep(const std::vector<Entry>& entries, const Places& places, bool keep_edi
         }
         ++kept.lost;
         kept.lost_names.push_back(entry.record.file_name);
+        kept.lost_paths.push_back(entry.record.path);
     }
     if (kept.lost > 0)
         base::log::error(log_target, "{} that couldn't be saved couldn't be kept anywhere either",

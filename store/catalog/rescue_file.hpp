@@ -38,6 +38,7 @@ struct Kept {
     std::uint64_t lost = 0;          // edits taken by none
     std::uint64_t histories_lost = 0;  // histories alone taken by none
     std::vector<std::string> lost_names;  // the photos whose edits were lost
+    std::vector<std::string> lost_paths;
     std::uint64_t in_photo_folders = 0;   // edits that only a photo folder's file took
     std::vector<std::string> photo_folder_files;
 };

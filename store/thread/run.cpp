@@ -408,9 +408,18 @@ private:
         }
     }
 
-    std::vector<rescue_file::Entry> entries_to_rescue(std::vector<std::filesystem::path>* kept_paths) {
+    // An entry nobody changed since it was taken in from a rescue file that is still there is
+    // kept already: the quit keeps it again, but loses nothing when no place takes it.
+    bool kept_already(const Waiting& waiting) const {
+        std::error_code ec;
+        return waiting.entry && waiting.from_file && std::filesystem::exists(*waiting.from_file, ec);
+    }
+
+    std::vector<rescue_file::Entry> entries_to_rescue(std::vector<std::filesystem::path>* kept_paths,
+                                                      bool only_new = false) {
         std::vector<rescue_file::Entry> entries;
         for (const auto& [path, waiting] : pending_) {
+            if (only_new && kept_already(waiting)) continue;
             auto entry = catalog::rescue_entry(store_ ? &*store_ : nullptr, path, waiting);
             if (!entry) {
                 base::log::error(log_target, "The edit of {} can't be kept: {}", catalog::path_text(path),
@@ -427,7 +436,7 @@ private:
     std::vector<std::string> would_be_lost() {
         std::vector<std::string> names;
         if (!edits_wait()) return names;
-        const auto entries = entries_to_rescue(nullptr);
+        const auto entries = entries_to_rescue(nullptr, true);
         if (!rescue_file::would_lose(entries, places_)) return names;
         for (const auto& entry : entries)
             if (!entry.record.edit.empty()) names.push_back(entry.record.file_name);
@@ -439,8 +448,16 @@ private:
     void rescue(FlushAck& ack) {
         std::vector<std::filesystem::path> kept_paths;
         const auto entries = entries_to_rescue(&kept_paths);
-        const auto kept =
+        auto kept =
             rescue_file::keep(entries, places_, store_ ? store_->keep_edits_in_folders : keep_edits_in_folders_);
+        // What an earlier rescue file still holds isn't lost with this quit.
+        for (std::size_t i = kept.lost_paths.size(); i-- > 0;) {
+            auto it = pending_.find(kept.lost_paths[i]);
+            if (it == pending_.end() || !kept_already(it->second)) continue;
+            kept.lost_paths.erase(kept.lost_paths.begin() + static_cast<std::ptrdiff_t>(i));
+            kept.lost_names.erase(kept.lost_names.begin() + static_cast<std::ptrdiff_t>(i));
+            --kept.lost;
+        }
         (void)rescue_file::note(kept, places_);
         ack.rescued = kept.entries;
         ack.rescued_to = kept.where;

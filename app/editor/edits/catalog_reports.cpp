@@ -8,6 +8,7 @@
 #include "app/library/model/library.hpp"
 #include "app/library/thumbnails/thumbnails.hpp"
 #include "app/editor/shared/hand_to_ui.hpp"
+#include "app/ui/globals/editor_state.hpp"
 #include "app/ui/globals/ui_globals.hpp"
 
 #include <QThread>
@@ -63,9 +64,12 @@ void set_edits_hidden(Editor& editor, ui::MainWindowRoot& window, bool hidden) {
     const auto text = QString::fromUtf8(kEditsHiddenText.data(), static_cast<qsizetype>(kEditsHiddenText.size()));
     if (hidden) {
         show_work_status(window, text);
+        push_edits_hidden_notice(editor, window);
         return;
     }
     end_work_status(window, text);
+    auto& state = ui::globals::UiGlobals::of(window).get<ui::globals::EditorState>();
+    if (state.raw_engine_notice() == text) state.set_raw_engine_notice({});
     if (!was) return;
     // A change made meanwhile goes first: it never replaces the saved edit (it becomes a Redo).
     save_open_edit(editor);
@@ -74,6 +78,12 @@ void set_edits_hidden(Editor& editor, ui::MainWindowRoot& window, bool hidden) {
     ui_timers().once(Millis{0}, [] {
         if (auto cell = current_editor()) load::reload_photo(cell);
     });
+}
+
+void push_edits_hidden_notice(Editor& editor, ui::MainWindowRoot& window) {
+    if (!editor.edits_hidden) return;
+    ui::globals::UiGlobals::of(window).get<ui::globals::EditorState>().set_raw_engine_notice(
+        QString::fromUtf8(kEditsHiddenText.data(), static_cast<qsizetype>(kEditsHiddenText.size())));
 }
 
 void tell_export_without_edits(Editor& editor, ui::MainWindowRoot& window) {

@@ -28,6 +28,8 @@ inline constexpr std::string_view kEditsHiddenText =
 // The catalog opened, or could not: the status line says so while it lasts, and once it opens
 // the open photo and the thumbnails are shown again with their saved edits.
 void set_edits_hidden(Editor& editor, ui::MainWindowRoot& window, bool hidden);
+// Over the photo while its saved edit is hidden, in the pill the photo's own notices use.
+void push_edits_hidden_notice(Editor& editor, ui::MainWindowRoot& window);
 // An export made while the edits were hidden says that it has the photos without them.
 void tell_export_without_edits(Editor& editor, ui::MainWindowRoot& window);
 }  // namespace edits
