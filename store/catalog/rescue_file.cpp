@@ -217,11 +217,13 @@ bool would_lose(const std::vector<Entry>& entries, const Places& places) {
     if (places.data_folder && takes(*places.data_folder, prefix_in(places, false))) return false;
     if (takes(places.temporary_folder, prefix_in(places, true))) return false;
     // A photo folder's file takes a little more than its lines: room for twice as much is asked.
+    // A history alone lost costs no edit: only the edits are asked about.
     for (const auto& entry : entries) {
+        if (entry.record.edit.empty()) continue;
         const auto folder = std::filesystem::path(entry.record.path).parent_path();
         std::error_code ec;
         const auto space = std::filesystem::space(folder.empty() ? "." : folder, ec);
-        if (entry.blind || entry.record.edit.empty() || ec || space.available < 2 * text.size() + 65536) return true;
+        if (entry.blind || folder.empty() || ec || space.available < 2 * text.size() + 65536) return true;
     }
     return false;
 }

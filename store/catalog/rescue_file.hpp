@@ -49,7 +49,8 @@ struct Kept {
 // last, only before the edits would be lost.
 Kept keep(const std::vector<Entry>& entries, const Places& places, bool keep_edits_in_folders = true);
 
-// Whether `keep` would lose any of the entries now: a trial write in each place, removed again.
+// Whether `keep` would lose any of the entries' edits now: a trial write in the data and the
+// temporary folders (removed again), else room in each photo folder.
 bool would_lose(const std::vector<Entry>& entries, const Places& places);
 
 // What a quit couldn't keep, or kept only in photo folders, said by the next start: a few bytes

@@ -88,7 +88,7 @@ public:
         report.catalog = store_ ? &store_->catalog : nullptr;
         report.rescued = take_in_rescued();
         take_notes(report.rescued);
-        if (!store_ && ui_.edits_hidden) ui_.edits_hidden(true);
+        if (!store_ && in_use_ && ui_.edits_hidden) ui_.edits_hidden(true);
         if (auto notice = open_notice(report); notice && ui_.show_notice)
             ui_.show_notice(std::move(notice->title), std::move(notice->text));
     }

@@ -24,8 +24,8 @@ inline constexpr std::string_view editor_log_target = "vantrel::editor::edits";
 struct Ui {
     std::function<void(std::string title, std::string text)> show_notice;
     std::function<void(std::string text)> show_status;
-    // Whether photos show without their saved edits (the catalog is in use by another window,
-    // or can't be opened); called with false once it opened and they can be shown again.
+    // Whether photos show without their saved edits because another window holds the catalog;
+    // called with false once it opened and they can be shown again.
     std::function<void(bool hidden)> edits_hidden;
 };
 

@@ -102,7 +102,7 @@ TEST(RescueFile, NotesOfWhatAQuitLostAreReadOnce) {
 
     // Only the name: the counts still come through.
     ASSERT_TRUE(rescue_file::note(kept, places));
-    for (const auto& entry : fs::recursive_directory_iterator(dir))
+    for (const auto& entry : fs::recursive_directory_iterator(dir.path()))
         if (entry.path().extension() == ".vrlnote") fs::resize_file(entry.path(), 0);
     notes = rescue_file::take_notes(places);
     ASSERT_EQ(notes.size(), 1u);
