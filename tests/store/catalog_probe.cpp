@@ -903,7 +903,9 @@ Row probe_quit_during_wait(int tries) {
             (void)flush(*store, 10);
         }
         said.into(row);
-        fs::remove_all(dir);
+        { auto let_go = reopen(folder); }
+        std::error_code ec;
+        fs::remove_all(dir, ec);
     }
     return row;
 }
