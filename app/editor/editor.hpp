@@ -267,6 +267,9 @@ struct Editor {
     // The sidebar's one-second look at the system's places.
     std::unique_ptr<TimerHandle> places_refresh;
     std::optional<vantrel_store::EditStore> store;
+    // The catalog couldn't be opened (another window holds it): photos show and export without
+    // their saved edits until it opens.
+    bool edits_hidden = false;
     settings::Settings settings;
     // The second device that renders the open photo at full size (export, previews, Auto).
     std::shared_ptr<render_worker::RenderWorker> render_worker;

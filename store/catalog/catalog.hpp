@@ -110,8 +110,10 @@ public:
 
     // Saving and loading one photo's edit through the store. A save gives a warning text when
     // the edit reached the catalog but not the photo folder's edit file.
+    // `known` keys a photo whose file is gone and whose path the cache no longer names.
     static base::Result<std::optional<std::string>> save_edit(Store& store, const std::filesystem::path& photo,
-                                                              const vantrel_core::edit::Edit& edit);
+                                                              const vantrel_core::edit::Edit& edit,
+                                                              const std::optional<std::string>& known = std::nullopt);
     static base::Result<std::optional<vantrel_core::edit::Edit>> load_edit(Store& store,
                                                                            const std::filesystem::path& photo);
     static base::Result<vantrel_core::edit::Edit> set_rating_and_flag(Store& store, const std::filesystem::path& photo,
@@ -146,6 +148,8 @@ public:
     PhotoLibrary photo_library;
     // Opened by `open_read_only`: saves are refused.
     bool read_only = false;
+    // Read from its file alone, its log unreadable: the newest edits may be missing.
+    bool read_without_log = false;
 };
 
 inline constexpr std::string_view read_only_text = "the catalog is open read-only";

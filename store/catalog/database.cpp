@@ -195,7 +195,7 @@ base::Result<sqlite::Connection> open_immutable(const std::filesystem::path& pat
 
 }  // namespace
 
-base::Result<sqlite::Connection> read_into_memory(const std::filesystem::path& path) {
+base::Result<sqlite::Connection> read_into_memory(const std::filesystem::path& path, bool* without_log) {
     auto in_place = open_for_reading(path);
     if (in_place) return checked_copy_in_memory(*in_place);
     if (is_damaged(in_place.error())) return std::unexpected(in_place.error());
@@ -225,6 +225,7 @@ base::Result<sqlite::Connection> read_into_memory(const std::filesystem::path& p
     }
     auto file = open_immutable(path);
     if (!file) return std::unexpected(file.error());
+    if (without_log) *without_log = true;
     return checked_copy_in_memory(*file);
 }
 

@@ -32,7 +32,8 @@ base::Result<sqlite::Connection> open_for_reading(const std::filesystem::path& p
 // The whole database with its log, checked and copied into memory: read in place where it can
 // be, else from a copy of both files in the temporary folder (a read-only disk or file), else
 // the file alone.
-base::Result<sqlite::Connection> read_into_memory(const std::filesystem::path& path);
+// `without_log` tells when only the file could be read, its log left out.
+base::Result<sqlite::Connection> read_into_memory(const std::filesystem::path& path, bool* without_log = nullptr);
 
 // "PRAGMA integrity_check" or "PRAGMA quick_check": succeeds when the first row reads "ok".
 base::Result<void> pragma_check(sqlite::Connection& connection, std::string_view check);

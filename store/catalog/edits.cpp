@@ -47,9 +47,11 @@ std::int64_t next_stamp(std::int64_t previous, std::int64_t now) {
     return std::max(after, now);
 }
 
-base::Result<std::optional<std::string>> Catalog::save_edit(Store& store, const fs::path& photo, const Edit& edit) {
+base::Result<std::optional<std::string>> Catalog::save_edit(Store& store, const fs::path& photo, const Edit& edit,
+                                                           const std::optional<std::string>& known) {
     auto& catalog = store.catalog;
     auto fingerprint = catalog.fingerprint_of(photo);
+    if (!fingerprint && known) fingerprint = *known;
     if (!fingerprint) return std::unexpected(fingerprint.error());
     auto row = catalog.get(*fingerprint);
     if (!row) return std::unexpected(row.error());
@@ -101,9 +103,14 @@ base::Result<std::optional<Edit>> Catalog::load_edit(Store& store, const fs::pat
                     base::log::warn(store_log_target, "The edit of {} in {} is unreadable: {}", path_text(photo),
                                     path_text(folder / folder_file::file_name), readable.error().full());
                 } else {
-                    // A catalog that is only read still shows the newer entry.
+                    // A catalog that is only read still shows the newer entry; one that can't
+                    // take it yet (a full disk) shows it too, and the worker keeps it waiting.
                     if (!catalog.read_only) {
-                        if (auto put = catalog.put(record); !put) return std::unexpected(put.error());
+                        if (auto put = catalog.put(record); !put) {
+                            base::log::warn(store_log_target, "The edit of {} in {} waits: {}", path_text(photo),
+                                            path_text(folder / folder_file::file_name), put.error().full());
+                            store.not_written.emplace_back(photo, record);
+                        }
                     }
                     *row = std::move(record);
                 }

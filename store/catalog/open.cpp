@@ -196,7 +196,8 @@ base::Result<Catalog> Catalog::open_read_only(const std::filesystem::path& folde
     };
     // Read with its log: on a full disk the last merge may have stopped half-way, and only the
     // file and its log together hold the catalog then.
-    auto memory = read_into_memory(database);
+    bool without_log = false;
+    auto memory = read_into_memory(database, &without_log);
     if (!memory) return failed(memory.error());
     const auto version = schema_version(*memory);
     if (version && *version > 1) return failed(base::Error("the catalog was made by a newer version of VANTReL"));
@@ -214,6 +215,7 @@ base::Result<Catalog> Catalog::open_read_only(const std::filesystem::path& folde
     }
     add_steps_from_journal(catalog.connection, replay.records);
     catalog.read_only = true;
+    catalog.read_without_log = without_log;
     return catalog;
 }
 

@@ -1,5 +1,6 @@
 #include "store/catalog/rescue_file.hpp"
 
+#include "base/files.hpp"
 #include "base/log.hpp"
 #include "core/os/config_dir.hpp"
 #include "store/catalog/catalog.hpp"
@@ -122,7 +123,7 @@ Places places_for(const std::filesystem::path& catalog_folder) {
     return places;
 }
 
-Kept keep(const std::vector<Entry>& entries, const Places& places) {
+Kept keep(const std::vector<Entry>& entries, const Places& places, bool keep_edits_in_folders) {
     Kept kept;
     if (entries.empty()) return kept;
     const auto tried = [&](base::Result<std::filesystem::path> written, std::size_t count) {
@@ -136,6 +137,17 @@ Kept keep(const std::vector<Entry>& entries, const Places& places) {
                                                   places.catalog_folder),
                                     entries.size()))
         return kept;
+    // Histories alone aren't counted as edits.
+    const auto edits_in = [](const std::vector<Entry>& some) {
+        std::uint64_t n = 0;
+        for (const auto& entry : some) n += entry.record.edit.empty() ? 0 : 1;
+        return n;
+    };
+    const auto into_temporary = [&](const std::vector<Entry>& some) {
+        return tried(write_entries(places.temporary_folder, prefix_in(places, true), some, places.catalog_folder),
+                     edits_in(some));
+    };
+    if (!keep_edits_in_folders && into_temporary(entries)) return kept;
 
     // The photo folders' files take the edits they may take; what is left goes on.
     std::map<std::filesystem::path, std::vector<std::size_t>> by_folder;
@@ -153,10 +165,12 @@ Kept keep(const std::vector<Entry>& entries, const Places& places) {
         std::vector<Record> records;
         for (const auto i : indexes) records.push_back(entries[i].record);
         if (folder_file::FolderFile::merge_records(folder, records)) {
+            const auto file = path_text(folder / folder_file::file_name);
             kept.entries += indexes.size();
-            kept.where.push_back(path_text(folder / folder_file::file_name));
-            base::log::warn(log_target, "Kept {} that couldn't be saved in {}", edits_text(indexes.size()),
-                            path_text(folder / folder_file::file_name));
+            kept.in_photo_folders += indexes.size();
+            kept.where.push_back(file);
+            kept.photo_folder_files.push_back(file);
+            base::log::warn(log_target, "Kept {} that couldn't be saved in {}", edits_text(indexes.size()), file);
             for (const auto i : indexes) {
                 if (!entries[i].history) continue;
                 Entry history_only = entries[i];
@@ -168,14 +182,159 @@ Kept keep(const std::vector<Entry>& entries, const Places& places) {
         }
     }
     if (rest.empty()) return kept;
-    // Histories alone, left over by the folder files, aren't counted as edits.
-    std::uint64_t counted = 0;
-    for (const auto& entry : rest) counted += entry.record.edit.empty() ? 0 : 1;
-    if (tried(write_entries(places.temporary_folder, prefix_in(places, true), rest, places.catalog_folder), counted))
-        return kept;
-    kept.lost = counted;
-    base::log::error(log_target, "{} that couldn't be saved couldn't be kept anywhere either", edits_text(counted));
+    // With the switch off the temporary folder was tried first, and refused.
+    if (keep_edits_in_folders && into_temporary(rest)) return kept;
+    for (const auto& entry : rest) {
+        if (entry.record.edit.empty()) {
+            ++kept.histories_lost;
+            continue;
+        }
+        ++kept.lost;
+        kept.lost_names.push_back(entry.record.file_name);
+        kept.lost_paths.push_back(entry.record.path);
+    }
+    if (kept.lost > 0)
+        base::log::error(log_target, "{} that couldn't be saved couldn't be kept anywhere either",
+                         edits_text(kept.lost));
+    if (kept.histories_lost > 0)
+        base::log::error(log_target, "The edit histories of {} couldn't be kept anywhere",
+                         kept.histories_lost == 1 ? std::string("1 photo") : fmt::format("{} photos", kept.histories_lost));
     return kept;
+}
+
+bool would_lose(const std::vector<Entry>& entries, const Places& places) {
+    if (entries.empty()) return false;
+    std::string text;
+    for (const auto& entry : entries) text += line_of(entry, places.catalog_folder);
+    const auto takes = [&](const std::filesystem::path& folder, const std::string& prefix) {
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        auto written = write_new(folder, fmt::format("{}trial-{}{}", prefix, ::getpid(), ".part"), text);
+        if (!written) return false;
+        ::unlink(written->c_str());
+        return true;
+    };
+    if (places.data_folder && takes(*places.data_folder, prefix_in(places, false))) return false;
+    if (takes(places.temporary_folder, prefix_in(places, true))) return false;
+    // A photo folder's file takes a little more than its lines: room for twice as much is asked.
+    // A history alone lost costs no edit: only the edits are asked about.
+    for (const auto& entry : entries) {
+        if (entry.record.edit.empty()) continue;
+        const auto folder = std::filesystem::path(entry.record.path).parent_path();
+        std::error_code ec;
+        const auto space = std::filesystem::space(folder.empty() ? "." : folder, ec);
+        if (entry.blind || folder.empty() || ec || space.available < 2 * text.size() + 65536) return true;
+    }
+    return false;
+}
+
+namespace {
+
+constexpr std::string_view note_extension = ".vrlnote";
+
+nlohmann::json texts_json(const std::vector<std::string>& texts) {
+    auto array = nlohmann::json::array();
+    for (const auto& text : texts) array.push_back(text);
+    return array;
+}
+
+std::vector<std::string> texts_of(const nlohmann::json& json, const char* key) {
+    std::vector<std::string> out;
+    auto it = json.find(key);
+    if (it == json.end() || !it->is_array()) return out;
+    for (const auto& item : *it)
+        if (item.is_string()) out.push_back(item.get<std::string>());
+    return out;
+}
+
+std::vector<std::pair<std::filesystem::path, std::string>> note_folders(const Places& places) {
+    std::vector<std::pair<std::filesystem::path, std::string>> folders;
+    if (places.data_folder) folders.emplace_back(*places.data_folder, prefix_in(places, false));
+    folders.emplace_back(places.temporary_folder, prefix_in(places, true));
+    folders.emplace_back(places.catalog_folder, prefix_in(places, false));
+    return folders;
+}
+
+}  // namespace
+
+bool note(const Kept& kept, const Places& places) {
+    if (kept.lost == 0 && kept.histories_lost == 0 && kept.in_photo_folders == 0) return true;
+    const nlohmann::json json{{"catalog", path_text(places.catalog_folder)},
+                              {"lost", kept.lost},
+                              {"histories_lost", kept.histories_lost},
+                              {"lost_names", texts_json(kept.lost_names)},
+                              {"in_photo_folders", kept.in_photo_folders},
+                              {"photo_folder_files", texts_json(kept.photo_folder_files)}};
+    const auto text = json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    const auto name_in = [&](const std::string& prefix) {
+        return fmt::format("{}note-{:015}-{}-{}-{}-{}{}", prefix, now_ms(), ::getpid(), kept.lost,
+                           kept.histories_lost, kept.in_photo_folders, note_extension);
+    };
+    for (const auto& [folder, prefix] : note_folders(places)) {
+        std::error_code ec;
+        std::filesystem::create_directories(folder, ec);
+        if (write_new(folder, name_in(prefix), text)) return true;
+    }
+    // A disk without room for the text may still take an empty file: its name tells the counts.
+    for (const auto& [folder, prefix] : note_folders(places)) {
+        const auto path = folder / name_in(prefix);
+        file_io::Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+        if (fd.valid()) {
+            sync_folder(folder);
+            return true;
+        }
+    }
+    base::log::error(log_target, "What couldn't be kept at quit couldn't be noted for the next start either");
+    return false;
+}
+
+std::vector<Note> take_notes(const Places& places) {
+    std::vector<std::pair<std::string, std::filesystem::path>> found;
+    for (const auto& [folder, prefix] : note_folders(places)) {
+        const auto start = prefix + "note-";
+        std::error_code ec;
+        for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+            const auto name = it->path().filename().string();
+            if (name.starts_with(start) && name.ends_with(note_extension))
+                found.emplace_back(name.substr(start.size()), it->path());
+        }
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<Note> notes;
+    for (const auto& [stem, path] : found) {
+        // "{time}-{pid}-{lost}-{histories lost}-{in photo folders}.vrlnote"
+        Note note;
+        std::vector<std::uint64_t> numbers;
+        std::string_view rest(stem);
+        rest.remove_suffix(note_extension.size());
+        while (!rest.empty()) {
+            const auto dash = rest.find('-');
+            const auto part = rest.substr(0, dash);
+            std::uint64_t n = 0;
+            for (const char c : part) n = c >= '0' && c <= '9' ? n * 10 + static_cast<std::uint64_t>(c - '0') : n;
+            numbers.push_back(n);
+            if (dash == std::string_view::npos) break;
+            rest.remove_prefix(dash + 1);
+        }
+        if (numbers.size() != 5) continue;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || st.st_size > 1 << 20)
+            continue;
+        note.lost = numbers[2];
+        note.histories_lost = numbers[3];
+        note.in_photo_folders = numbers[4];
+        if (auto text = base::read_file(path, 1 << 20)) {
+            const auto json = nlohmann::json::parse(*text, nullptr, false);
+            if (json.is_object() && json.value("catalog", std::string()) == path_text(places.catalog_folder)) {
+                note.lost_names = texts_of(json, "lost_names");
+                note.photo_folder_files = texts_of(json, "photo_folder_files");
+            }
+        }
+        std::error_code ec;
+        std::filesystem::remove(path, ec);
+        notes.push_back(std::move(note));
+    }
+    return notes;
 }
 
 std::vector<std::filesystem::path> find(const Places& places) {

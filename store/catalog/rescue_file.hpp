@@ -35,12 +35,37 @@ Places places_for(const std::filesystem::path& catalog_folder);
 struct Kept {
     std::uint64_t entries = 0;
     std::vector<std::string> where;  // the files that took them
-    std::uint64_t lost = 0;          // taken by none
+    std::uint64_t lost = 0;          // edits taken by none
+    std::uint64_t histories_lost = 0;  // histories alone taken by none
+    std::vector<std::string> lost_names;  // the photos whose edits were lost
+    std::vector<std::string> lost_paths;
+    std::uint64_t in_photo_folders = 0;   // edits that only a photo folder's file took
+    std::vector<std::string> photo_folder_files;
 };
 
-// Writes the entries to the first place that takes them (a photo folder's file takes only the
-// edits that may replace a saved one; their histories go on to the temporary folder).
-Kept keep(const std::vector<Entry>& entries, const Places& places);
+// Writes the entries to the first place that takes them: the data folder, then the photo
+// folders' files (which take only the edits that may replace a saved one; their histories go
+// on), then the temporary folder. With keeping edits in folders off, the photo folders come
+// last, only before the edits would be lost.
+Kept keep(const std::vector<Entry>& entries, const Places& places, bool keep_edits_in_folders = true);
+
+// Whether `keep` would lose any of the entries' edits now: a trial write in the data and the
+// temporary folders (removed again), else room in each photo folder.
+bool would_lose(const std::vector<Entry>& entries, const Places& places);
+
+// What a quit couldn't keep, or kept only in photo folders, said by the next start: a few bytes
+// in the first place that takes them (its name alone holds the counts when the text won't fit).
+struct Note {
+    std::uint64_t lost = 0;
+    std::uint64_t histories_lost = 0;
+    std::vector<std::string> lost_names;
+    std::uint64_t in_photo_folders = 0;
+    std::vector<std::string> photo_folder_files;
+};
+// Writes the note of a keep that lost something or used a photo folder; false when none took it.
+bool note(const Kept& kept, const Places& places);
+// The notes of earlier quits, each removed once read.
+std::vector<Note> take_notes(const Places& places);
 
 // The catalog's rescue files in both folders, oldest first.
 std::vector<std::filesystem::path> find(const Places& places);

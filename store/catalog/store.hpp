@@ -12,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vantrel_store::catalog {
@@ -28,6 +29,9 @@ struct Store {
     // Texts for the user that the last request left (a damaged edit taken from a backup); the
     // worker shows and empties them.
     std::vector<std::string> to_tell;
+    // Newer edits read from photo folders that the catalog couldn't take (a full disk): they
+    // show, and the worker keeps them waiting until it can write them.
+    std::vector<std::pair<std::filesystem::path, Record>> not_written;
 };
 
 // What pasting settings needs of the edit model, handed in by the caller.

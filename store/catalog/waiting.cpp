@@ -34,13 +34,25 @@ base::Result<std::string> keep_beside(Catalog& catalog, const std::string& finge
                        photo_name);
 }
 
+// The photo's key: the file's, else the one known since the edit began to wait (the file gone).
+base::Result<std::string> key_of(Catalog& catalog, const std::filesystem::path& photo, const WaitingEdit& waiting) {
+    auto fingerprint = catalog.fingerprint_of(photo);
+    if (fingerprint || !waiting.fingerprint) return fingerprint;
+    return *waiting.fingerprint;
+}
+
 }  // namespace
 
 base::Result<std::optional<std::string>> write_waiting(Store& store, const std::filesystem::path& photo,
                                                        const WaitingEdit& waiting) {
     auto& catalog = store.catalog;
+    if (waiting.entry) {
+        auto applied = apply_rescued(store, *waiting.entry);
+        if (!applied) return std::unexpected(applied.error());
+        return std::move(applied->told);
+    }
     if (waiting.blind) {
-        auto fingerprint = catalog.fingerprint_of(photo);
+        auto fingerprint = key_of(catalog, photo, waiting);
         if (!fingerprint) return std::unexpected(fingerprint.error());
         auto saved = Catalog::load_edit(store, photo);
         if (!saved) return std::unexpected(saved.error());
@@ -54,12 +66,12 @@ base::Result<std::optional<std::string>> write_waiting(Store& store, const std::
     }
     std::optional<std::string> told;
     if (waiting.edit) {
-        auto saved = Catalog::save_edit(store, photo, *waiting.edit);
+        auto saved = Catalog::save_edit(store, photo, *waiting.edit, waiting.fingerprint);
         if (!saved) return std::unexpected(saved.error());
         told = std::move(*saved);
     }
     if (waiting.history) {
-        auto fingerprint = catalog.fingerprint_of(photo);
+        auto fingerprint = key_of(catalog, photo, waiting);
         if (!fingerprint) return std::unexpected(fingerprint.error());
         if (auto r = catalog.save_history(*fingerprint, *waiting.history); !r) return std::unexpected(r.error());
     }
@@ -73,11 +85,15 @@ base::Result<rescue_file::Entry> rescue_entry(Store* store, const std::filesyste
     entry.record.file_name = name_of(photo);
     entry.record.path = path_text(photo);
     std::int64_t previous = 0;
+    // An entry nobody changed since is kept again as it came, with its own stamp.
+    if (waiting.entry) return *waiting.entry;
     if (store) {
-        auto fingerprint = store->catalog.fingerprint_of(photo);
+        auto fingerprint = key_of(store->catalog, photo, waiting);
         if (!fingerprint) return std::unexpected(fingerprint.error());
         entry.record.fingerprint = std::move(*fingerprint);
         if (auto row = store->catalog.get(entry.record.fingerprint); row && *row) previous = (*row)->updated_at;
+    } else if (waiting.fingerprint) {
+        entry.record.fingerprint = *waiting.fingerprint;
     } else {
         auto fingerprint = fingerprint::fingerprint_file(photo);
         if (!fingerprint) return base::fail(fmt::format("couldn't read {}", path_text(photo)), fingerprint.error());
@@ -96,40 +112,57 @@ base::Result<rescue_file::Entry> rescue_entry(Store* store, const std::filesyste
     return entry;
 }
 
-base::Result<Applied> apply_rescued(Store& store, const std::vector<rescue_file::Entry>& entries) {
+base::Result<Applied> apply_rescued(Store& store, const rescue_file::Entry& entry) {
     auto& catalog = store.catalog;
     Applied applied;
-    for (const auto& entry : entries) {
-        const auto& record = entry.record;
-        auto row = catalog.get(record.fingerprint);
-        if (!row) return std::unexpected(row.error());
-        bool history_stays = false;
-        if (!record.edit.empty()) {
-            auto edit = Edit::from_json(record.edit);
-            std::optional<Edit> saved;
-            if (*row) {
-                if (auto readable = Edit::from_json((*row)->edit)) saved = std::move(*readable);
-            }
-            if (!edit) continue;
-            if (entry.blind && saved && !(*saved == *edit)) {
-                auto told = keep_beside(catalog, record.fingerprint, *saved, *edit, record.file_name);
-                if (!told) return std::unexpected(told.error());
-                applied.told.push_back(std::move(*told));
-                history_stays = true;
-            } else {
-                auto put = catalog.put(record);
-                if (!put) return std::unexpected(put.error());
-                if (*put) ++applied.edits;
-            }
-        } else if (entry.blind && *row) {
-            history_stays = true;
+    const auto& record = entry.record;
+    auto row = catalog.get(record.fingerprint);
+    if (!row) return std::unexpected(row.error());
+    bool history_stays = false;
+    if (!record.edit.empty()) {
+        auto edit = Edit::from_json(record.edit);
+        if (!edit) return applied;
+        std::optional<Edit> saved;
+        if (*row) {
+            if (auto readable = Edit::from_json((*row)->edit)) saved = std::move(*readable);
         }
-        if (!entry.history || history_stays) continue;
-        if (auto r = upsert_history(catalog.connection, record.fingerprint, entry.history_at, *entry.history); !r)
-            return std::unexpected(r.error());
+        if (entry.blind && saved && !(*saved == *edit)) {
+            auto told = keep_beside(catalog, record.fingerprint, *saved, *edit, record.file_name);
+            if (!told) return std::unexpected(told.error());
+            applied.told = std::move(*told);
+            history_stays = true;
+        } else {
+            auto put = catalog.put(record);
+            if (!put) return std::unexpected(put.error());
+            applied.changed = *put;
+        }
+    } else if (entry.blind && *row) {
+        history_stays = true;
     }
+    if (!entry.history || history_stays) return applied;
+    if (auto r = upsert_history(catalog.connection, record.fingerprint, entry.history_at, *entry.history); !r)
+        return std::unexpected(r.error());
     return applied;
 }
+
+bool catalog_is_newer(Catalog& catalog, const rescue_file::Entry& entry) {
+    auto row = catalog.get(entry.record.fingerprint);
+    return row && *row && (*row)->updated_at >= entry.record.updated_at;
+}
+
+WaitingEdit waiting_for(rescue_file::Entry entry) {
+    WaitingEdit waiting;
+    if (!entry.record.edit.empty()) {
+        if (auto edit = Edit::from_json(entry.record.edit)) waiting.edit = std::move(*edit);
+    }
+    if (entry.history) waiting.history = StoredHistory{*entry.history};
+    waiting.blind = entry.blind;
+    waiting.fingerprint = entry.record.fingerprint;
+    waiting.entry = std::move(entry);
+    return waiting;
+}
+
+void replace_entry(WaitingEdit& waiting) { waiting.entry.reset(); }
 
 void show_rescued(Catalog& catalog, const std::vector<rescue_file::Entry>& entries) {
     for (const auto& entry : entries) {

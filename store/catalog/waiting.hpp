@@ -20,7 +20,20 @@ struct WaitingEdit {
     std::optional<vantrel_core::edit::Edit> edit;
     std::optional<StoredHistory> history;
     bool blind = false;
+    // Written as it is while the user hasn't changed the photo since: an entry of a rescue
+    // file, or a photo folder's entry newer than the catalog's, with its own stamp.
+    std::optional<rescue_file::Entry> entry;
+    // The rescue file the entry came from: it stays until the photo's edit is in the catalog.
+    std::optional<std::filesystem::path> from_file;
+    // The photo's key once known: its file may be gone (a card taken out) while this waits.
+    std::optional<std::string> fingerprint;
 };
+
+// Waiting for an entry read from a rescue file or a photo folder, as the user's edit for now.
+WaitingEdit waiting_for(rescue_file::Entry entry);
+// A new edit (or history) of the user's replaces the entry: the history the entry brought
+// stays unless one came with it.
+void replace_entry(WaitingEdit& waiting);
 
 // Writes what waits for the photo; gives a text for the user (the save's warning, or that a
 // blind edit was kept beside the saved one), or the error.
@@ -33,12 +46,14 @@ base::Result<rescue_file::Entry> rescue_entry(Store* store, const std::filesyste
                                               const WaitingEdit& waiting);
 
 struct Applied {
-    std::uint64_t edits = 0;  // rows changed
-    std::vector<std::string> told;
+    bool changed = false;  // the photo's row took the entry
+    std::optional<std::string> told;
 };
-// Writes a rescue file's entries: the newer-wins rule for edits and histories, blind edits
-// beside a saved one. Stops at the first write that fails.
-base::Result<Applied> apply_rescued(Store& store, const std::vector<rescue_file::Entry>& entries);
+// Writes one rescue file entry: the newer-wins rule for edits and histories, blind edits
+// beside a saved one.
+base::Result<Applied> apply_rescued(Store& store, const rescue_file::Entry& entry);
+// Whether the catalog's row of the entry's photo is newer than the entry (it would lose).
+bool catalog_is_newer(Catalog& catalog, const rescue_file::Entry& entry);
 
 // Shows rescued entries in a catalog that can only be read, without writing anything.
 void show_rescued(Catalog& catalog, const std::vector<rescue_file::Entry>& entries);

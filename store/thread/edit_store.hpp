@@ -24,9 +24,13 @@ struct FlushAck {
     // Photos whose edit waits, and why the first of them couldn't be written.
     std::uint64_t waiting = 0;
     std::string cause;
-    // At quit: what a rescue file (or a photo folder's file) took of what still waited, where.
+    // At quit: what a rescue file (or a photo folder's file) took of what still waited, where,
+    // and the photos whose edits no place took.
     std::uint64_t rescued = 0;
     std::vector<std::string> rescued_to;
+    std::vector<std::string> lost;
+    // Asked before quitting: the photos whose edits no disk has room to keep now.
+    std::vector<std::string> would_be_lost;
 };
 
 struct StoreRequest {

@@ -5,11 +5,13 @@
 #include "store/catalog/damage.hpp"
 #include "store/catalog/rescue_file.hpp"
 #include "store/catalog/waiting.hpp"
+#include "store/thread/open_texts.hpp"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <exception>
 #include <map>
 #include <fmt/format.h>
@@ -29,16 +31,8 @@ namespace rescue_file = catalog::rescue_file;
 constexpr auto in_use_wait = std::chrono::seconds(15);
 // How long the thread waits for more requests before it tells what the last ones found.
 constexpr auto tell_after = std::chrono::milliseconds(300);
-
-std::string plural(std::uint64_t n, std::string_view one, std::string_view many) {
-    return fmt::format("{} {}", n, n == 1 ? one : many);
-}
-
-std::string joined(const std::vector<std::string>& texts) {
-    std::string out;
-    for (const auto& text : texts) out += (out.empty() ? "" : ", ") + text;
-    return out;
-}
+// How often edits that wait, and a catalog that was in use or could only be read, are tried again.
+constexpr auto retry_after = std::chrono::seconds(3);
 
 bool in_use(const base::Error& error) {
     for (const base::Error* e = &error; e != nullptr; e = e->source())
@@ -50,18 +44,26 @@ struct Waiting : catalog::WaitingEdit {
     std::string cause;  // why it couldn't be written the last time
 };
 
+// Whether a request asks what waits before a quit, or is the quit's flush: a start still
+// waiting for a held catalog gives up then, so that what is queued can be kept.
+bool is_quitting(const StoreRequest& request) {
+    const auto* flush = std::get_if<StoreRequest::Flush>(&request.value);
+    return flush != nullptr && (flush->rescue || flush->then);
+}
+
 class Server {
 public:
     Server(std::filesystem::path folder, Ui ui)
         : folder_(std::move(folder)), ui_(std::move(ui)), places_(rescue_file::places_for(folder_)) {}
 
     // The open at start: for writing, else for reading; then what the last quit kept is taken in,
-    // and everything is said in one notice.
-    void open() {
+    // and everything is said in one notice. A catalog held by a quitting program is waited for
+    // while `quitting` (which holds the requests that come meanwhile) says no quit has begun.
+    void open(const std::function<bool(std::chrono::milliseconds)>& quitting) {
         auto opened = catalog::Catalog::open(folder_);
         const auto waited_until = std::chrono::steady_clock::now() + in_use_wait;
         while (!opened && in_use(opened.error()) && std::chrono::steady_clock::now() < waited_until) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            if (quitting(std::chrono::milliseconds(200))) break;
             opened = catalog::Catalog::open(folder_);
         }
         OpenReport report;
@@ -70,6 +72,8 @@ public:
         } else {
             base::log::error(log_target, "Edit catalog unavailable: {}", opened.error().full());
             report.failure = opened.error().full();
+            open_failure_ = *report.failure;
+            in_use_ = in_use(opened.error());
             // What can still be read shows: the photos keep their edits, though none can be saved.
             if (catalog::read_only_may_help(opened.error())) {
                 auto readable = catalog::Catalog::open_read_only(folder_);
@@ -83,6 +87,8 @@ public:
         }
         report.catalog = store_ ? &store_->catalog : nullptr;
         report.rescued = take_in_rescued();
+        take_notes(report.rescued);
+        if (!store_ && in_use_ && ui_.edits_hidden) ui_.edits_hidden(true);
         if (auto notice = open_notice(report); notice && ui_.show_notice)
             ui_.show_notice(std::move(notice->title), std::move(notice->text));
     }
@@ -94,6 +100,8 @@ public:
             std::move(load.reply).send(std::optional<Edit>(*waiting->second.edit));
             return;
         }
+        // A catalog another window held may be free now: its saved edits show from this load on.
+        if (!store_ || in_use_) try_reopen();
         bool read = false;
         if (store_) {
             auto loaded = catalog::Catalog::load_edit(*store_, load.path);
@@ -104,18 +112,21 @@ public:
                 base::log::warn(log_target, "No saved edit for {}: {}", catalog::path_text(load.path),
                                 loaded.error().full());
             }
+            keep_not_written();
         }
-        // A photo shown without its saved edit because none could be read: what is made of it
-        // must not replace the saved edit later.
-        if (read) unread_.erase(load.path);
+        // A photo shown without its saved edit because none could be read, or from a catalog read
+        // without its log (its newest edits may be missing): what is made of it must not replace
+        // the saved edit later.
+        if (read && !(store_ && store_->catalog.read_without_log)) unread_.erase(load.path);
         else unread_.insert(load.path);
         std::move(load.reply).send(std::move(answer));
     }
 
     // A save counts only once it is written: one that fails stays waiting, replaced by a later
-    // save of the same photo, and is written again with the next save and at the flush.
+    // save of the same photo, and is written again with the next save, the flush and a timer.
     void serve(StoreRequest::Save& save) {
         auto& waiting = pending_[save.path];
+        catalog::replace_entry(waiting);
         waiting.edit = std::move(save.edit);
         waiting.blind = waiting.blind || unread_.contains(save.path);
         write_pending(&save.path);
@@ -123,6 +134,7 @@ public:
     void serve(StoreRequest::History& keep) {
         if (keep.unwritten) keep.history = catalog::StoredHistory{keep.unwritten->to_json()};
         auto& waiting = pending_[keep.path];
+        catalog::replace_entry(waiting);
         waiting.history = std::move(keep.history);
         waiting.blind = waiting.blind || unread_.contains(keep.path);
         write_pending(&keep.path);
@@ -132,6 +144,7 @@ public:
         write_pending(nullptr);
         FlushAck ack;
         if (flush.rescue) rescue(ack);
+        else if (flush.then) ack.would_be_lost = would_be_lost();
         // At quit: the process ends without closing the catalog, so its log is merged into the
         // database file now, which then holds everything alone.
         if (flush.merge_log && store_ && !store_->catalog.read_only) {
@@ -145,17 +158,28 @@ public:
             if (ack.waiting++ == 0) ack.cause = waiting.cause;
         }
         ack.saves_lost = saves_lost_;
-        saves_lost_ = 0;
+        // The question before a quit only asks: the quit's own flush still counts what was lost.
+        if (!flush.then || flush.rescue) saves_lost_ = 0;
         if (flush.then) flush.then(ack);
         std::move(flush.done).send(std::move(ack));
     }
     void serve(StoreRequest::Run& run) {
         auto closure = std::move(run.closure);
         if (closure) closure(store_);
+        if (store_) keep_edits_in_folders_ = store_->keep_edits_in_folders;
+        keep_not_written();
     }
 
     void count_lost_save() { ++saves_lost_; }
     bool has_news() const { return store_ && !store_->to_tell.empty(); }
+
+    // Whether something is left to try again without a request: edits that wait, or a catalog
+    // that another window held or that could only be read.
+    bool wants_retry() const { return edits_wait() || in_use_ || (store_ && store_->catalog.read_only); }
+    void retry() {
+        if (pending_.empty()) try_reopen();
+        else write_pending(nullptr);
+    }
 
     // What the last requests left for the user: one text in the status line, several in a notice.
     void tell() {
@@ -187,24 +211,34 @@ private:
             const auto text = fmt::format("Couldn't save the edit of {}: {}", catalog::path_text(it->first), *error);
             it->second.cause = *error;
             if (requested != nullptr && *requested == it->first && it->second.edit) on_catalog_event(ui_, text);
-            // A photo that is gone can't be keyed any more: its edit can never be written.
+            // Known by its content, the photo keeps its edit while its file is gone (a card taken
+            // out): the key is kept for the quit, which can't read the file any more.
+            if (!it->second.fingerprint && store_) {
+                if (auto key = store_->catalog.fingerprint_of(it->first)) it->second.fingerprint = std::move(*key);
+            }
             std::error_code ec;
-            if (!std::filesystem::exists(it->first, ec) && !ec) {
-                if (it->second.edit) ++saves_lost_;
+            if (!it->second.fingerprint && !std::filesystem::exists(it->first, ec) && !ec) {
+                if (it->second.edit) {
+                    ++saves_lost_;
+                    on_catalog_event(ui_, fmt::format("The edit of {} is lost: its file is gone, and the catalog "
+                                                      "never knew it, so nothing can name it",
+                                                      catalog::path_text(it->first)));
+                }
                 it = pending_.erase(it);
                 continue;
             }
             if (!first_failure && it->second.edit) first_failure = text;
             ++it;
         }
+        settle_rescue_files();
         if (first_failure && !were_waiting) {
             waiting_told_ = true;
             if (ui_.show_notice)
                 ui_.show_notice("Edits can't be saved",
-                                fmt::format("{}. The edit is kept in memory and tried again with every change. "
-                                            "Closing the window asks first while edits wait, and at any quit they "
-                                            "are kept in a rescue file, if a disk has room for it, and saved by the "
-                                            "next start.",
+                                fmt::format("{}. The edit is kept in memory and tried again every few seconds and "
+                                            "with every change. Closing the window asks first while edits wait, and "
+                                            "at any quit they are kept in a rescue file, if a disk has room for it, "
+                                            "and saved by the next start.",
                                             *first_failure));
         } else if (!edits_wait() && were_waiting) {
             waiting_told_ = false;
@@ -220,7 +254,7 @@ private:
     // The error text of a failed save, none when it was written. Its warning (the folder file
     // wasn't written) is told at once: the edit itself is in the catalog.
     std::optional<std::string> write_one(const std::filesystem::path& path, const Waiting& waiting) {
-        if (!store_) return std::string("the catalog isn't open");
+        if (!store_) return open_failure_.empty() ? std::string("the catalog isn't open") : open_failure_;
         if (store_->catalog.read_only)
             return fmt::format("the catalog can only be read: {}", open_failure_.empty() ? "it couldn't be opened"
                                                                                          : open_failure_);
@@ -230,30 +264,62 @@ private:
         return std::nullopt;
     }
 
+    // Newer edits of photo folders that a load couldn't write wait like unsaved ones.
+    void keep_not_written() {
+        if (!store_ || store_->not_written.empty()) return;
+        for (auto& [path, record] : std::exchange(store_->not_written, {})) {
+            auto& waiting = pending_[path];
+            if (waiting.edit) continue;  // a change of the user's is newer
+            rescue_file::Entry entry;
+            entry.record = std::move(record);
+            static_cast<catalog::WaitingEdit&>(waiting) = catalog::waiting_for(std::move(entry));
+            waiting.cause = "the catalog couldn't take the edit kept in the photo's folder";
+        }
+    }
+
+    // At a load, a save or the timer: a catalog that was in use is opened again (its lock is all
+    // that is tried); one that failed otherwise, at most every second.
+    void try_reopen() {
+        const auto now = std::chrono::steady_clock::now();
+        if (!in_use_ && now < next_reopen_) return;
+        next_reopen_ = now + std::chrono::seconds(1);
+        reopen_for_writing();
+    }
+
     // A catalog that couldn't be opened for writing is tried again whenever a save waits.
     void reopen_for_writing() {
         if (store_ && !store_->catalog.read_only) return;
         auto opened = catalog::Catalog::open(folder_);
         if (!opened) {
             open_failure_ = opened.error().full();
+            in_use_ = in_use(opened.error());
             return;
         }
-        const bool keep = store_ ? store_->keep_edits_in_folders : false;
+        const bool hidden = !store_;
+        const bool keep = store_ ? store_->keep_edits_in_folders : keep_edits_in_folders_;
         store_.emplace(std::move(*opened));
         store_->keep_edits_in_folders = keep;
         open_failure_.clear();
+        in_use_ = false;
         base::log::info(log_target, "The edit catalog is open for saving again");
         auto rescued = take_in_rescued();
         if (rescued.edits > 0 && ui_.show_status)
-            ui_.show_status(fmt::format("{} kept at the last quit are saved now", plural(rescued.edits, "edit", "edits")));
+            ui_.show_status(fmt::format("{} kept at the last quit {} saved now", plural(rescued.edits, "edit", "edits"),
+                                        rescued.edits == 1 ? "is" : "are"));
+        if (hidden) {
+            if (ui_.edits_hidden) ui_.edits_hidden(false);
+            if (ui_.show_status) ui_.show_status("The edit catalog is open: photos show their saved edits");
+        }
     }
 
-    // Rescue files of earlier quits: written into a writable catalog (and removed), shown by one
-    // that can only be read.
+    // Rescue files of earlier quits: written into a writable catalog, shown by one that can only
+    // be read. An entry the catalog can't take yet (a full disk) waits like an unsaved edit and
+    // shows as the photo's edit; its file goes once each of its entries is in the catalog.
     Rescued take_in_rescued() {
         Rescued rescued;
         if (!store_) return rescued;
         for (const auto& file : rescue_file::find(places_)) {
+            if (rescue_files_.contains(file)) continue;
             auto entries = rescue_file::read(file, folder_);
             if (!entries) {
                 base::log::warn(log_target, "Rescued edits in {} unreadable: {}", catalog::path_text(file),
@@ -262,35 +328,98 @@ private:
             }
             if (store_->catalog.read_only) {
                 catalog::show_rescued(store_->catalog, *entries);
-                rescued.waiting += entries->size();
+                for (const auto& entry : *entries) rescued.waiting += entry.record.edit.empty() ? 0 : 1;
                 rescued.files.push_back(catalog::path_text(file));
+                rescued.read_only = true;
                 continue;
             }
-            auto applied = catalog::apply_rescued(*store_, *entries);
-            if (!applied) {
-                base::log::warn(log_target, "Rescued edits in {} not saved yet: {}", catalog::path_text(file),
-                                applied.error().full());
-                rescued.waiting += entries->size();
-                rescued.failure = applied.error().full();
-                rescued.files.push_back(catalog::path_text(file));
-                continue;
+            std::uint64_t saved = 0, waiting = 0;
+            for (auto& entry : *entries) {
+                const std::filesystem::path photo(entry.record.path);
+                const bool edit = !entry.record.edit.empty();
+                // A newer file's entry replaces the one of an older file that still waits.
+                // A change of the user's that waits is newer still: the file stays until it is in.
+                if (auto it = pending_.find(photo); it != pending_.end()) {
+                    if (it->second.entry && it->second.entry->record.updated_at <= entry.record.updated_at) {
+                        static_cast<catalog::WaitingEdit&>(it->second) = catalog::waiting_for(std::move(entry));
+                        waiting += edit ? 1 : 0;
+                    }
+                    it->second.from_file = file;
+                    continue;
+                }
+                auto applied = catalog::apply_rescued(*store_, entry);
+                if (applied) {
+                    saved += applied->changed ? 1 : 0;
+                    if (applied->told) rescued.told.push_back(std::move(*applied->told));
+                    continue;
+                }
+                if (catalog::catalog_is_newer(store_->catalog, entry)) continue;
+                if (rescued.failure.empty()) rescued.failure = applied.error().full();
+                auto& pending = pending_[photo];
+                static_cast<catalog::WaitingEdit&>(pending) = catalog::waiting_for(std::move(entry));
+                pending.from_file = file;
+                pending.cause = applied.error().full();
+                waiting += edit ? 1 : 0;
             }
-            base::log::info(log_target, "{} rescued edits from {} saved in the catalog", applied->edits,
-                            catalog::path_text(file));
-            rescued.edits += applied->edits;
-            rescued.saved_files.push_back(catalog::path_text(file));
-            for (auto& text : applied->told) rescued.told.push_back(std::move(text));
-            std::error_code ec;
-            std::filesystem::remove(file, ec);
+            base::log::info(log_target, "Rescued edits in {}: {} saved in the catalog, {} waiting", catalog::path_text(file),
+                            saved, waiting);
+            rescued.edits += saved;
+            rescued.waiting += waiting;
+            rescue_files_[file] = saved > 0;
+            if (waiting > 0) rescued.files.push_back(catalog::path_text(file));
+            else if (saved > 0) rescued.saved_files.push_back(catalog::path_text(file));
         }
+        settle_rescue_files();
         return rescued;
     }
 
-    // At quit: what still waits is kept outside the catalog's folder.
-    void rescue(FlushAck& ack) {
+    // Removes the rescue files whose entries are all in the catalog now. One that can't be
+    // removed is said once: the starts after it find nothing new in it and say nothing.
+    void settle_rescue_files() {
+        for (auto it = rescue_files_.begin(); it != rescue_files_.end();) {
+            const auto& file = it->first;
+            const bool waits = std::any_of(pending_.begin(), pending_.end(),
+                                           [&](const auto& p) { return p.second.from_file == file; });
+            if (waits) {
+                ++it;
+                continue;
+            }
+            std::error_code ec;
+            if (!std::filesystem::remove(file, ec) && ec) {
+                base::log::warn(log_target, "The rescue file {} couldn't be removed: {}", catalog::path_text(file),
+                                ec.message());
+                if (it->second)
+                    on_catalog_event(ui_, fmt::format("The edits kept in {} are saved in the catalog, but the file "
+                                                      "couldn't be removed ({}): remove it yourself",
+                                                      catalog::path_text(file), ec.message()));
+            }
+            it = rescue_files_.erase(it);
+        }
+    }
+
+    // What the last quit noted about edits it couldn't keep, or kept only in photo folders.
+    void take_notes(Rescued& rescued) {
+        for (auto& note : rescue_file::take_notes(places_)) {
+            rescued.lost += note.lost;
+            rescued.histories_lost += note.histories_lost;
+            for (auto& name : note.lost_names) rescued.lost_names.push_back(std::move(name));
+            rescued.in_photo_folders += note.in_photo_folders;
+            for (auto& file : note.photo_folder_files) rescued.photo_folder_files.push_back(std::move(file));
+        }
+    }
+
+    // An entry nobody changed since it was taken in from a rescue file that is still there is
+    // kept already: the quit keeps it again, but loses nothing when no place takes it.
+    bool kept_already(const Waiting& waiting) const {
+        std::error_code ec;
+        return waiting.entry && waiting.from_file && std::filesystem::exists(*waiting.from_file, ec);
+    }
+
+    std::vector<rescue_file::Entry> entries_to_rescue(std::vector<std::filesystem::path>* kept_paths,
+                                                      bool only_new = false) {
         std::vector<rescue_file::Entry> entries;
-        std::vector<std::filesystem::path> kept_paths;
         for (const auto& [path, waiting] : pending_) {
+            if (only_new && kept_already(waiting)) continue;
             auto entry = catalog::rescue_entry(store_ ? &*store_ : nullptr, path, waiting);
             if (!entry) {
                 base::log::error(log_target, "The edit of {} can't be kept: {}", catalog::path_text(path),
@@ -298,23 +427,63 @@ private:
                 continue;
             }
             entries.push_back(std::move(*entry));
-            kept_paths.push_back(path);
+            if (kept_paths) kept_paths->push_back(path);
         }
-        const auto kept = rescue_file::keep(entries, places_);
+        return entries;
+    }
+
+    // Asked before a quit: the photos whose edits no place would take now.
+    std::vector<std::string> would_be_lost() {
+        std::vector<std::string> names;
+        if (!edits_wait()) return names;
+        const auto entries = entries_to_rescue(nullptr, true);
+        if (!rescue_file::would_lose(entries, places_)) return names;
+        for (const auto& entry : entries)
+            if (!entry.record.edit.empty()) names.push_back(entry.record.file_name);
+        return names;
+    }
+
+    // At quit: what still waits is kept outside the catalog's folder; what no place took, and
+    // what only photo folders took, is noted for the next start.
+    void rescue(FlushAck& ack) {
+        std::vector<std::filesystem::path> kept_paths;
+        const auto entries = entries_to_rescue(&kept_paths);
+        auto kept =
+            rescue_file::keep(entries, places_, store_ ? store_->keep_edits_in_folders : keep_edits_in_folders_);
+        // What an earlier rescue file still holds isn't lost with this quit.
+        for (std::size_t i = kept.lost_paths.size(); i-- > 0;) {
+            auto it = pending_.find(kept.lost_paths[i]);
+            if (it == pending_.end() || !kept_already(it->second)) continue;
+            kept.lost_paths.erase(kept.lost_paths.begin() + static_cast<std::ptrdiff_t>(i));
+            kept.lost_names.erase(kept.lost_names.begin() + static_cast<std::ptrdiff_t>(i));
+            --kept.lost;
+        }
+        (void)rescue_file::note(kept, places_);
         ack.rescued = kept.entries;
         ack.rescued_to = kept.where;
+        ack.lost = kept.lost_names;
         if (kept.lost == 0)
             for (const auto& path : kept_paths) pending_.erase(path);
     }
 
+public:
+    // Remembered for a catalog that opens later.
+    void set_keep_edits_in_folders(bool keep) { keep_edits_in_folders_ = keep; }
+
+private:
     std::optional<catalog::Store> store_;
     std::filesystem::path folder_;
     Ui ui_;
     rescue_file::Places places_;
     std::string open_failure_;
+    bool in_use_ = false;
+    bool keep_edits_in_folders_ = false;
+    std::chrono::steady_clock::time_point next_reopen_{};
     std::uint64_t saves_lost_ = 0;
     std::map<std::filesystem::path, Waiting> pending_;
     std::set<std::filesystem::path> unread_;
+    // Rescue files taken in and not removed yet, with whether this session wrote any of them.
+    std::map<std::filesystem::path, bool> rescue_files_;
     bool waiting_told_ = false;
 };
 
@@ -335,8 +504,13 @@ std::optional<Notice> open_notice(const OpenReport& report) {
     const auto* catalog = report.catalog;
     if (report.failure) {
         std::string text = fmt::format("The edit catalog couldn't be opened: {}.", *report.failure);
-        if (catalog && catalog->read_only)
-            text += " Its saved edits show; new edits are kept in memory, and every change tries to open it again.";
+        if (catalog && catalog->read_only && catalog->read_without_log)
+            text += " Only its file could be read, without its log: the newest saved edits may not show, and an "
+                    "edit made meanwhile never replaces a saved one. New edits are kept in memory, and it is opened "
+                    "again every few seconds.";
+        else if (catalog && catalog->read_only)
+            text += " Its saved edits show; new edits are kept in memory, and it is opened again every few seconds "
+                    "and with every change.";
         else if (!catalog)
             text += " Photos show without their saved edits until it opens, and an edit made meanwhile never "
                     "replaces a saved one.";
@@ -351,8 +525,12 @@ std::optional<Notice> open_notice(const OpenReport& report) {
             r.salvaged > 0 ? fmt::format(", with {} read back from the damaged file",
                                          plural(r.salvaged, "edit", "edits"))
                            : std::string();
-        auto text = fmt::format("The catalog was damaged ({}) and has been restored from {}{}, plus the {} saved since.",
-                                r.reason, source, salvaged, plural(catalog->journal_records_added, "edit", "edits"));
+        const std::string since =
+            catalog->journal_records_added > 0
+                ? fmt::format(", plus the {} saved since", plural(catalog->journal_records_added, "edit", "edits"))
+                : std::string();
+        auto text = fmt::format("The catalog was damaged ({}) and has been restored from {}{}{}.", r.reason, source,
+                                salvaged, since);
         // A catalog file that was gone leaves no damaged copy to name.
         if (!r.damaged_copy.empty())
             text += fmt::format(" The damaged file was kept as {}.", catalog::path_text(r.damaged_copy));
@@ -366,25 +544,11 @@ std::optional<Notice> open_notice(const OpenReport& report) {
     if (catalog && catalog->lost_session) say("Edits may be missing", *catalog->lost_session + ".");
     if (catalog && catalog->damage_found)
         say("The catalog has damage",
-            fmt::format("The catalog has damage: {}; edits are kept and a checked backup is used for recovery.",
-                        *catalog->damage_found));
-    const auto& rescued = report.rescued;
-    if (rescued.edits > 0 || !rescued.saved_files.empty())
-        say("Edits saved from the last quit",
-            fmt::format("{} that couldn't be saved when VANTReL last quit {} kept in {} and {} saved in the catalog now.",
-                        plural(rescued.edits, "edit", "edits"), rescued.edits == 1 ? "was" : "were",
-                        joined(rescued.saved_files), rescued.edits == 1 ? "is" : "are"));
-    for (const auto& text : rescued.told) say("Edits saved from the last quit", text + ".");
-    if (rescued.waiting > 0) {
-        const bool readable_only = catalog && catalog->read_only;
-        say("Edits kept from the last quit",
-            fmt::format("{} that couldn't be saved when VANTReL last quit {} kept in {}: {}.",
-                        plural(rescued.waiting, "edit", "edits"), rescued.waiting == 1 ? "is" : "are",
-                        joined(rescued.files),
-                        readable_only ? "they show, and are saved into the catalog once it can be written"
-                                      : fmt::format("they couldn't be saved yet ({}) and stay there for the next start",
-                                                    rescued.failure)));
-    }
+            fmt::format("The catalog file has damage: {}. It stays in use, so its edits show and new ones are "
+                        "saved; the edit journal and the last backup that passed the check are kept until the "
+                        "check passes again. To go back to that backup, use “Restore from a backup” in the settings.",
+                        damage_summary(*catalog->damage_found)));
+    for (auto& paragraph : rescued_paragraphs(report.rescued)) say(paragraph.heading, std::move(paragraph.text));
     if (catalog && catalog->backup_problem)
         say("No backup could be made",
             fmt::format("No backup could be made: {}. The edits since the last backup stay in the journal until one "
@@ -408,11 +572,47 @@ void report_open_failure(const Ui& ui, const base::Result<const catalog::Catalog
     if (notice && ui.show_notice) ui.show_notice(std::move(notice->title), std::move(notice->text));
 }
 
-void run(base::Receiver<StoreRequest> requests, std::filesystem::path folder, Ui ui) {
+void run(base::Receiver<StoreRequest> requests, std::filesystem::path folder, Ui ui, bool keep_edits_in_folders) {
     Server server(std::move(folder), std::move(ui));
-    server.open();
-    auto request = requests.recv();
-    while (request) {
+    server.set_keep_edits_in_folders(keep_edits_in_folders);
+    // Requests that came while the open waited for a held catalog, served first.
+    std::deque<StoreRequest> early;
+    server.open([&](std::chrono::milliseconds limit) {
+        auto next = requests.recv_for(limit);
+        if (!next) return next.error() == base::RecvError::disconnected;
+        const bool quitting = is_quitting(*next);
+        early.push_back(std::move(*next));
+        return quitting;
+    });
+    // The next request. Texts are told once no request came for a moment, so that a run of loads
+    // (a folder's photos) says its news at once instead of each text replacing the one before;
+    // what waits is tried again every few seconds without one.
+    const auto next = [&]() -> std::optional<StoreRequest> {
+        for (;;) {
+            if (!early.empty()) {
+                auto request = std::move(early.front());
+                early.pop_front();
+                return request;
+            }
+            if (auto request = requests.try_recv()) return request;
+            if (server.has_news()) {
+                auto request = requests.recv_for(tell_after);
+                if (request) return std::move(*request);
+                server.tell();
+                if (request.error() == base::RecvError::disconnected) return std::nullopt;
+                continue;
+            }
+            if (server.wants_retry()) {
+                auto request = requests.recv_for(retry_after);
+                if (request) return std::move(*request);
+                if (request.error() == base::RecvError::disconnected) return std::nullopt;
+                server.retry();
+                continue;
+            }
+            return requests.recv();
+        }
+    };
+    for (auto request = next(); request; request = next()) {
         // An exception (memory exhausted) ends this request only, never the thread: its asker
         // gets no answer, which reads as none.
         try {
@@ -421,20 +621,6 @@ void run(base::Receiver<StoreRequest> requests, std::filesystem::path folder, Ui
             if (std::holds_alternative<StoreRequest::Save>(request->value)) server.count_lost_save();
             base::log::error(log_target, "A catalog request failed: {}", e.what());
         }
-        // Texts are told once no request came for a moment, so that a run of loads (a folder's
-        // photos) says its news at once instead of each text replacing the one before.
-        request = requests.try_recv();
-        if (request || !server.has_news()) {
-            if (!request) request = requests.recv();
-            continue;
-        }
-        auto next = requests.recv_for(tell_after);
-        if (next) {
-            request = std::move(*next);
-            continue;
-        }
-        server.tell();
-        if (next.error() == base::RecvError::timeout) request = requests.recv();
     }
 }
 
@@ -447,8 +633,9 @@ std::optional<EditStore> start(const std::optional<std::filesystem::path>& confi
     const auto folder = *config_dir / "Catalog";
     auto [sender, receiver] = base::channel<StoreRequest>();
     try {
-        base::spawn_named("edit-store", [receiver = std::move(receiver), folder, ui = std::move(ui)]() mutable {
-            run(std::move(receiver), folder, std::move(ui));
+        base::spawn_named("edit-store", [receiver = std::move(receiver), folder, ui = std::move(ui),
+                                         keep_edits_in_folders]() mutable {
+            run(std::move(receiver), folder, std::move(ui), keep_edits_in_folders);
         }).detach();
     } catch (const std::system_error& e) {
         std::fprintf(stderr, "edit store thread: %s\n", e.what());

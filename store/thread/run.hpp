@@ -24,6 +24,9 @@ inline constexpr std::string_view editor_log_target = "vantrel::editor::edits";
 struct Ui {
     std::function<void(std::string title, std::string text)> show_notice;
     std::function<void(std::string text)> show_status;
+    // Whether photos show without their saved edits because another window holds the catalog;
+    // called with false once it opened and they can be shown again.
+    std::function<void(bool hidden)> edits_hidden;
 };
 
 // Logs a text at Error level and shows it in the status line.
@@ -32,11 +35,18 @@ void on_catalog_event(const Ui& ui, std::string text);
 // What the rescue files of earlier quits gave at the open.
 struct Rescued {
     std::uint64_t edits = 0;                // written into the catalog
-    std::vector<std::string> saved_files;   // files written in full (and removed)
+    std::vector<std::string> saved_files;   // files whose entries are all in the catalog now
     std::vector<std::string> told;          // blind edits kept beside a saved one
-    std::uint64_t waiting = 0;              // entries still waiting in their files
+    std::uint64_t waiting = 0;              // entries that show and wait for room
     std::vector<std::string> files;
     std::string failure;                    // why they couldn't be written
+    bool read_only = false;                 // waiting for a catalog that can only be read
+    // What the last quit noted: edits no place took, and edits kept only in photo folders.
+    std::uint64_t lost = 0;
+    std::uint64_t histories_lost = 0;
+    std::vector<std::string> lost_names;
+    std::uint64_t in_photo_folders = 0;
+    std::vector<std::string> photo_folder_files;
 };
 
 // Everything the open has to say: its failure (the catalog, when one could still be read, is
@@ -56,8 +66,10 @@ std::optional<Notice> open_notice(const base::Result<const catalog::Catalog*>& o
 void report_open_failure(const Ui& ui, const base::Result<const catalog::Catalog*>& opened);
 
 // Opens the catalog in `folder`, then serves requests in arrival order until every sender is
-// gone. Never joined.
-void run(base::Receiver<StoreRequest> requests, std::filesystem::path folder, Ui ui);
+// gone.
+// Never joined. `keep_edits_in_folders` holds until a request sets it.
+void run(base::Receiver<StoreRequest> requests, std::filesystem::path folder, Ui ui,
+         bool keep_edits_in_folders = false);
 
 // Starts the thread for "Catalog" in the configuration folder and sets the keep-edits-in-folders
 // switch as the first request after the open. Without a configuration folder nothing is kept.

@@ -1,11 +1,13 @@
 // Probes the catalog against what ends sessions badly: kills at random moments, lost or damaged
 // files (the catalog and every backup at once too), clocks set a year forward or back, a disk
 // that fills and empties, quits on a disk that is still full (the window's close and SIGTERM), a
-// disk with room for the edits but not for a copy of the catalog, a disk full at start, and
-// SIGTERM to the desktop program. Prints one table row per probe: tries, acknowledged edits
-// lost, what the program said. Exit status 1 when any edit was lost.
+// disk with room for the edits but not for a copy of the catalog, a disk full at start, a start
+// on a disk still full after such a quit, a quit during the wait for a held catalog, a photo
+// file that goes while its save waits, and SIGTERM to the desktop program. Prints one table row
+// per probe: tries, acknowledged edits lost, what the program said. Exit status 1 when any edit
+// was lost.
 //   store_catalog_probe <crash child> [--kills N] [--damage N] [--clock N] [--disk N]
-//                       [--sigterm N <vantrel binary>]
+//                       [--still-full N] [--held N] [--sigterm N <vantrel binary>]
 #include "records/edit/history/edit_history.hpp"
 #include "support/env_var.hpp"
 #include "store/catalog/catalog.hpp"
@@ -763,6 +765,206 @@ Row probe_full_at_start(int tries) {
     return row;
 }
 
+// A quit on a full disk, then a start on the same disk still full (`free_kb` left): the rescued
+// edits must show; every other photo is rated from what is shown; the disk is freed before that
+// session quits; a third start must have every rescued exposure and every rating.
+Row probe_still_full(int tries, std::uint64_t free_kb) {
+    Row row{fmt::format("quit on a full disk, start again with {} KB free, rate, free the disk, start again "
+                        "(120 photos, tmpfs 4 MB)",
+                        free_kb)};
+    for (int i = 0; i < tries; ++i) {
+        const fs::path dir = fs::temp_directory_path() / fmt::format("vantrel-probe-{}-still-full", ::getpid());
+        fs::remove_all(dir);
+        SmallDisk disk(dir / "config", "4m");
+        if (!disk.ok) {
+            row.said.insert("no tmpfs: " + disk.error);
+            return row;
+        }
+        const EnvVar data("XDG_DATA_HOME", (dir / "data").string());
+        const EnvVar temporary("TMPDIR", (dir / "tmp").string());
+        fs::create_directories(dir / "tmp");
+        const auto photos = make_photos(dir / "photos", 120);
+        const auto folder = dir / "config" / "Catalog";
+        Said said;
+        said.folder = dir.string();
+        const auto small = [](float ev, std::uint8_t rating = 0) {
+            vantrel_core::edit::Edit edit;
+            edit.develop.exposure = ev;
+            edit.rating = rating;
+            edit.preset = std::string(1500, 'x');
+            return edit;
+        };
+        {
+            auto store = thread::start(dir / "config", false, {});
+            for (const auto& photo : photos) save_edit(*store, photo, small(0.5f));
+            (void)flush(*store, 60);
+            disk.fill();
+            for (const auto& photo : photos) save_edit(*store, photo, small(1.5f));
+            (void)flush(*store, 60);
+            const auto quit = thread::flush_at_quit(store, 60);
+            if (!quit || quit->rescued != photos.size()) row.said.insert("THE FIRST QUIT DIDN'T KEEP EVERY EDIT");
+        }
+        disk.empty();
+        { auto free_wait = reopen(folder); }
+        disk.fill(free_kb * 1024);
+        long shown_wrong = 0;
+        {
+            auto store = thread::start(dir / "config", false, said.ui());
+            for (std::size_t p = 0; p < photos.size(); ++p) {
+                auto edit = load_edit(*store, photos[p]);
+                if (!edit || edit->develop.exposure != 1.5f) ++shown_wrong;
+                if (p % 2 == 0) {
+                    auto rated = edit.value_or(small(0.0f));
+                    rated.rating = 3;
+                    save_edit(*store, photos[p], rated);
+                }
+            }
+            (void)flush(*store, 60);
+            disk.empty();
+            if (!flush(*store, 60)) row.said.insert("NOT SAVED ONCE THERE WAS ROOM");
+            (void)thread::flush_at_quit(store, 60);
+        }
+        if (shown_wrong > 0) row.said.insert(fmt::format("{} RESCUED EDITS NOT SHOWN", shown_wrong));
+        ++row.tries;
+        row.edits += static_cast<long>(photos.size() + photos.size() / 2);
+        {
+            auto third = thread::start(dir / "config", false, said.ui());
+            (void)flush(*third, 60);
+        }
+        auto store = reopen(folder);
+        if (!store) {
+            row.lost += static_cast<long>(photos.size() + photos.size() / 2);
+        } else {
+            for (std::size_t p = 0; p < photos.size(); ++p) {
+                auto edit = Catalog::load_edit(*store, photos[p]);
+                const bool has = edit && *edit;
+                if (!has || (*edit)->develop.exposure != 1.5f) ++row.lost;
+                if (p % 2 == 0 && (!has || (*edit)->rating != 3)) ++row.lost;
+            }
+        }
+        store.reset();
+        std::size_t left = 0;
+        for (const auto& folder_left : {dir / "data", dir / "tmp"}) {
+            std::error_code ec;
+            for (fs::recursive_directory_iterator it(folder_left, ec), end; !ec && it != end; it.increment(ec))
+                left += it->is_regular_file() ? 1 : 0;
+        }
+        if (left > 0) row.said.insert(fmt::format("{} RESCUE FILES LEFT", left));
+        said.into(row);
+        fs::remove_all(dir / "data");
+        fs::remove_all(dir / "tmp");
+        fs::remove_all(dir / "photos");
+    }
+    return row;
+}
+
+// A start that finds the catalog held by a program still quitting (a child that holds it open)
+// and is quit itself during its 15 s wait: what was queued must be kept and shown by the next start.
+Row probe_quit_during_wait(int tries) {
+    Row row{"quit during the start's 15 s wait for a catalog held by another program"};
+    for (int i = 0; i < tries; ++i) {
+        const fs::path dir = fs::temp_directory_path() / fmt::format("vantrel-probe-{}-held", ::getpid());
+        fs::remove_all(dir);
+        const EnvVar data("XDG_DATA_HOME", (dir / "data").string());
+        const auto photos = make_photos(dir / "photos", 8);
+        const auto folder = dir / "config" / "Catalog";
+        fs::create_directories(folder);
+        auto holder = spawn(crash_child, {"puts", folder.string(), "held", "1"}, {});
+        const auto ready = read_for(holder.out, 30s, [](const std::string& t) { return t.find("ok\n") != std::string::npos; });
+        if (ready.find("ok") == std::string::npos) row.said.insert("THE HOLDER DIDN'T START");
+        Said said;
+        said.folder = dir.string();
+        std::map<fs::path, float> last;
+        {
+            auto store = thread::start(dir / "config", false, said.ui());
+            for (std::size_t p = 0; p < photos.size(); ++p) {
+                save_edit(*store, photos[p], exposed(0.1f * static_cast<float>(p + 1)));
+                last[photos[p]] = 0.1f * static_cast<float>(p + 1);
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(300 + 700 * (i % 3)));
+            const auto started = std::chrono::steady_clock::now();
+            const auto quit = thread::flush_at_quit(store, 10);
+            const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
+            if (!quit) row.said.insert("THE QUIT'S FLUSH GOT NO ANSWER");
+            else row.said.insert(fmt::format("quit kept {} of {} in a rescue file", quit->rescued, photos.size()));
+            if (took > 3s) row.said.insert("THE QUIT WAITED FOR THE HELD CATALOG");
+        }
+        ::kill(holder.pid, SIGKILL);
+        reap(holder.pid);
+        ::close(holder.out);
+        ++row.tries;
+        row.edits += static_cast<long>(last.size());
+        {
+            auto store = thread::start(dir / "config", false, said.ui());
+            for (const auto& [photo, exposure] : last) {
+                auto edit = load_edit(*store, photo);
+                if (!edit || edit->develop.exposure != exposure) ++row.lost;
+            }
+            (void)flush(*store, 10);
+        }
+        said.into(row);
+        { auto let_go = reopen(folder); }
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+    return row;
+}
+
+// Saves wait on a full disk; some photos' files are taken away (a card pulled out) before there
+// is room again. Their edits are saved under the fingerprints they had: with the card back, the
+// next start shows them.
+Row probe_gone_while_waiting(int tries) {
+    Row row{"photo file removed while its save waits on a full disk (tmpfs 2 MB), put back later"};
+    for (int i = 0; i < tries; ++i) {
+        const fs::path dir = fs::temp_directory_path() / fmt::format("vantrel-probe-{}-gone", ::getpid());
+        fs::remove_all(dir);
+        SmallDisk disk(dir / "config", "2m");
+        if (!disk.ok) {
+            row.said.insert("no tmpfs: " + disk.error);
+            return row;
+        }
+        const EnvVar data("XDG_DATA_HOME", (dir / "data").string());
+        const auto photos = make_photos(dir / "card", 6);
+        Said said;
+        said.folder = dir.string();
+        std::map<fs::path, float> last;
+        {
+            auto store = thread::start(dir / "config", false, said.ui());
+            for (const auto& photo : photos) (void)load_edit(*store, photo);
+            (void)flush(*store, 10);
+            disk.fill();
+            for (std::size_t p = 0; p < photos.size(); ++p) {
+                save_edit(*store, photos[p], exposed(1.0f + static_cast<float>(p)));
+                last[photos[p]] = 1.0f + static_cast<float>(p);
+            }
+            (void)flush(*store, 10);
+            fs::rename(dir / "card", dir / "card-out");
+            (void)flush(*store, 10);
+            // Half the time the disk has room again before the quit, half the time the quit keeps them.
+            if (i % 2 == 0) disk.empty();
+            const auto quit = thread::flush_at_quit(store, 10);
+            if (!quit || quit->waiting > 0) row.said.insert("THE QUIT LEFT EDITS WAITING");
+            row.said.insert(i % 2 == 0 ? "room again before the quit" : "kept by the quit");
+        }
+        disk.empty();
+        fs::rename(dir / "card-out", dir / "card");
+        ++row.tries;
+        row.edits += static_cast<long>(last.size());
+        {
+            auto store = thread::start(dir / "config", false, said.ui());
+            for (const auto& [photo, exposure] : last) {
+                auto edit = load_edit(*store, photo);
+                if (!edit || edit->develop.exposure != exposure) ++row.lost;
+            }
+            (void)flush(*store, 10);
+        }
+        said.into(row);
+        fs::remove_all(dir / "data");
+        fs::remove_all(dir / "card");
+    }
+    return row;
+}
+
 int option(int argc, char** argv, const char* name, int fallback) {
     for (int i = 2; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], name) == 0) return std::atoi(argv[i + 1]);
@@ -782,6 +984,8 @@ int main(int argc, char** argv) {
     const int damage = option(argc, argv, "--damage", 1);
     const int clock = option(argc, argv, "--clock", 1);
     const int disk = option(argc, argv, "--disk", ::geteuid() == 0 ? 1 : 0);
+    const int still_full = option(argc, argv, "--still-full", 1);
+    const int held = option(argc, argv, "--held", 1);
     int sigterm = 0;
     std::string vantrel;
     for (int i = 2; i + 2 < argc; ++i)
@@ -847,7 +1051,10 @@ int main(int argc, char** argv) {
         rows.push_back(probe_quit_on_full_disk(3 * disk, true));
         rows.push_back(probe_room_for_edits(disk));
         rows.push_back(probe_full_at_start(2 * disk));
+        for (const std::uint64_t kb : {0, 100, 300, 600}) rows.push_back(probe_still_full(still_full, kb));
+        rows.push_back(probe_gone_while_waiting(2 * disk));
     }
+    rows.push_back(probe_quit_during_wait(held));
     if (sigterm > 0) rows.push_back(probe_sigterm(sigterm, vantrel));
 
     long lost = 0;

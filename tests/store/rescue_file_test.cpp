@@ -76,3 +76,36 @@ TEST(RescueFile, NothingTakesThemWhenNoPlaceCan) {
     EXPECT_EQ(kept.entries, 0u);
     EXPECT_EQ(kept.lost, 1u);
 }
+
+// What a quit couldn't keep is noted for the next start: in full where a few bytes fit, in the
+// note's name alone where only an empty file does; read once, by its own catalog only.
+TEST(RescueFile, NotesOfWhatAQuitLostAreReadOnce) {
+    store_test::TempFolder dir;
+    const rescue_file::Places places{dir / "Catalog", dir / "data", dir / "tmp"};
+    fs::create_directories(dir / "tmp");
+    rescue_file::Kept kept;
+    kept.lost = 2;
+    kept.lost_names = {"a.jpg", "b.jpg"};
+    kept.histories_lost = 1;
+    ASSERT_TRUE(rescue_file::note(kept, places));
+    const rescue_file::Places other{dir / "Other", dir / "data", dir / "tmp"};
+    EXPECT_TRUE(rescue_file::take_notes(other).empty());
+    auto notes = rescue_file::take_notes(places);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].lost, 2u);
+    EXPECT_EQ(notes[0].histories_lost, 1u);
+    EXPECT_EQ(notes[0].lost_names, (std::vector<std::string>{"a.jpg", "b.jpg"}));
+    EXPECT_TRUE(rescue_file::take_notes(places).empty());
+    // Nothing lost, nothing noted.
+    EXPECT_TRUE(rescue_file::note({}, places));
+    EXPECT_TRUE(rescue_file::take_notes(places).empty());
+
+    // Only the name: the counts still come through.
+    ASSERT_TRUE(rescue_file::note(kept, places));
+    for (const auto& entry : fs::recursive_directory_iterator(dir.path()))
+        if (entry.path().extension() == ".vrlnote") fs::resize_file(entry.path(), 0);
+    notes = rescue_file::take_notes(places);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].lost, 2u);
+    EXPECT_TRUE(notes[0].lost_names.empty());
+}

@@ -125,8 +125,10 @@ TEST(EditStoreThread, WithoutACatalogSavesAreReportedAndFlushSaysSo) {
 
     save_edit(*store, photo, rated(1));
     EXPECT_FALSE(flush(*store, 10));
-    EXPECT_EQ(shown.take_statuses(),
-              std::vector<std::string>{fmt::format("Couldn't save the edit of {}: the catalog isn't open", photo.string())});
+    const auto statuses = shown.take_statuses();
+    ASSERT_EQ(statuses.size(), 1u);
+    EXPECT_TRUE(statuses[0].starts_with(fmt::format("Couldn't save the edit of {}: couldn't create ", photo.string())))
+        << statuses[0];
     EXPECT_TRUE(log.contains("vantrel::editor::edits", "Couldn't save the edit of"));
     // The save waits for a catalog: the next flush still says it isn't in.
     EXPECT_FALSE(flush(*store, 10));
@@ -146,10 +148,14 @@ TEST(EditStoreThread, FailedSavesCountAsLostFolderFileFailuresDont) {
     ASSERT_TRUE(store);
     save_edit(*store, dir / "missing.jpg", rated(1));
     EXPECT_FALSE(flush(*store, 10));
+    // A photo that is gone and was never known by its content can't be keyed: its edit is lost, and said so.
     auto statuses = shown.take_statuses();
-    ASSERT_EQ(statuses.size(), 1u);
+    ASSERT_EQ(statuses.size(), 2u);
     EXPECT_TRUE(statuses[0].starts_with(fmt::format("Couldn't save the edit of {}: couldn't read ",
                                                     (dir / "missing.jpg").string())));
+    EXPECT_EQ(statuses[1], fmt::format("The edit of {} is lost: its file is gone, and the catalog never knew it, so "
+                                       "nothing can name it",
+                                       (dir / "missing.jpg").string()));
 
     // The edit reaches the catalog but not the folder: told once, and nothing is lost.
     fs::create_directories(dir / "photos" / ".vantrel" / "x");
@@ -234,6 +240,21 @@ TEST(EditStoreThread, OpenNotices) {
     catalog->recovery->restored_from.reset();
     EXPECT_NE(thread::open_notice(&*catalog)->text.find("restored from scratch (no intact backup was found), plus"),
               std::string::npos);
+    // Nothing saved since: no count of none.
+    catalog->journal_records_added = 0;
+    EXPECT_EQ(thread::open_notice(&*catalog)->text.find("plus"), std::string::npos);
+    // A catalog read without its log says so, and promises nothing of its newest edits.
+    {
+        thread::OpenReport report{&*catalog, std::string("disk full"), {}};
+        auto recovery = std::exchange(catalog->recovery, std::nullopt);
+        catalog->read_only = catalog->read_without_log = true;
+        EXPECT_EQ(thread::open_notice(report)->text,
+                  "The edit catalog couldn't be opened: disk full. Only its file could be read, without its log: the "
+                  "newest saved edits may not show, and an edit made meanwhile never replaces a saved one. New edits "
+                  "are kept in memory, and it is opened again every few seconds.");
+        catalog->read_only = catalog->read_without_log = false;
+        catalog->recovery = std::move(recovery);
+    }
     auto failed = thread::open_notice(std::unexpected(base::Error("no", base::Error("cause"))));
     EXPECT_EQ(failed->title, "Edits can't be saved");
     EXPECT_EQ(failed->text,
@@ -251,8 +272,10 @@ TEST(EditStoreThread, OpenNotices) {
               "The catalog was damaged (file is not a database) and has been restored from scratch (no intact backup "
               "was found), with 4 edits read back from the damaged file, plus the 1 edit saved since. The damaged "
               "file was kept as /c/VANTReL.damaged-1.vrlcatalog.\n\n"
-              "The catalog has damage: integrity_check: row 3 missing from index; edits are kept and a checked "
-              "backup is used for recovery.\n\n"
+              "The catalog file has damage: its check found a problem (“row 3 missing from index”). It stays in "
+              "use, so its edits show and new ones are saved; the edit journal and the last backup that passed the "
+              "check are kept until the check passes again. To go back to that backup, use “Restore from a backup” "
+              "in the settings.\n\n"
               "No backup could be made: only 608 KB are free. The edits since the last backup stay in the journal "
               "until one can be.");
     catalog->recovery.reset();
@@ -430,32 +453,38 @@ std::vector<fs::path> files_in(const fs::path& folder) {
 
 // Quitting while the catalog's disk is still full: the window's question hears how many edits
 // wait and why; the quit keeps them in the first place that takes them (the data folder, the
-// photo folder's file, the temporary folder); the next start saves them and says so.
+// photo folder's file when edits are kept in folders, the temporary folder, and a photo folder
+// only as the last place otherwise); the next start saves them and says where they were.
 TEST(EditStoreThread, QuitOnAStillFullDiskKeepsTheEdits) {
     if (::geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
     struct Case {
         const char* name;
-        bool data_full, photos_full;
+        bool data_full, photos_full, tmp_full;
+        bool keep_in_folders;
         const char* kept_in;  // the folder whose file took them
     };
-    for (const Case c : {Case{"data folder", false, false, "data"}, Case{"photo folder", true, false, "photos"},
-                         Case{"temporary folder", true, true, "tmp"}}) {
+    for (const Case c : {Case{"data folder", false, false, false, false, "data"},
+                         Case{"photo folder, edits kept in folders", true, false, false, true, "photos"},
+                         Case{"temporary folder before a photo folder", true, false, false, false, "tmp"},
+                         Case{"photo folder as the last place", true, false, true, false, "photos"},
+                         Case{"temporary folder", true, true, false, true, "tmp"}}) {
         store_test::TempFolder dir;
         store_test::Tmpfs tmpfs(dir / "full", "size=2m");
         if (!tmpfs.ok()) GTEST_SKIP() << tmpfs.error();
         const auto config = dir / "full" / "config";
         const auto data = c.data_full ? dir / "full" / "data" : dir / "data";
         const auto photos = c.photos_full ? dir / "full" / "photos" : dir / "photos";
+        const auto tmp = c.tmp_full ? dir / "full" / "tmp" : dir / "tmp";
         fs::create_directories(photos);
-        fs::create_directories(dir / "tmp");
+        fs::create_directories(tmp);
         const EnvVar data_home("XDG_DATA_HOME", data.string());
-        const EnvVar temporary("TMPDIR", (dir / "tmp").string());
+        const EnvVar temporary("TMPDIR", tmp.string());
         const auto a = photos / "a.jpg", b = photos / "b.jpg";
         store_test::write_bytes(a, "pixels a");
         store_test::write_bytes(b, "pixels b");
         {
             Shown shown;
-            auto store = thread::start(config, false, shown.ui());
+            auto store = thread::start(config, c.keep_in_folders, shown.ui());
             ASSERT_TRUE(store);
             ASSERT_TRUE(flush(*store, 10));
             store_test::fill_up(dir / "full" / "filler");
@@ -465,35 +494,40 @@ TEST(EditStoreThread, QuitOnAStillFullDiskKeepsTheEdits) {
             const auto asked = waiting_now(*store);
             EXPECT_EQ(asked.waiting, 2u) << c.name;
             EXPECT_NE(asked.cause.find("No space left on device"), std::string::npos) << asked.cause;
+            EXPECT_TRUE(asked.would_be_lost.empty()) << c.name;
             const auto quit = thread::flush_at_quit(store);
             ASSERT_TRUE(quit) << c.name;
             EXPECT_EQ(quit->rescued, 2u) << c.name;
             EXPECT_EQ(quit->waiting, 0u) << c.name;
             ASSERT_FALSE(quit->rescued_to.empty()) << c.name;
-            const auto where = (c.kept_in == std::string("data") ? data : c.kept_in == std::string("photos") ? photos : dir / "tmp").string();
+            const auto where = (c.kept_in == std::string("data") ? data : c.kept_in == std::string("photos") ? photos : tmp).string();
             EXPECT_TRUE(quit->rescued_to.front().starts_with(where)) << c.name << ": " << quit->rescued_to.front();
         }
         fs::remove(dir / "full" / "filler");
 
         Shown shown;
-        auto store = thread::start(config, false, shown.ui());
+        auto store = thread::start(config, c.keep_in_folders, shown.ui());
         ASSERT_TRUE(store);
         EXPECT_EQ(load_edit(*store, a).value().rating, 2) << c.name;
         EXPECT_EQ(load_edit(*store, b).value().rating, 3) << c.name;
         ASSERT_TRUE(flush(*store, 10));
         std::scoped_lock lock(shown.mutex);
         // The small disk has no room for a backup, which the open says too.
+        ASSERT_EQ(shown.notices.size(), 1u) << c.name;
         if (c.kept_in == std::string("photos")) {
-            for (const auto& notice : shown.notices)
-                EXPECT_EQ(notice.find("last quit"), std::string::npos) << c.name << ": " << notice;
+            // With every other disk full the note of where they went is only a file's name.
+            const auto file = c.tmp_full ? std::string("their .vantrel files") : (photos / ".vantrel").string();
+            EXPECT_TRUE(shown.notices[0].starts_with("Edits kept from the last quit|2 edits that couldn't be saved "
+                                                     "when VANTReL last quit were kept in the photos' own folders (" +
+                                                     file + ")"))
+                << shown.notices[0];
         } else {
-            ASSERT_EQ(shown.notices.size(), 1u) << c.name;
             EXPECT_TRUE(shown.notices[0].starts_with("Edits saved from the last quit|2 edits that couldn't be saved "
                                                      "when VANTReL last quit were kept in "))
                 << shown.notices[0];
-            EXPECT_TRUE(files_in(dir / "tmp").empty()) << c.name;
-            EXPECT_TRUE(files_in(data).empty()) << c.name;
         }
+        EXPECT_TRUE(files_in(tmp).empty()) << c.name;
+        EXPECT_TRUE(files_in(data).empty()) << c.name;
     }
 }
 

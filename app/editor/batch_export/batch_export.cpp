@@ -1,6 +1,7 @@
 #include "app/editor/batch_export/batch_export.hpp"
 
 #include "app/editor/batch_export/eject_seam.hpp"
+#include "app/editor/edits/catalog_reports.hpp"
 #include "app/editor/edits/commit.hpp"
 #include "app/editor/notify/notices.hpp"
 #include "app/editor/shared/jobs.hpp"
@@ -402,6 +403,7 @@ void finish(Editor& editor, ui::MainWindowRoot& window, BatchOutcome outcome) {
     const auto report = report_for(outcome, platform::desktop::platform().path_display(outcome.destination));
     window.set_status_text(report.status);
     if (report.timed) show_status(window, report.status);
+    if (!outcome.exported.empty()) edits::tell_export_without_edits(editor, window);
     if (!report.notice_title.isEmpty()) {
         show_notice(window, report.notice_title, report.notice_text);
     } else if (!outcome.incomplete.empty() && !outcome.exported.empty()) {

@@ -1,7 +1,14 @@
 #include "app/editor/edits/catalog_reports.hpp"
 
+#include "app/editor/edits/commit.hpp"
+#include "app/editor/load/open_photo.hpp"
 #include "app/editor/notify/notices.hpp"
+#include "app/editor/shared/jobs.hpp"
+#include "app/editor/timers.hpp"
+#include "app/library/model/library.hpp"
+#include "app/library/thumbnails/thumbnails.hpp"
 #include "app/editor/shared/hand_to_ui.hpp"
+#include "app/ui/globals/editor_state.hpp"
 #include "app/ui/globals/ui_globals.hpp"
 
 #include <QThread>
@@ -45,7 +52,47 @@ vantrel_store::thread::Ui store_ui(QPointer<ui::MainWindowRoot> window) {
         shared::hand_to_ui(std::function<void()>(
             [window, text = std::move(text)] { shared::show_status_later(text, window); }));
     };
+    ui.edits_hidden = [](bool hidden) {
+        shared::hand_to_ui(
+            shared::Job([hidden](Editor& editor, ui::MainWindowRoot& window) { set_edits_hidden(editor, window, hidden); }));
+    };
     return ui;
+}
+
+void set_edits_hidden(Editor& editor, ui::MainWindowRoot& window, bool hidden) {
+    const bool was = std::exchange(editor.edits_hidden, hidden);
+    const auto text = QString::fromUtf8(kEditsHiddenText.data(), static_cast<qsizetype>(kEditsHiddenText.size()));
+    if (hidden) {
+        show_work_status(window, text);
+        push_edits_hidden_notice(editor, window);
+        return;
+    }
+    end_work_status(window, text);
+    auto& state = ui::globals::UiGlobals::of(window).get<ui::globals::EditorState>();
+    if (state.raw_engine_notice() == text) state.set_raw_engine_notice({});
+    if (!was) return;
+    // A change made meanwhile goes first: it never replaces the saved edit (it becomes a Redo).
+    save_open_edit(editor);
+    if (editor.library && editor.library->thumbnails()) editor.library->thumbnails()->invalidate_all();
+    // Reopening takes the cell, so it waits for the next turn of the event loop.
+    ui_timers().once(Millis{0}, [] {
+        if (auto cell = current_editor()) load::reload_photo(cell);
+    });
+}
+
+void push_edits_hidden_notice(Editor& editor, ui::MainWindowRoot& window) {
+    if (!editor.edits_hidden) return;
+    ui::globals::UiGlobals::of(window).get<ui::globals::EditorState>().set_raw_engine_notice(
+        QString::fromUtf8(kEditsHiddenText.data(), static_cast<qsizetype>(kEditsHiddenText.size())));
+}
+
+void tell_export_without_edits(Editor& editor, ui::MainWindowRoot& window) {
+    if (!editor.edits_hidden) return;
+    show_notice_in_turn(ui::globals::UiGlobals::of(window).get<ui::globals::DialogsState>(),
+                        QStringLiteral("Exported without saved edits"),
+                        QStringLiteral("The catalog is in use by another VANTReL window, so the export has the photos "
+                                       "without their saved edits. Export them again once the status line no longer "
+                                       "says that edits are hidden."));
 }
 
 }  // namespace edits

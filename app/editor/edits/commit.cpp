@@ -1,5 +1,6 @@
 #include "app/editor/edits/commit.hpp"
 
+#include "app/editor/edits/catalog_reports.hpp"
 #include "app/editor/tools/raw_engine_notice.hpp"
 #include "app/library/model/library.hpp"
 #include "app/library/thumbnails/thumbnails.hpp"
@@ -54,8 +55,10 @@ void send_edit_to_store(Editor& editor, vantrel_core::edit::Edit edit) {
     if (editor.library && editor.library->thumbnails()) editor.library->thumbnails()->invalidate_photo(*editor.file);
     editor.edit.raw_engine = edit.raw_engine;
     editor.saved_edit = std::move(edit);
-    if (std::this_thread::get_id() == editor.ui_thread && editor.window)
+    if (std::this_thread::get_id() == editor.ui_thread && editor.window) {
         push_raw_engine_notice(editor.raw_engine_used, *editor.window, editor.saved_edit);
+        edits::push_edits_hidden_notice(editor, *editor.window);
+    }
 }
 
 void save_edit_history(Editor& editor) {

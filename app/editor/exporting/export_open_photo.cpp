@@ -1,5 +1,6 @@
 #include "app/editor/exporting/export_open_photo.hpp"
 
+#include "app/editor/edits/catalog_reports.hpp"
 #include "app/editor/is_idle.hpp"
 #include "app/editor/render_worker/render_worker.hpp"
 #include "app/editor/when_idle.hpp"
@@ -230,8 +231,9 @@ void write_job(WriteJob job) {
 }
 
 void on_written(WriteResult result) {
-    shared::run_job([&result](Editor&, ui::MainWindowRoot& window) {
+    shared::run_job([&result](Editor& editor, ui::MainWindowRoot& window) {
         report_result(window, result.path, result.elapsed, result.error, result.incomplete);
+        if (!result.error) edits::tell_export_without_edits(editor, window);
     });
 }
 

@@ -10,6 +10,7 @@
 #include "app/editor/load/open_photo_record.hpp"
 #include "app/editor/notify/notices.hpp"
 #include "app/editor/presets/film_state.hpp"
+#include "app/editor/edits/catalog_reports.hpp"
 #include "app/editor/tools/raw_engine_notice.hpp"
 #include "app/editor/viewport/geometry.hpp"
 #include "app/ui/globals/develop_state.hpp"
@@ -136,6 +137,7 @@ void restore_photo(Editor& editor, ui::MainWindowRoot& window, LoadedPhoto& phot
     // vignette frame, detail groups at their defaults): opening a photo never counts as a change.
     editor.saved_edit = editor.edit;
     push_raw_engine_notice(editor.raw_engine_used, window, editor.saved_edit);
+    edits::push_edits_hidden_notice(editor, window);
 
     editor.history = opening_history(photo, editor.edit, vantrel_core::edit::now_in_milliseconds());
     editor.saved_history_revision = editor.history->revision();

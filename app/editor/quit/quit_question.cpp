@@ -50,7 +50,7 @@ void heard(Editor& editor, ui::MainWindowRoot& window, const vantrel_store::Flus
     editor.quit.deadline.reset();
     if (ack.waiting == 0) return close_now(editor, window);
     editor.quit.step = QuitAsking::Step::asking_edits;
-    show(window, edits_question(ack.waiting, ack.cause));
+    show(window, edits_question(ack));
 }
 
 // Asks what is to ask; true when nothing is and the window may close.
@@ -91,13 +91,28 @@ Question export_question(std::size_t total, std::size_t done) {
             QStringLiteral("Keep exporting"), QStringLiteral("Stop and quit")};
 }
 
-Question edits_question(std::uint64_t waiting, const std::string& cause) {
-    return {QStringLiteral("Edits aren't saved"),
-            q(fmt::format("{} couldn't be saved: {}. Quitting anyway keeps {} in a rescue file, if a disk has room for "
-                          "it, and the next start saves {}.",
-                          count_of(waiting, "edit", "edits"), cause, waiting == 1 ? "it" : "them",
-                          waiting == 1 ? "it" : "them")),
-            QStringLiteral("Try again"), QStringLiteral("Quit anyway")};
+Question edits_question(const vantrel_store::FlushAck& ack) {
+    const auto waiting = ack.waiting;
+    const auto them = waiting == 1 ? "it" : "them";
+    std::string message = fmt::format("{} couldn't be saved: {}.", count_of(waiting, "edit", "edits"), ack.cause);
+    if (ack.would_be_lost.empty()) {
+        message += fmt::format(" Quitting anyway keeps {} in a rescue file, and the next start saves {}.", them, them);
+    } else {
+        std::string names;
+        const auto& lost = ack.would_be_lost;
+        const std::size_t listed = lost.size() > 4 ? 3 : lost.size();
+        for (std::size_t i = 0; i < listed; ++i)
+            names += (i == 0 ? "" : i + 1 == listed && listed == lost.size() ? " and " : ", ") + lost[i];
+        if (listed < lost.size()) names += fmt::format(" and {} more", lost.size() - listed);
+        message += fmt::format(" No disk has room to keep {} either: quitting now loses the edits of {}. Free some "
+                               "space, then try again.",
+                               them, names);
+    }
+    if (ack.saves_lost > 0)
+        message += fmt::format(" {} before {} lost already.", count_of(ack.saves_lost, "save", "saves"),
+                               ack.saves_lost == 1 ? "was" : "were");
+    return {QStringLiteral("Edits aren't saved"), q(message), QStringLiteral("Try again"),
+            ack.would_be_lost.empty() ? QStringLiteral("Quit anyway") : QStringLiteral("Quit and lose them")};
 }
 
 bool may_close(Editor& editor, ui::MainWindowRoot& window) {

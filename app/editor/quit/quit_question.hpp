@@ -6,6 +6,7 @@
 #include "app/editor/cell.hpp"
 #include "app/editor/editor.hpp"
 #include "app/ui/window/main_window_root.hpp"
+#include "store/thread/edit_store.hpp"
 
 #include <QString>
 
@@ -25,8 +26,9 @@ struct Question {
 
 // A batch of `total` photos of which `done` are handled.
 Question export_question(std::size_t total, std::size_t done);
-// Edits the catalog couldn't take, and why the first one failed.
-Question edits_question(std::uint64_t waiting, const std::string& cause);
+// Edits the catalog couldn't take, why the first one failed, the photos whose edits no disk has
+// room to keep at quit, and the saves lost before.
+Question edits_question(const vantrel_store::FlushAck& ack);
 
 // The window's close: true when it may close now; else the question is asked (or the store's
 // answer awaited) and the window is closed once the answer allows it.

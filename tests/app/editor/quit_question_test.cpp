@@ -130,9 +130,24 @@ TEST(QuitQuestionTexts, CountsAsTheyCome) {
               "0 of 1 exported. The photo being exported now is finished first.");
     EXPECT_EQ(editor::quit::export_question(5, 2).message.toStdString(),
               "2 of 5 exported. The photo being exported now is finished first; 2 more aren't exported.");
-    EXPECT_EQ(editor::quit::edits_question(3, "disk full").message.toStdString(),
-              "3 edits couldn't be saved: disk full. Quitting anyway keeps them in a rescue file, if a disk has room "
-              "for it, and the next start saves them.");
+    vantrel_store::FlushAck ack;
+    ack.waiting = 3;
+    ack.cause = "disk full";
+    EXPECT_EQ(editor::quit::edits_question(ack).message.toStdString(),
+              "3 edits couldn't be saved: disk full. Quitting anyway keeps them in a rescue file, and the next start "
+              "saves them.");
+    // No disk takes them: the question names what the quit loses, and the saves lost before.
+    ack.would_be_lost = {"a.jpg", "b.jpg", "c.jpg"};
+    ack.saves_lost = 1;
+    const auto losing = editor::quit::edits_question(ack);
+    EXPECT_EQ(losing.message.toStdString(),
+              "3 edits couldn't be saved: disk full. No disk has room to keep them either: quitting now loses the "
+              "edits of a.jpg, b.jpg and c.jpg. Free some space, then try again. 1 save before was lost already.");
+    EXPECT_EQ(losing.confirm_label.toStdString(), "Quit and lose them");
+    ack.waiting = 1;
+    ack.would_be_lost = {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg"};
+    EXPECT_NE(editor::quit::edits_question(ack).message.toStdString().find("a.jpg, b.jpg, c.jpg and 2 more."),
+              std::string::npos);
 }
 
 }  // namespace

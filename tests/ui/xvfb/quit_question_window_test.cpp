@@ -8,9 +8,12 @@
 #include "app/editor/batch_export/batch_export.hpp"
 #include "app/editor/edits/commit.hpp"
 #include "app/ui/globals/dialogs_state.hpp"
+#include "app/ui/globals/editor_state.hpp"
 #include "store/catalog/catalog.hpp"
+#include "store/catalog/store.hpp"
 #include "store/thread/run.hpp"
 #include "store/damage_helpers.hpp"
+#include "support/env_var.hpp"
 #include "ui/xvfb/editor_window.hpp"
 #include "ui/xvfb/window_items.hpp"
 
@@ -116,6 +119,137 @@ TEST(XvfbQuitQuestion, AFullDiskAsksBeforeTheWindowClosesAndTheNextStartSavesThe
     EXPECT_EQ(first.cell->borrow()->edit.develop.exposure, 1.1f);
     save_shot(*first.window, "notice_saved_from_last_quit.png");
     first.stop();
+}
+
+// The disk is still full at the next start: the edit the last quit kept shows, though the
+// catalog can't take it yet. A change made then finds no disk with room at all, which the
+// question names; the start after says what that quit lost, and what it saved.
+TEST(XvfbQuitQuestion, AStartOnAStillFullDiskShowsWhatTheLastQuitKeptAndTheQuestionNamesWhatWouldBeLost) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
+    tests::EditorWindow first;
+    // The catalog's disk, the one of the data and temporary folders, and the photos' own.
+    const SmallDisk disk(first.folder.path() / "config", "size=2m");
+    const SmallDisk elsewhere(first.folder.path() / "elsewhere", "size=1m");
+    const SmallDisk card(first.folder.path() / "photos", "size=2m");
+    if (!disk.ok || !elsewhere.ok || !card.ok) GTEST_SKIP() << std::strerror(errno);
+    const test_support::EnvVar data_home("XDG_DATA_HOME", (elsewhere.path / "data").string());
+    std::filesystem::create_directories(elsewhere.path / "tmp");
+    const test_support::EnvVar temporary("TMPDIR", (elsewhere.path / "tmp").string());
+    const auto photos = first.start_on_library(SAMPLE_PHOTO_TOOL, {"landscape.jpg"});
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    first.window->set_editor_showing(true);
+    ASSERT_NO_FATAL_FAILURE(first.open_photo(photos / "landscape.jpg"));
+    auto& dialogs = first.globals().get<DialogsState>();
+    const auto change = [&](float exposure) {
+        auto editor = first.cell->borrow_mut();
+        editor->edit.develop.exposure = exposure;
+        editor::save_open_edit(*editor);
+    };
+    const auto quit_anyway = [&] {
+        if (!dialogs.quit_prompt_visible()) first.window->close();
+        EXPECT_TRUE(test_support::spin_until([&] { return dialogs.quit_prompt_visible(); }));
+        dialogs.quit_answered(1);
+        EXPECT_TRUE(test_support::spin_until([&] { return !first.window->isVisible(); }));
+        auto kept = vantrel_store::thread::flush_at_quit(first.cell->borrow()->store);
+        first.stop();
+        first.window.reset();
+        return kept;
+    };
+    const auto start_again = [&] {
+        dialogs.set_notice_visible(false);
+        first.start();
+        EXPECT_TRUE(test_support::spin_until([&] { return dialogs.notice_visible(); }, std::chrono::seconds(40)));
+    };
+    disk.fill();
+    change(1.1f);
+    ASSERT_TRUE(test_support::spin_until([&] { return dialogs.notice_visible(); }));
+    dialogs.set_notice_visible(false);
+    const auto first_quit = quit_anyway();
+    ASSERT_TRUE(first_quit);
+    EXPECT_EQ(first_quit->rescued, 1u);
+
+    // Still full: the kept edit shows and waits.
+    elsewhere.fill();
+    card.fill();
+    ASSERT_NO_FATAL_FAILURE(start_again());
+    EXPECT_EQ(dialogs.notice_title().toStdString(), "Edits kept from the last quit");
+    EXPECT_NE(dialogs.notice_text().toStdString().find("The catalog can't take it yet"), std::string::npos)
+        << dialogs.notice_text().toStdString();
+    ASSERT_NO_FATAL_FAILURE(first.open_photo(photos / "landscape.jpg"));
+    EXPECT_EQ(first.cell->borrow()->edit.develop.exposure, 1.1f);
+    save_shot(*first.window, "notice_kept_on_a_still_full_disk.png");
+    dialogs.set_notice_visible(false);
+
+    // A change now has nowhere to go: the question names the photo.
+    change(1.6f);
+    ASSERT_TRUE(test_support::spin_until([&] { return dialogs.notice_visible(); }));
+    EXPECT_EQ(dialogs.notice_title().toStdString(), "Edits can't be saved");
+    dialogs.set_notice_visible(false);
+    first.window->close();
+    ASSERT_TRUE(test_support::spin_until([&] { return dialogs.quit_prompt_visible(); }));
+    const auto message = dialogs.quit_prompt_message().toStdString();
+    EXPECT_NE(message.find("No disk has room to keep it either: quitting now loses the edits of landscape.jpg."),
+              std::string::npos)
+        << message;
+    EXPECT_EQ(dialogs.quit_prompt_confirm_label().toStdString(), "Quit and lose them");
+    save_shot(*first.window, "quit_question_nowhere_to_keep.png");
+    const auto second_quit = quit_anyway();
+    ASSERT_TRUE(second_quit);
+    EXPECT_EQ(second_quit->lost, std::vector<std::string>{"landscape.jpg"});
+
+    // Room again: what the first quit kept is in the catalog, and what the second lost is said.
+    disk.empty();
+    elsewhere.empty();
+    card.empty();
+    ASSERT_NO_FATAL_FAILURE(start_again());
+    // Every disk was full: the note of the loss is an empty file whose name holds its count.
+    const auto said = dialogs.notice_text().toStdString();
+    EXPECT_NE(said.find("1 edit made before VANTReL last quit couldn't be saved or kept anywhere: every disk was "
+                        "full."),
+              std::string::npos)
+        << said;
+    ASSERT_NO_FATAL_FAILURE(first.open_photo(photos / "landscape.jpg"));
+    EXPECT_EQ(first.cell->borrow()->edit.develop.exposure, 1.1f);
+    save_shot(*first.window, "notice_lost_at_the_last_quit.png");
+    first.stop();
+}
+
+// Another window holds the catalog: the photos show without their saved edits and the status line
+// says so; once it lets go, the open photo shows its saved edit.
+TEST(XvfbQuitQuestion, ACatalogInUseSaysEditsAreHiddenAndShowsThemOnceFree) {
+    tests::EditorWindow window;
+    const test_support::EnvVar data_home("XDG_DATA_HOME", (window.folder.path() / "data").string());
+    const auto photos = window.folder.path() / "photos";
+    std::filesystem::create_directories(photos);
+    const std::string command = std::string(SAMPLE_PHOTO_TOOL) + " '" + (photos / "a.jpg").string() + "' 600 400 >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    namespace catalog = vantrel_store::catalog;
+    std::optional<catalog::Store> other(
+        catalog::Catalog::open(window.folder.path() / "config" / "vantrel" / "Catalog").value());
+    vantrel_core::edit::Edit saved;
+    saved.develop.exposure = 2.05f;
+    ASSERT_TRUE(catalog::Catalog::save_edit(*other, photos / "a.jpg", saved));
+    window.start_on_library(SAMPLE_PHOTO_TOOL, {"a.jpg"});
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    auto& dialogs = window.globals().get<DialogsState>();
+    ASSERT_TRUE(test_support::spin_until([&] { return dialogs.notice_visible(); }, std::chrono::seconds(40)));
+    EXPECT_NE(dialogs.notice_text().toStdString().find("in use by another VANTReL window"), std::string::npos);
+    dialogs.set_notice_visible(false);
+    window.window->set_editor_showing(true);
+    ASSERT_NO_FATAL_FAILURE(window.open_photo(photos / "a.jpg"));
+    EXPECT_EQ(window.cell->borrow()->edit.develop.exposure, 0.0f);
+    EXPECT_TRUE(window.cell->borrow()->edits_hidden);
+    EXPECT_EQ(window.globals().get<ui::globals::EditorState>().raw_engine_notice().toStdString(),
+              "Saved edits are hidden: the catalog is in use by another VANTReL window");
+    save_shot(*window.window, "status_edits_hidden.png");
+
+    other.reset();
+    ASSERT_TRUE(test_support::spin_until([&] { return window.cell->borrow()->edit.develop.exposure == 2.05f; },
+                                         std::chrono::seconds(30)));
+    EXPECT_FALSE(window.cell->borrow()->edits_hidden);
+    EXPECT_TRUE(window.globals().get<ui::globals::EditorState>().raw_engine_notice().isEmpty());
+    save_shot(*window.window, "edits_shown_once_free.png");
+    window.stop();
 }
 
 // Holds the batch worker before its second photo until let go.
@@ -226,7 +360,7 @@ TEST(XvfbQuitQuestion, TheStartSaysWhatItFoundInTheCatalog) {
              }
              store_test::spoil_index_key(folder / "VANTReL.vrlcatalog", "a3", '9');
          },
-         "The catalog has damage", "edits are kept and a checked backup is used for recovery"},
+         "The catalog has damage", "It stays in use, so its edits show and new ones are saved"},
         {"notice_lost_log_and_journal.png",
          [](const std::filesystem::path& folder) {
              store_test::killed_session(folder, [](catalog::Catalog& c) { ASSERT_TRUE(c.put(rated_record("a", 1, 2))); });

@@ -1,0 +1,111 @@
+#include "store/thread/open_texts.hpp"
+
+#include <fmt/format.h>
+
+namespace vantrel_store::thread {
+namespace {
+
+// "a.jpg", "a.jpg and b.jpg", "a.jpg, b.jpg and 3 more".
+std::string names_text(const std::vector<std::string>& names) {
+    constexpr std::size_t shown = 5;
+    std::string out;
+    const std::size_t listed = names.size() > shown + 1 ? shown : names.size();
+    for (std::size_t i = 0; i < listed; ++i) {
+        if (i > 0) out += i + 1 == listed && listed == names.size() ? " and " : ", ";
+        out += names[i];
+    }
+    if (listed < names.size()) out += fmt::format(" and {} more", names.size() - listed);
+    return out;
+}
+
+}  // namespace
+
+std::string plural(std::uint64_t n, std::string_view one, std::string_view many) {
+    return fmt::format("{} {}", n, n == 1 ? one : many);
+}
+
+std::string joined(const std::vector<std::string>& texts) {
+    std::string out;
+    for (const auto& text : texts) out += (out.empty() ? "" : ", ") + text;
+    return out;
+}
+
+std::vector<Paragraph> rescued_paragraphs(const Rescued& rescued) {
+    std::vector<Paragraph> out;
+    const auto were = [](std::uint64_t n) { return n == 1 ? "was" : "were"; };
+    if (rescued.edits > 0)
+        out.push_back({"Edits saved from the last quit",
+                       fmt::format("{} that couldn't be saved when VANTReL last quit {} kept in {} and {} saved in "
+                                   "the catalog now.",
+                                   plural(rescued.edits, "edit", "edits"), were(rescued.edits),
+                                   joined(rescued.saved_files.empty() ? rescued.files : rescued.saved_files),
+                                   rescued.edits == 1 ? "is" : "are")});
+    for (const auto& text : rescued.told) out.push_back({"Edits saved from the last quit", text + "."});
+    if (rescued.waiting > 0) {
+        const auto they = rescued.waiting == 1 ? std::string_view("it shows") : std::string_view("they show");
+        out.push_back(
+            {"Edits kept from the last quit",
+             rescued.read_only
+                 ? fmt::format("{} that couldn't be saved when VANTReL last quit {} kept in {}: {}, and {} saved "
+                               "into the catalog once it can be written.",
+                               plural(rescued.waiting, "edit", "edits"), were(rescued.waiting), joined(rescued.files),
+                               they, rescued.waiting == 1 ? "is" : "are")
+                 : fmt::format("{} that couldn't be saved when VANTReL last quit {} kept in {}. The catalog can't "
+                               "take {} yet ({}): {} as the photos' edits, {} saved as soon as there is room, and "
+                               "{} kept again if VANTReL quits before.",
+                               plural(rescued.waiting, "edit", "edits"), were(rescued.waiting), joined(rescued.files),
+                               rescued.waiting == 1 ? "it" : "them", rescued.failure, they,
+                               rescued.waiting == 1 ? "is" : "are", rescued.waiting == 1 ? "is" : "are")});
+    }
+    if (rescued.in_photo_folders > 0)
+        out.push_back({"Edits kept from the last quit",
+                       fmt::format("{} that couldn't be saved when VANTReL last quit {} kept in the photos' own "
+                                   "folders ({}), as no other disk had room: {} with {} photos and {} saved into "
+                                   "the catalog from there.",
+                                   plural(rescued.in_photo_folders, "edit", "edits"), were(rescued.in_photo_folders),
+                                   rescued.photo_folder_files.empty() ? std::string("their .vantrel files")
+                                                                      : joined(rescued.photo_folder_files),
+                                   rescued.in_photo_folders == 1 ? "it shows" : "they show",
+                                   rescued.in_photo_folders == 1 ? "its" : "their",
+                                   rescued.in_photo_folders == 1 ? "is" : "are")});
+    if (rescued.lost > 0) {
+        std::string text = fmt::format("{} made before VANTReL last quit couldn't be saved or kept anywhere: every "
+                                       "disk was full.",
+                                       plural(rescued.lost, "edit", "edits"));
+        if (!rescued.lost_names.empty())
+            text += fmt::format(" {} {} the edit made then.", names_text(rescued.lost_names),
+                                rescued.lost_names.size() == 1 ? "lacks" : "lack");
+        out.push_back({"Edits lost at the last quit", std::move(text)});
+    }
+    if (rescued.histories_lost > 0)
+        out.push_back({"Edits lost at the last quit",
+                       fmt::format("The undo history of {} couldn't be kept when VANTReL last quit: every disk was "
+                                   "full. The edits themselves are kept.",
+                                   plural(rescued.histories_lost, "photo", "photos"))});
+    return out;
+}
+
+std::string damage_summary(std::string_view report) {
+    std::vector<std::string_view> lines;
+    std::size_t start = 0;
+    while (start <= report.size()) {
+        auto end = report.find('\n', start);
+        if (end == std::string_view::npos) end = report.size();
+        auto line = report.substr(start, end - start);
+        while (!line.empty() && (line.back() == ' ' || line.back() == '\r')) line.remove_suffix(1);
+        // The error's own lead ("…integrity_check: ") goes; SQLite heads its list with the
+        // database's name, which is no problem of its own.
+        if (const auto at = line.rfind("_check: "); at != std::string_view::npos) line.remove_prefix(at + 8);
+        if (!line.empty() && line.find("*** in database") == std::string_view::npos) lines.push_back(line);
+        start = end + 1;
+    }
+    if (lines.empty()) return "its check found a problem";
+    const auto first = lines.front();
+    constexpr std::size_t longest = 120;
+    std::string shown(first.substr(0, longest));
+    if (first.size() > longest) shown += "…";
+    if (lines.size() == 1) return fmt::format("its check found a problem (“{}”)", shown);
+    return fmt::format("its check found {} problems, the first “{}”", lines.size(), shown);
+}
+
+}  // namespace vantrel_store::thread

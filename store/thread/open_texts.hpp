@@ -1,0 +1,26 @@
+#pragma once
+// The start's texts about what earlier sessions left: edits kept at the last quit (saved now,
+// waiting, kept only in photo folders, or lost), and the catalog's check summed up in a line.
+#include "store/thread/run.hpp"
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace vantrel_store::thread {
+
+std::string plural(std::uint64_t n, std::string_view one, std::string_view many);
+std::string joined(const std::vector<std::string>& texts);
+
+struct Paragraph {
+    std::string heading;
+    std::string text;
+};
+// What the rescue files and notes of the last quit gave; nothing that counts no edit.
+std::vector<Paragraph> rescued_paragraphs(const Rescued& rescued);
+
+// SQLite's integrity report (one problem a line) as one line: how many problems, and the first.
+std::string damage_summary(std::string_view report);
+
+}  // namespace vantrel_store::thread

@@ -1,0 +1,85 @@
+// What a start says of the last quit and of the catalog's check: counts that add up, grammar
+// that follows them, and never a text that counts no edit.
+#include "store/thread/open_texts.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace vantrel_store::thread;
+
+namespace open_texts_test {
+
+std::string said(const Rescued& rescued) {
+    std::string out;
+    for (const auto& p : rescued_paragraphs(rescued)) out += p.heading + "|" + p.text + "\n";
+    return out;
+}
+
+TEST(OpenTexts, RescuedEditsAreCountedAsTheyAre) {
+    struct Case {
+        const char* name;
+        Rescued rescued;
+        const char* expected;
+    };
+    Rescued nothing_new;
+    nothing_new.saved_files = {"/d/r.vrledits"};  // a file read again whose edits were all in already
+    Rescued one_waiting;
+    one_waiting.waiting = 1;
+    one_waiting.files = {"/d/r.vrledits"};
+    one_waiting.failure = "no space";
+    Rescued read_only = one_waiting;
+    read_only.read_only = true;
+    Rescued saved_and_waiting = one_waiting;
+    saved_and_waiting.edits = 2;
+    saved_and_waiting.waiting = 3;
+    Rescued lost;
+    lost.lost = 7;
+    lost.lost_names = {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg", "g.jpg"};
+    lost.histories_lost = 1;
+    Rescued one_lost;
+    one_lost.lost = 1;
+    one_lost.lost_names = {"a.jpg"};
+    Rescued in_folder;
+    in_folder.in_photo_folders = 1;
+    in_folder.photo_folder_files = {"/p/.vantrel"};
+    for (const Case& c : std::initializer_list<Case>{
+             {"nothing new in a file read again", nothing_new, ""},
+             {"one waits", one_waiting,
+              "Edits kept from the last quit|1 edit that couldn't be saved when VANTReL last quit was kept in "
+              "/d/r.vrledits. The catalog can't take it yet (no space): it shows as the photos' edits, is saved as "
+              "soon as there is room, and is kept again if VANTReL quits before.\n"},
+             {"one waits for a catalog that can only be read", read_only,
+              "Edits kept from the last quit|1 edit that couldn't be saved when VANTReL last quit was kept in "
+              "/d/r.vrledits: it shows, and is saved into the catalog once it can be written.\n"},
+             {"saved and waiting", saved_and_waiting,
+              "Edits saved from the last quit|2 edits that couldn't be saved when VANTReL last quit were kept in "
+              "/d/r.vrledits and are saved in the catalog now.\n"
+              "Edits kept from the last quit|3 edits that couldn't be saved when VANTReL last quit were kept in "
+              "/d/r.vrledits. The catalog can't take them yet (no space): they show as the photos' edits, are saved "
+              "as soon as there is room, and are kept again if VANTReL quits before.\n"},
+             {"lost", lost,
+              "Edits lost at the last quit|7 edits made before VANTReL last quit couldn't be saved or kept anywhere: "
+              "every disk was full. a.jpg, b.jpg, c.jpg, d.jpg, e.jpg and 2 more lack the edit made then.\n"
+              "Edits lost at the last quit|The undo history of 1 photo couldn't be kept when VANTReL last quit: "
+              "every disk was full. The edits themselves are kept.\n"},
+             {"one lost", one_lost,
+              "Edits lost at the last quit|1 edit made before VANTReL last quit couldn't be saved or kept anywhere: "
+              "every disk was full. a.jpg lacks the edit made then.\n"},
+             {"kept in a photo folder", in_folder,
+              "Edits kept from the last quit|1 edit that couldn't be saved when VANTReL last quit was kept in the "
+              "photos' own folders (/p/.vantrel), as no other disk had room: it shows with its photos and is saved "
+              "into the catalog from there.\n"},
+         })
+        EXPECT_EQ(said(c.rescued), c.expected) << c.name;
+}
+
+TEST(OpenTexts, TheCatalogsCheckInOneLine) {
+    EXPECT_EQ(damage_summary("integrity_check: row 3 missing from index"),
+              "its check found a problem (“row 3 missing from index”)");
+    std::string eight = "the full check failed: integrity_check: *** in database main ***";
+    for (int i = 0; i < 8; ++i) eight += "\nPage 17: btreeInitPage() returns error code 11";
+    EXPECT_EQ(damage_summary(eight), "its check found 8 problems, the first “Page 17: btreeInitPage() returns error code 11”");
+    EXPECT_EQ(damage_summary(std::string(300, 'x')).size(), std::string("its check found a problem (“").size() +
+                                                               120 + std::string("…”)").size());
+}
+
+}  // namespace open_texts_test

@@ -1,0 +1,408 @@
+// Starts on a disk that is still full: what the last quit kept, what a photo folder holds and
+// what the user changes meanwhile all show, wait, and reach the catalog once there is room.
+#include "store/catalog/catalog.hpp"
+#include "store/catalog/store.hpp"
+#include "store/thread/edit_store.hpp"
+#include "store/thread/run.hpp"
+#include "catalog_helpers.hpp"
+#include "store/folder_file.hpp"
+#include "store/time.hpp"
+#include "support/deadline.hpp"
+#include "support/env_var.hpp"
+#include "temp_folder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <sys/statvfs.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <future>
+#include <mutex>
+#include <thread>
+
+namespace fs = std::filesystem;
+using namespace vantrel_store;
+using test_support::EnvVar;
+using vantrel_core::edit::Edit;
+
+namespace still_full {
+
+struct Shown {
+    std::mutex mutex;
+    std::vector<std::string> notices;  // "title|text"
+    std::vector<std::string> statuses;
+    thread::Ui ui() {
+        return {[this](std::string title, std::string text) {
+                    std::scoped_lock lock(mutex);
+                    notices.push_back(title + "|" + text);
+                },
+                [this](std::string text) {
+                    std::scoped_lock lock(mutex);
+                    statuses.push_back(std::move(text));
+                }};
+    }
+    std::string all() {
+        std::scoped_lock lock(mutex);
+        std::string out;
+        for (const auto& n : notices) out += "notice " + n + "\n";
+        for (const auto& s : statuses) out += "status " + s + "\n";
+        return out;
+    }
+};
+
+Edit exposed(float ev, std::uint8_t rating = 0) {
+    Edit e;
+    e.develop.exposure = ev;
+    e.rating = rating;
+    e.preset = std::string(2000, 'x');  // big edits fill a disk sooner
+    return e;
+}
+
+std::vector<fs::path> make_photos(const fs::path& folder, int count) {
+    fs::create_directories(folder);
+    std::vector<fs::path> photos;
+    for (int p = 0; p < count; ++p) {
+        photos.push_back(folder / fmt::format("p{}.jpg", p));
+        store_test::write_bytes(photos.back(), fmt::format("pixels {}", p));
+    }
+    return photos;
+}
+
+// Fills the disk of `file` until only `leave` bytes are free.
+void fill_leaving(const fs::path& file, std::uint64_t leave) {
+    struct statvfs st {};
+    ASSERT_EQ(::statvfs(file.parent_path().c_str(), &st), 0);
+    const std::uint64_t free = st.f_bavail * st.f_frsize;
+    std::ofstream out(file, std::ios::binary);
+    const std::string block(4096, 'f');
+    for (std::uint64_t written = 0; written + block.size() + leave <= free; written += block.size())
+        if (!out.write(block.data(), static_cast<std::streamsize>(block.size()))) break;
+}
+
+std::optional<catalog::Store> reopen(const fs::path& folder) {
+    for (int k = 0; k < 1500; ++k) {
+        if (auto opened = catalog::Catalog::open(folder)) return catalog::Store(std::move(*opened));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return std::nullopt;
+}
+
+std::size_t files_in(const fs::path& folder) {
+    std::size_t n = 0;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
+        n += it->is_regular_file() ? 1 : 0;
+    return n;
+}
+
+bool spin_until(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+    const auto end = std::chrono::steady_clock::now() + test_support::stretched(limit);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+FlushAck asked_before_quit(const EditStore& store) {
+    std::promise<FlushAck> promise;
+    auto answer = promise.get_future();
+    EXPECT_TRUE(ask_waiting(store, [&promise](const FlushAck& ack) { promise.set_value(ack); }));
+    return answer.get();
+}
+
+// A quit on a full disk keeps the last edits in a rescue file; the next start finds the disk
+// still full (no room at all, or room for a part of them). The rescued edits show, the user
+// rates every other photo from what is shown, room comes back, and a third start has all of it.
+TEST(StillFullDisk, RescuedEditsShowWaitAndAreWrittenOnceThereIsRoom) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
+    for (const std::uint64_t leave : {std::uint64_t{0}, std::uint64_t{300'000}}) {
+        SCOPED_TRACE(fmt::format("{} bytes free at the second start", leave));
+        store_test::TempFolder dir;
+        store_test::Tmpfs tmpfs(dir / "config", "size=4m");
+        if (!tmpfs.ok()) GTEST_SKIP() << tmpfs.error();
+        const EnvVar data_home("XDG_DATA_HOME", (dir / "data").string());
+        const EnvVar temporary("TMPDIR", (dir / "tmp").string());
+        fs::create_directories(dir / "tmp");
+        const auto photos = make_photos(dir / "photos", 40);
+        const auto filler = dir / "config" / "filler";
+        {
+            auto store = thread::start(dir / "config", false, {});
+            for (const auto& photo : photos) save_edit(*store, photo, exposed(0.5f));
+            ASSERT_TRUE(flush(*store, 30));
+            store_test::fill_up(filler);
+            for (const auto& photo : photos) save_edit(*store, photo, exposed(1.5f));
+            EXPECT_FALSE(flush(*store, 30));
+            const auto quit = thread::flush_at_quit(store);
+            ASSERT_TRUE(quit);
+            ASSERT_EQ(quit->rescued, photos.size());
+        }
+        fs::remove(filler);
+        {
+            auto wait_free = reopen(dir / "config" / "Catalog");
+            ASSERT_TRUE(wait_free);
+        }
+        fill_leaving(filler, leave);
+        {
+            Shown shown;
+            auto store = thread::start(dir / "config", false, shown.ui());
+            for (std::size_t p = 0; p < photos.size(); ++p) {
+                const auto edit = load_edit(*store, photos[p]);
+                ASSERT_TRUE(edit) << photos[p];
+                EXPECT_EQ(edit->develop.exposure, 1.5f) << photos[p] << "\n" << shown.all();
+                if (p % 2 == 0) {
+                    auto rated = *edit;
+                    rated.rating = 3;
+                    save_edit(*store, photos[p], rated);
+                }
+            }
+            (void)flush(*store, 30);
+            fs::remove(filler);
+            EXPECT_TRUE(flush(*store, 30)) << shown.all();
+            const auto quit = thread::flush_at_quit(store);
+            ASSERT_TRUE(quit);
+            EXPECT_EQ(quit->waiting, 0u);
+        }
+        auto store = reopen(dir / "config" / "Catalog");
+        ASSERT_TRUE(store);
+        long lost = 0;
+        for (std::size_t p = 0; p < photos.size(); ++p) {
+            auto edit = catalog::Catalog::load_edit(*store, photos[p]);
+            if (!edit || !*edit || (*edit)->develop.exposure != 1.5f || (*edit)->rating != (p % 2 == 0 ? 3 : 0)) ++lost;
+        }
+        EXPECT_EQ(lost, 0);
+        // Everything is in the catalog: no rescue file is left.
+        EXPECT_EQ(files_in(dir / "data"), 0u);
+        EXPECT_EQ(files_in(dir / "tmp"), 0u);
+    }
+}
+
+// A photo folder's edit newer than the catalog's shows though the full disk refuses it, and is
+// written into the catalog once there is room; a photo whose file goes while its save waits is
+// saved under the fingerprint it had.
+TEST(StillFullDisk, FolderEditsAndEditsOfGonePhotosWaitForRoom) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
+    store_test::TempFolder dir;
+    store_test::Tmpfs tmpfs(dir / "config", "size=2m");
+    if (!tmpfs.ok()) GTEST_SKIP() << tmpfs.error();
+    const EnvVar data_home("XDG_DATA_HOME", (dir / "data").string());
+    const auto photos = make_photos(dir / "photos", 2);
+    const auto& in_folder = photos[0];
+    const auto& taken_out = photos[1];
+    {
+        std::optional<catalog::Store> slot(catalog::Catalog::open(dir / "config" / "Catalog").value());
+        ASSERT_TRUE(catalog::Catalog::save_edit(*slot, in_folder, exposed(0.5f)));
+        ASSERT_TRUE(catalog::Catalog::save_edit(*slot, taken_out, exposed(0.5f)));
+    }
+    // Another computer's newer edit, in the folder's own file.
+    const catalog::Record newer{catalog::Catalog::open(dir / "config" / "Catalog")->fingerprint_of(in_folder).value(),
+                                "p0.jpg", in_folder.string(), now_ms() + 60'000,
+                                exposed(2.5f).to_compact_json()};
+    ASSERT_TRUE(folder_file::FolderFile::merge_records(dir / "photos", {newer}));
+    const auto filler = dir / "config" / "filler";
+    Shown shown;
+    auto store = thread::start(dir / "config", false, shown.ui());
+    ASSERT_TRUE(flush(*store, 10));
+    store_test::fill_up(filler);
+    EXPECT_EQ(load_edit(*store, in_folder).value().develop.exposure, 2.5f) << shown.all();
+    save_edit(*store, taken_out, exposed(1.5f));
+    EXPECT_FALSE(flush(*store, 10));
+    EXPECT_EQ(asked_before_quit(*store).waiting, 2u);
+    const auto pixels = store_test::read_bytes(taken_out);
+    fs::remove(taken_out);
+    EXPECT_FALSE(flush(*store, 10)) << "the file is gone, its key isn't";
+    fs::remove(filler);
+    EXPECT_TRUE(flush(*store, 10)) << shown.all();
+    store.reset();
+    auto reopened = reopen(dir / "config" / "Catalog");
+    ASSERT_TRUE(reopened);
+    const auto stored = reopened->catalog.get(newer.fingerprint).value().value();
+    EXPECT_EQ(stored.updated_at, newer.updated_at);
+    // The card goes back in: the photo is the same by its content.
+    store_test::write_bytes(taken_out, pixels);
+    EXPECT_EQ(catalog::Catalog::load_edit(*reopened, taken_out).value().value().develop.exposure, 1.5f);
+}
+
+// The catalog held by another window: a quit meanwhile keeps what is queued in a rescue file at
+// once, the question before it answers at once, and once the other window lets go the photos
+// show their saved edits at the next load or, without one, within a few seconds.
+TEST(StillFullDisk, ACatalogInUseDoesntHoldTheQuitAndOpensOnceFree) {
+    store_test::TempFolder dir;
+    const EnvVar data_home("XDG_DATA_HOME", (dir / "data").string());
+    const auto photos = make_photos(dir / "photos", 2);
+    std::optional<catalog::Store> other(catalog::Catalog::open(dir / "Catalog").value());
+    ASSERT_TRUE(catalog::Catalog::save_edit(*other, photos[0], exposed(2.05f)));
+    {
+        auto store = thread::start(dir.path(), false, {});
+        save_edit(*store, photos[1], exposed(1.5f));
+        const auto started = std::chrono::steady_clock::now();
+        const auto quit = thread::flush_at_quit(store, 10);
+        ASSERT_TRUE(quit) << "the quit waited for the held catalog";
+        EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(5));
+        EXPECT_EQ(quit->rescued, 1u);
+        EXPECT_EQ(quit->waiting, 0u);
+    }
+    std::mutex mutex;
+    std::vector<bool> hidden;
+    thread::Ui ui;
+    ui.edits_hidden = [&](bool h) {
+        std::scoped_lock lock(mutex);
+        hidden.push_back(h);
+    };
+    auto store = thread::start(dir.path(), false, ui);
+    EXPECT_EQ(asked_before_quit(*store).waiting, 0u);
+    EXPECT_FALSE(load_edit(*store, photos[0]));
+    other.reset();
+    EXPECT_EQ(load_edit(*store, photos[0]).value().develop.exposure, 2.05f);
+    EXPECT_EQ(load_edit(*store, photos[1]).value().develop.exposure, 1.5f);
+    {
+        std::scoped_lock lock(mutex);
+        EXPECT_EQ(hidden, (std::vector<bool>{true, false}));
+    }
+    store.reset();
+
+    // Without a load the timer opens it.
+    other.emplace(reopen(dir / "Catalog").value());
+    hidden.clear();
+    store = thread::start(dir.path(), false, ui);
+    EXPECT_EQ(asked_before_quit(*store).waiting, 0u);
+    other.reset();
+    EXPECT_TRUE(spin_until([&] {
+        std::scoped_lock lock(mutex);
+        return hidden == std::vector<bool>{true, false};
+    }));
+}
+
+// Every disk full at quit: the question names the photos whose edits would be lost, and the
+// next start says what was, from the few bytes a note's name takes.
+TEST(StillFullDisk, ALossAtAQuitOnDisksFullEverywhereIsSaid) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
+    store_test::TempFolder dir;
+    store_test::Tmpfs tmpfs(dir / "full", "size=2m");
+    if (!tmpfs.ok()) GTEST_SKIP() << tmpfs.error();
+    const EnvVar data_home("XDG_DATA_HOME", (dir / "full" / "data").string());
+    const EnvVar temporary("TMPDIR", (dir / "full" / "tmp").string());
+    fs::create_directories(dir / "full" / "tmp");
+    fs::create_directories(dir / "full" / "data");
+    const auto photos = make_photos(dir / "full" / "photos", 2);
+    {
+        auto store = thread::start(dir / "full", true, {});
+        ASSERT_TRUE(flush(*store, 10));
+        store_test::fill_up(dir / "full" / "filler");
+        save_edit(*store, photos[0], exposed(1.5f));
+        save_edit(*store, photos[1], exposed(1.5f));
+        const auto asked = asked_before_quit(*store);
+        EXPECT_EQ(asked.waiting, 2u);
+        EXPECT_EQ(asked.would_be_lost, (std::vector<std::string>{"p0.jpg", "p1.jpg"}));
+        const auto quit = thread::flush_at_quit(store);
+        ASSERT_TRUE(quit);
+        EXPECT_EQ(quit->lost, (std::vector<std::string>{"p0.jpg", "p1.jpg"}));
+    }
+    fs::remove(dir / "full" / "filler");
+    Shown shown;
+    auto store = thread::start(dir / "full", true, shown.ui());
+    ASSERT_TRUE(flush(*store, 10));
+    std::scoped_lock lock(shown.mutex);
+    ASSERT_FALSE(shown.notices.empty());
+    EXPECT_TRUE(shown.notices[0].starts_with("Edits lost at the last quit|2 edits made before VANTReL last quit "
+                                             "couldn't be saved or kept anywhere: every disk was full."))
+        << shown.notices[0];
+}
+
+// A rescue file that can't be removed (its folder's disk turned read-only) is said once: the
+// next start finds nothing new in it and says nothing of it, least of all "0 edits".
+TEST(StillFullDisk, ARescueFileThatCantBeRemovedIsSaidOnce) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
+    store_test::TempFolder dir;
+    store_test::Tmpfs data(dir / "data", "size=1m");
+    if (!data.ok()) GTEST_SKIP() << data.error();
+    const EnvVar data_home("XDG_DATA_HOME", (dir / "data").string());
+    const auto photos = make_photos(dir / "photos", 1);
+    fs::create_directories(dir / "config");
+    store_test::write_bytes(dir / "config" / "Catalog", "not a folder");
+    {
+        auto store = thread::start(dir / "config", false, {});
+        save_edit(*store, photos[0], exposed(1.5f));
+        ASSERT_EQ(thread::flush_at_quit(store).value().rescued, 1u);
+    }
+    fs::remove(dir / "config" / "Catalog");
+    ASSERT_TRUE(data.remount_read_only());
+    for (int start = 0; start < 2; ++start) {
+        Shown shown;
+        auto store = thread::start(dir / "config", false, shown.ui());
+        EXPECT_EQ(load_edit(*store, photos[0]).value().develop.exposure, 1.5f);
+        ASSERT_TRUE(flush(*store, 10));
+        store.reset();
+        (void)reopen(dir / "config" / "Catalog");
+        const auto said = shown.all();
+        EXPECT_EQ(said.find("0 edits"), std::string::npos) << said;
+        const bool told = said.find("couldn't be removed") != std::string::npos;
+        EXPECT_EQ(told, start == 0) << said;
+        EXPECT_EQ(said.find("last quit") != std::string::npos, start == 0) << said;
+    }
+    ASSERT_TRUE(data.remount_read_write());
+}
+
+// The question before a quit doesn't take the count of saves lost earlier from the quit.
+TEST(StillFullDisk, TheQuestionKeepsTheCountOfSavesLostEarlier) {
+    store_test::TempFolder dir;
+    auto store = thread::start(dir.path(), false, {});
+    save_edit(*store, dir / "never-there.jpg", exposed(1.0f));
+    EXPECT_EQ(asked_before_quit(*store).saves_lost, 1u);
+    const auto quit = thread::flush_at_quit(store);
+    ASSERT_TRUE(quit);
+    EXPECT_EQ(quit->saves_lost, 1u);
+}
+
+// A catalog on a read-only disk whose log can't be read with it (no room anywhere for a copy):
+// its file alone is shown, which the notice says, and its photos count as unread, so that a
+// change made meanwhile never replaces the newer edit that only the log held.
+TEST(LastResortRead, TheFileAloneIsSaidAndItsPhotosAreUnread) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
+    store_test::TempFolder dir;
+    store_test::Tmpfs tmpfs(dir / "config", "size=2m");
+    if (!tmpfs.ok()) GTEST_SKIP() << tmpfs.error();
+    const EnvVar data_home("XDG_DATA_HOME", (dir / "data").string());
+    const auto photos = make_photos(dir / "photos", 1);
+    const auto folder = dir / "config" / "Catalog";
+    const auto database = folder / "VANTReL.vrlcatalog";
+    const auto wal = fs::path(database.string() + "-wal");
+    {
+        std::optional<catalog::Store> slot(catalog::Catalog::open(folder).value());
+        ASSERT_TRUE(catalog::Catalog::save_edit(*slot, photos[0], exposed(0.5f)));
+    }
+    {
+        // A killed session: the newer edit is in the log only, the journal gone.
+        std::optional<catalog::Store> slot(catalog::Catalog::open(folder).value());
+        ASSERT_TRUE(catalog::Catalog::save_edit(*slot, photos[0], exposed(2.0f)));
+        fs::copy_file(database, dir / "db");
+        fs::copy_file(wal, dir / "wal");
+    }
+    fs::copy_file(dir / "db", database, fs::copy_options::overwrite_existing);
+    fs::copy_file(dir / "wal", wal, fs::copy_options::overwrite_existing);
+    fs::remove(fs::path(database.string() + "-shm"));
+    fs::remove(folder / "edits.journal");
+    ASSERT_TRUE(tmpfs.remount_read_only());
+    {
+        const EnvVar temporary("TMPDIR", (dir / "no such folder").string());
+        auto read = catalog::Catalog::open_read_only(folder);
+        ASSERT_TRUE(read) << read.error().full();
+        if (!read->read_without_log) GTEST_SKIP() << "this SQLite reads the log in place";
+    }
+    const EnvVar temporary("TMPDIR", (dir / "no such folder").string());
+    Shown shown;
+    {
+        auto store = thread::start(dir / "config", false, shown.ui());
+        ASSERT_TRUE(load_edit(*store, photos[0]));
+        save_edit(*store, photos[0], exposed(1.0f));
+        EXPECT_FALSE(flush(*store, 10));
+        ASSERT_TRUE(tmpfs.remount_read_write());
+        EXPECT_TRUE(flush(*store, 10)) << shown.all();
+        EXPECT_EQ(load_edit(*store, photos[0]).value().develop.exposure, 2.0f);
+    }
+    EXPECT_NE(shown.all().find("Only its file could be read, without its log"), std::string::npos) << shown.all();
+}
+
+}  // namespace still_full
