@@ -2,6 +2,7 @@
 // The open edit catalog and the statements it runs on its database.
 #include "base/error.hpp"
 #include "store/catalog/history_form.hpp"
+#include "store/catalog/history_journal.hpp"
 #include "store/catalog/journal.hpp"
 #include "store/catalog/photo_library.hpp"
 #include "store/catalog/record.hpp"
@@ -93,6 +94,8 @@ public:
     base::Result<std::vector<Record>> all_records();
 
     base::Result<std::optional<StoredHistory>> load_history(std::string_view fingerprint);
+    // History journal line first, then the row; its stamp runs on from the photo's stored edit and
+    // history, so that the newest history is the newest however the clock moves.
     base::Result<void> save_history(std::string_view fingerprint, const StoredHistory& history);
 
     CatalogStatus count_photos();
@@ -134,6 +137,8 @@ public:
     // Declared before the connection so that it is released only after the database is closed.
     SessionLock lock;
     Journal journal;
+    // Not open until `open` opens it: saving a history fails without it.
+    HistoryJournal history_journal;
     sqlite::Connection connection;
     std::optional<RecoveryReport> recovery;
     std::uint64_t journal_records_added = 0;
