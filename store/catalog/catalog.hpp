@@ -146,6 +146,10 @@ public:
     // Said to the user after the open: why no backup was made, what the full check found, and
     // edits of the last session that were lost with both of the files that held them.
     std::optional<std::string> backup_problem;
+    // Whether this open is the first to find that kind of backup problem (it is said once).
+    bool backup_problem_is_news = false;
+    // Opened for writing on a disk too full for a save: "the catalog's disk is full (…)".
+    std::optional<std::string> disk_full;
     std::optional<std::string> damage_found;
     std::optional<std::string> lost_session;
     PhotoLibrary photo_library;

@@ -182,7 +182,7 @@ base::Result<Catalog> Catalog::open(const std::filesystem::path& folder) {
     file_io::crash_point("open-checkpointed");
     auto backups_taken = backups::take_open_time_backups(catalog, now_ms());
     if (!backups_taken) return std::unexpected(backups_taken.error());
-    catalog.backup_problem = std::move(backups_taken->problem);
+    catalog.backup_problem = backups_taken->problem;
     catalog.damage_found = damage_to_tell(folder, std::move(backups_taken->damage));
     // The journal goes only when a checked catalog, merged into its file, has a backup that
     // exists: until then it may be all that holds the edits since the last good backup.
@@ -194,6 +194,9 @@ base::Result<Catalog> Catalog::open(const std::filesystem::path& folder) {
         if (auto r = catalog.history_journal.reset(); !r)
             return base::fail("couldn't reset the history journal", r.error());
     }
+    // Asked once the journals have given back their room.
+    catalog.disk_full = backups::disk_full(folder);
+    catalog.backup_problem_is_news = backups::problem_is_news(folder, *backups_taken, !catalog.disk_full);
     // On a nearly full disk the log, not the journal, would take the most room: it is merged
     // into the file often and cut back after each merge, so that the edits fit.
     if (backups::short_of_room(folder)) {

@@ -5,6 +5,7 @@
 #include "store/catalog/damage.hpp"
 #include "store/catalog/rescue_file.hpp"
 #include "store/catalog/waiting.hpp"
+#include "store/thread/start_texts.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -85,6 +86,10 @@ public:
         report.rescued = take_in_rescued();
         if (auto notice = open_notice(report); notice && ui_.show_notice)
             ui_.show_notice(std::move(notice->title), std::move(notice->text));
+        if (!report.catalog) return;
+        // A start on a full disk said that edits can't be saved: the first save that fails says no more.
+        if (full_disk_paragraph(*report.catalog)) waiting_told_ = true;
+        if (auto status = backup_status(*report.catalog); status && ui_.show_status) ui_.show_status(std::move(*status));
     }
 
     void serve(StoreRequest::Load& load) {
@@ -385,11 +390,8 @@ std::optional<Notice> open_notice(const OpenReport& report) {
                                       : fmt::format("they couldn't be saved yet ({}) and stay there for the next start",
                                                     rescued.failure)));
     }
-    if (catalog && catalog->backup_problem)
-        say("No backup could be made",
-            fmt::format("No backup could be made: {}. The edits since the last backup stay in the journal until one "
-                        "can be.",
-                        *catalog->backup_problem));
+    if (catalog)
+        if (auto full = full_disk_paragraph(*catalog)) say("Edits can't be saved", std::move(*full));
     if (paragraphs.empty()) return std::nullopt;
     std::string text;
     for (const auto& p : paragraphs) text += (text.empty() ? "" : "\n\n") + p;
