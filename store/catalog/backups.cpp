@@ -248,7 +248,7 @@ std::optional<std::string> no_room_for_copy(Catalog& catalog, const std::filesys
     const auto used = static_cast<std::uint64_t>(std::max<std::int64_t>(*pages - *free_pages, 1));
     const std::uint64_t copy = used * static_cast<std::uint64_t>(*page_size) * 11 / 10 + 64 * 1024;
     if (space->available >= copy + edits_reserve_bytes) return std::nullopt;
-    return fmt::format("only {} are free on its disk, and a copy of the catalog needs {} besides the {} kept for edits",
+    return fmt::format("only {} are free on the catalog's disk, and a copy of it needs {} besides the {} kept for edits",
                        size_text(space->available), size_text(copy), size_text(edits_reserve_bytes));
 }
 

@@ -771,6 +771,7 @@ Row probe_full_at_start(int tries) {
 Row probe_history(int gap_ms, int tries) {
     Row row{fmt::format("history: 5 Exposure steps and an Undo {:.1f} s apart, kill -9 2 s after the last, -wal deleted",
                         gap_ms / 1000.0)};
+    int late = 0;
     for (int i = 0; i < tries; ++i) {
         const fs::path dir = fs::temp_directory_path() / fmt::format("vantrel-probe-{}-history", ::getpid());
         fs::remove_all(dir);
@@ -784,13 +785,14 @@ Row probe_history(int gap_ms, int tries) {
         ::kill(child.pid, SIGKILL);
         reap(child.pid);
         ::close(child.out);
-        ++row.tries;
         const auto last = said.find("last step\n");
         const auto from = last == std::string::npos ? last : said.find("committed ", last);
         if (from == std::string::npos || said.find('\n', from) == std::string::npos) {
-            row.said.insert("THE LAST COMMIT DIDN'T COME IN 2 S");
+            // Not acknowledged before the kill: nothing the user was told is saved, so not a try.
+            ++late;
             continue;
         }
+        ++row.tries;
         const auto start = from + std::string_view("committed ").size();
         const auto expected = vantrel_core::edit::EditHistory::from_json(said.substr(start, said.find('\n', start) - start));
         if (!expected) {
@@ -821,6 +823,7 @@ Row probe_history(int gap_ms, int tries) {
         row.said.insert(fmt::format("{} rows back, step {} current: {}", back->steps().size(), back->current() + 1, labels));
         fs::remove_all(dir);
     }
+    if (late > 0) row.said.insert(fmt::format("{} more killed before the last commit was written (not counted)", late));
     return row;
 }
 
