@@ -9,8 +9,8 @@
 
 #include <sys/stat.h>
 
-#include <cerrno>
 #include <algorithm>
+#include <cerrno>
 #include <fmt/format.h>
 #include <limits>
 #include <system_error>
