@@ -89,13 +89,14 @@ Post Listener::to_ui(const std::shared_ptr<Inbox>& inbox) {
     };
 }
 
-Listener::Listener(base::Fd socket, std::uint16_t port, std::string token, Post post)
+Listener::Listener(base::Fd socket, std::uint16_t port, std::string token, Post post, InstanceLock lock)
     : socket_(std::move(socket)),
       stop_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
       port_(port),
       token_(std::move(token)),
       post_(std::move(post)),
-      inbox_(std::make_shared<Inbox>()) {
+      inbox_(std::make_shared<Inbox>()),
+      lock_(std::move(lock)) {
     if (!stop_.valid()) throw std::system_error(errno, std::generic_category(), "eventfd");
     if (!post_) post_ = to_ui(inbox_);
     thread_ = base::spawn_named("single-instance", [this] { serve(); });
@@ -115,6 +116,7 @@ void Listener::stop() {
         if (thread_.joinable()) thread_.join();
         // Later starts are refused at once and become primary themselves.
         socket_.close();
+        lock_.release();
     });
 }
 
@@ -132,7 +134,9 @@ void Listener::serve() {
     }
 }
 
-std::unique_ptr<Listener> listen(Post post) {
+std::unique_ptr<Listener> listen(Post post) { return listen(InstanceLock(), std::move(post)); }
+
+std::unique_ptr<Listener> listen(InstanceLock lock, Post post) {
     auto warn = [](const base::Error& error) {
         base::log::warn(log_target, "Not listening for other starts: {}", error.full());
     };
@@ -153,7 +157,7 @@ std::unique_ptr<Listener> listen(Post post) {
         return nullptr;
     }
     try {
-        return std::make_unique<Listener>(std::move(*socket), *port, std::move(*token), std::move(post));
+        return std::make_unique<Listener>(std::move(*socket), *port, std::move(*token), std::move(post), std::move(lock));
     } catch (const std::system_error& error) {
         warn(base::os_error(error.code().value()));
         return nullptr;

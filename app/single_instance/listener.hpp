@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "app/single_instance/instance_lock.hpp"
 #include "base/fd.hpp"
 
 namespace vantrel::single_instance {
@@ -27,7 +28,7 @@ inline constexpr std::size_t kMaxPathLine = 4096;  // PATH_MAX
 
 class Listener {
 public:
-    Listener(base::Fd socket, std::uint16_t port, std::string token, Post post);
+    Listener(base::Fd socket, std::uint16_t port, std::string token, Post post, InstanceLock lock = {});
     // Stops the thread and waits for it.
     ~Listener();
     Listener(const Listener&) = delete;
@@ -39,6 +40,7 @@ public:
     // the event loop ran) go to it.
     void set_receiver(Receiver receiver);
     // Ends the thread: a connection being served is closed without a reply; no new one is taken.
+    // The instance lock goes last, once later starts are refused.
     void stop();
 
     // The program's delivery: to the UI thread, where the receiver takes the path; paths that come
@@ -56,6 +58,7 @@ private:
     std::string token_;
     Post post_;
     std::shared_ptr<Inbox> inbox_;
+    InstanceLock lock_;
     std::thread thread_;
     std::once_flag stopped_;
 };
@@ -63,5 +66,8 @@ private:
 // Listens, writes the file and starts the thread; every failure is a warning "Not listening for
 // other starts: {}" and none. `post` replaces the delivery to the UI thread (tests).
 std::unique_ptr<Listener> listen(Post post = {});
+// The same for the start that took the instance lock: the listener holds it until it stops, and a
+// failure lets it go at once, so that later starts don't wait for a listener that never comes.
+std::unique_ptr<Listener> listen(InstanceLock lock, Post post = {});
 
 }  // namespace vantrel::single_instance

@@ -13,7 +13,7 @@
 #include "app/reports/reports.hpp"
 #include "app/settings/settings.hpp"
 #include "app/editor/navigation/navigation.hpp"
-#include "app/single_instance/hand_over.hpp"
+#include "app/single_instance/election.hpp"
 #include "app/single_instance/listener.hpp"
 #include "app/single_instance/marker.hpp"
 #include "app/startup/display_probe.hpp"
@@ -78,18 +78,19 @@ int run(int argc, char** argv, char** envp) {
     const std::optional<std::filesystem::path> path = options.path;
     if (path) base::log::info("vantrel::args", "Opening {} (from the command line)", path->string());
     // A running instance takes the path and this start ends; otherwise this one becomes the
-    // primary and listens for later starts. A display check never becomes primary (it has no
-    // listener), so it appends to the log without moving a running instance's open file aside.
+    // primary and listens for later starts. Of starts at the same moment one alone becomes it (the
+    // others wait for its listener). A display check never becomes primary (it has no listener),
+    // so it appends to the log without moving a running instance's open file aside.
     std::unique_ptr<single_instance::Listener> listener;
     if (display_check) {
         logging::append_as_secondary();
-    } else if (single_instance::hand_over(path)) {
+    } else if (auto election = single_instance::take_part(path); election.handed_over) {
         logging::append_as_secondary();
         reports::flush_at_exit();
         return 0;
     } else {
         logging::become_primary();
-        listener = single_instance::listen();
+        listener = single_instance::listen(std::move(election.lock));
     }
 
     // The GPU.

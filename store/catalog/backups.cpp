@@ -95,25 +95,33 @@ std::optional<std::int64_t> pragma_number(sqlite::Connection& connection, const 
     return *value;
 }
 
+struct Skipped {
+    std::string kind;
+    std::string text;
+};
+
 // An open-time backup that is skipped (no room, or its write failed) leaves the open going: the
 // journal holds the session's edits until a later open can back them up.
-std::optional<std::string> write_open_time_backup(Catalog& catalog, const std::filesystem::path& path) {
-    if (auto no_room = no_room_for_copy(catalog, path.parent_path())) return no_room;
-    if (auto r = write_backup(catalog, path); !r) return r.error().full();
+std::optional<Skipped> write_open_time_backup(Catalog& catalog, const std::filesystem::path& path) {
+    if (auto no_room = no_room_for_copy(catalog, path.parent_path())) return Skipped{"room", std::move(*no_room)};
+    if (auto r = write_backup(catalog, path); !r) return Skipped{"write", r.error().full()};
     return std::nullopt;
 }
 
 // A daily or weekly file: written when missing, if the live catalog passed its check.
 void take_when_missing(Catalog& catalog, const std::filesystem::path& path, const base::Result<void>& check,
-                       std::vector<std::filesystem::path>& made, std::optional<std::string>& problem) {
+                       std::vector<std::filesystem::path>& made, OpenTimeBackups& taken) {
     if (exists_by_metadata(path)) return;
     if (!check) {
         base::log::warn(log_target, "No backup {}: {}", path_text(path), check.error().full());
         return;
     }
     if (auto failed = write_open_time_backup(catalog, path)) {
-        base::log::warn(log_target, "No backup {}: {}", path_text(path), *failed);
-        if (!problem) problem = std::move(*failed);
+        base::log::warn(log_target, "No backup {}: {}", path_text(path), failed->text);
+        if (!taken.problem) {
+            taken.problem = std::move(failed->text);
+            taken.problem_kind = std::move(failed->kind);
+        }
         return;
     }
     made.push_back(path);
@@ -209,6 +217,27 @@ bool short_of_room(const std::filesystem::path& folder) {
     return space && space->available < 2 * edits_reserve_bytes;
 }
 
+std::optional<std::string> disk_full(const std::filesystem::path& folder) {
+    const auto space = vantrel_core::os::free_space(folder);
+    if (!space || space->available >= full_below_bytes) return std::nullopt;
+    return fmt::format("the catalog's disk is full ({} free)", size_text(space->available));
+}
+
+bool problem_is_news(const std::filesystem::path& catalog_folder, const OpenTimeBackups& taken, bool may_tell) {
+    const auto told = catalog_folder / backups_folder_name / problem_told_name;
+    if (!taken.problem) {
+        std::error_code ec;
+        std::filesystem::remove(told, ec);
+        return false;
+    }
+    if (!may_tell) return false;
+    if (auto before = base::read_file(told, 4096); before && *before == taken.problem_kind) return false;
+    // Written past the catalog's file layer, as the session mark: no catalog data, and on a disk
+    // too full for it the problem is only said again.
+    (void)base::write_file_atomic(told, taken.problem_kind, 0644);
+    return true;
+}
+
 std::optional<std::string> no_room_for_copy(Catalog& catalog, const std::filesystem::path& folder) {
     const auto pages = pragma_number(catalog.connection, "page_count");
     const auto free_pages = pragma_number(catalog.connection, "freelist_count");
@@ -219,7 +248,7 @@ std::optional<std::string> no_room_for_copy(Catalog& catalog, const std::filesys
     const auto used = static_cast<std::uint64_t>(std::max<std::int64_t>(*pages - *free_pages, 1));
     const std::uint64_t copy = used * static_cast<std::uint64_t>(*page_size) * 11 / 10 + 64 * 1024;
     if (space->available >= copy + edits_reserve_bytes) return std::nullopt;
-    return fmt::format("only {} are free on its disk, and a copy of the catalog needs {} besides the {} kept for edits",
+    return fmt::format("only {} are free on the catalog's disk, and a copy of it needs {} besides the {} kept for edits",
                        size_text(space->available), size_text(copy), size_text(edits_reserve_bytes));
 }
 
@@ -229,8 +258,9 @@ base::Result<OpenTimeBackups> take_open_time_backups(Catalog& catalog, std::int6
     std::vector<std::filesystem::path> made;
     const auto session = folder / next_session_name(catalog.folder, now);
     if (auto failed = write_open_time_backup(catalog, session)) {
-        base::log::warn(log_target, "No backup {}: {}", path_text(session), *failed);
-        taken.problem = std::move(*failed);
+        base::log::warn(log_target, "No backup {}: {}", path_text(session), failed->text);
+        taken.problem = std::move(failed->text);
+        taken.problem_kind = std::move(failed->kind);
     } else {
         taken.session = session;
         made.push_back(session);
@@ -240,8 +270,8 @@ base::Result<OpenTimeBackups> take_open_time_backups(Catalog& catalog, std::int6
     const auto check = pragma_check(catalog.connection, "integrity_check");
     taken.known_good = check.has_value();
     if (!check) taken.damage = check.error().full();
-    take_when_missing(catalog, folder / daily_name(now), check, made, taken.problem);
-    take_when_missing(catalog, folder / weekly_name(now), check, made, taken.problem);
+    take_when_missing(catalog, folder / daily_name(now), check, made, taken);
+    take_when_missing(catalog, folder / weekly_name(now), check, made, taken);
     // The backup of a catalog that passed the full check outlives the pruning until a later one passes.
     if (taken.known_good && !taken.session.empty())
         (void)file_io::replace_file(folder / checked_marker_name, taken.session.filename().string());

@@ -54,9 +54,11 @@ struct OpenTimeBackups {
     bool known_good = true;
     // The failed check's text ("integrity_check: ...").
     std::optional<std::string> damage;
-    // Empty when no session backup could be made; `problem` says why.
+    // Empty when no session backup could be made; `problem` says why, `problem_kind` of which kind
+    // it is ("room" when a copy wouldn't fit, "write" when writing one failed).
     std::filesystem::path session;
     std::optional<std::string> problem;
+    std::string problem_kind;
 };
 
 // The backups taken when the catalog opens (session always; daily and weekly when missing, after an
@@ -68,6 +70,20 @@ base::Result<OpenTimeBackups> take_open_time_backups(Catalog& catalog, std::int6
 
 // Whether the disk that holds `folder` has less room than twice the reserve.
 bool short_of_room(const std::filesystem::path& folder);
+
+// Free space below which the catalog's disk counts as full: a save's journal line and the pages of
+// the database's log for it wouldn't fit.
+inline constexpr std::uint64_t full_below_bytes = 64 * 1024;
+// "the catalog's disk is full (12 KB free)" while the disk that holds `folder` is full; none when
+// there is room, or the disk can't be asked.
+std::optional<std::string> disk_full(const std::filesystem::path& folder);
+
+// The file in "Backups" that holds the kind of backup problem last said.
+inline constexpr std::string_view problem_told_name = ".problem-told";
+// Whether the open's backup problem is news: said once for each kind of problem, and again only
+// once a backup was made in between. Never while `may_tell` is false (a start that says edits
+// can't be saved says more), so that it is said at a later start instead.
+bool problem_is_news(const std::filesystem::path& catalog_folder, const OpenTimeBackups& taken, bool may_tell);
 
 // Why a copy of the catalog shouldn't be written into `folder` now (the disk too full for it and
 // the reserve); none when there is room.

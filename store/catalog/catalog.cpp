@@ -3,11 +3,13 @@
 #include "base/log.hpp"
 #include "base/unicode.hpp"
 #include "records/edit/edit.hpp"
+#include "store/catalog/store.hpp"
 #include "store/fingerprint.hpp"
 #include "store/time.hpp"
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <fmt/format.h>
 #include <limits>
@@ -198,11 +200,24 @@ base::Result<std::optional<StoredHistory>> Catalog::load_history(std::string_vie
 
 base::Result<void> Catalog::save_history(std::string_view fingerprint, const StoredHistory& history) {
     if (read_only) return base::fail(std::string(read_only_text));
-    const auto data = history_to_json(trimmed_history(history, history_step_limit));
+    auto data = history_to_json(trimmed_history(history, history_step_limit));
+    std::int64_t previous = 0;
+    for (const char* sql : {"SELECT updated_at FROM history WHERE fingerprint = ?1",
+                            "SELECT updated_at FROM photos WHERE fingerprint = ?1"}) {
+        auto statement = connection.prepare(sql);
+        if (!statement) return std::unexpected(statement.error());
+        if (auto r = statement->bind(fingerprint); !r) return r;
+        auto row = statement->step();
+        if (!row) return std::unexpected(row.error());
+        if (*row)
+            if (auto at = statement->integer(0)) previous = std::max(previous, *at);
+    }
+    const JournaledHistory kept{std::string(fingerprint), next_stamp(previous, now_ms()), std::move(data)};
+    if (auto r = history_journal.append(kept); !r) return base::fail("couldn't write the history journal", r.error());
     auto statement =
         connection.prepare("INSERT OR REPLACE INTO history (fingerprint, updated_at, data) VALUES (?1, ?2, ?3)");
     if (!statement) return std::unexpected(statement.error());
-    if (auto r = statement->bind(fingerprint, now_ms(), data); !r) return r;
+    if (auto r = statement->bind(fingerprint, kept.updated_at, kept.data); !r) return r;
     return statement->run();
 }
 

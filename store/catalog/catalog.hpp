@@ -2,6 +2,7 @@
 // The open edit catalog and the statements it runs on its database.
 #include "base/error.hpp"
 #include "store/catalog/history_form.hpp"
+#include "store/catalog/history_journal.hpp"
 #include "store/catalog/journal.hpp"
 #include "store/catalog/photo_library.hpp"
 #include "store/catalog/record.hpp"
@@ -93,6 +94,8 @@ public:
     base::Result<std::vector<Record>> all_records();
 
     base::Result<std::optional<StoredHistory>> load_history(std::string_view fingerprint);
+    // History journal line first, then the row; its stamp runs on from the photo's stored edit and
+    // history, so that the newest history is the newest however the clock moves.
     base::Result<void> save_history(std::string_view fingerprint, const StoredHistory& history);
 
     CatalogStatus count_photos();
@@ -136,6 +139,8 @@ public:
     // Declared before the connection so that it is released only after the database is closed.
     SessionLock lock;
     Journal journal;
+    // Not open until `open` opens it: saving a history fails without it.
+    HistoryJournal history_journal;
     sqlite::Connection connection;
     std::optional<RecoveryReport> recovery;
     std::uint64_t journal_records_added = 0;
@@ -143,6 +148,10 @@ public:
     // Said to the user after the open: why no backup was made, what the full check found, and
     // edits of the last session that were lost with both of the files that held them.
     std::optional<std::string> backup_problem;
+    // Whether this open is the first to find that kind of backup problem (it is said once).
+    bool backup_problem_is_news = false;
+    // Opened for writing on a disk too full for a save: "the catalog's disk is full (…)".
+    std::optional<std::string> disk_full;
     std::optional<std::string> damage_found;
     std::optional<std::string> lost_session;
     PhotoLibrary photo_library;

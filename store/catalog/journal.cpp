@@ -48,13 +48,14 @@ std::uint32_t crc32_of(std::string_view bytes) {
     return static_cast<std::uint32_t>(crc);
 }
 
-std::string journal_line(const Record& record) {
-    const auto json = record_to_json(record);
+std::string checked_line(std::string_view json) {
     std::string line = fmt::format("{:08x} ", crc32_of(json));
     line += json;
     line.push_back('\n');
     return line;
 }
+
+std::string journal_line(const Record& record) { return checked_line(record_to_json(record)); }
 
 base::Result<Journal> Journal::open(std::filesystem::path path) {
     file_io::Fd fd(::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
@@ -77,13 +78,19 @@ base::Result<Journal> Journal::open(std::filesystem::path path) {
 }
 
 base::Result<void> Journal::append(const Record& record) {
-    std::string line = journal_line(record);
+    auto appended = append_text(record_to_json(record));
+    if (!appended) return std::unexpected(appended.error());
+    return {};
+}
+
+base::Result<std::size_t> Journal::append_text(std::string_view json) {
+    std::string line = checked_line(json);
     // An earlier append that failed and could not be cut back may have left a partial line:
     // end it here so that this line stays whole (the fragment is skipped as damaged).
     if (torn_) line.insert(line.begin(), '\n');
 
     struct stat st {};
-    if (::fstat(fd_.get(), &st) != 0) return os_failure();
+    if (::fstat(fd_.get(), &st) != 0) return std::unexpected(base::os_error(errno));
     const off_t start = st.st_size;
 
     auto written = file_io::write_all(fd_.get(), line);
@@ -91,7 +98,7 @@ base::Result<void> Journal::append(const Record& record) {
         written = file_io::flush(fd_.get());
         if (written) {
             torn_ = false;
-            return {};
+            return line.size();
         }
     }
     // The line is not acknowledged: take it back whole, so that replay never applies an edit
@@ -101,7 +108,7 @@ base::Result<void> Journal::append(const Record& record) {
     } else {
         torn_ = true;
     }
-    return written;
+    return std::unexpected(written.error());
 }
 
 base::Result<void> Journal::reset() {
@@ -114,7 +121,7 @@ base::Result<void> Journal::reset() {
     return {};
 }
 
-std::optional<Record> parse_journal_line(std::string_view line) {
+std::optional<std::string_view> checked_text(std::string_view line) {
     if (!base::is_valid_utf8(line)) return std::nullopt;
     const auto space = line.find(' ');
     if (space == std::string_view::npos) return std::nullopt;
@@ -122,25 +129,26 @@ std::optional<Record> parse_journal_line(std::string_view line) {
     if (!checksum) return std::nullopt;
     const auto json = line.substr(space + 1);
     if (crc32_of(json) != *checksum) return std::nullopt;
-    auto record = record_from_json(json);
+    return json;
+}
+
+std::optional<Record> parse_journal_line(std::string_view line) {
+    const auto json = checked_text(line);
+    if (!json) return std::nullopt;
+    auto record = record_from_json(*json);
     if (!record) return std::nullopt;
     return std::move(*record);
 }
 
-Replay replay_journal(const std::filesystem::path& path) {
-    Replay replay;
+std::uint64_t read_journal_lines(const std::filesystem::path& path, const std::function<void(std::string_view)>& take) {
     file_io::Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.valid()) return replay;
+    if (!fd.valid()) return 0;
 
     std::array<char, 8192> buffer{};
     std::string line;
     auto take_line = [&] {
         if (line.empty()) return;
-        if (auto record = parse_journal_line(line)) {
-            replay.records.push_back(std::move(*record));
-        } else {
-            ++replay.damaged_lines;
-        }
+        take(line);
         line.clear();
     };
     for (;;) {
@@ -148,8 +156,7 @@ Replay replay_journal(const std::filesystem::path& path) {
         if (n < 0) {
             if (errno == EINTR) continue;
             // A read that fails would fail again at the same place: count the line and stop.
-            ++replay.damaged_lines;
-            return replay;
+            return 1;
         }
         if (n == 0) break;
         std::string_view chunk(buffer.data(), static_cast<std::size_t>(n));
@@ -165,6 +172,19 @@ Replay replay_journal(const std::filesystem::path& path) {
         }
     }
     take_line();
+    return 0;
+}
+
+Replay replay_journal(const std::filesystem::path& path) {
+    Replay replay;
+    const auto read_errors = read_journal_lines(path, [&](std::string_view line) {
+        if (auto record = parse_journal_line(line)) {
+            replay.records.push_back(std::move(*record));
+        } else {
+            ++replay.damaged_lines;
+        }
+    });
+    replay.damaged_lines += read_errors;
     return replay;
 }
 

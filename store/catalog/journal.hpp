@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,6 +21,10 @@ std::uint32_t crc32_of(std::string_view bytes);
 
 // The full journal line of a record, line feed included.
 std::string journal_line(const Record& record);
+// The same for any JSON text: its checksum, a space, the text and a line feed.
+std::string checked_line(std::string_view json);
+// The JSON text of a line (without its line feed) whose checksum matches; none for a damaged line.
+std::optional<std::string_view> checked_text(std::string_view line);
 
 class Journal {
 public:
@@ -32,6 +37,8 @@ public:
     // Writes one line and flushes it to disk. On failure the file is cut back to where the line
     // began, so that no partial line is left for the next append to be glued onto.
     base::Result<void> append(const Record& record);
+    // The same for a line of any JSON text; gives the line's size in bytes.
+    base::Result<std::size_t> append_text(std::string_view json);
 
     // Empties the file through a second handle; this one keeps appending at the new end.
     base::Result<void> reset();
@@ -54,6 +61,10 @@ struct Replay {
 
 // Reads the journal; never fails (a journal that can't be opened gives nothing).
 Replay replay_journal(const std::filesystem::path& path);
+
+// Hands each line of a journal file to `take`, without its line feed and skipping empty lines,
+// through a buffer of 8 KiB. A read error ends the reading and counts as 1 in the result.
+std::uint64_t read_journal_lines(const std::filesystem::path& path, const std::function<void(std::string_view)>& take);
 
 // Parses one line without its line feed; none for a damaged line.
 std::optional<Record> parse_journal_line(std::string_view line);

@@ -1,8 +1,8 @@
 #pragma once
-// The journal holds every edit saved since the catalog was last opened, in order, while the
-// photos' histories live in the database alone. When the database lost its newest pages (its
-// log gone or damaged), the histories it gives back lack the steps of those edits: they are made
-// again from the journal's edits, one step per saved edit.
+// The journal holds every edit saved since the catalog was last opened, in order, and the history
+// journal every history kept meanwhile. An edit saved without its history (a rating set in the
+// library, an import, a photo folder's newer edit) is a step of no history: one is made for it
+// from the journal's edits, one step per saved edit newer than the photo's stored history.
 #include "base/error.hpp"
 #include "store/catalog/record.hpp"
 #include "store/sqlite.hpp"

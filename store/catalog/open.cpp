@@ -57,6 +57,20 @@ void remove_stale_temporaries(const std::filesystem::path& folder) {
     }
 }
 
+// The histories kept since the last open, newer than the database's own (which lacks them when
+// its log was lost); a failure costs steps only, never edits.
+void take_in_history_journal(sqlite::Connection& connection, const std::filesystem::path& path) {
+    const auto replay = replay_history_journal(path);
+    for (const auto& history : replay.histories) {
+        if (auto r = upsert_history(connection, history.fingerprint, history.updated_at, history.data); !r) {
+            base::log::warn(log_target, "Edit histories not taken from their journal: {}", r.error().full());
+            return;
+        }
+    }
+    if (replay.damaged_lines > 0)
+        base::log::warn(log_target, "History journal: {} damaged lines skipped", replay.damaged_lines);
+}
+
 // The histories lack nothing the journal holds; a failure costs steps only, never edits.
 void add_steps_from_journal(sqlite::Connection& connection, const std::vector<Record>& records) {
     auto added = add_journal_steps(connection, records);
@@ -136,8 +150,12 @@ base::Result<Catalog> Catalog::open(const std::filesystem::path& folder) {
 
     auto journal = Journal::open(journal_path);
     if (!journal) return base::fail("couldn't open the edit journal", journal.error());
+    const auto history_journal_path = folder / history_journal_name;
+    auto history_journal = HistoryJournal::open(history_journal_path);
+    if (!history_journal) return base::fail("couldn't open the history journal", history_journal.error());
 
     Catalog catalog(folder, std::move(*journal), std::move(*connection));
+    catalog.history_journal = std::move(*history_journal);
     catalog.lock = SessionLock(std::move(*lock));
     catalog.recovery = std::move(recovery);
     catalog.lost_session = lost;
@@ -154,6 +172,7 @@ base::Result<Catalog> Catalog::open(const std::filesystem::path& folder) {
         if (auto r = recovery::read_back(catalog.connection, *catalog.recovery, read_back_from); !r)
             return std::unexpected(r.error());
     }
+    take_in_history_journal(catalog.connection, history_journal_path);
     add_steps_from_journal(catalog.connection, replay.records);
 
     // The log is merged into the database file before the journal may go: from now on the
@@ -163,7 +182,7 @@ base::Result<Catalog> Catalog::open(const std::filesystem::path& folder) {
     file_io::crash_point("open-checkpointed");
     auto backups_taken = backups::take_open_time_backups(catalog, now_ms());
     if (!backups_taken) return std::unexpected(backups_taken.error());
-    catalog.backup_problem = std::move(backups_taken->problem);
+    catalog.backup_problem = backups_taken->problem;
     catalog.damage_found = damage_to_tell(folder, std::move(backups_taken->damage));
     // The journal goes only when a checked catalog, merged into its file, has a backup that
     // exists: until then it may be all that holds the edits since the last good backup.
@@ -172,7 +191,12 @@ base::Result<Catalog> Catalog::open(const std::filesystem::path& folder) {
         !backups_taken->session.empty() && std::filesystem::is_regular_file(backups_taken->session, stat_error);
     if (backups_taken->known_good && merged && covered) {
         if (auto r = catalog.journal.reset(); !r) return base::fail("couldn't reset the edit journal", r.error());
+        if (auto r = catalog.history_journal.reset(); !r)
+            return base::fail("couldn't reset the history journal", r.error());
     }
+    // Asked once the journals have given back their room.
+    catalog.disk_full = backups::disk_full(folder);
+    catalog.backup_problem_is_news = backups::problem_is_news(folder, *backups_taken, !catalog.disk_full);
     // On a nearly full disk the log, not the journal, would take the most room: it is merged
     // into the file often and cut back after each merge, so that the edits fit.
     if (backups::short_of_room(folder)) {
@@ -213,6 +237,7 @@ base::Result<Catalog> Catalog::open_read_only(const std::filesystem::path& folde
         auto changed = upsert_record(catalog.connection, record);
         if (!changed) return failed(changed.error());
     }
+    take_in_history_journal(catalog.connection, folder / history_journal_name);
     add_steps_from_journal(catalog.connection, replay.records);
     catalog.read_only = true;
     catalog.read_without_log = without_log;

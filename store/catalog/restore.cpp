@@ -64,6 +64,8 @@ base::Result<void> restore(std::optional<Catalog>& slot, const std::filesystem::
     // place, so that a crash in between can't replay them over the restore.
     if (auto r = write_empty_journal(folder / journal_name); !r)
         return base::fail("couldn't reset the edit journal", r.error());
+    if (auto r = write_empty_journal(folder / history_journal_name); !r)
+        return base::fail("couldn't reset the history journal", r.error());
     file_io::crash_point("restore-journal-emptied");
     if (auto r = file_io::rename(copy, database); !r) return r;
     file_io::crash_point("restore-renamed");

@@ -6,6 +6,7 @@
 #include "store/catalog/rescue_file.hpp"
 #include "store/catalog/waiting.hpp"
 #include "store/thread/open_texts.hpp"
+#include "store/thread/start_texts.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -91,6 +92,10 @@ public:
         if (!store_ && in_use_ && ui_.edits_hidden) ui_.edits_hidden(true);
         if (auto notice = open_notice(report); notice && ui_.show_notice)
             ui_.show_notice(std::move(notice->title), std::move(notice->text));
+        if (!report.catalog) return;
+        // A start on a full disk said that edits can't be saved: the first save that fails says no more.
+        if (full_disk_paragraph(*report.catalog)) waiting_told_ = true;
+        if (auto status = backup_status(*report.catalog); status && ui_.show_status) ui_.show_status(std::move(*status));
     }
 
     void serve(StoreRequest::Load& load) {
@@ -549,11 +554,8 @@ std::optional<Notice> open_notice(const OpenReport& report) {
                         "check passes again. To go back to that backup, use “Restore from a backup” in the settings.",
                         damage_summary(*catalog->damage_found)));
     for (auto& paragraph : rescued_paragraphs(report.rescued)) say(paragraph.heading, std::move(paragraph.text));
-    if (catalog && catalog->backup_problem)
-        say("No backup could be made",
-            fmt::format("No backup could be made: {}. The edits since the last backup stay in the journal until one "
-                        "can be.",
-                        *catalog->backup_problem));
+    if (catalog)
+        if (auto full = full_disk_paragraph(*catalog)) say("Edits can't be saved", std::move(*full));
     if (paragraphs.empty()) return std::nullopt;
     std::string text;
     for (const auto& p : paragraphs) text += (text.empty() ? "" : "\n\n") + p;

@@ -3,11 +3,11 @@
 // that fills and empties, quits on a disk that is still full (the window's close and SIGTERM), a
 // disk with room for the edits but not for a copy of the catalog, a disk full at start, a start
 // on a disk still full after such a quit, a quit during the wait for a held catalog, a photo
-// file that goes while its save waits, and SIGTERM to the desktop program. Prints one table row
-// per probe: tries, acknowledged edits lost, what the program said. Exit status 1 when any edit
-// was lost.
+// file that goes while its save waits, an undo history whose log is lost, and SIGTERM to the
+// desktop program. Prints one table row per probe: tries, acknowledged edits (history steps for
+// the history rows) lost, what the program said. Exit status 1 when any edit was lost.
 //   store_catalog_probe <crash child> [--kills N] [--damage N] [--clock N] [--disk N]
-//                       [--still-full N] [--held N] [--sigterm N <vantrel binary>]
+//                       [--still-full N] [--held N] [--history N] [--sigterm N <vantrel binary>]
 #include "records/edit/history/edit_history.hpp"
 #include "support/env_var.hpp"
 #include "store/catalog/catalog.hpp"
@@ -965,6 +965,69 @@ Row probe_gone_while_waiting(int tries) {
     return row;
 }
 
+// The editor's history of one photo: five Exposure steps and an Undo, `gap_ms` apart, committed
+// one second after the last change; the session is killed two seconds after the last step and the
+// log deleted. Counted: the steps (with their labels, and the undone one to redo) that don't come
+// back as they were, and a current step that isn't the one left current.
+Row probe_history(int gap_ms, int tries) {
+    Row row{fmt::format("history: 5 Exposure steps and an Undo {:.1f} s apart, kill -9 2 s after the last, -wal deleted",
+                        gap_ms / 1000.0)};
+    int late = 0;
+    for (int i = 0; i < tries; ++i) {
+        const fs::path dir = fs::temp_directory_path() / fmt::format("vantrel-probe-{}-history", ::getpid());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const auto photo = dir / "photo.jpg";
+        std::ofstream(photo) << "pixels";
+        auto child = spawn(crash_child, {"history-steps", (dir / "config").string(), photo.string(),
+                                         std::to_string(gap_ms), "1000"}, {});
+        std::string said = read_for(child.out, 120s, [](const std::string& t) { return t.find("last step\n") != std::string::npos; });
+        said += read_for(child.out, 2s);
+        ::kill(child.pid, SIGKILL);
+        reap(child.pid);
+        ::close(child.out);
+        const auto last = said.find("last step\n");
+        const auto from = last == std::string::npos ? last : said.find("committed ", last);
+        if (from == std::string::npos || said.find('\n', from) == std::string::npos) {
+            // Not acknowledged before the kill: nothing the user was told is saved, so not a try.
+            ++late;
+            continue;
+        }
+        ++row.tries;
+        const auto start = from + std::string_view("committed ").size();
+        const auto expected = vantrel_core::edit::EditHistory::from_json(said.substr(start, said.find('\n', start) - start));
+        if (!expected) {
+            row.said.insert("the child's history didn't read");
+            continue;
+        }
+        row.edits += static_cast<long>(expected->steps().size());
+        fs::remove(dir / "config" / "Catalog" / "VANTReL.vrlcatalog-wal");
+        auto catalog = open_or_say(dir / "config" / "Catalog", row);
+        if (!catalog) {
+            row.lost += static_cast<long>(expected->steps().size());
+            continue;
+        }
+        row.said.insert(said_by(*catalog));
+        const auto fingerprint = catalog->fingerprint_of(photo);
+        auto stored = fingerprint ? catalog->load_history(*fingerprint) : base::Result<std::optional<StoredHistory>>();
+        const auto back = stored && *stored ? vantrel_core::edit::EditHistory::from_json((*stored)->json) : std::nullopt;
+        if (!back) {
+            row.lost += static_cast<long>(expected->steps().size());
+            row.said.insert("no history came back");
+            continue;
+        }
+        for (std::size_t k = 0; k < expected->steps().size(); ++k)
+            if (k >= back->steps().size() || !(back->steps()[k] == expected->steps()[k])) ++row.lost;
+        if (back->current() != expected->current()) ++row.lost;
+        std::string labels;
+        for (const auto& step : back->steps()) labels += (labels.empty() ? "" : " · ") + step.label;
+        row.said.insert(fmt::format("{} rows back, step {} current: {}", back->steps().size(), back->current() + 1, labels));
+        fs::remove_all(dir);
+    }
+    if (late > 0) row.said.insert(fmt::format("{} more killed before the last commit was written (not counted)", late));
+    return row;
+}
+
 int option(int argc, char** argv, const char* name, int fallback) {
     for (int i = 2; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], name) == 0) return std::atoi(argv[i + 1]);
@@ -976,7 +1039,7 @@ int option(int argc, char** argv, const char* name, int fallback) {
 int main(int argc, char** argv) {
     if (argc < 2) {
         std::fprintf(stderr, "usage: store_catalog_probe <crash child> [--kills N] [--damage N] [--clock N] [--disk N] "
-                             "[--sigterm N <vantrel>]\n");
+                             "[--history N] [--sigterm N <vantrel>]\n");
         return 64;
     }
     crash_child = argv[1];
@@ -986,6 +1049,7 @@ int main(int argc, char** argv) {
     const int disk = option(argc, argv, "--disk", ::geteuid() == 0 ? 1 : 0);
     const int still_full = option(argc, argv, "--still-full", 1);
     const int held = option(argc, argv, "--held", 1);
+    const int history = option(argc, argv, "--history", 1);
     int sigterm = 0;
     std::string vantrel;
     for (int i = 2; i + 2 < argc; ++i)
@@ -1055,6 +1119,10 @@ int main(int argc, char** argv) {
         rows.push_back(probe_gone_while_waiting(2 * disk));
     }
     rows.push_back(probe_quit_during_wait(held));
+    if (history > 0) {
+        rows.push_back(probe_history(400, history));
+        rows.push_back(probe_history(1500, history));
+    }
     if (sigterm > 0) rows.push_back(probe_sigterm(sigterm, vantrel));
 
     long lost = 0;

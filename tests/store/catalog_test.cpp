@@ -25,7 +25,11 @@ Catalog open_catalog(const fs::path& folder) {
     EXPECT_TRUE(create_history_table(*connection));
     auto journal = Journal::open(folder / journal_name);
     EXPECT_TRUE(journal);
-    return Catalog(folder, std::move(*journal), std::move(*connection));
+    Catalog catalog(folder, std::move(*journal), std::move(*connection));
+    auto history_journal = HistoryJournal::open(folder / history_journal_name);
+    EXPECT_TRUE(history_journal);
+    catalog.history_journal = std::move(*history_journal);
+    return catalog;
 }
 
 Record catalog_record(std::string fingerprint, std::int64_t updated_at, std::string edit, std::string name = "a.jpg") {
@@ -92,11 +96,17 @@ TEST(Catalog, ReplayOrderDoesNotMatter) {
 TEST(Catalog, JournalFailureLeavesTheTableAlone) {
     store_test::TempFolder dir;
     auto catalog = open_catalog(dir.path());
-    file_io::FaultInjection faults({{file_io::Op::flush, 1, EIO}});
+    const std::vector<file_io::Fault> first_flush_fails{{file_io::Op::flush, 1, EIO}};
+    std::optional<file_io::FaultInjection> faults(std::in_place, first_flush_fails);
     auto put = catalog.put(catalog_record("fp", 1, "{}"));
     ASSERT_FALSE(put);
     EXPECT_EQ(put.error().full(), "couldn't write the edit journal: Input/output error (os error 5)");
     EXPECT_EQ(catalog.get("fp").value(), std::nullopt);
+    faults.emplace(first_flush_fails);
+    auto kept = catalog.save_history("fp", store_test::stored_history(2));
+    ASSERT_FALSE(kept);
+    EXPECT_EQ(kept.error().full(), "couldn't write the history journal: Input/output error (os error 5)");
+    EXPECT_EQ(catalog.load_history("fp").value(), std::nullopt);
 }
 
 TEST(Catalog, ReadsRowsStrictly) {

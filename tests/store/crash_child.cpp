@@ -7,7 +7,12 @@
 //   crash_child puts <catalog folder> <tag> <count> [<clock shift ms>]   (opens, puts, says "ok", waits)
 //   crash_child store-quits <config folder> <rating> <photo>...   (the store thread saves the photos'
 //       edits, says "ok", and quits on SIGTERM as the program does: the quit's flush, then exit 0)
+//   crash_child history-steps <config folder> <photo> <gap ms> <commit delay ms>   (five Exposure steps
+//       and an Undo, `gap` apart, committed as the editor does: edit and history together once no
+//       change came for `commit delay`; says "last step", then "committed <history>" after each
+//       commit, and waits)
 #include "store/catalog/backups.hpp"
+#include "records/edit/history/edit_history.hpp"
 #include "store/catalog/catalog.hpp"
 #include "store/file_io.hpp"
 #include "store/folder_file.hpp"
@@ -25,6 +30,7 @@
 #include <cstdlib>
 #include <fmt/format.h>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace vantrel_store;
@@ -141,6 +147,46 @@ int run_store_quits(const std::filesystem::path& config, int rating, const std::
     return ack && ack->waiting == 0 ? 0 : 4;
 }
 
+// The editor's way with one photo: each change a step of its own (the user let go of the slider in
+// between), the commit timer restarted by every change.
+int run_history_steps(const std::filesystem::path& config, const std::filesystem::path& photo, int gap_ms,
+                      int commit_delay_ms) {
+    using namespace vantrel_core::edit;
+    auto store = thread::start(config, false, {});
+    if (!store) return 2;
+    Edit edit;
+    history::HistorySlot slot;
+    slot.history.emplace(Step{now_ms(), "Opened", edit, std::nullopt});
+    const auto say = [](const std::string& line) {
+        const auto text = line + "\n";
+        return ::write(STDOUT_FILENO, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    };
+    const auto commit = [&] {
+        save_edit(*store, photo, edit);
+        save_history(*store, photo, *slot.history);
+        return flush(*store, 60) && say("committed " + slot.history->to_json());
+    };
+    constexpr int actions = 6;
+    for (int i = 0; i < actions; ++i) {
+        if (i < 5) {
+            edit.develop.exposure = 0.25f * static_cast<float>(i + 1);
+            slot.no_merge = true;
+            if (!history::record_step(slot, edit, false, false)) return 3;
+        } else if (auto undone = slot.history->undo()) {
+            edit = *undone;
+        }
+        if (i == actions - 1 && !say("last step")) return 3;
+        if (i == actions - 1 || gap_ms >= commit_delay_ms) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(commit_delay_ms));
+            if (!commit()) return 3;
+            if (i < actions - 1) std::this_thread::sleep_for(std::chrono::milliseconds(gap_ms - commit_delay_ms));
+        } else {
+            std::this_thread::sleep_for(std::chrono::milliseconds(gap_ms));
+        }
+    }
+    for (;;) ::pause();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -157,6 +203,8 @@ int main(int argc, char** argv) {
         return run_puts(argv[2], argv[3], std::strtol(argv[4], nullptr, 10), argc == 6 ? std::strtoll(argv[5], nullptr, 10) : 0);
     if (argc >= 5 && std::string(argv[1]) == "store-quits")
         return run_store_quits(argv[2], std::atoi(argv[3]), std::vector<std::filesystem::path>(argv + 4, argv + argc));
-    std::fprintf(stderr, "usage: crash_child point|saves|merge|puts|store-quits ...\n");
+    if (argc == 6 && std::string(argv[1]) == "history-steps")
+        return run_history_steps(argv[2], argv[3], std::atoi(argv[4]), std::atoi(argv[5]));
+    std::fprintf(stderr, "usage: crash_child point|saves|merge|puts|store-quits|history-steps ...\n");
     return 64;
 }

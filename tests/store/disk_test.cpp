@@ -50,7 +50,7 @@ TEST(FullDisk, OpenAndSavesOnAFullFileSystem) {
     const auto journal_before = store_test::read_bytes(folder / "edits.journal");
     {
         auto full = Catalog::open(folder);
-        if (full) EXPECT_TRUE(full->backup_problem);
+        if (full) EXPECT_TRUE(full->backup_problem && full->disk_full);
     }
     EXPECT_EQ(store_test::read_bytes(folder / "edits.journal"), journal_before);
 
@@ -145,6 +145,43 @@ TEST(FullDisk, RoomForTheEditsButNotForACopy) {
     EXPECT_FALSE(reopened.backup_problem);
     for (int i = 0; i < 60; ++i) EXPECT_TRUE(reopened.get(fmt::format("new{}", i)).value()) << i;
     EXPECT_EQ(session_backups(folder), sessions + 1);
+}
+
+// A backup that can't be made is news once for each kind of problem: the next opens only log it,
+// until a backup was made again. A full disk is what a start says instead (edits can't be saved).
+TEST(FullDisk, ABackupProblemIsNewsOnceForEachKind) {
+    store_test::TempFolder dir;
+    store_test::Tmpfs tmpfs(dir / "mnt", "size=16m");
+    NEED_TMPFS(tmpfs);
+    const auto folder = dir / "mnt" / "Catalog";
+    const auto filler = dir / "mnt" / "filler";
+    const auto open = [&] { return Catalog::open(folder).value(); };
+    {
+        auto first = open();
+        EXPECT_FALSE(first.backup_problem);
+        EXPECT_FALSE(first.disk_full);
+        ASSERT_TRUE(first.put(record("a", 1)));
+    }
+    // Room for edits, not for a copy beside the reserve they keep.
+    fill_leaving(filler, backups::edits_reserve_bytes / 2);
+    const bool news_at[] = {true, false, false};
+    for (const bool news : news_at) {
+        auto again = open();
+        ASSERT_TRUE(again.backup_problem);
+        EXPECT_EQ(again.backup_problem_is_news, news);
+        EXPECT_FALSE(again.disk_full);
+    }
+    fs::remove(filler);
+    EXPECT_FALSE(open().backup_problem);
+    fill_leaving(filler, backups::edits_reserve_bytes / 2);
+    EXPECT_TRUE(open().backup_problem_is_news);
+    fs::remove(filler);
+    // Too full for a save: the disk is what is said.
+    fill_leaving(filler, backups::full_below_bytes / 4);
+    if (auto full = Catalog::open(folder)) {
+        EXPECT_TRUE(full->disk_full);
+        EXPECT_FALSE(full->backup_problem_is_news);
+    }
 }
 
 // A catalog that can only be read shows what its log holds too: on a full disk the log's merge

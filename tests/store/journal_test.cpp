@@ -1,3 +1,4 @@
+#include "store/catalog/history_journal.hpp"
 #include "store/catalog/journal.hpp"
 
 #include "store/catalog/record_json.hpp"
@@ -240,4 +241,59 @@ TEST(Journal, FullFileSystem) {
     EXPECT_EQ(replay.records[0].fingerprint, "before");
     EXPECT_EQ(replay.records[1].fingerprint, "after");
     EXPECT_EQ(replay.damaged_lines, 0u);
+}
+
+TEST(HistoryJournal, LinesReadStrictlyAndTheNewestOfEachPhotoIsKept) {
+    const JournaledHistory h{"fp \"1\"", -3, "{\"current\":0,\n\"steps\":[]}"};
+    const auto json = history_to_line_json(h);
+    EXPECT_EQ(parse_history_line(line_for(json)), h);
+    const std::pair<const char*, std::string> damaged[] = {
+        {"checksum", fmt::format("{:08x} {}", crc32_of(json) ^ 1, json)},
+        {"not JSON", line_for("{\"fingerprint\":")},
+        {"no history", line_for(R"({"fingerprint":"a","updated_at":1})")},
+        {"history not text", line_for(R"({"fingerprint":"a","updated_at":1,"history":{}})")},
+        {"stamp not an integer", line_for(R"({"fingerprint":"a","updated_at":1.5,"history":""})")},
+        {"stamp beyond 64 bits", line_for(R"({"fingerprint":"a","updated_at":9223372036854775808,"history":""})")},
+        {"an array", line_for(R"(["a",1,""])")},
+    };
+    for (const auto& [what, line] : damaged) EXPECT_FALSE(parse_history_line(line)) << what;
+
+    store_test::TempFolder dir;
+    const auto path = dir / "history.journal";
+    std::string text;
+    for (const auto& [fingerprint, at, data] : std::vector<JournaledHistory>{
+             {"a", 1, "a1"}, {"b", 5, "b5"}, {"a", 2, "a2"}, {"b", 4, "b4 (older, later line)"}, {"a", 2, "a2 again"}})
+        text += checked_line(history_to_line_json({fingerprint, at, data}));
+    text += damaged[0].second + "\n";
+    store_test::write_bytes(path, text);
+    const auto replay = replay_history_journal(path);
+    EXPECT_EQ(replay.damaged_lines, 1u);
+    EXPECT_EQ(replay.histories, (std::vector<JournaledHistory>{{"b", 5, "b5"}, {"a", 2, "a2 again"}}));
+}
+
+// Kept whole at every save, the histories would fill the journal: once it has doubled it is
+// rewritten with the newest history of each photo, and appending goes on in the new file.
+TEST(HistoryJournal, RewrittenWithTheNewestOfEachPhotoOnceItDoubles) {
+    store_test::TempFolder dir;
+    const auto path = dir / "history.journal";
+    auto journal = HistoryJournal::open(path).value();
+    const std::string big(100'000, 'h');
+    std::int64_t at = 0;
+    std::uintmax_t largest = 0;
+    for (int round = 0; round < 8; ++round)
+        for (const char* photo : {"a", "b", "c"}) {
+            ASSERT_TRUE(journal.append({photo, ++at, fmt::format("{} {}", big, at)}));
+            largest = std::max(largest, fs::file_size(path));
+        }
+    EXPECT_LT(largest, 2 * HistoryJournal::rewrite_from_bytes + big.size());
+    EXPECT_LT(fs::file_size(path), 2 * HistoryJournal::rewrite_from_bytes);
+    ASSERT_TRUE(journal.append({"d", ++at, "after the rewrite"}));
+    const auto replay = replay_history_journal(path);
+    EXPECT_EQ(replay.damaged_lines, 0u);
+    ASSERT_EQ(replay.histories.size(), 4u);
+    for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(replay.histories[i].updated_at, 22 + static_cast<std::int64_t>(i));
+    EXPECT_EQ(replay.histories[2].data, fmt::format("{} {}", big, 24));
+    EXPECT_EQ(replay.histories[3].data, "after the rewrite");
+    ASSERT_TRUE(journal.reset());
+    EXPECT_EQ(fs::file_size(path), 0u);
 }

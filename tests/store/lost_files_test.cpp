@@ -2,10 +2,12 @@
 // damaged files, clocks set forward or back, and catalogs that fail the full check: every edit
 // put is still there after the next open, and what the open says matches what it did.
 #include "catalog_helpers.hpp"
+#include "records/edit/history/edit_history.hpp"
 #include "child_process.hpp"
 #include "store/catalog/backups.hpp"
 #include "store/catalog/catalog.hpp"
 #include "store/catalog/database.hpp"
+#include "store/catalog/store.hpp"
 #include "store/thread/run.hpp"
 #include "store/time.hpp"
 #include "temp_folder.hpp"
@@ -164,5 +166,75 @@ TEST(LostFiles, ClocksAndFailedChecksNeverPruneTheBackupThatHoldsTheEdits) {
         const auto notice = thread::open_notice(&*catalog).value();
         EXPECT_NE(notice.text.find(fmt::format("plus the {} edits saved since", catalog->journal_records_added)),
                   std::string::npos);
+    }
+}
+
+// Five Exposure steps and an Undo, committed the editor's way (edit and history together once the
+// changes pause), in a session that is killed; then the log is lost. Every step comes back with
+// its label and time, the undone one as the step to redo, whether one commit held all the steps
+// (changes closer than the commit delay) or each step had a commit of its own.
+TEST(LostFiles, HistoriesComeBackWholeWithoutTheLog) {
+    struct Commits {
+        const char* name;
+        int gap_ms;
+        int commit_delay_ms;
+    };
+    struct Loss {
+        const char* name;
+        std::function<void(const fs::path&)> damage;
+    };
+    const Commits commits[] = {{"one commit for every step", 20, 300}, {"a commit per step", 150, 40}};
+    const Loss losses[] = {
+        {"log deleted", [](const fs::path& f) { fs::remove(wal_of(f)); }},
+        // Damage: the catalog is rebuilt from its backup, and the journals are taken in after that.
+        {"log overwritten", [](const fs::path& f) { store_test::write_bytes(wal_of(f), std::string(8192, 'x')); }},
+    };
+    for (const auto& loss : losses) {
+        for (const auto& c : commits) {
+            const auto name = fmt::format("{}, {}", loss.name, c.name);
+            store_test::TempFolder dir;
+            const auto photo = dir / "photo.jpg";
+            store_test::write_bytes(photo, "pixels");
+            const auto folder = dir / "config" / "Catalog";
+            auto child = store_test::spawn_child({"history-steps", (dir / "config").string(), photo.string(),
+                                                  std::to_string(c.gap_ms), std::to_string(c.commit_delay_ms)});
+            std::string said;
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            // Killed once the commit after the last step is acknowledged.
+            const auto done = [&] {
+                const auto last = said.find("last step\n");
+                const auto commit = last == std::string::npos ? last : said.find("committed ", last);
+                return commit != std::string::npos && said.find('\n', commit) != std::string::npos;
+            };
+            while (!done() && std::chrono::steady_clock::now() < end)
+                said += store_test::read_until(child.out, std::chrono::steady_clock::now() + std::chrono::milliseconds(20));
+            ::kill(child.pid, SIGKILL);
+            store_test::wait_for(child.pid);
+            ::close(child.out);
+            ASSERT_TRUE(done()) << name << ": " << said;
+            const auto from = said.rfind("committed ") + std::string_view("committed ").size();
+            const auto expected =
+                vantrel_core::edit::EditHistory::from_json(said.substr(from, said.find('\n', from) - from)).value();
+            ASSERT_EQ(expected.steps().size(), 6u) << name;
+            ASSERT_EQ(expected.current(), 4u) << name;
+            std::size_t commits_made = 0;
+            for (auto at = said.find("committed "); at != std::string::npos; at = said.find("committed ", at + 1))
+                ++commits_made;
+            EXPECT_EQ(commits_made, c.gap_ms >= c.commit_delay_ms ? 6u : 1u) << name;
+
+            loss.damage(folder);
+            std::optional<Store> store(Catalog::open(folder).value());
+            const auto fingerprint = store->catalog.fingerprint_of(photo).value();
+            const auto stored = store->catalog.load_history(fingerprint).value();
+            if (!stored) {
+                ADD_FAILURE() << name << ": no history";
+                continue;
+            }
+            const auto back = vantrel_core::edit::EditHistory::from_json(stored->json).value();
+            EXPECT_EQ(back, expected) << name << ": " << stored->json;
+            const auto edit = Catalog::load_edit(*store, photo).value();
+            ASSERT_TRUE(edit) << name;
+            EXPECT_EQ(edit->develop.exposure, 1.0f) << name;
+        }
     }
 }

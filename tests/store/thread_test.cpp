@@ -2,6 +2,7 @@
 #include "base/log.hpp"
 #include "store/thread/edit_store.hpp"
 #include "store/thread/run.hpp"
+#include "store/thread/start_texts.hpp"
 #include "store/file_io.hpp"
 #include "catalog_helpers.hpp"
 #include "history_helpers.hpp"
@@ -265,6 +266,8 @@ TEST(EditStoreThread, OpenNotices) {
     catalog->journal_records_added = 1;
     catalog->recovery->salvaged = 4;
     catalog->backup_problem = "only 608 KB are free";
+    catalog->backup_problem_is_news = true;
+    catalog->disk_full = "the catalog's disk is full (12 KB free)";
     catalog->damage_found = "integrity_check: row 3 missing from index";
     auto all = thread::open_notice(&*catalog).value();
     EXPECT_EQ(all.title, "Edits restored");
@@ -276,11 +279,18 @@ TEST(EditStoreThread, OpenNotices) {
               "use, so its edits show and new ones are saved; the edit journal and the last backup that passed the "
               "check are kept until the check passes again. To go back to that backup, use “Restore from a backup” "
               "in the settings.\n\n"
-              "No backup could be made: only 608 KB are free. The edits since the last backup stay in the journal "
-              "until one can be.");
+              "The catalog's disk is full (12 KB free): edits can't be saved until there is room. They are kept in "
+              "memory and tried again with every change; closing the window asks first while edits wait, and at any "
+              "quit they are kept in a rescue file, if a disk has room for it, and saved by the next start.");
     catalog->recovery.reset();
     catalog->damage_found.reset();
-    EXPECT_EQ(thread::open_notice(&*catalog)->title, "No backup could be made");
+    EXPECT_EQ(thread::open_notice(&*catalog)->title, "Edits can't be saved");
+    // A backup that couldn't be made takes no notice: the edits are saved (its status is said once).
+    catalog->disk_full.reset();
+    EXPECT_FALSE(thread::open_notice(&*catalog));
+    EXPECT_EQ(thread::backup_status(*catalog), "No backup could be made: only 608 KB are free. Edits are still saved");
+    catalog->backup_problem_is_news = false;
+    EXPECT_FALSE(thread::backup_status(*catalog));
     thread::OpenReport report{&*catalog, std::nullopt, {}};
     report.rescued.edits = 1;
     report.rescued.saved_files = {"/d/rescued-1.vrledits"};
@@ -382,17 +392,14 @@ TEST(EditStoreThread, AnUnwritableCatalogIsReadAndOpenedAgainWhenItCanBe) {
         EXPECT_FALSE(flush(*store, 10)) << c.name;
         EXPECT_EQ(load_edit(*store, b).value().rating, 4) << c.name;
         {
-            // A full disk still opens the catalog for writing, without a backup; the save that
-            // finds no room says so.
+            // A full disk still opens the catalog for writing, without a backup.
             std::scoped_lock lock(shown.mutex);
             ASSERT_FALSE(shown.notices.empty()) << c.name;
+            // A full disk is said by the start, and the save that then fails says no more in a notice.
             const char* first = c.read_only ? "Edits can't be saved|The edit catalog couldn't be opened: "
-                                            : "No backup could be made|No backup could be made: only ";
+                                            : "Edits can't be saved|The catalog's disk is full (";
             EXPECT_TRUE(shown.notices[0].starts_with(first)) << shown.notices[0];
-            if (!c.read_only) {
-                ASSERT_EQ(shown.notices.size(), 2u);
-                EXPECT_TRUE(shown.notices[1].starts_with("Edits can't be saved|Couldn't save the edit of ")) << shown.notices[1];
-            }
+            if (!c.read_only) EXPECT_EQ(shown.notices.size(), 1u);
         }
 
         if (c.read_only)

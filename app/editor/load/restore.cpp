@@ -97,10 +97,11 @@ void note_engine_switch(Editor& editor, ui::MainWindowRoot& window) {
 }
 
 EditHistory opening_history(const LoadedPhoto& photo, const Edit& edit, std::int64_t now_ms) {
-    if (!photo.saved_edit || !photo.history)
-        return EditHistory(Step{now_ms, photo.saved_edit ? "Saved edit" : "Opened", edit, std::nullopt});
+    if (!photo.history) return EditHistory(Step{now_ms, photo.saved_edit ? "Saved edit" : "Opened", edit, std::nullopt});
     EditHistory history = *photo.history;
-    history.record_outside_change(*photo.saved_edit, now_ms);
+    // A photo whose every change was undone has no saved edit, and its history still holds the
+    // steps to redo: it opens as it is then.
+    history.record_outside_change(photo.saved_edit ? *photo.saved_edit : edit, now_ms);
     // The edit as opened (settings of this session applied to it) amends the current step: no
     // step of its own, and the redo steps stay.
     history.amend_current(edit);

@@ -150,6 +150,15 @@ TEST(OpeningHistory, OpenUndoReopenRedo) {
     ASSERT_TRUE(redone);
     EXPECT_EQ(*redone, edit_with_exposure(2));
 
+    // Every change undone: nothing was saved but the history, which keeps its steps to redo.
+    ASSERT_TRUE(stored.undo());
+    load::LoadedPhoto undone;
+    undone.history = *EditHistory::from_json(stored.to_json());
+    history = load::opening_history(undone, edit_with_exposure(0), 9);
+    ASSERT_EQ(history.steps().size(), 3u);
+    EXPECT_EQ(history.current(), 0u);
+    EXPECT_EQ(history.redo(), edit_with_exposure(1));
+
     // Changed elsewhere since: a step of its own, which drops the redo step.
     reopened.saved_edit = edit_with_exposure(5);
     history = load::opening_history(reopened, edit_with_exposure(5), 9);

@@ -1,5 +1,6 @@
 // The real vantrel twice: a second start hands its photo to the running window and ends with
-// status 0; in display-check mode no start reads, writes or serves the file.
+// status 0, also when both start at the same moment; in display-check mode no start reads, writes
+// or serves the file.
 #include "app/single_instance/connection.hpp"
 #include "app/single_instance/marker.hpp"
 #include "startup/vantrel_child.hpp"
@@ -58,6 +59,30 @@ TEST(VantrelHandover, ASecondStartHandsItsPhotoToTheRunningWindow) {
     // The second start's lines join the running instance's log instead of rotating it.
     const auto log = vantrel_child::slurp(folder.path() / "config" / "vantrel" / "logs" / "vantrel.log");
     EXPECT_NE(log.find("Handed over to the running VANTReL"), std::string::npos);
+}
+
+// Two starts of one home at the same moment: one window, which takes the other's photo in; the
+// other looks for no GPU and opens no catalog. Rounds, since a race lost by chance must not pass.
+TEST(VantrelHandover, TwoStartsAtTheSameMomentEndInOneWindow) {
+    for (int round = 0; round < 3; ++round) {
+        test_support::TempFolder folder;
+        const Primary primary{folder};
+        const auto env = vantrel_child::environment(primary.env());
+        vantrel_child::Child a({(folder / "a.jpg").string()}, env);
+        vantrel_child::Child b({(folder / "b.jpg").string()}, env);
+        ASSERT_TRUE(eventually([&] { return !a.running() || !b.running(); })) << "two windows in round " << round;
+        const bool a_ended = !a.running();
+        auto& ended = a_ended ? a : b;
+        auto& running = a_ended ? b : a;
+        const auto handed = ended.wait();
+        EXPECT_EQ(handed.status, 0) << handed.err;
+        EXPECT_NE(handed.err.find("Handed over to the running VANTReL"), std::string::npos) << handed.err;
+        EXPECT_EQ(handed.err.find("Looking for a GPU"), std::string::npos) << handed.err;
+        const auto photo = (folder / (a_ended ? "a.jpg" : "b.jpg")).string();
+        EXPECT_TRUE(eventually([&] { return running.err_so_far().find("Another start handed over " + photo) != std::string::npos; }))
+            << running.err_so_far();
+        EXPECT_TRUE(running.running()) << running.err_so_far();
+    }
 }
 
 TEST(VantrelHandover, DisplayCheckModeLeavesTheFileAloneAndStartsNoListener) {

@@ -1,0 +1,134 @@
+#include "store/catalog/history_journal.hpp"
+
+#include "base/log.hpp"
+#include "store/catalog/catalog.hpp"
+#include "store/catalog/record_json.hpp"
+#include "store/file_io.hpp"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <fmt/format.h>
+#include <limits>
+#include <map>
+#include <nlohmann/json.hpp>
+
+namespace vantrel_store::catalog {
+namespace {
+
+// The newest of each photo's lines, each with the position of the line that holds it.
+struct Newest {
+    std::map<std::string, std::pair<std::uint64_t, JournaledHistory>> by_photo;
+    std::uint64_t lines = 0;
+    std::uint64_t damaged = 0;
+
+    void take(std::string_view line) {
+        auto history = parse_history_line(line);
+        if (!history) {
+            ++damaged;
+            return;
+        }
+        const auto at = lines++;
+        auto [slot, fresh] = by_photo.try_emplace(history->fingerprint, at, *history);
+        if (!fresh && history->updated_at >= slot->second.second.updated_at) slot->second = {at, std::move(*history)};
+    }
+
+    std::vector<JournaledHistory> in_line_order() && {
+        std::vector<std::pair<std::uint64_t, JournaledHistory>> kept;
+        for (auto& [_, entry] : by_photo) kept.push_back(std::move(entry));
+        std::sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::vector<JournaledHistory> out;
+        for (auto& [_, history] : kept) out.push_back(std::move(history));
+        return out;
+    }
+};
+
+Newest read_newest(const std::filesystem::path& path) {
+    Newest newest;
+    newest.damaged += read_journal_lines(path, [&](std::string_view line) { newest.take(line); });
+    return newest;
+}
+
+}  // namespace
+
+std::string history_to_line_json(const JournaledHistory& history) {
+    std::string out;
+    out.reserve(history.data.size() + history.fingerprint.size() + 64);
+    out += "{\"fingerprint\":";
+    append_json_string(out, history.fingerprint);
+    out += fmt::format(",\"updated_at\":{},\"history\":", history.updated_at);
+    append_json_string(out, history.data);
+    out.push_back('}');
+    return out;
+}
+
+std::optional<JournaledHistory> parse_history_line(std::string_view line) {
+    const auto json = checked_text(line);
+    if (!json) return std::nullopt;
+    const auto value = nlohmann::json::parse(json->begin(), json->end(), nullptr, false);
+    if (value.is_discarded() || !value.is_object()) return std::nullopt;
+    const auto fingerprint = value.find("fingerprint");
+    const auto updated_at = value.find("updated_at");
+    const auto data = value.find("history");
+    if (fingerprint == value.end() || !fingerprint->is_string() || updated_at == value.end() ||
+        !updated_at->is_number_integer() || data == value.end() || !data->is_string())
+        return std::nullopt;
+    if (updated_at->is_number_unsigned() &&
+        updated_at->get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+        return std::nullopt;
+    return JournaledHistory{fingerprint->get<std::string>(), updated_at->get<std::int64_t>(), data->get<std::string>()};
+}
+
+HistoryReplay replay_history_journal(const std::filesystem::path& path) {
+    auto newest = read_newest(path);
+    const auto damaged = newest.damaged;
+    return HistoryReplay{std::move(newest).in_line_order(), damaged};
+}
+
+base::Result<HistoryJournal> HistoryJournal::open(std::filesystem::path path) {
+    auto lines = Journal::open(path);
+    if (!lines) return std::unexpected(lines.error());
+    struct stat st {};
+    const std::uint64_t size = ::stat(path.c_str(), &st) == 0 ? static_cast<std::uint64_t>(st.st_size) : 0;
+    return HistoryJournal(std::move(*lines), size);
+}
+
+base::Result<void> HistoryJournal::append(const JournaledHistory& history) {
+    auto appended = lines_.append_text(history_to_line_json(history));
+    if (!appended) return std::unexpected(appended.error());
+    size_ += *appended;
+    if (size_ >= rewrite_from_bytes && size_ >= 2 * rewritten_size_) {
+        // The line is on disk whatever the rewrite does: its failure only leaves a longer file.
+        if (auto r = rewrite(); !r) {
+            base::log::warn(log_target, "The history journal wasn't rewritten: {}", r.error().full());
+            rewritten_size_ = size_;
+        }
+    }
+    return {};
+}
+
+base::Result<void> HistoryJournal::reset() {
+    if (auto r = lines_.reset(); !r) return r;
+    size_ = rewritten_size_ = 0;
+    return {};
+}
+
+base::Result<void> HistoryJournal::rewrite() {
+    const auto path = lines_.path();
+    auto newest = read_newest(path);
+    std::string text;
+    for (const auto& history : std::move(newest).in_line_order()) text += checked_line(history_to_line_json(history));
+    if (auto r = file_io::replace_file(path, text); !r) return std::unexpected(r.error());
+    // The file appended to until now is gone from the folder: later lines go to the new one.
+    auto reopened = Journal::open(path);
+    if (!reopened) {
+        // Never on into the old file: what went there would be found by no replay.
+        lines_ = Journal::closed(path);
+        return base::fail("couldn't open the rewritten history journal", reopened.error());
+    }
+    lines_ = std::move(*reopened);
+    size_ = rewritten_size_ = text.size();
+    return {};
+}
+
+}  // namespace vantrel_store::catalog
