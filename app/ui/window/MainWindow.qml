@@ -656,9 +656,12 @@ MainWindowRoot {
                 width: frame.content_width
                 height: frame.body_height
 
+                // The editor's parts stay drawn under the library (their state kept), but take no
+                // input there: a click the library leaves must not reach what it covers.
                 EditorView {
                     id: editor_view
                     objectName: "editor_view"
+                    enabled: root.editor_showing
                     width: frame.content_width
                     height: frame.body_height
                     bottom_band_height: root.bottom_band_height
@@ -681,6 +684,7 @@ MainWindowRoot {
                 Loader {
                     id: filmstrip_place
                     objectName: "filmstrip_place"
+                    enabled: root.editor_showing
                     y: frame.body_height - frame.bottom_band_height
                     width: frame.content_width
                     height: frame.bottom_band_height - frame.safe_bottom
@@ -692,11 +696,12 @@ MainWindowRoot {
                 }
 
                 // The develop side panel: hidden (drawing and input both off, its state kept)
-                // while no preview is shown.
+                // while no preview is shown; under the library it takes no input.
                 Item {
                     id: develop_frame
                     objectName: "develop_frame"
                     visible: frame.develop_panel_shown
+                    enabled: root.editor_showing
 
                     BoxShadow {
                         x: frame.develop_panel_x

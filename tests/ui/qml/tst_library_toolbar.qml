@@ -11,6 +11,14 @@ Item {
     width: 1200
     height: 700
 
+    // What lies beneath the toolbar: a disabled button must keep its click from it.
+    property int clicks_beneath: 0
+    MouseArea {
+        width: toolbar.width
+        height: toolbar.height
+        onPressed: root.clicks_beneath++
+    }
+
     LibraryToolbar {
         id: toolbar
         width: 1000
@@ -50,6 +58,7 @@ Item {
                 if (p) p.close()
             toolbar.width = 1000
             toolbar.thumbnail_size = 1
+            root.clicks_beneath = 0
             PlatformState.alternate_palette = false
             LibraryState.folder = ""
             LibraryState.search_text = ""
@@ -278,6 +287,7 @@ Item {
             compare(part("touch", dead).cursorShape, Qt.ArrowCursor)
             mouseClick(dead)
             compare(toolbar.thumbnail_size, data.size)
+            compare(root.clicks_beneath, 0)
             mouseClick(part(data.other))
             compare(toolbar.thumbnail_size, data.after)
             compare(Calls.calls(), [])
