@@ -1,10 +1,12 @@
 // Under Xvfb, in process: the real window and editor over a folder of photos, clicked through the
 // X server. The library covers the editor's develop panel while a photo stays open behind it: a
 // click on a greyed toolbar button, or on any place the library leaves, must reach nothing of the
-// editor (its ⋯ menu once reset an edited photo's adjustments from there).
+// editor (its ⋯ menu once reset an edited photo's adjustments from there). In the editor the
+// filmstrip keeps the clicks it leaves from the photo beneath it.
 #include <vulkan/vulkan.h>
 
 #include "app/ui/globals/crop_state.hpp"
+#include "app/ui/globals/editor_state.hpp"
 #include "app/ui/globals/heal_state.hpp"
 #include "app/ui/globals/library_state.hpp"
 #include "app/ui/globals/masks_state.hpp"
@@ -21,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace vantrel {
@@ -130,6 +133,36 @@ TEST_F(XvfbDisabledClicks, TheLibraryLeavesNoClickToTheDevelopPanelItCovers) {
         ASSERT_TRUE(area.contains(tests::scene_rect(tab).center()));
         input->click(tab);
         expect_nothing_behind_changed();
+    }
+}
+
+// On the first photo the filmstrip's arrow back is greyed (and drawn not at all); a double click on
+// it, or on the strip's margin, must not reach the canvas beneath, which zooms on a double click.
+TEST_F(XvfbDisabledClicks, TheFilmstripKeepsTheClicksItLeavesFromThePhotoBeneath) {
+    library().open_in_editor(0);
+    ASSERT_TRUE(test_support::spin_until(
+        [&] { return window->editor_showing() && window->photo_state() == 3 && library().focus_index() == 0; }, 60s));
+    QTest::qWait(600);  // the strip slides in
+    auto& view = globals().get<ui::globals::EditorState>();
+    ASSERT_TRUE(view.fit());
+    QQuickItem* back = named("previous_button");
+    QQuickItem* strip = named("panel");
+    ASSERT_FALSE(back->property("enabled_step").toBool());
+    for (const auto& [name, item, at] : {std::tuple{"greyed arrow", back, QPointF(15, 15)},
+                                         std::tuple{"margin", strip, QPointF(strip->width() - 3, 3)}}) {
+        SCOPED_TRACE(name);
+        view.zoom_fit();
+        ASSERT_TRUE(test_support::spin_until([&] { return view.fit(); }, 5s));
+        const QPoint point = item->mapToGlobal(at).toPoint();
+        input->x.move_pointer(point.x(), point.y());
+        QTest::qWait(60);
+        for (int i = 0; i < 2; ++i) {
+            input->x.press_button(1);
+            input->x.release_button(1);
+        }
+        QTest::qWait(300);
+        EXPECT_TRUE(view.fit()) << "the double click zoomed the photo beneath";
+        EXPECT_EQ(library().focus_index(), 0);
     }
 }
 
