@@ -109,6 +109,23 @@ Item {
             tryVerify(() => !part("clear_button"))
         }
 
+        // Escape drops the search, reported once as the clear button does; on an empty field it
+        // reports nothing.
+        function test_escape_clears_the_search() {
+            mouseClick(input(), 20, 15)
+            keyClick(Qt.Key_I)
+            keyClick(Qt.Key_M)
+            Calls.clear()
+            keyClick(Qt.Key_Escape)
+            compare(LibraryState.search_text, "")
+            compare(input().text, "")
+            compare(Calls.calls(), ["LibraryState.view_options_changed()"])
+            tryVerify(() => part("search_placeholder") !== null)
+            keyClick(Qt.Key_Escape)
+            compare(Calls.calls().length, 1)
+            input().focus = false
+        }
+
         function test_pushed_text_shows_without_a_report() {
             LibraryState.search_text = " "
             compare(input().text, " ")

@@ -310,25 +310,35 @@ TEST_F(XvfbKeyScopes, EscapeClosesTheTopmostDialogOrPopupAndTheKeysComeBack) {
     }
 }
 
-TEST_F(XvfbKeyScopes, TheSearchFieldGivesTheKeysBackOnEscapeAndOnAClickElsewhere) {
+TEST_F(XvfbKeyScopes, EscapeDropsTheSearchAndTheFieldGivesTheKeysBackOnEscapeAndOnAClickElsewhere) {
     ASSERT_NO_FATAL_FAILURE(to_library());
     QQuickItem* search = named("search_input");
     ASSERT_NE(search, nullptr);
 
-    // Escape leaves the field with its text; the arrows step through the photos again.
+    // Escape drops the search, so that the grid shows every photo again, and leaves the field;
+    // the arrows step through the photos again. A second Escape changes nothing.
     input->click(search);
     ASSERT_TRUE(search->hasActiveFocus());
-    input->type("jpg");
-    ASSERT_EQ(library().search_text(), QStringLiteral("jpg"));
+    input->type("b");
+    ASSERT_EQ(library().search_text(), QStringLiteral("b"));
+    ASSERT_TRUE(test_support::spin_until([&] { return library().grid_items()->count() == 1; }, 5s));
+    keep_shot(window->grabWindow(), "key_scopes_search_typed.png");
     input->key(key::escape);
     EXPECT_FALSE(search->hasActiveFocus());
-    EXPECT_EQ(library().search_text(), QStringLiteral("jpg"));
+    EXPECT_TRUE(library().search_text().isEmpty());
+    EXPECT_TRUE(test_support::spin_until([&] { return library().grid_items()->count() == 3; }, 5s));
+    input->key(key::escape);
+    EXPECT_TRUE(library().search_text().isEmpty());
+    EXPECT_FALSE(window->editor_showing());
     input->rest_pointer();
     EXPECT_TRUE(shortcuts_work());
     keep_shot(window->grabWindow(), "key_scopes_search_left.png");
 
     // A click on the size buttons or the sort list takes the keys from the field too: the next
     // digit rates the photo instead of narrowing the search.
+    input->click(search);
+    input->type("jpg");
+    ASSERT_EQ(library().search_text(), QStringLiteral("jpg"));
     for (const char* control : {"larger_thumbnails_button", "sort_menu_button"}) {
         SCOPED_TRACE(control);
         input->click(search);
