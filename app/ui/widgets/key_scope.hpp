@@ -37,7 +37,8 @@ public:
     Keys keys() const { return keys_; }
     void set_keys(Keys keys);
 
-    // The active scopes of a window, the top-most (the last painted) first.
+    // The active scopes of a window that are shown and take input, the top-most (the last
+    // painted) first.
     static QList<KeyScope*> open_in(QQuickWindow* window);
 
 Q_SIGNALS:

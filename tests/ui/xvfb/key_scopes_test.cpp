@@ -509,6 +509,22 @@ TEST_F(XvfbKeyScopes, EscapeInADialogsFieldLeavesTheFieldThenClosesTheDialog) {
     EXPECT_TRUE(shortcuts_work());
 }
 
+// The History pop-up left open in the editor lies under the library, unseen: Escape there is the
+// library's (which has none), and the pop-up is still open back in the editor.
+TEST_F(XvfbKeyScopes, APanelLeftOpenInTheEditorTakesNoKeyInTheLibrary) {
+    ASSERT_NO_FATAL_FAILURE(to_editor());
+    input->key('h', {key::control, key::shift});
+    ASSERT_TRUE(test_support::spin_until([&] { return history().panel_open(); }, 5s));
+    input->type("g");
+    ASSERT_TRUE(test_support::spin_until([&] { return !window->editor_showing(); }, 5s));
+    QTest::qWait(200);
+    input->key(key::escape);
+    EXPECT_TRUE(history().panel_open()) << "Escape closed the hidden pop-up";
+    input->rest_pointer();
+    EXPECT_TRUE(shortcuts_work());
+    history().set_panel_open(false);
+}
+
 // A prompt over a dialog whose field holds the keys: what is typed goes nowhere, neither into the
 // field nor behind, until the prompt is answered; then the field has the keys again.
 TEST_F(XvfbKeyScopes, KeysTypedUnderAPromptReachNoDialogBelowIt) {
