@@ -81,6 +81,8 @@ void CallRecorder::start(QObject* window) {
     record_calls(r, dialogs.file_changed_choice_callback, "DialogsState.file_changed_choice");
     record_calls(r, dialogs.continue_export_callback, "DialogsState.continue_export");
     record_calls(r, dialogs.eject_confirmed_callback, "DialogsState.eject_confirmed");
+    record_calls(r, dialogs.card_edit_confirmed_callback, "DialogsState.card_edit_confirmed");
+    record_calls(r, dialogs.quit_answered_callback, "DialogsState.quit_answered");
     record_calls(r, dialogs.show_file_info_callback, "DialogsState.show_file_info");
     record_calls(r, dialogs.ask_stop_export_callback, "DialogsState.ask_stop_export");
 

@@ -53,12 +53,29 @@ void heard(Editor& editor, ui::MainWindowRoot& window, const vantrel_store::Flus
     show(window, edits_question(ack));
 }
 
+bool export_to_ask_about(const Editor& editor) {
+    return editor.batch_export && !editor.quit.export_stopped && editor.batch_photos.size() > 1;
+}
+
+void ask_about_export(Editor& editor, ui::MainWindowRoot& window) {
+    editor.quit.step = QuitAsking::Step::asking_export;
+    show(window, export_question(editor.batch_photos.size() - 1, editor.batch_export->handled()));
+}
+
+// The export moved on while its question is up: the figures follow it. Once it has ended the
+// question has nothing left to ask and goes; the window stays, with what the export's end says.
+void follow_export(Editor& editor, ui::MainWindowRoot& window) {
+    if (editor.quit.step != QuitAsking::Step::asking_export) return;
+    if (export_to_ask_about(editor)) return ask_about_export(editor, window);
+    editor.quit.step = QuitAsking::Step::none;
+    dialogs_of(window).set_quit_prompt_visible(false);
+}
+
 // Asks what is to ask; true when nothing is and the window may close.
 bool ask(Editor& editor, ui::MainWindowRoot& window) {
     auto& state = editor.quit;
-    if (editor.batch_export && !state.export_stopped && editor.batch_photos.size() > 1) {
-        state.step = QuitAsking::Step::asking_export;
-        show(window, export_question(editor.batch_photos.size() - 1, editor.batch_export->handled()));
+    if (export_to_ask_about(editor)) {
+        ask_about_export(editor, window);
         return false;
     }
     // The open photo's latest change is among what the store is asked about.
@@ -159,6 +176,13 @@ void install(ui::MainWindowRoot& window, const std::shared_ptr<EditorCell>& cell
     };
     shared::install(dialogs_of(window).quit_answered_callback, cell,
                     [](Editor& editor, ui::MainWindowRoot& w, quint8 quit) { answer(editor, w, quit != 0); });
+    // The export's progress reaches the window photo by photo; the editor is borrowed where it is
+    // set, so the question follows on the next turn.
+    auto& dialogs = dialogs_of(window);
+    const auto moved = [] { shared::hand_to_running_ui(shared::Job(follow_export)); };
+    QObject::connect(&dialogs, &ui::globals::DialogsState::export_progress_changed, &window, moved);
+    QObject::connect(&dialogs, &ui::globals::DialogsState::exported_count_changed, &window, moved);
+    QObject::connect(&dialogs, &ui::globals::DialogsState::export_running_changed, &window, moved);
 }
 
 }  // namespace vantrel::editor::quit

@@ -99,10 +99,12 @@ Item {
             radius: 12
             clip: true
 
+            // Takes every click the strip leaves (its margins, a greyed arrow) too: the photo's
+            // canvas lies beneath, where a double click would zoom and a tool would act.
             MouseArea {
                 objectName: "wheel_area"
                 anchors.fill: parent
-                acceptedButtons: Qt.NoButton
+                acceptedButtons: Qt.AllButtons
                 onWheel: (wheel) => {
                     const delta = wheel.pixelDelta.x !== 0 || wheel.pixelDelta.y !== 0 ? wheel.pixelDelta : wheel.angleDelta
                     host.scroll_by(ThumbnailRules.wheel_delta(delta.x, delta.y))

@@ -5,8 +5,8 @@ import Vantrel.Widgets
 
 // The toolbar's search box: a magnifier, a one-line input whose text is the library's search
 // text, the placeholder while that is empty and a clear button while it is not. Every edit of the
-// user's (and the clear button) writes the text and reports `edited` once; a text the library
-// pushes only shows.
+// user's (the clear button and Escape, which drop the search, included) writes the text and
+// reports `edited` once; a text the library pushes only shows.
 Rectangle {
     id: root
 
@@ -63,6 +63,11 @@ Rectangle {
             verticalAlignment: TextInput.AlignVCenter
             Accessible.role: Accessible.EditableText
             Accessible.editable: true
+            // Escape drops the search and goes on to the window, which takes the keys back.
+            Keys.onEscapePressed: event => {
+                if (LibraryState.search_text !== "") root.set_value("")
+                event.accepted = false
+            }
             // A text that differs from the library's came from the user (typing, pasting, or
             // an assistive tool setting the value): it becomes the search.
             onTextChanged: {

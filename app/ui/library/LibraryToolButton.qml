@@ -5,7 +5,8 @@ import Vantrel.Widgets
 
 // A square icon button of the library toolbar: a 16 px icon in a 30 × 30 frame without border,
 // a hover and press background while enabled, a tooltip. Disabled it stays transparent, greys its
-// icon, shows the arrow and takes no clicks.
+// icon, shows the arrow and does nothing on a click, but still takes the press, so that nothing
+// beneath it gets it.
 Rectangle {
     id: root
 
@@ -14,13 +15,13 @@ Rectangle {
     property bool active: true
     signal clicked()
 
-    readonly property bool hovered: touch.containsMouse
-    readonly property bool pressed: touch.pressed
+    readonly property bool hovered: active && touch.containsMouse
+    readonly property bool pressed: active && touch.pressed
 
     width: 30
     height: 30
     radius: 6
-    color: !active ? "transparent" : touch.pressed ? "#2a2a25" : touch.containsMouse ? "#22221e" : "transparent"
+    color: pressed ? "#2a2a25" : hovered ? "#22221e" : "transparent"
     Behavior on color { ColorAnimation { duration: PlatformState.duration_short } }
 
     Icon {
@@ -30,17 +31,16 @@ Rectangle {
         width: 16
         height: 16
         source: root.icon
-        color: !root.active ? "#858277" : touch.containsMouse ? "#eeece6" : "#b6b3a8"
+        color: !root.active ? "#858277" : root.hovered ? "#eeece6" : "#b6b3a8"
     }
 
     MouseArea {
         id: touch
         objectName: "touch"
         anchors.fill: parent
-        enabled: root.active
         hoverEnabled: true
         cursorShape: root.active ? Qt.PointingHandCursor : Qt.ArrowCursor
-        onClicked: root.clicked()
+        onClicked: if (root.active) root.clicked()
     }
 
     TooltipArea {
@@ -48,7 +48,7 @@ Rectangle {
         tooltip: root.tooltip
         anchor_width: root.width
         anchor_height: 30
-        has_hover: touch.containsMouse
-        pressed: touch.pressed
+        has_hover: root.hovered
+        pressed: root.pressed
     }
 }

@@ -7,7 +7,10 @@ import Vantrel.Modal
 // The layer of dialogs and windows over the window's screens: fifteen overlays in a fixed
 // order (later ones on top), each made afresh when its flag turns true and dropped when it turns
 // false. The layer itself draws nothing and takes no input; each overlay dims the window with
-// its own backdrop, so only the topmost one can be used.
+// its own backdrop, so only the topmost one can be used. Each is a key scope too: every prompt
+// keeps all keys from what lies behind it, and Escape gives its cancelling answer where it has
+// one to give (the notice, the crash-report and colour-profile questions are answered with the
+// pointer only).
 Item {
     id: modal_layer
 
@@ -84,8 +87,10 @@ Item {
 
     // 3: the offer to download a camera maker's colour profiles.
     Loader {
+        id: download_prompt_host
         objectName: "download_prompt_host"
         anchors.fill: parent
+        KeyScope { objectName: "download_prompt_keys"; active: download_prompt_host.active; keys: KeyScope.Modal }
         active: FilmState.download_prompt_open
         sourceComponent: ColourProfilePrompt {
             maker: FilmState.vendor_name
@@ -152,7 +157,12 @@ Item {
         id: stop_export_host
         objectName: "stop_export_host"
         anchors.fill: parent
-        KeyScope { objectName: "stop_export_keys"; active: stop_export_host.active }
+        KeyScope {
+            objectName: "stop_export_keys"
+            active: stop_export_host.active
+            keys: KeyScope.Modal
+            onEscape_pressed: DialogsState.continue_export()
+        }
         active: DialogsState.stop_export_prompt_open
         sourceComponent: StopExportPrompt {}
     }
@@ -172,7 +182,12 @@ Item {
         id: eject_host
         objectName: "eject_host"
         anchors.fill: parent
-        KeyScope { objectName: "eject_keys"; active: eject_host.active }
+        KeyScope {
+            objectName: "eject_keys"
+            active: eject_host.active
+            keys: KeyScope.Modal
+            onEscape_pressed: DialogsState.eject_confirmed(0)
+        }
         active: DialogsState.eject_prompt_visible
         sourceComponent: ConfirmPrompt {
             icon: "qrc:/vantrel/icons/eject.svg"
@@ -185,8 +200,15 @@ Item {
 
     // 10: editing photos straight from a memory card.
     Loader {
+        id: card_edit_host
         objectName: "card_edit_host"
         anchors.fill: parent
+        KeyScope {
+            objectName: "card_edit_keys"
+            active: card_edit_host.active
+            keys: KeyScope.Modal
+            onEscape_pressed: DialogsState.card_edit_confirmed(0)
+        }
         active: DialogsState.card_edit_prompt_visible
         sourceComponent: ConfirmPrompt {
             icon: "qrc:/vantrel/icons/triangle-alert.svg"
@@ -203,7 +225,13 @@ Item {
         id: file_changed_host
         objectName: "file_changed_host"
         anchors.fill: parent
-        KeyScope { objectName: "file_changed_keys"; active: file_changed_host.active }
+        // Escape keeps a changed file as shown and closes a missing one, its only answer.
+        KeyScope {
+            objectName: "file_changed_keys"
+            active: file_changed_host.active
+            keys: KeyScope.Modal
+            onEscape_pressed: DialogsState.file_changed_choice(DialogsState.file_changed === 2 ? 2 : 0)
+        }
         active: DialogsState.file_changed !== 0
         sourceComponent: FileChangedDialog {
             file_changed: DialogsState.file_changed
@@ -213,8 +241,10 @@ Item {
 
     // 12: whether to send crash reports.
     Loader {
+        id: crash_reports_host
         objectName: "crash_reports_host"
         anchors.fill: parent
+        KeyScope { objectName: "crash_reports_keys"; active: crash_reports_host.active; keys: KeyScope.Modal }
         active: DialogsState.crash_reports_question
         sourceComponent: ConfirmPrompt {
             icon: "qrc:/vantrel/icons/info.svg"
@@ -226,10 +256,18 @@ Item {
         }
     }
 
-    // 13: the question before the window closes while edits wait or a batch export runs.
+    // 13: the question before the window closes while edits wait or a batch export runs; Escape
+    // keeps exporting, or tries to save the edits again.
     Loader {
+        id: quit_prompt_host
         objectName: "quit_prompt_host"
         anchors.fill: parent
+        KeyScope {
+            objectName: "quit_prompt_keys"
+            active: quit_prompt_host.active
+            keys: KeyScope.Modal
+            onEscape_pressed: DialogsState.quit_answered(0)
+        }
         active: DialogsState.quit_prompt_visible
         sourceComponent: ConfirmPrompt {
             icon: "qrc:/vantrel/icons/triangle-alert.svg"
@@ -244,8 +282,10 @@ Item {
 
     // 14: the notice, above everything else.
     Loader {
+        id: notice_host
         objectName: "notice_host"
         anchors.fill: parent
+        KeyScope { objectName: "notice_keys"; active: notice_host.active; keys: KeyScope.Modal }
         active: DialogsState.notice_visible
         sourceComponent: NoticeDialog {
             title: DialogsState.notice_title

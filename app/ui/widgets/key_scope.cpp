@@ -73,8 +73,9 @@ QList<KeyScope*> KeyScope::open_in(QQuickWindow* window) {
     KeyScopeList* list = list_of(window, false);
     if (!list) return out;
     list->scopes.removeAll(nullptr);
+    // A panel of a view that takes no input now (the editor's, under the library) has no say.
     for (const QPointer<KeyScope>& scope : list->scopes)
-        if (scope->active() && scope->isVisible()) out.append(scope.data());
+        if (scope->active() && scope->isVisible() && scope->isEnabled()) out.append(scope.data());
     std::stable_sort(out.begin(), out.end(), [](const KeyScope* a, const KeyScope* b) { return painted_above(a, b); });
     return out;
 }

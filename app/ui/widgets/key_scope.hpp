@@ -7,7 +7,9 @@
 // - Shortcuts: the window's shortcuts decide, as for the modal windows whose Escape the keymap
 //   names (the dialog is only a place in the stack);
 // - Escape: Escape reports `escape_pressed` (the host closes the panel); other keys pass on;
-// - Modal: Escape reports `escape_pressed`; no other key reaches what lies behind the dialog.
+// - Modal: Escape reports `escape_pressed`; no other key reaches what lies behind the dialog,
+//   whether the view or a dialog under it holds the focus. The scope's parent item is the
+//   dialog's place: a field inside it keeps its keys.
 #include <QList>
 #include <QPointer>
 #include <QQuickItem>
@@ -35,7 +37,8 @@ public:
     Keys keys() const { return keys_; }
     void set_keys(Keys keys);
 
-    // The active scopes of a window, the top-most (the last painted) first.
+    // The active scopes of a window that are shown and take input, the top-most (the last
+    // painted) first.
     static QList<KeyScope*> open_in(QQuickWindow* window);
 
 Q_SIGNALS:

@@ -106,13 +106,11 @@ MainWindowRoot {
                                                                    locations_sidebar.library_view.column_count, delta))
     }
 
-    // Escape with a modal window open: the first of these that applies.
+    // Escape with a modal window open: the top-most of these. The prompts answer their own
+    // Escape while on top (the modal layer's key scopes); one lying under the import dialog
+    // stays as it is.
     function close_dialog() {
-        // A changed file is kept as shown; a missing one is closed, its only answer.
-        if (DialogsState.file_changed !== 0) DialogsState.file_changed_choice(DialogsState.file_changed === 2 ? 2 : 0)
-        else if (DialogsState.stop_export_prompt_open) DialogsState.continue_export()
-        else if (DialogsState.eject_prompt_visible) DialogsState.eject_confirmed(false)
-        else if (DialogsState.import_open) DialogsState.import_open = false
+        if (DialogsState.import_open) DialogsState.import_open = false
         else if (DialogsState.file_info_open) DialogsState.file_info_open = false
         else SettingsState.settings_open = false
     }
@@ -258,9 +256,6 @@ MainWindowRoot {
             anchors.fill: parent
             focus: true
             modal_open: root.modal_open
-            // Prompts that only the pointer answers: no key acts behind them.
-            blocked: DialogsState.notice_visible || FilmState.download_prompt_open
-                     || DialogsState.card_edit_prompt_visible || DialogsState.crash_reports_question
             onKey_released: root.compare_release()
             // The brush cursor and the next stroke follow the erase key.
             onErase_key_heldChanged: EditorState.key_held = erase_key_held
@@ -656,9 +651,12 @@ MainWindowRoot {
                 width: frame.content_width
                 height: frame.body_height
 
+                // The editor's parts stay drawn under the library (their state kept), but take no
+                // input there: a click the library leaves must not reach what it covers.
                 EditorView {
                     id: editor_view
                     objectName: "editor_view"
+                    enabled: root.editor_showing
                     width: frame.content_width
                     height: frame.body_height
                     bottom_band_height: root.bottom_band_height
@@ -681,6 +679,7 @@ MainWindowRoot {
                 Loader {
                     id: filmstrip_place
                     objectName: "filmstrip_place"
+                    enabled: root.editor_showing
                     y: frame.body_height - frame.bottom_band_height
                     width: frame.content_width
                     height: frame.bottom_band_height - frame.safe_bottom
@@ -692,11 +691,12 @@ MainWindowRoot {
                 }
 
                 // The develop side panel: hidden (drawing and input both off, its state kept)
-                // while no preview is shown.
+                // while no preview is shown; under the library it takes no input.
                 Item {
                     id: develop_frame
                     objectName: "develop_frame"
                     visible: frame.develop_panel_shown
+                    enabled: root.editor_showing
 
                     BoxShadow {
                         x: frame.develop_panel_x

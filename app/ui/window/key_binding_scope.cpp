@@ -37,10 +37,6 @@ QList<KeyBinding*> KeyBindingScope::matching(const QKeyEvent& event) const {
 }
 
 void KeyBindingScope::keyPressEvent(QKeyEvent* event) {
-    if (blocked()) {
-        event->accept();
-        return;
-    }
     const bool escape = event->key() == Qt::Key_Escape;
     if (const QList<QObject*> popups = window::open_popups(window()); !popups.isEmpty()) {
         event->accept();
@@ -89,7 +85,7 @@ void KeyBindingScope::mousePressEvent(QMouseEvent* event) {
 }
 
 void KeyBindingScope::keyReleaseEvent(QKeyEvent* event) {
-    event->setAccepted(blocked() || !matching(*event).isEmpty());
+    event->setAccepted(!matching(*event).isEmpty());
 }
 
 void KeyBindingScope::itemChange(ItemChange change, const ItemChangeData& data) {
@@ -111,9 +107,21 @@ void KeyBindingScope::watch_window(QQuickWindow* window) {
 }
 
 bool KeyBindingScope::dialog_over_view() const {
-    if (blocked() || modal_open()) return true;
+    if (modal_open()) return true;
     const QList<widgets::KeyScope*> scopes = widgets::KeyScope::open_in(window());
     return !scopes.isEmpty() && scopes.first()->keys() == widgets::KeyScope::Modal;
+}
+
+bool KeyBindingScope::kept_from(const QQuickItem* focused) const {
+    if (!focused || focused == this) return false;
+    if (isAncestorOf(focused)) return dialog_over_view();
+    const QList<widgets::KeyScope*> scopes = widgets::KeyScope::open_in(window());
+    if (scopes.isEmpty() || scopes.first()->keys() != widgets::KeyScope::Modal) return false;
+    // The top-most modal dialog's own items (its host holds the dialog beside the scope) and a
+    // pop-up list over it keep their keys.
+    const QQuickItem* host = scopes.first()->parentItem();
+    if (!host || host == focused || host->isAncestorOf(focused)) return false;
+    return !window::in_open_popup(window(), focused);
 }
 
 QQuickItem* KeyBindingScope::focused_text_field() const {
@@ -167,14 +175,11 @@ bool KeyBindingScope::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusOut || event->type() == QEvent::WindowDeactivate) set_erase_key_held(false);
     if (event->type() == QEvent::KeyPress && erase_key(static_cast<QKeyEvent*>(event)->key())) set_erase_key_held(true);
     if (event->type() == QEvent::MouseButtonPress) pressed_at(static_cast<QMouseEvent*>(event)->scenePosition());
-    // A field of the view behind a dialog keeps its focus for later but gets no keys now: they
-    // go where the dialog says.
-    if (event->type() == QEvent::KeyPress && dialog_over_view()) {
-        QQuickItem* focused = watched_->activeFocusItem();
-        if (focused && focused != this && isAncestorOf(focused)) {
-            keyPressEvent(static_cast<QKeyEvent*>(event));
-            return true;
-        }
+    // A field behind a dialog keeps its focus for later but gets no keys now: they go where the
+    // dialog says.
+    if (event->type() == QEvent::KeyPress && kept_from(watched_->activeFocusItem())) {
+        keyPressEvent(static_cast<QKeyEvent*>(event));
+        return true;
     }
     if (event->type() != QEvent::KeyRelease) return false;
     // X11 repeats a held key as release and press pairs: a repeated release is no release. The

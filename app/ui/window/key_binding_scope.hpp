@@ -13,11 +13,11 @@
 // the keyboard focus back to it, so the shortcuts work again after a text field had the focus.
 //
 // Keys meet what lies on top first and stop there: while a pop-up list or menu is open, Escape
-// closes the top-most one and no key reaches the shortcuts; while `blocked` holds (a prompt that
-// only the pointer answers is over the window) no key does anything. Then the top-most open
-// dialog or panel (widgets::KeyScope) has its say: Escape closes it, and a modal one keeps every
+// closes the top-most one and no key reaches the shortcuts. Then the top-most open dialog,
+// prompt or panel (widgets::KeyScope) has its say: Escape closes it, and a modal one keeps every
 // other key from the shortcuts too. While a dialog is over the view, a text field of the view
-// that still holds the focus gets no keys either.
+// that still holds the focus gets no keys either, nor does one of a dialog lying under a modal
+// one.
 //
 // A text field gives the keys back to the shortcuts when Escape reaches the scope from it, and
 // when a press lands outside it (outside its `text_box`, the ancestor that says so). When the
@@ -43,7 +43,6 @@ class KeyBindingScope : public QQuickItem {
     VANTREL_UI_PROPERTY(bool, modal_open, false)
     // Ctrl or Meta, the brush's erase key, is held down in the window.
     VANTREL_UI_PROPERTY(bool, erase_key_held, false)
-    VANTREL_UI_PROPERTY(bool, blocked, false)
 
 public:
     explicit KeyBindingScope(QQuickItem* parent = nullptr);
@@ -66,6 +65,9 @@ private:
     void watch_window(QQuickWindow* window);
     // A dialog lies over the view: no key goes to what lies behind it.
     bool dialog_over_view() const;
+    // Whether a key for the focused item goes where the dialogs say instead: the item lies in
+    // the view behind a dialog, or under the top-most modal one.
+    bool kept_from(const QQuickItem* focused) const;
     // The focused text input of the window, or null.
     QQuickItem* focused_text_field() const;
     // Takes the keyboard from a text field: the scope itself holds the focus.

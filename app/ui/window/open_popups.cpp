@@ -35,4 +35,13 @@ void close_popup(QObject* popup) {
     if (auto* p = qobject_cast<QQuickPopup*>(popup)) p->close();
 }
 
+bool in_open_popup(QQuickWindow* window, const QQuickItem* item) {
+    if (!item) return false;
+    for (QObject* popup : open_popups(window)) {
+        const QQuickItem* shown = static_cast<QQuickPopup*>(popup)->popupItem();
+        if (shown == item || shown->isAncestorOf(item)) return true;
+    }
+    return false;
+}
+
 }  // namespace vantrel::ui::window

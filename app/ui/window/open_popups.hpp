@@ -5,6 +5,7 @@
 #include <QList>
 
 class QObject;
+class QQuickItem;
 class QQuickWindow;
 
 namespace vantrel::ui::window {
@@ -13,5 +14,8 @@ QList<QObject*> open_popups(QQuickWindow* window);
 
 // Closes the pop-up (a Popup item); anything else is left alone.
 void close_popup(QObject* popup);
+
+// Whether the item lies in an open pop-up.
+bool in_open_popup(QQuickWindow* window, const QQuickItem* item);
 
 }  // namespace vantrel::ui::window

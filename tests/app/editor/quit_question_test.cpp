@@ -124,6 +124,32 @@ TEST_F(QuitQuestion, ARunningBatchExportAsksFirst) {
     EXPECT_FALSE(asks());
 }
 
+// The export goes on behind its question: each photo it reports moves the figures on, and once
+// it has ended the question goes without quitting.
+TEST_F(QuitQuestion, TheExportQuestionFollowsTheExportUntilItEnds) {
+    auto control = std::make_shared<editor::batch_export::BatchControl>();
+    {
+        auto e = cell->borrow_mut();
+        e->batch_export = control;
+        e->batch_photos = {"/p/a.jpg", "/p/b.jpg", "/p/c.jpg", "/p/d.jpg", "/out"};
+    }
+    auto& dialogs = global<DialogsState>();
+    dialogs.set_export_running(true);
+    EXPECT_FALSE(window->may_close());
+    EXPECT_EQ(message(), "0 of 4 exported. The photo being exported now is finished first; 3 more aren't exported.");
+    control->set_handled(2);
+    dialogs.set_export_progress(0.5f);
+    EXPECT_TRUE(spin_until([&] { return message().starts_with("2 of 4 exported."); })) << message();
+    EXPECT_EQ(message(), "2 of 4 exported. The photo being exported now is finished first; 1 more isn't exported.");
+    EXPECT_EQ(step(), QuitAsking::Step::asking_export);
+    // The end: the worker's report clears the batch, then the window hears that it stopped.
+    control->set_handled(4);
+    cell->borrow_mut()->batch_export.reset();
+    dialogs.set_export_running(false);
+    ASSERT_TRUE(spin_until([&] { return !asks(); }));
+    EXPECT_EQ(step(), QuitAsking::Step::none);
+}
+
 TEST(QuitQuestionTexts, CountsAsTheyCome) {
     EXPECT_EQ(editor::quit::export_question(1, 0).title.toStdString(), "Stop the export of 1 photo and quit?");
     EXPECT_EQ(editor::quit::export_question(1, 0).message.toStdString(),

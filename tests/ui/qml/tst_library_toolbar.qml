@@ -11,6 +11,14 @@ Item {
     width: 1200
     height: 700
 
+    // What lies beneath the toolbar: a disabled button must keep its click from it.
+    property int clicks_beneath: 0
+    MouseArea {
+        width: toolbar.width
+        height: toolbar.height
+        onPressed: root.clicks_beneath++
+    }
+
     LibraryToolbar {
         id: toolbar
         width: 1000
@@ -50,6 +58,7 @@ Item {
                 if (p) p.close()
             toolbar.width = 1000
             toolbar.thumbnail_size = 1
+            root.clicks_beneath = 0
             PlatformState.alternate_palette = false
             LibraryState.folder = ""
             LibraryState.search_text = ""
@@ -98,6 +107,23 @@ Item {
             compare(Calls.calls(), ["LibraryState.view_options_changed()"])
             tryVerify(() => part("search_placeholder") !== null)
             tryVerify(() => !part("clear_button"))
+        }
+
+        // Escape drops the search, reported once as the clear button does; on an empty field it
+        // reports nothing.
+        function test_escape_clears_the_search() {
+            mouseClick(input(), 20, 15)
+            keyClick(Qt.Key_I)
+            keyClick(Qt.Key_M)
+            Calls.clear()
+            keyClick(Qt.Key_Escape)
+            compare(LibraryState.search_text, "")
+            compare(input().text, "")
+            compare(Calls.calls(), ["LibraryState.view_options_changed()"])
+            tryVerify(() => part("search_placeholder") !== null)
+            keyClick(Qt.Key_Escape)
+            compare(Calls.calls().length, 1)
+            input().focus = false
         }
 
         function test_pushed_text_shows_without_a_report() {
@@ -278,6 +304,7 @@ Item {
             compare(part("touch", dead).cursorShape, Qt.ArrowCursor)
             mouseClick(dead)
             compare(toolbar.thumbnail_size, data.size)
+            compare(root.clicks_beneath, 0)
             mouseClick(part(data.other))
             compare(toolbar.thumbnail_size, data.after)
             compare(Calls.calls(), [])

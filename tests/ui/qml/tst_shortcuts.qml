@@ -34,6 +34,11 @@ TestCase {
         DialogsState.eject_prompt_visible = false
         DialogsState.stop_export_prompt_open = false
         DialogsState.file_changed = 0
+        DialogsState.card_edit_prompt_visible = false
+        DialogsState.quit_prompt_visible = false
+        DialogsState.notice_visible = false
+        DialogsState.crash_reports_question = false
+        FilmState.download_prompt_open = false
         DialogsState.exporting_file = ""
         SettingsState.settings_open = false
         CopyPasteState.dialog_visible = false
@@ -102,17 +107,32 @@ TestCase {
         keyClick(key, modifiers === undefined ? Qt.NoModifier : modifiers)
     }
 
-    // Escape is bound six times; each situation leaves exactly one of them enabled.
+    // Escape is bound six times; each situation leaves exactly one of them enabled. Over them the
+    // top-most dialog or prompt takes Escape, with its cancelling answer where it has one.
     function test_escape_data() {
         return [
-            { tag: "file changed, before every other prompt", setup: () => {
+            { tag: "file changed, over every other prompt", setup: () => {
                 DialogsState.file_changed = 1; DialogsState.stop_export_prompt_open = true; DialogsState.import_open = true },
               calls: ["DialogsState.file_changed_choice(0)"] },
-            { tag: "stop exporting, before eject and import", setup: () => {
+            { tag: "eject, over stopping the export and import", setup: () => {
                 DialogsState.stop_export_prompt_open = true; DialogsState.eject_prompt_visible = true; DialogsState.import_open = true },
-              calls: ["DialogsState.continue_export()"] },
-            { tag: "eject, before import", setup: () => { DialogsState.eject_prompt_visible = true; DialogsState.import_open = true },
               calls: ["DialogsState.eject_confirmed(0)"] },
+            { tag: "import, over stopping the export", setup: () => {
+                DialogsState.stop_export_prompt_open = true; DialogsState.import_open = true },
+              calls: [], check: () => { verify(!DialogsState.import_open); verify(DialogsState.stop_export_prompt_open) } },
+            { tag: "stopping the export", setup: () => { in_editor(w); DialogsState.stop_export_prompt_open = true },
+              calls: ["DialogsState.continue_export()"] },
+            { tag: "editing on a card, over the editor", setup: () => { in_editor(w); DialogsState.card_edit_prompt_visible = true },
+              calls: ["DialogsState.card_edit_confirmed(0)"] },
+            { tag: "quit question, over the editor", setup: () => { in_editor(w); DialogsState.quit_prompt_visible = true },
+              calls: ["DialogsState.quit_answered(0)"] },
+            // Answered with the pointer only: Escape does nothing, behind them neither.
+            { tag: "notice, over the editor", setup: () => { in_editor(w); DialogsState.notice_visible = true },
+              calls: [], check: () => verify(DialogsState.notice_visible) },
+            { tag: "crash-report question, over the editor", setup: () => { in_editor(w); DialogsState.crash_reports_question = true },
+              calls: [], check: () => verify(DialogsState.crash_reports_question) },
+            { tag: "colour-profile offer, over the editor", setup: () => { in_editor(w); FilmState.download_prompt_open = true },
+              calls: [], check: () => verify(FilmState.download_prompt_open) },
             { tag: "import, before File Info", setup: () => { DialogsState.import_open = true; DialogsState.file_info_open = true },
               calls: [], check: () => { verify(!DialogsState.import_open); verify(DialogsState.file_info_open) } },
             { tag: "File Info over the settings", setup: () => { DialogsState.file_info_open = true; SettingsState.settings_open = true },

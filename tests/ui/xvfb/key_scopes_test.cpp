@@ -1,12 +1,15 @@
 // Under Xvfb, in process: the real window and editor over a folder of three photos, driven by
-// real keys and pointer clicks through the X server. Every dialog and pop-up meets the keys
-// first: Escape closes the top-most one (or, where the prompt is answered with the pointer only,
-// does nothing) and never reaches what lies behind it, and once it has gone the keys reach the
-// window's shortcuts again. A text field gives the keys back on Escape and on a click elsewhere.
+// real keys and pointer clicks through the X server. Every dialog, prompt and pop-up meets the
+// keys first: Escape closes the top-most one (or, where the prompt is answered with the pointer
+// only, does nothing) and never reaches what lies behind it, nor does any other key behind a
+// dialog or prompt; once it has gone the keys reach the window's shortcuts again. A text field
+// gives the keys back on Escape and on a click elsewhere.
 #include <vulkan/vulkan.h>
 
+#include "app/editor/batch_export/batch_control.hpp"
 #include "app/ui/globals/copy_paste_state.hpp"
 #include "app/ui/globals/crop_state.hpp"
+#include "app/ui/globals/develop_state.hpp"
 #include "app/ui/globals/dialogs_state.hpp"
 #include "app/ui/globals/editor_state.hpp"
 #include "app/ui/globals/film_state.hpp"
@@ -24,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <functional>
@@ -72,6 +76,10 @@ protected:
         library().open_in_editor(library().focus_index());
         ASSERT_TRUE(test_support::spin_until([&] { return window->editor_showing() && window->photo_state() == 3; }, 60s));
         ASSERT_TRUE(test_support::spin_until([&] { return window->activity_text().isEmpty(); }, 30s));
+        // A step to undo, so that an undo behind a dialog would show.
+        if (history().can_undo()) return;
+        globals().get<ui::globals::DevelopState>().set_exposure(0.3f);
+        ASSERT_TRUE(test_support::spin_until([&] { return history().can_undo(); }, 30s));
     }
     void to_library() {
         if (!window->editor_showing()) return;
@@ -126,6 +134,34 @@ protected:
         return test_support::spin_until([&] { return library().focus_index() == before; }, 3s);
     }
 
+    // What the keys behind a dialog would change: the photo shown or focused, its marks, the
+    // view, the crop tool, the undo history and the search text.
+    struct Behind {
+        int focus;
+        bool editing;
+        QVariant rating, flag;
+        bool cropping;
+        int step;
+        float exposure;
+        QString search;
+        bool operator==(const Behind&) const = default;
+    };
+    Behind behind() {
+        const QVariantMap row = library().grid_items()->at(std::max(0, library().focus_index())).toMap();
+        return {library().focus_index(), window->editor_showing(), row.value("rating"), row.value("flag"),
+                crop().tool_open(), history().current_step(), cell->borrow()->edit.develop.exposure,
+                library().search_text()};
+    }
+    // A photographer's keys: a rating, a pick, the arrows, the crop tool, undo.
+    void keys_of_the_view() {
+        input->type("3");
+        input->type("p");
+        input->key(key::right);
+        input->key(key::down);
+        input->type("r");
+        input->key('z', {key::control});
+    }
+
     ui::globals::LibraryState& library() { return globals().get<ui::globals::LibraryState>(); }
     ui::globals::EditorState& editor() { return globals().get<ui::globals::EditorState>(); }
     ui::globals::CropState& crop() { return globals().get<ui::globals::CropState>(); }
@@ -152,6 +188,9 @@ struct Scope {
     std::function<void()> answer = {};
     // What lies behind and must stay as it was (besides the view shown).
     std::function<bool()> behind_kept = {};
+    // A dialog or prompt: none of the view's keys reaches what lies behind it (a pop-up list
+    // takes its own keys, and the History pop-up passes them on).
+    bool keeps_keys = true;
 };
 
 TEST_F(XvfbKeyScopes, EscapeClosesTheTopmostDialogOrPopupAndTheKeysComeBack) {
@@ -171,6 +210,15 @@ TEST_F(XvfbKeyScopes, EscapeClosesTheTopmostDialogOrPopupAndTheKeysComeBack) {
         ASSERT_TRUE(test_support::spin_until([&] { return crop().tool_open(); }, 10s));
     };
     auto one_popup = [&] { return popups() == 1; };
+    // Closing the window while a batch export runs asks first.
+    auto quit_while_exporting = [&] {
+        {
+            auto e = cell->borrow_mut();
+            e->batch_export = std::make_shared<editor::batch_export::BatchControl>();
+            e->batch_photos = {photos / "A.jpg", photos / "B.jpg", folder.path()};
+        }
+        window->close();
+    };
     auto notice = [&] {
         dialogs().set_notice_title(QStringLiteral("Can't read the folder"));
         dialogs().set_notice_text(QStringLiteral("Permission denied"));
@@ -187,24 +235,24 @@ TEST_F(XvfbKeyScopes, EscapeClosesTheTopmostDialogOrPopupAndTheKeysComeBack) {
              input->click(tests::item_below(shown("kind_choice"), QStringLiteral("segment_1")));
              input->click(shown("font_touch"));
          },
-         one_popup, true, {}, [&] { return dialogs().export_dialog_open(); }},
+         one_popup, true, {}, [&] { return dialogs().export_dialog_open(); }, false},
         {"History pop-up", true,
          [&] { ctrl_shift('h'); },
-         [&] { return history().panel_open(); }},
+         [&] { return history().panel_open(); }, true, {}, {}, false},
         {"crop's aspect list", true,
          [&] {
              open_crop();
              input->click(named("aspect_box"));
          },
-         one_popup, true, {}, [&] { return crop().tool_open(); }},
-        {"More menu", true, [&] { input->click(named("more_tab")); }, one_popup},
-        {"presets list", true, [&] { input->click(named("picker_touch")); }, one_popup},
+         one_popup, true, {}, [&] { return crop().tool_open(); }, false},
+        {"More menu", true, [&] { input->click(named("more_tab")); }, one_popup, true, {}, {}, false},
+        {"presets list", true, [&] { input->click(named("picker_touch")); }, one_popup, true, {}, {}, false},
         {"white-balance list", true,
          [&] {
              scroll_into_panel(shown("white_balance_face"));
              input->click(shown("white_balance_face"));
          },
-         one_popup},
+         one_popup, true, {}, {}, false},
         {"copy-settings dialog", true, [&] { ctrl_shift('c'); }, [&] { return copy_paste().dialog_visible(); }},
         {"save-preset dialog", true, [&] { presets().open_save_dialog(); },
          [&] { return presets().save_dialog_open(); }},
@@ -220,20 +268,48 @@ TEST_F(XvfbKeyScopes, EscapeClosesTheTopmostDialogOrPopupAndTheKeysComeBack) {
                      input->click(tests::item_below(strip, QStringLiteral("segment_2")));
              input->click(shown("row_dropdown"));
          },
-         one_popup, true, {}, [&] { return settings().settings_open(); }},
+         one_popup, true, {}, [&] { return settings().settings_open(); }, false},
         {"licences over the settings", false,
          [&] {
              open_settings();
              dialogs().show_licences();
          },
          [&] { return dialogs().licences_open(); }, true, {}, [&] { return settings().settings_open(); }},
-        {"library sort list", false, [&] { input->click(named("sort_menu_button")); }, one_popup},
-        {"library type list", false, [&] { input->click(named("type_menu_button")); }, one_popup},
-        {"library marks list", false, [&] { input->click(named("filter_menu_button")); }, one_popup},
+        {"library sort list", false, [&] { input->click(named("sort_menu_button")); }, one_popup, true, {}, {}, false},
+        {"library type list", false, [&] { input->click(named("type_menu_button")); }, one_popup, true, {}, {}, false},
+        {"library marks list", false, [&] { input->click(named("filter_menu_button")); }, one_popup, true, {}, {},
+         false},
         {"import dialog", false, [&] { dialogs().set_import_open(true); }, [&] { return dialogs().import_open(); }},
         {"edits changed on disk", true, [&] { dialogs().set_file_changed(1); },
          [&] { return dialogs().file_changed() != 0; }},
+        // The prompts: Escape gives the cancelling answer.
+        {"paused export's stop question", true,
+         [&] {
+             dialogs().set_exported_count(2);
+             dialogs().set_stop_export_prompt_open(true);
+         },
+         [&] { return dialogs().stop_export_prompt_open(); }},
+        {"eject question", false,
+         [&] {
+             dialogs().set_eject_title(QStringLiteral("Eject CARD?"));
+             dialogs().set_eject_message(QStringLiteral("Photos are still being imported from it."));
+             dialogs().set_eject_prompt_visible(true);
+         },
+         [&] { return dialogs().eject_prompt_visible(); }},
+        {"editing on a card", true, [&] { dialogs().set_card_edit_prompt_visible(true); },
+         [&] { return dialogs().card_edit_prompt_visible(); }},
+        {"quit question over the photo", true, quit_while_exporting, [&] { return dialogs().quit_prompt_visible(); }},
+        {"quit question over the library", false, quit_while_exporting, [&] { return dialogs().quit_prompt_visible(); }},
         // The Part answers these with the pointer only: Escape leaves them, and no key acts behind them.
+        {"colour-profile offer", true,
+         [&] {
+             film().set_vendor_name(QStringLiteral("Fujifilm"));
+             film().set_download_prompt_open(true);
+         },
+         [&] { return film().download_prompt_open(); }, false, [&] { input->click(shown("not_now_button")); }},
+        {"crash-report question", false, [&] { dialogs().set_crash_reports_question(true); },
+         [&] { return dialogs().crash_reports_question(); }, false,
+         [&] { input->click(tests::item_below(named("crash_reports_host"), QStringLiteral("cancel_button"))); }},
         // The notice comes while the search field holds the keys (and a text, so that the arrows
         // would move its cursor): after its OK they are the view's.
         {"notice", false,
@@ -256,6 +332,18 @@ TEST_F(XvfbKeyScopes, EscapeClosesTheTopmostDialogOrPopupAndTheKeysComeBack) {
         dialogs().set_file_info_open(false);
         dialogs().set_import_open(false);
         dialogs().set_file_changed(0);
+        dialogs().set_stop_export_prompt_open(false);
+        dialogs().set_eject_prompt_visible(false);
+        dialogs().set_card_edit_prompt_visible(false);
+        dialogs().set_crash_reports_question(false);
+        dialogs().set_quit_prompt_visible(false);
+        film().set_download_prompt_open(false);
+        {
+            auto e = cell->borrow_mut();
+            e->batch_export.reset();
+            e->batch_photos.clear();
+            e->quit = {};
+        }
         copy_paste().set_dialog_visible(false);
         presets().set_save_dialog_open(false);
         settings().set_settings_open(false);
@@ -284,6 +372,12 @@ TEST_F(XvfbKeyScopes, EscapeClosesTheTopmostDialogOrPopupAndTheKeysComeBack) {
         }
         QTest::qWait(200);
         keep_shot(window->grabWindow(), "key_scopes_" + file_name(scope.name) + ".png");
+        if (scope.keeps_keys) {
+            const Behind before = behind();
+            keys_of_the_view();
+            EXPECT_TRUE(behind() == before) << "a key reached what lies behind it";
+            EXPECT_TRUE(scope.is_open()) << "a key closed it";
+        }
         const bool editing = window->editor_showing();
         input->rest_pointer();
         input->key(key::escape);
@@ -310,25 +404,35 @@ TEST_F(XvfbKeyScopes, EscapeClosesTheTopmostDialogOrPopupAndTheKeysComeBack) {
     }
 }
 
-TEST_F(XvfbKeyScopes, TheSearchFieldGivesTheKeysBackOnEscapeAndOnAClickElsewhere) {
+TEST_F(XvfbKeyScopes, EscapeDropsTheSearchAndTheFieldGivesTheKeysBackOnEscapeAndOnAClickElsewhere) {
     ASSERT_NO_FATAL_FAILURE(to_library());
     QQuickItem* search = named("search_input");
     ASSERT_NE(search, nullptr);
 
-    // Escape leaves the field with its text; the arrows step through the photos again.
+    // Escape drops the search, so that the grid shows every photo again, and leaves the field;
+    // the arrows step through the photos again. A second Escape changes nothing.
     input->click(search);
     ASSERT_TRUE(search->hasActiveFocus());
-    input->type("jpg");
-    ASSERT_EQ(library().search_text(), QStringLiteral("jpg"));
+    input->type("b");
+    ASSERT_EQ(library().search_text(), QStringLiteral("b"));
+    ASSERT_TRUE(test_support::spin_until([&] { return library().grid_items()->count() == 1; }, 5s));
+    keep_shot(window->grabWindow(), "key_scopes_search_typed.png");
     input->key(key::escape);
     EXPECT_FALSE(search->hasActiveFocus());
-    EXPECT_EQ(library().search_text(), QStringLiteral("jpg"));
+    EXPECT_TRUE(library().search_text().isEmpty());
+    EXPECT_TRUE(test_support::spin_until([&] { return library().grid_items()->count() == 3; }, 5s));
+    input->key(key::escape);
+    EXPECT_TRUE(library().search_text().isEmpty());
+    EXPECT_FALSE(window->editor_showing());
     input->rest_pointer();
     EXPECT_TRUE(shortcuts_work());
     keep_shot(window->grabWindow(), "key_scopes_search_left.png");
 
     // A click on the size buttons or the sort list takes the keys from the field too: the next
     // digit rates the photo instead of narrowing the search.
+    input->click(search);
+    input->type("jpg");
+    ASSERT_EQ(library().search_text(), QStringLiteral("jpg"));
     for (const char* control : {"larger_thumbnails_button", "sort_menu_button"}) {
         SCOPED_TRACE(control);
         input->click(search);
@@ -403,6 +507,49 @@ TEST_F(XvfbKeyScopes, EscapeInADialogsFieldLeavesTheFieldThenClosesTheDialog) {
     EXPECT_TRUE(window->editor_showing());
     input->rest_pointer();
     EXPECT_TRUE(shortcuts_work());
+}
+
+// The History pop-up left open in the editor lies under the library, unseen: Escape there is the
+// library's (which has none), and the pop-up is still open back in the editor.
+TEST_F(XvfbKeyScopes, APanelLeftOpenInTheEditorTakesNoKeyInTheLibrary) {
+    ASSERT_NO_FATAL_FAILURE(to_editor());
+    input->key('h', {key::control, key::shift});
+    ASSERT_TRUE(test_support::spin_until([&] { return history().panel_open(); }, 5s));
+    input->type("g");
+    ASSERT_TRUE(test_support::spin_until([&] { return !window->editor_showing(); }, 5s));
+    QTest::qWait(200);
+    input->key(key::escape);
+    EXPECT_TRUE(history().panel_open()) << "Escape closed the hidden pop-up";
+    input->rest_pointer();
+    EXPECT_TRUE(shortcuts_work());
+    history().set_panel_open(false);
+}
+
+// A prompt over a dialog whose field holds the keys: what is typed goes nowhere, neither into the
+// field nor behind, until the prompt is answered; then the field has the keys again.
+TEST_F(XvfbKeyScopes, KeysTypedUnderAPromptReachNoDialogBelowIt) {
+    ASSERT_NO_FATAL_FAILURE(to_editor());
+    input->key('e', {key::control});
+    ASSERT_TRUE(test_support::spin_until([&] { return dialogs().export_dialog_open(); }, 5s));
+    QTest::qWait(300);
+    QQuickItem* artist = tests::item_below(shown("credits_slot"), QStringLiteral("input"));
+    ASSERT_NE(artist, nullptr);
+    input->click(artist);
+    input->type("ab");
+    ASSERT_EQ(settings().export_artist(), QStringLiteral("ab"));
+    dialogs().set_card_edit_prompt_visible(true);
+    QTest::qWait(200);
+    input->type("cd");
+    input->key(key::backspace);
+    EXPECT_EQ(settings().export_artist(), QStringLiteral("ab"));
+    // Escape answers the prompt only.
+    input->key(key::escape);
+    EXPECT_TRUE(test_support::spin_until([&] { return !dialogs().card_edit_prompt_visible(); }, 3s));
+    EXPECT_TRUE(dialogs().export_dialog_open());
+    EXPECT_TRUE(artist->hasActiveFocus());
+    input->type("e");
+    EXPECT_EQ(settings().export_artist(), QStringLiteral("abe"));
+    dialogs().set_export_dialog_open(false);
 }
 
 }  // namespace

@@ -324,6 +324,64 @@ TEST(XvfbQuitQuestion, ARunningBatchExportAsksBeforeTheWindowClosesAndIsSaidAtTh
 }
 
 
+// Lets the batch worker through photo by photo: photo i starts once `allowed` reaches i.
+struct Turnstile {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::size_t allowed = 1, waiting_at = 0;
+    void before(std::size_t photo) {
+        std::unique_lock lock(mutex);
+        waiting_at = photo;
+        changed.notify_all();
+        changed.wait(lock, [&] { return photo <= allowed; });
+    }
+    bool waits_at(std::size_t photo) {
+        std::lock_guard lock(mutex);
+        return waiting_at == photo && allowed < photo;
+    }
+    void allow(std::size_t photo) {
+        {
+            std::lock_guard lock(mutex);
+            allowed = photo;
+        }
+        changed.notify_all();
+    }
+};
+
+// The export goes on while its question is up: the figures follow it photo by photo, and once it
+// has ended the question goes and the window stays, saying how the export ended.
+TEST(XvfbQuitQuestion, TheExportQuestionFollowsTheExportAndGoesWhenItEnds) {
+    tests::EditorWindow window;
+    const auto photos = window.start_on_library(SAMPLE_PHOTO_TOOL, {"a.jpg", "b.jpg", "c.jpg", "d.jpg"});
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    auto& dialogs = window.globals().get<DialogsState>();
+    const auto out = window.folder.path() / "out";
+    std::filesystem::create_directories(out);
+    auto gate = std::make_shared<Turnstile>();
+    editor::batch_export::WorkerServices services;
+    services.before_photo = [gate](std::size_t i) { gate->before(i); };
+    editor::batch_export::start(window.cell, {photos / "a.jpg", photos / "b.jpg", photos / "c.jpg", photos / "d.jpg"},
+                                out, services);
+    ASSERT_TRUE(test_support::spin_until([&] { return gate->waits_at(2); }));
+    const auto message = [&] { return text_of(*window.window, "quit_prompt_host", "message"); };
+
+    window.window->close();
+    ASSERT_TRUE(test_support::spin_until([&] { return dialogs.quit_prompt_visible(); }));
+    EXPECT_EQ(message(), "1 of 4 exported. The photo being exported now is finished first; 2 more aren't exported.");
+    gate->allow(2);
+    ASSERT_TRUE(test_support::spin_until([&] { return gate->waits_at(3); }));
+    EXPECT_TRUE(test_support::spin_until([&] {
+        return message() == "2 of 4 exported. The photo being exported now is finished first; 1 more isn't exported.";
+    })) << message();
+    save_shot(*window.window, "quit_question_export_moved_on.png");
+    gate->allow(4);
+    EXPECT_TRUE(test_support::spin_until([&] { return !dialogs.quit_prompt_visible() && !dialogs.export_running(); }));
+    EXPECT_TRUE(window.window->isVisible());
+    EXPECT_TRUE(window.window->status_text().startsWith(QStringLiteral("Exported 4 photos"))) << window.window->status_text().toStdString();
+    save_shot(*window.window, "quit_question_export_ended.png");
+    window.stop();
+}
+
 // A record whose text reads as an edit of the given rating.
 vantrel_store::catalog::Record rated_record(std::string fingerprint, std::int64_t at, std::uint8_t rating) {
     vantrel_core::edit::Edit edit;

@@ -1,0 +1,170 @@
+// Under Xvfb, in process: the real window and editor over a folder of photos, clicked through the
+// X server. The library covers the editor's develop panel while a photo stays open behind it: a
+// click on a greyed toolbar button, or on any place the library leaves, must reach nothing of the
+// editor (its ⋯ menu once reset an edited photo's adjustments from there). In the editor the
+// filmstrip keeps the clicks it leaves from the photo beneath it.
+#include <vulkan/vulkan.h>
+
+#include "app/ui/globals/crop_state.hpp"
+#include "app/ui/globals/editor_state.hpp"
+#include "app/ui/globals/heal_state.hpp"
+#include "app/ui/globals/library_state.hpp"
+#include "app/ui/globals/masks_state.hpp"
+#include "app/ui/window/open_popups.hpp"
+#include "ui/xvfb/editor_window.hpp"
+#include "ui/xvfb/real_input.hpp"
+#include "ui/xvfb/window_items.hpp"
+
+#include <QQuickItem>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace vantrel {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+class XvfbDisabledClicks : public testing::Test, protected tests::EditorWindow {
+protected:
+    void SetUp() override {
+        photos = start_on_library(SAMPLE_PHOTO_TOOL, {"A.jpg", "B.jpg", "C.jpg"});
+        ASSERT_FALSE(HasFatalFailure());
+        fs::create_directories(folder.path() / "empty");
+        input = std::make_unique<tests::RealInput>(*window);
+        ASSERT_NO_FATAL_FAILURE(input->take_keyboard());
+        // An edited photo stays open in the editor behind the library, its panel drawn under it.
+        library().focus_photo_at(1);
+        ASSERT_TRUE(test_support::spin_until([&] { return library().focus_index() == 1; }, 10s));
+        library().open_in_editor(1);
+        ASSERT_TRUE(test_support::spin_until([&] { return window->editor_showing() && window->photo_state() == 3; }, 60s));
+        cell->borrow_mut()->edit.develop.exposure = 1.25f;
+        window->show_editor(false);
+        ASSERT_TRUE(test_support::spin_until([&] { return !window->editor_showing(); }, 10s));
+        QTest::qWait(300);
+        ASSERT_TRUE(tests::item_named(*window, "develop_frame")->isVisible());
+    }
+    void TearDown() override { stop(); }
+
+    ui::globals::LibraryState& library() { return globals().get<ui::globals::LibraryState>(); }
+    QQuickItem* named(const char* name) {
+        QQuickItem* item = tests::item_named(*window, name);
+        EXPECT_NE(item, nullptr) << name;
+        return item;
+    }
+    int size_step() { return named("library_toolbar")->property("thumbnail_size").toInt(); }
+    void step_to(int step) {
+        for (int i = 0; i < 4 && size_step() != step; ++i)
+            input->click(named(size_step() < step ? "larger_thumbnails_button" : "smaller_thumbnails_button"));
+        ASSERT_EQ(size_step(), step);
+    }
+
+    // Nothing of the editor behind the library moved: no menu or list opened, no tool, the view
+    // and the open photo's edit as they were.
+    void expect_nothing_behind_changed() {
+        EXPECT_TRUE(ui::window::open_popups(window.get()).isEmpty()) << "a pop-up of the hidden editor opened";
+        EXPECT_FALSE(window->editor_showing());
+        EXPECT_FALSE(globals().get<ui::globals::CropState>().tool_open());
+        EXPECT_FALSE(globals().get<ui::globals::HealState>().tool_active());
+        EXPECT_FALSE(globals().get<ui::globals::MasksState>().tool_open());
+        EXPECT_EQ(cell->borrow()->edit.develop.exposure, 1.25f);
+    }
+
+    fs::path photos;
+    std::unique_ptr<tests::RealInput> input;
+};
+
+TEST_F(XvfbDisabledClicks, AGreyedToolbarButtonTakesItsClickAndNothingBehindTheLibraryGetsIt) {
+    struct Case {
+        const char* name;
+        std::function<void()> set_up;
+        const char* button;
+    };
+    const std::vector<Case> cases = {
+        {"+ at the largest size", [&] { step_to(3); }, "larger_thumbnails_button"},
+        {"− at the smallest size", [&] { step_to(0); }, "smaller_thumbnails_button"},
+        {"+ at the largest size in an empty folder",
+         [&] {
+             editor::navigation::open_folder(cell, folder.path() / "empty", std::nullopt);
+             ASSERT_TRUE(test_support::spin_until([&] { return library().grid_items()->count() == 0; }, 20s));
+             QTest::qWait(300);
+             step_to(3);
+         },
+         "larger_thumbnails_button"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(c.set_up());
+        const int step = size_step();
+        QQuickItem* button = named(c.button);
+        ASSERT_FALSE(button->property("active").toBool());
+        // Four tries, as the photographer made them.
+        for (int i = 0; i < 4; ++i) {
+            input->click(button);
+            // Had the ⋯ menu opened, its last entry is what the photographer chose.
+            for (QObject* popup : ui::window::open_popups(window.get()))
+                if (auto* reset = tests::item_below(popup->property("contentItem").value<QQuickItem*>(),
+                                                    QStringLiteral("reset_entry")))
+                    input->click(reset);
+        }
+        EXPECT_EQ(size_step(), step);
+        expect_nothing_behind_changed();
+        QTest::qWait(200);
+        EXPECT_TRUE(window->grabWindow().save(QString::fromUtf8(VANTREL_SCREENSHOT_DIR "/disabled_clicks_") +
+                                              QString::number(&c - cases.data()) + QStringLiteral(".png")));
+        for (QObject* popup : ui::window::open_popups(window.get())) ui::window::close_popup(popup);
+    }
+}
+
+// Whatever of the library lies over the panel's tabs, a click there reaches none of them.
+TEST_F(XvfbDisabledClicks, TheLibraryLeavesNoClickToTheDevelopPanelItCovers) {
+    QQuickItem* panel = named("develop_box");
+    const QRectF area = tests::scene_rect(panel);
+    for (const char* name : {"more_tab", "masks_tab", "crop_tab"}) {
+        SCOPED_TRACE(name);
+        QQuickItem* tab = named(name);
+        ASSERT_TRUE(area.contains(tests::scene_rect(tab).center()));
+        input->click(tab);
+        expect_nothing_behind_changed();
+    }
+}
+
+// On the first photo the filmstrip's arrow back is greyed (and drawn not at all); a double click on
+// it, or on the strip's margin, must not reach the canvas beneath, which zooms on a double click.
+TEST_F(XvfbDisabledClicks, TheFilmstripKeepsTheClicksItLeavesFromThePhotoBeneath) {
+    library().open_in_editor(0);
+    ASSERT_TRUE(test_support::spin_until(
+        [&] { return window->editor_showing() && window->photo_state() == 3 && library().focus_index() == 0; }, 60s));
+    QTest::qWait(600);  // the strip slides in
+    auto& view = globals().get<ui::globals::EditorState>();
+    ASSERT_TRUE(view.fit());
+    QQuickItem* back = named("previous_button");
+    QQuickItem* strip = named("panel");
+    ASSERT_FALSE(back->property("enabled_step").toBool());
+    for (const auto& [name, item, at] : {std::tuple{"greyed arrow", back, QPointF(15, 15)},
+                                         std::tuple{"margin", strip, QPointF(strip->width() - 3, 3)}}) {
+        SCOPED_TRACE(name);
+        view.zoom_fit();
+        ASSERT_TRUE(test_support::spin_until([&] { return view.fit(); }, 5s));
+        const QPoint point = item->mapToGlobal(at).toPoint();
+        input->x.move_pointer(point.x(), point.y());
+        QTest::qWait(60);
+        for (int i = 0; i < 2; ++i) {
+            input->x.press_button(1);
+            input->x.release_button(1);
+        }
+        QTest::qWait(300);
+        EXPECT_TRUE(view.fit()) << "the double click zoomed the photo beneath";
+        EXPECT_EQ(library().focus_index(), 0);
+    }
+}
+
+}  // namespace
+}  // namespace vantrel
