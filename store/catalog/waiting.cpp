@@ -140,6 +140,9 @@ base::Result<Applied> apply_rescued(Store& store, const rescue_file::Entry& entr
         history_stays = true;
     }
     if (!entry.history || history_stays) return applied;
+    // Journaled like every kept history, so that a log lost after this start loses none of it.
+    if (auto r = catalog.history_journal.append({record.fingerprint, entry.history_at, *entry.history}); !r)
+        return base::fail("couldn't write the history journal", r.error());
     if (auto r = upsert_history(catalog.connection, record.fingerprint, entry.history_at, *entry.history); !r)
         return std::unexpected(r.error());
     return applied;

@@ -2,6 +2,8 @@
 // line, and never taken from a file that isn't this user's, this catalog's, or whole.
 #include "catalog_helpers.hpp"
 #include "store/catalog/rescue_file.hpp"
+#include "store/catalog/store.hpp"
+#include "store/catalog/waiting.hpp"
 #include "temp_folder.hpp"
 
 #include <gtest/gtest.h>
@@ -108,4 +110,18 @@ TEST(RescueFile, NotesOfWhatAQuitLostAreReadOnce) {
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_EQ(notes[0].lost, 2u);
     EXPECT_TRUE(notes[0].lost_names.empty());
+}
+
+// A rescued history taken in at a start is journaled like any kept one: a log lost after that
+// start must not take it.
+TEST(RescueFile, ARescuedHistoryTakenInIsJournaled) {
+    store_test::TempFolder dir;
+    {
+        Store store(Catalog::open(dir / "Catalog").value());
+        ASSERT_TRUE(apply_rescued(store, entry("a", 5)));
+    }
+    const auto replay = replay_history_journal(dir / "Catalog" / history_journal_name);
+    ASSERT_EQ(replay.histories.size(), 1u);
+    EXPECT_EQ(replay.histories[0].fingerprint, "a");
+    EXPECT_EQ(replay.histories[0].data, R"({"history":1})");
 }

@@ -175,16 +175,16 @@ TEST(XvfbQuitQuestion, AStartOnAStillFullDiskShowsWhatTheLastQuitKeptAndTheQuest
     EXPECT_EQ(dialogs.notice_title().toStdString(), "Edits kept from the last quit");
     EXPECT_NE(dialogs.notice_text().toStdString().find("The catalog can't take it yet"), std::string::npos)
         << dialogs.notice_text().toStdString();
+    EXPECT_NE(dialogs.notice_text().toStdString().find("edits can't be saved until there is room"), std::string::npos)
+        << dialogs.notice_text().toStdString();
     ASSERT_NO_FATAL_FAILURE(first.open_photo(photos / "landscape.jpg"));
     EXPECT_EQ(first.cell->borrow()->edit.develop.exposure, 1.1f);
     save_shot(*first.window, "notice_kept_on_a_still_full_disk.png");
     dialogs.set_notice_visible(false);
 
-    // A change now has nowhere to go: the question names the photo.
+    // A change now has nowhere to go: the start said so already, so its failed save says no more,
+    // and the question names the photo.
     change(1.6f);
-    ASSERT_TRUE(test_support::spin_until([&] { return dialogs.notice_visible(); }));
-    EXPECT_EQ(dialogs.notice_title().toStdString(), "Edits can't be saved");
-    dialogs.set_notice_visible(false);
     first.window->close();
     ASSERT_TRUE(test_support::spin_until([&] { return dialogs.quit_prompt_visible(); }));
     const auto message = dialogs.quit_prompt_message().toStdString();
