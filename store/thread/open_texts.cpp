@@ -51,10 +51,11 @@ std::vector<Paragraph> rescued_paragraphs(const Rescued& rescued) {
                                plural(rescued.waiting, "edit", "edits"), were(rescued.waiting), joined(rescued.files),
                                they, rescued.waiting == 1 ? "is" : "are")
                  : fmt::format("{} that couldn't be saved when VANTReL last quit {} kept in {}. The catalog can't "
-                               "take {} yet ({}): {} as the photos' edits, {} saved as soon as there is room, and "
+                               "take {} yet ({}): {} as {}, {} saved as soon as there is room, and "
                                "{} kept again if VANTReL quits before.",
                                plural(rescued.waiting, "edit", "edits"), were(rescued.waiting), joined(rescued.files),
                                rescued.waiting == 1 ? "it" : "them", rescued.failure, they,
+                               rescued.waiting == 1 ? "its photo's edit" : "their photos' edits",
                                rescued.waiting == 1 ? "is" : "are", rescued.waiting == 1 ? "is" : "are")});
     }
     if (rescued.in_photo_folders > 0)

@@ -45,7 +45,7 @@ TEST(OpenTexts, RescuedEditsAreCountedAsTheyAre) {
              {"nothing new in a file read again", nothing_new, ""},
              {"one waits", one_waiting,
               "Edits kept from the last quit|1 edit that couldn't be saved when VANTReL last quit was kept in "
-              "/d/r.vrledits. The catalog can't take it yet (no space): it shows as the photos' edits, is saved as "
+              "/d/r.vrledits. The catalog can't take it yet (no space): it shows as its photo's edit, is saved as "
               "soon as there is room, and is kept again if VANTReL quits before.\n"},
              {"one waits for a catalog that can only be read", read_only,
               "Edits kept from the last quit|1 edit that couldn't be saved when VANTReL last quit was kept in "
@@ -54,7 +54,7 @@ TEST(OpenTexts, RescuedEditsAreCountedAsTheyAre) {
               "Edits saved from the last quit|2 edits that couldn't be saved when VANTReL last quit were kept in "
               "/d/r.vrledits and are saved in the catalog now.\n"
               "Edits kept from the last quit|3 edits that couldn't be saved when VANTReL last quit were kept in "
-              "/d/r.vrledits. The catalog can't take them yet (no space): they show as the photos' edits, are saved "
+              "/d/r.vrledits. The catalog can't take them yet (no space): they show as their photos' edits, are saved "
               "as soon as there is room, and are kept again if VANTReL quits before.\n"},
              {"lost", lost,
               "Edits lost at the last quit|7 edits made before VANTReL last quit couldn't be saved or kept anywhere: "
