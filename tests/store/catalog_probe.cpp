@@ -153,6 +153,13 @@ bool session(const fs::path& folder, const std::string& tag, int count, std::int
     return said == "ok\n";
 }
 
+// A try's own folder under the temporary folder, emptied of what an earlier run left.
+fs::path fresh_folder(std::string_view probe) {
+    const fs::path dir = fs::temp_directory_path() / fmt::format("vantrel-probe-{}-{}", ::getpid(), probe);
+    fs::remove_all(dir);
+    return dir;
+}
+
 long count_missing(Catalog& catalog, const std::vector<std::string>& fingerprints) {
     long missing = 0;
     for (const auto& fp : fingerprints) {
@@ -164,8 +171,7 @@ long count_missing(Catalog& catalog, const std::vector<std::string>& fingerprint
 
 Row probe_kills(int cycles) {
     Row row{"kill -9 at random moments during saves"};
-    const fs::path dir = fs::temp_directory_path() / fmt::format("vantrel-probe-{}-kills", ::getpid());
-    fs::remove_all(dir);
+    const fs::path dir = fresh_folder("kills");
     std::uniform_int_distribution<int> delay(1, 80);
     std::map<std::string, std::int64_t> acknowledged;
     long counter = 0;
@@ -200,8 +206,7 @@ Row probe_kills(int cycles) {
 Row probe_damage(const std::string& name, const std::function<void(const fs::path&)>& damage, int tries) {
     Row row{name};
     for (int i = 0; i < tries; ++i) {
-        const fs::path dir = fs::temp_directory_path() / fmt::format("vantrel-probe-{}-damage", ::getpid());
-        fs::remove_all(dir);
+        const fs::path dir = fresh_folder("damage");
         const auto folder = dir / "Catalog";
         std::vector<std::string> put;
         bool ok = session(folder, "a", 3) && session(folder, "b", 3);
@@ -228,8 +233,7 @@ Row probe_damage(const std::string& name, const std::function<void(const fs::pat
 Row probe_clock(const std::string& name, std::vector<std::int64_t> shifts, int tries) {
     Row row{name};
     for (int i = 0; i < tries; ++i) {
-        const fs::path dir = fs::temp_directory_path() / fmt::format("vantrel-probe-{}-clock", ::getpid());
-        fs::remove_all(dir);
+        const fs::path dir = fresh_folder("clock");
         const auto folder = dir / "Catalog";
         std::vector<std::string> put;
         for (std::size_t s = 0; s < shifts.size(); ++s) {
@@ -261,8 +265,7 @@ Row probe_clock(const std::string& name, std::vector<std::int64_t> shifts, int t
 Row probe_disk(int tries) {
     Row row{"disk fills (tmpfs 8 MB), then empties; quit flush"};
     for (int i = 0; i < tries; ++i) {
-        const fs::path dir = fs::temp_directory_path() / fmt::format("vantrel-probe-{}-disk", ::getpid());
-        fs::remove_all(dir);
+        const fs::path dir = fresh_folder("disk");
         fs::create_directories(dir / "config");
         fs::create_directories(dir / "photos");
         if (::mount("none", (dir / "config").c_str(), "tmpfs", 0, "size=8m") != 0) {
@@ -356,8 +359,7 @@ Row probe_sigterm(int tries, const std::string& vantrel) {
     std::uniform_int_distribution<int> delay(0, 4000);
     std::map<std::string, int> outcomes;
     for (int i = 0; i < tries; ++i) {
-        const fs::path dir = fs::temp_directory_path() / fmt::format("vantrel-probe-{}-sigterm", ::getpid());
-        fs::remove_all(dir);
+        const fs::path dir = fresh_folder("sigterm");
         const auto photo = dir / "photo.bmp";
         fs::create_directories(dir);
         {
@@ -522,8 +524,7 @@ Row probe_quit_on_full_disk(int tries, bool by_signal) {
     Row row{by_signal ? "quit by SIGTERM on a still-full disk (tmpfs 4 MB)"
                       : "quit by window close on a still-full disk (tmpfs 4 MB): asked, then quit anyway"};
     for (int i = 0; i < tries; ++i) {
-        const fs::path dir = fs::temp_directory_path() / fmt::format("vantrel-probe-{}-quit-full", ::getpid());
-        fs::remove_all(dir);
+        const fs::path dir = fresh_folder("quit-full");
         SmallDisk disk(dir / "full", "4m");
         if (!disk.ok) {
             row.said.insert("no tmpfs: " + disk.error);
@@ -606,8 +607,7 @@ Row probe_quit_on_full_disk(int tries, bool by_signal) {
 Row probe_room_for_edits(int tries) {
     Row row{"room for the edits but not for a copy (1.3 MB catalog, 1.4 MB free)"};
     for (int i = 0; i < tries; ++i) {
-        const fs::path dir = fs::temp_directory_path() / fmt::format("vantrel-probe-{}-room", ::getpid());
-        fs::remove_all(dir);
+        const fs::path dir = fresh_folder("room");
         SmallDisk disk(dir / "config", "16m");
         if (!disk.ok) {
             row.said.insert("no tmpfs: " + disk.error);
@@ -667,8 +667,7 @@ Row probe_full_at_start(int tries) {
     Row row{"full disk at start (tmpfs 2 MB): edits shown, changed, saved once there is room"};
     for (int i = 0; i < tries; ++i) {
         const bool damaged = i % 2 == 1;
-        const fs::path dir = fs::temp_directory_path() / fmt::format("vantrel-probe-{}-full-start", ::getpid());
-        fs::remove_all(dir);
+        const fs::path dir = fresh_folder("full-start");
         SmallDisk disk(dir / "config", "2m");
         if (!disk.ok) {
             row.said.insert("no tmpfs: " + disk.error);
@@ -773,8 +772,7 @@ Row probe_still_full(int tries, std::uint64_t free_kb) {
                         "(120 photos, tmpfs 4 MB)",
                         free_kb)};
     for (int i = 0; i < tries; ++i) {
-        const fs::path dir = fs::temp_directory_path() / fmt::format("vantrel-probe-{}-still-full", ::getpid());
-        fs::remove_all(dir);
+        const fs::path dir = fresh_folder("still-full");
         SmallDisk disk(dir / "config", "4m");
         if (!disk.ok) {
             row.said.insert("no tmpfs: " + disk.error);
@@ -863,8 +861,7 @@ Row probe_still_full(int tries, std::uint64_t free_kb) {
 Row probe_quit_during_wait(int tries) {
     Row row{"quit during the start's 15 s wait for a catalog held by another program"};
     for (int i = 0; i < tries; ++i) {
-        const fs::path dir = fs::temp_directory_path() / fmt::format("vantrel-probe-{}-held", ::getpid());
-        fs::remove_all(dir);
+        const fs::path dir = fresh_folder("held");
         const EnvVar data("XDG_DATA_HOME", (dir / "data").string());
         const auto photos = make_photos(dir / "photos", 8);
         const auto folder = dir / "config" / "Catalog";
@@ -916,8 +913,7 @@ Row probe_quit_during_wait(int tries) {
 Row probe_gone_while_waiting(int tries) {
     Row row{"photo file removed while its save waits on a full disk (tmpfs 2 MB), put back later"};
     for (int i = 0; i < tries; ++i) {
-        const fs::path dir = fs::temp_directory_path() / fmt::format("vantrel-probe-{}-gone", ::getpid());
-        fs::remove_all(dir);
+        const fs::path dir = fresh_folder("gone");
         SmallDisk disk(dir / "config", "2m");
         if (!disk.ok) {
             row.said.insert("no tmpfs: " + disk.error);
@@ -974,8 +970,7 @@ Row probe_history(int gap_ms, int tries) {
                         gap_ms / 1000.0)};
     int late = 0;
     for (int i = 0; i < tries; ++i) {
-        const fs::path dir = fs::temp_directory_path() / fmt::format("vantrel-probe-{}-history", ::getpid());
-        fs::remove_all(dir);
+        const fs::path dir = fresh_folder("history");
         fs::create_directories(dir);
         const auto photo = dir / "photo.jpg";
         std::ofstream(photo) << "pixels";
