@@ -5,6 +5,7 @@
 #include "store/thread/edit_store.hpp"
 #include "store/thread/run.hpp"
 #include "catalog_helpers.hpp"
+#include "shown_ui.hpp"
 #include "store/folder_file.hpp"
 #include "store/time.hpp"
 #include "support/deadline.hpp"
@@ -23,34 +24,12 @@
 #include <thread>
 
 namespace fs = std::filesystem;
+using store_test::Shown;
 using namespace vantrel_store;
 using test_support::EnvVar;
 using vantrel_core::edit::Edit;
 
 namespace still_full {
-
-struct Shown {
-    std::mutex mutex;
-    std::vector<std::string> notices;  // "title|text"
-    std::vector<std::string> statuses;
-    thread::Ui ui() {
-        return {[this](std::string title, std::string text) {
-                    std::scoped_lock lock(mutex);
-                    notices.push_back(title + "|" + text);
-                },
-                [this](std::string text) {
-                    std::scoped_lock lock(mutex);
-                    statuses.push_back(std::move(text));
-                }};
-    }
-    std::string all() {
-        std::scoped_lock lock(mutex);
-        std::string out;
-        for (const auto& n : notices) out += "notice " + n + "\n";
-        for (const auto& s : statuses) out += "status " + s + "\n";
-        return out;
-    }
-};
 
 Edit exposed(float ev, std::uint8_t rating = 0) {
     Edit e;

@@ -5,6 +5,7 @@
 #include "store/thread/start_texts.hpp"
 #include "store/file_io.hpp"
 #include "catalog_helpers.hpp"
+#include "shown_ui.hpp"
 #include "history_helpers.hpp"
 #include "support/deadline.hpp"
 #include "support/env_var.hpp"
@@ -20,6 +21,7 @@
 #include <thread>
 
 namespace fs = std::filesystem;
+using store_test::Shown;
 using namespace vantrel_store;
 using vantrel_core::edit::Edit;
 
@@ -37,27 +39,6 @@ struct OwnDataFolder {
     fs::path path;
 };
 const OwnDataFolder own_data_folder;
-
-struct Shown {
-    std::mutex mutex;
-    std::vector<std::string> notices;  // "title|text"
-    std::vector<std::string> statuses;
-
-    thread::Ui ui() {
-        return {[this](std::string title, std::string text) {
-                    std::scoped_lock lock(mutex);
-                    notices.push_back(title + "|" + text);
-                },
-                [this](std::string text) {
-                    std::scoped_lock lock(mutex);
-                    statuses.push_back(std::move(text));
-                }};
-    }
-    std::vector<std::string> take_statuses() {
-        std::scoped_lock lock(mutex);
-        return std::exchange(statuses, {});
-    }
-};
 
 Edit rated(std::uint8_t rating) {
     Edit e;
