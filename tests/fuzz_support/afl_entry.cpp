@@ -24,11 +24,15 @@ extern std::uint32_t __afl_final_loc;
 #pragma GCC diagnostic ignored "-Wprio-ctor-dtor"
 __attribute__((constructor(1))) static void announce_map_size() { __afl_final_loc = (1u << 18) - 1; }
 
-// An edge is the pair (previous block, this block), each block known by its return address.
+// An edge is the pair (previous block, this block), each block known by its return address
+// from the start of the executable, so that every run of the binary (the fuzzer's, afl-tmin's,
+// a fork server started again) numbers the edges alike whatever address it was loaded at.
+extern const char __ehdr_start[] __attribute__((visibility("hidden")));
 static thread_local std::uintptr_t previous_block;
 
 void __sanitizer_cov_trace_pc() {
-    const auto pc = reinterpret_cast<std::uintptr_t>(__builtin_return_address(0));
+    const auto pc = reinterpret_cast<std::uintptr_t>(__builtin_return_address(0)) -
+                    reinterpret_cast<std::uintptr_t>(__ehdr_start);
     const std::uintptr_t block = (pc * 0x9E3779B97F4A7C15ull) >> 40;
     __afl_area_ptr[(block ^ previous_block) & (__afl_map_size - 1)]++;
     previous_block = block >> 1;
