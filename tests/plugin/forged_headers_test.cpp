@@ -1,6 +1,7 @@
 // Streams whose headers claim far more than the tile or strip they fill: each codec decodes only
 // what its window takes, or refuses the stream, and never allocates by the claim. Built in the
 // default build as well as under the sanitizers.
+#include "brisco/decoders/data_bound.hpp"
 #include "brisco/decoders/ifd_strips.hpp"
 #include "brisco/decoders/ifd_tiles.hpp"
 #include "brisco/decompressors/deflate.hpp"
@@ -144,6 +145,18 @@ TEST(ForgedHeaderTest, DeflateTilesInflateNoFurtherThanTheirWindow) {
     ASSERT_FALSE(r);
     EXPECT_EQ(text(r.error()), "DeflateDecompressor: buffer length mismatch");
     EXPECT_LT(peak_memory(), before + allowance);
+}
+
+// Strips listed over the same bytes (a forged StripOffsets) count those bytes once.
+TEST(ForgedHeaderTest, StripsSharingTheirBytesCountThemOnce) {
+    const Bytes data(300, 0);
+    const std::span<const std::uint8_t> all(data);
+    const std::vector<std::span<const std::uint8_t>> strips{all.subspan(0, 200), all.subspan(0, 200),
+                                                            all.subspan(100, 200)};
+    EXPECT_EQ(distinct_bytes(strips), 300u);
+    // 16-bit samples: 300 bytes hold 150 of them, not the 300 that the strips' lengths add up to.
+    EXPECT_TRUE(check_yield(150, strips, SampleYield{8, 16}, "image"));
+    EXPECT_FALSE(check_yield(151, strips, SampleYield{8, 16}, "image"));
 }
 
 // Sets every LONG entry `tag` whose value is `from` to `to` in a little-endian TIFF's chain and
