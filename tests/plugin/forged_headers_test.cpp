@@ -1,9 +1,11 @@
 // Streams whose headers claim far more than the tile or strip they fill: each codec decodes only
 // what its window takes, or refuses the stream, and never allocates by the claim. Built in the
 // default build as well as under the sanitizers.
+#include "brisco/camera/camera_db.hpp"
 #include "brisco/decoders/data_bound.hpp"
 #include "brisco/decoders/ifd_strips.hpp"
 #include "brisco/decoders/ifd_tiles.hpp"
+#include "brisco/decoders/registry.hpp"
 #include "brisco/decompressors/deflate.hpp"
 #include "abi/vantrel_brisco.h"
 #include "fixtures/codec_fixtures.hpp"
@@ -226,6 +228,16 @@ TEST(ForgedHeaderTest, DngDirectoriesClaimingMoreThanTheirDataAreRefusedBeforeTh
         if (code == 0) continue;
         const std::string message(reinterpret_cast<const char*>(err.message), err.message_len);
         EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+        if (c.preview || c.tag != 257) continue;
+
+        // A decode that only sizes the image (no samples) reserves nothing for a claimed size either.
+        const RawSource source = RawSource::from_vec(file);
+        auto decoder = decoders::get_decoder(source, CameraDb::global());
+        ASSERT_TRUE(decoder);
+        reset_peak();
+        const auto start = peak_memory();
+        EXPECT_FALSE((*decoder)->raw_image(source, {}, true));
+        EXPECT_LT(peak_memory(), start + allowance);
     }
 }
 

@@ -52,4 +52,16 @@ BriscoResult<void> check_yield(std::uint64_t samples, std::span<const formats::t
         fmt::format("{} can't be decoded from the {} bytes of image data the file holds", what, have)));
 }
 
+BriscoResult<void> data_can_fill(const formats::tiff::Ifd& ifd, const RawSource& file, formats::tiff::DataMode mode,
+                                 std::uint64_t samples, std::string_view what) {
+    if (mode == formats::tiff::DataMode::Strips) {
+        auto data = ifd.strip_data(file);
+        if (!data) return std::unexpected(BriscoError(data.error()));
+        return check_yield(samples, data->strips, sample_yield(ifd), what);
+    }
+    auto tiles = ifd.tile_data(file);
+    if (!tiles) return std::unexpected(BriscoError(tiles.error()));
+    return check_yield(samples, *tiles, sample_yield(ifd), what);
+}
+
 }  // namespace brisco::decoders

@@ -4,6 +4,7 @@
 // claims more is refused before its array is allocated, whatever the file's size.
 #include "brisco/error.hpp"
 #include "brisco/formats/tiff/ifd.hpp"
+#include "brisco/rawsource.hpp"
 
 #include <cstdint>
 #include <span>
@@ -29,5 +30,9 @@ std::uint64_t distinct_bytes(std::span<const formats::tiff::Slice> slices);
 // Refuses `samples` (what = "Strip image of W x H pixels…") that the slices can't yield.
 BriscoResult<void> check_yield(std::uint64_t samples, std::span<const formats::tiff::Slice> slices, SampleYield yield,
                                std::string_view what);
+
+// check_yield over the directory's strips or tiles (their own errors as they are).
+BriscoResult<void> data_can_fill(const formats::tiff::Ifd& ifd, const RawSource& file, formats::tiff::DataMode mode,
+                                 std::uint64_t samples, std::string_view what);
 
 }  // namespace brisco::decoders
