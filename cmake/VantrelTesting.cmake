@@ -27,7 +27,7 @@ if(VANTREL_BUILD_TESTS)
 endif()
 
 function(vantrel_test name)
-  cmake_parse_arguments(T "SANITIZE;EVERY_BUILD" "" "SOURCES;LIBS;LABELS;ENVIRONMENT;DEFINITIONS" ${ARGN})
+  cmake_parse_arguments(T "SANITIZE;EVERY_BUILD" "PREFIX" "SOURCES;LIBS;LABELS;ENVIRONMENT;DEFINITIONS" ${ARGN})
   if(NOT VANTREL_BUILD_TESTS)
     return()
   endif()
@@ -65,7 +65,7 @@ function(vantrel_test name)
     string(REPLACE ";" "\\;" labels "${labels}")
     list(APPEND properties LABELS "${labels}")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_PREFIX "${T_PREFIX}" PROPERTIES ${properties})
 endfunction()
 
 # vantrel_fuzz(<name> SOURCES ... [LIBS ...] CORPUS <dir>)
@@ -97,7 +97,9 @@ endif()
 function(vantrel_fuzz name)
   cmake_parse_arguments(F "" "CORPUS" "SOURCES;LIBS" ${ARGN})
   get_filename_component(corpus ${F_CORPUS} ABSOLUTE)
-  vantrel_test(${name}_corpus SANITIZE
+  # Named after the target: the properties of tests of one name in one folder (its corpus among
+  # them) would land on all of them.
+  vantrel_test(${name}_corpus SANITIZE PREFIX "${name}."
     SOURCES ${F_SOURCES} ${PROJECT_SOURCE_DIR}/tests/fuzz_replay.cpp
     LIBS ${F_LIBS} vantrel_fuzz_guard
     ENVIRONMENT "VANTREL_FUZZ_CORPUS=${corpus}")
