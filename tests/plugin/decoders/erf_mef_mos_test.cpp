@@ -237,12 +237,15 @@ TEST(Mos, LosslessJpegBands) {
     m.compression = 7;
     EXPECT_EQ(outcome(decode(mos_file(m, fixtures::encode_ljpeg(s, p)))), P + "MOS: expecting 2 strips found 1");
 
-    // A dummy decode sizes nothing by tags that claim more pixels than the data can hold.
+    // Nothing is sized by tags that claim more pixels than the data can hold, by a full decode
+    // or a dummy one.
     m.width = 20000;
     m.height = 20000;
-    EXPECT_NE(outcome(decode(mos_file(m, fixtures::encode_ljpeg(s, p)), true))
-                  .find("bytes of compressed data can't hold 20000 x 20000 pixels"),
-              std::string::npos);
+    for (bool dummy : {false, true})
+        EXPECT_NE(outcome(decode(mos_file(m, fixtures::encode_ljpeg(s, p)), dummy))
+                      .find("bytes of compressed data can't hold 20000 x 20000 pixels"),
+                  std::string::npos)
+            << dummy;
 }
 
 TEST(Mos, UnsupportedCompressionAndMissingTags) {
