@@ -17,6 +17,11 @@ namespace mos {
 BriscoResult<PixU16> decode_ljpeg(ByteView data, std::uint64_t width, std::uint64_t height, bool dummy) {
     auto ljpeg = decompressors::LJPEGDecompressor::create(data.bytes());
     if (!ljpeg) return std::unexpected(ljpeg.error());
+    // A lossless JPEG sample takes at least a bit: shorter data can't hold the image, whatever
+    // size the tags claim.
+    if (static_cast<unsigned __int128>(width) * height > static_cast<unsigned __int128>(data.size()) * 8)
+        return std::unexpected(BriscoError::decoder_failed(
+            fmt::format("MOS: {} bytes of compressed data can't hold {} x {} pixels", data.size(), width, height)));
     if (dummy) {
         // The same limit the band decoder applies to a full decode.
         std::uint64_t n = 0;
