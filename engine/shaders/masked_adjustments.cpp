@@ -128,8 +128,10 @@ const gpu::ComputePipeline& MaskedAdjustments::pipeline_for(const GpuContext& co
     }
     clarity = clarity && record.clarity_scale > 0.0f;
     // Constants 0 to 3 are the tone and colour steps shared with the develop pass; a layer's
-    // tone has no gamma and its colour no depth.
-    const bool steps[] = {false, shoulder, vibrance, false, clarity, tone, colour};
+    // tone has no gamma and its colour no depth. The last says the paint is a copy at the
+    // image's size, read by pixel.
+    const bool paint_at_pixels = canvas_ && PaintPreview::copies(*canvas_, image_size_[0], image_size_[1]);
+    const bool steps[] = {false, shoulder, vibrance, false, clarity, tone, colour, paint_at_pixels};
     std::uint32_t bits = 0;
     for (std::uint32_t k = 0; k < std::size(steps); ++k) bits |= steps[k] ? 1u << k : 0u;
     auto& pipeline = pipelines_[bits];

@@ -6,7 +6,7 @@ import Vantrel.Modal
 
 // The layer of dialogs and windows over the window's screens: fifteen overlays in a fixed
 // order (later ones on top), each made afresh when its flag turns true and dropped when it turns
-// false. The layer itself draws nothing and takes no input; each overlay dims the window with
+// false (the export window, made once, is only hidden). The layer itself draws nothing and takes no input; each overlay dims the window with
 // its own backdrop, so only the topmost one can be used.
 Item {
     id: modal_layer
@@ -132,19 +132,33 @@ Item {
         }
     }
 
-    // 6: the export window.
+    // 6: the export window. It takes longer to make than a frame, so it is made once, ahead of
+    // its first opening while the window is idle, in slices between frames, and kept: each
+    // opening shows it as it was made (its scroll areas at the top, no popup, no field with the
+    // keyboard), and closing hides it.
     Loader {
         id: export_host
         objectName: "export_host"
         anchors.fill: parent
+        property bool made_ahead: false
+        readonly property bool shown: DialogsState.export_dialog_open && active
         KeyScope {
             objectName: "export_keys"
-            active: export_host.active
+            active: export_host.shown
             keys: KeyScope.Modal
             onEscape_pressed: DialogsState.export_dialog_open = false
         }
-        active: DialogsState.export_dialog_open && modal_layer.export_dialog !== null
+        asynchronous: true
+        active: modal_layer.export_dialog !== null && (made_ahead || DialogsState.export_dialog_open)
+        visible: DialogsState.export_dialog_open
         sourceComponent: modal_layer.export_dialog
+        onLoaded: made_ahead = true
+    }
+    Timer {
+        objectName: "export_ahead"
+        interval: 1500
+        running: modal_layer.export_dialog !== null && !export_host.made_ahead
+        onTriggered: export_host.made_ahead = true
     }
 
     // 7: a paused batch export: go on or stop.
