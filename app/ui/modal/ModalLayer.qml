@@ -132,15 +132,14 @@ Item {
         }
     }
 
-    // 6: the export window. It takes longer to make than a frame, so it is made once, ahead of
-    // its first opening while the window is idle, in slices between frames, and kept: each
-    // opening shows it as it was made (its scroll areas at the top, no popup, no field with the
-    // keyboard), and closing hides it.
+    // 6: the export window. It takes longer to make than a frame: it is made at its first
+    // opening, in slices between frames, and then kept. Each opening shows it as it was made
+    // (its scroll areas at the top, no popup, no field with the keyboard); closing hides it.
     Loader {
         id: export_host
         objectName: "export_host"
         anchors.fill: parent
-        property bool made_ahead: false
+        property bool made: false
         readonly property bool shown: DialogsState.export_dialog_open && active
         KeyScope {
             objectName: "export_keys"
@@ -149,16 +148,10 @@ Item {
             onEscape_pressed: DialogsState.export_dialog_open = false
         }
         asynchronous: true
-        active: modal_layer.export_dialog !== null && (made_ahead || DialogsState.export_dialog_open)
+        active: modal_layer.export_dialog !== null && (made || DialogsState.export_dialog_open)
         visible: DialogsState.export_dialog_open
         sourceComponent: modal_layer.export_dialog
-        onLoaded: made_ahead = true
-    }
-    Timer {
-        objectName: "export_ahead"
-        interval: 1500
-        running: modal_layer.export_dialog !== null && !export_host.made_ahead
-        onTriggered: export_host.made_ahead = true
+        onLoaded: made = true
     }
 
     // 7: a paused batch export: go on or stop.

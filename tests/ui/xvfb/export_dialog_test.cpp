@@ -392,21 +392,19 @@ TEST_F(XvfbExportDialog, AnExportAskedForWhileTheEditorIsBusyWaitsForIt) {
     expect_no_validation_messages(s);
 }
 
-// The window is made once, ahead of its first opening, and kept while closed (hidden, its keys
-// let go); each opening shows it afresh, its options at the top.
-TEST_F(XvfbExportDialog, TheWindowIsMadeAheadAndEachOpeningShowsItAfresh) {
+// The window is made at its first opening and kept while closed (hidden, its keys let go);
+// each opening shows it afresh, its options at the top.
+TEST_F(XvfbExportDialog, TheWindowIsMadeOnceAndEachOpeningShowsItAfresh) {
     ASSERT_NO_FATAL_FAILURE(start_on("DSC_0001.jpg"));
     // Found hidden too.
     auto* host = window->findChild<QQuickItem*>(QStringLiteral("export_host"));
     auto* keys = window->findChild<QObject*>(QStringLiteral("export_keys"));
     ASSERT_TRUE(host && keys);
-    ASSERT_TRUE(test_support::spin_until([&] { return loaded(host) != nullptr; }, 20s)) << "not made ahead";
-    QQuickItem* made = loaded(host);
-    EXPECT_FALSE(host->isVisible());
-    EXPECT_FALSE(keys->property("active").toBool());
+    EXPECT_EQ(loaded(host), nullptr);
 
     open_export_window();
-    EXPECT_EQ(loaded(host), made);
+    QQuickItem* made = loaded(host);
+    ASSERT_TRUE(made);
     EXPECT_TRUE(host->isVisible());
     EXPECT_TRUE(keys->property("active").toBool());
     auto* scroller = named("options_scroller");
