@@ -137,8 +137,9 @@ void DeviceState::report(ErrorType type, std::string message) {
         ErrorFilter filter = type == ErrorType::validation      ? ErrorFilter::validation
                              : type == ErrorType::out_of_memory ? ErrorFilter::out_of_memory
                                                                 : ErrorFilter::internal;
+        const auto thread = std::this_thread::get_id();
         for (auto it = scopes.rbegin(); it != scopes.rend(); ++it) {
-            if (it->filter != filter) continue;
+            if (it->filter != filter || it->thread != thread) continue;
             if (!it->error) it->error = Error{type, std::move(message)};
             return;
         }
@@ -277,15 +278,17 @@ Limits Device::limits() const { return owner_->state->limits; }
 void Device::push_error_scope(ErrorFilter filter) const {
     auto& s = *owner_->state;
     std::scoped_lock lock(s.error_mutex);
-    s.scopes.push_back({filter, std::nullopt});
+    s.scopes.push_back({filter, std::nullopt, std::this_thread::get_id()});
 }
 
 std::optional<Error> Device::pop_error_scope() const {
     auto& s = *owner_->state;
     std::scoped_lock lock(s.error_mutex);
-    if (s.scopes.empty()) return Error{ErrorType::validation, "pop_error_scope without a matching push"};
-    auto error = std::move(s.scopes.back().error);
-    s.scopes.pop_back();
+    const auto thread = std::this_thread::get_id();
+    const auto last = std::find_if(s.scopes.rbegin(), s.scopes.rend(), [&](const auto& scope) { return scope.thread == thread; });
+    if (last == s.scopes.rend()) return Error{ErrorType::validation, "pop_error_scope without a matching push"};
+    auto error = std::move(last->error);
+    s.scopes.erase(std::next(last).base());
     return error;
 }
 

@@ -465,6 +465,7 @@ public:
     bool profiling() const;
     void report_host_work(HostWork work, std::uint64_t nanoseconds) const;
 
+    // Scopes are the calling thread's own: they catch what that thread does.
     void push_error_scope(ErrorFilter filter) const;
     // The first error caught since the matching push, if any.
     std::optional<Error> pop_error_scope() const;

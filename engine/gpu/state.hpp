@@ -500,9 +500,12 @@ struct DeviceState {
 
     // Errors.
     std::mutex error_mutex;
+    // Each thread has its own scopes, as in WebGPU: work of the decode thread and of the UI thread
+    // on one device never report into each other's scopes.
     struct Scope {
         ErrorFilter filter;
         std::optional<Error> error;
+        std::thread::id thread;
     };
     std::vector<Scope> scopes;
     std::function<void(const Error&)> uncaptured;

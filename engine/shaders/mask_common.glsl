@@ -51,11 +51,10 @@ float shape_weight(Layer l, vec2 p) {
     return 0.0;
 }
 
-// p is an image position in pixels, pixel centres at +0.5.
-float mask_weight(Layer l, vec2 p, vec2 image_size) {
-    float w = shape_weight(l, p);
+// The layer's weight from its shape's weight and the paint at the pixel (read only with a slot).
+float layer_weight(Layer l, float shape, vec2 paint) {
+    float w = shape;
     if (l.paint_slot >= 0) {
-        vec2 paint = textureLod(sampler2DArray(paint_tex, paint_sampler), vec3(p / image_size, float(l.paint_slot)), 0.0).rg;
         w = w * (1.0 - paint.g) + paint.r;
     }
     w = clamp(w, 0.0, 1.0);
@@ -63,4 +62,13 @@ float mask_weight(Layer l, vec2 p, vec2 image_size) {
         w = 1.0 - w;
     }
     return w * l.opacity;
+}
+
+// p is an image position in pixels, pixel centres at +0.5.
+float mask_weight(Layer l, vec2 p, vec2 image_size) {
+    vec2 paint = vec2(0.0);
+    if (l.paint_slot >= 0) {
+        paint = textureLod(sampler2DArray(paint_tex, paint_sampler), vec3(p / image_size, float(l.paint_slot)), 0.0).rg;
+    }
+    return layer_weight(l, shape_weight(l, p), paint);
 }

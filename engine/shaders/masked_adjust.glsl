@@ -6,6 +6,9 @@ layout(local_size_x = 16, local_size_y = 16, local_size_z = 1) in;
 layout(constant_id = 4) const bool kLayersClarity = true;
 layout(constant_id = 5) const bool kLayersTone = true;
 layout(constant_id = 6) const bool kLayersColor = true;
+// The paint is a copy at the image's size (paint_preview.glsl): its texel at the pixel is what
+// sampling the whole canvas there gives, read without filtering.
+layout(constant_id = 7) const bool kPaintAtPixels = false;
 
 layout(set = 0, binding = 2, std140) uniform MasksBlock {
     uint count;
@@ -47,7 +50,16 @@ void main() {
     vec3 c = source.rgb;
     uint n = min(masks.count, 16u);
     for (uint i = 0u; i < n; ++i) {
-        float w = mask_weight(masks.layers[i], p, masks.image_size);
+        float w;
+        if (kPaintAtPixels) {
+            vec2 paint = vec2(0.0);
+            if (masks.layers[i].paint_slot >= 0) {
+                paint = texelFetch(paint_tex, ivec3(ivec2(gid + tile.origin), masks.layers[i].paint_slot), 0).rg;
+            }
+            w = layer_weight(masks.layers[i], shape_weight(masks.layers[i], p), paint);
+        } else {
+            w = mask_weight(masks.layers[i], p, masks.image_size);
+        }
         if (w > 1.0 / 1024.0) {
             c = mix(c, adjust(masks.layers[i], c, local), w);
         }

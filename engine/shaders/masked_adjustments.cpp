@@ -9,6 +9,7 @@
 
 #include "engine/glsl.hpp"
 #include "engine/shaders/mask_canvas.hpp"
+#include "engine/shaders/paint_preview.hpp"
 #include "engine/utils/shaders.hpp"
 #include "vantrel_shaders_glsl.hpp"
 
@@ -127,8 +128,10 @@ const gpu::ComputePipeline& MaskedAdjustments::pipeline_for(const GpuContext& co
     }
     clarity = clarity && record.clarity_scale > 0.0f;
     // Constants 0 to 3 are the tone and colour steps shared with the develop pass; a layer's
-    // tone has no gamma and its colour no depth.
-    const bool steps[] = {false, shoulder, vibrance, false, clarity, tone, colour};
+    // tone has no gamma and its colour no depth. The last says the paint is a copy at the
+    // image's size, read by pixel.
+    const bool paint_at_pixels = canvas_ && PaintPreview::copies(*canvas_, image_size_[0], image_size_[1]);
+    const bool steps[] = {false, shoulder, vibrance, false, clarity, tone, colour, paint_at_pixels};
     std::uint32_t bits = 0;
     for (std::uint32_t k = 0; k < std::size(steps); ++k) bits |= steps[k] ? 1u << k : 0u;
     auto& pipeline = pipelines_[bits];
@@ -142,7 +145,7 @@ const gpu::ComputePipeline& MaskedAdjustments::pipeline_for(const GpuContext& co
 
 void MaskedAdjustments::bind_tiles(const GpuContext& context, const gpu::TextureView& clarity_view) {
     groups_.clear();
-    const gpu::TextureView& paint = canvas_ ? canvas_->view : dummy_paint_.view;
+    const gpu::TextureView& paint = paint_view_.state() ? paint_view_ : dummy_paint_.view;
     for (const auto& t : tiles_)
         groups_.push_back(context.device.create_bind_group(
             {"mask_stage",
@@ -165,8 +168,14 @@ void MaskedAdjustments::share_analysis(const GpuContext& context, MaskedAdjustme
 }
 
 void MaskedAdjustments::encode(const GpuContext& context, const Parameters& parameters) {
-    if (parameters.canvas != canvas_) {
+    // A preview-sized image reads its own copy of the canvas, made again only when the paint changed.
+    const gpu::TextureView paint =
+        parameters.canvas ? paint_preview_.view_for(context, parameters.canvas, parameters.canvas_revision,
+                                                    image_size_[0], image_size_[1], sampler_)
+                          : gpu::TextureView{};
+    if (parameters.canvas != canvas_ || paint.state() != paint_view_.state()) {
         canvas_ = parameters.canvas;
+        paint_view_ = paint;
         bind_tiles(context, local_contrast_.view);
     }
     const Masks record = masks_record(parameters, image_size_[0], image_size_[1], local_contrast_.step);

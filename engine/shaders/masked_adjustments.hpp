@@ -12,6 +12,7 @@
 #include "engine/pipeline/adjustment.hpp"
 #include "engine/pipeline/image.hpp"
 #include "engine/shaders/mask_layer.hpp"
+#include "engine/shaders/paint_preview.hpp"
 #include "records/edit/debug_form.hpp"
 
 namespace irisel::shaders {
@@ -53,6 +54,8 @@ public:
     float reach(const Parameters&) const { return 0.0f; }
 
     const ops::LocalContrastBase& local_contrast() const { return local_contrast_; }
+    // Copies of the paint canvas made for this stage's image so far.
+    std::uint64_t paint_copies() const { return paint_preview_.copies_made(); }
 
 private:
     // The pipeline compiled for the steps the record's layers use.
@@ -75,6 +78,8 @@ private:
     std::vector<gpu::BindGroup> groups_;
     NoPaint dummy_paint_;
     std::shared_ptr<MaskCanvas> canvas_;
+    PaintPreview paint_preview_;
+    gpu::TextureView paint_view_;  // what the tiles bind for the paint: the canvas, its copy or none
     std::uint32_t image_size_[2] = {0, 0};
     ops::LocalContrastBase local_contrast_;
     // The input changed since the blurred luminance was made; only layers with clarity read it.

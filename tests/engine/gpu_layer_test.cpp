@@ -445,6 +445,28 @@ TEST_F(GpuLayer, MisuseIsAValidationErrorAndRunsNothing) {
     EXPECT_TRUE(device().pop_error_scope());
 }
 
+// A development built on the decode thread keeps its scope while the UI thread pushes and pops
+// its own on the same device: neither catches the other's errors.
+TEST_F(GpuLayer, ErrorScopesBelongToTheThreadThatPushedThem) {
+    auto encoder = device().create_command_encoder("twice");
+    encoder.clear_buffer(device().create_buffer({"target", 16, gpu::BufferUsage::copy_dst}));
+    auto commands = encoder.finish();
+    queue().submit(commands);
+    device().push_error_scope(gpu::ErrorFilter::validation);
+    std::optional<gpu::Error> caught_there, unmatched;
+    std::thread([&] {
+        unmatched = device().pop_error_scope();
+        device().push_error_scope(gpu::ErrorFilter::validation);
+        queue().submit(commands);
+        caught_there = device().pop_error_scope();
+    }).join();
+    ASSERT_TRUE(unmatched);
+    EXPECT_THAT(unmatched->message, ::testing::HasSubstr("without a matching push"));
+    ASSERT_TRUE(caught_there);
+    EXPECT_THAT(caught_there->message, ::testing::HasSubstr("submitted before"));
+    EXPECT_FALSE(device().pop_error_scope());
+}
+
 constexpr std::string_view kReadTile = R"(
 layout(local_size_x = 1) in;
 layout(set = 0, binding = 0, std140) uniform Tile { uvec2 origin; uvec2 _pad; } tile;

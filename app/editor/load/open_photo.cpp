@@ -46,9 +46,11 @@ std::optional<ThumbnailSource> take_thumbnail_source(loader::LoadOutcome& outcom
 // Runs on the loader thread: the history comes from the store there, so the UI thread never waits.
 // The photo's thumbnail is made from this decode when the pipeline wants one: no second decode.
 loader::Completion finish_decode(std::optional<vantrel_store::EditStore> store, std::filesystem::path path,
-                                 std::string file_name, std::uint64_t generation, std::shared_ptr<Thumbnails> thumbnails) {
+                                 std::string file_name, std::uint64_t generation, std::shared_ptr<Thumbnails> thumbnails,
+                                 std::shared_ptr<irisel::GpuContext> gpu) {
     return [store = std::move(store), path = std::move(path), file_name = std::move(file_name), generation,
-            thumbnails = std::move(thumbnails)](loader::LoadOutcome outcome, std::optional<vantrel_core::edit::Edit> edit) mutable {
+            thumbnails = std::move(thumbnails),
+            gpu = std::move(gpu)](loader::LoadOutcome outcome, std::optional<vantrel_core::edit::Edit> edit) mutable {
         if (thumbnails && outcome) thumbnails->offer_decoded(path, take_thumbnail_source(outcome), edit, false);
         auto photo = std::make_shared<LoadedPhoto>();
         if (outcome) photo->decoded = std::move(outcome->source);
@@ -59,6 +61,7 @@ loader::Completion finish_decode(std::optional<vantrel_store::EditStore> store, 
             if (auto stored = vantrel_store::load_history(*store, path))
                 photo->history = vantrel_core::edit::EditHistory::from_json(stored->json);
         }
+        if (gpu && photo->decoded) start_development(*photo->decoded, *gpu);
         photo->generation = generation;
         photo->kind = LoadKind::Final;
         shared::hand_to_ui([photo = std::move(photo)]() mutable { photo_loaded_job(std::move(photo)); });
@@ -76,6 +79,14 @@ void push_known_marks(const Editor& editor, ui::MainWindowRoot& window, const st
 }
 
 }  // namespace
+
+void start_development(vantrel_core::photo::Source& source, const irisel::GpuContext& gpu) {
+    auto* prepared = std::get_if<irisel::raw::PreparedRaw>(&source.pixels);
+    if (!prepared) return;
+    source.develop_started = std::chrono::steady_clock::now();
+    irisel::raw::PreparedRaw taken = std::move(*prepared);
+    source.pixels = irisel::raw::RawDevelop::start(gpu, std::move(taken));
+}
 
 std::string_view kind_name(LoadKind kind) { return kind == LoadKind::Preview ? "Preview" : "Final"; }
 
@@ -157,7 +168,7 @@ void open_photo(const std::shared_ptr<EditorCell>& cell, std::filesystem::path p
         options.raw_engine = editor->settings.raw_engine;
         std::optional<vantrel_store::EditStore> store;
         if (editor->store) store = editor->store->clone();
-        editor->loader->open(path, options, finish_decode(std::move(store), path, file_name, generation, std::move(thumbnails)));
+        editor->loader->open(path, options, finish_decode(std::move(store), path, file_name, generation, std::move(thumbnails), editor->gpu));
     }
 }
 

@@ -28,6 +28,10 @@ void open_photo(const std::shared_ptr<EditorCell>& cell, std::filesystem::path p
                 std::optional<KeepView> keep_view);
 // Opens the open photo again (settings that change decoding, a file changed on disk).
 void reload_photo(const std::shared_ptr<EditorCell>& cell);
+// A RAW's development starts on the decode job, which calls this: its first GPU step (the pass
+// schedule's pipelines and images) takes tens of milliseconds, and the UI thread then only
+// submits blocks. Other sources are left as they are.
+void start_development(vantrel_core::photo::Source& source, const irisel::GpuContext& gpu);
 // Body of the embedded-preview thread.
 void preview_job(std::filesystem::path path, std::string file_name, std::uint64_t generation);
 // Runs on the UI thread for every result handed over.

@@ -46,6 +46,8 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <thread>
+#include <variant>
 
 namespace vantrel::editor {
 namespace {
@@ -327,6 +329,37 @@ TEST_F(OpenPhoto, SwitchingWhileARawDevelopsStopsItsStepsAtTheNextTick) {
     ASSERT_TRUE(spin_until([&] { return window->photo_state() == 3; }));
     EXPECT_EQ(window->photo_name().toStdString(), "a.jpg");
     EXPECT_EQ(cell->borrow()->open->width(), 96u);
+}
+
+// The development's first GPU step (its pass schedule) runs on the decode thread: the UI thread
+// receives a development under way, with no block developed yet, and only steps it to the end.
+TEST_F(OpenPhoto, ARawArrivesWithItsDevelopmentStartedOnTheDecodeThread) {
+    const auto raw = folder.path() / "wide.dng";
+    ASSERT_EQ(std::system((std::string(SAMPLE_DNG_TOOL) + " " + raw.string() + " 1100 600 >/dev/null").c_str()), 0);
+    auto decoded = vantrel_core::photo::Source::load(raw, {});
+    ASSERT_TRUE(decoded) << decoded.error().full();
+    ASSERT_TRUE(std::holds_alternative<irisel::raw::PreparedRaw>(decoded->pixels));
+    const auto gpu = cell->borrow()->gpu;
+    std::thread([&] { load::start_development(*decoded, *gpu); }).join();
+    const auto* development = std::get_if<irisel::raw::RawDevelop>(&decoded->pixels);
+    ASSERT_TRUE(development);
+    EXPECT_TRUE(development->has_engine());
+    EXPECT_EQ(development->next_block(), 0u);
+    EXPECT_GT(development->block_count(), 4u);
+    EXPECT_TRUE(decoded->develop_started);
+
+    navigation::go_to_photo(cell, raw);
+    auto photo = std::make_shared<load::LoadedPhoto>();
+    photo->decoded = std::move(decoded);
+    photo->file_name = "wide.dng";
+    // The loader's own decode of the photo comes too late to count.
+    photo->generation = ++cell->borrow_mut()->load_generation;
+    load::on_photo_loaded(cell, photo);
+    ASSERT_TRUE(cell->borrow()->develop_timer);
+    ASSERT_TRUE(spin_until([&] { return window->photo_state() == 3; }));
+    ASSERT_TRUE(cell->borrow()->open);
+    EXPECT_EQ(cell->borrow()->open->width(), 1100u);
+    EXPECT_TRUE(global<ui::globals::EditorState>().status_text().startsWith("Opened wide.dng"));
 }
 
 // What is restored is fitted to this decode: a crop made on a smaller decode grows with it, and

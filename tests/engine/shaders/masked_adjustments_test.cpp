@@ -248,5 +248,143 @@ TEST_F(MaskedAdjustmentsTest, CanvasRevisionAndHandleReRunTheStage) {
     EXPECT_EQ(counter.dispatched("masked_adjustments"), 2);
 }
 
+// The canvas's texels as the masks read them: value r over coverage g, one layer.
+struct PaintTexels {
+    std::uint32_t width = 0, height = 0;
+    std::vector<std::uint16_t> rg;  // half floats
+    float r(std::int64_t x, std::int64_t y) const {
+        x = std::clamp<std::int64_t>(x, 0, width - 1);
+        y = std::clamp<std::int64_t>(y, 0, height - 1);
+        return base::half_to_float(rg[(static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)) * 2]);
+    }
+    // Bilinear at uv with clamped edges: what the stage sampled from the whole canvas before it
+    // had a copy of its own.
+    float sample(float u, float v) const {
+        const float tx = u * width - 0.5f, ty = v * height - 0.5f;
+        const float x0 = std::floor(tx), y0 = std::floor(ty), fx = tx - x0, fy = ty - y0;
+        const auto X = static_cast<std::int64_t>(x0), Y = static_cast<std::int64_t>(y0);
+        const float top = r(X, Y) * (1 - fx) + r(X + 1, Y) * fx;
+        const float bottom = r(X, Y + 1) * (1 - fx) + r(X + 1, Y + 1) * fx;
+        return top * (1 - fy) + bottom * fy;
+    }
+};
+
+// A pattern that changes from texel to texel, so that a copy sampled at the wrong places, or
+// filtered twice, shows; `seed` makes another one.
+PaintTexels paint_pattern(const MaskCanvas& canvas, int seed) {
+    PaintTexels t{canvas.texture.width(), canvas.texture.height(), {}};
+    t.rg.resize(std::size_t{t.width} * t.height * 2);
+    for (std::uint32_t y = 0; y < t.height; ++y)
+        for (std::uint32_t x = 0; x < t.width; ++x) {
+            const float value = static_cast<float>((x * 7 + y * 3 + seed) % 5) / 4.0f;
+            t.rg[(std::size_t{y} * t.width + x) * 2] = base::float_to_half(value);
+            t.rg[(std::size_t{y} * t.width + x) * 2 + 1] = base::float_to_half(1.0f);
+        }
+    return t;
+}
+
+class PaintCopyTest : public MaskedAdjustmentsTest {
+protected:
+    void paint(const MaskCanvas& canvas, const PaintTexels& t) {
+        queue().write_texture({canvas.texture, 0, {0, 0, 1}}, bytes_of(t.rg), {0, t.width * 4, t.height},
+                              {t.width, t.height, 1});
+    }
+
+    // Output of one exposure layer (gain 2) painted on slot 1, against the paint sampled from the
+    // whole canvas, within a level of 8-bit output.
+    static void expect_painted(const RgbaImageF32& picture, std::uint32_t w, std::uint32_t h,
+                               const std::vector<float>& out, const PaintTexels& paint) {
+        ASSERT_EQ(out.size(), picture.samples.size());
+        for (std::uint32_t y = 0; y < h; ++y)
+            for (std::uint32_t x = 0; x < w; ++x) {
+                const float weight = std::clamp(paint.sample((x + 0.5f) / w, (y + 0.5f) / h), 0.0f, 1.0f);
+                for (int ch = 0; ch < 3; ++ch) {
+                    const std::size_t i = (std::size_t{y} * w + x) * 4 + ch;
+                    const float c = half_round(picture.samples[i]);
+                    const float expected = weight > 1.0f / 1024.0f ? c + c * weight : c;
+                    ASSERT_NEAR(out[i], expected, 1.0f / 255.0f + std::fabs(expected) * 2e-3f)
+                        << "x " << x << " y " << y << " weight " << weight;
+                }
+            }
+    }
+
+    static MaskParameters painted(const std::shared_ptr<MaskCanvas>& canvas, std::uint64_t revision) {
+        MaskParameters p;
+        auto brush = exposure_layer({MaskShape::Empty{}}, 1.0f);
+        brush.paint_slot = 1;
+        p.layers = {brush};
+        p.canvas = canvas;
+        p.canvas_revision = revision;
+        return p;
+    }
+};
+
+// An image smaller than the canvas (a preview chain's) reads a copy made at its own size; one as
+// large as the canvas, or larger (the full resolution, an export), reads the canvas itself. Both
+// give what sampling the whole canvas gives.
+TEST_F(PaintCopyTest, EveryImageSizeGetsThePaintOfTheWholeCanvas) {
+    struct Case {
+        const char* name;
+        std::uint32_t photo_w, photo_h;  // the canvas is made for this photo
+        std::uint32_t image_w, image_h;
+        int copies;
+    };
+    const Case cases[] = {
+        {"preview of the photo", 2049, 40, 700, 13, 1},
+        {"preview narrower than the canvas only", 2049, 40, 700, 40, 0},
+        {"the photo itself", 2049, 40, 2049, 40, 0},
+        {"a photo over the canvas's 4096 texels", 4200, 40, 4200, 40, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto canvas = MaskCanvas::create(context(), c.photo_w, c.photo_h, 2);
+        const auto texels = paint_pattern(*canvas, 0);
+        paint(*canvas, texels);
+        const auto picture = test_picture(c.image_w, c.image_h);
+        irisel::testing::CommandCounter counter(device());
+        pipeline::Pipeline p(context(), upload(context(), picture));
+        p.add_modifier(pipeline::stages::masked_adjustments());
+        p.set_parameters(painted(canvas, 1));
+        const auto out = read_floats(context(), *p.render(false).image);
+        EXPECT_EQ(counter.dispatched("paint_preview"), c.copies);
+        expect_painted(picture, c.image_w, c.image_h, out, texels);
+    }
+}
+
+// A drag's frames change the layers' values, not the paint: the copy is made once per change of
+// the canvas (its revision or its handle), and a new revision brings the new paint.
+TEST_F(PaintCopyTest, TheCopyIsMadeOncePerChangeOfTheCanvas) {
+    constexpr std::uint32_t w = 700, h = 13;
+    auto canvas = MaskCanvas::create(context(), 2049, 40, 2);
+    paint(*canvas, paint_pattern(*canvas, 0));
+    const auto picture = test_picture(w, h);
+    pipeline::Pipeline p(context(), upload(context(), picture));
+    p.add_modifier(pipeline::stages::masked_adjustments());
+    irisel::testing::CommandCounter counter(device());
+    auto params = painted(canvas, 1);
+    for (float ev : {1.0f, 0.5f, 0.25f, 1.0f}) {
+        params.layers[0].adjust.exposure = ev;
+        p.set_parameters(params);
+        p.render(false);
+    }
+    EXPECT_EQ(counter.dispatched("masked_adjustments"), 4);
+    EXPECT_EQ(counter.dispatched("paint_preview"), 1);
+
+    const auto repainted = paint_pattern(*canvas, 2);
+    paint(*canvas, repainted);
+    params.canvas_revision = 2;
+    p.set_parameters(params);
+    expect_painted(picture, w, h, read_floats(context(), *p.render(false).image), repainted);
+    EXPECT_EQ(counter.dispatched("paint_preview"), 2);
+
+    auto other = MaskCanvas::create(context(), 2049, 40, 3);
+    const auto fresh = paint_pattern(*other, 4);
+    paint(*other, fresh);
+    params.canvas = other;
+    p.set_parameters(params);
+    expect_painted(picture, w, h, read_floats(context(), *p.render(false).image), fresh);
+    EXPECT_EQ(counter.dispatched("paint_preview"), 3);
+}
+
 }  // namespace masked_adjustments_test
 }  // namespace irisel::shaders
