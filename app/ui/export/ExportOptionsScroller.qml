@@ -21,9 +21,6 @@ Item {
     width: ExportDialogRules.scroll_area_width(column_width, panel_min_width, panel_max_width)
     clip: true
 
-    // The export window is kept while closed: each opening starts at the top.
-    onVisibleChanged: if (visible) flick.contentY = 0
-
     function scroll_to(y) {
         flick.contentY = Math.min(Math.max(y, 0), Math.max(flick.contentHeight - flick.height, 0))
     }

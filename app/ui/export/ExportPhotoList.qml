@@ -36,9 +36,6 @@ Item {
     // scrolls: a selection of thousands costs a screenful of tiles. The view is one gap wider
     // than the list, so that its cells (a tile and the gap after it) make exactly the columns of
     // the layout rules; the last gap lies outside the list.
-    // The export window is kept while closed: each opening starts at the first row.
-    onVisibleChanged: if (visible) flick.positionViewAtBeginning()
-
     GridView {
         id: flick
         objectName: "grid"

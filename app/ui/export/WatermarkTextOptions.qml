@@ -188,6 +188,4 @@ Item {
         if (open_popup)
             open_popup.close()
     }
-    // The export window is kept while closed: its font list goes with it.
-    onVisibleChanged: if (!visible && open_popup) open_popup.close()
 }

@@ -6,11 +6,11 @@ import Vantrel.Modal
 
 // The layer of dialogs and windows over the window's screens: fifteen overlays in a fixed
 // order (later ones on top), each made afresh when its flag turns true and dropped when it turns
-// false (the export window, made once, is only hidden). The layer itself draws nothing and takes
-// no input; each overlay dims the window with its own backdrop, so only the topmost one can be
-// used. Each is a key scope too: every prompt keeps all keys from what lies behind it, and Escape
-// gives its cancelling answer where it has one to give (the notice, the crash-report and
-// colour-profile questions are answered with the pointer only).
+// false. The layer itself draws nothing and takes no input; each overlay dims the window with
+// its own backdrop, so only the topmost one can be used. Each is a key scope too: every prompt
+// keeps all keys from what lies behind it, and Escape gives its cancelling answer where it has
+// one to give (the notice, the crash-report and colour-profile questions are answered with the
+// pointer only).
 Item {
     id: modal_layer
 
@@ -137,26 +137,19 @@ Item {
         }
     }
 
-    // 6: the export window. It takes longer to make than a frame: it is made at its first
-    // opening, in slices between frames, and then kept. Each opening shows it as it was made
-    // (its scroll areas at the top, no popup, no field with the keyboard); closing hides it.
+    // 6: the export window.
     Loader {
         id: export_host
         objectName: "export_host"
         anchors.fill: parent
-        property bool made: false
-        readonly property bool shown: DialogsState.export_dialog_open && active
         KeyScope {
             objectName: "export_keys"
-            active: export_host.shown
+            active: export_host.active
             keys: KeyScope.Modal
             onEscape_pressed: DialogsState.export_dialog_open = false
         }
-        asynchronous: true
-        active: modal_layer.export_dialog !== null && (made || DialogsState.export_dialog_open)
-        visible: DialogsState.export_dialog_open
+        active: DialogsState.export_dialog_open && modal_layer.export_dialog !== null
         sourceComponent: modal_layer.export_dialog
-        onLoaded: made = true
     }
 
     // 7: a paused batch export: go on or stop.

@@ -392,36 +392,5 @@ TEST_F(XvfbExportDialog, AnExportAskedForWhileTheEditorIsBusyWaitsForIt) {
     expect_no_validation_messages(s);
 }
 
-// The window is made at its first opening and kept while closed (hidden, its keys let go);
-// each opening shows it afresh, its options at the top.
-TEST_F(XvfbExportDialog, TheWindowIsMadeOnceAndEachOpeningShowsItAfresh) {
-    ASSERT_NO_FATAL_FAILURE(start_on("DSC_0001.jpg"));
-    // Found hidden too.
-    auto* host = window->findChild<QQuickItem*>(QStringLiteral("export_host"));
-    auto* keys = window->findChild<QObject*>(QStringLiteral("export_keys"));
-    ASSERT_TRUE(host && keys);
-    EXPECT_EQ(loaded(host), nullptr);
-
-    open_export_window();
-    QQuickItem* made = loaded(host);
-    ASSERT_TRUE(made);
-    EXPECT_TRUE(host->isVisible());
-    EXPECT_TRUE(keys->property("active").toBool());
-    auto* scroller = named("options_scroller");
-    scroller->setProperty("contentY", 200.0);
-    QTest::qWait(50);
-    dialogs().set_export_dialog_open(false);
-    QTest::qWait(100);
-    EXPECT_FALSE(host->isVisible());
-    EXPECT_FALSE(keys->property("active").toBool());
-    EXPECT_EQ(loaded(host), made);
-
-    open_export_window();
-    EXPECT_EQ(loaded(host), made);
-    EXPECT_TRUE(host->isVisible());
-    EXPECT_EQ(scroller->property("contentY").toDouble(), 0.0);
-    EXPECT_EQ(text_of("export_summary").toStdString(), "640 × 426 → 640 × 426 px · JPEG · sRGB");
-}
-
 }  // namespace
 }  // namespace vantrel
