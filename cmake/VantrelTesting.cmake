@@ -27,7 +27,7 @@ if(VANTREL_BUILD_TESTS)
 endif()
 
 function(vantrel_test name)
-  cmake_parse_arguments(T "SANITIZE;EVERY_BUILD" "" "SOURCES;LIBS;LABELS;ENVIRONMENT;DEFINITIONS" ${ARGN})
+  cmake_parse_arguments(T "SANITIZE;EVERY_BUILD" "PREFIX" "SOURCES;LIBS;LABELS;ENVIRONMENT;DEFINITIONS" ${ARGN})
   if(NOT VANTREL_BUILD_TESTS)
     return()
   endif()
@@ -65,26 +65,52 @@ function(vantrel_test name)
     string(REPLACE ";" "\\;" labels "${labels}")
     list(APPEND properties LABELS "${labels}")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_PREFIX "${T_PREFIX}" PROPERTIES ${properties})
 endfunction()
 
 # vantrel_fuzz(<name> SOURCES ... [LIBS ...] CORPUS <dir>)
 # A fuzz target is a source defining LLVMFuzzerTestOneInput. Its corpus always replays as an
-# ordinary (sanitized) test; with -DVANTREL_FUZZ=ON and clang the real libFuzzer binary
-# <name>_fuzzer is built as well.
-option(VANTREL_FUZZ "Build libFuzzer binaries (needs clang)" OFF)
+# ordinary (sanitized) test, every input under the memory and time caps of
+# tests/fuzz_support/guard.hpp. With -DVANTREL_FUZZ=ON (scripts/fuzz, in a build folder of its own)
+# the AFL++ fuzzer <name>_fuzzer is built as well: Debian's clang can't compile our std::expected
+# against libstdc++ and its AFL++ GCC plugin refuses a GCC of another Debian patch level, so every
+# source gets GCC's own coverage callbacks (trace-pc for edges, trace-cmp for AFL++'s comparison
+# log), fed to AFL++'s packaged runtime and driver by tests/fuzz_support/afl_entry.cpp.
+option(VANTREL_FUZZ "Build AFL++ fuzzers <name>_fuzzer beside the corpus replays (scripts/fuzz)" OFF)
+if(VANTREL_BUILD_TESTS)
+  find_package(Threads REQUIRED)
+  add_library(vantrel_fuzz_guard STATIC ${PROJECT_SOURCE_DIR}/tests/fuzz_support/guard.cpp)
+  target_include_directories(vantrel_fuzz_guard PUBLIC ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(vantrel_fuzz_guard PUBLIC Threads::Threads)
+endif()
+if(VANTREL_FUZZ)
+  find_file(VANTREL_AFL_RUNTIME afl-compiler-rt.o PATHS /usr/lib/afl /usr/local/lib/afl NO_DEFAULT_PATH REQUIRED)
+  find_file(VANTREL_AFL_DRIVER libAFLDriver.a PATHS /usr/lib/afl /usr/local/lib/afl NO_DEFAULT_PATH REQUIRED)
+  set(VANTREL_FUZZ_COVERAGE -fsanitize-coverage=trace-pc,trace-cmp)
+  add_compile_options(${VANTREL_FUZZ_COVERAGE})
+  # The tripwires and the coverage callback itself must not call the callback.
+  target_compile_options(vantrel_fuzz_guard PRIVATE -fno-sanitize-coverage=trace-pc,trace-cmp)
+  add_library(vantrel_fuzz_afl OBJECT ${PROJECT_SOURCE_DIR}/tests/fuzz_support/afl_entry.cpp)
+  target_include_directories(vantrel_fuzz_afl PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+  target_compile_options(vantrel_fuzz_afl PRIVATE -fno-sanitize-coverage=trace-pc,trace-cmp)
+endif()
 function(vantrel_fuzz name)
   cmake_parse_arguments(F "" "CORPUS" "SOURCES;LIBS" ${ARGN})
   get_filename_component(corpus ${F_CORPUS} ABSOLUTE)
-  vantrel_test(${name}_corpus SANITIZE
+  # Named after the target: the properties of tests of one name in one folder (its corpus among
+  # them) would land on all of them.
+  vantrel_test(${name}_corpus SANITIZE PREFIX "${name}."
     SOURCES ${F_SOURCES} ${PROJECT_SOURCE_DIR}/tests/fuzz_replay.cpp
-    LIBS ${F_LIBS}
+    LIBS ${F_LIBS} vantrel_fuzz_guard
     ENVIRONMENT "VANTREL_FUZZ_CORPUS=${corpus}")
-  if(VANTREL_FUZZ AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
-    add_executable(${name}_fuzzer ${F_SOURCES})
-    target_compile_options(${name}_fuzzer PRIVATE -fsanitize=fuzzer)
-    target_link_options(${name}_fuzzer PRIVATE -fsanitize=fuzzer)
-    target_link_libraries(${name}_fuzzer PRIVATE ${F_LIBS})
+  if(VANTREL_FUZZ)
+    add_executable(${name}_fuzzer ${F_SOURCES} $<TARGET_OBJECTS:vantrel_fuzz_afl>)
+    target_include_directories(${name}_fuzzer PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    target_link_libraries(${name}_fuzzer PRIVATE ${F_LIBS} vantrel_fuzz_guard ${VANTREL_AFL_DRIVER}
+                          ${VANTREL_AFL_RUNTIME})
+    target_link_options(${name}_fuzzer PRIVATE -Wl,--wrap=LLVMFuzzerTestOneInput)
+    # scripts/fuzz finds the target's corpus here.
+    file(WRITE ${CMAKE_BINARY_DIR}/fuzz_targets/${name} "${corpus}\n")
   endif()
 endfunction()
 

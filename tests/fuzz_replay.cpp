@@ -1,5 +1,8 @@
-// Replays a fuzz target's corpus (the folder in VANTREL_FUZZ_CORPUS) as an ordinary test:
-// every file must pass through the target without a crash or a sanitizer report.
+// Replays a fuzz target's corpus (the folder in VANTREL_FUZZ_CORPUS) as an ordinary test: every
+// file must pass through the target without a crash, a sanitizer report, or tripping the memory
+// and time caps the fuzzers run under.
+#include "fuzz_support/guard.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -19,8 +22,10 @@ TEST(FuzzCorpus, EveryInputPasses) {
         if (!entry.is_regular_file()) continue;
         std::ifstream in(entry.path(), std::ios::binary);
         std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        SCOPED_TRACE(entry.path().string());
-        LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+        const std::string path = entry.path().string();
+        SCOPED_TRACE(path);
+        vantrel::fuzz::run_guarded(&LLVMFuzzerTestOneInput, reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                   bytes.size(), path.c_str());
         ++count;
     }
     EXPECT_GT(count, 0u);

@@ -1,18 +1,26 @@
 // Streams whose headers claim far more than the tile or strip they fill: each codec decodes only
 // what its window takes, or refuses the stream, and never allocates by the claim. Built in the
 // default build as well as under the sanitizers.
+#include "brisco/camera/camera_db.hpp"
+#include "brisco/decoders/data_bound.hpp"
 #include "brisco/decoders/ifd_strips.hpp"
 #include "brisco/decoders/ifd_tiles.hpp"
+#include "brisco/decoders/registry.hpp"
 #include "brisco/decompressors/deflate.hpp"
+#include "abi/vantrel_brisco.h"
 #include "fixtures/codec_fixtures.hpp"
+#include "fixtures/dng_builder.hpp"
 #include "fixtures/ljpeg_encoder.hpp"
 
 #include "support/forged_jpeg.hpp"
+#include "support/temp_folder.hpp"
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <zlib.h>
 
+#include <cstring>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,12 +33,18 @@ using Bytes = std::vector<std::uint8_t>;
 
 std::string text(const BriscoError& e) { return e.decoder_failed_value() ? e.decoder_failed_value()->text : e.message(); }
 
-// The process's peak resident memory so far, in bytes.
+// The process's peak resident memory so far (or since reset_peak), in bytes.
 std::uint64_t peak_memory() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::stoull(line.substr(6)) * 1024;
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return std::uint64_t(usage.ru_maxrss) * 1024;
 }
+
+// Lowers the peak to what the process holds now, so that each case of a table is measured alone.
+void reset_peak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 // A forged stream costs no more than this much memory above what the test had used.
 constexpr std::uint64_t allowance = 64u << 20;
@@ -133,6 +147,98 @@ TEST(ForgedHeaderTest, DeflateTilesInflateNoFurtherThanTheirWindow) {
     ASSERT_FALSE(r);
     EXPECT_EQ(text(r.error()), "DeflateDecompressor: buffer length mismatch");
     EXPECT_LT(peak_memory(), before + allowance);
+}
+
+// Strips listed over the same bytes (a forged StripOffsets) count those bytes once.
+TEST(ForgedHeaderTest, StripsSharingTheirBytesCountThemOnce) {
+    const Bytes data(300, 0);
+    const std::span<const std::uint8_t> all(data);
+    const std::vector<std::span<const std::uint8_t>> strips{all.subspan(0, 200), all.subspan(0, 200),
+                                                            all.subspan(100, 200)};
+    EXPECT_EQ(distinct_bytes(strips), 300u);
+    // 16-bit samples: 300 bytes hold 150 of them, not the 300 that the strips' lengths add up to.
+    EXPECT_TRUE(check_yield(150, strips, SampleYield{8, 16}, "image"));
+    EXPECT_FALSE(check_yield(151, strips, SampleYield{8, 16}, "image"));
+}
+
+// Sets every LONG entry `tag` whose value is `from` to `to` in a little-endian TIFF's chain and
+// sub-directories, found by scanning for entries (small synthetic files only).
+std::size_t patch_long(Bytes& file, std::uint16_t tag, std::uint32_t from, std::uint32_t to) {
+    std::size_t patched = 0;
+    for (std::size_t at = 8; at + 12 <= file.size(); at += 2) {
+        std::uint16_t t = 0, type = 0;
+        std::uint32_t count = 0, value = 0;
+        std::memcpy(&t, &file[at], 2);
+        std::memcpy(&type, &file[at + 2], 2);
+        std::memcpy(&count, &file[at + 4], 4);
+        std::memcpy(&value, &file[at + 8], 4);
+        if (t != tag || type != 4 || count != 1 || value != from) continue;
+        std::memcpy(&file[at + 8], &to, 4);
+        ++patched;
+    }
+    return patched;
+}
+
+// DNGs whose directories claim far more than their strips or tiles hold, through the C entry
+// points (the desktop program's preview among them): refused with the reason, before anything
+// of the claimed size is allocated.
+TEST(ForgedHeaderTest, DngDirectoriesClaimingMoreThanTheirDataAreRefusedBeforeTheirArray) {
+    struct Case {
+        const char* name;
+        fixtures::DngData data;
+        std::uint16_t tag;
+        std::uint32_t from, to;
+        bool preview;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"raw strips 16 x 4000000", fixtures::DngData::Strips, 257, 12, 4'000'000, false, "bytes of image data"},
+        {"raw tiles 5 M px wide", fixtures::DngData::Tiles, 322, 16, 5'242'880, false, "can't have tiles of"},
+        {"lossless JPEG tiles 5 M px wide", fixtures::DngData::LosslessJpeg, 322, 16, 5'242'880, false,
+         "can't have tiles of"},
+        {"preview strips 8 x 4000000", fixtures::DngData::Strips, 257, 6, 4'000'000, true, "bytes of image data"},
+    };
+    test_support::TempFolder dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fixtures::DngSpec spec;
+        spec.data = c.data;
+        spec.tile_width = 16;
+        spec.tile_height = 8;
+        Bytes file = fixtures::build_dng(spec);
+        ASSERT_GT(patch_long(file, c.tag, c.from, c.to), 0u);
+        const std::string path = (dir / "forged.dng").string();
+        test_support::write_bytes(path, std::string_view(reinterpret_cast<const char*>(file.data()), file.size()));
+        const auto* p = reinterpret_cast<const std::uint8_t*>(path.data());
+
+        reset_peak();
+        const auto before = peak_memory();
+        RawErrorOutput err{};
+        std::int32_t code = 0;
+        if (c.preview) {
+            RawPreviewOutput out{};
+            code = vantrel_brisco_preview(p, path.size(), &out, &err);
+        } else {
+            RawDecodeOutput out{};
+            code = vantrel_brisco_decode(p, path.size(), &out, &err);
+            if (code == 0) vantrel_brisco_free(out.samples, out.sample_count * 2, 0);
+        }
+        EXPECT_LT(peak_memory(), before + allowance);
+        EXPECT_NE(code, 0);
+        if (code == 0) continue;
+        const std::string message(reinterpret_cast<const char*>(err.message), err.message_len);
+        EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+        if (c.preview || c.tag != 257) continue;
+
+        // A decode that only sizes the image (no samples) reserves nothing for a claimed size either.
+        const RawSource source = RawSource::from_vec(file);
+        auto decoder = decoders::get_decoder(source, CameraDb::global());
+        ASSERT_TRUE(decoder);
+        reset_peak();
+        const auto start = peak_memory();
+        EXPECT_FALSE((*decoder)->raw_image(source, {}, true));
+        EXPECT_LT(peak_memory(), start + allowance);
+    }
 }
 
 }  // namespace forged_headers_test

@@ -33,9 +33,9 @@ public:
         const LookupTable table = LookupTable::create(curve);
 
         // Every pixel takes at least half a byte of code lengths: shorter data can't hold the
-        // image, whatever size its tags claim.
+        // image, whatever size its tags claim (nor fill the array a dummy decode reserves).
         std::uint64_t least = 0;
-        if (!dummy && (__builtin_mul_overflow(width / 2, height, &least) || least > input->size()))
+        if (__builtin_mul_overflow(width / 2, height, &least) || least > input->size())
             return std::unexpected(BriscoError::decoder_failed(fmt::format(
                 "DCR: {} bytes of compressed data can't hold {} x {} pixels", input->size(), width, height)));
         auto pixels = sample_array(width, height, dummy);

@@ -1,5 +1,6 @@
 #include "brisco/decoders/ifd_strips.hpp"
 
+#include "brisco/decoders/data_bound.hpp"
 #include "brisco/decoders/ifd_tiles.hpp"
 #include "brisco/decompressors/jpeg.hpp"
 #include "brisco/decompressors/jpegxl.hpp"
@@ -41,6 +42,12 @@ BriscoResult<Geometry> geometry(const Ifd& ifd) {
                                 "be decoded",
                                 width, height, spp, rows));
     return Geometry{row_len, height, rows};
+}
+
+// The strips must hold the data of every sample the header claims before the array is allocated.
+BriscoResult<void> check_strips(const Ifd& ifd, const Geometry& g, Strips strips) {
+    return check_yield(g.row_len * g.height, strips, sample_yield(ifd),
+                       fmt::format("Strip image of {} x {} samples", g.row_len, g.height));
 }
 
 BriscoResult<std::span<const std::uint8_t>> strip_of(Strips strips, std::uint64_t k) {
@@ -125,6 +132,7 @@ BriscoResult<PixU16> decode_ifd_strips(const Ifd& ifd, const RawSource& file, co
     if (!g) return std::unexpected(g.error());
     const std::uint64_t w = g->row_len;
     const Strips strips(data->strips);
+    if (auto enough = check_strips(ifd, *g, strips); !enough) return std::unexpected(enough.error());
     switch (kind.kind) {
     case StripKind::Kind::Packed:
         if (const std::uint64_t pitch = padded_pitch(strips, *g, kind.scheme.bits))
@@ -171,6 +179,7 @@ BriscoResult<PixF32> decode_ifd_strips_f32(const Ifd& ifd, const RawSource& file
     if (!g) return std::unexpected(g.error());
     const std::uint64_t w = g->row_len;
     const Strips strips(data->strips);
+    if (auto enough = check_strips(ifd, *g, strips); !enough) return std::unexpected(enough.error());
     if (data->contiguous) {
         const ByteView all(*data->contiguous);
         return decode_rows_parallel<float>(w, g->height, false, [&](std::uint64_t k, std::span<float> row) {

@@ -1,5 +1,7 @@
 #include "brisco/decoders/ifd_tiles.hpp"
 
+#include "brisco/decoders/data_bound.hpp"
+
 #include "brisco/decompressors/jpeg.hpp"
 #include "brisco/decompressors/jpegxl.hpp"
 #include "brisco/decompressors/ljpeg.hpp"
@@ -56,6 +58,19 @@ BriscoResult<Pix<T>> decode_tiles(const Ifd& ifd, const RawSource& file, const T
     if (!slices) return std::unexpected(BriscoError(slices.error()));
     auto g = grid(ifd, slices->size());
     if (!g) return std::unexpected(g.error());
+
+    // A tile larger than the image it tiles (or than a small image's few tiles could need) is
+    // refused, and so is an image its tiles' bytes can't fill, before anything is allocated.
+    std::uint64_t image = 0, tile = 0;
+    if (__builtin_mul_overflow(g->w * g->h, g->s, &image) || __builtin_mul_overflow(g->tw * g->th, g->s, &tile) ||
+        tile > std::max<std::uint64_t>(image, (std::uint64_t{64} << 20) / sizeof(T)))
+        return fail(fmt::format("Tiled image of {} x {} pixels with {} samples per pixel can't have tiles of {} x {}",
+                                g->w, g->h, g->s, g->tw, g->th));
+    if (auto enough = check_yield(image, *slices, sample_yield(ifd),
+                                  fmt::format("Tiled image of {} x {} pixels with {} samples per pixel", g->w, g->h,
+                                              g->s));
+        !enough)
+        return std::unexpected(enough.error());
 
     // The padded output, in checked 64-bit arithmetic under the absolute cap.
     std::uint64_t width = 0, height = 0, samples = 0;

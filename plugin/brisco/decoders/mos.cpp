@@ -18,11 +18,15 @@ BriscoResult<PixU16> decode_ljpeg(ByteView data, std::uint64_t width, std::uint6
     auto ljpeg = decompressors::LJPEGDecompressor::create(data.bytes());
     if (!ljpeg) return std::unexpected(ljpeg.error());
     if (dummy) {
-        // The same limit the band decoder applies to a full decode.
+        // The same limit the band decoder applies to a full decode, and the data's: a lossless
+        // JPEG sample takes at least a bit.
         std::uint64_t n = 0;
         if (__builtin_mul_overflow(width, height, &n) || n > decompressors::LJPEGDecompressor::MAX_SAMPLES)
             return std::unexpected(
                 BriscoError::decoder_failed(fmt::format("MOS: image of {} x {} is too large", width, height)));
+        if (n / 8 > data.size())
+            return std::unexpected(BriscoError::decoder_failed(fmt::format(
+                "MOS: {} bytes of compressed data can't hold {} x {} pixels", data.size(), width, height)));
         return sample_array(width, height, true);
     }
     return ljpeg->decode_bands(width, height);

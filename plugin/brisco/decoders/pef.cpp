@@ -140,6 +140,9 @@ BriscoResult<RawImage> PefDecoder::raw_image(const RawSource& file, const RawDec
     const std::uint64_t width = (*w_entry)->value.force_u32(0);
     const std::uint64_t height = (*h_entry)->value.force_u32(0);
     const std::uint64_t offset = (*o_entry)->value.force_u32(0);
+    if (width == 0 || height == 0)
+        return std::unexpected(
+            BriscoError::decoder_failed(fmt::format("PEF: a raw image of {} x {} pixels holds no samples", width, height)));
 
     auto bytes = file.subview_until_eof(offset);
     if (!bytes) return std::unexpected(io_failure(bytes.error()));

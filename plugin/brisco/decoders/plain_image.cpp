@@ -1,6 +1,7 @@
 #include "brisco/decoders/plain_image.hpp"
 
 #include "base/log.hpp"
+#include "brisco/decoders/data_bound.hpp"
 #include "brisco/decoders/ifd_strips.hpp"
 #include "brisco/decoders/ifd_tiles.hpp"
 #include "brisco/decoders/scale_to_16bit.hpp"
@@ -214,6 +215,12 @@ BriscoResult<IfdPixels> plain_image_from_ifd(const Ifd& ifd, const RawSource& fi
                                 b->spp));
     if (sample_format == 2 || sample_format == 4) return fail("not implemented: other sample-formats");
     if (dummy) {
+        // An image that isn't decoded still reserves its array: its data must be able to fill it.
+        if (auto enough = data_can_fill(ifd, file, *mode, samples,
+                                        fmt::format("Image of {} x {} pixels with {} samples per pixel", b->width,
+                                                    b->height, b->spp));
+            !enough)
+            return std::unexpected(enough.error());
         if (sample_format == 3) return IfdPixels{PixF32::with_capacity(out_w, b->height)};
         return IfdPixels{PixU16::with_capacity(out_w, b->height)};
     }

@@ -187,6 +187,11 @@ public:
 private:
     BriscoResult<PixU16> samples(const ByteView& input, std::uint64_t width, std::uint64_t height, bool dummy) const {
         if (camera_.has_hint("uncompressed")) return decompress_16le(input, width, height, dummy);
+        // A lossless JPEG sample takes at least a bit: shorter data can't hold the image, nor fill
+        // the array a dummy decode reserves, whatever size the tags claim.
+        if (static_cast<unsigned __int128>(width) * height > static_cast<unsigned __int128>(input.size()) * 8)
+            return std::unexpected(BriscoError::decoder_failed(fmt::format(
+                "TFR: {} bytes of compressed data can't hold {} x {} pixels", input.size(), width, height)));
         if (dummy) return sample_array(width, height, true);
         auto ljpeg = decompressors::LJPEGDecompressor::create(input.bytes(), true, false);
         if (!ljpeg) return std::unexpected(ljpeg.error());

@@ -26,6 +26,12 @@ BriscoResult<RawImage> build(Camera camera, RawImageData data, std::size_t row_s
         contract_violation(fmt::format("assertion failed: data.len() == width * height ({} != {} * {})", data.size(),
                                        row_samples, height));
 
+    // A decoder that let an empty image through is refused here, before the black level is
+    // measured on no samples.
+    if (!dummy && expected == 0)
+        return std::unexpected(BriscoError::decoder_failed(
+            fmt::format("Raw image of {} x {} samples is empty", row_samples, height)));
+
     RawImage img;
     img.width = width;
     img.height = height;

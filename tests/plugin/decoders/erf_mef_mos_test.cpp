@@ -23,11 +23,11 @@ std::vector<std::uint8_t> noise(std::size_t n) {
     return b;
 }
 
-BriscoResult<RawImage> decode(const std::vector<std::uint8_t>& bytes) {
+BriscoResult<RawImage> decode(const std::vector<std::uint8_t>& bytes, bool dummy = false) {
     const auto file = RawSource::from_vec(bytes);
     auto d = decoder_of(file);
     if (!d) return std::unexpected(d.error());
-    return (*d)->raw_image(file, {}, false);
+    return (*d)->raw_image(file, {}, dummy);
 }
 
 const std::string P = "Failed to decode image, possibly corrupt image: ";
@@ -236,6 +236,13 @@ TEST(Mos, LosslessJpegBands) {
     Mos m;
     m.compression = 7;
     EXPECT_EQ(outcome(decode(mos_file(m, fixtures::encode_ljpeg(s, p)))), P + "MOS: expecting 2 strips found 1");
+
+    // A dummy decode sizes nothing by tags that claim more pixels than the data can hold.
+    m.width = 20000;
+    m.height = 20000;
+    EXPECT_NE(outcome(decode(mos_file(m, fixtures::encode_ljpeg(s, p)), true))
+                  .find("bytes of compressed data can't hold 20000 x 20000 pixels"),
+              std::string::npos);
 }
 
 TEST(Mos, UnsupportedCompressionAndMissingTags) {

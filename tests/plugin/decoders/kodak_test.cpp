@@ -150,8 +150,11 @@ TEST(Dcr, WhiteBalanceAndFailures) {
     Dcr huge;
     huge.width = 0x10000;
     huge.height = 0x10000;
-    EXPECT_NE(outcome(decode(dcr_file(huge, data))).find("bytes of compressed data can't hold 65536 x 65536 pixels"),
-              std::string::npos);
+    for (bool dummy : {false, true})
+        EXPECT_NE(outcome(decode(dcr_file(huge, data), dummy))
+                      .find("bytes of compressed data can't hold 65536 x 65536 pixels"),
+                  std::string::npos)
+            << dummy;
     // A dummy decode reads no samples.
     EXPECT_TRUE(decode(dcr_file(Dcr{}, cut), true));
 }

@@ -8,6 +8,7 @@
 #include "fixtures/raw_containers.hpp"
 #include "maker_cameras.hpp"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -93,6 +94,22 @@ TEST(Pef, CompressionsThisBuildCannotRead) {
         EXPECT_TRUE(r.error().is_unsupported());
         EXPECT_NE(error_of(r).find(c.text), std::string::npos) << error_of(r);
     }
+}
+
+// A directory claiming no rows or no columns is refused with that reason, never by the black
+// level measurement's internal check on an empty image.
+TEST(Pef, EmptyImagesAreRefusedWithTheirSize) {
+    for (const auto& [width, height] : {std::pair<std::uint32_t, std::uint32_t>{4, 0}, {0, 2}})
+        for (std::uint16_t compression : {1, 32773}) {
+            auto s = spec(compression, 16);
+            s.width = width;
+            s.height = height;
+            const auto r = decode(s);
+            ASSERT_FALSE(r);
+            ASSERT_TRUE(r.error().decoder_failed_value()) << error_of(r);
+            EXPECT_EQ(r.error().decoder_failed_value()->text,
+                      fmt::format("PEF: a raw image of {} x {} pixels holds no samples", width, height));
+        }
 }
 
 TEST(Pef, LevelsFromTheMakerNote) {

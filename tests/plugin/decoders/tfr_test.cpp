@@ -4,6 +4,8 @@
 #include "fixtures/ljpeg_encoder.hpp"
 #include "makers_b.hpp"
 
+#include <fmt/format.h>
+
 namespace tfr_test {
 
 using namespace brisco;
@@ -47,6 +49,7 @@ struct Tfr {
     std::vector<std::uint8_t> preview = std::vector<std::uint8_t>(2 * 2 * 3, 7);
     bool xmp_bytes = true;
     std::uint16_t preview_width = 2, preview_height = 2;
+    std::uint32_t width = W, height = H;
 };
 
 std::vector<std::uint8_t> tfr_file(const Tfr& t, const std::vector<std::uint8_t>& data) {
@@ -54,7 +57,7 @@ std::vector<std::uint8_t> tfr_file(const Tfr& t, const std::vector<std::uint8_t>
     return tiff_with_tail(
         [&](std::uint32_t offset) {
             Dir raw;
-            raw.add(256, Field::long_({W})).add(257, Field::long_({H})).add(273, Field::long_({offset}));
+            raw.add(256, Field::long_({t.width})).add(257, Field::long_({t.height})).add(273, Field::long_({offset}));
             if (t.white_level) raw.add(0xC61D, Field::short_({60000}));
             if (t.black) raw.add(0xC61A, Field::short_({512}));
             if (t.crop_origin) raw.add(0xC61F, Field::long_({2, 3}));
@@ -112,9 +115,28 @@ TEST(Tfr, LosslessJpegWithLevelsCropAndWhiteBalance) {
     EXPECT_EQ(img->crop_area, (Rect{{8, 8}, {W - 16, H - 16}}));
     expect_wb(img->wb_coeffs, {2.0f, 1.0f, 1.25f, NAN});
 
-    // A dummy decode runs no lossless JPEG decoder: damaged data passes.
-    auto dummy = d.decoder->raw_image(RawSource::from_vec(tfr_file(Tfr{}, std::vector<std::uint8_t>(8, 0))), {}, true);
+    // A dummy decode runs no lossless JPEG decoder: damaged data passes, as long as there is
+    // enough of it for the image (a bit per sample).
+    auto dummy = d.decoder->raw_image(RawSource::from_vec(tfr_file(Tfr{}, std::vector<std::uint8_t>(64, 0))), {}, true);
     EXPECT_TRUE(dummy) << dummy.error().message();
+}
+
+// Tags claiming far more pixels than the data can hold: refused before the array is allocated,
+// by a full decode and a dummy one alike.
+TEST(Tfr, TagsClaimingMorePixelsThanTheDataHoldAreRefused) {
+    Tfr huge;
+    huge.width = 30000;
+    huge.height = 20000;
+    const auto data = ljpeg(frame());
+    for (bool dummy : {false, true}) {
+        auto d = open(huge, data);
+        ASSERT_TRUE(d.decoder);
+        EXPECT_EQ(outcome(d.decoder->raw_image(d.file, {}, dummy)),
+                  fmt::format("Failed to decode image, possibly corrupt image: TFR: {} bytes of compressed data can't "
+                              "hold 30000 x 20000 pixels",
+                              data.size()))
+            << dummy;
+    }
 }
 
 TEST(Tfr, CropFromTheFileOrTheCamera) {
