@@ -105,6 +105,10 @@ Decoded decode_png(std::span<const std::uint8_t> file, bool* incomplete) {
         return std::move(*out);
     }
     png_set_read_fn(png, &reader, read_bytes);
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+    // Every mutation would otherwise stop at its chunk's checksum.
+    png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+#endif
     png_read_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
