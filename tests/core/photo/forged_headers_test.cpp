@@ -279,6 +279,39 @@ TEST(ForgedHeaders, DataThatCantFillTheClaimIsRefusedBeforeAnythingIsAllocated) 
     EXPECT_LT(peak_memory(), before + (64u << 20));
 }
 
+// The largest address space the process has held (VmPeak): what a buffer sized by a claim takes
+// even while nothing touches it.
+std::uint64_t peak_address_space() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmPeak:", 0) == 0) return std::stoull(line.substr(7)) * 1024;
+    return 0;
+}
+
+// A 16 × 16 PNG with a chunk declaring 500 MB that the file's last bytes begin, before the image
+// data or after it: libpng would allocate such a chunk whole before reading it.
+TEST(ForgedHeaders, APngChunkDeclaringMoreThanTheFileHoldsIsNotAllocated) {
+    const Bytes whole = image_fixtures::encode_png(16, 16, 3, std::vector<std::uint16_t>(16 * 16 * 3, 90), false);
+    const std::uint64_t before = peak_address_space();
+    for (const char* name : {"eXIf", "tEXt", "iTXt", "sPLT", "zzZz"})
+        for (const bool after_image : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (after_image ? " after the image data" : " before it"));
+            Bytes file = whole;
+            Bytes chunk(8, 0);
+            put_be32(chunk, 0, 500'000'000);
+            std::copy_n(name, 4, chunk.begin() + 4);
+            chunk.insert(chunk.end(), {'M', 'M', 0, 42, 0, 0, 0, 8});
+            file.insert(file.begin() + static_cast<std::ptrdiff_t>(after_image ? file.size() - 12 : 33), chunk.begin(), chunk.end());
+            bool incomplete = false;
+            auto decoded = decode_png(file, &incomplete);
+            EXPECT_EQ(bool(decoded), after_image);
+            if (decoded) {
+                EXPECT_FALSE(incomplete);
+            }
+        }
+    EXPECT_LT(peak_address_space(), before + (64u << 20));
+}
+
 // The same page as it really is decodes in each bilevel coding: none is refused for its ratio,
 // though a row of it may cost a bit or less.
 TEST(ForgedHeaders, AFaxPageThatHoldsItsRowsDecodes) {
