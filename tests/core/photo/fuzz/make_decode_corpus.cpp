@@ -2,6 +2,7 @@
 // format and layout, some with an Exif orientation, and one of each TIFF coding and kind the
 // decoders treat apart.
 #include <tiffio.h>
+#include <webp/encode.h>
 
 #include <filesystem>
 #include <string>
@@ -45,6 +46,26 @@ int main(int argc, char** argv) {
     Bytes rle8 = forged_photos::bmp_header(4, 2, 8, 1, 4);
     for (const std::uint8_t v : {4, 1, 0, 0, 4, 2, 0, 1}) rle8.push_back(v);
     put("rle8.bmp", rle8);
+    Bytes rle4 = forged_photos::bmp_header(4, 2, 4, 2, 4);
+    for (const std::uint8_t v : {4, 0x12, 0, 0, 4, 0x30, 0, 1}) rle4.push_back(v);
+    put("rle4.bmp", rle4);
+    // 32-bit with its channel masks after the info header.
+    Bytes masked = forged_photos::bmp_header(2, 2, 32, 3, 0);
+    masked[10] = 54 + 12;
+    for (const std::uint32_t mask : {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0x11223344u, 0x55667788u, 0x99AABBCCu, 0xDDEEFF00u})
+        for (int k = 0; k < 4; ++k) masked.push_back(std::uint8_t(mask >> (8 * k)));
+    put("bitfields.bmp", masked);
+    // A PNG inside a BMP.
+    Bytes wrapped = forged_photos::bmp_header(3, 2, 0, 5, 0);
+    const Bytes inner = encode_png(3, 2, 3, std::vector<std::uint16_t>(rgb.begin(), rgb.end()), false);
+    wrapped.insert(wrapped.end(), inner.begin(), inner.end());
+    put("png_in.bmp", wrapped);
+    Bytes rgba_block(8 * 8 * 4);
+    for (std::size_t i = 0; i < rgba_block.size(); ++i) rgba_block[i] = std::uint8_t(i * 37 % 251);
+    std::uint8_t* lossy = nullptr;
+    const std::size_t lossy_size = WebPEncodeRGBA(rgba_block.data(), 8, 8, 8 * 4, 60, &lossy);
+    put("lossy_alpha.webp", Bytes(lossy, lossy + lossy_size));
+    WebPFree(lossy);
 
     namespace fp = forged_photos;
     const std::filesystem::path scratch = out / "scratch.tif";
