@@ -158,6 +158,13 @@ std::vector<Forgery> forgeries(const std::filesystem::path& folder) {
     forged_photos::forge_tiff_size(fax, 23000);
     f.push_back({"Group 4 fax of a few KB", fax, tiff, "a TIFF image of 23000 × 23000 px needs more data than the file holds"});
 
+    // A fax page whose samples claim 32 bits and 38835 to a pixel: rows of 256 MiB that no fax
+    // coding holds, however few bits a blank row of one-bit pixels takes.
+    Bytes wide = forged_photos::fax_page(folder / "wide.tif", 1728, 64);
+    forged_photos::set_tiff_field(wide, TIFFTAG_BITSPERSAMPLE, 32);
+    forged_photos::set_tiff_field(wide, TIFFTAG_SAMPLESPERPIXEL, 38835);
+    f.push_back({"Group 4 fax of samples no fax holds", wide, tiff, "a TIFF image of 1728 × 64 px needs more data than the file holds"});
+
     // A compression libtiff doesn't decode, under a claim that its data could otherwise fill.
     Bytes unknown = small_tiff(folder / "unknown.tif", {"grey", PHOTOMETRIC_MINISBLACK, 1, 8});
     forged_photos::set_tiff_field(unknown, TIFFTAG_COMPRESSION, 65000);
