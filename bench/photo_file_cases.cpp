@@ -4,7 +4,6 @@
 #include <png.h>
 #include <tiffio.h>
 #include <webp/encode.h>
-#include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +13,7 @@
 #include <random>
 
 #include "core/photo/compression_ratios.hpp"
+#include "fixtures/forged_photos.hpp"
 #include "fixtures/jpeg_encoder.hpp"
 #include "io/preview/jpeg_data.hpp"
 
@@ -22,87 +22,11 @@ namespace {
 
 namespace fs = std::filesystem;
 
-Bytes read_file(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
-}
-
-Bytes tiff(const fs::path& path, const std::function<void(TIFF*)>& write) {
-    TIFF* t = TIFFOpen(path.c_str(), "w");
-    write(t);
-    TIFFClose(t);
-    return read_file(path);
-}
-
-std::uint32_t u16(const Bytes& b, std::size_t at) { return std::uint32_t{b[at]} | std::uint32_t{b[at + 1]} << 8; }
-std::uint32_t u32(const Bytes& b, std::size_t at) { return u16(b, at) | u16(b, at + 2) << 16; }
-
-// The `index`th value of a SHORT or LONG entry of the first directory set to `value`; a tag
-// renamed when `rename` is given.
-void set_field(Bytes& b, std::uint16_t tag, std::uint32_t value, std::uint32_t index = 0, std::uint16_t rename = 0) {
-    const std::size_t ifd = u32(b, 4);
-    for (std::size_t i = 0, n = u16(b, ifd); i < n; ++i) {
-        const std::size_t e = ifd + 2 + 12 * i;
-        if (u16(b, e) != tag) continue;
-        if (rename) {
-            b[e] = std::uint8_t(rename), b[e + 1] = std::uint8_t(rename >> 8);
-            return;
-        }
-        const std::size_t width = u16(b, e + 2) == TIFF_SHORT ? 2 : 4;
-        const std::size_t at = u32(b, e + 4) * width <= 4 ? e + 8 : u32(b, e + 8);
-        for (std::size_t k = 0; k < width; ++k) b[at + index * width + k] = std::uint8_t(value >> (8 * k));
-    }
-}
-
-// 1-bit pages: a slanting line and a short black line every 97 rows, coded in one strip.
-Bytes fax(const fs::path& path, std::uint32_t w, std::uint32_t h, std::uint16_t compression, bool blank = false) {
-    return tiff(path, [&](TIFF* t) {
-        TIFFSetField(t, TIFFTAG_IMAGEWIDTH, w);
-        TIFFSetField(t, TIFFTAG_IMAGELENGTH, h);
-        TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 1);
-        TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 1);
-        TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
-        TIFFSetField(t, TIFFTAG_COMPRESSION, compression);
-        TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, h);
-        const std::size_t row = (w + 7) / 8;
-        Bytes page(row * h, 0);
-        if (!blank)
-            for (std::uint32_t y = 0; y < h; ++y) {
-                page[y * row + y % (row - 40) + 20] = 0xF0;
-                if (y % 97 < 3) std::fill(page.begin() + y * row + 10, page.begin() + y * row + 20, 0xFF);
-            }
-        TIFFWriteEncodedStrip(t, 0, page.data(), static_cast<tmsize_t>(page.size()));
-    });
-}
-
-// Two strips, top and bottom of different colours, of the kind given.
-Bytes two_strips(const fs::path& path, std::uint32_t w, std::uint32_t h, std::uint16_t photometric, std::uint16_t spp,
-                 std::uint16_t bits, std::uint16_t compression) {
-    return tiff(path, [&](TIFF* t) {
-        TIFFSetField(t, TIFFTAG_IMAGEWIDTH, w);
-        TIFFSetField(t, TIFFTAG_IMAGELENGTH, h);
-        TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, spp);
-        TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, bits);
-        TIFFSetField(t, TIFFTAG_PHOTOMETRIC, photometric);
-        TIFFSetField(t, TIFFTAG_COMPRESSION, compression);
-        TIFFSetField(t, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-        TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, h / 2);
-        if (photometric == PHOTOMETRIC_YCBCR) TIFFSetField(t, TIFFTAG_YCBCRSUBSAMPLING, 2, 2);
-        if (photometric == PHOTOMETRIC_PALETTE) {
-            std::vector<std::uint16_t> r(256, 0), g(256, 0), b(256, 0);
-            r[1] = 0xFFFF, b[2] = 0xFFFF;
-            TIFFSetField(t, TIFFTAG_COLORMAP, r.data(), g.data(), b.data());
-        }
-        for (std::uint32_t s = 0; s < 2; ++s) {
-            Bytes data(static_cast<std::size_t>(TIFFStripSize(t)));
-            if (photometric == PHOTOMETRIC_YCBCR)
-                for (std::size_t i = 0; i < data.size(); ++i) data[i] = i % 6 < 4 ? (s ? 40 : 200) : 128;
-            else if (bits == 1) std::fill(data.begin(), data.end(), s ? 0xFF : 0x00);
-            else std::fill(data.begin(), data.end(), photometric == PHOTOMETRIC_PALETTE ? (s ? 2 : 1) : (s ? 220 : 30));
-            TIFFWriteEncodedStrip(t, s, data.data(), static_cast<tmsize_t>(data.size()));
-        }
-    });
-}
+using forged_photos::bmp_header;
+using forged_photos::noise;
+using forged_photos::fax_page;
+using forged_photos::set_tiff_field;
+using forged_photos::written_tiff;
 
 void png_append(png_structp png, png_bytep data, png_size_t length) {
     auto* out = static_cast<Bytes*>(png_get_io_ptr(png));
@@ -139,13 +63,6 @@ Bytes png(std::uint32_t w, std::uint32_t h, int channels, int bits, const std::f
     return out;
 }
 
-Bytes noise(std::size_t n, unsigned seed) {
-    std::minstd_rand random(seed);
-    Bytes b(n);
-    for (auto& v : b) v = std::uint8_t(random());
-    return b;
-}
-
 Bytes lossless_webp(std::uint32_t w, std::uint32_t h, const Bytes& rgba) {
     std::uint8_t* encoded = nullptr;
     const std::size_t size = WebPEncodeLosslessRGBA(rgba.data(), static_cast<int>(w), static_cast<int>(h), static_cast<int>(w * 4), &encoded);
@@ -154,46 +71,25 @@ Bytes lossless_webp(std::uint32_t w, std::uint32_t h, const Bytes& rgba) {
     return out;
 }
 
-Bytes bmp_header(std::uint32_t w, std::uint32_t h, std::uint16_t bits, std::uint32_t compression, std::uint32_t palette_entries) {
-    Bytes b = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0};
-    auto put = [&](std::uint32_t v, int n) {
-        for (int i = 0; i < n; ++i) b.push_back(std::uint8_t(v >> (8 * i)));
-    };
-    put(54 + palette_entries * 4, 4);
-    put(40, 4), put(w, 4), put(h, 4), put(1, 2), put(bits, 2), put(compression, 4);
-    put(0, 4), put(0, 4), put(0, 4), put(palette_entries, 4), put(0, 4);
-    for (std::uint32_t i = 0; i < palette_entries; ++i) put(i * 0x010101u, 4);
-    return b;
-}
-
 }  // namespace
 
 std::vector<File> unfillable(const fs::path& scratch) {
     std::vector<File> f;
-    Bytes g4 = fax(scratch / "g4.tif", 1728, 2200, COMPRESSION_CCITTFAX4);
-    for (std::uint16_t tag : {TIFFTAG_IMAGEWIDTH, TIFFTAG_IMAGELENGTH, TIFFTAG_ROWSPERSTRIP}) set_field(g4, tag, 23000);
+    Bytes g4 = fax_page(scratch / "g4.tif", 1728, 2200, COMPRESSION_CCITTFAX4);
+    forged_photos::forge_tiff_size(g4, 23000);
     f.push_back({"TIFF Group 4 fax claiming 23000²", g4, ".tif"});
 
-    Bytes unknown = two_strips(scratch / "unknown.tif", 64, 64, PHOTOMETRIC_MINISBLACK, 1, 8, COMPRESSION_NONE);
-    set_field(unknown, TIFFTAG_COMPRESSION, 65000);
-    for (std::uint16_t tag : {TIFFTAG_IMAGEWIDTH, TIFFTAG_IMAGELENGTH}) set_field(unknown, tag, 16384);
-    set_field(unknown, TIFFTAG_ROWSPERSTRIP, 16384);
+    Bytes unknown = forged_photos::two_strips(scratch / "unknown.tif", {64, 64, PHOTOMETRIC_MINISBLACK, 1, 8, COMPRESSION_NONE});
+    set_tiff_field(unknown, TIFFTAG_COMPRESSION, 65000);
+    forged_photos::forge_tiff_size(unknown, 16384);
     unknown.resize(unknown.size() + (512 << 10), 0x55);
-    set_field(unknown, TIFFTAG_STRIPBYTECOUNTS, 512 << 10);
+    set_tiff_field(unknown, TIFFTAG_STRIPBYTECOUNTS, 512 << 10);
     f.push_back({"TIFF of an unknown compression, 512 KB of data", unknown, ".tif"});
 
-    // 53 bytes: 20000² RGB, an IDAT chunk declaring 256 MB that holds 12.
-    Bytes p = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0, 0x4E, 0x20, 0, 0, 0x4E, 0x20, 8, 2, 0, 0, 0};
-    const std::uint32_t c = static_cast<std::uint32_t>(crc32(0, p.data() + 12, 17));
-    for (int k = 0; k < 4; ++k) p.push_back(std::uint8_t(c >> (24 - 8 * k)));
-    const Bytes idat = {0x10, 0, 0, 0, 'I', 'D', 'A', 'T', 0x78, 0x9C, 0x63, 0x60, 0x18, 0x05, 0, 0, 0, 0, 0, 0};
-    p.insert(p.end(), idat.begin(), idat.end());
-    f.push_back({"PNG whose IDAT declares 256 MB", p, ".png"});
+    f.push_back({"PNG whose IDAT declares 256 MB", forged_photos::png_whose_idat_declares_256_mb(), ".png"});
 
     Bytes webp = lossless_webp(16, 16, Bytes(16 * 16 * 4, 200));
-    std::uint32_t bits = webp[21] | webp[22] << 8 | webp[23] << 16 | std::uint32_t{webp[24]} << 24;
-    bits = (bits & ~0x0FFFFFFFu) | 0x3FFEu | 0x3FFEu << 14;
-    for (int k = 0; k < 4; ++k) webp[21 + k] = std::uint8_t(bits >> (8 * k));
+    forged_photos::forge_lossless_webp_size(webp, 16383, 16383);
     webp.resize(webp.size() + (280 << 10), 0);
     f.push_back({"lossless WebP claiming 16383² with 280 KB after it", webp, ".webp"});
 
@@ -218,14 +114,14 @@ std::vector<File> unfillable(const fs::path& scratch) {
 std::vector<File> cut_short(const fs::path& scratch) {
     std::vector<File> f;
     auto strip_cut = [&](std::string name, Bytes bytes) {
-        set_field(bytes, TIFFTAG_STRIPOFFSETS, static_cast<std::uint32_t>(bytes.size() + 4096), 1);
+        set_tiff_field(bytes, TIFFTAG_STRIPOFFSETS, static_cast<std::uint32_t>(bytes.size() + 4096), 1);
         f.push_back({std::move(name), std::move(bytes), ".tif"});
     };
-    strip_cut("TIFF palette, second strip missing", two_strips(scratch / "c.tif", 512, 512, PHOTOMETRIC_PALETTE, 1, 8, COMPRESSION_NONE));
-    strip_cut("TIFF YCbCr, second strip missing", two_strips(scratch / "c.tif", 512, 512, PHOTOMETRIC_YCBCR, 3, 8, COMPRESSION_NONE));
-    strip_cut("TIFF 1-bit, second strip missing", two_strips(scratch / "c.tif", 512, 512, PHOTOMETRIC_MINISWHITE, 1, 1, COMPRESSION_NONE));
-    strip_cut("TIFF Group 4, second strip missing", two_strips(scratch / "c.tif", 1728, 2200, PHOTOMETRIC_MINISWHITE, 1, 1, COMPRESSION_CCITTFAX4));
-    strip_cut("TIFF grey LZW, second strip missing", two_strips(scratch / "c.tif", 512, 512, PHOTOMETRIC_MINISBLACK, 1, 8, COMPRESSION_LZW));
+    strip_cut("TIFF palette, second strip missing", forged_photos::two_strips(scratch / "c.tif", {512, 512, PHOTOMETRIC_PALETTE, 1, 8, COMPRESSION_NONE}));
+    strip_cut("TIFF YCbCr, second strip missing", forged_photos::two_strips(scratch / "c.tif", {512, 512, PHOTOMETRIC_YCBCR, 3, 8, COMPRESSION_NONE}));
+    strip_cut("TIFF 1-bit, second strip missing", forged_photos::two_strips(scratch / "c.tif", {512, 512, PHOTOMETRIC_MINISWHITE, 1, 1, COMPRESSION_NONE}));
+    strip_cut("TIFF Group 4, second strip missing", forged_photos::two_strips(scratch / "c.tif", {1728, 2200, PHOTOMETRIC_MINISWHITE, 1, 1, COMPRESSION_CCITTFAX4}));
+    strip_cut("TIFF grey LZW, second strip missing", forged_photos::two_strips(scratch / "c.tif", {512, 512, PHOTOMETRIC_MINISBLACK, 1, 8, COMPRESSION_LZW}));
 
     const std::uint32_t w = 512, h = 512;
     const Bytes rgb = noise(w * h * 3, 9);
@@ -252,9 +148,9 @@ std::vector<File> cut_short(const fs::path& scratch) {
 std::vector<File> holding(const fs::path& scratch) {
     std::vector<File> f;
     // A blank page of A3 at 600 dpi, some 2 KB of fax for 278 MB of RGBA.
-    f.push_back({"blank A3 page, Group 4, 7016 × 9921", fax(scratch / "h.tif", 7016, 9921, COMPRESSION_CCITTFAX4, true), ".tif",
+    f.push_back({"blank A3 page, Group 4, 7016 × 9921", fax_page(scratch / "h.tif", 7016, 9921, COMPRESSION_CCITTFAX4, true), ".tif",
                  std::uint64_t{7016} * 9921 * 4});
-    f.push_back({"fax page, Group 3, 1728 × 2200", fax(scratch / "h.tif", 1728, 2200, COMPRESSION_CCITTFAX3), ".tif",
+    f.push_back({"fax page, Group 3, 1728 × 2200", fax_page(scratch / "h.tif", 1728, 2200, COMPRESSION_CCITTFAX3), ".tif",
                  std::uint64_t{1728} * 2200 * 4});
     const std::uint32_t w = 6000, h = 4000;
     f.push_back({"smooth 16-bit RGB PNG, 6000 × 4000",
@@ -279,7 +175,7 @@ std::vector<File> holding(const fs::path& scratch) {
         return s;
     }();
     f.push_back({"JPEG, 6000 × 4000", codec_fixtures::encode_jpeg(smooth, w, h, 3, {.quality = 92}), ".jpg", std::uint64_t{w} * h * 4});
-    f.push_back({"16-bit RGB TIFF, LZW, 6000 × 4000", tiff(scratch / "h.tif", [&](TIFF* t) {
+    f.push_back({"16-bit RGB TIFF, LZW, 6000 × 4000", written_tiff(scratch / "h.tif", [&](TIFF* t) {
                      TIFFSetField(t, TIFFTAG_IMAGEWIDTH, w);
                      TIFFSetField(t, TIFFTAG_IMAGELENGTH, h);
                      TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 3);
@@ -314,7 +210,7 @@ std::vector<Ratio> ratios(const fs::path& scratch) {
                           {"TIFF WebP", COMPRESSION_WEBP, r::tiff_webp, 3},        {"TIFF LERC", COMPRESSION_LERC, r::lerc}};
     for (const Tiff& k : kinds) {
         if (!TIFFIsCODECConfigured(k.compression)) continue;
-        const Bytes file = tiff(scratch / "ratio.tif", [&](TIFF* t) {
+        const Bytes file = written_tiff(scratch / "ratio.tif", [&](TIFF* t) {
             TIFFSetField(t, TIFFTAG_IMAGEWIDTH, side);
             TIFFSetField(t, TIFFTAG_IMAGELENGTH, side);
             TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
@@ -341,7 +237,7 @@ std::vector<Ratio> ratios(const fs::path& scratch) {
     for (const auto& [name, compression] : {std::pair{"TIFF Group 4", COMPRESSION_CCITTFAX4}, std::pair{"TIFF Group 3", COMPRESSION_CCITTFAX3},
                                             std::pair{"TIFF JBIG", COMPRESSION_JBIG}}) {
         if (!TIFFIsCODECConfigured(compression)) continue;
-        fax(scratch / "ratio.tif", 4096, 4096, compression, true);
+        fax_page(scratch / "ratio.tif", 4096, 4096, compression, true);
         TIFF* t = TIFFOpen((scratch / "ratio.tif").c_str(), "r");
         const double coded = t ? double(TIFFGetStrileByteCount(t, 0)) : 0;
         if (t) TIFFClose(t);
@@ -419,7 +315,7 @@ std::vector<Pair> colour_pairs(const fs::path& scratch) {
 
     auto no_photometric = [&](std::uint16_t bits) {
         const std::uint32_t side = 64;
-        Bytes file = tiff(scratch / "p.tif", [&](TIFF* t) {
+        Bytes file = written_tiff(scratch / "p.tif", [&](TIFF* t) {
             TIFFSetField(t, TIFFTAG_IMAGEWIDTH, side);
             TIFFSetField(t, TIFFTAG_IMAGELENGTH, side);
             TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 1);
@@ -430,7 +326,7 @@ std::vector<Pair> colour_pairs(const fs::path& scratch) {
             for (std::size_t i = 0; i < data.size(); ++i) data[i] = bits == 1 ? (i / 8 % 2 ? 0xFF : 0x00) : std::uint8_t(i % side * 4);
             TIFFWriteEncodedStrip(t, 0, data.data(), static_cast<tmsize_t>(data.size()));
         });
-        set_field(file, TIFFTAG_PHOTOMETRIC, 0, 0, TIFFTAG_THRESHHOLDING);
+        forged_photos::rename_tiff_field(file, TIFFTAG_PHOTOMETRIC, TIFFTAG_THRESHHOLDING);
         return file;
     };
     for (const std::uint16_t bits : {8, 1}) {
@@ -446,7 +342,7 @@ std::vector<Pair> colour_pairs(const fs::path& scratch) {
     }
     // Associated alpha: premultiplied colours that the decoder divides out again.
     const std::uint32_t side = 64;
-    Bytes alpha_tiff = tiff(scratch / "a.tif", [&](TIFF* t) {
+    Bytes alpha_tiff = written_tiff(scratch / "a.tif", [&](TIFF* t) {
         TIFFSetField(t, TIFFTAG_IMAGEWIDTH, side);
         TIFFSetField(t, TIFFTAG_IMAGELENGTH, side);
         TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 4);

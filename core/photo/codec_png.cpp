@@ -105,6 +105,16 @@ Decoded decode_png(std::span<const std::uint8_t> file, bool* incomplete) {
         return std::move(*out);
     }
     png_set_read_fn(png, &reader, read_bytes);
+    // Only the chunks that make the picture are read: libpng allocates an eXIf, text or sPLT
+    // chunk's declared length before it knows the bytes are there, and skips what it ignores in
+    // small pieces.
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    static constexpr png_byte colour_chunks[] = "sRGB\0iCCP\0gAMA\0cHRM";
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_AS_DEFAULT, colour_chunks, 4);
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+    // Every mutation would otherwise stop at its chunk's checksum.
+    png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+#endif
     png_read_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);

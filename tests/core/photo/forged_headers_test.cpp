@@ -7,17 +7,16 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <tiffio.h>
-#include <zlib.h>
 
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "fixtures/forged_photos.hpp"
 #include "fixtures/jpeg_encoder.hpp"
 #include "image_fixtures.hpp"
 #include "support/forged_jpeg.hpp"
 #include "support/temp_folder.hpp"
-#include "tiff_edit.hpp"
 
 namespace vantrel_core::photo::codecs {
 namespace forged_headers_test {
@@ -36,43 +35,33 @@ struct TiffKind {
 
 // A 16 × 16 TIFF of the kind in one strip, written by libtiff.
 Bytes small_tiff(const std::filesystem::path& path, const TiffKind& kind) {
-    TIFF* tiff = TIFFOpen(path.c_str(), "w");
-    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, 16);
-    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, 16);
-    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, kind.spp);
-    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, kind.bits);
-    TIFFSetField(tiff, TIFFTAG_SAMPLEFORMAT, kind.format);
-    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, kind.photometric);
-    TIFFSetField(tiff, TIFFTAG_COMPRESSION, kind.compression);
-    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, kind.planar);
-    TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 16);
-    if (kind.photometric == PHOTOMETRIC_YCBCR) TIFFSetField(tiff, TIFFTAG_YCBCRSUBSAMPLING, 2, 2);
-    if (kind.photometric == PHOTOMETRIC_PALETTE) {
-        std::vector<std::uint16_t> map(std::size_t{1} << kind.bits, 0x8000);
-        TIFFSetField(tiff, TIFFTAG_COLORMAP, map.data(), map.data(), map.data());
-    }
-    const std::size_t planes = kind.planar == PLANARCONFIG_SEPARATE ? kind.spp : 1;
-    for (std::size_t p = 0; p < planes; ++p) {
-        const tmsize_t size = TIFFStripSize(tiff);
-        std::vector<std::uint8_t> strip(static_cast<std::size_t>(size), 0x55);
-        TIFFWriteEncodedStrip(tiff, static_cast<std::uint32_t>(p), strip.data(), size);
-    }
-    TIFFClose(tiff);
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), {});
+    return forged_photos::written_tiff(path, [&](TIFF* tiff) {
+        TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, 16);
+        TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, 16);
+        TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, kind.spp);
+        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, kind.bits);
+        TIFFSetField(tiff, TIFFTAG_SAMPLEFORMAT, kind.format);
+        TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, kind.photometric);
+        TIFFSetField(tiff, TIFFTAG_COMPRESSION, kind.compression);
+        TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, kind.planar);
+        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 16);
+        if (kind.photometric == PHOTOMETRIC_YCBCR) TIFFSetField(tiff, TIFFTAG_YCBCRSUBSAMPLING, 2, 2);
+        if (kind.photometric == PHOTOMETRIC_PALETTE) {
+            std::vector<std::uint16_t> map(std::size_t{1} << kind.bits, 0x8000);
+            TIFFSetField(tiff, TIFFTAG_COLORMAP, map.data(), map.data(), map.data());
+        }
+        const std::size_t planes = kind.planar == PLANARCONFIG_SEPARATE ? kind.spp : 1;
+        for (std::size_t p = 0; p < planes; ++p) {
+            const tmsize_t size = TIFFStripSize(tiff);
+            std::vector<std::uint8_t> strip(static_cast<std::size_t>(size), 0x55);
+            TIFFWriteEncodedStrip(tiff, static_cast<std::uint32_t>(p), strip.data(), size);
+        }
+    });
 }
 
-// The width, length and rows per strip of the first directory set to `side`.
+// The width, length and rows per strip set to `side`.
 Bytes forged(Bytes tiff, std::uint32_t side) {
-    auto u16 = [&](std::size_t at) { return std::uint32_t{tiff[at]} | std::uint32_t{tiff[at + 1]} << 8; };
-    const std::size_t ifd = u16(4) | u16(6) << 16;
-    for (std::size_t i = 0, n = u16(ifd); i < n; ++i) {
-        const std::size_t entry = ifd + 2 + 12 * i;
-        const std::uint32_t tag = u16(entry), type = u16(entry + 2);
-        if (tag != TIFFTAG_IMAGEWIDTH && tag != TIFFTAG_IMAGELENGTH && tag != TIFFTAG_ROWSPERSTRIP) continue;
-        const std::size_t width = type == TIFF_SHORT ? 2 : 4;
-        for (std::size_t k = 0; k < width; ++k) tiff[entry + 8 + k] = std::uint8_t(side >> (8 * k));
-    }
+    forged_photos::forge_tiff_size(tiff, side);
     return tiff;
 }
 
@@ -106,47 +95,32 @@ TEST(ForgedHeaders, EveryTiffKindIsRefusedBeforeItsImageIsAllocated) {
 // A 16 × 16 RGB 16-bit TIFF in one tile whose header then claims tiles of about 65536 × 65536 px.
 TEST(ForgedHeaders, ATileLargerThanItsImageIsRefusedBeforeItIsAllocated) {
     test_support::TempFolder folder;
-    const auto path = folder / "tiled.tif";
-    TIFF* tiff = TIFFOpen(path.c_str(), "w");
-    TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, 16);
-    TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, 16);
-    TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
-    TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 16);
-    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
-    TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-    TIFFSetField(tiff, TIFFTAG_TILEWIDTH, 16);
-    TIFFSetField(tiff, TIFFTAG_TILELENGTH, 16);
-    std::vector<std::uint8_t> tile(16 * 16 * 6, 0x55);
-    TIFFWriteTile(tiff, tile.data(), 0, 0, 0, 0);
-    TIFFClose(tiff);
-    std::ifstream in(path, std::ios::binary);
-    Bytes bytes(std::istreambuf_iterator<char>(in), {});
+    Bytes bytes = forged_photos::written_tiff(folder / "tiled.tif", [](TIFF* tiff) {
+        TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, 16);
+        TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, 16);
+        TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
+        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 16);
+        TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+        TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField(tiff, TIFFTAG_TILEWIDTH, 16);
+        TIFFSetField(tiff, TIFFTAG_TILELENGTH, 16);
+        std::vector<std::uint8_t> tile(16 * 16 * 6, 0x55);
+        TIFFWriteTile(tiff, tile.data(), 0, 0, 0, 0);
+    });
     ASSERT_TRUE(decode_tiff(bytes)) << decode_tiff(bytes).error().error.full();
 
-    auto u16 = [&](std::size_t at) { return std::uint32_t{bytes[at]} | std::uint32_t{bytes[at + 1]} << 8; };
-    const std::size_t ifd = u16(4) | u16(6) << 16;
-    int patched = 0;
-    for (std::size_t i = 0, n = u16(ifd); i < n; ++i) {
-        const std::size_t entry = ifd + 2 + 12 * i;
-        const std::uint32_t tag = u16(entry), type = u16(entry + 2);
-        if (tag != TIFFTAG_TILEWIDTH && tag != TIFFTAG_TILELENGTH) continue;
+    for (const std::uint16_t tag : {TIFFTAG_TILEWIDTH, TIFFTAG_TILELENGTH}) {
         // The largest multiple of 16 that the field's type holds.
-        const std::uint32_t side = type == TIFF_SHORT ? 65520 : 65536;
-        for (std::size_t k = 0; k < (type == TIFF_SHORT ? 2u : 4u); ++k)
-            bytes[entry + 8 + k] = std::uint8_t(side >> (8 * k));
-        ++patched;
+        const bool short_field = forged_photos::u16(bytes, forged_photos::tiff_entry(bytes, tag) + 2) == TIFF_SHORT;
+        forged_photos::set_tiff_field(bytes, tag, short_field ? 65520 : 65536);
     }
-    ASSERT_EQ(patched, 2);
     EXPECT_FALSE(decode_tiff(bytes));
 }
 
 TEST(ForgedHeaders, ALosslessWebpClaimingMoreThanItCanHoldIsRefused) {
     Bytes webp = image_fixtures::encode_webp(16, 16, std::vector<std::uint8_t>(16 * 16 * 4, 200));
     ASSERT_EQ(std::string(webp.begin() + 12, webp.begin() + 16), "VP8L");
-    // 14 bits each of width − 1 and height − 1 after the signature byte.
-    std::uint32_t bits = webp[21] | webp[22] << 8 | webp[23] << 16 | std::uint32_t{webp[24]} << 24;
-    bits = (bits & ~0x0FFFFFFFu) | 0x3FFFu | 0x3FFFu << 14;
-    for (int k = 0; k < 4; ++k) webp[21 + k] = std::uint8_t(bits >> (8 * k));
+    forged_photos::forge_lossless_webp_size(webp, 16384, 16384);
     auto refused = decode_webp(webp);
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().error.full(), "a WebP image of 16384 × 16384 px needs more data than the file holds");
@@ -160,28 +134,6 @@ std::uint64_t peak_memory() {
 
 void put_be32(Bytes& b, std::size_t at, std::uint32_t v) {
     for (int k = 0; k < 4; ++k) b[at + k] = std::uint8_t(v >> (24 - 8 * k));
-}
-
-// A fax page of a slanting line and a short black line every 97 rows, coded by libtiff in one
-// strip: some 2 bytes a row in Group 4.
-Bytes fax_page(const std::filesystem::path& path, std::uint32_t width, std::uint32_t height,
-               std::uint16_t compression = COMPRESSION_CCITTFAX4) {
-    return tiff_edit::written(path, [&](TIFF* tiff) {
-        TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, width);
-        TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, height);
-        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 1);
-        TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1);
-        TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
-        TIFFSetField(tiff, TIFFTAG_COMPRESSION, compression);
-        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, height);
-        const std::size_t row = (width + 7) / 8;
-        std::vector<std::uint8_t> page(row * height, 0);
-        for (std::uint32_t y = 0; y < height; ++y) {
-            page[y * row + y % (row - 40) + 20] = 0xF0;
-            if (y % 97 < 3) std::fill(page.begin() + y * row + 10, page.begin() + y * row + 20, 0xFF);
-        }
-        TIFFWriteEncodedStrip(tiff, 0, page.data(), static_cast<tmsize_t>(page.size()));
-    });
 }
 
 struct Forgery {
@@ -202,36 +154,32 @@ std::vector<Forgery> forgeries(const std::filesystem::path& folder) {
     std::vector<Forgery> f;
 
     // 4 KB of fax claiming 23000 × 23000 px: 66 MB as stored, 2.1 GB as RGBA.
-    Bytes fax = fax_page(folder / "fax.tif", 1728, 2200);
-    for (std::uint16_t tag : {TIFFTAG_IMAGEWIDTH, TIFFTAG_IMAGELENGTH, TIFFTAG_ROWSPERSTRIP}) tiff_edit::set(fax, tag, 23000);
+    Bytes fax = forged_photos::fax_page(folder / "fax.tif", 1728, 2200);
+    forged_photos::forge_tiff_size(fax, 23000);
     f.push_back({"Group 4 fax of a few KB", fax, tiff, "a TIFF image of 23000 × 23000 px needs more data than the file holds"});
+
+    // A fax page whose samples claim 32 bits and 38835 to a pixel: rows of 256 MiB that no fax
+    // coding holds, however few bits a blank row of one-bit pixels takes.
+    Bytes wide = forged_photos::fax_page(folder / "wide.tif", 1728, 64);
+    forged_photos::set_tiff_field(wide, TIFFTAG_BITSPERSAMPLE, 32);
+    forged_photos::set_tiff_field(wide, TIFFTAG_SAMPLESPERPIXEL, 38835);
+    f.push_back({"Group 4 fax of samples no fax holds", wide, tiff, "a TIFF image of 1728 × 64 px needs more data than the file holds"});
 
     // A compression libtiff doesn't decode, under a claim that its data could otherwise fill.
     Bytes unknown = small_tiff(folder / "unknown.tif", {"grey", PHOTOMETRIC_MINISBLACK, 1, 8});
-    tiff_edit::set(unknown, TIFFTAG_COMPRESSION, 65000);
+    forged_photos::set_tiff_field(unknown, TIFFTAG_COMPRESSION, 65000);
     unknown = forged(unknown, 16384);
     unknown.resize(unknown.size() + (256 << 10), 0x55);
-    tiff_edit::set(unknown, TIFFTAG_STRIPBYTECOUNTS, 256 << 10);
+    forged_photos::set_tiff_field(unknown, TIFFTAG_STRIPBYTECOUNTS, 256 << 10);
     f.push_back({"TIFF of an unknown compression", unknown, tiff, "TIFF compression 65000 is not supported"});
 
-    // 53 bytes: IHDR of 20000 × 20000 RGB, then an IDAT chunk declaring 256 MB that holds 12.
-    Bytes png_bytes = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
-    png_bytes.resize(png_bytes.size() + 13, 0);
-    put_be32(png_bytes, 16, 20000);
-    put_be32(png_bytes, 20, 20000);
-    png_bytes[24] = 8, png_bytes[25] = 2;
-    png_bytes.resize(png_bytes.size() + 4);
-    put_be32(png_bytes, 29, std::uint32_t(crc32(0, png_bytes.data() + 12, 17)));
-    const Bytes idat = {0x10, 0, 0, 0, 'I', 'D', 'A', 'T', 0x78, 0x9C, 0x63, 0x60, 0x18, 0x05, 0, 0, 0, 0, 0, 0};
-    png_bytes.insert(png_bytes.end(), idat.begin(), idat.end());
+    const Bytes png_bytes = forged_photos::png_whose_idat_declares_256_mb();
     EXPECT_EQ(png_bytes.size(), 53u);
     f.push_back({"PNG whose IDAT declares 256 MB", png_bytes, png, "a PNG of 20000 × 20000 px needs more data than the file holds"});
 
     // Lossless WebP claiming 16384 × 16384 px, its RIFF padded with 280 KB in a chunk of its own.
     Bytes padded = image_fixtures::encode_webp(16, 16, std::vector<std::uint8_t>(16 * 16 * 4, 200));
-    std::uint32_t bits = padded[21] | padded[22] << 8 | padded[23] << 16 | std::uint32_t{padded[24]} << 24;
-    bits = (bits & ~0x0FFFFFFFu) | 0x3FFFu | 0x3FFFu << 14;
-    for (int k = 0; k < 4; ++k) padded[21 + k] = std::uint8_t(bits >> (8 * k));
+    forged_photos::forge_lossless_webp_size(padded, 16384, 16384);
     const std::uint32_t pad = 280 << 10;
     Bytes junk = {'J', 'U', 'N', 'K', std::uint8_t(pad), std::uint8_t(pad >> 8), std::uint8_t(pad >> 16), 0};
     junk.resize(junk.size() + pad, 0);
@@ -252,11 +200,7 @@ std::vector<Forgery> forgeries(const std::filesystem::path& folder) {
                  "a frame of 8000 × 8000 px needs more data than the file holds"});
 
     // An RLE8 BMP claiming 8000 × 8000 px with 6 MB after its end-of-bitmap escape.
-    Bytes rle = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 54 + 16, 0, 0, 0, 40, 0, 0, 0};
-    rle.resize(54, 0);
-    for (std::size_t at : {18, 22}) rle[at] = 0x40, rle[at + 1] = 0x1F;  // 8000
-    rle[26] = 1, rle[28] = 8, rle[30] = 1, rle[46] = 4;
-    rle.resize(rle.size() + 16, 0x80);
+    Bytes rle = forged_photos::bmp_header(8000, 8000, 8, 1 /* RLE8 */, 4);
     const Bytes data = {255, 1, 0, 1};
     rle.insert(rle.end(), data.begin(), data.end());
     rle.resize(rle.size() + (6 << 20), 0x11);
@@ -279,6 +223,39 @@ TEST(ForgedHeaders, DataThatCantFillTheClaimIsRefusedBeforeAnythingIsAllocated) 
     EXPECT_LT(peak_memory(), before + (64u << 20));
 }
 
+// The largest address space the process has held (VmPeak): what a buffer sized by a claim takes
+// even while nothing touches it.
+std::uint64_t peak_address_space() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmPeak:", 0) == 0) return std::stoull(line.substr(7)) * 1024;
+    return 0;
+}
+
+// A 16 × 16 PNG with a chunk declaring 500 MB that the file's last bytes begin, before the image
+// data or after it: libpng would allocate such a chunk whole before reading it.
+TEST(ForgedHeaders, APngChunkDeclaringMoreThanTheFileHoldsIsNotAllocated) {
+    const Bytes whole = image_fixtures::encode_png(16, 16, 3, std::vector<std::uint16_t>(16 * 16 * 3, 90), false);
+    const std::uint64_t before = peak_address_space();
+    for (const char* name : {"eXIf", "tEXt", "iTXt", "sPLT", "zzZz"})
+        for (const bool after_image : {false, true}) {
+            SCOPED_TRACE(std::string(name) + (after_image ? " after the image data" : " before it"));
+            Bytes file = whole;
+            Bytes chunk(8, 0);
+            put_be32(chunk, 0, 500'000'000);
+            std::copy_n(name, 4, chunk.begin() + 4);
+            chunk.insert(chunk.end(), {'M', 'M', 0, 42, 0, 0, 0, 8});
+            file.insert(file.begin() + static_cast<std::ptrdiff_t>(after_image ? file.size() - 12 : 33), chunk.begin(), chunk.end());
+            bool incomplete = false;
+            auto decoded = decode_png(file, &incomplete);
+            EXPECT_EQ(bool(decoded), after_image);
+            if (decoded) {
+                EXPECT_FALSE(incomplete);
+            }
+        }
+    EXPECT_LT(peak_address_space(), before + (64u << 20));
+}
+
 // The same page as it really is decodes in each bilevel coding: none is refused for its ratio,
 // though a row of it may cost a bit or less.
 TEST(ForgedHeaders, AFaxPageThatHoldsItsRowsDecodes) {
@@ -286,7 +263,7 @@ TEST(ForgedHeaders, AFaxPageThatHoldsItsRowsDecodes) {
     for (const std::uint16_t compression : {COMPRESSION_CCITTFAX4, COMPRESSION_CCITTFAX3, COMPRESSION_CCITTRLE, COMPRESSION_JBIG}) {
         SCOPED_TRACE(compression);
         if (!TIFFIsCODECConfigured(compression)) continue;
-        const Bytes page = fax_page(folder / "page.tif", 1728, 2200, compression);
+        const Bytes page = forged_photos::fax_page(folder / "page.tif", 1728, 2200, compression);
         bool incomplete = false;
         auto decoded = decode_tiff(page, &incomplete);
         ASSERT_TRUE(decoded) << decoded.error().error.full();

@@ -7,14 +7,13 @@
 #include <gtest/gtest.h>
 #include <tiffio.h>
 
-#include <random>
 #include <string>
 #include <vector>
 
+#include "fixtures/forged_photos.hpp"
 #include "fixtures/jpeg_encoder.hpp"
 #include "image_fixtures.hpp"
 #include "support/temp_folder.hpp"
-#include "tiff_edit.hpp"
 
 namespace vantrel_core::photo {
 namespace missing_data_test {
@@ -23,47 +22,8 @@ using Bytes = std::vector<std::uint8_t>;
 
 struct TiffKind {
     const char* name;
-    std::uint32_t width, height;
-    std::uint16_t photometric, spp, bits, compression;
+    forged_photos::StripKind strips;
 };
-
-// Two strips, the top one of one colour and the bottom one of another, as each kind stores them.
-Bytes two_strips(const std::filesystem::path& path, const TiffKind& k) {
-    return tiff_edit::written(path, [&](TIFF* tiff) {
-        TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, k.width);
-        TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, k.height);
-        TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, k.spp);
-        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, k.bits);
-        TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, k.photometric);
-        TIFFSetField(tiff, TIFFTAG_COMPRESSION, k.compression);
-        TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, k.height / 2);
-        if (k.photometric == PHOTOMETRIC_YCBCR) TIFFSetField(tiff, TIFFTAG_YCBCRSUBSAMPLING, 2, 2);
-        if (k.photometric == PHOTOMETRIC_PALETTE) {
-            std::vector<std::uint16_t> red(256, 0), green(256, 0), blue(256, 0);
-            red[1] = 0xFFFF, blue[2] = 0xFFFF;
-            TIFFSetField(tiff, TIFFTAG_COLORMAP, red.data(), green.data(), blue.data());
-        }
-        for (std::uint32_t strip = 0; strip < 2; ++strip) {
-            const tmsize_t size = TIFFStripSize(tiff);
-            Bytes data(static_cast<std::size_t>(size));
-            const bool top = strip == 0;
-            if (k.photometric == PHOTOMETRIC_YCBCR) {
-                // Blocks of four luma samples, then blue and red difference.
-                for (std::size_t i = 0; i < data.size(); i += 6)
-                    for (int j = 0; j < 6; ++j) data[i + j] = j < 4 ? (top ? 200 : 40) : 128;
-            } else if (k.bits == 16) {
-                auto* v = reinterpret_cast<std::uint16_t*>(data.data());
-                for (std::size_t i = 0; i < data.size() / 2; ++i) v[i] = top ? 9000 : 60000;
-            } else if (k.bits == 1) {
-                std::fill(data.begin(), data.end(), top ? 0x00 : 0xFF);
-            } else {
-                std::fill(data.begin(), data.end(), k.photometric == PHOTOMETRIC_PALETTE ? (top ? 1 : 2) : (top ? 30 : 220));
-            }
-            TIFFWriteEncodedStrip(tiff, strip, data.data(), size);
-        }
-    });
-}
 
 void expect_top_kept_and_bottom_grey(const image::Image& decoded, const Bytes& whole_top_pixel) {
     const image::Image rgba = image::to_rgba8(decoded);
@@ -78,17 +38,17 @@ void expect_top_kept_and_bottom_grey(const image::Image& decoded, const Bytes& w
 TEST(MissingData, ATiffWhoseLaterStripIsMissingIsIncompleteAndShowsItGrey) {
     test_support::TempFolder folder;
     const TiffKind kinds[] = {
-        {"palette 8-bit", 16, 16, PHOTOMETRIC_PALETTE, 1, 8, COMPRESSION_NONE},
-        {"YCbCr 8-bit", 16, 16, PHOTOMETRIC_YCBCR, 3, 8, COMPRESSION_NONE},
-        {"1-bit", 16, 16, PHOTOMETRIC_MINISWHITE, 1, 1, COMPRESSION_NONE},
+        {"palette 8-bit", {16, 16, PHOTOMETRIC_PALETTE, 1, 8, COMPRESSION_NONE}},
+        {"YCbCr 8-bit", {16, 16, PHOTOMETRIC_YCBCR, 3, 8, COMPRESSION_NONE}},
+        {"1-bit", {16, 16, PHOTOMETRIC_MINISWHITE, 1, 1, COMPRESSION_NONE}},
         // Large enough that its rows are counted before its image is allocated.
-        {"1-bit Group 4 fax", 1728, 1200, PHOTOMETRIC_MINISWHITE, 1, 1, COMPRESSION_CCITTFAX4},
-        {"grey 8-bit", 16, 16, PHOTOMETRIC_MINISBLACK, 1, 8, COMPRESSION_NONE},
-        {"RGB 16-bit LZW", 16, 16, PHOTOMETRIC_RGB, 3, 16, COMPRESSION_LZW},
+        {"1-bit Group 4 fax", {1728, 1200, PHOTOMETRIC_MINISWHITE, 1, 1, COMPRESSION_CCITTFAX4}},
+        {"grey 8-bit", {16, 16, PHOTOMETRIC_MINISBLACK, 1, 8, COMPRESSION_NONE}},
+        {"RGB 16-bit LZW", {16, 16, PHOTOMETRIC_RGB, 3, 16, COMPRESSION_LZW}},
     };
     for (const TiffKind& k : kinds) {
         SCOPED_TRACE(k.name);
-        const Bytes whole = two_strips(folder / "whole.tif", k);
+        const Bytes whole = forged_photos::two_strips(folder / "whole.tif", k.strips);
         auto complete = decode_image_bytes(whole, ImageFormat::Tiff);
         ASSERT_TRUE(complete) << complete.error().full();
         EXPECT_FALSE(complete->incomplete);
@@ -99,7 +59,7 @@ TEST(MissingData, ATiffWhoseLaterStripIsMissingIsIncompleteAndShowsItGrey) {
         ASSERT_GT(std::abs(int(r[r.size() - 4]) - int(top[0])) + std::abs(int(r[r.size() - 2]) - int(top[2])), 40);
 
         Bytes cut = whole;
-        tiff_edit::set(cut, TIFFTAG_STRIPOFFSETS, static_cast<std::uint32_t>(cut.size() + 4096), 1);
+        forged_photos::set_tiff_field(cut, TIFFTAG_STRIPOFFSETS, static_cast<std::uint32_t>(cut.size() + 4096), 1);
         auto partial = decode_image_bytes(cut, ImageFormat::Tiff);
         ASSERT_TRUE(partial) << partial.error().full();
         EXPECT_TRUE(partial->incomplete);
@@ -115,7 +75,7 @@ TEST(MissingData, ATiledTiffWhoseLaterTilesAreMissingIsIncomplete) {
     for (const std::uint16_t photometric : {PHOTOMETRIC_RGB, PHOTOMETRIC_PALETTE}) {
         SCOPED_TRACE(photometric);
         const std::uint16_t spp = photometric == PHOTOMETRIC_RGB ? 3 : 1;
-        Bytes file = tiff_edit::written(folder / "tiled.tif", [&](TIFF* tiff) {
+        Bytes file = forged_photos::written_tiff(folder / "tiled.tif", [&](TIFF* tiff) {
             TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, 32);
             TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, 32);
             TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, spp);
@@ -140,7 +100,7 @@ TEST(MissingData, ATiledTiffWhoseLaterTilesAreMissingIsIncomplete) {
         ASSERT_TRUE(complete) << complete.error().full();
         const image::Image reference = image::to_rgba8(complete->image);
         const Bytes top(reference.as<std::uint8_t>().begin(), reference.as<std::uint8_t>().begin() + 4);
-        for (std::uint32_t tile : {2u, 3u}) tiff_edit::set(file, TIFFTAG_TILEOFFSETS, static_cast<std::uint32_t>(file.size() + 4096), tile);
+        for (std::uint32_t tile : {2u, 3u}) forged_photos::set_tiff_field(file, TIFFTAG_TILEOFFSETS, static_cast<std::uint32_t>(file.size() + 4096), tile);
         auto partial = decode_image_bytes(file, ImageFormat::Tiff);
         ASSERT_TRUE(partial) << partial.error().full();
         EXPECT_TRUE(partial->incomplete);
@@ -148,17 +108,10 @@ TEST(MissingData, ATiledTiffWhoseLaterTilesAreMissingIsIncomplete) {
     }
 }
 
-Bytes noise(std::size_t n, unsigned seed) {
-    std::minstd_rand random(seed);
-    Bytes b(n);
-    for (auto& v : b) v = std::uint8_t(random());
-    return b;
-}
-
 // The bytes up to the middle of the image's data, then the end marker the format has, if any.
 TEST(MissingData, PngWebpAndArithmeticJpegCutShortAreIncomplete) {
     constexpr std::uint32_t W = 64, H = 256;
-    const Bytes rgb = noise(W * H * 3, 5);
+    const Bytes rgb = forged_photos::noise(W * H * 3, 5);
     std::vector<std::uint16_t> samples(rgb.begin(), rgb.end());
     Bytes rgba(W * H * 4);
     for (std::size_t i = 0; i < W * H; ++i) {
@@ -199,8 +152,7 @@ TEST(MissingData, PngWebpAndArithmeticJpegCutShortAreIncomplete) {
 
 // A palette image whose pixel data starts where its palette should: its colours aren't there.
 TEST(MissingData, ABmpWithoutRoomForItsPaletteIsIncomplete) {
-    Bytes bmp = {'B', 'M', 0, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 4, 0, 0, 0, 2, 0, 0, 0, 1, 0, 8, 0};
-    bmp.resize(54, 0);
+    Bytes bmp = forged_photos::bmp_header(4, 2, 8, 0, 0);
     const Bytes rows = {1, 2, 3, 4, 5, 6, 7, 8};
     bmp.insert(bmp.end(), rows.begin(), rows.end());
     bool incomplete = false;

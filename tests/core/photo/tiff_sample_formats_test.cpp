@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "base/half.hpp"
+#include "fixtures/forged_photos.hpp"
 #include "support/temp_folder.hpp"
-#include "tiff_edit.hpp"
 
 namespace vantrel_core::photo::codecs {
 namespace tiff_sample_formats_test {
@@ -216,7 +216,7 @@ TEST(TiffSampleFormats, PhotometricDefaultAndAssociatedAlpha) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         constexpr std::uint32_t side = 8;
-        Bytes file = tiff_edit::written(folder / "t.tif", [&](TIFF* tiff) {
+        Bytes file = forged_photos::written_tiff(folder / "t.tif", [&](TIFF* tiff) {
             TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, side);
             TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, side);
             TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, c.spp);
@@ -241,7 +241,7 @@ TEST(TiffSampleFormats, PhotometricDefaultAndAssociatedAlpha) {
             TIFFWriteEncodedStrip(tiff, 0, strip.data(), static_cast<tmsize_t>(strip.size()));
         });
         // Threshholding keeps the directory in order in place of the tag.
-        if (c.drop_photometric) tiff_edit::rename(file, TIFFTAG_PHOTOMETRIC, TIFFTAG_THRESHHOLDING);
+        if (c.drop_photometric) forged_photos::rename_tiff_field(file, TIFFTAG_PHOTOMETRIC, TIFFTAG_THRESHHOLDING);
         auto decoded = decode_tiff(file);
         ASSERT_TRUE(decoded) << decoded.error().error.full();
         const image::Image rgba = image::to_rgba8(*decoded);

@@ -1,8 +1,14 @@
 // Writes the seed files of the decoder fuzz corpus into the folder given: one small image of each
-// format and layout, some with an Exif orientation.
+// format and layout, some with an Exif orientation, and one of each TIFF coding and kind the
+// decoders treat apart.
+#include <tiffio.h>
+#include <webp/encode.h>
+
 #include <filesystem>
 #include <string>
 
+#include "fixtures/forged_photos.hpp"
+#include "fixtures/jpeg_encoder.hpp"
 #include "image_fixtures.hpp"
 #include "support/temp_folder.hpp"
 
@@ -25,6 +31,76 @@ int main(int argc, char** argv) {
     const float rgbf[] = {0.25f, 1.5f, -0.5f};
     write_tiff(out / "rgbf.tif", 1, 1, 3, 32, true, rgbf);
     write_tiff(out / "rgb8.tif", 3, 2, 3, 8, false, rgb.data());
+
+    PngColour colour;
+    colour.gamma = 0.4;
+    colour.chromaticities = std::array<double, 8>{0.3127, 0.329, 0.64, 0.33, 0.3, 0.6, 0.15, 0.06};
+    put("gamma.png", encode_png(3, 2, 3, std::vector<std::uint16_t>(rgb.begin(), rgb.end()), false, {}, colour));
+    const std::vector<std::uint8_t> block(16 * 16 * 3, 90);
+    codec_fixtures::JpegOptions arithmetic;
+    arithmetic.arithmetic = true;
+    put("arithmetic.jpg", codec_fixtures::encode_jpeg(block, 16, 16, 3, arithmetic));
+    codec_fixtures::JpegOptions progressive;
+    progressive.progressive = true;
+    put("progressive.jpg", codec_fixtures::encode_jpeg(block, 16, 16, 3, progressive));
+    Bytes rle8 = forged_photos::bmp_header(4, 2, 8, 1, 4);
+    for (const std::uint8_t v : {4, 1, 0, 0, 4, 2, 0, 1}) rle8.push_back(v);
+    put("rle8.bmp", rle8);
+    Bytes rle4 = forged_photos::bmp_header(4, 2, 4, 2, 4);
+    for (const std::uint8_t v : {4, 0x12, 0, 0, 4, 0x30, 0, 1}) rle4.push_back(v);
+    put("rle4.bmp", rle4);
+    // 32-bit with its channel masks after the info header.
+    Bytes masked = forged_photos::bmp_header(2, 2, 32, 3, 0);
+    masked[10] = 54 + 12;
+    for (const std::uint32_t mask : {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0x11223344u, 0x55667788u, 0x99AABBCCu, 0xDDEEFF00u})
+        for (int k = 0; k < 4; ++k) masked.push_back(std::uint8_t(mask >> (8 * k)));
+    put("bitfields.bmp", masked);
+    // A PNG inside a BMP.
+    Bytes wrapped = forged_photos::bmp_header(3, 2, 0, 5, 0);
+    const Bytes inner = encode_png(3, 2, 3, std::vector<std::uint16_t>(rgb.begin(), rgb.end()), false);
+    wrapped.insert(wrapped.end(), inner.begin(), inner.end());
+    put("png_in.bmp", wrapped);
+    Bytes rgba_block(8 * 8 * 4);
+    for (std::size_t i = 0; i < rgba_block.size(); ++i) rgba_block[i] = std::uint8_t(i * 37 % 251);
+    std::uint8_t* lossy = nullptr;
+    const std::size_t lossy_size = WebPEncodeRGBA(rgba_block.data(), 8, 8, 8 * 4, 60, &lossy);
+    put("lossy_alpha.webp", Bytes(lossy, lossy + lossy_size));
+    WebPFree(lossy);
+
+    namespace fp = forged_photos;
+    const std::filesystem::path scratch = out / "scratch.tif";
+    put("fax_g4.tif", fp::fax_page(scratch, 352, 24, COMPRESSION_CCITTFAX4));
+    put("fax_g3.tif", fp::fax_page(scratch, 352, 24, COMPRESSION_CCITTFAX3));
+    put("palette.tif", fp::two_strips(scratch, {16, 16, PHOTOMETRIC_PALETTE, 1, 8, COMPRESSION_PACKBITS}));
+    put("ycbcr.tif", fp::two_strips(scratch, {16, 16, PHOTOMETRIC_YCBCR, 3, 8, COMPRESSION_NONE}));
+    put("bilevel.tif", fp::two_strips(scratch, {16, 16, PHOTOMETRIC_MINISWHITE, 1, 1, COMPRESSION_NONE}));
+    put("rgb16_lzw.tif", fp::two_strips(scratch, {16, 16, PHOTOMETRIC_RGB, 3, 16, COMPRESSION_LZW}));
+    put("grey_deflate_tiled.tif", fp::written_tiff(scratch, [](TIFF* tiff) {
+            TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, 32);
+            TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, 16);
+            TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 1);
+            TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+            TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+            TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_ADOBE_DEFLATE);
+            TIFFSetField(tiff, TIFFTAG_TILEWIDTH, 16);
+            TIFFSetField(tiff, TIFFTAG_TILELENGTH, 16);
+            Bytes tile(16 * 16, 40);
+            TIFFWriteTile(tiff, tile.data(), 0, 0, 0, 0);
+            TIFFWriteTile(tiff, tile.data(), 16, 0, 0, 0);
+        }));
+    put("jpeg_ycbcr.tif", fp::written_tiff(scratch, [&](TIFF* tiff) {
+            TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, 16);
+            TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, 16);
+            TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
+            TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+            TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_YCBCR);
+            TIFFSetField(tiff, TIFFTAG_COMPRESSION, COMPRESSION_JPEG);
+            TIFFSetField(tiff, TIFFTAG_JPEGCOLORMODE, JPEGCOLORMODE_RGB);
+            TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, 16);
+            Bytes pixels(block.begin(), block.end());
+            TIFFWriteEncodedStrip(tiff, 0, pixels.data(), static_cast<tmsize_t>(pixels.size()));
+        }));
+    std::filesystem::remove(scratch);
     // Each seed cut short as well: damaged files take the decoders' failure paths.
     for (const auto& entry : std::filesystem::directory_iterator(out)) {
         if (entry.path().filename().string().starts_with("cut_")) continue;
