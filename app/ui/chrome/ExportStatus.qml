@@ -6,7 +6,7 @@ import Vantrel.Widgets
 // The card in the lower left corner that reports a running export of several photos: title,
 // one line of detail, the progress bar and "Stop", which pauses the export and asks what to do.
 // Once the user stops it the card says so until the export ends, and "Stop" has done its work.
-// Only the button takes input; clicks elsewhere on the card reach what lies beneath.
+// Only the button takes input, greyed too; clicks elsewhere on the card reach what lies beneath.
 Item {
     id: root
 
@@ -79,6 +79,14 @@ Item {
         text: "Stop"
         enabled: !root.paused && !root.stopping
         onClicked: DialogsState.ask_stop_export()
+    }
+    // A greyed button takes no press: this keeps it from the photo or tool beneath the card.
+    MouseArea {
+        objectName: "greyed_stop_eater"
+        anchors.fill: stop_button
+        acceptedButtons: Qt.AllButtons
+        enabled: !stop_button.enabled
+        onWheel: wheel => wheel.accepted = true
     }
 
     ProgressBar {

@@ -174,6 +174,19 @@ Item {
             DialogsState.export_stopping = false
         }
 
+        function test_the_greyed_stop_keeps_its_clicks_from_what_lies_beneath() {
+            editor_with_photo()
+            DialogsState.export_running = true
+            DialogsState.export_stopping = true
+            const stop = part(slot("export_status_place").item, "stop_button")
+            verify(!stop.enabled)
+            Calls.clear()
+            mouseClick(stop)
+            mouseDoubleClickSequence(stop)
+            mouseWheel(stop, stop.width / 2, stop.height / 2, 0, -120)
+            compare(Calls.calls(), [])
+        }
+
         function test_input_on_the_card_beside_the_button_passes_through() {
             editor_with_photo()
             DialogsState.export_running = true
