@@ -38,6 +38,15 @@ public:
         }
         changed_.notify_all();
     }
+    // A stop that didn't ask (a quit, an eject): the written photos are kept, unless the user's
+    // own stop is already under way, whose answer (delete among them) holds.
+    void stop_unless_stopped() {
+        {
+            std::lock_guard lock(mutex_);
+            if (state_ == BatchState::Running || state_ == BatchState::Paused) state_ = BatchState::StopKeep;
+        }
+        changed_.notify_all();
+    }
     // Whether the photo in hand is to be left out rather than finished.
     bool leaves_out_photo_in_hand() const {
         std::lock_guard lock(mutex_);

@@ -229,7 +229,7 @@ void run(BatchJob job) {
 void stop_at_quit(Editor& editor, std::chrono::milliseconds limit) {
     const auto control = editor.batch_export;
     if (!control || editor.batch_photos.empty()) return;
-    control->set(BatchState::StopKeep);
+    control->stop_unless_stopped();
     const bool ended = control->wait_until_ended(limit);
     const auto destination = editor.batch_photos.back();
     const std::size_t n = editor.batch_photos.size() - 1;

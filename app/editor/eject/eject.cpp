@@ -106,8 +106,9 @@ void answer_eject(const std::shared_ptr<EditorCell>& cell, bool eject) {
             waits = true;
         }
         if (export_uses(users, *volume)) {
-            // Stop, keeping what was written; the worker ends after the photo in hand.
-            editor->batch_export->set(batch_export::BatchState::StopKeep);
+            // Stop, keeping what was written (unless the user's stop already said to delete it);
+            // the worker ends after the photo in hand.
+            editor->batch_export->stop_unless_stopped();
             waits = true;
         }
         if (waits) {

@@ -54,7 +54,9 @@ void heard(Editor& editor, ui::MainWindowRoot& window, const vantrel_store::Flus
 }
 
 bool export_to_ask_about(const Editor& editor) {
-    return editor.batch_export && !editor.quit.export_stopped && editor.batch_photos.size() > 1;
+    // A batch the user has already stopped has nothing left to ask about.
+    return editor.batch_export && !editor.quit.export_stopped && editor.batch_photos.size() > 1 &&
+           !editor.batch_export->leaves_out_photo_in_hand();
 }
 
 void ask_about_export(Editor& editor, ui::MainWindowRoot& window) {

@@ -492,6 +492,32 @@ TEST_F(Exporting, AStopDuringTheLastPhotoLeavesItOutAndDeletesWhatItSaid) {
     EXPECT_TRUE(global<DialogsState>().export_in_hand().isEmpty());
 }
 
+// A quit while a stop that deletes is under way keeps that answer: the quit's own stop keeps
+// what was written only when nobody said otherwise.
+TEST_F(Exporting, AQuitDuringAStopThatDeletesStillDeletes) {
+    const auto a = write_photo(folder.path() / "in" / "a.jpg");
+    const auto b = write_photo(folder.path() / "in" / "b.jpg");
+    auto gate = std::make_shared<Gate>();
+    batch_export::WorkerServices services;
+    services.before_photo = [gate](std::size_t i) {
+        if (i == 2) gate->arrive(i);
+    };
+    start_batch({a, b}, services);
+    ASSERT_TRUE(spin_until([&] { return gate->reached == 2 && global<DialogsState>().exported_count() == 1; }));
+    std::thread release([gate] {
+        std::this_thread::sleep_for(100ms);
+        gate->let_go();
+    });
+    with_editor([](Editor& editor, ui::MainWindowRoot& window) {
+        batch_export::ask_stop(editor, window);
+        batch_export::stop(editor, window, 1);
+        batch_export::stop_at_quit(editor, std::chrono::milliseconds(30'000));
+    });
+    release.join();
+    ASSERT_TRUE(wait_for_batch_end());
+    EXPECT_TRUE(written().empty());
+}
+
 TEST_F(Exporting, AStopThatKeepsDuringTheLastPhotoLeavesItOut) {
     const auto a = write_photo(folder.path() / "in" / "a.jpg");
     auto gate = std::make_shared<Gate>();
