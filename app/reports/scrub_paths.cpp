@@ -1,5 +1,6 @@
 #include "app/reports/scrub_paths.hpp"
 
+#include <algorithm>
 #include <cstddef>
 #include <string_view>
 
@@ -53,7 +54,8 @@ bool file_url_path_at(std::string_view text, std::size_t p) {
 bool path_starts_at(std::string_view text, std::size_t p) {
     if (text.size() - p < 2) return false;
     const char a = text[p], b = text[p + 1];
-    if (a == '/' && file_url_path_at(text, p)) return !is_blank(b) && b != '/';
+    // Any slash after a file URL's host starts its path ("file:////nas/…" too).
+    if (a == '/' && file_url_path_at(text, p)) return !is_blank(b);
     if (p > 0 && !opens_path_after(text[p - 1])) return false;
     // "//server/share", but not the "//" of a URL after its scheme's colon, nor a "//" comment.
     if (a == '/' && b == '/')
@@ -68,19 +70,33 @@ bool colon_space_at(std::string_view text, std::size_t i) {
     return text[i] == ':' && i + 1 < text.size() && text[i + 1] == ' ';
 }
 
-// Ends the search for the last separator (spaces do not).
-bool stops_separator_search(std::string_view text, std::size_t i) {
+// Ends the search for the last separator (spaces do not). A quote ends it only when it closes the
+// one the path was opened with: names hold apostrophes ("Anna's Photos").
+bool stops_separator_search(std::string_view text, std::size_t i, char quote) {
     switch (text[i]) {
-        case '\t': case '\n': case '\r': case '"': case '\'': case '<': case '>': case '`': case '|': return true;
+        case '"': case '\'': return text[i] == quote;
+        case '\t': case '\n': case '\r': case '<': case '>': case '`': case '|': return true;
         default: return colon_space_at(text, i);
     }
 }
 
-bool ends_path(std::string_view text, std::size_t i) {
+bool ends_path(std::string_view text, std::size_t i, char quote) {
     switch (text[i]) {
         case '\f': case ' ': return true;
-        default: return stops_separator_search(text, i);
+        default: return stops_separator_search(text, i, quote);
     }
+}
+
+// The quote just before the path, or before the URL whose path it is.
+char opening_quote(std::string_view text, std::size_t p) {
+    std::size_t start = p;
+    if (file_url_path_at(text, p)) {
+        while (start > 0 && is_url_host_char(text[start - 1])) --start;
+        start -= 3;
+        while (start > 0 && is_ascii_letter(text[start - 1])) --start;
+    }
+    const char before = start > 0 ? text[start - 1] : '\0';
+    return before == '"' || before == '\'' ? before : '\0';
 }
 
 bool is_trailing_punctuation(char c) {
@@ -101,22 +117,25 @@ std::string_view kept_extension(std::string_view component) {
 
 // A file name with spaces in it ("IMG 0001.CR3") goes on past the space that ended the path:
 // when the last component found has no extension, the first word after it with one (before
-// anything that ends the search for separators) ends the name.
+// anything that ends the search for separators) ends the name. Without one, the name may be a
+// folder's with spaces ("Anna Smith Wedding"): it runs to that end, blanks aside, since a report
+// had better lose a few words than keep a name.
 bool has_extension(std::string_view text, std::size_t from, std::size_t to) {
     while (to > from && is_trailing_punctuation(text[to - 1])) --to;
     return !kept_extension(text.substr(from, to - from)).empty();
 }
 
-std::size_t name_end(std::string_view text, std::size_t component, std::size_t end, std::size_t stop) {
+std::size_t name_end(std::string_view text, std::size_t component, std::size_t end, std::size_t stop, char quote) {
     if (has_extension(text, component, end)) return end;
     for (std::size_t word = end; word < stop;) {
         while (word < stop && (text[word] == ' ' || text[word] == '\f')) ++word;
         std::size_t word_end = word;
-        while (word_end < stop && !ends_path(text, word_end)) ++word_end;
+        while (word_end < stop && !ends_path(text, word_end, quote)) ++word_end;
         if (has_extension(text, word, word_end)) return word_end;
         word = word_end;
     }
-    return end;
+    while (stop > end && is_blank(text[stop - 1])) --stop;
+    return std::max(stop, end);
 }
 
 // Calls `edit` with the text and the position after each "://", in order; the edit may change
@@ -141,13 +160,14 @@ std::string scrub_paths(std::string text) {
             continue;
         }
         const std::size_t p = i;
+        const char quote = opening_quote(in, p);
         std::size_t last_separator = p;
         std::size_t stop = p;
-        for (; stop < in.size() && !stops_separator_search(in, stop); ++stop)
+        for (; stop < in.size() && !stops_separator_search(in, stop, quote); ++stop)
             if (is_separator(in[stop])) last_separator = stop;
         std::size_t end = last_separator + 1;
-        while (end < in.size() && !ends_path(in, end)) ++end;
-        end = name_end(in, last_separator + 1, end, stop);
+        while (end < in.size() && !ends_path(in, end, quote)) ++end;
+        end = name_end(in, last_separator + 1, end, stop, quote);
         while (end > p && is_trailing_punctuation(in[end - 1])) {
             if (end - 1 == last_separator + 1) {
                 end = last_separator + 1;
