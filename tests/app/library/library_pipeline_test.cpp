@@ -41,7 +41,9 @@ TEST(LibraryWithThumbnails, TwoHundredPhotosEndAtTheirCount) {
         ASSERT_EQ(h.state.grid_items()->count(), 200);
         std::size_t delivered = 0;
         const auto end = std::chrono::steady_clock::now() + 240s;
-        while (h.status() != "200 photos" && std::chrono::steady_clock::now() < end) {
+        // The service counts a thumbnail done before its message reaches this queue: the last
+        // messages may still be on their way when the status already reads the count.
+        while ((h.status() != "200 photos" || delivered < 200) && std::chrono::steady_clock::now() < end) {
             std::deque<thumbnails::ThumbnailMessage> batch;
             {
                 std::scoped_lock lock(mutex);
