@@ -131,6 +131,7 @@ public:
     // A save counts only once it is written: one that fails stays waiting, replaced by a later
     // save of the same photo, and is written again with the next save, the flush and a timer.
     void serve(StoreRequest::Save& save) {
+        keep_apart(save.path);
         auto& waiting = pending_[save.path];
         catalog::replace_entry(waiting);
         waiting.edit = std::move(save.edit);
@@ -139,6 +140,7 @@ public:
     }
     void serve(StoreRequest::History& keep) {
         if (keep.unwritten) keep.history = catalog::StoredHistory{keep.unwritten->to_json()};
+        keep_apart(keep.path);
         auto& waiting = pending_[keep.path];
         catalog::replace_entry(waiting);
         waiting.history = std::move(keep.history);
@@ -259,6 +261,29 @@ private:
         if (!waiting.fingerprint || !store_) return true;
         auto key = store_->catalog.fingerprint_of(path);
         return !key || *key == *waiting.fingerprint;
+    }
+
+    // A change of another photo at the path of one whose edit waits: the waiting edit goes on
+    // as an entry of its own, written under its photo's key.
+    void keep_apart(const std::filesystem::path& path) {
+        auto it = pending_.find(path);
+        if (it == pending_.end() || is_its_photo(path, it->second)) return;
+        auto entry = catalog::rescue_entry(store_ ? &*store_ : nullptr, path, it->second);
+        if (!entry) {
+            base::log::error(log_target, "The waiting edit of {} can't be kept apart: {}", catalog::path_text(path),
+                             entry.error().full());
+            return;
+        }
+        Waiting apart;
+        static_cast<catalog::WaitingEdit&>(apart) = catalog::waiting_for(std::move(*entry));
+        apart.from_files = std::move(it->second.from_files);
+        apart.earlier = std::move(it->second.earlier);
+        apart.cause = std::move(it->second.cause);
+        // Never loaded under this name: it only tells the edit apart in what is said of it.
+        auto name = path;
+        name += fmt::format(" (the photo before it there, {:.8})", *apart.fingerprint);
+        pending_.erase(it);
+        pending_.insert_or_assign(std::move(name), std::move(apart));
     }
 
     bool edits_wait() const {

@@ -241,8 +241,8 @@ TEST(StillFullDisk, ARescuedEntryIsWrittenBeforeAWaitingChangeOfItsPhoto) {
 }
 
 // A save waiting on a full disk belongs to the photo it was made on: when another photo takes
-// its file's path (a card's names come back), the waiting edit isn't shown for it, and once
-// there is room it is saved under the first photo's key, nothing under the second's.
+// its file's path (a card's names come back), the waiting edit isn't shown for it, an edit of
+// the other photo doesn't replace it, and once there is room each is saved under its own key.
 TEST(StillFullDisk, AWaitingSaveStaysWithItsPhotoWhenAnotherTakesThePath) {
     if (::geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
     store_test::TempFolder dir;
@@ -262,6 +262,8 @@ TEST(StillFullDisk, AWaitingSaveStaysWithItsPhotoWhenAnotherTakesThePath) {
     const auto second = fingerprint::fingerprint_file(photo).value();
     ASSERT_NE(first, second);
     EXPECT_FALSE(load_edit(*store, photo)) << "the other photo has no edit";
+    save_edit(*store, photo, exposed(2.0f));  // an edit of the other photo, which waits too
+    EXPECT_EQ(load_edit(*store, photo).value().develop.exposure, 2.0f);
     fs::remove(filler);
     EXPECT_TRUE(flush(*store, 10)) << shown.all();
     store.reset();
@@ -270,7 +272,9 @@ TEST(StillFullDisk, AWaitingSaveStaysWithItsPhotoWhenAnotherTakesThePath) {
     const auto saved = reopened->catalog.get(first).value();
     ASSERT_TRUE(saved);
     EXPECT_EQ(Edit::from_json(saved->edit).value().develop.exposure, 1.5f);
-    EXPECT_FALSE(reopened->catalog.get(second).value());
+    const auto other = reopened->catalog.get(second).value();
+    ASSERT_TRUE(other);
+    EXPECT_EQ(Edit::from_json(other->edit).value().develop.exposure, 2.0f);
 }
 
 // The catalog held by another window: a quit meanwhile keeps what is queued in a rescue file at
