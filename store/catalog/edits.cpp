@@ -50,8 +50,8 @@ std::int64_t next_stamp(std::int64_t previous, std::int64_t now) {
 base::Result<std::optional<std::string>> Catalog::save_edit(Store& store, const fs::path& photo, const Edit& edit,
                                                            const std::optional<std::string>& known) {
     auto& catalog = store.catalog;
-    auto fingerprint = catalog.fingerprint_of(photo);
-    if (!fingerprint && known) fingerprint = *known;
+    // A key known since the edit began to wait names its photo even when another file took the path.
+    auto fingerprint = known ? base::Result<std::string>(*known) : catalog.fingerprint_of(photo);
     if (!fingerprint) return std::unexpected(fingerprint.error());
     auto row = catalog.get(*fingerprint);
     if (!row) return std::unexpected(row.error());

@@ -45,7 +45,7 @@ class HistoryJournal {
 public:
     // Not open: every append fails (the catalog of a read-only open writes nothing).
     HistoryJournal() : lines_(Journal::closed({})) {}
-    // Opens for appending, creating the file; a torn last line is ended.
+    // Opens for appending, creating the file; a torn last line is ended by the next append.
     static base::Result<HistoryJournal> open(std::filesystem::path path);
 
     // One line, flushed to disk; on failure nothing of it stays. A rewrite that follows and

@@ -62,6 +62,7 @@ base::Result<Journal> Journal::open(std::filesystem::path path) {
     if (!fd.valid()) return std::unexpected(base::os_error(errno));
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) return std::unexpected(base::os_error(errno));
+    bool torn = false;
     if (st.st_size > 0) {
         char last = 0;
         ssize_t n;
@@ -69,12 +70,12 @@ base::Result<Journal> Journal::open(std::filesystem::path path) {
             n = ::pread(fd.get(), &last, 1, st.st_size - 1);
         } while (n < 0 && errno == EINTR);
         if (n < 0) return std::unexpected(base::os_error(errno));
-        if (n == 1 && last != '\n') {
-            if (auto r = file_io::write_all(fd.get(), "\n"); !r) return std::unexpected(r.error());
-            if (auto r = file_io::flush(fd.get()); !r) return std::unexpected(r.error());
-        }
+        torn = n == 1 && last != '\n';
     }
-    return Journal(std::move(path), std::move(fd));
+    // The torn line is ended by the next append, not now: on a full disk the open would fail.
+    Journal journal(std::move(path), std::move(fd));
+    journal.torn_ = torn;
+    return journal;
 }
 
 base::Result<void> Journal::append(const Record& record) {

@@ -29,7 +29,7 @@ std::optional<std::string_view> checked_text(std::string_view line);
 class Journal {
 public:
     // Opens for reading and appending, creating the file; a torn last line (no final line feed)
-    // is ended with one and flushed.
+    // is ended with one by the next append.
     static base::Result<Journal> open(std::filesystem::path path);
     // A journal that isn't open: the catalog of a read-only open writes nothing.
     static Journal closed(std::filesystem::path path) { return Journal(std::move(path), file_io::Fd()); }

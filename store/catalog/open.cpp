@@ -58,17 +58,18 @@ void remove_stale_temporaries(const std::filesystem::path& folder) {
 }
 
 // The histories kept since the last open, newer than the database's own (which lacks them when
-// its log was lost); a failure costs steps only, never edits.
-void take_in_history_journal(sqlite::Connection& connection, const std::filesystem::path& path) {
+// its log was lost); a failure costs steps only, never edits, and keeps the journal for the next open.
+base::Result<void> take_in_history_journal(sqlite::Connection& connection, const std::filesystem::path& path) {
     const auto replay = replay_history_journal(path);
+    if (replay.damaged_lines > 0)
+        base::log::warn(log_target, "History journal: {} damaged lines skipped", replay.damaged_lines);
     for (const auto& history : replay.histories) {
         if (auto r = upsert_history(connection, history.fingerprint, history.updated_at, history.data); !r) {
             base::log::warn(log_target, "Edit histories not taken from their journal: {}", r.error().full());
-            return;
+            return r;
         }
     }
-    if (replay.damaged_lines > 0)
-        base::log::warn(log_target, "History journal: {} damaged lines skipped", replay.damaged_lines);
+    return {};
 }
 
 // The histories lack nothing the journal holds; a failure costs steps only, never edits.
@@ -172,7 +173,7 @@ base::Result<Catalog> Catalog::open(const std::filesystem::path& folder) {
         if (auto r = recovery::read_back(catalog.connection, *catalog.recovery, read_back_from); !r)
             return std::unexpected(r.error());
     }
-    take_in_history_journal(catalog.connection, history_journal_path);
+    const auto histories_taken = take_in_history_journal(catalog.connection, history_journal_path);
     add_steps_from_journal(catalog.connection, replay.records);
 
     // The log is merged into the database file before the journal may go: from now on the
@@ -191,8 +192,11 @@ base::Result<Catalog> Catalog::open(const std::filesystem::path& folder) {
         !backups_taken->session.empty() && std::filesystem::is_regular_file(backups_taken->session, stat_error);
     if (backups_taken->known_good && merged && covered) {
         if (auto r = catalog.journal.reset(); !r) return base::fail("couldn't reset the edit journal", r.error());
-        if (auto r = catalog.history_journal.reset(); !r)
-            return base::fail("couldn't reset the history journal", r.error());
+        // Histories it holds that the database didn't take are kept for the next open.
+        if (histories_taken) {
+            if (auto r = catalog.history_journal.reset(); !r)
+                return base::fail("couldn't reset the history journal", r.error());
+        }
     }
     // Asked once the journals have given back their room.
     catalog.disk_full = backups::disk_full(folder);

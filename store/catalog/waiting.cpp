@@ -6,6 +6,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace vantrel_store::catalog {
 namespace {
 
@@ -34,41 +36,72 @@ base::Result<std::string> keep_beside(Catalog& catalog, const std::string& finge
                        photo_name);
 }
 
-// The photo's key: the file's, else the one known since the edit began to wait (the file gone).
+// The photo's key: the one known since the edit began to wait, which stays the photo's when its
+// file is gone or another file took its path (a card's names come back); else the file's.
 base::Result<std::string> key_of(Catalog& catalog, const std::filesystem::path& photo, const WaitingEdit& waiting) {
-    auto fingerprint = catalog.fingerprint_of(photo);
-    if (fingerprint || !waiting.fingerprint) return fingerprint;
-    return *waiting.fingerprint;
+    if (waiting.fingerprint) return *waiting.fingerprint;
+    return catalog.fingerprint_of(photo);
+}
+
+// The stamp of the photo's stored history, 0 without one.
+std::int64_t history_stamp(Catalog& catalog, const std::string& fingerprint) {
+    auto statement = catalog.connection.prepare("SELECT updated_at FROM history WHERE fingerprint = ?1");
+    if (!statement || !statement->bind(fingerprint)) return 0;
+    auto row = statement->step();
+    if (!row || !*row) return 0;
+    return statement->integer(0).value_or(0);
 }
 
 }  // namespace
 
 base::Result<std::optional<std::string>> write_waiting(Store& store, const std::filesystem::path& photo,
-                                                       const WaitingEdit& waiting) {
+                                                       WaitingEdit& waiting) {
     auto& catalog = store.catalog;
+    std::optional<std::string> told;
+    if (waiting.earlier) {
+        auto applied = apply_rescued(store, *waiting.earlier);
+        if (!applied) return std::unexpected(applied.error());
+        waiting.earlier.reset();
+        told = std::move(applied->told);
+    }
     if (waiting.entry) {
         auto applied = apply_rescued(store, *waiting.entry);
-        if (!applied) return std::unexpected(applied.error());
-        return std::move(applied->told);
+        if (!applied) {
+            if (waiting.entry->record.edit.empty()) waiting.edit.reset();  // in: the history alone waits
+            return std::unexpected(applied.error());
+        }
+        return applied->told ? std::move(applied->told) : std::move(told);
     }
     if (waiting.blind) {
         auto fingerprint = key_of(catalog, photo, waiting);
         if (!fingerprint) return std::unexpected(fingerprint.error());
-        auto saved = Catalog::load_edit(store, photo);
+        // The saved edit of the photo the change was made on, whatever file is at its path now.
+        base::Result<std::optional<Edit>> saved = std::optional<Edit>();
+        if (waiting.fingerprint) {
+            auto row = catalog.get(*fingerprint);
+            if (!row) return std::unexpected(row.error());
+            if (*row)
+                if (auto edit = Edit::from_json((*row)->edit)) saved = std::optional<Edit>(std::move(*edit));
+        } else {
+            saved = Catalog::load_edit(store, photo);
+        }
         if (!saved) return std::unexpected(saved.error());
         if (*saved) {
             // The history made blind started from no edit: the saved edit's history stays.
-            if (!waiting.edit || **saved == *waiting.edit) return std::optional<std::string>();
-            auto told = keep_beside(catalog, *fingerprint, **saved, *waiting.edit, name_of(photo));
-            if (!told) return std::unexpected(told.error());
-            return std::optional<std::string>(std::move(*told));
+            if (!waiting.edit || **saved == *waiting.edit) return told;
+            auto beside = keep_beside(catalog, *fingerprint, **saved, *waiting.edit, name_of(photo));
+            if (!beside) return std::unexpected(beside.error());
+            return std::optional<std::string>(std::move(*beside));
         }
     }
-    std::optional<std::string> told;
     if (waiting.edit) {
         auto saved = Catalog::save_edit(store, photo, *waiting.edit, waiting.fingerprint);
         if (!saved) return std::unexpected(saved.error());
-        told = std::move(*saved);
+        if (*saved) told = std::move(*saved);
+        // Written: a try after the history failed mustn't journal it again, eating the room the
+        // history needs. It is the photo's saved edit now, so its history goes with it.
+        waiting.edit.reset();
+        waiting.blind = false;
     }
     if (waiting.history) {
         auto fingerprint = key_of(catalog, photo, waiting);
@@ -87,11 +120,13 @@ base::Result<rescue_file::Entry> rescue_entry(Store* store, const std::filesyste
     std::int64_t previous = 0;
     // An entry nobody changed since is kept again as it came, with its own stamp.
     if (waiting.entry) return *waiting.entry;
+    std::int64_t previous_history = 0;
     if (store) {
         auto fingerprint = key_of(store->catalog, photo, waiting);
         if (!fingerprint) return std::unexpected(fingerprint.error());
         entry.record.fingerprint = std::move(*fingerprint);
         if (auto row = store->catalog.get(entry.record.fingerprint); row && *row) previous = (*row)->updated_at;
+        previous_history = history_stamp(store->catalog, entry.record.fingerprint);
     } else if (waiting.fingerprint) {
         entry.record.fingerprint = *waiting.fingerprint;
     } else {
@@ -107,15 +142,17 @@ base::Result<rescue_file::Entry> rescue_entry(Store* store, const std::filesyste
     }
     if (waiting.history) {
         entry.history = waiting.history->json;
-        entry.history_at = now_ms();
+        // Stamped as a save would be: after the stored edit's and history's, which a folder file
+        // of a machine whose clock runs ahead may have put past this clock.
+        entry.history_at = next_stamp(std::max(previous, previous_history), now_ms());
     }
     return entry;
 }
 
-base::Result<Applied> apply_rescued(Store& store, const rescue_file::Entry& entry) {
+base::Result<Applied> apply_rescued(Store& store, rescue_file::Entry& entry) {
     auto& catalog = store.catalog;
     Applied applied;
-    const auto& record = entry.record;
+    auto& record = entry.record;
     auto row = catalog.get(record.fingerprint);
     if (!row) return std::unexpected(row.error());
     bool history_stays = false;
@@ -135,6 +172,9 @@ base::Result<Applied> apply_rescued(Store& store, const rescue_file::Entry& entr
             auto put = catalog.put(record);
             if (!put) return std::unexpected(put.error());
             applied.changed = *put;
+            // In: what is left to write is the history, which goes with this edit now.
+            record.edit.clear();
+            entry.blind = false;
         }
     } else if (entry.blind && *row) {
         history_stays = true;
@@ -148,9 +188,19 @@ base::Result<Applied> apply_rescued(Store& store, const rescue_file::Entry& entr
     return applied;
 }
 
-bool catalog_is_newer(Catalog& catalog, const rescue_file::Entry& entry) {
+bool could_change(Catalog& catalog, const rescue_file::Entry& entry) {
     auto row = catalog.get(entry.record.fingerprint);
-    return row && *row && (*row)->updated_at >= entry.record.updated_at;
+    if (!row) return true;
+    const bool saved = row->has_value();
+    if (!entry.record.edit.empty()) {
+        // A blind edit is kept beside a saved one whatever their stamps.
+        if (entry.blind && saved) return true;
+        if (!saved || (*row)->updated_at < entry.record.updated_at) return true;
+        if ((*row)->updated_at == entry.record.updated_at && (*row)->edit != entry.record.edit) return true;
+    }
+    if (entry.history && !(entry.blind && saved))
+        return history_stamp(catalog, entry.record.fingerprint) < entry.history_at;
+    return false;
 }
 
 WaitingEdit waiting_for(rescue_file::Entry entry) {

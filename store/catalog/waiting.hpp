@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,11 @@ struct WaitingEdit {
     // Written as it is while the user hasn't changed the photo since: an entry of a rescue
     // file, or a photo folder's entry newer than the catalog's, with its own stamp.
     std::optional<rescue_file::Entry> entry;
-    // The rescue file the entry came from: it stays until the photo's edit is in the catalog.
-    std::optional<std::filesystem::path> from_file;
+    // A rescued entry the catalog couldn't take yet, older than the user's change that waits
+    // too: written first, so that a blind change is kept beside it.
+    std::optional<rescue_file::Entry> earlier;
+    // The rescue files whose entries this holds: they stay until the photo's edit is in the catalog.
+    std::set<std::filesystem::path> from_files;
     // The photo's key once known: its file may be gone (a card taken out) while this waits.
     std::optional<std::string> fingerprint;
 };
@@ -36,9 +40,10 @@ WaitingEdit waiting_for(rescue_file::Entry entry);
 void replace_entry(WaitingEdit& waiting);
 
 // Writes what waits for the photo; gives a text for the user (the save's warning, or that a
-// blind edit was kept beside the saved one), or the error.
+// blind edit was kept beside the saved one), or the error. What was written is taken out of
+// `waiting`, so that a try after a failure writes only the rest.
 base::Result<std::optional<std::string>> write_waiting(Store& store, const std::filesystem::path& photo,
-                                                       const WaitingEdit& waiting);
+                                                       WaitingEdit& waiting);
 
 // The rescue file's entry: the record stamped as its save would be. The store, when there is one,
 // gives the fingerprint and the previous stamp; without one the photo file is hashed.
@@ -50,10 +55,12 @@ struct Applied {
     std::optional<std::string> told;
 };
 // Writes one rescue file entry: the newer-wins rule for edits and histories, blind edits
-// beside a saved one.
-base::Result<Applied> apply_rescued(Store& store, const rescue_file::Entry& entry);
-// Whether the catalog's row of the entry's photo is newer than the entry (it would lose).
-bool catalog_is_newer(Catalog& catalog, const rescue_file::Entry& entry);
+// beside a saved one. On a failure the entry keeps only what wasn't written (the history alone
+// once its edit is in).
+base::Result<Applied> apply_rescued(Store& store, rescue_file::Entry& entry);
+// Whether any part of the entry would still change the catalog: one that wouldn't (everything
+// in it older than the catalog's) needn't wait.
+bool could_change(Catalog& catalog, const rescue_file::Entry& entry);
 
 // Shows rescued entries in a catalog that can only be read, without writing anything.
 void show_rescued(Catalog& catalog, const std::vector<rescue_file::Entry>& entries);

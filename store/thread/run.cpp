@@ -101,7 +101,8 @@ public:
     void serve(StoreRequest::Load& load) {
         std::optional<Edit> answer;
         // An edit that is still waiting to be written is the photo's edit for now.
-        if (auto waiting = pending_.find(load.path); waiting != pending_.end() && waiting->second.edit) {
+        if (auto waiting = pending_.find(load.path);
+            waiting != pending_.end() && waiting->second.edit && is_its_photo(load.path, waiting->second)) {
             std::move(load.reply).send(std::optional<Edit>(*waiting->second.edit));
             return;
         }
@@ -130,6 +131,7 @@ public:
     // A save counts only once it is written: one that fails stays waiting, replaced by a later
     // save of the same photo, and is written again with the next save, the flush and a timer.
     void serve(StoreRequest::Save& save) {
+        keep_apart(save.path);
         auto& waiting = pending_[save.path];
         catalog::replace_entry(waiting);
         waiting.edit = std::move(save.edit);
@@ -138,6 +140,7 @@ public:
     }
     void serve(StoreRequest::History& keep) {
         if (keep.unwritten) keep.history = catalog::StoredHistory{keep.unwritten->to_json()};
+        keep_apart(keep.path);
         auto& waiting = pending_[keep.path];
         catalog::replace_entry(waiting);
         waiting.history = std::move(keep.history);
@@ -180,7 +183,7 @@ public:
 
     // Whether something is left to try again without a request: edits that wait, or a catalog
     // that another window held or that could only be read.
-    bool wants_retry() const { return edits_wait() || in_use_ || (store_ && store_->catalog.read_only); }
+    bool wants_retry() const { return !pending_.empty() || in_use_ || (store_ && store_->catalog.read_only); }
     void retry() {
         if (pending_.empty()) try_reopen();
         else write_pending(nullptr);
@@ -252,13 +255,44 @@ private:
         }
     }
 
+    // Whether the file at the path is still the photo the waiting edit was made on: a card's
+    // names come back with other photos.
+    bool is_its_photo(const std::filesystem::path& path, const Waiting& waiting) {
+        if (!waiting.fingerprint || !store_) return true;
+        auto key = store_->catalog.fingerprint_of(path);
+        return !key || *key == *waiting.fingerprint;
+    }
+
+    // A change of another photo at the path of one whose edit waits: the waiting edit goes on
+    // as an entry of its own, written under its photo's key.
+    void keep_apart(const std::filesystem::path& path) {
+        auto it = pending_.find(path);
+        if (it == pending_.end() || is_its_photo(path, it->second)) return;
+        auto entry = catalog::rescue_entry(store_ ? &*store_ : nullptr, path, it->second);
+        if (!entry) {
+            base::log::error(log_target, "The waiting edit of {} can't be kept apart: {}", catalog::path_text(path),
+                             entry.error().full());
+            return;
+        }
+        Waiting apart;
+        static_cast<catalog::WaitingEdit&>(apart) = catalog::waiting_for(std::move(*entry));
+        apart.from_files = std::move(it->second.from_files);
+        apart.earlier = std::move(it->second.earlier);
+        apart.cause = std::move(it->second.cause);
+        // Never loaded under this name: it only tells the edit apart in what is said of it.
+        auto name = path;
+        name += fmt::format(" (the photo before it there, {:.8})", *apart.fingerprint);
+        pending_.erase(it);
+        pending_.insert_or_assign(std::move(name), std::move(apart));
+    }
+
     bool edits_wait() const {
         return std::any_of(pending_.begin(), pending_.end(), [](const auto& p) { return p.second.edit.has_value(); });
     }
 
     // The error text of a failed save, none when it was written. Its warning (the folder file
     // wasn't written) is told at once: the edit itself is in the catalog.
-    std::optional<std::string> write_one(const std::filesystem::path& path, const Waiting& waiting) {
+    std::optional<std::string> write_one(const std::filesystem::path& path, Waiting& waiting) {
         if (!store_) return open_failure_.empty() ? std::string("the catalog isn't open") : open_failure_;
         if (store_->catalog.read_only)
             return fmt::format("the catalog can only be read: {}", open_failure_.empty() ? "it couldn't be opened"
@@ -341,30 +375,35 @@ private:
             std::uint64_t saved = 0, waiting = 0;
             for (auto& entry : *entries) {
                 const std::filesystem::path photo(entry.record.path);
-                const bool edit = !entry.record.edit.empty();
-                // A newer file's entry replaces the one of an older file that still waits.
-                // A change of the user's that waits is newer still: the file stays until it is in.
-                if (auto it = pending_.find(photo); it != pending_.end()) {
-                    if (it->second.entry && it->second.entry->record.updated_at <= entry.record.updated_at) {
-                        static_cast<catalog::WaitingEdit&>(it->second) = catalog::waiting_for(std::move(entry));
-                        waiting += edit ? 1 : 0;
-                    }
-                    it->second.from_file = file;
-                    continue;
-                }
+                // Written first whatever else waits for the photo: newer-wins keeps the order of
+                // edits and histories, and a waiting change of the user's comes after it.
                 auto applied = catalog::apply_rescued(*store_, entry);
                 if (applied) {
                     saved += applied->changed ? 1 : 0;
                     if (applied->told) rescued.told.push_back(std::move(*applied->told));
                     continue;
                 }
-                if (catalog::catalog_is_newer(store_->catalog, entry)) continue;
+                // What is left of it waits, unless none of it would change the catalog.
+                if (!catalog::could_change(store_->catalog, entry)) continue;
                 if (rescued.failure.empty()) rescued.failure = applied.error().full();
-                auto& pending = pending_[photo];
-                static_cast<catalog::WaitingEdit&>(pending) = catalog::waiting_for(std::move(entry));
-                pending.from_file = file;
+                const bool left_edit = !entry.record.edit.empty();
+                auto [it, added] = pending_.try_emplace(photo);
+                auto& pending = it->second;
+                if (added || (pending.entry && pending.entry->record.updated_at <= entry.record.updated_at)) {
+                    // Nothing waits, or an older file's entry: this one is the photo's edit now.
+                    auto files = std::move(pending.from_files);
+                    auto earlier = std::move(pending.earlier);
+                    static_cast<catalog::WaitingEdit&>(pending) = catalog::waiting_for(std::move(entry));
+                    pending.from_files = std::move(files);
+                    pending.earlier = std::move(earlier);
+                    waiting += left_edit ? 1 : 0;
+                } else if (!pending.entry && !pending.earlier) {
+                    // A change of the user's waits: this older entry is written before it.
+                    pending.earlier = std::move(entry);
+                    waiting += left_edit ? 1 : 0;
+                }
+                pending.from_files.insert(file);
                 pending.cause = applied.error().full();
-                waiting += edit ? 1 : 0;
             }
             base::log::info(log_target, "Rescued edits in {}: {} saved in the catalog, {} waiting", catalog::path_text(file),
                             saved, waiting);
@@ -384,7 +423,7 @@ private:
         for (auto it = rescue_files_.begin(); it != rescue_files_.end();) {
             const auto& file = it->first;
             const bool waits = std::any_of(pending_.begin(), pending_.end(),
-                                           [&](const auto& p) { return p.second.from_file == file; });
+                                           [&](const auto& p) { return p.second.from_files.contains(file); });
             if (waits) {
                 ++it;
                 continue;
@@ -417,7 +456,9 @@ private:
     // kept already: the quit keeps it again, but loses nothing when no place takes it.
     bool kept_already(const Waiting& waiting) const {
         std::error_code ec;
-        return waiting.entry && waiting.from_file && std::filesystem::exists(*waiting.from_file, ec);
+        return waiting.entry && !waiting.from_files.empty() &&
+               std::all_of(waiting.from_files.begin(), waiting.from_files.end(),
+                           [&](const auto& file) { return std::filesystem::exists(file, ec); });
     }
 
     std::vector<rescue_file::Entry> entries_to_rescue(std::vector<std::filesystem::path>* kept_paths,

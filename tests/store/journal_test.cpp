@@ -14,7 +14,9 @@
 #include <fmt/format.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace vantrel_store::catalog;
@@ -143,6 +145,28 @@ TEST(Journal, OpenCreatesAndEndsATornLine) {
     const auto replay = replay_journal(path);
     ASSERT_EQ(replay.records.size(), 1u);
     EXPECT_EQ(replay.damaged_lines, 1u);
+}
+
+// The open of a journal with a torn last line writes nothing: on a full disk (or a failing
+// flush) it must still open, and the next append ends the torn line.
+TEST(Journal, ATornLineIsEndedByTheNextAppendNotByTheOpen) {
+    const std::vector<Fault> cases[] = {{{Op::write, 1, ENOSPC}}, {{Op::flush, 1, ENOSPC}}};
+    for (const auto& faults : cases) {
+        store_test::TempFolder dir;
+        const auto path = dir / "edits.journal";
+        const auto torn = journal_line(record("a", 1)).substr(0, 25);
+        store_test::write_bytes(path, torn);
+        std::optional<Journal> journal;
+        {
+            FaultInjection failing(faults);
+            auto opened = Journal::open(path);
+            ASSERT_TRUE(opened) << opened.error().full();
+            journal.emplace(std::move(*opened));
+        }
+        EXPECT_EQ(store_test::read_bytes(path), torn);
+        ASSERT_TRUE(journal->append(record("b", 2)));
+        EXPECT_EQ(store_test::read_bytes(path), torn + "\n" + journal_line(record("b", 2)));
+    }
 }
 
 TEST(Journal, ResetEmptiesAndAppendingGoesOn) {

@@ -498,3 +498,29 @@ TEST(CatalogOpen, HistoriesLoseNoStepWithTheLog) {
     EXPECT_EQ(rebuilt.steps()[4].edit.develop.exposure, 4.0f);
     EXPECT_TRUE(rebuilt.steps()[4].label.starts_with("Exposure")) << rebuilt.steps()[4].label;
 }
+
+// Histories the database refuses to take from their journal at an open stay in the journal for
+// the next open, which takes them in.
+TEST(CatalogOpen, HistoriesNotTakenFromTheirJournalKeepIt) {
+    store_test::TempFolder dir;
+    {
+        auto catalog = Catalog::open(dir.path()).value();
+        ASSERT_TRUE(catalog.put(record("p", 10)));
+        ASSERT_TRUE(catalog.save_history("p", store_test::stored_history(2)));
+    }
+    const auto journal = dir / std::string(history_journal_name);
+    ASSERT_EQ(replay_history_journal(journal).histories.size(), 1u);
+    // The database lost its history (its log gone) and refuses one now.
+    store_test::run_sql(dir / "VANTReL.vrlcatalog",
+                        "DELETE FROM history;"
+                        "CREATE TRIGGER refuse BEFORE INSERT ON history BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    {
+        auto catalog = Catalog::open(dir.path());
+        ASSERT_TRUE(catalog) << catalog.error().full();
+        EXPECT_FALSE(catalog->load_history("p").value());
+    }
+    EXPECT_EQ(replay_history_journal(journal).histories.size(), 1u);
+    store_test::run_sql(dir / "VANTReL.vrlcatalog", "DROP TRIGGER refuse;");
+    auto catalog = Catalog::open(dir.path()).value();
+    EXPECT_TRUE(catalog.load_history("p").value());
+}

@@ -4,10 +4,13 @@
 #include "store/catalog/rescue_file.hpp"
 #include "store/catalog/store.hpp"
 #include "store/catalog/waiting.hpp"
+#include "store/time.hpp"
 #include "temp_folder.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 namespace fs = std::filesystem;
 using namespace vantrel_store::catalog;
@@ -118,10 +121,114 @@ TEST(RescueFile, ARescuedHistoryTakenInIsJournaled) {
     store_test::TempFolder dir;
     {
         Store store(Catalog::open(dir / "Catalog").value());
-        ASSERT_TRUE(apply_rescued(store, entry("a", 5)));
+        auto rescued = entry("a", 5);
+        ASSERT_TRUE(apply_rescued(store, rescued));
     }
     const auto replay = replay_history_journal(dir / "Catalog" / history_journal_name);
     ASSERT_EQ(replay.histories.size(), 1u);
     EXPECT_EQ(replay.histories[0].fingerprint, "a");
     EXPECT_EQ(replay.histories[0].data, R"({"history":1})");
+}
+
+namespace {
+
+std::optional<std::string> stored_history(Catalog& catalog, const std::string& fingerprint) {
+    auto statement = catalog.connection.prepare("SELECT data FROM history WHERE fingerprint = ?1");
+    if (!statement || !statement->bind(fingerprint)) return std::nullopt;
+    auto row = statement->step();
+    if (!row || !*row) return std::nullopt;
+    auto text = statement->text(0);
+    if (!text) return std::nullopt;
+    return std::string(*text);
+}
+
+std::size_t lines_in(const fs::path& file) {
+    const auto bytes = store_test::read_bytes(file);
+    return static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n'));
+}
+
+}  // namespace
+
+// An entry written in part (its edit in, its history refused; or its blind edit refused beside
+// the saved one) keeps what wasn't written, and counts as one that would still change the
+// catalog whatever the stamp of the photo's row: it waits instead of being dropped.
+TEST(RescueFile, AnEntryWrittenInPartKeepsWaitingForTheRest) {
+    struct Case {
+        const char* name;
+        bool blind;               // its write that fails is the one beside the saved edit
+        std::int64_t row_offset;  // the stored row's stamp against the entry's
+    };
+    const Case cases[] = {
+        {"history refused, row older", false, -10}, {"history refused, row equal", false, 0},
+        {"history refused, row newer", false, 10},  {"beside refused, row older", true, -10},
+        {"beside refused, row equal", true, 0},     {"beside refused, row newer", true, 10},
+    };
+    constexpr std::int64_t at = 1'000'000;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        store_test::TempFolder dir;
+        Store store(Catalog::open(dir / "Catalog").value());
+        ASSERT_TRUE(store.catalog.put(store_test::record("a", at + c.row_offset, R"({"rating":1})")));
+        auto rescued = entry("a", at, c.blind);
+        store.catalog.history_journal = HistoryJournal();  // every append fails, like a full disk
+        ASSERT_FALSE(apply_rescued(store, rescued));
+        EXPECT_TRUE(could_change(store.catalog, rescued));
+        store.catalog.history_journal =
+            HistoryJournal::open(dir / "Catalog" / std::string(history_journal_name)).value();
+        ASSERT_TRUE(apply_rescued(store, rescued));
+        const auto row = store.catalog.get("a").value().value();
+        const auto history = stored_history(store.catalog, "a");
+        ASSERT_TRUE(history);
+        if (c.blind) {
+            EXPECT_EQ(row.edit, R"({"rating":1})");
+            EXPECT_NE(history->find("Made while the saved edit couldn't be read"), std::string::npos) << *history;
+        } else {
+            EXPECT_EQ(row.edit, c.row_offset > 0 ? R"({"rating":1})" : R"({"rating":2})");
+            EXPECT_EQ(*history, R"({"history":1})");
+        }
+        // Nothing of it is left to change the catalog (a blind edit always could: it goes beside).
+        if (!c.blind) EXPECT_FALSE(could_change(store.catalog, rescued));
+    }
+}
+
+// A waiting save whose history is refused keeps only the history waiting: tries after it don't
+// journal the edit again, which would eat the room the history needs.
+TEST(RescueFile, AWrittenEditIsntWrittenAgainWhileItsHistoryWaits) {
+    store_test::TempFolder dir;
+    Store store(Catalog::open(dir / "Catalog").value());
+    const auto photo = dir / "a.jpg";
+    store_test::write_bytes(photo, "pixels");
+    WaitingEdit waiting;
+    vantrel_core::edit::Edit edit;
+    edit.rating = 4;
+    waiting.edit = edit;
+    waiting.history = StoredHistory{R"({"history":1})"};
+    store.catalog.history_journal = HistoryJournal();
+    const auto journal = dir / "Catalog" / "edits.journal";
+    const auto before = lines_in(journal);
+    for (int attempt = 0; attempt < 3; ++attempt) ASSERT_FALSE(write_waiting(store, photo, waiting));
+    EXPECT_EQ(lines_in(journal), before + 1);
+    EXPECT_FALSE(waiting.edit);
+    store.catalog.history_journal = HistoryJournal::open(dir / "Catalog" / std::string(history_journal_name)).value();
+    ASSERT_TRUE(write_waiting(store, photo, waiting));
+    const auto key = store.catalog.fingerprint_of(photo).value();
+    EXPECT_TRUE(stored_history(store.catalog, key));
+    EXPECT_EQ(Catalog::load_edit(store, photo).value().value().rating, 4);
+}
+
+// A history kept at a quit is stamped after the stored edit's and history's, so that it wins at
+// the next start even over a history stamped ahead of this clock (a fast clock's folder file).
+TEST(RescueFile, ARescuedHistoryWinsOverAStoredOneWhateverItsStamp) {
+    for (const std::int64_t offset : {std::int64_t{-3'600'000}, std::int64_t{0}, std::int64_t{3'600'000}}) {
+        SCOPED_TRACE(offset);
+        store_test::TempFolder dir;
+        Store store(Catalog::open(dir / "Catalog").value());
+        ASSERT_TRUE(upsert_history(store.catalog.connection, "a", vantrel_store::now_ms() + offset, R"({"old":1})"));
+        WaitingEdit waiting;
+        waiting.history = StoredHistory{R"({"new":1})"};
+        waiting.fingerprint = "a";
+        auto rescued = rescue_entry(&store, dir / "a.jpg", waiting).value();
+        ASSERT_TRUE(apply_rescued(store, rescued));
+        EXPECT_EQ(stored_history(store.catalog, "a"), std::optional<std::string>(R"({"new":1})"));
+    }
 }

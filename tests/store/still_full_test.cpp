@@ -6,6 +6,7 @@
 #include "store/thread/run.hpp"
 #include "catalog_helpers.hpp"
 #include "shown_ui.hpp"
+#include "store/fingerprint.hpp"
 #include "store/folder_file.hpp"
 #include "store/time.hpp"
 #include "support/deadline.hpp"
@@ -202,6 +203,78 @@ TEST(StillFullDisk, FolderEditsAndEditsOfGonePhotosWaitForRoom) {
     // The card goes back in: the photo is the same by its content.
     store_test::write_bytes(taken_out, pixels);
     EXPECT_EQ(catalog::Catalog::load_edit(*reopened, taken_out).value().value().develop.exposure, 1.5f);
+}
+
+// A rescue file's entry for a photo that has a change waiting (made blind while another window
+// held the catalog) is written first: the rescued edit is saved, the blind change kept beside it
+// as the next step of its history, and the file goes only after.
+TEST(StillFullDisk, ARescuedEntryIsWrittenBeforeAWaitingChangeOfItsPhoto) {
+    store_test::TempFolder dir;
+    const EnvVar data_home("XDG_DATA_HOME", (dir / "data").string());
+    const EnvVar temporary("TMPDIR", (dir / "tmp").string());
+    fs::create_directories(dir / "tmp");
+    const auto photo = make_photos(dir / "photos", 1).at(0);
+    std::optional<catalog::Store> other(catalog::Catalog::open(dir / "Catalog").value());
+    ASSERT_TRUE(catalog::Catalog::save_edit(*other, photo, exposed(0.5f)));
+    {
+        auto store = thread::start(dir.path(), false, {});
+        save_edit(*store, photo, exposed(1.5f));
+        ASSERT_EQ(thread::flush_at_quit(store, 10).value().rescued, 1u);
+    }
+    ASSERT_EQ(files_in(dir / "data") + files_in(dir / "tmp"), 1u);
+    {
+        auto store = thread::start(dir.path(), false, {});
+        EXPECT_EQ(asked_before_quit(*store).waiting, 0u);  // ends the start's wait for the catalog
+        EXPECT_FALSE(load_edit(*store, photo));  // hidden: the change is made blind
+        save_edit(*store, photo, exposed(2.5f));
+        other.reset();
+        EXPECT_TRUE(flush(*store, 10));
+    }
+    auto reopened = reopen(dir / "Catalog");
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(catalog::Catalog::load_edit(*reopened, photo).value().value().develop.exposure, 1.5f);
+    const auto key = reopened->catalog.fingerprint_of(photo).value();
+    const auto history = reopened->catalog.load_history(key).value();
+    ASSERT_TRUE(history);
+    EXPECT_NE(history->json.find("Made while the saved edit couldn't be read"), std::string::npos) << history->json;
+    EXPECT_EQ(files_in(dir / "data") + files_in(dir / "tmp"), 0u);
+}
+
+// A save waiting on a full disk belongs to the photo it was made on: when another photo takes
+// its file's path (a card's names come back), the waiting edit isn't shown for it, an edit of
+// the other photo doesn't replace it, and once there is room each is saved under its own key.
+TEST(StillFullDisk, AWaitingSaveStaysWithItsPhotoWhenAnotherTakesThePath) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
+    store_test::TempFolder dir;
+    store_test::Tmpfs tmpfs(dir / "config", "size=2m");
+    if (!tmpfs.ok()) GTEST_SKIP() << tmpfs.error();
+    const EnvVar data_home("XDG_DATA_HOME", (dir / "data").string());
+    const auto photo = make_photos(dir / "photos", 1).at(0);
+    const auto first = fingerprint::fingerprint_file(photo).value();
+    const auto filler = dir / "config" / "filler";
+    Shown shown;
+    auto store = thread::start(dir / "config", false, shown.ui());
+    ASSERT_TRUE(flush(*store, 10));
+    store_test::fill_up(filler);
+    save_edit(*store, photo, exposed(1.5f));
+    EXPECT_FALSE(flush(*store, 10));
+    store_test::write_bytes(photo, "the pixels of another photo");
+    const auto second = fingerprint::fingerprint_file(photo).value();
+    ASSERT_NE(first, second);
+    EXPECT_FALSE(load_edit(*store, photo)) << "the other photo has no edit";
+    save_edit(*store, photo, exposed(2.0f));  // an edit of the other photo, which waits too
+    EXPECT_EQ(load_edit(*store, photo).value().develop.exposure, 2.0f);
+    fs::remove(filler);
+    EXPECT_TRUE(flush(*store, 10)) << shown.all();
+    store.reset();
+    auto reopened = reopen(dir / "config" / "Catalog");
+    ASSERT_TRUE(reopened);
+    const auto saved = reopened->catalog.get(first).value();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(Edit::from_json(saved->edit).value().develop.exposure, 1.5f);
+    const auto other = reopened->catalog.get(second).value();
+    ASSERT_TRUE(other);
+    EXPECT_EQ(Edit::from_json(other->edit).value().develop.exposure, 2.0f);
 }
 
 // The catalog held by another window: a quit meanwhile keeps what is queued in a rescue file at
