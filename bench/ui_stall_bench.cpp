@@ -62,6 +62,8 @@
 #include <thread>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -106,6 +108,56 @@ struct Row {
     std::string note;
     std::vector<std::string> details;
     profiling::StallWatch::RenderFrames render;  // the frames Qt's render thread drew meanwhile
+};
+
+// The CPU time of this process's threads by kind, from /proc: the software device's rasteriser
+// threads (Qt's frames and render passes), Qt's render thread, the UI thread, and the rest (the
+// device's compute and queue threads, named like the process, and the program's own workers).
+struct ThreadTimes {
+    double raster_ms = 0, qt_render_ms = 0, ui_ms = 0, device_ms = 0, other_ms = 0;
+
+    static ThreadTimes now() {
+        ThreadTimes t;
+        const double tick_ms = 1000.0 / static_cast<double>(::sysconf(_SC_CLK_TCK));
+        const std::string self = std::to_string(::getpid());
+        std::error_code error;
+        for (const auto& entry : fs::directory_iterator("/proc/self/task", error)) {
+            std::FILE* file = std::fopen((entry.path() / "stat").c_str(), "r");
+            if (!file) continue;
+            char text[1024] = {};
+            const std::size_t n = std::fread(text, 1, sizeof text - 1, file);
+            std::fclose(file);
+            const std::string stat(text, n);
+            const auto open = stat.find('('), close = stat.rfind(')');
+            if (open == std::string::npos || close == std::string::npos) continue;
+            const std::string comm = stat.substr(open + 1, close - open - 1);
+            // Fields after the name: state is the 3rd, utime the 14th and stime the 15th.
+            std::vector<std::string> fields;
+            std::string field;
+            for (char c : stat.substr(close + 2)) {
+                if (c == ' ') {
+                    fields.push_back(field);
+                    field.clear();
+                } else {
+                    field += c;
+                }
+            }
+            if (fields.size() < 13) continue;
+            const double ms = (std::atof(fields[11].c_str()) + std::atof(fields[12].c_str())) * tick_ms;
+            const std::string tid = entry.path().filename().string();
+            if (comm.starts_with("llvmpipe")) t.raster_ms += ms;
+            else if (comm.starts_with("QSGRenderThread")) t.qt_render_ms += ms;
+            else if (tid == self) t.ui_ms += ms;
+            else if (comm == "ui_stall_bench") t.device_ms += ms;
+            else t.other_ms += ms;
+        }
+        return t;
+    }
+
+    ThreadTimes operator-(const ThreadTimes& o) const {
+        return {raster_ms - o.raster_ms, qt_render_ms - o.qt_render_ms, ui_ms - o.ui_ms, device_ms - o.device_ms,
+                other_ms - o.other_ms};
+    }
 };
 
 // Keeps the longest events of the current step.
@@ -353,6 +405,15 @@ private:
         watch_->render_frames();
         std::atomic<bool> finished{false};
         const auto begin = Clock::now();
+        // UI_STALL_BENCH_MARKS=1: the drag's start and end on the monotonic clock (perf record -k mono).
+        const bool marks = std::getenv("UI_STALL_BENCH_MARKS") != nullptr;
+        const auto mark = [marks](const char* what) {
+            if (marks)
+                std::fprintf(stderr, "mark %s %.6f\n", what,
+                             std::chrono::duration<double>(Clock::now().time_since_epoch()).count());
+        };
+        mark("drag-begin");
+        const ThreadTimes cpu_before = ThreadTimes::now();
         // The pointer is moved by a thread of its own, at 60 moves a second, whatever the window does.
         std::thread driver([&] {
             tests::XDisplay x;
@@ -365,7 +426,10 @@ private:
             std::this_thread::sleep_for(50ms);
             x.press_button(1);
             const auto t0 = Clock::now();
-            for (auto now = t0; now - t0 < 2s; now = Clock::now()) {
+            // UI_STALL_BENCH_DRAG_SECONDS makes it longer, for a profile.
+            const char* seconds = std::getenv("UI_STALL_BENCH_DRAG_SECONDS");
+            const std::chrono::duration<double> length(seconds ? std::max(0.5, std::atof(seconds)) : 2.0);
+            for (auto now = t0; now - t0 < length; now = Clock::now()) {
                 const double t = std::chrono::duration<double>(now - t0).count();
                 // Back and forth over the middle of the track.
                 const QPoint p = at(0.5 + 0.3 * std::sin(t * 3.14159));
@@ -401,6 +465,8 @@ private:
         }
         driver.join();
         const auto end = Clock::now();
+        mark("drag-end");
+        const ThreadTimes cpu = ThreadTimes::now() - cpu_before;
         spin_for(1500ms);
         QObject::disconnect(connection);
         QObject::disconnect(followed);
@@ -421,6 +487,13 @@ private:
                                during.size(), rate, rate >= 30 ? "" : ", MISSED", gap, gap <= 50 ? "" : ", MISSED",
                                exposure_changes);
         if (exposure_changes == 0) row.note += " (the drag missed the slider)";
+        if (!during.empty()) {
+            const double n = static_cast<double>(during.size());
+            row.details.push_back(fmt::format(
+                "CPU per window frame: rasteriser threads {:.0f} ms, device compute and queue {:.0f} ms, Qt's render "
+                "thread {:.1f} ms, UI thread {:.1f} ms, other threads {:.1f} ms",
+                cpu.raster_ms / n, cpu.device_ms / n, cpu.qt_render_ms / n, cpu.ui_ms / n, cpu.other_ms / n));
+        }
         rows_.push_back(row);
     }
 

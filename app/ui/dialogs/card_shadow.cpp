@@ -7,6 +7,7 @@
 #include <QSGTexture>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -18,36 +19,58 @@ namespace {
 // The shadow is smooth, so it is drawn at half the resolution and scaled up.
 constexpr double shadow_scale = 0.5;
 
-// One pass of a box blur of radius r over a line of `n` values `stride` apart.
-void box_line(uchar* line, int n, int stride, int r, std::vector<int>& scratch) {
-    scratch.assign(static_cast<std::size_t>(n), 0);
-    for (int i = 0; i < n; ++i) scratch[static_cast<std::size_t>(i)] = line[i * stride];
-    const int width = 2 * r + 1;
+// A window's sum of 2r + 1 values divided by 2r + 1, rounded: looked up, as a division per pixel
+// was most of the blur's time.
+std::vector<uchar> means_of(int width) {
+    std::vector<uchar> means(static_cast<std::size_t>(255 * width + 1));
+    for (std::size_t sum = 0; sum < means.size(); ++sum)
+        means[sum] = static_cast<uchar>((static_cast<int>(sum) + width / 2) / width);
+    return means;
+}
+
+// One pass of a box blur of radius r over a row of `n` values.
+void box_row(uchar* line, int n, int r, const std::vector<uchar>& means, std::vector<int>& scratch) {
+    scratch.assign(line, line + n);
     int sum = 0;
-    for (int i = -r - 1; i < r; ++i) {
-        if (i >= 0 && i < n) sum += scratch[static_cast<std::size_t>(i)];
-    }
+    for (int i = 0; i < std::min(r, n); ++i) sum += scratch[static_cast<std::size_t>(i)];
     for (int i = 0; i < n; ++i) {
         const int in = i + r;
         const int out = i - r - 1;
         if (in < n) sum += scratch[static_cast<std::size_t>(in)];
         if (out >= 0) sum -= scratch[static_cast<std::size_t>(out)];
-        line[i * stride] = static_cast<uchar>((sum + width / 2) / width);
+        line[i] = means[static_cast<std::size_t>(sum)];
     }
 }
 
-// Three box blurs approximate a Gaussian of this standard deviation.
+// Three box blurs approximate a Gaussian of this standard deviation. The columns are blurred
+// all at once, a row at a time, so that the image is read in the order it lies in memory.
 void blur_alpha(QImage& alpha, double sigma) {
     const int r = std::max(0, static_cast<int>(std::lround((std::sqrt(4 * sigma * sigma + 1) - 1) / 2)));
     if (r == 0) return;
-    std::vector<int> scratch;
     const int w = alpha.width();
     const int h = alpha.height();
+    const auto row_length = static_cast<std::size_t>(w);
     const int stride = static_cast<int>(alpha.bytesPerLine());
     uchar* bits = alpha.bits();
+    const auto means = means_of(2 * r + 1);
+    std::vector<int> scratch;
+    std::vector<uchar> rows(row_length * static_cast<std::size_t>(h));
+    std::vector<int> sums(row_length);
+    const auto row = [&](int y) { return rows.data() + static_cast<std::size_t>(y) * row_length; };
     for (int pass = 0; pass < 3; ++pass) {
-        for (int y = 0; y < h; ++y) box_line(bits + y * stride, w, 1, r, scratch);
-        for (int x = 0; x < w; ++x) box_line(bits + x, h, stride, r, scratch);
+        for (int y = 0; y < h; ++y) box_row(bits + y * stride, w, r, means, scratch);
+        for (int y = 0; y < h; ++y) std::copy_n(bits + y * stride, w, row(y));
+        std::fill(sums.begin(), sums.end(), 0);
+        for (int y = 0; y < std::min(r, h); ++y)
+            for (std::size_t x = 0; x < row_length; ++x) sums[x] += row(y)[x];
+        for (int y = 0; y < h; ++y) {
+            if (y + r < h)
+                for (std::size_t x = 0; x < row_length; ++x) sums[x] += row(y + r)[x];
+            if (y - r - 1 >= 0)
+                for (std::size_t x = 0; x < row_length; ++x) sums[x] -= row(y - r - 1)[x];
+            uchar* line = bits + y * stride;
+            for (std::size_t x = 0; x < row_length; ++x) line[x] = means[static_cast<std::size_t>(sums[x])];
+        }
     }
 }
 
@@ -97,14 +120,15 @@ QImage CardShadow::render(double width, double height, double radius, double blu
     blur_alpha(alpha, blur * scale / 2);
 
     QImage out(w, h, QImage::Format_ARGB32_Premultiplied);
+    // The colour at each of the 256 coverages.
     const int a = color.alpha();
+    std::array<QRgb, 256> shades{};
+    for (int c = 0; c < 256; ++c)
+        shades[static_cast<std::size_t>(c)] = qPremultiply(qRgba(color.red(), color.green(), color.blue(), c * a / 255));
     for (int y = 0; y < h; ++y) {
         const uchar* in = alpha.constScanLine(y);
         auto* px = reinterpret_cast<QRgb*>(out.scanLine(y));
-        for (int x = 0; x < w; ++x) {
-            const int coverage = in[x] * a / 255;
-            px[x] = qPremultiply(qRgba(color.red(), color.green(), color.blue(), coverage));
-        }
+        for (int x = 0; x < w; ++x) px[x] = shades[in[x]];
     }
     return out;
 }

@@ -249,12 +249,24 @@ Item {
                 }
             }
 
-            ExportOptionsScroller {
-                objectName: "options_scroll_area"
-                y: options_header.height
-                column_width: options_column.width
-                height: ExportDialogRules.scroll_area_height(dialog.row_height, dialog.options_header_height,
-                                                             dialog.footer_height)
+            // The column is made in an event of its own after the window's: made together, the
+            // two held the UI thread too long for one event.
+            Loader {
+                id: options_slot
+                objectName: "options_slot"
+                active: false
+                Timer {
+                    interval: 0
+                    running: true
+                    onTriggered: options_slot.active = true
+                }
+                sourceComponent: ExportOptionsScroller {
+                    objectName: "options_scroll_area"
+                    y: options_header.height
+                    column_width: options_column.width
+                    height: ExportDialogRules.scroll_area_height(dialog.row_height, dialog.options_header_height,
+                                                                 dialog.footer_height)
+                }
             }
 
             Divider {

@@ -125,9 +125,17 @@ Item {
         // loader's while it sizes itself to its new body is a binding loop.
         heights: [watermark_loader.item && watermark_loader.item.implicitHeight > 0 ? watermark_loader.item.implicitHeight : -1]
 
+        // The body is made in an event after the rest of the column: made together, they held
+        // the UI thread too long for one event.
         Loader {
             id: watermark_loader
             objectName: "watermark_slot"
+            active: false
+            Timer {
+                interval: 0
+                running: true
+                onTriggered: watermark_loader.active = true
+            }
             y: watermark_section.row_y(0)
             width: watermark_section.inner_width
             sourceComponent: root.watermark_options

@@ -34,6 +34,7 @@ Item {
         DialogsState.export_source_height = height
         DialogsState.export_estimate_ready = false
         DialogsState.export_dialog_open = true
+        options_made()
     }
     function open_batch(names) {
         const rows = []
@@ -45,9 +46,14 @@ Item {
         DialogsState.export_source_height = 0
         DialogsState.export_estimate_ready = false
         DialogsState.export_dialog_open = true
+        options_made()
     }
 
+    // The options column is made after the window, between frames.
+    function options_made() { dialog_case.tryVerify(() => host.item && dialog_case.findChild(host.item, "options_panel") !== null) }
+
     TestCase {
+        id: dialog_case
         name: "ExportDialog"
         when: windowShown
 

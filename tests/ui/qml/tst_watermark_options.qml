@@ -339,8 +339,10 @@ Item {
         function test_the_panel_carries_the_section() {
             const panel = createTemporaryObject(panel_component, test)
             const section = findChild(panel, "watermark_section")
+            // The body comes in an event after the rest of the column.
+            verify(findChild(panel, "watermark_slot").item === null)
+            tryVerify(() => findChild(panel, "watermark_slot").item !== null)
             const body = findChild(panel, "watermark_slot").item
-            verify(body !== null)
             const plain = section.implicitHeight
             compare(body.implicitHeight, 28)
             SettingsState.watermark_kind = 1

@@ -84,9 +84,14 @@ TEST(XvfbExportOptions, TheColumnEditsTheOptionsThatTheExportUses) {
 
     ASSERT_TRUE(test_support::spin_until([&] { return window->activity_text().isEmpty(); }));
 
-    // The title bar's Export opens the window with the column.
+    // The title bar's Export opens the window with the column. On an idle editor the window's
+    // frame is there when the call returns and the column is made in a later event: building
+    // both at once held the UI thread too long.
     window->export_();
-    ASSERT_TRUE(test_support::spin_until([&] { return dialogs.export_dialog_open(); }, 10s));
+    ASSERT_TRUE(dialogs.export_dialog_open());
+    EXPECT_NE(item_named(*window, "export_panel"), nullptr);
+    EXPECT_NE(item_named(*window, "options_slot"), nullptr);
+    EXPECT_EQ(item_named(*window, "options_panel"), nullptr);
     ASSERT_TRUE(test_support::spin_until([&] { return item_named(*window, "options_panel") != nullptr; }, 10s));
     test_support::spin_until([&] { return loaded(*window, "quality_slot"); }, 2s);
     EXPECT_TRUE(loaded(*window, "quality_slot"));
