@@ -129,9 +129,9 @@ TEST(MissingData, PngWebpAndArithmeticJpegCutShortAreIncomplete) {
     const Case cases[] = {
         {"PNG", image_fixtures::encode_png(W, H, 3, samples, false), ImageFormat::Png, {}},
         {"lossless WebP", image_fixtures::encode_webp(W, H, rgba), ImageFormat::Webp, {}},
-        // Its decoder meets a marker and goes on from zeros, as after a complete scan.
-        {"arithmetic JPEG cut at a marker", codec_fixtures::encode_jpeg(rgb, W, H, 3, arithmetic), ImageFormat::Jpeg,
-         {0xFF, 0xD9}},
+        // Its decoder meets the end of the data and goes on from zeros, as after a complete scan.
+        // (Cut and given an EOI, it is a valid JPEG of another picture: nothing tells them apart.)
+        {"arithmetic JPEG", codec_fixtures::encode_jpeg(rgb, W, H, 3, arithmetic), ImageFormat::Jpeg, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,6 +147,44 @@ TEST(MissingData, PngWebpAndArithmeticJpegCutShortAreIncomplete) {
         ASSERT_TRUE(partial) << partial.error().full();
         EXPECT_TRUE(partial->incomplete);
         expect_top_kept_and_bottom_grey(partial->image, top);
+    }
+}
+
+// An arithmetic decoder reads into the marker after each restart interval, and into the EOI early
+// where its encoder left out the zero bytes that flat rows end with: none of it is data missing.
+TEST(MissingData, AValidArithmeticJpegIsCompleteWhereverItsDecoderMeetsAMarker) {
+    constexpr std::uint32_t side = 256;
+    const Bytes noise = forged_photos::noise(side * side * 3, 11);
+    Bytes flat_bottom = noise;
+    std::fill(flat_bottom.begin() + side * side * 3 / 2, flat_bottom.end(), 0);
+    struct Case {
+        const char* name;
+        const Bytes* picture;
+        unsigned restart_mcus;
+    };
+    // An MCU row of 4:2:0 chroma is 16 px high and 16 MCUs wide.
+    const Case cases[] = {
+        {"no restarts", &noise, 0},
+        {"a restart every MCU row", &noise, 16},
+        {"a restart every 4 MCU rows", &noise, 64},
+        {"flat black bottom half", &flat_bottom, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        codec_fixtures::JpegOptions options;
+        options.arithmetic = true;
+        options.quality = 90;
+        options.restart_interval = c.restart_mcus;
+        const Bytes jpeg = codec_fixtures::encode_jpeg(*c.picture, side, side, 3, options);
+        std::uint32_t width = 0, height = 0;
+        const Bytes reference = codec_fixtures::libjpeg_rgba(jpeg, 1, width, height);
+        ASSERT_EQ(reference.size(), std::size_t{side} * side * 4);
+        bool incomplete = true;
+        auto decoded = codecs::decode_jpeg(jpeg, SampleLayout::stored, &incomplete);
+        ASSERT_TRUE(decoded) << decoded.error().error.full();
+        EXPECT_FALSE(incomplete);
+        const image::Image rgba = image::to_rgba8(*decoded);
+        EXPECT_TRUE(rgba.as<std::uint8_t>() == reference);
     }
 }
 
