@@ -254,6 +254,43 @@ std::uint32_t rows_with_data(TIFF* tiff, const Memory& memory, std::uint32_t hei
     return std::min(y, height);
 }
 
+// Each JBIG strip (or tile) states its own size in its first 20 bytes, and libjbig allocates for
+// that size alone (aborting the process when it can't): a stream whose size isn't its strip's, or
+// of more than one plane, is refused before it is decoded. A strip too short to hold it is left
+// to the decoder, which fails on it like on any data broken off.
+bool jbig_streams_match(TIFF* tiff, std::span<const std::uint8_t> file, std::uint32_t width, std::uint32_t height) {
+    const bool tiled = TIFFIsTiled(tiff);
+    std::uint32_t part_width = width, part_rows = height;
+    if (tiled) {
+        TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &part_width);
+        TIFFGetField(tiff, TIFFTAG_TILELENGTH, &part_rows);
+    } else {
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &part_rows);
+    }
+    if (!tiled) part_rows = std::clamp<std::uint32_t>(part_rows, 1, std::max<std::uint32_t>(height, 1));
+    const auto be32 = [](const std::uint8_t* p) {
+        return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
+    };
+    std::uint16_t fill_order = FILLORDER_MSB2LSB;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_FILLORDER, &fill_order);
+    const std::uint32_t count = tiled ? TIFFNumberOfTiles(tiff) : TIFFNumberOfStrips(tiff);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        int error = 0;
+        const std::uint64_t offset = TIFFGetStrileOffsetWithErr(tiff, i, &error);
+        const std::uint64_t bytes = error ? 0 : TIFFGetStrileByteCountWithErr(tiff, i, &error);
+        if (error || bytes < 20 || offset >= file.size() || file.size() - offset < 20) continue;
+        std::uint8_t bih[20];
+        std::memcpy(bih, file.data() + offset, sizeof bih);
+        // libtiff hands the stream to libjbig bit-reversed under the default fill order.
+        if (fill_order == FILLORDER_MSB2LSB) TIFFReverseBits(bih, sizeof bih);
+        // The last strip holds the rows left over.
+        const std::uint64_t first = std::uint64_t{i} * part_rows;
+        const std::uint64_t rows = tiled ? part_rows : first >= height ? 0 : std::min<std::uint64_t>(part_rows, height - first);
+        if (bih[2] != 1 || be32(bih + 4) != part_width || be32(bih + 8) > rows) return false;
+    }
+    return true;
+}
+
 // The rows read and decoded together: a strip or a row of tiles.
 std::uint32_t band_rows(TIFF* tiff, std::uint32_t height) {
     std::uint32_t rows = height;
@@ -310,6 +347,8 @@ Decoded decode_tiff(std::span<const std::uint8_t> file, bool* incomplete) {
         TIFFSetField(t, TIFFTAG_PHOTOMETRIC, photometric);
     }
     if (auto refused = refuse_size(shape.width, shape.height)) return *refused;
+    if (compression == COMPRESSION_JBIG && !jbig_streams_match(t, file, shape.width, shape.height))
+        return decode_failure("the JBIG data doesn't match the TIFF image's size");
 
     const bool grey = photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE;
     const bool rgb = photometric == PHOTOMETRIC_RGB;

@@ -278,5 +278,39 @@ TEST(ForgedHeaders, AFaxPageThatHoldsItsRowsDecodes) {
     }
 }
 
+// A JBIG page whose own stream claims another size than its TIFF's: libjbig would allocate for
+// the stream's and end the process when that fails.
+TEST(ForgedHeaders, AJbigStreamOfAnotherSizeThanItsTiffIsRefused) {
+    if (!TIFFIsCODECConfigured(COMPRESSION_JBIG)) GTEST_SKIP() << "libtiff without JBIG";
+    test_support::TempFolder folder;
+    const Bytes page = forged_photos::fax_page(folder / "jbig.tif", 512, 64, COMPRESSION_JBIG);
+    ASSERT_TRUE(decode_tiff(page)) << decode_tiff(page).error().error.full();
+    const std::size_t bih = forged_photos::tiff_field(page, TIFFTAG_STRIPOFFSETS);
+    struct Case {
+        const char* name;
+        std::uint8_t planes;
+        std::uint32_t width, height;
+    };
+    const Case cases[] = {
+        {"2³¹ px each way", 1, 0x7FFFFFFF, 0x7FFFFFFF},
+        {"wider", 1, 513, 64},
+        {"more rows than its strip", 1, 512, 65},
+        {"two planes", 2, 512, 64},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes forged = page;
+        // libtiff stores the stream bit-reversed under the default fill order.
+        TIFFReverseBits(forged.data() + bih, 20);
+        forged[bih + 2] = c.planes;
+        put_be32(forged, bih + 4, c.width);
+        put_be32(forged, bih + 8, c.height);
+        TIFFReverseBits(forged.data() + bih, 20);
+        auto refused = decode_tiff(forged);
+        ASSERT_FALSE(refused);
+        EXPECT_EQ(refused.error().error.full(), "the JBIG data doesn't match the TIFF image's size");
+    }
+}
+
 }  // namespace forged_headers_test
 }  // namespace vantrel_core::photo::codecs
