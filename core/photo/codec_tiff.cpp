@@ -185,8 +185,9 @@ bool is_bilevel_coding(std::uint16_t compression) { return is_fax(compression) |
 // The largest ratio of each compression's output (the samples as stored) to its coded input, so
 // that a header claiming more than the file's strips or tiles can fill is refused before
 // anything is allocated for it. The bilevel codings' bound in rows holds for samples of one bit
-// only, one a pixel: rows of any other samples they can't code.
-std::uint64_t largest_ratio(std::uint16_t compression, std::uint64_t row_bytes, bool one_bit_pixels) {
+// only, one a pixel (rows of any other samples they can't code), in strips, whose rows are
+// counted before the image is allocated: tiles are held to the bound of other codings.
+std::uint64_t largest_ratio(std::uint16_t compression, std::uint64_t row_bytes, bool one_bit_pixels_in_strips) {
     switch (compression) {
         case COMPRESSION_NONE: return 1;
         case COMPRESSION_PACKBITS: return ratios::packbits;
@@ -202,7 +203,7 @@ std::uint64_t largest_ratio(std::uint16_t compression, std::uint64_t row_bytes, 
         case COMPRESSION_LERC: return ratios::lerc;
         default: break;
     }
-    if (is_bilevel_coding(compression) && one_bit_pixels) return ratios::bilevel_rows_per_bit * 8 * std::max<std::uint64_t>(row_bytes, 1);
+    if (is_bilevel_coding(compression) && one_bit_pixels_in_strips) return ratios::bilevel_rows_per_bit * 8 * std::max<std::uint64_t>(row_bytes, 1);
     return ratios::tiff_other;
 }
 
@@ -365,7 +366,7 @@ Decoded decode_tiff(std::span<const std::uint8_t> file, bool* incomplete) {
     const Claim claim{stored, plain ? pixels * plain_pixel_bytes(shape, cmyk, lab) : pixels * 4 + stored};
     const std::uint64_t row_bytes = static_cast<std::uint64_t>(std::max<tmsize_t>(TIFFScanlineSize64(t), 0));
     if (auto refused = refuse_unfillable("TIFF image", shape.width, shape.height, claim, held_data_bytes(t, file.size()),
-                                         largest_ratio(compression, row_bytes, shape.bits == 1 && shape.spp == 1)))
+                                         largest_ratio(compression, row_bytes, shape.bits == 1 && shape.spp == 1 && !TIFFIsTiled(t))))
         return *refused;
     // Bilevel rows that the data really holds, counted before the image is allocated: a few bytes
     // of fax can be a blank page of any size, or a small page under a forged size.

@@ -165,6 +165,32 @@ std::vector<Forgery> forgeries(const std::filesystem::path& folder) {
     forged_photos::set_tiff_field(wide, TIFFTAG_SAMPLESPERPIXEL, 38835);
     f.push_back({"Group 4 fax of samples no fax holds", wide, tiff, "a TIFF image of 1728 × 64 px needs more data than the file holds"});
 
+    // A Group 4 page in one tile of a few KB (noise down its left edge) claiming 4096 × 131072 px:
+    // its rows aren't counted before the image is allocated, as a page in strips has them.
+    Bytes tiled = forged_photos::written_tiff(folder / "tiled-fax.tif", [](TIFF* t) {
+        TIFFSetField(t, TIFFTAG_IMAGEWIDTH, 256);
+        TIFFSetField(t, TIFFTAG_IMAGELENGTH, 256);
+        TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 1);
+        TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 1);
+        TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
+        TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4);
+        TIFFSetField(t, TIFFTAG_TILEWIDTH, 256);
+        TIFFSetField(t, TIFFTAG_TILELENGTH, 256);
+        Bytes tile(256 / 8 * 256, 0);
+        const Bytes edge = forged_photos::noise(tile.size(), 3);
+        for (std::size_t y = 0; y < 256; ++y) std::copy_n(edge.begin() + y * 32, 4, tile.begin() + y * 32);
+        TIFFWriteEncodedTile(t, 0, tile.data(), static_cast<tmsize_t>(tile.size()));
+    });
+    for (const std::uint16_t tag : {TIFFTAG_IMAGEWIDTH, TIFFTAG_IMAGELENGTH, TIFFTAG_TILEWIDTH, TIFFTAG_TILELENGTH}) {
+        // Each a LONG, wide enough for the claim.
+        const std::size_t entry = forged_photos::tiff_entry(tiled, tag);
+        tiled[entry + 2] = TIFF_LONG, tiled[entry + 3] = 0;
+        const bool across = tag == TIFFTAG_IMAGEWIDTH || tag == TIFFTAG_TILEWIDTH;
+        forged_photos::set_tiff_field(tiled, tag, across ? 4096 : 131072);
+    }
+    EXPECT_GT(forged_photos::tiff_field(tiled, TIFFTAG_TILEBYTECOUNTS), 1024u);
+    f.push_back({"Group 4 fax in one small tile", tiled, tiff, "a TIFF image of 4096 × 131072 px needs more data than the file holds"});
+
     // A compression libtiff doesn't decode, under a claim that its data could otherwise fill.
     Bytes unknown = small_tiff(folder / "unknown.tif", {"grey", PHOTOMETRIC_MINISBLACK, 1, 8});
     forged_photos::set_tiff_field(unknown, TIFFTAG_COMPRESSION, 65000);
