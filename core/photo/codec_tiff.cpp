@@ -369,14 +369,17 @@ Decoded decode_tiff(std::span<const std::uint8_t> file, bool* incomplete) {
                                          largest_ratio(compression, row_bytes, shape.bits == 1 && shape.spp == 1 && !TIFFIsTiled(t))))
         return *refused;
     // Bilevel rows that the data really holds, counted before the image is allocated: a few bytes
-    // of fax can be a blank page of any size, or a small page under a forged size.
+    // of fax can be a blank page of any size, or a small page under a forged size. Counted in
+    // small pages too, where they are the rows kept of a strip whose data ends early.
     std::uint32_t rows = shape.height;
-    if (is_bilevel_coding(compression) && claim.allocated > always_fillable_bytes) {
+    const bool rows_counted = is_bilevel_coding(compression) && !TIFFIsTiled(t);
+    if (rows_counted) {
         rows = rows_with_data(t, memory, shape.height, compression);
         memory.data_ended = false;
         memory.message.clear();
         // At least half of the image must be there to be shown as an incomplete photo.
-        if (rows < shape.height - shape.height / 2) return unfillable("TIFF image", shape.width, shape.height);
+        if (claim.allocated > always_fillable_bytes && rows < shape.height - shape.height / 2)
+            return unfillable("TIFF image", shape.width, shape.height);
     }
     const std::vector<std::uint8_t> icc = icc_profile(t);
     const std::uint32_t band = band_rows(t, shape.height);
@@ -415,7 +418,11 @@ Decoded decode_tiff(std::span<const std::uint8_t> file, bool* incomplete) {
             reader.row_offset = static_cast<int>(y);
             reader.col_offset = 0;
             const std::uint32_t n = std::min(band, shape.height - y);
-            if (!TIFFRGBAImageGet(&reader, raster + std::size_t{y} * shape.width, shape.width, n) || memory.data_ended) break;
+            const bool read = TIFFRGBAImageGet(&reader, raster + std::size_t{y} * shape.width, shape.width, n);
+            // A fax strip whose data ends early still holds the rows counted above; the rest is
+            // painted grey below.
+            if (read && memory.data_ended && rows_counted) y += n;
+            if (!read || memory.data_ended) break;
         }
         TIFFRGBAImageEnd(&reader);
         rows = std::min(rows, y);

@@ -150,6 +150,42 @@ TEST(MissingData, PngWebpAndArithmeticJpegCutShortAreIncomplete) {
     }
 }
 
+// A fax page whose coded data stops at 60 % of its bytes: Group 4 warns of it and hands back the
+// rows it had, which are kept, in one strip or many.
+TEST(MissingData, AFaxPageWhoseDataEndsEarlyKeepsTheRowsItHas) {
+    test_support::TempFolder folder;
+    constexpr std::uint32_t W = 1728, H = 1200;
+    for (const std::uint32_t rows_per_strip : {H, 256u}) {
+        SCOPED_TRACE(rows_per_strip);
+        const Bytes whole = forged_photos::fax_page(folder / "page.tif", W, H, COMPRESSION_CCITTFAX4, false, rows_per_strip);
+        auto complete = decode_image_bytes(whole, ImageFormat::Tiff);
+        ASSERT_TRUE(complete) << complete.error().full();
+        EXPECT_FALSE(complete->incomplete);
+
+        Bytes cut = whole;
+        const std::uint32_t strips = (H + rows_per_strip - 1) / rows_per_strip;
+        std::uint64_t total = 0;
+        for (std::uint32_t s = 0; s < strips; ++s) total += forged_photos::tiff_field(cut, TIFFTAG_STRIPBYTECOUNTS, s);
+        std::uint64_t left = total * 6 / 10;
+        for (std::uint32_t s = 0; s < strips; ++s) {
+            const std::uint32_t bytes = forged_photos::tiff_field(cut, TIFFTAG_STRIPBYTECOUNTS, s);
+            if (left == 0) forged_photos::set_tiff_field(cut, TIFFTAG_STRIPOFFSETS, static_cast<std::uint32_t>(cut.size() + 4096), s);
+            else forged_photos::set_tiff_field(cut, TIFFTAG_STRIPBYTECOUNTS, static_cast<std::uint32_t>(std::min<std::uint64_t>(bytes, left)), s);
+            left -= std::min<std::uint64_t>(bytes, left);
+        }
+        auto partial = decode_image_bytes(cut, ImageFormat::Tiff);
+        ASSERT_TRUE(partial) << partial.error().full();
+        EXPECT_TRUE(partial->incomplete);
+        const image::Image a = image::to_rgba8(complete->image), b = image::to_rgba8(partial->image);
+        const auto row = [](const image::Image& i, std::uint32_t y) {
+            const auto& s = i.as<std::uint8_t>();
+            return Bytes(s.begin() + std::ptrdiff_t{y} * i.width * 4, s.begin() + std::ptrdiff_t{y + 1} * i.width * 4);
+        };
+        for (const std::uint32_t y : {0u, 97u, 400u}) EXPECT_TRUE(row(a, y) == row(b, y)) << "row " << y;
+        EXPECT_EQ(b.as<std::uint8_t>()[std::size_t{H - 1} * W * 4], 128);
+    }
+}
+
 // An arithmetic decoder reads into the marker after each restart interval, and into the EOI early
 // where its encoder left out the zero bytes that flat rows end with: none of it is data missing.
 TEST(MissingData, AValidArithmeticJpegIsCompleteWhereverItsDecoderMeetsAMarker) {
