@@ -282,6 +282,29 @@ TEST(ForgedHeaders, APngChunkDeclaringMoreThanTheFileHoldsIsNotAllocated) {
     EXPECT_LT(peak_address_space(), before + (64u << 20));
 }
 
+// The most memory the process has held since `reset_peak_resident` (VmHWM).
+void reset_peak_resident() { std::ofstream("/proc/self/clear_refs") << "5"; }
+std::uint64_t peak_resident() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::stoull(line.substr(6)) * 1024;
+    return 0;
+}
+
+// A 16-bit RGBA PNG one row of 1,000,000 px high over a few bytes of image data: libpng's own row
+// buffers would take 16 MB before the image is sized.
+TEST(ForgedHeaders, AWidePngIsRefusedBeforeLibpngAllocatesItsRows) {
+    const Bytes png = forged_photos::png_of(1'000'000, 1, 16, 6, Bytes(100, 0));
+    ASSERT_LT(png.size(), 200u);
+    reset_peak_resident();
+    const std::uint64_t before = peak_resident();
+    auto refused = decode_png(png);
+    const std::uint64_t after = peak_resident();
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().error.full(), "a PNG of 1000000 × 1 px needs more data than the file holds");
+    EXPECT_LT(after, before + (2u << 20));
+}
+
 // The same page as it really is decodes in each bilevel coding: none is refused for its ratio,
 // though a row of it may cost a bit or less.
 TEST(ForgedHeaders, AFaxPageThatHoldsItsRowsDecodes) {
