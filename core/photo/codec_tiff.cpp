@@ -68,11 +68,14 @@ int on_error(TIFF*, void* user, const char* module, const char* format, va_list 
     }
     return 1;
 }
-int on_warning(TIFF*, void* user, const char*, const char* format, va_list) {
+int on_warning(TIFF*, void* user, const char*, const char* format, va_list args) {
     // "Premature EOF at line …", "Premature EOL at line …" (fax), "Premature end of JPEG data",
-    // "Only decoded … bytes, whereas … requested" (JBIG).
-    if (format && (std::strstr(format, "Premature") || std::strstr(format, "Only decoded")))
-        static_cast<Memory*>(user)->data_ended = true;
+    // "Only decoded … bytes, whereas … requested" (JBIG). Searched in the text as formatted: libtiff
+    // hands libjpeg's and some of the fax decoder's as arguments of "%s".
+    if (!format) return 1;
+    char text[512];
+    std::vsnprintf(text, sizeof text, format, args);
+    if (std::strstr(text, "Premature") || std::strstr(text, "Only decoded")) static_cast<Memory*>(user)->data_ended = true;
     return 1;
 }
 

@@ -150,6 +150,26 @@ TEST(MissingData, PngWebpAndArithmeticJpegCutShortAreIncomplete) {
     }
 }
 
+// The second strip's JPEG data cut in half: libjpeg warns of it through libtiff, which passes the
+// text as an argument, and fills the rest of the strip with grey as if it were the photo.
+TEST(MissingData, ATiffWhoseJpegStripBreaksOffIsIncomplete) {
+    if (!TIFFIsCODECConfigured(COMPRESSION_JPEG)) GTEST_SKIP() << "libtiff without JPEG";
+    test_support::TempFolder folder;
+    const Bytes whole = forged_photos::two_strips(folder / "jpeg.tif", {64, 64, PHOTOMETRIC_RGB, 3, 8, COMPRESSION_JPEG});
+    auto complete = decode_image_bytes(whole, ImageFormat::Tiff);
+    ASSERT_TRUE(complete) << complete.error().full();
+    EXPECT_FALSE(complete->incomplete);
+    const image::Image reference = image::to_rgba8(complete->image);
+    const Bytes top(reference.as<std::uint8_t>().begin(), reference.as<std::uint8_t>().begin() + 4);
+
+    Bytes cut = whole;
+    forged_photos::set_tiff_field(cut, TIFFTAG_STRIPBYTECOUNTS, forged_photos::tiff_field(cut, TIFFTAG_STRIPBYTECOUNTS, 1) / 2, 1);
+    auto partial = decode_image_bytes(cut, ImageFormat::Tiff);
+    ASSERT_TRUE(partial) << partial.error().full();
+    EXPECT_TRUE(partial->incomplete);
+    expect_top_kept_and_bottom_grey(partial->image, top);
+}
+
 // A fax page whose coded data stops at 60 % of its bytes: Group 4 warns of it and hands back the
 // rows it had, which are kept, in one strip or many.
 TEST(MissingData, AFaxPageWhoseDataEndsEarlyKeepsTheRowsItHas) {
