@@ -192,7 +192,9 @@ bool is_bilevel_coding(std::uint16_t compression) { return is_fax(compression) |
 // counted before the image is allocated: tiles are held to the bound of other codings.
 std::uint64_t largest_ratio(std::uint16_t compression, std::uint64_t row_bytes, bool one_bit_pixels_in_strips) {
     switch (compression) {
-        case COMPRESSION_NONE: return 1;
+        // Not a ratio: half the samples must be there, the rest shows as missing (as for the
+        // rows of a fax page).
+        case COMPRESSION_NONE: return 2;
         case COMPRESSION_PACKBITS: return ratios::packbits;
         case COMPRESSION_LZW: return ratios::lzw;
         case COMPRESSION_DEFLATE:

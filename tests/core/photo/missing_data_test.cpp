@@ -67,6 +67,43 @@ TEST(MissingData, ATiffWhoseLaterStripIsMissingIsIncompleteAndShowsItGrey) {
     }
 }
 
+// An uncompressed RGB image of 18 MB whose strips past 60 % of its data lie beyond the file's end:
+// the half it holds is shown, the rest is missing. Below half it is refused.
+TEST(MissingData, AnUncompressedTiffCutShortShowsWhatItHolds) {
+    test_support::TempFolder folder;
+    constexpr std::uint32_t W = 3000, H = 2000, rows_per_strip = 100;
+    const Bytes whole = forged_photos::written_tiff(folder / "rgb.tif", [&](TIFF* tiff) {
+        TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, W);
+        TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, H);
+        TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
+        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+        TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, rows_per_strip);
+        Bytes strip(std::size_t{W} * 3 * rows_per_strip, 30);
+        for (std::uint32_t s = 0; s < H / rows_per_strip; ++s)
+            TIFFWriteEncodedStrip(tiff, s, strip.data(), static_cast<tmsize_t>(strip.size()));
+    });
+    for (const std::uint32_t kept : {12u, 8u}) {
+        SCOPED_TRACE(kept);
+        Bytes cut = whole;
+        for (std::uint32_t s = kept; s < H / rows_per_strip; ++s)
+            forged_photos::set_tiff_field(cut, TIFFTAG_STRIPOFFSETS, static_cast<std::uint32_t>(cut.size() + 4096), s);
+        auto partial = decode_image_bytes(cut, ImageFormat::Tiff);
+        if (kept < H / rows_per_strip / 2) {
+            ASSERT_FALSE(partial);
+            EXPECT_EQ(partial.error().full(), "Could not decode image: a TIFF image of 3000 × 2000 px needs more data than the file holds");
+            continue;
+        }
+        ASSERT_TRUE(partial) << partial.error().full();
+        EXPECT_TRUE(partial->incomplete);
+        expect_top_kept_and_bottom_grey(partial->image, {30, 30, 30, 255});
+        const image::Image rgba = image::to_rgba8(partial->image);
+        EXPECT_EQ(rgba.as<std::uint8_t>()[std::size_t{kept * rows_per_strip - 1} * W * 4], 30);
+        EXPECT_EQ(rgba.as<std::uint8_t>()[std::size_t{kept * rows_per_strip} * W * 4], 128);
+    }
+}
+
 // Two rows of 16 × 16 tiles, the top row of one colour and the bottom of another; the bottom
 // row's tiles lie past the file's end. Through the sample reader (RGB 8-bit) and libtiff's RGBA
 // reader (palette).
