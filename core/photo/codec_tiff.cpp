@@ -272,8 +272,8 @@ bool jbig_streams_match(TIFF* tiff, std::span<const std::uint8_t> file, std::uin
         TIFFGetField(tiff, TIFFTAG_TILELENGTH, &part_rows);
     } else {
         TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &part_rows);
+        part_rows = std::clamp<std::uint32_t>(part_rows, 1, std::max<std::uint32_t>(height, 1));
     }
-    if (!tiled) part_rows = std::clamp<std::uint32_t>(part_rows, 1, std::max<std::uint32_t>(height, 1));
     const auto be32 = [](const std::uint8_t* p) {
         return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
     };
