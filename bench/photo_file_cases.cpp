@@ -121,6 +121,10 @@ std::vector<File> cut_short(const fs::path& scratch) {
     strip_cut("TIFF YCbCr, second strip missing", forged_photos::two_strips(scratch / "c.tif", {512, 512, PHOTOMETRIC_YCBCR, 3, 8, COMPRESSION_NONE}));
     strip_cut("TIFF 1-bit, second strip missing", forged_photos::two_strips(scratch / "c.tif", {512, 512, PHOTOMETRIC_MINISWHITE, 1, 1, COMPRESSION_NONE}));
     strip_cut("TIFF Group 4, second strip missing", forged_photos::two_strips(scratch / "c.tif", {1728, 2200, PHOTOMETRIC_MINISWHITE, 1, 1, COMPRESSION_CCITTFAX4}));
+    Bytes fax = forged_photos::fax_page(scratch / "c.tif", 1728, 2200);
+    set_tiff_field(fax, TIFFTAG_STRIPBYTECOUNTS, forged_photos::tiff_field(fax, TIFFTAG_STRIPBYTECOUNTS) * 6 / 10);
+    f.push_back({"TIFF Group 4 in one strip, data cut at 60 %", fax, ".tif"});
+    strip_cut("TIFF RGB 8-bit, 6 MB, second strip missing", forged_photos::two_strips(scratch / "c.tif", {1448, 1448, PHOTOMETRIC_RGB, 3, 8, COMPRESSION_NONE}));
     strip_cut("TIFF grey LZW, second strip missing", forged_photos::two_strips(scratch / "c.tif", {512, 512, PHOTOMETRIC_MINISBLACK, 1, 8, COMPRESSION_LZW}));
 
     const std::uint32_t w = 512, h = 512;
@@ -136,9 +140,9 @@ std::vector<File> cut_short(const fs::path& scratch) {
     codec_fixtures::JpegOptions arithmetic;
     arithmetic.arithmetic = true;
     Bytes jpeg = codec_fixtures::encode_jpeg(rgb, w, h, 3, arithmetic);
+    // Cut and given an EOI it would be a valid JPEG of another picture.
     jpeg.resize(jpeg.size() / 2);
-    jpeg.push_back(0xFF), jpeg.push_back(0xD9);
-    f.push_back({"arithmetic JPEG cut at a marker", jpeg, ".jpg"});
+    f.push_back({"arithmetic JPEG cut in half", jpeg, ".jpg"});
     Bytes bmp = bmp_header(64, 64, 8, 0, 0);
     bmp.resize(bmp.size() + 64 * 64, 7);
     f.push_back({"BMP without room for its palette", bmp, ".bmp"});

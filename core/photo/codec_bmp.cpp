@@ -168,12 +168,15 @@ Palette read_palette(Bytes file, const Header& h) {
     return palette;
 }
 
-// The rows of an uncompressed image; a file may leave out the last row's padding, no more.
+// The rows of an uncompressed image; a file may leave out the last row's padding. One cut
+// shorter shows the rows it holds, the rest missing, if it holds at least half of them.
 Decoded read_uncompressed(Bytes file, const Header& h, std::uint32_t width, std::uint32_t height, bool* incomplete) {
     const std::uint64_t stride = (std::uint64_t{width} * h.bits + 31) / 32 * 4;
-    const std::uint64_t needed = stride * height - (stride - (std::uint64_t{width} * h.bits + 7) / 8);
+    const std::uint64_t row_length = (std::uint64_t{width} * h.bits + 7) / 8;
     const Bytes data = file.subspan(h.data_offset);
-    if (data.size() < needed)
+    const std::uint32_t held = data.size() < row_length ? 0
+                               : static_cast<std::uint32_t>(std::min<std::uint64_t>(height, (data.size() - row_length) / stride + 1));
+    if (held == 0 || held < height - height / 2)
         return decode_failure(fmt::format("a BMP image of {} × {} px needs more data than the file holds", width, height));
     const bool alpha = h.masks[3] != 0;
     const auto palette = read_palette(file, h);
@@ -184,7 +187,7 @@ Decoded read_uncompressed(Bytes file, const Header& h, std::uint32_t width, std:
     const std::size_t channels_out = alpha ? 4 : 3;
     const bool top_down = h.height < 0;
     bool missing = false;
-    for (std::uint32_t row = 0; row < height; ++row) {
+    for (std::uint32_t row = 0; row < held; ++row) {
         const std::uint8_t* in = data.data() + row * stride;
         const std::uint64_t row_bytes = std::min<std::uint64_t>(stride, data.size() - row * stride);
         std::uint8_t* o = samples.data() + std::size_t{top_down ? row : height - 1 - row} * width * channels_out;
@@ -211,6 +214,15 @@ Decoded read_uncompressed(Bytes file, const Header& h, std::uint32_t width, std:
             for (std::size_t i = 3; i < samples.size(); i += 4) samples[i] = 255;
     }
     if (missing && palette.short_of_room && incomplete) *incomplete = true;
+    if (held < height) {
+        // The rows never reached: the top of a picture stored bottom up.
+        const std::size_t row_samples = std::size_t{width} * channels_out;
+        for (std::uint32_t row = held; row < height; ++row) {
+            std::uint8_t* o = samples.data() + std::size_t{top_down ? row : height - 1 - row} * row_samples;
+            for (std::size_t i = 0; i < row_samples; ++i) o[i] = alpha && i % 4 == 3 ? 255 : 128;
+        }
+        if (incomplete) *incomplete = true;
+    }
     return out;
 }
 

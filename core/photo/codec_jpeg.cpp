@@ -105,20 +105,20 @@ Decoded decode_jpeg(std::span<const std::uint8_t> file, SampleLayout layout, boo
     const bool managed_cmyk = cmyk && icc;
     row.resize(std::size_t{info.output_width} * static_cast<std::size_t>(info.output_components) *
                (managed_cmyk ? info.output_height : 1));
-    // An arithmetic-coded scan may meet the next marker before its last blocks (its encoder
-    // leaves out the zero bytes it would end with) and decodes on from zeros without a word, so
-    // meeting it more than the decoder's few rows of lookahead before the end is data broken off.
-    // (A frame whose last rows are flat ends that early too, and is said incomplete with them.)
+    // An arithmetic-coded scan reads into the marker after each restart interval, and may meet
+    // the EOI before its last blocks (its encoder leaves out the zero bytes that flat rows end
+    // with): both are valid, and it decodes on from zeros. Only where libjpeg said the data ran
+    // out is the marker where the data ended, and the rows after it came from zeros. Meeting it
+    // within the decoder's few rows of lookahead before the end leaves nothing to paint.
     const std::uint32_t lookahead = 3u * static_cast<std::uint32_t>(info.max_v_samp_factor) * DCTSIZE;
     const bool watch_marker = info.arith_code && !info.progressive_mode && !info.buffered_image;
     std::optional<std::uint32_t> data_ended_at;
     while (info.output_scanline < info.output_height) {
         const std::size_t y = info.output_scanline;
-        if (watch_marker && !data_ended_at && info.unread_marker != 0 && info.output_height - y > lookahead) {
-            errors.ended_early = true;
-            // The blocks after it came from zeros; the rows already read came from data.
+        const bool restart = info.unread_marker >= JPEG_RST0 && info.unread_marker <= JPEG_RST0 + 7;
+        if (watch_marker && !data_ended_at && errors.ended_early && info.unread_marker != 0 && !restart &&
+            info.output_height - y > lookahead)
             data_ended_at = static_cast<std::uint32_t>(y / (DCTSIZE * info.max_v_samp_factor) * DCTSIZE * info.max_v_samp_factor);
-        }
         JSAMPROW target = managed_cmyk ? row.data() + y * info.output_width * 4
                           : cmyk       ? row.data()
                                        : samples.data() + y * out_stride;

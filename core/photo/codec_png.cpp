@@ -123,6 +123,13 @@ Decoded decode_png(std::span<const std::uint8_t> file, bool* incomplete) {
         return *refused;
     }
     const std::uint64_t stored = std::uint64_t{height} * (std::uint64_t{png_get_rowbytes(png, info)} + 1);
+    // Checked before libpng allocates its rows (png_read_update_info), so against the widest
+    // expanded row there is, 16-bit RGBA: the image itself comes to no more.
+    const Claim claim{stored, std::uint64_t{height} * (std::uint64_t{width} * 8 + sizeof(png_bytep))};
+    if (auto refused = refuse_unfillable("PNG", width, height, claim, image_data_bytes(file), ratios::deflate)) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return *refused;
+    }
     interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
 
     // libpng's order: sRGB says all, an ICC profile comes next, then gamma and chromaticities.
@@ -150,12 +157,6 @@ Decoded decode_png(std::span<const std::uint8_t> file, bool* incomplete) {
     const bool sixteen = png_get_bit_depth(png, info) == 16;
     if (channels < 1 || channels > 4) png_error(png, "unexpected channel count");
     const std::size_t stride = std::size_t{width} * static_cast<std::size_t>(channels) * (sixteen ? 2 : 1);
-    // Measured in what is allocated: the expanded rows (RGB from a 1-bit palette, say).
-    const Claim claim{stored, std::uint64_t{height} * (stride + sizeof(png_bytep))};
-    if (auto refused = refuse_unfillable("PNG", width, height, claim, image_data_bytes(file), ratios::deflate)) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        return *refused;
-    }
     header_read = true;
 
     out = image::Image::blank(width, height, layout_of(channels, sixteen));

@@ -68,11 +68,14 @@ int on_error(TIFF*, void* user, const char* module, const char* format, va_list 
     }
     return 1;
 }
-int on_warning(TIFF*, void* user, const char*, const char* format, va_list) {
+int on_warning(TIFF*, void* user, const char*, const char* format, va_list args) {
     // "Premature EOF at line …", "Premature EOL at line …" (fax), "Premature end of JPEG data",
-    // "Only decoded … bytes, whereas … requested" (JBIG).
-    if (format && (std::strstr(format, "Premature") || std::strstr(format, "Only decoded")))
-        static_cast<Memory*>(user)->data_ended = true;
+    // "Only decoded … bytes, whereas … requested" (JBIG). Searched in the text as formatted: libtiff
+    // hands libjpeg's and some of the fax decoder's as arguments of "%s".
+    if (!format) return 1;
+    char text[512];
+    std::vsnprintf(text, sizeof text, format, args);
+    if (std::strstr(text, "Premature") || std::strstr(text, "Only decoded")) static_cast<Memory*>(user)->data_ended = true;
     return 1;
 }
 
@@ -185,10 +188,13 @@ bool is_bilevel_coding(std::uint16_t compression) { return is_fax(compression) |
 // The largest ratio of each compression's output (the samples as stored) to its coded input, so
 // that a header claiming more than the file's strips or tiles can fill is refused before
 // anything is allocated for it. The bilevel codings' bound in rows holds for samples of one bit
-// only, one a pixel: rows of any other samples they can't code.
-std::uint64_t largest_ratio(std::uint16_t compression, std::uint64_t row_bytes, bool one_bit_pixels) {
+// only, one a pixel (rows of any other samples they can't code), in strips, whose rows are
+// counted before the image is allocated: tiles are held to the bound of other codings.
+std::uint64_t largest_ratio(std::uint16_t compression, std::uint64_t row_bytes, bool one_bit_pixels_in_strips) {
     switch (compression) {
-        case COMPRESSION_NONE: return 1;
+        // Not a ratio: half the samples must be there, the rest shows as missing (as for the
+        // rows of a fax page).
+        case COMPRESSION_NONE: return 2;
         case COMPRESSION_PACKBITS: return ratios::packbits;
         case COMPRESSION_LZW: return ratios::lzw;
         case COMPRESSION_DEFLATE:
@@ -202,7 +208,7 @@ std::uint64_t largest_ratio(std::uint16_t compression, std::uint64_t row_bytes, 
         case COMPRESSION_LERC: return ratios::lerc;
         default: break;
     }
-    if (is_bilevel_coding(compression) && one_bit_pixels) return ratios::bilevel_rows_per_bit * 8 * std::max<std::uint64_t>(row_bytes, 1);
+    if (is_bilevel_coding(compression) && one_bit_pixels_in_strips) return ratios::bilevel_rows_per_bit * 8 * std::max<std::uint64_t>(row_bytes, 1);
     return ratios::tiff_other;
 }
 
@@ -252,6 +258,43 @@ std::uint32_t rows_with_data(TIFF* tiff, const Memory& memory, std::uint32_t hei
         if (TIFFReadEncodedStrip(tiff, s, strip.data(), size) != size || memory.data_ended) break;
     }
     return std::min(y, height);
+}
+
+// Each JBIG strip (or tile) states its own size in its first 20 bytes, and libjbig allocates for
+// that size alone (aborting the process when it can't): a stream whose size isn't its strip's, or
+// of more than one plane, is refused before it is decoded. A strip too short to hold it is left
+// to the decoder, which fails on it like on any data broken off.
+bool jbig_streams_match(TIFF* tiff, std::span<const std::uint8_t> file, std::uint32_t width, std::uint32_t height) {
+    const bool tiled = TIFFIsTiled(tiff);
+    std::uint32_t part_width = width, part_rows = height;
+    if (tiled) {
+        TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &part_width);
+        TIFFGetField(tiff, TIFFTAG_TILELENGTH, &part_rows);
+    } else {
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &part_rows);
+        part_rows = std::clamp<std::uint32_t>(part_rows, 1, std::max<std::uint32_t>(height, 1));
+    }
+    const auto be32 = [](const std::uint8_t* p) {
+        return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
+    };
+    std::uint16_t fill_order = FILLORDER_MSB2LSB;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_FILLORDER, &fill_order);
+    const std::uint32_t count = tiled ? TIFFNumberOfTiles(tiff) : TIFFNumberOfStrips(tiff);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        int error = 0;
+        const std::uint64_t offset = TIFFGetStrileOffsetWithErr(tiff, i, &error);
+        const std::uint64_t bytes = error ? 0 : TIFFGetStrileByteCountWithErr(tiff, i, &error);
+        if (error || bytes < 20 || offset >= file.size() || file.size() - offset < 20) continue;
+        std::uint8_t bih[20];
+        std::memcpy(bih, file.data() + offset, sizeof bih);
+        // libtiff hands the stream to libjbig bit-reversed under the default fill order.
+        if (fill_order == FILLORDER_MSB2LSB) TIFFReverseBits(bih, sizeof bih);
+        // The last strip holds the rows left over.
+        const std::uint64_t first = std::uint64_t{i} * part_rows;
+        const std::uint64_t rows = tiled ? part_rows : first >= height ? 0 : std::min<std::uint64_t>(part_rows, height - first);
+        if (bih[2] != 1 || be32(bih + 4) != part_width || be32(bih + 8) > rows) return false;
+    }
+    return true;
 }
 
 // The rows read and decoded together: a strip or a row of tiles.
@@ -310,6 +353,8 @@ Decoded decode_tiff(std::span<const std::uint8_t> file, bool* incomplete) {
         TIFFSetField(t, TIFFTAG_PHOTOMETRIC, photometric);
     }
     if (auto refused = refuse_size(shape.width, shape.height)) return *refused;
+    if (compression == COMPRESSION_JBIG && !jbig_streams_match(t, file, shape.width, shape.height))
+        return decode_failure("the JBIG data doesn't match the TIFF image's size");
 
     const bool grey = photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE;
     const bool rgb = photometric == PHOTOMETRIC_RGB;
@@ -326,17 +371,20 @@ Decoded decode_tiff(std::span<const std::uint8_t> file, bool* incomplete) {
     const Claim claim{stored, plain ? pixels * plain_pixel_bytes(shape, cmyk, lab) : pixels * 4 + stored};
     const std::uint64_t row_bytes = static_cast<std::uint64_t>(std::max<tmsize_t>(TIFFScanlineSize64(t), 0));
     if (auto refused = refuse_unfillable("TIFF image", shape.width, shape.height, claim, held_data_bytes(t, file.size()),
-                                         largest_ratio(compression, row_bytes, shape.bits == 1 && shape.spp == 1)))
+                                         largest_ratio(compression, row_bytes, shape.bits == 1 && shape.spp == 1 && !TIFFIsTiled(t))))
         return *refused;
     // Bilevel rows that the data really holds, counted before the image is allocated: a few bytes
-    // of fax can be a blank page of any size, or a small page under a forged size.
+    // of fax can be a blank page of any size, or a small page under a forged size. Counted in
+    // small pages too, where they are the rows kept of a strip whose data ends early.
     std::uint32_t rows = shape.height;
-    if (is_bilevel_coding(compression) && claim.allocated > always_fillable_bytes) {
+    const bool rows_counted = is_bilevel_coding(compression) && !TIFFIsTiled(t);
+    if (rows_counted) {
         rows = rows_with_data(t, memory, shape.height, compression);
         memory.data_ended = false;
         memory.message.clear();
         // At least half of the image must be there to be shown as an incomplete photo.
-        if (rows < shape.height - shape.height / 2) return unfillable("TIFF image", shape.width, shape.height);
+        if (claim.allocated > always_fillable_bytes && rows < shape.height - shape.height / 2)
+            return unfillable("TIFF image", shape.width, shape.height);
     }
     const std::vector<std::uint8_t> icc = icc_profile(t);
     const std::uint32_t band = band_rows(t, shape.height);
@@ -375,7 +423,11 @@ Decoded decode_tiff(std::span<const std::uint8_t> file, bool* incomplete) {
             reader.row_offset = static_cast<int>(y);
             reader.col_offset = 0;
             const std::uint32_t n = std::min(band, shape.height - y);
-            if (!TIFFRGBAImageGet(&reader, raster + std::size_t{y} * shape.width, shape.width, n) || memory.data_ended) break;
+            const bool read = TIFFRGBAImageGet(&reader, raster + std::size_t{y} * shape.width, shape.width, n);
+            // A fax strip whose data ends early still holds the rows counted above; the rest is
+            // painted grey below.
+            if (read && memory.data_ended && rows_counted) y += n;
+            if (!read || memory.data_ended) break;
         }
         TIFFRGBAImageEnd(&reader);
         rows = std::min(rows, y);

@@ -175,6 +175,27 @@ std::expected<void, std::string> decode_png(std::span<const std::byte> file, std
     return {};
 }
 
+// stb allocates a whole picture from its header alone: the most RGBA bytes a byte of each format
+// can make (JPEG: a flat block's DC in one bit; GIF: LZW strings of up to 4096 indices in 12-bit
+// codes; BMP: 1-bit pixels; PSD: PackBits of one channel; the rest, RLE runs of up to 65536 px).
+struct StbKind {
+    const char* name;
+    std::uint64_t ratio;
+};
+StbKind stb_kind(std::span<const std::byte> file) {
+    const auto starts = [&](std::string_view magic) {
+        return file.size() >= magic.size() && std::memcmp(file.data(), magic.data(), magic.size()) == 0;
+    };
+    if (starts("\xFF\xD8")) return {"JPEG", 4096};
+    if (starts("GIF8")) return {"GIF", 16384};
+    if (starts("BM")) return {"BMP", 32};
+    if (starts("8BPS")) return {"PSD", 512};
+    return {"image", 65536};
+}
+
+// Below this, a picture is decoded whatever its file holds.
+constexpr std::uint64_t always_fillable_bytes = std::uint64_t{4} << 20;
+
 std::string stb_reason() { return stbi_failure_reason() ? stbi_failure_reason() : "unknown format"; }
 
 }  // namespace
@@ -188,6 +209,10 @@ std::expected<RasterHeader, std::string> read_raster_header(std::span<const std:
         return std::unexpected(stb_reason());
     if (w <= 0 || h <= 0) return std::unexpected("the image has no pixels");
     if (std::uint64_t(w) * std::uint64_t(h) > max_pixels) return std::unexpected(too_large(w, h));
+    const StbKind kind = stb_kind(file);
+    const std::uint64_t rgba = std::uint64_t(w) * std::uint64_t(h) * 4;
+    if (rgba > always_fillable_bytes && (rgba + kind.ratio - 1) / kind.ratio > file.size())
+        return std::unexpected(fmt::format("a {} of {} × {} px needs more data than the file holds", kind.name, w, h));
     return RasterHeader{static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h)};
 }
 

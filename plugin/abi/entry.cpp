@@ -1,35 +1,18 @@
 // The four exported functions. Nothing thrown may cross into the host: every entry point
 // catches everything, out-of-memory included.
 #include "abi/convert.hpp"
+#include "abi/guarded.hpp"
 #include "abi/layout.hpp"
 
 #include <cstdlib>
-#include <exception>
-#include <new>
 
 #define BRISCO_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
 
+using brisco::abi::fail;
 using brisco::abi::Failure;
-
-std::int32_t fail(RawErrorOutput* err, const Failure& failure) {
-    brisco::abi::write_error(err, failure.text);
-    return failure.code;
-}
-
-template <class F>
-std::int32_t guarded(RawErrorOutput* err, F&& body) {
-    try {
-        return body();
-    } catch (const std::bad_alloc&) {
-        return fail(err, {VANTREL_BRISCO_FAILURE, "out of memory"});
-    } catch (const std::exception& e) {
-        return fail(err, {VANTREL_BRISCO_FAILURE, e.what()});
-    } catch (...) {
-        return fail(err, {VANTREL_BRISCO_FAILURE, "unknown internal error"});
-    }
-}
+using brisco::abi::guarded;
 
 }  // namespace
 

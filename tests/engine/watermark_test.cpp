@@ -406,6 +406,22 @@ TEST(GraphicTest, LargeRasterGraphicsStayWithinBounds) {
     ASSERT_FALSE(unfillable);
     EXPECT_EQ(unfillable.error().message(),
               "not a usable image: a PNG of 16000 × 16000 px needs more data than the file holds");
+
+    // Headers of the formats stb decodes, each claiming a gigabyte or more over a few bytes.
+    std::string bmp = std::string("BM") + std::string(8, '\0') + std::string("\x36\0\0\0\x28\0\0\0", 8);
+    bmp += std::string("\x82\x5a\0\0\x82\x5a\0\0\x01\0\x18\0", 12) + std::string(24 + 6, '\0');
+    ASSERT_EQ(bmp.size(), 60u);
+    const std::string gif = std::string("GIF89a\x80\x3e\x80\x3e\0\0\0", 13) + ";";
+    std::string frame = "\xff\xd8\xff\xc0";
+    frame += std::string("\x00\x11\x08", 3) + "\x3e\x80" + "\x3e\x80";
+    frame += std::string("\x03\x01\x11\x00\x02\x11\x00\x03\x11\x00", 10);
+    for (const auto& [bytes, refusal] : {std::pair{bmp, "a BMP of 23170 × 23170 px needs more data than the file holds"},
+                                         std::pair{gif, "a GIF of 16000 × 16000 px needs more data than the file holds"},
+                                         std::pair{frame, "a JPEG of 16000 × 16000 px needs more data than the file holds"}}) {
+        auto claimed = Graphic::load(bytes_of(bytes));
+        ASSERT_FALSE(claimed) << refusal;
+        EXPECT_EQ(claimed.error().message(), std::string("not a usable image: ") + refusal);
+    }
 }
 
 }  // namespace watermark_test

@@ -260,13 +260,28 @@ TEST(BmpVariants, AlphaIsKeptAndAnAlphaNeverWrittenMeansOpaque) {
 TEST(BmpVariants, CutOffAndForgedFilesAreRefusedOrIncomplete) {
     const auto pal = [](std::uint32_t x, std::uint32_t y) { return index_at(x, y); };
     const Bytes whole = file(info_header(40, H, 8, 0, 4), palette_bytes(4, 4), rows(8, false, pal));
-    // The last row's padding may be missing; a byte of its pixels may not.
+    // The last row's padding may be missing and the photo is whole; a byte of its pixels missing
+    // leaves that row, the top one as the rows are stored, missing. Below half its rows it is
+    // refused.
     Bytes unpadded = whole;
     unpadded.resize(whole.size() - 1);
-    EXPECT_TRUE(decode_bmp(unpadded));
+    bool incomplete = false;
+    EXPECT_TRUE(decode_bmp(unpadded, &incomplete));
+    EXPECT_FALSE(incomplete);
     Bytes cut = whole;
     cut.resize(whole.size() - 2);
-    auto refused = decode_bmp(cut);
+    auto missing_row = decode_bmp(cut, &incomplete);
+    ASSERT_TRUE(missing_row) << missing_row.error().error.full();
+    EXPECT_TRUE(incomplete);
+    const auto& px = missing_row->as<std::uint8_t>();
+    EXPECT_EQ(px[0], 128);
+    EXPECT_EQ(px[(W - 1) * 3 + 2], 128);
+    auto complete = decode_bmp(whole);
+    ASSERT_TRUE(complete);
+    EXPECT_TRUE(std::equal(px.begin() + W * 3, px.end(), complete->as<std::uint8_t>().begin() + W * 3));
+    Bytes below_half = whole;
+    below_half.resize(whole.size() - 3 * 8);
+    auto refused = decode_bmp(below_half);
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().error.full(), "a BMP image of 7 × 4 px needs more data than the file holds");
 
@@ -286,7 +301,7 @@ TEST(BmpVariants, CutOffAndForgedFilesAreRefusedOrIncomplete) {
     // RLE data that stops before the image ends: what it holds, said incomplete.
     Bytes rle_data = rle(false);
     rle_data.resize(rle_data.size() / 2);
-    bool incomplete = false;
+    incomplete = false;
     auto partial = decode_bmp(file(info_header(40, H, 8, 1, 4), palette_bytes(4, 4), rle_data), &incomplete);
     ASSERT_TRUE(partial) << partial.error().error.full();
     EXPECT_TRUE(incomplete);

@@ -165,6 +165,32 @@ std::vector<Forgery> forgeries(const std::filesystem::path& folder) {
     forged_photos::set_tiff_field(wide, TIFFTAG_SAMPLESPERPIXEL, 38835);
     f.push_back({"Group 4 fax of samples no fax holds", wide, tiff, "a TIFF image of 1728 × 64 px needs more data than the file holds"});
 
+    // A Group 4 page in one tile of a few KB (noise down its left edge) claiming 4096 × 131072 px:
+    // its rows aren't counted before the image is allocated, as a page in strips has them.
+    Bytes tiled = forged_photos::written_tiff(folder / "tiled-fax.tif", [](TIFF* t) {
+        TIFFSetField(t, TIFFTAG_IMAGEWIDTH, 256);
+        TIFFSetField(t, TIFFTAG_IMAGELENGTH, 256);
+        TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 1);
+        TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 1);
+        TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISWHITE);
+        TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_CCITTFAX4);
+        TIFFSetField(t, TIFFTAG_TILEWIDTH, 256);
+        TIFFSetField(t, TIFFTAG_TILELENGTH, 256);
+        Bytes tile(256 / 8 * 256, 0);
+        const Bytes edge = forged_photos::noise(tile.size(), 3);
+        for (std::size_t y = 0; y < 256; ++y) std::copy_n(edge.begin() + y * 32, 4, tile.begin() + y * 32);
+        TIFFWriteEncodedTile(t, 0, tile.data(), static_cast<tmsize_t>(tile.size()));
+    });
+    for (const std::uint16_t tag : {TIFFTAG_IMAGEWIDTH, TIFFTAG_IMAGELENGTH, TIFFTAG_TILEWIDTH, TIFFTAG_TILELENGTH}) {
+        // Each a LONG, wide enough for the claim.
+        const std::size_t entry = forged_photos::tiff_entry(tiled, tag);
+        tiled[entry + 2] = TIFF_LONG, tiled[entry + 3] = 0;
+        const bool across = tag == TIFFTAG_IMAGEWIDTH || tag == TIFFTAG_TILEWIDTH;
+        forged_photos::set_tiff_field(tiled, tag, across ? 4096 : 131072);
+    }
+    EXPECT_GT(forged_photos::tiff_field(tiled, TIFFTAG_TILEBYTECOUNTS), 1024u);
+    f.push_back({"Group 4 fax in one small tile", tiled, tiff, "a TIFF image of 4096 × 131072 px needs more data than the file holds"});
+
     // A compression libtiff doesn't decode, under a claim that its data could otherwise fill.
     Bytes unknown = small_tiff(folder / "unknown.tif", {"grey", PHOTOMETRIC_MINISBLACK, 1, 8});
     forged_photos::set_tiff_field(unknown, TIFFTAG_COMPRESSION, 65000);
@@ -256,6 +282,29 @@ TEST(ForgedHeaders, APngChunkDeclaringMoreThanTheFileHoldsIsNotAllocated) {
     EXPECT_LT(peak_address_space(), before + (64u << 20));
 }
 
+// The most memory the process has held since `reset_peak_resident` (VmHWM).
+void reset_peak_resident() { std::ofstream("/proc/self/clear_refs") << "5"; }
+std::uint64_t peak_resident() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::stoull(line.substr(6)) * 1024;
+    return 0;
+}
+
+// A 16-bit RGBA PNG one row of 1,000,000 px high over a few bytes of image data: libpng's own row
+// buffers would take 16 MB before the image is sized.
+TEST(ForgedHeaders, AWidePngIsRefusedBeforeLibpngAllocatesItsRows) {
+    const Bytes png = forged_photos::png_of(1'000'000, 1, 16, 6, Bytes(100, 0));
+    ASSERT_LT(png.size(), 200u);
+    reset_peak_resident();
+    const std::uint64_t before = peak_resident();
+    auto refused = decode_png(png);
+    const std::uint64_t after = peak_resident();
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().error.full(), "a PNG of 1000000 × 1 px needs more data than the file holds");
+    EXPECT_LT(after, before + (2u << 20));
+}
+
 // The same page as it really is decodes in each bilevel coding: none is refused for its ratio,
 // though a row of it may cost a bit or less.
 TEST(ForgedHeaders, AFaxPageThatHoldsItsRowsDecodes) {
@@ -275,6 +324,40 @@ TEST(ForgedHeaders, AFaxPageThatHoldsItsRowsDecodes) {
         EXPECT_EQ(s[60 * 4], 255);
         EXPECT_EQ(s[(50 * 1728 + 100) * 4], 255);
         EXPECT_EQ(s[(2199 * 1728 + 100) * 4], 255);
+    }
+}
+
+// A JBIG page whose own stream claims another size than its TIFF's: libjbig would allocate for
+// the stream's and end the process when that fails.
+TEST(ForgedHeaders, AJbigStreamOfAnotherSizeThanItsTiffIsRefused) {
+    if (!TIFFIsCODECConfigured(COMPRESSION_JBIG)) GTEST_SKIP() << "libtiff without JBIG";
+    test_support::TempFolder folder;
+    const Bytes page = forged_photos::fax_page(folder / "jbig.tif", 512, 64, COMPRESSION_JBIG);
+    ASSERT_TRUE(decode_tiff(page)) << decode_tiff(page).error().error.full();
+    const std::size_t bih = forged_photos::tiff_field(page, TIFFTAG_STRIPOFFSETS);
+    struct Case {
+        const char* name;
+        std::uint8_t planes;
+        std::uint32_t width, height;
+    };
+    const Case cases[] = {
+        {"2³¹ px each way", 1, 0x7FFFFFFF, 0x7FFFFFFF},
+        {"wider", 1, 513, 64},
+        {"more rows than its strip", 1, 512, 65},
+        {"two planes", 2, 512, 64},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes forged = page;
+        // libtiff stores the stream bit-reversed under the default fill order.
+        TIFFReverseBits(forged.data() + bih, 20);
+        forged[bih + 2] = c.planes;
+        put_be32(forged, bih + 4, c.width);
+        put_be32(forged, bih + 8, c.height);
+        TIFFReverseBits(forged.data() + bih, 20);
+        auto refused = decode_tiff(forged);
+        ASSERT_FALSE(refused);
+        EXPECT_EQ(refused.error().error.full(), "the JBIG data doesn't match the TIFF image's size");
     }
 }
 

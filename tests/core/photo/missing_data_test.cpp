@@ -67,6 +67,43 @@ TEST(MissingData, ATiffWhoseLaterStripIsMissingIsIncompleteAndShowsItGrey) {
     }
 }
 
+// An uncompressed RGB image of 18 MB whose strips past 60 % of its data lie beyond the file's end:
+// the half it holds is shown, the rest is missing. Below half it is refused.
+TEST(MissingData, AnUncompressedTiffCutShortShowsWhatItHolds) {
+    test_support::TempFolder folder;
+    constexpr std::uint32_t W = 3000, H = 2000, rows_per_strip = 100;
+    const Bytes whole = forged_photos::written_tiff(folder / "rgb.tif", [&](TIFF* tiff) {
+        TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, W);
+        TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, H);
+        TIFFSetField(tiff, TIFFTAG_SAMPLESPERPIXEL, 3);
+        TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, 8);
+        TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
+        TIFFSetField(tiff, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, rows_per_strip);
+        Bytes strip(std::size_t{W} * 3 * rows_per_strip, 30);
+        for (std::uint32_t s = 0; s < H / rows_per_strip; ++s)
+            TIFFWriteEncodedStrip(tiff, s, strip.data(), static_cast<tmsize_t>(strip.size()));
+    });
+    for (const std::uint32_t kept : {12u, 8u}) {
+        SCOPED_TRACE(kept);
+        Bytes cut = whole;
+        for (std::uint32_t s = kept; s < H / rows_per_strip; ++s)
+            forged_photos::set_tiff_field(cut, TIFFTAG_STRIPOFFSETS, static_cast<std::uint32_t>(cut.size() + 4096), s);
+        auto partial = decode_image_bytes(cut, ImageFormat::Tiff);
+        if (kept < H / rows_per_strip / 2) {
+            ASSERT_FALSE(partial);
+            EXPECT_EQ(partial.error().full(), "Could not decode image: a TIFF image of 3000 × 2000 px needs more data than the file holds");
+            continue;
+        }
+        ASSERT_TRUE(partial) << partial.error().full();
+        EXPECT_TRUE(partial->incomplete);
+        expect_top_kept_and_bottom_grey(partial->image, {30, 30, 30, 255});
+        const image::Image rgba = image::to_rgba8(partial->image);
+        EXPECT_EQ(rgba.as<std::uint8_t>()[std::size_t{kept * rows_per_strip - 1} * W * 4], 30);
+        EXPECT_EQ(rgba.as<std::uint8_t>()[std::size_t{kept * rows_per_strip} * W * 4], 128);
+    }
+}
+
 // Two rows of 16 × 16 tiles, the top row of one colour and the bottom of another; the bottom
 // row's tiles lie past the file's end. Through the sample reader (RGB 8-bit) and libtiff's RGBA
 // reader (palette).
@@ -129,9 +166,9 @@ TEST(MissingData, PngWebpAndArithmeticJpegCutShortAreIncomplete) {
     const Case cases[] = {
         {"PNG", image_fixtures::encode_png(W, H, 3, samples, false), ImageFormat::Png, {}},
         {"lossless WebP", image_fixtures::encode_webp(W, H, rgba), ImageFormat::Webp, {}},
-        // Its decoder meets a marker and goes on from zeros, as after a complete scan.
-        {"arithmetic JPEG cut at a marker", codec_fixtures::encode_jpeg(rgb, W, H, 3, arithmetic), ImageFormat::Jpeg,
-         {0xFF, 0xD9}},
+        // Its decoder meets the end of the data and goes on from zeros, as after a complete scan.
+        // (Cut and given an EOI, it is a valid JPEG of another picture: nothing tells them apart.)
+        {"arithmetic JPEG", codec_fixtures::encode_jpeg(rgb, W, H, 3, arithmetic), ImageFormat::Jpeg, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -147,6 +184,100 @@ TEST(MissingData, PngWebpAndArithmeticJpegCutShortAreIncomplete) {
         ASSERT_TRUE(partial) << partial.error().full();
         EXPECT_TRUE(partial->incomplete);
         expect_top_kept_and_bottom_grey(partial->image, top);
+    }
+}
+
+// The second strip's JPEG data cut in half: libjpeg warns of it through libtiff, which passes the
+// text as an argument, and fills the rest of the strip with grey as if it were the photo.
+TEST(MissingData, ATiffWhoseJpegStripBreaksOffIsIncomplete) {
+    if (!TIFFIsCODECConfigured(COMPRESSION_JPEG)) GTEST_SKIP() << "libtiff without JPEG";
+    test_support::TempFolder folder;
+    const Bytes whole = forged_photos::two_strips(folder / "jpeg.tif", {64, 64, PHOTOMETRIC_RGB, 3, 8, COMPRESSION_JPEG});
+    auto complete = decode_image_bytes(whole, ImageFormat::Tiff);
+    ASSERT_TRUE(complete) << complete.error().full();
+    EXPECT_FALSE(complete->incomplete);
+    const image::Image reference = image::to_rgba8(complete->image);
+    const Bytes top(reference.as<std::uint8_t>().begin(), reference.as<std::uint8_t>().begin() + 4);
+
+    Bytes cut = whole;
+    forged_photos::set_tiff_field(cut, TIFFTAG_STRIPBYTECOUNTS, forged_photos::tiff_field(cut, TIFFTAG_STRIPBYTECOUNTS, 1) / 2, 1);
+    auto partial = decode_image_bytes(cut, ImageFormat::Tiff);
+    ASSERT_TRUE(partial) << partial.error().full();
+    EXPECT_TRUE(partial->incomplete);
+    expect_top_kept_and_bottom_grey(partial->image, top);
+}
+
+// A fax page whose coded data stops at 60 % of its bytes: Group 4 warns of it and hands back the
+// rows it had, which are kept, in one strip or many.
+TEST(MissingData, AFaxPageWhoseDataEndsEarlyKeepsTheRowsItHas) {
+    test_support::TempFolder folder;
+    constexpr std::uint32_t W = 1728, H = 1200;
+    for (const std::uint32_t rows_per_strip : {H, 256u}) {
+        SCOPED_TRACE(rows_per_strip);
+        const Bytes whole = forged_photos::fax_page(folder / "page.tif", W, H, COMPRESSION_CCITTFAX4, false, rows_per_strip);
+        auto complete = decode_image_bytes(whole, ImageFormat::Tiff);
+        ASSERT_TRUE(complete) << complete.error().full();
+        EXPECT_FALSE(complete->incomplete);
+
+        Bytes cut = whole;
+        const std::uint32_t strips = (H + rows_per_strip - 1) / rows_per_strip;
+        std::uint64_t total = 0;
+        for (std::uint32_t s = 0; s < strips; ++s) total += forged_photos::tiff_field(cut, TIFFTAG_STRIPBYTECOUNTS, s);
+        std::uint64_t left = total * 6 / 10;
+        for (std::uint32_t s = 0; s < strips; ++s) {
+            const std::uint32_t bytes = forged_photos::tiff_field(cut, TIFFTAG_STRIPBYTECOUNTS, s);
+            if (left == 0) forged_photos::set_tiff_field(cut, TIFFTAG_STRIPOFFSETS, static_cast<std::uint32_t>(cut.size() + 4096), s);
+            else forged_photos::set_tiff_field(cut, TIFFTAG_STRIPBYTECOUNTS, static_cast<std::uint32_t>(std::min<std::uint64_t>(bytes, left)), s);
+            left -= std::min<std::uint64_t>(bytes, left);
+        }
+        auto partial = decode_image_bytes(cut, ImageFormat::Tiff);
+        ASSERT_TRUE(partial) << partial.error().full();
+        EXPECT_TRUE(partial->incomplete);
+        const image::Image a = image::to_rgba8(complete->image), b = image::to_rgba8(partial->image);
+        const auto row = [](const image::Image& i, std::uint32_t y) {
+            const auto& s = i.as<std::uint8_t>();
+            return Bytes(s.begin() + std::ptrdiff_t{y} * i.width * 4, s.begin() + std::ptrdiff_t{y + 1} * i.width * 4);
+        };
+        for (const std::uint32_t y : {0u, 97u, 400u}) EXPECT_TRUE(row(a, y) == row(b, y)) << "row " << y;
+        EXPECT_EQ(b.as<std::uint8_t>()[std::size_t{H - 1} * W * 4], 128);
+    }
+}
+
+// An arithmetic decoder reads into the marker after each restart interval, and into the EOI early
+// where its encoder left out the zero bytes that flat rows end with: none of it is data missing.
+TEST(MissingData, AValidArithmeticJpegIsCompleteWhereverItsDecoderMeetsAMarker) {
+    constexpr std::uint32_t side = 256;
+    const Bytes noise = forged_photos::noise(side * side * 3, 11);
+    Bytes flat_bottom = noise;
+    std::fill(flat_bottom.begin() + side * side * 3 / 2, flat_bottom.end(), 0);
+    struct Case {
+        const char* name;
+        const Bytes* picture;
+        unsigned restart_mcus;
+    };
+    // An MCU row of 4:2:0 chroma is 16 px high and 16 MCUs wide.
+    const Case cases[] = {
+        {"no restarts", &noise, 0},
+        {"a restart every MCU row", &noise, 16},
+        {"a restart every 4 MCU rows", &noise, 64},
+        {"flat black bottom half", &flat_bottom, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        codec_fixtures::JpegOptions options;
+        options.arithmetic = true;
+        options.quality = 90;
+        options.restart_interval = c.restart_mcus;
+        const Bytes jpeg = codec_fixtures::encode_jpeg(*c.picture, side, side, 3, options);
+        std::uint32_t width = 0, height = 0;
+        const Bytes reference = codec_fixtures::libjpeg_rgba(jpeg, 1, width, height);
+        ASSERT_EQ(reference.size(), std::size_t{side} * side * 4);
+        bool incomplete = true;
+        auto decoded = codecs::decode_jpeg(jpeg, SampleLayout::stored, &incomplete);
+        ASSERT_TRUE(decoded) << decoded.error().error.full();
+        EXPECT_FALSE(incomplete);
+        const image::Image rgba = image::to_rgba8(*decoded);
+        EXPECT_TRUE(rgba.as<std::uint8_t>() == reference);
     }
 }
 

@@ -1,13 +1,16 @@
 // The record the C interface fills from a decoded image: codes and texts of failures, cut
 // messages and names, black-level averaging, white balance, matrices and shooting data.
 #include "abi/convert.hpp"
+#include "abi/guarded.hpp"
 #include "abi/layout.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 namespace abi_test {
@@ -76,6 +79,32 @@ TEST(AbiText, MessagesAreCutOnCharacterBoundaries) {
     write_name(name, std::string(70, 'k'));
     EXPECT_EQ(name[62], 'k');
     EXPECT_EQ(name[63], 0);
+}
+
+// What reaches the host when an entry point's body throws: an internal check that a file broke
+// reads as a damaged file, never as the check's own words.
+TEST(AbiText, WhatIsThrownReachesTheHostAsAFailure) {
+    struct Case {
+        const char* name;
+        void (*thrower)();
+        const char* text;
+    };
+    const Case cases[] = {
+        {"broken contract", [] { contract_violation("assertion failed: image.width % cpp == 0 (5 % 2)"); },
+         "damaged or unsupported RAW file"},
+        {"out of memory", [] { throw std::bad_alloc(); }, "out of memory"},
+        {"other", [] { throw std::runtime_error("the cache is gone"); }, "the cache is gone"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawErrorOutput err{};
+        const std::int32_t code = guarded(&err, [&]() -> std::int32_t {
+            c.thrower();
+            return VANTREL_BRISCO_OK;
+        });
+        EXPECT_EQ(code, VANTREL_BRISCO_FAILURE);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(err.message), err.message_len), c.text);
+    }
 }
 
 TEST(AbiBlackLevels, PatternsAverageByColour) {
