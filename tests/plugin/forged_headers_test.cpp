@@ -196,6 +196,8 @@ TEST(ForgedHeaderTest, DngDirectoriesClaimingMoreThanTheirDataAreRefusedBeforeTh
         {"raw tiles 5 M px wide", fixtures::DngData::Tiles, 322, 16, 5'242'880, false, "can't have tiles of"},
         {"lossless JPEG tiles 5 M px wide", fixtures::DngData::LosslessJpeg, 322, 16, 5'242'880, false,
          "can't have tiles of"},
+        // Each tile within the bound of one tile, but two of them 128 MB padded.
+        {"raw tiles 4 M px wide over 16 px", fixtures::DngData::Tiles, 322, 16, 4'194'304, false, "can't have tiles of"},
         {"preview strips 8 x 4000000", fixtures::DngData::Strips, 257, 6, 4'000'000, true, "bytes of image data"},
     };
     test_support::TempFolder dir;

@@ -79,6 +79,11 @@ BriscoResult<Pix<T>> decode_tiles(const Ifd& ifd, const RawSource& file, const T
         samples > MAX_IMAGE_SAMPLES)
         return fail(fmt::format("Tiled image of {} x {} pixels with {} samples per pixel is too large", g->w, g->h,
                                 g->s));
+    // Nor may the padding of a few tiles far larger than their image be the bulk of it: a 16-px
+    // image in two tiles of 4 M px each would be 128 MB of zeros.
+    if (samples > std::max<std::uint64_t>(4 * image, (std::uint64_t{64} << 20) / sizeof(T)))
+        return fail(fmt::format("Tiled image of {} x {} pixels with {} samples per pixel can't have tiles of {} x {}",
+                                g->w, g->h, g->s, g->tw, g->th));
     Pix<T> out;
     try {
         out = Pix<T>::create(width, height);
