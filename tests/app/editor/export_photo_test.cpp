@@ -144,6 +144,17 @@ protected:
     void start_batch(std::vector<std::filesystem::path> photos, batch_export::WorkerServices services = {}) {
         batch_export::start(cell, std::move(photos), out, std::move(services));
     }
+    // A batch whose worker waits before photo `n` (counted from 1) until the gate is let go.
+    std::shared_ptr<Gate> start_batch_held_before(std::vector<std::filesystem::path> photos, std::size_t n) {
+        auto gate = std::make_shared<Gate>();
+        batch_export::WorkerServices services;
+        services.before_photo = [gate, n](std::size_t i) {
+            if (i == n) gate->arrive(i);
+        };
+        start_batch(std::move(photos), services);
+        EXPECT_TRUE(spin_until([&] { return gate->reached == n; })) << "the batch never reached photo " << n;
+        return gate;
+    }
     std::vector<std::filesystem::path> written() const {
         std::vector<std::filesystem::path> files;
         for (const auto& entry : std::filesystem::directory_iterator(out)) files.push_back(entry.path().filename());
@@ -394,13 +405,7 @@ TEST_F(Exporting, OneFailingPhotoOfThreeIsListedAndTheRestExported) {
 TEST_F(Exporting, PausingHoldsTheBatchAndContinuingFinishesIt) {
     std::vector<std::filesystem::path> photos;
     for (int i = 0; i < 6; ++i) photos.push_back(write_photo(folder.path() / "in" / ("p" + std::to_string(i) + ".jpg"), 48, 32));
-    auto gate = std::make_shared<Gate>();
-    batch_export::WorkerServices services;
-    services.before_photo = [gate](std::size_t i) {
-        if (i == 2) gate->arrive(i);
-    };
-    start_batch(photos, services);
-    ASSERT_TRUE(spin_until([&] { return gate->reached == 2; }));
+    const auto gate = start_batch_held_before(photos, 2);
 
     // The card's Stop while photo 2 is on its way: it is finished, then the worker waits.
     with_editor([](Editor& editor, ui::MainWindowRoot& window) { batch_export::ask_stop(editor, window); });
@@ -426,13 +431,7 @@ TEST_F(Exporting, PausingHoldsTheBatchAndContinuingFinishesIt) {
 TEST_F(Exporting, StoppingWithDeletionRemovesEveryWrittenFile) {
     std::vector<std::filesystem::path> photos;
     for (int i = 0; i < 5; ++i) photos.push_back(write_photo(folder.path() / "in" / ("p" + std::to_string(i) + ".jpg"), 48, 32));
-    auto gate = std::make_shared<Gate>();
-    batch_export::WorkerServices services;
-    services.before_photo = [gate](std::size_t i) {
-        if (i == 3) gate->arrive(i);
-    };
-    start_batch(photos, services);
-    ASSERT_TRUE(spin_until([&] { return gate->reached == 3; }));
+    const auto gate = start_batch_held_before(photos, 3);
     with_editor([](Editor& editor, ui::MainWindowRoot& window) { batch_export::ask_stop(editor, window); });
     auto shared_control = control();
     gate->let_go();
@@ -471,13 +470,8 @@ TEST_F(Exporting, StoppingBeforeAnyPhotoWritesNothing) {
 TEST_F(Exporting, AStopDuringTheLastPhotoLeavesItOutAndDeletesWhatItSaid) {
     const auto a = write_photo(folder.path() / "in" / "a.jpg");
     const auto b = write_photo(folder.path() / "in" / "b.jpg");
-    auto gate = std::make_shared<Gate>();
-    batch_export::WorkerServices services;
-    services.before_photo = [gate](std::size_t i) {
-        if (i == 2) gate->arrive(i);
-    };
-    start_batch({a, b}, services);
-    ASSERT_TRUE(spin_until([&] { return gate->reached == 2 && global<DialogsState>().exported_count() == 1; }));
+    const auto gate = start_batch_held_before({a, b}, 2);
+    ASSERT_TRUE(spin_until([&] { return global<DialogsState>().exported_count() == 1; }));
     EXPECT_EQ(global<DialogsState>().export_in_hand().toStdString(), "b.jpg");
     with_editor([](Editor& editor, ui::MainWindowRoot& window) {
         batch_export::ask_stop(editor, window);
@@ -497,13 +491,8 @@ TEST_F(Exporting, AStopDuringTheLastPhotoLeavesItOutAndDeletesWhatItSaid) {
 TEST_F(Exporting, AQuitDuringAStopThatDeletesStillDeletes) {
     const auto a = write_photo(folder.path() / "in" / "a.jpg");
     const auto b = write_photo(folder.path() / "in" / "b.jpg");
-    auto gate = std::make_shared<Gate>();
-    batch_export::WorkerServices services;
-    services.before_photo = [gate](std::size_t i) {
-        if (i == 2) gate->arrive(i);
-    };
-    start_batch({a, b}, services);
-    ASSERT_TRUE(spin_until([&] { return gate->reached == 2 && global<DialogsState>().exported_count() == 1; }));
+    const auto gate = start_batch_held_before({a, b}, 2);
+    ASSERT_TRUE(spin_until([&] { return global<DialogsState>().exported_count() == 1; }));
     std::thread release([gate] {
         std::this_thread::sleep_for(100ms);
         gate->let_go();
@@ -537,13 +526,8 @@ TEST_F(Exporting, AStopThatKeepsDuringTheLastPhotoLeavesItOut) {
 TEST_F(Exporting, APhotoWrittenAfterTheCountShownIsLeftOut) {
     std::vector<std::filesystem::path> photos;
     for (int i = 0; i < 3; ++i) photos.push_back(write_photo(folder.path() / "in" / ("p" + std::to_string(i) + ".jpg"), 48, 32));
-    auto gate = std::make_shared<Gate>();
-    batch_export::WorkerServices services;
-    services.before_photo = [gate](std::size_t i) {
-        if (i == 3) gate->arrive(i);
-    };
-    start_batch(photos, services);
-    ASSERT_TRUE(spin_until([&] { return gate->reached == 3 && global<DialogsState>().exported_count() == 2; }));
+    const auto gate = start_batch_held_before(photos, 3);
+    ASSERT_TRUE(spin_until([&] { return global<DialogsState>().exported_count() == 2; }));
     ASSERT_EQ(written().size(), 2u);
     // The prompt still shows the count before the second photo's.
     global<DialogsState>().set_exported_count(1);
@@ -561,13 +545,7 @@ TEST_F(Exporting, APhotoWrittenAfterTheCountShownIsLeftOut) {
 TEST_F(Exporting, AStoppedBatchIsNotPausedOrResumedAgain) {
     const auto a = write_photo(folder.path() / "in" / "a.jpg");
     const auto b = write_photo(folder.path() / "in" / "b.jpg");
-    auto gate = std::make_shared<Gate>();
-    batch_export::WorkerServices services;
-    services.before_photo = [gate](std::size_t i) {
-        if (i == 2) gate->arrive(i);
-    };
-    start_batch({a, b}, services);
-    ASSERT_TRUE(spin_until([&] { return gate->reached == 2; }));
+    const auto gate = start_batch_held_before({a, b}, 2);
     with_editor([](Editor& editor, ui::MainWindowRoot& window) {
         batch_export::ask_stop(editor, window);
         batch_export::stop(editor, window, 0);
