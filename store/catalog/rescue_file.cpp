@@ -117,10 +117,10 @@ base::Result<std::filesystem::path> write_new(const std::filesystem::path& folde
 // minute old (a data folder shared with another machine may hold a write in progress).
 void remove_unfinished(const std::filesystem::path& folder, const std::string& prefix) {
     const auto now = std::filesystem::file_time_type::clock::now();
+    const auto ending = fmt::format("{}{}", extension, unfinished);
     std::error_code ec;
     for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const auto name = it->path().filename().string();
-        const auto ending = fmt::format("{}{}", extension, unfinished);
         if (!name.starts_with(prefix) || !name.ends_with(ending)) continue;
         // "{prefix}{time}-{pid}{ending}"
         const auto stem = std::string_view(name).substr(0, name.size() - ending.size());
