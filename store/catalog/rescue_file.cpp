@@ -11,11 +11,13 @@
 #include "store/time.hpp"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <fmt/format.h>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -85,21 +87,59 @@ std::optional<Entry> entry_of(std::string_view line, const std::string& catalog)
     return entry;
 }
 
+// Written under this ending first, then renamed: a start that looks meanwhile finds nothing
+// rather than a part of the lines.
+constexpr std::string_view unfinished = ".part";
+
 // A new file that holds every line, or nothing at all.
 base::Result<std::filesystem::path> write_new(const std::filesystem::path& folder, const std::string& name,
                                               const std::string& text) {
     const auto path = folder / name;
-    file_io::Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    auto temp = path;
+    temp += unfinished;
+    file_io::Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (!fd.valid()) return std::unexpected(base::os_error(errno));
     auto written = file_io::write_all(fd.get(), text);
     if (written) written = file_io::flush(fd.get());
     if (written && fd.close() != 0) written = std::unexpected(base::os_error(errno));
+    if (written) file_io::crash_point("rescue-before-rename");
+    // The name holds the time and the process: nothing of another writer's is there to replace.
+    if (written) written = file_io::rename(temp, path);
     if (!written) {
-        ::unlink(path.c_str());
+        ::unlink(temp.c_str());
         return std::unexpected(written.error());
     }
     sync_folder(folder);
     return path;
+}
+
+// Unfinished files of a writer that ended before its rename: its process is gone and the file a
+// minute old (a data folder shared with another machine may hold a write in progress).
+void remove_unfinished(const std::filesystem::path& folder, const std::string& prefix) {
+    const auto now = std::filesystem::file_time_type::clock::now();
+    const auto ending = fmt::format("{}{}", extension, unfinished);
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const auto name = it->path().filename().string();
+        if (!name.starts_with(prefix) || !name.ends_with(ending)) continue;
+        // "{prefix}{time}-{pid}{ending}"
+        const auto stem = std::string_view(name).substr(0, name.size() - ending.size());
+        const auto dash = stem.rfind('-');
+        if (dash == std::string_view::npos || dash + 1 == stem.size() || stem.size() - dash > 10) continue;
+        pid_t pid = 0;
+        bool digits = true;
+        for (const char c : stem.substr(dash + 1)) {
+            digits = digits && c >= '0' && c <= '9';
+            pid = pid * 10 + (c - '0');
+        }
+        if (!digits || pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH) continue;
+        struct stat st {};
+        if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+        std::error_code time_ec;
+        const auto written = std::filesystem::last_write_time(it->path(), time_ec);
+        if (time_ec || now - written < std::chrono::minutes(1)) continue;
+        std::filesystem::remove(it->path(), time_ec);
+    }
 }
 
 base::Result<std::filesystem::path> write_entries(const std::filesystem::path& folder, const std::string& prefix,
@@ -107,6 +147,7 @@ base::Result<std::filesystem::path> write_entries(const std::filesystem::path& f
                                                   const std::filesystem::path& catalog_folder) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
+    remove_unfinished(folder, prefix);
     std::string text;
     for (const auto& entry : entries) text += line_of(entry, catalog_folder);
     return write_new(folder, fmt::format("{}{:015}-{}{}", prefix, now_ms(), ::getpid(), extension), text);

@@ -54,11 +54,7 @@ std::optional<catalog::StoredHistory> load_history(const EditStore& store, const
 }
 
 void set_keep_edits_in_folders(const EditStore& store, bool keep) {
-    store.send(StoreRequest{StoreRequest::Run{[keep](std::optional<catalog::Store>& slot) {
-        if (!slot) return;
-        slot->keep_edits_in_folders = keep;
-        slot->warned_folders.clear();
-    }}});
+    store.send(StoreRequest{StoreRequest::KeepInFolders{keep}});
 }
 
 namespace {

@@ -62,7 +62,12 @@ struct StoreRequest {
         // Written out on the thread instead: the text of mask fills is slow to make.
         std::optional<vantrel_core::edit::EditHistory> unwritten;
     };
-    std::variant<Load, Save, Flush, Run, History> value;
+    // The keep-edits-in-folders switch: heard whether or not a catalog is open, and kept for one
+    // that opens later.
+    struct KeepInFolders {
+        bool keep = false;
+    };
+    std::variant<Load, Save, Flush, Run, History, KeepInFolders> value;
 };
 
 // A clonable handle of the thread: the sending end of its request channel and the catalog folder.

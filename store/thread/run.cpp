@@ -177,6 +177,12 @@ public:
         if (store_) keep_edits_in_folders_ = store_->keep_edits_in_folders;
         keep_not_written();
     }
+    void serve(StoreRequest::KeepInFolders& keep) {
+        keep_edits_in_folders_ = keep.keep;
+        if (!store_) return;
+        store_->keep_edits_in_folders = keep.keep;
+        store_->warned_folders.clear();
+    }
 
     void count_lost_save() { ++saves_lost_; }
     bool has_news() const { return store_ && !store_->to_tell.empty(); }

@@ -7,6 +7,8 @@
 //   crash_child puts <catalog folder> <tag> <count> [<clock shift ms>]   (opens, puts, says "ok", waits)
 //   crash_child store-quits <config folder> <rating> <photo>...   (the store thread saves the photos'
 //       edits, says "ok", and quits on SIGTERM as the program does: the quit's flush, then exit 0)
+//   crash_child store-quit-dies <config folder> <point> <photo>   (the store thread saves the photo's
+//       edit, which can't be written, and quits; killed at the point)
 //   crash_child history-steps <config folder> <photo> <gap ms> <commit delay ms>   (five Exposure steps
 //       and an Undo, `gap` apart, committed as the editor does: edit and history together once no
 //       change came for `commit delay`; says "last step", then "committed <history>" after each
@@ -147,6 +149,19 @@ int run_store_quits(const std::filesystem::path& config, int rating, const std::
     return ack && ack->waiting == 0 ? 0 : 4;
 }
 
+int run_store_quit_dies(const std::filesystem::path& config, const std::string& point,
+                        const std::filesystem::path& photo) {
+    crash_at = point;
+    file_io::set_crash_handler(crash_handler);
+    auto store = thread::start(config, false, {});
+    if (!store) return 2;
+    vantrel_core::edit::Edit edit;
+    edit.rating = 3;
+    save_edit(*store, photo, edit);
+    (void)thread::flush_at_quit(store);
+    return 0;  // the point was never reached
+}
+
 // The editor's way with one photo: each change a step of its own (the user let go of the slider in
 // between), the commit timer restarted by every change.
 int run_history_steps(const std::filesystem::path& config, const std::filesystem::path& photo, int gap_ms,
@@ -203,8 +218,9 @@ int main(int argc, char** argv) {
         return run_puts(argv[2], argv[3], std::strtol(argv[4], nullptr, 10), argc == 6 ? std::strtoll(argv[5], nullptr, 10) : 0);
     if (argc >= 5 && std::string(argv[1]) == "store-quits")
         return run_store_quits(argv[2], std::atoi(argv[3]), std::vector<std::filesystem::path>(argv + 4, argv + argc));
+    if (argc == 5 && std::string(argv[1]) == "store-quit-dies") return run_store_quit_dies(argv[2], argv[3], argv[4]);
     if (argc == 6 && std::string(argv[1]) == "history-steps")
         return run_history_steps(argv[2], argv[3], std::atoi(argv[4]), std::atoi(argv[5]));
-    std::fprintf(stderr, "usage: crash_child point|saves|merge|puts|store-quits|history-steps ...\n");
+    std::fprintf(stderr, "usage: crash_child point|saves|merge|puts|store-quits|store-quit-dies|history-steps ...\n");
     return 64;
 }

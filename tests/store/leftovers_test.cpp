@@ -5,7 +5,11 @@
 #include "store/catalog/backups.hpp"
 #include "store/catalog/catalog.hpp"
 #include "store/catalog/store.hpp"
+#include "store/catalog/rescue_file.hpp"
 #include "store/folder_file.hpp"
+#include "store/thread/edit_store.hpp"
+#include "store/thread/run.hpp"
+#include "support/env_var.hpp"
 #include "temp_folder.hpp"
 
 #include <gtest/gtest.h>
@@ -95,4 +99,45 @@ TEST(Leftovers, StaleTemporariesGoAtTheNextOpenOrWrite) {
     ASSERT_TRUE(folder_file::FolderFile::merge_records(photos, {record}));
     EXPECT_FALSE(fs::exists(left[0]));
     EXPECT_TRUE(fs::exists(photos / ".vantrel"));
+}
+
+// A quit killed between writing its rescue file and naming it leaves an unfinished file whose
+// lines are whole: the next start neither takes it in nor deletes it, and a later quit removes
+// it once it is a minute old.
+TEST(Leftovers, AnUnfinishedRescueFileIsNeitherTakenInNorDeleted) {
+    store_test::TempFolder dir;
+    const test_support::EnvVar data_home("XDG_DATA_HOME", (dir / "data").string());
+    const auto photo = dir / "photos" / "a.jpg";
+    fs::create_directories(photo.parent_path());
+    store_test::write_bytes(photo, "pixels");
+    fs::create_directories(dir / "config");
+    store_test::write_bytes(dir / "config" / "Catalog", "not a folder");  // the save waits
+    auto child = store_test::spawn_child({"store-quit-dies", (dir / "config").string(), "rescue-before-rename",
+                                          photo.string()});
+    const int status = store_test::wait_for(child.pid);
+    ::close(child.out);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    const auto places = rescue_file::places_for(dir / "config" / "Catalog");
+    const auto rescued = places.data_folder.value();
+    std::vector<fs::path> left;
+    for (const auto& e : fs::directory_iterator(rescued)) left.push_back(e.path());
+    ASSERT_EQ(left.size(), 1u);
+    ASSERT_TRUE(left[0].string().ends_with(".vrledits.part")) << left[0];
+    ASSERT_EQ(rescue_file::read(left[0], dir / "config" / "Catalog").value().size(), 1u);
+
+    fs::remove(dir / "config" / "Catalog");
+    {
+        auto store = thread::start(dir / "config", false, {});
+        EXPECT_FALSE(load_edit(*store, photo).has_value());
+        ASSERT_TRUE(flush(*store, 10));
+    }
+    EXPECT_TRUE(fs::exists(left[0]));
+    // A later quit that keeps edits there removes it, once a minute old.
+    const rescue_file::Entry entry{Record{"fp", "b.jpg", (dir / "photos" / "b.jpg").string(), 1, R"({"rating":1})"}};
+    ASSERT_EQ(rescue_file::keep({entry}, places).entries, 1u);
+    EXPECT_TRUE(fs::exists(left[0]));
+    age(left[0], 120);
+    ASSERT_EQ(rescue_file::keep({entry}, places).entries, 1u);
+    EXPECT_FALSE(fs::exists(left[0]));
+    EXPECT_EQ(rescue_file::find(places).size(), 2u);
 }

@@ -4,6 +4,7 @@
 #include "store/catalog/rescue_file.hpp"
 #include "store/catalog/store.hpp"
 #include "store/catalog/waiting.hpp"
+#include "store/file_io.hpp"
 #include "store/time.hpp"
 #include "temp_folder.hpp"
 
@@ -80,6 +81,43 @@ TEST(RescueFile, NothingTakesThemWhenNoPlaceCan) {
     const auto kept = rescue_file::keep({e}, nowhere);
     EXPECT_EQ(kept.entries, 0u);
     EXPECT_EQ(kept.lost, 1u);
+}
+
+// A start that looks while a quit writes its rescue file finds nothing yet, never a part of the
+// lines it would take in and delete: the lines are whole on disk before the file takes its name.
+namespace seen_before_rename {
+const rescue_file::Places* places = nullptr;
+int calls = 0;
+std::size_t found = 0;
+std::size_t lines_unfinished = 0;
+void look(std::string_view point) {
+    if (point != "rescue-before-rename") return;
+    ++calls;
+    found += rescue_file::find(*places).size();
+    for (const auto& file : fs::directory_iterator(*places->data_folder))
+        if (file.path().extension() == ".part")
+            lines_unfinished += rescue_file::read(file.path(), places->catalog_folder).value().size();
+}
+}  // namespace seen_before_rename
+
+TEST(RescueFile, ARescueFileAppearsOnlyWhole) {
+    store_test::TempFolder dir;
+    const rescue_file::Places places{dir / "Catalog", dir / "data", dir / "tmp"};
+    fs::create_directories(dir / "tmp");
+    seen_before_rename::places = &places;
+    vantrel_store::file_io::set_crash_handler(seen_before_rename::look);
+    const auto kept = rescue_file::keep({entry("a", 1), entry("b", 2), entry("c", 3)}, places);
+    vantrel_store::file_io::set_crash_handler(nullptr);
+    EXPECT_EQ(kept.entries, 3u);
+    EXPECT_EQ(seen_before_rename::calls, 1);
+    EXPECT_EQ(seen_before_rename::found, 0u);
+    EXPECT_EQ(seen_before_rename::lines_unfinished, 3u);
+    const auto found = rescue_file::find(places);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(rescue_file::read(found[0], dir / "Catalog").value().size(), 3u);
+    std::size_t files = 0;
+    for (const auto& file : fs::directory_iterator(dir / "data")) files += file.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, 1u) << "nothing unfinished is left beside it";
 }
 
 // What a quit couldn't keep is noted for the next start: in full where a few bytes fit, in the

@@ -327,6 +327,39 @@ TEST(StillFullDisk, ACatalogInUseDoesntHoldTheQuitAndOpensOnceFree) {
     }));
 }
 
+// The switch that keeps edits in photo folders, turned off while another window holds the
+// catalog: the quit keeps what waits elsewhere (here only the temporary folder takes it), and a
+// catalog that opens later keeps no edit in the photo folders either.
+TEST(StillFullDisk, TheFolderSwitchIsHeardWhileTheCatalogIsHeld) {
+    for (const bool quit_while_held : {true, false}) {
+        SCOPED_TRACE(quit_while_held ? "quit while held" : "opened later");
+        store_test::TempFolder dir;
+        store_test::write_bytes(dir / "not-a-folder", "x");
+        const EnvVar data_home("XDG_DATA_HOME", (dir / "not-a-folder" / "data").string());
+        const EnvVar temporary("TMPDIR", (dir / "tmp").string());
+        fs::create_directories(dir / "tmp");
+        const auto photos = make_photos(dir / "photos", 1);
+        std::optional<catalog::Store> other(catalog::Catalog::open(dir / "Catalog").value());
+        auto store = thread::start(dir.path(), true, {});
+        (void)asked_before_quit(*store);  // the start stops waiting for the held catalog
+        set_keep_edits_in_folders(*store, false);
+        if (quit_while_held) {
+            save_edit(*store, photos[0], exposed(1.5f));
+            const auto quit = thread::flush_at_quit(store);
+            ASSERT_TRUE(quit);
+            EXPECT_EQ(quit->rescued, 1u);
+            ASSERT_EQ(quit->rescued_to.size(), 1u);
+            EXPECT_TRUE(quit->rescued_to[0].starts_with((dir / "tmp").string())) << quit->rescued_to[0];
+        } else {
+            other.reset();
+            save_edit(*store, photos[0], exposed(1.5f));
+            ASSERT_TRUE(flush(*store, 10));
+            EXPECT_EQ(load_edit(*store, photos[0]).value().develop.exposure, 1.5f);
+        }
+        EXPECT_FALSE(fs::exists(dir / "photos" / folder_file::file_name));
+    }
+}
+
 // Every disk full at quit: the question names the photos whose edits would be lost, and the
 // next start says what was, from the few bytes a note's name takes.
 TEST(StillFullDisk, ALossAtAQuitOnDisksFullEverywhereIsSaid) {
