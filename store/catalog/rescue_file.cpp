@@ -54,7 +54,7 @@ std::string line_of(const Entry& entry, const std::filesystem::path& catalog_fol
         json["history_at"] = entry.history_at;
     }
     const auto text = json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    return fmt::format("{:08x} {}\n", crc32_of(text), text);
+    return checked_line(text);
 }
 
 std::optional<Entry> entry_of(std::string_view line, const std::string& catalog) {

@@ -68,6 +68,7 @@ base::Result<std::optional<std::string>> write_waiting(Store& store, const std::
         auto applied = apply_rescued(store, *waiting.entry);
         if (!applied) {
             if (waiting.entry->record.edit.empty()) waiting.edit.reset();  // in: the history alone waits
+            waiting.blind = waiting.entry->blind;  // a blind edit written is the saved one now
             return std::unexpected(applied.error());
         }
         return applied->told ? std::move(applied->told) : std::move(told);

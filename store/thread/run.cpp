@@ -45,6 +45,16 @@ struct Waiting : catalog::WaitingEdit {
     std::string cause;  // why it couldn't be written the last time
 };
 
+// An entry becomes what waits for its photo; the rescue files it depends on and an older entry
+// still to be written before it stay.
+void become(Waiting& waiting, rescue_file::Entry entry) {
+    auto files = std::move(waiting.from_files);
+    auto earlier = std::move(waiting.earlier);
+    static_cast<catalog::WaitingEdit&>(waiting) = catalog::waiting_for(std::move(entry));
+    waiting.from_files = std::move(files);
+    waiting.earlier = std::move(earlier);
+}
+
 // Whether a request asks what waits before a quit, or is the quit's flush: a start still
 // waiting for a held catalog gives up then, so that what is queued can be kept.
 bool is_quitting(const StoreRequest& request) {
@@ -317,7 +327,10 @@ private:
             if (waiting.edit) continue;  // a change of the user's is newer
             rescue_file::Entry entry;
             entry.record = std::move(record);
-            static_cast<catalog::WaitingEdit&>(waiting) = catalog::waiting_for(std::move(entry));
+            // A rescued history waiting alone stays with the folder's newer edit.
+            auto history = std::move(waiting.history);
+            become(waiting, std::move(entry));
+            if (!waiting.history) waiting.history = std::move(history);
             waiting.cause = "the catalog couldn't take the edit kept in the photo's folder";
         }
     }
@@ -397,11 +410,7 @@ private:
                 auto& pending = it->second;
                 if (added || (pending.entry && pending.entry->record.updated_at <= entry.record.updated_at)) {
                     // Nothing waits, or an older file's entry: this one is the photo's edit now.
-                    auto files = std::move(pending.from_files);
-                    auto earlier = std::move(pending.earlier);
-                    static_cast<catalog::WaitingEdit&>(pending) = catalog::waiting_for(std::move(entry));
-                    pending.from_files = std::move(files);
-                    pending.earlier = std::move(earlier);
+                    become(pending, std::move(entry));
                     waiting += left_edit ? 1 : 0;
                 } else if (!pending.entry && !pending.earlier) {
                     // A change of the user's waits: this older entry is written before it.

@@ -229,6 +229,19 @@ TEST(RescueFile, AnEntryWrittenInPartKeepsWaitingForTheRest) {
     }
 }
 
+// A blind entry whose edit went in as the photo's first while its history was refused waits as
+// that saved edit's history: the user's next change is saved, not kept beside it.
+TEST(RescueFile, ABlindEntryWrittenInPartIsNoLongerBlind) {
+    store_test::TempFolder dir;
+    Store store(Catalog::open(dir / "Catalog").value());
+    WaitingEdit waiting = waiting_for(entry("a", 1'000'000, true));
+    ASSERT_TRUE(waiting.blind);
+    store.catalog.history_journal = HistoryJournal();
+    ASSERT_FALSE(write_waiting(store, dir / "a.jpg", waiting));
+    ASSERT_TRUE(store.catalog.get("a").value());
+    EXPECT_FALSE(waiting.blind);
+}
+
 // A waiting save whose history is refused keeps only the history waiting: tries after it don't
 // journal the edit again, which would eat the room the history needs.
 TEST(RescueFile, AWrittenEditIsntWrittenAgainWhileItsHistoryWaits) {
