@@ -62,13 +62,6 @@ std::optional<PublicKey> public_key_from_hex(std::string_view text) {
     return key;
 }
 
-base::Result<std::string> file_sha256(const std::filesystem::path& file) {
-    sodium_ready();
-    auto stream = base::FileStream::open(file, UINT64_MAX, base::FileStream::Links::refuse);
-    if (!stream) return std::unexpected(std::move(stream.error()));
-    return sha256_of(*stream);
-}
-
 std::string signed_statement(const Release& release) {
     return fmt::format("VANTReL release\nversion {}\nsha256 {}\n", release.version, release.sha256);
 }

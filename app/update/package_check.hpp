@@ -23,9 +23,6 @@ const PublicKey& release_public_key();
 // From 64 hex digits; none when malformed.
 std::optional<PublicKey> public_key_from_hex(std::string_view hex);
 
-// Lower-case hex SHA-256 of a file's bytes.
-base::Result<std::string> file_sha256(const std::filesystem::path& file);
-
 // What a release's signature covers: its version and its package's SHA-256 together, so that
 // no feed can hand out an older signed package under a newer version, nor another package
 // under a signed version.
