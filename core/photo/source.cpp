@@ -158,12 +158,16 @@ base::Result<std::optional<Source>> Source::embedded_preview(const std::filesyst
     return std::optional<Source>(std::move(source));
 }
 
+void Source::start_raw_development(const irisel::GpuContext& context) {
+    auto* prepared = std::get_if<irisel::raw::PreparedRaw>(&pixels);
+    if (!prepared) return;
+    develop_started = Clock::now();
+    irisel::raw::PreparedRaw taken = std::move(*prepared);
+    pixels = irisel::raw::RawDevelop::start(context, std::move(taken));
+}
+
 bool Source::step_raw_development(const irisel::GpuContext& context) {
-    if (auto* prepared = std::get_if<irisel::raw::PreparedRaw>(&pixels)) {
-        develop_started = Clock::now();
-        irisel::raw::PreparedRaw taken = std::move(*prepared);
-        pixels = irisel::raw::RawDevelop::start(context, std::move(taken));
-    }
+    start_raw_development(context);
     if (auto* developing = std::get_if<irisel::raw::RawDevelop>(&pixels)) return developing->poll_step(context, 4);
     return true;
 }

@@ -89,6 +89,8 @@ struct Source {
     // None when the file has no embedded preview (or lies in the photo library).
     static base::Result<std::optional<Source>> embedded_preview(const std::filesystem::path& path);
 
+    // Starts a prepared RAW's development (its pass schedule); anything else stays as it is.
+    void start_raw_development(const irisel::GpuContext& context);
     // Starts or continues the RAW development, at most 4 passes a call; true when nothing is
     // left to develop. Runs on the thread that owns the context.
     bool step_raw_development(const irisel::GpuContext& context);

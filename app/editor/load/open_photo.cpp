@@ -81,11 +81,7 @@ void push_known_marks(const Editor& editor, ui::MainWindowRoot& window, const st
 }  // namespace
 
 void start_development(vantrel_core::photo::Source& source, const irisel::GpuContext& gpu) {
-    auto* prepared = std::get_if<irisel::raw::PreparedRaw>(&source.pixels);
-    if (!prepared) return;
-    source.develop_started = std::chrono::steady_clock::now();
-    irisel::raw::PreparedRaw taken = std::move(*prepared);
-    source.pixels = irisel::raw::RawDevelop::start(gpu, std::move(taken));
+    source.start_raw_development(gpu);
 }
 
 std::string_view kind_name(LoadKind kind) { return kind == LoadKind::Preview ? "Preview" : "Final"; }
