@@ -29,8 +29,14 @@ struct FlushAck {
     std::uint64_t rescued = 0;
     std::vector<std::string> rescued_to;
     std::vector<std::string> lost;
-    // Asked before quitting: the photos whose edits no disk has room to keep now.
+    // Asked before quitting: the photos whose edits no disk has room to keep now, and where the
+    // rest would be kept (the folder of a rescue file, or a photo folder's edit file).
     std::vector<std::string> would_be_lost;
+    struct Place {
+        std::string path;
+        bool photo_folder = false;
+    };
+    std::vector<Place> would_keep_in;
 };
 
 struct StoreRequest {

@@ -115,7 +115,20 @@ Question edits_question(const vantrel_store::FlushAck& ack) {
     const auto them = waiting == 1 ? "it" : "them";
     std::string message = fmt::format("{} couldn't be saved: {}.", count_of(waiting, "edit", "edits"), ack.cause);
     if (ack.would_be_lost.empty()) {
-        message += fmt::format(" Quitting anyway keeps {} in a rescue file, and the next start saves {}.", them, them);
+        // The place the quit would really use: a rescue file's folder, or the photos' own folders.
+        std::string rescue_folders, photo_folders;
+        for (const auto& place : ack.would_keep_in) {
+            auto& list = place.photo_folder ? photo_folders : rescue_folders;
+            list += (list.empty() ? "" : ", ") + place.path;
+        }
+        std::string where;
+        if (!photo_folders.empty())
+            where = fmt::format("in the edit files of the photos' own folders ({}), as no other disk has room",
+                                photo_folders);
+        if (!rescue_folders.empty())
+            where += fmt::format("{}in a rescue file in {}", where.empty() ? "" : ", and the rest ", rescue_folders);
+        if (where.empty()) where = "in a rescue file";
+        message += fmt::format(" Quitting anyway keeps {} {}, and the next start saves {}.", them, where, them);
     } else {
         std::string names;
         const auto& lost = ack.would_be_lost;
