@@ -400,16 +400,18 @@ TEST(JournaledEdits, AreNotCountedLostAtAQuit) {
     store_test::TempFolder dir;
     store_test::Tmpfs photos_disk(dir / "photos", "size=1m");
     if (!photos_disk.ok()) GTEST_SKIP() << photos_disk.error();
-    store_test::write_bytes(dir / "not-a-folder", "x");
-    const EnvVar data_home("XDG_DATA_HOME", (dir / "not-a-folder" / "data").string());
-    const EnvVar temporary("TMPDIR", (dir / "not-a-folder" / "tmp").string());
+    // No place takes a rescue file: the data and temporary folders are on the read-only disk too.
     const auto photos = make_photos(dir / "photos", 2);
+    fs::create_directories(dir / "photos" / "tmp");
+    const EnvVar data_home("XDG_DATA_HOME", (dir / "photos" / "data").string());
+    const EnvVar temporary("TMPDIR", (dir / "photos" / "tmp").string());
     ASSERT_TRUE(photos_disk.remount_read_only());
     const auto folder = dir / "Catalog";
     {
         std::optional<catalog::Store> slot(catalog::Catalog::open(folder).value());
         ASSERT_TRUE(catalog::Catalog::save_edit(*slot, photos[0], exposed(0.5f)));
     }
+    ASSERT_TRUE(reopen(folder));  // its journal replayed and emptied
     // The database refuses every row, as a full disk does after the journal's line went in.
     store_test::run_sql(folder / "VANTReL.vrlcatalog",
                         "CREATE TRIGGER refuse_insert BEFORE INSERT ON photos BEGIN SELECT RAISE(ABORT, 'disk full'); "
@@ -426,7 +428,11 @@ TEST(JournaledEdits, AreNotCountedLostAtAQuit) {
         ASSERT_TRUE(quit);
         EXPECT_TRUE(quit->lost.empty());
     }
-    store_test::run_sql(folder / "VANTReL.vrlcatalog", "DROP TRIGGER refuse_insert; DROP TRIGGER refuse_update;");
+    // Room again, once the quit's thread has let go of the catalog.
+    EXPECT_TRUE(spin_until([&] {
+        auto c = sqlite::Connection::open(folder / "VANTReL.vrlcatalog", SQLITE_OPEN_READWRITE);
+        return c && c->execute_batch("DROP TRIGGER refuse_insert; DROP TRIGGER refuse_update;");
+    }));
     Shown shown;
     auto store = thread::start(dir.path(), false, shown.ui());
     EXPECT_EQ(load_edit(*store, photos[0]).value().develop.exposure, 1.5f);
