@@ -292,8 +292,10 @@ Trial try_keep(const std::vector<Entry>& entries, const Places& places, bool kee
     if (rest.empty()) return trial;
     if (keep_edits_in_folders && takes(places.temporary_folder, prefix_in(places, true), text_of(rest))) return trial;
     // Histories alone, and the histories of edits a photo folder takes, cost no edit.
-    for (std::size_t k = 0; k < rest.size(); ++k)
+    for (std::size_t k = 0; k < rest.size(); ++k) {
         if (rest_indexes[k] < entries.size() && !rest[k]->record.edit.empty()) trial.lost.push_back(rest_indexes[k]);
+        else if (rest[k]->history) ++trial.histories_lost;
+    }
     return trial;
 }
 

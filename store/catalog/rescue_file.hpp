@@ -60,6 +60,7 @@ struct Place {
 struct Trial {
     std::vector<Place> places;
     std::vector<std::size_t> lost;  // the entries whose edits no place would take
+    std::uint64_t histories_lost = 0;  // histories no place would take
 };
 Trial try_keep(const std::vector<Entry>& entries, const Places& places, bool keep_edits_in_folders = true);
 // Whether `keep` would lose any of the entries' edits now.

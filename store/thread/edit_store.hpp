@@ -37,6 +37,8 @@ struct FlushAck {
         bool photo_folder = false;
     };
     std::vector<Place> would_keep_in;
+    // Undo histories of photos whose edits are kept that no place would take.
+    std::uint64_t histories_would_be_lost = 0;
 };
 
 struct StoreRequest {

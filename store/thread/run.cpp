@@ -418,6 +418,7 @@ private:
         Rescued rescued;
         if (!store_) return rescued;
         std::set<std::string> saved_photos;
+        std::set<std::filesystem::path> waiting_photos;
         for (const auto& file : rescue_file::find(places_)) {
             if (rescue_files_.contains(file)) continue;
             auto entries = rescue_file::read(file, folder_);
@@ -465,12 +466,12 @@ private:
                     // Nothing waits, or an older file's entry: this one is the photo's edit now.
                     const bool unkeyed = entry.record.fingerprint.empty();
                     become(pending, std::move(entry), &*store_, photo);
-                    waiting += left_edit && !unkeyed ? 1 : 0;
+                    if (left_edit && !unkeyed && waiting_photos.insert(photo).second) ++waiting;
                 } else if (!pending.entry && !pending.earlier) {
                     // A change of the user's waits: this older entry is written before it.
                     const bool unkeyed = entry.record.fingerprint.empty();
                     pending.earlier = std::move(entry);
-                    waiting += left_edit && !unkeyed ? 1 : 0;
+                    if (left_edit && !unkeyed && waiting_photos.insert(photo).second) ++waiting;
                 }
                 pending.from_files.insert(file);
                 pending.cause = applied.error().full();
@@ -478,7 +479,7 @@ private:
             base::log::info(log_target, "Rescued edits in {}: {} saved in the catalog, {} waiting", catalog::path_text(file),
                             saved, waiting);
             rescued.edits += saved;
-            rescued.waiting += waiting;
+            rescued.waiting += waiting;  // each photo once, in the first file that holds it
             rescue_files_[file] = saved > 0;
             if (waiting > 0) rescued.files.push_back(catalog::path_text(file));
             else if (saved > 0) rescued.saved_files.push_back(catalog::path_text(file));
@@ -565,6 +566,7 @@ private:
         const auto trial =
             rescue_file::try_keep(entries, places_, store_ ? store_->keep_edits_in_folders : keep_edits_in_folders_);
         for (const auto& place : trial.places) ack.would_keep_in.push_back({place.path, place.photo_folder});
+        ack.histories_would_be_lost = trial.histories_lost;
         for (const auto i : trial.lost)
             if (!in_journal(entries[i])) ack.would_be_lost.push_back(entries[i].record.file_name);
     }

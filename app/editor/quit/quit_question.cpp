@@ -129,6 +129,9 @@ Question edits_question(const vantrel_store::FlushAck& ack) {
             where += fmt::format("{}in a rescue file in {}", where.empty() ? "" : ", and the rest ", rescue_folders);
         if (where.empty()) where = "in a rescue file";
         message += fmt::format(" Quitting anyway keeps {} {}, and the next start saves {}.", them, where, them);
+        if (ack.histories_would_be_lost > 0)
+            message += fmt::format(" No disk has room for the undo history of {}: it is lost.",
+                                   count_of(ack.histories_would_be_lost, "photo", "photos"));
     } else {
         std::string names;
         const auto& lost = ack.would_be_lost;

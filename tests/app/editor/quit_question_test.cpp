@@ -188,6 +188,12 @@ TEST(QuitQuestionTexts, CountsAsTheyCome) {
     EXPECT_EQ(editor::quit::edits_question(ack).message.toStdString(),
               "2 edits couldn't be saved: disk full. Quitting anyway keeps them in a rescue file in "
               "/home/u/.local/share/vantrel/Rescued edits, and the next start saves them.");
+    // A history that no place takes is asked about too.
+    ack.would_keep_in = {{"/photos/.vantrel", true}};
+    ack.histories_would_be_lost = 1;
+    EXPECT_NE(editor::quit::edits_question(ack).message.toStdString().find(
+                  "and the next start saves them. No disk has room for the undo history of 1 photo: it is lost."),
+              std::string::npos);
 }
 
 }  // namespace
