@@ -440,6 +440,7 @@ private:
                 continue;
             }
             std::uint64_t saved = 0, waiting = 0;
+            bool wrote = false;  // whether any of its entries changed a row
             for (auto& entry : *entries) {
                 const std::filesystem::path photo(entry.record.path);
                 // Written first whatever else waits for the photo: newer-wins keeps the order of
@@ -447,6 +448,7 @@ private:
                 auto applied = catalog::apply_rescued(*store_, entry);
                 if (applied) {
                     // A photo is counted once, however many files held edits of it.
+                    wrote = wrote || applied->changed;
                     if (applied->changed && saved_photos.insert(entry.record.fingerprint).second) ++saved;
                     if (applied->told) rescued.told.push_back(std::move(*applied->told));
                     continue;
@@ -480,9 +482,9 @@ private:
                             saved, waiting);
             rescued.edits += saved;
             rescued.waiting += waiting;  // each photo once, in the first file that holds it
-            rescue_files_[file] = saved > 0;
+            rescue_files_[file] = wrote;
             if (waiting > 0) rescued.files.push_back(catalog::path_text(file));
-            else if (saved > 0) rescued.saved_files.push_back(catalog::path_text(file));
+            else if (wrote) rescued.saved_files.push_back(catalog::path_text(file));
         }
         settle_rescue_files();
         return rescued;

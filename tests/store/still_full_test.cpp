@@ -380,12 +380,15 @@ TEST(RescuedEdits, ArePhotosCountedOnce) {
     ASSERT_EQ(catalog::rescue_file::keep(first, places).entries, 4u);
     std::this_thread::sleep_for(std::chrono::milliseconds(5));  // the files are named by the millisecond
     ASSERT_EQ(catalog::rescue_file::keep(second, places).entries, 4u);
-    ASSERT_EQ(catalog::rescue_file::find(places).size(), 2u);
+    const auto files = catalog::rescue_file::find(places);
+    ASSERT_EQ(files.size(), 2u);
     Shown shown;
     auto store = thread::start(dir.path(), false, shown.ui());
     ASSERT_TRUE(flush(*store, 10));
     EXPECT_NE(shown.all().find("4 edits that couldn't be saved when VANTReL last quit were kept in"), std::string::npos)
         << shown.all();
+    // Both files gave edits the catalog took: both are named.
+    for (const auto& file : files) EXPECT_NE(shown.all().find(file.string()), std::string::npos) << shown.all();
     store.reset();
     auto reopened = reopen(folder);
     ASSERT_TRUE(reopened);
