@@ -5,12 +5,12 @@
 #include <cstdio>
 #include <optional>
 
-#include <fmt/format.h>
 #include <jpeglib.h>
 #include <jerror.h>
 
 #include "core/photo/codecs.hpp"
 #include "core/photo/input_colour.hpp"
+#include "core/photo/jpeg_rows.hpp"
 #include "io/preview/jpeg_data.hpp"
 
 namespace vantrel_core::photo::codecs {
@@ -61,6 +61,7 @@ Decoded decode_jpeg(std::span<const std::uint8_t> file, SampleLayout layout, boo
     ErrorManager errors{};
     image::Image out;
     std::vector<std::uint8_t> row;
+    std::optional<JpegRows> counted;
     const std::optional<std::vector<std::uint8_t>> icc = colour::jpeg_icc_profile(file);
     volatile bool header_read = false;
     volatile bool created = false;
@@ -83,10 +84,12 @@ Decoded decode_jpeg(std::span<const std::uint8_t> file, SampleLayout layout, boo
     }
     // Small frames decode whatever their data, as in every format.
     const std::uint64_t output = std::uint64_t{info.image_width} * info.image_height * std::max(info.num_components, 3);
-    if (!vantrel_io::preview::data_covers_frame(info) && output > always_fillable_bytes) {
+    // A single arithmetic-coded scan has no least cost per block: its rows are counted as they
+    // come instead. Other frames are held to what their entropy-coded data can code.
+    const bool rows_counted = info.arith_code && !jpeg_has_multiple_scans(&info);
+    if (!rows_counted && !vantrel_io::preview::data_covers_frame(info) && output > always_fillable_bytes) {
         jpeg_destroy_decompress(&info);
-        return decode_failure(fmt::format("a frame of {} × {} px needs more data than the file holds",
-                                          info.image_width, info.image_height));
+        return unfillable("frame", info.image_width, info.image_height);
     }
     header_read = true;
 
@@ -98,21 +101,63 @@ Decoded decode_jpeg(std::span<const std::uint8_t> file, SampleLayout layout, boo
     jpeg_start_decompress(&info);
 
     const auto out_layout = grey ? image::Layout::Grey8 : rgba ? image::Layout::Rgba8 : image::Layout::Rgb8;
-    out = image::Image::blank(info.output_width, info.output_height, out_layout);
-    auto& samples = out.as<std::uint8_t>();
     const std::size_t out_stride = std::size_t{info.output_width} * image::channels(out_layout);
-    // CMYK with a profile is converted whole once it is read; without one, row by row.
-    const bool managed_cmyk = cmyk && icc;
-    row.resize(std::size_t{info.output_width} * static_cast<std::size_t>(info.output_components) *
-               (managed_cmyk ? info.output_height : 1));
+    const std::size_t decoded_stride = std::size_t{info.output_width} * static_cast<std::size_t>(info.output_components);
     // An arithmetic-coded scan reads into the marker after each restart interval, and may meet
     // the EOI before its last blocks (its encoder leaves out the zero bytes that flat rows end
     // with): both are valid, and it decodes on from zeros. Only where libjpeg said the data ran
     // out is the marker where the data ended, and the rows after it came from zeros. Meeting it
     // within the decoder's few rows of lookahead before the end leaves nothing to paint.
     const std::uint32_t lookahead = 3u * static_cast<std::uint32_t>(info.max_v_samp_factor) * DCTSIZE;
-    const bool watch_marker = info.arith_code && !info.progressive_mode && !info.buffered_image;
     std::optional<std::uint32_t> data_ended_at;
+    if (rows_counted) {
+        // Rows as libjpeg writes them, converted once they are all there.
+        const JpegRows::Shape shape{info.output_height, decoded_stride,
+                                    std::size_t{static_cast<unsigned>(info.max_h_samp_factor) * DCTSIZE} *
+                                        static_cast<std::size_t>(info.output_components),
+                                    static_cast<std::uint32_t>(info.max_v_samp_factor) * DCTSIZE, lookahead};
+        counted.emplace(shape, std::uint64_t{decoded_stride} * info.output_height <= always_fillable_bytes);
+        while (info.output_scanline < info.output_height) {
+            const std::uint32_t y = info.output_scanline;
+            JSAMPROW target = counted->row(y);
+            jpeg_read_scanlines(&info, &target, 1);
+            const bool restart = info.unread_marker >= JPEG_RST0 && info.unread_marker <= JPEG_RST0 + 7;
+            counted->written(y, info.unread_marker != 0 && !restart, errors.ended_early);
+            if (counted->missing_from()) break;
+        }
+        const bool stopped = info.output_scanline < info.output_height;
+        if (stopped) jpeg_abort_decompress(&info);
+        if (counted->missing_from() && !counted->whole()) {
+            jpeg_destroy_decompress(&info);
+            return unfillable("frame", info.image_width, info.image_height);
+        }
+        data_ended_at = counted->missing_from();
+        row = counted->take();
+        if (!stopped) jpeg_finish_decompress(&info);
+        if (incomplete) *incomplete = errors.ended_early || data_ended_at;
+        const std::uint32_t width = info.output_width, height = info.output_height;
+        const bool inverted = info.saw_Adobe_marker;
+        jpeg_destroy_decompress(&info);
+        if (cmyk) {
+            out = image::Image::blank(width, height, out_layout);
+            auto& samples = out.as<std::uint8_t>();
+            if (!icc || !colour::cmyk_to_srgb(*icc, row.data(), samples.data(), samples.size() / 3, inverted))
+                for (std::size_t y = 0; y < height; ++y)
+                    cmyk_to_rgb(row.data() + y * width * 4, samples.data() + y * out_stride, width, inverted);
+        } else {
+            out = image::Image{width, height, out_layout, std::move(row)};
+            if (icc) colour::icc_to_srgb(out, *icc);
+        }
+        if (data_ended_at) fill_missing_rows(out, *data_ended_at);
+        return out;
+    }
+
+    out = image::Image::blank(info.output_width, info.output_height, out_layout);
+    auto& samples = out.as<std::uint8_t>();
+    // CMYK with a profile is converted whole once it is read; without one, row by row.
+    const bool managed_cmyk = cmyk && icc;
+    row.resize(decoded_stride * (managed_cmyk ? info.output_height : 1));
+    const bool watch_marker = info.arith_code && !info.progressive_mode && !info.buffered_image;
     while (info.output_scanline < info.output_height) {
         const std::size_t y = info.output_scanline;
         const bool restart = info.unread_marker >= JPEG_RST0 && info.unread_marker <= JPEG_RST0 + 7;

@@ -13,8 +13,9 @@
 namespace vantrel_core::photo::codecs {
 namespace {
 
-// The bytes of coded image data the file really holds: the payloads of its VP8, VP8L and ALPH
-// chunks, each only as far as the file goes. Padding and other chunks count for nothing.
+// The bytes of coded image data the file really holds: the payloads of its VP8 and VP8L chunks,
+// each only as far as the file goes. Padding and other chunks count for nothing, and so does the
+// ALPH chunk of a lossy image: it codes the alpha plane alone, the colours need their own data.
 std::uint64_t image_data_bytes(std::span<const std::uint8_t> file) {
     auto u32 = [&](std::size_t at) {
         return std::uint32_t{file[at]} | std::uint32_t{file[at + 1]} << 8 | std::uint32_t{file[at + 2]} << 16 |
@@ -28,7 +29,7 @@ std::uint64_t image_data_bytes(std::span<const std::uint8_t> file) {
         const std::uint64_t size = u32(at + 4);
         const std::uint64_t present = std::min<std::uint64_t>(size, end - at - 8);
         const std::string_view tag(reinterpret_cast<const char*>(file.data() + at), 4);
-        if (tag == "VP8 " || tag == "VP8L" || tag == "ALPH") total += present;
+        if (tag == "VP8 " || tag == "VP8L") total += present;
         if (present < size) break;
         at += 8 + static_cast<std::size_t>(size + (size & 1));
     }
