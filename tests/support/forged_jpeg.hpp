@@ -2,11 +2,11 @@
 // JPEGs whose headers or segments lie about their data: a frame header claiming another size
 // than its data holds, and padding hidden in marker segments (comments, application data)
 // between the scans, after the last one or after the end of the image.
-#include <gtest/gtest.h>
-
+// Without gtest: the fuzz corpus's seed writer uses them too. A JPEG they can't change throws.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <vector>
 
 namespace test_support {
@@ -25,8 +25,7 @@ inline std::vector<std::uint8_t> forged_jpeg_frame(std::vector<std::uint8_t> jpe
         }
         at += 2 + length;
     }
-    ADD_FAILURE() << "no frame header";
-    return jpeg;
+    throw std::invalid_argument("no frame header");
 }
 
 // Where padding goes.
@@ -53,7 +52,7 @@ inline std::vector<std::uint8_t> padded_jpeg(std::vector<std::uint8_t> jpeg, Jpe
     std::size_t at = jpeg.size();
     if (place == JpegPlace::after_scans) {
         at = jpeg.size() - 2;
-        EXPECT_TRUE(jpeg[at] == 0xFF && jpeg[at + 1] == 0xD9) << "no EOI at the end";
+        if (jpeg.size() < 4 || jpeg[at] != 0xFF || jpeg[at + 1] != 0xD9) throw std::invalid_argument("no EOI at the end");
     } else if (place == JpegPlace::between_scans) {
         // The second scan header: the segments up to the first walked by their lengths, then its
         // data searched for FF DA.
@@ -66,7 +65,7 @@ inline std::vector<std::uint8_t> padded_jpeg(std::vector<std::uint8_t> jpeg, Jpe
                 at = i;
                 break;
             }
-        EXPECT_NE(at, 0u) << "a single scan";
+        if (at == 0) throw std::invalid_argument("a single scan");
     }
     jpeg.insert(jpeg.begin() + static_cast<std::ptrdiff_t>(at), padding.begin(), padding.end());
     return jpeg;
