@@ -8,6 +8,7 @@
 #include <jpeglib.h>
 #include <jerror.h>
 
+#include "base/log.hpp"
 #include "core/photo/codecs.hpp"
 #include "core/photo/input_colour.hpp"
 #include "core/photo/jpeg_rows.hpp"
@@ -20,6 +21,7 @@ struct ErrorManager {
     jpeg_error_mgr manager;
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
+    int code = 0;
     // The data ended before the image did: libjpeg-turbo fills the rest with grey and goes on.
     bool ended_early = false;
 };
@@ -27,7 +29,28 @@ struct ErrorManager {
 [[noreturn]] void on_error(j_common_ptr info) {
     auto* errors = reinterpret_cast<ErrorManager*>(info->err);
     (*info->err->format_message)(info, errors->message);
+    errors->code = info->err->msg_code;
     std::longjmp(errors->jump, 1);
+}
+
+// What a photographer can act on, by libjpeg's error; its own words go to the log.
+const char* reason_of(int code) {
+    switch (code) {
+        case JERR_NO_SOI: return "the file is not a JPEG";
+        case JERR_INPUT_EMPTY:
+        case JERR_INPUT_EOF: return "the file ends before its image";
+        case JERR_OUT_OF_MEMORY: return "there isn't enough memory to decode the photo";
+        case JERR_IMAGE_TOO_BIG:
+        case JERR_WIDTH_OVERFLOW: return "the image is too large";
+        case JERR_SOF_UNSUPPORTED:
+        case JERR_NOT_COMPILED:
+        case JERR_ARITH_NOTIMPL:
+        case JERR_BAD_PRECISION:
+        case JERR_CCIR601_NOTIMPL:
+        case JERR_CONVERSION_NOTIMPL:
+        case JERR_EMPTY_IMAGE: return "this kind of JPEG isn't supported";
+        default: return "the JPEG data is damaged";
+    }
 }
 
 void on_message(j_common_ptr) {}
@@ -72,7 +95,8 @@ Decoded decode_jpeg(std::span<const std::uint8_t> file, SampleLayout layout, boo
     errors.manager.emit_message = on_emit;
     if (setjmp(errors.jump)) {
         if (created) jpeg_destroy_decompress(&info);
-        return header_read ? decode_failure(errors.message) : setup_failure(errors.message);
+        base::log::info("vantrel_core::io::source", "libjpeg: {}", errors.message);
+        return header_read ? decode_failure(reason_of(errors.code)) : setup_failure(reason_of(errors.code));
     }
     jpeg_create_decompress(&info);
     created = true;
