@@ -242,7 +242,7 @@ std::vector<File> cut_short(const fs::path& scratch) {
     codec_fixtures::JpegOptions arithmetic;
     arithmetic.arithmetic = true;
     Bytes jpeg = codec_fixtures::encode_jpeg(rgb, w, h, 3, arithmetic);
-    // Cut and given an EOI it would be a valid JPEG of another picture.
+    // Cut without an EOI: libjpeg says the data ran out.
     jpeg.resize(jpeg.size() / 2);
     f.push_back({"arithmetic JPEG cut in half", jpeg, ".jpg"});
     {
