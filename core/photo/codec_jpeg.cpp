@@ -109,9 +109,11 @@ Decoded decode_jpeg(std::span<const std::uint8_t> file, SampleLayout layout, boo
     // Small frames decode whatever their data, as in every format.
     const std::uint64_t output = std::uint64_t{info.image_width} * info.image_height * std::max(info.num_components, 3);
     // A single arithmetic-coded scan has no least cost per block: its rows are counted as they
-    // come instead. Other frames are held to what their entropy-coded data can code.
+    // come instead. Other frames are held to what their entropy-coded data can code, and so is
+    // a scan in restart intervals: each interval's rows from zeros end where the next begins,
+    // too soon to be seen repeating.
     const bool rows_counted = info.arith_code && !jpeg_has_multiple_scans(&info);
-    if (!rows_counted && !vantrel_io::preview::data_covers_frame(info) && output > always_fillable_bytes) {
+    if ((!rows_counted || info.restart_interval) && !vantrel_io::preview::data_covers_frame(info) && output > always_fillable_bytes) {
         jpeg_destroy_decompress(&info);
         return unfillable("frame", info.image_width, info.image_height);
     }
@@ -145,7 +147,8 @@ Decoded decode_jpeg(std::span<const std::uint8_t> file, SampleLayout layout, boo
             const std::uint32_t y = info.output_scanline;
             JSAMPROW target = counted->row(y);
             jpeg_read_scanlines(&info, &target, 1);
-            const bool restart = info.unread_marker >= JPEG_RST0 && info.unread_marker <= JPEG_RST0 + 7;
+            // A restart marker ends the data only where no interval was declared: it stays unread.
+            const bool restart = info.restart_interval && info.unread_marker >= JPEG_RST0 && info.unread_marker <= JPEG_RST0 + 7;
             counted->written(y, info.unread_marker != 0 && !restart, errors.ended_early);
             if (counted->missing_from()) break;
         }

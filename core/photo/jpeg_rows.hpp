@@ -30,8 +30,9 @@ public:
 
     // Where the next row, `y`, goes.
     std::uint8_t* row(std::uint32_t y);
-    // After row `y`: `marker` whether the decoder has met a marker (not a restart) where its data
-    // ends, `broke_off` whether libjpeg has said the data ran out or is damaged.
+    // After row `y`: `marker` whether the decoder has met a marker where its data ends (not the
+    // restart marker of a declared interval), `broke_off` whether libjpeg has said the data ran
+    // out or is damaged.
     void written(std::uint32_t y, bool marker, bool broke_off);
 
     // The first row the data doesn't hold, once that is known: nothing after it need be decoded.

@@ -565,6 +565,7 @@ TEST(ForgedHeaders, AnArithmeticFrameWhoseDataEndsEarlyIsRefusedSmall) {
         bool full_chroma, grey;
         std::uint16_t width, height;
         std::size_t padding;
+        bool restart_marker = false;
     };
     const Case cases[] = {
         {"16 px of 4:2:0 as 3000 × 2000, 4 KB of COM", 16, false, false, 3000, 2000, 4 << 10},
@@ -572,6 +573,8 @@ TEST(ForgedHeaders, AnArithmeticFrameWhoseDataEndsEarlyIsRefusedSmall) {
         {"64 px of 4:2:0 as 16000 × 16000, 12 KB of COM", 64, false, false, 16000, 16000, 12 << 10},
         {"64 px of 4:4:4 as 8000 × 8000, 2 KB of COM", 64, true, false, 8000, 8000, 2 << 10},
         {"64 px of grey as 16000 × 16000", 64, false, true, 16000, 16000, 0},
+        // A restart marker where no restart interval is declared: the decoder stops at it.
+        {"64 px of 4:2:0 as 8000 × 8000, an RST0 in its data", 64, false, false, 8000, 8000, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -583,6 +586,12 @@ TEST(ForgedHeaders, AnArithmeticFrameWhoseDataEndsEarlyIsRefusedSmall) {
                                                  channels, options);
         jpeg = test_support::forged_jpeg_frame(jpeg, c.height, c.width);
         if (c.padding) jpeg = test_support::padded_jpeg(jpeg, test_support::JpegPlace::after_scans, 0xFE, c.padding);
+        if (c.restart_marker) {
+            // A third of the way into the scan's data, not after a 0xFF.
+            std::size_t at = jpeg.size() / 3;
+            while (jpeg[at - 1] == 0xFF) ++at;
+            jpeg.insert(jpeg.begin() + std::ptrdiff_t(at), {0xFF, 0xD0});
+        }
         reset_peak_resident();
         const std::uint64_t before = peak_resident();
         auto refused = decode_jpeg(jpeg);
