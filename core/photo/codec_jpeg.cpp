@@ -11,6 +11,7 @@
 #include "base/log.hpp"
 #include "core/photo/codecs.hpp"
 #include "core/photo/input_colour.hpp"
+#include "core/photo/jpeg_probe.hpp"
 #include "core/photo/jpeg_rows.hpp"
 #include "io/preview/jpeg_data.hpp"
 
@@ -112,8 +113,13 @@ Decoded decode_jpeg(std::span<const std::uint8_t> file, SampleLayout layout, boo
     // come instead. Other frames are held to what their entropy-coded data can code, and so is
     // a scan in restart intervals: each interval's rows from zeros end where the next begins,
     // too soon to be seen repeating.
+    // Several arithmetic-coded scans are kept whole before the first row: their frame's top rows
+    // are decoded on their own first and must repeat past the data, as a flat picture's do.
     const bool rows_counted = info.arith_code && !jpeg_has_multiple_scans(&info);
-    if ((!rows_counted || info.restart_interval) && !vantrel_io::preview::data_covers_frame(info) && output > always_fillable_bytes) {
+    if ((!rows_counted || info.restart_interval) && !vantrel_io::preview::data_covers_frame(info) && output > always_fillable_bytes &&
+        !(info.arith_code && !rows_counted && !info.restart_interval &&
+          jpeg_repeats_past_its_data(file, info.image_width, info.image_height, static_cast<std::uint32_t>(info.max_h_samp_factor) * DCTSIZE,
+                                     static_cast<std::uint32_t>(info.max_v_samp_factor) * DCTSIZE))) {
         jpeg_destroy_decompress(&info);
         return unfillable("frame", info.image_width, info.image_height);
     }

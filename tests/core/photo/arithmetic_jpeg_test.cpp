@@ -56,6 +56,9 @@ TEST(ArithmeticJpeg, FlatAndRegularPicturesOpenAtAnySize) {
          }},
         {"stripes 4 px wide, grey, 2000 × 2000", 2000, 2000, 1, arithmetic({}),
          [](std::uint32_t x, std::uint32_t, std::uint32_t) { return std::uint8_t(x / 4 % 2 ? 230 : 20); }},
+        // Its scans kept whole: their top rows decoded on their own first.
+        {"flat progressive 4:2:0, 6000 × 4000", 6000, 4000, 3, arithmetic({.progressive = true}), flat},
+        {"flat progressive grey, 3000 × 2000", 3000, 2000, 1, arithmetic({.progressive = true}), flat},
     };
     for (const Picture& p : pictures) {
         SCOPED_TRACE(p.name);

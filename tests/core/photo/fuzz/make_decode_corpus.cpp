@@ -126,13 +126,14 @@ int main(int argc, char** argv) {
                                   JpegPlace::between_scans, 0xFE, 1 << 10));
     // Valid: a comment after the scan, flat frames of a few hundred bytes.
     put("arithmetic_valid_com_after_scan.jpg", test_support::padded_jpeg(noise_jpeg({.arithmetic = true}), JpegPlace::after_scans, 0xFE, 16));
-    const auto flat = [&](std::uint32_t w, std::uint32_t h) {
+    const auto flat = [&](std::uint32_t w, std::uint32_t h, bool progressive) {
         Bytes samples(std::size_t{w} * h * 3);
         for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = std::uint8_t(60 + 70 * (i % 3));
-        return codec_fixtures::encode_jpeg(samples, w, h, 3, {.arithmetic = true});
+        return codec_fixtures::encode_jpeg(samples, w, h, 3, {.progressive = progressive, .arithmetic = true});
     };
-    put("arithmetic_flat_1183.jpg", flat(1183, 1183));
-    put("arithmetic_flat_6000x4000.jpg", flat(6000, 4000));
+    put("arithmetic_flat_1183.jpg", flat(1183, 1183, false));
+    put("arithmetic_flat_6000x4000.jpg", flat(6000, 4000, false));
+    put("arithmetic_progressive_flat_3000x2000.jpg", flat(3000, 2000, true));
 
     // PNG of 16 × 16 px under an IHDR of 2000 × 2000 (11.6 KB of Deflate could fill it), with 16 KB in
     // a text chunk before its image data and in an unknown chunk after it.
