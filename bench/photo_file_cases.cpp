@@ -298,6 +298,9 @@ std::vector<File> holding(const fs::path& scratch) {
                  std::uint64_t{w} * h * 3});
     f.push_back({"flat arithmetic JPEG, 6000 × 4000", codec_fixtures::encode_jpeg(Bytes(smooth.size(), 140), w, h, 3, {.arithmetic = true}), ".jpg",
                  std::uint64_t{w} * h * 3});
+    f.push_back({"flat progressive arithmetic JPEG, 6000 × 4000",
+                 codec_fixtures::encode_jpeg(Bytes(smooth.size(), 140), w, h, 3, {.progressive = true, .arithmetic = true}), ".jpg",
+                 std::uint64_t{w} * h * 3});
     f.push_back({"flat arithmetic JPEG, 1183 × 1183", codec_fixtures::encode_jpeg(Bytes(1183 * 1183 * 3, 140), 1183, 1183, 3, {.arithmetic = true}),
                  ".jpg", std::uint64_t{1183} * 1183 * 3});
     f.push_back({"16-bit RGB TIFF, LZW, 6000 × 4000", written_tiff(scratch / "h.tif", [&](TIFF* t) {
