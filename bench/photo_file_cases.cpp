@@ -420,7 +420,7 @@ std::vector<Ratio> ratios(const fs::path& scratch) {
         at += 2 + (std::size_t{flat[at + 2]} << 8 | flat[at + 3]);
         out.push_back({"JPEG arithmetic", "flat, 4096² (blocks per bit)", blocks / (double(std::max<std::size_t>(flat.size() - 2 - at, 1)) * 8),
                        vantrel_io::preview::largest_arithmetic_blocks_per_bit, true,
-                       "no (one scan: its rows are counted, flat opens; several scans and previews: refused above 4 MiB)"});
+                       "no (flat opens: one scan's rows are counted, several scans' top rows decoded first; previews leave it to the full decode)"});
     }
     // BMP RLE8 of the longest runs: 255 pixels in two bytes, an end of row each 4080 pixels.
     out.push_back({"BMP RLE8", "runs of 255, 4080 px rows", 4080.0 * 3 / (16 * 2 + 2), r::bmp_rle});
