@@ -226,7 +226,8 @@ TEST_F(Exporting, TheOpenPhotoExportsWhatTheEditorShowsAndLeavesTheSourceAlone) 
     const auto chosen = out / "chosen.JPEG";
     platform.answer = chosen;
     exporting::start_export(cell, platform);
-    ASSERT_EQ(platform.asked, (std::vector<std::string>{"export file IMG_0001.jpg"}));
+    // The photo's own name would name the photo itself: the next free one is offered.
+    ASSERT_EQ(platform.asked, (std::vector<std::string>{"export file IMG_0001-2.jpg"}));
     EXPECT_EQ(platform.export_start, photo.parent_path());
     EXPECT_EQ(global<DialogsState>().exporting_file().toStdString(), "chosen.JPEG");
     ASSERT_TRUE(spin_until([&] { return status().starts_with("Exported "); })) << status() << " / " << notice_text();
