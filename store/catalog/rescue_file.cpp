@@ -181,26 +181,35 @@ Places places_for(const std::filesystem::path& catalog_folder) {
 Kept keep(const std::vector<Entry>& entries, const Places& places, bool keep_edits_in_folders) {
     Kept kept;
     if (entries.empty()) return kept;
-    const auto tried = [&](base::Result<std::filesystem::path> written, std::size_t count) {
-        if (!written) return false;
-        kept.entries += count;
-        kept.where.push_back(path_text(*written));
-        base::log::warn(log_target, "Kept {} that couldn't be saved in {}", edits_text(count), path_text(*written));
-        return true;
-    };
-    if (places.data_folder && tried(write_entries(*places.data_folder, prefix_in(places, false), entries,
-                                                  places.catalog_folder),
-                                    entries.size()))
-        return kept;
-    // Histories alone and marks aren't counted as edits.
+    // Histories alone aren't counted as edits, marks are counted apart.
     const auto edits_in = [](const std::vector<Entry>& some) {
         std::uint64_t n = 0;
         for (const auto& entry : some) n += entry.record.edit.empty() || entry.is_marks() ? 0 : 1;
         return n;
     };
+    const auto marks_in = [](const std::vector<Entry>& some) {
+        std::uint64_t n = 0;
+        for (const auto& entry : some) n += entry.is_marks() ? 1 : 0;
+        return n;
+    };
+    const auto tried = [&](base::Result<std::filesystem::path> written, const std::vector<Entry>& some,
+                           std::size_t count) {
+        if (!written) return false;
+        kept.entries += count;
+        kept.where.push_back(path_text(*written));
+        const auto marks = marks_in(some);
+        base::log::warn(log_target, "Kept {}{} that couldn't be saved in {}", edits_text(edits_in(some)),
+                        marks == 0 ? std::string() : fmt::format(" and the marks of {} photos", marks),
+                        path_text(*written));
+        return true;
+    };
+    if (places.data_folder && tried(write_entries(*places.data_folder, prefix_in(places, false), entries,
+                                                  places.catalog_folder),
+                                    entries, entries.size()))
+        return kept;
     const auto into_temporary = [&](const std::vector<Entry>& some) {
         return tried(write_entries(places.temporary_folder, prefix_in(places, true), some, places.catalog_folder),
-                     edits_in(some));
+                     some, edits_in(some) + marks_in(some));
     };
     if (!keep_edits_in_folders && into_temporary(entries)) return kept;
 
@@ -259,6 +268,14 @@ Kept keep(const std::vector<Entry>& entries, const Places& places, bool keep_edi
         base::log::error(log_target, "The edit histories of {} couldn't be kept anywhere",
                          kept.histories_lost == 1 ? std::string("1 photo") : fmt::format("{} photos", kept.histories_lost));
     return kept;
+}
+
+base::Result<std::filesystem::path> keep_copy(const std::vector<Entry>& entries, const Places& places) {
+    if (places.data_folder) {
+        auto written = write_entries(*places.data_folder, prefix_in(places, false), entries, places.catalog_folder);
+        if (written) return written;
+    }
+    return write_entries(places.temporary_folder, prefix_in(places, true), entries, places.catalog_folder);
 }
 
 bool would_lose(const std::vector<Entry>& entries, const Places& places) {

@@ -61,6 +61,10 @@ struct Kept {
 // last, only before the edits would be lost.
 Kept keep(const std::vector<Entry>& entries, const Places& places, bool keep_edits_in_folders = true);
 
+// A copy of what waits, made while the program runs, so that a kill loses none of it: a new file
+// in the data folder, else the temporary folder (never a photo folder's file).
+base::Result<std::filesystem::path> keep_copy(const std::vector<Entry>& entries, const Places& places);
+
 // Whether `keep` would lose any of the entries' edits now: a trial write in the data and the
 // temporary folders (removed again), else room in each photo folder.
 bool would_lose(const std::vector<Entry>& entries, const Places& places);

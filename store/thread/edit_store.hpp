@@ -2,6 +2,7 @@
 // The requests served by the "edit-store" thread, which alone owns the catalog, and the handle
 // through which the rest of the program sends them.
 #include "base/channel.hpp"
+#include "base/error.hpp"
 #include "records/edit/edit.hpp"
 #include "records/edit/history/edit_history.hpp"
 #include "store/catalog/history_form.hpp"
@@ -79,7 +80,17 @@ struct StoreRequest {
         std::vector<std::string> paths;
         catalog::Marks marks;
     };
-    std::variant<Load, Save, Flush, Run, History, KeepInFolders, Mark> value;
+    // Setting groups pasted onto each photo's edit as it shows (a waiting edit, or the saved one
+    // with the marks that wait), with a step in its history when it has one: the result waits
+    // like a save when it can't be written.
+    struct Paste {
+        std::vector<std::filesystem::path> paths;
+        vantrel_core::edit::Edit source;
+        catalog::PasteTools tools;
+        // Called on the thread with the error of each photo that couldn't be pasted onto.
+        std::move_only_function<void(std::vector<std::pair<std::filesystem::path, base::Error>>)> done;
+    };
+    std::variant<Load, Save, Flush, Run, History, KeepInFolders, Mark, Paste> value;
 };
 
 // A clonable handle of the thread: the sending end of its request channel and the catalog folder.

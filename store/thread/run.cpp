@@ -7,6 +7,7 @@
 #include "store/catalog/waiting.hpp"
 #include "store/thread/open_texts.hpp"
 #include "store/thread/start_texts.hpp"
+#include "store/time.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -157,6 +158,7 @@ public:
         catalog::replace_entry(waiting);
         waiting.edit = std::move(save.edit);
         waiting.blind = waiting.blind || unread_.contains(save.path);
+        ++changes_;
         // Marks set before the change go with it; beside a blind one they wait for the saved edit.
         if (waiting.marks && !waiting.blind) {
             waiting.marks->apply(*waiting.edit);
@@ -171,6 +173,7 @@ public:
             keep_apart(path);
             catalog::add_marks(pending_[path], mark.marks);
         }
+        ++changes_;
         write_pending(nullptr);
         std::size_t left = 0;
         const std::filesystem::path* first = nullptr;
@@ -193,7 +196,57 @@ public:
         catalog::replace_entry(waiting);
         waiting.history = std::move(keep.history);
         waiting.blind = waiting.blind || unread_.contains(keep.path);
+        ++changes_;
         write_pending(&keep.path);
+    }
+
+    void serve(StoreRequest::Paste& paste) {
+        std::vector<std::pair<std::filesystem::path, base::Error>> failed;
+        for (const auto& path : paste.paths) {
+            keep_apart(path);
+            std::optional<Edit> current;
+            bool read = false;
+            auto waiting = pending_.find(path);
+            if (waiting != pending_.end() && waiting->second.edit_waits()) {
+                current = catalog::with_waiting_marks(waiting->second, *waiting->second.edit);
+                read = !waiting->second.blind;
+            } else {
+                if (!store_ || in_use_) try_reopen();
+                std::optional<Edit> saved;
+                if (store_) {
+                    auto loaded = catalog::Catalog::load_edit(*store_, path);
+                    if (!loaded) {
+                        failed.emplace_back(path, loaded.error());
+                        continue;
+                    }
+                    saved = std::move(*loaded);
+                    read = !store_->catalog.read_without_log;
+                    keep_not_written();
+                    waiting = pending_.find(path);
+                }
+                current = waiting != pending_.end() ? catalog::with_waiting_marks(waiting->second, std::move(saved))
+                                                    : std::move(saved);
+            }
+            Edit pasted = current.value_or(Edit::defaults());
+            if (paste.tools.paste_groups) paste.tools.paste_groups(pasted, paste.source);
+            // A step in the history the photo has: the one that waits, else the stored one.
+            std::optional<catalog::StoredHistory> history;
+            if (waiting != pending_.end() && waiting->second.history) history = waiting->second.history;
+            else if (store_)
+                if (auto key = store_->catalog.fingerprint_of(path))
+                    if (auto stored = store_->catalog.load_history(*key); stored && *stored) history = **stored;
+            if (history && paste.tools.record_step) history = paste.tools.record_step(*history, pasted, now_ms());
+            else history.reset();
+            auto& into = pending_[path];
+            catalog::replace_entry(into);
+            into.edit = std::move(pasted);
+            into.blind = into.blind || !read;
+            if (!into.blind) into.marks.reset();  // set in the pasted edit
+            if (history) into.history = std::move(*history);
+        }
+        ++changes_;
+        write_pending(nullptr);
+        if (paste.done) paste.done(std::move(failed));
     }
 
     void serve(StoreRequest::Flush& flush) {
@@ -272,7 +325,9 @@ private:
                 it = pending_.erase(it);
                 continue;
             }
-            const auto text = fmt::format("Couldn't save the edit of {}: {}", catalog::path_text(it->first), *error);
+            const auto text = fmt::format("Couldn't save the {} of {}: {}",
+                                          it->second.only_marks_wait() ? "rating or flag" : "edit",
+                                          catalog::path_text(it->first), *error);
             it->second.cause = *error;
             const bool changes = it->second.edit || it->second.waiting_marks();
             if (requested != nullptr && *requested == it->first && it->second.edit) on_catalog_event(ui_, text);
@@ -297,6 +352,7 @@ private:
             ++it;
         }
         settle_rescue_files();
+        keep_copy();
         if (first_failure && !were_waiting) {
             waiting_told_ = true;
             if (ui_.show_notice)
@@ -363,6 +419,30 @@ private:
         return std::nullopt;
     }
 
+    // What the user changed and still waits is copied outside the catalog's folder as it
+    // changes, so that a kill (or a crash) loses none of it; the copy goes once all is written,
+    // and at the quit, whose own rescue file takes it over.
+    void keep_copy() {
+        if (pending_.empty()) return drop_copy();
+        if (copied_ == changes_) return;
+        copied_ = changes_;
+        const auto entries = entries_to_rescue(nullptr, true);
+        if (entries.empty()) return drop_copy();
+        auto written = rescue_file::keep_copy(entries, places_);
+        if (!written) {
+            base::log::warn(log_target, "What waits couldn't be copied for a kill: {}", written.error().full());
+            return;
+        }
+        drop_copy();
+        copy_ = std::move(*written);
+    }
+    void drop_copy() {
+        if (!copy_) return;
+        std::error_code ec;
+        std::filesystem::remove(*copy_, ec);
+        copy_.reset();
+    }
+
     // Newer edits of photo folders that a load couldn't write wait like unsaved ones.
     void keep_not_written() {
         if (!store_ || store_->not_written.empty()) return;
@@ -425,7 +505,7 @@ private:
         Rescued rescued;
         if (!store_) return rescued;
         for (const auto& file : rescue_file::find(places_)) {
-            if (rescue_files_.contains(file)) continue;
+            if (rescue_files_.contains(file) || file == copy_) continue;
             auto entries = rescue_file::read(file, folder_);
             if (!entries) {
                 base::log::warn(log_target, "Rescued edits in {} unreadable: {}", catalog::path_text(file),
@@ -581,8 +661,10 @@ private:
         ack.rescued_to = kept.where;
         ack.lost = kept.lost_names;
         ack.marks_lost = kept.marks_lost;
-        if (kept.lost == 0 && kept.marks_lost == 0)
+        if (kept.lost == 0 && kept.marks_lost == 0) {
             for (const auto& path : kept_paths) pending_.erase(path);
+            drop_copy();
+        }
     }
 
 public:
@@ -604,6 +686,10 @@ private:
     // Rescue files taken in and not removed yet, with whether this session wrote any of them.
     std::map<std::filesystem::path, bool> rescue_files_;
     bool waiting_told_ = false;
+    // Changes of the user's served, and how many of them the copy for a kill holds.
+    std::uint64_t changes_ = 0;
+    std::uint64_t copied_ = 0;
+    std::optional<std::filesystem::path> copy_;
 };
 
 }  // namespace

@@ -342,6 +342,48 @@ TEST(Marks, AChangeAfterTheMarksKeepsThemAndBlindMarksGoOntoTheSavedEdit) {
     EXPECT_EQ(held(*catalog, photos), (std::vector<std::string>{"0.5 5 0", "1 0 2"}));
 }
 
+// A session killed while marks and edits wait (no quit keeps them): the copy made as they
+// changed is taken in by the next start, and goes once everything is written.
+TEST(Marks, AKillOnAFullDiskLosesNoneOfWhatWaits) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
+    store_test::TempFolder dir;
+    store_test::Tmpfs tmpfs(dir / "config", "size=2m");
+    if (!tmpfs.ok()) GTEST_SKIP() << tmpfs.error();
+    const EnvVar data_home("XDG_DATA_HOME", (dir / "data").string());
+    const EnvVar temporary("TMPDIR", (dir / "tmp").string());
+    fs::create_directories(dir / "tmp");
+    const auto photos = make_photos(dir / "photos", 6);
+    const auto filler = dir / "config" / "filler";
+    {
+        auto store = thread::start(dir / "config", false, {});
+        ASSERT_TRUE(flush(*store, 30));
+        store_test::fill_up(filler);
+        for (std::size_t p = 0; p < photos.size(); p += 2) save_marks(*store, {photos[p].string()}, flag(PhotoFlag::Pick));
+        save_marks(*store, texts(photos), rating(4));
+        save_edit(*store, photos[5], exposed(1.5f));
+        EXPECT_FALSE(flush(*store, 30));
+        // Ended without its quit, as a kill ends it.
+    }
+    ASSERT_TRUE(reopen(dir / "config" / "Catalog"));
+    fs::remove(filler);
+    {
+        Shown shown;
+        auto store = thread::start(dir / "config", false, shown.ui());
+        ASSERT_TRUE(flush(*store, 30)) << shown.all();
+        EXPECT_NE(shown.all().find("1 edit and the ratings or flags of 5 photos that couldn't be saved"),
+                  std::string::npos)
+            << shown.all();
+    }
+    auto catalog = reopen(dir / "config" / "Catalog");
+    ASSERT_TRUE(catalog);
+    auto want = expected(photos, 0.0f, 4);
+    want[5] = "1.5 4 0";
+    EXPECT_EQ(held(*catalog, photos), want);
+    EXPECT_TRUE(fs::is_empty(dir / "tmp"));
+    EXPECT_TRUE(!fs::exists(dir / "data" / "vantrel" / "Rescued edits") ||
+                fs::is_empty(dir / "data" / "vantrel" / "Rescued edits"));
+}
+
 TEST(Marks, RescueFileLinesKeepTheMarks) {
     store_test::TempFolder dir;
     const auto places = catalog::rescue_file::Places{dir / "Catalog", dir / "data", dir / "tmp"};
