@@ -197,9 +197,12 @@ Kept keep(const std::vector<Entry>& entries, const Places& places, bool keep_edi
         if (!written) return false;
         kept.entries += count;
         kept.where.push_back(path_text(*written));
-        const auto marks = marks_in(some);
-        base::log::warn(log_target, "Kept {}{} that couldn't be saved in {}", edits_text(edits_in(some)),
-                        marks == 0 ? std::string() : fmt::format(" and the marks of {} photos", marks),
+        const auto marks = marks_in(some), edits = edits_in(some);
+        const auto of_marks = fmt::format("the marks of {} photos", marks);
+        base::log::warn(log_target, "Kept {} that couldn't be saved in {}",
+                        marks == 0   ? edits_text(edits)
+                        : edits == 0 ? of_marks
+                                     : fmt::format("{} and {}", edits_text(edits), of_marks),
                         path_text(*written));
         return true;
     };

@@ -352,7 +352,6 @@ private:
             ++it;
         }
         settle_rescue_files();
-        keep_copy();
         if (first_failure && !were_waiting) {
             waiting_told_ = true;
             if (ui_.show_notice)
@@ -419,14 +418,22 @@ private:
         return std::nullopt;
     }
 
-    // What the user changed and still waits is copied outside the catalog's folder as it
-    // changes, so that a kill (or a crash) loses none of it; the copy goes once all is written,
-    // and at the quit, whose own rescue file takes it over.
+public:
+    // What the user changed and still waits is copied outside the catalog's folder once no more
+    // requests are queued, so that a kill (or a crash) loses none of it; the copy goes once all
+    // is written, and at the quit, whose own rescue file takes it over.
     void keep_copy() {
         if (pending_.empty()) return drop_copy();
         if (copied_ == changes_) return;
         copied_ = changes_;
-        const auto entries = entries_to_rescue(nullptr, true);
+        std::vector<std::filesystem::path> paths;
+        const auto entries = entries_to_rescue(&paths, true);
+        // The photos are hashed once: the next copies take their keys from here.
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            auto& waiting = pending_[paths[i]];
+            if (!waiting.fingerprint && !entries[i].record.fingerprint.empty())
+                waiting.fingerprint = entries[i].record.fingerprint;
+        }
         if (entries.empty()) return drop_copy();
         auto written = rescue_file::keep_copy(entries, places_);
         if (!written) {
@@ -436,6 +443,8 @@ private:
         drop_copy();
         copy_ = std::move(*written);
     }
+
+private:
     void drop_copy() {
         if (!copy_) return;
         std::error_code ec;
@@ -797,6 +806,7 @@ void run(base::Receiver<StoreRequest> requests, std::filesystem::path folder, Ui
                 return request;
             }
             if (auto request = requests.try_recv()) return request;
+            server.keep_copy();
             if (server.has_news()) {
                 auto request = requests.recv_for(tell_after);
                 if (request) return std::move(*request);
