@@ -184,10 +184,12 @@ public:
         }
         if (left == 0) return;
         const auto& cause = pending_.at(*first).cause;
-        const auto what = mark.marks.rating ? (mark.marks.flag ? "rating and flag" : "rating") : "flag";
-        on_catalog_event(ui_, left == 1 ? fmt::format("Couldn't save the {} of {}: {}", what,
-                                                      catalog::path_text(*first), cause)
-                                        : fmt::format("Couldn't save the {}s of {} photos: {}", what, left, cause));
+        const bool one = left == 1;
+        const auto what = mark.marks.rating ? (mark.marks.flag ? (one ? "rating and flag" : "ratings and flags")
+                                                               : (one ? "rating" : "ratings"))
+                                            : (one ? "flag" : "flags");
+        on_catalog_event(ui_, one ? fmt::format("Couldn't save the {} of {}: {}", what, catalog::path_text(*first), cause)
+                                  : fmt::format("Couldn't save the {} of {} photos: {}", what, left, cause));
     }
     void serve(StoreRequest::History& keep) {
         if (keep.unwritten) keep.history = catalog::StoredHistory{keep.unwritten->to_json()};
