@@ -23,6 +23,7 @@
 #include "core/os/config_dir.hpp"
 #include "core/look/stage_parameters.hpp"
 #include "core/photo/export/photo_export.hpp"
+#include "core/photo/graphic_codecs.hpp"
 #include "engine/overlay/graphic.hpp"
 #include "io/export/watermark.hpp"
 
@@ -278,7 +279,7 @@ base::Result<std::filesystem::path> keep_graphic_file(const std::filesystem::pat
     auto bytes = base::read_file(chosen, kGraphicLimit);
     if (!bytes) return std::unexpected(bytes.error());
     const std::span<const std::byte> data(reinterpret_cast<const std::byte*>(bytes->data()), bytes->size());
-    if (auto graphic = irisel::overlay::Graphic::load(data); !graphic) return base::fail(graphic.error().message());
+    if (auto graphic = irisel::overlay::Graphic::load(data, vantrel_core::photo::graphic_codecs()); !graphic) return base::fail(graphic.error().message());
     if (!config) return base::fail("no folder for the app's data");
     const auto folder = *config / "Watermarks";
     std::error_code error;
