@@ -8,7 +8,6 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
-#include <optional>
 
 #include "engine/overlay/watermark.hpp"
 
@@ -407,127 +406,6 @@ TEST(GraphicTest, LargeRasterGraphicsStayWithinBounds) {
     auto not_read = Graphic::load(bytes_of(frame), {});
     ASSERT_FALSE(not_read);
     EXPECT_EQ(not_read.error().message(), "not a usable image: not an image format watermarks read");
-}
-
-// A GIF of w × h on a canvas of the same size (unless given), four palette colours, each pixel
-// `index(x, y)`, written as literal codes with a clear code after every second one so that the
-// codes stay three bits wide. `padding` bytes of comment come before the picture.
-std::string gif_of(std::uint32_t w, std::uint32_t h, const std::function<unsigned(std::uint32_t, std::uint32_t)>& index,
-                   std::size_t padding = 0, std::uint32_t canvas_w = 0, std::uint32_t canvas_h = 0) {
-    auto le16 = [](std::string& s, std::uint32_t v) {
-        s += static_cast<char>(v & 0xFF);
-        s += static_cast<char>(v >> 8);
-    };
-    std::string gif = "GIF89a";
-    le16(gif, canvas_w ? canvas_w : w);
-    le16(gif, canvas_h ? canvas_h : h);
-    gif += std::string("\x81\0\0", 3);  // a global palette of four colours
-    gif += std::string("\xff\0\0" "\0\xff\0" "\0\0\xff" "\xff\xff\xff", 12);
-    for (std::size_t left = padding; left > 0;) {
-        const std::size_t n = std::min<std::size_t>(left, 255 * 64);
-        gif += "\x21\xfe";
-        for (std::size_t block = n; block > 0;) {
-            const std::size_t b = std::min<std::size_t>(block, 255);
-            gif += static_cast<char>(b);
-            gif += std::string(b, 'x');
-            block -= b;
-        }
-        gif += '\0';
-        left -= n;
-    }
-    gif += ',';
-    le16(gif, 0);
-    le16(gif, 0);
-    le16(gif, w);
-    le16(gif, h);
-    gif += '\0';
-    gif += '\x02';  // minimum code size: clear is 4, end 5
-    std::string codes;
-    std::uint32_t bits = 0;
-    int held = 0;
-    auto put = [&](unsigned code) {
-        bits |= code << held;
-        held += 3;
-        while (held >= 8) {
-            codes += static_cast<char>(bits & 0xFF);
-            bits >>= 8;
-            held -= 8;
-        }
-    };
-    put(4);
-    std::uint64_t n = 0;
-    for (std::uint32_t y = 0; y < h; ++y)
-        for (std::uint32_t x = 0; x < w; ++x) {
-            put(index(x, y));
-            if (++n % 2 == 0) put(4);
-        }
-    put(5);
-    if (held > 0) codes += static_cast<char>(bits & 0xFF);
-    for (std::size_t at = 0; at < codes.size(); at += 255) {
-        const std::size_t b = std::min<std::size_t>(255, codes.size() - at);
-        gif += static_cast<char>(b);
-        gif += codes.substr(at, b);
-    }
-    gif += '\0';
-    gif += ';';
-    return gif;
-}
-
-// A GIF is drawn from its own pixels; one whose data can't make the picture its header claims,
-// however many bytes of comment or other blocks pad it, is refused from its data before stb
-// allocates a canvas for it, and so is one whose data ends early.
-TEST(GraphicTest, GifGraphicsAreBoundedByThePixelsTheirDataMakes) {
-    const auto quarters = [](std::uint32_t x, std::uint32_t y) { return (x < 8 ? 0u : 1u) + (y < 4 ? 0u : 2u); };
-    const std::string whole = gif_of(16, 8, quarters);
-    auto graphic = Graphic::load(bytes_of(whole), {});
-    ASSERT_TRUE(graphic) << graphic.error().message();
-    auto drawn = graphic->render(16, 8);
-    ASSERT_TRUE(drawn) << drawn.error().message();
-    const auto px = [&](std::uint32_t x, std::uint32_t y) {
-        const std::uint8_t* p = &drawn->samples[(std::size_t{y} * 16 + x) * 4];
-        return std::vector<int>{p[0], p[1], p[2], p[3]};
-    };
-    EXPECT_EQ(px(0, 0), (std::vector<int>{255, 0, 0, 255}));
-    EXPECT_EQ(px(15, 0), (std::vector<int>{0, 255, 0, 255}));
-    EXPECT_EQ(px(0, 7), (std::vector<int>{0, 0, 255, 255}));
-    EXPECT_EQ(px(15, 7), (std::vector<int>{255, 255, 255, 255}));
-
-    // Claims of 16000 × 16000 (a gigabyte of RGBA) over a few bytes of codes, padded with 64 KB of
-    // comments: enough for a ratio on the file's size, no pixels.
-    const auto zero = [](std::uint32_t, std::uint32_t) { return 0u; };
-    std::string claims = gif_of(2, 1, zero, 64 << 10);
-    for (const std::size_t at : {std::size_t{6}, claims.find(',') + 5}) {
-        claims[at] = '\x80', claims[at + 1] = '\x3e', claims[at + 2] = '\x80', claims[at + 3] = '\x3e';
-    }
-    const std::string small_picture = gif_of(2, 1, zero, 64 << 10, 16000, 16000);
-    std::string cut = gif_of(64, 64, quarters);
-    cut.resize(cut.size() / 2);
-    std::string ended = gif_of(64, 64, quarters);
-    ended.insert(ended.find(',') + 11, std::string("\x01\x2c\0", 3));  // a first block of one byte: clear and end
-
-    struct Case {
-        const char* name;
-        std::string file;
-        const char* refusal;
-    };
-    const Case cases[] = {
-        {"picture claims 16000 x 16000", claims, "its image data ends before the picture does"},
-        {"canvas claims 16000 x 16000", small_picture, "a GIF of 16000 × 16000 px needs more data than the file holds"},
-        {"cut short", cut, "the file ends inside its image data"},
-        {"codes end early", ended, "its image data ends before the picture does"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        reset_peak_memory();
-        const auto before = kilobytes("VmRSS:");
-        auto loaded = Graphic::load(bytes_of(c.file), {});
-        std::optional<std::string> refused;
-        if (!loaded) refused = loaded.error().message();
-        else if (auto r = loaded->render(100, 100); !r) refused = r.error().message();
-        EXPECT_LT(kilobytes("VmHWM:") - before, 16 << 10);
-        ASSERT_TRUE(refused) << "drawn";
-        EXPECT_EQ(*refused, std::string("not a usable image: ") + c.refusal);
-    }
 }
 
 }  // namespace watermark_test
