@@ -117,7 +117,9 @@ std::expected<GifData, std::string> gif_data(std::span<const std::byte> file) {
         if (!r.has(1)) return std::unexpected("the file ends before its picture");
         const std::uint8_t tag = r.u8();
         if (tag == 0x21) {
-            if (!r.has(1) || (r.skip(1), !skip_blocks(r))) return std::unexpected("the file ends before its picture");
+            if (!r.has(1)) return std::unexpected("the file ends before its picture");
+            r.skip(1);  // the extension's label
+            if (!skip_blocks(r)) return std::unexpected("the file ends before its picture");
             continue;
         }
         if (tag == 0x3B) return std::unexpected("the GIF holds no picture");

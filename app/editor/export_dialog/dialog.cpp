@@ -301,8 +301,9 @@ void keep_graphic(const std::shared_ptr<EditorCell>& cell, const std::filesystem
         auto editor = cell->borrow();
         if (std::this_thread::get_id() != editor->ui_thread || !editor->window) return;
     }
-    // The graphic (up to 256 MiB) is read, checked as far as its header goes and copied on a job
-    // thread: it is decoded only where it is drawn, at the size it is drawn.
+    // The graphic (up to 256 MiB) is read, checked and copied on a job thread: a PNG or GIF as far
+    // as its header and data go (it is decoded where it is drawn, at the size it is drawn), the
+    // other rasters decoded by the photo decoders.
     threads::start_job([chosen, config = vantrel_core::os::config_dir()] {
         auto kept = keep_graphic_file(chosen, config);
         shared::hand_to_ui(shared::Job([chosen, kept = std::move(kept)](Editor& editor, ui::MainWindowRoot& window) {

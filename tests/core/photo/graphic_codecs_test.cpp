@@ -135,9 +135,10 @@ TEST(GraphicCodecs, AGraphicCutShortIsRefused) {
         ASSERT_FALSE(graphic) << "loaded";
         EXPECT_EQ(graphic.error().kind(), GraphicError::Kind::raster);
         EXPECT_TRUE(graphic.error().message().starts_with("not a usable image: ")) << graphic.error().message();
-        if (std::string(kind.name) == "JPEG" || std::string(kind.name) == "BMP")
+        if (std::string(kind.name) == "JPEG" || std::string(kind.name) == "BMP") {
             EXPECT_EQ(graphic.error().message(),
                       "not a usable image: the file ends before the whole picture: it may have been cut short");
+        }
     }
 }
 
