@@ -181,18 +181,20 @@ bool is_gif(std::span<const std::byte> file) { return file.size() >= 6 && std::m
 
 // Below this, a canvas is allocated whatever its picture covers.
 constexpr std::uint64_t always_fillable_bytes = std::uint64_t{4} << 20;
+// Above it, the canvas may be at most this many times the pixels its picture's data makes.
+constexpr std::uint64_t largest_canvas_per_picture = 2;
 
 std::string stb_reason() { return stbi_failure_reason() ? stbi_failure_reason() : "the GIF is damaged"; }
 
 // stb allocates the whole canvas from the header (nine bytes a pixel): only a picture whose data
-// really makes its pixels, covering at least half the canvas, is given one of more than a few MB.
+// really makes its pixels, covering enough of the canvas, is given one of more than a few MB.
 std::expected<RasterHeader, std::string> read_gif_header(std::span<const std::byte> file, std::uint64_t max_pixels) {
     if (file.size() > INT_MAX) return std::unexpected("the file is too large");
     auto data = gif_data(file);
     if (!data) return std::unexpected(data.error());
     const std::uint64_t w = data->screen_width, h = data->screen_height;
     if (w * h > max_pixels) return std::unexpected(too_large(w, h));
-    if (w * h * 4 > always_fillable_bytes && w * h > 2 * data->picture_pixels)
+    if (w * h * 4 > always_fillable_bytes && w * h > largest_canvas_per_picture * data->picture_pixels)
         return std::unexpected(fmt::format("a GIF of {} × {} px needs more data than the file holds", w, h));
     return RasterHeader{static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h)};
 }
