@@ -248,7 +248,8 @@ TEST(StillFullDisk, AWaitingHistoryStaysWithAFolderEditThatWaits) {
         if (!rescued) save_history(*store, photo, history);
         EXPECT_EQ(load_edit(*store, photo).value().develop.exposure, 2.5f) << shown.all();
         (void)flush(*store, 10);
-        EXPECT_EQ(files_in(dir / "data") + files_in(dir / "tmp"), rescued ? 1u : 0u);
+        // The rescue file, or the copy made of the user's history for a kill.
+        EXPECT_TRUE(spin_until([&] { return files_in(dir / "data") + files_in(dir / "tmp") == 1u; })) << shown.all();
         fs::remove(filler);
         EXPECT_TRUE(flush(*store, 10)) << shown.all();
         store.reset();
@@ -263,6 +264,71 @@ TEST(StillFullDisk, AWaitingHistoryStaysWithAFolderEditThatWaits) {
         for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(steps[i].edit.develop.exposure, static_cast<float>(i));
         EXPECT_EQ(files_in(dir / "data") + files_in(dir / "tmp"), 0u);
     }
+}
+
+// The user's history joins the photo folder's newer edit that waits beside a rescued history: the
+// copy made for a kill holds it, though the rescued history's file is still there, so a kill
+// loses none of its steps.
+TEST(StillFullDisk, AKillKeepsTheUsersHistoryThatJoinedAFolderEdit) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
+    store_test::TempFolder dir;
+    store_test::Tmpfs tmpfs(dir / "config", "size=2m");
+    if (!tmpfs.ok()) GTEST_SKIP() << tmpfs.error();
+    const EnvVar data_home("XDG_DATA_HOME", (dir / "data").string());
+    const EnvVar temporary("TMPDIR", (dir / "tmp").string());
+    fs::create_directories(dir / "tmp");
+    const auto photos = make_photos(dir / "photos", 2);
+    const auto& photo = photos[0];
+    const auto folder = dir / "config" / "Catalog";
+    const auto places = catalog::rescue_file::places_for(folder);
+    std::string key;
+    {
+        std::optional<catalog::Store> slot(catalog::Catalog::open(folder).value());
+        ASSERT_TRUE(catalog::Catalog::save_edit(*slot, photo, exposed(0.5f)));
+        key = slot->catalog.fingerprint_of(photo).value();
+    }
+    const catalog::rescue_file::Entry kept{catalog::Record{key, "p0.jpg", photo.string(), now_ms(), ""},
+                                           store_test::stored_history(4).json, now_ms(), false};
+    ASSERT_EQ(catalog::rescue_file::keep({kept}, places).entries, 1u);
+    const catalog::Record newer{key, "p0.jpg", photo.string(), now_ms() + 60'000, exposed(2.5f).to_compact_json()};
+    ASSERT_TRUE(folder_file::FolderFile::merge_records(dir / "photos", {newer}));
+    const auto filler = dir / "config" / "filler";
+    store_test::fill_up(filler);
+    {
+        Shown shown;
+        auto store = thread::start(dir / "config", false, shown.ui());
+        save_history(*store, photo, store_test::stored_history(6));
+        EXPECT_EQ(load_edit(*store, photo).value().develop.exposure, 2.5f) << shown.all();
+        // A change of another photo's makes the copy again.
+        save_edit(*store, photos[1], exposed(1.5f));
+        EXPECT_FALSE(flush(*store, 10));
+        const auto copied = [&] {
+            for (const auto& file : catalog::rescue_file::find(places))
+                if (auto entries = catalog::rescue_file::read(file, folder))
+                    for (const auto& entry : *entries)
+                        if (entry.record.path == photos[1].string()) return true;
+            return false;
+        };
+        ASSERT_TRUE(spin_until(copied)) << shown.all();
+        // Ended without its quit, as a kill ends it.
+    }
+    ASSERT_TRUE(reopen(folder));
+    fs::remove(filler);
+    {
+        Shown shown;
+        auto store = thread::start(dir / "config", false, shown.ui());
+        EXPECT_TRUE(flush(*store, 10)) << shown.all();
+    }
+    auto reopened = reopen(folder);
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->catalog.get(key).value().value().updated_at, newer.updated_at);
+    const auto stored = reopened->catalog.load_history(key).value();
+    ASSERT_TRUE(stored);
+    const auto steps = vantrel_core::edit::EditHistory::from_json(stored->json).value().steps();
+    ASSERT_GE(steps.size(), 6u);
+    for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(steps[i].edit.develop.exposure, static_cast<float>(i));
+    EXPECT_EQ(saved_exposure(*reopened, photos[1]), 1.5f);
+    EXPECT_EQ(files_in(dir / "data") + files_in(dir / "tmp"), 0u);
 }
 
 // An edit that no catalog could key at a quit (another window held it, and the photo's file was
@@ -290,7 +356,9 @@ TEST(UnkeyedEdits, AreKeptUnderTheirPathAndSavedOnceThePhotoIsKnown) {
         const auto pixels = store_test::read_bytes(photo);
         const auto key = fingerprint::fingerprint_file(photo).value();
         std::optional<catalog::Store> other(catalog::Catalog::open(dir / "Catalog").value());
-        if (c.catalog_knows_path) ASSERT_TRUE(other->catalog.fingerprint_of(photo));
+        if (c.catalog_knows_path) {
+            ASSERT_TRUE(other->catalog.fingerprint_of(photo));
+        }
         {
             auto store = thread::start(dir.path(), false, {});
             (void)asked_before_quit(*store);  // the start stops waiting for the held catalog

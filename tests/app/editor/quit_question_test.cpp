@@ -196,5 +196,30 @@ TEST(QuitQuestionTexts, CountsAsTheyCome) {
               std::string::npos);
 }
 
+// Marks that wait are asked about as marks: a quit with only ratings and flags waiting asks too.
+TEST(QuitQuestionTexts, MarksAreCountedApartFromEdits) {
+    vantrel_store::FlushAck ack;
+    ack.marks_waiting = 58;
+    ack.cause = "disk full";
+    EXPECT_EQ(editor::quit::edits_question(ack).message.toStdString(),
+              "The ratings or flags of 58 photos couldn't be saved: disk full. Quitting anyway keeps them in a rescue "
+              "file, and the next start saves them.");
+    ack.waiting = 2;
+    ack.marks_waiting = 1;
+    ack.would_be_lost = {"a.jpg", "b.jpg", "c.jpg"};
+    ack.marks_would_be_lost = 1;
+    EXPECT_EQ(editor::quit::edits_question(ack).message.toStdString(),
+              "2 edits and the rating or flag of 1 photo couldn't be saved: disk full. No disk has room to keep them "
+              "either: quitting now loses the changes of a.jpg, b.jpg and c.jpg. Free some space, then try again.");
+    // The edits go to the photos' folders; the mark alone has no place: it is said as a mark.
+    ack.would_be_lost = {"c.jpg"};
+    EXPECT_NE(editor::quit::edits_question(ack).message.toStdString().find(
+                  "quitting now loses the ratings and flags of c.jpg."),
+              std::string::npos);
+    ack.marks_would_be_lost = 0;
+    EXPECT_NE(editor::quit::edits_question(ack).message.toStdString().find("quitting now loses the edits of c.jpg."),
+              std::string::npos);
+}
+
 }  // namespace
 }  // namespace editor_test
