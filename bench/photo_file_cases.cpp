@@ -14,7 +14,7 @@
 
 #include <fmt/format.h>
 
-#include "core/photo/compression_ratios.hpp"
+#include "records/image/data_bounds.hpp"
 #include "fixtures/forged_photos.hpp"
 #include "fixtures/jpeg_encoder.hpp"
 #include "io/preview/jpeg_data.hpp"
@@ -270,7 +270,7 @@ std::vector<File> holding(const fs::path& scratch) {
 }
 
 std::vector<Ratio> ratios(const fs::path& scratch) {
-    namespace r = vantrel_core::photo::ratios;
+    namespace r = vantrel_core::image::data_bounds;
     std::vector<Ratio> out;
     constexpr std::uint32_t side = 4096;
     struct Tiff {
@@ -361,13 +361,13 @@ std::vector<Ratio> ratios(const fs::path& scratch) {
         at += 2 + (std::size_t{jpeg[at + 2]} << 8 | jpeg[at + 3]);
         const double blocks = double(w / 8) * (w / 8) * 1.5;
         out.push_back({"JPEG arithmetic", "gradient, 4096² (blocks per bit)", blocks / (double(jpeg.size() - 2 - at) * 8),
-                       vantrel_io::preview::largest_arithmetic_blocks_per_bit});
+                       r::jpeg_arithmetic_blocks_per_bit});
         const Bytes flat = codec_fixtures::encode_jpeg(Bytes(rgb.size(), 128), w, w, 3, arithmetic);
         at = 2;
         while (at + 4 < flat.size() && flat[at + 1] != 0xDA) at += 2 + (std::size_t{flat[at + 2]} << 8 | flat[at + 3]);
         at += 2 + (std::size_t{flat[at + 2]} << 8 | flat[at + 3]);
         out.push_back({"JPEG arithmetic", "flat, 4096² (blocks per bit)", blocks / (double(std::max<std::size_t>(flat.size() - 2 - at, 1)) * 8),
-                       vantrel_io::preview::largest_arithmetic_blocks_per_bit, true});
+                       r::jpeg_arithmetic_blocks_per_bit, true});
     }
     // BMP RLE8 of the longest runs: 255 pixels in two bytes, an end of row each 4080 pixels.
     out.push_back({"BMP RLE8", "runs of 255, 4080 px rows", 4080.0 * 3 / (16 * 2 + 2), r::bmp_rle});

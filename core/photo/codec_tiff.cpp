@@ -19,13 +19,15 @@
 #include "base/log.hpp"
 
 #include "core/photo/codecs.hpp"
-#include "core/photo/compression_ratios.hpp"
+#include "records/image/data_bounds.hpp"
 #include "core/photo/input_colour.hpp"
 #include "core/photo/tiff_rows.hpp"
 #include "core/photo/tiff_samples.hpp"
 
 namespace vantrel_core::photo::codecs {
 namespace {
+
+namespace bounds = image::data_bounds;
 
 struct Memory {
     std::span<const std::uint8_t> file;
@@ -209,25 +211,25 @@ std::uint64_t largest_ratio(std::uint16_t compression, std::uint64_t row_bytes, 
         // Not a ratio: half the samples must be there, the rest shows as missing (as for the
         // rows of a fax page).
         case COMPRESSION_NONE: return 2;
-        case COMPRESSION_PACKBITS: return ratios::packbits;
-        case COMPRESSION_LZW: return ratios::lzw;
+        case COMPRESSION_PACKBITS: return bounds::packbits;
+        case COMPRESSION_LZW: return bounds::lzw;
         case COMPRESSION_DEFLATE:
-        case COMPRESSION_ADOBE_DEFLATE: return ratios::deflate;
+        case COMPRESSION_ADOBE_DEFLATE: return bounds::deflate;
         case COMPRESSION_JPEG:
-        case COMPRESSION_OJPEG: return ratios::tiff_jpeg;
-        case COMPRESSION_THUNDERSCAN: return ratios::thunderscan;
-        case COMPRESSION_PIXARLOG: return ratios::pixarlog;
-        case COMPRESSION_SGILOG: return ratios::sgilog;
-        case COMPRESSION_SGILOG24: return ratios::sgilog24;
+        case COMPRESSION_OJPEG: return bounds::tiff_jpeg;
+        case COMPRESSION_THUNDERSCAN: return bounds::thunderscan;
+        case COMPRESSION_PIXARLOG: return bounds::pixarlog;
+        case COMPRESSION_SGILOG: return bounds::sgilog;
+        case COMPRESSION_SGILOG24: return bounds::sgilog24;
         case COMPRESSION_NEXT: {
-            const std::uint64_t row_cost = std::min<std::uint64_t>(ratios::next_span_bytes, (width + ratios::next_run_pixels - 1) / ratios::next_run_pixels);
+            const std::uint64_t row_cost = std::min<std::uint64_t>(bounds::next_span_bytes, (width + bounds::next_run_pixels - 1) / bounds::next_run_pixels);
             return std::max<std::uint64_t>(row_bytes / std::max<std::uint64_t>(row_cost, 1), 1);
         }
         default: break;
     }
     if (is_bilevel_coding(compression))
-        return one_bit_pixels ? ratios::bilevel_rows_per_bit * 8 * std::max<std::uint64_t>(row_bytes, 1) : ratios::packbits;
-    return ratios::unbounded;
+        return one_bit_pixels ? bounds::bilevel_rows_per_bit * 8 * std::max<std::uint64_t>(row_bytes, 1) : bounds::packbits;
+    return bounds::unbounded;
 }
 
 // The image's samples as stored, uncompressed (chroma subsampling and planes counted).
@@ -373,10 +375,10 @@ Decoded decode_tiff(std::span<const std::uint8_t> file, bool* incomplete) {
     const bool large = claim.allocated > always_fillable_bytes;
     const bool count_rows = is_bilevel_coding(compression) || past_end > 0 ||
                             (large && compression != COMPRESSION_NONE &&
-                             (ratio == ratios::unbounded || claim.allocated / ratios::committed_per_data_byte > data_bytes));
+                             (ratio == bounds::unbounded || claim.allocated / bounds::committed_per_data_byte > data_bytes));
     std::uint32_t rows = shape.height;
     if (count_rows) {
-        rows = tiff_rows::decodable(t, file, memory.data_ended, std::max(stored, always_fillable_bytes));
+        rows = tiff_rows::decodable(t, file, memory.data_ended, static_cast<std::uint64_t>(largest_libtiff_buffer));
         memory.message.clear();
         // At least half of the image must be there to be shown as an incomplete photo.
         if (large && rows < shape.height - shape.height / 2) return unfillable("TIFF image", shape.width, shape.height);

@@ -1,5 +1,7 @@
 #include "core/photo/tiff_rows.hpp"
 
+#include "records/image/data_bounds.hpp"
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -63,6 +65,33 @@ private:
     std::uint64_t out_size_ = 0;
 };
 
+// The rows from the top of strip or tile `i` (of `rows`, `size(k)` bytes for k of them) that
+// decode. The buffer grows with what decodes, from 4 MiB of rows up, doubling: junk fails before
+// much is allocated, however large a strip its header claims. Where the rows break off, the most
+// that still decode.
+template <class Size>
+std::uint32_t rows_of(Decoder& decoder, std::uint32_t i, std::uint32_t rows, const Size& size, std::uint64_t largest_buffer) {
+    const std::uint64_t first_bytes = std::uint64_t{4} << 20;
+    std::uint32_t good = 0, bad = rows + 1;
+    std::uint32_t k = static_cast<std::uint32_t>(std::clamp<std::uint64_t>(first_bytes / std::max<std::uint64_t>(size(1), 1), 1, rows));
+    while (true) {
+        const std::uint64_t bytes = size(k);
+        if (bytes == 0 || bytes > largest_buffer || !decoder.reserve(bytes)) return good;
+        if (!decoder.decodes(i, static_cast<tmsize_t>(bytes))) {
+            bad = k;
+            break;
+        }
+        good = k;
+        if (k == rows) return rows;
+        k = static_cast<std::uint32_t>(std::min<std::uint64_t>(std::uint64_t{k} * 2, rows));
+    }
+    while (bad - good > 1) {
+        const std::uint32_t mid = good + (bad - good) / 2;
+        (decoder.decodes(i, static_cast<tmsize_t>(size(mid))) ? good : bad) = mid;
+    }
+    return good;
+}
+
 std::uint32_t strip_rows(TIFF* tiff, Decoder& decoder, std::uint32_t height, std::uint64_t largest_buffer) {
     std::uint32_t rows_per_strip = height;
     TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rows_per_strip);
@@ -73,23 +102,12 @@ std::uint32_t strip_rows(TIFF* tiff, Decoder& decoder, std::uint32_t height, std
     const std::uint32_t planes = planar == PLANARCONFIG_SEPARATE ? spp : 1;
     const std::uint32_t per_plane = (height - 1) / rows_per_strip + 1;
     if (std::uint64_t{per_plane} * planes > TIFFNumberOfStrips(tiff)) return 0;
-    const std::uint64_t strip_size = static_cast<std::uint64_t>(std::max<tmsize_t>(TIFFVStripSize64(tiff, rows_per_strip), 0));
-    if (strip_size == 0 || strip_size > largest_buffer || !decoder.reserve(strip_size)) return 0;
+    const auto size = [&](std::uint32_t k) { return static_cast<std::uint64_t>(std::max<tmsize_t>(TIFFVStripSize64(tiff, k), 0)); };
     for (std::uint32_t s = 0; s < per_plane; ++s) {
         const std::uint32_t first = s * rows_per_strip;
         const std::uint32_t rows = std::min(rows_per_strip, height - first);
         std::uint32_t whole = rows;
-        for (std::uint32_t p = 0; p < planes; ++p) {
-            const std::uint32_t i = p * per_plane + s;
-            if (decoder.decodes(i, TIFFVStripSize(tiff, whole))) continue;
-            // The strip breaks off: the most rows from its top that still decode.
-            std::uint32_t good = 0, bad = whole;
-            while (bad - good > 1) {
-                const std::uint32_t mid = good + (bad - good) / 2;
-                (decoder.decodes(i, TIFFVStripSize(tiff, mid)) ? good : bad) = mid;
-            }
-            whole = good;
-        }
+        for (std::uint32_t p = 0; p < planes && whole > 0; ++p) whole = rows_of(decoder, p * per_plane + s, whole, size, largest_buffer);
         if (whole < rows) return first + whole;
     }
     return height;
@@ -102,14 +120,13 @@ std::uint32_t tile_rows(TIFF* tiff, Decoder& decoder, std::uint32_t width, std::
     TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
     TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &spp);
     const std::uint16_t planes = planar == PLANARCONFIG_SEPARATE ? spp : 1;
-    const tmsize_t tile_size = TIFFTileSize(tiff);
-    if (tile_size <= 0 || static_cast<std::uint64_t>(tile_size) > largest_buffer || !decoder.reserve(static_cast<std::uint64_t>(tile_size)))
-        return 0;
+    // Chroma subsampling counted.
+    const auto size = [&](std::uint32_t k) { return static_cast<std::uint64_t>(std::max<tmsize_t>(TIFFVTileSize64(tiff, k), 0)); };
     for (std::uint32_t y = 0; y < height; y += th)
         for (std::uint16_t p = 0; p < planes; ++p)
             for (std::uint32_t x = 0; x < width; x += tw) {
                 const std::uint32_t i = TIFFComputeTile(tiff, x, y, 0, p);
-                if (i >= TIFFNumberOfTiles(tiff) || !decoder.decodes(i, tile_size)) return y;
+                if (i >= TIFFNumberOfTiles(tiff) || rows_of(decoder, i, th, size, largest_buffer) < th) return y;
             }
     return height;
 }
@@ -125,14 +142,7 @@ std::uint64_t distinct_bytes(TIFF* tiff, std::uint64_t file_size) {
         if (!strile(tiff, i, offset, bytes) || offset >= file_size || bytes == 0) continue;
         spans.emplace_back(offset, offset + std::min(bytes, file_size - offset));
     }
-    std::sort(spans.begin(), spans.end());
-    std::uint64_t total = 0, covered_to = 0;
-    for (const auto& [begin, end] : spans) {
-        const std::uint64_t from = std::max(begin, covered_to);
-        if (end > from) total += end - from;
-        covered_to = std::max(covered_to, end);
-    }
-    return total;
+    return image::data_bounds::distinct_bytes(std::move(spans));
 }
 
 std::uint64_t reach_past_end(TIFF* tiff, std::uint64_t file_size) {

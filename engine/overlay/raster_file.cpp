@@ -5,6 +5,8 @@
 #include <zlib.h>
 #include <stb/stb_image.h>
 
+#include "records/image/data_bounds.hpp"
+
 #include <algorithm>
 #include <cctype>
 #include <climits>
@@ -26,7 +28,7 @@ bool is_png(std::span<const std::byte> file) {
 std::string too_large(std::uint64_t w, std::uint64_t h) { return fmt::format("the image is too large ({} × {} px)", w, h); }
 
 // Deflate expands its data at most 1032 times.
-constexpr std::uint64_t largest_deflate_ratio = 1032;
+constexpr std::uint64_t largest_deflate_ratio = vantrel_core::image::data_bounds::deflate;
 
 std::string chunk_name(const unsigned char* type) {
     const bool letters = std::all_of(type, type + 4, [](unsigned char c) { return std::isalpha(c); });
@@ -186,15 +188,16 @@ StbKind stb_kind(std::span<const std::byte> file) {
     const auto starts = [&](std::string_view magic) {
         return file.size() >= magic.size() && std::memcmp(file.data(), magic.data(), magic.size()) == 0;
     };
-    if (starts("\xFF\xD8")) return {"JPEG", 4096};
-    if (starts("GIF8")) return {"GIF", 16384};
-    if (starts("BM")) return {"BMP", 32};
-    if (starts("8BPS")) return {"PSD", 512};
-    return {"image", 65536};
+    namespace bounds = vantrel_core::image::data_bounds;
+    if (starts("\xFF\xD8")) return {"JPEG", bounds::stb_jpeg};
+    if (starts("GIF8")) return {"GIF", bounds::stb_gif};
+    if (starts("BM")) return {"BMP", bounds::stb_bmp};
+    if (starts("8BPS")) return {"PSD", bounds::stb_psd};
+    return {"image", bounds::stb_other};
 }
 
 // Below this, a picture is decoded whatever its file holds.
-constexpr std::uint64_t always_fillable_bytes = std::uint64_t{4} << 20;
+constexpr std::uint64_t always_fillable_bytes = vantrel_core::image::data_bounds::always_fillable_bytes;
 
 std::string stb_reason() { return stbi_failure_reason() ? stbi_failure_reason() : "unknown format"; }
 

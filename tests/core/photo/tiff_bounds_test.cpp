@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "fixtures/forged_photos.hpp"
+#include "fixtures/tiff_builder.hpp"
 #include "support/temp_folder.hpp"
 
 namespace vantrel_core::photo::codecs {
@@ -146,6 +147,59 @@ TEST(TiffBounds, StripsThatShareTheirBytesCountThemOnce) {
     EXPECT_LT(peak_resident(), before + (64u << 20));
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().error.full(), "a TIFF image of 23000 × 23000 px needs more data than the file holds");
+}
+
+// Where a TIFF lets bytes hide beside its image data: a private tag's megabyte, strips past
+// those the image has, a strip whose byte count takes in its neighbours'. 16 KB of LZW noise
+// claiming 16384 × 16384 px beside each is refused having committed little.
+TEST(TiffBounds, BytesThatHideBesideTheDataAreNotData) {
+    using fixtures::Field;
+    const Bytes junk = forged_photos::noise(16 << 10, 9);
+    const auto directory = [](std::uint32_t rows_per_strip) {
+        fixtures::Dir d;
+        d.add(TIFFTAG_IMAGEWIDTH, Field::long_({16384})).add(TIFFTAG_IMAGELENGTH, Field::long_({16384}));
+        d.add(TIFFTAG_BITSPERSAMPLE, Field::short_({8})).add(TIFFTAG_COMPRESSION, Field::short_({COMPRESSION_LZW}));
+        d.add(TIFFTAG_PHOTOMETRIC, Field::short_({PHOTOMETRIC_MINISBLACK})).add(TIFFTAG_SAMPLESPERPIXEL, Field::short_({1}));
+        d.add(TIFFTAG_ROWSPERSTRIP, Field::long_({rows_per_strip}));
+        return d;
+    };
+    const auto build = [](const fixtures::Dir& d) { return fixtures::TiffFile{fixtures::Order::Little, 42, {d}}.build().bytes; };
+    struct Case {
+        const char* name;
+        Bytes file;
+    };
+    std::vector<Case> cases;
+    {
+        fixtures::Dir d = directory(16384);
+        d.add(65000, Field::undefined(Bytes(1 << 20, 0x11)));
+        d.strips({junk});
+        cases.push_back({"a private tag of 1 MB", build(d)});
+    }
+    {
+        fixtures::Dir d = directory(16384);
+        std::vector<Bytes> strips{junk};
+        for (int i = 0; i < 64; ++i) strips.push_back(Bytes(16 << 10, 0x22));
+        d.strips(strips);
+        cases.push_back({"64 strips of 16 KB past the image's one", build(d)});
+    }
+    {
+        // Two strips; the first one's count runs over the second and 1 MB after it.
+        fixtures::Dir d = directory(8192);
+        d.strips({junk, junk});
+        d.add(65000, Field::undefined(Bytes(1 << 20, 0x33)));
+        Bytes file = build(d);
+        forged_photos::set_tiff_field(file, TIFFTAG_STRIPBYTECOUNTS, static_cast<std::uint32_t>(file.size() - forged_photos::tiff_field(file, TIFFTAG_STRIPOFFSETS)), 0);
+        cases.push_back({"a strip whose count takes in the rest of the file", file});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reset_peak_resident();
+        const std::uint64_t before = peak_resident();
+        auto refused = decode_tiff(c.file);
+        EXPECT_LT(peak_resident(), before + (96u << 20));
+        ASSERT_FALSE(refused);
+        EXPECT_EQ(refused.error().error.full(), "a TIFF image of 16384 × 16384 px needs more data than the file holds");
+    }
 }
 
 // A page of one strip whose file is cut short (its data then its rows end early), or whose last

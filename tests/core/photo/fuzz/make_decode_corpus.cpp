@@ -149,6 +149,11 @@ int main(int argc, char** argv) {
         fp::Layout tiled{256, 256, PHOTOMETRIC_MINISWHITE, 1, 1, COMPRESSION_CCITTFAX4};
         tiled.tile = 128;
         put("g4_tiles_of_noise.tif", fp::laid_out(tiled, std::vector<Bytes>(4, fp::noise(256, 5))));
+        // Strips past the image's one, beside it.
+        fp::Layout lzw{64, 64, PHOTOMETRIC_MINISBLACK, 1, 8, COMPRESSION_LZW};
+        std::vector<Bytes> strips = fp::coded_striles(scratch, lzw, Bytes(64 * 64, 0x40));
+        for (int i = 0; i < 4; ++i) strips.push_back(fp::noise(128, 20 + i));
+        put("lzw_strips_past_the_image.tif", fp::laid_out(lzw, strips));
     }
     std::filesystem::remove(scratch);
     // Each seed cut short as well: damaged files take the decoders' failure paths.
