@@ -378,7 +378,7 @@ Decoded decode_tiff(std::span<const std::uint8_t> file, bool* incomplete) {
                              (ratio == bounds::unbounded || claim.allocated / bounds::committed_per_data_byte > data_bytes));
     std::uint32_t rows = shape.height;
     if (count_rows) {
-        rows = tiff_rows::decodable(t, file, memory.data_ended, static_cast<std::uint64_t>(largest_libtiff_buffer));
+        rows = tiff_rows::decodable(t, file, memory.data_ended, static_cast<std::uint64_t>(largest_libtiff_buffer), ratio);
         memory.message.clear();
         // At least half of the image must be there to be shown as an incomplete photo.
         if (large && rows < shape.height - shape.height / 2) return unfillable("TIFF image", shape.width, shape.height);

@@ -37,6 +37,12 @@ public:
         return ok && !data_ended_;
     }
 
+    // The strile's coded bytes that the file holds.
+    std::uint64_t held(std::uint32_t i) {
+        if (i != loaded_) load(i);
+        return in_.size();
+    }
+
     // An output buffer of `size` bytes, left uninitialised: only what decodes into it is touched.
     bool reserve(std::uint64_t size) {
         if (size <= out_size_) return true;
@@ -66,12 +72,16 @@ private:
 };
 
 // The rows from the top of strip or tile `i` (of `rows`, `size(k)` bytes for k of them) that
-// decode. The buffer grows with what decodes, from 4 MiB of rows up, doubling: junk fails before
-// much is allocated, however large a strip its header claims. Where the rows break off, the most
-// that still decode.
+// decode. The buffer starts at what the strile's bytes can make at the coding's `ratio` (at least
+// 4 MiB; for codings without a bound, 4 MiB) and grows with what decodes, doubling: junk fails
+// before much is allocated, however large a strip its header claims. Where the rows break off,
+// the most that still decode.
 template <class Size>
-std::uint32_t rows_of(Decoder& decoder, std::uint32_t i, std::uint32_t rows, const Size& size, std::uint64_t largest_buffer) {
-    const std::uint64_t first_bytes = std::uint64_t{4} << 20;
+std::uint32_t rows_of(Decoder& decoder, std::uint32_t i, std::uint32_t rows, const Size& size, std::uint64_t largest_buffer,
+                      std::uint64_t ratio) {
+    std::uint64_t first_bytes = std::uint64_t{4} << 20;
+    if (ratio < image::data_bounds::unbounded)
+        first_bytes = std::max(first_bytes, std::min(decoder.held(i), largest_buffer) * std::min(ratio, largest_buffer));
     std::uint32_t good = 0, bad = rows + 1;
     std::uint32_t k = static_cast<std::uint32_t>(std::clamp<std::uint64_t>(first_bytes / std::max<std::uint64_t>(size(1), 1), 1, rows));
     while (true) {
@@ -92,7 +102,7 @@ std::uint32_t rows_of(Decoder& decoder, std::uint32_t i, std::uint32_t rows, con
     return good;
 }
 
-std::uint32_t strip_rows(TIFF* tiff, Decoder& decoder, std::uint32_t height, std::uint64_t largest_buffer) {
+std::uint32_t strip_rows(TIFF* tiff, Decoder& decoder, std::uint32_t height, std::uint64_t largest_buffer, std::uint64_t ratio) {
     std::uint32_t rows_per_strip = height;
     TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rows_per_strip);
     rows_per_strip = std::clamp<std::uint32_t>(rows_per_strip, 1, height);
@@ -107,13 +117,14 @@ std::uint32_t strip_rows(TIFF* tiff, Decoder& decoder, std::uint32_t height, std
         const std::uint32_t first = s * rows_per_strip;
         const std::uint32_t rows = std::min(rows_per_strip, height - first);
         std::uint32_t whole = rows;
-        for (std::uint32_t p = 0; p < planes && whole > 0; ++p) whole = rows_of(decoder, p * per_plane + s, whole, size, largest_buffer);
+        for (std::uint32_t p = 0; p < planes && whole > 0; ++p) whole = rows_of(decoder, p * per_plane + s, whole, size, largest_buffer, ratio);
         if (whole < rows) return first + whole;
     }
     return height;
 }
 
-std::uint32_t tile_rows(TIFF* tiff, Decoder& decoder, std::uint32_t width, std::uint32_t height, std::uint64_t largest_buffer) {
+std::uint32_t tile_rows(TIFF* tiff, Decoder& decoder, std::uint32_t width, std::uint32_t height, std::uint64_t largest_buffer,
+                        std::uint64_t ratio) {
     std::uint32_t tw = 0, th = 0;
     if (!TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &tw) || !TIFFGetField(tiff, TIFFTAG_TILELENGTH, &th) || tw == 0 || th == 0) return 0;
     std::uint16_t planar = PLANARCONFIG_CONTIG, spp = 1;
@@ -126,7 +137,7 @@ std::uint32_t tile_rows(TIFF* tiff, Decoder& decoder, std::uint32_t width, std::
         for (std::uint16_t p = 0; p < planes; ++p)
             for (std::uint32_t x = 0; x < width; x += tw) {
                 const std::uint32_t i = TIFFComputeTile(tiff, x, y, 0, p);
-                if (i >= TIFFNumberOfTiles(tiff) || rows_of(decoder, i, th, size, largest_buffer) < th) return y;
+                if (i >= TIFFNumberOfTiles(tiff) || rows_of(decoder, i, th, size, largest_buffer, ratio) < th) return y;
             }
     return height;
 }
@@ -156,12 +167,13 @@ std::uint64_t reach_past_end(TIFF* tiff, std::uint64_t file_size) {
     return most;
 }
 
-std::uint32_t decodable(TIFF* tiff, std::span<const std::uint8_t> file, bool& data_ended, std::uint64_t largest_buffer) {
+std::uint32_t decodable(TIFF* tiff, std::span<const std::uint8_t> file, bool& data_ended, std::uint64_t largest_buffer,
+                        std::uint64_t ratio) {
     std::uint32_t width = 0, height = 0;
     if (!TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width) || !TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height) || height == 0) return 0;
     Decoder decoder(tiff, file, data_ended);
-    const std::uint32_t rows = TIFFIsTiled(tiff) ? tile_rows(tiff, decoder, width, height, largest_buffer)
-                                                 : strip_rows(tiff, decoder, height, largest_buffer);
+    const std::uint32_t rows = TIFFIsTiled(tiff) ? tile_rows(tiff, decoder, width, height, largest_buffer, ratio)
+                                                 : strip_rows(tiff, decoder, height, largest_buffer, ratio);
     data_ended = false;
     return std::min(rows, height);
 }

@@ -17,10 +17,13 @@ std::uint64_t distinct_bytes(TIFF* tiff, std::uint64_t file_size);
 // every one ends inside it): a file cut short.
 std::uint64_t reach_past_end(TIFF* tiff, std::uint64_t file_size);
 
-// The rows from the top that the bytes really in `file` decode, each strip or tile decoded into
-// one buffer of its own size (none larger than `largest_buffer`, else no rows), from a copy of its
-// bytes cut at the file's end: the first that fails, or whose data ends early (`data_ended`, set
-// by libtiff's warnings), ends them. In a strip that breaks off, the rows before the break count.
-std::uint32_t decodable(TIFF* tiff, std::span<const std::uint8_t> file, bool& data_ended, std::uint64_t largest_buffer);
+// The rows from the top that the bytes really in `file` decode, each strip or tile decoded alone
+// from a copy of its bytes cut at the file's end, into a buffer that starts at what those bytes
+// can make at the coding's largest `ratio` (samples as stored per coded byte) and grows with what
+// decodes, never beyond `largest_buffer` (past it, no rows): the first that fails, or whose data
+// ends early (`data_ended`, set by libtiff's warnings), ends them. In a strip that breaks off, the
+// rows before the break count.
+std::uint32_t decodable(TIFF* tiff, std::span<const std::uint8_t> file, bool& data_ended, std::uint64_t largest_buffer,
+                        std::uint64_t ratio);
 
 }  // namespace vantrel_core::photo::tiff_rows
