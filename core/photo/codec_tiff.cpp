@@ -101,7 +101,7 @@ std::string failure_text(const Memory& memory, const char* said) {
 // The RGBA reader's refusals name the layout it can't convert (its photometric, bits, samples).
 std::string reader_refusal(const char* message) {
     base::log::warn(log_target, "libtiff: {}", message);
-    return "this kind of TIFF image (its colours or bit depth) is not supported";
+    return "this kind of TIFF isn't supported";
 }
 
 // The ICC profile the file embeds, if any.
@@ -326,7 +326,7 @@ bool set_photometric(TIFF* tiff, std::uint16_t& photometric) {
 Decoded decode_tiff(std::span<const std::uint8_t> file, bool* incomplete) {
     Memory memory{file, 0, {}};
     std::unique_ptr<TIFF, Closer> tiff = open_tiff(memory);
-    if (!tiff) return setup_failure(failure_text(memory, "the file is not a TIFF image, or its header is damaged"));
+    if (!tiff) return setup_failure(failure_text(memory, "the file is not a TIFF, or its header is damaged"));
     TIFF* t = tiff.get();
 
     tiff_samples::Shape shape;
@@ -379,10 +379,12 @@ Decoded decode_tiff(std::span<const std::uint8_t> file, bool* incomplete) {
     std::uint32_t rows = shape.height;
     if (count_rows) {
         rows = tiff_rows::decodable(t, file, memory.data_ended, static_cast<std::uint64_t>(largest_libtiff_buffer), ratio);
+        // What ended the rows, in libtiff's words, for the log.
+        if (rows < shape.height) failure_text(memory, "");
         memory.message.clear();
         // At least half of the image must be there to be shown as an incomplete photo.
         if (large && rows < shape.height - shape.height / 2) return unfillable("TIFF image", shape.width, shape.height);
-        if (rows == 0) return decode_failure("the TIFF image data is damaged");
+        if (rows == 0) return decode_failure("the TIFF data is damaged");
     }
     // Opened again for the decode, which starts afresh: over a copy that the missing end of a strip
     // cut short lengthens with zeros (never decoded: only the rows counted above are read), so that
@@ -400,7 +402,7 @@ Decoded decode_tiff(std::span<const std::uint8_t> file, bool* incomplete) {
         }
         memory.at = 0;
         tiff = open_tiff(memory);
-        if (!tiff) return decode_failure(failure_text(memory, "the TIFF image data is damaged"));
+        if (!tiff) return decode_failure(failure_text(memory, "the TIFF data is damaged"));
         t = tiff.get();
         set_photometric(t, photometric);
     }
@@ -412,7 +414,7 @@ Decoded decode_tiff(std::span<const std::uint8_t> file, bool* incomplete) {
     image::Image out;
     if (plain) {
         auto read = tiff_samples::read(t, shape, memory.data_ended, rows);
-        if (!read.rows) return decode_failure(failure_text(memory, "could not read the image data"));
+        if (!read.rows) return decode_failure(failure_text(memory, "the TIFF data is damaged"));
         rows = std::min(rows, read.rows);
         const tiff_samples::Samples samples(read.bytes, shape);
         if (cmyk) out = cmyk_image(samples, shape, icc);
@@ -454,7 +456,7 @@ Decoded decode_tiff(std::span<const std::uint8_t> file, bool* incomplete) {
         }
         TIFFRGBAImageEnd(&reader);
         rows = std::min(rows, y);
-        if (!rows) return decode_failure(failure_text(memory, "could not read the image data"));
+        if (!rows) return decode_failure(failure_text(memory, "the TIFF data is damaged"));
         // libtiff's reader hands colours premultiplied by their alpha (it multiplies unassociated
         // alpha in), grey with alpha as stored.
         if (reader.alpha == EXTRASAMPLE_ASSOCALPHA || (reader.alpha == EXTRASAMPLE_UNASSALPHA && !grey)) unpremultiply(out);

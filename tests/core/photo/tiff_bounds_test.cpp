@@ -8,11 +8,13 @@
 #include <gtest/gtest.h>
 #include <tiffio.h>
 
+#include <algorithm>
 #include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "base/log.hpp"
 #include "fixtures/forged_photos.hpp"
 #include "fixtures/tiff_builder.hpp"
 #include "support/temp_folder.hpp"
@@ -87,6 +89,14 @@ TEST(TiffBounds, JunkOfEveryCompressionIsRefusedHavingCommittedLittle) {
 
 // What a small damaged file says is ours too: libtiff's texts go to the log.
 TEST(TiffBounds, LibtiffsOwnTextsAreNotTheReason) {
+    std::vector<std::string> logged;
+    const base::log::Sink before = base::log::set_sink([&](const base::log::Line& line) { logged.push_back(line.message); });
+    auto lzw = decode_tiff(forged_photos::laid_out({64, 64, PHOTOMETRIC_MINISBLACK, 1, 8, COMPRESSION_LZW}, {Bytes(512, 0xFF)}));
+    base::log::set_sink(before);
+    ASSERT_FALSE(lzw);
+    EXPECT_EQ(lzw.error().error.full(), "the TIFF data is damaged");
+    EXPECT_TRUE(std::any_of(logged.begin(), logged.end(), [](const std::string& l) { return l.starts_with("libtiff: ") && l.find("code") != std::string::npos; }))
+        << ::testing::PrintToString(logged);
     for (const Codec& c : codecs) {
         SCOPED_TRACE(c.name);
         const Bytes file = forged_photos::laid_out({64, 64, c.photometric, c.spp, c.bits, c.compression}, {forged_photos::noise(512, 7)});
