@@ -52,15 +52,6 @@ inline constexpr std::uint64_t bmp_rle = 384;
 // floor of its own: a bit or two a block).
 inline constexpr std::uint64_t jpeg_arithmetic_blocks_per_bit = 64;
 
-// RGBA bytes per byte of the graphics that stb decodes (the watermark's): JPEG a flat block's DC
-// in one bit; GIF LZW strings of up to 4096 indices in 12-bit codes; BMP 1-bit pixels; PSD
-// PackBits of one channel; the rest RLE runs of up to 65536 px.
-inline constexpr std::uint64_t stb_jpeg = 4096;
-inline constexpr std::uint64_t stb_gif = 16384;
-inline constexpr std::uint64_t stb_bmp = 32;
-inline constexpr std::uint64_t stb_psd = 512;
-inline constexpr std::uint64_t stb_other = 65536;
-
 // The RAW plug-in's TIFF codings, in samples per byte of data: lossy JPEG (DNG's 34892) and
 // 8-bit baseline JPEG; JPEG XL; Deflate (per byte of samples as stored).
 inline constexpr std::uint64_t raw_lossy_jpeg_samples = 4096;
