@@ -7,9 +7,11 @@
 #include "brisco/decoders/ifd_tiles.hpp"
 #include "brisco/decoders/registry.hpp"
 #include "brisco/decompressors/deflate.hpp"
+#include "brisco/decompressors/ljpeg.hpp"
 #include "abi/vantrel_brisco.h"
 #include "fixtures/codec_fixtures.hpp"
 #include "fixtures/dng_builder.hpp"
+#include "fixtures/forged_raws.hpp"
 #include "fixtures/ljpeg_encoder.hpp"
 
 #include "support/forged_jpeg.hpp"
@@ -19,6 +21,7 @@
 #include <sys/resource.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -76,11 +79,15 @@ TEST(ForgedHeaderTest, LosslessJpegDecodesOnlyTheRowsItsTileAndStripTake) {
     ASSERT_TRUE(strip) << text(strip.error());
     EXPECT_EQ(band, samples);
 
-    // 65535 × 4000 over a few bytes of data: an error, not half a gigabyte of buffer.
+    // 65535 × 4000 over a few bytes of data: the tile's 256 samples of the first row, not half a
+    // gigabyte of buffer.
     const Bytes wide = test_support::forged_jpeg_frame(ljpeg(samples, 16, 16), 4000, 65535);
     auto r = lossless_jpeg_tiles()(wide, TileWindow<std::uint16_t>{out, 16, 16, 16});
-    EXPECT_FALSE(r);
-    EXPECT_FALSE(lossless_jpeg_strip(std::vector<std::span<const std::uint8_t>>{wide}, 0, band, 16));
+    EXPECT_TRUE(r) << text(r.error());
+    EXPECT_TRUE(lossless_jpeg_strip(std::vector<std::span<const std::uint8_t>>{wide}, 0, band, 16));
+    // Two rows of it are more than the data holds.
+    std::vector<std::uint16_t> two(65535 * 2);
+    EXPECT_FALSE(lossless_jpeg_strip(std::vector<std::span<const std::uint8_t>>{wide}, 0, two, 65535));
     EXPECT_LT(peak_memory(), before + allowance);
 }
 
@@ -240,6 +247,93 @@ TEST(ForgedHeaderTest, DngDirectoriesClaimingMoreThanTheirDataAreRefusedBeforeTh
         const auto start = peak_memory();
         EXPECT_FALSE((*decoder)->raw_image(source, {}, true));
         EXPECT_LT(peak_memory(), start + allowance);
+    }
+}
+
+// A lossless JPEG sample takes at least a bit: a frame is decoded only as far as the scan's own
+// coded bytes reach (not fill bytes, restart markers or what follows its end), only as far as
+// its strip takes, and it stops at the row where its data ends.
+TEST(ForgedHeaderTest, LosslessJpegFramesAreBoundedByTheirScanData) {
+    using fixtures::forged_raws::flat_ljpeg;
+    // 16 rows of 4096 over a scan that holds 2 rows of 8: refused before a row is decoded.
+    {
+        const Bytes stream = flat_ljpeg(8, 2, 4096, 16);
+        auto d = decompressors::LJPEGDecompressor::create(stream);
+        ASSERT_TRUE(d) << text(d.error());
+        std::vector<std::uint16_t> out(4096 * 16);
+        auto r = d->decode(out, 0, 4096, 4096, 16, false);
+        ASSERT_FALSE(r);
+        EXPECT_NE(text(r.error()).find("bytes of scan data can't hold 16 rows of 4096 samples"), std::string::npos)
+            << text(r.error());
+    }
+    // A strip of one row of 2 samples over a frame row of 32768 whose scan holds only the first
+    // samples: the strip takes what it needs and decodes.
+    {
+        Bytes stream = flat_ljpeg(32768, 1);
+        const Bytes cut(stream.begin(), stream.begin() + std::ptrdiff_t(stream.size() / 4));
+        std::vector<std::uint16_t> band(2);
+        auto strip = lossless_jpeg_strip(std::vector<std::span<const std::uint8_t>>{cut}, 0, band, 2);
+        ASSERT_TRUE(strip) << text(strip.error());
+        EXPECT_EQ(band, (std::vector<std::uint16_t>{3000, 3000}));
+    }
+    // A scan cut in its third row: the rows after it are never written.
+    {
+        const auto samples = ramp(64 * 8, 65535);
+        const Bytes whole = ljpeg(samples, 64, 8);
+        auto full = decompressors::LJPEGDecompressor::create(whole);
+        ASSERT_TRUE(full);
+        const std::size_t coded = whole.size() - full->scan_data().size();
+        const Bytes cut(whole.begin(), whole.begin() + std::ptrdiff_t(coded + full->scan_data().size() * 5 / 16));
+        auto d = decompressors::LJPEGDecompressor::create(cut);
+        ASSERT_TRUE(d);
+        std::vector<std::uint16_t> out(64 * 8, 0xBEEF);
+        auto r = d->decode(out, 0, 64, 64, 8, false);
+        ASSERT_FALSE(r);
+        EXPECT_EQ(text(r.error()), "ljpeg: the scan ended early");
+        EXPECT_EQ(std::count(out.begin() + 4 * 64, out.end(), 0xBEEF), 4 * 64);
+    }
+}
+
+// RAW files with bytes where their formats let them hide, through the C entry point: each is
+// refused by what its own data holds, in little memory, or opens.
+TEST(ForgedHeaderTest, RawFilesWithHiddenBytesAreBoundedByTheirOwnData) {
+    struct Expect {
+        const char* name;
+        const char* reason;  // nullptr: the file opens
+    };
+    const Expect expected[] = {
+        {"tfr_wide_frame", "bytes of scan data can't hold"},
+        {"tfr_fill_bytes", "bytes of scan data can't hold"},
+        {"tfr_restart_markers", "bytes of scan data can't hold"},
+        {"tfr_bytes_after_the_scan", "bytes of scan data can't hold"},
+        {"dng_shared_ljpeg_strips", nullptr},
+        {"dng_unused_strip", "bytes of scan data can't hold"},
+        {"dng_padded_scan", nullptr},
+    };
+    const auto files = fixtures::forged_raws::all("Hasselblad H3D");
+    ASSERT_EQ(files.size(), std::size(expected));
+    test_support::TempFolder dir;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const auto& f = files[i];
+        SCOPED_TRACE(f.name);
+        ASSERT_EQ(f.name, expected[i].name);
+        const std::string path = (dir / (f.name + ".raw")).string();
+        test_support::write_bytes(path, std::string_view(reinterpret_cast<const char*>(f.bytes.data()), f.bytes.size()));
+        reset_peak();
+        const auto before = peak_memory();
+        RawDecodeOutput out{};
+        RawErrorOutput err{};
+        const std::int32_t code =
+            vantrel_brisco_decode(reinterpret_cast<const std::uint8_t*>(path.data()), path.size(), &out, &err);
+        if (code == 0) vantrel_brisco_free(out.samples, out.sample_count * 2, 0);
+        EXPECT_LT(peak_memory(), before + allowance);
+        const std::string message(reinterpret_cast<const char*>(err.message), err.message_len);
+        if (!expected[i].reason) {
+            EXPECT_EQ(code, 0) << message;
+            continue;
+        }
+        EXPECT_NE(code, 0);
+        EXPECT_NE(message.find(expected[i].reason), std::string::npos) << message;
     }
 }
 
