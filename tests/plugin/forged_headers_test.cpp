@@ -7,6 +7,7 @@
 #include "brisco/decoders/ifd_tiles.hpp"
 #include "brisco/decoders/registry.hpp"
 #include "brisco/decompressors/deflate.hpp"
+#include "brisco/decompressors/jpeg.hpp"
 #include "brisco/decompressors/ljpeg.hpp"
 #include "abi/vantrel_brisco.h"
 #include "fixtures/codec_fixtures.hpp"
@@ -117,6 +118,47 @@ TEST(ForgedHeaderTest, LossyJpegDecodesOnlyTheRowsItsTileTakesAndRefusesFramesLa
         EXPECT_FALSE(lossy_jpeg_strip(std::vector<std::span<const std::uint8_t>>{stream}, 0, band, 48));
     }
     EXPECT_LT(peak_memory(), before + allowance);
+}
+
+// Only a stream's entropy-coded bytes vouch for its frame: comment and application segments
+// before its end, fill bytes or bytes after its end count for nothing.
+TEST(ForgedHeaderTest, LossyJpegFramesAreBoundedByTheirScansCodedBytesAlone) {
+    std::vector<std::uint8_t> pixels(16 * 16 * 3);
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = std::uint8_t(60 + i % 48 * 3);
+    codec_fixtures::JpegOptions options;
+    options.full_chroma = true;
+    const Bytes honest = codec_fixtures::encode_jpeg(pixels, 16, 16, 3, options);
+    ASSERT_EQ(honest[honest.size() - 2], 0xFF);
+    ASSERT_EQ(honest.back(), 0xD9);
+    // 2048 x 2048 needs some 48 KiB of coded data (two bits a block); 64 KiB hide in each case.
+    const auto segment = [](std::uint8_t marker) {
+        Bytes b{0xFF, marker, 0xFF, 0xFF};
+        b.resize(0xFFFF + 2, 0);
+        return b;
+    };
+    struct Case {
+        const char* name;
+        Bytes before_end, after_end;
+    };
+    const Case cases[] = {
+        {"comment segment", segment(0xFE), {}},
+        {"application segment", segment(0xE1), {}},
+        {"fill bytes", Bytes(65536, 0xFF), {}},
+        {"bytes after the end", {}, Bytes(65536, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes stream = test_support::forged_jpeg_frame(honest, 2048, 2048);
+        stream.insert(stream.end() - 2, c.before_end.begin(), c.before_end.end());
+        stream.insert(stream.end(), c.after_end.begin(), c.after_end.end());
+        auto r = decompressors::JpegDecompressor::decode(stream);
+        EXPECT_FALSE(r);
+        if (!r)
+            EXPECT_NE(text(r.error()).find("needs more data than the stream holds"), std::string::npos)
+                << text(r.error());
+        std::vector<std::uint16_t> out(16 * 48);
+        EXPECT_FALSE(lossy_jpeg_tiles()(stream, TileWindow<std::uint16_t>{out, 48, 16, 48}));
+    }
 }
 
 TEST(ForgedHeaderTest, JpegXlFramesLargerThanTheirTileOrStripAreRefused) {
@@ -302,6 +344,8 @@ TEST(ForgedHeaderTest, RawFilesWithHiddenBytesAreBoundedByTheirOwnData) {
         const char* reason;  // nullptr: the file opens
     };
     const Expect expected[] = {
+        {"tfr_preview_comment", "needs more data than the stream holds"},
+        {"tfr_preview_after_the_end", "needs more data than the stream holds"},
         {"tfr_wide_frame", "bytes of scan data can't hold"},
         {"tfr_fill_bytes", "bytes of scan data can't hold"},
         {"tfr_restart_markers", "bytes of scan data can't hold"},
@@ -310,7 +354,11 @@ TEST(ForgedHeaderTest, RawFilesWithHiddenBytesAreBoundedByTheirOwnData) {
         {"dng_unused_strip", "bytes of scan data can't hold"},
         {"dng_padded_scan", nullptr},
     };
-    const auto files = fixtures::forged_raws::all("Hasselblad H3D");
+    std::vector<std::uint8_t> pixels(16 * 16 * 3);
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = std::uint8_t(60 + i % 48 * 3);
+    codec_fixtures::JpegOptions options;
+    options.full_chroma = true;
+    const auto files = fixtures::forged_raws::all("Hasselblad H3D", codec_fixtures::encode_jpeg(pixels, 16, 16, 3, options));
     ASSERT_EQ(files.size(), std::size(expected));
     test_support::TempFolder dir;
     for (std::size_t i = 0; i < files.size(); ++i) {
@@ -321,11 +369,18 @@ TEST(ForgedHeaderTest, RawFilesWithHiddenBytesAreBoundedByTheirOwnData) {
         test_support::write_bytes(path, std::string_view(reinterpret_cast<const char*>(f.bytes.data()), f.bytes.size()));
         reset_peak();
         const auto before = peak_memory();
-        RawDecodeOutput out{};
         RawErrorOutput err{};
-        const std::int32_t code =
-            vantrel_brisco_decode(reinterpret_cast<const std::uint8_t*>(path.data()), path.size(), &out, &err);
-        if (code == 0) vantrel_brisco_free(out.samples, out.sample_count * 2, 0);
+        std::int32_t code = 0;
+        const auto* p = reinterpret_cast<const std::uint8_t*>(path.data());
+        if (f.name.starts_with("tfr_preview")) {
+            RawPreviewOutput out{};
+            code = vantrel_brisco_preview(p, path.size(), &out, &err);
+            if (code == 0) vantrel_brisco_free(out.pixels, out.byte_count, 1);
+        } else {
+            RawDecodeOutput out{};
+            code = vantrel_brisco_decode(p, path.size(), &out, &err);
+            if (code == 0) vantrel_brisco_free(out.samples, out.sample_count * 2, 0);
+        }
         EXPECT_LT(peak_memory(), before + allowance);
         const std::string message(reinterpret_cast<const char*>(err.message), err.message_len);
         if (!expected[i].reason) {
