@@ -350,6 +350,7 @@ TEST(ForgedHeaderTest, RawFilesWithHiddenBytesAreBoundedByTheirOwnData) {
         {"tfr_fill_bytes", "bytes of scan data can't hold"},
         {"tfr_restart_markers", "bytes of scan data can't hold"},
         {"tfr_bytes_after_the_scan", "bytes of scan data can't hold"},
+        {"mos_bytes_after_the_scan", "bytes of scan data can't hold"},
         {"dng_shared_ljpeg_strips", nullptr},
         {"dng_unused_strip", "bytes of scan data can't hold"},
         {"dng_padded_scan", nullptr},
@@ -358,7 +359,7 @@ TEST(ForgedHeaderTest, RawFilesWithHiddenBytesAreBoundedByTheirOwnData) {
     for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = std::uint8_t(60 + i % 48 * 3);
     codec_fixtures::JpegOptions options;
     options.full_chroma = true;
-    const auto files = fixtures::forged_raws::all("Hasselblad H3D", codec_fixtures::encode_jpeg(pixels, 16, 16, 3, options));
+    const auto files = fixtures::forged_raws::all("Hasselblad H3D", "Leaf Aptus 22(LF10043    )/Mamiya 645 AFD", codec_fixtures::encode_jpeg(pixels, 16, 16, 3, options));
     ASSERT_EQ(files.size(), std::size(expected));
     test_support::TempFolder dir;
     for (std::size_t i = 0; i < files.size(); ++i) {
