@@ -12,10 +12,13 @@
 #include <functional>
 #include <random>
 
+#include <zlib.h>
+
 #include "core/photo/compression_ratios.hpp"
 #include "fixtures/forged_photos.hpp"
 #include "fixtures/jpeg_encoder.hpp"
 #include "io/preview/jpeg_data.hpp"
+#include "support/forged_jpeg.hpp"
 
 namespace photo_file_cases {
 namespace {
@@ -108,6 +111,105 @@ std::vector<File> unfillable(const fs::path& scratch) {
     for (std::uint8_t v : {255, 1, 0, 1}) rle.push_back(v);
     rle.resize(rle.size() + (6 << 20), 0x11);
     f.push_back({"RLE8 BMP claiming 8000² with 6 MB after its end", rle, ".bmp"});
+    for (auto& h : hiding(scratch)) f.push_back(std::move(h));
+    return f;
+}
+
+std::vector<File> hiding(const fs::path&) {
+    using test_support::JpegPlace;
+    std::vector<File> f;
+    const auto jpeg_of = [](std::uint32_t side, codec_fixtures::JpegOptions options) {
+        return codec_fixtures::encode_jpeg(noise(std::size_t{side} * side * 3, 3), side, side, 3, options);
+    };
+    const auto padded = [](Bytes jpeg, std::uint16_t w, std::uint16_t h, JpegPlace place, std::uint8_t marker, std::size_t bytes) {
+        return test_support::padded_jpeg(test_support::forged_jpeg_frame(std::move(jpeg), h, w), place, marker, bytes);
+    };
+    const codec_fixtures::JpegOptions arithmetic{.arithmetic = true}, progressive{.progressive = true};
+    f.push_back({"arithmetic JPEG claiming 3000 × 2000, 4 KB of COM before its EOI",
+                 padded(jpeg_of(16, arithmetic), 3000, 2000, JpegPlace::after_scans, 0xFE, 4 << 10), ".jpg"});
+    f.push_back({"arithmetic JPEG claiming 6000², 2 KB of COM before its EOI",
+                 padded(jpeg_of(16, arithmetic), 6000, 6000, JpegPlace::after_scans, 0xFE, 2 << 10), ".jpg"});
+    f.push_back({"arithmetic JPEG claiming 16000², 12 KB of APP13 before its EOI",
+                 padded(jpeg_of(16, arithmetic), 16000, 16000, JpegPlace::after_scans, 0xED, 12 << 10), ".jpg"});
+    f.push_back({"arithmetic JPEG of 64² noise claiming 16000², no padding", test_support::forged_jpeg_frame(jpeg_of(64, arithmetic), 16000, 16000), ".jpg"});
+    f.push_back({"progressive JPEG claiming 8000², 195 KB of COM between scans",
+                 padded(jpeg_of(64, progressive), 8000, 8000, JpegPlace::between_scans, 0xFE, 195 << 10), ".jpg"});
+    f.push_back({"progressive JPEG claiming 8000², 195 KB of APP2 after its scans",
+                 padded(jpeg_of(64, progressive), 8000, 8000, JpegPlace::after_scans, 0xE2, 195 << 10), ".jpg"});
+    f.push_back({"baseline JPEG claiming 8000², 400 KB of APP1 after its scan",
+                 padded(jpeg_of(64, {}), 8000, 8000, JpegPlace::after_scans, 0xE1, 400 << 10), ".jpg"});
+
+    // PNG of 16 × 16 under an IHDR of 20000²: 1.5 MB in a text chunk before IDAT, in an unknown one after.
+    const auto be32 = [](Bytes& b, std::size_t at, std::uint32_t v) {
+        for (int k = 0; k < 4; ++k) b[at + k] = std::uint8_t(v >> (24 - 8 * k));
+    };
+    const auto chunk = [&](const char* type, std::size_t bytes) {
+        Bytes c(8 + bytes + 4, 0);
+        be32(c, 0, std::uint32_t(bytes));
+        std::copy_n(type, 4, c.begin() + 4);
+        be32(c, c.size() - 4, std::uint32_t(crc32(0, c.data() + 4, static_cast<uInt>(bytes + 4))));
+        return c;
+    };
+    Bytes claim = png(16, 16, 3, 8, [](std::uint32_t x, std::uint32_t y, int c) { return std::uint16_t((x * 7 + y * 3 + c) % 256); });
+    be32(claim, 16, 20000), be32(claim, 20, 20000);
+    be32(claim, 29, std::uint32_t(crc32(0, claim.data() + 12, 17)));
+    Bytes text = claim;
+    const Bytes text_chunk = chunk("tEXt", 3 << 19);
+    text.insert(text.begin() + 33, text_chunk.begin(), text_chunk.end());
+    f.push_back({"PNG claiming 20000², 1.5 MB of tEXt before IDAT", text, ".png"});
+    Bytes unknown = claim;
+    const Bytes unknown_chunk = chunk("vpAg", 3 << 19);
+    unknown.insert(unknown.end() - 12, unknown_chunk.begin(), unknown_chunk.end());
+    f.push_back({"PNG claiming 20000², 1.5 MB in an unknown chunk after IDAT", unknown, ".png"});
+
+    // Lossy WebP with alpha under a canvas of 16383²: 300 KB more in its alpha chunk, or in an unknown one.
+    {
+        Bytes rgba(16 * 16 * 4);
+        for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = std::uint8_t(i * 37 % 251);
+        std::uint8_t* encoded = nullptr;
+        const std::size_t size = WebPEncodeRGBA(rgba.data(), 16, 16, 16 * 4, 60, &encoded);
+        Bytes webp(encoded, encoded + size);
+        WebPFree(encoded);
+        const auto le32 = [&](std::size_t at) {
+            return webp[at] | std::uint32_t{webp[at + 1]} << 8 | std::uint32_t{webp[at + 2]} << 16 | std::uint32_t{webp[at + 3]} << 24;
+        };
+        const auto put_le = [](Bytes& b, std::size_t at, std::uint32_t v, int n) {
+            for (int k = 0; k < n; ++k) b[at + k] = std::uint8_t(v >> (8 * k));
+        };
+        std::size_t alph = 0, vp8 = 0;
+        for (std::size_t at = 12; at + 8 <= webp.size(); at += 8 + (le32(at + 4) + 1) / 2 * 2) {
+            if (std::memcmp(&webp[at], "ALPH", 4) == 0) alph = at;
+            if (std::memcmp(&webp[at], "VP8 ", 4) == 0) vp8 = at;
+        }
+        if (alph && vp8) {
+            put_le(webp, 24, 16382, 3), put_le(webp, 27, 16382, 3);
+            put_le(webp, vp8 + 14, 16383, 2), put_le(webp, vp8 + 16, 16383, 2);
+            Bytes alpha = webp;
+            const std::uint32_t held = (le32(alph + 4) + 1) / 2 * 2;
+            alpha.insert(alpha.begin() + std::ptrdiff_t(alph + 8 + held), 300 << 10, 0);
+            put_le(alpha, alph + 4, held + (300 << 10), 4);
+            put_le(alpha, 4, std::uint32_t(alpha.size() - 8), 4);
+            f.push_back({"lossy WebP claiming 16383², 300 KB more in its alpha chunk", alpha, ".webp"});
+            Bytes junk = {'v', 'p', 'A', 'd', 0, 0, 0, 0};
+            put_le(junk, 4, 300 << 10, 4);
+            junk.resize(8 + (300 << 10), 0);
+            Bytes unknown_webp = webp;
+            unknown_webp.insert(unknown_webp.begin() + std::ptrdiff_t(alph), junk.begin(), junk.end());
+            put_le(unknown_webp, 4, std::uint32_t(unknown_webp.size() - 8), 4);
+            f.push_back({"lossy WebP claiming 16383², 300 KB in an unknown chunk", unknown_webp, ".webp"});
+        }
+    }
+
+    // BMP of 8000² whose pixels start after a 6 MB gap.
+    for (const bool rle8 : {false, true}) {
+        Bytes bmp = bmp_header(8000, 8000, rle8 ? 8 : 24, rle8 ? 1 : 0, rle8 ? 16 : 0);
+        bmp.resize(bmp.size() + (6 << 20), 0x11);
+        const std::uint32_t offset = std::uint32_t(bmp.size());
+        for (int k = 0; k < 4; ++k) bmp[10 + k] = std::uint8_t(offset >> (8 * k));
+        for (const std::uint8_t v : {255, 1, 255, 2, 0, 0, 0, 1}) bmp.push_back(v);
+        f.push_back({rle8 ? "RLE8 BMP claiming 8000², 6 MB between its palette and its data" : "24-bit BMP claiming 8000², 6 MB between its header and its rows",
+                     bmp, ".bmp"});
+    }
     return f;
 }
 
@@ -140,9 +242,22 @@ std::vector<File> cut_short(const fs::path& scratch) {
     codec_fixtures::JpegOptions arithmetic;
     arithmetic.arithmetic = true;
     Bytes jpeg = codec_fixtures::encode_jpeg(rgb, w, h, 3, arithmetic);
-    // Cut and given an EOI it would be a valid JPEG of another picture.
+    // Cut without an EOI: libjpeg says the data ran out.
     jpeg.resize(jpeg.size() / 2);
     f.push_back({"arithmetic JPEG cut in half", jpeg, ".jpg"});
+    {
+        // Three quarters of a 2048 × 1024 scan, then a comment and an EOI: what follows decodes
+        // from zeros and doesn't repeat.
+        const Bytes big = codec_fixtures::encode_jpeg(noise(2048 * 1024 * 3, 4), 2048, 1024, 3, arithmetic);
+        std::size_t at = 2;
+        while (big[at + 1] != 0xDA) at += 2 + (std::size_t{big[at + 2]} << 8 | big[at + 3]);
+        at += 2 + (std::size_t{big[at + 2]} << 8 | big[at + 3]);
+        std::size_t end = at + (big.size() - 2 - at) * 3 / 4;
+        while (big[end - 1] == 0xFF) --end;
+        Bytes ended(big.begin(), big.begin() + static_cast<std::ptrdiff_t>(end));
+        ended.insert(ended.end(), {0xFF, 0xFE, 0x00, 0x06, 'p', 'a', 'd', 's', 0xFF, 0xD9});
+        f.push_back({"arithmetic JPEG, 3/4 of its scan, then a COM and EOI", ended, ".jpg"});
+    }
     Bytes bmp = bmp_header(64, 64, 8, 0, 0);
     bmp.resize(bmp.size() + 64 * 64, 7);
     f.push_back({"BMP without room for its palette", bmp, ".bmp"});
@@ -179,6 +294,15 @@ std::vector<File> holding(const fs::path& scratch) {
         return s;
     }();
     f.push_back({"JPEG, 6000 × 4000", codec_fixtures::encode_jpeg(smooth, w, h, 3, {.quality = 92}), ".jpg", std::uint64_t{w} * h * 4});
+    f.push_back({"JPEG arithmetic, 6000 × 4000", codec_fixtures::encode_jpeg(smooth, w, h, 3, {.quality = 92, .arithmetic = true}), ".jpg",
+                 std::uint64_t{w} * h * 3});
+    f.push_back({"flat arithmetic JPEG, 6000 × 4000", codec_fixtures::encode_jpeg(Bytes(smooth.size(), 140), w, h, 3, {.arithmetic = true}), ".jpg",
+                 std::uint64_t{w} * h * 3});
+    f.push_back({"flat progressive arithmetic JPEG, 6000 × 4000",
+                 codec_fixtures::encode_jpeg(Bytes(smooth.size(), 140), w, h, 3, {.progressive = true, .arithmetic = true}), ".jpg",
+                 std::uint64_t{w} * h * 3});
+    f.push_back({"flat arithmetic JPEG, 1183 × 1183", codec_fixtures::encode_jpeg(Bytes(1183 * 1183 * 3, 140), 1183, 1183, 3, {.arithmetic = true}),
+                 ".jpg", std::uint64_t{1183} * 1183 * 3});
     f.push_back({"16-bit RGB TIFF, LZW, 6000 × 4000", written_tiff(scratch / "h.tif", [&](TIFF* t) {
                      TIFFSetField(t, TIFFTAG_IMAGEWIDTH, w);
                      TIFFSetField(t, TIFFTAG_IMAGELENGTH, h);
@@ -295,7 +419,8 @@ std::vector<Ratio> ratios(const fs::path& scratch) {
         while (at + 4 < flat.size() && flat[at + 1] != 0xDA) at += 2 + (std::size_t{flat[at + 2]} << 8 | flat[at + 3]);
         at += 2 + (std::size_t{flat[at + 2]} << 8 | flat[at + 3]);
         out.push_back({"JPEG arithmetic", "flat, 4096² (blocks per bit)", blocks / (double(std::max<std::size_t>(flat.size() - 2 - at, 1)) * 8),
-                       vantrel_io::preview::largest_arithmetic_blocks_per_bit, true});
+                       vantrel_io::preview::largest_arithmetic_blocks_per_bit, true,
+                       "no (flat opens: one scan's rows are counted, several scans' top rows decoded first; previews leave it to the full decode)"});
     }
     // BMP RLE8 of the longest runs: 255 pixels in two bytes, an end of row each 4080 pixels.
     out.push_back({"BMP RLE8", "runs of 255, 4080 px rows", 4080.0 * 3 / (16 * 2 + 2), r::bmp_rle});
