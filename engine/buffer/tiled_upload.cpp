@@ -9,10 +9,9 @@
 
 namespace irisel::buffer {
 
-namespace {
-
 // The transform's pipeline, the tiles' places and uniform slots, and the tiles made so far.
-struct Tiles {
+// Outside the anonymous namespace: TiledUpload::State holds one.
+struct TiledUploadTiles {
     std::uint32_t tile_size = kTileSize;
     gpu::BindGroupLayout layout;
     gpu::ComputePipeline pipeline;
@@ -20,6 +19,10 @@ struct Tiles {
     std::vector<TileRect> rects;
     std::vector<ImageTile> tiles;
 };
+
+namespace {
+
+using Tiles = TiledUploadTiles;
 
 // The transform's shader, layout and the tiles' uniform slots.
 template <class T>
@@ -112,7 +115,7 @@ InputBuffer upload_whole(const GpuContext& context, const RgbaImage<T>& image, s
 
 struct TiledUpload::State {
     std::variant<RgbaImage8, RgbaImage16> image;
-    Tiles tiles;
+    TiledUploadTiles tiles;
 
     void upload(const GpuContext& context, std::size_t end) {
         std::visit([&](const auto& i) { upload_tiles(context, i, tiles, end); }, image);

@@ -16,7 +16,7 @@ TEST(HugePages, BlocksFrom1MbStartOnA2MbBoundary) {
         SCOPED_TRACE(bytes);
         void* block = base::allocate_on_huge_pages(bytes);
         ASSERT_NE(block, nullptr);
-        if (bytes >= MB) EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % (2 * MB), 0u);
+        if (bytes >= MB) { EXPECT_EQ(reinterpret_cast<std::uintptr_t>(block) % (2 * MB), 0u); }
         std::memset(block, 0x5A, bytes);
         std::free(block);
     }

@@ -221,7 +221,7 @@ TEST_F(GpuLayer, ThousandCreateDestroyCyclesKeepTheDevicesMemoryBounded) {
         const std::uint64_t held = device().allocated_memory();
         if (cycle == 20) warm = held;
         most = std::max(most, held);
-        if (cycle > 20) ASSERT_LE(held, warm) << "cycle " << cycle;
+        if (cycle > 20) { ASSERT_LE(held, warm) << "cycle " << cycle; }
     }
     EXPECT_LE(most, 1ull << 30);
     textures.clear();

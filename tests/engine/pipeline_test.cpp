@@ -329,7 +329,7 @@ TEST_F(PipelineTest, AdoptedInputsRenderTheSameImages) {
             steps[i](copying);
             CommandCounter counter(device());
             const auto adopted = read_floats(context(), *adopting.render(false).image);
-            if (i == 0 && threshold == Pipeline::kPoolThreshold) EXPECT_EQ(counter.copies, 0);
+            if (i == 0 && threshold == Pipeline::kPoolThreshold) { EXPECT_EQ(counter.copies, 0); }
             EXPECT_EQ(adopted, read_floats(context(), *copying.render(false).image));
         }
     }

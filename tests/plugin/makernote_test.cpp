@@ -80,7 +80,7 @@ TEST(MakerNote, EachHeaderKind) {
         EXPECT_EQ(d.get_entry(1)->value, Value::short_({77}));
         EXPECT_EQ(*d.get_entry(2)->value.as_string(), "private text");
         EXPECT_TRUE(d.sub.empty());
-        if (c.kind == NoteKind::Pentax) EXPECT_EQ(d.corr, static_cast<std::int32_t>(p.e));
+        if (c.kind == NoteKind::Pentax) { EXPECT_EQ(d.corr, static_cast<std::int32_t>(p.e)); }
         if (c.kind == NoteKind::Nikon) {
             EXPECT_EQ(d.base, p.e + 10);
             EXPECT_EQ(d.offset, 8u);

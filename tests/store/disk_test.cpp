@@ -50,7 +50,7 @@ TEST(FullDisk, OpenAndSavesOnAFullFileSystem) {
     const auto journal_before = store_test::read_bytes(folder / "edits.journal");
     {
         auto full = Catalog::open(folder);
-        if (full) EXPECT_TRUE(full->backup_problem && full->disk_full);
+        if (full) { EXPECT_TRUE(full->backup_problem && full->disk_full); }
     }
     EXPECT_EQ(store_test::read_bytes(folder / "edits.journal"), journal_before);
 

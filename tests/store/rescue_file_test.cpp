@@ -225,7 +225,7 @@ TEST(RescueFile, AnEntryWrittenInPartKeepsWaitingForTheRest) {
             EXPECT_EQ(*history, R"({"history":1})");
         }
         // Nothing of it is left to change the catalog (a blind edit always could: it goes beside).
-        if (!c.blind) EXPECT_FALSE(could_change(store.catalog, rescued));
+        if (!c.blind) { EXPECT_FALSE(could_change(store.catalog, rescued)); }
     }
 }
 

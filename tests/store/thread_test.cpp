@@ -380,7 +380,7 @@ TEST(EditStoreThread, AnUnwritableCatalogIsReadAndOpenedAgainWhenItCanBe) {
             const char* first = c.read_only ? "Edits can't be saved|The edit catalog couldn't be opened: "
                                             : "Edits can't be saved|The catalog's disk is full (";
             EXPECT_TRUE(shown.notices[0].starts_with(first)) << shown.notices[0];
-            if (!c.read_only) EXPECT_EQ(shown.notices.size(), 1u);
+            if (!c.read_only) { EXPECT_EQ(shown.notices.size(), 1u); }
         }
 
         if (c.read_only)

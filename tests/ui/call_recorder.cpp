@@ -39,7 +39,7 @@ QString text(const QString& v) { return v; }
 template <class... A>
 QString call_text(const char* name, A... args) {
     QStringList parts;
-    (parts << ... << text(args));
+    ((parts << text(args)), ...);
     return QString::fromLatin1(name) + "(" + parts.join(", ") + ")";
 }
 

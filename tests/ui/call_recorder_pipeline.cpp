@@ -30,7 +30,7 @@ void CallRecorder::fill_pipeline(int stages, bool raw, bool whole, double develo
     chain.height = 48;
     chain.tiles = 1;
     chain.histogram = true;
-    profiling::SourceFacts source{raw ? "frame.dng" : "meadow.jpg", raw, 8, raw ? 30 : 2, {}, 64, 48, 1};
+    profiling::SourceFacts source{raw ? "frame.dng" : "meadow.jpg", raw, 8, raw ? 30.0 : 2.0, {}, 64, 48, 1};
     if (raw) source.raw_passes = profiling::raw_pass_names(irisel::raw::SensorLayout::Bayer);
     const auto models = profiling::pipeline_models(chain, source, record, 16);
     auto& state = engine_globals().get<ui::globals::ProfilingState>();

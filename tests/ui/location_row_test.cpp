@@ -28,8 +28,8 @@ TEST_P(LocationRowLayout, PlacesThePieces) {
     EXPECT_DOUBLE_EQ(cells.icon_x, c.chevron_x + 20);
     EXPECT_DOUBLE_EQ(cells.name.position, c.name_x);
     EXPECT_DOUBLE_EQ(cells.name.size, c.name_width);
-    if (c.pieces.detail) EXPECT_DOUBLE_EQ(cells.detail_x, c.detail_x);
-    if (c.pieces.eject) EXPECT_DOUBLE_EQ(cells.eject_x, c.eject_x);
+    if (c.pieces.detail) { EXPECT_DOUBLE_EQ(cells.detail_x, c.detail_x); }
+    if (c.pieces.eject) { EXPECT_DOUBLE_EQ(cells.eject_x, c.eject_x); }
 }
 
 // A 215 px row: the name runs to 8 px before the right edge, less the pieces after it.

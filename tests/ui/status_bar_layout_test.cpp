@@ -28,7 +28,7 @@ TEST_P(StatusBarRow, MessageTakesTheRest) {
     EXPECT_DOUBLE_EQ(row.status.size, c.status_width);
     EXPECT_DOUBLE_EQ(row.activity.position, c.activity_x);
     EXPECT_DOUBLE_EQ(row.activity_label_width, c.label_width);
-    if (c.texts.badge) EXPECT_DOUBLE_EQ(row.badge.position, c.badge_x);
+    if (c.texts.badge) { EXPECT_DOUBLE_EQ(row.badge.position, c.badge_x); }
     // The last cell ends 14 px before the bar's right edge.
     const auto& last = c.texts.badge ? row.badge : row.activity;
     EXPECT_DOUBLE_EQ(last.position + last.size, c.width - 14);

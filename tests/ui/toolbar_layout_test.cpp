@@ -39,7 +39,7 @@ TEST_P(ToolbarRow, CellsAtWidth) {
     for (int i = 1; i < toolbar_cell_count; ++i)
         EXPECT_DOUBLE_EQ(row[i].position, row[i - 1].position + row[i - 1].size + 8) << i;
     // With any room to spare the size buttons sit at the right edge.
-    if (c.spacer > 0) EXPECT_DOUBLE_EQ(row[larger_cell].position + 30, c.width - 12);
+    if (c.spacer > 0) { EXPECT_DOUBLE_EQ(row[larger_cell].position + 30, c.width - 12); }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -117,7 +117,7 @@ TEST_P(WatermarkFontList, HeightRangeAndHandle) {
     const widgets::ScrollBarGeometry bar{h - 8, widgets::dropdown_content_height(fonts)};
     EXPECT_DOUBLE_EQ(bar.scroll_range(), c.range);
     EXPECT_EQ(bar.shown(), c.bar);
-    if (c.bar) EXPECT_NEAR(bar.handle_length(), c.handle, 1e-9);
+    if (c.bar) { EXPECT_NEAR(bar.handle_length(), c.handle, 1e-9); }
     if (bar.draggable()) {
         // The handle's whole travel scrolls the whole list, and no further either way.
         EXPECT_DOUBLE_EQ(*bar.dragged_offset(0, bar.handle_travel()), -c.range);

@@ -154,7 +154,9 @@ void all_exif(std::vector<FileInfoRow>& rows, const exif::ExifData& data) {
 
 std::string format_text(const std::filesystem::path& path, std::string_view details) {
     std::string extension;
-    for (const char c : path.extension().native()) extension += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    // The extension is kept: a range over a member of a temporary would read freed memory.
+    const auto dotted = path.extension();
+    for (const char c : dotted.native()) extension += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     if (!extension.empty()) extension.erase(0, 1);
     static constexpr std::pair<std::string_view, std::string_view> names[] = {
         {"JPG", "JPEG"}, {"JPEG", "JPEG"}, {"JPE", "JPEG"}, {"TIF", "TIFF"}, {"TIFF", "TIFF"}, {"WEBP", "WebP"},

@@ -79,7 +79,9 @@ std::string entry_text(std::string_view appimage, const std::filesystem::path& i
     text += "Icon=" + string_escaped(base::lossy_utf8(icon.native())) + "\n";
     text += "Terminal=false\n";
     text += "Categories=Graphics;Photography;\n";
-    text += std::string("MimeType=") + kMimeTypes + ";\n";
+    text += "MimeType=";
+    text += kMimeTypes;
+    text += ";\n";
     return text;
 }
 

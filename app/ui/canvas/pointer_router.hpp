@@ -29,7 +29,7 @@ public:
     double last_x() const { return route_.last_x(); }
     double last_y() const { return route_.last_y(); }
 
-signals:
+Q_SIGNALS:
     void moved();
 
 private:

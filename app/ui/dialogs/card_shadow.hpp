@@ -36,7 +36,7 @@ protected:
     QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
     void geometryChange(const QRectF& now, const QRectF& before) override;
 
-signals:
+Q_SIGNALS:
     void color_changed();
     void radius_changed();
     void blur_changed();

@@ -72,12 +72,9 @@ Item {
         KeyScope { objectName: "file_info_keys"; active: file_info_host.active }
         active: DialogsState.file_info_open && modal_layer.file_info_window !== null
         sourceComponent: modal_layer.file_info_window
-        Binding {
-            target: file_info_host.item
-            property: "file_name"
-            value: modal_layer.photo_name
-            when: file_info_host.item !== null && "file_name" in file_info_host.item
-        }
+        // Bound as the window loads: a Binding whose `when` looked into the item depended on
+        // the property it set, a loop.
+        onLoaded: if ("file_name" in item) item.file_name = Qt.binding(() => modal_layer.photo_name)
         Connections {
             target: file_info_host.item
             ignoreUnknownSignals: true

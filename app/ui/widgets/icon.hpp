@@ -34,7 +34,7 @@ public:
     // The tinted glyph at `size` device pixels: empty when the source is not a readable SVG.
     static QImage render(const QUrl& source, QSize size, const QColor& tint);
 
-signals:
+Q_SIGNALS:
     void source_changed();
     void color_changed();
 

@@ -47,7 +47,7 @@ public:
     void set_anchor_height(double value);
     bool showing() const;
 
-signals:
+Q_SIGNALS:
     void tooltip_changed();
     void shortcut_changed();
     void has_hover_changed();

@@ -42,7 +42,7 @@ public:
 
     UiClock& clock() { return clock_; }
 
-signals:
+Q_SIGNALS:
     void now_changed();
     void manual_changed();
 

@@ -56,7 +56,7 @@ public:
     // "Edit History" chosen with the panel open or closed: {open, refresh}.
     Q_INVOKABLE QVariantMap toggle_history(bool history_open) const;
 
-signals:
+Q_SIGNALS:
     // Only when an entry's state really changed.
     void entries_changed();
 

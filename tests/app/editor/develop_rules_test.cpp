@@ -280,7 +280,7 @@ TEST_P(PickedBlock, MeanOfTheClippedFiveByFive) {
     const auto& c = GetParam();
     const auto sample = vantrel::image_develop::color_shift::block_mean(image, c.col, c.row);
     ASSERT_EQ(sample.has_value(), c.red.has_value());
-    if (c.red) EXPECT_EQ(sample->rgb[0], *c.red);
+    if (c.red) { EXPECT_EQ(sample->rgb[0], *c.red); }
 }
 
 // Last row: rows 3 to 5 around column 3 (cols 1 to 5): mean of 40 … 55 = 43 (truncated).

@@ -687,7 +687,7 @@ TEST_F(Exporting, QuittingStopsTheBatchAndSaysWhatWasLeft) {
         EXPECT_TRUE(log.contains("vantrel::editor::batch_export", c.in_time ? ": q2.jpg, q3.jpg" : ": q1.jpg, q2.jpg, q3.jpg"))
             << c.name;
         EXPECT_FALSE(std::filesystem::exists(partial)) << c.name;
-        if (c.in_time) EXPECT_EQ(written().size(), 2u) << c.name;
+        if (c.in_time) { EXPECT_EQ(written().size(), 2u) << c.name; }
         // The window is gone at quit: the next start says what was left, once.
         const auto kept = folder.path() / "config" / "vantrel" / std::string(batch_export::kStoppedExportName);
         ASSERT_TRUE(std::filesystem::exists(kept)) << c.name;

@@ -49,7 +49,7 @@ TEST_P(HandOver, RunsOnceOnTheUiThreadOrIsDropped) {
     next_loop_turn();
     next_loop_turn();
     EXPECT_EQ(runs, c.runs);
-    if (c.runs) EXPECT_EQ(ran_on, std::this_thread::get_id());
+    if (c.runs) { EXPECT_EQ(ran_on, std::this_thread::get_id()); }
     EXPECT_EQ(log.contains("vantrel::editor::shared", kWarning), c.warned);
     EXPECT_EQ(cell->borrow_state(), 0);
 }

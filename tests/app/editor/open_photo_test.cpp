@@ -509,7 +509,7 @@ TEST_F(OpenPhoto, AHeifDecodedByAnotherEngineSaysSo) {
         }
         EXPECT_EQ(window->engine_notice().toStdString(), c.note) << c.name;
         EXPECT_EQ(dialogs.notice_visible(), c.notice) << c.name;
-        if (c.notice) EXPECT_EQ(dialogs.notice_title().toStdString(), "RAW engine not supported") << c.name;
+        if (c.notice) { EXPECT_EQ(dialogs.notice_title().toStdString(), "RAW engine not supported") << c.name; }
     }
 }
 

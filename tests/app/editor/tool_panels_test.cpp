@@ -48,7 +48,7 @@ TEST(ActivityText, FirstThatApplies) {
         EXPECT_EQ(activity_text(c.facts), c.text) << c.name;
         // A spinner goes with the texts of work under way only.
         const bool busy = c.text.starts_with("Developing") || c.text.starts_with("Downloading");
-        if (!c.text.empty()) EXPECT_EQ(activity_busy(c.facts), busy) << c.name;
+        if (!c.text.empty()) { EXPECT_EQ(activity_busy(c.facts), busy) << c.name; }
     }
 }
 

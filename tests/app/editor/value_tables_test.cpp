@@ -83,8 +83,8 @@ TEST(ValueTables, ShapesOfTheTables) {
     // The default edit shows neutral values on every signed row.
     const Edit e;
     for (const auto& r : PHOTO_VALUES) {
-        if (r.label == "Color shift hue") EXPECT_EQ(r.value(e), 180.0f);
-        if (r.plus_sign) EXPECT_EQ(formatted_value(r.decimals, r.plus_sign, r.value(e)).front() != '+', true) << r.label;
+        if (r.label == "Color shift hue") { EXPECT_EQ(r.value(e), 180.0f); }
+        if (r.plus_sign) { EXPECT_EQ(formatted_value(r.decimals, r.plus_sign, r.value(e)).front() != '+', true) << r.label; }
     }
 }
 

@@ -403,9 +403,9 @@ TEST(FolderScan, FoldersLeftOutForTheirNamesAreSaid) {
 
     // A card's camera folders: the photos in the one left out aren't listed, and that is said.
     const auto dcim = dir / "card" / "DCIM";
-    for (const char* sub : {"100CANON", "101\xffCAM"}) std::filesystem::create_directories(dcim / sub);
+    for (const char* sub : {"100CANON", "101\xff" "CAM"}) std::filesystem::create_directories(dcim / sub);
     write_file(dcim / "100CANON" / "a.jpg", jpeg_bytes());
-    write_file(dcim / "101\xffCAM" / "b.jpg", jpeg_bytes());
+    write_file(dcim / "101\xff" "CAM" / "b.jpg", jpeg_bytes());
     std::size_t photos_left_out = 0, folders_left_out = 0;
     auto listing = vantrel::library::read_folder(dir / "card", true, vantrel_io::is_image_file, &photos_left_out, &folders_left_out);
     ASSERT_TRUE(listing);

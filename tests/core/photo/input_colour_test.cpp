@@ -263,7 +263,7 @@ TEST(InputColour, PngColourChunksFollowLibpngsRules) {
         const Bytes expected = c.profile ? lcms_srgb(*c.profile, TYPE_RGB_8, rgb.data(), W * H) : rgb;
         const auto [most, moved] = differences(image, expected, rgb);
         EXPECT_LE(most, c.profile ? 2 : 0);
-        if (c.profile) EXPECT_GT(moved, 10);
+        if (c.profile) { EXPECT_GT(moved, 10); }
     }
 }
 

@@ -91,7 +91,7 @@ Bytes write(const std::filesystem::path& path, const Kind& k) {
     if (k.tiled) {
         TIFFSetField(tiff, TIFFTAG_TILEWIDTH, 16);
         TIFFSetField(tiff, TIFFTAG_TILELENGTH, 16);
-        const std::size_t pixel = std::size_t{k.bits / 8} * (planes == 1 ? k.spp : 1);
+        const std::size_t pixel = std::size_t{k.bits} / 8u * (planes == 1 ? k.spp : 1);
         for (std::uint16_t p = 0; p < planes; ++p)
             for (std::uint32_t tx = 0; tx < W; tx += 16) {
                 Bytes tile(16 * 16 * pixel, 0);

@@ -105,7 +105,7 @@ TEST_P(OpenBytesTest, ResultsStayTheSame) {
     // The frames exercise what they are meant to: defects found, ratios measured.
     if (k.layout != SensorLayout::Linear) {
         EXPECT_GT(found.hot, 0u);
-        if (k.highlights) EXPECT_GT(found.dead, 0u);  // in the bright squares
+        if (k.highlights) { EXPECT_GT(found.dead, 0u); }  // in the bright squares
     }
     if (k.highlights) {
         EXPECT_GT(grid.cells.size(), 1u);

@@ -92,7 +92,7 @@ TEST(PrepareTest, OutsideValuesAreSameColouredCopies) {
                 ASSERT_NE(v, 0u);
                 // The ramp encodes the colour in the thousands.
                 ASSERT_EQ(int(v / 1000) - 1, in.color_at(x, y)) << x << "," << y;
-                if (x >= 2 && x < 52 && y >= 3 && y < 43) ASSERT_EQ(v, in.samples[y * 60 + x]);
+                if (x >= 2 && x < 52 && y >= 3 && y < 43) { ASSERT_EQ(v, in.samples[y * 60 + x]); }
             }
     }
 }

@@ -36,7 +36,7 @@ TEST(ScheduleTest, BayerAndXTransSchedules) {
     // Repeated bases still get slots of their own.
     std::set<std::size_t> slots;
     for (const auto& s : xtrans.steps)
-        if (s.slot != 0) EXPECT_TRUE(slots.insert(s.slot).second);
+        if (s.slot != 0) { EXPECT_TRUE(slots.insert(s.slot).second); }
 }
 
 TEST(ScheduleTest, RegularBayerPatternsRunTheirPassesOverPairs) {

@@ -59,8 +59,6 @@ Bytes tiff_raw(const Bytes& small, const Bytes& large, bool big_endian = false) 
         {small, large});
 }
 
-}  // namespace
-
 TEST_F(Preview, TiffRawChoosesTheBestFit) {
     const Bytes small = stub_jpeg(160, 120, 5), large = stub_jpeg(6000, 4000, 9);
     for (bool big_endian : {false, true}) {
@@ -353,3 +351,5 @@ TEST(PreviewJpegSize, Table) {
     };
     for (const Case& c : cases) EXPECT_EQ(preview::jpeg_size(c.bytes), c.want) << c.name;
 }
+
+}  // namespace

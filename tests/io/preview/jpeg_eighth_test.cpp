@@ -95,14 +95,14 @@ TEST(PreviewEighth, DamagedScansNeverReadOutside) {
     // the 1/8 size, never a crash (the sanitizer build watches the reads).
     for (std::size_t cut = 3; cut < good.size(); cut += 5) {
         const auto got = preview::decode_jpeg(std::span(good).first(cut), 0);
-        if (got) EXPECT_EQ(got->as<std::uint8_t>().size(), 25u * 15u * 4u);
+        if (got) { EXPECT_EQ(got->as<std::uint8_t>().size(), 25u * 15u * 4u); }
     }
     for (const std::uint8_t change : {std::uint8_t{0x5A}, std::uint8_t{0xFF}}) {
         for (std::size_t at = good.size() / 3; at + 1 < good.size(); at += 11) {
             Bytes damaged = good;
             damaged[at] = change == 0xFF ? 0xFF : damaged[at] ^ change;
             const auto got = preview::decode_jpeg(damaged, 0);
-            if (got) EXPECT_EQ(got->as<std::uint8_t>().size(), 25u * 15u * 4u);
+            if (got) { EXPECT_EQ(got->as<std::uint8_t>().size(), 25u * 15u * 4u); }
         }
     }
     // The same in a stream long enough to be decoded in stretches, cut or damaged inside one.
@@ -113,7 +113,7 @@ TEST(PreviewEighth, DamagedScansNeverReadOutside) {
         for (std::size_t k = 0; k < 40; k += 3) damaged[at + k] ^= 0x3C;
         for (const auto& bytes : {damaged, Bytes(large.begin(), large.begin() + static_cast<std::ptrdiff_t>(at))}) {
             const auto got = preview::decode_jpeg(bytes, 0);
-            if (got) EXPECT_EQ(got->as<std::uint8_t>().size(), 225u * 175u * 4u);
+            if (got) { EXPECT_EQ(got->as<std::uint8_t>().size(), 225u * 175u * 4u); }
         }
     }
 }

@@ -48,7 +48,7 @@ struct Tfr {
     std::uint16_t preview_compression = 1;
     std::vector<std::uint8_t> preview = std::vector<std::uint8_t>(2 * 2 * 3, 7);
     bool xmp_bytes = true;
-    std::uint16_t preview_width = 2, preview_height = 2;
+    std::uint32_t preview_width = 2, preview_height = 2;
     std::uint32_t width = W, height = H;
 };
 

@@ -281,7 +281,7 @@ TEST(CameraDb, ShippedRowsMatchTheNamesFilesCarry) {
         auto found = camera_for_ifd(CameraDb::global(), ifd, "");
         ASSERT_TRUE(found) << found.error().message();
         EXPECT_EQ(found->clean_make, c.clean_make);
-        if (!c.clean_model.empty()) EXPECT_EQ(found->clean_model, c.clean_model);
+        if (!c.clean_model.empty()) { EXPECT_EQ(found->clean_model, c.clean_model); }
     }
 }
 
@@ -316,7 +316,7 @@ void expect_same_answers(const CameraDb& indexed, const CameraDb& whole) {
         const auto a = indexed.find(make, model, mode);
         ASSERT_TRUE(a) << make << " / " << model << " / " << mode;
         EXPECT_EQ(*a, *whole.find(make, model, mode)) << make << " / " << model << " / " << mode;
-        if (a->filesize != 0) EXPECT_EQ(indexed.find_by_filesize(a->filesize), whole.find_by_filesize(a->filesize));
+        if (a->filesize != 0) { EXPECT_EQ(indexed.find_by_filesize(a->filesize), whole.find_by_filesize(a->filesize)); }
     }
     EXPECT_FALSE(indexed.find("Maker", "Maker None", ""));
     EXPECT_FALSE(indexed.find_by_filesize(1));

@@ -81,8 +81,7 @@ TEST(XvfbWindow, AnEngineImageShowsTheEnginesTextureOnTheSharedDevice) {
     const QPoint inside(400 * grabbed.width() / owner->width(), 260 * grabbed.height() / owner->height());
     // The texture shows with the next frame: a loaded machine may take a while to draw it.
     const auto colour_inside = [&] { return QColor((grabbed = owner->grabWindow()).pixel(inside)).name(); };
-    QTest::qWaitFor([&] { return looks_like(colour_inside(), "#c83c1e"); }, test_support::stretched_ms(2000));
-    EXPECT_TRUE(looks_like(QColor(grabbed.pixel(inside)).name(), "#c83c1e")) << QColor(grabbed.pixel(inside)).name().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return looks_like(colour_inside(), "#c83c1e"); }, test_support::stretched_ms(2000))) << QColor(grabbed.pixel(inside)).name().toStdString();
     // Outside the image, right of the locations panel: the develop canvas's background.
     const QString outside =
         QColor(grabbed.pixel(1000 * grabbed.width() / owner->width(), 600 * grabbed.height() / owner->height())).name();
@@ -90,8 +89,7 @@ TEST(XvfbWindow, AnEngineImageShowsTheEnginesTextureOnTheSharedDevice) {
 
     // A second texture replaces the first.
     image->show(context, solid_texture(context, 20, 140, 220));
-    QTest::qWaitFor([&] { return looks_like(colour_inside(), "#148cdc"); }, test_support::stretched_ms(2000));
-    EXPECT_TRUE(looks_like(QColor(grabbed.pixel(inside)).name(), "#148cdc")) << QColor(grabbed.pixel(inside)).name().toStdString();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return looks_like(colour_inside(), "#148cdc"); }, test_support::stretched_ms(2000))) << QColor(grabbed.pixel(inside)).name().toStdString();
 
     // A texture whose upload the engine has only queued, as a photo's preview is handed over:
     // Qt's frame, submitted on the same queue, must come after the upload.
@@ -108,8 +106,7 @@ TEST(XvfbWindow, AnEngineImageShowsTheEnginesTextureOnTheSharedDevice) {
                                     std::as_bytes(std::span(green.constBits(), static_cast<std::size_t>(green.sizeInBytes()))),
                                     {0, 64 * 4, 64}, {64, 64, 1});
         image->show(context, queued);
-        QTest::qWaitFor([&] { return looks_like(colour_inside(), "#1ea03c"); }, test_support::stretched_ms(2000));
-        EXPECT_TRUE(looks_like(QColor(grabbed.pixel(inside)).name(), "#1ea03c")) << QColor(grabbed.pixel(inside)).name().toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return looks_like(colour_inside(), "#1ea03c"); }, test_support::stretched_ms(2000))) << QColor(grabbed.pixel(inside)).name().toStdString();
         expect_no_validation_messages(s);
     }
 

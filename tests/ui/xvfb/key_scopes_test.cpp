@@ -51,7 +51,13 @@ std::string file_name(std::string text) {
     return text;
 }
 
-void keep_shot(const QImage& shot, const std::string& name) {
+// A loaded machine's render thread may give no picture at the first ask.
+void keep_shot(QQuickWindow& window, const std::string& name) {
+    QImage shot = window.grabWindow();
+    for (int tries = 0; tries < 10 && shot.isNull(); ++tries) {
+        QTest::qWait(100);
+        shot = window.grabWindow();
+    }
     EXPECT_TRUE(shot.save(QString::fromUtf8(VANTREL_SCREENSHOT_DIR "/") + QString::fromStdString(name)));
 }
 
@@ -77,9 +83,12 @@ protected:
         ASSERT_TRUE(test_support::spin_until([&] { return window->editor_showing() && window->photo_state() == 3; }, 60s));
         ASSERT_TRUE(test_support::spin_until([&] { return window->activity_text().isEmpty(); }, 30s));
         // A step to undo, so that an undo behind a dialog would show.
-        if (history().can_undo()) return;
-        globals().get<ui::globals::DevelopState>().set_exposure(0.3f);
-        ASSERT_TRUE(test_support::spin_until([&] { return history().can_undo(); }, 30s));
+        if (!history().can_undo()) {
+            globals().get<ui::globals::DevelopState>().set_exposure(0.3f);
+            ASSERT_TRUE(test_support::spin_until([&] { return history().can_undo(); }, 30s));
+        }
+        // The step's render says so while it runs, and the photo's shortcuts (Ctrl+E) wait for it.
+        ASSERT_TRUE(test_support::spin_until([&] { return window->photo_state() == 3 && window->activity_text().isEmpty(); }, 30s));
     }
     void to_library() {
         if (!window->editor_showing()) return;
@@ -371,7 +380,7 @@ TEST_F(XvfbKeyScopes, EscapeClosesTheTopmostDialogOrPopupAndTheKeysComeBack) {
             continue;
         }
         QTest::qWait(200);
-        keep_shot(window->grabWindow(), "key_scopes_" + file_name(scope.name) + ".png");
+        keep_shot(*window, "key_scopes_" + file_name(scope.name) + ".png");
         if (scope.keeps_keys) {
             const Behind before = behind();
             keys_of_the_view();
@@ -416,7 +425,7 @@ TEST_F(XvfbKeyScopes, EscapeDropsTheSearchAndTheFieldGivesTheKeysBackOnEscapeAnd
     input->type("b");
     ASSERT_EQ(library().search_text(), QStringLiteral("b"));
     ASSERT_TRUE(test_support::spin_until([&] { return library().grid_items()->count() == 1; }, 5s));
-    keep_shot(window->grabWindow(), "key_scopes_search_typed.png");
+    keep_shot(*window, "key_scopes_search_typed.png");
     input->key(key::escape);
     EXPECT_FALSE(search->hasActiveFocus());
     EXPECT_TRUE(library().search_text().isEmpty());
@@ -426,7 +435,7 @@ TEST_F(XvfbKeyScopes, EscapeDropsTheSearchAndTheFieldGivesTheKeysBackOnEscapeAnd
     EXPECT_FALSE(window->editor_showing());
     input->rest_pointer();
     EXPECT_TRUE(shortcuts_work());
-    keep_shot(window->grabWindow(), "key_scopes_search_left.png");
+    keep_shot(*window, "key_scopes_search_left.png");
 
     // A click on the size buttons or the sort list takes the keys from the field too: the next
     // digit rates the photo instead of narrowing the search.

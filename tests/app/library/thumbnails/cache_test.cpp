@@ -78,7 +78,7 @@ TEST(CacheLimit, SettingInMegabytesWithAFloorOf25) {
 TEST(CacheNames, OnlyKeysWithOurExtensions) {
     EXPECT_TRUE(thumbnail_cache::is_entry_name(key_of(1) + ".jpg"));
     EXPECT_TRUE(thumbnail_cache::is_entry_name(key_of(1) + ".part"));
-    for (const std::string name : {std::string("notes.jpg"), key_of(1) + ".png", std::string("0123456789ABCDEF0123456789abcdef.jpg"),
+    for (const std::string& name : {std::string("notes.jpg"), key_of(1) + ".png", std::string("0123456789ABCDEF0123456789abcdef.jpg"),
                                    key_of(1).substr(1) + ".jpg", std::string(".."), key_of(1)})
         EXPECT_FALSE(thumbnail_cache::is_entry_name(name)) << name;
 }

@@ -108,7 +108,7 @@ TEST_P(Eligibility, Tier) {
     work.editor_showing = c.editor_showing;
     const auto rank = Thumbnails::next_job_rank(work, c.index, [&](const auto&) { return c.recent_large; });
     EXPECT_EQ(rank.tier, c.tier);
-    if (c.tier == 4) EXPECT_EQ(rank.distance, std::uint64_t{9223372036854775807});
+    if (c.tier == 4) { EXPECT_EQ(rank.distance, std::uint64_t{9223372036854775807}); }
 }
 
 INSTANTIATE_TEST_SUITE_P(

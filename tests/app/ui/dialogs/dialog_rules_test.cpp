@@ -117,7 +117,7 @@ TEST_P(CheckListSplit, TheFirstColumnTakesTheLargerHalf) {
         first += a;
         second += b;
         // Column 0 holds a prefix of the rows.
-        if (a) EXPECT_EQ(first, i + 1);
+        if (a) { EXPECT_EQ(first, i + 1); }
     }
     EXPECT_EQ(first, c.first);
     EXPECT_EQ(second, c.second);

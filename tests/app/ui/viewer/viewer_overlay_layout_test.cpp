@@ -124,10 +124,10 @@ TEST(LibraryToasts, StandInTheToolbarBandAboveTheGrid) {
         const auto p = place_library_toasts(c.in);
         EXPECT_EQ(p.message, c.out.message);
         EXPECT_EQ(p.line, c.out.line);
-        if (c.in.message) EXPECT_DOUBLE_EQ(p.message_x, c.out.message_x);
-        if (c.in.line) EXPECT_DOUBLE_EQ(p.line_x, c.out.line_x);
+        if (c.in.message) { EXPECT_DOUBLE_EQ(p.message_x, c.out.message_x); }
+        if (c.in.line) { EXPECT_DOUBLE_EQ(p.line_x, c.out.line_x); }
         // Nothing of a pill in the band reaches into the grid.
-        if (c.in.grid_top > 0) EXPECT_LE(p.message.y + pill_height, 0);
+        if (c.in.grid_top > 0) { EXPECT_LE(p.message.y + pill_height, 0); }
     }
 }
 

@@ -37,7 +37,7 @@ TEST_P(DropdownPopupSize, RowsFrameAndBar) {
     EXPECT_DOUBLE_EQ(height, c.popup_height);
     const ScrollBarGeometry bar{height - 2 * dropdown_popup_inset, c.content_height};
     EXPECT_EQ(bar.shown(), c.bar_shown);
-    if (c.bar_shown) EXPECT_NEAR(bar.handle_length(), c.thumb_length, 1e-9);
+    if (c.bar_shown) { EXPECT_NEAR(bar.handle_length(), c.thumb_length, 1e-9); }
 }
 
 INSTANTIATE_TEST_SUITE_P(
