@@ -195,6 +195,10 @@ TEST(ViewGeometry, PictureTakesTheOpeningPlacementOnlyWhenItsAspectMatches) {
     EXPECT_DOUBLE_EQ(kept.width, 1500);
     EXPECT_DOUBLE_EQ(kept.height, 1000);
     EXPECT_DOUBLE_EQ(kept.x, -(1500.0 - 0.5 * 1064 * 2) / 2);
+    // Left near the last photo's corner: placed where the photo itself will land, filling the view.
+    const auto corner = view::place_picture(1490, 1000, OpeningPlacement{0.05f, 0.95f, 3000, 2000, 2}, canvas, 32, 1);
+    EXPECT_DOUBLE_EQ(corner.x, 0);
+    EXPECT_DOUBLE_EQ(corner.y, -(2000.0 - 864 * 2) / 2);
     // Turned by a quarter: the placement is taken with its sides swapped.
     const auto turned = view::place_picture(1000, 1490, opening, canvas, 32, 1);
     EXPECT_DOUBLE_EQ(turned.width, 1000);
