@@ -21,8 +21,12 @@ struct File {
     std::uint64_t decoded_bytes = 0;
 };
 
-// Each claims a gigabyte or more that its data can't fill.
+// Each claims a gigabyte or more that its data can't fill (the files of hiding() among them).
 std::vector<File> unfillable(const std::filesystem::path& scratch);
+// Each pads its data where its format lets bytes hide (JPEG segments between and after scans,
+// PNG text and unknown chunks, WebP unknown and alpha chunks, a BMP's gap before its pixels), or
+// holds arithmetic-coded rows that its data runs out of.
+std::vector<File> hiding(const std::filesystem::path& scratch);
 // Each holds the top of its image and not the rest.
 std::vector<File> cut_short(const std::filesystem::path& scratch);
 // Each really holds a large image (a blank fax page, a flat or smooth one).
@@ -35,6 +39,8 @@ struct Ratio {
     std::uint64_t limit;
     // Flat images past the limit are refused above the always-fillable size; no limit covers them.
     bool beyond_is_flat = false;
+    // What happens past the limit, when it isn't a refusal.
+    std::string beyond;
 };
 // Each codec's encoder on the worst inputs it gets, against the limit the decoders hold it to.
 std::vector<Ratio> ratios(const std::filesystem::path& scratch);

@@ -6,6 +6,8 @@
 //    however they pad it or declare it;
 //  - files cut short (a strip, a row, a scan missing), which tavik must render and say incomplete;
 //  - files that really hold large images, decoded in a child: peak memory against the output;
+//  - valid JPEGs of every coding (restart intervals, several scans, large ICC, Exif and XMP
+//    segments) decoded against libjpeg's own decode, and a flat arithmetic one of 24 MP through tavik;
 //  - each codec's largest compression ratio from its encoder against the decoders' limit;
 //  - colours that depend on how a header is read (a steep 16-bit gamma, no PhotometricInterpretation,
 //    associated alpha), through tavik against a plain twin;
@@ -43,7 +45,9 @@
 #include "core/look/preset_file.hpp"
 #include "core/look/presets.hpp"
 #include "core/look/stage_parameters.hpp"
+#include "core/photo/codecs.hpp"
 #include "core/photo/decode_image.hpp"
+#include "core/photo/input_colour.hpp"
 #include "core/photo/export/photo_export.hpp"
 #include "core/photo/photo.hpp"
 #include "core/photo/source.hpp"
@@ -52,6 +56,7 @@
 #include "photo_file_cases.hpp"
 #include "records/edit/edit.hpp"
 #include "records/options/export_options.hpp"
+#include "support/forged_jpeg.hpp"
 
 extern char** environ;
 
@@ -216,7 +221,11 @@ std::vector<Forged> forged_files() {
     f.push_back({"PNG", tiny_png(20000), ".png"});
     f.push_back({"JPEG baseline", forged_jpeg(encode_jpeg(small_rgb, 64, 64, 90), 20000), ".jpg"});
     f.push_back({"JPEG progressive", forged_jpeg(encode_jpeg(small_rgb, 64, 64, 90, {}, true), 20000), ".jpg"});
-    f.push_back({"JPEG arithmetic", forged_jpeg(encode_jpeg(small_rgb, 64, 64, 90, {}, false, true), 20000), ".jpg"});
+    // Noise: a flat picture's rows past its data repeat, and it opens as the flat photo it is.
+    Bytes small_noise(64 * 64 * 3);
+    std::minstd_rand random(8);
+    for (auto& v : small_noise) v = std::uint8_t(random());
+    f.push_back({"JPEG arithmetic", forged_jpeg(encode_jpeg(small_noise, 64, 64, 90, {}, false, true), 20000), ".jpg"});
     return f;
 }
 
@@ -493,6 +502,97 @@ int main(int argc, char** argv) {
                          fmt::format("worst {:.2f} of it{}", worst, all ? "" : ", not all decoded"), all && worst <= 1});
     }
 
+    // Valid JPEGs against libjpeg, through the editor's decoder.
+    {
+        constexpr std::uint32_t w = 1536, h = 1024;
+        Bytes rgb(std::size_t{w} * h * 3);
+        std::minstd_rand random(6);
+        for (std::size_t i = 0; i < rgb.size(); ++i) rgb[i] = std::uint8_t((i / 3 % w) / 8 + (i / 3 / w) / 6 + (random() & 31));
+        // An ICC profile of about 100 KB (tabulated curves), in two APP2 segments.
+        Bytes icc;
+        {
+            std::vector<cmsUInt16Number> table(16384);
+            for (std::size_t i = 0; i < table.size(); ++i) table[i] = cmsUInt16Number(std::lround(65535 * std::pow(i / 16383.0, 2.2)));
+            cmsToneCurve* curve = cmsBuildTabulatedToneCurve16(nullptr, cmsUInt32Number(table.size()), table.data());
+            cmsToneCurve* curves[3] = {curve, curve, curve};
+            const cmsCIExyY d65{0.3127, 0.3290, 1};
+            const cmsCIExyYTRIPLE primaries{{0.64, 0.33, 1}, {0.30, 0.60, 1}, {0.15, 0.06, 1}};
+            cmsHPROFILE p = cmsCreateRGBProfile(&d65, &primaries, curves);
+            cmsFreeToneCurve(curve);
+            cmsUInt32Number size = 0;
+            cmsSaveProfileToMem(p, nullptr, &size);
+            icc.resize(size);
+            cmsSaveProfileToMem(p, icc.data(), &size);
+            cmsCloseProfile(p);
+        }
+        // An Exif block of 60 KB (a TIFF header, an empty directory, then filler) and an XMP packet of 40 KB.
+        Bytes exif = {'I', 'I', 42, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        exif.resize(60 << 10, 0x20);
+        const auto with_xmp = [](Bytes jpeg) {
+            const std::string head = "http://ns.adobe.com/xap/1.0/";
+            Bytes segment = {0xFF, 0xE1, 0, 0};
+            segment.insert(segment.end(), head.begin(), head.end());
+            segment.push_back(0);
+            const std::string packet = "<?xpacket begin=\"\" id=\"W5M0MpCehiHzreSzNTczkc9d\"?><x:xmpmeta xmlns:x=\"adobe:ns:meta/\"/>";
+            segment.insert(segment.end(), packet.begin(), packet.end());
+            segment.resize(segment.size() + (40 << 10), ' ');
+            const std::size_t length = segment.size() - 2;
+            segment[2] = std::uint8_t(length >> 8), segment[3] = std::uint8_t(length);
+            jpeg.insert(jpeg.begin() + 2, segment.begin(), segment.end());
+            return jpeg;
+        };
+        struct Valid {
+            const char* name;
+            Bytes bytes;
+            bool profiled = false;
+        };
+        const auto enc = [&](codec_fixtures::JpegOptions o) { return codec_fixtures::encode_jpeg(rgb, w, h, 3, o); };
+        std::vector<Valid> valid;
+        valid.push_back({"baseline 4:2:0", enc({.quality = 90})});
+        valid.push_back({"baseline 4:4:4", enc({.quality = 90, .full_chroma = true})});
+        valid.push_back({"baseline 4:2:2, a restart every 5 MCUs", enc({.quality = 90, .half_width_chroma = true, .restart_interval = 5})});
+        valid.push_back({"progressive (10 scans)", enc({.quality = 90, .progressive = true})});
+        valid.push_back({"arithmetic", enc({.quality = 90, .arithmetic = true})});
+        valid.push_back({"arithmetic, a restart every 3 MCUs", enc({.quality = 90, .restart_interval = 3, .arithmetic = true})});
+        valid.push_back({"progressive arithmetic", enc({.quality = 90, .progressive = true, .arithmetic = true})});
+        valid.push_back({"baseline, 100 KB ICC profile in two APP2", enc({.quality = 90, .icc = icc}), true});
+        valid.push_back({"arithmetic, 60 KB Exif APP1", enc({.quality = 90, .arithmetic = true, .exif = exif})});
+        valid.push_back({"progressive, 40 KB XMP APP1", with_xmp(enc({.quality = 90, .progressive = true}))});
+        valid.push_back({"arithmetic, a comment after the scan",
+                         test_support::padded_jpeg(enc({.quality = 90, .arithmetic = true}), test_support::JpegPlace::after_scans, 0xFE, 4096)});
+        valid.push_back({"progressive, comments between the scans",
+                         test_support::padded_jpeg(enc({.quality = 90, .progressive = true}), test_support::JpegPlace::between_scans, 0xFE, 4096)});
+        std::printf("\nValid JPEGs (%u × %u) through the editor's decoder against libjpeg's own decode\n| file | bytes | identical | incomplete |\n|---|---|---|---|\n", w, h);
+        int same = 0;
+        for (const Valid& v : valid) {
+            std::uint32_t rw = 0, rh = 0;
+            Bytes reference = codec_fixtures::libjpeg_rgba(v.bytes, 1, rw, rh);
+            if (v.profiled) {
+                vantrel_core::image::Image r = vantrel_core::image::Image::rgba8(rw, rh, std::move(reference));
+                vantrel_core::photo::colour::icc_to_srgb(r, icc);
+                reference = std::move(r.as<std::uint8_t>());
+            }
+            bool incomplete = false;
+            auto decoded = vantrel_core::photo::codecs::decode_jpeg(v.bytes, vantrel_core::photo::SampleLayout::stored, &incomplete);
+            const bool identical = decoded && vantrel_core::image::to_rgba8(*decoded).as<std::uint8_t>() == reference;
+            std::printf("| %s | %zu | %s | %s |\n", v.name, v.bytes.size(), identical ? "yes" : decoded ? "no" : "refused",
+                        incomplete ? "yes" : "no");
+            same += identical && !incomplete;
+        }
+        goals.push_back({"valid JPEGs of every coding decode as libjpeg does, complete", fmt::format("{} of {}", same, valid.size()),
+                         same == int(valid.size())});
+
+        // A flat arithmetic JPEG of 24 MP through tavik.
+        const fs::path flat = scratch / "flat-arithmetic.jpg";
+        write_file(flat, codec_fixtures::encode_jpeg(Bytes(std::size_t{6000} * 4000 * 3, 140), 6000, 4000, 3, {.arithmetic = true}));
+        const Ran ran = run({tavik.string(), "apply", flat.string(), "-o", (scratch / "flat-out.jpg").string()});
+        std::printf("\nA flat arithmetic JPEG of 6000 × 4000 (%ju bytes) through tavik apply: status %d, %.2f s, %.0f MiB%s\n",
+                    std::uintmax_t(fs::file_size(flat)), ran.status, ran.seconds, ran.peak_mib,
+                    ran.err.find("is incomplete") != std::string::npos ? ", said incomplete" : "");
+        goals.push_back({"a flat arithmetic JPEG of 24 MP opens in tavik", fmt::format("status {}, {:.1f} s", ran.status, ran.seconds),
+                         ran.status == 0 && ran.err.find("is incomplete") == std::string::npos});
+    }
+
     // Compression ratios.
     {
         std::printf("\nLargest compression ratios from the encoders\n| codec | input | measured | limit | within |\n|---|---|---|---|---|\n");
@@ -500,7 +600,7 @@ int main(int argc, char** argv) {
         for (const auto& r : photo_file_cases::ratios(scratch)) {
             const bool ok = r.measured <= double(r.limit);
             std::printf("| %s | %s | %.3g | %llu | %s |\n", r.codec.c_str(), r.input.c_str(), r.measured,
-                        static_cast<unsigned long long>(r.limit), ok ? "yes" : r.beyond_is_flat ? "no (flat: refused above 4 MiB)" : "no");
+                        static_cast<unsigned long long>(r.limit), ok ? "yes" : !r.beyond.empty() ? r.beyond.c_str() : r.beyond_is_flat ? "no (flat: refused above 4 MiB)" : "no");
             within = within && (ok || r.beyond_is_flat);
         }
         goals.push_back({"every codec's measured ratio within its limit (flat images aside)", within ? "all" : "not all", within});

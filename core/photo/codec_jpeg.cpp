@@ -5,12 +5,14 @@
 #include <cstdio>
 #include <optional>
 
-#include <fmt/format.h>
 #include <jpeglib.h>
 #include <jerror.h>
 
+#include "base/log.hpp"
 #include "core/photo/codecs.hpp"
 #include "core/photo/input_colour.hpp"
+#include "core/photo/jpeg_probe.hpp"
+#include "core/photo/jpeg_rows.hpp"
 #include "io/preview/jpeg_data.hpp"
 
 namespace vantrel_core::photo::codecs {
@@ -20,6 +22,7 @@ struct ErrorManager {
     jpeg_error_mgr manager;
     std::jmp_buf jump;
     char message[JMSG_LENGTH_MAX];
+    int code = 0;
     // The data ended before the image did: libjpeg-turbo fills the rest with grey and goes on.
     bool ended_early = false;
 };
@@ -27,7 +30,28 @@ struct ErrorManager {
 [[noreturn]] void on_error(j_common_ptr info) {
     auto* errors = reinterpret_cast<ErrorManager*>(info->err);
     (*info->err->format_message)(info, errors->message);
+    errors->code = info->err->msg_code;
     std::longjmp(errors->jump, 1);
+}
+
+// What a photographer can act on, by libjpeg's error; its own words go to the log.
+const char* reason_of(int code) {
+    switch (code) {
+        case JERR_NO_SOI: return "the file is not a JPEG";
+        case JERR_INPUT_EMPTY:
+        case JERR_INPUT_EOF: return "the file ends before its image";
+        case JERR_OUT_OF_MEMORY: return "there isn't enough memory to decode the photo";
+        case JERR_IMAGE_TOO_BIG:
+        case JERR_WIDTH_OVERFLOW: return "the image is too large";
+        case JERR_SOF_UNSUPPORTED:
+        case JERR_NOT_COMPILED:
+        case JERR_ARITH_NOTIMPL:
+        case JERR_BAD_PRECISION:
+        case JERR_CCIR601_NOTIMPL:
+        case JERR_CONVERSION_NOTIMPL:
+        case JERR_EMPTY_IMAGE: return "this kind of JPEG isn't supported";
+        default: return "the JPEG data is damaged";
+    }
 }
 
 void on_message(j_common_ptr) {}
@@ -61,6 +85,7 @@ Decoded decode_jpeg(std::span<const std::uint8_t> file, SampleLayout layout, boo
     ErrorManager errors{};
     image::Image out;
     std::vector<std::uint8_t> row;
+    std::optional<JpegRows> counted;
     const std::optional<std::vector<std::uint8_t>> icc = colour::jpeg_icc_profile(file);
     volatile bool header_read = false;
     volatile bool created = false;
@@ -71,7 +96,8 @@ Decoded decode_jpeg(std::span<const std::uint8_t> file, SampleLayout layout, boo
     errors.manager.emit_message = on_emit;
     if (setjmp(errors.jump)) {
         if (created) jpeg_destroy_decompress(&info);
-        return header_read ? decode_failure(errors.message) : setup_failure(errors.message);
+        base::log::info("vantrel_core::io::source", "libjpeg: {}", errors.message);
+        return header_read ? decode_failure(reason_of(errors.code)) : setup_failure(reason_of(errors.code));
     }
     jpeg_create_decompress(&info);
     created = true;
@@ -83,10 +109,19 @@ Decoded decode_jpeg(std::span<const std::uint8_t> file, SampleLayout layout, boo
     }
     // Small frames decode whatever their data, as in every format.
     const std::uint64_t output = std::uint64_t{info.image_width} * info.image_height * std::max(info.num_components, 3);
-    if (!vantrel_io::preview::data_covers_frame(info) && output > always_fillable_bytes) {
+    // A single arithmetic-coded scan has no least cost per block: its rows are counted as they
+    // come instead. Other frames are held to what their entropy-coded data can code, and so is
+    // a scan in restart intervals: each interval's rows from zeros end where the next begins,
+    // too soon to be seen repeating.
+    // Several arithmetic-coded scans are kept whole before the first row: their frame's top rows
+    // are decoded on their own first and must repeat past the data, as a flat picture's do.
+    const bool rows_counted = info.arith_code && !jpeg_has_multiple_scans(&info);
+    if ((!rows_counted || info.restart_interval) && !vantrel_io::preview::data_covers_frame(info) && output > always_fillable_bytes &&
+        !(info.arith_code && !rows_counted && !info.restart_interval &&
+          jpeg_repeats_past_its_data(file, info.image_width, info.image_height, static_cast<std::uint32_t>(info.max_h_samp_factor) * DCTSIZE,
+                                     static_cast<std::uint32_t>(info.max_v_samp_factor) * DCTSIZE))) {
         jpeg_destroy_decompress(&info);
-        return decode_failure(fmt::format("a frame of {} × {} px needs more data than the file holds",
-                                          info.image_width, info.image_height));
+        return unfillable("frame", info.image_width, info.image_height);
     }
     header_read = true;
 
@@ -98,21 +133,64 @@ Decoded decode_jpeg(std::span<const std::uint8_t> file, SampleLayout layout, boo
     jpeg_start_decompress(&info);
 
     const auto out_layout = grey ? image::Layout::Grey8 : rgba ? image::Layout::Rgba8 : image::Layout::Rgb8;
-    out = image::Image::blank(info.output_width, info.output_height, out_layout);
-    auto& samples = out.as<std::uint8_t>();
     const std::size_t out_stride = std::size_t{info.output_width} * image::channels(out_layout);
-    // CMYK with a profile is converted whole once it is read; without one, row by row.
-    const bool managed_cmyk = cmyk && icc;
-    row.resize(std::size_t{info.output_width} * static_cast<std::size_t>(info.output_components) *
-               (managed_cmyk ? info.output_height : 1));
+    const std::size_t decoded_stride = std::size_t{info.output_width} * static_cast<std::size_t>(info.output_components);
     // An arithmetic-coded scan reads into the marker after each restart interval, and may meet
     // the EOI before its last blocks (its encoder leaves out the zero bytes that flat rows end
     // with): both are valid, and it decodes on from zeros. Only where libjpeg said the data ran
     // out is the marker where the data ended, and the rows after it came from zeros. Meeting it
     // within the decoder's few rows of lookahead before the end leaves nothing to paint.
     const std::uint32_t lookahead = 3u * static_cast<std::uint32_t>(info.max_v_samp_factor) * DCTSIZE;
-    const bool watch_marker = info.arith_code && !info.progressive_mode && !info.buffered_image;
     std::optional<std::uint32_t> data_ended_at;
+    if (rows_counted) {
+        // Rows as libjpeg writes them, converted once they are all there.
+        const JpegRows::Shape shape{info.output_height, decoded_stride,
+                                    std::size_t{static_cast<unsigned>(info.max_h_samp_factor) * DCTSIZE} *
+                                        static_cast<std::size_t>(info.output_components),
+                                    static_cast<std::uint32_t>(info.max_v_samp_factor) * DCTSIZE, lookahead};
+        counted.emplace(shape, std::uint64_t{decoded_stride} * info.output_height <= always_fillable_bytes);
+        while (info.output_scanline < info.output_height) {
+            const std::uint32_t y = info.output_scanline;
+            JSAMPROW target = counted->row(y);
+            jpeg_read_scanlines(&info, &target, 1);
+            // A restart marker ends the data only where no interval was declared: it stays unread.
+            const bool restart = info.restart_interval && info.unread_marker >= JPEG_RST0 && info.unread_marker <= JPEG_RST0 + 7;
+            counted->written(y, info.unread_marker != 0 && !restart, errors.ended_early);
+            if (counted->missing_from()) break;
+        }
+        const bool stopped = info.output_scanline < info.output_height;
+        if (stopped) jpeg_abort_decompress(&info);
+        if (counted->missing_from() && !counted->whole()) {
+            jpeg_destroy_decompress(&info);
+            return unfillable("frame", info.image_width, info.image_height);
+        }
+        data_ended_at = counted->missing_from();
+        row = counted->take();
+        if (!stopped) jpeg_finish_decompress(&info);
+        if (incomplete) *incomplete = errors.ended_early || data_ended_at;
+        const std::uint32_t width = info.output_width, height = info.output_height;
+        const bool inverted = info.saw_Adobe_marker;
+        jpeg_destroy_decompress(&info);
+        if (cmyk) {
+            out = image::Image::blank(width, height, out_layout);
+            auto& samples = out.as<std::uint8_t>();
+            if (!icc || !colour::cmyk_to_srgb(*icc, row.data(), samples.data(), samples.size() / 3, inverted))
+                for (std::size_t y = 0; y < height; ++y)
+                    cmyk_to_rgb(row.data() + y * width * 4, samples.data() + y * out_stride, width, inverted);
+        } else {
+            out = image::Image{width, height, out_layout, std::move(row)};
+            if (icc) colour::icc_to_srgb(out, *icc);
+        }
+        if (data_ended_at) fill_missing_rows(out, *data_ended_at);
+        return out;
+    }
+
+    out = image::Image::blank(info.output_width, info.output_height, out_layout);
+    auto& samples = out.as<std::uint8_t>();
+    // CMYK with a profile is converted whole once it is read; without one, row by row.
+    const bool managed_cmyk = cmyk && icc;
+    row.resize(decoded_stride * (managed_cmyk ? info.output_height : 1));
+    const bool watch_marker = info.arith_code && !info.progressive_mode && !info.buffered_image;
     while (info.output_scanline < info.output_height) {
         const std::size_t y = info.output_scanline;
         const bool restart = info.unread_marker >= JPEG_RST0 && info.unread_marker <= JPEG_RST0 + 7;

@@ -9,8 +9,9 @@
 #include <optional>
 #include <string>
 
+#include "base/log.hpp"
 #include "core/photo/codecs.hpp"
-#include "core/photo/compression_ratios.hpp"
+#include "records/image/data_bounds.hpp"
 #include "core/photo/input_colour.hpp"
 
 namespace vantrel_core::photo::codecs {
@@ -36,6 +37,15 @@ void on_error(png_structp png, png_const_charp message) {
 }
 
 void on_warning(png_structp, png_const_charp) {}
+
+// What a photographer can act on, from libpng's message (our own reader's "unexpected end of
+// file" among them) and whether the header was read.
+std::string reason_of(const std::string& message, bool in_header) {
+    if (message == "unexpected end of file") return "the file ends before its image";
+    if (message.find("memory") != std::string::npos) return "there isn't enough memory to decode the photo";
+    if (message.find("Not a PNG") != std::string::npos) return "the file is not a PNG";
+    return in_header ? "the PNG header is damaged" : "the PNG data is damaged";
+}
 
 // The bytes of compressed image data that the file's IDAT chunks really hold: a chunk's declared
 // length counts only as far as the file goes, and nothing after IEND counts.
@@ -94,9 +104,11 @@ Decoded decode_png(std::span<const std::uint8_t> file, bool* incomplete) {
     }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
-        if (!header_read) return setup_failure(reader.message);
+        // libpng's words go to the log, what a photographer can act on to them.
+        base::log::info("vantrel_core::io::source", "libpng: {}", reader.message);
+        if (!header_read) return setup_failure(reason_of(reader.message, true));
         // The data broke off: the rows before it are the photo, the rest shows grey.
-        if (!out || rows_read == 0 || (interlaced && rows_read < out->height)) return decode_failure(reader.message);
+        if (!out || rows_read == 0 || (interlaced && rows_read < out->height)) return decode_failure(reason_of(reader.message, false));
         to_srgb(*out, colours);
         if (rows_read < out->height) {
             fill_missing_rows(*out, rows_read);
@@ -126,7 +138,7 @@ Decoded decode_png(std::span<const std::uint8_t> file, bool* incomplete) {
     // Checked before libpng allocates its rows (png_read_update_info), so against the widest
     // expanded row there is, 16-bit RGBA: the image itself comes to no more.
     const Claim claim{stored, std::uint64_t{height} * (std::uint64_t{width} * 8 + sizeof(png_bytep))};
-    if (auto refused = refuse_unfillable("PNG", width, height, claim, image_data_bytes(file), ratios::deflate)) {
+    if (auto refused = refuse_unfillable("PNG", width, height, claim, image_data_bytes(file), image::data_bounds::deflate)) {
         png_destroy_read_struct(&png, &info, nullptr);
         return *refused;
     }

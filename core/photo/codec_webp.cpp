@@ -6,15 +6,17 @@
 
 #include <string_view>
 
+#include "base/log.hpp"
 #include "core/photo/codecs.hpp"
-#include "core/photo/compression_ratios.hpp"
+#include "records/image/data_bounds.hpp"
 #include "core/photo/input_colour.hpp"
 
 namespace vantrel_core::photo::codecs {
 namespace {
 
-// The bytes of coded image data the file really holds: the payloads of its VP8, VP8L and ALPH
-// chunks, each only as far as the file goes. Padding and other chunks count for nothing.
+// The bytes of coded image data the file really holds: the payloads of its VP8 and VP8L chunks,
+// each only as far as the file goes. Padding and other chunks count for nothing, and so does the
+// ALPH chunk of a lossy image: it codes the alpha plane alone, the colours need their own data.
 std::uint64_t image_data_bytes(std::span<const std::uint8_t> file) {
     auto u32 = [&](std::size_t at) {
         return std::uint32_t{file[at]} | std::uint32_t{file[at + 1]} << 8 | std::uint32_t{file[at + 2]} << 16 |
@@ -28,7 +30,7 @@ std::uint64_t image_data_bytes(std::span<const std::uint8_t> file) {
         const std::uint64_t size = u32(at + 4);
         const std::uint64_t present = std::min<std::uint64_t>(size, end - at - 8);
         const std::string_view tag(reinterpret_cast<const char*>(file.data() + at), 4);
-        if (tag == "VP8 " || tag == "VP8L" || tag == "ALPH") total += present;
+        if (tag == "VP8 " || tag == "VP8L") total += present;
         if (present < size) break;
         at += 8 + static_cast<std::size_t>(size + (size & 1));
     }
@@ -50,18 +52,29 @@ std::vector<std::uint8_t> icc_profile(std::span<const std::uint8_t> file) {
     return icc;
 }
 
+// What a photographer can act on, by libwebp's status; its number goes to the log.
+std::string reason_of(VP8StatusCode status) {
+    base::log::info("vantrel_core::io::source", "libwebp: status {}", static_cast<int>(status));
+    switch (status) {
+        case VP8_STATUS_NOT_ENOUGH_DATA: return "the file ends before its image";
+        case VP8_STATUS_UNSUPPORTED_FEATURE: return "this kind of WebP isn't supported";
+        case VP8_STATUS_OUT_OF_MEMORY: return "there isn't enough memory to decode the photo";
+        default: return "the file is not a WebP image, or its header is damaged";
+    }
+}
+
 }  // namespace
 
 Decoded decode_webp(std::span<const std::uint8_t> file, bool* incomplete) {
     WebPBitstreamFeatures features{};
     const VP8StatusCode status = WebPGetFeatures(file.data(), file.size(), &features);
-    if (status != VP8_STATUS_OK) return setup_failure(fmt::format("not a WebP image (status {})", static_cast<int>(status)));
+    if (status != VP8_STATUS_OK) return setup_failure(reason_of(status));
     if (features.has_animation) return setup_failure("animated WebP images are not supported");
     if (auto refused = refuse_size(static_cast<std::uint32_t>(features.width), static_cast<std::uint32_t>(features.height)))
         return *refused;
     const auto width = static_cast<std::uint32_t>(features.width), height = static_cast<std::uint32_t>(features.height);
     const std::uint64_t stored = std::uint64_t{width} * height * (features.has_alpha ? 4 : 3);
-    const std::uint64_t ratio = features.format == 2 ? ratios::webp_lossless : ratios::webp_lossy;
+    const std::uint64_t ratio = features.format == 2 ? image::data_bounds::webp_lossless : image::data_bounds::webp_lossy;
     if (auto refused = refuse_unfillable("WebP image", width, height, Claim{stored, stored}, image_data_bytes(file), ratio))
         return *refused;
     image::Image out = image::Image::blank(width, height, features.has_alpha ? image::Layout::Rgba8 : image::Layout::Rgb8);

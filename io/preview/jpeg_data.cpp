@@ -1,6 +1,5 @@
 #include "io/preview/jpeg_data.hpp"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -11,40 +10,70 @@ namespace vantrel_io::preview {
 
 namespace {
 
-// The bytes from `data` to the stream's EOI marker (or its end): entropy-coded data with its
-// stuffed bytes and restart markers, and the segments between scans skipped by their lengths, so
-// that an EOI's two bytes inside a table aren't taken for the end, nor bytes after it for data.
-std::uint64_t bytes_to_end_of_image(const std::uint8_t* data, std::size_t size) {
+// Whether a scan whose header's spectral start and successive approximation are `ss` and `ah`
+// codes DC terms for the first time (every scan of a sequential frame does).
+bool first_dc_scan(bool progressive, int ss, int ah) { return !progressive || (ss == 0 && ah == 0); }
+
+// From `data`, the entropy-coded data of the scan whose header was read last: counted until a
+// marker other than a restart; each scan header after it starts another scan, every other
+// segment is skipped by its length, and the bytes outside a scan are nobody's data.
+EntropyData count(const std::uint8_t* data, std::size_t size, bool progressive, bool first_scan_dc) {
+    EntropyData out;
+    bool in_scan = true, dc = first_scan_dc;
     std::size_t at = 0;
-    while (at + 1 < size) {
+    while (at < size) {
         if (data[at] != 0xFF) {
             const void* next = std::memchr(data + at, 0xFF, size - at);
-            if (!next) return size;
-            at = static_cast<std::size_t>(static_cast<const std::uint8_t*>(next) - data);
+            const std::size_t end = next ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(next) - data) : size;
+            if (in_scan) {
+                out.bytes += end - at;
+                if (dc) out.first_dc_bytes += end - at;
+            }
+            at = end;
             continue;
         }
         std::size_t code_at = at + 1;
         while (code_at < size && data[code_at] == 0xFF) ++code_at;
-        if (code_at >= size) return size;
+        if (code_at >= size) break;
         const std::uint8_t code = data[code_at];
-        if (code == 0xD9) return at;
-        // A stuffed zero, a restart marker, SOI or TEM: no length follows.
-        if (code == 0x00 || (code >= 0xD0 && code <= 0xD8) || code == 0x01) {
+        if (code == 0xD9) break;
+        if (code == 0x00) {
+            // A stuffed zero: the 0xFF before it is data.
+            if (in_scan) {
+                ++out.bytes;
+                if (dc) ++out.first_dc_bytes;
+            }
             at = code_at + 1;
             continue;
         }
-        if (code_at + 2 >= size) return size;
+        // A restart marker, SOI or TEM: no length follows.
+        if ((code >= 0xD0 && code <= 0xD8) || code == 0x01) {
+            at = code_at + 1;
+            continue;
+        }
+        if (code_at + 2 >= size) break;
         const std::size_t length = std::size_t{data[code_at + 1]} << 8 | data[code_at + 2];
-        at = code_at + 1 + std::max<std::size_t>(length, 2);
+        const std::size_t segment = code_at + 1;
+        if (length < 2) break;
+        in_scan = code == 0xDA;
+        if (in_scan) {
+            // Ns, then two bytes per component, then Ss, Se and Ah|Al.
+            const std::size_t ns = segment + 2 < size ? data[segment + 2] : 0;
+            const std::size_t ss_at = segment + 3 + 2 * ns;
+            if (ss_at + 2 >= size || ss_at + 3 > segment + length) break;
+            dc = first_dc_scan(progressive, data[ss_at], data[ss_at + 2] >> 4);
+        }
+        at = segment + length;
     }
-    return std::min(at, size);
+    return out;
 }
 
 }  // namespace
 
-std::uint64_t image_data_bytes(const jpeg_decompress_struct& info) {
-    if (!info.src || !info.src->next_input_byte) return 0;
-    return bytes_to_end_of_image(info.src->next_input_byte, info.src->bytes_in_buffer);
+EntropyData entropy_data(const jpeg_decompress_struct& info) {
+    if (!info.src || !info.src->next_input_byte) return {};
+    return count(info.src->next_input_byte, info.src->bytes_in_buffer, info.progressive_mode,
+                 first_dc_scan(info.progressive_mode, info.Ss, info.Ah));
 }
 
 bool data_covers_frame(const jpeg_decompress_struct& info) {
@@ -52,11 +81,13 @@ bool data_covers_frame(const jpeg_decompress_struct& info) {
     std::uint64_t blocks = 0;
     for (int c = 0; c < info.num_components; ++c)
         blocks += std::uint64_t{info.comp_info[c].width_in_blocks} * info.comp_info[c].height_in_blocks;
-    const std::uint64_t bits = image_data_bytes(info) * 8;
+    const EntropyData data = entropy_data(info);
     // Adaptive arithmetic coding can code a block in a small fraction of a bit: held to the
     // encoder's measured best on a flat frame with a margin (bench/photo_file_probe prints it).
-    if (info.arith_code) return blocks <= bits * largest_arithmetic_blocks_per_bit;
-    return blocks * (info.progressive_mode ? 1 : 2) <= bits;
+    if (info.arith_code) return blocks <= data.bytes * 8 * largest_arithmetic_blocks_per_bit;
+    // Every block's DC term is coded once, in a first DC scan.
+    if (info.progressive_mode) return blocks <= data.first_dc_bytes * 8;
+    return blocks * 2 <= data.bytes * 8;
 }
 
 }  // namespace vantrel_io::preview

@@ -4,22 +4,30 @@
 // before anything is allocated for it.
 #include <cstdint>
 
+#include "records/image/data_bounds.hpp"
+
 struct jpeg_decompress_struct;
 
 namespace vantrel_io::preview {
 
 // Blocks an arithmetic-coded frame may hold per bit of its data.
-inline constexpr std::uint64_t largest_arithmetic_blocks_per_bit = 64;
+inline constexpr std::uint64_t largest_arithmetic_blocks_per_bit = vantrel_core::image::data_bounds::jpeg_arithmetic_blocks_per_bit;
 
-// The bytes of the stream after the header read so far up to its EOI marker (or its end):
-// what a file holds after the image counts for nothing.
-std::uint64_t image_data_bytes(const jpeg_decompress_struct& info);
+// The entropy-coded bytes of the stream's scans after the header read so far, up to its EOI
+// marker (or its end), stuffed zeros, restart markers and fill bytes left out: the segments
+// between and after the scans (comments, application data, tables) and whatever follows the
+// image count for nothing.
+struct EntropyData {
+    std::uint64_t bytes = 0;
+    // Of them, those of the scans that code the DC terms first (every scan of a sequential frame).
+    std::uint64_t first_dc_bytes = 0;
+};
+EntropyData entropy_data(const jpeg_decompress_struct& info);
 
 // `info`: a decompressor that has read the header up to the first scan from memory. A
 // Huffman-coded block takes at least two bits in a sequential scan (its DC difference and the end
 // of its block) and at least one in the first DC scan of a progressive frame; arithmetic coding
-// has no such floor, and is held to largest_arithmetic_blocks_per_bit. Only the data up to EOI
-// counts.
+// has no such floor, and is held to largest_arithmetic_blocks_per_bit.
 bool data_covers_frame(const jpeg_decompress_struct& info);
 
 }  // namespace vantrel_io::preview

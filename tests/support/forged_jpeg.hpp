@@ -1,14 +1,17 @@
 #pragma once
-// A JPEG whose frame header claims another size than its data holds: the first start-of-frame
-// marker (any coding) gets `rows` × `columns`, nothing else changes.
-#include <gtest/gtest.h>
-
+// JPEGs whose headers or segments lie about their data: a frame header claiming another size
+// than its data holds, and padding hidden in marker segments (comments, application data)
+// between the scans, after the last one or after the end of the image.
+// Without gtest: the fuzz corpus's seed writer uses them too. A JPEG they can't change throws.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <vector>
 
 namespace test_support {
 
+// The first start-of-frame marker (any coding) gets `rows` × `columns`, nothing else changes.
 inline std::vector<std::uint8_t> forged_jpeg_frame(std::vector<std::uint8_t> jpeg, std::uint16_t rows,
                                                    std::uint16_t columns) {
     for (std::size_t at = 2; at + 9 < jpeg.size();) {
@@ -22,7 +25,49 @@ inline std::vector<std::uint8_t> forged_jpeg_frame(std::vector<std::uint8_t> jpe
         }
         at += 2 + length;
     }
-    ADD_FAILURE() << "no frame header";
+    throw std::invalid_argument("no frame header");
+}
+
+// Where padding goes.
+enum class JpegPlace {
+    between_scans,  // before the second scan's header (a progressive frame's)
+    after_scans,    // after the last scan's data, before the EOI
+    after_image,    // after the EOI
+};
+
+// Segments of `marker` (COM 0xFE, APPn 0xE0 + n) holding `bytes` in all, of zeros, at `place`.
+inline std::vector<std::uint8_t> padded_jpeg(std::vector<std::uint8_t> jpeg, JpegPlace place, std::uint8_t marker,
+                                             std::size_t bytes) {
+    std::vector<std::uint8_t> padding;
+    if (place == JpegPlace::after_image) {
+        padding.assign(bytes, 0);
+    } else {
+        while (bytes > 0) {
+            const std::size_t n = std::min<std::size_t>(bytes, 65533);
+            padding.insert(padding.end(), {0xFF, marker, std::uint8_t((n + 2) >> 8), std::uint8_t(n + 2)});
+            padding.resize(padding.size() + n, 0);
+            bytes -= n;
+        }
+    }
+    std::size_t at = jpeg.size();
+    if (place == JpegPlace::after_scans) {
+        at = jpeg.size() - 2;
+        if (jpeg.size() < 4 || jpeg[at] != 0xFF || jpeg[at + 1] != 0xD9) throw std::invalid_argument("no EOI at the end");
+    } else if (place == JpegPlace::between_scans) {
+        // The second scan header: the segments up to the first walked by their lengths, then its
+        // data searched for FF DA.
+        std::size_t i = 2;
+        while (i + 4 < jpeg.size() && jpeg[i + 1] != 0xDA) i += 2 + (std::size_t(jpeg[i + 2]) << 8 | jpeg[i + 3]);
+        i += 2;
+        at = 0;
+        for (; i + 1 < jpeg.size(); ++i)
+            if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA) {
+                at = i;
+                break;
+            }
+        if (at == 0) throw std::invalid_argument("a single scan");
+    }
+    jpeg.insert(jpeg.begin() + static_cast<std::ptrdiff_t>(at), padding.begin(), padding.end());
     return jpeg;
 }
 

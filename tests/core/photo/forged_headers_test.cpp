@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <tiffio.h>
+#include <webp/encode.h>
+#include <zlib.h>
 
 #include <fstream>
 #include <string>
@@ -249,6 +251,57 @@ TEST(ForgedHeaders, DataThatCantFillTheClaimIsRefusedBeforeAnythingIsAllocated) 
     EXPECT_LT(peak_memory(), before + (64u << 20));
 }
 
+// A small photo of noise in each JPEG coding under a frame of 8000 × 8000 px, its padding in
+// marker segments between its scans, after them or after the image: none of it is coded data,
+// and each is refused as the same frame without it would be. Each padding is more than the frame
+// would need if it counted (two bits a block for a sequential Huffman frame, one for a
+// progressive one, a 64th for arithmetic coding).
+TEST(ForgedHeaders, PaddingInAJpegsMarkerSegmentsIsNoImageData) {
+    using test_support::JpegPlace;
+    const Bytes noise = forged_photos::noise(64 * 64 * 3, 21);
+    // Arithmetic coding's own data must not hold the frame at its ratio already.
+    const Bytes small_noise = forged_photos::noise(16 * 16 * 3, 21);
+    codec_fixtures::JpegOptions baseline, progressive, arithmetic, progressive_arithmetic;
+    progressive.progressive = true;
+    arithmetic.arithmetic = true;
+    progressive_arithmetic.progressive = progressive_arithmetic.arithmetic = true;
+    struct Case {
+        const char* name;
+        const codec_fixtures::JpegOptions* coding;
+        JpegPlace place;
+        std::uint8_t marker;
+        std::size_t bytes;
+    };
+    const Case cases[] = {
+        {"baseline, COM after the scan", &baseline, JpegPlace::after_scans, 0xFE, 400 << 10},
+        {"baseline, APP1 after the scan", &baseline, JpegPlace::after_scans, 0xE1, 400 << 10},
+        {"baseline, APP15 after the scan", &baseline, JpegPlace::after_scans, 0xEF, 400 << 10},
+        {"baseline, after the EOI", &baseline, JpegPlace::after_image, 0, 400 << 10},
+        {"progressive, COM between scans", &progressive, JpegPlace::between_scans, 0xFE, 200 << 10},
+        {"progressive, APP2 between scans", &progressive, JpegPlace::between_scans, 0xE2, 200 << 10},
+        {"progressive, COM after the scans", &progressive, JpegPlace::after_scans, 0xFE, 200 << 10},
+        {"progressive, after the EOI", &progressive, JpegPlace::after_image, 0, 200 << 10},
+        {"arithmetic, COM after the scan", &arithmetic, JpegPlace::after_scans, 0xFE, 8 << 10},
+        {"arithmetic, APP13 after the scan", &arithmetic, JpegPlace::after_scans, 0xED, 8 << 10},
+        {"arithmetic, after the EOI", &arithmetic, JpegPlace::after_image, 0, 8 << 10},
+        {"progressive arithmetic, COM between scans", &progressive_arithmetic, JpegPlace::between_scans, 0xFE, 8 << 10},
+        {"progressive arithmetic, APP0 after the scans", &progressive_arithmetic, JpegPlace::after_scans, 0xE0, 8 << 10},
+    };
+    const std::uint64_t before = peak_memory();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::uint32_t side = c.coding->arithmetic ? 16 : 64;
+        const Bytes honest = codec_fixtures::encode_jpeg(c.coding->arithmetic ? small_noise : noise, side, side, 3, *c.coding);
+        ASSERT_TRUE(decode_jpeg(honest));
+        const Bytes padded = test_support::padded_jpeg(test_support::forged_jpeg_frame(honest, 8000, 8000), c.place, c.marker, c.bytes);
+        bool incomplete = false;
+        auto refused = decode_jpeg(padded, SampleLayout::stored, &incomplete);
+        ASSERT_FALSE(refused);
+        EXPECT_EQ(refused.error().error.full(), "a frame of 8000 × 8000 px needs more data than the file holds");
+    }
+    EXPECT_LT(peak_memory(), before + (64u << 20));
+}
+
 // The largest address space the process has held (VmPeak): what a buffer sized by a claim takes
 // even while nothing touches it.
 std::uint64_t peak_address_space() {
@@ -289,6 +342,147 @@ std::uint64_t peak_resident() {
     for (std::string line; std::getline(status, line);)
         if (line.rfind("VmHWM:", 0) == 0) return std::stoull(line.substr(6)) * 1024;
     return 0;
+}
+
+// A PNG chunk of `type` holding `data`, with its checksum.
+Bytes png_chunk(const char* type, const Bytes& data) {
+    Bytes c(8, 0);
+    put_be32(c, 0, std::uint32_t(data.size()));
+    std::copy_n(type, 4, c.begin() + 4);
+    c.insert(c.end(), data.begin(), data.end());
+    c.resize(c.size() + 4);
+    put_be32(c, c.size() - 4, std::uint32_t(crc32(0, c.data() + 4, static_cast<uInt>(data.size() + 4))));
+    return c;
+}
+
+std::uint32_t le32(const Bytes& b, std::size_t at) {
+    return b[at] | std::uint32_t{b[at + 1]} << 8 | std::uint32_t{b[at + 2]} << 16 | std::uint32_t{b[at + 3]} << 24;
+}
+void put_le(Bytes& b, std::size_t at, std::uint32_t v, int n) {
+    for (int k = 0; k < n; ++k) b[at + k] = std::uint8_t(v >> (8 * k));
+}
+
+// The offset of the RIFF chunk `tag` of a WebP.
+std::size_t riff_chunk(const Bytes& webp, const char* tag) {
+    for (std::size_t at = 12; at + 8 <= webp.size(); at += 8 + (le32(webp, at + 4) + 1) / 2 * 2)
+        if (std::equal(tag, tag + 4, webp.begin() + static_cast<std::ptrdiff_t>(at))) return at;
+    ADD_FAILURE() << "no " << tag << " chunk";
+    return 0;
+}
+
+// A chunk of `tag` with `bytes` zeros inserted at `at`, the RIFF's size set to hold it.
+void insert_riff_chunk(Bytes& webp, std::size_t at, const char* tag, std::uint32_t bytes) {
+    Bytes chunk(tag, tag + 4);
+    chunk.resize(8 + bytes, 0);
+    put_le(chunk, 4, bytes, 4);
+    webp.insert(webp.begin() + static_cast<std::ptrdiff_t>(at), chunk.begin(), chunk.end());
+    put_le(webp, 4, std::uint32_t(webp.size() - 8), 4);
+}
+
+// A lossy WebP with alpha (VP8X, ALPH and VP8 chunks) whose canvas and frame claim `side` × `side`.
+Bytes forged_lossy_webp(std::uint32_t side) {
+    Bytes rgba(16 * 16 * 4);
+    for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = std::uint8_t(i * 37 % 251);
+    std::uint8_t* encoded = nullptr;
+    const std::size_t size = WebPEncodeRGBA(rgba.data(), 16, 16, 16 * 4, 60, &encoded);
+    Bytes webp(encoded, encoded + size);
+    WebPFree(encoded);
+    const std::size_t vp8x = riff_chunk(webp, "VP8X");
+    put_le(webp, vp8x + 12, side - 1, 3);
+    put_le(webp, vp8x + 15, side - 1, 3);
+    // After the frame tag and the start code: 14 bits each of width and height.
+    const std::size_t frame = riff_chunk(webp, "VP8 ") + 8;
+    put_le(webp, frame + 6, side, 2);
+    put_le(webp, frame + 8, side, 2);
+    return webp;
+}
+
+// Padding where each format lets bytes lie outside its image data, under a claim that the
+// padding would fill if it counted (PNG: Deflate's 1032 to 1; WebP: 131072 lossless, 4096
+// lossy; BMP: the rows as stored, RLE's 384): each refused as without it.
+TEST(ForgedHeaders, BytesThatHideOutsideTheImageDataAreNoData) {
+    struct Case {
+        std::string name;
+        Bytes bytes;
+        Decoded (*decode)(std::span<const std::uint8_t>);
+        std::string said;
+    };
+    std::vector<Case> cases;
+
+    // A 16 × 16 RGB PNG under an IHDR of 20000 × 20000 px: 1.2 GB, that 1.2 MB of IDAT could fill.
+    const Bytes png_whole = image_fixtures::encode_png(16, 16, 3, std::vector<std::uint16_t>(16 * 16 * 3, 90), false);
+    Bytes png_forged = png_whole;
+    put_be32(png_forged, 16, 20000), put_be32(png_forged, 20, 20000);
+    put_be32(png_forged, 29, std::uint32_t(crc32(0, png_forged.data() + 12, 17)));
+    std::size_t idat = 8;
+    while (!std::equal(png_forged.begin() + std::ptrdiff_t(idat) + 4, png_forged.begin() + std::ptrdiff_t(idat) + 8, "IDAT"))
+        idat += 12 + (std::size_t{png_forged[idat]} << 24 | std::size_t{png_forged[idat + 1]} << 16 | std::size_t{png_forged[idat + 2]} << 8 | png_forged[idat + 3]);
+    const std::size_t iend = png_forged.size() - 12;
+    const Bytes mib(3 << 19, 0);
+    auto png_with = [&](std::size_t at, const Bytes& inserted) {
+        Bytes b = png_forged;
+        b.insert(b.begin() + std::ptrdiff_t(at), inserted.begin(), inserted.end());
+        return b;
+    };
+    const std::string png_said = "a PNG of 20000 × 20000 px needs more data than the file holds";
+    for (const char* type : {"tEXt", "zTXt", "iTXt", "vpAg"}) {
+        cases.push_back({"PNG, 1.5 MB of " + std::string(type) + " before the image data", png_with(idat, png_chunk(type, mib)), png, png_said});
+        cases.push_back({"PNG, 1.5 MB of " + std::string(type) + " after it", png_with(iend, png_chunk(type, mib)), png, png_said});
+    }
+    cases.push_back({"PNG, 1.5 MB after IEND", png_with(png_forged.size(), mib), png, png_said});
+
+    // WebP claiming 16383 × 16383 px.
+    const std::string webp_said = "a WebP image of 16383 × 16383 px needs more data than the file holds";
+    Bytes lossless = image_fixtures::encode_webp(16, 16, std::vector<std::uint8_t>(16 * 16 * 4, 200));
+    forged_photos::forge_lossless_webp_size(lossless, 16383, 16383);
+    Bytes lossless_tail = lossless;
+    lossless_tail.resize(lossless_tail.size() + (280 << 10), 0);
+    cases.push_back({"lossless WebP, 280 KB after its RIFF", lossless_tail, webp, webp_said});
+    Bytes lossless_chunk = lossless;
+    insert_riff_chunk(lossless_chunk, lossless_chunk.size(), "vpAd", 280 << 10);
+    cases.push_back({"lossless WebP, 280 KB in an unknown chunk after its image", lossless_chunk, webp, webp_said});
+    const Bytes lossy = forged_lossy_webp(16383);
+    Bytes lossy_unknown = lossy;
+    insert_riff_chunk(lossy_unknown, riff_chunk(lossy_unknown, "ALPH"), "vpAd", 300 << 10);
+    cases.push_back({"lossy WebP, 300 KB in an unknown chunk before its image", lossy_unknown, webp, webp_said});
+    Bytes lossy_exif = lossy;
+    insert_riff_chunk(lossy_exif, lossy_exif.size(), "EXIF", 300 << 10);
+    cases.push_back({"lossy WebP, 300 KB of EXIF after its image", lossy_exif, webp, webp_said});
+    // The alpha plane's chunk is image data, but of the alpha alone: the colours still need theirs.
+    Bytes lossy_alpha = lossy;
+    const std::size_t alph = riff_chunk(lossy_alpha, "ALPH");
+    const std::uint32_t alph_size = le32(lossy_alpha, alph + 4);
+    const std::uint32_t grown = (alph_size + (300 << 10) + 1) / 2 * 2;
+    lossy_alpha.insert(lossy_alpha.begin() + std::ptrdiff_t(alph + 8 + (alph_size + 1) / 2 * 2), grown - (alph_size + 1) / 2 * 2, 0);
+    put_le(lossy_alpha, alph + 4, grown, 4);
+    put_le(lossy_alpha, 4, std::uint32_t(lossy_alpha.size() - 8), 4);
+    cases.push_back({"lossy WebP, 300 KB more in its alpha chunk", lossy_alpha, webp, webp_said});
+
+    // BMP of 8000 × 8000 px: 192 MB of rows, 500 KB of RLE.
+    const std::string bmp_said = "a BMP image of 8000 × 8000 px needs more data than the file holds";
+    auto bmp_gap = [&](std::uint16_t bits, std::uint32_t compression, std::uint32_t palette, std::size_t gap, const Bytes& data) {
+        Bytes b = forged_photos::bmp_header(8000, 8000, bits, compression, palette);
+        b.resize(b.size() + gap, 0x11);
+        const std::uint32_t offset = std::uint32_t(b.size());
+        for (int k = 0; k < 4; ++k) b[10 + k] = std::uint8_t(offset >> (8 * k));
+        b.insert(b.end(), data.begin(), data.end());
+        return b;
+    };
+    cases.push_back({"24-bit BMP, 6 MB between its header and its rows", bmp_gap(24, 0, 0, 6 << 20, Bytes(48, 0x40)), bmp, bmp_said});
+    cases.push_back({"RLE8 BMP, 6 MB between its palette and its data", bmp_gap(8, 1, 256, 6 << 20, {255, 1, 0, 0, 0, 1}), bmp, bmp_said});
+    Bytes rle_after = bmp_gap(8, 1, 256, 0, {255, 1, 0, 0, 0, 1});
+    rle_after.resize(rle_after.size() + (6 << 20), 0x11);
+    cases.push_back({"RLE8 BMP, 6 MB after its end of bitmap", rle_after, bmp, bmp_said});
+
+    reset_peak_resident();
+    const std::uint64_t before = peak_resident();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto refused = c.decode(c.bytes);
+        ASSERT_FALSE(refused);
+        EXPECT_EQ(refused.error().error.full(), c.said);
+    }
+    EXPECT_LT(peak_resident(), before + (64u << 20));
 }
 
 // A 16-bit RGBA PNG one row of 1,000,000 px high over a few bytes of image data: libpng's own row
@@ -358,6 +552,54 @@ TEST(ForgedHeaders, AJbigStreamOfAnotherSizeThanItsTiffIsRefused) {
         auto refused = decode_tiff(forged);
         ASSERT_FALSE(refused);
         EXPECT_EQ(refused.error().error.full(), "the JBIG data doesn't match the TIFF image's size");
+    }
+}
+
+// Arithmetic-coded noise under frames of up to 16000 × 16000 px, with padding or without: its
+// decoder reads zeros past the data, and the rows they give don't repeat as a flat or regular
+// picture's do. Refused once that shows, a few rows in, not after the whole frame is allocated.
+TEST(ForgedHeaders, AnArithmeticFrameWhoseDataEndsEarlyIsRefusedSmall) {
+    struct Case {
+        const char* name;
+        std::uint32_t side;
+        bool full_chroma, grey;
+        std::uint16_t width, height;
+        std::size_t padding;
+        bool restart_marker = false;
+    };
+    const Case cases[] = {
+        {"16 px of 4:2:0 as 3000 × 2000, 4 KB of COM", 16, false, false, 3000, 2000, 4 << 10},
+        {"64 px of 4:2:0 as 6000 × 6000", 64, false, false, 6000, 6000, 0},
+        {"64 px of 4:2:0 as 16000 × 16000, 12 KB of COM", 64, false, false, 16000, 16000, 12 << 10},
+        {"64 px of 4:4:4 as 8000 × 8000, 2 KB of COM", 64, true, false, 8000, 8000, 2 << 10},
+        {"64 px of grey as 16000 × 16000", 64, false, true, 16000, 16000, 0},
+        // A restart marker where no restart interval is declared: the decoder stops at it.
+        {"64 px of 4:2:0 as 8000 × 8000, an RST0 in its data", 64, false, false, 8000, 8000, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::uint32_t channels = c.grey ? 1 : 3;
+        codec_fixtures::JpegOptions options;
+        options.arithmetic = true;
+        options.full_chroma = c.full_chroma;
+        Bytes jpeg = codec_fixtures::encode_jpeg(forged_photos::noise(std::size_t{c.side} * c.side * channels, 8), c.side, c.side,
+                                                 channels, options);
+        jpeg = test_support::forged_jpeg_frame(jpeg, c.height, c.width);
+        if (c.padding) jpeg = test_support::padded_jpeg(jpeg, test_support::JpegPlace::after_scans, 0xFE, c.padding);
+        if (c.restart_marker) {
+            // A third of the way into the scan's data, not after a 0xFF.
+            std::size_t at = jpeg.size() / 3;
+            while (jpeg[at - 1] == 0xFF) ++at;
+            jpeg.insert(jpeg.begin() + std::ptrdiff_t(at), {0xFF, 0xD0});
+        }
+        reset_peak_resident();
+        const std::uint64_t before = peak_resident();
+        auto refused = decode_jpeg(jpeg);
+        const std::uint64_t after = peak_resident();
+        ASSERT_FALSE(refused);
+        EXPECT_EQ(refused.error().error.full(),
+                  "a frame of " + std::to_string(c.width) + " × " + std::to_string(c.height) + " px needs more data than the file holds");
+        EXPECT_LT(after, before + (32u << 20));
     }
 }
 

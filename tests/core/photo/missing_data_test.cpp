@@ -167,7 +167,8 @@ TEST(MissingData, PngWebpAndArithmeticJpegCutShortAreIncomplete) {
         {"PNG", image_fixtures::encode_png(W, H, 3, samples, false), ImageFormat::Png, {}},
         {"lossless WebP", image_fixtures::encode_webp(W, H, rgba), ImageFormat::Webp, {}},
         // Its decoder meets the end of the data and goes on from zeros, as after a complete scan.
-        // (Cut and given an EOI, it is a valid JPEG of another picture: nothing tells them apart.)
+        // (Cut and given an EOI, its rows past the data are told apart by not repeating: see
+        // arithmetic_jpeg_test.)
         {"arithmetic JPEG", codec_fixtures::encode_jpeg(rgb, W, H, 3, arithmetic), ImageFormat::Jpeg, {}},
     };
     for (const Case& c : cases) {

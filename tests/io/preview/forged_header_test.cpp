@@ -63,4 +63,44 @@ TEST(PreviewForgedHeader, BytesAfterTheEndOfImageDontCountAsData) {
     EXPECT_LT(peak_memory(), before + (64u << 20));
 }
 
+// Padding in marker segments between the scans or after them is no image data either: the same
+// frames with it are refused, in each coding.
+TEST(PreviewForgedHeader, PaddingInMarkerSegmentsDoesntCountAsData) {
+    using test_support::JpegPlace;
+    Bytes pixels(16 * 16 * 3);
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = std::uint8_t(i * 7 % 251);
+    codec_fixtures::JpegOptions baseline, progressive, arithmetic;
+    progressive.progressive = true;
+    arithmetic.arithmetic = true;
+    struct Case {
+        const char* name;
+        const codec_fixtures::JpegOptions* coding;
+        JpegPlace place;
+        std::uint8_t marker;
+        std::size_t bytes;
+    };
+    const Case cases[] = {
+        {"baseline, COM after the scan", &baseline, JpegPlace::after_scans, 0xFE, 400 << 10},
+        {"baseline, APP1 after the scan", &baseline, JpegPlace::after_scans, 0xE1, 400 << 10},
+        {"progressive, COM between scans", &progressive, JpegPlace::between_scans, 0xFE, 200 << 10},
+        {"progressive, APP2 after the scans", &progressive, JpegPlace::after_scans, 0xE2, 200 << 10},
+        {"arithmetic, COM after the scan", &arithmetic, JpegPlace::after_scans, 0xFE, 8 << 10},
+        {"arithmetic, APP15 after the scan", &arithmetic, JpegPlace::after_scans, 0xEF, 8 << 10},
+    };
+    const auto before = peak_memory();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes honest = codec_fixtures::encode_jpeg(pixels, 16, 16, 3, *c.coding);
+        ASSERT_TRUE(preview::decode_jpeg(honest, 0));
+        const Bytes padded = test_support::padded_jpeg(test_support::forged_jpeg_frame(honest, 8000, 8000), c.place, c.marker, c.bytes);
+        for (const std::uint32_t target : {0u, 1000u}) {
+            auto got = preview::decode_jpeg(padded, target);
+            ASSERT_FALSE(got);
+            EXPECT_EQ(got.error().message(), "JPEG frame of 8000 × 8000 px needs more data than the file holds");
+        }
+        EXPECT_FALSE(preview::decode_jpeg_at_least(padded, 1000));
+    }
+    EXPECT_LT(peak_memory(), before + (64u << 20));
+}
+
 }  // namespace

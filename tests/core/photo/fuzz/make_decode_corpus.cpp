@@ -1,15 +1,21 @@
 // Writes the seed files of the decoder fuzz corpus into the folder given: one small image of each
-// format and layout, some with an Exif orientation, and one of each TIFF coding and kind the
-// decoders treat apart.
+// format and layout, some with an Exif orientation, one of each TIFF coding and kind the
+// decoders treat apart, and files with bytes where each format lets them hide (JPEG segments
+// between and after scans, PNG ancillary and unknown chunks, WebP unknown and alpha chunks, a BMP's
+// gap before its pixels) under frames their data can't fill, beside flat arithmetic JPEGs that
+// really hold large frames.
 #include <tiffio.h>
 #include <webp/encode.h>
+#include <zlib.h>
 
 #include <filesystem>
+#include <tuple>
 #include <string>
 
 #include "fixtures/forged_photos.hpp"
 #include "fixtures/jpeg_encoder.hpp"
 #include "image_fixtures.hpp"
+#include "support/forged_jpeg.hpp"
 #include "support/temp_folder.hpp"
 
 int main(int argc, char** argv) {
@@ -100,7 +106,159 @@ int main(int argc, char** argv) {
             Bytes pixels(block.begin(), block.end());
             TIFFWriteEncodedStrip(tiff, 0, pixels.data(), static_cast<tmsize_t>(pixels.size()));
         }));
+    // Every compression libtiff decodes here, laid out with the data last: a small flat picture
+    // where libtiff codes it, 2 KB of noise where it doesn't; strips sharing one byte; a strip
+    // that breaks off at the file's end.
+    struct Coding {
+        const char* name;
+        std::uint16_t compression, photometric, spp, bits;
+        bool encodes;
+    };
+    const Coding codings[] = {
+        {"lzw", COMPRESSION_LZW, PHOTOMETRIC_MINISBLACK, 1, 8, true},       {"packbits", COMPRESSION_PACKBITS, PHOTOMETRIC_MINISBLACK, 1, 8, true},
+        {"deflate", COMPRESSION_DEFLATE, PHOTOMETRIC_RGB, 3, 8, true},       {"jpeg", COMPRESSION_JPEG, PHOTOMETRIC_MINISBLACK, 1, 8, true},
+        {"ojpeg", COMPRESSION_OJPEG, PHOTOMETRIC_MINISBLACK, 1, 8, false},   {"thunderscan", COMPRESSION_THUNDERSCAN, PHOTOMETRIC_MINISBLACK, 1, 4, false},
+        {"next", COMPRESSION_NEXT, PHOTOMETRIC_MINISBLACK, 1, 2, false},     {"ccitt_rle", COMPRESSION_CCITTRLE, PHOTOMETRIC_MINISWHITE, 1, 1, false},
+        {"ccitt_rlew", COMPRESSION_CCITTRLEW, PHOTOMETRIC_MINISWHITE, 1, 1, false}, {"g3", COMPRESSION_CCITTFAX3, PHOTOMETRIC_MINISWHITE, 1, 1, true},
+        {"g4", COMPRESSION_CCITTFAX4, PHOTOMETRIC_MINISWHITE, 1, 1, true},   {"jbig", COMPRESSION_JBIG, PHOTOMETRIC_MINISWHITE, 1, 1, true},
+        {"pixarlog", COMPRESSION_PIXARLOG, PHOTOMETRIC_RGB, 3, 8, true},     {"sgilog", COMPRESSION_SGILOG, PHOTOMETRIC_LOGLUV, 3, 16, false},
+        {"sgilog24", COMPRESSION_SGILOG24, PHOTOMETRIC_LOGLUV, 3, 8, false}, {"lzma", COMPRESSION_LZMA, PHOTOMETRIC_MINISBLACK, 1, 8, true},
+        {"zstd", COMPRESSION_ZSTD, PHOTOMETRIC_MINISBLACK, 1, 8, true},      {"webp", COMPRESSION_WEBP, PHOTOMETRIC_RGB, 3, 8, true},
+        {"lerc", COMPRESSION_LERC, PHOTOMETRIC_MINISBLACK, 1, 8, true},
+    };
+    for (const Coding& c : codings) {
+        fp::Layout l{64, 64, c.photometric, c.spp, c.bits, c.compression};
+        const std::size_t row = (64 * std::size_t{c.spp} * c.bits + 7) / 8;
+        Bytes samples(row * 64);
+        for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = std::uint8_t(i / row < 32 ? 0x20 : i % 7 * 30);
+        const auto striles = c.encodes ? fp::coded_striles(scratch, l, samples) : std::vector<Bytes>{fp::noise(2048, c.compression)};
+        put((std::string("coding_") + c.name + ".tif").c_str(), fp::laid_out(l, striles));
+    }
+    {
+        fp::Layout page{256, 256, PHOTOMETRIC_MINISWHITE, 1, 1, COMPRESSION_CCITTFAX4};
+        page.rows_per_strip = 8;
+        Bytes shared = fp::laid_out(page, std::vector<Bytes>(32, Bytes{0xFF}));
+        const std::uint32_t first = fp::tiff_field(shared, TIFFTAG_STRIPOFFSETS, 0);
+        for (std::uint32_t s = 1; s < 32; ++s) fp::set_tiff_field(shared, TIFFTAG_STRIPOFFSETS, first, s);
+        put("g4_strips_sharing_one_byte.tif", shared);
+        fp::Layout one{352, 64, PHOTOMETRIC_MINISWHITE, 1, 1, COMPRESSION_CCITTFAX3};
+        const Bytes g3 = fp::fax_page(scratch, 352, 64, COMPRESSION_CCITTFAX3);
+        Bytes rows(44 * 64);
+        {
+            TIFF* t = TIFFOpen(scratch.c_str(), "r");
+            TIFFReadEncodedStrip(t, 0, rows.data(), static_cast<tmsize_t>(rows.size()));
+            TIFFClose(t);
+        }
+        Bytes broken = fp::laid_out(one, fp::coded_striles(scratch, one, rows));
+        broken.resize(broken.size() - 3);
+        put("g3_one_strip_last_row_short.tif", broken);
+        fp::Layout tiled{256, 256, PHOTOMETRIC_MINISWHITE, 1, 1, COMPRESSION_CCITTFAX4};
+        tiled.tile = 128;
+        put("g4_tiles_of_noise.tif", fp::laid_out(tiled, std::vector<Bytes>(4, fp::noise(256, 5))));
+        // Strips past the image's one, beside it.
+        fp::Layout lzw{64, 64, PHOTOMETRIC_MINISBLACK, 1, 8, COMPRESSION_LZW};
+        std::vector<Bytes> strips = fp::coded_striles(scratch, lzw, Bytes(64 * 64, 0x40));
+        for (int i = 0; i < 4; ++i) strips.push_back(fp::noise(128, 20 + i));
+        put("lzw_strips_past_the_image.tif", fp::laid_out(lzw, strips));
+    }
     std::filesystem::remove(scratch);
+
+    // Bytes that hide, under frames of 1200 × 1200 px or more that the padding would fill if it
+    // counted as image data.
+    using test_support::JpegPlace;
+    const Bytes small_noise = fp::noise(16 * 16 * 3, 21);
+    const auto noise_jpeg = [&](codec_fixtures::JpegOptions options) { return codec_fixtures::encode_jpeg(small_noise, 16, 16, 3, options); };
+    put("baseline_com_after_scan.jpg",
+        test_support::padded_jpeg(test_support::forged_jpeg_frame(noise_jpeg({}), 1200, 1200), JpegPlace::after_scans, 0xFE, 10 << 10));
+    put("progressive_app2_between_scans.jpg",
+        test_support::padded_jpeg(test_support::forged_jpeg_frame(noise_jpeg({.progressive = true}), 1200, 1200),
+                                  JpegPlace::between_scans, 0xE2, 5 << 10));
+    put("arithmetic_com_after_scan.jpg",
+        test_support::padded_jpeg(test_support::forged_jpeg_frame(noise_jpeg({.arithmetic = true}), 2000, 3000), JpegPlace::after_scans, 0xFE,
+                                  4 << 10));
+    put("progressive_arithmetic_com_between_scans.jpg",
+        test_support::padded_jpeg(test_support::forged_jpeg_frame(noise_jpeg({.progressive = true, .arithmetic = true}), 2000, 2000),
+                                  JpegPlace::between_scans, 0xFE, 1 << 10));
+    // Valid: a comment after the scan, flat frames of a few hundred bytes.
+    put("arithmetic_valid_com_after_scan.jpg", test_support::padded_jpeg(noise_jpeg({.arithmetic = true}), JpegPlace::after_scans, 0xFE, 16));
+    const auto flat = [&](std::uint32_t w, std::uint32_t h, bool progressive) {
+        Bytes samples(std::size_t{w} * h * 3);
+        for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = std::uint8_t(60 + 70 * (i % 3));
+        return codec_fixtures::encode_jpeg(samples, w, h, 3, {.progressive = progressive, .arithmetic = true});
+    };
+    put("arithmetic_flat_1183.jpg", flat(1183, 1183, false));
+    put("arithmetic_flat_6000x4000.jpg", flat(6000, 4000, false));
+    put("arithmetic_progressive_flat_3000x2000.jpg", flat(3000, 2000, true));
+
+    // PNG of 16 × 16 px under an IHDR of 2000 × 2000 (11.6 KB of Deflate could fill it), with 16 KB in
+    // a text chunk before its image data and in an unknown chunk after it.
+    const auto be32 = [](Bytes& b, std::size_t at, std::uint32_t v) {
+        for (int k = 0; k < 4; ++k) b[at + k] = std::uint8_t(v >> (24 - 8 * k));
+    };
+    const auto chunk = [&](const char* type, std::size_t bytes) {
+        Bytes c(8 + bytes + 4, 0);
+        be32(c, 0, std::uint32_t(bytes));
+        std::copy_n(type, 4, c.begin() + 4);
+        be32(c, c.size() - 4, std::uint32_t(crc32(0, c.data() + 4, static_cast<uInt>(bytes + 4))));
+        return c;
+    };
+    Bytes png_claim = encode_png(16, 16, 3, std::vector<std::uint16_t>(16 * 16 * 3, 90), false);
+    be32(png_claim, 16, 2000), be32(png_claim, 20, 2000);
+    be32(png_claim, 29, std::uint32_t(crc32(0, png_claim.data() + 12, 17)));
+    Bytes text_before = png_claim;
+    const Bytes text = chunk("tEXt", 16 << 10);
+    text_before.insert(text_before.begin() + 33, text.begin(), text.end());
+    put("png_text_before_idat.png", text_before);
+    Bytes unknown_after = png_claim;
+    const Bytes private_chunk = chunk("vpAg", 16 << 10);
+    unknown_after.insert(unknown_after.end() - 12, private_chunk.begin(), private_chunk.end());
+    put("png_unknown_after_idat.png", unknown_after);
+
+    // Lossy WebP with alpha under a canvas of 1500 × 1500 (2.2 KB of VP8 could fill it), 4 KB more in
+    // its alpha chunk, and 4 KB in an unknown chunk.
+    {
+        std::uint8_t* encoded = nullptr;
+        const std::size_t size = WebPEncodeRGBA(rgba_block.data(), 8, 8, 8 * 4, 60, &encoded);
+        Bytes webp(encoded, encoded + size);
+        WebPFree(encoded);
+        const auto le32 = [&](std::size_t at) {
+            return webp[at] | std::uint32_t{webp[at + 1]} << 8 | std::uint32_t{webp[at + 2]} << 16 | std::uint32_t{webp[at + 3]} << 24;
+        };
+        const auto put_le = [&](Bytes& b, std::size_t at, std::uint32_t v, int n) {
+            for (int k = 0; k < n; ++k) b[at + k] = std::uint8_t(v >> (8 * k));
+        };
+        std::size_t alph = 0, vp8 = 0;
+        for (std::size_t at = 12; at + 8 <= webp.size(); at += 8 + (le32(at + 4) + 1) / 2 * 2) {
+            if (std::equal(webp.begin() + std::ptrdiff_t(at), webp.begin() + std::ptrdiff_t(at) + 4, "ALPH")) alph = at;
+            if (std::equal(webp.begin() + std::ptrdiff_t(at), webp.begin() + std::ptrdiff_t(at) + 4, "VP8 ")) vp8 = at;
+        }
+        if (alph && vp8) {
+            put_le(webp, 24, 1499, 3), put_le(webp, 27, 1499, 3);
+            put_le(webp, vp8 + 8 + 6, 1500, 2), put_le(webp, vp8 + 8 + 8, 1500, 2);
+            Bytes alpha = webp;
+            const std::uint32_t held = (le32(alph + 4) + 1) / 2 * 2;
+            alpha.insert(alpha.begin() + std::ptrdiff_t(alph + 8 + held), 4096, 0);
+            put_le(alpha, alph + 4, held + 4096, 4);
+            put_le(alpha, 4, std::uint32_t(alpha.size() - 8), 4);
+            put("lossy_alpha_chunk_padded.webp", alpha);
+            Bytes unknown = webp;
+            Bytes junk = {'v', 'p', 'A', 'd', 0, 0x10, 0, 0};
+            junk.resize(8 + 4096, 0);
+            unknown.insert(unknown.begin() + std::ptrdiff_t(alph), junk.begin(), junk.end());
+            put_le(unknown, 4, std::uint32_t(unknown.size() - 8), 4);
+            put("lossy_unknown_chunk.webp", unknown);
+        }
+    }
+
+    // A 24-bit BMP of 1200 × 1200 px whose pixels start after an 8 KB gap, and an RLE8 one.
+    for (const auto& [name, bits, compression] : {std::tuple{"gap_rgb.bmp", 24, 0}, std::tuple{"gap_rle8.bmp", 8, 1}}) {
+        Bytes bmp = fp::bmp_header(1200, 1200, std::uint16_t(bits), std::uint32_t(compression), bits == 8 ? 16 : 0);
+        bmp.resize(bmp.size() + (8 << 10), 0x11);
+        const std::uint32_t offset = std::uint32_t(bmp.size());
+        for (int k = 0; k < 4; ++k) bmp[10 + k] = std::uint8_t(offset >> (8 * k));
+        for (const std::uint8_t v : {255, 1, 255, 2, 0, 0, 0, 1}) bmp.push_back(v);
+        put(name, bmp);
+    }
     // Each seed cut short as well: damaged files take the decoders' failure paths.
     for (const auto& entry : std::filesystem::directory_iterator(out)) {
         if (entry.path().filename().string().starts_with("cut_")) continue;
