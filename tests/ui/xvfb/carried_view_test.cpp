@@ -191,9 +191,10 @@ protected:
         view().zoom_fit();
         ASSERT_TRUE(test_support::spin_until([&] { return view().fit() && !cell->borrow()->view_changed; }, 10s));
         ASSERT_NO_FATAL_FAILURE(zoom());
-        if (want)
+        if (want) {
             ASSERT_TRUE(test_support::spin_until([&] { return std::abs(cell->borrow()->zoom - *want) < 1e-3f; }, 10s))
                 << name << ": zoom " << cell->borrow()->zoom;
+        }
         ASSERT_NO_FATAL_FAILURE(shown(0));
         const float kept = cell->borrow()->zoom;
         ASSERT_FALSE(cell->borrow()->fit) << name;
