@@ -134,6 +134,9 @@ int main(int argc, char** argv) {
     put("arithmetic_flat_1183.jpg", flat(1183, 1183, false));
     put("arithmetic_flat_6000x4000.jpg", flat(6000, 4000, false));
     put("arithmetic_progressive_flat_3000x2000.jpg", flat(3000, 2000, true));
+    // Valid and flat at 10000 × 10000, whose decode alone passes the fuzzers' memory tripwire:
+    // they skip it.
+    put("arithmetic_flat_10000x10000.jpg", flat(10000, 10000, false));
 
     // PNG of 16 × 16 px under an IHDR of 2000 × 2000 (11.6 KB of Deflate could fill it), with 16 KB in
     // a text chunk before its image data and in an unknown chunk after it.
