@@ -13,12 +13,19 @@
 #include <QQmlEngine>
 #include <QQuickWindow>
 #include <QtQuickTest>
+#include <QtCore/private/qabstractanimation_p.h>
 
 class Setup : public QObject {
     Q_OBJECT
 
 public slots:
     void applicationAvailable() {
+        // Animations (and QML timers) run this many times slower: a check made while a fade or a
+        // slide still runs, which a loaded machine shows only now and then, then fails each time.
+        if (const auto slow = qEnvironmentVariableIntValue("VANTREL_SLOW_ANIMATIONS"); slow > 1) {
+            QUnifiedTimer::instance(true)->setSlowModeEnabled(true);
+            QUnifiedTimer::instance(true)->setSlowdownFactor(slow);
+        }
         vantrel::ui::resources::register_fonts();
         vantrel::editor::shared::set_event_loop_alive(true);
     }

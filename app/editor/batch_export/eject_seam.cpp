@@ -9,6 +9,7 @@ bool eject_may_start(const Editor& editor) {
 }
 
 void start_waiting_eject(Editor& editor, ui::MainWindowRoot& window) {
+    eject::follow_users(editor, window);
     if (!eject_may_start(editor)) return;
     eject::start_waiting_eject(editor, window);
 }

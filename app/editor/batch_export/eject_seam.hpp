@@ -8,7 +8,7 @@ namespace vantrel::editor::batch_export {
 // True when nothing uses the card any more and an eject waits.
 bool eject_may_start(const Editor& editor);
 
-// Starts the waiting eject when it may.
+// Tells an eject question still up that the batch has ended; starts the waiting eject when it may.
 void start_waiting_eject(Editor& editor, ui::MainWindowRoot& window);
 
 }  // namespace vantrel::editor::batch_export

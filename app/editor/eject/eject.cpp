@@ -157,6 +157,14 @@ void start_waiting_eject(Editor& editor, ui::MainWindowRoot& window) {
     start_eject(editor, window, volume);
 }
 
+void follow_users(Editor& editor, ui::MainWindowRoot& window) {
+    if (!editor.eject_pending) return;
+    auto& dialogs = ui::globals::UiGlobals::of(window).get<DialogsState>();
+    if (!dialogs.eject_prompt_visible()) return;
+    const auto& volume = *editor.eject_pending;
+    dialogs.set_eject_message(qs(prompt_message(volume_label(volume), reasons(users_of(editor), volume))));
+}
+
 void eject_job(std::filesystem::path volume, std::string label) {
     auto ejected = platform::desktop::platform().eject_volume(volume);
     EjectResult result{std::move(volume), std::move(label), std::nullopt};

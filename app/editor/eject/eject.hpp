@@ -21,6 +21,9 @@ void start_eject(const std::shared_ptr<EditorCell>& cell, const std::filesystem:
 void start_eject(Editor& editor, ui::MainWindowRoot& window, const std::filesystem::path& volume);
 // Starts the eject that waited for an import or a batch export, once neither runs.
 void start_waiting_eject(Editor& editor, ui::MainWindowRoot& window);
+// The question still up says what uses the volume now: an import or an export that ended while
+// it waited for its answer is no longer among its reasons.
+void follow_users(Editor& editor, ui::MainWindowRoot& window);
 
 struct EjectResult {
     std::filesystem::path volume;

@@ -16,6 +16,8 @@
 #include "base/unicode.hpp"
 #include "core/look/stage_parameters.hpp"
 #include "core/photo/export/photo_export.hpp"
+#include "core/photo/graphic_codecs.hpp"
+#include "io/export/destination.hpp"
 #include "io/export/encode.hpp"
 #include "io/export/naming.hpp"
 #include "io/export/output_format.hpp"
@@ -52,6 +54,15 @@ std::string suggested_stem(const std::optional<std::filesystem::path>& photo) {
     const auto dot = name.rfind('.');
     const std::string stem = dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
     return stem.empty() ? std::string("export") : base::lossy_utf8(stem);
+}
+
+std::string offered_stem(const std::optional<std::filesystem::path>& photo, std::string_view extension) {
+    std::string stem = suggested_stem(photo);
+    if (!photo) return stem;
+    const auto folder = photo->parent_path();
+    // Accepting the photo's own name would end in a refusal: the name offered is one that's free.
+    if (vantrel_io::export_::check_destination(folder / fmt::format("{}.{}", stem, extension), photo)) return stem;
+    return base::lossy_utf8(vantrel_io::export_::output_path(folder, stem, extension, {}).stem().native());
 }
 
 std::string elapsed_text(std::chrono::nanoseconds elapsed) {
@@ -96,9 +107,8 @@ void start_export(const std::shared_ptr<EditorCell>& cell, const platform::Platf
         std::optional<std::filesystem::path> folder;
     };
     const auto name_of = [](const Editor& e) {
-        return Offer{suggested_stem(e.file),
-                     std::string(vantrel_io::export_::format_extension(
-                         static_cast<std::uint8_t>(e.settings.export_options.format))),
+        std::string extension(vantrel_io::export_::format_extension(static_cast<std::uint8_t>(e.settings.export_options.format)));
+        return Offer{offered_stem(e.file, extension), extension,
                      e.file ? std::optional(e.file->parent_path()) : std::nullopt};
     };
     const platform::Platform* shown = &platform;
@@ -219,7 +229,8 @@ void export_open_photo(const std::shared_ptr<EditorCell>& cell, std::filesystem:
 }
 
 void write_job(WriteJob job) {
-    auto written = vantrel_io::export_::encode_and_write(job.path, std::move(job.image), job.options, job.source);
+    auto written = vantrel_io::export_::encode_and_write(job.path, std::move(job.image), job.options, job.source,
+                                                        vantrel_core::photo::graphic_codecs());
     WriteResult result{std::move(job.path), since(job.start), std::nullopt, job.incomplete};
     if (written) {
         base::log::info(kTarget, "Exported {} in {}", lossy(result.path), elapsed_text(result.elapsed));

@@ -26,6 +26,9 @@ inline constexpr std::string_view kTarget = "vantrel::editor::exporting";
 // The stem offered in the save dialog: the file name before its last dot (a name whose only dot
 // leads stays whole); "export" without a file or a stem.
 std::string suggested_stem(const std::optional<std::filesystem::path>& photo);
+// The stem the save dialog offers for an export in `extension`: the photo's own, unless beside
+// the photo it would name the photo itself; then the first free stem-2, stem-3 and on.
+std::string offered_stem(const std::optional<std::filesystem::path>& photo, std::string_view extension);
 
 // Handler of the export button. `batch` starts the batch export (tests hand in their own).
 void start_export(const std::shared_ptr<EditorCell>& cell, const platform::Platform& platform,

@@ -146,6 +146,7 @@ void finish(Editor& editor, ui::MainWindowRoot& window, const ImportOutcome& out
             }
         }
     }
+    eject::follow_users(editor, window);
     eject::start_waiting_eject(editor, window);
 }
 

@@ -141,6 +141,8 @@ public:
     std::optional<std::filesystem::path> folder_being_read;
     // The open folder is on a memory card (as it was when the folder opened).
     bool folder_on_card = false;
+    // The open card was found gone: put back, its facts are gathered again.
+    bool card_facts_owed = false;
     bool watch_under_way = false;
     // The last failure of the folder watch that was told, so that each is said once.
     std::optional<std::string> watch_failure;
@@ -241,6 +243,8 @@ public:
     // names, when that changed.
     void tell_left_out(const std::filesystem::path& path, std::size_t left_out, std::size_t folders_left_out = 0);
     void apply_changes(const std::filesystem::path& path, std::vector<LibraryPhoto> listing);
+    // The open card back after it went (and listed again among the places): its facts are read.
+    void regather_card_facts();
 
     // --- background readers
     void read_capture_dates();

@@ -159,6 +159,7 @@ void Library::apply_prepared_folder(const std::filesystem::path& path, PreparedF
     if (new_folder) {
         if (ui_.state) ui_.state->set_has_card_facts(false);
         card.reset();
+        card_facts_owed = false;
         const bool is_card = std::any_of(places.places.begin(), places.places.end(),
                                          [&](const Location& l) { return l.kind == kind_card && same_path(l.path, path); });
         if (is_card && services_.read_card_info) services_.read_card_info(*this, path);

@@ -69,6 +69,7 @@ void Library::on_folder_watched(const std::filesystem::path& path, base::Result<
             apply_changes(path, std::move(*listing));
             if (fingerprint && folder && same_path(*folder, path) && !folder_being_read) listed = fingerprint;
         }
+        if (folder && same_path(*folder, path)) regather_card_facts();
         tell_left_out(path, left_out, folders_left_out);
         return;
     }
@@ -91,6 +92,7 @@ void Library::on_folder_watched(const std::filesystem::path& path, base::Result<
         ui_.state->set_folder_present(false);
         ui_.state->set_card_removed(folder_on_card);
     }
+    if (folder && same_path(*folder, path) && !folder_being_read) card_facts_owed = true;
     listed.reset();
     apply_changes(path, {});
 }
@@ -101,7 +103,18 @@ void Library::on_folder_unchanged(const std::filesystem::path& path, const Listi
     watch_failure.reset();
     // Read again meanwhile (this folder or another): the next tick compares with what shows now.
     if (listed != fingerprint || !folder || !same_path(*folder, path) || folder_being_read) return;
+    regather_card_facts();
     tell_left_out(path, left_out, folders_left_out);
+}
+
+void Library::regather_card_facts() {
+    if (!card_facts_owed || !folder || folder_being_read) return;
+    // The places list may find the card a tick after the folder is back: a later tick asks again.
+    const bool is_card = std::any_of(places.places.begin(), places.places.end(),
+                                     [&](const Location& l) { return l.kind == kind_card && same_path(l.path, *folder); });
+    if (!is_card) return;
+    card_facts_owed = false;
+    if (services_.read_card_info) services_.read_card_info(*this, *folder);
 }
 
 void Library::tell_left_out(const std::filesystem::path& path, std::size_t left_out, std::size_t folders_left_out) {

@@ -1,6 +1,8 @@
 // Browsing in a real (offscreen) main window with a real library: showing photos from the grid
 // and the editor, the memory-card question, folders already open, ejecting through a stand-in
 // for the desktop's eject command, the end of an import, and drops onto the window.
+#include "app/editor/batch_export/batch_control.hpp"
+#include "app/editor/batch_export/batch_export.hpp"
 #include "app/editor/eject/eject.hpp"
 #include "app/editor/importing/importing.hpp"
 #include "app/editor/library_actions/library_actions.hpp"
@@ -265,6 +267,66 @@ TEST_F(Browse, EjectDuringAnImportStopsItAndEjectsWhenItHasEnded) {
     EXPECT_FALSE(ed().eject_after_stop);
     ASSERT_TRUE(wait_for([&] { return status() == "CARD can be removed"; })) << status();
     EXPECT_FALSE(global<LibraryState>().reading_folder());
+}
+
+// The question waits for its answer while what it names goes on: an export or an import that
+// ends meanwhile leaves its reasons, and the answer then ejects at once.
+TEST_F(Browse, TheEjectQuestionFollowsTheWorkThatUsesTheCard) {
+    const std::string exporting = "photos are being exported from or to it";
+    const std::string importing = "photos are being imported from it";
+    const auto in_use = [](const std::vector<std::string>& reasons) {
+        std::string lines;
+        for (const auto& r : reasons) lines += "\n· " + r;
+        return "CARD is in use:" + lines + "\n\nEjecting it ends that first.";
+    };
+    const std::string idle = "Make sure nothing else is using CARD: other apps, or copies still being written. "
+                             "Ejecting it while it's in use can lose data.";
+    const auto message = [&] { return global<DialogsState>().eject_message().toStdString(); };
+    const auto end_export = [&] {
+        editor::batch_export::BatchOutcome outcome;
+        outcome.kind = editor::batch_export::BatchOutcome::Kind::Completed;
+        outcome.destination = card;
+        editor::batch_export::finish(ed(), *window, outcome);
+    };
+    const auto end_import = [&] {
+        editor::importing::finish(ed(), *window, {home, editor::importing::Imported{{}, 0, 0, {}, true}, {}});
+    };
+    struct Case {
+        const char* name;
+        bool exports, imports;
+        std::vector<std::string> first_ends;  // the reasons left once the first of them has ended
+    };
+    for (const Case& c : {Case{"an export to the card", true, false, {}}, Case{"an import from the card", false, true, {}},
+                          Case{"both, the export ending first", true, true, {importing}}}) {
+        SCOPED_TRACE(c.name);
+        if (c.exports) {
+            ed().batch_export = std::make_shared<editor::batch_export::BatchControl>();
+            ed().batch_photos = {home / "Trip/a.jpg", card / "DCIM"};
+        }
+        if (c.imports) {
+            ed().import_job = std::make_shared<std::atomic<bool>>(false);
+            ed().import_source = card;
+        }
+        editor::eject::request_eject(cell, card);
+        ASSERT_TRUE(global<DialogsState>().eject_prompt_visible());
+        std::vector<std::string> all;
+        if (c.imports) all.push_back(importing);
+        if (c.exports) all.push_back(exporting);
+        EXPECT_EQ(message(), in_use(all));
+
+        c.exports ? end_export() : end_import();
+        EXPECT_TRUE(global<DialogsState>().eject_prompt_visible());
+        EXPECT_EQ(message(), c.first_ends.empty() ? idle : in_use(c.first_ends));
+        if (c.exports && c.imports) {
+            end_import();
+            EXPECT_EQ(message(), idle);
+        }
+        // Nothing left to stop: the answer ejects at once.
+        editor::eject::answer_eject(cell, true);
+        EXPECT_FALSE(ed().eject_after_stop);
+        ASSERT_TRUE(wait_for([&] { return status() == "CARD can be removed"; })) << status();
+        window->set_status_text({});
+    }
 }
 
 TEST_F(Browse, AFailedEjectSaysWhyAndKeepsTheFolder) {

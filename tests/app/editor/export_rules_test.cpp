@@ -203,6 +203,37 @@ TEST(OpenPhotoNames, SuggestedStems) {
     EXPECT_EQ(suggested_stem(std::nullopt), "export");
 }
 
+// The save dialog never offers the photo's own file: accepted, that name would be refused. Any
+// other name is offered as it is, even when a file of that name exists (the dialog asks first).
+TEST(OpenPhotoNames, TheOfferedNameIsNeverThePhotoItself) {
+    test_support::TempFolder folder;
+    const auto touch = [&](const char* name) { std::ofstream(folder / name) << "x"; };
+    for (const char* name : {"a.jpg", "b.jpg", "b-2.jpg", "c.JPG", "d.CR3", "d.jpg", "e.b.jpg", "noext"}) touch(name);
+    ASSERT_EQ(::link((folder / "a.jpg").c_str(), (folder / "f.jpg").c_str()), 0);
+    std::filesystem::create_symlink(folder / "a.jpg", folder / "g.jpg");
+    struct Case {
+        const char* photo;
+        const char* extension;
+        const char* stem;
+    } cases[] = {
+        {"a.jpg", "jpg", "a-2"},      // the photo's own name
+        {"b.jpg", "jpg", "b-3"},      // and the next is taken too
+        {"a.jpg", "png", "a"},        // another format names another file
+        {"c.JPG", "jpg", "c"},        // another file: names are told apart by case
+        {"d.CR3", "jpg", "d"},        // a file of that name that isn't the photo: the dialog asks
+        {"e.b.jpg", "jpg", "e.b-2"},  // only the last dot ends the stem
+        {"f.jpg", "jpg", "f-2"},      // a hard link of another file is still the photo
+        {"g.jpg", "jpg", "g-2"},      // so is a link to it
+        {"noext", "jpg", "noext"},
+        {"gone.jpg", "jpg", "gone"},  // a photo no longer on disk
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.photo) + " as " + c.extension);
+        EXPECT_EQ(exporting::offered_stem(folder / c.photo, c.extension), c.stem);
+    }
+    EXPECT_EQ(exporting::offered_stem(std::nullopt, "jpg"), "export");
+}
+
 TEST(OpenPhotoNames, ElapsedTexts) {
     EXPECT_EQ(exporting::elapsed_text(1500ms), "1.5s");
     EXPECT_EQ(exporting::elapsed_text(12ms), "12ms");

@@ -493,6 +493,55 @@ TEST_F(LibraryWatch, ACardTakenOutIsSaidAndComesBack) {
     EXPECT_FALSE(h.state.card_removed());
 }
 
+// The card panel goes with the card and comes back with it: its facts are read again once the
+// card is back and listed among the places, once, and not for a folder that isn't a card.
+TEST_F(LibraryWatch, ACardPutBackReadsItsFactsAgain) {
+    std::vector<std::filesystem::path> read;
+    h.library.services().read_card_info = [&](Library&, const std::filesystem::path& p) { read.push_back(p); };
+    const auto take_out = [&](bool card) {
+        std::filesystem::remove_all(dir.path());
+        watch();
+        EXPECT_EQ(h.state.card_removed(), card);
+    };
+    const auto put_back = [&] {
+        std::filesystem::create_directories(dir.path());
+        write("a.jpg");
+    };
+    write("a.jpg");
+    h.library.places.places.push_back({dir.path(), kind_card});
+    open();
+    ASSERT_EQ(read, std::vector<std::filesystem::path>{dir.path()});
+    h.state.set_has_card_facts(true);
+
+    take_out(true);
+    EXPECT_FALSE(h.state.has_card_facts());
+    put_back();
+    watch();
+    EXPECT_EQ(read.size(), 2u);
+    EXPECT_EQ(read.back(), dir.path());
+    watch();
+    EXPECT_EQ(read.size(), 2u);
+
+    // The places list finds the card again a tick after the folder is back.
+    take_out(true);
+    h.library.places.places.pop_back();
+    put_back();
+    watch();
+    EXPECT_EQ(read.size(), 2u);
+    h.library.places.places.push_back({dir.path(), kind_card});
+    watch();
+    EXPECT_EQ(read.size(), 3u);
+
+    // A plain folder deleted and made again has no facts to read.
+    h.library.places.places.pop_back();
+    open();
+    take_out(false);
+    put_back();
+    watch();
+    watch();
+    EXPECT_EQ(read.size(), 3u);
+}
+
 TEST_F(LibraryWatch, FailedListingOfAnExistingFolderChangesNothing) {
     write("a.jpg");
     open();

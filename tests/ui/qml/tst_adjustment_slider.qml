@@ -142,7 +142,8 @@ Item {
         }
 
         function test_thumb_grows_on_hover_and_press() {
-            compare(thumb(exposure).width, 12)
+            // The thumb eases back from the hover the previous test may have left.
+            tryCompare(thumb(exposure), "width", 12)
             const fill = findChild(exposure, "fill").item
             compare(fill.color, Qt.color("#eeb04f"))
             mouseMove(exposure, 50, track_y + 9)

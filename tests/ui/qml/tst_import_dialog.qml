@@ -120,6 +120,8 @@ Item {
             verify(host.item !== null)
             mouseMove(test, 5, 5)
             tryCompare(findChild(row, "change_text"), "color", Qt.color("#858277"))
+            // The box fades back from its hover before the check that a hover leaves it alone.
+            tryCompare(box, "color", Qt.color("#0a0a09"))
 
             SettingsState.can_choose_files = false
             verify(!findChild(row, "change_link").active)

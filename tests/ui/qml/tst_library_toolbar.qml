@@ -161,12 +161,14 @@ Item {
         function test_focus_border(data) {
             PlatformState.alternate_palette = data.p3
             const box = part("search_box")
-            compare(box.border.color, "#292924")
+            // The border fades: the focus an earlier test gave the field may still be leaving it.
+            input().focus = false
+            tryCompare(box.border, "color", "#292924")
             input().forceActiveFocus()
             const a = data.accent
-            tryCompare(box.border, "color", Qt.rgba(a[0] / 255, a[1] / 255, a[2] / 255, 0.6), 1000)
+            tryCompare(box.border, "color", Qt.rgba(a[0] / 255, a[1] / 255, a[2] / 255, 0.6))
             input().focus = false
-            tryCompare(box.border, "color", "#292924", 1000)
+            tryCompare(box.border, "color", "#292924")
         }
 
         function test_menu_buttons_show_the_current_entry_data() {

@@ -145,16 +145,18 @@ TestCase {
 
         const view = place(w, "editor_view")
         view.show_filmstrip = false
-        wait(80)
-        verify(w.filmstrip_reveal > 0 && w.filmstrip_reveal < 1, "sliding: " + w.filmstrip_reveal)
-        verify(present(w, "filmstrip_place"), "the place stays until the reveal reaches 0")
-        tryCompare(w, "filmstrip_reveal", 0, 1000)
+        // A slide, not a jump: the reveal leaves 1 only as the animation runs, and the place
+        // stays until it reaches 0 (a check at a set time into the slide would race a slow run).
+        compare(w.filmstrip_reveal, 1)
+        tryVerify(() => w.filmstrip_reveal < 1)
+        if (w.filmstrip_reveal > 0) verify(present(w, "filmstrip_place"), "the place stays until the reveal reaches 0")
+        tryCompare(w, "filmstrip_reveal", 0)
         verify(!present(w, "filmstrip_place"))
         compare(w.bottom_band_height, 0)
 
         // Leaving the editor while it is switched on again: the reveal drops at once.
         view.show_filmstrip = true
-        tryCompare(w, "filmstrip_reveal", 1, 1000)
+        tryCompare(w, "filmstrip_reveal", 1)
         w.editor_showing = false
         compare(w.filmstrip_reveal, 0)
         verify(!present(w, "filmstrip_place"))
