@@ -103,4 +103,24 @@ TEST(PreviewForgedHeader, PaddingInMarkerSegmentsDoesntCountAsData) {
     EXPECT_LT(peak_memory(), before + (64u << 20));
 }
 
+// Several arithmetic-coded scans of noise whose data is enough for 64 blocks a bit, under a frame
+// of 8000 × 8000 px: libjpeg would keep the whole frame's coefficients before its first row, and
+// their rows past the data come from zeros. Left to the full decoder, at every scale.
+TEST(PreviewForgedHeader, SeveralArithmeticScansAreLeftToTheFullDecoder) {
+    Bytes pixels(64 * 64 * 3);
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = std::uint8_t(i * 7919 % 251);
+    codec_fixtures::JpegOptions options;
+    options.progressive = options.arithmetic = true;
+    const Bytes forged = test_support::forged_jpeg_frame(codec_fixtures::encode_jpeg(pixels, 64, 64, 3, options), 8000, 8000);
+    const auto before = peak_memory();
+    for (const std::uint32_t target : {0u, 1000u, 8000u}) {
+        SCOPED_TRACE(target);
+        auto got = preview::decode_jpeg(forged, target);
+        ASSERT_FALSE(got);
+        EXPECT_EQ(got.error().message(), "JPEGs of several arithmetic-coded scans are left to the full decoder");
+        EXPECT_FALSE(preview::decode_jpeg_at_least(forged, target));
+    }
+    EXPECT_LT(peak_memory(), before + (64u << 20));
+}
+
 }  // namespace
