@@ -133,11 +133,11 @@ inline std::uint64_t claimed_pixels(std::span<const std::uint8_t> bytes) {
     return pixels;
 }
 
-// Whether an honest decode of the claimed frame alone passes the memory tripwire: its output
-// takes up to 8 bytes a pixel (16-bit RGBA, or a progressive JPEG's coefficients of four
-// components), with about as much again beside it while it is made.
+// Whether the output of an honest decode of the claimed frame alone passes the memory tripwire:
+// up to 8 bytes a pixel (16-bit RGBA, or a progressive JPEG's coefficients of four components).
+// Claims below it stay in, forged or not: those are what the tripwire is for.
 inline bool past_the_tripwire(std::span<const std::uint8_t> bytes) {
-    return claimed_pixels(bytes) * 8 * 2 > std::uint64_t{limits_from_environment().mebibytes} << 20;
+    return claimed_pixels(bytes) * 8 > std::uint64_t{limits_from_environment().mebibytes} << 20;
 }
 
 }  // namespace vantrel::fuzz
