@@ -124,6 +124,10 @@ int main(int argc, char** argv) {
     put("progressive_arithmetic_com_between_scans.jpg",
         test_support::padded_jpeg(test_support::forged_jpeg_frame(noise_jpeg({.progressive = true, .arithmetic = true}), 2000, 2000),
                                   JpegPlace::between_scans, 0xFE, 1 << 10));
+    // Progressive arithmetic noise whose data the old ratio of 64 blocks a bit let through.
+    put("progressive_arithmetic_noise_as_6000x4000.jpg",
+        test_support::forged_jpeg_frame(codec_fixtures::encode_jpeg(fp::noise(64 * 64 * 3, 8), 64, 64, 3, {.progressive = true, .arithmetic = true}),
+                                        4000, 6000));
     // Valid: a comment after the scan, flat frames of a few hundred bytes.
     put("arithmetic_valid_com_after_scan.jpg", test_support::padded_jpeg(noise_jpeg({.arithmetic = true}), JpegPlace::after_scans, 0xFE, 16));
     const auto flat = [&](std::uint32_t w, std::uint32_t h, bool progressive) {
