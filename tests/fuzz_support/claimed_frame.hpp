@@ -74,14 +74,17 @@ inline int tiff_close(thandle_t) { return 0; }
 inline toff_t tiff_size(thandle_t h) { return static_cast<Memory*>(h)->bytes.size(); }
 inline int tiff_map(thandle_t, tdata_t*, toff_t*) { return 0; }
 inline void tiff_unmap(thandle_t, tdata_t, toff_t) {}
-inline void tiff_quiet(const char*, const char*, va_list) {}
+inline int tiff_quiet(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 
-// The first page's pixels as libtiff reads its directory.
+// The first page's pixels as libtiff reads its directory; its messages kept to this open.
 inline std::uint64_t tiff_pixels(std::span<const std::uint8_t> bytes) {
-    TIFFSetErrorHandler(tiff_quiet);
-    TIFFSetWarningHandler(tiff_quiet);
     Memory memory{bytes};
-    TIFF* tiff = TIFFClientOpen("claimed", "rm", &memory, tiff_read, tiff_write, tiff_seek, tiff_close, tiff_size, tiff_map, tiff_unmap);
+    TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
+    TIFFOpenOptionsSetErrorHandlerExtR(options, tiff_quiet, nullptr);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, tiff_quiet, nullptr);
+    TIFF* tiff = TIFFClientOpenExt("claimed", "rm", &memory, tiff_read, tiff_write, tiff_seek, tiff_close, tiff_size, tiff_map,
+                                   tiff_unmap, options);
+    TIFFOpenOptionsFree(options);
     if (!tiff) return 0;
     std::uint32_t width = 0, height = 0;
     TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
