@@ -112,6 +112,8 @@ long read_rows(Decoder& d, std::uint8_t* out, std::size_t row_bytes, JDIMENSION 
         const bool restart = d.info.restart_interval && marker >= JPEG_RST0 && marker <= JPEG_RST0 + 7;
         if (d.info.arith_code && marker != 0 && !restart && d.info.total_iMCU_rows - d.info.input_iMCU_row > 3)
             d.err.ended_early = true;
+        // No preview either way: the rest isn't decoded.
+        if (d.err.ended_early) break;
     }
     return static_cast<long>(done);
 }
@@ -171,8 +173,8 @@ base::Result<Image> decode_at(std::span<const std::uint8_t> bytes, std::uint32_t
     std::uint8_t* target = grey ? grey_rows.data() : pixels.data();
     const long rows = read_rows(d, target, std::size_t{width} * in_channels, height);
     if (rows < 0) return std::unexpected(decoder_error(d));
-    if (static_cast<std::uint64_t>(rows) < height || width == 0 || height == 0) return base::fail("JPEG size mismatch");
     if (d.err.ended_early) return base::fail("the JPEG data ends before its image or is damaged");
+    if (static_cast<std::uint64_t>(rows) < height || width == 0 || height == 0) return base::fail("JPEG size mismatch");
     if (grey) {
         for (std::size_t i = 0; i < grey_rows.size(); ++i) {
             std::uint8_t* p = pixels.data() + i * 4;

@@ -123,4 +123,27 @@ TEST(PreviewForgedHeader, SeveralArithmeticScansAreLeftToTheFullDecoder) {
     EXPECT_LT(peak_memory(), before + (64u << 20));
 }
 
+// An arithmetic-coded frame of 3000 × 2000 px whose data (16 × 16 px of noise) its old ratio let
+// through: its decoder meets the end of the data in the first rows and reads zeros for the rest.
+// No preview, and none of the rest decoded.
+TEST(PreviewForgedHeader, AnArithmeticScanThatEndsEarlyIsNoPreview) {
+    Bytes pixels(16 * 16 * 3);
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = std::uint8_t(i * 7919 % 251);
+    codec_fixtures::JpegOptions options;
+    options.arithmetic = true;
+    const Bytes honest = codec_fixtures::encode_jpeg(pixels, 16, 16, 3, options);
+    ASSERT_TRUE(preview::decode_jpeg(honest, 0));
+    for (const std::size_t padding : {std::size_t{0}, std::size_t{4} << 10}) {
+        Bytes forged = test_support::forged_jpeg_frame(honest, 2000, 3000);
+        if (padding) forged = test_support::padded_jpeg(forged, test_support::JpegPlace::after_scans, 0xFE, padding);
+        for (const std::uint32_t target : {0u, 1000u, 3000u}) {
+            SCOPED_TRACE(testing::Message() << padding << " bytes of COM, target " << target);
+            auto got = preview::decode_jpeg(forged, target);
+            ASSERT_FALSE(got);
+            EXPECT_EQ(got.error().message(), "the JPEG data ends before its image or is damaged");
+            EXPECT_FALSE(preview::decode_jpeg_at_least(forged, target));
+        }
+    }
+}
+
 }  // namespace
