@@ -178,8 +178,10 @@ Decoded decode_jpeg(std::span<const std::uint8_t> file, SampleLayout layout, boo
             return unfillable("frame", info.image_width, info.image_height);
         }
         data_ended_at = counted->missing_from();
-        row = counted->take();
+        // What follows the scan is read before the whole image is allocated: a marker libjpeg
+        // can't read there fails the decode.
         if (!stopped) jpeg_finish_decompress(&info);
+        row = counted->take();
         if (incomplete) *incomplete = errors.ended_early || data_ended_at;
         const std::uint32_t width = info.output_width, height = info.output_height;
         const bool inverted = info.saw_Adobe_marker;

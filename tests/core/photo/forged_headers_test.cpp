@@ -610,5 +610,22 @@ TEST(ForgedHeaders, AnArithmeticFrameWhoseDataEndsEarlyIsRefusedSmall) {
     }
 }
 
+// A flat arithmetic-coded frame whose data is followed by a marker libjpeg can't read fails
+// before the image its few bytes stand for is allocated.
+TEST(ForgedHeaders, AFlatArithmeticFrameFollowedByAnUnknownMarkerFailsSmall) {
+    codec_fixtures::JpegOptions options;
+    options.arithmetic = true;
+    Bytes jpeg = codec_fixtures::encode_jpeg(Bytes(std::size_t{4000} * 3000 * 3, 140), 4000, 3000, 3, options);
+    ASSERT_TRUE(decode_jpeg(jpeg));
+    jpeg.insert(jpeg.end() - 2, {0xFF, 0x49});
+    reset_peak_resident();
+    const std::uint64_t before = peak_resident();
+    auto failed = decode_jpeg(jpeg);
+    const std::uint64_t after = peak_resident();
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error().error.full(), "the JPEG data is damaged");
+    EXPECT_LT(after, before + (16u << 20));
+}
+
 }  // namespace forged_headers_test
 }  // namespace vantrel_core::photo::codecs

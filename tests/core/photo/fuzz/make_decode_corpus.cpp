@@ -193,6 +193,10 @@ int main(int argc, char** argv) {
     put("arithmetic_flat_1183.jpg", flat(1183, 1183, false));
     put("arithmetic_flat_6000x4000.jpg", flat(6000, 4000, false));
     put("arithmetic_progressive_flat_3000x2000.jpg", flat(3000, 2000, true));
+    // A flat frame whose scan is followed by a marker libjpeg can't read.
+    Bytes unknown_marker = flat(4000, 3000, false);
+    unknown_marker.insert(unknown_marker.end() - 2, {0xFF, 0x49});
+    put("arithmetic_flat_unknown_marker_after_scan.jpg", unknown_marker);
     // Valid and flat at 10000 × 10000, whose decode alone passes the fuzzers' memory tripwire:
     // they skip it.
     put("arithmetic_flat_10000x10000.jpg", flat(10000, 10000, false));
