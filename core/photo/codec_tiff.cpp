@@ -357,6 +357,12 @@ Decoded decode_tiff(std::span<const std::uint8_t> file, bool* incomplete) {
                      (shape.bits == 8 || shape.bits == 16) && shape.format != SAMPLEFORMAT_IEEEFP;
     const bool enough = grey ? shape.spp >= 1 : rgb ? shape.spp >= 3 : true;
     const bool plain = (grey || rgb || cmyk || lab) && enough && tiff_samples::readable(shape, TIFFIsTiled(t));
+    // Samples neither reader takes are refused before a strip is decoded for them: a row of them can
+    // be as large as the header likes.
+    if (!plain) {
+        char message[1024] = "";
+        if (!TIFFRGBAImageOK(t, message)) return setup_failure(reader_refusal(message));
+    }
 
     const std::uint64_t pixels = std::uint64_t{shape.width} * shape.height;
     const std::uint64_t stored = stored_bytes(t, shape.height, shape.spp, shape.planar);

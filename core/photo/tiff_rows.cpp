@@ -1,5 +1,6 @@
 #include "core/photo/tiff_rows.hpp"
 
+#include "core/photo/tiff_lerc.hpp"
 #include "records/image/data_bounds.hpp"
 
 #include <algorithm>
@@ -26,7 +27,19 @@ bool strile(TIFF* tiff, std::uint32_t i, std::uint64_t& offset, std::uint64_t& b
 // Decodes one strip or tile from the bytes the file holds of it.
 class Decoder {
 public:
-    Decoder(TIFF* tiff, std::span<const std::uint8_t> file, bool& data_ended) : tiff_(tiff), file_(file), data_ended_(data_ended) {}
+    Decoder(TIFF* tiff, std::span<const std::uint8_t> file, bool& data_ended) : tiff_(tiff), file_(file), data_ended_(data_ended) {
+        std::uint16_t compression = COMPRESSION_NONE;
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+        lerc_ = compression == COMPRESSION_LERC;
+        if (lerc_ && !TIFFGetField(tiff, TIFFTAG_LERC_ADD_COMPRESSION, &lerc_add_)) lerc_add_ = LERC_ADD_COMPRESSION_NONE;
+    }
+
+    // The strile's size in columns and rows, and its bytes of samples, for the LERC check.
+    void segment(std::uint32_t cols, std::uint32_t rows, std::uint64_t bytes) {
+        cols_ = cols;
+        rows_ = rows;
+        segment_bytes_ = bytes;
+    }
 
     // Whether the strile's first `size` bytes of samples decode.
     bool decodes(std::uint32_t i, tmsize_t size) {
@@ -59,7 +72,10 @@ private:
         if (!strile(tiff_, i, offset, bytes) || offset >= file_.size()) return false;
         const std::uint64_t held = std::min(bytes, file_.size() - offset);
         in_.assign(file_.begin() + static_cast<std::ptrdiff_t>(offset), file_.begin() + static_cast<std::ptrdiff_t>(offset + held));
-        return true;
+        // libtiff's own bound on a LERC blob: its strile's samples and a margin.
+        const std::uint64_t largest_blob = 100 + segment_bytes_ + segment_bytes_ / 3 + segment_bytes_ / 64 + 1024;
+        if (lerc_ && !tiff_lerc::blob_fits(in_, lerc_add_, cols_, rows_, largest_blob)) in_.clear();
+        return !in_.empty();
     }
 
     TIFF* tiff_;
@@ -69,6 +85,10 @@ private:
     std::vector<std::uint8_t> in_;
     std::unique_ptr<std::uint8_t[]> out_;
     std::uint64_t out_size_ = 0;
+    bool lerc_ = false;
+    int lerc_add_ = LERC_ADD_COMPRESSION_NONE;
+    std::uint32_t cols_ = 0, rows_ = 0;
+    std::uint64_t segment_bytes_ = 0;
 };
 
 // The rows from the top of strip or tile `i` (of `rows`, `size(k)` bytes for k of them) that
@@ -102,7 +122,7 @@ std::uint32_t rows_of(Decoder& decoder, std::uint32_t i, std::uint32_t rows, con
     return good;
 }
 
-std::uint32_t strip_rows(TIFF* tiff, Decoder& decoder, std::uint32_t height, std::uint64_t largest_buffer, std::uint64_t ratio) {
+std::uint32_t strip_rows(TIFF* tiff, Decoder& decoder, std::uint32_t width, std::uint32_t height, std::uint64_t largest_buffer, std::uint64_t ratio) {
     std::uint32_t rows_per_strip = height;
     TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rows_per_strip);
     rows_per_strip = std::clamp<std::uint32_t>(rows_per_strip, 1, height);
@@ -116,6 +136,7 @@ std::uint32_t strip_rows(TIFF* tiff, Decoder& decoder, std::uint32_t height, std
     for (std::uint32_t s = 0; s < per_plane; ++s) {
         const std::uint32_t first = s * rows_per_strip;
         const std::uint32_t rows = std::min(rows_per_strip, height - first);
+        decoder.segment(width, rows, size(rows));
         std::uint32_t whole = rows;
         for (std::uint32_t p = 0; p < planes && whole > 0; ++p) whole = rows_of(decoder, p * per_plane + s, whole, size, largest_buffer, ratio);
         if (whole < rows) return first + whole;
@@ -133,6 +154,7 @@ std::uint32_t tile_rows(TIFF* tiff, Decoder& decoder, std::uint32_t width, std::
     const std::uint16_t planes = planar == PLANARCONFIG_SEPARATE ? spp : 1;
     // Chroma subsampling counted.
     const auto size = [&](std::uint32_t k) { return static_cast<std::uint64_t>(std::max<tmsize_t>(TIFFVTileSize64(tiff, k), 0)); };
+    decoder.segment(tw, th, size(th));
     for (std::uint32_t y = 0; y < height; y += th)
         for (std::uint16_t p = 0; p < planes; ++p)
             for (std::uint32_t x = 0; x < width; x += tw) {
@@ -173,7 +195,7 @@ std::uint32_t decodable(TIFF* tiff, std::span<const std::uint8_t> file, bool& da
     if (!TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width) || !TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height) || height == 0) return 0;
     Decoder decoder(tiff, file, data_ended);
     const std::uint32_t rows = TIFFIsTiled(tiff) ? tile_rows(tiff, decoder, width, height, largest_buffer, ratio)
-                                                 : strip_rows(tiff, decoder, height, largest_buffer, ratio);
+                                                 : strip_rows(tiff, decoder, width, height, largest_buffer, ratio);
     data_ended = false;
     return std::min(rows, height);
 }

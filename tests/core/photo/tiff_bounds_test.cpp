@@ -9,6 +9,7 @@
 #include <tiffio.h>
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <regex>
 #include <string>
@@ -31,6 +32,32 @@ std::uint64_t peak_resident() {
     for (std::string line; std::getline(status, line);)
         if (line.rfind("VmHWM:", 0) == 0) return std::stoull(line.substr(6)) * 1024;
     return 0;
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/allocator_interface.h>
+// The largest single allocation since the last reset: libtiff allocates some buffers it never
+// touches, which the resident peak doesn't see. Only the sanitized build has the hook.
+std::atomic<std::size_t> largest_allocation{0};
+void on_malloc(const volatile void*, std::size_t size) {
+    std::size_t seen = largest_allocation.load(std::memory_order_relaxed);
+    while (size > seen && !largest_allocation.compare_exchange_weak(seen, size)) {}
+}
+void on_free(const volatile void*) {}
+void reset_largest_allocation() {
+    static const bool installed = __sanitizer_install_malloc_and_free_hooks(on_malloc, on_free) != 0;
+    (void)installed;
+    largest_allocation = 0;
+}
+#else
+void reset_largest_allocation() {}
+#endif
+std::size_t largest_allocation_seen() {
+#if defined(__SANITIZE_ADDRESS__)
+    return largest_allocation;
+#else
+    return 0;
+#endif
 }
 
 // libtiff's own words (its function names, its limits) are for the log, not the user.
@@ -157,6 +184,38 @@ TEST(TiffBounds, StripsThatShareTheirBytesCountThemOnce) {
     EXPECT_LT(peak_resident(), before + (64u << 20));
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().error.full(), "a TIFF image of 23000 × 23000 px needs more data than the file holds");
+}
+
+// A strip or tile whose row alone is huge (many samples a pixel, or samples of hundreds of bytes)
+// under a few bytes that are no LERC blob of its size: nothing is allocated for the strip before
+// its bytes show that they code it (libtiff's LERC decoder allocates the strip whole first).
+TEST(TiffBounds, AStripIsNotAllocatedBeforeItsDataShowsItCodesIt) {
+    const Bytes lerc_magic{'L', 'e', 'r', 'c', '2', ' '};
+    struct Case {
+        const char* name;
+        Layout layout;
+        Bytes strile;
+    };
+    Layout tiled{256, 256, PHOTOMETRIC_MINISBLACK, 8000, 8, COMPRESSION_LERC};
+    tiled.tile = 256;
+    const Case cases[] = {
+        {"LERC, 65281 samples a pixel, 64 × 62 px", {64, 62, PHOTOMETRIC_MINISBLACK, 65281, 8, COMPRESSION_LERC}, lerc_magic},
+        {"LERC, 65280 samples a pixel, 64 × 64 px, noise", {64, 64, PHOTOMETRIC_MINISBLACK, 65280, 8, COMPRESSION_LERC},
+         forged_photos::noise(4 << 10, 3)},
+        {"LERC, a tile of 8000 samples a pixel", tiled, lerc_magic},
+        {"LERC, samples of 4360 bits, 1048640 px wide", {1048640, 64, PHOTOMETRIC_MINISBLACK, 1, 4360, COMPRESSION_LERC}, lerc_magic},
+        {"Zstandard, samples of 4360 bits, 1048640 px wide", {1048640, 64, PHOTOMETRIC_MINISBLACK, 1, 4360, COMPRESSION_ZSTD},
+         forged_photos::noise(64, 4)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes file = forged_photos::laid_out(c.layout, {c.strile});
+        reset_largest_allocation();
+        auto refused = decode_tiff(file);
+        EXPECT_LT(largest_allocation_seen(), std::size_t{64} << 20) << (refused ? "" : refused.error().error.full());
+        ASSERT_FALSE(refused);
+        EXPECT_FALSE(names_libtiff(refused.error().error.full())) << refused.error().error.full();
+    }
 }
 
 // Where a TIFF lets bytes hide beside its image data: a private tag's megabyte, strips past
