@@ -34,10 +34,12 @@ std::uint64_t peak_resident() {
     return 0;
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
 // The largest single allocation since the last reset: libtiff allocates some buffers it never
-// touches, which the resident peak doesn't see. Only the sanitized build has the hook.
+// touches, which the resident peak doesn't see. The sanitizers' runtime has the hook (the tests
+// themselves are built without instrumentation, so it is looked for at link time); elsewhere the
+// largest seen stays 0.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, std::size_t),
+                                                        void (*)(const volatile void*)) __attribute__((weak));
 std::atomic<std::size_t> largest_allocation{0};
 void on_malloc(const volatile void*, std::size_t size) {
     std::size_t seen = largest_allocation.load(std::memory_order_relaxed);
@@ -45,19 +47,9 @@ void on_malloc(const volatile void*, std::size_t size) {
 }
 void on_free(const volatile void*) {}
 void reset_largest_allocation() {
-    static const bool installed = __sanitizer_install_malloc_and_free_hooks(on_malloc, on_free) != 0;
+    static const bool installed = __sanitizer_install_malloc_and_free_hooks && __sanitizer_install_malloc_and_free_hooks(on_malloc, on_free) != 0;
     (void)installed;
     largest_allocation = 0;
-}
-#else
-void reset_largest_allocation() {}
-#endif
-std::size_t largest_allocation_seen() {
-#if defined(__SANITIZE_ADDRESS__)
-    return largest_allocation;
-#else
-    return 0;
-#endif
 }
 
 // libtiff's own words (its function names, its limits) are for the log, not the user.
@@ -190,29 +182,40 @@ TEST(TiffBounds, StripsThatShareTheirBytesCountThemOnce) {
 // under a few bytes that are no LERC blob of its size: nothing is allocated for the strip before
 // its bytes show that they code it (libtiff's LERC decoder allocates the strip whole first).
 TEST(TiffBounds, AStripIsNotAllocatedBeforeItsDataShowsItCodesIt) {
+    using fixtures::Field;
     const Bytes lerc_magic{'L', 'e', 'r', 'c', '2', ' '};
     struct Case {
         const char* name;
-        Layout layout;
+        std::uint32_t width, height;
+        std::uint16_t spp, bits, compression;
+        std::uint32_t tile;  // 0: one strip
         Bytes strile;
     };
-    Layout tiled{256, 256, PHOTOMETRIC_MINISBLACK, 8000, 8, COMPRESSION_LERC};
-    tiled.tile = 256;
     const Case cases[] = {
-        {"LERC, 65281 samples a pixel, 64 × 62 px", {64, 62, PHOTOMETRIC_MINISBLACK, 65281, 8, COMPRESSION_LERC}, lerc_magic},
-        {"LERC, 65280 samples a pixel, 64 × 64 px, noise", {64, 64, PHOTOMETRIC_MINISBLACK, 65280, 8, COMPRESSION_LERC},
-         forged_photos::noise(4 << 10, 3)},
-        {"LERC, a tile of 8000 samples a pixel", tiled, lerc_magic},
-        {"LERC, samples of 4360 bits, 1048640 px wide", {1048640, 64, PHOTOMETRIC_MINISBLACK, 1, 4360, COMPRESSION_LERC}, lerc_magic},
-        {"Zstandard, samples of 4360 bits, 1048640 px wide", {1048640, 64, PHOTOMETRIC_MINISBLACK, 1, 4360, COMPRESSION_ZSTD},
-         forged_photos::noise(64, 4)},
+        {"LERC, 65281 samples a pixel, 64 × 62 px", 64, 62, 65281, 8, COMPRESSION_LERC, 0, lerc_magic},
+        {"LERC, 65280 samples a pixel, 64 × 64 px, noise", 64, 64, 65280, 8, COMPRESSION_LERC, 0, forged_photos::noise(4 << 10, 3)},
+        {"LERC, a tile of 8000 samples a pixel", 256, 256, 8000, 8, COMPRESSION_LERC, 256, lerc_magic},
+        {"LERC, samples of 4360 bits, 1048640 px wide", 1048640, 64, 1, 4360, COMPRESSION_LERC, 0, lerc_magic},
+        {"Zstandard, samples of 4360 bits, 1048640 px wide", 1048640, 64, 1, 4360, COMPRESSION_ZSTD, 0, forged_photos::noise(64, 4)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Bytes file = forged_photos::laid_out(c.layout, {c.strile});
+        // One BitsPerSample for all the samples, as libtiff takes it.
+        fixtures::Dir d;
+        d.add(TIFFTAG_IMAGEWIDTH, Field::long_({c.width})).add(TIFFTAG_IMAGELENGTH, Field::long_({c.height}));
+        d.add(TIFFTAG_BITSPERSAMPLE, Field::short_({c.bits})).add(TIFFTAG_COMPRESSION, Field::short_({c.compression}));
+        d.add(TIFFTAG_PHOTOMETRIC, Field::short_({PHOTOMETRIC_MINISBLACK})).add(TIFFTAG_SAMPLESPERPIXEL, Field::short_({c.spp}));
+        if (c.tile) {
+            d.add(TIFFTAG_TILEWIDTH, Field::long_({c.tile})).add(TIFFTAG_TILELENGTH, Field::long_({c.tile}));
+            d.tiles({c.strile});
+        } else {
+            d.add(TIFFTAG_ROWSPERSTRIP, Field::long_({c.height}));
+            d.strips({c.strile});
+        }
+        const Bytes file = fixtures::TiffFile{fixtures::Order::Little, 42, {d}}.build().bytes;
         reset_largest_allocation();
         auto refused = decode_tiff(file);
-        EXPECT_LT(largest_allocation_seen(), std::size_t{64} << 20) << (refused ? "" : refused.error().error.full());
+        EXPECT_LT(largest_allocation.load(), std::size_t{64} << 20);
         ASSERT_FALSE(refused);
         EXPECT_FALSE(names_libtiff(refused.error().error.full())) << refused.error().error.full();
     }
