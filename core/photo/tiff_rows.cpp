@@ -31,6 +31,19 @@ public:
         std::uint16_t compression = COMPRESSION_NONE;
         TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
         lerc_ = compression == COMPRESSION_LERC;
+        // These decode any number of bytes (the others only whole rows): with no predictor to
+        // undo, which only rearranges what decodes and is left off while rows are counted.
+        switch (compression) {
+            case COMPRESSION_NONE:
+            case COMPRESSION_PACKBITS: part_rows_ = true; break;
+            case COMPRESSION_LZW:
+            case COMPRESSION_DEFLATE:
+            case COMPRESSION_ADOBE_DEFLATE:
+            case COMPRESSION_LZMA:
+            case COMPRESSION_ZSTD:
+            case COMPRESSION_LERC: part_rows_ = TIFFSetField(tiff, TIFFTAG_PREDICTOR, PREDICTOR_NONE) != 0; break;
+            default: break;
+        }
         if (lerc_ && !TIFFGetField(tiff, TIFFTAG_LERC_ADD_COMPRESSION, &lerc_add_)) lerc_add_ = LERC_ADD_COMPRESSION_NONE;
     }
 
@@ -49,6 +62,9 @@ public:
         const bool ok = TIFFReadFromUserBuffer(tiff_, i, in_.data(), static_cast<tmsize_t>(in_.size()), out_.get(), size) != 0;
         return ok && !data_ended_;
     }
+
+    // Whether the coding decodes part of a row.
+    bool decodes_part_rows() const { return part_rows_; }
 
     // The strile's coded bytes that the file holds.
     std::uint64_t held(std::uint32_t i) {
@@ -86,6 +102,7 @@ private:
     std::unique_ptr<std::uint8_t[]> out_;
     std::uint64_t out_size_ = 0;
     bool lerc_ = false;
+    bool part_rows_ = false;
     int lerc_add_ = LERC_ADD_COMPRESSION_NONE;
     std::uint32_t cols_ = 0, rows_ = 0;
     std::uint64_t segment_bytes_ = 0;
@@ -103,6 +120,11 @@ std::uint32_t rows_of(Decoder& decoder, std::uint32_t i, std::uint32_t rows, con
     if (ratio < image::data_bounds::unbounded)
         first_bytes = std::max(first_bytes, std::min(decoder.held(i), largest_buffer) * std::min(ratio, largest_buffer));
     std::uint32_t good = 0, bad = rows + 1;
+    // A row alone larger than the first buffer: its first bytes must decode first, the buffer
+    // doubling as they do, where the coding decodes part of a row.
+    if (size(1) > first_bytes && decoder.decodes_part_rows())
+        for (std::uint64_t part = first_bytes; part < size(1); part *= 2)
+            if (!decoder.reserve(part) || !decoder.decodes(i, static_cast<tmsize_t>(part))) return 0;
     std::uint32_t k = static_cast<std::uint32_t>(std::clamp<std::uint64_t>(first_bytes / std::max<std::uint64_t>(size(1), 1), 1, rows));
     while (true) {
         const std::uint64_t bytes = size(k);

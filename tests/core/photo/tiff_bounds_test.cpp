@@ -179,8 +179,9 @@ TEST(TiffBounds, StripsThatShareTheirBytesCountThemOnce) {
 }
 
 // A strip or tile whose row alone is huge (many samples a pixel, or samples of hundreds of bytes)
-// under a few bytes that are no LERC blob of its size: nothing is allocated for the strip before
-// its bytes show that they code it (libtiff's LERC decoder allocates the strip whole first).
+// under a few bytes of junk, in codings that no ratio bounds: nothing is allocated for the strip
+// before its bytes show that they code it (libtiff's LERC decoder allocates the strip whole
+// first; a row is counted only once its first bytes decode).
 TEST(TiffBounds, AStripIsNotAllocatedBeforeItsDataShowsItCodesIt) {
     using fixtures::Field;
     const Bytes lerc_magic{'L', 'e', 'r', 'c', '2', ' '};
@@ -197,6 +198,8 @@ TEST(TiffBounds, AStripIsNotAllocatedBeforeItsDataShowsItCodesIt) {
         {"LERC, a tile of 8000 samples a pixel", 256, 256, 8000, 8, COMPRESSION_LERC, 256, lerc_magic},
         {"LERC, samples of 4360 bits, 1048640 px wide", 1048640, 64, 1, 4360, COMPRESSION_LERC, 0, lerc_magic},
         {"Zstandard, samples of 4360 bits, 1048640 px wide", 1048640, 64, 1, 4360, COMPRESSION_ZSTD, 0, forged_photos::noise(64, 4)},
+        {"Zstandard, a row of 8192 px of 65535 samples", 8192, 4, 65535, 8, COMPRESSION_ZSTD, 0, forged_photos::noise(64, 5)},
+        {"LZMA, a row of 8192 px of 65535 samples", 8192, 4, 65535, 8, COMPRESSION_LZMA, 0, forged_photos::noise(64, 6)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
