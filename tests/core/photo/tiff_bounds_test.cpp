@@ -161,6 +161,45 @@ TEST(TiffBounds, AFlatPictureOpensWholeInEveryCompressionThatCodesIt) {
     }
 }
 
+// LERC under its additional Deflate or Zstandard coding, as GDAL writes it: a flat 24 MP strip
+// opens whole, that coding undone before libtiff is handed the blob; junk under either is
+// refused having allocated little.
+TEST(TiffBounds, LercUnderAnAdditionalCodingOpensWhenFlatAndIsRefusedWhenJunk) {
+    test_support::TempFolder folder;
+    constexpr std::uint32_t w = 6000, h = 4000;
+    for (const int add : {LERC_ADD_COMPRESSION_DEFLATE, LERC_ADD_COMPRESSION_ZSTD}) {
+        SCOPED_TRACE(add == LERC_ADD_COMPRESSION_DEFLATE ? "Deflate" : "Zstandard");
+        const Bytes flat = forged_photos::written_tiff(folder / "lerc.tif", [&](TIFF* t) {
+            TIFFSetField(t, TIFFTAG_IMAGEWIDTH, w);
+            TIFFSetField(t, TIFFTAG_IMAGELENGTH, h);
+            TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+            TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 1);
+            TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+            TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_LERC);
+            TIFFSetField(t, TIFFTAG_LERC_ADD_COMPRESSION, add);
+            TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, h);
+            Bytes samples(std::size_t{w} * h, 0x60);
+            TIFFWriteEncodedStrip(t, 0, samples.data(), static_cast<tmsize_t>(samples.size()));
+        });
+        bool incomplete = false;
+        auto decoded = decode_tiff(flat, &incomplete);
+        ASSERT_TRUE(decoded) << flat.size() << " bytes: " << decoded.error().error.full();
+        EXPECT_FALSE(incomplete);
+        EXPECT_EQ(decoded->height, h);
+        // The same directory, its strip 4 KB of noise at the file's end.
+        Bytes junk = flat;
+        const Bytes noise = forged_photos::noise(4 << 10, 8);
+        forged_photos::set_tiff_field(junk, TIFFTAG_STRIPOFFSETS, static_cast<std::uint32_t>(junk.size()), 0);
+        forged_photos::set_tiff_field(junk, TIFFTAG_STRIPBYTECOUNTS, static_cast<std::uint32_t>(noise.size()), 0);
+        junk.insert(junk.end(), noise.begin(), noise.end());
+        reset_largest_allocation();
+        auto refused = decode_tiff(junk);
+        // libtiff's buffers for the strip would be 32 MB each.
+        EXPECT_LT(largest_allocation.load(), std::size_t{16} << 20);
+        EXPECT_FALSE(refused);
+    }
+}
+
 // 2,875 strips of a Group 4 page claiming 23000 × 23000 px all on one byte, which codes 8 blank
 // rows: the byte counts once.
 TEST(TiffBounds, StripsThatShareTheirBytesCountThemOnce) {
