@@ -232,10 +232,19 @@ std::uint64_t largest_ratio(std::uint16_t compression, std::uint64_t row_bytes, 
     return bounds::unbounded;
 }
 
-// The image's samples as stored, uncompressed (chroma subsampling and planes counted).
+// The image's samples as stored, uncompressed (chroma subsampling and planes counted). Tiles
+// hold what lies past the image's edges too, all of it decoded: a tile far wider or longer than
+// its image is as much to fill.
 std::uint64_t stored_bytes(TIFF* tiff, std::uint32_t height, std::uint16_t spp, std::uint16_t planar) {
     const std::uint64_t row = TIFFScanlineSize64(tiff);
-    return row * height * (planar == PLANARCONFIG_SEPARATE ? spp : 1);
+    const std::uint64_t image = row * height * (planar == PLANARCONFIG_SEPARATE ? spp : 1);
+    if (!TIFFIsTiled(tiff)) return image;
+    const std::uint64_t tile = static_cast<std::uint64_t>(std::max<tmsize_t>(TIFFTileSize64(tiff), 0));
+    const std::uint64_t tiles = TIFFNumberOfTiles(tiff);
+    // Past 2^64 (or where libtiff's own product overflows) the claim is as large as can be said.
+    if (tile == 0) return std::max<std::uint64_t>(image, std::numeric_limits<std::uint64_t>::max() / 2);
+    if (tiles > std::numeric_limits<std::uint64_t>::max() / tile) return std::numeric_limits<std::uint64_t>::max() / 2;
+    return std::max(image, tiles * tile);
 }
 
 // Each JBIG strip (or tile) states its own size in its first 20 bytes, and libjbig allocates for

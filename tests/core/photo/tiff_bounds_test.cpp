@@ -217,8 +217,9 @@ TEST(TiffBounds, StripsThatShareTheirBytesCountThemOnce) {
     EXPECT_EQ(refused.error().error.full(), "a TIFF image of 23000 × 23000 px needs more data than the file holds");
 }
 
-// A strip or tile whose row alone is huge (many samples a pixel, or samples of hundreds of bytes)
-// under a few bytes of junk, in codings that no ratio bounds: nothing is allocated for the strip
+// A strip or tile whose row alone is huge (many samples a pixel, samples of hundreds of bytes, a
+// tile far wider than its image) under a few bytes of junk, in codings that no ratio bounds or
+// that code a blank row in a bit: nothing is allocated for the strip
 // before its bytes show that they code it (libtiff's LERC decoder allocates the strip whole
 // first; a row is counted only once its first bytes decode).
 TEST(TiffBounds, AStripIsNotAllocatedBeforeItsDataShowsItCodesIt) {
@@ -228,17 +229,24 @@ TEST(TiffBounds, AStripIsNotAllocatedBeforeItsDataShowsItCodesIt) {
         const char* name;
         std::uint32_t width, height;
         std::uint16_t spp, bits, compression;
-        std::uint32_t tile;  // 0: one strip
-        Bytes strile;
+        std::uint32_t tile_width, tile_length;  // 0: one strip
+        std::vector<Bytes> striles;
     };
     const Case cases[] = {
-        {"LERC, 65281 samples a pixel, 64 × 62 px", 64, 62, 65281, 8, COMPRESSION_LERC, 0, lerc_magic},
-        {"LERC, 65280 samples a pixel, 64 × 64 px, noise", 64, 64, 65280, 8, COMPRESSION_LERC, 0, forged_photos::noise(4 << 10, 3)},
-        {"LERC, a tile of 8000 samples a pixel", 256, 256, 8000, 8, COMPRESSION_LERC, 256, lerc_magic},
-        {"LERC, samples of 4360 bits, 1048640 px wide", 1048640, 64, 1, 4360, COMPRESSION_LERC, 0, lerc_magic},
-        {"Zstandard, samples of 4360 bits, 1048640 px wide", 1048640, 64, 1, 4360, COMPRESSION_ZSTD, 0, forged_photos::noise(64, 4)},
-        {"Zstandard, a row of 8192 px of 65535 samples", 8192, 4, 65535, 8, COMPRESSION_ZSTD, 0, forged_photos::noise(64, 5)},
-        {"LZMA, a row of 8192 px of 65535 samples", 8192, 4, 65535, 8, COMPRESSION_LZMA, 0, forged_photos::noise(64, 6)},
+        {"LERC, 65281 samples a pixel, 64 × 62 px", 64, 62, 65281, 8, COMPRESSION_LERC, 0, 0, {lerc_magic}},
+        {"LERC, 65280 samples a pixel, 64 × 64 px, noise", 64, 64, 65280, 8, COMPRESSION_LERC, 0, 0, {forged_photos::noise(4 << 10, 3)}},
+        {"LERC, a tile of 8000 samples a pixel", 256, 256, 8000, 8, COMPRESSION_LERC, 256, 256, {lerc_magic}},
+        {"LERC, samples of 4360 bits, 1048640 px wide", 1048640, 64, 1, 4360, COMPRESSION_LERC, 0, 0, {lerc_magic}},
+        {"Zstandard, samples of 4360 bits, 1048640 px wide", 1048640, 64, 1, 4360, COMPRESSION_ZSTD, 0, 0, {forged_photos::noise(64, 4)}},
+        {"Zstandard, a row of 8192 px of 65535 samples", 8192, 4, 65535, 8, COMPRESSION_ZSTD, 0, 0, {forged_photos::noise(64, 5)}},
+        {"LZMA, a row of 8192 px of 65535 samples", 8192, 4, 65535, 8, COMPRESSION_LZMA, 0, 0, {forged_photos::noise(64, 6)}},
+        // Tiles far wider than their 256 × 256 px image: a blank row of them costs a Group 4 bit.
+        {"Group 4, tiles of 4211081344 × 128 px", 256, 256, 1, 1, COMPRESSION_CCITTFAX4, 4211081344u, 128,
+         std::vector<Bytes>(4, forged_photos::noise(256, 7))},
+        {"Group 4, tiles of 4294967295 × 128 px", 256, 256, 1, 1, COMPRESSION_CCITTFAX4, 4294967295u, 128,
+         std::vector<Bytes>(4, Bytes(256, 0xFF))},
+        {"Zstandard, tiles of 1073741824 × 16 px", 256, 256, 1, 8, COMPRESSION_ZSTD, 1073741824u, 16,
+         std::vector<Bytes>(16, forged_photos::noise(256, 8))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -247,12 +255,12 @@ TEST(TiffBounds, AStripIsNotAllocatedBeforeItsDataShowsItCodesIt) {
         d.add(TIFFTAG_IMAGEWIDTH, Field::long_({c.width})).add(TIFFTAG_IMAGELENGTH, Field::long_({c.height}));
         d.add(TIFFTAG_BITSPERSAMPLE, Field::short_({c.bits})).add(TIFFTAG_COMPRESSION, Field::short_({c.compression}));
         d.add(TIFFTAG_PHOTOMETRIC, Field::short_({PHOTOMETRIC_MINISBLACK})).add(TIFFTAG_SAMPLESPERPIXEL, Field::short_({c.spp}));
-        if (c.tile) {
-            d.add(TIFFTAG_TILEWIDTH, Field::long_({c.tile})).add(TIFFTAG_TILELENGTH, Field::long_({c.tile}));
-            d.tiles({c.strile});
+        if (c.tile_width) {
+            d.add(TIFFTAG_TILEWIDTH, Field::long_({c.tile_width})).add(TIFFTAG_TILELENGTH, Field::long_({c.tile_length}));
+            d.tiles(c.striles);
         } else {
             d.add(TIFFTAG_ROWSPERSTRIP, Field::long_({c.height}));
-            d.strips({c.strile});
+            d.strips(c.striles);
         }
         const Bytes file = fixtures::TiffFile{fixtures::Order::Little, 42, {d}}.build().bytes;
         reset_largest_allocation();
