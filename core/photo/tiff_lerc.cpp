@@ -62,7 +62,7 @@ std::vector<std::uint8_t> unzstd(std::span<const std::uint8_t> bytes, std::uint6
 }  // namespace
 
 bool blob_fits(std::span<const std::uint8_t> bytes, int add_compression, std::uint32_t cols, std::uint32_t rows,
-               std::uint64_t largest_blob) {
+               std::uint32_t depth, std::uint64_t largest_blob) {
     std::vector<std::uint8_t> undone;
     if (add_compression == LERC_ADD_COMPRESSION_DEFLATE) bytes = undone = inflated(bytes, largest_blob);
     else if (add_compression == LERC_ADD_COMPRESSION_ZSTD) bytes = undone = unzstd(bytes, largest_blob);
@@ -71,7 +71,8 @@ bool blob_fits(std::span<const std::uint8_t> bytes, int add_compression, std::ui
     // { version, data type, depth, columns, rows, bands, valid pixels, blob size }
     unsigned int info[8] = {};
     if (lerc_getBlobInfo(bytes.data(), static_cast<unsigned int>(bytes.size()), info, nullptr, 8, 0) != 0) return false;
-    return info[3] == cols && info[4] == rows && info[5] == 1 && info[7] == bytes.size();
+    return info[3] == cols && info[4] == rows && info[5] == 1 && info[7] == bytes.size() &&
+           (info[2] == depth || (depth > 1 && info[2] == depth - 1));
 }
 
 }  // namespace vantrel_core::photo::tiff_lerc

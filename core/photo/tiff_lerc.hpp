@@ -8,10 +8,11 @@
 namespace vantrel_core::photo::tiff_lerc {
 
 // Whether `bytes` (the strile's, as the file holds them; under `add_compression`, libtiff's
-// LERC_ADD_COMPRESSION_*) hold one whole LERC blob of one band, `cols` × `rows`. A Deflate or
+// LERC_ADD_COMPRESSION_*) hold one whole LERC blob of one band, `cols` × `rows`, of `depth`
+// values a pixel (or one fewer, the last an alpha that LERC keeps as its mask). A Deflate or
 // Zstandard layer is undone into a buffer that grows with what decodes, never past
 // `largest_blob`.
 bool blob_fits(std::span<const std::uint8_t> bytes, int add_compression, std::uint32_t cols, std::uint32_t rows,
-               std::uint64_t largest_blob);
+               std::uint32_t depth, std::uint64_t largest_blob);
 
 }  // namespace vantrel_core::photo::tiff_lerc

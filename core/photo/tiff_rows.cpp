@@ -35,16 +35,20 @@ public:
         // undo, which only rearranges what decodes and is left off while rows are counted.
         switch (compression) {
             case COMPRESSION_NONE:
-            case COMPRESSION_PACKBITS: part_rows_ = true; break;
+            case COMPRESSION_PACKBITS:
+            case COMPRESSION_LERC: part_rows_ = true; break;
             case COMPRESSION_LZW:
             case COMPRESSION_DEFLATE:
             case COMPRESSION_ADOBE_DEFLATE:
             case COMPRESSION_LZMA:
-            case COMPRESSION_ZSTD:
-            case COMPRESSION_LERC: part_rows_ = TIFFSetField(tiff, TIFFTAG_PREDICTOR, PREDICTOR_NONE) != 0; break;
+            case COMPRESSION_ZSTD: part_rows_ = TIFFSetField(tiff, TIFFTAG_PREDICTOR, PREDICTOR_NONE) != 0; break;
             default: break;
         }
         if (lerc_ && !TIFFGetField(tiff, TIFFTAG_LERC_ADD_COMPRESSION, &lerc_add_)) lerc_add_ = LERC_ADD_COMPRESSION_NONE;
+        std::uint16_t planar = PLANARCONFIG_CONTIG, spp = 1;
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &spp);
+        depth_ = planar == PLANARCONFIG_SEPARATE ? 1 : spp;
     }
 
     // The strile's size in columns and rows, and its bytes of samples, for the LERC check.
@@ -90,7 +94,7 @@ private:
         in_.assign(file_.begin() + static_cast<std::ptrdiff_t>(offset), file_.begin() + static_cast<std::ptrdiff_t>(offset + held));
         // libtiff's own bound on a LERC blob: its strile's samples and a margin.
         const std::uint64_t largest_blob = 100 + segment_bytes_ + segment_bytes_ / 3 + segment_bytes_ / 64 + 1024;
-        if (lerc_ && !tiff_lerc::blob_fits(in_, lerc_add_, cols_, rows_, largest_blob)) in_.clear();
+        if (lerc_ && !tiff_lerc::blob_fits(in_, lerc_add_, cols_, rows_, depth_, largest_blob)) in_.clear();
         return !in_.empty();
     }
 
@@ -104,6 +108,7 @@ private:
     bool lerc_ = false;
     bool part_rows_ = false;
     int lerc_add_ = LERC_ADD_COMPRESSION_NONE;
+    std::uint32_t depth_ = 1;
     std::uint32_t cols_ = 0, rows_ = 0;
     std::uint64_t segment_bytes_ = 0;
 };

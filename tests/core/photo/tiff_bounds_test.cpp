@@ -225,6 +225,10 @@ TEST(TiffBounds, StripsThatShareTheirBytesCountThemOnce) {
 TEST(TiffBounds, AStripIsNotAllocatedBeforeItsDataShowsItCodesIt) {
     using fixtures::Field;
     const Bytes lerc_magic{'L', 'e', 'r', 'c', '2', ' '};
+    // A whole LERC blob of a flat 64 × 64 px grey strip.
+    test_support::TempFolder folder;
+    const Layout grey{64, 64, PHOTOMETRIC_MINISBLACK, 1, 8, COMPRESSION_LERC};
+    const Bytes blob = forged_photos::coded_striles(folder / "lerc.tif", grey, Bytes(64 * 64, 0x60)).at(0);
     struct Case {
         const char* name;
         std::uint32_t width, height;
@@ -240,6 +244,8 @@ TEST(TiffBounds, AStripIsNotAllocatedBeforeItsDataShowsItCodesIt) {
         {"Zstandard, samples of 4360 bits, 1048640 px wide", 1048640, 64, 1, 4360, COMPRESSION_ZSTD, 0, 0, {forged_photos::noise(64, 4)}},
         {"Zstandard, a row of 8192 px of 65535 samples", 8192, 4, 65535, 8, COMPRESSION_ZSTD, 0, 0, {forged_photos::noise(64, 5)}},
         {"LZMA, a row of 8192 px of 65535 samples", 8192, 4, 65535, 8, COMPRESSION_LZMA, 0, 0, {forged_photos::noise(64, 6)}},
+        {"LERC, a blob of one sample a pixel under 65280", 64, 64, 65280, 8, COMPRESSION_LERC, 0, 0, {blob}},
+        {"LERC, rows of 8704 px of 65281 samples over a 64 px blob", 8704, 64, 65281, 8, COMPRESSION_LERC, 0, 0, {blob}},
         // Tiles far wider than their 256 × 256 px image: a blank row of them costs a Group 4 bit.
         {"Group 4, tiles of 4211081344 × 128 px", 256, 256, 1, 1, COMPRESSION_CCITTFAX4, 4211081344u, 128,
          std::vector<Bytes>(4, forged_photos::noise(256, 7))},
