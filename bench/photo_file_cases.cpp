@@ -336,8 +336,9 @@ std::vector<File> holding(const fs::path& scratch) {
                  std::uint64_t{1728} * 2200 * 4});
     const std::uint32_t w = 6000, h = 4000;
     // Flat grey 24 MP in one strip, in the codings whose flat output costs nothing.
-    for (const auto& [name, compression] : {std::pair{"LERC", COMPRESSION_LERC}, std::pair{"Zstandard", COMPRESSION_ZSTD},
-                                            std::pair{"LZMA", COMPRESSION_LZMA}, std::pair{"Deflate", COMPRESSION_ADOBE_DEFLATE}}) {
+    for (const auto& [name, compression] :
+         {std::pair<const char*, std::uint16_t>{"LERC", COMPRESSION_LERC}, {"Zstandard", COMPRESSION_ZSTD},
+          {"LZMA", COMPRESSION_LZMA}, {"Deflate", COMPRESSION_ADOBE_DEFLATE}}) {
         forged_photos::Layout l{w, h, PHOTOMETRIC_MINISBLACK, 1, 8, compression};
         f.push_back({fmt::format("flat grey TIFF, {}, one strip, 6000 × 4000", name),
                      forged_photos::laid_out(l, forged_photos::coded_striles(scratch / "h.tif", l, Bytes(std::size_t{w} * h, 0x60))), ".tif",
