@@ -184,6 +184,28 @@ public:
         std::move(load.reply).send(std::move(answer));
     }
 
+    // The history as the photo shows it: one that waits to be written is newer than the stored one.
+    void serve(StoreRequest::LoadHistory& load) {
+        if (auto waiting = pending_.find(load.path); waiting != pending_.end() && waiting->second.history &&
+                                                     is_its_photo(load.path, waiting->second)) {
+            std::move(load.reply).send(waiting->second.history);
+            return;
+        }
+        std::optional<catalog::StoredHistory> history;
+        if (store_) {
+            auto fingerprint = store_->catalog.fingerprint_of(load.path);
+            auto loaded = fingerprint ? store_->catalog.load_history(*fingerprint)
+                                      : base::Result<std::optional<catalog::StoredHistory>>(
+                                            std::unexpected(fingerprint.error()));
+            if (loaded)
+                history = std::move(*loaded);
+            else
+                base::log::warn(log_target, "No edit history for {}: {}", catalog::path_text(load.path),
+                                loaded.error().full());
+        }
+        std::move(load.reply).send(std::move(history));
+    }
+
     // A save counts only once it is written: one that fails stays waiting, replaced by a later
     // save of the same photo, and is written again with the next save, the flush and a timer.
     void serve(StoreRequest::Save& save) {
@@ -355,6 +377,7 @@ private:
         reopen_for_writing();
         const bool were_waiting = waiting_told_;
         std::optional<std::string> first_failure;
+        bool first_is_marks = false;  // only a rating or flag of that photo waits
         for (auto it = pending_.begin(); it != pending_.end();) {
             auto error = write_one(it->first, it->second);
             if (!error) {
@@ -389,7 +412,10 @@ private:
                 it = pending_.erase(it);
                 continue;
             }
-            if (!first_failure && changes) first_failure = text;
+            if (!first_failure && changes) {
+                first_failure = text;
+                first_is_marks = it->second.only_marks_wait();
+            }
             ++it;
         }
         settle_rescue_files();
@@ -397,11 +423,12 @@ private:
             waiting_told_ = true;
             if (ui_.show_notice)
                 ui_.show_notice("Edits can't be saved",
-                                fmt::format("{}. The edit is kept in memory and tried again every few seconds and "
-                                            "with every change. Closing the window asks first while edits wait, and "
+                                fmt::format("{}. The {} is kept in memory and tried again every few seconds and "
+                                            "with every change. Closing the window asks first while {} wait, and "
                                             "at any quit they are kept in a rescue file, if a disk has room for it, "
                                             "and saved by the next start.",
-                                            *first_failure));
+                                            *first_failure, first_is_marks ? "rating or flag" : "edit",
+                                            first_is_marks ? "ratings, flags or edits" : "edits"));
         } else if (!edits_wait() && were_waiting) {
             waiting_told_ = false;
             if (ui_.show_status) ui_.show_status("The edits that couldn't be saved are saved now");

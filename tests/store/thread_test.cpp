@@ -632,7 +632,8 @@ TEST(EditStoreThread, AReadOnlySessionKeepsItsHistories) {
         ASSERT_TRUE(store);
         save_edit(*store, photo, rated(3));
         save_history(*store, photo, store_test::stored_history(4));
-        EXPECT_EQ(load_history(*store, photo), std::nullopt);
+        // Not in the catalog, but the photo shows it.
+        EXPECT_EQ(load_history(*store, photo), store_test::stored_history(4));
         const auto quit = thread::flush_at_quit(store);
         ASSERT_TRUE(quit);
         EXPECT_EQ(quit->rescued, 1u);
