@@ -7,9 +7,9 @@ import Vantrel.Modal
 // The layer of dialogs and windows over the window's screens: fifteen overlays in a fixed
 // order (later ones on top), each made afresh when its flag turns true and dropped when it turns
 // false. The layer itself draws nothing and takes no input; each overlay dims the window with
-// its own backdrop, so only the topmost one can be used. Each but the notice is a key scope too:
-// every prompt keeps all keys from what lies behind it, and Escape gives its cancelling answer
-// where it has one to give (the crash-report and colour-profile questions are answered with the
+// its own backdrop, so only the topmost one can be used. Each is a key scope too: every prompt
+// keeps all keys from what lies behind it, and Escape gives its cancelling answer where it has
+// one to give (the notice, the crash-report and colour-profile questions are answered with the
 // pointer only).
 Item {
     id: modal_layer
@@ -277,12 +277,12 @@ Item {
         }
     }
 
-    // 14: the notice, above everything else. It takes the pointer only: keys go on to what lies
-    // below it, so a notice raised in the middle of culling loses none of the marks typed under it.
+    // 14: the notice, above everything else.
     Loader {
         id: notice_host
         objectName: "notice_host"
         anchors.fill: parent
+        KeyScope { objectName: "notice_keys"; active: notice_host.active; keys: KeyScope.Modal }
         active: DialogsState.notice_visible
         sourceComponent: NoticeDialog {
             title: DialogsState.notice_title

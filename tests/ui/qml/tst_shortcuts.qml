@@ -126,12 +126,9 @@ TestCase {
               calls: ["DialogsState.card_edit_confirmed(0)"] },
             { tag: "quit question, over the editor", setup: () => { in_editor(w); DialogsState.quit_prompt_visible = true },
               calls: ["DialogsState.quit_answered(0)"] },
-            // The notice handles no keys: Escape goes to the editor beneath, the notice stays.
-            { tag: "notice, over the editor", setup: () => { in_editor(w); DialogsState.notice_visible = true },
-              calls: ["MainWindow.show_editor(false)"], check: () => verify(DialogsState.notice_visible) },
-            { tag: "notice, over the eject prompt", setup: () => { DialogsState.eject_prompt_visible = true; DialogsState.notice_visible = true },
-              calls: ["DialogsState.eject_confirmed(0)"], check: () => verify(DialogsState.notice_visible) },
             // Answered with the pointer only: Escape does nothing, behind them neither.
+            { tag: "notice, over the editor", setup: () => { in_editor(w); DialogsState.notice_visible = true },
+              calls: [], check: () => verify(DialogsState.notice_visible) },
             { tag: "crash-report question, over the editor", setup: () => { in_editor(w); DialogsState.crash_reports_question = true },
               calls: [], check: () => verify(DialogsState.crash_reports_question) },
             { tag: "colour-profile offer, over the editor", setup: () => { in_editor(w); FilmState.download_prompt_open = true },
@@ -299,16 +296,6 @@ TestCase {
               key: Qt.Key_Z, mods: ctrl, calls: [] },
             { tag: "modal: settings toggles while open", setup: () => { SettingsState.settings_open = true },
               key: Qt.Key_Comma, mods: ctrl, calls: [], check: () => verify(!SettingsState.settings_open) },
-            // A notice takes no keys: culling goes on under it.
-            { tag: "notice: a rating in the library", setup: () => { in_library(w); DialogsState.notice_visible = true },
-              key: Qt.Key_3, calls: ["LibraryState.set_rating(3)"], check: () => verify(DialogsState.notice_visible) },
-            { tag: "notice: a reject in the editor", setup: () => { in_editor(w); DialogsState.notice_visible = true },
-              key: Qt.Key_X, calls: ["LibraryState.set_flag(2)"], check: () => verify(DialogsState.notice_visible) },
-            { tag: "notice: the next photo", setup: () => { in_library(w); DialogsState.notice_visible = true },
-              key: Qt.Key_Right, calls: ["LibraryState.focus_photo_at(5)"] },
-            { tag: "notice over a modal window: its keys stay kept", setup: () => {
-                in_editor(w); SettingsState.settings_open = true; DialogsState.notice_visible = true },
-              key: Qt.Key_Z, mods: ctrl, calls: [] },
             { tag: "no modal: unbound keys are passed on", setup: () => in_editor(w), key: Qt.Key_K, calls: [], passed_on: true },
         ]
     }

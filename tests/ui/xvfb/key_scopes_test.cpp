@@ -320,14 +320,16 @@ TEST_F(XvfbKeyScopes, EscapeClosesTheTopmostDialogOrPopupAndTheKeysComeBack) {
          [&] { return dialogs().crash_reports_question(); }, false,
          [&] { input->click(tests::item_below(named("crash_reports_host"), QStringLiteral("cancel_button"))); }},
         // The notice comes while the search field holds the keys (and a text, so that the arrows
-        // would move its cursor): it takes no keys, and after its OK they are the view's.
+        // would move its cursor): after its OK they are the view's.
         {"notice", false,
          [&] {
              input->click(named("search_input"));
              input->type("jpg");
              notice();
          },
-         [&] { return dialogs().notice_visible(); }, false, [&] { input->click(shown("primary_ok")); }, {}, false},
+         [&] { return dialogs().notice_visible(); }, false, [&] { input->click(shown("primary_ok")); }},
+        {"notice over the photo", true, notice, [&] { return dialogs().notice_visible(); }, false,
+         [&] { input->click(shown("primary_ok")); }},
     };
 
     // Each row starts from a window without dialogs, whatever the row before left.
@@ -460,46 +462,6 @@ TEST_F(XvfbKeyScopes, EscapeDropsTheSearchAndTheFieldGivesTheKeysBackOnEscapeAnd
     EXPECT_TRUE(search->hasActiveFocus());
     input->key(key::escape);
     EXPECT_FALSE(search->hasActiveFocus());
-}
-
-// A notice takes the pointer only: culling goes on under it, in the editor as in the library,
-// and Escape goes to the view too; the notice stays until its OK.
-TEST_F(XvfbKeyScopes, KeysPressedUnderANoticeReachTheView) {
-    for (const bool in_editor : {true, false}) {
-        SCOPED_TRACE(in_editor ? "editor" : "library");
-        if (in_editor) {
-            ASSERT_NO_FATAL_FAILURE(to_editor());
-        } else {
-            ASSERT_NO_FATAL_FAILURE(to_library());
-        }
-        input->rest_pointer();
-        dialogs().set_notice_title(QStringLiteral("Edits can't be saved"));
-        dialogs().set_notice_text(QStringLiteral("No space left on device"));
-        dialogs().set_notice_options(0);
-        dialogs().set_notice_visible(true);
-        QTest::qWait(200);
-        const Behind before = behind();
-        input->type(in_editor ? "2" : "4");
-        input->type(in_editor ? "x" : "p");
-        EXPECT_TRUE(test_support::spin_until([&] { return behind().rating != before.rating; }, 5s))
-            << "the rating key marked nothing";
-        EXPECT_TRUE(test_support::spin_until([&] { return behind().flag != before.flag; }, 5s))
-            << "the flag key marked nothing";
-        const int focus = library().focus_index();
-        if (!in_editor) {
-            input->key(key::left);
-            EXPECT_TRUE(test_support::spin_until([&] { return library().focus_index() == focus - 1; }, 5s));
-        }
-        input->key(key::escape);
-        if (in_editor) {
-            EXPECT_TRUE(test_support::spin_until([&] { return !window->editor_showing(); }, 5s));
-        }
-        EXPECT_TRUE(dialogs().notice_visible()) << "no key closes it";
-        input->click(shown("primary_ok"));
-        EXPECT_TRUE(test_support::spin_until([&] { return !dialogs().notice_visible(); }, 3s));
-        input->rest_pointer();
-        EXPECT_TRUE(shortcuts_work());
-    }
 }
 
 TEST_F(XvfbKeyScopes, KeysTypedBehindADialogGoToTheDialog) {

@@ -1,7 +1,7 @@
 // Under Xvfb, in process: the real window and editor over a folder of three photos, driven by real
 // pointer clicks and key presses. A key goes to what lies on top first and stops there: Escape on
 // the crop's aspect list, the More menu or the presets list closes only that list, and no other key
-// reaches the photos behind it; a notice takes the pointer only, and the photos keep their keys.
+// reaches the photos behind it; neither does any key while the notice is shown.
 #include <vulkan/vulkan.h>
 
 #include "app/editor/navigation/navigation.hpp"
@@ -104,8 +104,7 @@ TEST_F(XvfbPopupKeys, EscapeClosesTheTopmostListOnly) {
     EXPECT_FALSE(window->editor_showing());
 }
 
-// The notice takes the pointer only: the photos behind it keep the keys.
-TEST_F(XvfbPopupKeys, ThePhotosBehindANoticeKeepTheKeys) {
+TEST_F(XvfbPopupKeys, TheNoticeTakesTheKeysFromThePhotosBehindIt) {
     library().focus_photo_at(0);
     dialogs().set_notice_title(QStringLiteral("Can't read the folder"));
     dialogs().set_notice_text(QStringLiteral("unexpected bytes 0x6e 0x6f at the start"));
@@ -113,14 +112,15 @@ TEST_F(XvfbPopupKeys, ThePhotosBehindANoticeKeepTheKeys) {
     QTest::qWait(200);
     keep_shot(window->grabWindow(), "popup_keys_notice.png");
     press(Qt::Key_Right);
-    EXPECT_EQ(library().focus_index(), 1);
+    press(Qt::Key_Return);
+    EXPECT_EQ(library().focus_index(), 0);
     EXPECT_FALSE(window->editor_showing());
     EXPECT_TRUE(dialogs().notice_visible());
 
     dialogs().set_notice_visible(false);
     QTest::qWait(200);
     press(Qt::Key_Right);
-    EXPECT_EQ(library().focus_index(), 2);
+    EXPECT_EQ(library().focus_index(), 1);
 }
 
 }  // namespace
