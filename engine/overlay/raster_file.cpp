@@ -7,6 +7,8 @@
 #include <zlib.h>
 #include <stb/stb_image.h>
 
+#include "records/image/data_bounds.hpp"
+
 #include <algorithm>
 #include <cctype>
 #include <climits>
@@ -35,7 +37,7 @@ constexpr bool check_crc = true;
 #endif
 
 // Deflate expands its data at most 1032 times.
-constexpr std::uint64_t largest_deflate_ratio = 1032;
+constexpr std::uint64_t largest_deflate_ratio = vantrel_core::image::data_bounds::deflate;
 
 std::string chunk_name(const unsigned char* type) {
     const bool letters = std::all_of(type, type + 4, [](unsigned char c) { return std::isalpha(c); });
@@ -194,7 +196,7 @@ std::expected<void, std::string> decode_png(std::span<const std::byte> file, std
 bool is_gif(std::span<const std::byte> file) { return file.size() >= 6 && std::memcmp(file.data(), "GIF8", 4) == 0; }
 
 // Below this, a canvas is allocated whatever its picture covers.
-constexpr std::uint64_t always_fillable_bytes = std::uint64_t{4} << 20;
+constexpr std::uint64_t always_fillable_bytes = vantrel_core::image::data_bounds::always_fillable_bytes;
 // Above it, the canvas may be at most this many times the pixels its picture's data makes.
 constexpr std::uint64_t largest_canvas_per_picture = 2;
 
