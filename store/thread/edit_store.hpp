@@ -34,8 +34,18 @@ struct FlushAck {
     std::vector<std::string> rescued_to;
     std::vector<std::string> lost;
     std::uint64_t marks_lost = 0;  // of them, photos that lost only their marks
-    // Asked before quitting: the photos whose edits no disk has room to keep now.
+    // Asked before quitting: the photos whose edits or marks no disk has room to keep now (of
+    // them, those of marks alone), and where the rest would be kept (the folder of a rescue file,
+    // or a photo folder's edit file).
     std::vector<std::string> would_be_lost;
+    std::uint64_t marks_would_be_lost = 0;
+    struct Place {
+        std::string path;
+        bool photo_folder = false;
+    };
+    std::vector<Place> would_keep_in;
+    // Undo histories of photos whose edits are kept that no place would take.
+    std::uint64_t histories_would_be_lost = 0;
 };
 
 struct StoreRequest {
