@@ -61,9 +61,7 @@ void on_message(j_common_ptr) {}
 // remembered.
 void on_emit(j_common_ptr info, int level) {
     if (level >= 0) return;
-    const int code = info->err->msg_code;
-    if (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER || code == JWRN_MUST_RESYNC || code == JWRN_HUFF_BAD_CODE ||
-        code == JWRN_ARITH_BAD_CODE)
+    if (vantrel_io::preview::warns_of_missing_data(info->err->msg_code))
         reinterpret_cast<ErrorManager*>(info->err)->ended_early = true;
 }
 

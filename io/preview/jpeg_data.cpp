@@ -5,6 +5,7 @@
 #include <cstring>
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
+#include <jerror.h>
 
 namespace vantrel_io::preview {
 
@@ -88,6 +89,11 @@ bool data_covers_frame(const jpeg_decompress_struct& info) {
     // Every block's DC term is coded once, in a first DC scan.
     if (info.progressive_mode) return blocks <= data.first_dc_bytes * 8;
     return blocks * 2 <= data.bytes * 8;
+}
+
+bool warns_of_missing_data(int message_code) {
+    return message_code == JWRN_JPEG_EOF || message_code == JWRN_HIT_MARKER || message_code == JWRN_MUST_RESYNC ||
+           message_code == JWRN_HUFF_BAD_CODE || message_code == JWRN_ARITH_BAD_CODE;
 }
 
 }  // namespace vantrel_io::preview

@@ -30,4 +30,8 @@ EntropyData entropy_data(const jpeg_decompress_struct& info);
 // has no such floor, and is held to largest_arithmetic_blocks_per_bit.
 bool data_covers_frame(const jpeg_decompress_struct& info);
 
+// Whether a libjpeg warning's code says the data is missing or broken off: the decoder goes on
+// with grey, or with zeros after a corrupt code or a restart out of turn.
+bool warns_of_missing_data(int message_code);
+
 }  // namespace vantrel_io::preview
