@@ -14,7 +14,9 @@
 
 #include <zlib.h>
 
-#include "core/photo/compression_ratios.hpp"
+#include <fmt/format.h>
+
+#include "records/image/data_bounds.hpp"
 #include "fixtures/forged_photos.hpp"
 #include "fixtures/jpeg_encoder.hpp"
 #include "io/preview/jpeg_data.hpp"
@@ -111,6 +113,38 @@ std::vector<File> unfillable(const fs::path& scratch) {
     for (std::uint8_t v : {255, 1, 0, 1}) rle.push_back(v);
     rle.resize(rle.size() + (6 << 20), 0x11);
     f.push_back({"RLE8 BMP claiming 8000² with 6 MB after its end", rle, ".bmp"});
+
+    // 16 KB of noise in every TIFF compression, in one strip or one tile.
+    struct Coding {
+        const char* name;
+        std::uint16_t compression, photometric, spp, bits;
+    };
+    const Coding codings[] = {
+        {"LZW", COMPRESSION_LZW, PHOTOMETRIC_MINISBLACK, 1, 8},          {"PackBits", COMPRESSION_PACKBITS, PHOTOMETRIC_MINISBLACK, 1, 8},
+        {"Deflate", COMPRESSION_ADOBE_DEFLATE, PHOTOMETRIC_RGB, 3, 8},   {"JPEG", COMPRESSION_JPEG, PHOTOMETRIC_MINISBLACK, 1, 8},
+        {"old JPEG", COMPRESSION_OJPEG, PHOTOMETRIC_MINISBLACK, 1, 8},   {"ThunderScan", COMPRESSION_THUNDERSCAN, PHOTOMETRIC_MINISBLACK, 1, 4},
+        {"NeXT", COMPRESSION_NEXT, PHOTOMETRIC_MINISBLACK, 1, 2},        {"CCITT RLE", COMPRESSION_CCITTRLE, PHOTOMETRIC_MINISWHITE, 1, 1},
+        {"Group 3", COMPRESSION_CCITTFAX3, PHOTOMETRIC_MINISWHITE, 1, 1}, {"Group 4", COMPRESSION_CCITTFAX4, PHOTOMETRIC_MINISWHITE, 1, 1},
+        {"JBIG", COMPRESSION_JBIG, PHOTOMETRIC_MINISWHITE, 1, 1},        {"PixarLog", COMPRESSION_PIXARLOG, PHOTOMETRIC_RGB, 3, 8},
+        {"SGILog", COMPRESSION_SGILOG, PHOTOMETRIC_LOGLUV, 3, 16},       {"SGILog24", COMPRESSION_SGILOG24, PHOTOMETRIC_LOGLUV, 3, 8},
+        {"LZMA", COMPRESSION_LZMA, PHOTOMETRIC_MINISBLACK, 1, 8},        {"Zstandard", COMPRESSION_ZSTD, PHOTOMETRIC_MINISBLACK, 1, 8},
+        {"WebP", COMPRESSION_WEBP, PHOTOMETRIC_RGB, 3, 8},               {"LERC", COMPRESSION_LERC, PHOTOMETRIC_MINISBLACK, 1, 8},
+    };
+    for (const Coding& c : codings)
+        for (const bool tiled : {false, true}) {
+            const bool bilevel = c.bits == 1;
+            forged_photos::Layout l{bilevel ? 4096u : 16384u, bilevel ? 131072u : 16384u, c.photometric, c.spp, c.bits, c.compression};
+            if (tiled) l.tile = bilevel ? 4096 : 8192, l.height = bilevel ? l.height : 8192;
+            f.push_back({fmt::format("TIFF {} noise, 16 KB, {} × {}{}", c.name, l.width, l.height, tiled ? ", one tile" : ""),
+                         forged_photos::laid_out(l, {noise(16 << 10, c.compression)}), ".tif"});
+        }
+    // Group 4: 2,875 strips on one byte that codes 8 blank rows, claiming 23000².
+    forged_photos::Layout shared{23000, 23000, PHOTOMETRIC_MINISWHITE, 1, 1, COMPRESSION_CCITTFAX4};
+    shared.rows_per_strip = 8;
+    Bytes one_byte = forged_photos::laid_out(shared, std::vector<Bytes>(2875, Bytes{0xFF}));
+    const std::uint32_t first = forged_photos::tiff_field(one_byte, TIFFTAG_STRIPOFFSETS, 0);
+    for (std::uint32_t s = 1; s < 2875; ++s) set_tiff_field(one_byte, TIFFTAG_STRIPOFFSETS, first, s);
+    f.push_back({"TIFF Group 4, 2,875 strips on one byte, 23000²", one_byte, ".tif"});
     for (auto& h : hiding(scratch)) f.push_back(std::move(h));
     return f;
 }
@@ -229,6 +263,35 @@ std::vector<File> cut_short(const fs::path& scratch) {
     strip_cut("TIFF RGB 8-bit, 6 MB, second strip missing", forged_photos::two_strips(scratch / "c.tif", {1448, 1448, PHOTOMETRIC_RGB, 3, 8, COMPRESSION_NONE}));
     strip_cut("TIFF grey LZW, second strip missing", forged_photos::two_strips(scratch / "c.tif", {512, 512, PHOTOMETRIC_MINISBLACK, 1, 8, COMPRESSION_LZW}));
 
+    // One-strip pages laid out with their data last, the file cut.
+    {
+        constexpr std::uint32_t pw = 1728, ph = 2200;
+        fax_page(scratch / "c.tif", pw, ph, COMPRESSION_CCITTFAX4);
+        Bytes page_rows(std::size_t{(pw + 7) / 8} * ph);
+        TIFF* t = TIFFOpen((scratch / "c.tif").c_str(), "r");
+        TIFFReadEncodedStrip(t, 0, page_rows.data(), static_cast<tmsize_t>(page_rows.size()));
+        TIFFClose(t);
+        Bytes grey(std::size_t{pw} * ph);
+        for (std::size_t i = 0; i < grey.size(); ++i) grey[i] = std::uint8_t(i % pw / 8 + i / pw % 64);
+        forged_photos::Layout g3{pw, ph, PHOTOMETRIC_MINISWHITE, 1, 1, COMPRESSION_CCITTFAX3};
+        forged_photos::Layout g3_2d = g3;
+        g3_2d.t4_options = GROUP3OPT_2DENCODING;
+        forged_photos::Layout g4{pw, ph, PHOTOMETRIC_MINISWHITE, 1, 1, COMPRESSION_CCITTFAX4};
+        forged_photos::Layout palette{pw, ph, PHOTOMETRIC_PALETTE, 1, 8, COMPRESSION_LZW};
+        palette.palette = true;
+        const std::pair<const char*, forged_photos::Layout> pages[] = {
+            {"TIFF Group 3 1-D in one strip, file cut at 60 %", g3}, {"TIFF Group 3 2-D in one strip, file cut at 60 %", g3_2d},
+            {"TIFF Group 4 in one strip, file cut at 60 %", g4}, {"TIFF palette LZW in one strip, file cut at 60 %", palette}};
+        for (const auto& [name, layout] : pages) {
+            const auto striles = forged_photos::coded_striles(scratch / "c.tif", layout, layout.bits == 1 ? page_rows : grey);
+            Bytes file = forged_photos::laid_out(layout, striles);
+            file.resize(file.size() - striles[0].size() * 4 / 10);
+            f.push_back({name, file, ".tif"});
+        }
+        Bytes short_row = forged_photos::laid_out(g3, forged_photos::coded_striles(scratch / "c.tif", g3, page_rows));
+        short_row.resize(short_row.size() - 3);
+        f.push_back({"TIFF Group 3 1-D in one strip, last row short", short_row, ".tif"});
+    }
     const std::uint32_t w = 512, h = 512;
     const Bytes rgb = noise(w * h * 3, 9);
     Bytes whole = png(w, h, 3, 8, [&](std::uint32_t x, std::uint32_t y, int c) { return rgb[(y * w + x) * 3 + c]; });
@@ -272,6 +335,14 @@ std::vector<File> holding(const fs::path& scratch) {
     f.push_back({"fax page, Group 3, 1728 × 2200", fax_page(scratch / "h.tif", 1728, 2200, COMPRESSION_CCITTFAX3), ".tif",
                  std::uint64_t{1728} * 2200 * 4});
     const std::uint32_t w = 6000, h = 4000;
+    // Flat grey 24 MP in one strip, in the codings whose flat output costs nothing.
+    for (const auto& [name, compression] : {std::pair{"LERC", COMPRESSION_LERC}, std::pair{"Zstandard", COMPRESSION_ZSTD},
+                                            std::pair{"LZMA", COMPRESSION_LZMA}, std::pair{"Deflate", COMPRESSION_ADOBE_DEFLATE}}) {
+        forged_photos::Layout l{w, h, PHOTOMETRIC_MINISBLACK, 1, 8, compression};
+        f.push_back({fmt::format("flat grey TIFF, {}, one strip, 6000 × 4000", name),
+                     forged_photos::laid_out(l, forged_photos::coded_striles(scratch / "h.tif", l, Bytes(std::size_t{w} * h, 0x60))), ".tif",
+                     std::uint64_t{w} * h});
+    }
     f.push_back({"smooth 16-bit RGB PNG, 6000 × 4000",
                  png(w, h, 3, 16, [&](std::uint32_t x, std::uint32_t y, int c) { return std::uint16_t(c == 0 ? x * 10 : c == 1 ? y * 16 : 30000); }),
                  ".png", std::uint64_t{w} * h * 6});
@@ -323,7 +394,7 @@ std::vector<File> holding(const fs::path& scratch) {
 }
 
 std::vector<Ratio> ratios(const fs::path& scratch) {
-    namespace r = vantrel_core::photo::ratios;
+    namespace r = vantrel_core::image::data_bounds;
     std::vector<Ratio> out;
     constexpr std::uint32_t side = 4096;
     struct Tiff {
@@ -334,8 +405,8 @@ std::vector<Ratio> ratios(const fs::path& scratch) {
     };
     const Tiff kinds[] = {{"TIFF PackBits", COMPRESSION_PACKBITS, r::packbits},   {"TIFF LZW", COMPRESSION_LZW, r::lzw},
                           {"TIFF Deflate", COMPRESSION_ADOBE_DEFLATE, r::deflate}, {"TIFF JPEG", COMPRESSION_JPEG, r::tiff_jpeg},
-                          {"TIFF LZMA", COMPRESSION_LZMA, r::lzma},                {"TIFF Zstandard", COMPRESSION_ZSTD, r::zstd},
-                          {"TIFF WebP", COMPRESSION_WEBP, r::tiff_webp, 3},        {"TIFF LERC", COMPRESSION_LERC, r::lerc}};
+                          {"TIFF LZMA", COMPRESSION_LZMA, r::unbounded},           {"TIFF Zstandard", COMPRESSION_ZSTD, r::unbounded},
+                          {"TIFF WebP", COMPRESSION_WEBP, r::unbounded, 3},        {"TIFF LERC", COMPRESSION_LERC, r::unbounded}};
     for (const Tiff& k : kinds) {
         if (!TIFFIsCODECConfigured(k.compression)) continue;
         const Bytes file = written_tiff(scratch / "ratio.tif", [&](TIFF* t) {
@@ -357,8 +428,9 @@ std::vector<Ratio> ratios(const fs::path& scratch) {
         const double coded = t ? double(TIFFGetStrileByteCount(t, 0)) : 0;
         if (t) TIFFClose(t);
         (void)file;
-        // WebP and LERC code a flat image in a few bytes whatever its size: no limit holds them.
-        const bool unbounded = k.compression == COMPRESSION_WEBP || k.compression == COMPRESSION_LERC;
+        // LZMA, Zstandard, WebP and LERC code a flat image in a few bytes whatever its size: no
+        // limit holds them, their rows are counted.
+        const bool unbounded = k.limit == r::unbounded;
         if (coded > 0) out.push_back({k.name, "zeros, 4096²", double(side) * side * k.spp / coded, k.limit, unbounded});
     }
     // Bilevel codings in rows per bit of data, on a blank page.
@@ -413,13 +485,13 @@ std::vector<Ratio> ratios(const fs::path& scratch) {
         at += 2 + (std::size_t{jpeg[at + 2]} << 8 | jpeg[at + 3]);
         const double blocks = double(w / 8) * (w / 8) * 1.5;
         out.push_back({"JPEG arithmetic", "gradient, 4096² (blocks per bit)", blocks / (double(jpeg.size() - 2 - at) * 8),
-                       vantrel_io::preview::largest_arithmetic_blocks_per_bit});
+                       r::jpeg_arithmetic_blocks_per_bit});
         const Bytes flat = codec_fixtures::encode_jpeg(Bytes(rgb.size(), 128), w, w, 3, arithmetic);
         at = 2;
         while (at + 4 < flat.size() && flat[at + 1] != 0xDA) at += 2 + (std::size_t{flat[at + 2]} << 8 | flat[at + 3]);
         at += 2 + (std::size_t{flat[at + 2]} << 8 | flat[at + 3]);
         out.push_back({"JPEG arithmetic", "flat, 4096² (blocks per bit)", blocks / (double(std::max<std::size_t>(flat.size() - 2 - at, 1)) * 8),
-                       vantrel_io::preview::largest_arithmetic_blocks_per_bit, true,
+                       r::jpeg_arithmetic_blocks_per_bit, true,
                        "no (flat opens: one scan's rows are counted, several scans' top rows decoded first; previews leave it to the full decode)"});
     }
     // BMP RLE8 of the longest runs: 255 pixels in two bytes, an end of row each 4080 pixels.

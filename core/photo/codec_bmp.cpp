@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/photo/codecs.hpp"
-#include "core/photo/compression_ratios.hpp"
+#include "records/image/data_bounds.hpp"
 
 namespace vantrel_core::photo::codecs {
 namespace {
@@ -249,7 +249,7 @@ Decoded read_rle(Bytes file, const Header& h, std::uint32_t width, std::uint32_t
     const bool four = h.compression == rle4;
     // Moves and early ends can skip more than runs fill, which no photo needs.
     const std::uint64_t rgb = std::uint64_t{width} * height * 3;
-    if (auto refused = refuse_unfillable("BMP image", width, height, Claim{rgb, rgb}, rle_data_bytes(data, four), ratios::bmp_rle))
+    if (auto refused = refuse_unfillable("BMP image", width, height, Claim{rgb, rgb}, rle_data_bytes(data, four), image::data_bounds::bmp_rle))
         return *refused;
     const auto palette = read_palette(file, h);
     image::Image out = image::Image::blank(width, height, image::Layout::Rgb8);

@@ -11,7 +11,7 @@
 
 #include "base/log.hpp"
 #include "core/photo/codecs.hpp"
-#include "core/photo/compression_ratios.hpp"
+#include "records/image/data_bounds.hpp"
 #include "core/photo/input_colour.hpp"
 
 namespace vantrel_core::photo::codecs {
@@ -138,7 +138,7 @@ Decoded decode_png(std::span<const std::uint8_t> file, bool* incomplete) {
     // Checked before libpng allocates its rows (png_read_update_info), so against the widest
     // expanded row there is, 16-bit RGBA: the image itself comes to no more.
     const Claim claim{stored, std::uint64_t{height} * (std::uint64_t{width} * 8 + sizeof(png_bytep))};
-    if (auto refused = refuse_unfillable("PNG", width, height, claim, image_data_bytes(file), ratios::deflate)) {
+    if (auto refused = refuse_unfillable("PNG", width, height, claim, image_data_bytes(file), image::data_bounds::deflate)) {
         png_destroy_read_struct(&png, &info, nullptr);
         return *refused;
     }

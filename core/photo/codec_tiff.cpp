@@ -7,6 +7,7 @@
 #include <bit>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <limits>
@@ -15,13 +16,18 @@
 
 #include <fmt/format.h>
 
+#include "base/log.hpp"
+
 #include "core/photo/codecs.hpp"
-#include "core/photo/compression_ratios.hpp"
+#include "records/image/data_bounds.hpp"
 #include "core/photo/input_colour.hpp"
+#include "core/photo/tiff_rows.hpp"
 #include "core/photo/tiff_samples.hpp"
 
 namespace vantrel_core::photo::codecs {
 namespace {
+
+namespace bounds = image::data_bounds;
 
 struct Memory {
     std::span<const std::uint8_t> file;
@@ -83,8 +89,19 @@ struct Closer {
     void operator()(TIFF* tiff) const { TIFFClose(tiff); }
 };
 
-std::string failure_text(const Memory& memory, const char* fallback) {
-    return memory.message.empty() ? std::string(fallback) : memory.message;
+constexpr std::string_view log_target = "vantrel_core::photo::tiff";
+
+// libtiff's own words name its functions and limits, which a photographer can't act on: they go
+// to the log, and the user reads what became of the file.
+std::string failure_text(const Memory& memory, const char* said) {
+    if (!memory.message.empty()) base::log::warn(log_target, "libtiff: {}", memory.message);
+    return said;
+}
+
+// The RGBA reader's refusals name the layout it can't convert (its photometric, bits, samples).
+std::string reader_refusal(const char* message) {
+    base::log::warn(log_target, "libtiff: {}", message);
+    return "this kind of TIFF isn't supported";
 }
 
 // The ICC profile the file embeds, if any.
@@ -188,76 +205,37 @@ bool is_bilevel_coding(std::uint16_t compression) { return is_fax(compression) |
 // The largest ratio of each compression's output (the samples as stored) to its coded input, so
 // that a header claiming more than the file's strips or tiles can fill is refused before
 // anything is allocated for it. The bilevel codings' bound in rows holds for samples of one bit
-// only, one a pixel (rows of any other samples they can't code), in strips, whose rows are
-// counted before the image is allocated: tiles are held to the bound of other codings.
-std::uint64_t largest_ratio(std::uint16_t compression, std::uint64_t row_bytes, bool one_bit_pixels_in_strips) {
+// only, one a pixel (rows of any other samples they can't code), in strips or tiles.
+std::uint64_t largest_ratio(std::uint16_t compression, std::uint64_t row_bytes, std::uint32_t width, bool one_bit_pixels) {
     switch (compression) {
         // Not a ratio: half the samples must be there, the rest shows as missing (as for the
         // rows of a fax page).
         case COMPRESSION_NONE: return 2;
-        case COMPRESSION_PACKBITS: return ratios::packbits;
-        case COMPRESSION_LZW: return ratios::lzw;
+        case COMPRESSION_PACKBITS: return bounds::packbits;
+        case COMPRESSION_LZW: return bounds::lzw;
         case COMPRESSION_DEFLATE:
-        case COMPRESSION_ADOBE_DEFLATE: return ratios::deflate;
+        case COMPRESSION_ADOBE_DEFLATE: return bounds::deflate;
         case COMPRESSION_JPEG:
-        case COMPRESSION_OJPEG: return ratios::tiff_jpeg;
-        case COMPRESSION_LZMA: return ratios::lzma;
-        case COMPRESSION_ZSTD: return ratios::zstd;
-        case COMPRESSION_WEBP:
-        case COMPRESSION_JXL: return ratios::tiff_webp;
-        case COMPRESSION_LERC: return ratios::lerc;
+        case COMPRESSION_OJPEG: return bounds::tiff_jpeg;
+        case COMPRESSION_THUNDERSCAN: return bounds::thunderscan;
+        case COMPRESSION_PIXARLOG: return bounds::pixarlog;
+        case COMPRESSION_SGILOG: return bounds::sgilog;
+        case COMPRESSION_SGILOG24: return bounds::sgilog24;
+        case COMPRESSION_NEXT: {
+            const std::uint64_t row_cost = std::min<std::uint64_t>(bounds::next_span_bytes, (width + bounds::next_run_pixels - 1) / bounds::next_run_pixels);
+            return std::max<std::uint64_t>(row_bytes / std::max<std::uint64_t>(row_cost, 1), 1);
+        }
         default: break;
     }
-    if (is_bilevel_coding(compression) && one_bit_pixels_in_strips) return ratios::bilevel_rows_per_bit * 8 * std::max<std::uint64_t>(row_bytes, 1);
-    return ratios::tiff_other;
-}
-
-// The bytes of strip or tile data that the file holds, at most the file's size (strips that
-// share their bytes count once).
-std::uint64_t held_data_bytes(TIFF* tiff, std::uint64_t file_size) {
-    const std::uint32_t count = TIFFIsTiled(tiff) ? TIFFNumberOfTiles(tiff) : TIFFNumberOfStrips(tiff);
-    std::uint64_t total = 0;
-    for (std::uint32_t i = 0; i < count && total < file_size; ++i) {
-        int error = 0;
-        const std::uint64_t offset = TIFFGetStrileOffsetWithErr(tiff, i, &error);
-        const std::uint64_t bytes = error ? 0 : TIFFGetStrileByteCountWithErr(tiff, i, &error);
-        if (error || offset >= file_size) continue;
-        total += std::min(bytes, file_size - offset);
-    }
-    return std::min(total, file_size);
+    if (is_bilevel_coding(compression))
+        return one_bit_pixels ? bounds::bilevel_rows_per_bit * 8 * std::max<std::uint64_t>(row_bytes, 1) : bounds::packbits;
+    return bounds::unbounded;
 }
 
 // The image's samples as stored, uncompressed (chroma subsampling and planes counted).
 std::uint64_t stored_bytes(TIFF* tiff, std::uint32_t height, std::uint16_t spp, std::uint16_t planar) {
     const std::uint64_t row = TIFFScanlineSize64(tiff);
     return row * height * (planar == PLANARCONFIG_SEPARATE ? spp : 1);
-}
-
-// No single buffer of libtiff's own beyond this: the checks above bound the image first.
-constexpr tmsize_t largest_libtiff_buffer = tmsize_t{1} << 30;
-
-// The rows of a bilevel image in strips that its data really holds, decoded into one row (fax)
-// or one strip (JBIG, which decodes no less) at a time: the first that fails or runs out of data
-// ends them.
-std::uint32_t rows_with_data(TIFF* tiff, const Memory& memory, std::uint32_t height, std::uint16_t compression) {
-    if (TIFFIsTiled(tiff)) return height;
-    if (is_fax(compression)) {
-        std::vector<std::uint8_t> row(static_cast<std::size_t>(std::max<tmsize_t>(TIFFScanlineSize(tiff), 1)));
-        std::uint32_t y = 0;
-        for (; y < height; ++y)
-            if (TIFFReadScanline(tiff, row.data(), y, 0) < 0 || memory.data_ended) break;
-        return y;
-    }
-    std::uint32_t rows_per_strip = height;
-    TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rows_per_strip);
-    rows_per_strip = std::clamp<std::uint32_t>(rows_per_strip, 1, height);
-    std::vector<std::uint8_t> strip(static_cast<std::size_t>(std::max<tmsize_t>(TIFFStripSize(tiff), 1)));
-    std::uint32_t y = 0;
-    for (std::uint32_t s = 0; y < height; ++s, y += rows_per_strip) {
-        const auto size = static_cast<tmsize_t>(std::min(rows_per_strip, height - y) * static_cast<std::uint64_t>(TIFFScanlineSize(tiff)));
-        if (TIFFReadEncodedStrip(tiff, s, strip.data(), size) != size || memory.data_ended) break;
-    }
-    return std::min(y, height);
 }
 
 // Each JBIG strip (or tile) states its own size in its first 20 bytes, and libjbig allocates for
@@ -314,10 +292,10 @@ std::uint64_t plain_pixel_bytes(const tiff_samples::Shape& shape, bool cmyk, boo
     return stored + 4 * sample;
 }
 
-}  // namespace
+// No single buffer of libtiff's own beyond this: the checks above bound the image first.
+constexpr tmsize_t largest_libtiff_buffer = tmsize_t{1} << 30;
 
-Decoded decode_tiff(std::span<const std::uint8_t> file, bool* incomplete) {
-    Memory memory{file, 0, {}};
+std::unique_ptr<TIFF, Closer> open_tiff(Memory& memory) {
     TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
     TIFFOpenOptionsSetErrorHandlerExtR(options, on_error, &memory);
     TIFFOpenOptionsSetWarningHandlerExtR(options, on_warning, &memory);
@@ -325,7 +303,30 @@ Decoded decode_tiff(std::span<const std::uint8_t> file, bool* incomplete) {
     std::unique_ptr<TIFF, Closer> tiff(TIFFClientOpenExt("image", "r", &memory, read_proc, write_proc, seek_proc,
                                                          close_proc, size_proc, map_proc, unmap_proc, options));
     TIFFOpenOptionsFree(options);
-    if (!tiff) return setup_failure(failure_text(memory, "not a TIFF file"));
+    return tiff;
+}
+
+// The image's PhotometricInterpretation, which has no default in the format: libtiff's reader
+// takes one colour for grey (black at zero) and three for RGB, and so does this one (set on the
+// handle for the readers after it). False when there is none to take.
+bool set_photometric(TIFF* tiff, std::uint16_t& photometric) {
+    if (TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric)) return true;
+    std::uint16_t spp = 1;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &spp);
+    const int colours = int{spp} - extra_count(tiff);
+    if (colours == 1) photometric = PHOTOMETRIC_MINISBLACK;
+    else if (colours == 3) photometric = PHOTOMETRIC_RGB;
+    else return false;
+    TIFFSetField(tiff, TIFFTAG_PHOTOMETRIC, photometric);
+    return true;
+}
+
+}  // namespace
+
+Decoded decode_tiff(std::span<const std::uint8_t> file, bool* incomplete) {
+    Memory memory{file, 0, {}};
+    std::unique_ptr<TIFF, Closer> tiff = open_tiff(memory);
+    if (!tiff) return setup_failure(failure_text(memory, "the file is not a TIFF, or its header is damaged"));
     TIFF* t = tiff.get();
 
     tiff_samples::Shape shape;
@@ -343,15 +344,7 @@ Decoded decode_tiff(std::span<const std::uint8_t> file, bool* incomplete) {
     // Refused before a byte is allocated for a codec that isn't there to decode it.
     if (!TIFFIsCODECConfigured(compression))
         return setup_failure(fmt::format("TIFF compression {} is not supported", compression));
-    if (!TIFFGetField(t, TIFFTAG_PHOTOMETRIC, &photometric)) {
-        // No default in the format; libtiff's reader takes one colour for grey (black at zero)
-        // and three for RGB, and so does this one.
-        const int colours = int{shape.spp} - extra_count(t);
-        if (colours == 1) photometric = PHOTOMETRIC_MINISBLACK;
-        else if (colours == 3) photometric = PHOTOMETRIC_RGB;
-        else return setup_failure("the TIFF image has no PhotometricInterpretation tag");
-        TIFFSetField(t, TIFFTAG_PHOTOMETRIC, photometric);
-    }
+    if (!set_photometric(t, photometric)) return setup_failure("the TIFF image has no PhotometricInterpretation tag");
     if (auto refused = refuse_size(shape.width, shape.height)) return *refused;
     if (compression == COMPRESSION_JBIG && !jbig_streams_match(t, file, shape.width, shape.height))
         return decode_failure("the JBIG data doesn't match the TIFF image's size");
@@ -370,29 +363,58 @@ Decoded decode_tiff(std::span<const std::uint8_t> file, bool* incomplete) {
     // The RGBA reader allocates 32 bits a pixel, whatever the samples (1-bit fax among them).
     const Claim claim{stored, plain ? pixels * plain_pixel_bytes(shape, cmyk, lab) : pixels * 4 + stored};
     const std::uint64_t row_bytes = static_cast<std::uint64_t>(std::max<tmsize_t>(TIFFScanlineSize64(t), 0));
-    if (auto refused = refuse_unfillable("TIFF image", shape.width, shape.height, claim, held_data_bytes(t, file.size()),
-                                         largest_ratio(compression, row_bytes, shape.bits == 1 && shape.spp == 1 && !TIFFIsTiled(t))))
-        return *refused;
-    // Bilevel rows that the data really holds, counted before the image is allocated: a few bytes
-    // of fax can be a blank page of any size, or a small page under a forged size. Counted in
-    // small pages too, where they are the rows kept of a strip whose data ends early.
+    const std::uint64_t data_bytes = tiff_rows::distinct_bytes(t, file.size());
+    const std::uint64_t ratio = largest_ratio(compression, row_bytes, shape.width, shape.bits == 1 && shape.spp == 1);
+    if (auto refused = refuse_unfillable("TIFF image", shape.width, shape.height, claim, data_bytes, ratio)) return *refused;
+
+    // The rows that the data really decodes, counted before the image is allocated, a strip or
+    // tile at a time: a few bytes of fax, LERC or Zstandard can be a blank page of any size, or
+    // junk under a forged size. Counted too where a strip breaks off at the file's end (libtiff
+    // refuses such a strip whole), or the decode would commit many times the data's bytes.
+    const std::uint64_t past_end = tiff_rows::reach_past_end(t, file.size());
+    const bool large = claim.allocated > always_fillable_bytes;
+    const bool count_rows = is_bilevel_coding(compression) || past_end > 0 ||
+                            (large && compression != COMPRESSION_NONE &&
+                             (ratio == bounds::unbounded || claim.allocated / bounds::committed_per_data_byte > data_bytes));
     std::uint32_t rows = shape.height;
-    const bool rows_counted = is_bilevel_coding(compression) && !TIFFIsTiled(t);
-    if (rows_counted) {
-        rows = rows_with_data(t, memory, shape.height, compression);
-        memory.data_ended = false;
+    if (count_rows) {
+        rows = tiff_rows::decodable(t, file, memory.data_ended, static_cast<std::uint64_t>(largest_libtiff_buffer), ratio);
+        // What ended the rows, in libtiff's words, for the log.
+        if (rows < shape.height) failure_text(memory, "");
         memory.message.clear();
         // At least half of the image must be there to be shown as an incomplete photo.
-        if (claim.allocated > always_fillable_bytes && rows < shape.height - shape.height / 2)
-            return unfillable("TIFF image", shape.width, shape.height);
+        if (large && rows < shape.height - shape.height / 2) return unfillable("TIFF image", shape.width, shape.height);
+        if (rows == 0) return decode_failure("the TIFF data is damaged");
     }
+    // Opened again for the decode, which starts afresh: over a copy that the missing end of a strip
+    // cut short lengthens with zeros (never decoded: only the rows counted above are read), so that
+    // libtiff reads the rows before the cut.
+    std::unique_ptr<std::uint8_t, decltype(&std::free)> lengthened(nullptr, &std::free);
+    if (count_rows) {
+        tiff.reset();
+        if (past_end > 0 && past_end <= claim.allocated) {
+            // calloc: the zeros past the file's bytes take no memory until something reads them.
+            lengthened.reset(static_cast<std::uint8_t*>(std::calloc(file.size() + past_end, 1)));
+            if (lengthened) {
+                std::memcpy(lengthened.get(), file.data(), file.size());
+                memory.file = {lengthened.get(), file.size() + past_end};
+            }
+        }
+        memory.at = 0;
+        tiff = open_tiff(memory);
+        if (!tiff) return decode_failure(failure_text(memory, "the TIFF data is damaged"));
+        t = tiff.get();
+        set_photometric(t, photometric);
+    }
+    memory.data_ended = false;
+    memory.message.clear();
     const std::vector<std::uint8_t> icc = icc_profile(t);
     const std::uint32_t band = band_rows(t, shape.height);
 
     image::Image out;
     if (plain) {
-        auto read = tiff_samples::read(t, shape, memory.data_ended);
-        if (!read.rows) return decode_failure(failure_text(memory, "could not read the image data"));
+        auto read = tiff_samples::read(t, shape, memory.data_ended, rows);
+        if (!read.rows) return decode_failure(failure_text(memory, "the TIFF data is damaged"));
         rows = std::min(rows, read.rows);
         const tiff_samples::Samples samples(read.bytes, shape);
         if (cmyk) out = cmyk_image(samples, shape, icc);
@@ -408,9 +430,11 @@ Decoded decode_tiff(std::span<const std::uint8_t> file, bool* incomplete) {
         // Palettes, YCbCr, fewer than 8 bits and the rest: libtiff's RGBA reader, band by band,
         // stopping at the first strip or tile it can't read.
         char message[1024] = "";
-        if (!TIFFRGBAImageOK(t, message)) return setup_failure(message);
+        if (!TIFFRGBAImageOK(t, message)) return setup_failure(reader_refusal(message));
         TIFFRGBAImage reader{};
-        if (!TIFFRGBAImageBegin(&reader, t, 1, message)) return setup_failure(message);
+        // Rows counted above decode: the reader keeps what it decodes of them even where the
+        // decoder complains of what follows them.
+        if (!TIFFRGBAImageBegin(&reader, t, count_rows ? 0 : 1, message)) return setup_failure(reader_refusal(message));
         // Rows as stored: the Exif orientation is applied afterwards, like for every format.
         reader.req_orientation = reader.orientation;
         // Each packed pixel holds red, green, blue and alpha from its lowest byte up: on a
@@ -422,16 +446,17 @@ Decoded decode_tiff(std::span<const std::uint8_t> file, bool* incomplete) {
         for (; y < rows; y += band) {
             reader.row_offset = static_cast<int>(y);
             reader.col_offset = 0;
-            const std::uint32_t n = std::min(band, shape.height - y);
+            // Of a strip that breaks off, only the rows counted before the break: libtiff
+            // decodes no further than the rows asked for.
+            const std::uint32_t n = std::min(band, rows - y);
             const bool read = TIFFRGBAImageGet(&reader, raster + std::size_t{y} * shape.width, shape.width, n);
-            // A fax strip whose data ends early still holds the rows counted above; the rest is
-            // painted grey below.
-            if (read && memory.data_ended && rows_counted) y += n;
+            // The fax decoder may still warn of the data's end after the last row counted.
+            if (read && memory.data_ended && count_rows) y += n;
             if (!read || memory.data_ended) break;
         }
         TIFFRGBAImageEnd(&reader);
         rows = std::min(rows, y);
-        if (!rows) return decode_failure(failure_text(memory, "could not read the image data"));
+        if (!rows) return decode_failure(failure_text(memory, "the TIFF data is damaged"));
         // libtiff's reader hands colours premultiplied by their alpha (it multiplies unassociated
         // alpha in), grey with alpha as stored.
         if (reader.alpha == EXTRASAMPLE_ASSOCALPHA || (reader.alpha == EXTRASAMPLE_UNASSALPHA && !grey)) unpremultiply(out);

@@ -8,7 +8,7 @@
 
 #include "base/log.hpp"
 #include "core/photo/codecs.hpp"
-#include "core/photo/compression_ratios.hpp"
+#include "records/image/data_bounds.hpp"
 #include "core/photo/input_colour.hpp"
 
 namespace vantrel_core::photo::codecs {
@@ -74,7 +74,7 @@ Decoded decode_webp(std::span<const std::uint8_t> file, bool* incomplete) {
         return *refused;
     const auto width = static_cast<std::uint32_t>(features.width), height = static_cast<std::uint32_t>(features.height);
     const std::uint64_t stored = std::uint64_t{width} * height * (features.has_alpha ? 4 : 3);
-    const std::uint64_t ratio = features.format == 2 ? ratios::webp_lossless : ratios::webp_lossy;
+    const std::uint64_t ratio = features.format == 2 ? image::data_bounds::webp_lossless : image::data_bounds::webp_lossy;
     if (auto refused = refuse_unfillable("WebP image", width, height, Claim{stored, stored}, image_data_bytes(file), ratio))
         return *refused;
     image::Image out = image::Image::blank(width, height, features.has_alpha ? image::Layout::Rgba8 : image::Layout::Rgb8);

@@ -9,6 +9,7 @@
 #include <span>
 
 #include "base/error.hpp"
+#include "records/image/data_bounds.hpp"
 #include "records/image/image.hpp"
 #include "core/photo/decode_image.hpp"
 
@@ -31,7 +32,7 @@ std::optional<std::unexpected<Failure>> refuse_size(std::uint64_t width, std::ui
 
 // Images whose decode allocates up to this many bytes are decoded whatever their data: a forged
 // header commits no more than this before its data fails to decode.
-inline constexpr std::uint64_t always_fillable_bytes = std::uint64_t{4} << 20;
+inline constexpr std::uint64_t always_fillable_bytes = image::data_bounds::always_fillable_bytes;
 
 // What a header claims: the bytes its samples take as stored, uncompressed, and the bytes the
 // decode will allocate for them (its output and the buffers it keeps beside it), which may be

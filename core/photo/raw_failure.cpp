@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "base/log.hpp"
@@ -46,6 +48,20 @@ bool ends_early(const irisel::RawError& error, const vantrel_vendors::fujifilm::
         [&file](std::uint64_t offset, std::span<std::uint8_t> out) { return file.read_exact(offset, out); }, file.size());
 }
 
+// Texts of the plug-in that are its own notes (a decoder's unfinished case, a broken internal
+// check, an unwritten branch), in words a photographer can act on; none when the text is none of them.
+std::optional<irisel::RawError> internal_text_in_words(const std::string& reason) {
+    if (reason.find("Unsupported DNG compression") != std::string::npos)
+        return irisel::RawError::unsupported(
+            "the DNG's raw image is compressed in a way that can't be read; a DNG converter can save it again with "
+            "lossless compression");
+    if (reason.find("assertion failed: ") != std::string::npos)
+        return irisel::RawError::decode("the file is damaged, or stores its RAW data in a way that can't be read");
+    if (reason.ends_with(": not implemented") || reason.find(": not implemented: ") != std::string::npos)
+        return irisel::RawError::unsupported("the file stores its RAW data in a way that can't be read yet");
+    return std::nullopt;
+}
+
 }  // namespace
 
 base::Error raw_failure(const std::filesystem::path& path, const irisel::RawError& error) {
@@ -69,6 +85,10 @@ base::Error raw_failure(const std::filesystem::path& path, const irisel::RawErro
         base::log::info(target, "{}: {}", path.string(), error.message());
         return irisel::RawError::decode("the file ends before its RAW data does; it may have been cut short while it was copied")
             .error();
+    }
+    if (auto words = internal_text_in_words(error.reason())) {
+        base::log::info(target, "{}: {}", path.string(), error.message());
+        return words->error();
     }
     return error.error();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // A RAW engine's failure in a person's words, where the engine's own are a decoder's: a file
-// whose content is an ordinary image under a RAW file's name, and a RAW file that ends before its
-// data does. Every other failure stays as the engine said it.
+// whose content is an ordinary image under a RAW file's name, a RAW file that ends before its
+// data does, and the plug-in's own notes (an unsupported DNG compression, a broken internal check,
+// an unwritten case). The engine's text goes to the log; every other failure stays as it said it.
 #include <filesystem>
 
 #include "base/error.hpp"

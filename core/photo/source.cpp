@@ -54,7 +54,7 @@ base::Result<Source> load_raw(const std::filesystem::path& path, const LoadOptio
     // Camera data under a name that doesn't announce it, in a form no RAW engine takes, is
     // refused by its type (the engine's reason as the cause) rather than shown as whatever
     // image the file also holds.
-    if (!decoded && !named_raw) return base::fail(vantrel_io::raw_not_supported_text(path), decoded.error().error());
+    if (!decoded && !named_raw) return base::fail(vantrel_io::raw_not_supported_text(path), raw_failure(path, decoded.error()));
     if (!decoded) return std::unexpected(raw_failure(path, decoded.error()));
     RawFrame& frame = decoded->frame;
 

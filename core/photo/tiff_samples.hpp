@@ -29,12 +29,14 @@ bool readable(const Shape& shape, bool tiled);
 // plane's), each row as libtiff decodes it: bytes in the machine's order, packed bits as stored.
 // Read a strip or a row of tiles at a time, every plane's before the next rows, up to the first
 // that fails or whose data ends (`data_ended`, set by libtiff's warnings while it decodes):
-// `rows` says how many rows from the top were read whole (0: none).
+// `rows` says how many rows from the top were read whole (0: none), at most the `rows` asked for
+// (those the data is known to hold: of a strip that breaks off, only the rows before the break are
+// decoded).
 struct Read {
     std::vector<std::uint8_t> bytes;
     std::uint32_t rows = 0;
 };
-Read read(TIFF* tiff, const Shape& shape, const bool& data_ended);
+Read read(TIFF* tiff, const Shape& shape, const bool& data_ended, std::uint32_t rows);
 
 // Random access into what `read` returned.
 class Samples {

@@ -144,7 +144,7 @@ std::string GraphicError::message() const {
     return cause_;
 }
 
-std::expected<Graphic, GraphicError> Graphic::load(std::span<const std::byte> bytes) {
+std::expected<Graphic, GraphicError> Graphic::load(std::span<const std::byte> bytes, const RasterCodecs& codecs) {
     std::string head(std::min<std::size_t>(bytes.size(), 512), '\0');
     for (std::size_t i = 0; i < head.size(); ++i) {
         const char c = static_cast<char>(bytes[i]);
@@ -177,9 +177,17 @@ std::expected<Graphic, GraphicError> Graphic::load(std::span<const std::byte> by
         if (!(w > 0) || !(h > 0)) return std::unexpected(GraphicError::svg("the document has no size"));
         return Graphic{SvgGraphic{*tree, static_cast<float>(w), static_cast<float>(h)}};
     }
+    if (std::optional<RasterDecode> decoded = codecs ? codecs(bytes) : std::nullopt) {
+        if (!*decoded) return std::unexpected(GraphicError::raster(decoded->error()));
+        if (decoded->value().width == 0 || decoded->value().height == 0)
+            return std::unexpected(GraphicError::raster("the image has no pixels"));
+        auto pixels = std::make_shared<const RgbaImage8>(std::move(decoded->value()));
+        const std::uint32_t w = pixels->width, h = pixels->height;
+        return Graphic{RasterGraphic{nullptr, std::move(pixels), w, h}};
+    }
     auto header = read_raster_header(bytes, kMaxGraphicPixels);
     if (!header) return std::unexpected(GraphicError::raster(header.error()));
-    return Graphic{RasterGraphic{std::make_shared<const std::vector<std::byte>>(bytes.begin(), bytes.end()),
+    return Graphic{RasterGraphic{std::make_shared<const std::vector<std::byte>>(bytes.begin(), bytes.end()), nullptr,
                                  header->width, header->height}};
 }
 
@@ -192,8 +200,13 @@ std::expected<RgbaImage8, GraphicError> Graphic::render(std::uint32_t width, std
         });
     }
     const auto& raster = std::get<RasterGraphic>(content);
-    if (!raster.file || raster.width == 0 || raster.height == 0) return RgbaImage8(w, h);
+    if (raster.width == 0 || raster.height == 0) return RgbaImage8(w, h);
     RasterResampler resampler(raster.width, raster.height, w, h);
+    if (raster.pixels) {
+        push_rows(raster.pixels->samples.data(), std::size_t{raster.width} * 4, raster.height, resampler);
+        return resampler.take();
+    }
+    if (!raster.file) return RgbaImage8(w, h);
     if (auto decoded = decode_raster(*raster.file, kMaxGraphicPixels, resampler); !decoded)
         return std::unexpected(GraphicError::raster(decoded.error()));
     return resampler.take();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/image.hpp"
+#include "engine/overlay/raster_codecs.hpp"
 
 typedef struct _RsvgHandle RsvgHandle;
 typedef struct _FcConfig FcConfig;
@@ -59,20 +60,23 @@ struct SvgGraphic {
     float width = 0, height = 0;
 };
 
-// A raster graphic as its file holds it, with the size its header gives. It is decoded each time
-// it is drawn, and scaled to the size drawn while its rows are decoded: a large graphic drawn
-// small costs little more than its file.
+// A raster graphic: decoded whole by the program's codecs (`pixels`), or as its file holds it,
+// with the size its header gives (`file`, a PNG or GIF). The file is decoded each time it is
+// drawn, and scaled to the size drawn while its rows are decoded: a large PNG drawn small costs
+// little more than its file.
 struct RasterGraphic {
     std::shared_ptr<const std::vector<std::byte>> file;
+    std::shared_ptr<const RgbaImage8> pixels;
     std::uint32_t width = 0, height = 0;
 };
 
 struct Graphic {
     std::variant<SvgGraphic, RasterGraphic> content;
 
-    // A raster file is checked as far as its header goes (its kind, its size, for a PNG the image
-    // data there is to fill it), not decoded: a picture damaged further in fails as it is drawn.
-    static std::expected<Graphic, GraphicError> load(std::span<const std::byte> bytes);
+    // A raster of a format the codecs read is decoded by them here, and fails here. A PNG or GIF
+    // file is checked as far as its header and data go (its size, the image data there is to
+    // fill it), not decoded: a picture damaged further in fails as it is drawn.
+    static std::expected<Graphic, GraphicError> load(std::span<const std::byte> bytes, const RasterCodecs& codecs);
     // Only a raster whose data turns out damaged fails.
     std::expected<RgbaImage8, GraphicError> render(std::uint32_t width, std::uint32_t height) const;
 };

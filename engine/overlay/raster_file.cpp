@@ -1,9 +1,13 @@
 #include "engine/overlay/raster_file.hpp"
 
+#include "engine/overlay/gif_data.hpp"
+
 #include <fmt/format.h>
 #include <png.h>
 #include <zlib.h>
 #include <stb/stb_image.h>
+
+#include "records/image/data_bounds.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -26,7 +30,7 @@ bool is_png(std::span<const std::byte> file) {
 std::string too_large(std::uint64_t w, std::uint64_t h) { return fmt::format("the image is too large ({} × {} px)", w, h); }
 
 // Deflate expands its data at most 1032 times.
-constexpr std::uint64_t largest_deflate_ratio = 1032;
+constexpr std::uint64_t largest_deflate_ratio = vantrel_core::image::data_bounds::deflate;
 
 std::string chunk_name(const unsigned char* type) {
     const bool letters = std::all_of(type, type + 4, [](unsigned char c) { return std::isalpha(c); });
@@ -175,45 +179,38 @@ std::expected<void, std::string> decode_png(std::span<const std::byte> file, std
     return {};
 }
 
-// stb allocates a whole picture from its header alone: the most RGBA bytes a byte of each format
-// can make (JPEG: a flat block's DC in one bit; GIF: LZW strings of up to 4096 indices in 12-bit
-// codes; BMP: 1-bit pixels; PSD: PackBits of one channel; the rest, RLE runs of up to 65536 px).
-struct StbKind {
-    const char* name;
-    std::uint64_t ratio;
-};
-StbKind stb_kind(std::span<const std::byte> file) {
-    const auto starts = [&](std::string_view magic) {
-        return file.size() >= magic.size() && std::memcmp(file.data(), magic.data(), magic.size()) == 0;
-    };
-    if (starts("\xFF\xD8")) return {"JPEG", 4096};
-    if (starts("GIF8")) return {"GIF", 16384};
-    if (starts("BM")) return {"BMP", 32};
-    if (starts("8BPS")) return {"PSD", 512};
-    return {"image", 65536};
+bool is_gif(std::span<const std::byte> file) { return file.size() >= 6 && std::memcmp(file.data(), "GIF8", 4) == 0; }
+
+// Below this, a canvas is allocated whatever its picture covers.
+constexpr std::uint64_t always_fillable_bytes = vantrel_core::image::data_bounds::always_fillable_bytes;
+// Above it, the canvas may be at most this many times the pixels its picture's data makes.
+constexpr std::uint64_t largest_canvas_per_picture = 2;
+
+std::string stb_reason() { return stbi_failure_reason() ? stbi_failure_reason() : "the GIF is damaged"; }
+
+// stb allocates the whole canvas from the header (nine bytes a pixel): only a picture whose data
+// really makes its pixels, covering enough of the canvas, is given one of more than a few MB.
+std::expected<RasterHeader, std::string> read_gif_header(std::span<const std::byte> file, std::uint64_t max_pixels) {
+    if (file.size() > INT_MAX) return std::unexpected("the file is too large");
+    auto data = gif_data(file);
+    if (!data) return std::unexpected(data.error());
+    const std::uint64_t w = data->screen_width, h = data->screen_height;
+    if (w * h > max_pixels) return std::unexpected(too_large(w, h));
+    if (w * h * 4 > always_fillable_bytes && w * h > largest_canvas_per_picture * data->picture_pixels)
+        return std::unexpected(fmt::format("a GIF of {} × {} px needs more data than the file holds", w, h));
+    return RasterHeader{static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h)};
 }
-
-// Below this, a picture is decoded whatever its file holds.
-constexpr std::uint64_t always_fillable_bytes = std::uint64_t{4} << 20;
-
-std::string stb_reason() { return stbi_failure_reason() ? stbi_failure_reason() : "unknown format"; }
 
 }  // namespace
 
+void push_rows(const std::uint8_t* pixels, std::size_t stride, std::uint32_t height, RasterResampler& into) {
+    push_in_bands(pixels, stride, height, into);
+}
+
 std::expected<RasterHeader, std::string> read_raster_header(std::span<const std::byte> file, std::uint64_t max_pixels) {
     if (is_png(file)) return read_png_header(file, max_pixels);
-    if (file.size() > INT_MAX) return std::unexpected("the file is too large");
-    int w = 0, h = 0, channels = 0;
-    if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(file.data()), static_cast<int>(file.size()), &w, &h,
-                               &channels))
-        return std::unexpected(stb_reason());
-    if (w <= 0 || h <= 0) return std::unexpected("the image has no pixels");
-    if (std::uint64_t(w) * std::uint64_t(h) > max_pixels) return std::unexpected(too_large(w, h));
-    const StbKind kind = stb_kind(file);
-    const std::uint64_t rgba = std::uint64_t(w) * std::uint64_t(h) * 4;
-    if (rgba > always_fillable_bytes && (rgba + kind.ratio - 1) / kind.ratio > file.size())
-        return std::unexpected(fmt::format("a {} of {} × {} px needs more data than the file holds", kind.name, w, h));
-    return RasterHeader{static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h)};
+    if (is_gif(file)) return read_gif_header(file, max_pixels);
+    return std::unexpected("not an image format watermarks read");
 }
 
 std::expected<void, std::string> decode_raster(std::span<const std::byte> file, std::uint64_t max_pixels,

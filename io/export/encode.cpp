@@ -61,12 +61,13 @@ base::Result<std::vector<std::uint8_t>> encode_file(const std::string& extension
 
 base::Result<std::vector<std::uint8_t>> encode(const std::filesystem::path& output, Image image,
                                                const vantrel_core::options::ExportOptions& options,
-                                               const std::optional<std::filesystem::path>& source) {
+                                               const std::optional<std::filesystem::path>& source,
+                                               const irisel::overlay::RasterCodecs& codecs) {
     const std::string extension = output_extension(output);
     if (image.layout != Layout::Rgba8 && image.layout != Layout::Rgba16) image = vantrel_core::image::to_rgba8(image);
 
     if (fit_to_size(image, options.size)) sharpen_for_output(image, options.sharpening);
-    if (auto drawn = watermark::draw(image, options); !drawn) return std::unexpected(drawn.error());
+    if (auto drawn = watermark::draw(image, options, codecs); !drawn) return std::unexpected(drawn.error());
     return encode_file(extension, image, options, source, nullptr);
 }
 
@@ -85,9 +86,10 @@ base::Result<std::vector<std::uint8_t>> encode_arriving(const std::filesystem::p
 
 base::Result<void> encode_and_write(const std::filesystem::path& output, Image image,
                                     const vantrel_core::options::ExportOptions& options,
-                                    const std::optional<std::filesystem::path>& source) {
+                                    const std::optional<std::filesystem::path>& source,
+                                    const irisel::overlay::RasterCodecs& codecs) {
     if (auto allowed = check_destination(output, source); !allowed) return allowed;
-    auto bytes = encode(output, std::move(image), options, source);
+    auto bytes = encode(output, std::move(image), options, source, codecs);
     if (!bytes) return std::unexpected(bytes.error());
     return write_output(output, *bytes);
 }

@@ -96,7 +96,8 @@ irisel::overlay::TextOverlay text_overlay(const vantrel_core::options::Watermark
     return overlay;
 }
 
-base::Result<WatermarkImage> render(const vantrel_core::options::Watermark& watermark) {
+base::Result<WatermarkImage> render(const vantrel_core::options::Watermark& watermark,
+                                    const irisel::overlay::RasterCodecs& codecs) {
     using vantrel_core::options::WatermarkKind;
     switch (watermark.kind) {
         case WatermarkKind::None: return WatermarkImage{};
@@ -113,7 +114,7 @@ base::Result<WatermarkImage> render(const vantrel_core::options::Watermark& wate
     const std::string message = graphic_text(path);
     auto bytes = base::read_file(path, max_graphic_bytes);
     if (!bytes) return base::fail(message, bytes.error());
-    auto graphic = irisel::overlay::Graphic::load(std::as_bytes(std::span(*bytes)));
+    auto graphic = irisel::overlay::Graphic::load(std::as_bytes(std::span(*bytes)), codecs);
     if (!graphic) return base::fail(message, base::Error(graphic.error().message()));
     return WatermarkImage{std::move(*graphic)};
 }
@@ -135,8 +136,9 @@ irisel::overlay::TargetImage target_of(vantrel_core::image::Image& image) {
     return t;
 }
 
-base::Result<void> draw_onto(vantrel_core::image::Image& image, const vantrel_core::options::ExportOptions& options) {
-    auto mark = render(options.watermark);
+base::Result<void> draw_onto(vantrel_core::image::Image& image, const vantrel_core::options::ExportOptions& options,
+                             const irisel::overlay::RasterCodecs& codecs) {
+    auto mark = render(options.watermark, codecs);
     if (!mark) return std::unexpected(mark.error());
     if (std::holds_alternative<std::monostate>(*mark)) return {};
     irisel::overlay::WatermarkOverlay overlay;
@@ -157,9 +159,10 @@ base::Result<void> draw_onto(vantrel_core::image::Image& image, const vantrel_co
 
 // Beside the fonts in one object: a program that uses them links the drawing too.
 extern "C" bool vantrel_watermark_draw(vantrel_core::image::Image* image,
-                                       const vantrel_core::options::ExportOptions* options, base::Error* error) {
+                                       const vantrel_core::options::ExportOptions* options,
+                                       const irisel::overlay::RasterCodecs* codecs, base::Error* error) {
     try {
-        auto drawn = vantrel_io::export_::watermark::draw_onto(*image, *options);
+        auto drawn = vantrel_io::export_::watermark::draw_onto(*image, *options, *codecs);
         if (drawn) return true;
         *error = std::move(drawn.error());
     } catch (const std::exception& e) {

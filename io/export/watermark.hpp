@@ -23,8 +23,10 @@ const irisel::overlay::FontDatabase& fonts();
 // The one-time build that ensure_fonts runs.
 irisel::overlay::FontDatabase load_fonts();
 
-// Fails only for a graphic that can't be read or loaded: "the watermark {file name}".
-base::Result<WatermarkImage> render(const vantrel_core::options::Watermark& watermark);
+// Fails only for a graphic that can't be read or loaded: "the watermark {file name}". Raster
+// graphics of the formats `codecs` read are decoded by them.
+base::Result<WatermarkImage> render(const vantrel_core::options::Watermark& watermark,
+                                    const irisel::overlay::RasterCodecs& codecs);
 
 // The text request a text watermark makes.
 irisel::overlay::TextOverlay text_overlay(const vantrel_core::options::Watermark& watermark);

@@ -17,7 +17,7 @@
 
 // Resolved when the program links the stack itself; null otherwise.
 extern "C" bool vantrel_watermark_draw(vantrel_core::image::Image*, const vantrel_core::options::ExportOptions*,
-                                       base::Error*) __attribute__((weak));
+                                       const irisel::overlay::RasterCodecs*, base::Error*) __attribute__((weak));
 
 namespace vantrel_io::export_::watermark {
 namespace {
@@ -72,13 +72,14 @@ base::Result<void> check_graphic(const vantrel_core::options::Watermark& waterma
     return {};
 }
 
-base::Result<void> draw(vantrel_core::image::Image& image, const vantrel_core::options::ExportOptions& options) {
+base::Result<void> draw(vantrel_core::image::Image& image, const vantrel_core::options::ExportOptions& options,
+                        const irisel::overlay::RasterCodecs& codecs) {
     if (options.watermark.kind == vantrel_core::options::WatermarkKind::None) return {};
     // Loaded once, by whichever export thread draws first.
     static const Loaded loaded = load();
     if (!loaded.draw) return base::fail(loaded.error);
     base::Error error("");
-    if (!loaded.draw(&image, &options, &error)) return std::unexpected(std::move(error));
+    if (!loaded.draw(&image, &options, &codecs, &error)) return std::unexpected(std::move(error));
     return {};
 }
 

@@ -6,6 +6,7 @@
 // without one never loads it.
 #include "base/error.hpp"
 #include "base/unicode.hpp"
+#include "engine/overlay/raster_codecs.hpp"
 #include "records/image/image.hpp"
 #include "records/options/export_options.hpp"
 
@@ -16,9 +17,11 @@
 
 namespace vantrel_io::export_::watermark {
 
-// Nothing for WatermarkKind::None. Fails for a graphic that can't be read ("the watermark {file
-// name}") and when the module can't be loaded.
-base::Result<void> draw(vantrel_core::image::Image& image, const vantrel_core::options::ExportOptions& options);
+// Nothing for WatermarkKind::None. Fails for a graphic that can't be read or drawn ("the
+// watermark {file name}") and when the module can't be loaded. `codecs` decode the raster
+// graphics of the formats they read.
+base::Result<void> draw(vantrel_core::image::Image& image, const vantrel_core::options::ExportOptions& options,
+                        const irisel::overlay::RasterCodecs& codecs);
 
 // "the watermark {file name}": what a graphic's failures are said under.
 inline std::string graphic_text(const std::filesystem::path& path) {
@@ -35,4 +38,5 @@ base::Result<void> check_graphic(const vantrel_core::options::Watermark& waterma
 // options' watermark onto the image, or returns false with the reason in `error`. (The module is
 // built with the programs, by the same compiler: C++ types cross it as they are.)
 extern "C" bool vantrel_watermark_draw(vantrel_core::image::Image* image,
-                                       const vantrel_core::options::ExportOptions* options, base::Error* error);
+                                       const vantrel_core::options::ExportOptions* options,
+                                       const irisel::overlay::RasterCodecs* codecs, base::Error* error);

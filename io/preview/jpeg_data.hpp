@@ -4,12 +4,14 @@
 // before anything is allocated for it.
 #include <cstdint>
 
+#include "records/image/data_bounds.hpp"
+
 struct jpeg_decompress_struct;
 
 namespace vantrel_io::preview {
 
 // Blocks an arithmetic-coded frame may hold per bit of its data.
-inline constexpr std::uint64_t largest_arithmetic_blocks_per_bit = 64;
+inline constexpr std::uint64_t largest_arithmetic_blocks_per_bit = vantrel_core::image::data_bounds::jpeg_arithmetic_blocks_per_bit;
 
 // The entropy-coded bytes of the stream's scans after the header read so far, up to its EOI
 // marker (or its end), stuffed zeros, restart markers and fill bytes left out: the segments

@@ -53,6 +53,12 @@ std::string line_of(const Entry& entry, const std::filesystem::path& catalog_fol
         json["history"] = *entry.history;
         json["history_at"] = entry.history_at;
     }
+    if (entry.marks) {
+        nlohmann::json marks = nlohmann::json::object();
+        if (entry.marks->rating) marks["rating"] = *entry.marks->rating;
+        if (entry.marks->flag) marks["flag"] = static_cast<int>(*entry.marks->flag);
+        json["marks"] = std::move(marks);
+    }
     const auto text = json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     return checked_line(text);
 }
@@ -84,6 +90,14 @@ std::optional<Entry> entry_of(std::string_view line, const std::string& catalog)
     Entry entry{Record{std::move(*fingerprint), std::move(*file_name), std::move(*path), *updated_at, std::move(*edit)},
                 text_of("history"), number_of("history_at").value_or(0), false};
     if (auto blind = json.find("blind"); blind != json.end() && blind->is_boolean()) entry.blind = blind->get<bool>();
+    if (auto marks = json.find("marks"); marks != json.end() && marks->is_object()) {
+        Marks read;
+        if (auto r = marks->find("rating"); r != marks->end() && r->is_number_unsigned() && r->get<std::uint64_t>() <= 5)
+            read.rating = static_cast<std::uint8_t>(r->get<std::uint64_t>());
+        if (auto f = marks->find("flag"); f != marks->end() && f->is_number_unsigned() && f->get<std::uint64_t>() <= 2)
+            read.flag = static_cast<vantrel_core::edit::PhotoFlag>(f->get<std::uint64_t>());
+        if (!read.empty()) entry.marks = read;
+    }
     return entry;
 }
 
@@ -167,26 +181,38 @@ Places places_for(const std::filesystem::path& catalog_folder) {
 Kept keep(const std::vector<Entry>& entries, const Places& places, bool keep_edits_in_folders) {
     Kept kept;
     if (entries.empty()) return kept;
-    const auto tried = [&](base::Result<std::filesystem::path> written, std::size_t count) {
+    // Histories alone aren't counted as edits, marks are counted apart.
+    const auto edits_in = [](const std::vector<Entry>& some) {
+        std::uint64_t n = 0;
+        for (const auto& entry : some) n += entry.record.edit.empty() || entry.is_marks() ? 0 : 1;
+        return n;
+    };
+    const auto marks_in = [](const std::vector<Entry>& some) {
+        std::uint64_t n = 0;
+        for (const auto& entry : some) n += entry.is_marks() ? 1 : 0;
+        return n;
+    };
+    const auto tried = [&](base::Result<std::filesystem::path> written, const std::vector<Entry>& some,
+                           std::size_t count) {
         if (!written) return false;
         kept.entries += count;
         kept.where.push_back(path_text(*written));
-        base::log::warn(log_target, "Kept {} that couldn't be saved in {}", edits_text(count), path_text(*written));
+        const auto marks = marks_in(some), edits = edits_in(some);
+        const auto of_marks = fmt::format("the marks of {} photos", marks);
+        base::log::warn(log_target, "Kept {} that couldn't be saved in {}",
+                        marks == 0   ? edits_text(edits)
+                        : edits == 0 ? of_marks
+                                     : fmt::format("{} and {}", edits_text(edits), of_marks),
+                        path_text(*written));
         return true;
     };
     if (places.data_folder && tried(write_entries(*places.data_folder, prefix_in(places, false), entries,
                                                   places.catalog_folder),
-                                    entries.size()))
+                                    entries, entries.size()))
         return kept;
-    // Histories alone aren't counted as edits.
-    const auto edits_in = [](const std::vector<Entry>& some) {
-        std::uint64_t n = 0;
-        for (const auto& entry : some) n += entry.record.edit.empty() ? 0 : 1;
-        return n;
-    };
     const auto into_temporary = [&](const std::vector<Entry>& some) {
         return tried(write_entries(places.temporary_folder, prefix_in(places, true), some, places.catalog_folder),
-                     edits_in(some));
+                     some, edits_in(some) + marks_in(some));
     };
     if (!keep_edits_in_folders && into_temporary(entries)) return kept;
 
@@ -226,21 +252,33 @@ Kept keep(const std::vector<Entry>& entries, const Places& places, bool keep_edi
     // With the switch off the temporary folder was tried first, and refused.
     if (keep_edits_in_folders && into_temporary(rest)) return kept;
     for (const auto& entry : rest) {
-        if (entry.record.edit.empty()) {
+        if (!entry.changes_edit()) {
             ++kept.histories_lost;
             continue;
         }
-        ++kept.lost;
+        ++(entry.is_marks() ? kept.marks_lost : kept.lost);
         kept.lost_names.push_back(entry.record.file_name);
         kept.lost_paths.push_back(entry.record.path);
+        kept.lost_marks.push_back(entry.is_marks());
     }
     if (kept.lost > 0)
         base::log::error(log_target, "{} that couldn't be saved couldn't be kept anywhere either",
                          edits_text(kept.lost));
+    if (kept.marks_lost > 0)
+        base::log::error(log_target, "The ratings or flags of {} that couldn't be saved couldn't be kept anywhere either",
+                         kept.marks_lost == 1 ? std::string("1 photo") : fmt::format("{} photos", kept.marks_lost));
     if (kept.histories_lost > 0)
         base::log::error(log_target, "The edit histories of {} couldn't be kept anywhere",
                          kept.histories_lost == 1 ? std::string("1 photo") : fmt::format("{} photos", kept.histories_lost));
     return kept;
+}
+
+base::Result<std::filesystem::path> keep_copy(const std::vector<Entry>& entries, const Places& places) {
+    if (places.data_folder) {
+        auto written = write_entries(*places.data_folder, prefix_in(places, false), entries, places.catalog_folder);
+        if (written) return written;
+    }
+    return write_entries(places.temporary_folder, prefix_in(places, true), entries, places.catalog_folder);
 }
 
 bool would_lose(const std::vector<Entry>& entries, const Places& places) {
@@ -260,7 +298,9 @@ bool would_lose(const std::vector<Entry>& entries, const Places& places) {
     // A photo folder's file takes a little more than its lines: room for twice as much is asked.
     // A history alone lost costs no edit: only the edits are asked about.
     for (const auto& entry : entries) {
-        if (entry.record.edit.empty()) continue;
+        if (!entry.changes_edit()) continue;
+        // Marks alone need the saved edit, which a photo folder's file can't take without.
+        if (entry.record.edit.empty()) return true;
         const auto folder = std::filesystem::path(entry.record.path).parent_path();
         std::error_code ec;
         const auto space = std::filesystem::space(folder.empty() ? "." : folder, ec);
@@ -299,17 +339,18 @@ std::vector<std::pair<std::filesystem::path, std::string>> note_folders(const Pl
 }  // namespace
 
 bool note(const Kept& kept, const Places& places) {
-    if (kept.lost == 0 && kept.histories_lost == 0 && kept.in_photo_folders == 0) return true;
+    if (kept.lost == 0 && kept.marks_lost == 0 && kept.histories_lost == 0 && kept.in_photo_folders == 0) return true;
     const nlohmann::json json{{"catalog", path_text(places.catalog_folder)},
                               {"lost", kept.lost},
+                              {"marks_lost", kept.marks_lost},
                               {"histories_lost", kept.histories_lost},
                               {"lost_names", texts_json(kept.lost_names)},
                               {"in_photo_folders", kept.in_photo_folders},
                               {"photo_folder_files", texts_json(kept.photo_folder_files)}};
     const auto text = json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     const auto name_in = [&](const std::string& prefix) {
-        return fmt::format("{}note-{:015}-{}-{}-{}-{}{}", prefix, now_ms(), ::getpid(), kept.lost,
-                           kept.histories_lost, kept.in_photo_folders, note_extension);
+        return fmt::format("{}note-{:015}-{}-{}-{}-{}-{}{}", prefix, now_ms(), ::getpid(), kept.lost,
+                           kept.histories_lost, kept.in_photo_folders, kept.marks_lost, note_extension);
     };
     for (const auto& [folder, prefix] : note_folders(places)) {
         std::error_code ec;
@@ -343,7 +384,7 @@ std::vector<Note> take_notes(const Places& places) {
     std::sort(found.begin(), found.end());
     std::vector<Note> notes;
     for (const auto& [stem, path] : found) {
-        // "{time}-{pid}-{lost}-{histories lost}-{in photo folders}.vrlnote"
+        // "{time}-{pid}-{lost}-{histories lost}-{in photo folders}[-{marks lost}].vrlnote"
         Note note;
         std::vector<std::uint64_t> numbers;
         std::string_view rest(stem);
@@ -357,13 +398,14 @@ std::vector<Note> take_notes(const Places& places) {
             if (dash == std::string_view::npos) break;
             rest.remove_prefix(dash + 1);
         }
-        if (numbers.size() != 5) continue;
+        if (numbers.size() != 5 && numbers.size() != 6) continue;
         struct stat st {};
         if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || st.st_size > 1 << 20)
             continue;
         note.lost = numbers[2];
         note.histories_lost = numbers[3];
         note.in_photo_folders = numbers[4];
+        note.marks_lost = numbers.size() > 5 ? numbers[5] : 0;
         if (auto text = base::read_file(path, 1 << 20)) {
             const auto json = nlohmann::json::parse(*text, nullptr, false);
             if (json.is_object() && json.value("catalog", std::string()) == path_text(places.catalog_folder)) {

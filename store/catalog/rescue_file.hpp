@@ -4,6 +4,7 @@
 // folder, else in the photo folder's edit file, else in the temporary folder, whichever takes
 // them first. The next start writes them into the catalog and says so.
 #include "base/error.hpp"
+#include "store/catalog/marks.hpp"
 #include "store/catalog/record.hpp"
 
 #include <cstdint>
@@ -21,6 +22,15 @@ struct Entry {
     std::int64_t history_at = 0;
     // Made on a photo whose saved edit couldn't be read: it must never replace a saved edit.
     bool blind = false;
+    // A rating or flag for the photo's saved edit, whatever it is when the entry is written: alone
+    // (an empty edit text) when that edit couldn't be read, else already set in the edit text.
+    // Beside a blind edit they are for the saved edit, which the blind one never replaces.
+    std::optional<Marks> marks;
+
+    // Whether the entry changes no more than the photo's marks: it counts as marks, not an edit.
+    bool is_marks() const { return marks.has_value() && !blind; }
+    // Whether it changes the photo's edit or marks, not only its history.
+    bool changes_edit() const { return !record.edit.empty() || marks.has_value(); }
 };
 
 struct Places {
@@ -36,9 +46,11 @@ struct Kept {
     std::uint64_t entries = 0;
     std::vector<std::string> where;  // the files that took them
     std::uint64_t lost = 0;          // edits taken by none
+    std::uint64_t marks_lost = 0;    // photos whose marks alone were taken by none
     std::uint64_t histories_lost = 0;  // histories alone taken by none
-    std::vector<std::string> lost_names;  // the photos whose edits were lost
+    std::vector<std::string> lost_names;  // the photos whose edits or marks were lost
     std::vector<std::string> lost_paths;
+    std::vector<bool> lost_marks;         // for each of them, whether it was its marks alone
     std::uint64_t in_photo_folders = 0;   // edits that only a photo folder's file took
     std::vector<std::string> photo_folder_files;
 };
@@ -49,6 +61,10 @@ struct Kept {
 // last, only before the edits would be lost.
 Kept keep(const std::vector<Entry>& entries, const Places& places, bool keep_edits_in_folders = true);
 
+// A copy of what waits, made while the program runs, so that a kill loses none of it: a new file
+// in the data folder, else the temporary folder (never a photo folder's file).
+base::Result<std::filesystem::path> keep_copy(const std::vector<Entry>& entries, const Places& places);
+
 // Whether `keep` would lose any of the entries' edits now: a trial write in the data and the
 // temporary folders (removed again), else room in each photo folder.
 bool would_lose(const std::vector<Entry>& entries, const Places& places);
@@ -57,6 +73,7 @@ bool would_lose(const std::vector<Entry>& entries, const Places& places);
 // in the first place that takes them (its name alone holds the counts when the text won't fit).
 struct Note {
     std::uint64_t lost = 0;
+    std::uint64_t marks_lost = 0;
     std::uint64_t histories_lost = 0;
     std::vector<std::string> lost_names;
     std::uint64_t in_photo_folders = 0;

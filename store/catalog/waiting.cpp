@@ -52,27 +52,38 @@ std::int64_t history_stamp(Catalog& catalog, const std::string& fingerprint) {
     return statement->integer(0).value_or(0);
 }
 
-}  // namespace
+// The photo's saved edit with the marks set, none when they are in it already. A key known
+// since the marks began to wait names the photo even when another file took its path.
+base::Result<std::optional<Edit>> marked_saved_edit(Store& store, const std::filesystem::path& photo,
+                                                    const WaitingEdit& waiting, const Marks& marks) {
+    auto& catalog = store.catalog;
+    std::optional<Edit> saved;
+    const bool by_key = waiting.fingerprint && catalog.fingerprint_of(photo).value_or(std::string()) != *waiting.fingerprint;
+    if (by_key) {
+        auto row = catalog.get(*waiting.fingerprint);
+        if (!row) return std::unexpected(row.error());
+        if (*row) {
+            auto edit = Edit::from_json((*row)->edit);
+            if (!edit) return base::fail("the saved edit can't be read");
+            saved = std::move(*edit);
+        }
+    } else {
+        auto loaded = Catalog::load_edit(store, photo);
+        if (!loaded) return std::unexpected(loaded.error());
+        saved = std::move(*loaded);
+    }
+    Edit edit = saved.value_or(Edit::defaults());
+    if (marks.already_in(edit)) return std::optional<Edit>();
+    marks.apply(edit);
+    return std::optional<Edit>(std::move(edit));
+}
 
-base::Result<std::optional<std::string>> write_waiting(Store& store, const std::filesystem::path& photo,
-                                                       WaitingEdit& waiting) {
+// Writes the edit, or keeps a blind one beside the saved edit, then the history; what was
+// written is taken out of `waiting`.
+base::Result<std::optional<std::string>> write_edit_and_history(Store& store, const std::filesystem::path& photo,
+                                                                WaitingEdit& waiting) {
     auto& catalog = store.catalog;
     std::optional<std::string> told;
-    if (waiting.earlier) {
-        auto applied = apply_rescued(store, *waiting.earlier);
-        if (!applied) return std::unexpected(applied.error());
-        waiting.earlier.reset();
-        told = std::move(applied->told);
-    }
-    if (waiting.entry) {
-        auto applied = apply_rescued(store, *waiting.entry);
-        if (!applied) {
-            if (waiting.entry->record.edit.empty()) waiting.edit.reset();  // in: the history alone waits
-            waiting.blind = waiting.entry->blind;  // a blind edit written is the saved one now
-            return std::unexpected(applied.error());
-        }
-        return applied->told ? std::move(applied->told) : std::move(told);
-    }
     if (waiting.blind) {
         auto fingerprint = key_of(catalog, photo, waiting);
         if (!fingerprint) return std::unexpected(fingerprint.error());
@@ -89,10 +100,15 @@ base::Result<std::optional<std::string>> write_waiting(Store& store, const std::
         if (!saved) return std::unexpected(saved.error());
         if (*saved) {
             // The history made blind started from no edit: the saved edit's history stays.
-            if (!waiting.edit || **saved == *waiting.edit) return told;
-            auto beside = keep_beside(catalog, *fingerprint, **saved, *waiting.edit, name_of(photo));
-            if (!beside) return std::unexpected(beside.error());
-            return std::optional<std::string>(std::move(*beside));
+            if (waiting.edit && !(**saved == *waiting.edit)) {
+                auto beside = keep_beside(catalog, *fingerprint, **saved, *waiting.edit, name_of(photo));
+                if (!beside) return std::unexpected(beside.error());
+                told = std::move(*beside);
+            }
+            waiting.edit.reset();
+            waiting.history.reset();
+            waiting.blind = false;
+            return told;
         }
     }
     if (waiting.edit) {
@@ -108,6 +124,103 @@ base::Result<std::optional<std::string>> write_waiting(Store& store, const std::
         auto fingerprint = key_of(catalog, photo, waiting);
         if (!fingerprint) return std::unexpected(fingerprint.error());
         if (auto r = catalog.save_history(*fingerprint, *waiting.history); !r) return std::unexpected(r.error());
+        waiting.history.reset();
+    }
+    return told;
+}
+
+// The row's edit with the entry's marks: none when they are in it already.
+std::optional<Record> marked_row(const std::optional<Record>& row, const rescue_file::Entry& entry) {
+    Edit edit = Edit::defaults();
+    if (row) {
+        auto readable = Edit::from_json(row->edit);
+        if (!readable) return std::nullopt;
+        edit = std::move(*readable);
+    }
+    if (entry.marks->already_in(edit)) return std::nullopt;
+    entry.marks->apply(edit);
+    auto text = edit.to_pretty_json();
+    if (!text) return std::nullopt;
+    const auto& r = entry.record;
+    // The marks were the user's last word on the photo: they go onto whatever it has now.
+    return Record{r.fingerprint, r.file_name, r.path, next_stamp(row ? row->updated_at : 0, r.updated_at),
+                  std::move(*text)};
+}
+
+}  // namespace
+
+std::optional<Marks> WaitingEdit::waiting_marks() const {
+    std::optional<Marks> out;
+    if (entry && entry->marks) out = *entry->marks;
+    if (marks) {
+        if (!out) out.emplace();
+        out->add(*marks);
+    }
+    return out;
+}
+
+bool WaitingEdit::edit_waits() const { return edit.has_value() && !(entry && entry->is_marks()); }
+
+bool WaitingEdit::only_marks_wait() const {
+    return !edit_waits() && (marks || (entry && entry->is_marks()));
+}
+
+void add_marks(WaitingEdit& waiting, const Marks& marks) {
+    if (waiting.edit_waits() && !waiting.blind) {
+        marks.apply(*waiting.edit);
+        // The user's change now: its own stamp at the quit, its history kept.
+        replace_entry(waiting);
+        return;
+    }
+    if (!waiting.marks) waiting.marks.emplace();
+    waiting.marks->add(marks);
+}
+
+std::optional<Edit> with_waiting_marks(const WaitingEdit& waiting, std::optional<Edit> saved) {
+    const auto marks = waiting.waiting_marks();
+    if (!marks) return saved;
+    Edit edit = saved.value_or(Edit::defaults());
+    marks->apply(edit);
+    return edit;
+}
+
+base::Result<std::optional<std::string>> write_waiting(Store& store, const std::filesystem::path& photo,
+                                                       WaitingEdit& waiting) {
+    std::optional<std::string> told;
+    if (waiting.earlier) {
+        auto applied = apply_rescued(store, *waiting.earlier);
+        if (!applied) return std::unexpected(applied.error());
+        waiting.earlier.reset();
+        told = std::move(applied->told);
+    }
+    if (waiting.entry) {
+        auto applied = apply_rescued(store, *waiting.entry);
+        if (!applied) {
+            if (waiting.entry->record.edit.empty()) waiting.edit.reset();  // in: the history alone waits
+            waiting.blind = waiting.entry->blind;  // a blind edit written is the saved one now
+            return std::unexpected(applied.error());
+        }
+        if (applied->told) told = std::move(applied->told);
+        if (!waiting.marks) return told;
+        // In: the marks set since are what is left.
+        waiting.entry.reset();
+        waiting.edit.reset();
+        waiting.history.reset();
+        waiting.blind = false;
+    } else {
+        auto written = write_edit_and_history(store, photo, waiting);
+        if (!written) return std::unexpected(written.error());
+        if (*written) told = std::move(*written);
+    }
+    if (waiting.marks) {
+        auto marked = marked_saved_edit(store, photo, waiting, *waiting.marks);
+        if (!marked) return std::unexpected(marked.error());
+        if (*marked) {
+            auto saved = Catalog::save_edit(store, photo, **marked, waiting.fingerprint);
+            if (!saved) return std::unexpected(saved.error());
+            if (*saved) told = std::move(*saved);
+        }
+        waiting.marks.reset();
     }
     return told;
 }
@@ -119,8 +232,24 @@ base::Result<rescue_file::Entry> rescue_entry(Store* store, const std::filesyste
     entry.record.file_name = name_of(photo);
     entry.record.path = path_text(photo);
     std::int64_t previous = 0;
-    // An entry nobody changed since is kept again as it came, with its own stamp.
-    if (waiting.entry) return *waiting.entry;
+    // An entry nobody changed since is kept again as it came, with its own stamp; marks set since
+    // go with it.
+    if (waiting.entry) {
+        auto kept = *waiting.entry;
+        if (waiting.marks) {
+            if (!kept.marks) kept.marks.emplace();
+            kept.marks->add(*waiting.marks);
+            if (kept.is_marks() && !kept.record.edit.empty()) {
+                // Already set in the edit text: set again there.
+                if (auto edit = Edit::from_json(kept.record.edit)) {
+                    kept.marks->apply(*edit);
+                    if (auto text = edit->to_pretty_json()) kept.record.edit = std::move(*text);
+                }
+            }
+        }
+        return kept;
+    }
+    entry.marks = waiting.marks;
     std::int64_t previous_history = 0;
     if (store) {
         auto fingerprint = key_of(store->catalog, photo, waiting);
@@ -140,6 +269,13 @@ base::Result<rescue_file::Entry> rescue_entry(Store* store, const std::filesyste
         auto text = waiting.edit->to_pretty_json();
         if (!text) return base::fail("the edit can't be written", text.error());
         entry.record.edit = std::move(*text);
+    } else if (waiting.marks && !waiting.blind && store && !store->catalog.read_without_log) {
+        // Marks alone set on the saved edit that the catalog shows: a whole edit, which a photo
+        // folder's file can take too.
+        auto marked = marked_saved_edit(*store, photo, waiting, *waiting.marks);
+        if (marked && *marked) {
+            if (auto text = (*marked)->to_pretty_json()) entry.record.edit = std::move(*text);
+        }
     }
     if (waiting.history) {
         entry.history = waiting.history->json;
@@ -180,6 +316,17 @@ base::Result<Applied> apply_rescued(Store& store, rescue_file::Entry& entry) {
     } else if (entry.blind && *row) {
         history_stays = true;
     }
+    // Marks alone, or beside a blind edit: onto the photo's edit as it is now.
+    if (entry.marks && (record.edit.empty() || entry.blind)) {
+        auto now_row = catalog.get(record.fingerprint);
+        if (!now_row) return std::unexpected(now_row.error());
+        if (auto marked = marked_row(*now_row, entry)) {
+            auto put = catalog.put(*marked);
+            if (!put) return std::unexpected(put.error());
+            applied.changed = applied.changed || *put;
+        }
+        entry.marks.reset();
+    }
     if (!entry.history || history_stays) return applied;
     // Journaled like every kept history, so that a log lost after this start loses none of it.
     if (auto r = catalog.history_journal.append({record.fingerprint, entry.history_at, *entry.history}); !r)
@@ -199,6 +346,11 @@ bool could_change(Catalog& catalog, const rescue_file::Entry& entry) {
         if (!saved || (*row)->updated_at < entry.record.updated_at) return true;
         if ((*row)->updated_at == entry.record.updated_at && (*row)->edit != entry.record.edit) return true;
     }
+    if (entry.marks && (entry.record.edit.empty() || entry.blind)) {
+        std::optional<Record> current;
+        if (saved) current = **row;
+        if (marked_row(current, entry)) return true;
+    }
     if (entry.history && !(entry.blind && saved))
         return history_stamp(catalog, entry.record.fingerprint) < entry.history_at;
     return false;
@@ -206,7 +358,8 @@ bool could_change(Catalog& catalog, const rescue_file::Entry& entry) {
 
 WaitingEdit waiting_for(rescue_file::Entry entry) {
     WaitingEdit waiting;
-    if (!entry.record.edit.empty()) {
+    // Marks set on the saved edit of the last session are marks still: they show on the saved edit.
+    if (!entry.record.edit.empty() && !entry.is_marks()) {
         if (auto edit = Edit::from_json(entry.record.edit)) waiting.edit = std::move(*edit);
     }
     if (entry.history) waiting.history = StoredHistory{*entry.history};
@@ -216,10 +369,20 @@ WaitingEdit waiting_for(rescue_file::Entry entry) {
     return waiting;
 }
 
-void replace_entry(WaitingEdit& waiting) { waiting.entry.reset(); }
+void replace_entry(WaitingEdit& waiting) {
+    // Marks the entry brought for the saved edit stay, under those set since.
+    if (auto marks = waiting.waiting_marks()) waiting.marks = *marks;
+    waiting.entry.reset();
+}
 
 void show_rescued(Catalog& catalog, const std::vector<rescue_file::Entry>& entries) {
     for (const auto& entry : entries) {
+        if (entry.marks && entry.record.edit.empty()) {
+            auto row = catalog.get(entry.record.fingerprint);
+            if (!row) continue;
+            if (auto marked = marked_row(*row, entry)) (void)upsert_record(catalog.connection, *marked);
+            continue;
+        }
         if (entry.record.edit.empty()) continue;
         if (entry.blind) {
             if (auto row = catalog.get(entry.record.fingerprint); !row || *row) continue;

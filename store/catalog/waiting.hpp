@@ -5,6 +5,7 @@
 // becomes the next step of that edit's history instead.
 #include "records/edit/edit.hpp"
 #include "store/catalog/history_form.hpp"
+#include "store/catalog/marks.hpp"
 #include "store/catalog/rescue_file.hpp"
 #include "store/catalog/store.hpp"
 
@@ -31,7 +32,24 @@ struct WaitingEdit {
     std::set<std::filesystem::path> from_files;
     // The photo's key once known: its file may be gone (a card taken out) while this waits.
     std::optional<std::string> fingerprint;
+    // A rating or flag set while no edit of the user's waits (or beside a blind one): written
+    // onto the photo's saved edit, whatever it is then, after the rest.
+    std::optional<Marks> marks;
+
+    // The marks that wait, the entry's first; none when none do.
+    std::optional<Marks> waiting_marks() const;
+    // Whether an edit of the photo waits, apart from marks and histories.
+    bool edit_waits() const;
+    // Whether marks wait with no edit beside them.
+    bool only_marks_wait() const;
 };
+
+// Sets marks of the user's on what waits: into the waiting edit when it is the user's and may
+// replace the saved one; else they wait for the saved edit.
+void add_marks(WaitingEdit& waiting, const Marks& marks);
+// The photo's edit as it shows: `saved` (none for no saved edit) with the marks that wait.
+std::optional<vantrel_core::edit::Edit> with_waiting_marks(const WaitingEdit& waiting,
+                                                           std::optional<vantrel_core::edit::Edit> saved);
 
 // Waiting for an entry read from a rescue file or a photo folder, as the user's edit for now.
 WaitingEdit waiting_for(rescue_file::Entry entry);

@@ -53,6 +53,10 @@ std::optional<catalog::StoredHistory> load_history(const EditStore& store, const
     return std::move(*history);
 }
 
+bool save_marks(const EditStore& store, std::vector<std::string> photos, catalog::Marks marks) {
+    return store.send(StoreRequest{StoreRequest::Mark{std::move(photos), marks}});
+}
+
 void set_keep_edits_in_folders(const EditStore& store, bool keep) {
     store.send(StoreRequest{StoreRequest::KeepInFolders{keep}});
 }
@@ -85,7 +89,9 @@ std::optional<FlushAck> flush_waiting(const EditStore& store, std::uint64_t seco
     return ack;
 }
 
-bool all_stored(const std::optional<FlushAck>& ack) { return ack && ack->saves_lost == 0 && ack->waiting == 0; }
+bool all_stored(const std::optional<FlushAck>& ack) {
+    return ack && ack->saves_lost == 0 && ack->waiting == 0 && ack->marks_waiting == 0;
+}
 
 }  // namespace
 

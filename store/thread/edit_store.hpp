@@ -2,9 +2,11 @@
 // The requests served by the "edit-store" thread, which alone owns the catalog, and the handle
 // through which the rest of the program sends them.
 #include "base/channel.hpp"
+#include "base/error.hpp"
 #include "records/edit/edit.hpp"
 #include "records/edit/history/edit_history.hpp"
 #include "store/catalog/history_form.hpp"
+#include "store/catalog/marks.hpp"
 #include "store/catalog/store.hpp"
 
 #include <cstdint>
@@ -23,12 +25,15 @@ struct FlushAck {
     std::uint64_t saves_lost = 0;
     // Photos whose edit waits, and why the first of them couldn't be written.
     std::uint64_t waiting = 0;
+    // Photos whose rating or flag alone waits.
+    std::uint64_t marks_waiting = 0;
     std::string cause;
     // At quit: what a rescue file (or a photo folder's file) took of what still waited, where,
     // and the photos whose edits no place took.
     std::uint64_t rescued = 0;
     std::vector<std::string> rescued_to;
     std::vector<std::string> lost;
+    std::uint64_t marks_lost = 0;  // of them, photos that lost only their marks
     // Asked before quitting: the photos whose edits no disk has room to keep now.
     std::vector<std::string> would_be_lost;
 };
@@ -67,7 +72,25 @@ struct StoreRequest {
     struct KeepInFolders {
         bool keep = false;
     };
-    std::variant<Load, Save, Flush, Run, History, KeepInFolders> value;
+    // A rating or flag for each photo, set on its edit whatever it is: it waits like a save when
+    // it can't be written.
+    struct Mark {
+        // As text: a selection of thousands is copied on the UI thread, and a path copies each
+        // of its components too.
+        std::vector<std::string> paths;
+        catalog::Marks marks;
+    };
+    // Setting groups pasted onto each photo's edit as it shows (a waiting edit, or the saved one
+    // with the marks that wait), with a step in its history when it has one: the result waits
+    // like a save when it can't be written.
+    struct Paste {
+        std::vector<std::filesystem::path> paths;
+        vantrel_core::edit::Edit source;
+        catalog::PasteTools tools;
+        // Called on the thread with the error of each photo that couldn't be pasted onto.
+        std::move_only_function<void(std::vector<std::pair<std::filesystem::path, base::Error>>)> done;
+    };
+    std::variant<Load, Save, Flush, Run, History, KeepInFolders, Mark, Paste> value;
 };
 
 // A clonable handle of the thread: the sending end of its request channel and the catalog folder.
@@ -96,6 +119,8 @@ void save_history(const EditStore& store, std::filesystem::path photo, catalog::
 void save_history(const EditStore& store, std::filesystem::path photo, vantrel_core::edit::EditHistory history);
 std::optional<catalog::StoredHistory> load_history(const EditStore& store, const std::filesystem::path& photo);
 void set_keep_edits_in_folders(const EditStore& store, bool keep);
+// Queues the marks of the photos; never blocks. False when the store thread has gone.
+bool save_marks(const EditStore& store, std::vector<std::string> photos, catalog::Marks marks);
 // Waits up to the limit until everything sent before has been served. True only when it was in
 // time and no save since the previous flush was lost; a limit too large for the clock waits
 // without one.

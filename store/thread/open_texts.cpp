@@ -18,6 +18,20 @@ std::string names_text(const std::vector<std::string>& names) {
     return out;
 }
 
+// "2 edits", "the ratings or flags of 3 photos", or both: marks aren't counted as edits.
+std::string changes(std::uint64_t edits, std::uint64_t marks) {
+    const auto of_marks = marks == 1 ? std::string("the rating or flag of 1 photo")
+                                     : fmt::format("the ratings or flags of {} photos", marks);
+    if (marks == 0) return plural(edits, "edit", "edits");
+    if (edits == 0) return of_marks;
+    return fmt::format("{} and {}", plural(edits, "edit", "edits"), of_marks);
+}
+
+std::string capitalized(std::string text) {
+    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
+    return text;
+}
+
 }  // namespace
 
 std::string plural(std::uint64_t n, std::string_view one, std::string_view many) {
@@ -33,30 +47,32 @@ std::string joined(const std::vector<std::string>& texts) {
 std::vector<Paragraph> rescued_paragraphs(const Rescued& rescued) {
     std::vector<Paragraph> out;
     const auto were = [](std::uint64_t n) { return n == 1 ? "was" : "were"; };
-    if (rescued.edits > 0)
+    if (const auto saved = rescued.edits + rescued.marks; saved > 0)
         out.push_back({"Edits saved from the last quit",
                        fmt::format("{} that couldn't be saved when VANTReL last quit {} kept in {} and {} saved in "
                                    "the catalog now.",
-                                   plural(rescued.edits, "edit", "edits"), were(rescued.edits),
+                                   capitalized(changes(rescued.edits, rescued.marks)), were(saved),
                                    joined(rescued.saved_files.empty() ? rescued.files : rescued.saved_files),
-                                   rescued.edits == 1 ? "is" : "are")});
+                                   saved == 1 ? "is" : "are")});
     for (const auto& text : rescued.told) out.push_back({"Edits saved from the last quit", text + "."});
-    if (rescued.waiting > 0) {
-        const auto they = rescued.waiting == 1 ? std::string_view("it shows") : std::string_view("they show");
+    if (const auto waiting = rescued.waiting + rescued.marks_waiting; waiting > 0) {
+        const auto what = capitalized(changes(rescued.waiting, rescued.marks_waiting));
+        const auto they = waiting == 1 ? std::string_view("it shows") : std::string_view("they show");
+        // Marks show on the photo's saved edit, not as an edit of their own.
+        const std::string as = rescued.marks_waiting > 0 ? std::string()
+                               : waiting == 1            ? std::string(" as its photo's edit")
+                                                         : std::string(" as their photos' edits");
         out.push_back(
             {"Edits kept from the last quit",
              rescued.read_only
                  ? fmt::format("{} that couldn't be saved when VANTReL last quit {} kept in {}: {}, and {} saved "
                                "into the catalog once it can be written.",
-                               plural(rescued.waiting, "edit", "edits"), were(rescued.waiting), joined(rescued.files),
-                               they, rescued.waiting == 1 ? "is" : "are")
+                               what, were(waiting), joined(rescued.files), they, waiting == 1 ? "is" : "are")
                  : fmt::format("{} that couldn't be saved when VANTReL last quit {} kept in {}. The catalog can't "
-                               "take {} yet ({}): {} as {}, {} saved as soon as there is room, and "
+                               "take {} yet ({}): {}{}, {} saved as soon as there is room, and "
                                "{} kept again if VANTReL quits before.",
-                               plural(rescued.waiting, "edit", "edits"), were(rescued.waiting), joined(rescued.files),
-                               rescued.waiting == 1 ? "it" : "them", rescued.failure, they,
-                               rescued.waiting == 1 ? "its photo's edit" : "their photos' edits",
-                               rescued.waiting == 1 ? "is" : "are", rescued.waiting == 1 ? "is" : "are")});
+                               what, were(waiting), joined(rescued.files), waiting == 1 ? "it" : "them",
+                               rescued.failure, they, as, waiting == 1 ? "is" : "are", waiting == 1 ? "is" : "are")});
     }
     if (rescued.in_photo_folders > 0)
         out.push_back({"Edits kept from the last quit",
@@ -69,13 +85,16 @@ std::vector<Paragraph> rescued_paragraphs(const Rescued& rescued) {
                                    rescued.in_photo_folders == 1 ? "it shows" : "they show",
                                    rescued.in_photo_folders == 1 ? "its" : "their",
                                    rescued.in_photo_folders == 1 ? "is" : "are")});
-    if (rescued.lost > 0) {
+    if (rescued.lost + rescued.marks_lost > 0) {
         std::string text = fmt::format("{} made before VANTReL last quit couldn't be saved or kept anywhere: every "
                                        "disk was full.",
-                                       plural(rescued.lost, "edit", "edits"));
+                                       capitalized(changes(rescued.lost, rescued.marks_lost)));
+        const auto made = rescued.marks_lost == 0 ? "the edit made then"
+                          : rescued.lost == 0     ? "the rating or flag set then"
+                                                  : "the edit, rating or flag made then";
         if (!rescued.lost_names.empty())
-            text += fmt::format(" {} {} the edit made then.", names_text(rescued.lost_names),
-                                rescued.lost_names.size() == 1 ? "lacks" : "lack");
+            text += fmt::format(" {} {} {}.", names_text(rescued.lost_names),
+                                rescued.lost_names.size() == 1 ? "lacks" : "lack", made);
         out.push_back({"Edits lost at the last quit", std::move(text)});
     }
     if (rescued.histories_lost > 0)

@@ -7,6 +7,7 @@
 #include "store/catalog/waiting.hpp"
 #include "store/thread/open_texts.hpp"
 #include "store/thread/start_texts.hpp"
+#include "store/time.hpp"
 
 #include <algorithm>
 #include <chrono>
@@ -50,9 +51,12 @@ struct Waiting : catalog::WaitingEdit {
 void become(Waiting& waiting, rescue_file::Entry entry) {
     auto files = std::move(waiting.from_files);
     auto earlier = std::move(waiting.earlier);
+    auto marks = std::move(waiting.marks);
     static_cast<catalog::WaitingEdit&>(waiting) = catalog::waiting_for(std::move(entry));
     waiting.from_files = std::move(files);
     waiting.earlier = std::move(earlier);
+    // Marks the user set meanwhile go onto the entry's edit.
+    if (marks) catalog::add_marks(waiting, *marks);
 }
 
 // Whether a request asks what waits before a quit, or is the quit's flush: a start still
@@ -110,11 +114,16 @@ public:
 
     void serve(StoreRequest::Load& load) {
         std::optional<Edit> answer;
-        // An edit that is still waiting to be written is the photo's edit for now.
+        // An edit that is still waiting to be written is the photo's edit for now, with the marks
+        // that wait: the library and the editor show what the user set.
+        const Waiting* waits = nullptr;
         if (auto waiting = pending_.find(load.path);
-            waiting != pending_.end() && waiting->second.edit && is_its_photo(load.path, waiting->second)) {
-            std::move(load.reply).send(std::optional<Edit>(*waiting->second.edit));
-            return;
+            waiting != pending_.end() && is_its_photo(load.path, waiting->second)) {
+            waits = &waiting->second;
+            if (waits->edit_waits()) {
+                std::move(load.reply).send(catalog::with_waiting_marks(*waits, *waits->edit));
+                return;
+            }
         }
         // A catalog another window held may be free now: its saved edits show from this load on.
         if (!store_ || in_use_) try_reopen();
@@ -135,6 +144,9 @@ public:
         // the saved edit later.
         if (read && !(store_ && store_->catalog.read_without_log)) unread_.erase(load.path);
         else unread_.insert(load.path);
+        // The load may have let what waited be written (a catalog open again).
+        if (auto waiting = pending_.find(load.path); waits && waiting != pending_.end())
+            answer = catalog::with_waiting_marks(waiting->second, std::move(answer));
         std::move(load.reply).send(std::move(answer));
     }
 
@@ -146,7 +158,38 @@ public:
         catalog::replace_entry(waiting);
         waiting.edit = std::move(save.edit);
         waiting.blind = waiting.blind || unread_.contains(save.path);
+        ++changes_;
+        // Marks set before the change go with it; beside a blind one they wait for the saved edit.
+        if (waiting.marks && !waiting.blind) {
+            waiting.marks->apply(*waiting.edit);
+            waiting.marks.reset();
+        }
         write_pending(&save.path);
+    }
+    // Marks wait like saves; a batch that can't be written is said once, for all of its photos.
+    void serve(StoreRequest::Mark& mark) {
+        std::vector<std::filesystem::path> paths(mark.paths.begin(), mark.paths.end());
+        for (const auto& path : paths) {
+            keep_apart(path);
+            catalog::add_marks(pending_[path], mark.marks);
+        }
+        ++changes_;
+        write_pending(nullptr);
+        std::size_t left = 0;
+        const std::filesystem::path* first = nullptr;
+        for (const auto& path : paths) {
+            auto it = pending_.find(path);
+            if (it == pending_.end() || !it->second.waiting_marks()) continue;
+            if (left++ == 0) first = &it->first;
+        }
+        if (left == 0) return;
+        const auto& cause = pending_.at(*first).cause;
+        const bool one = left == 1;
+        const auto what = mark.marks.rating ? (mark.marks.flag ? (one ? "rating and flag" : "ratings and flags")
+                                                               : (one ? "rating" : "ratings"))
+                                            : (one ? "flag" : "flags");
+        on_catalog_event(ui_, one ? fmt::format("Couldn't save the {} of {}: {}", what, catalog::path_text(*first), cause)
+                                  : fmt::format("Couldn't save the {} of {} photos: {}", what, left, cause));
     }
     void serve(StoreRequest::History& keep) {
         if (keep.unwritten) keep.history = catalog::StoredHistory{keep.unwritten->to_json()};
@@ -155,7 +198,57 @@ public:
         catalog::replace_entry(waiting);
         waiting.history = std::move(keep.history);
         waiting.blind = waiting.blind || unread_.contains(keep.path);
+        ++changes_;
         write_pending(&keep.path);
+    }
+
+    void serve(StoreRequest::Paste& paste) {
+        std::vector<std::pair<std::filesystem::path, base::Error>> failed;
+        for (const auto& path : paste.paths) {
+            keep_apart(path);
+            std::optional<Edit> current;
+            bool read = false;
+            auto waiting = pending_.find(path);
+            if (waiting != pending_.end() && waiting->second.edit_waits()) {
+                current = catalog::with_waiting_marks(waiting->second, *waiting->second.edit);
+                read = !waiting->second.blind;
+            } else {
+                if (!store_ || in_use_) try_reopen();
+                std::optional<Edit> saved;
+                if (store_) {
+                    auto loaded = catalog::Catalog::load_edit(*store_, path);
+                    if (!loaded) {
+                        failed.emplace_back(path, loaded.error());
+                        continue;
+                    }
+                    saved = std::move(*loaded);
+                    read = !store_->catalog.read_without_log;
+                    keep_not_written();
+                    waiting = pending_.find(path);
+                }
+                current = waiting != pending_.end() ? catalog::with_waiting_marks(waiting->second, std::move(saved))
+                                                    : std::move(saved);
+            }
+            Edit pasted = current.value_or(Edit::defaults());
+            if (paste.tools.paste_groups) paste.tools.paste_groups(pasted, paste.source);
+            // A step in the history the photo has: the one that waits, else the stored one.
+            std::optional<catalog::StoredHistory> history;
+            if (waiting != pending_.end() && waiting->second.history) history = waiting->second.history;
+            else if (store_)
+                if (auto key = store_->catalog.fingerprint_of(path))
+                    if (auto stored = store_->catalog.load_history(*key); stored && *stored) history = **stored;
+            if (history && paste.tools.record_step) history = paste.tools.record_step(*history, pasted, now_ms());
+            else history.reset();
+            auto& into = pending_[path];
+            catalog::replace_entry(into);
+            into.edit = std::move(pasted);
+            into.blind = into.blind || !read;
+            if (!into.blind) into.marks.reset();  // set in the pasted edit
+            if (history) into.history = std::move(*history);
+        }
+        ++changes_;
+        write_pending(nullptr);
+        if (paste.done) paste.done(std::move(failed));
     }
 
     void serve(StoreRequest::Flush& flush) {
@@ -172,8 +265,10 @@ public:
                 store_->catalog.lock.mark(catalog::SessionMark::merged);
         }
         for (const auto& [path, waiting] : pending_) {
-            if (!waiting.edit) continue;
-            if (ack.waiting++ == 0) ack.cause = waiting.cause;
+            if (waiting.edit_waits()) ++ack.waiting;
+            else if (waiting.only_marks_wait()) ++ack.marks_waiting;
+            else continue;
+            if (ack.cause.empty()) ack.cause = waiting.cause;
         }
         ack.saves_lost = saves_lost_;
         // The question before a quit only asks: the quit's own flush still counts what was lost.
@@ -232,8 +327,11 @@ private:
                 it = pending_.erase(it);
                 continue;
             }
-            const auto text = fmt::format("Couldn't save the edit of {}: {}", catalog::path_text(it->first), *error);
+            const auto text = fmt::format("Couldn't save the {} of {}: {}",
+                                          it->second.only_marks_wait() ? "rating or flag" : "edit",
+                                          catalog::path_text(it->first), *error);
             it->second.cause = *error;
+            const bool changes = it->second.edit || it->second.waiting_marks();
             if (requested != nullptr && *requested == it->first && it->second.edit) on_catalog_event(ui_, text);
             // Known by its content, the photo keeps its edit while its file is gone (a card taken
             // out): the key is kept for the quit, which can't read the file any more.
@@ -242,16 +340,17 @@ private:
             }
             std::error_code ec;
             if (!it->second.fingerprint && !std::filesystem::exists(it->first, ec) && !ec) {
-                if (it->second.edit) {
+                if (changes) {
                     ++saves_lost_;
-                    on_catalog_event(ui_, fmt::format("The edit of {} is lost: its file is gone, and the catalog "
+                    on_catalog_event(ui_, fmt::format("The {} of {} is lost: its file is gone, and the catalog "
                                                       "never knew it, so nothing can name it",
+                                                      it->second.only_marks_wait() ? "rating or flag" : "edit",
                                                       catalog::path_text(it->first)));
                 }
                 it = pending_.erase(it);
                 continue;
             }
-            if (!first_failure && it->second.edit) first_failure = text;
+            if (!first_failure && changes) first_failure = text;
             ++it;
         }
         settle_rescue_files();
@@ -303,7 +402,9 @@ private:
     }
 
     bool edits_wait() const {
-        return std::any_of(pending_.begin(), pending_.end(), [](const auto& p) { return p.second.edit.has_value(); });
+        return std::any_of(pending_.begin(), pending_.end(), [](const auto& p) {
+            return p.second.edit.has_value() || p.second.waiting_marks().has_value();
+        });
     }
 
     // The error text of a failed save, none when it was written. Its warning (the folder file
@@ -317,6 +418,40 @@ private:
         if (!saved) return saved.error().full();
         if (*saved) on_catalog_event(ui_, std::move(**saved));
         return std::nullopt;
+    }
+
+public:
+    // What the user changed and still waits is copied outside the catalog's folder once no more
+    // requests are queued, so that a kill (or a crash) loses none of it; the copy goes once all
+    // is written, and at the quit, whose own rescue file takes it over.
+    void keep_copy() {
+        if (pending_.empty()) return drop_copy();
+        if (copied_ == changes_) return;
+        copied_ = changes_;
+        std::vector<std::filesystem::path> paths;
+        const auto entries = entries_to_rescue(&paths, true);
+        // The photos are hashed once: the next copies take their keys from here.
+        for (std::size_t i = 0; i < paths.size(); ++i) {
+            auto& waiting = pending_[paths[i]];
+            if (!waiting.fingerprint && !entries[i].record.fingerprint.empty())
+                waiting.fingerprint = entries[i].record.fingerprint;
+        }
+        if (entries.empty()) return drop_copy();
+        auto written = rescue_file::keep_copy(entries, places_);
+        if (!written) {
+            base::log::warn(log_target, "What waits couldn't be copied for a kill: {}", written.error().full());
+            return;
+        }
+        drop_copy();
+        copy_ = std::move(*written);
+    }
+
+private:
+    void drop_copy() {
+        if (!copy_) return;
+        std::error_code ec;
+        std::filesystem::remove(*copy_, ec);
+        copy_.reset();
     }
 
     // Newer edits of photo folders that a load couldn't write wait like unsaved ones.
@@ -364,6 +499,10 @@ private:
         if (rescued.edits > 0 && ui_.show_status)
             ui_.show_status(fmt::format("{} kept at the last quit {} saved now", plural(rescued.edits, "edit", "edits"),
                                         rescued.edits == 1 ? "is" : "are"));
+        else if (rescued.marks > 0 && ui_.show_status)
+            ui_.show_status(fmt::format("The {} of {} kept at the last quit {} saved now",
+                                        rescued.marks == 1 ? "rating or flag" : "ratings or flags",
+                                        plural(rescued.marks, "photo", "photos"), rescued.marks == 1 ? "is" : "are"));
         if (hidden) {
             if (ui_.edits_hidden) ui_.edits_hidden(false);
             if (ui_.show_status) ui_.show_status("The edit catalog is open: photos show their saved edits");
@@ -377,7 +516,7 @@ private:
         Rescued rescued;
         if (!store_) return rescued;
         for (const auto& file : rescue_file::find(places_)) {
-            if (rescue_files_.contains(file)) continue;
+            if (rescue_files_.contains(file) || file == copy_) continue;
             auto entries = rescue_file::read(file, folder_);
             if (!entries) {
                 base::log::warn(log_target, "Rescued edits in {} unreadable: {}", catalog::path_text(file),
@@ -386,26 +525,31 @@ private:
             }
             if (store_->catalog.read_only) {
                 catalog::show_rescued(store_->catalog, *entries);
-                for (const auto& entry : *entries) rescued.waiting += entry.record.edit.empty() ? 0 : 1;
+                for (const auto& entry : *entries) {
+                    if (entry.is_marks()) ++rescued.marks_waiting;
+                    else rescued.waiting += entry.record.edit.empty() ? 0 : 1;
+                }
                 rescued.files.push_back(catalog::path_text(file));
                 rescued.read_only = true;
                 continue;
             }
-            std::uint64_t saved = 0, waiting = 0;
+            std::uint64_t saved = 0, waiting = 0, marks_saved = 0, marks_waiting = 0;
             for (auto& entry : *entries) {
                 const std::filesystem::path photo(entry.record.path);
+                const bool marks = entry.is_marks();
                 // Written first whatever else waits for the photo: newer-wins keeps the order of
                 // edits and histories, and a waiting change of the user's comes after it.
                 auto applied = catalog::apply_rescued(*store_, entry);
                 if (applied) {
-                    saved += applied->changed ? 1 : 0;
+                    (marks ? marks_saved : saved) += applied->changed ? 1 : 0;
                     if (applied->told) rescued.told.push_back(std::move(*applied->told));
                     continue;
                 }
                 // What is left of it waits, unless none of it would change the catalog.
                 if (!catalog::could_change(store_->catalog, entry)) continue;
                 if (rescued.failure.empty()) rescued.failure = applied.error().full();
-                const bool left_edit = !entry.record.edit.empty();
+                const bool left_edit = !entry.record.edit.empty() && !marks;
+                marks_waiting += marks ? 1 : 0;
                 auto [it, added] = pending_.try_emplace(photo);
                 auto& pending = it->second;
                 if (added || (pending.entry && pending.entry->record.updated_at <= entry.record.updated_at)) {
@@ -424,9 +568,11 @@ private:
                             saved, waiting);
             rescued.edits += saved;
             rescued.waiting += waiting;
-            rescue_files_[file] = saved > 0;
-            if (waiting > 0) rescued.files.push_back(catalog::path_text(file));
-            else if (saved > 0) rescued.saved_files.push_back(catalog::path_text(file));
+            rescued.marks += marks_saved;
+            rescued.marks_waiting += marks_waiting;
+            rescue_files_[file] = saved + marks_saved > 0;
+            if (waiting + marks_waiting > 0) rescued.files.push_back(catalog::path_text(file));
+            else if (saved + marks_saved > 0) rescued.saved_files.push_back(catalog::path_text(file));
         }
         settle_rescue_files();
         return rescued;
@@ -460,6 +606,7 @@ private:
     void take_notes(Rescued& rescued) {
         for (auto& note : rescue_file::take_notes(places_)) {
             rescued.lost += note.lost;
+            rescued.marks_lost += note.marks_lost;
             rescued.histories_lost += note.histories_lost;
             for (auto& name : note.lost_names) rescued.lost_names.push_back(std::move(name));
             rescued.in_photo_folders += note.in_photo_folders;
@@ -471,7 +618,7 @@ private:
     // kept already: the quit keeps it again, but loses nothing when no place takes it.
     bool kept_already(const Waiting& waiting) const {
         std::error_code ec;
-        return waiting.entry && !waiting.from_files.empty() &&
+        return waiting.entry && !waiting.marks && !waiting.from_files.empty() &&
                std::all_of(waiting.from_files.begin(), waiting.from_files.end(),
                            [&](const auto& file) { return std::filesystem::exists(file, ec); });
     }
@@ -500,7 +647,7 @@ private:
         const auto entries = entries_to_rescue(nullptr, true);
         if (!rescue_file::would_lose(entries, places_)) return names;
         for (const auto& entry : entries)
-            if (!entry.record.edit.empty()) names.push_back(entry.record.file_name);
+            if (entry.changes_edit()) names.push_back(entry.record.file_name);
         return names;
     }
 
@@ -517,14 +664,18 @@ private:
             if (it == pending_.end() || !kept_already(it->second)) continue;
             kept.lost_paths.erase(kept.lost_paths.begin() + static_cast<std::ptrdiff_t>(i));
             kept.lost_names.erase(kept.lost_names.begin() + static_cast<std::ptrdiff_t>(i));
-            --kept.lost;
+            --(kept.lost_marks[i] ? kept.marks_lost : kept.lost);
+            kept.lost_marks.erase(kept.lost_marks.begin() + static_cast<std::ptrdiff_t>(i));
         }
         (void)rescue_file::note(kept, places_);
         ack.rescued = kept.entries;
         ack.rescued_to = kept.where;
         ack.lost = kept.lost_names;
-        if (kept.lost == 0)
+        ack.marks_lost = kept.marks_lost;
+        if (kept.lost == 0 && kept.marks_lost == 0) {
             for (const auto& path : kept_paths) pending_.erase(path);
+            drop_copy();
+        }
     }
 
 public:
@@ -546,6 +697,10 @@ private:
     // Rescue files taken in and not removed yet, with whether this session wrote any of them.
     std::map<std::filesystem::path, bool> rescue_files_;
     bool waiting_told_ = false;
+    // Changes of the user's served, and how many of them the copy for a kill holds.
+    std::uint64_t changes_ = 0;
+    std::uint64_t copied_ = 0;
+    std::optional<std::filesystem::path> copy_;
 };
 
 }  // namespace
@@ -653,6 +808,7 @@ void run(base::Receiver<StoreRequest> requests, std::filesystem::path folder, Ui
                 return request;
             }
             if (auto request = requests.try_recv()) return request;
+            server.keep_copy();
             if (server.has_news()) {
                 auto request = requests.recv_for(tell_after);
                 if (request) return std::move(*request);
@@ -709,9 +865,10 @@ std::optional<FlushAck> flush_at_quit(const std::optional<EditStore>& store, std
     auto ack = flush_for_quit(*store, seconds);
     if (!ack) {
         base::log::error(editor_log_target, "The edit catalog didn't finish saving");
-    } else if (ack->saves_lost > 0 || ack->waiting > 0) {
-        base::log::error(editor_log_target, "The edit catalog didn't finish saving: {} lost",
-                         plural(ack->saves_lost + ack->waiting, "edit", "edits"));
+    } else if (ack->saves_lost > 0 || ack->waiting > 0 || ack->marks_waiting > 0) {
+        base::log::error(editor_log_target, "The edit catalog didn't finish saving: {} and the marks of {} lost",
+                         plural(ack->saves_lost + ack->waiting, "edit", "edits"),
+                         plural(ack->marks_waiting, "photo", "photos"));
     }
     return ack;
 }

@@ -35,14 +35,17 @@ void on_catalog_event(const Ui& ui, std::string text);
 // What the rescue files of earlier quits gave at the open.
 struct Rescued {
     std::uint64_t edits = 0;                // written into the catalog
+    std::uint64_t marks = 0;                // photos whose marks alone were written
     std::vector<std::string> saved_files;   // files whose entries are all in the catalog now
     std::vector<std::string> told;          // blind edits kept beside a saved one
     std::uint64_t waiting = 0;              // entries that show and wait for room
+    std::uint64_t marks_waiting = 0;        // of the photos' marks alone
     std::vector<std::string> files;
     std::string failure;                    // why they couldn't be written
     bool read_only = false;                 // waiting for a catalog that can only be read
     // What the last quit noted: edits no place took, and edits kept only in photo folders.
     std::uint64_t lost = 0;
+    std::uint64_t marks_lost = 0;
     std::uint64_t histories_lost = 0;
     std::vector<std::string> lost_names;
     std::uint64_t in_photo_folders = 0;

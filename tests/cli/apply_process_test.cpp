@@ -285,6 +285,52 @@ TEST_F(Apply, ACutOffPhotoIsRenderedAndSaidToBeIncomplete) {
     EXPECT_EQ(whole.err, "");
 }
 
+// WebP and TIFF graphics, as the export dialog offers them, are drawn by the photo decoders; one
+// cut short fails the export with its reason and writes nothing.
+TEST_F(Apply, WatermarkGraphicsOfTheDecodersAreDrawnAndBrokenOnesFail) {
+    std::vector<std::uint8_t> grey(400 * 300 * 3, 100);
+    write(dir / "grey.jpg", image_fixtures::encode_jpeg(400, 300, 3, grey));
+    std::vector<std::uint8_t> red;
+    for (int i = 0; i < 64 * 32; ++i) red.insert(red.end(), {255, 0, 0, 255});
+    write(dir / "logo.webp", image_fixtures::encode_webp(64, 32, red));
+    image_fixtures::write_tiff(dir / "logo.tif", 64, 32, 4, 8, false, red.data());
+    for (const char* graphic : {"logo.webp", "logo.tif"}) {
+        SCOPED_TRACE(graphic);
+        const fs::path out = dir / (std::string(graphic) + ".png");
+        const Ran ran = run_tavik({"apply", (dir / "grey.jpg").string(), "-o", out.string(), "--watermark-graphic",
+                                   (dir / graphic).string()});
+        ASSERT_EQ(ran.status, 0) << ran.err;
+        const auto marked = decoded(out);
+        // 15 px high at the bottom right, red at 0.8 over the grey.
+        int reds = 0;
+        for (std::uint32_t y = 0; y < marked.height; ++y)
+            for (std::uint32_t x = 0; x < marked.width; ++x) {
+                const auto p = pixel(marked, x, y);
+                if (p[0] > 200 && p[1] < 45 && p[2] < 45) {
+                    ++reds;
+                    EXPECT_GT(x, 300u);
+                    EXPECT_GT(y, 250u);
+                }
+            }
+        EXPECT_GT(reds, 300);
+    }
+
+    auto cut = image_fixtures::encode_webp(256, 256, [] {
+        std::vector<std::uint8_t> v(256 * 256 * 4);
+        for (std::size_t i = 0; i < v.size(); ++i) v[i] = static_cast<std::uint8_t>((i * 7919) >> 3);
+        return v;
+    }());
+    cut.resize(cut.size() * 6 / 10);
+    write(dir / "cut.webp", cut);
+    const Ran broken = run_tavik({"apply", (dir / "grey.jpg").string(), "-o", (dir / "cut.png").string(),
+                                  "--watermark-graphic", (dir / "cut.webp").string()});
+    EXPECT_EQ(broken.status, 1);
+    EXPECT_EQ(broken.out, "");
+    EXPECT_TRUE(broken.err.starts_with("Error: the watermark cut.webp\n\nCaused by:\n    not a usable image: "))
+        << broken.err;
+    EXPECT_FALSE(fs::exists(dir / "cut.png"));
+}
+
 // Without a usable GPU what the command line got wrong is still said first; only a run that
 // could go on is told there is no GPU.
 TEST_F(Apply, WithoutAGpuTheArgumentsAreCheckedFirst) {

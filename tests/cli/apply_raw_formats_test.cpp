@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
                          "Couldn't find a decoder for make \"Nobody\""},
                     Case{"CfaTiffNamedTif", "camera.tif", cfa_tiff, 0, 0, "TIF RAW files are not supported"},
                     Case{"GoProVc5Dng", "clip.GPR", vc5_dng(), 0, 0, "GPR RAW files are not supported",
-                         "Unsupported DNG compression"}),
+                         "the DNG's raw image is compressed in a way that can't be read"}),
     case_name);
 
 }  // namespace apply_raw_formats_test

@@ -232,14 +232,14 @@ TEST(WatermarkTextTest, RenderedTextLandsInsideItsBox) {
 
 TEST(GraphicTest, KindsAreRecognisedByContent) {
     // Spaces and a declaration in capitals: taken as SVG, so the reader's complaint is an SVG error.
-    auto capitals = Graphic::load(bytes_of("  \n<?XML VERSION=\"1.0\"?><NOTE/>"));
+    auto capitals = Graphic::load(bytes_of("  \n<?XML VERSION=\"1.0\"?><NOTE/>"), {});
     ASSERT_FALSE(capitals);
     EXPECT_EQ(capitals.error().kind(), GraphicError::Kind::svg);
     EXPECT_TRUE(capitals.error().message().starts_with("not a usable SVG: "));
 
     auto svg = Graphic::load(bytes_of(
         "<?xml version=\"1.0\"?><svg xmlns=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"10\">"
-        "<rect width=\"20\" height=\"10\" fill=\"#ff0000\"/></svg>"));
+        "<rect width=\"20\" height=\"10\" fill=\"#ff0000\"/></svg>"), {});
     ASSERT_TRUE(svg) << svg.error().message();
     ASSERT_TRUE(std::holds_alternative<SvgGraphic>(svg->content));
     EXPECT_EQ(std::get<SvgGraphic>(svg->content).width, 20.0f);
@@ -248,7 +248,7 @@ TEST(GraphicTest, KindsAreRecognisedByContent) {
     EXPECT_EQ(red.samples[3], 255);
 
     const std::string png = tiny_png();
-    auto raster = Graphic::load(bytes_of(png));
+    auto raster = Graphic::load(bytes_of(png), {});
     ASSERT_TRUE(raster) << raster.error().message();
     const auto& file = std::get<RasterGraphic>(raster->content);
     EXPECT_EQ(file.width, 2u);
@@ -261,7 +261,7 @@ TEST(GraphicTest, KindsAreRecognisedByContent) {
     EXPECT_EQ(larger->width, 8u);
     EXPECT_EQ(larger->samples[0], 255);  // straight alpha: the red stays red where it shows
 
-    auto neither = Graphic::load(bytes_of("just some text"));
+    auto neither = Graphic::load(bytes_of("just some text"), {});
     ASSERT_FALSE(neither);
     EXPECT_EQ(neither.error().kind(), GraphicError::Kind::raster);
     EXPECT_TRUE(neither.error().message().starts_with("not a usable image: "));
@@ -270,11 +270,11 @@ TEST(GraphicTest, KindsAreRecognisedByContent) {
 TEST(GraphicTest, CompressedSvgIsCappedAndExternalFilesStayOut) {
     const std::string small =
         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\"><rect width=\"4\" height=\"4\"/></svg>";
-    EXPECT_TRUE(Graphic::load(gzip(small)));
+    EXPECT_TRUE(Graphic::load(gzip(small), {}));
     std::string bomb = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"4\" height=\"4\">";
     bomb.append(kMaxSvgBytes, ' ');
     bomb += "</svg>";
-    auto refused = Graphic::load(gzip(bomb));
+    auto refused = Graphic::load(gzip(bomb), {});
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().kind(), GraphicError::Kind::svg);
 
@@ -282,7 +282,7 @@ TEST(GraphicTest, CompressedSvgIsCappedAndExternalFilesStayOut) {
     auto outside = Graphic::load(bytes_of(
         "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" width=\"4\" "
         "height=\"4\"><image width=\"4\" height=\"4\" xlink:href=\"file:///usr/share/pixmaps/debian-logo.png\"/>"
-        "</svg>"));
+        "</svg>"), {});
     ASSERT_TRUE(outside);
     auto drawn = *outside->render(4, 4);
     for (std::size_t i = 3; i < drawn.samples.size(); i += 4) EXPECT_EQ(drawn.samples[i], 0);
@@ -312,7 +312,7 @@ TEST(GraphicTest, RasterIsResizedAsItsRowsAreDecoded) {
                                         : reference_resize(source, c.width, c.height);
         for (const bool interlaced : {false, true}) {
             SCOPED_TRACE(std::string(c.name) + (interlaced ? ", interlaced" : ""));
-            auto graphic = Graphic::load(bytes_of(png_of(source, interlaced)));
+            auto graphic = Graphic::load(bytes_of(png_of(source, interlaced)), {});
             ASSERT_TRUE(graphic) << graphic.error().message();
             auto drawn = graphic->render(c.width, c.height);
             ASSERT_TRUE(drawn) << drawn.error().message();
@@ -340,7 +340,7 @@ TEST(GraphicTest, DamagedRasterFilesAreRefused) {
     const std::string broken = png_from_raw(64, 64, std::string(32 * (1 + 64 * 4), '\0'));
     for (const auto& [bytes, refusal] : {std::pair{whole.substr(0, idat + length / 2), "the file ends inside its IDAT chunk"},
                                          std::pair{flipped, "its IDAT chunk is damaged"}}) {
-        auto refused = Graphic::load(bytes_of(bytes));
+        auto refused = Graphic::load(bytes_of(bytes), {});
         ASSERT_FALSE(refused) << refusal;
         EXPECT_EQ(refused.error().message(), std::string("not a usable image: ") + refusal);
     }
@@ -348,11 +348,11 @@ TEST(GraphicTest, DamagedRasterFilesAreRefused) {
     // A damaged ancillary chunk is dropped, as libpng drops it.
     std::string noted = whole;
     noted.insert(33, std::string("\0\0\0\x03tEXta\0b\0\0\0\0", 15));
-    auto kept = Graphic::load(bytes_of(noted));
+    auto kept = Graphic::load(bytes_of(noted), {});
     ASSERT_TRUE(kept) << kept.error().message();
     EXPECT_TRUE(kept->render(16, 16));
 
-    auto graphic = Graphic::load(bytes_of(broken));
+    auto graphic = Graphic::load(bytes_of(broken), {});
     ASSERT_TRUE(graphic) << graphic.error().message();
     auto drawn = graphic->render(16, 16);
     ASSERT_FALSE(drawn);
@@ -375,7 +375,7 @@ TEST(GraphicTest, LargeRasterGraphicsStayWithinBounds) {
             std::memcpy(line + x * 4, px, 4);
         }
     });
-    auto graphic = Graphic::load(bytes_of(file));
+    auto graphic = Graphic::load(bytes_of(file), {});
     ASSERT_TRUE(graphic) << graphic.error().message();
     reset_peak_memory();
     const auto before = kilobytes("VmRSS:");
@@ -387,14 +387,6 @@ TEST(GraphicTest, LargeRasterGraphicsStayWithinBounds) {
     EXPECT_EQ(drawn->samples[(100 * 0 + 20) * 4 + 3], 0);  // and the clear one beside it
     EXPECT_LT(extra, 16 << 10) << "drawing took " << extra << " KB more for 64 MB of pixels";
 
-    // A JPEG frame header of 30000 × 20000, with nothing after it.
-    std::string jpeg = "\xff\xd8\xff\xc0";
-    jpeg += std::string("\x00\x11\x08", 3) + "\x4e\x20" + "\x75\x30";
-    jpeg += std::string("\x03\x01\x11\x00\x02\x11\x00\x03\x11\x00", 10);
-    auto refused = Graphic::load(bytes_of(jpeg));
-    ASSERT_FALSE(refused);
-    EXPECT_EQ(refused.error().message(), "not a usable image: the image is too large (30000 × 20000 px)");
-
     // The small picture's header changed to claim 16000 × 16000: its 20 bytes of data could fill
     // 20 KB at most, not a gigabyte.
     std::string claims = tiny_png();
@@ -402,26 +394,18 @@ TEST(GraphicTest, LargeRasterGraphicsStayWithinBounds) {
     claims.replace(16, 8, reinterpret_cast<const char*>(size), 8);
     const std::uint32_t crc = static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const Bytef*>(claims.data() + 12), 17));
     for (int i = 0; i < 4; ++i) claims[29 + i] = static_cast<char>(crc >> (24 - 8 * i));
-    auto unfillable = Graphic::load(bytes_of(claims));
+    auto unfillable = Graphic::load(bytes_of(claims), {});
     ASSERT_FALSE(unfillable);
     EXPECT_EQ(unfillable.error().message(),
               "not a usable image: a PNG of 16000 × 16000 px needs more data than the file holds");
 
-    // Headers of the formats stb decodes, each claiming a gigabyte or more over a few bytes.
-    std::string bmp = std::string("BM") + std::string(8, '\0') + std::string("\x36\0\0\0\x28\0\0\0", 8);
-    bmp += std::string("\x82\x5a\0\0\x82\x5a\0\0\x01\0\x18\0", 12) + std::string(24 + 6, '\0');
-    ASSERT_EQ(bmp.size(), 60u);
-    const std::string gif = std::string("GIF89a\x80\x3e\x80\x3e\0\0\0", 13) + ";";
+    // Formats of the image codecs (JPEG, BMP, WebP, TIFF) are theirs: without them, none is read.
     std::string frame = "\xff\xd8\xff\xc0";
     frame += std::string("\x00\x11\x08", 3) + "\x3e\x80" + "\x3e\x80";
     frame += std::string("\x03\x01\x11\x00\x02\x11\x00\x03\x11\x00", 10);
-    for (const auto& [bytes, refusal] : {std::pair{bmp, "a BMP of 23170 × 23170 px needs more data than the file holds"},
-                                         std::pair{gif, "a GIF of 16000 × 16000 px needs more data than the file holds"},
-                                         std::pair{frame, "a JPEG of 16000 × 16000 px needs more data than the file holds"}}) {
-        auto claimed = Graphic::load(bytes_of(bytes));
-        ASSERT_FALSE(claimed) << refusal;
-        EXPECT_EQ(claimed.error().message(), std::string("not a usable image: ") + refusal);
-    }
+    auto not_read = Graphic::load(bytes_of(frame), {});
+    ASSERT_FALSE(not_read);
+    EXPECT_EQ(not_read.error().message(), "not a usable image: not an image format watermarks read");
 }
 
 }  // namespace watermark_test

@@ -7,9 +7,12 @@
 #include "brisco/decoders/ifd_tiles.hpp"
 #include "brisco/decoders/registry.hpp"
 #include "brisco/decompressors/deflate.hpp"
+#include "brisco/decompressors/jpeg.hpp"
+#include "brisco/decompressors/ljpeg.hpp"
 #include "abi/vantrel_brisco.h"
 #include "fixtures/codec_fixtures.hpp"
 #include "fixtures/dng_builder.hpp"
+#include "fixtures/forged_raws.hpp"
 #include "fixtures/ljpeg_encoder.hpp"
 
 #include "support/forged_jpeg.hpp"
@@ -19,6 +22,7 @@
 #include <sys/resource.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -76,11 +80,15 @@ TEST(ForgedHeaderTest, LosslessJpegDecodesOnlyTheRowsItsTileAndStripTake) {
     ASSERT_TRUE(strip) << text(strip.error());
     EXPECT_EQ(band, samples);
 
-    // 65535 × 4000 over a few bytes of data: an error, not half a gigabyte of buffer.
+    // 65535 × 4000 over a few bytes of data: the tile's 256 samples of the first row, not half a
+    // gigabyte of buffer.
     const Bytes wide = test_support::forged_jpeg_frame(ljpeg(samples, 16, 16), 4000, 65535);
     auto r = lossless_jpeg_tiles()(wide, TileWindow<std::uint16_t>{out, 16, 16, 16});
-    EXPECT_FALSE(r);
-    EXPECT_FALSE(lossless_jpeg_strip(std::vector<std::span<const std::uint8_t>>{wide}, 0, band, 16));
+    EXPECT_TRUE(r) << text(r.error());
+    EXPECT_TRUE(lossless_jpeg_strip(std::vector<std::span<const std::uint8_t>>{wide}, 0, band, 16));
+    // Two rows of it are more than the data holds.
+    std::vector<std::uint16_t> two(65535 * 2);
+    EXPECT_FALSE(lossless_jpeg_strip(std::vector<std::span<const std::uint8_t>>{wide}, 0, two, 65535));
     EXPECT_LT(peak_memory(), before + allowance);
 }
 
@@ -110,6 +118,47 @@ TEST(ForgedHeaderTest, LossyJpegDecodesOnlyTheRowsItsTileTakesAndRefusesFramesLa
         EXPECT_FALSE(lossy_jpeg_strip(std::vector<std::span<const std::uint8_t>>{stream}, 0, band, 48));
     }
     EXPECT_LT(peak_memory(), before + allowance);
+}
+
+// Only a stream's entropy-coded bytes vouch for its frame: comment and application segments
+// before its end, fill bytes or bytes after its end count for nothing.
+TEST(ForgedHeaderTest, LossyJpegFramesAreBoundedByTheirScansCodedBytesAlone) {
+    std::vector<std::uint8_t> pixels(16 * 16 * 3);
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = std::uint8_t(60 + i % 48 * 3);
+    codec_fixtures::JpegOptions options;
+    options.full_chroma = true;
+    const Bytes honest = codec_fixtures::encode_jpeg(pixels, 16, 16, 3, options);
+    ASSERT_EQ(honest[honest.size() - 2], 0xFF);
+    ASSERT_EQ(honest.back(), 0xD9);
+    // 2048 x 2048 needs some 48 KiB of coded data (two bits a block); 64 KiB hide in each case.
+    const auto segment = [](std::uint8_t marker) {
+        Bytes b{0xFF, marker, 0xFF, 0xFF};
+        b.resize(0xFFFF + 2, 0);
+        return b;
+    };
+    struct Case {
+        const char* name;
+        Bytes before_end, after_end;
+    };
+    const Case cases[] = {
+        {"comment segment", segment(0xFE), {}},
+        {"application segment", segment(0xE1), {}},
+        {"fill bytes", Bytes(65536, 0xFF), {}},
+        {"bytes after the end", {}, Bytes(65536, 0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes stream = test_support::forged_jpeg_frame(honest, 2048, 2048);
+        stream.insert(stream.end() - 2, c.before_end.begin(), c.before_end.end());
+        stream.insert(stream.end(), c.after_end.begin(), c.after_end.end());
+        auto r = decompressors::JpegDecompressor::decode(stream);
+        EXPECT_FALSE(r);
+        if (!r)
+            EXPECT_NE(text(r.error()).find("needs more data than the stream holds"), std::string::npos)
+                << text(r.error());
+        std::vector<std::uint16_t> out(16 * 48);
+        EXPECT_FALSE(lossy_jpeg_tiles()(stream, TileWindow<std::uint16_t>{out, 48, 16, 48}));
+    }
 }
 
 TEST(ForgedHeaderTest, JpegXlFramesLargerThanTheirTileOrStripAreRefused) {
@@ -240,6 +289,107 @@ TEST(ForgedHeaderTest, DngDirectoriesClaimingMoreThanTheirDataAreRefusedBeforeTh
         const auto start = peak_memory();
         EXPECT_FALSE((*decoder)->raw_image(source, {}, true));
         EXPECT_LT(peak_memory(), start + allowance);
+    }
+}
+
+// A lossless JPEG sample takes at least a bit: a frame is decoded only as far as the scan's own
+// coded bytes reach (not fill bytes, restart markers or what follows its end), only as far as
+// its strip takes, and it stops at the row where its data ends.
+TEST(ForgedHeaderTest, LosslessJpegFramesAreBoundedByTheirScanData) {
+    using fixtures::forged_raws::flat_ljpeg;
+    // 16 rows of 4096 over a scan that holds 2 rows of 8: refused before a row is decoded.
+    {
+        const Bytes stream = flat_ljpeg(8, 2, 4096, 16);
+        auto d = decompressors::LJPEGDecompressor::create(stream);
+        ASSERT_TRUE(d) << text(d.error());
+        std::vector<std::uint16_t> out(4096 * 16);
+        auto r = d->decode(out, 0, 4096, 4096, 16, false);
+        ASSERT_FALSE(r);
+        EXPECT_NE(text(r.error()).find("bytes of scan data can't hold 16 rows of 4096 samples"), std::string::npos)
+            << text(r.error());
+    }
+    // A strip of one row of 2 samples over a frame row of 32768 whose scan holds only the first
+    // samples: the strip takes what it needs and decodes.
+    {
+        Bytes stream = flat_ljpeg(32768, 1);
+        const Bytes cut(stream.begin(), stream.begin() + std::ptrdiff_t(stream.size() / 4));
+        std::vector<std::uint16_t> band(2);
+        auto strip = lossless_jpeg_strip(std::vector<std::span<const std::uint8_t>>{cut}, 0, band, 2);
+        ASSERT_TRUE(strip) << text(strip.error());
+        EXPECT_EQ(band, (std::vector<std::uint16_t>{3000, 3000}));
+    }
+    // A scan cut in its third row: the rows after it are never written.
+    {
+        const auto samples = ramp(64 * 8, 65535);
+        const Bytes whole = ljpeg(samples, 64, 8);
+        auto full = decompressors::LJPEGDecompressor::create(whole);
+        ASSERT_TRUE(full);
+        const std::size_t coded = whole.size() - full->scan_data().size();
+        const Bytes cut(whole.begin(), whole.begin() + std::ptrdiff_t(coded + full->scan_data().size() * 5 / 16));
+        auto d = decompressors::LJPEGDecompressor::create(cut);
+        ASSERT_TRUE(d);
+        std::vector<std::uint16_t> out(64 * 8, 0xBEEF);
+        auto r = d->decode(out, 0, 64, 64, 8, false);
+        ASSERT_FALSE(r);
+        EXPECT_EQ(text(r.error()), "ljpeg: the scan ended early");
+        EXPECT_EQ(std::count(out.begin() + 4 * 64, out.end(), 0xBEEF), 4 * 64);
+    }
+}
+
+// RAW files with bytes where their formats let them hide, through the C entry point: each is
+// refused by what its own data holds, in little memory, or opens.
+TEST(ForgedHeaderTest, RawFilesWithHiddenBytesAreBoundedByTheirOwnData) {
+    struct Expect {
+        const char* name;
+        const char* reason;  // nullptr: the file opens
+    };
+    const Expect expected[] = {
+        {"tfr_preview_comment", "needs more data than the stream holds"},
+        {"tfr_preview_after_the_end", "needs more data than the stream holds"},
+        {"tfr_wide_frame", "bytes of scan data can't hold"},
+        {"tfr_fill_bytes", "bytes of scan data can't hold"},
+        {"tfr_restart_markers", "bytes of scan data can't hold"},
+        {"tfr_bytes_after_the_scan", "bytes of scan data can't hold"},
+        {"mos_bytes_after_the_scan", "bytes of scan data can't hold"},
+        {"dng_shared_ljpeg_strips", nullptr},
+        {"dng_unused_strip", "bytes of scan data can't hold"},
+        {"dng_padded_scan", nullptr},
+    };
+    std::vector<std::uint8_t> pixels(16 * 16 * 3);
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = std::uint8_t(60 + i % 48 * 3);
+    codec_fixtures::JpegOptions options;
+    options.full_chroma = true;
+    const auto files = fixtures::forged_raws::all("Hasselblad H3D", "Leaf Aptus 22(LF10043    )/Mamiya 645 AFD", codec_fixtures::encode_jpeg(pixels, 16, 16, 3, options));
+    ASSERT_EQ(files.size(), std::size(expected));
+    test_support::TempFolder dir;
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const auto& f = files[i];
+        SCOPED_TRACE(f.name);
+        ASSERT_EQ(f.name, expected[i].name);
+        const std::string path = (dir / (f.name + ".raw")).string();
+        test_support::write_bytes(path, std::string_view(reinterpret_cast<const char*>(f.bytes.data()), f.bytes.size()));
+        reset_peak();
+        const auto before = peak_memory();
+        RawErrorOutput err{};
+        std::int32_t code = 0;
+        const auto* p = reinterpret_cast<const std::uint8_t*>(path.data());
+        if (f.name.starts_with("tfr_preview")) {
+            RawPreviewOutput out{};
+            code = vantrel_brisco_preview(p, path.size(), &out, &err);
+            if (code == 0) vantrel_brisco_free(out.pixels, out.byte_count, 1);
+        } else {
+            RawDecodeOutput out{};
+            code = vantrel_brisco_decode(p, path.size(), &out, &err);
+            if (code == 0) vantrel_brisco_free(out.samples, out.sample_count * 2, 0);
+        }
+        EXPECT_LT(peak_memory(), before + allowance);
+        const std::string message(reinterpret_cast<const char*>(err.message), err.message_len);
+        if (!expected[i].reason) {
+            EXPECT_EQ(code, 0) << message;
+            continue;
+        }
+        EXPECT_NE(code, 0);
+        EXPECT_NE(message.find(expected[i].reason), std::string::npos) << message;
     }
 }
 

@@ -15,6 +15,7 @@
 #include "records/edit/copy_groups.hpp"
 #include "records/edit/history/edit_history.hpp"
 #include "store/catalog/catalog.hpp"
+#include "store/thread/edit_store.hpp"
 
 namespace vantrel::editor::copy_paste {
 namespace {
@@ -35,22 +36,6 @@ void report(ui::MainWindowRoot& window, const std::string& message) {
     const auto text = QString::fromStdString(message);
     window.set_status_text(text);
     show_status(window, text);
-}
-
-// Runs on the store thread with copies of everything it needs.
-std::vector<PasteOutcome> paste_onto_stored(std::optional<vantrel_store::catalog::Store>& store,
-                                            const std::vector<std::filesystem::path>& paths, const CopiedSettings& copied) {
-    std::vector<PasteOutcome> outcomes;
-    const auto tools = paste_tools(copied.groups);
-    for (const auto& path : paths) {
-        if (!store) {
-            outcomes.push_back({path, base::Error("the catalog isn't open")});
-            continue;
-        }
-        auto result = vantrel_store::catalog::Catalog::paste_onto(*store, path, copied.edit, tools);
-        outcomes.push_back({path, result ? std::nullopt : std::optional{result.error()}});
-    }
-    return outcomes;
 }
 
 }  // namespace
@@ -131,9 +116,19 @@ bool paste(Editor& editor, ui::MainWindowRoot& window) {
                     QStringLiteral("Edits can't be saved: the catalog isn't open."));
         return frame_wanted;
     }
-    editor.store->send(vantrel_store::StoreRequest{vantrel_store::StoreRequest::Run{
-        [paths = std::move(stored), copied = copied, message](std::optional<vantrel_store::catalog::Store>& store) {
-            auto outcomes = paste_onto_stored(store, paths, copied);
+    // Pasted on the store thread onto each photo's edit as it shows; what the catalog can't take
+    // yet waits and is kept like any edit, which the store says itself.
+    auto paths = stored;
+    editor.store->send(vantrel_store::StoreRequest{vantrel_store::StoreRequest::Paste{
+        std::move(stored), copied.edit, paste_tools(copied.groups),
+        [paths = std::move(paths), message](std::vector<std::pair<std::filesystem::path, base::Error>> failed) {
+            std::vector<PasteOutcome> outcomes;
+            for (const auto& path : paths) {
+                std::optional<base::Error> error;
+                for (const auto& [p, e] : failed)
+                    if (p == path) error = e;
+                outcomes.push_back({path, std::move(error)});
+            }
             shared::hand_to_ui([outcomes = std::move(outcomes), message](Editor& editor, ui::MainWindowRoot& window) {
                 on_pasted(editor, window, outcomes, message);
             });

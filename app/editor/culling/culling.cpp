@@ -8,10 +8,9 @@
 #include "app/platform/desktop/folders.hpp"
 #include "app/ui/globals/library_state.hpp"
 #include "app/ui/window/main_window_root.hpp"
-#include "base/log.hpp"
 #include "records/edit/history/edit_history.hpp"
 #include "records/edit/rating_text.hpp"
-#include "store/catalog/catalog.hpp"
+#include "store/thread/edit_store.hpp"
 
 #include <algorithm>
 
@@ -50,18 +49,6 @@ Targets targets_of(const Editor& editor, const ui::MainWindowRoot& window) {
 void mark(vantrel_core::edit::Edit& edit, std::optional<std::uint8_t> rating, std::uint8_t flag) {
     if (rating) edit.rating = *rating;
     if (flag != kFlagUnchanged) edit.flag = static_cast<PhotoFlag>(flag);
-}
-
-// Runs on the store thread; a photo that fails is logged and the next one follows.
-void store_marks(std::optional<vantrel_store::catalog::Store>& store, const std::vector<std::string>& paths,
-                 std::optional<std::uint8_t> rating, std::uint8_t flag) {
-    if (!store) return;
-    const std::optional<PhotoFlag> as_flag =
-        flag == kFlagUnchanged ? std::nullopt : std::optional{static_cast<PhotoFlag>(flag)};
-    for (const auto& path : paths) {
-        auto saved = vantrel_store::catalog::Catalog::set_rating_and_flag(*store, std::filesystem::path(path), rating, as_flag);
-        if (!saved) base::log::warn(kTarget, "Couldn't rate {}: {}", path, saved.error().full());
-    }
 }
 
 }  // namespace
@@ -116,11 +103,14 @@ void apply_marks(Editor& editor, ui::MainWindowRoot& window, std::optional<std::
 
     const std::string label = rating ? vantrel_core::edit::rating::stars_text(*rating) : flag_label(flag);
     const auto text = QString::fromStdString(marks_status(targets.paths, label));
-    if (editor.store)
-        editor.store->send(vantrel_store::StoreRequest{vantrel_store::StoreRequest::Run{
-            [paths = std::move(targets.paths), rating, flag](std::optional<vantrel_store::catalog::Store>& store) {
-                store_marks(store, paths, rating, flag);
-            }}});
+    // The store keeps the marks like an edit: waiting while the catalog can't take them, and
+    // kept at a quit; the library and the editor read them back with the photo's edit.
+    if (editor.store) {
+        vantrel_store::catalog::Marks marks;
+        marks.rating = rating;
+        if (flag != kFlagUnchanged) marks.flag = static_cast<PhotoFlag>(flag);
+        vantrel_store::save_marks(*editor.store, std::move(targets.paths), marks);
+    }
     window.set_status_text(text);
     show_status(window, text);
 }

@@ -23,6 +23,7 @@
 #include "core/os/config_dir.hpp"
 #include "core/look/stage_parameters.hpp"
 #include "core/photo/export/photo_export.hpp"
+#include "core/photo/graphic_codecs.hpp"
 #include "engine/overlay/graphic.hpp"
 #include "io/export/watermark.hpp"
 
@@ -278,7 +279,7 @@ base::Result<std::filesystem::path> keep_graphic_file(const std::filesystem::pat
     auto bytes = base::read_file(chosen, kGraphicLimit);
     if (!bytes) return std::unexpected(bytes.error());
     const std::span<const std::byte> data(reinterpret_cast<const std::byte*>(bytes->data()), bytes->size());
-    if (auto graphic = irisel::overlay::Graphic::load(data); !graphic) return base::fail(graphic.error().message());
+    if (auto graphic = irisel::overlay::Graphic::load(data, vantrel_core::photo::graphic_codecs()); !graphic) return base::fail(graphic.error().message());
     if (!config) return base::fail("no folder for the app's data");
     const auto folder = *config / "Watermarks";
     std::error_code error;
@@ -300,8 +301,9 @@ void keep_graphic(const std::shared_ptr<EditorCell>& cell, const std::filesystem
         auto editor = cell->borrow();
         if (std::this_thread::get_id() != editor->ui_thread || !editor->window) return;
     }
-    // The graphic (up to 256 MiB) is read, checked as far as its header goes and copied on a job
-    // thread: it is decoded only where it is drawn, at the size it is drawn.
+    // The graphic (up to 256 MiB) is read, checked and copied on a job thread: a PNG or GIF as far
+    // as its header and data go (it is decoded where it is drawn, at the size it is drawn), the
+    // other rasters decoded by the photo decoders.
     threads::start_job([chosen, config = vantrel_core::os::config_dir()] {
         auto kept = keep_graphic_file(chosen, config);
         shared::hand_to_ui(shared::Job([chosen, kept = std::move(kept)](Editor& editor, ui::MainWindowRoot& window) {

@@ -1,5 +1,6 @@
 #include "app/editor/export_dialog/watermark_picture.hpp"
 
+#include "core/photo/graphic_codecs.hpp"
 #include "engine/overlay/watermark.hpp"
 #include "io/export/watermark.hpp"
 #include "io/export/watermark_stack.hpp"
@@ -19,7 +20,7 @@ QImage picture_of(std::uint32_t width, std::uint32_t height, const std::vector<s
 }
 
 base::Result<WatermarkPicture> watermark_picture(const vantrel_core::options::Watermark& mark) {
-    auto rendered = vantrel_io::export_::watermark::render(mark);
+    auto rendered = vantrel_io::export_::watermark::render(mark, vantrel_core::photo::graphic_codecs());
     if (!rendered) return std::unexpected(rendered.error());
     if (std::holds_alternative<std::monostate>(*rendered)) return WatermarkPicture{};
     irisel::overlay::WatermarkOverlay overlay;

@@ -16,6 +16,7 @@
 #include "base/unicode.hpp"
 #include "core/look/stage_parameters.hpp"
 #include "core/photo/export/photo_export.hpp"
+#include "core/photo/graphic_codecs.hpp"
 #include "io/export/destination.hpp"
 #include "io/export/encode.hpp"
 #include "io/export/naming.hpp"
@@ -228,7 +229,8 @@ void export_open_photo(const std::shared_ptr<EditorCell>& cell, std::filesystem:
 }
 
 void write_job(WriteJob job) {
-    auto written = vantrel_io::export_::encode_and_write(job.path, std::move(job.image), job.options, job.source);
+    auto written = vantrel_io::export_::encode_and_write(job.path, std::move(job.image), job.options, job.source,
+                                                        vantrel_core::photo::graphic_codecs());
     WriteResult result{std::move(job.path), since(job.start), std::nullopt, job.incomplete};
     if (written) {
         base::log::info(kTarget, "Exported {} in {}", lossy(result.path), elapsed_text(result.elapsed));

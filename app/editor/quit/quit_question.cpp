@@ -48,7 +48,7 @@ void close_now(Editor& editor, ui::MainWindowRoot& window) {
 void heard(Editor& editor, ui::MainWindowRoot& window, const vantrel_store::FlushAck& ack) {
     if (editor.quit.step != QuitAsking::Step::checking) return;
     editor.quit.deadline.reset();
-    if (ack.waiting == 0) return close_now(editor, window);
+    if (ack.waiting == 0 && ack.marks_waiting == 0) return close_now(editor, window);
     editor.quit.step = QuitAsking::Step::asking_edits;
     show(window, edits_question(ack));
 }
@@ -111,9 +111,14 @@ Question export_question(std::size_t total, std::size_t done) {
 }
 
 Question edits_question(const vantrel_store::FlushAck& ack) {
-    const auto waiting = ack.waiting;
+    const auto waiting = ack.waiting + ack.marks_waiting;
     const auto them = waiting == 1 ? "it" : "them";
-    std::string message = fmt::format("{} couldn't be saved: {}.", count_of(waiting, "edit", "edits"), ack.cause);
+    // Marks are counted as what they are, not as edits.
+    std::string what = count_of(ack.waiting, "edit", "edits");
+    const auto marks = ack.marks_waiting == 1 ? std::string("the rating or flag of 1 photo")
+                                              : fmt::format("the ratings or flags of {} photos", ack.marks_waiting);
+    if (ack.marks_waiting > 0) what = ack.waiting == 0 ? "The " + marks.substr(4) : what + " and " + marks;
+    std::string message = fmt::format("{} couldn't be saved: {}.", what, ack.cause);
     if (ack.would_be_lost.empty()) {
         message += fmt::format(" Quitting anyway keeps {} in a rescue file, and the next start saves {}.", them, them);
     } else {
@@ -123,9 +128,10 @@ Question edits_question(const vantrel_store::FlushAck& ack) {
         for (std::size_t i = 0; i < listed; ++i)
             names += (i == 0 ? "" : i + 1 == listed && listed == lost.size() ? " and " : ", ") + lost[i];
         if (listed < lost.size()) names += fmt::format(" and {} more", lost.size() - listed);
-        message += fmt::format(" No disk has room to keep {} either: quitting now loses the edits of {}. Free some "
+        message += fmt::format(" No disk has room to keep {} either: quitting now loses the {} of {}. Free some "
                                "space, then try again.",
-                               them, names);
+                               them, ack.marks_waiting == 0 ? "edits" : ack.waiting == 0 ? "ratings and flags" : "changes",
+                               names);
     }
     if (ack.saves_lost > 0)
         message += fmt::format(" {} before {} lost already.", count_of(ack.saves_lost, "save", "saves"),

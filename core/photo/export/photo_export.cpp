@@ -7,6 +7,7 @@
 #include "base/huge_pages.hpp"
 #include "base/log.hpp"
 #include "core/masks/replay_paint.hpp"
+#include "core/photo/graphic_codecs.hpp"
 #include "core/photo/export/read_back.hpp"
 #include "engine/readback/readback.hpp"
 #include "io/export/destination.hpp"
@@ -91,7 +92,7 @@ base::Result<void> export_photo(Photo& photo, const edit::Edit& edit, const look
         return export_arriving(photo, output, options, source, space);
     auto image = render_for_export(photo, edit, space, sixteen_bit);
     if (!image) return std::unexpected(image.error());
-    return vantrel_io::export_::encode_and_write(output, std::move(*image), options, source);
+    return vantrel_io::export_::encode_and_write(output, std::move(*image), options, source, graphic_codecs());
 }
 
 }  // namespace vantrel_core::photo

@@ -15,10 +15,10 @@ SampleYield sample_yield(const formats::tiff::Ifd& ifd) {
     const std::uint64_t bits = std::max<std::uint64_t>(b ? b->value.force_u64(0) : 1, 1);
     switch (compression) {
     case 1: return {8, bits};
-    case 7: return bits == 8 ? SampleYield{4096, 1} : SampleYield{8, 1};  // 8-bit data may be baseline JPEG
-    case 8: return {1032 * 8, bits};
-    case 34892: return {4096, 1};
-    case 52546: return {16384, 1};
+    case 7: return bits == 8 ? SampleYield{yield::lossy_jpeg, 1} : SampleYield{8, 1};  // 8-bit data may be baseline JPEG
+    case 8: return {yield::deflate * 8, bits};
+    case 34892: return {yield::lossy_jpeg, 1};
+    case 52546: return {yield::jpeg_xl, 1};
     default: return {};
     }
 }

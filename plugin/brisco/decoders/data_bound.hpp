@@ -24,6 +24,14 @@ struct SampleYield {
 // compresses to (a flat JPEG XL tile of 256 x 256 still needs 4 bytes).
 SampleYield sample_yield(const formats::tiff::Ifd& ifd);
 
+// The ratios above: a copy of the program's own table (records/image/data_bounds.hpp), which a
+// test holds equal.
+namespace yield {
+inline constexpr std::uint64_t deflate = 1032;
+inline constexpr std::uint64_t lossy_jpeg = 4096;
+inline constexpr std::uint64_t jpeg_xl = 16384;
+}  // namespace yield
+
 // The bytes the slices cover, each byte counted once however many slices share it.
 std::uint64_t distinct_bytes(std::span<const formats::tiff::Slice> slices);
 

@@ -111,17 +111,9 @@ BriscoResult<void> lossless_jpeg_strip(Strips strips, std::uint64_t k, std::span
     if (!strip) return std::unexpected(strip.error());
     auto d = decompressors::LJPEGDecompressor::create(*strip, false, false);
     if (!d) return std::unexpected(d.error());
-    const std::uint64_t row = d->width() * d->components();
-    // Only the frame rows the band takes: the header's size alone sizes nothing.
-    const std::uint64_t rows = row_len ? frame_rows_for(row, d->height(), band.size() / row_len * row_len) : 0;
-    std::vector<std::uint16_t> buf;
-    try {
-        buf.assign(rows * row, 0);
-    } catch (const std::bad_alloc&) {
-        return fail("ljpeg: out of memory");
-    }
-    if (auto r = d->decode(buf, 0, row, row, rows, false); !r) return r;
-    copy_rows<std::uint16_t>(buf, TileWindow<std::uint16_t>::band(band, row_len));
+    auto buf = decode_frame_samples(*d, row_len ? band.size() / row_len * row_len : 0);
+    if (!buf) return std::unexpected(buf.error());
+    copy_rows<std::uint16_t>(*buf, TileWindow<std::uint16_t>::band(band, row_len));
     return {};
 }
 

@@ -129,6 +129,25 @@ BriscoResult<PixF32> decode_ifd_tiles_f32(const Ifd& ifd, const RawSource& file,
     return decode_tiles<float>(ifd, file, codec, false);
 }
 
+BriscoResult<std::vector<std::uint16_t>> decode_frame_samples(const decompressors::LJPEGDecompressor& d,
+                                                              std::uint64_t wanted) {
+    const std::uint64_t row = d.width() * d.components();
+    const std::uint64_t rows = frame_rows_for(row, d.height(), wanted);
+    // The frame's rows up to `wanted` samples, the last one no further: a frame far wider than
+    // the band costs only the samples the band takes.
+    const std::uint64_t size = std::min(rows * row, wanted);
+    std::vector<std::uint16_t> buf;
+    try {
+        buf.assign(size, 0);
+    } catch (const std::bad_alloc&) {
+        return fail("ljpeg: out of memory");
+    }
+    if (rows == 0) return buf;
+    auto r = d.decode(buf, 0, row, row, rows, false, size - (rows - 1) * row);
+    if (!r) return std::unexpected(r.error());
+    return buf;
+}
+
 TileCodec<std::uint16_t> lossy_jpeg_tiles() {
     return [](std::span<const std::uint8_t> tile, const TileWindow<std::uint16_t>& window) -> BriscoResult<void> {
         const std::uint64_t wanted = std::min(window.rows, window.kept_rows) * window.row_len;
@@ -148,18 +167,9 @@ TileCodec<std::uint16_t> lossless_jpeg_tiles() {
         if (row == window.row_len && d->height() >= window.rows)
             return d->decode(window.data, 0, window.stride, window.row_len, std::min(window.rows, window.kept_rows),
                              false);
-        // Only the frame rows the window takes: the header's size alone sizes nothing.
-        const std::uint64_t rows =
-            frame_rows_for(row, d->height(), std::min(window.rows, window.kept_rows) * window.row_len);
-        std::vector<std::uint16_t> buf;
-        try {
-            buf.assign(rows * row, 0);
-        } catch (const std::bad_alloc&) {
-            return fail("ljpeg: out of memory");
-        }
-        auto r = d->decode(buf, 0, row, row, rows, false);
-        if (!r) return r;
-        copy_rows<std::uint16_t>(buf, window);
+        auto buf = decode_frame_samples(*d, std::min(window.rows, window.kept_rows) * window.row_len);
+        if (!buf) return std::unexpected(buf.error());
+        copy_rows<std::uint16_t>(*buf, window);
         return {};
     };
 }

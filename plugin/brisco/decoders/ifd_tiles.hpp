@@ -2,6 +2,7 @@
 // Tiled image data of a TIFF directory: the tile grid, an output padded to whole tiles, and
 // every tile decoded into its window on the plug-in's pool by one per-tile codec.
 #include "brisco/decompressors/deflate.hpp"
+#include "brisco/decompressors/ljpeg.hpp"
 #include "brisco/error.hpp"
 #include "brisco/formats/tiff/ifd.hpp"
 #include "brisco/pixarray.hpp"
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <vector>
 
 namespace brisco::decoders {
 
@@ -42,6 +44,11 @@ inline std::uint64_t frame_rows_for(std::uint64_t frame_row, std::uint64_t frame
     if (frame_row == 0) return 0;
     return std::min(frame_rows, wanted / frame_row + (wanted % frame_row != 0));
 }
+
+// A lossless JPEG stream's samples, frame rows one after another, as far as the first `wanted`
+// (or the whole frame, when it holds fewer).
+BriscoResult<std::vector<std::uint16_t>> decode_frame_samples(const decompressors::LJPEGDecompressor& d,
+                                                              std::uint64_t wanted);
 
 // Copies whole decoded rows of the window's row length into its rows, while both remain.
 template <class S>

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace brisco::decompressors {
@@ -86,6 +87,32 @@ BriscoResult<std::shared_ptr<const HuffmanTable>> table_for(std::span<const std:
     recent[next] = Entry{std::move(key), table};
     next = (next + 1) % recent.size();
     return table;
+}
+
+// The bytes of entropy-coded data the scan holds before its end (a marker other than a restart
+// marker, or the end of the stream): a stuffed 0xFF counts once, fill bytes and restart markers
+// not at all. Counting stops once `enough` bytes are found.
+std::uint64_t coded_bytes(std::span<const std::uint8_t> scan, std::uint64_t enough) {
+    std::uint64_t count = 0;
+    std::size_t at = 0;
+    while (at < scan.size() && count < enough) {
+        const auto* ff = static_cast<const std::uint8_t*>(std::memchr(scan.data() + at, 0xFF, scan.size() - at));
+        const std::size_t next = ff ? std::size_t(ff - scan.data()) : scan.size();
+        count += next - at;
+        if (!ff || next + 1 >= scan.size()) break;
+        const std::uint8_t m = scan[next + 1];
+        if (m == 0x00) {
+            ++count;
+            at = next + 2;
+        } else if (m == 0xFF) {
+            at = next + 1;
+        } else if (m >= 0xD0 && m <= 0xD7) {
+            at = next + 2;
+        } else {
+            break;
+        }
+    }
+    return count;
 }
 
 using NextRow = void (*)(JpegBitReader&, const RowContext&, const std::uint16_t*, std::uint16_t*);
@@ -200,7 +227,7 @@ BriscoResult<LJPEGDecompressor> LJPEGDecompressor::create(std::span<const std::u
 
 BriscoResult<void> LJPEGDecompressor::decode(std::span<std::uint16_t> out, std::uint64_t offset,
                                              std::uint64_t stride, std::uint64_t row_width, std::uint64_t rows,
-                                             bool dummy) const {
+                                             bool dummy, std::uint64_t last_row_width) const {
     if (dummy) return {};
     for (const auto& c : components_)
         if (c.h != 1 || c.v != 1)
@@ -211,13 +238,28 @@ BriscoResult<void> LJPEGDecompressor::decode(std::span<std::uint16_t> out, std::
     const std::uint32_t n = components();
     const std::uint64_t frame_row = width_ * n;
     const std::uint64_t copy = std::min(row_width, frame_row);
+    const std::uint64_t last_copy = std::min(copy, last_row_width);
     rows = std::min(rows, height_);
-    if (rows > 0 && copy > 0) {
-        std::uint64_t need = 0;
+    if (rows == 0 || copy == 0) return {};
+    {
+        // The last row ends the furthest out, unless it is the shorter one.
+        std::uint64_t need = 0, before_last = 0;
         if (__builtin_mul_overflow(rows - 1, stride, &need) || __builtin_add_overflow(need, offset, &need) ||
-            __builtin_add_overflow(need, copy, &need) || need > out.size())
+            __builtin_add_overflow(need, last_copy, &need) || need > out.size())
+            return fail("ljpeg: output buffer too small");
+        if (rows > 1 && (__builtin_mul_overflow(rows - 2, stride, &before_last) ||
+                         __builtin_add_overflow(before_last, offset, &before_last) ||
+                         __builtin_add_overflow(before_last, copy, &before_last) || before_last > out.size()))
             return fail("ljpeg: output buffer too small");
     }
+    // The last row is decoded only as far as its samples are wanted.
+    const std::uint64_t last_pixels = std::max<std::uint64_t>((last_copy + n - 1) / n, 1);
+    // Every sample takes a code of at least one bit: rows the scan's data can't hold are refused
+    // before any is decoded, whatever the frame header claims.
+    const std::uint64_t wanted_bits = (rows - 1) * frame_row + last_pixels * n;
+    if (const std::uint64_t have = coded_bytes(scan_, wanted_bits / 8 + 1); have * 8 < wanted_bits)
+        return fail(fmt::format("ljpeg: {} bytes of scan data can't hold {} rows of {} samples", have, rows,
+                                frame_row));
     std::uint64_t interval_rows = 0;
     if (restart_interval_ != 0) {
         if (restart_interval_ % width_ != 0)
@@ -233,7 +275,9 @@ BriscoResult<void> LJPEGDecompressor::decode(std::span<std::uint16_t> out, std::
     const std::int32_t p0 = std::int32_t(1) << (precision_ - point_transform_ - 1);
     const NextRow next = NEXT_ROW[n][predictor_];
 
-    std::vector<std::uint16_t> a(frame_row), b(frame_row);
+    // One row alone needs only its wanted samples: a frame far wider than its strip costs nothing.
+    const std::uint64_t held = rows > 1 ? frame_row : std::min(frame_row, last_pixels * n);
+    std::vector<std::uint16_t> a(held), b(held);
     std::uint16_t* prev = a.data();
     std::uint16_t* cur = b.data();
     JpegBitReader bits(scan_);
@@ -259,15 +303,19 @@ BriscoResult<void> LJPEGDecompressor::decode(std::span<std::uint16_t> out, std::
             if (!found) return fail("ljpeg: restart marker missing");
             bits.reset(p + 2);
         }
+        const bool last = y + 1 == rows;
+        if (last) ctx.width = std::min(width_, last_pixels);
         if (y == 0 || restart) first_row(bits, ctx, cur, p0);
         else next(bits, ctx, prev, cur);
+        const std::uint64_t take = last ? last_copy : copy;
         std::uint16_t* dst = out.data() + offset + y * stride;
-        if (pt == 0) std::copy(cur, cur + copy, dst);
+        if (pt == 0) std::copy(cur, cur + take, dst);
         else
-            for (std::uint64_t i = 0; i < copy; ++i) dst[i] = std::uint16_t(cur[i] << pt);
+            for (std::uint64_t i = 0; i < take; ++i) dst[i] = std::uint16_t(cur[i] << pt);
         std::swap(prev, cur);
+        // Per row: a scan cut short stops where its data does, not after the frame's last row.
+        if (bits.past_end()) return fail("ljpeg: the scan ended early");
     }
-    if (bits.past_end()) return fail("ljpeg: the scan ended early");
     return {};
 }
 

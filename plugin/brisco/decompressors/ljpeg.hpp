@@ -48,10 +48,13 @@ public:
     std::span<const std::uint8_t> scan_data() const { return scan_; }
 
     // Decodes the frame: row y goes to out[offset + y × stride ...], its first `row_width`
-    // samples (the frame's rows hold width × components). Rows beyond `rows` are not decoded.
-    // With dummy set nothing is decoded.
+    // samples (the frame's rows hold width × components). Rows beyond `rows` are not decoded, nor
+    // the samples of the last one beyond `last_row_width`. Rows the scan's data can't hold (a
+    // sample takes at least a bit) fail before decoding, and a scan that ends early fails at
+    // the row it ends in. With dummy set nothing is decoded.
     BriscoResult<void> decode(std::span<std::uint16_t> out, std::uint64_t offset, std::uint64_t stride,
-                              std::uint64_t row_width, std::uint64_t rows, bool dummy) const;
+                              std::uint64_t row_width, std::uint64_t rows, bool dummy,
+                              std::uint64_t last_row_width = UINT64_MAX) const;
 
     // The restart bands of a two-component scan cut into intervals of eight rows (the MOS form).
     BriscoResult<PixU16> decode_bands(std::uint64_t width, std::uint64_t height) const;

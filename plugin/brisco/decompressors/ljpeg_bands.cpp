@@ -46,8 +46,12 @@ bool decode_band(std::span<const std::uint8_t> scan, std::uint64_t offset, std::
 
 }  // namespace
 
-BriscoResult<std::vector<std::uint64_t>> band_offsets(std::span<const std::uint8_t> scan) {
+namespace {
+
+// The band offsets and where the scan's end of image is (the scan's size without one).
+BriscoResult<std::vector<std::uint64_t>> walk_bands(std::span<const std::uint8_t> scan, std::uint64_t& end) {
     std::vector<std::uint64_t> offsets{0};
+    end = scan.size();
     std::uint64_t i = 0;
     while (i < scan.size()) {
         if (scan[i] != 0xFF) {
@@ -60,11 +64,21 @@ BriscoResult<std::vector<std::uint64_t>> band_offsets(std::span<const std::uint8
             ++i;
             continue;
         }
-        if (m == 0xD9) break;
+        if (m == 0xD9) {
+            end = i;
+            break;
+        }
         offsets.push_back(i + 2);
         i += 2;
     }
     return offsets;
+}
+
+}  // namespace
+
+BriscoResult<std::vector<std::uint64_t>> band_offsets(std::span<const std::uint8_t> scan) {
+    std::uint64_t end = 0;
+    return walk_bands(scan, end);
 }
 
 BriscoResult<void> decode_parallel(std::span<const std::uint8_t> scan, std::span<const std::uint64_t> offsets,
@@ -96,7 +110,8 @@ BriscoResult<void> decode_parallel(std::span<const std::uint8_t> scan, std::span
 }  // namespace ljpeg
 
 BriscoResult<PixU16> LJPEGDecompressor::decode_bands(std::uint64_t width, std::uint64_t height) const {
-    auto offsets = ljpeg::band_offsets(scan_);
+    std::uint64_t end = 0;
+    auto offsets = ljpeg::walk_bands(scan_, end);
     if (!offsets) return std::unexpected(offsets.error());
     const std::uint64_t expected = (height + ljpeg::BAND_ROWS - 1) / ljpeg::BAND_ROWS;
     if (offsets->size() != expected)
@@ -109,6 +124,11 @@ BriscoResult<PixU16> LJPEGDecompressor::decode_bands(std::uint64_t width, std::u
     std::uint64_t n = 0;
     if (__builtin_mul_overflow(width, height, &n) || n > MAX_SAMPLES)
         return fail(fmt::format("MOS: image of {} x {} is too large", width, height));
+    // A sample takes at least a bit of the bands' own bytes: those before the end of image, less
+    // the markers between the bands; what follows the scan in the file vouches for nothing.
+    const std::uint64_t coded = end - std::min(end, 2 * (offsets->size() - 1));
+    if (n > coded * 8)
+        return fail(fmt::format("MOS: {} bytes of scan data can't hold {} x {} samples", coded, width, height));
     const std::int32_t p0 = std::int32_t(1) << (precision_ - point_transform_ - 1);
     PixU16 out = PixU16::create(width, height);
     auto r = ljpeg::decode_parallel(scan_, *offsets, width, *t0, *t1, p0, out.data);

@@ -24,6 +24,7 @@
 #include "store/thread/edit_store.hpp"
 #include "support/spin_until.hpp"
 #include "support/temp_folder.hpp"
+#include "image_fixtures.hpp"
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -283,6 +284,56 @@ TEST_F(Exporting, SixteenBitFormatsAndTheSourceRefusal) {
     EXPECT_TRUE(notice_text().starts_with("Couldn't save " + photo.string() + ": ")) << notice_text();
     EXPECT_TRUE(status().empty());
     EXPECT_EQ(bytes_of(photo), original);
+}
+
+// A WebP graphic, as the export dialog offers it, is drawn onto the export; one whose file was
+// cut short fails the export, and the notice says why.
+TEST_F(Exporting, AWebpWatermarkIsDrawnAndABrokenOneIsSaid) {
+    const auto photo = write_photo(folder.path() / "in" / "a.jpg", 400, 300);
+    ASSERT_TRUE(open(photo));
+    std::vector<std::uint8_t> red;
+    for (int i = 0; i < 64 * 32; ++i) red.insert(red.end(), {255, 0, 0, 255});
+    const auto logo = folder.path() / "logo.webp";
+    const auto write = [](const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    };
+    write(logo, image_fixtures::encode_webp(64, 32, red));
+    std::vector<std::uint8_t> busy(256 * 256 * 4);
+    for (std::size_t i = 0; i < busy.size(); ++i) busy[i] = static_cast<std::uint8_t>((i * 7919) >> 3);
+    auto cut = image_fixtures::encode_webp(256, 256, busy);
+    cut.resize(cut.size() * 6 / 10);
+    write(folder.path() / "cut.webp", cut);
+    const auto use = [&](const std::filesystem::path& graphic) {
+        with_editor([&](Editor& editor, ui::MainWindowRoot&) {
+            auto& mark = editor.settings.export_options.watermark;
+            mark.kind = vantrel_core::options::WatermarkKind::Graphic;
+            mark.graphic = graphic;
+            mark.placement.opacity = 1.0f;
+        });
+    };
+
+    use(logo);
+    platform.answer = out / "marked.png";
+    exporting::start_export(cell, platform);
+    ASSERT_TRUE(spin_until([&] { return status().starts_with("Exported "); })) << notice_text();
+    QImage marked(QString::fromStdString((out / "marked.png").string()));
+    ASSERT_EQ(marked.size(), QSize(400, 300));
+    // 15 px high, 9 px in from the bottom right corner.
+    const QRgb inside = marked.pixel(400 - 9 - 15, 300 - 9 - 7);
+    EXPECT_GT(qRed(inside), 245);
+    EXPECT_LT(qGreen(inside) + qBlue(inside), 20);
+    EXPECT_LT(qRed(marked.pixel(200, 150)), 245);
+
+    use(folder.path() / "cut.webp");
+    window->set_status_text({});
+    platform.answer = out / "broken.png";
+    exporting::start_export(cell, platform);
+    ASSERT_TRUE(spin_until([&] { return global<DialogsState>().notice_visible(); }));
+    EXPECT_EQ(notice_title(), "Export failed");
+    EXPECT_TRUE(notice_text().starts_with("Couldn't save " + (out / "broken.png").string() +
+                                          ": the watermark cut.webp: not a usable image: "))
+        << notice_text();
+    EXPECT_FALSE(std::filesystem::exists(out / "broken.png"));
 }
 
 TEST_F(Exporting, APhotoClosedBeforeTheAnswerIsReported) {

@@ -245,7 +245,9 @@ TEST_F(MarksAndPaste, EachGroupPastesAloneOntoTheOpenAndAStoredPhoto) {
     }
 }
 
-TEST_F(MarksAndPaste, OfThreeStoredPhotosOnlyTheFailedOneIsReported) {
+// A paste the catalog can't take waits like any edit: the photo shows it, the store says that
+// edits can't be saved, and it is written once the catalog can take it.
+TEST_F(MarksAndPaste, OfThreeStoredPhotosTheOneThatCantBeWrittenWaits) {
     const auto photo_c = write_photo("c.jpg", Qt::darkRed), photo_d = write_photo("d.jpg", Qt::darkGreen);
     ASSERT_TRUE(open(photo_a));
     // One journal write per save: the second save fails.
@@ -270,19 +272,16 @@ TEST_F(MarksAndPaste, OfThreeStoredPhotosOnlyTheFailedOneIsReported) {
         global<CopyPasteState>().paste();
         ASSERT_TRUE(spin_until([&] { return global<DialogsState>().notice_visible(); }));
     }
-    EXPECT_EQ(global<DialogsState>().notice_title(), "Couldn't paste the settings onto every photo");
+    EXPECT_EQ(global<DialogsState>().notice_title(), "Edits can't be saved");
     const auto text = global<DialogsState>().notice_text().toStdString();
-    EXPECT_TRUE(text.starts_with("c.jpg: ")) << text;
-    EXPECT_EQ(text.find('\n'), std::string::npos) << text;
-    EXPECT_EQ(global<ui::globals::EditorState>().status_text(), "");
-    EXPECT_FALSE(status().startsWith("Pasted"));
-    for (const auto& pasted : {photo_b, photo_d}) {
-        const auto saved = stored(pasted);
-        ASSERT_TRUE(saved) << pasted;
-        EXPECT_EQ(saved->develop.exposure, 1.0f) << pasted;
+    EXPECT_TRUE(text.starts_with("Couldn't save the edit of " + photo_c.string() + ": ")) << text;
+    for (const auto& pasted : {photo_b, photo_c, photo_d}) {
+        const auto shows = stored(pasted);
+        ASSERT_TRUE(shows) << pasted;
+        EXPECT_EQ(shows->develop.exposure, 1.0f) << pasted;
     }
-    const auto failed = stored(photo_c);
-    EXPECT_TRUE(!failed || failed->develop.exposure == 0.0f);
+    EXPECT_TRUE(vantrel_store::flush(real_store(), 10)) << "written once the disk takes it";
+    EXPECT_TRUE(spin_until([&] { return reported("Pasted the settings of a.jpg onto 3 photos"); })) << status().toStdString();
 }
 
 TEST_F(MarksAndPaste, InTheLibraryTheFocusedPhotosStoredEditIsCopied) {

@@ -176,5 +176,21 @@ TEST(QuitQuestionTexts, CountsAsTheyCome) {
               std::string::npos);
 }
 
+// Marks that wait are asked about as marks: a quit with only ratings and flags waiting asks too.
+TEST(QuitQuestionTexts, MarksAreCountedApartFromEdits) {
+    vantrel_store::FlushAck ack;
+    ack.marks_waiting = 58;
+    ack.cause = "disk full";
+    EXPECT_EQ(editor::quit::edits_question(ack).message.toStdString(),
+              "The ratings or flags of 58 photos couldn't be saved: disk full. Quitting anyway keeps them in a rescue "
+              "file, and the next start saves them.");
+    ack.waiting = 2;
+    ack.marks_waiting = 1;
+    ack.would_be_lost = {"a.jpg", "b.jpg", "c.jpg"};
+    EXPECT_EQ(editor::quit::edits_question(ack).message.toStdString(),
+              "2 edits and the rating or flag of 1 photo couldn't be saved: disk full. No disk has room to keep them "
+              "either: quitting now loses the changes of a.jpg, b.jpg and c.jpg. Free some space, then try again.");
+}
+
 }  // namespace
 }  // namespace editor_test

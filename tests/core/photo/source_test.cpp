@@ -100,6 +100,33 @@ TEST_F(SourceLoad, RawFailuresInPeoplesWords) {
     EXPECT_EQ(cut.error().full(),
               "Failed to decode RAW file: the file ends before its RAW data does; it may have been cut short while it was copied");
 
+    // The plug-in's own notes in words a photographer can act on, the plug-in's text in the log.
+    struct Note {
+        const char* plugin;
+        const char* shown;
+    };
+    const Note notes[] = {
+        {"Failed to decode image, possibly corrupt image: TODO: Unsupported DNG compression",
+         "Unsupported RAW file: the DNG's raw image is compressed in a way that can't be read; a DNG converter can save "
+         "it again with lossless compression"},
+        {"Failed to decode image, possibly corrupt image: assertion failed: tile_cols > 0",
+         "Failed to decode RAW file: the file is damaged, or stores its RAW data in a way that can't be read"},
+        {"Failed to decode image, possibly corrupt image: not implemented",
+         "Unsupported RAW file: the file stores its RAW data in a way that can't be read yet"},
+        {"Failed to decode image, possibly corrupt image: not implemented: JPEG-XL bit-depth 4 not supported yet",
+         "Unsupported RAW file: the file stores its RAW data in a way that can't be read yet"},
+    };
+    test_support::write_bytes(folder / "whole.dng", std::string("II*\0\0\0\0\0") + std::string(200, '\0'));
+    for (const Note& note : notes) {
+        SCOPED_TRACE(note.plugin);
+        steer.message(note.plugin);
+        capture.clear();
+        auto failed = Source::load(folder / "whole.dng", {});
+        ASSERT_FALSE(failed);
+        EXPECT_EQ(failed.error().full(), note.shown);
+        EXPECT_TRUE(capture.contains("vantrel_core::io::source", note.plugin));
+    }
+
     // Any other failure is the plug-in's.
     steer.message("Unknown camera");
     auto other = Source::load(folder / "cut.dng", {});

@@ -103,12 +103,12 @@ TEST(WatermarkFonts, BuiltOnceAndLoggedOnce) {
 
 TEST(Watermark, RenderChoices) {
     Watermark w;
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(*watermark::render(w)));
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(*watermark::render(w, {})));
     w.kind = WatermarkKind::Text;
     w.text = "   ";
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(*watermark::render(w)));
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(*watermark::render(w, {})));
     w.text = "VANTReL";
-    EXPECT_TRUE(std::holds_alternative<irisel::overlay::TextSvg>(*watermark::render(w)));
+    EXPECT_TRUE(std::holds_alternative<irisel::overlay::TextSvg>(*watermark::render(w, {})));
 
     w.font = "";
     w.color = WatermarkColor::Black;
@@ -122,22 +122,22 @@ TEST(Watermark, RenderChoices) {
     TempFolder folder;
     w.kind = WatermarkKind::Graphic;
     w.graphic.reset();
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(*watermark::render(w)));
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(*watermark::render(w, {})));
     w.graphic = folder / "missing.svg";
-    auto missing = watermark::render(w);
+    auto missing = watermark::render(w, {});
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.error().message(), "the watermark missing.svg");
     ASSERT_NE(missing.error().source(), nullptr);
     test_support::write_bytes(folder / "junk.png", "neither SVG nor an image");
     w.graphic = folder / "junk.png";
-    auto junk = watermark::render(w);
+    auto junk = watermark::render(w, {});
     ASSERT_FALSE(junk);
     EXPECT_EQ(junk.error().message(), "the watermark junk.png");
     EXPECT_NE(junk.error().source(), nullptr);
     test_support::write_bytes(folder / "mark.svg",
                               "<svg xmlns='http://www.w3.org/2000/svg' width='20' height='10'><rect width='20' height='10' fill='red'/></svg>");
     w.graphic = folder / "mark.svg";
-    EXPECT_TRUE(std::holds_alternative<irisel::overlay::Graphic>(*watermark::render(w)));
+    EXPECT_TRUE(std::holds_alternative<irisel::overlay::Graphic>(*watermark::render(w, {})));
 }
 
 // ---- size and sharpening ----
@@ -252,7 +252,7 @@ TEST(EncodeAndWrite, JpegCarriesExifFirstAndTheChosenFields) {
     options.size = ExportSize::long_edge(200);
     options.sharpening = ExportSharpening::High;
     const auto out = folder / "out.JPG";
-    ASSERT_TRUE(encode_and_write(out, ramp8(600, 400), options, source));
+    ASSERT_TRUE(encode_and_write(out, ramp8(600, 400), options, source, {}));
     const Bytes bytes = read(out);
     ASSERT_GE(bytes.size(), 4u);
     EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 4), (Bytes{0xFF, 0xD8, 0xFF, 0xE1}));
@@ -277,7 +277,7 @@ TEST(EncodeAndWrite, PngAndTiffInDisplayP3) {
     options.space = OutputSpace::DisplayP3;
     const auto p3 = icc_profile(ProfileSpace::display_p3);
 
-    ASSERT_TRUE(encode_and_write(folder / "out.png", ramp8(30, 20), options, source));
+    ASSERT_TRUE(encode_and_write(folder / "out.png", ramp8(30, 20), options, source, {}));
     const auto png = export_test::decode_png(read(folder / "out.png"));
     ASSERT_TRUE(png.ok);
     EXPECT_EQ(png.bits, 16);
@@ -287,7 +287,7 @@ TEST(EncodeAndWrite, PngAndTiffInDisplayP3) {
     EXPECT_EQ(exif::first_unsigned(exif->get(exif::Tag{exif::Context::exif, 40961})->value), 65535u);
 
     // The accented artist and the camera's names go into the TIFF as ASCII.
-    ASSERT_TRUE(encode_and_write(folder / "out.tiff", ramp8(30, 20), options, source));
+    ASSERT_TRUE(encode_and_write(folder / "out.tiff", ramp8(30, 20), options, source, {}));
     const Bytes tiff = read(folder / "out.tiff");
     EXPECT_EQ(export_test::tiff_tags(tiff), (std::vector<std::uint16_t>{256, 257, 258, 259, 262, 271, 272, 273, 277, 278,
                                                                          279, 282, 283, 296, 305, 315, 339, 34675}));
@@ -302,16 +302,16 @@ TEST(EncodeAndWrite, NoMetadataMeansNoExifAnywhere) {
     ExportOptions options;
     options.metadata.scope = MetadataScope::None;
     options.metadata.artist = "Someone";
-    ASSERT_TRUE(encode_and_write(folder / "a.jpg", ramp8(8, 8), options, source));
+    ASSERT_TRUE(encode_and_write(folder / "a.jpg", ramp8(8, 8), options, source, {}));
     EXPECT_EQ(read(folder / "a.jpg")[3], 0xE0);
-    ASSERT_TRUE(encode_and_write(folder / "a.png", ramp8(8, 8), options, source));
+    ASSERT_TRUE(encode_and_write(folder / "a.png", ramp8(8, 8), options, source, {}));
     EXPECT_TRUE(export_test::decode_png(read(folder / "a.png")).exif.empty());
-    ASSERT_TRUE(encode_and_write(folder / "a.tif", ramp8(8, 8), options, source));
+    ASSERT_TRUE(encode_and_write(folder / "a.tif", ramp8(8, 8), options, source, {}));
     EXPECT_EQ(export_test::tiff_tags(read(folder / "a.tif")),
               (std::vector<std::uint16_t>{256, 257, 258, 259, 262, 273, 277, 278, 279, 282, 283, 296, 339, 34675}));
     // Copyright scope with nothing to write: no Exif either.
     options.metadata = MetadataOptions{MetadataScope::Copyright, true, "", ""};
-    ASSERT_TRUE(encode_and_write(folder / "b.jpg", ramp8(8, 8), options, std::nullopt));
+    ASSERT_TRUE(encode_and_write(folder / "b.jpg", ramp8(8, 8), options, std::nullopt, {}));
     EXPECT_EQ(read(folder / "b.jpg")[3], 0xE0);
 }
 
@@ -320,7 +320,7 @@ TEST(EncodeAndWrite, TheSourceIsNeverOverwrittenAndFailuresKeepOldFiles) {
     const auto source = make_source(folder);
     const Bytes original = read(source);
     ExportOptions options;
-    auto refused = encode_and_write(source, ramp8(8, 8), options, source);
+    auto refused = encode_and_write(source, ramp8(8, 8), options, source, {});
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().message(), "the output is the source photo");
     EXPECT_EQ(read(source), original);
@@ -329,18 +329,18 @@ TEST(EncodeAndWrite, TheSourceIsNeverOverwrittenAndFailuresKeepOldFiles) {
     test_support::write_bytes(existing, "old contents");
     options.watermark.kind = WatermarkKind::Graphic;
     options.watermark.graphic = folder / "missing.png";
-    auto failed = encode_and_write(existing, ramp8(8, 8), options, source);
+    auto failed = encode_and_write(existing, ramp8(8, 8), options, source, {});
     ASSERT_FALSE(failed);
     EXPECT_EQ(failed.error().message(), "the watermark missing.png");
     EXPECT_EQ(test_support::read_bytes(existing), "old contents");
 
     options = ExportOptions{};
     test_support::write_bytes(folder / "old.webp", "old webp");
-    auto webp = encode_and_write(folder / "old.webp", ramp8(8, 8), options, source);
+    auto webp = encode_and_write(folder / "old.webp", ramp8(8, 8), options, source, {});
     ASSERT_FALSE(webp);
     EXPECT_EQ(webp.error().message(), "unsupported export format .webp");
     EXPECT_EQ(test_support::read_bytes(folder / "old.webp"), "old webp");
-    EXPECT_EQ(encode_and_write(folder / "dot.", ramp8(8, 8), options, source).error().message(),
+    EXPECT_EQ(encode_and_write(folder / "dot.", ramp8(8, 8), options, source, {}).error().message(),
               "unsupported export format .");
     // Only the files we made are in the folder: no temporary file is left behind.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 3);
@@ -354,7 +354,7 @@ TEST(EncodeAndWrite, AnImageThatKeepsItsSizeIsNeverSharpened) {
     for (const auto& size : {ExportSize::long_edge(0), ExportSize::long_edge(40), ExportSize::long_edge(5000),
                              ExportSize::exact(40, 30), ExportSize::full()}) {
         options.size = size;
-        auto bytes = encode("x.png", image, options, std::nullopt);
+        auto bytes = encode("x.png", image, options, std::nullopt, {});
         ASSERT_TRUE(bytes);
         const auto png = export_test::decode_png(*bytes);
         ASSERT_EQ(png.samples.size(), std::size_t{40} * 30 * 3);
@@ -373,7 +373,7 @@ TEST(EncodeAndWrite, TextWatermarkIsDrawnAtItsAnchor) {
     options.watermark.placement.opacity = 1.0f;
     Image black = Image::rgba8(200, 100, std::vector<std::uint8_t>(200 * 100 * 4, 0));
     for (std::size_t i = 3; i < black.as<std::uint8_t>().size(); i += 4) black.as<std::uint8_t>()[i] = 255;
-    ASSERT_TRUE(encode_and_write(folder / "w.png", black, options, std::nullopt));
+    ASSERT_TRUE(encode_and_write(folder / "w.png", black, options, std::nullopt, {}));
     const auto png = export_test::decode_png(read(folder / "w.png"));
     ASSERT_TRUE(png.ok);
     auto brightness = [&](std::uint32_t x0, std::uint32_t y0, std::uint32_t x1, std::uint32_t y1) {

@@ -106,6 +106,61 @@ int main(int argc, char** argv) {
             Bytes pixels(block.begin(), block.end());
             TIFFWriteEncodedStrip(tiff, 0, pixels.data(), static_cast<tmsize_t>(pixels.size()));
         }));
+    // Every compression libtiff decodes here, laid out with the data last: a small flat picture
+    // where libtiff codes it, 2 KB of noise where it doesn't; strips sharing one byte; a strip
+    // that breaks off at the file's end.
+    struct Coding {
+        const char* name;
+        std::uint16_t compression, photometric, spp, bits;
+        bool encodes;
+    };
+    const Coding codings[] = {
+        {"lzw", COMPRESSION_LZW, PHOTOMETRIC_MINISBLACK, 1, 8, true},       {"packbits", COMPRESSION_PACKBITS, PHOTOMETRIC_MINISBLACK, 1, 8, true},
+        {"deflate", COMPRESSION_DEFLATE, PHOTOMETRIC_RGB, 3, 8, true},       {"jpeg", COMPRESSION_JPEG, PHOTOMETRIC_MINISBLACK, 1, 8, true},
+        {"ojpeg", COMPRESSION_OJPEG, PHOTOMETRIC_MINISBLACK, 1, 8, false},   {"thunderscan", COMPRESSION_THUNDERSCAN, PHOTOMETRIC_MINISBLACK, 1, 4, false},
+        {"next", COMPRESSION_NEXT, PHOTOMETRIC_MINISBLACK, 1, 2, false},     {"ccitt_rle", COMPRESSION_CCITTRLE, PHOTOMETRIC_MINISWHITE, 1, 1, false},
+        {"ccitt_rlew", COMPRESSION_CCITTRLEW, PHOTOMETRIC_MINISWHITE, 1, 1, false}, {"g3", COMPRESSION_CCITTFAX3, PHOTOMETRIC_MINISWHITE, 1, 1, true},
+        {"g4", COMPRESSION_CCITTFAX4, PHOTOMETRIC_MINISWHITE, 1, 1, true},   {"jbig", COMPRESSION_JBIG, PHOTOMETRIC_MINISWHITE, 1, 1, true},
+        {"pixarlog", COMPRESSION_PIXARLOG, PHOTOMETRIC_RGB, 3, 8, true},     {"sgilog", COMPRESSION_SGILOG, PHOTOMETRIC_LOGLUV, 3, 16, false},
+        {"sgilog24", COMPRESSION_SGILOG24, PHOTOMETRIC_LOGLUV, 3, 8, false}, {"lzma", COMPRESSION_LZMA, PHOTOMETRIC_MINISBLACK, 1, 8, true},
+        {"zstd", COMPRESSION_ZSTD, PHOTOMETRIC_MINISBLACK, 1, 8, true},      {"webp", COMPRESSION_WEBP, PHOTOMETRIC_RGB, 3, 8, true},
+        {"lerc", COMPRESSION_LERC, PHOTOMETRIC_MINISBLACK, 1, 8, true},
+    };
+    for (const Coding& c : codings) {
+        fp::Layout l{64, 64, c.photometric, c.spp, c.bits, c.compression};
+        const std::size_t row = (64 * std::size_t{c.spp} * c.bits + 7) / 8;
+        Bytes samples(row * 64);
+        for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = std::uint8_t(i / row < 32 ? 0x20 : i % 7 * 30);
+        const auto striles = c.encodes ? fp::coded_striles(scratch, l, samples) : std::vector<Bytes>{fp::noise(2048, c.compression)};
+        put((std::string("coding_") + c.name + ".tif").c_str(), fp::laid_out(l, striles));
+    }
+    {
+        fp::Layout page{256, 256, PHOTOMETRIC_MINISWHITE, 1, 1, COMPRESSION_CCITTFAX4};
+        page.rows_per_strip = 8;
+        Bytes shared = fp::laid_out(page, std::vector<Bytes>(32, Bytes{0xFF}));
+        const std::uint32_t first = fp::tiff_field(shared, TIFFTAG_STRIPOFFSETS, 0);
+        for (std::uint32_t s = 1; s < 32; ++s) fp::set_tiff_field(shared, TIFFTAG_STRIPOFFSETS, first, s);
+        put("g4_strips_sharing_one_byte.tif", shared);
+        fp::Layout one{352, 64, PHOTOMETRIC_MINISWHITE, 1, 1, COMPRESSION_CCITTFAX3};
+        const Bytes g3 = fp::fax_page(scratch, 352, 64, COMPRESSION_CCITTFAX3);
+        Bytes rows(44 * 64);
+        {
+            TIFF* t = TIFFOpen(scratch.c_str(), "r");
+            TIFFReadEncodedStrip(t, 0, rows.data(), static_cast<tmsize_t>(rows.size()));
+            TIFFClose(t);
+        }
+        Bytes broken = fp::laid_out(one, fp::coded_striles(scratch, one, rows));
+        broken.resize(broken.size() - 3);
+        put("g3_one_strip_last_row_short.tif", broken);
+        fp::Layout tiled{256, 256, PHOTOMETRIC_MINISWHITE, 1, 1, COMPRESSION_CCITTFAX4};
+        tiled.tile = 128;
+        put("g4_tiles_of_noise.tif", fp::laid_out(tiled, std::vector<Bytes>(4, fp::noise(256, 5))));
+        // Strips past the image's one, beside it.
+        fp::Layout lzw{64, 64, PHOTOMETRIC_MINISBLACK, 1, 8, COMPRESSION_LZW};
+        std::vector<Bytes> strips = fp::coded_striles(scratch, lzw, Bytes(64 * 64, 0x40));
+        for (int i = 0; i < 4; ++i) strips.push_back(fp::noise(128, 20 + i));
+        put("lzw_strips_past_the_image.tif", fp::laid_out(lzw, strips));
+    }
     std::filesystem::remove(scratch);
 
     // Bytes that hide, under frames of 1200 × 1200 px or more that the padding would fill if it

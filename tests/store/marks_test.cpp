@@ -1,0 +1,434 @@
+// Ratings and flags kept like edits: shown at once with the photo's edit, waiting while the
+// catalog can't take them (a full disk, a catalog another window holds, none yet), written
+// once it can, kept at a quit and taken in by the next start, and counted as what they are.
+#include "store/catalog/catalog.hpp"
+#include "store/catalog/rescue_file.hpp"
+#include "store/catalog/store.hpp"
+#include "store/thread/edit_store.hpp"
+#include "store/thread/open_texts.hpp"
+#include "store/thread/run.hpp"
+#include "catalog_helpers.hpp"
+#include "shown_ui.hpp"
+#include "support/env_var.hpp"
+#include "temp_folder.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <thread>
+
+namespace fs = std::filesystem;
+using store_test::Shown;
+using namespace vantrel_store;
+using test_support::EnvVar;
+using vantrel_core::edit::Edit;
+using vantrel_core::edit::PhotoFlag;
+
+namespace marks_test {
+
+Edit exposed(float ev) {
+    Edit e;
+    e.develop.exposure = ev;
+    e.preset = std::string(2000, 'x');  // big edits fill a disk sooner
+    return e;
+}
+
+std::vector<fs::path> make_photos(const fs::path& folder, int count) {
+    fs::create_directories(folder);
+    std::vector<fs::path> photos;
+    for (int p = 0; p < count; ++p) {
+        photos.push_back(folder / fmt::format("p{:03}.jpg", p));
+        store_test::write_bytes(photos.back(), fmt::format("pixels {}", p));
+    }
+    return photos;
+}
+
+std::vector<std::string> texts(const std::vector<fs::path>& paths) {
+    std::vector<std::string> out;
+    for (const auto& p : paths) out.push_back(p.string());
+    return out;
+}
+
+catalog::Marks rating(std::uint8_t r) {
+    catalog::Marks m;
+    m.rating = r;
+    return m;
+}
+
+catalog::Marks flag(PhotoFlag f) {
+    catalog::Marks m;
+    m.flag = f;
+    return m;
+}
+
+std::optional<catalog::Store> reopen(const fs::path& folder) {
+    for (int k = 0; k < 1500; ++k) {
+        if (auto opened = catalog::Catalog::open(folder)) return catalog::Store(std::move(*opened));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return std::nullopt;
+}
+
+FlushAck asked_before_quit(const EditStore& store) {
+    std::promise<FlushAck> promise;
+    auto answer = promise.get_future();
+    EXPECT_TRUE(ask_waiting(store, [&promise](const FlushAck& ack) { promise.set_value(ack); }));
+    return answer.get();
+}
+
+// What the catalog holds for each photo: "{exposure} {rating} {flag}", or "none".
+std::vector<std::string> held(catalog::Store& store, const std::vector<fs::path>& photos) {
+    std::vector<std::string> out;
+    for (const auto& photo : photos) {
+        auto edit = catalog::Catalog::load_edit(store, photo);
+        if (!edit || !*edit) {
+            out.push_back("none");
+            continue;
+        }
+        out.push_back(fmt::format("{} {} {}", (*edit)->develop.exposure, (*edit)->rating, static_cast<int>((*edit)->flag)));
+    }
+    return out;
+}
+
+std::vector<std::string> expected(const std::vector<fs::path>& photos, float ev, int stars) {
+    std::vector<std::string> out;
+    for (std::size_t p = 0; p < photos.size(); ++p)
+        out.push_back(fmt::format("{} {} {}", ev, stars, p % 2 == 0 ? 1 : 0));
+    return out;
+}
+
+// A culling session on a full disk: every photo rated, every other one picked. The marks show
+// at once with each photo's saved edit, wait, are counted apart from edits, and reach the
+// catalog once there is room, its saved look untouched.
+TEST(Marks, WaitOnAFullDiskAndAreWrittenOnceThereIsRoom) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
+    store_test::TempFolder dir;
+    store_test::Tmpfs tmpfs(dir / "config", "size=2m");
+    if (!tmpfs.ok()) GTEST_SKIP() << tmpfs.error();
+    const EnvVar data_home("XDG_DATA_HOME", (dir / "data").string());
+    const auto photos = make_photos(dir / "photos", 24);
+    Shown shown;
+    auto store = thread::start(dir / "config", false, shown.ui());
+    for (const auto& photo : photos) save_edit(*store, photo, exposed(0.5f));
+    ASSERT_TRUE(flush(*store, 30));
+    store_test::fill_up(dir / "config" / "filler");
+
+    // One by one as in the editor, then the whole selection at once as in the library.
+    for (std::size_t p = 0; p < photos.size(); p += 2) save_marks(*store, {photos[p].string()}, flag(PhotoFlag::Pick));
+    save_marks(*store, texts(photos), rating(3));
+    EXPECT_FALSE(flush(*store, 30));
+    for (std::size_t p = 0; p < photos.size(); ++p) {
+        const auto shows = load_edit(*store, photos[p]);
+        ASSERT_TRUE(shows) << photos[p];
+        EXPECT_EQ(shows->rating, 3) << photos[p];
+        EXPECT_EQ(shows->flag, p % 2 == 0 ? PhotoFlag::Pick : PhotoFlag::None) << photos[p];
+        EXPECT_EQ(shows->develop.exposure, 0.5f) << photos[p];
+    }
+    const auto asked = asked_before_quit(*store);
+    EXPECT_EQ(asked.waiting, 0u) << "marks aren't edits";
+    EXPECT_EQ(asked.marks_waiting, photos.size());
+    EXPECT_FALSE(shown.all().find("Couldn't save the ratings of 24 photos: ") == std::string::npos) << shown.all();
+
+    fs::remove(dir / "config" / "filler");
+    EXPECT_TRUE(flush(*store, 30)) << shown.all();
+    store.reset();
+    auto catalog = reopen(dir / "config" / "Catalog");
+    ASSERT_TRUE(catalog);
+    EXPECT_EQ(held(*catalog, photos), expected(photos, 0.5f, 3));
+}
+
+// Marks set while the catalog can't be opened at all (another window holds it, or none can be
+// made yet) are kept at the quit, with the photos shown with them meanwhile; the next start
+// sets them on each photo's saved edit, never replacing it, and says how many it took in.
+TEST(Marks, KeptAtAQuitWhileTheCatalogCantBeOpenedAndTakenInByTheNextStart) {
+    enum class Why { held, none_yet };
+    for (const Why why : {Why::held, Why::none_yet}) {
+        SCOPED_TRACE(why == Why::held ? "held by another window" : "no catalog yet");
+        store_test::TempFolder dir;
+        const EnvVar data_home("XDG_DATA_HOME", (dir / "data").string());
+        const EnvVar temporary("TMPDIR", (dir / "tmp").string());
+        fs::create_directories(dir / "tmp");
+        const auto photos = make_photos(dir / "photos", 6);
+        const auto folder = dir / "config" / "Catalog";
+        std::optional<catalog::Store> other;
+        if (why == Why::held) {
+            other.emplace(catalog::Catalog::open(folder).value());
+            for (const auto& photo : photos) ASSERT_TRUE(catalog::Catalog::save_edit(*other, photo, exposed(0.5f)));
+        } else {
+            fs::create_directories(dir / "config");
+            store_test::write_bytes(folder, "a file where the folder should be");
+        }
+        {
+            auto store = thread::start(dir / "config", false, {});
+            (void)asked_before_quit(*store);  // the start stops waiting for the held catalog
+            for (std::size_t p = 0; p < photos.size(); p += 2)
+                save_marks(*store, {photos[p].string()}, flag(PhotoFlag::Pick));
+            save_marks(*store, texts(photos), rating(4));
+            for (const auto& photo : photos) {
+                const auto shows = load_edit(*store, photo);
+                ASSERT_TRUE(shows) << photo;
+                EXPECT_EQ(shows->rating, 4) << photo;
+            }
+            const auto asked = asked_before_quit(*store);
+            EXPECT_EQ(asked.waiting, 0u);
+            EXPECT_EQ(asked.marks_waiting, photos.size());
+            EXPECT_TRUE(asked.would_be_lost.empty());
+            const auto quit = thread::flush_at_quit(store);
+            ASSERT_TRUE(quit);
+            EXPECT_EQ(quit->rescued, photos.size());
+            EXPECT_TRUE(quit->lost.empty());
+        }
+        other.reset();
+        if (why == Why::none_yet) fs::remove(folder);
+        Shown shown;
+        {
+            auto store = thread::start(dir / "config", false, shown.ui());
+            ASSERT_TRUE(flush(*store, 30)) << shown.all();
+            EXPECT_EQ(load_edit(*store, photos[0]).value().rating, 4);
+        }
+        const auto said = shown.all();
+        EXPECT_NE(said.find("The ratings or flags of 6 photos that couldn't be saved when VANTReL last quit were kept "
+                            "in "),
+                  std::string::npos)
+            << said;
+        EXPECT_EQ(said.find(" edits that"), std::string::npos) << said;
+        auto catalog = reopen(folder);
+        ASSERT_TRUE(catalog);
+        EXPECT_EQ(held(*catalog, photos), expected(photos, why == Why::held ? 0.5f : 0.0f, 4));
+        EXPECT_TRUE(fs::is_empty(dir / "tmp"));
+    }
+}
+
+// Quit on a disk that is still full: the marks, kept in a rescue file, show at the next start
+// on the same full disk and wait, with the user's new marks over them, until there is room;
+// the start counts them as marks, and what the quit lost on disks full everywhere is said.
+TEST(Marks, ARescuedMarkWaitsOnAStillFullDiskAndALossIsCountedAsMarks) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
+    store_test::TempFolder dir;
+    store_test::Tmpfs tmpfs(dir / "full", "size=2m");
+    if (!tmpfs.ok()) GTEST_SKIP() << tmpfs.error();
+    const EnvVar data_home("XDG_DATA_HOME", (dir / "data").string());
+    const EnvVar temporary("TMPDIR", (dir / "tmp").string());
+    fs::create_directories(dir / "tmp");
+    const auto photos = make_photos(dir / "photos", 4);
+    const auto filler = dir / "full" / "filler";
+    {
+        auto store = thread::start(dir / "full", false, {});
+        for (const auto& photo : photos) save_edit(*store, photo, exposed(0.5f));
+        ASSERT_TRUE(flush(*store, 30));
+        store_test::fill_up(filler);
+        save_marks(*store, texts(photos), rating(2));
+        const auto quit = thread::flush_at_quit(store);
+        ASSERT_TRUE(quit);
+        EXPECT_EQ(quit->rescued, photos.size());
+    }
+    {
+        Shown shown;
+        auto store = thread::start(dir / "full", false, shown.ui());
+        for (const auto& photo : photos) EXPECT_EQ(load_edit(*store, photo).value().rating, 2) << shown.all();
+        for (std::size_t p = 0; p < photos.size(); p += 2) save_marks(*store, {photos[p].string()}, flag(PhotoFlag::Pick));
+        EXPECT_EQ(load_edit(*store, photos[0]).value().flag, PhotoFlag::Pick);
+        EXPECT_EQ(load_edit(*store, photos[0]).value().rating, 2);
+        EXPECT_EQ(asked_before_quit(*store).marks_waiting, photos.size());
+        const auto said = shown.all();
+        EXPECT_NE(said.find("The ratings or flags of 4 photos that couldn't be saved when VANTReL last quit were kept "
+                            "in "),
+                  std::string::npos)
+            << said;
+        fs::remove(filler);
+        EXPECT_TRUE(flush(*store, 30)) << shown.all();
+    }
+    {
+        auto catalog = reopen(dir / "full" / "Catalog");
+        ASSERT_TRUE(catalog);
+        EXPECT_EQ(held(*catalog, photos), expected(photos, 0.5f, 2));
+    }
+    EXPECT_TRUE(fs::is_empty(dir / "tmp"));
+
+    // No disk takes them, the photo's own folder neither: the question names the photo, and the
+    // next start says what was lost.
+    store_test::write_bytes(dir / "not-a-folder", "x");
+    const EnvVar no_data("XDG_DATA_HOME", (dir / "not-a-folder" / "data").string());
+    const EnvVar nowhere("TMPDIR", (dir / "full" / "tmp").string());
+    fs::create_directories(dir / "full" / "tmp");
+    const auto on_the_full_disk = make_photos(dir / "full" / "photos", 1);
+    {
+        auto store = thread::start(dir / "full", true, {});
+        ASSERT_TRUE(flush(*store, 30));
+        store_test::fill_up(filler);
+        save_marks(*store, texts(on_the_full_disk), rating(5));
+        const auto asked = asked_before_quit(*store);
+        EXPECT_EQ(asked.would_be_lost, std::vector<std::string>{"p000.jpg"});
+        const auto quit = thread::flush_at_quit(store);
+        ASSERT_TRUE(quit);
+        EXPECT_EQ(quit->lost, std::vector<std::string>{"p000.jpg"});
+        EXPECT_EQ(quit->marks_lost, 1u);
+    }
+    fs::remove(filler);
+    Shown shown;
+    auto store = thread::start(dir / "full", false, shown.ui());
+    ASSERT_TRUE(flush(*store, 30));
+    const auto said = shown.all();
+    EXPECT_NE(said.find("The rating or flag of 1 photo made before VANTReL last quit couldn't be saved or kept "
+                        "anywhere: every disk was full."),
+              std::string::npos)
+        << said;
+}
+
+// A photo folder's file is the last place a quit can keep them: marks set on the saved edit the
+// catalog shows go there as a whole edit, and the next start takes them in from there.
+TEST(Marks, KeptInThePhotoFolderWhenNoOtherDiskHasRoom) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
+    store_test::TempFolder dir;
+    store_test::Tmpfs tmpfs(dir / "full", "size=2m");
+    if (!tmpfs.ok()) GTEST_SKIP() << tmpfs.error();
+    store_test::write_bytes(dir / "not-a-folder", "x");
+    const EnvVar data_home("XDG_DATA_HOME", (dir / "not-a-folder" / "data").string());
+    const EnvVar temporary("TMPDIR", (dir / "full" / "tmp").string());
+    fs::create_directories(dir / "full" / "tmp");
+    const auto photos = make_photos(dir / "photos", 2);
+    {
+        auto store = thread::start(dir / "full", true, {});
+        for (const auto& photo : photos) save_edit(*store, photo, exposed(0.5f));
+        ASSERT_TRUE(flush(*store, 30));
+        store_test::fill_up(dir / "full" / "filler");
+        save_marks(*store, texts(photos), rating(1));
+        EXPECT_TRUE(asked_before_quit(*store).would_be_lost.empty());
+        const auto quit = thread::flush_at_quit(store);
+        ASSERT_TRUE(quit);
+        EXPECT_TRUE(quit->lost.empty());
+    }
+    fs::remove(dir / "full" / "filler");
+    {
+        auto store = thread::start(dir / "full", true, {});
+        ASSERT_TRUE(flush(*store, 30));
+    }
+    auto catalog = reopen(dir / "full" / "Catalog");
+    ASSERT_TRUE(catalog);
+    EXPECT_EQ(held(*catalog, photos), (std::vector<std::string>{"0.5 1 0", "0.5 1 0"}));
+}
+
+// A change of the photo made after its marks waited keeps them, and marks set while the saved
+// edit couldn't be read go onto that edit, never replacing it.
+TEST(Marks, AChangeAfterTheMarksKeepsThemAndBlindMarksGoOntoTheSavedEdit) {
+    store_test::TempFolder dir;
+    const EnvVar data_home("XDG_DATA_HOME", (dir / "data").string());
+    const auto photos = make_photos(dir / "photos", 2);
+    const auto folder = dir / "Catalog";
+    std::optional<catalog::Store> other(catalog::Catalog::open(folder).value());
+    for (const auto& photo : photos) ASSERT_TRUE(catalog::Catalog::save_edit(*other, photo, exposed(0.5f)));
+    auto store = thread::start(dir.path(), false, {});
+    (void)asked_before_quit(*store);
+    // Shown without its saved edit (the catalog is held): the change is blind.
+    EXPECT_EQ(load_edit(*store, photos[0]), std::nullopt);
+    save_marks(*store, {photos[0].string()}, rating(5));
+    auto blind = load_edit(*store, photos[0]).value();
+    EXPECT_EQ(blind.rating, 5);
+    blind.develop.exposure = 2.0f;
+    save_edit(*store, photos[0], blind);
+    save_marks(*store, {photos[1].string()}, flag(PhotoFlag::Reject));
+    other.reset();
+    // Read now: a change of the photo keeps the reject that waited.
+    auto seen = load_edit(*store, photos[1]).value();
+    EXPECT_EQ(seen.flag, PhotoFlag::Reject);
+    seen.develop.exposure = 1.0f;
+    seen.flag = PhotoFlag::None;  // as an editor that missed the mark would send it
+    save_edit(*store, photos[1], seen);
+    ASSERT_TRUE(flush(*store, 10));
+    store.reset();
+    auto catalog = reopen(folder);
+    ASSERT_TRUE(catalog);
+    EXPECT_EQ(held(*catalog, photos), (std::vector<std::string>{"0.5 5 0", "1 0 2"}));
+}
+
+// A session killed while marks and edits wait (no quit keeps them): the copy made as they
+// changed is taken in by the next start, and goes once everything is written.
+TEST(Marks, AKillOnAFullDiskLosesNoneOfWhatWaits) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
+    store_test::TempFolder dir;
+    store_test::Tmpfs tmpfs(dir / "config", "size=2m");
+    if (!tmpfs.ok()) GTEST_SKIP() << tmpfs.error();
+    const EnvVar data_home("XDG_DATA_HOME", (dir / "data").string());
+    const EnvVar temporary("TMPDIR", (dir / "tmp").string());
+    fs::create_directories(dir / "tmp");
+    const auto photos = make_photos(dir / "photos", 6);
+    const auto filler = dir / "config" / "filler";
+    {
+        auto store = thread::start(dir / "config", false, {});
+        ASSERT_TRUE(flush(*store, 30));
+        store_test::fill_up(filler);
+        for (std::size_t p = 0; p < photos.size(); p += 2) save_marks(*store, {photos[p].string()}, flag(PhotoFlag::Pick));
+        save_marks(*store, texts(photos), rating(4));
+        save_edit(*store, photos[5], exposed(1.5f));
+        EXPECT_FALSE(flush(*store, 30));
+        // Ended without its quit, as a kill ends it.
+    }
+    ASSERT_TRUE(reopen(dir / "config" / "Catalog"));
+    fs::remove(filler);
+    {
+        Shown shown;
+        auto store = thread::start(dir / "config", false, shown.ui());
+        ASSERT_TRUE(flush(*store, 30)) << shown.all();
+        EXPECT_NE(shown.all().find("1 edit and the ratings or flags of 5 photos that couldn't be saved"),
+                  std::string::npos)
+            << shown.all();
+    }
+    auto catalog = reopen(dir / "config" / "Catalog");
+    ASSERT_TRUE(catalog);
+    auto want = expected(photos, 0.0f, 4);
+    want[5] = "1.5 4 0";
+    EXPECT_EQ(held(*catalog, photos), want);
+    EXPECT_TRUE(fs::is_empty(dir / "tmp"));
+    EXPECT_TRUE(!fs::exists(dir / "data" / "vantrel" / "Rescued edits") ||
+                fs::is_empty(dir / "data" / "vantrel" / "Rescued edits"));
+}
+
+TEST(Marks, RescueFileLinesKeepTheMarks) {
+    store_test::TempFolder dir;
+    const auto places = catalog::rescue_file::Places{dir / "Catalog", dir / "data", dir / "tmp"};
+    catalog::rescue_file::Entry entry;
+    entry.record = {"0123456789abcdef0123456789abcdef", "a.jpg", "/p/a.jpg", 7, ""};
+    entry.marks = rating(3);
+    entry.marks->flag = PhotoFlag::Reject;
+    const auto kept = catalog::rescue_file::keep({entry}, places);
+    ASSERT_EQ(kept.where.size(), 1u);
+    const auto read = catalog::rescue_file::read(kept.where[0], dir / "Catalog").value();
+    ASSERT_EQ(read.size(), 1u);
+    ASSERT_TRUE(read[0].marks);
+    EXPECT_EQ(read[0].marks->rating, 3);
+    EXPECT_EQ(read[0].marks->flag, PhotoFlag::Reject);
+    EXPECT_TRUE(read[0].is_marks());
+}
+
+TEST(Marks, StartTextsCountMarksApartFromEdits) {
+    using thread::Rescued;
+    const auto said = [](const Rescued& rescued) {
+        std::string out;
+        for (const auto& p : thread::rescued_paragraphs(rescued)) out += p.heading + "|" + p.text + "\n";
+        return out;
+    };
+    Rescued both;
+    both.edits = 2;
+    both.marks = 3;
+    both.saved_files = {"/d/r.vrledits"};
+    EXPECT_EQ(said(both), "Edits saved from the last quit|2 edits and the ratings or flags of 3 photos that couldn't "
+                          "be saved when VANTReL last quit were kept in /d/r.vrledits and are saved in the catalog "
+                          "now.\n");
+    Rescued waiting;
+    waiting.marks_waiting = 1;
+    waiting.files = {"/d/r.vrledits"};
+    waiting.failure = "no space";
+    EXPECT_EQ(said(waiting), "Edits kept from the last quit|The rating or flag of 1 photo that couldn't be saved when "
+                             "VANTReL last quit was kept in /d/r.vrledits. The catalog can't take it yet (no space): "
+                             "it shows, is saved as soon as there is room, and is kept again if VANTReL quits "
+                             "before.\n");
+    Rescued lost;
+    lost.marks_lost = 2;
+    lost.lost_names = {"a.jpg", "b.jpg"};
+    EXPECT_EQ(said(lost), "Edits lost at the last quit|The ratings or flags of 2 photos made before VANTReL last quit "
+                          "couldn't be saved or kept anywhere: every disk was full. a.jpg and b.jpg lack the rating or "
+                          "flag set then.\n");
+}
+
+}  // namespace marks_test
