@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
@@ -97,8 +98,10 @@ struct RealInput {
     void click(QQuickItem* item, QPointF local, std::uint8_t button = 1) {
         ASSERT_NE(item, nullptr);
         // Rows and columns place their items in the layout pass before the next frame.
+        const QPointer<QQuickItem> target(item);
         if (QQuickWindow* shown_in = item->window())
             test_support::spin_until([&] { return !QQuickTest::qIsPolishScheduled(shown_in); }, std::chrono::seconds(5));
+        ASSERT_TRUE(target) << "the item went before the click";
         const QPoint at = item->mapToGlobal(local).toPoint();
         const int expected = arrivals.button_releases + 1;
         x.move_pointer(at.x(), at.y());
