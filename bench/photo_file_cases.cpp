@@ -166,6 +166,11 @@ std::vector<File> hiding(const fs::path&) {
     f.push_back({"arithmetic JPEG claiming 16000², 12 KB of APP13 before its EOI",
                  padded(jpeg_of(16, arithmetic), 16000, 16000, JpegPlace::after_scans, 0xED, 12 << 10), ".jpg"});
     f.push_back({"arithmetic JPEG of 64² noise claiming 16000², no padding", test_support::forged_jpeg_frame(jpeg_of(64, arithmetic), 16000, 16000), ".jpg"});
+    const codec_fixtures::JpegOptions progressive_arithmetic{.progressive = true, .arithmetic = true};
+    f.push_back({"progressive arithmetic JPEG of 64² noise claiming 8000², no padding",
+                 test_support::forged_jpeg_frame(jpeg_of(64, progressive_arithmetic), 8000, 8000), ".jpg"});
+    f.push_back({"progressive arithmetic JPEG of 128² noise claiming 16000², no padding",
+                 test_support::forged_jpeg_frame(jpeg_of(128, progressive_arithmetic), 16000, 16000), ".jpg"});
     f.push_back({"progressive JPEG claiming 8000², 195 KB of COM between scans",
                  padded(jpeg_of(64, progressive), 8000, 8000, JpegPlace::between_scans, 0xFE, 195 << 10), ".jpg"});
     f.push_back({"progressive JPEG claiming 8000², 195 KB of APP2 after its scans",
@@ -336,8 +341,9 @@ std::vector<File> holding(const fs::path& scratch) {
                  std::uint64_t{1728} * 2200 * 4});
     const std::uint32_t w = 6000, h = 4000;
     // Flat grey 24 MP in one strip, in the codings whose flat output costs nothing.
-    for (const auto& [name, compression] : {std::pair{"LERC", COMPRESSION_LERC}, std::pair{"Zstandard", COMPRESSION_ZSTD},
-                                            std::pair{"LZMA", COMPRESSION_LZMA}, std::pair{"Deflate", COMPRESSION_ADOBE_DEFLATE}}) {
+    for (const auto& [name, compression] :
+         {std::pair<const char*, std::uint16_t>{"LERC", COMPRESSION_LERC}, {"Zstandard", COMPRESSION_ZSTD},
+          {"LZMA", COMPRESSION_LZMA}, {"Deflate", COMPRESSION_ADOBE_DEFLATE}}) {
         forged_photos::Layout l{w, h, PHOTOMETRIC_MINISBLACK, 1, 8, compression};
         f.push_back({fmt::format("flat grey TIFF, {}, one strip, 6000 × 4000", name),
                      forged_photos::laid_out(l, forged_photos::coded_striles(scratch / "h.tif", l, Bytes(std::size_t{w} * h, 0x60))), ".tif",
@@ -366,6 +372,9 @@ std::vector<File> holding(const fs::path& scratch) {
     }();
     f.push_back({"JPEG, 6000 × 4000", codec_fixtures::encode_jpeg(smooth, w, h, 3, {.quality = 92}), ".jpg", std::uint64_t{w} * h * 4});
     f.push_back({"JPEG arithmetic, 6000 × 4000", codec_fixtures::encode_jpeg(smooth, w, h, 3, {.quality = 92, .arithmetic = true}), ".jpg",
+                 std::uint64_t{w} * h * 3});
+    f.push_back({"JPEG progressive arithmetic, 6000 × 4000",
+                 codec_fixtures::encode_jpeg(smooth, w, h, 3, {.quality = 92, .progressive = true, .arithmetic = true}), ".jpg",
                  std::uint64_t{w} * h * 3});
     f.push_back({"flat arithmetic JPEG, 6000 × 4000", codec_fixtures::encode_jpeg(Bytes(smooth.size(), 140), w, h, 3, {.arithmetic = true}), ".jpg",
                  std::uint64_t{w} * h * 3});

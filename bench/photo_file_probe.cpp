@@ -591,6 +591,17 @@ int main(int argc, char** argv) {
                     ran.err.find("is incomplete") != std::string::npos ? ", said incomplete" : "");
         goals.push_back({"a flat arithmetic JPEG of 24 MP opens in tavik", fmt::format("status {}, {:.1f} s", ran.status, ran.seconds),
                          ran.status == 0 && ran.err.find("is incomplete") == std::string::npos});
+        // The same in progressive scans, which libjpeg keeps whole.
+        const fs::path flat_progressive = scratch / "flat-progressive-arithmetic.jpg";
+        write_file(flat_progressive, codec_fixtures::encode_jpeg(Bytes(std::size_t{6000} * 4000 * 3, 140), 6000, 4000, 3,
+                                                                 {.progressive = true, .arithmetic = true}));
+        const Ran ran_progressive = run({tavik.string(), "apply", flat_progressive.string(), "-o", (scratch / "flat-out.jpg").string()});
+        std::printf("A flat progressive arithmetic JPEG of 6000 × 4000 (%ju bytes) through tavik apply: status %d, %.2f s, %.0f MiB%s\n",
+                    std::uintmax_t(fs::file_size(flat_progressive)), ran_progressive.status, ran_progressive.seconds, ran_progressive.peak_mib,
+                    ran_progressive.err.find("is incomplete") != std::string::npos ? ", said incomplete" : "");
+        goals.push_back({"a flat progressive arithmetic JPEG of 24 MP opens in tavik",
+                         fmt::format("status {}, {:.1f} s", ran_progressive.status, ran_progressive.seconds),
+                         ran_progressive.status == 0 && ran_progressive.err.find("is incomplete") == std::string::npos});
     }
 
     // Compression ratios.

@@ -93,6 +93,10 @@ if(VANTREL_FUZZ)
   add_library(vantrel_fuzz_afl OBJECT ${PROJECT_SOURCE_DIR}/tests/fuzz_support/afl_entry.cpp)
   target_include_directories(vantrel_fuzz_afl PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_compile_options(vantrel_fuzz_afl PRIVATE -fno-sanitize-coverage=trace-pc,trace-cmp)
+  # A program run during the build (the shader embedder) links instrumented libraries: it gets the
+  # callbacks, doing nothing, with AFL++'s comparison ones.
+  add_library(vantrel_fuzz_tool OBJECT ${PROJECT_SOURCE_DIR}/tests/fuzz_support/tool_coverage.cpp)
+  target_compile_options(vantrel_fuzz_tool PRIVATE -fno-sanitize-coverage=trace-pc,trace-cmp)
 endif()
 function(vantrel_fuzz name)
   cmake_parse_arguments(F "" "CORPUS" "SOURCES;LIBS" ${ARGN})

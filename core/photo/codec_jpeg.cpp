@@ -110,18 +110,24 @@ Decoded decode_jpeg(std::span<const std::uint8_t> file, SampleLayout layout, boo
     // Small frames decode whatever their data, as in every format.
     const std::uint64_t output = std::uint64_t{info.image_width} * info.image_height * std::max(info.num_components, 3);
     // A single arithmetic-coded scan has no least cost per block: its rows are counted as they
-    // come instead. Other frames are held to what their entropy-coded data can code, and so is
-    // a scan in restart intervals: each interval's rows from zeros end where the next begins,
+    // come instead. Several are followed to where their data ends, in the frame's top rows first.
+    // Other frames are held to what their entropy-coded data can code, and so is arithmetic
+    // coding in restart intervals: each interval's rows from zeros end where the next begins,
     // too soon to be seen repeating.
-    // Several arithmetic-coded scans are kept whole before the first row: their frame's top rows
-    // are decoded on their own first and must repeat past the data, as a flat picture's do.
     const bool rows_counted = info.arith_code && !jpeg_has_multiple_scans(&info);
-    if ((!rows_counted || info.restart_interval) && !vantrel_io::preview::data_covers_frame(info) && output > always_fillable_bytes &&
-        !(info.arith_code && !rows_counted && !info.restart_interval &&
-          jpeg_repeats_past_its_data(file, info.image_width, info.image_height, static_cast<std::uint32_t>(info.max_h_samp_factor) * DCTSIZE,
-                                     static_cast<std::uint32_t>(info.max_v_samp_factor) * DCTSIZE))) {
-        jpeg_destroy_decompress(&info);
-        return unfillable("frame", info.image_width, info.image_height);
+    const bool scans_followed = info.arith_code && !rows_counted;
+    if (output > always_fillable_bytes) {
+        if (scans_followed && !info.restart_interval) {
+            const ScansVerdict verdict = probe_scans(file, info);
+            if (verdict != ScansVerdict::decode) {
+                jpeg_destroy_decompress(&info);
+                if (verdict == ScansVerdict::damaged) return decode_failure("the JPEG data is damaged");
+                return unfillable("frame", info.image_width, info.image_height);
+            }
+        } else if ((!rows_counted || info.restart_interval) && !vantrel_io::preview::data_covers_frame(info)) {
+            jpeg_destroy_decompress(&info);
+            return unfillable("frame", info.image_width, info.image_height);
+        }
     }
     header_read = true;
 
@@ -130,7 +136,14 @@ Decoded decode_jpeg(std::span<const std::uint8_t> file, SampleLayout layout, boo
     // libjpeg-turbo writes RGBA (alpha 255) in the same pass as RGB and at the same cost.
     const bool rgba = layout == SampleLayout::rgba_if_cheap && !cmyk && !grey;
     info.out_color_space = cmyk ? JCS_CMYK : grey ? JCS_GRAYSCALE : rgba ? JCS_EXT_RGBA : JCS_RGB;
+    // Several arithmetic-coded scans are read on their own first, to see where their data ends.
+    info.buffered_image = scans_followed;
     jpeg_start_decompress(&info);
+    std::optional<ScanReach> reach;
+    if (scans_followed) {
+        reach = read_scans(info, errors.ended_early);
+        jpeg_start_output(&info, info.input_scan_number);
+    }
 
     const auto out_layout = grey ? image::Layout::Grey8 : rgba ? image::Layout::Rgba8 : image::Layout::Rgb8;
     const std::size_t out_stride = std::size_t{info.output_width} * image::channels(out_layout);
@@ -165,8 +178,10 @@ Decoded decode_jpeg(std::span<const std::uint8_t> file, SampleLayout layout, boo
             return unfillable("frame", info.image_width, info.image_height);
         }
         data_ended_at = counted->missing_from();
-        row = counted->take();
+        // What follows the scan is read before the whole image is allocated: a marker libjpeg
+        // can't read there fails the decode.
         if (!stopped) jpeg_finish_decompress(&info);
+        row = counted->take();
         if (incomplete) *incomplete = errors.ended_early || data_ended_at;
         const std::uint32_t width = info.output_width, height = info.output_height;
         const bool inverted = info.saw_Adobe_marker;
@@ -190,13 +205,8 @@ Decoded decode_jpeg(std::span<const std::uint8_t> file, SampleLayout layout, boo
     // CMYK with a profile is converted whole once it is read; without one, row by row.
     const bool managed_cmyk = cmyk && icc;
     row.resize(decoded_stride * (managed_cmyk ? info.output_height : 1));
-    const bool watch_marker = info.arith_code && !info.progressive_mode && !info.buffered_image;
     while (info.output_scanline < info.output_height) {
         const std::size_t y = info.output_scanline;
-        const bool restart = info.unread_marker >= JPEG_RST0 && info.unread_marker <= JPEG_RST0 + 7;
-        if (watch_marker && !data_ended_at && errors.ended_early && info.unread_marker != 0 && !restart &&
-            info.output_height - y > lookahead)
-            data_ended_at = static_cast<std::uint32_t>(y / (DCTSIZE * info.max_v_samp_factor) * DCTSIZE * info.max_v_samp_factor);
         JSAMPROW target = managed_cmyk ? row.data() + y * info.output_width * 4
                           : cmyk       ? row.data()
                                        : samples.data() + y * out_stride;
@@ -205,12 +215,23 @@ Decoded decode_jpeg(std::span<const std::uint8_t> file, SampleLayout layout, boo
             cmyk_to_rgb(row.data(), samples.data() + y * out_stride, info.output_width, info.saw_Adobe_marker);
     }
     const bool inverted = info.saw_Adobe_marker;
+    const std::uint32_t mcu_width = static_cast<std::uint32_t>(info.max_h_samp_factor) * DCTSIZE;
+    const std::uint32_t mcu_rows = static_cast<std::uint32_t>(info.max_v_samp_factor) * DCTSIZE;
+    if (scans_followed) jpeg_finish_output(&info);
     jpeg_finish_decompress(&info);
     jpeg_destroy_decompress(&info);
-    if (incomplete) *incomplete = errors.ended_early;
     if (managed_cmyk && !colour::cmyk_to_srgb(*icc, row.data(), samples.data(), samples.size() / 3, inverted))
         for (std::size_t y = 0; y < out.height; ++y)
             cmyk_to_rgb(row.data() + y * out.width * 4, samples.data() + y * out_stride, out.width, inverted);
+    // Rows past a scan's data that don't repeat came from zeros: missing, and refused when more
+    // than half of a large frame is.
+    if (reach && reach->missing_from &&
+        !repeats_below(samples.data(), out_stride, out.width, out.height, mcu_width, mcu_rows, *reach->missing_from).value_or(true)) {
+        if (output > always_fillable_bytes && 2 * std::uint64_t{*reach->missing_from} < out.height)
+            return unfillable("frame", out.width, out.height);
+        data_ended_at = *reach->missing_from;
+    }
+    if (incomplete) *incomplete = errors.ended_early || data_ended_at;
     if (icc && !cmyk) colour::icc_to_srgb(out, *icc);
     if (data_ended_at) fill_missing_rows(out, *data_ended_at);
     return out;

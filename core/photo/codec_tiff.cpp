@@ -232,10 +232,19 @@ std::uint64_t largest_ratio(std::uint16_t compression, std::uint64_t row_bytes, 
     return bounds::unbounded;
 }
 
-// The image's samples as stored, uncompressed (chroma subsampling and planes counted).
+// The image's samples as stored, uncompressed (chroma subsampling and planes counted). Tiles
+// hold what lies past the image's edges too, all of it decoded: a tile far wider or longer than
+// its image is as much to fill.
 std::uint64_t stored_bytes(TIFF* tiff, std::uint32_t height, std::uint16_t spp, std::uint16_t planar) {
     const std::uint64_t row = TIFFScanlineSize64(tiff);
-    return row * height * (planar == PLANARCONFIG_SEPARATE ? spp : 1);
+    const std::uint64_t image = row * height * (planar == PLANARCONFIG_SEPARATE ? spp : 1);
+    if (!TIFFIsTiled(tiff)) return image;
+    const std::uint64_t tile = static_cast<std::uint64_t>(std::max<tmsize_t>(TIFFTileSize64(tiff), 0));
+    const std::uint64_t tiles = TIFFNumberOfTiles(tiff);
+    // Past 2^64 (or where libtiff's own product overflows) the claim is as large as can be said.
+    if (tile == 0) return std::max<std::uint64_t>(image, std::numeric_limits<std::uint64_t>::max() / 2);
+    if (tiles > std::numeric_limits<std::uint64_t>::max() / tile) return std::numeric_limits<std::uint64_t>::max() / 2;
+    return std::max(image, tiles * tile);
 }
 
 // Each JBIG strip (or tile) states its own size in its first 20 bytes, and libjbig allocates for
@@ -357,6 +366,12 @@ Decoded decode_tiff(std::span<const std::uint8_t> file, bool* incomplete) {
                      (shape.bits == 8 || shape.bits == 16) && shape.format != SAMPLEFORMAT_IEEEFP;
     const bool enough = grey ? shape.spp >= 1 : rgb ? shape.spp >= 3 : true;
     const bool plain = (grey || rgb || cmyk || lab) && enough && tiff_samples::readable(shape, TIFFIsTiled(t));
+    // Samples neither reader takes are refused before a strip is decoded for them: a row of them can
+    // be as large as the header likes.
+    if (!plain) {
+        char message[1024] = "";
+        if (!TIFFRGBAImageOK(t, message)) return setup_failure(reader_refusal(message));
+    }
 
     const std::uint64_t pixels = std::uint64_t{shape.width} * shape.height;
     const std::uint64_t stored = stored_bytes(t, shape.height, shape.spp, shape.planar);

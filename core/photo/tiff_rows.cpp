@@ -1,5 +1,6 @@
 #include "core/photo/tiff_rows.hpp"
 
+#include "core/photo/tiff_lerc.hpp"
 #include "records/image/data_bounds.hpp"
 
 #include <algorithm>
@@ -26,7 +27,36 @@ bool strile(TIFF* tiff, std::uint32_t i, std::uint64_t& offset, std::uint64_t& b
 // Decodes one strip or tile from the bytes the file holds of it.
 class Decoder {
 public:
-    Decoder(TIFF* tiff, std::span<const std::uint8_t> file, bool& data_ended) : tiff_(tiff), file_(file), data_ended_(data_ended) {}
+    Decoder(TIFF* tiff, std::span<const std::uint8_t> file, bool& data_ended) : tiff_(tiff), file_(file), data_ended_(data_ended) {
+        std::uint16_t compression = COMPRESSION_NONE;
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
+        lerc_ = compression == COMPRESSION_LERC;
+        // These decode any number of bytes (the others only whole rows): with no predictor to
+        // undo, which only rearranges what decodes and is left off while rows are counted.
+        switch (compression) {
+            case COMPRESSION_NONE:
+            case COMPRESSION_PACKBITS:
+            case COMPRESSION_LERC: part_rows_ = true; break;
+            case COMPRESSION_LZW:
+            case COMPRESSION_DEFLATE:
+            case COMPRESSION_ADOBE_DEFLATE:
+            case COMPRESSION_LZMA:
+            case COMPRESSION_ZSTD: part_rows_ = TIFFSetField(tiff, TIFFTAG_PREDICTOR, PREDICTOR_NONE) != 0; break;
+            default: break;
+        }
+        if (lerc_ && !TIFFGetField(tiff, TIFFTAG_LERC_ADD_COMPRESSION, &lerc_add_)) lerc_add_ = LERC_ADD_COMPRESSION_NONE;
+        std::uint16_t planar = PLANARCONFIG_CONTIG, spp = 1;
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_PLANARCONFIG, &planar);
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &spp);
+        depth_ = planar == PLANARCONFIG_SEPARATE ? 1 : spp;
+    }
+
+    // The strile's size in columns and rows, and its bytes of samples, for the LERC check.
+    void segment(std::uint32_t cols, std::uint32_t rows, std::uint64_t bytes) {
+        cols_ = cols;
+        rows_ = rows;
+        segment_bytes_ = bytes;
+    }
 
     // Whether the strile's first `size` bytes of samples decode.
     bool decodes(std::uint32_t i, tmsize_t size) {
@@ -36,6 +66,9 @@ public:
         const bool ok = TIFFReadFromUserBuffer(tiff_, i, in_.data(), static_cast<tmsize_t>(in_.size()), out_.get(), size) != 0;
         return ok && !data_ended_;
     }
+
+    // Whether the coding decodes part of a row.
+    bool decodes_part_rows() const { return part_rows_; }
 
     // The strile's coded bytes that the file holds.
     std::uint64_t held(std::uint32_t i) {
@@ -59,7 +92,10 @@ private:
         if (!strile(tiff_, i, offset, bytes) || offset >= file_.size()) return false;
         const std::uint64_t held = std::min(bytes, file_.size() - offset);
         in_.assign(file_.begin() + static_cast<std::ptrdiff_t>(offset), file_.begin() + static_cast<std::ptrdiff_t>(offset + held));
-        return true;
+        // libtiff's own bound on a LERC blob: its strile's samples and a margin.
+        const std::uint64_t largest_blob = 100 + segment_bytes_ + segment_bytes_ / 3 + segment_bytes_ / 64 + 1024;
+        if (lerc_ && !tiff_lerc::blob_fits(in_, lerc_add_, cols_, rows_, depth_, largest_blob)) in_.clear();
+        return !in_.empty();
     }
 
     TIFF* tiff_;
@@ -69,6 +105,12 @@ private:
     std::vector<std::uint8_t> in_;
     std::unique_ptr<std::uint8_t[]> out_;
     std::uint64_t out_size_ = 0;
+    bool lerc_ = false;
+    bool part_rows_ = false;
+    int lerc_add_ = LERC_ADD_COMPRESSION_NONE;
+    std::uint32_t depth_ = 1;
+    std::uint32_t cols_ = 0, rows_ = 0;
+    std::uint64_t segment_bytes_ = 0;
 };
 
 // The rows from the top of strip or tile `i` (of `rows`, `size(k)` bytes for k of them) that
@@ -83,6 +125,11 @@ std::uint32_t rows_of(Decoder& decoder, std::uint32_t i, std::uint32_t rows, con
     if (ratio < image::data_bounds::unbounded)
         first_bytes = std::max(first_bytes, std::min(decoder.held(i), largest_buffer) * std::min(ratio, largest_buffer));
     std::uint32_t good = 0, bad = rows + 1;
+    // A row alone larger than the first buffer: its first bytes must decode first, the buffer
+    // doubling as they do, where the coding decodes part of a row.
+    if (size(1) > first_bytes && decoder.decodes_part_rows())
+        for (std::uint64_t part = first_bytes; part < size(1); part *= 2)
+            if (!decoder.reserve(part) || !decoder.decodes(i, static_cast<tmsize_t>(part))) return 0;
     std::uint32_t k = static_cast<std::uint32_t>(std::clamp<std::uint64_t>(first_bytes / std::max<std::uint64_t>(size(1), 1), 1, rows));
     while (true) {
         const std::uint64_t bytes = size(k);
@@ -102,7 +149,7 @@ std::uint32_t rows_of(Decoder& decoder, std::uint32_t i, std::uint32_t rows, con
     return good;
 }
 
-std::uint32_t strip_rows(TIFF* tiff, Decoder& decoder, std::uint32_t height, std::uint64_t largest_buffer, std::uint64_t ratio) {
+std::uint32_t strip_rows(TIFF* tiff, Decoder& decoder, std::uint32_t width, std::uint32_t height, std::uint64_t largest_buffer, std::uint64_t ratio) {
     std::uint32_t rows_per_strip = height;
     TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rows_per_strip);
     rows_per_strip = std::clamp<std::uint32_t>(rows_per_strip, 1, height);
@@ -116,6 +163,7 @@ std::uint32_t strip_rows(TIFF* tiff, Decoder& decoder, std::uint32_t height, std
     for (std::uint32_t s = 0; s < per_plane; ++s) {
         const std::uint32_t first = s * rows_per_strip;
         const std::uint32_t rows = std::min(rows_per_strip, height - first);
+        decoder.segment(width, rows, size(rows));
         std::uint32_t whole = rows;
         for (std::uint32_t p = 0; p < planes && whole > 0; ++p) whole = rows_of(decoder, p * per_plane + s, whole, size, largest_buffer, ratio);
         if (whole < rows) return first + whole;
@@ -133,6 +181,7 @@ std::uint32_t tile_rows(TIFF* tiff, Decoder& decoder, std::uint32_t width, std::
     const std::uint16_t planes = planar == PLANARCONFIG_SEPARATE ? spp : 1;
     // Chroma subsampling counted.
     const auto size = [&](std::uint32_t k) { return static_cast<std::uint64_t>(std::max<tmsize_t>(TIFFVTileSize64(tiff, k), 0)); };
+    decoder.segment(tw, th, size(th));
     for (std::uint32_t y = 0; y < height; y += th)
         for (std::uint16_t p = 0; p < planes; ++p)
             for (std::uint32_t x = 0; x < width; x += tw) {
@@ -173,7 +222,7 @@ std::uint32_t decodable(TIFF* tiff, std::span<const std::uint8_t> file, bool& da
     if (!TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width) || !TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height) || height == 0) return 0;
     Decoder decoder(tiff, file, data_ended);
     const std::uint32_t rows = TIFFIsTiled(tiff) ? tile_rows(tiff, decoder, width, height, largest_buffer, ratio)
-                                                 : strip_rows(tiff, decoder, height, largest_buffer, ratio);
+                                                 : strip_rows(tiff, decoder, width, height, largest_buffer, ratio);
     data_ended = false;
     return std::min(rows, height);
 }

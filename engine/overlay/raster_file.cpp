@@ -29,6 +29,13 @@ bool is_png(std::span<const std::byte> file) {
 
 std::string too_large(std::uint64_t w, std::uint64_t h) { return fmt::format("the image is too large ({} × {} px)", w, h); }
 
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+// Every mutation would otherwise stop at its chunk's checksum.
+constexpr bool check_crc = false;
+#else
+constexpr bool check_crc = true;
+#endif
+
 // Deflate expands its data at most 1032 times.
 constexpr std::uint64_t largest_deflate_ratio = vantrel_core::image::data_bounds::deflate;
 
@@ -55,7 +62,7 @@ std::expected<std::uint64_t, std::string> image_data_bytes(std::span<const std::
                                   std::uint32_t{stored[2]} << 8 | stored[3];
         // As libpng reads them: a damaged ancillary chunk (lower-case first letter) is dropped.
         const bool critical = (type[0] & 0x20) == 0;
-        if (critical && crc32_z(crc32_z(0, nullptr, 0), type, body) != crc)
+        if (critical && check_crc && crc32_z(crc32_z(0, nullptr, 0), type, body) != crc)
             return std::unexpected(fmt::format("its {} is damaged", chunk_name(type)));
         if (std::memcmp(type, "IDAT", 4) == 0) total += length;
         if (std::memcmp(type, "IEND", 4) == 0) break;
@@ -109,15 +116,22 @@ struct PngReader {
 
 // Reads up to the image data and checks the size; called with the jump point set.
 std::string png_header(PngReader& r, std::uint64_t max_pixels, RasterHeader& header) {
+    // libpng allocates a chunk's declared length before it reads the chunk: every chunk must lie
+    // whole in the file first, and the ones the drawing doesn't use (text, profiles, Exif and
+    // the like; tRNS stays) are skipped in small pieces.
+    const auto data = image_data_bytes(r.file);
+    if (!data) return data.error();
+    png_set_keep_unknown_chunks(r.png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_set_read_fn(r.png, &r, PngReader::read);
     // The size is checked against our own limits below, not libpng's million pixels a side.
     png_set_user_limits(r.png, 0x7fffffff, 0x7fffffff);
+#ifdef FUZZING_BUILD_MODE_UNSAFE_FOR_PRODUCTION
+    png_set_crc_action(r.png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+#endif
     png_read_info(r.png, r.info);
     const std::uint64_t w = png_get_image_width(r.png, r.info), h = png_get_image_height(r.png, r.info);
     if (w == 0 || h == 0) return "the image has no pixels";
     if (w * h > max_pixels) return too_large(w, h);
-    const auto data = image_data_bytes(r.file);
-    if (!data) return data.error();
     const std::uint64_t bits = std::uint64_t{png_get_bit_depth(r.png, r.info)} * png_get_channels(r.png, r.info);
     const std::uint64_t stored = h * ((w * bits + 7) / 8 + 1);
     if ((stored + largest_deflate_ratio - 1) / largest_deflate_ratio > *data + 1)

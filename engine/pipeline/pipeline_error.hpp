@@ -14,10 +14,23 @@ public:
     enum class Kind { InputBufferError, RawDevelopError, InputSizeMismatch };
     using Size = std::pair<std::uint32_t, std::uint32_t>;
 
-    static PipelineError input_buffer(BufferError source) { return {Kind::InputBufferError, source, {}, {}, {}}; }
-    static PipelineError raw_develop(RawError source) { return {Kind::RawDevelopError, {}, std::move(source), {}, {}}; }
+    // Each cause is set in place: GCC takes a moved empty std::optional<RawError> for one read
+    // uninitialised.
+    static PipelineError input_buffer(BufferError source) {
+        PipelineError e(Kind::InputBufferError);
+        e.buffer_.emplace(source);
+        return e;
+    }
+    static PipelineError raw_develop(RawError source) {
+        PipelineError e(Kind::RawDevelopError);
+        e.raw_.emplace(std::move(source));
+        return e;
+    }
     static PipelineError input_size_mismatch(Size expected, Size actual) {
-        return {Kind::InputSizeMismatch, {}, {}, expected, actual};
+        PipelineError e(Kind::InputSizeMismatch);
+        e.expected_ = expected;
+        e.actual_ = actual;
+        return e;
     }
 
     Kind kind() const { return kind_; }
@@ -29,8 +42,7 @@ public:
     base::Error error() const;
 
 private:
-    PipelineError(Kind kind, std::optional<BufferError> buffer, std::optional<RawError> raw, Size expected, Size actual)
-        : kind_(kind), buffer_(buffer), raw_(std::move(raw)), expected_(expected), actual_(actual) {}
+    explicit PipelineError(Kind kind) : kind_(kind) {}
     Kind kind_;
     std::optional<BufferError> buffer_;
     std::optional<RawError> raw_;

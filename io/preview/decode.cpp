@@ -7,6 +7,7 @@
 // jpeglib.h needs FILE and size_t declared first.
 #include <csetjmp>
 #include <jpeglib.h>
+#include <jerror.h>
 
 #include <algorithm>
 #include <array>
@@ -27,6 +28,8 @@ struct ErrorManager {
     jpeg_error_mgr base;
     std::jmp_buf jump;
     std::array<char, JMSG_LENGTH_MAX> message;
+    // libjpeg said the data ran out (it goes on with grey) or is damaged (with zeros).
+    bool ended_early = false;
 };
 
 void on_error(j_common_ptr info) {
@@ -35,8 +38,17 @@ void on_error(j_common_ptr info) {
     std::longjmp(err->jump, 1);
 }
 
-// Warnings (a stream that ends early, say) are not failures.
 void on_message(j_common_ptr) {}
+
+// Warnings are not failures, but those saying that data is missing or broken are remembered: a
+// preview cut short is no preview of the photo.
+void on_emit(j_common_ptr info, int level) {
+    if (level >= 0) return;
+    const int code = info->err->msg_code;
+    if (code == JWRN_JPEG_EOF || code == JWRN_HIT_MARKER || code == JWRN_MUST_RESYNC || code == JWRN_HUFF_BAD_CODE ||
+        code == JWRN_ARITH_BAD_CODE)
+        reinterpret_cast<ErrorManager*>(info->err)->ended_early = true;
+}
 
 struct Decoder {
     jpeg_decompress_struct info{};
@@ -47,6 +59,7 @@ struct Decoder {
         info.err = jpeg_std_error(&err.base);
         err.base.error_exit = on_error;
         err.base.output_message = on_message;
+        err.base.emit_message = on_emit;
     }
     ~Decoder() {
         if (created) jpeg_destroy_decompress(&info);
@@ -92,6 +105,15 @@ long read_rows(Decoder& d, std::uint8_t* out, std::size_t row_bytes, JDIMENSION 
         const JDIMENSION n = jpeg_read_scanlines(&d.info, &row, 1);
         if (n == 0) break;
         done += n;
+        // An arithmetic-coded scan reads zeros once it meets the marker after its data: met
+        // before its last rows, whether they are a flat picture's or missing is the full
+        // decoder's to tell.
+        const int marker = d.info.unread_marker;
+        const bool restart = d.info.restart_interval && marker >= JPEG_RST0 && marker <= JPEG_RST0 + 7;
+        if (d.info.arith_code && marker != 0 && !restart && d.info.total_iMCU_rows - d.info.input_iMCU_row > 3)
+            d.err.ended_early = true;
+        // No preview either way: the rest isn't decoded.
+        if (d.err.ended_early) break;
     }
     return static_cast<long>(done);
 }
@@ -138,6 +160,10 @@ base::Result<Image> decode_at(std::span<const std::uint8_t> bytes, std::uint32_t
     if (!data_covers_frame(d.info))
         return base::fail("JPEG frame of " + std::to_string(d.info.image_width) + " × " +
                           std::to_string(d.info.image_height) + " px needs more data than the file holds");
+    // Several arithmetic-coded scans are kept whole before the first row, and read zeros past
+    // their data, valid or not: the full decoder tells them apart.
+    if (d.info.arith_code && jpeg_has_multiple_scans(&d.info))
+        return base::fail("JPEGs of several arithmetic-coded scans are left to the full decoder");
     if (!begin(d)) return std::unexpected(decoder_error(d));
 
     const std::size_t in_channels = grey ? 1 : 4;
@@ -147,6 +173,7 @@ base::Result<Image> decode_at(std::span<const std::uint8_t> bytes, std::uint32_t
     std::uint8_t* target = grey ? grey_rows.data() : pixels.data();
     const long rows = read_rows(d, target, std::size_t{width} * in_channels, height);
     if (rows < 0) return std::unexpected(decoder_error(d));
+    if (d.err.ended_early) return base::fail("the JPEG data ends before its image or is damaged");
     if (static_cast<std::uint64_t>(rows) < height || width == 0 || height == 0) return base::fail("JPEG size mismatch");
     if (grey) {
         for (std::size_t i = 0; i < grey_rows.size(); ++i) {

@@ -130,7 +130,10 @@ base::Result<bool> Catalog::put(const Record& record) {
     if (lock.current() == SessionMark::merged) lock.mark(SessionMark::open);
     if (auto r = journal.append(record); !r) return base::fail("couldn't write the edit journal", r.error());
     file_io::crash_point("journal-appended");
-    return upsert_record(connection, record);
+    auto changed = upsert_record(connection, record);
+    if (changed) journaled_only.erase(record.fingerprint);
+    else journaled_only.insert_or_assign(record.fingerprint, record.edit);
+    return changed;
 }
 
 base::Result<std::optional<Record>> Catalog::get(std::string_view fingerprint) {

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -159,6 +160,9 @@ public:
     bool read_only = false;
     // Read from its file alone, its log unreadable: the newest edits may be missing.
     bool read_without_log = false;
+    // Edits whose journal line is in but whose row the database refused (a full disk), by photo:
+    // the next open replays them, so a quit that can keep them nowhere else loses none of them.
+    std::map<std::string, std::string, std::less<>> journaled_only;
 };
 
 inline constexpr std::string_view read_only_text = "the catalog is open read-only";

@@ -20,6 +20,7 @@
 #include <chrono>
 #include <fmt/format.h>
 #include <map>
+#include <set>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
@@ -86,7 +87,8 @@ std::optional<Entry> entry_of(std::string_view line, const std::string& catalog)
     auto path = text_of("path");
     auto updated_at = number_of("updated_at");
     auto edit = text_of("edit");
-    if (!fingerprint || fingerprint->empty() || !file_name || !path || !updated_at || !edit) return std::nullopt;
+    // An empty fingerprint is an edit kept under its path alone: its photo couldn't be read.
+    if (!fingerprint || !file_name || !path || path->empty() || !updated_at || !edit) return std::nullopt;
     Entry entry{Record{std::move(*fingerprint), std::move(*file_name), std::move(*path), *updated_at, std::move(*edit)},
                 text_of("history"), number_of("history_at").value_or(0), false};
     if (auto blind = json.find("blind"); blind != json.end() && blind->is_boolean()) entry.blind = blind->get<bool>();
@@ -222,7 +224,7 @@ Kept keep(const std::vector<Entry>& entries, const Places& places, bool keep_edi
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const auto& entry = entries[i];
         const auto folder = std::filesystem::path(entry.record.path).parent_path();
-        if (entry.blind || entry.record.edit.empty() || folder.empty()) {
+        if (entry.blind || entry.record.edit.empty() || entry.record.fingerprint.empty() || folder.empty()) {
             rest.push_back(entry);
         } else {
             by_folder[folder].push_back(i);
@@ -281,33 +283,66 @@ base::Result<std::filesystem::path> keep_copy(const std::vector<Entry>& entries,
     return write_entries(places.temporary_folder, prefix_in(places, true), entries, places.catalog_folder);
 }
 
-bool would_lose(const std::vector<Entry>& entries, const Places& places) {
-    if (entries.empty()) return false;
-    std::string text;
-    for (const auto& entry : entries) text += line_of(entry, places.catalog_folder);
-    const auto takes = [&](const std::filesystem::path& folder, const std::string& prefix) {
+Trial try_keep(const std::vector<Entry>& entries, const Places& places, bool keep_edits_in_folders) {
+    Trial trial;
+    if (entries.empty()) return trial;
+    const auto text_of = [&](const std::vector<const Entry*>& some) {
+        std::string text;
+        for (const auto* entry : some) text += line_of(*entry, places.catalog_folder);
+        return text;
+    };
+    const auto takes = [&](const std::filesystem::path& folder, const std::string& prefix, const std::string& text) {
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);
         auto written = write_new(folder, fmt::format("{}trial-{}{}", prefix, ::getpid(), ".part"), text);
         if (!written) return false;
         ::unlink(written->c_str());
+        trial.places.push_back({path_text(folder), false});
         return true;
     };
-    if (places.data_folder && takes(*places.data_folder, prefix_in(places, false))) return false;
-    if (takes(places.temporary_folder, prefix_in(places, true))) return false;
+    std::vector<const Entry*> all;
+    for (const auto& entry : entries) all.push_back(&entry);
+    const auto whole = text_of(all);
+    if (places.data_folder && takes(*places.data_folder, prefix_in(places, false), whole)) return trial;
+    if (!keep_edits_in_folders && takes(places.temporary_folder, prefix_in(places, true), whole)) return trial;
     // A photo folder's file takes a little more than its lines: room for twice as much is asked.
-    // A history alone lost costs no edit: only the edits are asked about.
-    for (const auto& entry : entries) {
-        if (!entry.changes_edit()) continue;
-        // Marks alone need the saved edit, which a photo folder's file can't take without.
-        if (entry.record.edit.empty()) return true;
+    std::vector<const Entry*> rest;
+    std::vector<std::size_t> rest_indexes;
+    std::set<std::string> folder_files;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const auto& entry = entries[i];
         const auto folder = std::filesystem::path(entry.record.path).parent_path();
-        std::error_code ec;
-        const auto space = std::filesystem::space(folder.empty() ? "." : folder, ec);
-        if (entry.blind || folder.empty() || ec || space.available < 2 * text.size() + 65536) return true;
+        // Marks alone need the saved edit, which a photo folder's file can't take without.
+        bool taken = false;
+        if (!entry.blind && !entry.record.edit.empty() && !entry.record.fingerprint.empty() && !folder.empty()) {
+            std::error_code ec;
+            const auto space = std::filesystem::space(folder, ec);
+            taken = !ec && ::access(folder.c_str(), W_OK) == 0 &&
+                    space.available >= 2 * line_of(entry, places.catalog_folder).size() + 65536;
+        }
+        if (taken) {
+            folder_files.insert(path_text(folder / folder_file::file_name));
+            if (!entry.history) continue;
+        }
+        rest.push_back(&entry);
+        rest_indexes.push_back(taken ? entries.size() : i);
     }
-    return false;
+    for (const auto& file : folder_files) trial.places.push_back({file, true});
+    if (rest.empty()) return trial;
+    if (keep_edits_in_folders && takes(places.temporary_folder, prefix_in(places, true), text_of(rest))) return trial;
+    // Histories alone, and the histories of edits a photo folder takes, cost no edit.
+    for (std::size_t k = 0; k < rest.size(); ++k) {
+        if (rest_indexes[k] < entries.size() && rest[k]->changes_edit()) {
+            trial.lost.push_back(rest_indexes[k]);
+            trial.marks_lost += rest[k]->is_marks() ? 1 : 0;
+        } else if (rest[k]->history) {
+            ++trial.histories_lost;
+        }
+    }
+    return trial;
 }
+
+bool would_lose(const std::vector<Entry>& entries, const Places& places) { return !try_keep(entries, places).lost.empty(); }
 
 namespace {
 

@@ -16,7 +16,8 @@
 namespace vantrel_store::catalog::rescue_file {
 
 struct Entry {
-    // The edit as its save would have written it; an empty edit text when only the history waited.
+    // The edit as its save would have written it; an empty edit text when only the history waited,
+    // an empty fingerprint when its photo couldn't be read (it is kept under its path alone).
     Record record;
     std::optional<std::string> history;  // the history's stored form
     std::int64_t history_at = 0;
@@ -65,8 +66,21 @@ Kept keep(const std::vector<Entry>& entries, const Places& places, bool keep_edi
 // in the data folder, else the temporary folder (never a photo folder's file).
 base::Result<std::filesystem::path> keep_copy(const std::vector<Entry>& entries, const Places& places);
 
-// Whether `keep` would lose any of the entries' edits now: a trial write in the data and the
-// temporary folders (removed again), else room in each photo folder.
+// Where `keep` would put the entries now, and the edits it would lose: trial writes in the data
+// and the temporary folders (removed again), and room in each photo folder, in `keep`'s order.
+struct Place {
+    std::string path;  // the folder of a rescue file, or a photo folder's edit file
+    bool photo_folder = false;
+    friend bool operator==(const Place&, const Place&) = default;
+};
+struct Trial {
+    std::vector<Place> places;
+    std::vector<std::size_t> lost;     // the entries whose edits or marks no place would take
+    std::uint64_t marks_lost = 0;      // of them, entries of marks alone
+    std::uint64_t histories_lost = 0;  // histories no place would take
+};
+Trial try_keep(const std::vector<Entry>& entries, const Places& places, bool keep_edits_in_folders = true);
+// Whether `keep` would lose any of the entries' edits or marks now.
 bool would_lose(const std::vector<Entry>& entries, const Places& places);
 
 // What a quit couldn't keep, or kept only in photo folders, said by the next start: a few bytes

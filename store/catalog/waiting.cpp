@@ -1,5 +1,6 @@
 #include "store/catalog/waiting.hpp"
 
+#include "base/log.hpp"
 #include "records/edit/history/edit_history.hpp"
 #include "store/fingerprint.hpp"
 #include "store/time.hpp"
@@ -195,6 +196,8 @@ base::Result<std::optional<std::string>> write_waiting(Store& store, const std::
     }
     if (waiting.entry) {
         auto applied = apply_rescued(store, *waiting.entry);
+        // An entry kept under its path alone is keyed now that its photo could be read.
+        if (!waiting.entry->record.fingerprint.empty()) waiting.fingerprint = waiting.entry->record.fingerprint;
         if (!applied) {
             if (waiting.entry->record.edit.empty()) waiting.edit.reset();  // in: the history alone waits
             waiting.blind = waiting.entry->blind;  // a blind edit written is the saved one now
@@ -251,18 +254,26 @@ base::Result<rescue_file::Entry> rescue_entry(Store* store, const std::filesyste
     }
     entry.marks = waiting.marks;
     std::int64_t previous_history = 0;
+    // A photo that can't be read now (a card taken out) and was never known by its content is
+    // kept under its path alone, and keyed once it can be read again.
+    const auto unkeyed = [&](const base::Error& error) {
+        base::log::warn(log_target, "The edit of {} is kept under its path alone: {}", path_text(photo), error.full());
+    };
     if (store) {
         auto fingerprint = key_of(store->catalog, photo, waiting);
-        if (!fingerprint) return std::unexpected(fingerprint.error());
-        entry.record.fingerprint = std::move(*fingerprint);
-        if (auto row = store->catalog.get(entry.record.fingerprint); row && *row) previous = (*row)->updated_at;
-        previous_history = history_stamp(store->catalog, entry.record.fingerprint);
+        if (fingerprint) {
+            entry.record.fingerprint = std::move(*fingerprint);
+            if (auto row = store->catalog.get(entry.record.fingerprint); row && *row) previous = (*row)->updated_at;
+            previous_history = history_stamp(store->catalog, entry.record.fingerprint);
+        } else {
+            unkeyed(fingerprint.error());
+        }
     } else if (waiting.fingerprint) {
         entry.record.fingerprint = *waiting.fingerprint;
-    } else {
-        auto fingerprint = fingerprint::fingerprint_file(photo);
-        if (!fingerprint) return base::fail(fmt::format("couldn't read {}", path_text(photo)), fingerprint.error());
+    } else if (auto fingerprint = fingerprint::fingerprint_file(photo)) {
         entry.record.fingerprint = std::move(*fingerprint);
+    } else {
+        unkeyed(base::Error(fmt::format("couldn't read {}: {}", path_text(photo), fingerprint.error().full())));
     }
     entry.record.updated_at = next_stamp(previous, now_ms());
     if (waiting.edit) {
@@ -290,6 +301,11 @@ base::Result<Applied> apply_rescued(Store& store, rescue_file::Entry& entry) {
     auto& catalog = store.catalog;
     Applied applied;
     auto& record = entry.record;
+    if (record.fingerprint.empty()) {
+        auto key = catalog.fingerprint_of(std::filesystem::path(record.path));
+        if (!key) return base::fail("the photo it was made on can't be read", key.error());
+        record.fingerprint = std::move(*key);
+    }
     auto row = catalog.get(record.fingerprint);
     if (!row) return std::unexpected(row.error());
     bool history_stays = false;
@@ -364,7 +380,7 @@ WaitingEdit waiting_for(rescue_file::Entry entry) {
     }
     if (entry.history) waiting.history = StoredHistory{*entry.history};
     waiting.blind = entry.blind;
-    waiting.fingerprint = entry.record.fingerprint;
+    if (!entry.record.fingerprint.empty()) waiting.fingerprint = entry.record.fingerprint;
     waiting.entry = std::move(entry);
     return waiting;
 }
@@ -377,6 +393,8 @@ void replace_entry(WaitingEdit& waiting) {
 
 void show_rescued(Catalog& catalog, const std::vector<rescue_file::Entry>& entries) {
     for (const auto& entry : entries) {
+        // An entry kept under its path alone names no row yet.
+        if (entry.record.fingerprint.empty()) continue;
         if (entry.marks && entry.record.edit.empty()) {
             auto row = catalog.get(entry.record.fingerprint);
             if (!row) continue;

@@ -17,6 +17,18 @@ std::optional<Edit> load_edit(const EditStore& store, const std::filesystem::pat
     return std::move(*edit);
 }
 
+bool load_edit_then(const EditStore& store, const std::filesystem::path& photo,
+                    std::move_only_function<void(std::optional<Edit>)> then) {
+    auto [reply, answer] = base::reply<std::optional<Edit>>();
+    if (!store.send(StoreRequest{StoreRequest::Load{photo, std::move(reply)}})) return false;
+    // Served after the load, one request at a time: its answer is there when this runs.
+    return store.send(StoreRequest{StoreRequest::Run{
+        [answer = std::move(answer), then = std::move(then)](std::optional<catalog::Store>&) mutable {
+            auto edit = answer.wait();
+            then(edit ? std::move(*edit) : std::nullopt);
+        }}});
+}
+
 bool save_edit(const EditStore& store, const std::filesystem::path& photo, Edit edit) {
     return store.send(StoreRequest{StoreRequest::Save{photo, std::move(edit)}});
 }
@@ -31,22 +43,7 @@ void save_history(const EditStore& store, std::filesystem::path photo, vantrel_c
 
 std::optional<catalog::StoredHistory> load_history(const EditStore& store, const std::filesystem::path& photo) {
     auto [reply, answer] = base::reply<std::optional<catalog::StoredHistory>>();
-    store.send(StoreRequest{StoreRequest::Run{
-        [photo, reply = std::move(reply)](std::optional<catalog::Store>& slot) mutable {
-            std::optional<catalog::StoredHistory> history;
-            if (slot) {
-                auto fingerprint = slot->catalog.fingerprint_of(photo);
-                auto loaded = fingerprint ? slot->catalog.load_history(*fingerprint)
-                                          : base::Result<std::optional<catalog::StoredHistory>>(
-                                                std::unexpected(fingerprint.error()));
-                if (loaded)
-                    history = std::move(*loaded);
-                else
-                    base::log::warn(thread::log_target, "No edit history for {}: {}", catalog::path_text(photo),
-                                    loaded.error().full());
-            }
-            std::move(reply).send(std::move(history));
-        }}});
+    store.send(StoreRequest{StoreRequest::LoadHistory{photo, std::move(reply)}});
     // A request the thread never took drops its reply, which wakes this wait.
     auto history = answer.wait();
     if (!history) return std::nullopt;

@@ -34,8 +34,18 @@ struct FlushAck {
     std::vector<std::string> rescued_to;
     std::vector<std::string> lost;
     std::uint64_t marks_lost = 0;  // of them, photos that lost only their marks
-    // Asked before quitting: the photos whose edits no disk has room to keep now.
+    // Asked before quitting: the photos whose edits or marks no disk has room to keep now (of
+    // them, those of marks alone), and where the rest would be kept (the folder of a rescue file,
+    // or a photo folder's edit file).
     std::vector<std::string> would_be_lost;
+    std::uint64_t marks_would_be_lost = 0;
+    struct Place {
+        std::string path;
+        bool photo_folder = false;
+    };
+    std::vector<Place> would_keep_in;
+    // Undo histories of photos whose edits are kept that no place would take.
+    std::uint64_t histories_would_be_lost = 0;
 };
 
 struct StoreRequest {
@@ -67,6 +77,11 @@ struct StoreRequest {
         // Written out on the thread instead: the text of mask fills is slow to make.
         std::optional<vantrel_core::edit::EditHistory> unwritten;
     };
+    // The photo's undo history as it shows: the one that waits, else the stored one.
+    struct LoadHistory {
+        std::filesystem::path path;
+        base::ReplySender<std::optional<catalog::StoredHistory>> reply;
+    };
     // The keep-edits-in-folders switch: heard whether or not a catalog is open, and kept for one
     // that opens later.
     struct KeepInFolders {
@@ -90,7 +105,7 @@ struct StoreRequest {
         // Called on the thread with the error of each photo that couldn't be pasted onto.
         std::move_only_function<void(std::vector<std::pair<std::filesystem::path, base::Error>>)> done;
     };
-    std::variant<Load, Save, Flush, Run, History, KeepInFolders, Mark, Paste> value;
+    std::variant<Load, Save, Flush, Run, History, LoadHistory, KeepInFolders, Mark, Paste> value;
 };
 
 // A clonable handle of the thread: the sending end of its request channel and the catalog folder.
@@ -112,6 +127,10 @@ private:
 // The stored edit of a photo; waits for everything queued before it, without a time limit.
 // None when nothing is stored, or the thread is gone.
 std::optional<vantrel_core::edit::Edit> load_edit(const EditStore& store, const std::filesystem::path& photo);
+// The same without waiting: `then` gets the answer on the store thread (never, when the thread
+// is gone: false).
+bool load_edit_then(const EditStore& store, const std::filesystem::path& photo,
+                    std::move_only_function<void(std::optional<vantrel_core::edit::Edit>)> then);
 // Queues a save; never blocks. False when the store thread has gone (nothing was queued).
 bool save_edit(const EditStore& store, const std::filesystem::path& photo, vantrel_core::edit::Edit edit);
 void save_history(const EditStore& store, std::filesystem::path photo, catalog::StoredHistory history);

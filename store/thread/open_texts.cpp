@@ -85,6 +85,26 @@ std::vector<Paragraph> rescued_paragraphs(const Rescued& rescued) {
                                    rescued.in_photo_folders == 1 ? "it shows" : "they show",
                                    rescued.in_photo_folders == 1 ? "its" : "their",
                                    rescued.in_photo_folders == 1 ? "is" : "are")});
+    if (!rescued.unkeyed_names.empty()) {
+        const auto n = rescued.unkeyed_names.size();
+        out.push_back(
+            {"Edits kept from the last quit",
+             fmt::format("{} that couldn't be saved when VANTReL last quit {} kept by {} alone, as {} couldn't be "
+                         "read then ({}), and {} still can't be read. {} as soon as {} {} back in {} place (a card or "
+                         "disk put in again) and {} saved then; until then {} kept again at every quit.",
+                         capitalized(changes(n - rescued.unkeyed_marks, rescued.unkeyed_marks)), were(n),
+                         n == 1 ? "its photo's path" : "their photos' paths",
+                         n == 1 ? "the photo" : "the photos", names_text(rescued.unkeyed_names),
+                         n == 1 ? "it" : "they", n == 1 ? "It shows" : "They show", n == 1 ? "the photo" : "the photos",
+                         n == 1 ? "is" : "are", n == 1 ? "its" : "their", n == 1 ? "is" : "are",
+                         n == 1 ? "it is" : "they are")});
+    }
+    for (const auto& file : rescued.unreadable)
+        out.push_back({"Kept edits can't be read",
+                       fmt::format("The edits that VANTReL kept in {} at an earlier quit can't be read ({}), so they "
+                                   "don't show and aren't in the catalog. The file is left as it is: once it can be "
+                                   "read, the next start saves its edits.",
+                                   file.file, file.reason)});
     if (rescued.lost + rescued.marks_lost > 0) {
         std::string text = fmt::format("{} made before VANTReL last quit couldn't be saved or kept anywhere: every "
                                        "disk was full.",
@@ -126,6 +146,40 @@ std::string damage_summary(std::string_view report) {
     if (first.size() > longest) shown += "…";
     if (lines.size() == 1) return fmt::format("its check found a problem (“{}”)", shown);
     return fmt::format("its check found {} problems, the first “{}”", lines.size(), shown);
+}
+
+}  // namespace vantrel_store::thread
+
+namespace vantrel_store::thread {
+
+std::string damage_in_words(std::string_view reason) {
+    // Our own findings are words already.
+    for (const std::string_view own : {"the catalog file is missing", "the catalog file is empty",
+                                       "the catalog file has no tables", "its write-ahead log is damaged"})
+        if (reason.find(own) != std::string_view::npos) return std::string(own);
+    if (const auto at = reason.find("_check: "); at != std::string_view::npos) {
+        std::size_t problems = 0;
+        auto rest = reason.substr(at + 8);
+        std::size_t start = 0;
+        while (start <= rest.size()) {
+            auto end = rest.find('\n', start);
+            if (end == std::string_view::npos) end = rest.size();
+            auto line = rest.substr(start, end - start);
+            // SQLite heads its list with the database's name, which is no problem of its own.
+            if (const auto head = line.find("*** in database"); head != std::string_view::npos) {
+                const auto close = line.find("***", head + 3);
+                line.remove_prefix(close == std::string_view::npos ? line.size() : close + 3);
+            }
+            if (line.find_first_not_of(" \r") != std::string_view::npos) ++problems;
+            start = end + 1;
+        }
+        if (problems <= 1) return "a check of the file found a damaged part in it";
+        return fmt::format("a check of the file found {} damaged parts in it", problems);
+    }
+    if (reason.find("not a database") != std::string_view::npos) return "the file can no longer be read as a catalog";
+    if (reason.find("malformed") != std::string_view::npos)
+        return "parts of the file can't be read back as they were written";
+    return "the file can't be read back as it was written";
 }
 
 }  // namespace vantrel_store::thread

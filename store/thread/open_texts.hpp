@@ -22,5 +22,8 @@ std::vector<Paragraph> rescued_paragraphs(const Rescued& rescued);
 
 // SQLite's integrity report (one problem a line) as one line: how many problems, and the first.
 std::string damage_summary(std::string_view report);
+// Why the catalog counts as damaged, in plain words for a notice: SQLite's own report is for the
+// log.
+std::string damage_in_words(std::string_view reason);
 
 }  // namespace vantrel_store::thread

@@ -5,6 +5,7 @@
 #include "store/catalog/damage.hpp"
 #include "store/catalog/rescue_file.hpp"
 #include "store/catalog/waiting.hpp"
+#include "store/fingerprint.hpp"
 #include "store/thread/open_texts.hpp"
 #include "store/thread/start_texts.hpp"
 #include "store/time.hpp"
@@ -44,17 +45,34 @@ bool in_use(const base::Error& error) {
 
 struct Waiting : catalog::WaitingEdit {
     std::string cause;  // why it couldn't be written the last time
+    // The entry holds a history of the user's that none of its rescue files does.
+    bool beyond_files = false;
 };
 
 // An entry becomes what waits for its photo; the rescue files it depends on and an older entry
-// still to be written before it stay.
-void become(Waiting& waiting, rescue_file::Entry entry) {
+// still to be written before it stay. A history that waits (a rescued one, or the user's) goes
+// into the entry when it brings none, stamped as it was kept or as its save would be: the entry,
+// and the rescue files with it, go only once both are in.
+void become(Waiting& waiting, rescue_file::Entry entry, catalog::Store* store, const std::filesystem::path& photo) {
+    bool beyond = false;
+    if (!entry.history && waiting.history) {
+        beyond = !waiting.entry || waiting.beyond_files;
+        auto before = catalog::rescue_entry(store, photo, waiting);
+        if (before && before->history) {
+            entry.history = std::move(before->history);
+            entry.history_at = before->history_at;
+        } else {
+            entry.history = waiting.history->json;
+            entry.history_at = catalog::next_stamp(entry.record.updated_at, now_ms());
+        }
+    }
     auto files = std::move(waiting.from_files);
     auto earlier = std::move(waiting.earlier);
     auto marks = std::move(waiting.marks);
     static_cast<catalog::WaitingEdit&>(waiting) = catalog::waiting_for(std::move(entry));
     waiting.from_files = std::move(files);
     waiting.earlier = std::move(earlier);
+    waiting.beyond_files = beyond;
     // Marks the user set meanwhile go onto the entry's edit.
     if (marks) catalog::add_marks(waiting, *marks);
 }
@@ -77,10 +95,19 @@ public:
     void open(const std::function<bool(std::chrono::milliseconds)>& quitting) {
         auto opened = catalog::Catalog::open(folder_);
         const auto waited_until = std::chrono::steady_clock::now() + in_use_wait;
+        bool said_wait = false;
         while (!opened && in_use(opened.error()) && std::chrono::steady_clock::now() < waited_until) {
+            // Photos wait to load meanwhile: the window says why while it lasts.
+            if (!said_wait && ui_.waiting_for_catalog) {
+                said_wait = true;
+                ui_.waiting_for_catalog(fmt::format("The catalog is in use by another VANTReL window: waiting up to "
+                                                    "{} s for it to be let go",
+                                                    std::chrono::duration_cast<std::chrono::seconds>(in_use_wait).count()));
+            }
             if (quitting(std::chrono::milliseconds(200))) break;
             opened = catalog::Catalog::open(folder_);
         }
+        if (said_wait) ui_.waiting_for_catalog({});
         OpenReport report;
         if (opened) {
             store_.emplace(std::move(*opened));
@@ -101,14 +128,21 @@ public:
             }
         }
         report.catalog = store_ ? &store_->catalog : nullptr;
+        // The notice says the damage in plain words; SQLite's report is kept here.
+        if (store_ && store_->catalog.damage_found)
+            base::log::warn(log_target, "The catalog's check found {}: {}", damage_summary(*store_->catalog.damage_found),
+                            *store_->catalog.damage_found);
         report.rescued = take_in_rescued();
         take_notes(report.rescued);
         if (!store_ && in_use_ && ui_.edits_hidden) ui_.edits_hidden(true);
         if (auto notice = open_notice(report); notice && ui_.show_notice)
             ui_.show_notice(std::move(notice->title), std::move(notice->text));
         if (!report.catalog) return;
-        // A start on a full disk said that edits can't be saved: the first save that fails says no more.
-        if (full_disk_paragraph(*report.catalog)) waiting_told_ = true;
+        // A start on a full disk said that edits can't be saved, or that rescued ones wait: the
+        // first save that fails says no more.
+        if (full_disk_paragraph(*report.catalog) || report.rescued.waiting + report.rescued.marks_waiting > 0 ||
+            !report.rescued.unkeyed_names.empty())
+            waiting_told_ = true;
         if (auto status = backup_status(*report.catalog); status && ui_.show_status) ui_.show_status(std::move(*status));
     }
 
@@ -148,6 +182,28 @@ public:
         if (auto waiting = pending_.find(load.path); waits && waiting != pending_.end())
             answer = catalog::with_waiting_marks(waiting->second, std::move(answer));
         std::move(load.reply).send(std::move(answer));
+    }
+
+    // The history as the photo shows it: one that waits to be written is newer than the stored one.
+    void serve(StoreRequest::LoadHistory& load) {
+        if (auto waiting = pending_.find(load.path); waiting != pending_.end() && waiting->second.history &&
+                                                     is_its_photo(load.path, waiting->second)) {
+            std::move(load.reply).send(waiting->second.history);
+            return;
+        }
+        std::optional<catalog::StoredHistory> history;
+        if (store_) {
+            auto fingerprint = store_->catalog.fingerprint_of(load.path);
+            auto loaded = fingerprint ? store_->catalog.load_history(*fingerprint)
+                                      : base::Result<std::optional<catalog::StoredHistory>>(
+                                            std::unexpected(fingerprint.error()));
+            if (loaded)
+                history = std::move(*loaded);
+            else
+                base::log::warn(log_target, "No edit history for {}: {}", catalog::path_text(load.path),
+                                loaded.error().full());
+        }
+        std::move(load.reply).send(std::move(history));
     }
 
     // A save counts only once it is written: one that fails stays waiting, replaced by a later
@@ -255,7 +311,7 @@ public:
         write_pending(nullptr);
         FlushAck ack;
         if (flush.rescue) rescue(ack);
-        else if (flush.then) ack.would_be_lost = would_be_lost();
+        else if (flush.then) would_keep(ack);
         // At quit: the process ends without closing the catalog, so its log is merged into the
         // database file now, which then holds everything alone.
         if (flush.merge_log && store_ && !store_->catalog.read_only) {
@@ -321,6 +377,7 @@ private:
         reopen_for_writing();
         const bool were_waiting = waiting_told_;
         std::optional<std::string> first_failure;
+        bool first_is_marks = false;  // only a rating or flag of that photo waits
         for (auto it = pending_.begin(); it != pending_.end();) {
             auto error = write_one(it->first, it->second);
             if (!error) {
@@ -335,11 +392,16 @@ private:
             if (requested != nullptr && *requested == it->first && it->second.edit) on_catalog_event(ui_, text);
             // Known by its content, the photo keeps its edit while its file is gone (a card taken
             // out): the key is kept for the quit, which can't read the file any more.
-            if (!it->second.fingerprint && store_) {
-                if (auto key = store_->catalog.fingerprint_of(it->first)) it->second.fingerprint = std::move(*key);
+            // Without a catalog the file itself is hashed.
+            if (!it->second.fingerprint) {
+                auto key = store_ ? store_->catalog.fingerprint_of(it->first) : fingerprint::fingerprint_file(it->first);
+                if (key) it->second.fingerprint = std::move(*key);
             }
             std::error_code ec;
-            if (!it->second.fingerprint && !std::filesystem::exists(it->first, ec) && !ec) {
+            // Only an open catalog can tell that nothing names the photo: without one the edit
+            // waits, and is kept under its path at a quit; so does one kept so at a quit.
+            if (!it->second.fingerprint && store_ && !it->second.entry && !std::filesystem::exists(it->first, ec) &&
+                !ec) {
                 if (changes) {
                     ++saves_lost_;
                     on_catalog_event(ui_, fmt::format("The {} of {} is lost: its file is gone, and the catalog "
@@ -350,7 +412,10 @@ private:
                 it = pending_.erase(it);
                 continue;
             }
-            if (!first_failure && changes) first_failure = text;
+            if (!first_failure && changes) {
+                first_failure = text;
+                first_is_marks = it->second.only_marks_wait();
+            }
             ++it;
         }
         settle_rescue_files();
@@ -358,11 +423,12 @@ private:
             waiting_told_ = true;
             if (ui_.show_notice)
                 ui_.show_notice("Edits can't be saved",
-                                fmt::format("{}. The edit is kept in memory and tried again every few seconds and "
-                                            "with every change. Closing the window asks first while edits wait, and "
+                                fmt::format("{}. The {} is kept in memory and tried again every few seconds and "
+                                            "with every change. Closing the window asks first while {} wait, and "
                                             "at any quit they are kept in a rescue file, if a disk has room for it, "
                                             "and saved by the next start.",
-                                            *first_failure));
+                                            *first_failure, first_is_marks ? "rating or flag" : "edit",
+                                            first_is_marks ? "ratings, flags or edits" : "edits"));
         } else if (!edits_wait() && were_waiting) {
             waiting_told_ = false;
             if (ui_.show_status) ui_.show_status("The edits that couldn't be saved are saved now");
@@ -444,10 +510,20 @@ public:
         }
         drop_copy();
         copy_ = std::move(*written);
+        copy_holds_.insert(paths.begin(), paths.end());
+        copy_of_ = changes_;
+    }
+
+    // Whether the copy for a kill holds the photo's change as it is now: the next start takes
+    // it in, so a quit that can't keep it loses nothing.
+    bool held_by_copy(const std::filesystem::path& photo) const {
+        std::error_code ec;
+        return copy_ && copy_of_ == changes_ && copy_holds_.contains(photo) && std::filesystem::exists(*copy_, ec);
     }
 
 private:
     void drop_copy() {
+        copy_holds_.clear();
         if (!copy_) return;
         std::error_code ec;
         std::filesystem::remove(*copy_, ec);
@@ -462,10 +538,7 @@ private:
             if (waiting.edit) continue;  // a change of the user's is newer
             rescue_file::Entry entry;
             entry.record = std::move(record);
-            // A rescued history waiting alone stays with the folder's newer edit.
-            auto history = std::move(waiting.history);
-            become(waiting, std::move(entry));
-            if (!waiting.history) waiting.history = std::move(history);
+            become(waiting, std::move(entry), &*store_, path);
             waiting.cause = "the catalog couldn't take the edit kept in the photo's folder";
         }
     }
@@ -496,6 +569,17 @@ private:
         in_use_ = false;
         base::log::info(log_target, "The edit catalog is open for saving again");
         auto rescued = take_in_rescued();
+        // What can't be taken in is worth a notice; what was, the status line.
+        if (!rescued.unreadable.empty() || !rescued.unkeyed_names.empty()) {
+            Rescued untaken;
+            untaken.unreadable = std::move(rescued.unreadable);
+            untaken.unkeyed_names = std::move(rescued.unkeyed_names);
+            untaken.unkeyed_marks = rescued.unkeyed_marks;
+            auto paragraphs = rescued_paragraphs(untaken);
+            std::string text;
+            for (const auto& p : paragraphs) text += (text.empty() ? "" : "\n\n") + p.text;
+            if (!paragraphs.empty() && ui_.show_notice) ui_.show_notice(paragraphs.front().heading, std::move(text));
+        }
         if (rescued.edits > 0 && ui_.show_status)
             ui_.show_status(fmt::format("{} kept at the last quit {} saved now", plural(rescued.edits, "edit", "edits"),
                                         rescued.edits == 1 ? "is" : "are"));
@@ -515,25 +599,34 @@ private:
     Rescued take_in_rescued() {
         Rescued rescued;
         if (!store_) return rescued;
+        std::set<std::string> saved_photos, marked_photos;
+        std::set<std::filesystem::path> waiting_photos, marks_waiting_photos;
         for (const auto& file : rescue_file::find(places_)) {
             if (rescue_files_.contains(file) || file == copy_) continue;
             auto entries = rescue_file::read(file, folder_);
             if (!entries) {
                 base::log::warn(log_target, "Rescued edits in {} unreadable: {}", catalog::path_text(file),
                                 entries.error().full());
+                rescued.unreadable.push_back({catalog::path_text(file), entries.error().full()});
                 continue;
             }
             if (store_->catalog.read_only) {
                 catalog::show_rescued(store_->catalog, *entries);
                 for (const auto& entry : *entries) {
-                    if (entry.is_marks()) ++rescued.marks_waiting;
-                    else rescued.waiting += entry.record.edit.empty() ? 0 : 1;
+                    if (!entry.changes_edit()) continue;
+                    if (entry.record.fingerprint.empty()) {
+                        rescued.unkeyed_names.push_back(entry.record.file_name);
+                        rescued.unkeyed_marks += entry.is_marks() ? 1 : 0;
+                    } else {
+                        ++(entry.is_marks() ? rescued.marks_waiting : rescued.waiting);
+                    }
                 }
                 rescued.files.push_back(catalog::path_text(file));
                 rescued.read_only = true;
                 continue;
             }
             std::uint64_t saved = 0, waiting = 0, marks_saved = 0, marks_waiting = 0;
+            bool wrote = false;  // whether any of its entries changed a row
             for (auto& entry : *entries) {
                 const std::filesystem::path photo(entry.record.path);
                 const bool marks = entry.is_marks();
@@ -541,25 +634,42 @@ private:
                 // edits and histories, and a waiting change of the user's comes after it.
                 auto applied = catalog::apply_rescued(*store_, entry);
                 if (applied) {
-                    (marks ? marks_saved : saved) += applied->changed ? 1 : 0;
+                    // A photo is counted once, however many files held edits (or marks) of it.
+                    wrote = wrote || applied->changed;
+                    if (applied->changed && (marks ? marked_photos : saved_photos).insert(entry.record.fingerprint).second)
+                        ++(marks ? marks_saved : saved);
                     if (applied->told) rescued.told.push_back(std::move(*applied->told));
                     continue;
                 }
                 // What is left of it waits, unless none of it would change the catalog.
                 if (!catalog::could_change(store_->catalog, entry)) continue;
-                if (rescued.failure.empty()) rescued.failure = applied.error().full();
                 const bool left_edit = !entry.record.edit.empty() && !marks;
-                marks_waiting += marks ? 1 : 0;
+                const bool unkeyed = entry.record.fingerprint.empty();
+                if (unkeyed) {
+                    // Its photo can't be read yet: it waits under its path, said apart.
+                    if (entry.changes_edit()) {
+                        rescued.unkeyed_names.push_back(entry.record.file_name);
+                        rescued.unkeyed_marks += marks ? 1 : 0;
+                    }
+                } else if (rescued.failure.empty()) {
+                    rescued.failure = applied.error().full();
+                }
+                // Each photo once, in the first file that holds it.
+                const auto counted = [&] {
+                    if (unkeyed) return;
+                    if (left_edit && waiting_photos.insert(photo).second) ++waiting;
+                    else if (marks && marks_waiting_photos.insert(photo).second) ++marks_waiting;
+                };
                 auto [it, added] = pending_.try_emplace(photo);
                 auto& pending = it->second;
                 if (added || (pending.entry && pending.entry->record.updated_at <= entry.record.updated_at)) {
                     // Nothing waits, or an older file's entry: this one is the photo's edit now.
-                    become(pending, std::move(entry));
-                    waiting += left_edit ? 1 : 0;
+                    become(pending, std::move(entry), &*store_, photo);
+                    counted();
                 } else if (!pending.entry && !pending.earlier) {
                     // A change of the user's waits: this older entry is written before it.
                     pending.earlier = std::move(entry);
-                    waiting += left_edit ? 1 : 0;
+                    counted();
                 }
                 pending.from_files.insert(file);
                 pending.cause = applied.error().full();
@@ -570,9 +680,9 @@ private:
             rescued.waiting += waiting;
             rescued.marks += marks_saved;
             rescued.marks_waiting += marks_waiting;
-            rescue_files_[file] = saved + marks_saved > 0;
+            rescue_files_[file] = wrote;
             if (waiting + marks_waiting > 0) rescued.files.push_back(catalog::path_text(file));
-            else if (saved + marks_saved > 0) rescued.saved_files.push_back(catalog::path_text(file));
+            else if (wrote) rescued.saved_files.push_back(catalog::path_text(file));
         }
         settle_rescue_files();
         return rescued;
@@ -618,7 +728,7 @@ private:
     // kept already: the quit keeps it again, but loses nothing when no place takes it.
     bool kept_already(const Waiting& waiting) const {
         std::error_code ec;
-        return waiting.entry && !waiting.marks && !waiting.from_files.empty() &&
+        return waiting.entry && !waiting.marks && !waiting.beyond_files && !waiting.from_files.empty() &&
                std::all_of(waiting.from_files.begin(), waiting.from_files.end(),
                            [&](const auto& file) { return std::filesystem::exists(file, ec); });
     }
@@ -640,15 +750,41 @@ private:
         return entries;
     }
 
-    // Asked before a quit: the photos whose edits no place would take now.
-    std::vector<std::string> would_be_lost() {
-        std::vector<std::string> names;
-        if (!edits_wait()) return names;
-        const auto entries = entries_to_rescue(nullptr, true);
-        if (!rescue_file::would_lose(entries, places_)) return names;
-        for (const auto& entry : entries)
-            if (entry.changes_edit()) names.push_back(entry.record.file_name);
-        return names;
+    // Whether the catalog's journal holds the entry's edit: its save failed after the journal
+    // took it, so the next open writes it.
+    bool in_journal(const rescue_file::Entry& entry) const {
+        if (!store_ || entry.record.edit.empty()) return false;
+        const auto& journaled = store_->catalog.journaled_only;
+        const auto it = journaled.find(entry.record.fingerprint);
+        return it != journaled.end() && it->second == entry.record.edit;
+    }
+
+    // Asked before a quit: where the quit would keep what waits, and the photos whose edits no
+    // place would take now.
+    void would_keep(FlushAck& ack) {
+        if (!edits_wait()) return;
+        std::vector<std::filesystem::path> paths;
+        const auto entries = entries_to_rescue(&paths, true);
+        const auto trial =
+            rescue_file::try_keep(entries, places_, store_ ? store_->keep_edits_in_folders : keep_edits_in_folders_);
+        for (const auto& place : trial.places) ack.would_keep_in.push_back({place.path, place.photo_folder});
+        ack.histories_would_be_lost = trial.histories_lost;
+        bool copied = false;
+        for (const auto i : trial.lost) {
+            if (in_journal(entries[i])) continue;
+            if (held_by_copy(paths[i])) {
+                copied = true;
+                continue;
+            }
+            ack.would_be_lost.push_back(entries[i].record.file_name);
+            ack.marks_would_be_lost += entries[i].is_marks() ? 1 : 0;
+        }
+        if (copied) {
+            const auto folder = catalog::path_text(copy_->parent_path());
+            if (std::none_of(ack.would_keep_in.begin(), ack.would_keep_in.end(),
+                             [&](const auto& place) { return !place.photo_folder && place.path == folder; }))
+                ack.would_keep_in.push_back({folder, false});
+        }
     }
 
     // At quit: what still waits is kept outside the catalog's folder; what no place took, and
@@ -658,10 +794,18 @@ private:
         const auto entries = entries_to_rescue(&kept_paths);
         auto kept =
             rescue_file::keep(entries, places_, store_ ? store_->keep_edits_in_folders : keep_edits_in_folders_);
-        // What an earlier rescue file still holds isn't lost with this quit.
+        // What an earlier rescue file still holds isn't lost with this quit, nor what the
+        // catalog's journal holds (the next open replays it), nor what the copy for a kill holds
+        // (which stays for the next start then).
+        bool copy_stays = false;
         for (std::size_t i = kept.lost_paths.size(); i-- > 0;) {
             auto it = pending_.find(kept.lost_paths[i]);
-            if (it == pending_.end() || !kept_already(it->second)) continue;
+            if (it == pending_.end()) continue;
+            const auto at = std::find(kept_paths.begin(), kept_paths.end(), it->first);
+            const bool journaled = at != kept_paths.end() && in_journal(entries[static_cast<std::size_t>(at - kept_paths.begin())]);
+            const bool copied = !kept_already(it->second) && !journaled && held_by_copy(it->first);
+            copy_stays = copy_stays || copied;
+            if (!kept_already(it->second) && !journaled && !copied) continue;
             kept.lost_paths.erase(kept.lost_paths.begin() + static_cast<std::ptrdiff_t>(i));
             kept.lost_names.erase(kept.lost_names.begin() + static_cast<std::ptrdiff_t>(i));
             --(kept.lost_marks[i] ? kept.marks_lost : kept.lost);
@@ -674,7 +818,15 @@ private:
         ack.marks_lost = kept.marks_lost;
         if (kept.lost == 0 && kept.marks_lost == 0) {
             for (const auto& path : kept_paths) pending_.erase(path);
-            drop_copy();
+            if (!copy_stays) drop_copy();
+        }
+        // What the quit kept or lost is its last word: no copy made after it (a disk with room
+        // again once the log is merged) brings back what the quit said was lost.
+        copied_ = changes_;
+        // Left for the next start, which takes it in like the quit's own rescue file.
+        if (copy_stays) {
+            copy_.reset();
+            copy_holds_.clear();
         }
     }
 
@@ -701,6 +853,8 @@ private:
     std::uint64_t changes_ = 0;
     std::uint64_t copied_ = 0;
     std::optional<std::filesystem::path> copy_;
+    std::set<std::filesystem::path> copy_holds_;  // the photos whose changes it holds
+    std::uint64_t copy_of_ = 0;                   // the changes it holds
 };
 
 }  // namespace
@@ -745,8 +899,8 @@ std::optional<Notice> open_notice(const OpenReport& report) {
             catalog->journal_records_added > 0
                 ? fmt::format(", plus the {} saved since", plural(catalog->journal_records_added, "edit", "edits"))
                 : std::string();
-        auto text = fmt::format("The catalog was damaged ({}) and has been restored from {}{}{}.", r.reason, source,
-                                salvaged, since);
+        auto text = fmt::format("The catalog was damaged ({}) and has been restored from {}{}{}.",
+                                damage_in_words(r.reason), source, salvaged, since);
         // A catalog file that was gone leaves no damaged copy to name.
         if (!r.damaged_copy.empty())
             text += fmt::format(" The damaged file was kept as {}.", catalog::path_text(r.damaged_copy));
@@ -763,7 +917,7 @@ std::optional<Notice> open_notice(const OpenReport& report) {
             fmt::format("The catalog file has damage: {}. It stays in use, so its edits show and new ones are "
                         "saved; the edit journal and the last backup that passed the check are kept until the "
                         "check passes again. To go back to that backup, use “Restore from a backup” in the settings.",
-                        damage_summary(*catalog->damage_found)));
+                        damage_in_words(*catalog->damage_found)));
     for (auto& paragraph : rescued_paragraphs(report.rescued)) say(paragraph.heading, std::move(paragraph.text));
     if (catalog)
         if (auto full = full_disk_paragraph(*catalog)) say("Edits can't be saved", std::move(*full));

@@ -27,6 +27,9 @@ struct Ui {
     // Whether photos show without their saved edits because another window holds the catalog;
     // called with false once it opened and they can be shown again.
     std::function<void(bool hidden)> edits_hidden;
+    // Why photos are still loading while the start waits for a catalog another window holds;
+    // called with an empty text once the wait is over.
+    std::function<void(std::string reason)> waiting_for_catalog;
 };
 
 // Logs a text at Error level and shows it in the status line.
@@ -50,6 +53,15 @@ struct Rescued {
     std::vector<std::string> lost_names;
     std::uint64_t in_photo_folders = 0;
     std::vector<std::string> photo_folder_files;
+    // Edits kept under their paths alone that wait for their photos to be readable again.
+    std::vector<std::string> unkeyed_names;
+    std::uint64_t unkeyed_marks = 0;  // of them, photos whose marks alone wait so
+    // Rescue files that couldn't be read, with why.
+    struct Unreadable {
+        std::string file;
+        std::string reason;
+    };
+    std::vector<Unreadable> unreadable;
 };
 
 // Everything the open has to say: its failure (the catalog, when one could still be read, is

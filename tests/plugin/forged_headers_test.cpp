@@ -153,9 +153,10 @@ TEST(ForgedHeaderTest, LossyJpegFramesAreBoundedByTheirScansCodedBytesAlone) {
         stream.insert(stream.end(), c.after_end.begin(), c.after_end.end());
         auto r = decompressors::JpegDecompressor::decode(stream);
         EXPECT_FALSE(r);
-        if (!r)
+        if (!r) {
             EXPECT_NE(text(r.error()).find("needs more data than the stream holds"), std::string::npos)
                 << text(r.error());
+        }
         std::vector<std::uint16_t> out(16 * 48);
         EXPECT_FALSE(lossy_jpeg_tiles()(stream, TileWindow<std::uint16_t>{out, 48, 16, 48}));
     }

@@ -328,6 +328,8 @@ TEST(Marks, AChangeAfterTheMarksKeepsThemAndBlindMarksGoOntoTheSavedEdit) {
     blind.develop.exposure = 2.0f;
     save_edit(*store, photos[0], blind);
     save_marks(*store, {photos[1].string()}, flag(PhotoFlag::Reject));
+    // Served while the catalog is still held: the reject waits.
+    EXPECT_EQ(load_edit(*store, photos[1]).value().flag, PhotoFlag::Reject);
     other.reset();
     // Read now: a change of the photo keeps the reject that waited.
     auto seen = load_edit(*store, photos[1]).value();
@@ -384,6 +386,97 @@ TEST(Marks, AKillOnAFullDiskLosesNoneOfWhatWaits) {
                 fs::is_empty(dir / "data" / "vantrel" / "Rescued edits"));
 }
 
+// The copy made while an edit and a mark waited holds them when the quit finds every disk full:
+// the question and the quit lose nothing, the copy stays, and the next start takes it in.
+TEST(Marks, WhatTheCopyHoldsIsntLostAtAQuitOnDisksFullEverywhere) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
+    store_test::TempFolder dir;
+    store_test::Tmpfs tmpfs(dir / "full", "size=2m");
+    if (!tmpfs.ok()) GTEST_SKIP() << tmpfs.error();
+    const EnvVar data_home("XDG_DATA_HOME", (dir / "full" / "data").string());
+    const EnvVar temporary("TMPDIR", (dir / "full" / "tmp").string());
+    fs::create_directories(dir / "full" / "tmp");
+    const auto photos = make_photos(dir / "full" / "photos", 2);
+    const auto folder = dir / "full" / "config" / "Catalog";
+    const auto copies = dir / "full" / "data" / "vantrel" / "Rescued edits";
+    std::optional<catalog::Store> other(catalog::Catalog::open(folder).value());
+    {
+        auto store = thread::start(dir / "full" / "config", false, {});
+        (void)asked_before_quit(*store);  // the start stops waiting for the held catalog
+        save_edit(*store, photos[0], exposed(1.5f));
+        save_marks(*store, {photos[1].string()}, rating(4));
+        // Made once the store has nothing more to do: it holds both photos then.
+        const auto places = catalog::rescue_file::places_for(folder);
+        const auto copied = [&] {
+            for (const auto& file : catalog::rescue_file::find(places))
+                if (auto entries = catalog::rescue_file::read(file, folder); entries && entries->size() == 2) return true;
+            return false;
+        };
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!copied() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(copied());
+        store_test::fill_up(dir / "full" / "filler");
+        const auto asked = asked_before_quit(*store);
+        EXPECT_EQ(asked.waiting, 1u);
+        EXPECT_EQ(asked.marks_waiting, 1u);
+        EXPECT_TRUE(asked.would_be_lost.empty());
+        ASSERT_EQ(asked.would_keep_in.size(), 1u);
+        EXPECT_EQ(asked.would_keep_in[0].path, copies.string());
+        const auto quit = thread::flush_at_quit(store);
+        ASSERT_TRUE(quit);
+        EXPECT_TRUE(quit->lost.empty());
+        EXPECT_EQ(quit->marks_lost, 0u);
+    }
+    other.reset();
+    fs::remove(dir / "full" / "filler");
+    Shown shown;
+    {
+        auto store = thread::start(dir / "full" / "config", false, shown.ui());
+        ASSERT_TRUE(flush(*store, 30)) << shown.all();
+    }
+    const auto said = shown.all();
+    EXPECT_NE(said.find("1 edit and the rating or flag of 1 photo that couldn't be saved when VANTReL last quit were "
+                        "kept in "),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(said.find("lost"), std::string::npos) << said;
+    auto catalog = reopen(folder);
+    ASSERT_TRUE(catalog);
+    EXPECT_EQ(held(*catalog, photos), (std::vector<std::string>{"1.5 0 0", "0 4 0"}));
+    EXPECT_TRUE(fs::is_empty(copies));
+}
+
+// Marks alone (no catalog shows the saved edit they go onto) have no place on disks full
+// everywhere but the photo folders, whose files can't take them without that edit: the question
+// names the photo, counts it as marks, and the quit's loss agrees.
+TEST(Marks, MarksAloneThatNoPlaceTakesAreNamedBeforeTheQuit) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
+    store_test::TempFolder dir;
+    store_test::Tmpfs tmpfs(dir / "full", "size=2m");
+    if (!tmpfs.ok()) GTEST_SKIP() << tmpfs.error();
+    const EnvVar data_home("XDG_DATA_HOME", (dir / "full" / "data").string());
+    const EnvVar temporary("TMPDIR", (dir / "full" / "tmp").string());
+    fs::create_directories(dir / "full" / "tmp");
+    const auto photos = make_photos(dir / "photos", 2);
+    const auto folder = dir / "full" / "config" / "Catalog";
+    std::optional<catalog::Store> other(catalog::Catalog::open(folder).value());
+    auto store = thread::start(dir / "full" / "config", true, {});
+    (void)asked_before_quit(*store);  // the start stops waiting for the held catalog
+    store_test::fill_up(dir / "full" / "filler");
+    save_edit(*store, photos[0], exposed(1.5f));
+    save_marks(*store, {photos[1].string()}, rating(4));
+    const auto asked = asked_before_quit(*store);
+    EXPECT_EQ(asked.would_be_lost, std::vector<std::string>{"p001.jpg"});
+    EXPECT_EQ(asked.marks_would_be_lost, 1u);
+    ASSERT_EQ(asked.would_keep_in.size(), 1u);
+    EXPECT_TRUE(asked.would_keep_in[0].photo_folder);
+    const auto quit = thread::flush_at_quit(store);
+    ASSERT_TRUE(quit);
+    EXPECT_EQ(quit->lost, std::vector<std::string>{"p001.jpg"});
+    EXPECT_EQ(quit->marks_lost, 1u);
+}
+
 TEST(Marks, RescueFileLinesKeepTheMarks) {
     store_test::TempFolder dir;
     const auto places = catalog::rescue_file::Places{dir / "Catalog", dir / "data", dir / "tmp"};
@@ -429,6 +522,14 @@ TEST(Marks, StartTextsCountMarksApartFromEdits) {
     EXPECT_EQ(said(lost), "Edits lost at the last quit|The ratings or flags of 2 photos made before VANTReL last quit "
                           "couldn't be saved or kept anywhere: every disk was full. a.jpg and b.jpg lack the rating or "
                           "flag set then.\n");
+    Rescued unkeyed;
+    unkeyed.unkeyed_names = {"a.jpg", "b.jpg"};
+    unkeyed.unkeyed_marks = 1;
+    EXPECT_NE(said(unkeyed).find("|1 edit and the rating or flag of 1 photo that couldn't be saved when VANTReL last "
+                                 "quit were kept by their photos' paths alone, as the photos couldn't be read then "
+                                 "(a.jpg and b.jpg)"),
+              std::string::npos)
+        << said(unkeyed);
 }
 
 }  // namespace marks_test

@@ -82,4 +82,31 @@ TEST(OpenTexts, TheCatalogsCheckInOneLine) {
                                                                120 + std::string("…”)").size());
 }
 
+// The notices say what the damage means in plain words: SQLite's report is for the log.
+TEST(OpenTexts, DamageIsSaidInPlainWords) {
+    struct Case {
+        const char* reason;
+        const char* said;
+    };
+    std::string eight = "the full check failed: integrity_check: *** in database main ***";
+    for (int i = 0; i < 8; ++i) eight += "\nPage 17: btreeInitPage() returns error code 11";
+    for (const Case& c : std::initializer_list<Case>{
+             {"quick_check: *** in database main *** Page 11: btreeInitPage() returns error code 11",
+              "a check of the file found a damaged part in it"},
+             {"couldn't open the catalog /c: quick_check: *** in database main ***\nPage 11: btreeInitPage() returns "
+              "error code 11",
+              "a check of the file found a damaged part in it"},
+             {eight.c_str(), "a check of the file found 8 damaged parts in it"},
+             {"couldn't open the catalog /c: file is not a database", "the file can no longer be read as a catalog"},
+             {"database disk image is malformed", "parts of the file can't be read back as they were written"},
+             {"the catalog file is empty", "the catalog file is empty"},
+             {"its write-ahead log is damaged", "its write-ahead log is damaged"},
+         }) {
+        const auto said = damage_in_words(c.reason);
+        EXPECT_EQ(said, c.said) << c.reason;
+        for (const char* sqlite_words : {"quick_check", "btree", "***", "Page", "SQLite", "malformed", "database"})
+            EXPECT_EQ(said.find(sqlite_words), std::string::npos) << said;
+    }
+}
+
 }  // namespace open_texts_test

@@ -1,10 +1,12 @@
 // Starts on a disk that is still full: what the last quit kept, what a photo folder holds and
 // what the user changes meanwhile all show, wait, and reach the catalog once there is room.
 #include "store/catalog/catalog.hpp"
+#include "store/catalog/rescue_file.hpp"
 #include "store/catalog/store.hpp"
 #include "store/thread/edit_store.hpp"
 #include "store/thread/run.hpp"
 #include "catalog_helpers.hpp"
+#include "history_helpers.hpp"
 #include "shown_ui.hpp"
 #include "store/fingerprint.hpp"
 #include "store/folder_file.hpp"
@@ -84,6 +86,11 @@ bool spin_until(const std::function<bool()>& done, std::chrono::milliseconds lim
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return true;
+}
+
+float saved_exposure(catalog::Store& store, const fs::path& photo) {
+    auto edit = catalog::Catalog::load_edit(store, photo);
+    return edit && *edit ? (*edit)->develop.exposure : -100.0f;
 }
 
 FlushAck asked_before_quit(const EditStore& store) {
@@ -203,6 +210,306 @@ TEST(StillFullDisk, FolderEditsAndEditsOfGonePhotosWaitForRoom) {
     // The card goes back in: the photo is the same by its content.
     store_test::write_bytes(taken_out, pixels);
     EXPECT_EQ(catalog::Catalog::load_edit(*reopened, taken_out).value().value().develop.exposure, 1.5f);
+}
+
+// A history that waits for its photo (kept at the last quit, or the user's own) when the photo's
+// folder file brings a newer edit that the full disk refuses too: both wait, and the history and
+// its rescue file go only once both are in the catalog.
+TEST(StillFullDisk, AWaitingHistoryStaysWithAFolderEditThatWaits) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
+    for (const bool rescued : {true, false}) {
+        SCOPED_TRACE(rescued ? "a history kept at the last quit" : "the user's history");
+        store_test::TempFolder dir;
+        store_test::Tmpfs tmpfs(dir / "config", "size=2m");
+        if (!tmpfs.ok()) GTEST_SKIP() << tmpfs.error();
+        const EnvVar data_home("XDG_DATA_HOME", (dir / "data").string());
+        const EnvVar temporary("TMPDIR", (dir / "tmp").string());
+        fs::create_directories(dir / "tmp");
+        const auto photo = make_photos(dir / "photos", 1).at(0);
+        const auto folder = dir / "config" / "Catalog";
+        std::string key;
+        {
+            std::optional<catalog::Store> slot(catalog::Catalog::open(folder).value());
+            ASSERT_TRUE(catalog::Catalog::save_edit(*slot, photo, exposed(0.5f)));
+            key = slot->catalog.fingerprint_of(photo).value();
+        }
+        const auto history = store_test::stored_history(4);
+        if (rescued) {
+            const catalog::rescue_file::Entry kept{catalog::Record{key, "p0.jpg", photo.string(), now_ms(), ""},
+                                                   history.json, now_ms(), false};
+            ASSERT_EQ(catalog::rescue_file::keep({kept}, catalog::rescue_file::places_for(folder)).entries, 1u);
+        }
+        const catalog::Record newer{key, "p0.jpg", photo.string(), now_ms() + 60'000, exposed(2.5f).to_compact_json()};
+        ASSERT_TRUE(folder_file::FolderFile::merge_records(dir / "photos", {newer}));
+        const auto filler = dir / "config" / "filler";
+        store_test::fill_up(filler);
+        Shown shown;
+        auto store = thread::start(dir / "config", false, shown.ui());
+        if (!rescued) save_history(*store, photo, history);
+        EXPECT_EQ(load_edit(*store, photo).value().develop.exposure, 2.5f) << shown.all();
+        (void)flush(*store, 10);
+        // The rescue file, or the copy made of the user's history for a kill.
+        EXPECT_TRUE(spin_until([&] { return files_in(dir / "data") + files_in(dir / "tmp") == 1u; })) << shown.all();
+        fs::remove(filler);
+        EXPECT_TRUE(flush(*store, 10)) << shown.all();
+        store.reset();
+        auto reopened = reopen(folder);
+        ASSERT_TRUE(reopened);
+        EXPECT_EQ(reopened->catalog.get(key).value().value().updated_at, newer.updated_at);
+        const auto stored = reopened->catalog.load_history(key).value();
+        ASSERT_TRUE(stored) << shown.all();
+        // Its steps, the folder's edit perhaps after them as a change made elsewhere.
+        const auto steps = vantrel_core::edit::EditHistory::from_json(stored->json).value().steps();
+        ASSERT_GE(steps.size(), 4u);
+        for (std::size_t i = 0; i < 4; ++i) EXPECT_EQ(steps[i].edit.develop.exposure, static_cast<float>(i));
+        EXPECT_EQ(files_in(dir / "data") + files_in(dir / "tmp"), 0u);
+    }
+}
+
+// The user's history joins the photo folder's newer edit that waits beside a rescued history: the
+// copy made for a kill holds it, though the rescued history's file is still there, so a kill
+// loses none of its steps.
+TEST(StillFullDisk, AKillKeepsTheUsersHistoryThatJoinedAFolderEdit) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
+    store_test::TempFolder dir;
+    store_test::Tmpfs tmpfs(dir / "config", "size=2m");
+    if (!tmpfs.ok()) GTEST_SKIP() << tmpfs.error();
+    const EnvVar data_home("XDG_DATA_HOME", (dir / "data").string());
+    const EnvVar temporary("TMPDIR", (dir / "tmp").string());
+    fs::create_directories(dir / "tmp");
+    const auto photos = make_photos(dir / "photos", 2);
+    const auto& photo = photos[0];
+    const auto folder = dir / "config" / "Catalog";
+    const auto places = catalog::rescue_file::places_for(folder);
+    std::string key;
+    {
+        std::optional<catalog::Store> slot(catalog::Catalog::open(folder).value());
+        ASSERT_TRUE(catalog::Catalog::save_edit(*slot, photo, exposed(0.5f)));
+        key = slot->catalog.fingerprint_of(photo).value();
+    }
+    const catalog::rescue_file::Entry kept{catalog::Record{key, "p0.jpg", photo.string(), now_ms(), ""},
+                                           store_test::stored_history(4).json, now_ms(), false};
+    ASSERT_EQ(catalog::rescue_file::keep({kept}, places).entries, 1u);
+    const catalog::Record newer{key, "p0.jpg", photo.string(), now_ms() + 60'000, exposed(2.5f).to_compact_json()};
+    ASSERT_TRUE(folder_file::FolderFile::merge_records(dir / "photos", {newer}));
+    const auto filler = dir / "config" / "filler";
+    store_test::fill_up(filler);
+    {
+        Shown shown;
+        auto store = thread::start(dir / "config", false, shown.ui());
+        save_history(*store, photo, store_test::stored_history(6));
+        EXPECT_EQ(load_edit(*store, photo).value().develop.exposure, 2.5f) << shown.all();
+        // A change of another photo's makes the copy again.
+        save_edit(*store, photos[1], exposed(1.5f));
+        EXPECT_FALSE(flush(*store, 10));
+        const auto copied = [&] {
+            for (const auto& file : catalog::rescue_file::find(places))
+                if (auto entries = catalog::rescue_file::read(file, folder))
+                    for (const auto& entry : *entries)
+                        if (entry.record.path == photos[1].string()) return true;
+            return false;
+        };
+        ASSERT_TRUE(spin_until(copied)) << shown.all();
+        // Ended without its quit, as a kill ends it.
+    }
+    ASSERT_TRUE(reopen(folder));
+    fs::remove(filler);
+    {
+        Shown shown;
+        auto store = thread::start(dir / "config", false, shown.ui());
+        EXPECT_TRUE(flush(*store, 10)) << shown.all();
+    }
+    auto reopened = reopen(folder);
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->catalog.get(key).value().value().updated_at, newer.updated_at);
+    const auto stored = reopened->catalog.load_history(key).value();
+    ASSERT_TRUE(stored);
+    const auto steps = vantrel_core::edit::EditHistory::from_json(stored->json).value().steps();
+    ASSERT_GE(steps.size(), 6u);
+    for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(steps[i].edit.develop.exposure, static_cast<float>(i));
+    EXPECT_EQ(saved_exposure(*reopened, photos[1]), 1.5f);
+    EXPECT_EQ(files_in(dir / "data") + files_in(dir / "tmp"), 0u);
+}
+
+// An edit that no catalog could key at a quit (another window held it, and the photo's file was
+// gone or couldn't be read) is kept under its path, never dropped: the next start writes it
+// under the photo's key once the file can be read again or the catalog knows the path, and says
+// so while it waits.
+TEST(UnkeyedEdits, AreKeptUnderTheirPathAndSavedOnceThePhotoIsKnown) {
+    struct Case {
+        const char* name;
+        bool gone_before_save;  // else taken out between the save and the quit
+        bool catalog_knows_path;
+        bool back_at_next_start;
+    };
+    for (const Case& c : std::initializer_list<Case>{
+             {"the card taken out after the save", false, false, true},
+             {"gone before its save, its path known to the catalog", true, true, false},
+             {"gone before its save, unknown, back later", true, false, false},
+         }) {
+        SCOPED_TRACE(c.name);
+        store_test::TempFolder dir;
+        const EnvVar data_home("XDG_DATA_HOME", (dir / "data").string());
+        const EnvVar temporary("TMPDIR", (dir / "tmp").string());
+        fs::create_directories(dir / "tmp");
+        const auto photo = make_photos(dir / "card", 1).at(0);
+        const auto pixels = store_test::read_bytes(photo);
+        const auto key = fingerprint::fingerprint_file(photo).value();
+        std::optional<catalog::Store> other(catalog::Catalog::open(dir / "Catalog").value());
+        if (c.catalog_knows_path) {
+            ASSERT_TRUE(other->catalog.fingerprint_of(photo));
+        }
+        {
+            auto store = thread::start(dir.path(), false, {});
+            (void)asked_before_quit(*store);  // the start stops waiting for the held catalog
+            if (c.gone_before_save) fs::remove(photo);
+            save_edit(*store, photo, exposed(1.5f));
+            EXPECT_EQ(load_edit(*store, photo).value().develop.exposure, 1.5f);
+            fs::remove(photo);
+            const auto quit = thread::flush_at_quit(store);
+            ASSERT_TRUE(quit);
+            EXPECT_EQ(quit->rescued, 1u);
+            EXPECT_TRUE(quit->lost.empty());
+            EXPECT_EQ(quit->saves_lost, 0u);
+        }
+        other.reset();
+        if (c.back_at_next_start) store_test::write_bytes(photo, pixels);
+        Shown shown;
+        auto store = thread::start(dir.path(), false, shown.ui());
+        const bool waits = !c.back_at_next_start && !c.catalog_knows_path;
+        EXPECT_EQ(flush(*store, 10), !waits);
+        EXPECT_EQ(shown.all().find("kept by its photo's path alone") != std::string::npos, waits) << shown.all();
+        if (waits) {
+            EXPECT_EQ(files_in(dir / "data"), 1u);
+            store_test::write_bytes(photo, pixels);
+            EXPECT_TRUE(spin_until([&] { return files_in(dir / "data") == 0; })) << shown.all();
+        }
+        EXPECT_EQ(load_edit(*store, photo).value().develop.exposure, 1.5f) << shown.all();
+        store.reset();
+        auto reopened = reopen(dir / "Catalog");
+        ASSERT_TRUE(reopened);
+        const auto row = reopened->catalog.get(key).value();
+        ASSERT_TRUE(row) << shown.all();
+        EXPECT_EQ(Edit::from_json(row->edit).value().develop.exposure, 1.5f);
+        EXPECT_FALSE(reopened->catalog.get("").value()) << "nothing is written under no key";
+        EXPECT_EQ(files_in(dir / "data") + files_in(dir / "tmp"), 0u);
+    }
+}
+
+// A rescue file the start can't read is said, with what it means; the file is left alone.
+TEST(UnreadableRescueFile, IsSaidAndLeftAlone) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a file to another user needs root";
+    store_test::TempFolder dir;
+    const EnvVar data_home("XDG_DATA_HOME", (dir / "data").string());
+    const EnvVar temporary("TMPDIR", (dir / "tmp").string());
+    fs::create_directories(dir / "tmp");
+    const auto folder = dir / "Catalog";
+    const catalog::rescue_file::Entry kept{
+        catalog::Record{"k", "p0.jpg", (dir / "p0.jpg").string(), now_ms(), exposed(1.5f).to_pretty_json().value()},
+        std::nullopt, 0, false};
+    ASSERT_EQ(catalog::rescue_file::keep({kept}, catalog::rescue_file::places_for(folder)).entries, 1u);
+    const auto file = catalog::rescue_file::find(catalog::rescue_file::places_for(folder)).at(0);
+    ASSERT_EQ(::chown(file.c_str(), 4242, 4242), 0);
+    Shown shown;
+    auto store = thread::start(dir.path(), false, shown.ui());
+    ASSERT_TRUE(flush(*store, 10));
+    const auto said = shown.all();
+    EXPECT_NE(said.find("notice Kept edits can't be read|The edits that VANTReL kept in " + file.string() +
+                        " at an earlier quit can't be read (not a rescue file of this user's), so they don't show and "
+                        "aren't in the catalog. The file is left as it is"),
+              std::string::npos)
+        << said;
+    EXPECT_TRUE(fs::exists(file));
+}
+
+// A photo's edits in two rescue files (two quits on a full disk) count once in what the start
+// says: the count is the photos whose edits the catalog holds now.
+TEST(RescuedEdits, ArePhotosCountedOnce) {
+    store_test::TempFolder dir;
+    const EnvVar data_home("XDG_DATA_HOME", (dir / "data").string());
+    const EnvVar temporary("TMPDIR", (dir / "tmp").string());
+    fs::create_directories(dir / "tmp");
+    const auto folder = dir / "Catalog";
+    const auto photos = make_photos(dir / "photos", 4);
+    const auto places = catalog::rescue_file::places_for(folder);
+    const auto entry_of = [&](const fs::path& photo, float ev, std::int64_t at) {
+        return catalog::rescue_file::Entry{
+            catalog::Record{fingerprint::fingerprint_file(photo).value(), photo.filename().string(), photo.string(), at,
+                            exposed(ev).to_pretty_json().value()},
+            store_test::stored_history(2).json, at, false};
+    };
+    const auto t = now_ms();
+    std::vector<catalog::rescue_file::Entry> first, second;
+    for (const auto& photo : photos) first.push_back(entry_of(photo, 1.0f, t));
+    // The second quit kept the unchanged ones again as they were, and two changed since.
+    second = first;
+    second[0] = entry_of(photos[0], 2.0f, t + 10);
+    second[1] = entry_of(photos[1], 2.0f, t + 10);
+    ASSERT_EQ(catalog::rescue_file::keep(first, places).entries, 4u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));  // the files are named by the millisecond
+    ASSERT_EQ(catalog::rescue_file::keep(second, places).entries, 4u);
+    const auto files = catalog::rescue_file::find(places);
+    ASSERT_EQ(files.size(), 2u);
+    Shown shown;
+    auto store = thread::start(dir.path(), false, shown.ui());
+    ASSERT_TRUE(flush(*store, 10));
+    EXPECT_NE(shown.all().find("4 edits that couldn't be saved when VANTReL last quit were kept in"), std::string::npos)
+        << shown.all();
+    // Both files gave edits the catalog took: both are named.
+    for (const auto& file : files) EXPECT_NE(shown.all().find(file.string()), std::string::npos) << shown.all();
+    store.reset();
+    auto reopened = reopen(folder);
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(reopened->catalog.all_records().value().size(), 4u);
+    EXPECT_EQ(saved_exposure(*reopened, photos[0]), 2.0f);
+}
+
+// A save whose journal line went in though the database refused its row isn't lost at a quit
+// that can keep it nowhere else: the next open replays it, and nothing counts it lost.
+TEST(JournaledEdits, AreNotCountedLostAtAQuit) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
+    store_test::TempFolder dir;
+    store_test::Tmpfs photos_disk(dir / "photos", "size=1m");
+    if (!photos_disk.ok()) GTEST_SKIP() << photos_disk.error();
+    // No place takes a rescue file: the data and temporary folders are on the read-only disk too.
+    const auto photos = make_photos(dir / "photos", 2);
+    fs::create_directories(dir / "photos" / "tmp");
+    const EnvVar data_home("XDG_DATA_HOME", (dir / "photos" / "data").string());
+    const EnvVar temporary("TMPDIR", (dir / "photos" / "tmp").string());
+    ASSERT_TRUE(photos_disk.remount_read_only());
+    const auto folder = dir / "Catalog";
+    {
+        std::optional<catalog::Store> slot(catalog::Catalog::open(folder).value());
+        ASSERT_TRUE(catalog::Catalog::save_edit(*slot, photos[0], exposed(0.5f)));
+    }
+    ASSERT_TRUE(reopen(folder));  // its journal replayed and emptied
+    // The database refuses every row, as a full disk does after the journal's line went in.
+    store_test::run_sql(folder / "VANTReL.vrlcatalog",
+                        "CREATE TRIGGER refuse_insert BEFORE INSERT ON photos BEGIN SELECT RAISE(ABORT, 'disk full'); "
+                        "END; CREATE TRIGGER refuse_update BEFORE UPDATE ON photos BEGIN SELECT RAISE(ABORT, 'disk "
+                        "full'); END;");
+    {
+        auto store = thread::start(dir.path(), false, {});
+        save_edit(*store, photos[0], exposed(1.5f));
+        EXPECT_FALSE(flush(*store, 10));
+        const auto asked = asked_before_quit(*store);
+        EXPECT_EQ(asked.waiting, 1u);
+        EXPECT_TRUE(asked.would_be_lost.empty());
+        const auto quit = thread::flush_at_quit(store);
+        ASSERT_TRUE(quit);
+        EXPECT_TRUE(quit->lost.empty());
+    }
+    // Room again, once the quit's thread has let go of the catalog.
+    EXPECT_TRUE(spin_until([&] {
+        auto c = sqlite::Connection::open(folder / "VANTReL.vrlcatalog", SQLITE_OPEN_READWRITE);
+        return c && c->execute_batch("DROP TRIGGER refuse_insert; DROP TRIGGER refuse_update;");
+    }));
+    Shown shown;
+    auto store = thread::start(dir.path(), false, shown.ui());
+    EXPECT_EQ(load_edit(*store, photos[0]).value().develop.exposure, 1.5f);
+    ASSERT_TRUE(flush(*store, 10));
+    EXPECT_EQ(shown.all().find("lost"), std::string::npos) << shown.all();
+    ASSERT_TRUE(photos_disk.remount_read_write());
 }
 
 // A rescue file's entry for a photo that has a change waiting (made blind while another window
@@ -325,6 +632,36 @@ TEST(StillFullDisk, ACatalogInUseDoesntHoldTheQuitAndOpensOnceFree) {
         std::scoped_lock lock(mutex);
         return hidden == std::vector<bool>{true, false};
     }));
+}
+
+// While the start waits for a catalog another window holds, the window is told why its photos
+// still load, and told once the wait is over.
+TEST(StillFullDisk, TheStartsWaitForAHeldCatalogIsSaidWhileItLasts) {
+    store_test::TempFolder dir;
+    const EnvVar data_home("XDG_DATA_HOME", (dir / "data").string());
+    std::optional<catalog::Store> other(catalog::Catalog::open(dir / "Catalog").value());
+    std::mutex mutex;
+    std::vector<std::string> reasons;
+    thread::Ui ui;
+    ui.waiting_for_catalog = [&](std::string reason) {
+        std::scoped_lock lock(mutex);
+        reasons.push_back(std::move(reason));
+    };
+    auto store = thread::start(dir.path(), false, ui);
+    ASSERT_TRUE(spin_until([&] {
+        std::scoped_lock lock(mutex);
+        return !reasons.empty();
+    }));
+    {
+        std::scoped_lock lock(mutex);
+        EXPECT_EQ(reasons, (std::vector<std::string>{
+                               "The catalog is in use by another VANTReL window: waiting up to 15 s for it to be let go"}));
+    }
+    other.reset();
+    ASSERT_TRUE(flush(*store, 30));
+    std::scoped_lock lock(mutex);
+    ASSERT_EQ(reasons.size(), 2u);
+    EXPECT_EQ(reasons[1], "");
 }
 
 // The switch that keeps edits in photo folders, turned off while another window holds the

@@ -216,7 +216,7 @@ TEST(EditStoreThread, OpenNotices) {
     auto notice = thread::open_notice(&*catalog).value();
     EXPECT_EQ(notice.title, "Edits restored");
     EXPECT_EQ(notice.text,
-              "The catalog was damaged (file is not a database) and has been restored from its backup "
+              "The catalog was damaged (the file can no longer be read as a catalog) and has been restored from its backup "
               "session-x.vrlcatalog, plus the 3 edits saved since. The damaged file was kept as "
               "/c/VANTReL.damaged-1.vrlcatalog.");
     catalog->recovery->restored_from.reset();
@@ -253,10 +253,10 @@ TEST(EditStoreThread, OpenNotices) {
     auto all = thread::open_notice(&*catalog).value();
     EXPECT_EQ(all.title, "Edits restored");
     EXPECT_EQ(all.text,
-              "The catalog was damaged (file is not a database) and has been restored from scratch (no intact backup "
+              "The catalog was damaged (the file can no longer be read as a catalog) and has been restored from scratch (no intact backup "
               "was found), with 4 edits read back from the damaged file, plus the 1 edit saved since. The damaged "
               "file was kept as /c/VANTReL.damaged-1.vrlcatalog.\n\n"
-              "The catalog file has damage: its check found a problem (“row 3 missing from index”). It stays in "
+              "The catalog file has damage: a check of the file found a damaged part in it. It stays in "
               "use, so its edits show and new ones are saved; the edit journal and the last backup that passed the "
               "check are kept until the check passes again. To go back to that backup, use “Restore from a backup” "
               "in the settings.\n\n"
@@ -632,7 +632,8 @@ TEST(EditStoreThread, AReadOnlySessionKeepsItsHistories) {
         ASSERT_TRUE(store);
         save_edit(*store, photo, rated(3));
         save_history(*store, photo, store_test::stored_history(4));
-        EXPECT_EQ(load_history(*store, photo), std::nullopt);
+        // Not in the catalog, but the photo shows it.
+        EXPECT_EQ(load_history(*store, photo), store_test::stored_history(4));
         const auto quit = thread::flush_at_quit(store);
         ASSERT_TRUE(quit);
         EXPECT_EQ(quit->rescued, 1u);

@@ -7,8 +7,7 @@
 #include "app/platform/desktop/folders.hpp"
 #include "app/ui/globals/ui_globals.hpp"
 #include "app/ui/window/main_window_root.hpp"
-#include "base/log.hpp"
-#include "store/catalog/catalog.hpp"
+#include "store/thread/edit_store.hpp"
 
 namespace vantrel::editor::copy_paste {
 
@@ -53,22 +52,16 @@ void request_copy(Editor& editor, CopyPasteState& state, ui::MainWindowRoot& win
         return;
     }
     if (!editor.store) return;
-    // The stored edit is read on the store thread, which alone holds the catalog.
-    editor.store->send(vantrel_store::StoreRequest{vantrel_store::StoreRequest::Run{
-        [path = *source, name = std::move(name)](std::optional<vantrel_store::catalog::Store>& store) mutable {
-            vantrel_core::edit::Edit edit;
-            if (store) {
-                auto loaded = vantrel_store::catalog::Catalog::load_edit(*store, path);
-                if (!loaded)
-                    base::log::warn("vantrel::editor::copy_paste", "Couldn't read the edit of {}: {}", path.string(),
-                                    loaded.error().full());
-                else if (*loaded)
-                    edit = std::move(**loaded);
-            }
-            shared::hand_to_ui([edit = std::move(edit), name = std::move(name)](Editor& editor, ui::MainWindowRoot& window) {
-                open_dialog(editor, ui::globals::UiGlobals::of(window).get<CopyPasteState>(), edit, name);
-            });
-        }}});
+    // The photo's edit as it shows, from the store thread, which alone holds the catalog and
+    // knows what waits to be written into it.
+    vantrel_store::load_edit_then(*editor.store, *source,
+                                  [name = std::move(name)](std::optional<vantrel_core::edit::Edit> shown) mutable {
+                                      shared::hand_to_ui([edit = shown.value_or(vantrel_core::edit::Edit{}),
+                                                          name = std::move(name)](Editor& editor, ui::MainWindowRoot& window) {
+                                          open_dialog(editor, ui::globals::UiGlobals::of(window).get<CopyPasteState>(),
+                                                      edit, name);
+                                      });
+                                  });
 }
 
 void install_request_copy(const callbacks::Wiring& w) {

@@ -52,6 +52,17 @@ vantrel_store::thread::Ui store_ui(QPointer<ui::MainWindowRoot> window) {
         shared::hand_to_ui(std::function<void()>(
             [window, text = std::move(text)] { shared::show_status_later(text, window); }));
     };
+    ui.waiting_for_catalog = [window](std::string reason) {
+        shared::hand_to_ui(std::function<void()>([window, reason = std::move(reason)] {
+            if (!window || window->thread() != QThread::currentThread()) return;
+            const auto text = QString::fromStdString(reason);
+            auto& state = ui::globals::UiGlobals::of(*window).get<ui::globals::EditorState>();
+            // The status line says it too, and lets go of it when the wait is over.
+            if (text.isEmpty()) end_work_status(*window, state.loading_reason());
+            else show_work_status(*window, text);
+            state.set_loading_reason(text);
+        }));
+    };
     ui.edits_hidden = [](bool hidden) {
         shared::hand_to_ui(
             shared::Job([hidden](Editor& editor, ui::MainWindowRoot& window) { set_edits_hidden(editor, window, hidden); }));

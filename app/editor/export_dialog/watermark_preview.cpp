@@ -2,12 +2,16 @@
 
 #include "app/editor/export_dialog/dialog.hpp"
 #include "app/editor/export_dialog/read_options.hpp"
+#include "app/editor/notify/notices.hpp"
 #include "app/editor/shared/jobs.hpp"
 #include "app/editor/threads.hpp"
 #include "app/ui/globals/dialogs_state.hpp"
 #include "app/ui/globals/settings_state.hpp"
 #include "app/ui/globals/ui_globals.hpp"
 #include "base/log.hpp"
+#include "base/unicode.hpp"
+
+#include <fmt/format.h>
 
 #include <utility>
 
@@ -26,12 +30,20 @@ void refresh_preview(Editor& editor, ui::MainWindowRoot& window, std::optional<s
     const std::uint64_t generation = next_watermark_generation();
     threads::start_job([mark = std::move(mark), generation] {
         auto picture = watermark_picture(mark);
+        // Only a graphic fails to draw: said as the picker says one it can't use.
+        std::optional<QString> failure;
         if (!picture) {
             base::log::warn(kTarget, "Couldn't draw the watermark preview: {}", picture.error().full());
+            const std::string name = mark.graphic ? base::lossy_utf8(mark.graphic->filename().native()) : std::string();
+            const base::Error& reason = picture.error().source() ? *picture.error().source() : picture.error();
+            failure = QString::fromStdString(fmt::format("{}: {}", name, reason.full()));
             picture = WatermarkPicture{};
         }
-        shared::hand_to_ui(shared::Job([picture = std::move(*picture), generation](Editor&, ui::MainWindowRoot& window) {
-            if (generation == watermark_generation()) show_watermark(window, picture);
+        shared::hand_to_ui(shared::Job([picture = std::move(*picture), failure = std::move(failure), generation](
+                                           Editor&, ui::MainWindowRoot& window) {
+            if (generation != watermark_generation()) return;
+            show_watermark(window, picture);
+            if (failure) show_notice(window, QStringLiteral("Can't use this graphic"), *failure);
         }));
     });
 }

@@ -116,23 +116,23 @@ void reset_crop(Editor& editor, std::uint32_t width, std::uint32_t height) {
     editor.crop_tool.reset();
 }
 
-void place_view(Editor& editor, LoadKind kind, bool had_photo, std::uint32_t previous_width) {
-    const auto width = editor.open->width(), height = editor.open->height();
+// Returns the view carried over from the last photo, when it was.
+std::optional<KeepView> place_view(Editor& editor, LoadKind kind, bool had_photo, std::uint32_t previous_width) {
+    const auto width = editor.open->width();
+    std::optional<KeepView> carried;
     if (had_photo && kind == LoadKind::Final && editor.showing_preview && !editor.fit) {
         const float k = static_cast<float>(width) / static_cast<float>(previous_width == 0 ? 1 : previous_width);
         editor.zoom *= k;
         editor.pan[0] *= k;
         editor.pan[1] *= k;
-    } else if (auto kept = std::exchange(editor.viewport_geometry, std::nullopt)) {
-        const float vw = std::max(1.0f, static_cast<float>(editor.viewport_size[0]));
-        const float vh = std::max(1.0f, static_cast<float>(editor.viewport_size[1]));
-        clamp_pan(editor, {kept->centre_x * width - vw * 0.5f * kept->zoom, kept->centre_y * height - vh * 0.5f * kept->zoom,
-                           kept->zoom, editor.rotation});
+    } else if ((carried = std::exchange(editor.viewport_geometry, std::nullopt))) {
+        carry_view(editor, *carried);
     } else {
         fit_view(editor);
     }
     editor.view_changed = true;
     editor.showing_preview = kind == LoadKind::Preview;
+    return carried;
 }
 
 // A decode or pipeline error: with the preview on screen it stays; otherwise the photo goes.
@@ -245,8 +245,12 @@ void on_photo_loaded(const std::shared_ptr<EditorCell>& cell, std::shared_ptr<Lo
 
     reset_crop(*editor, width, height);
     crop::push_crop(*editor, *window);
-    place_view(*editor, photo->kind, had_photo, previous_width);
-    if (photo->kind == LoadKind::Final) restore_photo(*editor, *window, *photo);
+    const auto carried = place_view(*editor, photo->kind, had_photo, previous_width);
+    if (photo->kind == LoadKind::Final) {
+        restore_photo(*editor, *window, *photo);
+        // The saved crop and turn came with the edit: the carried view fills what they leave.
+        if (carried) carry_view(*editor, *carried);
+    }
     editor->edit_changed = true;
     editor->view_changed = true;
     editor->histogram_changed = true;

@@ -98,6 +98,12 @@ bool ask(Editor& editor, ui::MainWindowRoot& window) {
     return false;
 }
 
+// What the photos would lose: marks alone are said as marks, not as edits.
+std::string_view lost_kind(const vantrel_store::FlushAck& ack) {
+    if (ack.marks_would_be_lost == 0) return "edits";
+    return ack.marks_would_be_lost >= ack.would_be_lost.size() ? "ratings and flags" : "changes";
+}
+
 }  // namespace
 
 Question export_question(std::size_t total, std::size_t done) {
@@ -120,7 +126,23 @@ Question edits_question(const vantrel_store::FlushAck& ack) {
     if (ack.marks_waiting > 0) what = ack.waiting == 0 ? "The " + marks.substr(4) : what + " and " + marks;
     std::string message = fmt::format("{} couldn't be saved: {}.", what, ack.cause);
     if (ack.would_be_lost.empty()) {
-        message += fmt::format(" Quitting anyway keeps {} in a rescue file, and the next start saves {}.", them, them);
+        // The place the quit would really use: a rescue file's folder, or the photos' own folders.
+        std::string rescue_folders, photo_folders;
+        for (const auto& place : ack.would_keep_in) {
+            auto& list = place.photo_folder ? photo_folders : rescue_folders;
+            list += (list.empty() ? "" : ", ") + place.path;
+        }
+        std::string where;
+        if (!photo_folders.empty())
+            where = fmt::format("in the edit files of the photos' own folders ({}), as no other disk has room",
+                                photo_folders);
+        if (!rescue_folders.empty())
+            where += fmt::format("{}in a rescue file in {}", where.empty() ? "" : ", and the rest ", rescue_folders);
+        if (where.empty()) where = "in a rescue file";
+        message += fmt::format(" Quitting anyway keeps {} {}, and the next start saves {}.", them, where, them);
+        if (ack.histories_would_be_lost > 0)
+            message += fmt::format(" No disk has room for the undo history of {}: it is lost.",
+                                   count_of(ack.histories_would_be_lost, "photo", "photos"));
     } else {
         std::string names;
         const auto& lost = ack.would_be_lost;
@@ -130,8 +152,7 @@ Question edits_question(const vantrel_store::FlushAck& ack) {
         if (listed < lost.size()) names += fmt::format(" and {} more", lost.size() - listed);
         message += fmt::format(" No disk has room to keep {} either: quitting now loses the {} of {}. Free some "
                                "space, then try again.",
-                               them, ack.marks_waiting == 0 ? "edits" : ack.waiting == 0 ? "ratings and flags" : "changes",
-                               names);
+                               them, lost_kind(ack), names);
     }
     if (ack.saves_lost > 0)
         message += fmt::format(" {} before {} lost already.", count_of(ack.saves_lost, "save", "saves"),

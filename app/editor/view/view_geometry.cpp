@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 namespace vantrel::editor::view {
 namespace {
@@ -85,6 +86,30 @@ std::pair<float, float> clamped_origin(const Bounds& bounds, float canvas_width,
             std::min(bounds.max_y - keep_y, std::max(bounds.min_y + keep_y - canvas_height * scale, y))};
 }
 
+std::pair<float, float> visible_area(const CanvasArea& canvas) {
+    return {std::max(std::max(canvas.width - canvas.covered_width, 0.0f), 1.0f),
+            std::max(std::max(canvas.height - canvas.covered_height, 0.0f), 1.0f)};
+}
+
+std::pair<float, float> filled_origin(const Bounds& bounds, const CanvasArea& canvas, float scale, float x, float y) {
+    const auto [vw, vh] = visible_area(canvas);
+    // Between the photo's near edge at the area's near edge and its far edge at the far one; for
+    // a photo smaller than the area the two swap, and the photo stays between them.
+    const auto fill = [](float v, float low, float high) {
+        if (std::isnan(v) || std::isnan(low) || std::isnan(high)) return v;
+        return std::clamp(v, std::min(low, high), std::max(low, high));
+    };
+    return {fill(x, bounds.min_x, bounds.max_x - vw * scale), fill(y, bounds.min_y, bounds.max_y - vh * scale)};
+}
+
+std::pair<float, float> carried_origin(const OpeningPlacement& kept, std::uint32_t width, std::uint32_t height,
+                                       const Bounds& bounds, const CanvasArea& canvas) {
+    const auto [vw, vh] = visible_area(canvas);
+    const float x = kept.centre_x * static_cast<float>(width) - vw * 0.5f * kept.scale;
+    const float y = kept.centre_y * static_cast<float>(height) - vh * 0.5f * kept.scale;
+    return filled_origin(bounds, canvas, kept.scale, x, y);
+}
+
 Placement place_picture(std::uint32_t width, std::uint32_t height, const std::optional<OpeningPlacement>& opening,
                         const CanvasArea& canvas, float margin, float factor) {
     const float iw = static_cast<float>(std::max(width, 1u)), ih = static_cast<float>(std::max(height, 1u));
@@ -103,6 +128,8 @@ Placement place_picture(std::uint32_t width, std::uint32_t height, const std::op
             t = opening->scale;
             px = opening->centre_x * kw - 0.5f * aw * t;
             py = opening->centre_y * kh - 0.5f * ah * t;
+            // Where the photo itself will land: filled into the view like the carried view.
+            std::tie(px, py) = filled_origin({0, 0, kw, kh}, canvas, t, px, py);
             pw = kw, ph = kh;
             placed = true;
         }

@@ -66,6 +66,15 @@ ViewTransform zoomed_about(const ViewTransform& old, float scale, float x, float
 // The origin with at least 96 canvas pixels (at most half the bounds) of the photo in view.
 std::pair<float, float> clamped_origin(const Bounds& bounds, float canvas_width, float canvas_height, float scale,
                                        float x, float y);
+// The uncovered part of the canvas, each axis at least 1: what the user sees of the photo.
+std::pair<float, float> visible_area(const CanvasArea& canvas);
+// The origin moved so that the photo covers as much of the uncovered canvas as it can on each
+// axis: a photo larger than that area leaves no band beside it, a smaller one stays whole in view.
+std::pair<float, float> filled_origin(const Bounds& bounds, const CanvasArea& canvas, float scale, float x, float y);
+// The view carried over from the last photo onto a `width` × `height` one: at the kept scale, the
+// centre of the uncovered canvas on the same fraction of the photo, then filled as above.
+std::pair<float, float> carried_origin(const OpeningPlacement& kept, std::uint32_t width, std::uint32_t height,
+                                       const Bounds& bounds, const CanvasArea& canvas);
 // Shows a picture at the opening placement when its aspect matches within 2 % (also turned by a
 // quarter), else fitted like the photo.
 Placement place_picture(std::uint32_t width, std::uint32_t height, const std::optional<OpeningPlacement>& opening,

@@ -91,6 +91,14 @@ void clamp_pan(Editor& editor, const ViewTransform& proposed) {
     if (!unchanged) editor.view_changed = true;
 }
 
+void carry_view(Editor& editor, const KeepView& kept) {
+    if (!editor.open) return;
+    const auto [x, y] = view::carried_origin({kept.centre_x, kept.centre_y, kept.width, kept.height, kept.zoom},
+                                             editor.open->width(), editor.open->height(), photo_bounds(editor),
+                                             canvas_area(editor));
+    clamp_pan(editor, {x, y, kept.zoom, editor.rotation});
+}
+
 Placement place_picture(const Editor& editor, std::uint32_t width, std::uint32_t height, float factor) {
     std::optional<OpeningPlacement> opening;
     if (const auto& kept = editor.viewport_geometry)

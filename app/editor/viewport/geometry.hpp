@@ -25,6 +25,9 @@ bool fit_view(Editor& editor);
 void zoom_to(Editor& editor, float scale, float x, float y);
 // Takes the proposed view with its origin clamped (its angle is ignored).
 void clamp_pan(Editor& editor, const ViewTransform& proposed);
+// Shows the open photo at the view kept from the last one: its zoom, its centre on the same
+// fraction of this photo, and the photo filling the view wherever it can.
+void carry_view(Editor& editor, const KeepView& kept);
 ViewTransform current_view(const Editor& editor);
 // The view, scale factor, photo size and angle the canvas overlays are drawn with.
 view::OverlayFrame overlay_frame(const Editor& editor);

@@ -272,6 +272,7 @@ Item {
                 width: view.width
                 height: view.height
                 photo_name: view.photo_name
+                reason: EditorState.loading_reason
             }
         }
     }

@@ -3,10 +3,12 @@ import Vantrel.Globals
 import Vantrel.Canvas
 import Vantrel.Widgets
 
-// A turning spinner over "Loading <name>", centred while a photo opens with nothing to show.
+// A turning spinner over "Loading <name>", centred while a photo opens with nothing to show,
+// and under it why the opening waits, when there is a reason to say.
 Item {
     id: overlay
     property string photo_name: ""
+    property string reason: ""
     readonly property var column: CanvasGeometry.loading_column(width, height, label.implicitHeight)
 
     Spinner {
@@ -31,6 +33,22 @@ Item {
         color: "#eeece6"
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.NoWrap
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+    }
+
+    Text {
+        objectName: "loading_reason"
+        visible: overlay.reason !== ""
+        textFormat: Text.PlainText
+        x: 24
+        y: label.y + label.implicitHeight + 8
+        width: Math.max(0, overlay.width - 48)
+        text: overlay.reason
+        font.pixelSize: 13
+        color: "#b9b6ad"
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.WordWrap
         Accessible.role: Accessible.StaticText
         Accessible.name: text
     }

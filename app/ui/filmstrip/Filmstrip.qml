@@ -69,6 +69,15 @@ Item {
         }
     }
 
+    // The band's gutters around the strip belong to no part of the photo's canvas beneath: they
+    // take every click and double click, which would zoom the photo there.
+    MouseArea {
+        objectName: "band_area"
+        anchors.fill: parent
+        acceptedButtons: Qt.AllButtons
+        onDoubleClicked: mouse => mouse.accepted = true
+    }
+
     Item {
         id: strip
         objectName: "strip"

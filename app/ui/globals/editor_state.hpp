@@ -52,6 +52,9 @@ class EditorState : public QObject {
     VANTREL_UI_PROPERTY(double, navigator_view_height)
     VANTREL_UI_PROPERTY(QColor, picked_color, 0, 0, 0, 0)
     VANTREL_UI_PROPERTY(QString, raw_engine_notice)
+    // Why the photo being opened still waits (the catalog held by another window), said under
+    // its spinner while it lasts; empty when there is nothing to say.
+    VANTREL_UI_PROPERTY(QString, loading_reason)
     VANTREL_UI_PROPERTY(double, top_bar_size_small, 130)
     VANTREL_UI_PROPERTY(double, top_bar_size_large, 200)
     VANTREL_UI_PROPERTY(bool, show_histogram, true)

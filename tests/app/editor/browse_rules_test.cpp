@@ -4,10 +4,12 @@
 #include "app/editor/eject/eject_rules.hpp"
 #include "app/editor/importing/import_run.hpp"
 #include "app/editor/navigation/rules.hpp"
+#include "app/editor/view/view_geometry.hpp"
 #include "support/temp_folder.hpp"
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <filesystem>
 
 namespace {
@@ -56,6 +58,26 @@ TEST(KeepView, OnlyWhenZoomedInTheEditor) {
     EXPECT_FALSE(navigation::keep_view_of(false, false, image, pan, 2, viewport));
     EXPECT_FALSE(navigation::keep_view_of(true, true, image, pan, 2, viewport));
     EXPECT_FALSE(navigation::keep_view_of(true, false, std::nullopt, pan, 2, viewport));
+}
+
+// Stepping through photos of one size at 100 %: the kept view is the view, step after step; a
+// view size taken with the covered strips on one side only moved the photo by half of them at
+// every step.
+TEST(KeepView, TheCarriedViewHoldsStepAfterStep) {
+    const std::array<std::uint32_t, 4> viewport{1360, 800, 324, 88};
+    const auto image = std::pair<std::uint32_t, std::uint32_t>{1200, 800};
+    const Bounds photo{0, 0, 1200, 800};
+    std::array<float, 2> pan{40, 20};
+    for (int step = 0; step < 4; ++step) {
+        SCOPED_TRACE(step);
+        const auto keep = navigation::keep_view_of(true, false, image, pan, 1, viewport);
+        ASSERT_TRUE(keep);
+        const auto [x, y] = view::carried_origin({keep->centre_x, keep->centre_y, keep->width, keep->height, keep->zoom},
+                                                 1200, 800, photo, {1360, 800, 324, 88});
+        EXPECT_NEAR(x, 40, 1e-3);
+        EXPECT_NEAR(y, 20, 1e-3);
+        pan = {x, y};
+    }
 }
 
 TEST(EjectPrompt, ReasonsLabelsAndTexts) {

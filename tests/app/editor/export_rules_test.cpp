@@ -498,6 +498,47 @@ TEST_F(ExportDialog, TheWatermarkPreviewFollowsTheOptionsAndTheNewestRequestWins
     EXPECT_FALSE(dialogs.watermark_is_graphic());
 }
 
+// A graphic the preview can't draw (gone since it was chosen, or damaged) is said in the notice
+// the picker uses, with the file's name and why; the preview shows none.
+TEST_F(ExportDialog, AGraphicThePreviewCantDrawIsSaidInANotice) {
+    auto& options = global<ui::globals::SettingsState>();
+    auto& dialogs = global<ui::globals::DialogsState>();
+    test_support::TempFolder folder;
+    QImage red(64, 32, QImage::Format_RGBA8888);
+    red.fill(QColor(255, 0, 0));
+    const auto good = folder.path() / "good.png";
+    ASSERT_TRUE(red.save(QString::fromStdString(good.string())));
+    std::string png = test_support::read_bytes(good);
+    const auto damaged = folder.path() / "damaged.png";
+    test_support::write_bytes(damaged, png.substr(0, png.size() / 2));
+
+    struct Case {
+        std::filesystem::path graphic;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {folder.path() / "gone.svg", "gone.svg: "},
+        {damaged, "damaged.png: not a usable image: "},
+    };
+    options.set_watermark_kind(2);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.graphic.filename().string());
+        // A picture first, so that its going shows.
+        cell->borrow_mut()->settings.export_options.watermark.graphic = good;
+        export_dialog::refresh_preview(*cell->borrow_mut(), *window);
+        ASSERT_TRUE(test_support::spin_until([&] { return !dialogs.watermark_image().isNull(); }, 30s));
+        dialogs.set_notice_visible(false);
+        dialogs.set_notice_title({});
+
+        cell->borrow_mut()->settings.export_options.watermark.graphic = c.graphic;
+        export_dialog::refresh_preview(*cell->borrow_mut(), *window);
+        ASSERT_TRUE(test_support::spin_until([&] { return dialogs.notice_visible(); }, 30s));
+        EXPECT_EQ(dialogs.notice_title().toStdString(), "Can't use this graphic");
+        EXPECT_TRUE(dialogs.notice_text().startsWith(QString::fromUtf8(c.reason))) << dialogs.notice_text().toStdString();
+        EXPECT_TRUE(dialogs.watermark_image().isNull());
+    }
+}
+
 TEST(WatermarkPicture, AnUnreadableGraphicIsAnErrorAndNoGraphicIsNoPicture) {
     vantrel_core::options::Watermark mark;
     mark.kind = vantrel_core::options::WatermarkKind::Graphic;

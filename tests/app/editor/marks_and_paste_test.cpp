@@ -302,6 +302,39 @@ TEST_F(MarksAndPaste, InTheLibraryTheFocusedPhotosStoredEditIsCopied) {
     EXPECT_EQ(editor->copied_settings->file_name, "b.jpg");
 }
 
+// While the catalog can't be written, the focused photo's edit that waits and the rating that
+// waits on it are what it shows, and what is copied.
+TEST_F(MarksAndPaste, InTheLibraryAPhotosWaitingEditIsCopied) {
+    ASSERT_TRUE(open(photo_a));
+    vantrel_store::set_keep_edits_in_folders(real_store(), false);
+    Edit stored_b;
+    stored_b.develop.exposure = 2.0f;
+    ASSERT_TRUE(vantrel_store::save_edit(real_store(), photo_b, stored_b));
+    ASSERT_TRUE(vantrel_store::flush(real_store(), 10));
+    std::vector<vantrel_store::file_io::Fault> no_room;
+    for (unsigned n = 1; n <= 400; ++n) no_room.push_back({vantrel_store::file_io::Op::write, n, ENOSPC});
+    {
+        vantrel_store::file_io::FaultInjection faults(no_room);
+        Edit waiting_b = stored_b;
+        waiting_b.develop.exposure = 3.0f;
+        ASSERT_TRUE(vantrel_store::save_edit(real_store(), photo_b, waiting_b));
+        vantrel_store::catalog::Marks marks;
+        marks.rating = 4;
+        ASSERT_TRUE(vantrel_store::save_marks(real_store(), {photo_b.string()}, marks));
+        ASSERT_FALSE(vantrel_store::flush(real_store(), 10));
+        window->set_editor_showing(false);
+        cell->borrow_mut()->library->click(1, false, false);
+        global<CopyPasteState>().copy();
+        ASSERT_TRUE(spin_until([&] { return global<CopyPasteState>().dialog_visible(); }));
+        global<CopyPasteState>().confirm_copy();
+        auto editor = cell->borrow();
+        ASSERT_TRUE(editor->copied_settings);
+        EXPECT_EQ(editor->copied_settings->edit.develop.exposure, 3.0f);
+        EXPECT_EQ(editor->copied_settings->edit.rating, 4);
+    }
+    EXPECT_TRUE(vantrel_store::flush(real_store(), 10));
+}
+
 TEST_F(MarksAndPaste, APasteWithNothingCopiedSaysSoAndChangesNothing) {
     ASSERT_TRUE(open(photo_a));
     const Edit before = cell->borrow()->edit;

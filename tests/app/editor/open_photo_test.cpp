@@ -13,6 +13,7 @@
 #include "app/editor/load/restore.hpp"
 #include "app/editor/timers.hpp"
 #include "app/editor/navigation/navigation.hpp"
+#include "app/editor/navigation/rules.hpp"
 #include "app/editor/settings/apply_setting.hpp"
 #include "app/editor/setup.hpp"
 #include "app/editor/viewport/geometry.hpp"
@@ -648,6 +649,39 @@ TEST_F(OpenPhoto, ViewGeometryClampsZoomAndPan) {
     zoom_to(*editor, 0.9995f * fitted->scale, 10, 10);
     EXPECT_TRUE(editor->fit);
     EXPECT_FLOAT_EQ(editor->zoom, fitted->scale);
+}
+
+// Moving on at 100 % from the corner of one photo to one with a saved crop: the kept view fills
+// the view with what the crop leaves, not with the uncropped photo around it.
+TEST_F(OpenPhoto, TheViewCarriedToACroppedPhotoFillsTheViewWithTheCrop) {
+    auto stored = vantrel_core::edit::Edit::defaults();
+    stored.crop.image = {96, 64};
+    stored.crop.rect = {16, 16, 80, 48};
+    vantrel_store::save_edit(real_store(), photo_a, stored);
+    ASSERT_TRUE(vantrel_store::flush(real_store(), 10));
+
+    ASSERT_TRUE(open(photo_b));  // 96 × 64, uncropped
+    KeepView keep;
+    {
+        auto editor = cell->borrow_mut();
+        editor->viewport_size = {40, 30, 0, 0};
+        // 100 % at the photo's bottom-right corner.
+        editor->pan = {56, 34};
+        editor->zoom = 1;
+        editor->fit = false;
+        keep = *navigation::keep_view_of(true, false, std::pair{96u, 64u}, editor->pan, editor->zoom, editor->viewport_size);
+    }
+    load::open_photo(cell, photo_a, std::nullopt, keep);
+    ASSERT_TRUE(spin_until([&] {
+        auto editor = cell->borrow();
+        return window->photo_state() == 3 && editor->file == photo_a && editor->edit.crop.rect.x0 == 16.0f;
+    }));
+    auto editor = cell->borrow();
+    EXPECT_FLOAT_EQ(editor->zoom, 1);
+    EXPECT_FALSE(editor->fit);
+    // The crop's bottom-right corner at the view's: 80 − 40 and 48 − 30.
+    EXPECT_FLOAT_EQ(editor->pan[0], 40);
+    EXPECT_FLOAT_EQ(editor->pan[1], 18);
 }
 
 // Under the software renderer the canvas shows the frames through a read-back copy.

@@ -69,9 +69,11 @@ TEST_F(QuitQuestion, WaitingEditsAskAndTryAgainSavesThenQuits) {
         EXPECT_FALSE(window->may_close());
         ASSERT_TRUE(spin_until([&] { return asks(); }));
         EXPECT_EQ(global<DialogsState>().quit_prompt_title().toStdString(), "Edits aren't saved");
-        EXPECT_TRUE(message().starts_with("1 edit couldn't be saved: couldn't write the edit journal: No space left on "
-                                          "device (os error 28). Quitting anyway keeps it in a rescue file"))
-            << message();
+        // No disk takes a rescue file, the photo's own folder has room: the question names the place used.
+        EXPECT_EQ(message(), "1 edit couldn't be saved: couldn't write the edit journal: No space left on device (os "
+                             "error 28). Quitting anyway keeps it in the edit files of the photos' own folders (" +
+                                 (folder.path() / ".vantrel").string() +
+                                 "), as no other disk has room, and the next start saves it.");
         EXPECT_EQ(global<DialogsState>().quit_prompt_cancel_label().toStdString(), "Try again");
         EXPECT_EQ(global<DialogsState>().quit_prompt_confirm_label().toStdString(), "Quit anyway");
         // Closing again while it asks changes nothing.
@@ -174,6 +176,24 @@ TEST(QuitQuestionTexts, CountsAsTheyCome) {
     ack.would_be_lost = {"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg"};
     EXPECT_NE(editor::quit::edits_question(ack).message.toStdString().find("a.jpg, b.jpg, c.jpg and 2 more."),
               std::string::npos);
+    // The place the quit would really use is the one named.
+    ack.would_be_lost.clear();
+    ack.saves_lost = 0;
+    ack.waiting = 2;
+    ack.would_keep_in = {{"/photos/.vantrel", true}};
+    EXPECT_EQ(editor::quit::edits_question(ack).message.toStdString(),
+              "2 edits couldn't be saved: disk full. Quitting anyway keeps them in the edit files of the photos' own "
+              "folders (/photos/.vantrel), as no other disk has room, and the next start saves them.");
+    ack.would_keep_in = {{"/home/u/.local/share/vantrel/Rescued edits", false}};
+    EXPECT_EQ(editor::quit::edits_question(ack).message.toStdString(),
+              "2 edits couldn't be saved: disk full. Quitting anyway keeps them in a rescue file in "
+              "/home/u/.local/share/vantrel/Rescued edits, and the next start saves them.");
+    // A history that no place takes is asked about too.
+    ack.would_keep_in = {{"/photos/.vantrel", true}};
+    ack.histories_would_be_lost = 1;
+    EXPECT_NE(editor::quit::edits_question(ack).message.toStdString().find(
+                  "and the next start saves them. No disk has room for the undo history of 1 photo: it is lost."),
+              std::string::npos);
 }
 
 // Marks that wait are asked about as marks: a quit with only ratings and flags waiting asks too.
@@ -187,9 +207,18 @@ TEST(QuitQuestionTexts, MarksAreCountedApartFromEdits) {
     ack.waiting = 2;
     ack.marks_waiting = 1;
     ack.would_be_lost = {"a.jpg", "b.jpg", "c.jpg"};
+    ack.marks_would_be_lost = 1;
     EXPECT_EQ(editor::quit::edits_question(ack).message.toStdString(),
               "2 edits and the rating or flag of 1 photo couldn't be saved: disk full. No disk has room to keep them "
               "either: quitting now loses the changes of a.jpg, b.jpg and c.jpg. Free some space, then try again.");
+    // The edits go to the photos' folders; the mark alone has no place: it is said as a mark.
+    ack.would_be_lost = {"c.jpg"};
+    EXPECT_NE(editor::quit::edits_question(ack).message.toStdString().find(
+                  "quitting now loses the ratings and flags of c.jpg."),
+              std::string::npos);
+    ack.marks_would_be_lost = 0;
+    EXPECT_NE(editor::quit::edits_question(ack).message.toStdString().find("quitting now loses the edits of c.jpg."),
+              std::string::npos);
 }
 
 }  // namespace

@@ -121,6 +121,72 @@ INSTANTIATE_TEST_SUITE_P(
                     PanCase{"turned_bounds", {-50, -80, 350, 220}, 1, -10000, 10000, -954, 124}),
     [](const auto& info) { return test_support::case_name(info.index, info.param.name); });
 
+// The develop canvas of a 1360 × 800 window: the panel covers 324 pixels on the right, the
+// filmstrip 88 at the bottom; 1036 × 712 of it show the photo.
+constexpr CanvasArea kDevelopCanvas{1360, 800, 324, 88};
+
+struct CarryCase {
+    std::string name;
+    OpeningPlacement kept;
+    std::uint32_t width, height;
+    float want_x, want_y;
+};
+
+class CarriedView : public testing::TestWithParam<CarryCase> {};
+
+// What the photo covers of the visible part of the canvas, as a share of it.
+float covered_share(const Bounds& photo, float x, float y, float scale) {
+    const auto [vw, vh] = view::visible_area(kDevelopCanvas);
+    const float left = std::max(photo.min_x, x), right = std::min(photo.max_x, x + vw * scale);
+    const float top = std::max(photo.min_y, y), bottom = std::min(photo.max_y, y + vh * scale);
+    return std::max(0.0f, right - left) * std::max(0.0f, bottom - top) / (vw * scale * vh * scale);
+}
+
+TEST_P(CarriedView, KeepsTheCentreAndFillsTheView) {
+    const auto& c = GetParam();
+    const Bounds photo{0, 0, static_cast<float>(c.width), static_cast<float>(c.height)};
+    const auto [x, y] = view::carried_origin(c.kept, c.width, c.height, photo, kDevelopCanvas);
+    EXPECT_NEAR(x, c.want_x, 1e-2);
+    EXPECT_NEAR(y, c.want_y, 1e-2);
+    // As much of the view shows photo as the photo can fill, however it was left.
+    const auto [vw, vh] = view::visible_area(kDevelopCanvas);
+    const float can = std::min(1.0f, c.width / (vw * c.kept.scale)) * std::min(1.0f, c.height / (vh * c.kept.scale));
+    EXPECT_NEAR(covered_share(photo, x, y, c.kept.scale), can, 1e-4);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CarriedView,
+    testing::Values(
+        // 100 % in the middle of a 1200 × 800 photo onto the next one: the same view.
+        CarryCase{"same_size_centre", {0.5f, 0.5f, 1200, 800, 1}, 1200, 800, 600 - 518, 400 - 356},
+        // At the left edge of a 2400 × 1600 photo: its fraction falls left of a 1200 × 800 one.
+        CarryCase{"left_edge_onto_smaller", {518.0f / 2400, 0.5f, 2400, 1600, 1}, 1200, 800, 0, 44},
+        CarryCase{"bottom_right_onto_smaller", {0.95f, 0.97f, 2400, 1600, 1}, 1200, 800, 164, 88},
+        // A double click near the top left corner of a fitted photo left black above and left.
+        CarryCase{"double_click_near_corner", {0.3f, 0.3f, 1200, 800, 1}, 1200, 800, 0, 0},
+        CarryCase{"onto_larger_stays", {0.25f, 0.75f, 1200, 800, 1}, 2400, 1600, 600 - 518, 1200 - 356},
+        // A photo narrower than the view stays whole in it: centred by a centred view, at the
+        // near edge when the view was off to one side.
+        CarryCase{"onto_portrait", {0.5f, 0.5f, 1200, 800, 1}, 800, 1200, 400 - 518, 600 - 356},
+        CarryCase{"onto_small_centred", {0.5f, 0.5f, 1200, 800, 1}, 600, 400, 300 - 518, 200 - 356},
+        CarryCase{"onto_small_off_side", {0.9f, 0.1f, 1200, 800, 1}, 600, 400, 0, 400 - 712},
+        // Zoomed in to 200 % with the wheel: half the photo pixels per view pixel.
+        CarryCase{"wheel_200_percent", {0.98f, 0.5f, 1200, 800, 0.5f}, 1200, 800, 1200 - 518, 400 - 178},
+        // Zoomed out below the fit of a large photo onto a small one: whole and centred.
+        CarryCase{"zoomed_out_onto_small", {0.5f, 0.5f, 6000, 4000, 4}, 1200, 800, 600 - 2072, 400 - 1424}),
+    [](const auto& info) { return test_support::case_name(info.index, info.param.name); });
+
+TEST(ViewGeometry, FillingLeavesAViewThatFillsAlone) {
+    const Bounds photo{0, 0, 1200, 800};
+    // Inside: unchanged; past an edge: back to it; NaN passes through for the pan clamp to meet.
+    EXPECT_EQ(view::filled_origin(photo, kDevelopCanvas, 1, 100, 50), (std::pair{100.0f, 50.0f}));
+    EXPECT_EQ(view::filled_origin(photo, kDevelopCanvas, 1, -300, 500), (std::pair{0.0f, 88.0f}));
+    // Covered strips larger than the canvas leave a view of one pixel.
+    EXPECT_EQ(view::visible_area({100, 100, 300, 300}), (std::pair{1.0f, 1.0f}));
+    // Turned bounds start left of 0.
+    EXPECT_EQ(view::filled_origin({-50, -80, 1350, 880}, kDevelopCanvas, 1, -1000, -1000), (std::pair{-50.0f, -80.0f}));
+}
+
 TEST(ViewGeometry, PictureTakesTheOpeningPlacementOnlyWhenItsAspectMatches) {
     const CanvasArea canvas{1064, 864, 0, 0};
     const OpeningPlacement opening{0.5f, 0.5f, 3000, 2000, 2};
@@ -129,6 +195,10 @@ TEST(ViewGeometry, PictureTakesTheOpeningPlacementOnlyWhenItsAspectMatches) {
     EXPECT_DOUBLE_EQ(kept.width, 1500);
     EXPECT_DOUBLE_EQ(kept.height, 1000);
     EXPECT_DOUBLE_EQ(kept.x, -(1500.0 - 0.5 * 1064 * 2) / 2);
+    // Left near the last photo's corner: placed where the photo itself will land, filling the view.
+    const auto corner = view::place_picture(1490, 1000, OpeningPlacement{0.05f, 0.95f, 3000, 2000, 2}, canvas, 32, 1);
+    EXPECT_DOUBLE_EQ(corner.x, 0);
+    EXPECT_DOUBLE_EQ(corner.y, -(2000.0 - 864 * 2) / 2);
     // Turned by a quarter: the placement is taken with its sides swapped.
     const auto turned = view::place_picture(1000, 1490, opening, canvas, 32, 1);
     EXPECT_DOUBLE_EQ(turned.width, 1000);

@@ -87,12 +87,15 @@ TEST(ArithmeticJpeg, AFlatCmykPictureOpens) {
         for (int c = 0; c < 3; ++c) EXPECT_EQ(s[at + c], s[c]) << at;
 }
 
-// The scan's data cut at `share` of it, then the segments given and an EOI.
+// The first scan's data cut at `share` of it, then the segments given and an EOI.
 Bytes cut_scan(const Bytes& jpeg, double share, const Bytes& before_end) {
     std::size_t at = 2;
     while (jpeg[at + 1] != 0xDA) at += 2 + (std::size_t{jpeg[at + 2]} << 8 | jpeg[at + 3]);
     at += 2 + (std::size_t{jpeg[at + 2]} << 8 | jpeg[at + 3]);
-    std::size_t end = at + static_cast<std::size_t>((jpeg.size() - 2 - at) * share);
+    // The scan's data ends at the first marker but a stuffed zero or a restart.
+    std::size_t scan_end = at;
+    while (!(jpeg[scan_end] == 0xFF && jpeg[scan_end + 1] != 0 && (jpeg[scan_end + 1] & 0xF8) != 0xD0)) ++scan_end;
+    std::size_t end = at + static_cast<std::size_t>((scan_end - at) * share);
     while (jpeg[end - 1] == 0xFF) --end;
     Bytes out(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(end));
     out.insert(out.end(), before_end.begin(), before_end.end());
@@ -100,28 +103,34 @@ Bytes cut_scan(const Bytes& jpeg, double share, const Bytes& before_end) {
     return out;
 }
 
+// Sequential or progressive (whose first scan, the DC terms, is the one cut: the others are lost).
 TEST(ArithmeticJpeg, RowsPastTheDataThatDontRepeatAreMissing) {
     constexpr std::uint32_t W = 2048, H = 1024;
     const Bytes noise = forged_photos::noise(std::size_t{W} * H * 3, 4);
-    const Bytes whole = codec_fixtures::encode_jpeg(noise, W, H, 3, arithmetic({.quality = 90}));
-    std::uint32_t width = 0, height = 0;
-    const Bytes reference = codec_fixtures::libjpeg_rgba(whole, 1, width, height);
     const Bytes comment = {0xFF, 0xFE, 0x00, 0x06, 'p', 'a', 'd', 's'};
     struct Case {
         const char* name;
+        bool progressive;
         double share;
         Bytes before_end;
     };
     const Case cases[] = {
-        {"three quarters, then the EOI", 0.75, {}},
-        {"three quarters, then a comment", 0.75, comment},
-        {"a quarter, then the EOI", 0.25, {}},
-        {"a quarter, then a comment", 0.25, comment},
+        {"three quarters, then the EOI", false, 0.75, {}},
+        {"three quarters, then a comment", false, 0.75, comment},
+        {"a quarter, then the EOI", false, 0.25, {}},
+        {"a quarter, then a comment", false, 0.25, comment},
+        {"progressive, three quarters, then the EOI", true, 0.75, {}},
+        {"progressive, three quarters, then a comment", true, 0.75, comment},
+        {"progressive, a quarter, then the EOI", true, 0.25, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const Bytes whole = codec_fixtures::encode_jpeg(noise, W, H, 3, arithmetic({.quality = 90, .progressive = c.progressive}));
+        const Bytes cut = cut_scan(whole, c.share, c.before_end);
+        std::uint32_t width = 0, height = 0;
+        const Bytes reference = codec_fixtures::libjpeg_rgba(cut, 1, width, height);
         bool incomplete = false;
-        auto decoded = decode_jpeg(cut_scan(whole, c.share, c.before_end), SampleLayout::stored, &incomplete);
+        auto decoded = decode_jpeg(cut, SampleLayout::stored, &incomplete);
         if (c.share < 0.5) {
             ASSERT_FALSE(decoded);
             EXPECT_EQ(decoded.error().error.full(), "a frame of 2048 × 1024 px needs more data than the file holds");
@@ -130,7 +139,7 @@ TEST(ArithmeticJpeg, RowsPastTheDataThatDontRepeatAreMissing) {
         ASSERT_TRUE(decoded) << decoded.error().error.full();
         EXPECT_TRUE(incomplete);
         const Bytes rgba = image::to_rgba8(*decoded).as<std::uint8_t>();
-        // The top as it is, the bottom grey.
+        // The top as libjpeg decodes it, the bottom grey.
         EXPECT_TRUE(std::equal(rgba.begin(), rgba.begin() + std::ptrdiff_t{W} * 4 * 256, reference.begin()));
         for (int k = 0; k < 3; ++k) EXPECT_EQ(rgba[rgba.size() - 4 + k], 128);
     }

@@ -557,7 +557,9 @@ TEST(ForgedHeaders, AJbigStreamOfAnotherSizeThanItsTiffIsRefused) {
 
 // Arithmetic-coded noise under frames of up to 16000 × 16000 px, with padding or without: its
 // decoder reads zeros past the data, and the rows they give don't repeat as a flat or regular
-// picture's do. Refused once that shows, a few rows in, not after the whole frame is allocated.
+// picture's do. Refused once that shows, a few rows in, not after the whole frame is allocated;
+// progressive noise too, whose data is enough for 64 blocks a bit and which libjpeg keeps whole:
+// its top rows are decoded on their own first.
 TEST(ForgedHeaders, AnArithmeticFrameWhoseDataEndsEarlyIsRefusedSmall) {
     struct Case {
         const char* name;
@@ -566,6 +568,7 @@ TEST(ForgedHeaders, AnArithmeticFrameWhoseDataEndsEarlyIsRefusedSmall) {
         std::uint16_t width, height;
         std::size_t padding;
         bool restart_marker = false;
+        bool progressive = false;
     };
     const Case cases[] = {
         {"16 px of 4:2:0 as 3000 × 2000, 4 KB of COM", 16, false, false, 3000, 2000, 4 << 10},
@@ -575,6 +578,9 @@ TEST(ForgedHeaders, AnArithmeticFrameWhoseDataEndsEarlyIsRefusedSmall) {
         {"64 px of grey as 16000 × 16000", 64, false, true, 16000, 16000, 0},
         // A restart marker where no restart interval is declared: the decoder stops at it.
         {"64 px of 4:2:0 as 8000 × 8000, an RST0 in its data", 64, false, false, 8000, 8000, 0, true},
+        {"64 px of progressive 4:2:0 as 8000 × 8000", 64, false, false, 8000, 8000, 0, false, true},
+        {"64 px of progressive 4:4:4 as 6000 × 6000, 4 KB of COM", 64, true, false, 6000, 6000, 4 << 10, false, true},
+        {"64 px of progressive grey as 16000 × 16000", 64, false, true, 16000, 16000, 0, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -582,6 +588,7 @@ TEST(ForgedHeaders, AnArithmeticFrameWhoseDataEndsEarlyIsRefusedSmall) {
         codec_fixtures::JpegOptions options;
         options.arithmetic = true;
         options.full_chroma = c.full_chroma;
+        options.progressive = c.progressive;
         Bytes jpeg = codec_fixtures::encode_jpeg(forged_photos::noise(std::size_t{c.side} * c.side * channels, 8), c.side, c.side,
                                                  channels, options);
         jpeg = test_support::forged_jpeg_frame(jpeg, c.height, c.width);
@@ -599,8 +606,25 @@ TEST(ForgedHeaders, AnArithmeticFrameWhoseDataEndsEarlyIsRefusedSmall) {
         ASSERT_FALSE(refused);
         EXPECT_EQ(refused.error().error.full(),
                   "a frame of " + std::to_string(c.width) + " × " + std::to_string(c.height) + " px needs more data than the file holds");
-        EXPECT_LT(after, before + (32u << 20));
+        EXPECT_LT(after, before + (c.progressive ? 128u << 20 : 32u << 20));
     }
+}
+
+// A flat arithmetic-coded frame whose data is followed by a marker libjpeg can't read fails
+// before the image its few bytes stand for is allocated.
+TEST(ForgedHeaders, AFlatArithmeticFrameFollowedByAnUnknownMarkerFailsSmall) {
+    codec_fixtures::JpegOptions options;
+    options.arithmetic = true;
+    Bytes jpeg = codec_fixtures::encode_jpeg(Bytes(std::size_t{4000} * 3000 * 3, 140), 4000, 3000, 3, options);
+    ASSERT_TRUE(decode_jpeg(jpeg));
+    jpeg.insert(jpeg.end() - 2, {0xFF, 0x49});
+    reset_peak_resident();
+    const std::uint64_t before = peak_resident();
+    auto failed = decode_jpeg(jpeg);
+    const std::uint64_t after = peak_resident();
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error().error.full(), "the JPEG data is damaged");
+    EXPECT_LT(after, before + (16u << 20));
 }
 
 }  // namespace forged_headers_test

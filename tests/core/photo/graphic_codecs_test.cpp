@@ -4,6 +4,8 @@
 // for it.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -177,6 +179,24 @@ TEST(GraphicCodecs, PaddedClaimsAreRefusedSmall) {
         ASSERT_FALSE(graphic) << "loaded";
         EXPECT_EQ(graphic.error().kind(), GraphicError::Kind::raster);
         EXPECT_TRUE(graphic.error().message().starts_with("not a usable image: ")) << graphic.error().message();
+    }
+}
+
+// A PNG chunk whose declared length runs past the end of the file, as libpng would allocate it
+// before reading a byte: refused by the chunk's name, for the chunks libpng reads into memory
+// (text, profiles, Exif, scale) and one it doesn't know alike.
+TEST(GraphicCodecs, APngChunkLongerThanItsFileIsRefusedByName) {
+    const std::vector<std::uint16_t> samples(4 * 2 * 4, 200);
+    const Bytes png = image_fixtures::encode_png(4, 2, 4, samples, false);
+    for (const char* type : {"sCAL", "tEXt", "zTXt", "iTXt", "iCCP", "eXIf", "sPLT", "pCAL", "vaNt"}) {
+        SCOPED_TRACE(type);
+        Bytes forged(png.begin(), png.begin() + 33);  // signature and IHDR
+        for (const std::uint8_t b : {0x40, 0x00, 0x00, 0x00}) forged.push_back(b);
+        forged.insert(forged.end(), type, type + 4);
+        forged.insert(forged.end(), 64, 0x61);
+        auto graphic = Graphic::load(bytes_of(forged), vantrel_core::photo::graphic_codecs());
+        ASSERT_FALSE(graphic) << "loaded";
+        EXPECT_EQ(graphic.error().message(), fmt::format("not a usable image: the file ends inside its {} chunk", type));
     }
 }
 

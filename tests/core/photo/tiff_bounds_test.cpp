@@ -9,6 +9,7 @@
 #include <tiffio.h>
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <regex>
 #include <string>
@@ -31,6 +32,24 @@ std::uint64_t peak_resident() {
     for (std::string line; std::getline(status, line);)
         if (line.rfind("VmHWM:", 0) == 0) return std::stoull(line.substr(6)) * 1024;
     return 0;
+}
+
+// The largest single allocation since the last reset: libtiff allocates some buffers it never
+// touches, which the resident peak doesn't see. The sanitizers' runtime has the hook (the tests
+// themselves are built without instrumentation, so it is looked for at link time); elsewhere the
+// largest seen stays 0.
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*)(const volatile void*, std::size_t),
+                                                        void (*)(const volatile void*)) __attribute__((weak));
+std::atomic<std::size_t> largest_allocation{0};
+void on_malloc(const volatile void*, std::size_t size) {
+    std::size_t seen = largest_allocation.load(std::memory_order_relaxed);
+    while (size > seen && !largest_allocation.compare_exchange_weak(seen, size)) {}
+}
+void on_free(const volatile void*) {}
+void reset_largest_allocation() {
+    static const bool installed = __sanitizer_install_malloc_and_free_hooks && __sanitizer_install_malloc_and_free_hooks(on_malloc, on_free) != 0;
+    (void)installed;
+    largest_allocation = 0;
 }
 
 // libtiff's own words (its function names, its limits) are for the log, not the user.
@@ -142,6 +161,45 @@ TEST(TiffBounds, AFlatPictureOpensWholeInEveryCompressionThatCodesIt) {
     }
 }
 
+// LERC under its additional Deflate or Zstandard coding, as GDAL writes it: a flat 24 MP strip
+// opens whole, that coding undone before libtiff is handed the blob; junk under either is
+// refused having allocated little.
+TEST(TiffBounds, LercUnderAnAdditionalCodingOpensWhenFlatAndIsRefusedWhenJunk) {
+    test_support::TempFolder folder;
+    constexpr std::uint32_t w = 6000, h = 4000;
+    for (const int add : {LERC_ADD_COMPRESSION_DEFLATE, LERC_ADD_COMPRESSION_ZSTD}) {
+        SCOPED_TRACE(add == LERC_ADD_COMPRESSION_DEFLATE ? "Deflate" : "Zstandard");
+        const Bytes flat = forged_photos::written_tiff(folder / "lerc.tif", [&](TIFF* t) {
+            TIFFSetField(t, TIFFTAG_IMAGEWIDTH, w);
+            TIFFSetField(t, TIFFTAG_IMAGELENGTH, h);
+            TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, 8);
+            TIFFSetField(t, TIFFTAG_SAMPLESPERPIXEL, 1);
+            TIFFSetField(t, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+            TIFFSetField(t, TIFFTAG_COMPRESSION, COMPRESSION_LERC);
+            TIFFSetField(t, TIFFTAG_LERC_ADD_COMPRESSION, add);
+            TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, h);
+            Bytes samples(std::size_t{w} * h, 0x60);
+            TIFFWriteEncodedStrip(t, 0, samples.data(), static_cast<tmsize_t>(samples.size()));
+        });
+        bool incomplete = false;
+        auto decoded = decode_tiff(flat, &incomplete);
+        ASSERT_TRUE(decoded) << flat.size() << " bytes: " << decoded.error().error.full();
+        EXPECT_FALSE(incomplete);
+        EXPECT_EQ(decoded->height, h);
+        // The same directory, its strip 4 KB of noise at the file's end.
+        Bytes junk = flat;
+        const Bytes noise = forged_photos::noise(4 << 10, 8);
+        forged_photos::set_tiff_field(junk, TIFFTAG_STRIPOFFSETS, static_cast<std::uint32_t>(junk.size()), 0);
+        forged_photos::set_tiff_field(junk, TIFFTAG_STRIPBYTECOUNTS, static_cast<std::uint32_t>(noise.size()), 0);
+        junk.insert(junk.end(), noise.begin(), noise.end());
+        reset_largest_allocation();
+        auto refused = decode_tiff(junk);
+        // libtiff's buffers for the strip would be 32 MB each.
+        EXPECT_LT(largest_allocation.load(), std::size_t{16} << 20);
+        EXPECT_FALSE(refused);
+    }
+}
+
 // 2,875 strips of a Group 4 page claiming 23000 × 23000 px all on one byte, which codes 8 blank
 // rows: the byte counts once.
 TEST(TiffBounds, StripsThatShareTheirBytesCountThemOnce) {
@@ -157,6 +215,66 @@ TEST(TiffBounds, StripsThatShareTheirBytesCountThemOnce) {
     EXPECT_LT(peak_resident(), before + (64u << 20));
     ASSERT_FALSE(refused);
     EXPECT_EQ(refused.error().error.full(), "a TIFF image of 23000 × 23000 px needs more data than the file holds");
+}
+
+// A strip or tile whose row alone is huge (many samples a pixel, samples of hundreds of bytes, a
+// tile far wider than its image) under a few bytes of junk, in codings that no ratio bounds or
+// that code a blank row in a bit: nothing is allocated for the strip
+// before its bytes show that they code it (libtiff's LERC decoder allocates the strip whole
+// first; a row is counted only once its first bytes decode).
+TEST(TiffBounds, AStripIsNotAllocatedBeforeItsDataShowsItCodesIt) {
+    using fixtures::Field;
+    const Bytes lerc_magic{'L', 'e', 'r', 'c', '2', ' '};
+    // A whole LERC blob of a flat 64 × 64 px grey strip.
+    test_support::TempFolder folder;
+    const Layout grey{64, 64, PHOTOMETRIC_MINISBLACK, 1, 8, COMPRESSION_LERC};
+    const Bytes blob = forged_photos::coded_striles(folder / "lerc.tif", grey, Bytes(64 * 64, 0x60)).at(0);
+    struct Case {
+        const char* name;
+        std::uint32_t width, height;
+        std::uint16_t spp, bits, compression;
+        std::uint32_t tile_width, tile_length;  // 0: one strip
+        std::vector<Bytes> striles;
+    };
+    const Case cases[] = {
+        {"LERC, 65281 samples a pixel, 64 × 62 px", 64, 62, 65281, 8, COMPRESSION_LERC, 0, 0, {lerc_magic}},
+        {"LERC, 65280 samples a pixel, 64 × 64 px, noise", 64, 64, 65280, 8, COMPRESSION_LERC, 0, 0, {forged_photos::noise(4 << 10, 3)}},
+        {"LERC, a tile of 8000 samples a pixel", 256, 256, 8000, 8, COMPRESSION_LERC, 256, 256, {lerc_magic}},
+        {"LERC, samples of 4360 bits, 1048640 px wide", 1048640, 64, 1, 4360, COMPRESSION_LERC, 0, 0, {lerc_magic}},
+        {"Zstandard, samples of 4360 bits, 1048640 px wide", 1048640, 64, 1, 4360, COMPRESSION_ZSTD, 0, 0, {forged_photos::noise(64, 4)}},
+        {"Zstandard, a row of 8192 px of 65535 samples", 8192, 4, 65535, 8, COMPRESSION_ZSTD, 0, 0, {forged_photos::noise(64, 5)}},
+        {"LZMA, a row of 8192 px of 65535 samples", 8192, 4, 65535, 8, COMPRESSION_LZMA, 0, 0, {forged_photos::noise(64, 6)}},
+        {"LERC, a blob of one sample a pixel under 65280", 64, 64, 65280, 8, COMPRESSION_LERC, 0, 0, {blob}},
+        {"LERC, rows of 8704 px of 65281 samples over a 64 px blob", 8704, 64, 65281, 8, COMPRESSION_LERC, 0, 0, {blob}},
+        // Tiles far wider than their 256 × 256 px image: a blank row of them costs a Group 4 bit.
+        {"Group 4, tiles of 4211081344 × 128 px", 256, 256, 1, 1, COMPRESSION_CCITTFAX4, 4211081344u, 128,
+         std::vector<Bytes>(4, forged_photos::noise(256, 7))},
+        {"Group 4, tiles of 4294967295 × 128 px", 256, 256, 1, 1, COMPRESSION_CCITTFAX4, 4294967295u, 128,
+         std::vector<Bytes>(4, Bytes(256, 0xFF))},
+        {"Zstandard, tiles of 1073741824 × 16 px", 256, 256, 1, 8, COMPRESSION_ZSTD, 1073741824u, 16,
+         std::vector<Bytes>(16, forged_photos::noise(256, 8))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // One BitsPerSample for all the samples, as libtiff takes it.
+        fixtures::Dir d;
+        d.add(TIFFTAG_IMAGEWIDTH, Field::long_({c.width})).add(TIFFTAG_IMAGELENGTH, Field::long_({c.height}));
+        d.add(TIFFTAG_BITSPERSAMPLE, Field::short_({c.bits})).add(TIFFTAG_COMPRESSION, Field::short_({c.compression}));
+        d.add(TIFFTAG_PHOTOMETRIC, Field::short_({PHOTOMETRIC_MINISBLACK})).add(TIFFTAG_SAMPLESPERPIXEL, Field::short_({c.spp}));
+        if (c.tile_width) {
+            d.add(TIFFTAG_TILEWIDTH, Field::long_({c.tile_width})).add(TIFFTAG_TILELENGTH, Field::long_({c.tile_length}));
+            d.tiles(c.striles);
+        } else {
+            d.add(TIFFTAG_ROWSPERSTRIP, Field::long_({c.height}));
+            d.strips(c.striles);
+        }
+        const Bytes file = fixtures::TiffFile{fixtures::Order::Little, 42, {d}}.build().bytes;
+        reset_largest_allocation();
+        auto refused = decode_tiff(file);
+        EXPECT_LT(largest_allocation.load(), std::size_t{64} << 20);
+        ASSERT_FALSE(refused);
+        EXPECT_FALSE(names_libtiff(refused.error().error.full())) << refused.error().error.full();
+    }
 }
 
 // Where a TIFF lets bytes hide beside its image data: a private tag's megabyte, strips past

@@ -147,3 +147,44 @@ TEST(PreviewOrient, EveryOrientation) {
         EXPECT_EQ(reds, c.reds) << c.orientation;
     }
 }
+
+// A preview whose data ends before its image, or whose arithmetic-coded scan meets its end
+// early, is no preview at any scale: the photo's own decode says what it holds.
+TEST(PreviewDecode, AJpegCutShortIsNoPreview) {
+    constexpr std::uint32_t W = 600, H = 400;
+    Bytes samples(std::size_t{W} * H * 3);
+    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::uint8_t>(i * 7919 % 251);
+    const auto cut = [](Bytes jpeg, double share, bool end_marker) {
+        jpeg.resize(static_cast<std::size_t>(jpeg.size() * share));
+        while (jpeg.back() == 0xFF) jpeg.pop_back();
+        if (end_marker) jpeg.insert(jpeg.end(), {0xFF, 0xD9});
+        return jpeg;
+    };
+    struct Case {
+        const char* name;
+        codec_fixtures::JpegOptions options;
+        double share;
+        bool end_marker;
+    };
+    const Case cases[] = {
+        {"baseline, cut at 60 %", {.quality = 90}, 0.6, false},
+        {"baseline, cut at 60 %, then the EOI", {.quality = 90}, 0.6, true},
+        {"baseline in restart intervals, cut at 90 %", {.quality = 90, .restart_interval = 4}, 0.9, false},
+        {"progressive, cut at 60 %", {.quality = 90, .progressive = true}, 0.6, false},
+        {"progressive, cut at 95 %, then the EOI", {.quality = 90, .progressive = true}, 0.95, true},
+        {"arithmetic, cut at 60 %, then the EOI", {.quality = 90, .arithmetic = true}, 0.6, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bytes whole = codec_fixtures::encode_jpeg(samples, W, H, 3, c.options);
+        ASSERT_TRUE(preview::decode_jpeg(whole, 0));
+        const Bytes damaged = cut(whole, c.share, c.end_marker);
+        for (const std::uint32_t target : {0u, 100u, 600u}) {
+            SCOPED_TRACE(target);
+            const auto scaled = preview::decode_jpeg(damaged, target);
+            ASSERT_FALSE(scaled);
+            EXPECT_EQ(scaled.error().message(), "the JPEG data ends before its image or is damaged");
+            EXPECT_FALSE(preview::decode_jpeg_at_least(damaged, target));
+        }
+    }
+}

@@ -103,4 +103,47 @@ TEST(PreviewForgedHeader, PaddingInMarkerSegmentsDoesntCountAsData) {
     EXPECT_LT(peak_memory(), before + (64u << 20));
 }
 
+// Several arithmetic-coded scans of noise whose data is enough for 64 blocks a bit, under a frame
+// of 8000 × 8000 px: libjpeg would keep the whole frame's coefficients before its first row, and
+// their rows past the data come from zeros. Left to the full decoder, at every scale.
+TEST(PreviewForgedHeader, SeveralArithmeticScansAreLeftToTheFullDecoder) {
+    Bytes pixels(64 * 64 * 3);
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = std::uint8_t(i * 7919 % 251);
+    codec_fixtures::JpegOptions options;
+    options.progressive = options.arithmetic = true;
+    const Bytes forged = test_support::forged_jpeg_frame(codec_fixtures::encode_jpeg(pixels, 64, 64, 3, options), 8000, 8000);
+    const auto before = peak_memory();
+    for (const std::uint32_t target : {0u, 1000u, 8000u}) {
+        SCOPED_TRACE(target);
+        auto got = preview::decode_jpeg(forged, target);
+        ASSERT_FALSE(got);
+        EXPECT_EQ(got.error().message(), "JPEGs of several arithmetic-coded scans are left to the full decoder");
+        EXPECT_FALSE(preview::decode_jpeg_at_least(forged, target));
+    }
+    EXPECT_LT(peak_memory(), before + (64u << 20));
+}
+
+// An arithmetic-coded frame of 3000 × 2000 px whose data (16 × 16 px of noise) its old ratio let
+// through: its decoder meets the end of the data in the first rows and reads zeros for the rest.
+// No preview, and none of the rest decoded.
+TEST(PreviewForgedHeader, AnArithmeticScanThatEndsEarlyIsNoPreview) {
+    Bytes pixels(16 * 16 * 3);
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = std::uint8_t(i * 7919 % 251);
+    codec_fixtures::JpegOptions options;
+    options.arithmetic = true;
+    const Bytes honest = codec_fixtures::encode_jpeg(pixels, 16, 16, 3, options);
+    ASSERT_TRUE(preview::decode_jpeg(honest, 0));
+    for (const std::size_t padding : {std::size_t{0}, std::size_t{4} << 10}) {
+        Bytes forged = test_support::forged_jpeg_frame(honest, 2000, 3000);
+        if (padding) forged = test_support::padded_jpeg(forged, test_support::JpegPlace::after_scans, 0xFE, padding);
+        for (const std::uint32_t target : {0u, 1000u, 3000u}) {
+            SCOPED_TRACE(testing::Message() << padding << " bytes of COM, target " << target);
+            auto got = preview::decode_jpeg(forged, target);
+            ASSERT_FALSE(got);
+            EXPECT_EQ(got.error().message(), "the JPEG data ends before its image or is damaged");
+            EXPECT_FALSE(preview::decode_jpeg_at_least(forged, target));
+        }
+    }
+}
+
 }  // namespace

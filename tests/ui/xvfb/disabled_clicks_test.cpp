@@ -2,7 +2,8 @@
 // X server. The library covers the editor's develop panel while a photo stays open behind it: a
 // click on a greyed toolbar button, or on any place the library leaves, must reach nothing of the
 // editor (its ⋯ menu once reset an edited photo's adjustments from there). In the editor the
-// filmstrip keeps the clicks it leaves from the photo beneath it.
+// filmstrip keeps the clicks it leaves from the photo beneath it, and so do the gutters around it
+// and the window's resize edges.
 #include <vulkan/vulkan.h>
 
 #include "app/ui/globals/crop_state.hpp"
@@ -20,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -164,6 +166,63 @@ TEST_F(XvfbDisabledClicks, TheFilmstripKeepsTheClicksItLeavesFromThePhotoBeneath
         EXPECT_TRUE(view.fit()) << "the double click zoomed the photo beneath";
         EXPECT_EQ(library().focus_index(), 0);
     }
+}
+
+// Around the filmstrip lies no canvas: its 12 px gutters left and right, the band under it and
+// their corners, and the window's resize edges over the canvas take a double click for
+// themselves; it once zoomed the photo to 100 % about that far point.
+TEST_F(XvfbDisabledClicks, NoDoubleClickBesideTheFilmstripOrOnTheWindowsEdgesReachesThePhoto) {
+    library().open_in_editor(1);
+    ASSERT_TRUE(test_support::spin_until(
+        [&] { return window->editor_showing() && window->photo_state() == 3 && library().focus_index() == 1; }, 60s));
+    auto& view = globals().get<ui::globals::EditorState>();
+    QQuickItem* band = named("filmstrip_place");
+    QQuickItem* strip = named("panel");
+    // The strip has slid in: its frame stands 12 px inside the band.
+    ASSERT_TRUE(test_support::spin_until(
+        [&] { return std::abs(tests::scene_rect(strip).left() - tests::scene_rect(band).left() - 12) < 0.5; }, 10s));
+    const QRectF b = tests::scene_rect(band), s = tests::scene_rect(strip);
+    const double w = window->width(), h = window->height();
+    ASSERT_GT(b.bottom() - s.bottom(), 8);
+    const std::vector<std::tuple<const char*, QPointF, std::uint8_t>> points = {
+        {"left gutter", {b.left() + 8, s.center().y()}, 1},
+        {"right gutter", {b.right() - 8, s.center().y()}, 1},
+        {"under the strip", {s.center().x(), s.bottom() + 6}, 1},
+        {"bottom-left corner of the band", {b.left() + 8, s.bottom() + 6}, 1},
+        {"bottom-right corner of the band", {b.right() - 8, s.bottom() + 6}, 1},
+        {"left edge", {2, h / 2}, 1},
+        {"right edge", {w - 2, h / 2}, 1},
+        {"bottom edge", {w / 2, h - 2}, 1},
+        {"bottom-left corner", {2, h - 2}, 1},
+        {"bottom-right corner", {w - 2, h - 2}, 1},
+        // The canvas zooms on a double click of any button; the edges asked for none but the left.
+        {"left edge, right button", {2, h / 2}, 3},
+        {"right gutter, right button", {b.right() - 8, s.center().y()}, 3},
+    };
+    for (const auto& [name, at, button] : points) {
+        SCOPED_TRACE(name);
+        view.zoom_fit();
+        ASSERT_TRUE(test_support::spin_until([&] { return view.fit(); }, 5s));
+        const QPoint point = window->mapToGlobal(at).toPoint();
+        input->x.move_pointer(point.x(), point.y());
+        QTest::qWait(60);
+        for (int i = 0; i < 2; ++i) {
+            input->x.press_button(button);
+            input->x.release_button(button);
+        }
+        QTest::qWait(300);
+        EXPECT_TRUE(view.fit()) << "the double click zoomed the photo beneath";
+        EXPECT_EQ(library().focus_index(), 1);
+    }
+    // Inside the canvas a double click still zooms.
+    const QPoint inside = window->mapToGlobal(QPointF(b.center().x() / 2, b.top() / 2)).toPoint();
+    input->x.move_pointer(inside.x(), inside.y());
+    QTest::qWait(60);
+    for (int i = 0; i < 2; ++i) {
+        input->x.press_button(1);
+        input->x.release_button(1);
+    }
+    EXPECT_TRUE(test_support::spin_until([&] { return !view.fit(); }, 5s));
 }
 
 }  // namespace

@@ -179,6 +179,10 @@ int main(int argc, char** argv) {
     put("progressive_arithmetic_com_between_scans.jpg",
         test_support::padded_jpeg(test_support::forged_jpeg_frame(noise_jpeg({.progressive = true, .arithmetic = true}), 2000, 2000),
                                   JpegPlace::between_scans, 0xFE, 1 << 10));
+    // Progressive arithmetic noise whose data the old ratio of 64 blocks a bit let through.
+    put("progressive_arithmetic_noise_as_6000x4000.jpg",
+        test_support::forged_jpeg_frame(codec_fixtures::encode_jpeg(fp::noise(64 * 64 * 3, 8), 64, 64, 3, {.progressive = true, .arithmetic = true}),
+                                        4000, 6000));
     // Valid: a comment after the scan, flat frames of a few hundred bytes.
     put("arithmetic_valid_com_after_scan.jpg", test_support::padded_jpeg(noise_jpeg({.arithmetic = true}), JpegPlace::after_scans, 0xFE, 16));
     const auto flat = [&](std::uint32_t w, std::uint32_t h, bool progressive) {
@@ -189,6 +193,13 @@ int main(int argc, char** argv) {
     put("arithmetic_flat_1183.jpg", flat(1183, 1183, false));
     put("arithmetic_flat_6000x4000.jpg", flat(6000, 4000, false));
     put("arithmetic_progressive_flat_3000x2000.jpg", flat(3000, 2000, true));
+    // A flat frame whose scan is followed by a marker libjpeg can't read.
+    Bytes unknown_marker = flat(4000, 3000, false);
+    unknown_marker.insert(unknown_marker.end() - 2, {0xFF, 0x49});
+    put("arithmetic_flat_unknown_marker_after_scan.jpg", unknown_marker);
+    // Valid and flat at 10000 × 10000, whose decode alone passes the fuzzers' memory tripwire:
+    // they skip it.
+    put("arithmetic_flat_10000x10000.jpg", flat(10000, 10000, false));
 
     // PNG of 16 × 16 px under an IHDR of 2000 × 2000 (11.6 KB of Deflate could fill it), with 16 KB in
     // a text chunk before its image data and in an unknown chunk after it.
