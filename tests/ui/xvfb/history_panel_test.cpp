@@ -61,8 +61,10 @@ TEST(VantrelHistoryPanel, OpensFromTheTitleBarWithTheFirstStepCurrent) {
     };
     // The history toggle: the third of the title bar's history buttons, left of Export. It takes
     // clicks once the editor reports the history usable, so a click that came too early is
-    // repeated; a click that opened the panel isn't, since a second one would close it.
-    const QRect panel_area(30, 62, 260, 300);
+    // repeated; a click that opened the panel isn't, since a second one would close it. The panel
+    // shows first in the strip between the canvas's edge and the photo, where nothing else draws:
+    // over the photo its developing and the opening's pill change the screen too.
+    const QRect panel_area(16, 62, 12, 300);
     const QImage closed = display.screenshot().copy(panel_area);
     for (int attempt = 0; attempt < 6 && row_y < 0; ++attempt) {
         display.move_pointer(1060, 23);

@@ -270,11 +270,21 @@ TEST_F(XvfbKeyScopes, EscapeClosesTheTopmostDialogOrPopupAndTheKeysComeBack) {
         {"settings option list", false,
          [&] {
              open_settings();
-             // The RAW page's default preset, a custom one: the list of user presets.
+             // The RAW page's default preset, a custom one: the list of user presets. Each click
+             // waits for the rows it changes.
              input->click(tests::item_below(shown("page_entry_1"), QStringLiteral("touch")));
-             for (QQuickItem* strip : items_named(window->contentItem(), QStringLiteral("row_choice_strip")))
-                 if (strip->property("labels").toStringList().contains(QStringLiteral("Custom preset")))
-                     input->click(tests::item_below(strip, QStringLiteral("segment_2")));
+             const auto preset_strip = [&]() -> QQuickItem* {
+                 for (QQuickItem* strip : items_named(window->contentItem(), QStringLiteral("row_choice_strip")))
+                     if (strip->property("labels").toStringList().contains(QStringLiteral("Custom preset"))) return strip;
+                 return nullptr;
+             };
+             ASSERT_TRUE(test_support::spin_until([&] { return preset_strip() != nullptr; }, 5s));
+             input->click(tests::item_below(preset_strip(), QStringLiteral("segment_2")));
+             ASSERT_TRUE(test_support::spin_until([&] {
+                 QQuickItem* strip = preset_strip();
+                 return strip && strip->property("current_index").toInt() == 2 &&
+                        !items_named(window->contentItem(), QStringLiteral("row_dropdown")).empty();
+             }, 5s));
              input->click(shown("row_dropdown"));
          },
          one_popup, true, {}, [&] { return settings().settings_open(); }, false},
@@ -376,6 +386,7 @@ TEST_F(XvfbKeyScopes, EscapeClosesTheTopmostDialogOrPopupAndTheKeysComeBack) {
         }
         scope.open();
         if (!test_support::spin_until(scope.is_open, 5s)) {
+            keep_shot(*window, "key_scopes_" + file_name(scope.name) + "_not_open.png");
             ADD_FAILURE() << "it didn't open";
             continue;
         }
