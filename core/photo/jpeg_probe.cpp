@@ -4,6 +4,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include <jpeglib.h>
@@ -90,19 +91,21 @@ ScanReach read_scans(jpeg_decompress_struct& info, const bool& broke_off) {
     const std::uint32_t rows = info.total_iMCU_rows;
     ScanReach reach;
     bool any_scan = false;
-    // The iMCU row of the open scan in which its data ended, once it has.
-    std::optional<std::uint32_t> ended;
+    // The iMCU row of the open scan in which its data ended, once it has (a plain value: GCC
+    // takes an optional's value here for one read uninitialised).
+    constexpr std::uint32_t not_ended = std::numeric_limits<std::uint32_t>::max();
+    std::uint32_t ended = not_ended;
     bool broken_before = broke_off;
     const auto close_scan = [&] {
-        const std::uint32_t row = ended ? *ended * mcu_rows : info.image_height;
-        if (ended) reach.missing_from = std::min(reach.missing_from.value_or(row), row);
+        const std::uint32_t row = ended != not_ended ? ended * mcu_rows : info.image_height;
+        if (ended != not_ended) reach.missing_from = std::min(reach.missing_from.value_or(row), row);
         any_scan = true;
-        ended.reset();
+        ended = not_ended;
         broken_before = broke_off;
     };
     for (;;) {
         const int got = jpeg_consume_input(&info);
-        if (got == JPEG_ROW_COMPLETED && !ended) {
+        if (got == JPEG_ROW_COMPLETED && ended == not_ended) {
             const int marker = info.unread_marker;
             const bool restart = info.restart_interval && marker >= JPEG_RST0 && marker <= JPEG_RST0 + 7;
             const std::uint32_t row = info.input_iMCU_row - 1;
