@@ -224,6 +224,48 @@ TEST(IfdStrips, JpegStripBodies) {
     }
 }
 
+// A lossless frame must code every sample of its strip: one laid out otherwise but holding them
+// all decodes, one of fewer rows is a damaged strip, not one whose last rows are zero.
+TEST(IfdStrips, LosslessFramesShorterThanTheirStripAreRefused) {
+    const auto v = ramp(8 * 7 * 2, 40);
+    const auto part = [&](std::size_t from, std::size_t samples) { return std::span(v).subspan(from, samples); };
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> frames;  // width in pixels, rows
+        const char* error;                                            // nullptr: decodes
+    };
+    const Case cases[] = {
+        {"frames of their strips' rows, the last short", {{8, 3}, {8, 3}, {8, 1}}, nullptr},
+        {"a frame of half width and twice the rows", {{4, 6}, {8, 3}, {8, 1}}, nullptr},
+        {"a middle frame a row short", {{8, 3}, {8, 2}, {8, 1}},
+         "ljpeg: a frame of 8 x 2 pixels with 2 components holds fewer than the 48 samples of its strip or tile"},
+        {"a first frame of half width", {{4, 3}, {8, 3}, {8, 1}},
+         "ljpeg: a frame of 4 x 3 pixels with 2 components holds fewer than the 48 samples of its strip or tile"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Dir d = image_dir(8, 7, 2, 16);
+        d.add(259, Field::short_({7})).add(278, Field::long_({3}));
+        std::vector<std::vector<std::uint8_t>> strips;
+        std::size_t at = 0;
+        for (const auto& [w, rows] : c.frames) {
+            const std::size_t n = std::size_t(w) * rows * 2;
+            strips.push_back(fixtures::encode_ljpeg(part(at, n), fixtures::LjpegParams{w, rows, 2, 16, 1}));
+            at += n;
+        }
+        d.strips(std::move(strips));
+        auto p = parse(d);
+        auto r = decode_ifd_strips(p.ifd, p.file, StripKind::lossless_jpeg());
+        if (!c.error) {
+            ASSERT_TRUE(r) << text(r.error());
+            EXPECT_EQ(std::vector<std::uint16_t>(r->data.begin(), r->data.end()), v);
+        } else {
+            ASSERT_FALSE(r);
+            EXPECT_EQ(text(r.error()), c.error);
+        }
+    }
+}
+
 // Uncompressed rows whose bit length is not a whole number of bytes: padded to the next byte as
 // TIFF asks, or packed back to back as files written without the padding hold them; read row by
 // row from back-to-back strips or strip by strip from strips with gaps between them.
