@@ -136,6 +136,26 @@ base::Result<void> rename(const std::filesystem::path& from, const std::filesyst
     }
 }
 
+base::Result<void> rename_new(const std::filesystem::path& from, const std::filesystem::path& to) {
+    for (;;) {
+        const auto d = decide(Op::rename);
+        int rc;
+        if (d.error) {
+            errno = *d.error;
+            rc = -1;
+        } else {
+            rc = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+            // A file system without it: a hard link can't replace a file either.
+            if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) {
+                rc = ::link(from.c_str(), to.c_str());
+                if (rc == 0) ::unlink(from.c_str());
+            }
+        }
+        if (rc == 0) return {};
+        if (errno != EINTR) return fail_with(errno);
+    }
+}
+
 namespace {
 std::atomic<CrashHandler> crash_handler{nullptr};
 }

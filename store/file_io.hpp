@@ -51,6 +51,8 @@ base::Result<void> flush(int fd);
 base::Result<void> truncate(int fd, off_t length);
 // rename(2), retried while interrupted.
 base::Result<void> rename(const std::filesystem::path& from, const std::filesystem::path& to);
+// The same, failing with EEXIST when `to` is there: a new file never takes another's place.
+base::Result<void> rename_new(const std::filesystem::path& from, const std::filesystem::path& to);
 
 // The identity of one version of a file: writers replace files by renaming new ones over
 // them, so a new version is a new inode.

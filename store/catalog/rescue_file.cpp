@@ -119,8 +119,8 @@ base::Result<std::filesystem::path> write_new(const std::filesystem::path& folde
     if (written) written = file_io::flush(fd.get());
     if (written && fd.close() != 0) written = std::unexpected(base::os_error(errno));
     if (written) file_io::crash_point("rescue-before-rename");
-    // The name holds the time and the process: nothing of another writer's is there to replace.
-    if (written) written = file_io::rename(temp, path);
+    // Never over another file: two writes of this process in one millisecond get one name.
+    if (written) written = file_io::rename_new(temp, path);
     if (!written) {
         ::unlink(temp.c_str());
         return std::unexpected(written.error());
@@ -166,7 +166,13 @@ base::Result<std::filesystem::path> write_entries(const std::filesystem::path& f
     remove_unfinished(folder, prefix);
     std::string text;
     for (const auto& entry : entries) text += line_of(entry, catalog_folder);
-    return write_new(folder, fmt::format("{}{:015}-{}{}", prefix, now_ms(), ::getpid(), extension), text);
+    // A name taken (the copy for a kill made the same millisecond) moves on to the next one.
+    const auto at = now_ms();
+    for (std::int64_t later = 0;; ++later) {
+        auto written = write_new(folder, fmt::format("{}{:015}-{}{}", prefix, at + later, ::getpid(), extension), text);
+        if (written || written.error().kind() != "os" || written.error().code() != EEXIST || later == 1000)
+            return written;
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <fmt/format.h>
 
 namespace fs = std::filesystem;
 using namespace vantrel_store::catalog;
@@ -70,6 +71,33 @@ TEST(RescueFile, DamagedLinesAreSkippedAndForeignFilesRefused) {
         ASSERT_EQ(::chown(file.c_str(), 4242, 4242), 0);
         EXPECT_FALSE(rescue_file::read(file, dir / "Catalog"));
     }
+}
+
+// The copy for a kill and the quit's file can be written in one millisecond: the second never
+// takes the first one's place (the copy's removal would take the quit's file with it).
+TEST(RescueFile, FilesWrittenInOneMillisecondEachKeepTheirOwn) {
+    store_test::TempFolder dir;
+    const rescue_file::Places places{dir / "Catalog", dir / "data", dir / "tmp"};
+    const auto first = rescue_file::keep_copy({entry("a", 1)}, places).value();
+    // "{prefix}{time}-{pid}.vrledits": the names of the next few milliseconds are taken too.
+    const auto name = first.filename().string();
+    const auto dash = name.rfind('-');
+    const auto start = name.rfind('-', dash - 1) + 1;
+    const std::int64_t at = std::stoll(name.substr(start, dash - start));
+    for (std::int64_t later = 1; later <= 50; ++later)
+        store_test::write_bytes(dir / "data" / fmt::format("{}{:015}{}", name.substr(0, start), at + later, name.substr(dash)),
+                                "another's");
+    const vantrel_store::ClockShift back(at - vantrel_store::now_ms());
+    const auto kept = rescue_file::keep({entry("b", 2)}, places);
+    ASSERT_EQ(kept.entries, 1u);
+    ASSERT_EQ(kept.where.size(), 1u);
+    EXPECT_NE(kept.where[0], first.string());
+    EXPECT_EQ(rescue_file::read(first, dir / "Catalog").value().at(0).record.fingerprint, "a");
+    EXPECT_EQ(rescue_file::read(kept.where[0], dir / "Catalog").value().at(0).record.fingerprint, "b");
+    std::size_t others = 0;
+    for (const auto& file : fs::directory_iterator(dir / "data"))
+        others += store_test::read_bytes(file.path()) == "another's" ? 1 : 0;
+    EXPECT_EQ(others, 50u);
 }
 
 TEST(RescueFile, NothingTakesThemWhenNoPlaceCan) {

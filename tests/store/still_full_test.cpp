@@ -335,10 +335,7 @@ TEST(StillFullDisk, AKillKeepsTheUsersHistoryThatJoinedAFolderEdit) {
 // gone or couldn't be read) is kept under its path, never dropped: the next start writes it
 // under the photo's key once the file can be read again or the catalog knows the path, and says
 // so while it waits.
-// Off until its race is mended: when the first save of a photo taken out right after it is tried
-// only once the photo is gone, the rescued entry is kept under its path, and the next start, with
-// the photo back, neither shows nor writes it (about one run in two here).
-TEST(UnkeyedEdits, DISABLED_AreKeptUnderTheirPathAndSavedOnceThePhotoIsKnown) {
+TEST(UnkeyedEdits, AreKeptUnderTheirPathAndSavedOnceThePhotoIsKnown) {
     struct Case {
         const char* name;
         bool gone_before_save;  // else taken out between the save and the quit
