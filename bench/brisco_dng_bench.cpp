@@ -1,5 +1,6 @@
 // Decode time of a 24 MP synthetic DNG (6000 x 4000, 14-bit, RGGB) through the plug-in's C
-// interface, once with uncompressed strips and once with lossless-JPEG tiles of 256 x 256. When
+// interface, once with uncompressed strips and once with lossless-JPEG tiles of 256 x 256; and
+// of a flat one in JPEG XL tiles, whose few bytes are decoded once before its image is allocated. When
 // `dcraw_emu` is installed it decodes the same files in the same run and the ratio is printed.
 #include "abi/vantrel_brisco.h"
 #include "fixtures/dng_builder.hpp"
@@ -39,16 +40,16 @@ std::vector<std::uint16_t> scene() {
     return v;
 }
 
-std::string write_file(fixtures::DngData data, const char* name) {
+std::string write_file(fixtures::DngData data, const char* name, bool flat = false) {
     static const std::vector<std::uint16_t> samples = scene();
     fixtures::DngSpec spec;
     spec.width = W;
     spec.height = H;
-    spec.bits = 14;
+    spec.bits = data == fixtures::DngData::JpegXl ? 16 : 14;  // the JPEG XL decoder takes 8 or 16 bits
     spec.data = data;
     spec.rows_per_strip = 256;
     spec.tile_width = spec.tile_height = 256;
-    spec.samples = samples;
+    spec.samples = flat ? std::vector<std::uint16_t>(samples.size(), 2048) : samples;
     spec.white_level = fixtures::Field::short_({16383});
     const auto bytes = fixtures::build_dng(spec);
     const auto path = (std::filesystem::temp_directory_path() / name).string();
@@ -62,6 +63,10 @@ const std::string& uncompressed() {
 }
 const std::string& lossless_tiles() {
     static const std::string p = write_file(fixtures::DngData::LosslessJpeg, "vantrel_bench_24mp_ljpeg.dng");
+    return p;
+}
+const std::string& flat_jpegxl_tiles() {
+    static const std::string p = write_file(fixtures::DngData::JpegXl, "vantrel_bench_24mp_flat_jxl.dng", true);
     return p;
 }
 
@@ -83,6 +88,7 @@ void Decode(benchmark::State& state, const std::string& (*file)()) {
 
 void DngUncompressed24MP(benchmark::State& state) { Decode(state, uncompressed); }
 void DngLosslessJpegTiles24MP(benchmark::State& state) { Decode(state, lossless_tiles); }
+void DngFlatJpegXlTiles24MP(benchmark::State& state) { Decode(state, flat_jpegxl_tiles); }
 
 // The installed dcraw_emu, found on PATH.
 std::optional<std::string> find_dcraw_emu() {
@@ -148,6 +154,7 @@ void compare_with_dcraw_emu() {
 
 BENCHMARK(DngUncompressed24MP)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(DngLosslessJpegTiles24MP)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(DngFlatJpegXlTiles24MP)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <string>
 
 namespace plain_image_test {
 
@@ -222,6 +225,128 @@ TEST(IfdStrips, JpegStripBodies) {
         ASSERT_TRUE(r) << text(r.error());
         EXPECT_EQ(std::vector<std::uint16_t>(r->data.begin(), r->data.end()), v);
     }
+}
+
+// A lossless frame must code every sample of its strip: one laid out otherwise but holding them
+// all decodes, one of fewer rows is a damaged strip, not one whose last rows are zero.
+TEST(IfdStrips, LosslessFramesShorterThanTheirStripAreRefused) {
+    const auto v = ramp(8 * 7 * 2, 40);
+    const auto part = [&](std::size_t from, std::size_t samples) { return std::span(v).subspan(from, samples); };
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> frames;  // width in pixels, rows
+        const char* error;                                            // nullptr: decodes
+    };
+    const Case cases[] = {
+        {"frames of their strips' rows, the last short", {{8, 3}, {8, 3}, {8, 1}}, nullptr},
+        {"a frame of half width and twice the rows", {{4, 6}, {8, 3}, {8, 1}}, nullptr},
+        {"a middle frame a row short", {{8, 3}, {8, 2}, {8, 1}},
+         "ljpeg: a frame of 8 x 2 pixels with 2 components holds fewer than the 48 samples of its strip or tile"},
+        {"a first frame of half width", {{4, 3}, {8, 3}, {8, 1}},
+         "ljpeg: a frame of 4 x 3 pixels with 2 components holds fewer than the 48 samples of its strip or tile"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Dir d = image_dir(8, 7, 2, 16);
+        d.add(259, Field::short_({7})).add(278, Field::long_({3}));
+        std::vector<std::vector<std::uint8_t>> strips;
+        std::size_t at = 0;
+        for (const auto& [w, rows] : c.frames) {
+            const std::size_t n = std::size_t(w) * rows * 2;
+            strips.push_back(fixtures::encode_ljpeg(part(at, n), fixtures::LjpegParams{w, rows, 2, 16, 1}));
+            at += n;
+        }
+        d.strips(std::move(strips));
+        auto p = parse(d);
+        auto r = decode_ifd_strips(p.ifd, p.file, StripKind::lossless_jpeg());
+        if (!c.error) {
+            ASSERT_TRUE(r) << text(r.error());
+            EXPECT_EQ(std::vector<std::uint16_t>(r->data.begin(), r->data.end()), v);
+        } else {
+            ASSERT_FALSE(r);
+            EXPECT_EQ(text(r.error()), c.error);
+        }
+    }
+}
+
+// The most resident memory the process has held since `reset_peak()`, in MiB.
+void reset_peak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+std::uint64_t peak_mib() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::stoull(line.substr(6)) / 1024;
+    return 0;
+}
+
+// JPEG XL data may yield thousands of samples a byte (a flat tile), so a few kilobytes may claim
+// a huge image: what claims it must decode before that image is allocated, while flat pictures
+// still open.
+TEST(PlainImage, CheapJpegXlDataDecodesBeforeItsImageIsAllocated) {
+    const std::vector<std::uint16_t> flat(256 * 256, 700);
+    const auto flat_tile = codec_fixtures::encode_jxl(flat, 256, 256, 1, 16);
+    // A frame's header of 1024 x 1024 px, then noise.
+    const std::vector<std::uint16_t> big(1024 * 1024, 700);
+    const auto big_tile = codec_fixtures::encode_jxl(big, 1024, 1024, 1, 16);
+    const auto dot = codec_fixtures::encode_jxl(std::vector<std::uint16_t>{700}, 1, 1, 1, 16);
+    const auto junk = [&](std::uint32_t k, std::size_t size) {
+        std::vector<std::uint8_t> b(big_tile.begin(), big_tile.begin() + std::min<std::size_t>(big_tile.size(), 8));
+        std::uint32_t x = 2463534242u ^ k;
+        while (b.size() < size) {
+            x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+            b.push_back(std::uint8_t(x));
+        }
+        return b;
+    };
+    const auto tiled = [](std::uint32_t side, std::uint32_t tile, auto make) {
+        Dir d = image_dir(side, side, 1, 16);
+        d.add(259, Field::short_({52546})).add(322, Field::long_({tile})).add(323, Field::long_({tile}));
+        std::vector<std::vector<std::uint8_t>> tiles;
+        for (std::uint32_t k = 0; k < (side / tile) * (side / tile); ++k) tiles.push_back(make(k));
+        d.tiles(std::move(tiles));
+        return d;
+    };
+    // 16384 x 16384 px of 16-bit samples (512 MiB) claimed by 16 KiB of tiles or strips, or by
+    // 4096 tiny streams: within the bound of flat data, far from what a photo needs.
+    struct Case {
+        const char* name;
+        Dir dir;
+        const char* error;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"tiles of noise", tiled(16384, 1024, [&](std::uint32_t k) { return junk(k, 64); }),
+                     "Failed to re"});
+    cases.push_back({"tiles of 1 x 1 px frames", tiled(16384, 256, [&](std::uint32_t) { return dot; }),
+                     "JPEG-XL stream holds 1 samples, fewer than 256 rows of 256"});
+    {
+        Dir d = image_dir(16384, 16384, 1, 16);
+        d.add(259, Field::short_({52546})).add(278, Field::long_({1024}));
+        std::vector<std::vector<std::uint8_t>> strips;
+        for (std::uint32_t k = 0; k < 16; ++k) strips.push_back(junk(k, 1024));
+        d.strips(std::move(strips));
+        cases.push_back({"strips of noise", std::move(d), "Failed to re"});
+    }
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto p = parse(c.dir);
+        reset_peak();
+        const std::uint64_t before = peak_mib();
+        auto r = plain_image_from_ifd(p.ifd, p.file, false);
+        ASSERT_FALSE(r);
+        EXPECT_EQ(text(r.error()).rfind(c.error, 0), 0u) << text(r.error());
+        // A slice's frame on each thread, not the image.
+        EXPECT_LT(peak_mib() - before, 160u);
+    }
+
+    // Flat tiles a few bytes each open, as the flat picture they are.
+    auto p = parse(tiled(512, 256, [&](std::uint32_t) { return flat_tile; }));
+    auto r = plain_image_from_ifd(p.ifd, p.file, false);
+    ASSERT_TRUE(r) << text(r.error());
+    const auto& u = std::get<PixU16>(*r);
+    ASSERT_EQ(u.width, 512u);
+    ASSERT_EQ(u.height, 512u);
+    EXPECT_TRUE(std::all_of(u.data.begin(), u.data.end(), [](std::uint16_t v) { return v == 700; }));
 }
 
 // Uncompressed rows whose bit length is not a whole number of bytes: padded to the next byte as

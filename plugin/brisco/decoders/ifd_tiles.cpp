@@ -132,6 +132,12 @@ BriscoResult<PixF32> decode_ifd_tiles_f32(const Ifd& ifd, const RawSource& file,
 BriscoResult<std::vector<std::uint16_t>> decode_frame_samples(const decompressors::LJPEGDecompressor& d,
                                                               std::uint64_t wanted) {
     const std::uint64_t row = d.width() * d.components();
+    // A frame that codes fewer samples than its band would leave the rest zero, shown as if
+    // decoded: it is a damaged stream, like one whose scan ends early.
+    if (row * d.height() < wanted)
+        return fail(fmt::format("ljpeg: a frame of {} x {} pixels with {} components holds fewer than the {} samples "
+                                "of its strip or tile",
+                                d.width(), d.height(), d.components(), wanted));
     const std::uint64_t rows = frame_rows_for(row, d.height(), wanted);
     // The frame's rows up to `wanted` samples, the last one no further: a frame far wider than
     // the band costs only the samples the band takes.

@@ -45,8 +45,8 @@ inline std::uint64_t frame_rows_for(std::uint64_t frame_row, std::uint64_t frame
     return std::min(frame_rows, wanted / frame_row + (wanted % frame_row != 0));
 }
 
-// A lossless JPEG stream's samples, frame rows one after another, as far as the first `wanted`
-// (or the whole frame, when it holds fewer).
+// A lossless JPEG stream's samples, frame rows one after another, as far as the first `wanted`;
+// a frame of fewer samples is refused before it is decoded.
 BriscoResult<std::vector<std::uint16_t>> decode_frame_samples(const decompressors::LJPEGDecompressor& d,
                                                               std::uint64_t wanted);
 

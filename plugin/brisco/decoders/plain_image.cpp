@@ -4,6 +4,7 @@
 #include "brisco/decoders/data_bound.hpp"
 #include "brisco/decoders/ifd_strips.hpp"
 #include "brisco/decoders/ifd_tiles.hpp"
+#include "brisco/decoders/jpegxl_proof.hpp"
 #include "brisco/decoders/scale_to_16bit.hpp"
 #include "brisco/decompressors/deflate.hpp"
 #include "brisco/decompressors/deinterleave.hpp"
@@ -113,6 +114,7 @@ BriscoResult<PixU16> decode_integer(const Ifd& ifd, const RawSource& file, DataM
         return lossless();
     case 34892: return lossy();
     case 52546:
+        if (auto proved = prove_cheap_jpegxl(ifd, file, mode, bits); !proved) return std::unexpected(proved.error());
         return tiles ? decode_ifd_tiles(ifd, file, jpegxl_tiles(bits))
                      : decode_ifd_strips(ifd, file, StripKind::jpegxl(bits));
     default: break;

@@ -1,12 +1,13 @@
 #include "brisco/decompressors/jpeg.hpp"
 
+#include "brisco/decompressors/entropy_coded.hpp"
+
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <climits>
 #include <csetjmp>
 #include <cstdio>
-#include <cstring>
 #include <span>
 #include <new>
 
@@ -43,36 +44,6 @@ extern "C" void on_message(j_common_ptr cinfo, int level) {
 
 enum class Outcome { Ok, LibraryError, Truncated, NotRgb, TooLarge, Overstated, NoMemory };
 
-// The entropy-coded bytes of the scans from `rest` (just after a scan header) on: a stuffed 0xFF
-// counts once; fill bytes, restart markers and every marker segment between or after the scans
-// (comments, application data, tables, further scan headers) not at all; the end of image, or
-// of the bytes, ends the count, as does reaching `enough`.
-std::uint64_t entropy_coded_bytes(std::span<const std::uint8_t> rest, std::uint64_t enough) {
-    std::uint64_t count = 0;
-    std::size_t at = 0;
-    while (at < rest.size() && count < enough) {
-        const auto* ff = static_cast<const std::uint8_t*>(std::memchr(rest.data() + at, 0xFF, rest.size() - at));
-        const std::size_t next = ff ? std::size_t(ff - rest.data()) : rest.size();
-        count += next - at;
-        if (!ff || next + 1 >= rest.size()) break;
-        const std::uint8_t m = rest[next + 1];
-        if (m == 0x00) {
-            ++count;
-            at = next + 2;
-        } else if (m == 0xFF) {
-            at = next + 1;
-        } else if ((m >= 0xD0 && m <= 0xD7) || m == 0x01) {
-            at = next + 2;
-        } else if (m == 0xD9 || next + 4 > rest.size()) {
-            break;
-        } else {
-            // A marker segment: its length counts its own two bytes. A scan header's scan follows.
-            at = next + 2 + ((std::size_t(rest[next + 2]) << 8) | rest[next + 3]);
-        }
-    }
-    return count;
-}
-
 // Whether the entropy-coded data after the first scan header can code every block the frame
 // declares: a Huffman-coded block takes at least two bits in a sequential scan (its DC
 // difference and the end of its block), at least one in the first DC scan of a progressive
@@ -84,7 +55,7 @@ bool data_covers_frame(const jpeg_decompress_struct& cinfo) {
         blocks += std::uint64_t(cinfo.comp_info[c].width_in_blocks) * cinfo.comp_info[c].height_in_blocks;
     const std::uint64_t needed = blocks * (cinfo.progressive_mode ? 1 : 2);
     const std::span<const std::uint8_t> rest(cinfo.src->next_input_byte, cinfo.src->bytes_in_buffer);
-    return entropy_coded_bytes(rest, needed / 8 + 1) * 8 >= needed;
+    return entropy_coded_bytes(rest, needed / 8 + 1, CodedSpan::AllScans) * 8 >= needed;
 }
 
 // Returns only through its end or the error jump; `out` lives in the caller's frame.

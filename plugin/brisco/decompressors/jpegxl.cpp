@@ -11,8 +11,11 @@
 #include <vector>
 
 namespace brisco::decompressors {
-BriscoResult<void> decode_jpegxl(std::span<const std::uint8_t> bytes, const TileWindow<std::uint16_t>& out,
-                                 std::uint32_t bits, std::uint64_t most_samples) {
+namespace {
+
+// The colour samples of the stream's first frame, in stream order, bits wide (8 or 16).
+BriscoResult<std::vector<std::uint8_t>> decode_frame(std::span<const std::uint8_t> bytes, std::uint32_t bits,
+                                                     std::uint64_t most_samples) {
     if (bits < 8 || bits > 16) return fail("not implemented");
     const auto& library = jxl_library();
     if (!library) return fail(fmt::format("Failed to read JPEG-XL image: {}", library.error()));
@@ -78,13 +81,28 @@ BriscoResult<void> decode_jpegxl(std::span<const std::uint8_t> bytes, const Tile
         default: break;
         }
     }
+    return frame;
+}
 
+// Whether the frame holds `rows` rows of `row_len` samples.
+BriscoResult<void> holds(const std::vector<std::uint8_t>& frame, std::uint32_t bits, std::uint64_t rows,
+                         std::uint64_t row_len) {
+    const std::uint64_t values = frame.size() / (bits == 8 ? 1 : 2);
+    if (row_len != 0 && rows > values / row_len)
+        return fail(fmt::format("JPEG-XL stream holds {} samples, fewer than {} rows of {}", values, rows, row_len));
+    return {};
+}
+
+}  // namespace
+
+BriscoResult<void> decode_jpegxl(std::span<const std::uint8_t> bytes, const TileWindow<std::uint16_t>& out,
+                                 std::uint32_t bits, std::uint64_t most_samples) {
+    auto decoded = decode_frame(bytes, bits, most_samples);
+    if (!decoded) return std::unexpected(decoded.error());
+    const std::vector<std::uint8_t>& frame = *decoded;
     // Stream order, cut into rows of the output.
     const std::uint64_t u = out.row_len;
-    const std::uint64_t width = bits == 8 ? 1 : 2;
-    const std::uint64_t values = frame.size() / width;
-    if (u != 0 && out.rows > values / u)
-        return fail(fmt::format("JPEG-XL stream holds {} samples, fewer than {} rows of {}", values, out.rows, u));
+    if (auto enough = holds(frame, bits, out.rows, u); !enough) return enough;
     for (std::uint64_t r = 0; r < out.rows; ++r) {
         auto row = out.row(r);
         if (bits == 8) {
@@ -95,6 +113,13 @@ BriscoResult<void> decode_jpegxl(std::span<const std::uint8_t> bytes, const Tile
         }
     }
     return {};
+}
+
+BriscoResult<void> check_jpegxl(std::span<const std::uint8_t> bytes, std::uint32_t bits, std::uint64_t rows,
+                                std::uint64_t row_len, std::uint64_t most_samples) {
+    auto decoded = decode_frame(bytes, bits, most_samples);
+    if (!decoded) return std::unexpected(decoded.error());
+    return holds(*decoded, bits, rows, row_len);
 }
 
 }  // namespace brisco::decompressors

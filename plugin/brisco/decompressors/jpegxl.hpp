@@ -17,4 +17,9 @@ constexpr std::uint64_t JXL_MAX_SAMPLES = std::uint64_t(1) << 29;
 BriscoResult<void> decode_jpegxl(std::span<const std::uint8_t> bytes, const TileWindow<std::uint16_t>& out,
                                  std::uint32_t bits, std::uint64_t most_samples = UINT64_MAX);
 
+// Decodes the stream as decode_jpegxl would into `rows` rows of `row_len` samples and throws
+// its samples away: decode_jpegxl's error, if any.
+BriscoResult<void> check_jpegxl(std::span<const std::uint8_t> bytes, std::uint32_t bits, std::uint64_t rows,
+                                std::uint64_t row_len, std::uint64_t most_samples = UINT64_MAX);
+
 }  // namespace brisco::decompressors

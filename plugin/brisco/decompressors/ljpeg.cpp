@@ -1,11 +1,11 @@
 #include "brisco/decompressors/ljpeg.hpp"
 
+#include "brisco/decompressors/entropy_coded.hpp"
 #include "brisco/decompressors/ljpeg_bits.hpp"
 
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 namespace brisco::decompressors {
@@ -87,32 +87,6 @@ BriscoResult<std::shared_ptr<const HuffmanTable>> table_for(std::span<const std:
     recent[next] = Entry{std::move(key), table};
     next = (next + 1) % recent.size();
     return table;
-}
-
-// The bytes of entropy-coded data the scan holds before its end (a marker other than a restart
-// marker, or the end of the stream): a stuffed 0xFF counts once, fill bytes and restart markers
-// not at all. Counting stops once `enough` bytes are found.
-std::uint64_t coded_bytes(std::span<const std::uint8_t> scan, std::uint64_t enough) {
-    std::uint64_t count = 0;
-    std::size_t at = 0;
-    while (at < scan.size() && count < enough) {
-        const auto* ff = static_cast<const std::uint8_t*>(std::memchr(scan.data() + at, 0xFF, scan.size() - at));
-        const std::size_t next = ff ? std::size_t(ff - scan.data()) : scan.size();
-        count += next - at;
-        if (!ff || next + 1 >= scan.size()) break;
-        const std::uint8_t m = scan[next + 1];
-        if (m == 0x00) {
-            ++count;
-            at = next + 2;
-        } else if (m == 0xFF) {
-            at = next + 1;
-        } else if (m >= 0xD0 && m <= 0xD7) {
-            at = next + 2;
-        } else {
-            break;
-        }
-    }
-    return count;
 }
 
 using NextRow = void (*)(JpegBitReader&, const RowContext&, const std::uint16_t*, std::uint16_t*);
@@ -257,7 +231,8 @@ BriscoResult<void> LJPEGDecompressor::decode(std::span<std::uint16_t> out, std::
     // Every sample takes a code of at least one bit: rows the scan's data can't hold are refused
     // before any is decoded, whatever the frame header claims.
     const std::uint64_t wanted_bits = (rows - 1) * frame_row + last_pixels * n;
-    if (const std::uint64_t have = coded_bytes(scan_, wanted_bits / 8 + 1); have * 8 < wanted_bits)
+    if (const std::uint64_t have = entropy_coded_bytes(scan_, wanted_bits / 8 + 1, CodedSpan::OneScan);
+        have * 8 < wanted_bits)
         return fail(fmt::format("ljpeg: {} bytes of scan data can't hold {} rows of {} samples", have, rows,
                                 frame_row));
     std::uint64_t interval_rows = 0;

@@ -292,6 +292,15 @@ TEST(DngThroughAbi, DamagedOrUnsupportedFilesFailCleanly) {
          "does not fit a 16 x 12 image"},
         {"unsupported compression", [](DngSpec& s) { s.raw_extra = {{259, Field::short_({34713})}}; }, 2,
          "TODO: Unsupported DNG compression"},
+        // Frames coding fewer rows than their tiles: the rows they lack are missing, not zero.
+        {"lossless JPEG frames of 5 rows in tiles of 8",
+         [](DngSpec& s) { s.data = DngData::LosslessJpeg, s.ljpeg_frame_rows = 5; }, 2,
+         "ljpeg: a frame of 4 x 5 pixels with 2 components holds fewer than the 64 samples of its strip or tile"},
+        {"lossless JPEG frames of one row, three components",
+         [](DngSpec& s) {
+             s.data = DngData::LosslessJpeg, s.ljpeg_frame_rows = 1, s.spp = 3, s.photometric = 34892;
+         },
+         2, "ljpeg: a frame of 8 x 1 pixels with 3 components holds fewer than the "},
     };
     test_support::TempFolder dir;
     for (const auto& c : cases) {

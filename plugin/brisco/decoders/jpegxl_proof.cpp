@@ -1,0 +1,94 @@
+#include "brisco/decoders/jpegxl_proof.hpp"
+
+#include "brisco/decoders/data_bound.hpp"
+#include "brisco/decompressors/jpegxl.hpp"
+#include "brisco/pool.hpp"
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <optional>
+#include <tuple>
+#include <vector>
+
+namespace brisco::decoders {
+namespace {
+
+using formats::tiff::DataMode;
+using formats::tiff::Slice;
+
+// Tiles larger than this (or than their image) the tile decoder refuses as they are.
+constexpr std::uint64_t MAX_TILE_SAMPLES = (std::uint64_t{64} << 20) / sizeof(std::uint16_t);
+
+// A slice to decode, the rows of `row_len` samples its frame must hold and the samples it may.
+struct Job {
+    Slice bytes;
+    std::uint64_t rows, most;
+};
+
+std::uint64_t tag(const formats::tiff::Ifd& ifd, std::uint16_t number, std::uint64_t otherwise) {
+    const auto* e = ifd.get_entry(number);
+    return e ? e->value.force_u64(0) : otherwise;
+}
+
+}  // namespace
+
+BriscoResult<void> prove_cheap_jpegxl(const formats::tiff::Ifd& ifd, const RawSource& file, DataMode mode,
+                                      std::uint32_t bits) {
+    const std::uint64_t width = tag(ifd, 256, 0), height = tag(ifd, 257, 0), spp = tag(ifd, 277, 0);
+    std::uint64_t row_len = 0, samples = 0;
+    if (__builtin_mul_overflow(width, spp, &row_len) || __builtin_mul_overflow(row_len, height, &samples) ||
+        samples == 0)
+        return {};  // the decoder itself refuses such a directory
+    std::vector<Slice> slices;
+    std::vector<Job> jobs;
+    if (mode == DataMode::Strips) {
+        auto data = ifd.strip_data(file);
+        if (!data) return {};
+        slices = data->strips;
+        const std::uint64_t rows = std::max<std::uint64_t>(tag(ifd, 278, height), 1);
+        std::uint64_t most = 0;
+        if (__builtin_mul_overflow(rows, row_len, &most)) most = UINT64_MAX;
+        for (std::uint64_t k = 0; k < slices.size() && k < height / rows + (height % rows != 0); ++k)
+            jobs.push_back(Job{slices[k], std::min(rows, height - k * rows), most});
+    } else {
+        auto data = ifd.tile_data(file);
+        if (!data) return {};
+        slices = *data;
+        const std::uint64_t tw = tag(ifd, 322, 0), th = tag(ifd, 323, 0);
+        std::uint64_t tile = 0;
+        if (__builtin_mul_overflow(tw, spp, &row_len) || __builtin_mul_overflow(row_len, th, &tile) || tile == 0 ||
+            tile > std::max<std::uint64_t>(samples, MAX_TILE_SAMPLES) ||
+            ((width - 1) / tw + 1) * ((height - 1) / th + 1) != slices.size())
+            return {};
+        for (const Slice& s : slices) jobs.push_back(Job{s, th, tile});
+    }
+    // Data a photo could be coded in goes straight to the decoder, and so does data too small
+    // even for a flat picture, which it refuses.
+    const std::uint64_t have = distinct_bytes(slices);
+    if (samples / JPEGXL_PHOTO_YIELD <= have || !check_yield(samples, slices, sample_yield(ifd), "")) return {};
+
+    // Slices that share their bytes and rows are decoded once.
+    const auto key = [](const Job& j) { return std::tuple(j.bytes.data(), j.bytes.size(), j.rows, j.most); };
+    std::sort(jobs.begin(), jobs.end(), [&](const Job& a, const Job& b) { return key(a) < key(b); });
+    jobs.erase(std::unique(jobs.begin(), jobs.end(), [&](const Job& a, const Job& b) { return key(a) == key(b); }),
+               jobs.end());
+
+    std::atomic<bool> stop{false};
+    std::mutex lock;
+    std::optional<BriscoError> first;
+    for_each_index(samples, jobs.size(), [&](std::uint64_t i) {
+        if (stop.load(std::memory_order_relaxed)) return;
+        const Job& j = jobs[i];
+        auto r = decompressors::check_jpegxl(j.bytes, bits, j.rows, row_len, j.most);
+        if (!r) {
+            std::lock_guard g(lock);
+            if (!first) first = std::move(r).error();
+            stop = true;
+        }
+    });
+    if (first) return std::unexpected(std::move(*first));
+    return {};
+}
+
+}  // namespace brisco::decoders
