@@ -64,7 +64,9 @@ std::string line_of(const Entry& entry, const std::filesystem::path& catalog_fol
     return checked_line(text);
 }
 
-std::optional<Entry> entry_of(std::string_view line, const std::string& catalog) {
+// None for a line of another catalog, and for a damaged one, which sets `damaged`.
+std::optional<Entry> entry_of(std::string_view line, const std::string& catalog, bool& damaged) {
+    damaged = true;
     const auto space = line.find(' ');
     if (space != 8) return std::nullopt;
     const auto text = line.substr(space + 1);
@@ -81,7 +83,10 @@ std::optional<Entry> entry_of(std::string_view line, const std::string& catalog)
         if (it == json.end() || !it->is_number_integer()) return std::nullopt;
         return it->get<std::int64_t>();
     };
-    if (text_of("catalog") != catalog) return std::nullopt;
+    if (text_of("catalog") != catalog) {
+        damaged = false;
+        return std::nullopt;
+    }
     auto fingerprint = text_of("fingerprint");
     auto file_name = text_of("file_name");
     auto path = text_of("path");
@@ -89,6 +94,7 @@ std::optional<Entry> entry_of(std::string_view line, const std::string& catalog)
     auto edit = text_of("edit");
     // An empty fingerprint is an edit kept under its path alone: its photo couldn't be read.
     if (!fingerprint || !file_name || !path || path->empty() || !updated_at || !edit) return std::nullopt;
+    damaged = false;
     Entry entry{Record{std::move(*fingerprint), std::move(*file_name), std::move(*path), *updated_at, std::move(*edit)},
                 text_of("history"), number_of("history_at").value_or(0), false};
     if (auto blind = json.find("blind"); blind != json.end() && blind->is_boolean()) entry.blind = blind->get<bool>();
@@ -348,8 +354,6 @@ Trial try_keep(const std::vector<Entry>& entries, const Places& places, bool kee
     return trial;
 }
 
-bool would_lose(const std::vector<Entry>& entries, const Places& places) { return !try_keep(entries, places).lost.empty(); }
-
 namespace {
 
 constexpr std::string_view note_extension = ".vrlnote";
@@ -480,7 +484,8 @@ std::vector<std::filesystem::path> find(const Places& places) {
     return paths;
 }
 
-base::Result<std::vector<Entry>> read(const std::filesystem::path& file, const std::filesystem::path& catalog_folder) {
+base::Result<std::vector<Entry>> read(const std::filesystem::path& file, const std::filesystem::path& catalog_folder,
+                                      std::uint64_t* damaged) {
     file_io::Fd fd(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
     if (!fd.valid()) return std::unexpected(base::os_error(errno));
     struct stat st {};
@@ -504,8 +509,11 @@ base::Result<std::vector<Entry>> read(const std::filesystem::path& file, const s
     while (start < text.size()) {
         auto end = text.find('\n', start);
         if (end == std::string::npos) end = text.size();
-        if (auto entry = entry_of(std::string_view(text).substr(start, end - start), catalog))
+        bool broken = false;
+        if (auto entry = entry_of(std::string_view(text).substr(start, end - start), catalog, broken))
             entries.push_back(std::move(*entry));
+        else if (broken && damaged && end > start)
+            ++*damaged;
         start = end + 1;
     }
     return entries;

@@ -80,8 +80,6 @@ struct Trial {
     std::uint64_t histories_lost = 0;  // histories no place would take
 };
 Trial try_keep(const std::vector<Entry>& entries, const Places& places, bool keep_edits_in_folders = true);
-// Whether `keep` would lose any of the entries' edits or marks now.
-bool would_lose(const std::vector<Entry>& entries, const Places& places);
 
 // What a quit couldn't keep, or kept only in photo folders, said by the next start: a few bytes
 // in the first place that takes them (its name alone holds the counts when the text won't fit).
@@ -101,8 +99,10 @@ std::vector<Note> take_notes(const Places& places);
 // The catalog's rescue files in both folders, oldest first.
 std::vector<std::filesystem::path> find(const Places& places);
 
-// The catalog's entries in a file; damaged lines are skipped. A file of another user, a link or
-// one too large to be ours is refused.
-base::Result<std::vector<Entry>> read(const std::filesystem::path& file, const std::filesystem::path& catalog_folder);
+// The catalog's entries in a file; damaged lines are skipped and counted in `damaged`, lines of
+// other catalogs skipped alone. A file of another user, a link or one too large to be ours is
+// refused.
+base::Result<std::vector<Entry>> read(const std::filesystem::path& file, const std::filesystem::path& catalog_folder,
+                                      std::uint64_t* damaged = nullptr);
 
 }  // namespace vantrel_store::catalog::rescue_file

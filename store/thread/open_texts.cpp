@@ -105,6 +105,13 @@ std::vector<Paragraph> rescued_paragraphs(const Rescued& rescued) {
                                    "don't show and aren't in the catalog. The file is left as it is: once it can be "
                                    "read, the next start saves its edits.",
                                    file.file, file.reason)});
+    for (const auto& file : rescued.damaged)
+        out.push_back({"Kept edits can't be read",
+                       fmt::format("{} of the file where VANTReL kept edits at an earlier quit {} damaged, so the "
+                                   "edits, ratings or flags {} held are lost; the rest of the file is taken in. The "
+                                   "file is kept as {}.",
+                                   capitalized(plural(file.lines, "line", "lines")), file.lines == 1 ? "is" : "are",
+                                   file.lines == 1 ? "it" : "they", file.file)});
     if (rescued.lost + rescued.marks_lost > 0) {
         std::string text = fmt::format("{} made before VANTReL last quit couldn't be saved or kept anywhere: every "
                                        "disk was full.",

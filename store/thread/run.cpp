@@ -77,6 +77,9 @@ void become(Waiting& waiting, rescue_file::Entry entry, catalog::Store* store, c
     if (marks) catalog::add_marks(waiting, *marks);
 }
 
+// Where a rescue file with damaged lines is set aside.
+std::filesystem::path damaged_name(std::filesystem::path file) { return file += ".damaged"; }
+
 // Whether a request asks what waits before a quit, or is the quit's flush: a start still
 // waiting for a held catalog gives up then, so that what is queued can be kept.
 bool is_quitting(const StoreRequest& request) {
@@ -570,11 +573,12 @@ private:
         base::log::info(log_target, "The edit catalog is open for saving again");
         auto rescued = take_in_rescued();
         // What can't be taken in is worth a notice; what was, the status line.
-        if (!rescued.unreadable.empty() || !rescued.unkeyed_names.empty()) {
+        if (!rescued.unreadable.empty() || !rescued.unkeyed_names.empty() || !rescued.damaged.empty()) {
             Rescued untaken;
             untaken.unreadable = std::move(rescued.unreadable);
             untaken.unkeyed_names = std::move(rescued.unkeyed_names);
             untaken.unkeyed_marks = rescued.unkeyed_marks;
+            untaken.damaged = std::move(rescued.damaged);
             auto paragraphs = rescued_paragraphs(untaken);
             std::string text;
             for (const auto& p : paragraphs) text += (text.empty() ? "" : "\n\n") + p.text;
@@ -603,7 +607,14 @@ private:
         std::set<std::filesystem::path> waiting_photos, marks_waiting_photos;
         for (const auto& file : rescue_file::find(places_)) {
             if (rescue_files_.contains(file) || file == copy_) continue;
-            auto entries = rescue_file::read(file, folder_);
+            std::uint64_t damaged = 0;
+            auto entries = rescue_file::read(file, folder_, &damaged);
+            // Said once: the file is set aside with its damaged lines (see settle_rescue_files).
+            if (entries && damaged > 0) {
+                base::log::warn(log_target, "Rescued edits in {}: {} damaged lines", catalog::path_text(file), damaged);
+                rescued.damaged.push_back({catalog::path_text(damaged_name(file)), damaged});
+                damaged_files_.insert(file);
+            }
             if (!entries) {
                 base::log::warn(log_target, "Rescued edits in {} unreadable: {}", catalog::path_text(file),
                                 entries.error().full());
@@ -700,6 +711,18 @@ private:
                 continue;
             }
             std::error_code ec;
+            // A file with damaged lines is kept aside, under a name no start reads again: what
+            // can't be read may still help by hand.
+            if (damaged_files_.erase(file) > 0) {
+                std::filesystem::rename(file, damaged_name(file), ec);
+                if (ec)
+                    base::log::warn(log_target, "The damaged rescue file {} couldn't be set aside: {}",
+                                    catalog::path_text(file), ec.message());
+                else {
+                    it = rescue_files_.erase(it);
+                    continue;
+                }
+            }
             if (!std::filesystem::remove(file, ec) && ec) {
                 base::log::warn(log_target, "The rescue file {} couldn't be removed: {}", catalog::path_text(file),
                                 ec.message());
@@ -848,6 +871,7 @@ private:
     std::set<std::filesystem::path> unread_;
     // Rescue files taken in and not removed yet, with whether this session wrote any of them.
     std::map<std::filesystem::path, bool> rescue_files_;
+    std::set<std::filesystem::path> damaged_files_;  // of them, those with damaged lines
     bool waiting_told_ = false;
     // Changes of the user's served, and how many of them the copy for a kill holds.
     std::uint64_t changes_ = 0;

@@ -62,6 +62,12 @@ struct Rescued {
         std::string reason;
     };
     std::vector<Unreadable> unreadable;
+    // Rescue files with damaged lines: what those held is lost; the rest was taken in.
+    struct Damaged {
+        std::string file;  // where the file is kept once the rest is saved
+        std::uint64_t lines = 0;
+    };
+    std::vector<Damaged> damaged;
 };
 
 // Everything the open has to say: its failure (the catalog, when one could still be read, is
