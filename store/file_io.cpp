@@ -91,69 +91,47 @@ base::Result<void> write_all(int fd, std::string_view data) {
     return {};
 }
 
-base::Result<void> flush(int fd) {
+namespace {
+// One call of `op` as the fault hook decides, retried while interrupted.
+template <class Call>
+base::Result<void> retried(Op op, Call call) {
     for (;;) {
-        const auto d = decide(Op::flush);
+        const auto d = decide(op);
         int rc;
         if (d.error) {
             errno = *d.error;
             rc = -1;
         } else {
-            rc = ::fsync(fd);
+            rc = call();
         }
         if (rc == 0) return {};
         if (errno != EINTR) return fail_with(errno);
     }
+}
+}  // namespace
+
+base::Result<void> flush(int fd) {
+    return retried(Op::flush, [&] { return ::fsync(fd); });
 }
 
 base::Result<void> truncate(int fd, off_t length) {
-    for (;;) {
-        const auto d = decide(Op::truncate);
-        int rc;
-        if (d.error) {
-            errno = *d.error;
-            rc = -1;
-        } else {
-            rc = ::ftruncate(fd, length);
-        }
-        if (rc == 0) return {};
-        if (errno != EINTR) return fail_with(errno);
-    }
+    return retried(Op::truncate, [&] { return ::ftruncate(fd, length); });
 }
 
 base::Result<void> rename(const std::filesystem::path& from, const std::filesystem::path& to) {
-    for (;;) {
-        const auto d = decide(Op::rename);
-        int rc;
-        if (d.error) {
-            errno = *d.error;
-            rc = -1;
-        } else {
-            rc = std::rename(from.c_str(), to.c_str());
-        }
-        if (rc == 0) return {};
-        if (errno != EINTR) return fail_with(errno);
-    }
+    return retried(Op::rename, [&] { return std::rename(from.c_str(), to.c_str()); });
 }
 
 base::Result<void> rename_new(const std::filesystem::path& from, const std::filesystem::path& to) {
-    for (;;) {
-        const auto d = decide(Op::rename);
-        int rc;
-        if (d.error) {
-            errno = *d.error;
-            rc = -1;
-        } else {
-            rc = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
-            // A file system without it: a hard link can't replace a file either.
-            if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) {
-                rc = ::link(from.c_str(), to.c_str());
-                if (rc == 0) ::unlink(from.c_str());
-            }
+    return retried(Op::rename, [&] {
+        int rc = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+        // A file system without it: a hard link can't replace a file either.
+        if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) {
+            rc = ::link(from.c_str(), to.c_str());
+            if (rc == 0) ::unlink(from.c_str());
         }
-        if (rc == 0) return {};
-        if (errno != EINTR) return fail_with(errno);
-    }
+        return rc;
+    });
 }
 
 namespace {
