@@ -120,6 +120,32 @@ TEST(ForgedHeaderTest, LossyJpegDecodesOnlyTheRowsItsTileTakesAndRefusesFramesLa
     EXPECT_LT(peak_memory(), before + allowance);
 }
 
+// A frame that holds fewer samples than its tile or strip leaves no zero rows shown as decoded:
+// it is refused, unless the rows it lacks lie beyond the image.
+TEST(ForgedHeaderTest, LossyJpegFramesShorterThanTheirBandAreRefused) {
+    std::vector<std::uint8_t> pixels(16 * 8 * 3);
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = std::uint8_t(60 + i % 48 * 3);
+    codec_fixtures::JpegOptions options;
+    options.full_chroma = true;
+    const Bytes half = codec_fixtures::encode_jpeg(pixels, 16, 8, 3, options);
+    const std::string refused =
+        "Lossy JPEG: a frame of 16 x 8 pixels with 3 components holds fewer than the 768 samples of its strip or tile";
+    std::vector<std::uint16_t> out(16 * 48);
+    auto tile = lossy_jpeg_tiles()(half, TileWindow<std::uint16_t>{out, 48, 16, 48});
+    ASSERT_FALSE(tile);
+    EXPECT_EQ(text(tile.error()), refused);
+    auto strip = lossy_jpeg_strip(std::vector<std::span<const std::uint8_t>>{half}, 0, out, 48);
+    ASSERT_FALSE(strip);
+    EXPECT_EQ(text(strip.error()), refused);
+    // A bottom tile whose last 8 rows are cropped away.
+    auto edge = lossy_jpeg_tiles()(half, TileWindow<std::uint16_t>{out, 48, 16, 48, 8});
+    EXPECT_TRUE(edge) << text(edge.error());
+    // A last strip of 8 rows.
+    std::vector<std::uint16_t> last(8 * 48);
+    auto short_strip = lossy_jpeg_strip(std::vector<std::span<const std::uint8_t>>{half}, 0, last, 48);
+    EXPECT_TRUE(short_strip) << text(short_strip.error());
+}
+
 // Only a stream's entropy-coded bytes vouch for its frame: comment and application segments
 // before its end, fill bytes or bytes after its end count for nothing.
 TEST(ForgedHeaderTest, LossyJpegFramesAreBoundedByTheirScansCodedBytesAlone) {

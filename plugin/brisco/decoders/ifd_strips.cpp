@@ -99,8 +99,10 @@ BriscoResult<void> lossy_jpeg_strip(Strips strips, std::uint64_t k, std::span<st
                                     std::uint64_t row_len) {
     auto strip = strip_of(strips, k);
     if (!strip) return std::unexpected(strip.error());
-    auto image = decompressors::JpegDecompressor::decode(*strip, row_len ? band.size() / row_len * row_len : 0);
+    const std::uint64_t wanted = row_len ? band.size() / row_len * row_len : 0;
+    auto image = decompressors::JpegDecompressor::decode(*strip, wanted);
     if (!image) return std::unexpected(image.error());
+    if (auto fills = lossy_frame_fills(*image, wanted); !fills) return fills;
     copy_rows<std::uint8_t>(image->samples, TileWindow<std::uint16_t>::band(band, row_len));
     return {};
 }

@@ -154,11 +154,19 @@ BriscoResult<std::vector<std::uint16_t>> decode_frame_samples(const decompressor
     return buf;
 }
 
+BriscoResult<void> lossy_frame_fills(const decompressors::JpegImage& image, std::uint64_t wanted) {
+    if (image.samples.size() >= wanted) return {};
+    return fail(fmt::format("Lossy JPEG: a frame of {} x {} pixels with {} components holds fewer than the {} samples "
+                            "of its strip or tile",
+                            image.width, image.height, image.components, wanted));
+}
+
 TileCodec<std::uint16_t> lossy_jpeg_tiles() {
     return [](std::span<const std::uint8_t> tile, const TileWindow<std::uint16_t>& window) -> BriscoResult<void> {
         const std::uint64_t wanted = std::min(window.rows, window.kept_rows) * window.row_len;
         auto image = decompressors::JpegDecompressor::decode(tile, wanted);
         if (!image) return std::unexpected(image.error());
+        if (auto fills = lossy_frame_fills(*image, wanted); !fills) return fills;
         copy_rows<std::uint8_t>(image->samples, window);
         return {};
     };

@@ -2,6 +2,7 @@
 // Tiled image data of a TIFF directory: the tile grid, an output padded to whole tiles, and
 // every tile decoded into its window on the plug-in's pool by one per-tile codec.
 #include "brisco/decompressors/deflate.hpp"
+#include "brisco/decompressors/jpeg.hpp"
 #include "brisco/decompressors/ljpeg.hpp"
 #include "brisco/error.hpp"
 #include "brisco/formats/tiff/ifd.hpp"
@@ -49,6 +50,10 @@ inline std::uint64_t frame_rows_for(std::uint64_t frame_row, std::uint64_t frame
 // a frame of fewer samples is refused before it is decoded.
 BriscoResult<std::vector<std::uint16_t>> decode_frame_samples(const decompressors::LJPEGDecompressor& d,
                                                               std::uint64_t wanted);
+
+// A lossy frame that holds fewer than the `wanted` samples of its band would leave the rest
+// zero, shown as if decoded: it is refused like a lossless one.
+BriscoResult<void> lossy_frame_fills(const decompressors::JpegImage& image, std::uint64_t wanted);
 
 // Copies whole decoded rows of the window's row length into its rows, while both remain.
 template <class S>
