@@ -87,9 +87,9 @@ BriscoResult<PixU16> decode_integer(const Ifd& ifd, const RawSource& file, DataM
                                     std::uint16_t photometric, std::uint32_t bits) {
     const bool tiles = mode == DataMode::Tiles;
     const packed::PackedScheme scheme{bits, ifd.endian};
-    auto lossy = [&]() { return tiles ? decode_ifd_tiles(ifd, file, lossy_jpeg_tiles())
-                                      : decode_ifd_strips(ifd, file, StripKind::lossy_jpeg()); };
     // The array is cropped to the image below: tiles below it need not decode their overhang.
+    auto lossy = [&]() { return tiles ? decode_ifd_tiles(ifd, file, lossy_jpeg_tiles(), true)
+                                      : decode_ifd_strips(ifd, file, StripKind::lossy_jpeg()); };
     auto lossless = [&]() { return tiles ? decode_ifd_tiles(ifd, file, lossless_jpeg_tiles(), true)
                                          : decode_ifd_strips(ifd, file, StripKind::lossless_jpeg()); };
     switch (comp) {

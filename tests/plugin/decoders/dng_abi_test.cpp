@@ -87,6 +87,14 @@ TEST(DngThroughAbi, EveryDataCodingDecodesItsSamples) {
         {"JPEG XL tiles, 16-bit", [](DngSpec& s) { s.data = DngData::JpegXl; }},
         {"JPEG XL tiles, 8-bit", [](DngSpec& s) { s.bits = 8, s.data = DngData::JpegXl; }},
         {"lossy JPEG tiles", [](DngSpec& s) { s.bits = 8, s.data = DngData::LossyJpeg, s.samples = smooth(16, 12); }, 4},
+        // Bottom tiles whose frames stop at the image's last row.
+        {"lossless JPEG tiles coded to the image's edge",
+         [](DngSpec& s) { s.data = DngData::LosslessJpeg, s.jpeg_edge_rows_only = true; }},
+        {"lossy JPEG tiles coded to the image's edge",
+         [](DngSpec& s) {
+             s.bits = 8, s.data = DngData::LossyJpeg, s.samples = smooth(16, 12), s.jpeg_edge_rows_only = true;
+         },
+         4},
     };
     test_support::TempFolder dir;
     for (const auto& c : cases) {
@@ -294,11 +302,14 @@ TEST(DngThroughAbi, DamagedOrUnsupportedFilesFailCleanly) {
          "TODO: Unsupported DNG compression"},
         // Frames coding fewer rows than their tiles: the rows they lack are missing, not zero.
         {"lossless JPEG frames of 5 rows in tiles of 8",
-         [](DngSpec& s) { s.data = DngData::LosslessJpeg, s.ljpeg_frame_rows = 5; }, 2,
+         [](DngSpec& s) { s.data = DngData::LosslessJpeg, s.jpeg_frame_rows = 5; }, 2,
          "ljpeg: a frame of 4 x 5 pixels with 2 components holds fewer than the 64 samples of its strip or tile"},
+        {"lossy JPEG frames of 5 rows in tiles of 8",
+         [](DngSpec& s) { s.bits = 8, s.data = DngData::LossyJpeg, s.samples = smooth(16, 12), s.jpeg_frame_rows = 5; },
+         2, "Lossy JPEG: a frame of 8 x 5 pixels with 1 components holds fewer than the 64 samples of its strip or tile"},
         {"lossless JPEG frames of one row, three components",
          [](DngSpec& s) {
-             s.data = DngData::LosslessJpeg, s.ljpeg_frame_rows = 1, s.spp = 3, s.photometric = 34892;
+             s.data = DngData::LosslessJpeg, s.jpeg_frame_rows = 1, s.spp = 3, s.photometric = 34892;
          },
          2, "ljpeg: a frame of 8 x 1 pixels with 3 components holds fewer than the "},
     };
