@@ -609,11 +609,11 @@ private:
             if (rescue_files_.contains(file) || file == copy_) continue;
             std::uint64_t damaged = 0;
             auto entries = rescue_file::read(file, folder_, &damaged);
-            // Said once: the file is set aside with its damaged lines (see settle_rescue_files).
-            if (entries && damaged > 0) {
+            // Said once, also when a catalog that could only be read takes it in later: the file
+            // is set aside with its damaged lines (see settle_rescue_files).
+            if (entries && damaged > 0 && damaged_files_.insert(file).second) {
                 base::log::warn(log_target, "Rescued edits in {}: {} damaged lines", catalog::path_text(file), damaged);
                 rescued.damaged.push_back({catalog::path_text(damaged_name(file)), damaged});
-                damaged_files_.insert(file);
             }
             if (!entries) {
                 base::log::warn(log_target, "Rescued edits in {} unreadable: {}", catalog::path_text(file),

@@ -422,52 +422,67 @@ TEST(UnreadableRescueFile, IsSaidAndLeftAlone) {
     EXPECT_TRUE(fs::exists(file));
 }
 
-// A rescue file with a damaged line: the rest is saved, the loss said once, and the file set
-// aside where no start reads it again.
+// A rescue file with a damaged line: the rest is saved, the loss said once (also when a catalog
+// held at the start opens later and takes the file in), and the file set aside where no start
+// reads it again.
 TEST(DamagedRescueFile, TheRestIsSavedAndTheLossSaidOnce) {
-    store_test::TempFolder dir;
-    const EnvVar data_home("XDG_DATA_HOME", (dir / "data").string());
-    const EnvVar temporary("TMPDIR", (dir / "tmp").string());
-    fs::create_directories(dir / "tmp");
-    const auto folder = dir / "Catalog";
-    const auto places = catalog::rescue_file::places_for(folder);
-    std::vector<catalog::rescue_file::Entry> kept;
-    for (int i = 0; i < 3; ++i)
-        kept.push_back({catalog::Record{fmt::format("k{}", i), fmt::format("p{}.jpg", i),
-                                        (dir / fmt::format("p{}.jpg", i)).string(), now_ms(),
-                                        exposed(1.5f).to_pretty_json().value()},
-                        std::nullopt, 0, false});
-    ASSERT_EQ(catalog::rescue_file::keep(kept, places).entries, 3u);
-    const auto file = catalog::rescue_file::find(places).at(0);
-    auto bytes = store_test::read_bytes(file);
-    const auto second = bytes.find('\n') + 30;
-    bytes[second] = bytes[second] == 'x' ? 'y' : 'x';
-    store_test::write_bytes(file, bytes);
-    {
-        Shown shown;
-        auto store = thread::start(dir.path(), false, shown.ui());
+    for (const bool held : {false, true}) {
+        SCOPED_TRACE(held ? "the catalog held at the start" : "the catalog free");
+        store_test::TempFolder dir;
+        const EnvVar data_home("XDG_DATA_HOME", (dir / "data").string());
+        const EnvVar temporary("TMPDIR", (dir / "tmp").string());
+        fs::create_directories(dir / "tmp");
+        const auto folder = dir / "Catalog";
+        const auto places = catalog::rescue_file::places_for(folder);
+        std::vector<catalog::rescue_file::Entry> kept;
+        for (int i = 0; i < 3; ++i)
+            kept.push_back({catalog::Record{fmt::format("k{}", i), fmt::format("p{}.jpg", i),
+                                            (dir / fmt::format("p{}.jpg", i)).string(), now_ms(),
+                                            exposed(1.5f).to_pretty_json().value()},
+                            std::nullopt, 0, false});
+        ASSERT_EQ(catalog::rescue_file::keep(kept, places).entries, 3u);
+        const auto file = catalog::rescue_file::find(places).at(0);
+        auto bytes = store_test::read_bytes(file);
+        const auto second = bytes.find('\n') + 30;
+        bytes[second] = bytes[second] == 'x' ? 'y' : 'x';
+        store_test::write_bytes(file, bytes);
+        std::optional<catalog::Store> other;
+        if (held) other.emplace(catalog::Catalog::open(folder).value());
+        {
+            Shown shown;
+            auto store = thread::start(dir.path(), false, shown.ui());
+            if (held) {
+                (void)asked_before_quit(*store);  // the start stops waiting for the held catalog
+                other.reset();
+                (void)load_edit(*store, dir / "p0.jpg");  // opens it for writing
+            }
+            ASSERT_TRUE(flush(*store, 10));
+            const auto said = shown.all();
+            const std::string damaged = "1 line of the file where VANTReL kept edits at an earlier quit is damaged, so "
+                                        "the edits, ratings or flags it held are lost; the rest of the file is taken "
+                                        "in. The file is kept as " + file.string() + ".damaged.";
+            const auto at = said.find(damaged);
+            EXPECT_NE(at, std::string::npos) << said;
+            EXPECT_EQ(said.find(damaged, at + 1), std::string::npos) << said;
+            EXPECT_NE(said.find(held ? "2 edits kept at the last quit are saved now"
+                                     : "2 edits that couldn't be saved when VANTReL last quit were kept"),
+                      std::string::npos)
+                << said;
+        }
+        EXPECT_FALSE(fs::exists(file));
+        EXPECT_TRUE(fs::exists(file.string() + ".damaged"));
+        {
+            auto reopened = reopen(folder);
+            ASSERT_TRUE(reopened);
+            EXPECT_TRUE(reopened->catalog.get("k0").value());
+            EXPECT_FALSE(reopened->catalog.get("k1").value());
+            EXPECT_TRUE(reopened->catalog.get("k2").value());
+        }
+        Shown again;
+        auto store = thread::start(dir.path(), false, again.ui());
         ASSERT_TRUE(flush(*store, 10));
-        const auto said = shown.all();
-        EXPECT_NE(said.find("1 line of the file where VANTReL kept edits at an earlier quit is damaged, so the edits, "
-                            "ratings or flags it held are lost; the rest of the file is taken in. The file is kept "
-                            "as " + file.string() + ".damaged."),
-                  std::string::npos)
-            << said;
-        EXPECT_NE(said.find("2 edits that couldn't be saved when VANTReL last quit were kept"), std::string::npos) << said;
+        EXPECT_EQ(again.all().find("damaged"), std::string::npos) << again.all();
     }
-    EXPECT_FALSE(fs::exists(file));
-    EXPECT_TRUE(fs::exists(file.string() + ".damaged"));
-    {
-        auto reopened = reopen(folder);
-        ASSERT_TRUE(reopened);
-        EXPECT_TRUE(reopened->catalog.get("k0").value());
-        EXPECT_FALSE(reopened->catalog.get("k1").value());
-        EXPECT_TRUE(reopened->catalog.get("k2").value());
-    }
-    Shown again;
-    auto store = thread::start(dir.path(), false, again.ui());
-    ASSERT_TRUE(flush(*store, 10));
-    EXPECT_EQ(again.all().find("damaged"), std::string::npos) << again.all();
 }
 
 // A photo's edits in two rescue files (two quits on a full disk) count once in what the start
