@@ -8,8 +8,12 @@
 
 #include "core/photo/graphic_codecs.hpp"
 #include "engine/overlay/graphic.hpp"
+#include "fuzz_support/claimed_frame.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // A valid raster this large (a flat arithmetic-coded JPEG of 280 MP in 469 bytes) passes the
+    // tripwires by itself, as in the photo decoders' target.
+    if (vantrel::fuzz::past_the_tripwire(std::span(data, size))) return 0;
     const auto bytes = std::as_bytes(std::span(data, size));
     auto graphic = irisel::overlay::Graphic::load(bytes, vantrel_core::photo::graphic_codecs());
     if (!graphic) return 0;
