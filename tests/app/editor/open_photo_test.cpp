@@ -664,6 +664,9 @@ TEST_F(OpenPhoto, TheViewCarriedToACroppedPhotoFillsTheViewWithTheCrop) {
     KeepView keep;
     {
         auto editor = cell->borrow_mut();
+        // The window's canvas says so too: a frame drawn meanwhile would take its size from there.
+        window->setProperty("viewport_width", 40.0);
+        window->setProperty("viewport_height", 30.0);
         editor->viewport_size = {40, 30, 0, 0};
         // 100 % at the photo's bottom-right corner.
         editor->pan = {56, 34};
