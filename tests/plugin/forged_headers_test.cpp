@@ -37,6 +37,15 @@ using Bytes = std::vector<std::uint8_t>;
 
 std::string text(const BriscoError& e) { return e.decoder_failed_value() ? e.decoder_failed_value()->text : e.message(); }
 
+// An honest RGB JPEG of a small ramp, 16 px wide, full chroma.
+Bytes ramp_jpeg(std::uint32_t height) {
+    std::vector<std::uint8_t> pixels(std::size_t{16} * height * 3);
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = std::uint8_t(60 + i % 48 * 3);
+    codec_fixtures::JpegOptions options;
+    options.full_chroma = true;
+    return codec_fixtures::encode_jpeg(pixels, 16, height, 3, options);
+}
+
 // The process's peak resident memory so far (or since reset_peak), in bytes.
 std::uint64_t peak_memory() {
     std::ifstream status("/proc/self/status");
@@ -93,11 +102,7 @@ TEST(ForgedHeaderTest, LosslessJpegDecodesOnlyTheRowsItsTileAndStripTake) {
 }
 
 TEST(ForgedHeaderTest, LossyJpegDecodesOnlyTheRowsItsTileTakesAndRefusesFramesLargerThanItsData) {
-    std::vector<std::uint8_t> pixels(16 * 16 * 3);
-    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = std::uint8_t(60 + i % 48 * 3);
-    codec_fixtures::JpegOptions options;
-    options.full_chroma = true;
-    const Bytes honest = codec_fixtures::encode_jpeg(pixels, 16, 16, 3, options);
+    const Bytes honest = ramp_jpeg(16);
     std::vector<std::uint16_t> expected(16 * 48);
     ASSERT_TRUE(lossy_jpeg_tiles()(honest, TileWindow<std::uint16_t>{expected, 48, 16, 48}));
 
@@ -123,11 +128,7 @@ TEST(ForgedHeaderTest, LossyJpegDecodesOnlyTheRowsItsTileTakesAndRefusesFramesLa
 // A frame that holds fewer samples than its tile or strip leaves no zero rows shown as decoded:
 // it is refused, unless the rows it lacks lie beyond the image.
 TEST(ForgedHeaderTest, LossyJpegFramesShorterThanTheirBandAreRefused) {
-    std::vector<std::uint8_t> pixels(16 * 8 * 3);
-    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = std::uint8_t(60 + i % 48 * 3);
-    codec_fixtures::JpegOptions options;
-    options.full_chroma = true;
-    const Bytes half = codec_fixtures::encode_jpeg(pixels, 16, 8, 3, options);
+    const Bytes half = ramp_jpeg(8);
     const std::string refused =
         "Lossy JPEG: a frame of 16 x 8 pixels with 3 components holds fewer than the 768 samples of its strip or tile";
     std::vector<std::uint16_t> out(16 * 48);
@@ -149,11 +150,7 @@ TEST(ForgedHeaderTest, LossyJpegFramesShorterThanTheirBandAreRefused) {
 // Only a stream's entropy-coded bytes vouch for its frame: comment and application segments
 // before its end, fill bytes or bytes after its end count for nothing.
 TEST(ForgedHeaderTest, LossyJpegFramesAreBoundedByTheirScansCodedBytesAlone) {
-    std::vector<std::uint8_t> pixels(16 * 16 * 3);
-    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = std::uint8_t(60 + i % 48 * 3);
-    codec_fixtures::JpegOptions options;
-    options.full_chroma = true;
-    const Bytes honest = codec_fixtures::encode_jpeg(pixels, 16, 16, 3, options);
+    const Bytes honest = ramp_jpeg(16);
     ASSERT_EQ(honest[honest.size() - 2], 0xFF);
     ASSERT_EQ(honest.back(), 0xD9);
     // 2048 x 2048 needs some 48 KiB of coded data (two bits a block); 64 KiB hide in each case.
@@ -382,11 +379,7 @@ TEST(ForgedHeaderTest, RawFilesWithHiddenBytesAreBoundedByTheirOwnData) {
         {"dng_unused_strip", "bytes of scan data can't hold"},
         {"dng_padded_scan", nullptr},
     };
-    std::vector<std::uint8_t> pixels(16 * 16 * 3);
-    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = std::uint8_t(60 + i % 48 * 3);
-    codec_fixtures::JpegOptions options;
-    options.full_chroma = true;
-    const auto files = fixtures::forged_raws::all("Hasselblad H3D", "Leaf Aptus 22(LF10043    )/Mamiya 645 AFD", codec_fixtures::encode_jpeg(pixels, 16, 16, 3, options));
+    const auto files = fixtures::forged_raws::all("Hasselblad H3D", "Leaf Aptus 22(LF10043    )/Mamiya 645 AFD", ramp_jpeg(16));
     ASSERT_EQ(files.size(), std::size(expected));
     test_support::TempFolder dir;
     for (std::size_t i = 0; i < files.size(); ++i) {
