@@ -21,11 +21,9 @@ namespace {
 
 using formats::tiff::Ifd;
 
-struct Grid {
-    std::uint64_t w, h, s, tw, th, across, down;
-};
+}  // namespace
 
-BriscoResult<Grid> grid(const Ifd& ifd, std::uint64_t slices) {
+BriscoResult<TileGrid> tile_grid(const Ifd& ifd, std::uint64_t slices) {
     struct Tag {
         std::uint16_t tag;
         const char* name;
@@ -38,7 +36,7 @@ BriscoResult<Grid> grid(const Ifd& ifd, std::uint64_t slices) {
         if (!e) return std::unexpected(BriscoError::missing_tag(tags[i].name));
         v[i] = e->value.force_u32(0);
     }
-    Grid g{v[0], v[1], v[2], v[3], v[4], 0, 0};
+    TileGrid g{v[0], v[1], v[2], v[3], v[4], 0, 0};
     if (g.w == 0 || g.h == 0 || g.s == 0 || g.tw == 0 || g.th == 0)
         return fail(fmt::format("Tiled image of {} x {} pixels with {} samples per pixel in tiles of {} x {} can't "
                                 "be decoded",
@@ -51,19 +49,21 @@ BriscoResult<Grid> grid(const Ifd& ifd, std::uint64_t slices) {
     return g;
 }
 
+namespace {
+
 template <class T>
 BriscoResult<Pix<T>> decode_tiles(const Ifd& ifd, const RawSource& file, const TileCodec<T>& codec,
                                   bool image_rows_only) {
     auto slices = ifd.tile_data(file);
     if (!slices) return std::unexpected(BriscoError(slices.error()));
-    auto g = grid(ifd, slices->size());
+    auto g = tile_grid(ifd, slices->size());
     if (!g) return std::unexpected(g.error());
 
     // A tile larger than the image it tiles (or than a small image's few tiles could need) is
     // refused, and so is an image its tiles' bytes can't fill, before anything is allocated.
     std::uint64_t image = 0, tile = 0;
     if (__builtin_mul_overflow(g->w * g->h, g->s, &image) || __builtin_mul_overflow(g->tw * g->th, g->s, &tile) ||
-        tile > std::max<std::uint64_t>(image, (std::uint64_t{64} << 20) / sizeof(T)))
+        !tile_size_allowed(image, tile, sizeof(T)))
         return fail(fmt::format("Tiled image of {} x {} pixels with {} samples per pixel can't have tiles of {} x {}",
                                 g->w, g->h, g->s, g->tw, g->th));
     if (auto enough = check_yield(image, *slices, sample_yield(ifd),

@@ -22,6 +22,19 @@ namespace brisco::decoders {
 // so the file's size bounds nothing.
 constexpr std::uint64_t MAX_IMAGE_SAMPLES = std::uint64_t(1) << 29;
 
+// A directory's tile grid: image and tile sizes in pixels, samples per pixel, tiles across and
+// down.
+struct TileGrid {
+    std::uint64_t w, h, s, tw, th, across, down;
+};
+// The grid of a directory with `slices` tiles, refused as the tile decoder refuses it.
+BriscoResult<TileGrid> tile_grid(const formats::tiff::Ifd& ifd, std::uint64_t slices);
+// Whether tiles of `tile` samples may tile an image of `image` samples: none larger than the
+// image, or than 64 MiB of samples `sample_bytes` wide.
+inline bool tile_size_allowed(std::uint64_t image, std::uint64_t tile, std::uint64_t sample_bytes) {
+    return tile <= std::max<std::uint64_t>(image, (std::uint64_t{64} << 20) / sample_bytes);
+}
+
 template <class T>
 using TileCodec = std::function<BriscoResult<void>(std::span<const std::uint8_t> tile, const TileWindow<T>& window)>;
 

@@ -1,6 +1,7 @@
 #include "brisco/decoders/jpegxl_proof.hpp"
 
 #include "brisco/decoders/data_bound.hpp"
+#include "brisco/decoders/ifd_tiles.hpp"
 #include "brisco/decompressors/jpegxl.hpp"
 #include "brisco/pool.hpp"
 
@@ -16,9 +17,6 @@ namespace {
 
 using formats::tiff::DataMode;
 using formats::tiff::Slice;
-
-// Tiles larger than this (or than their image) the tile decoder refuses as they are.
-constexpr std::uint64_t MAX_TILE_SAMPLES = (std::uint64_t{64} << 20) / sizeof(std::uint16_t);
 
 // A slice to decode, the rows of `row_len` samples its frame must hold and the samples it may.
 struct Job {
@@ -55,13 +53,13 @@ BriscoResult<void> prove_cheap_jpegxl(const formats::tiff::Ifd& ifd, const RawSo
         auto data = ifd.tile_data(file);
         if (!data) return {};
         slices = *data;
-        const std::uint64_t tw = tag(ifd, 322, 0), th = tag(ifd, 323, 0);
+        // The tile decoder refuses the grids and tiles it can't take, with their messages.
+        auto g = tile_grid(ifd, slices.size());
         std::uint64_t tile = 0;
-        if (__builtin_mul_overflow(tw, spp, &row_len) || __builtin_mul_overflow(row_len, th, &tile) || tile == 0 ||
-            tile > std::max<std::uint64_t>(samples, MAX_TILE_SAMPLES) ||
-            ((width - 1) / tw + 1) * ((height - 1) / th + 1) != slices.size())
+        if (!g || __builtin_mul_overflow(g->tw, spp, &row_len) || __builtin_mul_overflow(row_len, g->th, &tile) ||
+            !tile_size_allowed(samples, tile, sizeof(std::uint16_t)))
             return {};
-        for (const Slice& s : slices) jobs.push_back(Job{s, th, tile});
+        for (const Slice& s : slices) jobs.push_back(Job{s, g->th, tile});
     }
     // Data a photo could be coded in goes straight to the decoder, and so does data too small
     // even for a flat picture, which it refuses.
