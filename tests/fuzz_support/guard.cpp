@@ -96,6 +96,7 @@ struct Watch {
     std::atomic<std::int64_t> ceiling{0};  // bytes no input may pass while it runs
     std::atomic<std::int64_t> budget{0};   // the largest whole output followed
     std::atomic<double> seconds{0};
+    std::atomic<bool> follow_all{false};  // a corpus replay: no output budget
     std::atomic<std::int64_t> claim{0};  // the largest whole output the input claims
     std::atomic<std::int64_t> whole{-1}; // the largest whole output it gave, -1 for none
     std::atomic<std::int64_t> peak_heap{0};
@@ -155,11 +156,11 @@ __attribute__((format(printf, 3, 4))) void format_verdict(char* into, std::size_
 }
 
 // An input whose claimed frame passes the output budget, past the tripwires of a decode within
-// it: a valid photo that large looks the same from here. A fuzzer's input ends without a finding;
-// a corpus input fails, as a corpus holds only what can be followed.
+// it, in a fuzzer: a valid photo that large looks the same from here, and following it would
+// drown the run. It ends without a finding. A corpus replay follows every input to its end.
 bool not_followed() {
     Watch& w = watch();
-    return w.claim.load() > w.budget.load();
+    return !w.follow_all.load() && w.claim.load() > w.budget.load();
 }
 [[noreturn]] void end_not_followed(const char* verdict) {
     Watch& w = watch();
@@ -170,9 +171,7 @@ bool not_followed() {
                   static_cast<long long>(w.claim.load() / mib), static_cast<long long>(w.budget.load() / mib),
                   verdict + std::strlen("fuzz tripwire: "));
     write_text(line);
-    if (!w.label.load()) ::_exit(0);
-    write_text("fuzz tripwire: a corpus input must be one that can be followed\n");
-    die();
+    ::_exit(0);
 }
 
 // Said on the thread where it happened (an allocation, or the input's thread asked by the
@@ -327,6 +326,7 @@ int run_guarded(Target target, const std::uint8_t* data, std::size_t size, const
     w.ceiling.store(static_cast<std::int64_t>(ceiling_bytes(limits)));
     w.budget.store(static_cast<std::int64_t>(limits.output_mebibytes) * mib);
     w.seconds.store(limits.seconds);
+    w.follow_all.store(label != nullptr);
     w.claim.store(0);
     w.whole.store(-1);
     w.peak_heap.store(0);
@@ -349,7 +349,10 @@ int run_guarded(Target target, const std::uint8_t* data, std::size_t size, const
 }
 
 void claim_output(std::uint64_t bytes) {
-    atomic_max(watch().claim, static_cast<std::int64_t>(std::min<std::uint64_t>(bytes, std::uint64_t{1} << 62)));
+    Watch& w = watch();
+    const auto claim = static_cast<std::int64_t>(std::min<std::uint64_t>(bytes, std::uint64_t{1} << 60));
+    atomic_max(w.claim, claim);
+    if (w.follow_all.load()) atomic_max(w.ceiling, 2 * claim + whole_margin);
 }
 
 void decoded_whole(std::uint64_t bytes) {

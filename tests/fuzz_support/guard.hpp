@@ -8,8 +8,9 @@
 // part) stays under `mebibytes`. Memory is what the input adds to the resident set or, under
 // AddressSanitizer, to the heap (allocated, touched or not), whichever is more. A whole decode
 // past `output_mebibytes` is more than a fuzzer can follow quickly: an input whose claimed frame
-// would decode to more is run, but past the tripwires of a decode within that budget it can't be
-// told from a valid large photo, and ends there without a finding.
+// would decode to more is run, but in a fuzzer, past the tripwires of a decode within that budget,
+// it can't be told from a valid large photo and ends there without a finding. A corpus replay
+// follows it to its end.
 #pragma once
 
 #include <cstddef>
@@ -28,12 +29,12 @@ struct Limits {
 // VANTREL_FUZZ_MIB, VANTREL_FUZZ_SECONDS and VANTREL_FUZZ_OUTPUT_MIB override the defaults.
 Limits limits_from_environment();
 
-// What no input may pass while it runs: 2 × the largest output followed + 256 MiB, and never less
-// than `mebibytes`.
+// What no input may pass while it runs in a fuzzer: 2 × the largest output followed + 256 MiB,
+// and never less than `mebibytes`.
 std::uint64_t ceiling_bytes(const Limits& limits);
 
 // Runs target on one input; aborts past either limit, naming label (a corpus path) if given. With
-// a label, an input that can't be followed fails too: a corpus holds only inputs that can be.
+// a label (a corpus replay) no output budget applies.
 int run_guarded(Target target, const std::uint8_t* data, std::size_t size, const char* label = nullptr);
 
 // Called by a target while an input runs. That a whole decode of the input would give about

@@ -107,14 +107,14 @@ TEST_F(Guard, TimeTripwireSaysWhereItWas) {
     EXPECT_DEATH(run(slow), "fuzz tripwire: input ran for 0.[3-9] s \\(limit 0.3 s\\)\n  where it was:\n(.*\n)*.*stall_in_a_scan_loop");
 }
 
-// A frame claimed past the output budget may be a valid photo that large: past the ceiling it is
-// left, in a fuzzer without a finding, in a corpus as a failure.
-TEST_F(Guard, ClaimPastTheBudgetIsNotFollowedPastTheCeiling) {
+// A frame claimed past the output budget may be a valid photo that large: a fuzzer leaves it past
+// the ceiling without a finding; a corpus replay follows it to its end, where it was refused.
+TEST_F(Guard, ClaimPastTheBudgetIsFollowedOnlyInACorpus) {
     EXPECT_EXIT(run(claims_a_huge_frame_then_over_the_ceiling), testing::ExitedWithCode(0),
                 "fuzz: not followed: a whole decode of the claimed frame \\(4096 MiB\\) passes the output budget \\(128 "
                 "MiB\\), and the input went past the tripwires of one within it: input grew the heap by 600 MiB");
     EXPECT_DEATH(run(claims_a_huge_frame_then_over_the_ceiling, "corpus/huge.jpg"),
-                 "on corpus/huge.jpg\nfuzz tripwire: a corpus input must be one that can be followed");
+                 "the heap by 600 MiB \\(limit 300 MiB: not decoded whole\\) on corpus/huge.jpg");
 }
 
 }  // namespace
