@@ -116,8 +116,6 @@ Watch& watch() {
     return w;
 }
 
-thread_local bool in_hook = false;
-
 void capture_first_crossing() {
     Watch& w = watch();
     int expected = 0;
@@ -207,6 +205,8 @@ void on_stack_signal(int) {
 }
 
 #if defined(__SANITIZE_ADDRESS__)
+thread_local bool in_hook = false;
+
 void on_malloc(const volatile void*, std::size_t size) {
     const std::int64_t now = heap_bytes().fetch_add(static_cast<std::int64_t>(size), std::memory_order_relaxed) +
                              static_cast<std::int64_t>(size);
