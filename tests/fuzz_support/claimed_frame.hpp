@@ -1,5 +1,5 @@
 // The size of image a file's header claims, read before any decoder sees the file by the
-// reference libraries (libjpeg, libtiff) and the PNG, WebP and BMP headers. A valid frame may be
+// reference libraries (libjpeg, libtiff) and the PNG, WebP, BMP and GIF headers. A valid frame may be
 // huge on very little data (a flat arithmetic-coded JPEG opens at any size, as its decoder must):
 // a target tells the guard what a whole decode of the claim would give (claim_frame), so that an
 // input claiming more than the fuzzers follow ends without a finding where a valid photo that
@@ -138,14 +138,20 @@ inline std::uint64_t bmp_pixels(std::span<const std::uint8_t> b) {
     return std::uint64_t{le(b, 18, 4)} * (height < 0 ? 0u - static_cast<std::uint32_t>(height) : static_cast<std::uint32_t>(height));
 }
 
+// GIF's logical screen.
+inline std::uint64_t gif_pixels(std::span<const std::uint8_t> b) {
+    if (b.size() < 10 || (std::memcmp(b.data(), "GIF87a", 6) && std::memcmp(b.data(), "GIF89a", 6))) return 0;
+    return std::uint64_t{le(b, 6, 2)} * le(b, 8, 2);
+}
+
 }  // namespace claimed_detail
 
 // The output a whole decode of the frame the file's header claims would give, in whichever of
 // the formats it parses as (the largest); 0 when none.
 inline std::uint64_t claimed_output_bytes(std::span<const std::uint8_t> bytes) {
     using namespace claimed_detail;
-    std::uint64_t out = std::max({jpeg_output(bytes), output_bytes(webp_pixels(bytes), 8),
-                                  output_bytes(bmp_pixels(bytes), 8), png_output(bytes)});
+    std::uint64_t out = std::max({jpeg_output(bytes), output_bytes(webp_pixels(bytes), 8), output_bytes(bmp_pixels(bytes), 8),
+                                  output_bytes(gif_pixels(bytes), 8), png_output(bytes)});
     if (bytes.size() >= 8 && (!std::memcmp(bytes.data(), "II", 2) || !std::memcmp(bytes.data(), "MM", 2)))
         out = std::max(out, tiff_output(bytes));
     return out;
