@@ -360,8 +360,3 @@ void decoded_whole(std::uint64_t bytes) {
 }
 
 }  // namespace vantrel::fuzz
-
-// Under AddressSanitizer freed blocks are held back less long, so that they count less against
-// the next input. No cap of its own on a single allocation: the hooks above measure every input
-// against its own tripwire, from a shell as under scripts/fuzz, and say where it allocated.
-extern "C" const char* __asan_default_options() { return "allocator_may_return_null=0:quarantine_size_mb=32"; }
