@@ -116,11 +116,12 @@ Watch& watch() {
     return w;
 }
 
-void capture_first_crossing() {
+// `skip`: the frames between the caller and where it happened.
+void capture_first_crossing(int skip) {
     Watch& w = watch();
     int expected = 0;
     if (!w.frames_state.compare_exchange_strong(expected, 1)) return;
-    w.frames = capture_frames(2);
+    w.frames = capture_frames(skip + 1);
     w.frames_state.store(2);
 }
 
@@ -188,7 +189,7 @@ int stack_signal() { return SIGRTMIN + stack_signal_offset; }
 void on_stack_signal(int) {
     Watch& w = watch();
     if (w.verdict_ready.load()) trip_here(w.verdict, "  where it was:\n", 2);  // the handler and the signal's return
-    if (w.start_rss.load() >= 0) capture_first_crossing();
+    if (w.start_rss.load() >= 0) capture_first_crossing(2);
 }
 
 // From the watchdog: the input's thread says the verdict with its own stack. If it can't (it
@@ -217,7 +218,7 @@ void on_malloc(const volatile void*, std::size_t size) {
     atomic_max(w.peak_heap, growth);
     if (growth <= w.limit.load(std::memory_order_relaxed)) return;
     in_hook = true;
-    capture_first_crossing();
+    capture_first_crossing(1);
     if (growth > w.ceiling.load(std::memory_order_relaxed)) {
         char verdict[512];
         format_verdict(verdict, sizeof verdict, "input grew the heap by %lld MiB (limit %lld MiB)",
