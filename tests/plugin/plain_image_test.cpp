@@ -327,6 +327,27 @@ TEST(PlainImage, CheapJpegXlDataDecodesBeforeItsImageIsAllocated) {
         d.strips(std::move(strips));
         cases.push_back({"strips of noise", std::move(d), "Failed to re"});
     }
+    // A frame of 8192 x 4096 px whose headers are sound and whose data behind them is noise: one
+    // tile so large that decoding it to check it costs the gigabytes it claims (16384 x 16384 px
+    // over 47 KB took 3 GB to fail), and a strip whose frame is larger than its image.
+    std::vector<std::uint8_t> wide =
+        codec_fixtures::encode_jxl(std::vector<std::uint16_t>(8192 * 4096, 700), 8192, 4096, 1, 16);
+    for (std::size_t i = wide.size() / 2; i < wide.size(); ++i) wide[i] = std::uint8_t(i * 2654435761u >> 24);
+    {
+        Dir d = image_dir(8192, 4096, 1, 16);
+        d.add(259, Field::short_({52546})).add(322, Field::long_({8192})).add(323, Field::long_({4096}));
+        d.tiles({wide});
+        cases.push_back({"one tile of 8192 x 4096 px", std::move(d),
+                         "Failed to read JPEG-XL image: 8192 x 4096 pixels in "});
+    }
+    {
+        Dir d = image_dir(2048, 2048, 1, 16);
+        d.add(259, Field::short_({52546})).add(278, Field::long_({0xFFFFFFFF}));
+        d.strips({wide});
+        cases.push_back({"one strip whose frame is larger than its image", std::move(d),
+                         "Failed to read JPEG-XL image: a frame of 8192 x 4096 x 1 samples doesn't fit the 4194304 "
+                         "samples of its strip or tile"});
+    }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto p = parse(c.dir);
