@@ -225,6 +225,18 @@ TEST(IfdStrips, JpegStripBodies) {
         ASSERT_TRUE(r) << text(r.error());
         EXPECT_EQ(std::vector<std::uint16_t>(r->data.begin(), r->data.end()), v);
     }
+    // One JPEG XL strip (RowsPerStrip beyond the image) whose frame has more rows than the image:
+    // not the strip's picture, refused.
+    {
+        Dir d = image_dir(6, 12, 1, 16);
+        d.add(278, Field::long_({0xFFFFFFFF}));
+        d.strips({codec_fixtures::encode_jxl(ramp(6 * 24, 900), 6, 24, 1, 16)});
+        auto p = parse(d);
+        auto r = decode_ifd_strips(p.ifd, p.file, StripKind::jpegxl(16));
+        ASSERT_FALSE(r);
+        EXPECT_EQ(text(r.error()), "Failed to read JPEG-XL image: a frame of 6 x 24 x 1 samples doesn't fit the 72 "
+                                   "samples of its strip or tile");
+    }
 }
 
 // A lossless frame must code every sample of its strip: one laid out otherwise but holding them

@@ -162,8 +162,9 @@ BriscoResult<PixU16> decode_ifd_strips(const Ifd& ifd, const RawSource& file, co
             w, g->height, g->rows_per_strip, [&](std::uint64_t k, std::span<std::uint16_t> band) -> BriscoResult<void> {
                 auto strip = strip_of(strips, k);
                 if (!strip) return std::unexpected(strip.error());
+                // A strip holds no more rows than the image.
                 return decompressors::decode_jpegxl(*strip, TileWindow<std::uint16_t>::band(band, w), kind.bits,
-                                                    g->rows_per_strip * w);
+                                                    std::min(g->rows_per_strip, g->height) * w);
             });
     }
     return fail("unknown strip kind");
