@@ -108,7 +108,7 @@ BriscoResult<void> decode_jpegxl(std::span<const std::uint8_t> bytes, const Tile
     if (!decoded) return std::unexpected(decoded.error());
     // Stream order, cut into rows of the output.
     const std::uint64_t u = out.row_len;
-    if (auto enough = holds(frame.size() / (bits == 8 ? 1 : 2), out.rows, u); !enough) return enough;
+    if (auto enough = holds(*decoded, out.rows, u); !enough) return enough;
     for (std::uint64_t r = 0; r < out.rows; ++r) {
         auto row = out.row(r);
         if (bits == 8) {
