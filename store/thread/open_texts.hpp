@@ -12,6 +12,8 @@ namespace vantrel_store::thread {
 
 std::string plural(std::uint64_t n, std::string_view one, std::string_view many);
 std::string joined(const std::vector<std::string>& texts);
+// "a.jpg", "a.jpg and b.jpg", "a.jpg, b.jpg, …, e.jpg and 3 more".
+std::string names_text(const std::vector<std::string>& names);
 
 struct Paragraph {
     std::string heading;
