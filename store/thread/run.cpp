@@ -353,6 +353,10 @@ public:
     }
     void serve(StoreRequest::Run& run) {
         auto closure = std::move(run.closure);
+        if (store_) {
+            store_->waiting = {};
+            for (const auto& [path, waiting] : pending_) store_->waiting.add(waiting.kind());
+        }
         if (closure) closure(store_);
         if (store_) keep_edits_in_folders_ = store_->keep_edits_in_folders;
         keep_not_written();
