@@ -35,7 +35,15 @@ Item {
         profiles_downloading: FilmState.downloading, profiles_missing: FilmState.luts_missing,
         raw_notice: EditorState.raw_engine_notice !== "", status: status_toast.shown,
         showing_original: EditorState.show_original, show_clipping: EditorState.show_clipping,
-        view_width: view_width, right_inset: right_inset, line: line_shown })
+        view_width: view_width, right_inset: right_inset, line: line_shown,
+        status_height: status_height, line_height: line_height })
+    // The text pills' heights as they are now (taller when their text wraps), set by the pills
+    // themselves a moment later: the pills exist by the places, so their heights can't be bound
+    // into them.
+    property real status_height: 34
+    property real line_height: 34
+    function set_status_height(h) { status_height = h }
+    function set_line_height(h) { line_height = h }
     readonly property real free_width: places.free_width
     readonly property bool banner_visible: places.banner
     readonly property real stack_top: places.stack_top
@@ -59,7 +67,11 @@ Item {
         sourceComponent: TextToast {
             objectName: "status_toast"
             free_width: overlays.free_width
+            max_width: overlays.free_width - 24
             text: EditorState.status_text
+            onHeightChanged: Qt.callLater(overlays.set_status_height, height)
+            Component.onCompleted: Qt.callLater(overlays.set_status_height, height)
+            Component.onDestruction: Qt.callLater(overlays.set_status_height, 34)
         }
     }
     Loader {
@@ -69,7 +81,11 @@ Item {
         sourceComponent: TextToast {
             objectName: "line_toast"
             free_width: overlays.free_width
+            max_width: overlays.free_width - 24
             text: overlays.status_line
+            onHeightChanged: Qt.callLater(overlays.set_line_height, height)
+            Component.onCompleted: Qt.callLater(overlays.set_line_height, height)
+            Component.onDestruction: Qt.callLater(overlays.set_line_height, 34)
         }
     }
     Loader {
