@@ -389,6 +389,42 @@ std::vector<std::string> texts_of(const nlohmann::json& json, const char* key) {
     return out;
 }
 
+// The lost photos' names in an empty note's own name, as many as fit in `room` bytes:
+// "={name},{name}", each byte but letters, digits, '.' and '_' written as "%XX".
+std::string names_in_note_name(const std::vector<std::string>& names, std::size_t room) {
+    std::string out;
+    for (const auto& name : names) {
+        std::string encoded;
+        for (const unsigned char c : name) {
+            const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                               c == '_';
+            encoded += plain ? std::string(1, static_cast<char>(c)) : fmt::format("%{:02X}", c);
+        }
+        if (out.size() + 1 + encoded.size() > room) break;
+        out += (out.empty() ? "=" : ",") + encoded;
+    }
+    return out;
+}
+
+std::vector<std::string> names_of_note_name(std::string_view text) {
+    std::vector<std::string> names(1);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == ',') {
+            names.emplace_back();
+        } else if (text[i] == '%' && i + 2 < text.size()) {
+            const auto hex = [](char c) { return c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= '0' && c <= '9' ? c - '0' : -1; };
+            const int hi = hex(text[i + 1]), lo = hex(text[i + 2]);
+            if (hi < 0 || lo < 0) return {};
+            names.back() += static_cast<char>(hi * 16 + lo);
+            i += 2;
+        } else {
+            names.back() += text[i];
+        }
+    }
+    std::erase_if(names, [](const std::string& name) { return name.empty(); });
+    return names;
+}
+
 std::vector<std::pair<std::filesystem::path, std::string>> note_folders(const Places& places) {
     std::vector<std::pair<std::filesystem::path, std::string>> folders;
     if (places.data_folder) folders.emplace_back(*places.data_folder, prefix_in(places, false));
@@ -481,9 +517,12 @@ bool note(const Kept& kept, const Places& places, const std::optional<std::files
             if (note_into_room(*room, room->parent_path() / name_in(*prefix), text)) return true;
             release_note_room(*room);
         }
-    // A disk without room for the text may still take an empty file: its name tells the counts.
+    // A disk without room for the text may still take an empty file: its name tells the counts,
+    // and the names of as many lost photos as fit.
     for (const auto& [folder, prefix] : note_folders(places)) {
-        const auto path = folder / name_in(prefix);
+        auto name = name_in(prefix);
+        name.insert(name.size() - note_extension.size(), names_in_note_name(kept.lost_names, 255 - name.size()));
+        const auto path = folder / name;
         file_io::Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (fd.valid()) {
             sync_folder(folder);
@@ -526,6 +565,12 @@ std::vector<Note> take_notes(const Places& places) {
         std::vector<std::uint64_t> numbers;
         std::string_view rest(stem);
         rest.remove_suffix(note_extension.size());
+        // "={names}" after the counts: an empty note's lost photos.
+        std::vector<std::string> named;
+        if (const auto names = rest.find('='); names != std::string_view::npos) {
+            named = names_of_note_name(rest.substr(names + 1));
+            rest = rest.substr(0, names);
+        }
         while (!rest.empty()) {
             const auto dash = rest.find('-');
             const auto part = rest.substr(0, dash);
@@ -552,6 +597,7 @@ std::vector<Note> take_notes(const Places& places) {
                 note.older_paths = texts_of(json, "older_paths");
             }
         }
+        if (note.lost_names.empty()) note.lost_names = std::move(named);
         std::error_code ec;
         std::filesystem::remove(path, ec);
         notes.push_back(std::move(note));

@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace vantrel_store::thread {
 namespace {
 
@@ -14,15 +16,16 @@ using catalog::capitalized;
 
 }  // namespace
 
-std::string names_text(const std::vector<std::string>& names) {
+std::string names_text(const std::vector<std::string>& names, std::size_t total) {
     constexpr std::size_t shown = 5;
+    total = std::max(total, names.size());
+    const std::size_t listed = total > shown + 1 ? std::min(shown, names.size()) : names.size();
     std::string out;
-    const std::size_t listed = names.size() > shown + 1 ? shown : names.size();
     for (std::size_t i = 0; i < listed; ++i) {
-        if (i > 0) out += i + 1 == listed && listed == names.size() ? " and " : ", ";
+        if (i > 0) out += i + 1 == listed && listed == total ? " and " : ", ";
         out += names[i];
     }
-    if (listed < names.size()) out += fmt::format(" and {} more", names.size() - listed);
+    if (listed < total) out += fmt::format(" and {} more", total - listed);
     return out;
 }
 
@@ -122,8 +125,8 @@ std::vector<Paragraph> rescued_paragraphs(const Rescued& rescued) {
                           : rescued.lost == 0     ? "the rating or flag set then"
                                                   : "the edit, rating or flag made then";
         if (!rescued.lost_names.empty())
-            text += fmt::format(" {} {} {}.", names_text(rescued.lost_names),
-                                rescued.lost_names.size() == 1 ? "lacks" : "lack", made);
+            text += fmt::format(" {} {} {}.", names_text(rescued.lost_names, rescued.lost + rescued.marks_lost),
+                                rescued.lost + rescued.marks_lost == 1 ? "lacks" : "lack", made);
         // Taken in from a copy made while they waited, they show what it held, not nothing.
         if (!rescued.older_names.empty())
             text += fmt::format(" {} {} back as {} earlier in that session, from a copy kept while {} waited.",

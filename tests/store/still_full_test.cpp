@@ -792,9 +792,9 @@ TEST(StillFullDisk, ALossAtAQuitOnDisksFullEverywhereIsSaid) {
     ASSERT_TRUE(flush(*store, 10));
     std::scoped_lock lock(shown.mutex);
     ASSERT_FALSE(shown.notices.empty());
-    EXPECT_TRUE(shown.notices[0].starts_with("Edits lost at the last quit|2 edits made before VANTReL last quit "
-                                             "couldn't be saved or kept anywhere: every disk was full."))
-        << shown.notices[0];
+    // No disk had room for the note's text either: its own name tells which photos lost what.
+    EXPECT_EQ(shown.notices[0], "Edits lost at the last quit|2 edits made before VANTReL last quit couldn't be saved "
+                                "or kept anywhere: every disk was full. p0.jpg and p1.jpg lack the edit made then.");
 }
 
 // A rescue file that can't be removed (its folder's disk turned read-only) is said once: the
