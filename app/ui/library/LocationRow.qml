@@ -96,7 +96,8 @@ Item {
         font.weight: root.current ? 600 : 400
         color: "#eeece6"
         verticalAlignment: Text.AlignVCenter
-        elide: Text.ElideRight
+        // Cut in the middle: sibling day folders differ at their end.
+        elide: Text.ElideMiddle
         Accessible.role: Accessible.StaticText
         Accessible.name: text
     }
