@@ -30,6 +30,8 @@ Item {
         text: caption.item && caption.item.name !== undefined ? caption.item.name : ""
         color: "#eeece6"
         font.pixelSize: 11
+        // A file name as it is: the typeface's contextual forms would draw the x of 1200x800 as ×.
+        font.preferShaping: false
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideMiddle

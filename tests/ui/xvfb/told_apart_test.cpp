@@ -2,17 +2,22 @@
 // only near their end. At the grid's default size five stars and a pick once left a name "I…",
 // so three picks all read alike; day folders deep in the sidebar's tree all read "2026-1…"; the
 // About page cut the adapter's driver off. Each name here must show what tells it from its
-// neighbours: the pictures of two names differ, and a name that fits isn't cut.
+// neighbours: the pictures of two names differ, and a name that fits isn't cut. And a name shows
+// as it is: the typeface's contextual forms drew the x of a_1200x800.jpg as ×.
 #include <vulkan/vulkan.h>
 
+#include "app/ui/globals/dialogs_state.hpp"
 #include "app/ui/globals/library_state.hpp"
 #include "app/ui/globals/row_model.hpp"
 #include "app/ui/globals/settings_state.hpp"
 #include "ui/xvfb/editor_window.hpp"
 #include "ui/xvfb/window_items.hpp"
 
+#include <QGlyphRun>
 #include <QQuickItem>
+#include <QRawFont>
 #include <QTest>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +59,18 @@ void expect_told_apart(const std::map<QString, QImage>& pictures) {
             EXPECT_GT(tests::difference(a->second, b->second, a->second.rect()), 2.0)
                 << a->first.toStdString() << " and " << b->first.toStdString() << " read alike";
         }
+}
+
+// Whether a text item draws each character of its text as the typeface's own glyph for it, as it
+// lays the text out in its font.
+bool drawn_as_typed(QQuickItem* text_item) {
+    const QString text = text_item->property("text").toString();
+    QTextLayout layout(text, text_item->property("font").value<QFont>());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    return runs.size() == 1 && runs.front().glyphIndexes() == runs.front().rawFont().glyphIndexesForString(text);
 }
 
 class XvfbToldApart : public testing::Test, protected tests::EditorWindow {
@@ -159,6 +176,54 @@ TEST_F(XvfbToldApart, TheAboutPageShowsTheAdaptersWholeLine) {
     EXPECT_LE(scene_rect(details).right(), scene_rect(page).right() + 0.5);
     // What follows the line starts below all of it.
     EXPECT_GE(scene_rect(tests::item_named(*window, "last_divider")).top(), scene_rect(details).bottom());
+}
+
+// The grid's caption, the sidebar's folder, the title bar, the status over the photo and File Info
+// show a name with an x between figures as it is, not with a multiplication sign.
+TEST_F(XvfbToldApart, NamesShowTheXBetweenTheirFiguresAsItIs) {
+    const fs::path scans = folder.path() / "scans 1920x1080";
+    fs::create_directories(scans);
+    ASSERT_EQ(std::system((std::string(SAMPLE_PHOTO_TOOL) + " '" + (scans / "b.jpg").string() + "' 120 80 >/dev/null").c_str()), 0);
+    start_on_library(SAMPLE_PHOTO_TOOL, {"a_1200x800.jpg"});
+    ASSERT_FALSE(HasFatalFailure());
+    const auto named = [&](const char* area, const char* name, const QString& text) -> QQuickItem* {
+        const auto found = texts_below(tests::item_named(*window, area), name, [&](const QString& t) { return t == text; });
+        return found.empty() ? nullptr : found.begin()->second;
+    };
+    QQuickItem* caption = nullptr;
+    QQuickItem* folder_name = nullptr;
+    ASSERT_TRUE(test_support::spin_until([&] {
+        caption = named("library_frame", "caption_name", QStringLiteral("a_1200x800.jpg"));
+        folder_name = named("locations_sidebar", "name", QStringLiteral("scans 1920x1080"));
+        return caption && folder_name;
+    }, 30s));
+    EXPECT_TRUE(drawn_as_typed(caption)) << "the grid's caption";
+    EXPECT_TRUE(drawn_as_typed(folder_name)) << "the sidebar's folder";
+
+    library().open_in_editor(0);
+    QQuickItem* title = nullptr;
+    ASSERT_TRUE(test_support::spin_until([&] {
+        return window->photo_state() == 3 && (title = named("title_bar", "photo_title", QStringLiteral("a_1200x800")));
+    }, 60s));
+    EXPECT_TRUE(drawn_as_typed(title)) << "the title bar";
+    // The news of the opening, over the photo.
+    QQuickItem* opened = nullptr;
+    ASSERT_TRUE(test_support::spin_until([&] {
+        const auto found = texts_below(tests::item_named(*window, "editor_view"), "toast_text",
+                                       [](const QString& t) { return t.startsWith(QStringLiteral("Opened a_1200x800.jpg")); });
+        opened = found.empty() ? nullptr : found.begin()->second;
+        return opened != nullptr;
+    }, 10s));
+    EXPECT_TRUE(drawn_as_typed(opened)) << "the status over the photo";
+
+    auto& dialogs = globals().get<ui::globals::DialogsState>();
+    dialogs.show_file_info();
+    QQuickItem* info_title = nullptr;
+    ASSERT_TRUE(test_support::spin_until(
+        [&] { return (info_title = named("file_info_window", "title", QStringLiteral("a_1200x800.jpg"))) != nullptr; }, 10s));
+    EXPECT_TRUE(drawn_as_typed(info_title)) << "File Info's title";
+    test_support::spin_for(400ms);
+    keep_shot(window->grabWindow(), "told_apart_file_info.png");
 }
 
 }  // namespace
