@@ -77,6 +77,8 @@ EntropyData entropy_data(const jpeg_decompress_struct& info) {
                  first_dc_scan(info.progressive_mode, info.Ss, info.Ah));
 }
 
+std::uint64_t entropy_bytes(std::span<const std::uint8_t> data) { return count(data.data(), data.size(), false, true).bytes; }
+
 bool data_covers_frame(const jpeg_decompress_struct& info) {
     if (!info.src) return false;
     std::uint64_t blocks = 0;

@@ -3,6 +3,7 @@
 // its output and working memory by the frame, so a tiny file claiming a huge frame is refused
 // before anything is allocated for it.
 #include <cstdint>
+#include <span>
 
 #include "records/image/data_bounds.hpp"
 
@@ -23,6 +24,10 @@ struct EntropyData {
     std::uint64_t first_dc_bytes = 0;
 };
 EntropyData entropy_data(const jpeg_decompress_struct& info);
+
+// The entropy-coded bytes of `data`, a stretch of a JPEG stream that starts inside a scan or at a
+// marker, counted as entropy_data counts them.
+std::uint64_t entropy_bytes(std::span<const std::uint8_t> data);
 
 // `info`: a decompressor that has read the header up to the first scan from memory. A
 // Huffman-coded block takes at least two bits in a sequential scan (its DC difference and the end
