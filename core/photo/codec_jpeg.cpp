@@ -105,6 +105,11 @@ Decoded decode_jpeg(std::span<const std::uint8_t> file, SampleLayout layout, boo
         jpeg_destroy_decompress(&info);
         return *refused;
     }
+    // Each scan is a pass over the whole frame, at any size.
+    if (vantrel_io::preview::too_many_scans(info)) {
+        jpeg_destroy_decompress(&info);
+        return decode_failure(vantrel_io::preview::too_many_scans_text);
+    }
     // Small frames decode whatever their data, as in every format.
     const std::uint64_t output = std::uint64_t{info.image_width} * info.image_height * std::max(info.num_components, 3);
     // A single arithmetic-coded scan has no least cost per block: its rows are counted as they

@@ -22,6 +22,8 @@ struct EntropyData {
     std::uint64_t bytes = 0;
     // Of them, those of the scans that code the DC terms first (every scan of a sequential frame).
     std::uint64_t first_dc_bytes = 0;
+    // The scans, the one whose header was read among them.
+    std::uint32_t scans = 0;
 };
 EntropyData entropy_data(const jpeg_decompress_struct& info);
 
@@ -34,6 +36,10 @@ std::uint64_t entropy_bytes(std::span<const std::uint8_t> data);
 // of its block) and at least one in the first DC scan of a progressive frame; arithmetic coding
 // has no such floor, and is held to largest_arithmetic_blocks_per_bit.
 bool data_covers_frame(const jpeg_decompress_struct& info);
+
+// Whether the stream holds more scans than data_bounds::jpeg_scans: "the JPEG has too many scans".
+bool too_many_scans(const jpeg_decompress_struct& info);
+inline constexpr const char* too_many_scans_text = "the JPEG has too many scans";
 
 // Whether a libjpeg warning's code says the data is missing or broken off: the decoder goes on
 // with grey, or with zeros after a corrupt code or a restart out of turn.
