@@ -405,8 +405,11 @@ Decoded decode_tiff(std::span<const std::uint8_t> file, bool* incomplete) {
         // What ended the rows, in libtiff's words, for the log.
         if (rows < shape.height) failure_text(memory, "");
         memory.message.clear();
-        // At least half of the image must be there to be shown as an incomplete photo.
-        if (large && rows < shape.height - shape.height / 2) return unfillable("TIFF image", shape.width, shape.height);
+        // At least half of the image must be there to be shown as an incomplete photo. Rows the
+        // file's end cut off need more data than it holds; rows within it that don't decode are
+        // damaged.
+        if (large && rows < shape.height - shape.height / 2)
+            return past_end > 0 ? unfillable("TIFF image", shape.width, shape.height) : decode_failure("the TIFF data is damaged");
         if (rows == 0) return decode_failure("the TIFF data is damaged");
     }
     // Opened again for the decode, which starts afresh: over a copy that the missing end of a strip
