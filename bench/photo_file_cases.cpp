@@ -19,6 +19,7 @@
 #include "records/image/data_bounds.hpp"
 #include "fixtures/forged_photos.hpp"
 #include "fixtures/jpeg_encoder.hpp"
+#include "fixtures/old_jpeg_tiff.hpp"
 #include "io/preview/jpeg_data.hpp"
 #include "support/forged_jpeg.hpp"
 
@@ -76,7 +77,81 @@ Bytes lossless_webp(std::uint32_t w, std::uint32_t h, const Bytes& rgba) {
     return out;
 }
 
+// A photo of 4160 × 870 as old-style JPEG TIFFs of each layout.
+std::vector<old_jpeg_tiff::Sample> old_jpeg_tiffs() {
+    auto out = old_jpeg_tiff::samples(4160, 870);
+    for (auto& o : out) o.name = "old-style JPEG TIFF, " + o.name;
+    return out;
+}
+
+// A progressive flat grey JPEG of `side`², its last scan repeated to `scans` in all.
+Bytes progressive_of_scans(std::uint32_t side, std::uint32_t scans) {
+    return test_support::repeated_last_scan(
+        codec_fixtures::encode_jpeg(Bytes(std::size_t{side} * side, 128), side, side, 1, {.progressive = true}), scans);
+}
+
+// A 16 × 16 RGB PNG whose deflate stream goes on past its rows with `zeros` zero bytes (1 MB of
+// IDAT for a gigabyte), interlaced or not.
+Bytes png_with_zeros_after_rows(std::uint64_t zeros, bool interlaced) {
+    constexpr std::uint32_t side = 16;
+    Bytes rows;
+    const int start_x[7] = {0, 4, 0, 2, 0, 1, 0}, start_y[7] = {0, 0, 4, 0, 2, 0, 1};
+    const int step_x[7] = {8, 8, 4, 4, 2, 2, 1}, step_y[7] = {8, 8, 8, 4, 4, 2, 2};
+    for (int pass = 0; pass < (interlaced ? 7 : 1); ++pass)
+        for (std::uint32_t y = interlaced ? start_y[pass] : 0; y < side; y += interlaced ? step_y[pass] : 1) {
+            rows.push_back(0);
+            for (std::uint32_t x = interlaced ? start_x[pass] : 0; x < side; x += interlaced ? step_x[pass] : 1)
+                rows.insert(rows.end(), {std::uint8_t(x * 16), std::uint8_t(y * 16), 200});
+        }
+    z_stream z{};
+    deflateInit(&z, 9);
+    Bytes idat, buffer(1 << 20);
+    const auto feed = [&](const std::uint8_t* data, std::size_t n, int flush) {
+        z.next_in = const_cast<std::uint8_t*>(data);
+        z.avail_in = static_cast<uInt>(n);
+        do {
+            z.next_out = buffer.data();
+            z.avail_out = static_cast<uInt>(buffer.size());
+            deflate(&z, flush);
+            idat.insert(idat.end(), buffer.begin(), buffer.end() - z.avail_out);
+        } while (z.avail_out == 0);
+    };
+    feed(rows.data(), rows.size(), Z_NO_FLUSH);
+    const Bytes block(1 << 20, 0);
+    for (std::uint64_t done = 0; done < zeros; done += block.size())
+        feed(block.data(), static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), zeros - done)), Z_NO_FLUSH);
+    feed(nullptr, 0, Z_FINISH);
+    deflateEnd(&z);
+    const auto chunk = [](Bytes& png, const char* type, const Bytes& body) {
+        const auto be32 = [&](std::uint32_t v) {
+            for (int k = 3; k >= 0; --k) png.push_back(std::uint8_t(v >> (8 * k)));
+        };
+        be32(std::uint32_t(body.size()));
+        const std::size_t at = png.size();
+        png.insert(png.end(), type, type + 4);
+        png.insert(png.end(), body.begin(), body.end());
+        be32(std::uint32_t(crc32(0, png.data() + at, uInt(body.size() + 4))));
+    };
+    Bytes png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    chunk(png, "IHDR", {0, 0, 0, side, 0, 0, 0, side, 8, 2, 0, 0, std::uint8_t(interlaced ? 1 : 0)});
+    for (std::size_t at = 0; at < idat.size(); at += 65536)
+        chunk(png, "IDAT", Bytes(idat.begin() + std::ptrdiff_t(at), idat.begin() + std::ptrdiff_t(std::min(idat.size(), at + 65536))));
+    chunk(png, "IEND", {});
+    return png;
+}
+
 }  // namespace
+
+std::vector<Opening> opening(const fs::path&) {
+    std::vector<Opening> f;
+    for (auto& o : old_jpeg_tiffs()) f.push_back({{o.name, std::move(o.tiff), ".tif"}, std::move(o.jpeg)});
+    f.push_back({{"PNG of 16 × 16, 1 MB of IDAT going on with 1 GiB of zeros after its rows", png_with_zeros_after_rows(1ull << 30, false), ".png"}, {}});
+    f.push_back({{"the same interlaced", png_with_zeros_after_rows(1ull << 30, true), ".png"}, {}});
+    f.push_back({{fmt::format("progressive JPEG of 4096² flat grey, {} scans (the most taken)", vantrel_core::image::data_bounds::jpeg_scans),
+                  progressive_of_scans(4096, vantrel_core::image::data_bounds::jpeg_scans), ".jpg"},
+                 {}});
+    return f;
+}
 
 std::vector<File> unfillable(const fs::path& scratch) {
     std::vector<File> f;
@@ -146,6 +221,39 @@ std::vector<File> unfillable(const fs::path& scratch) {
     for (std::uint32_t s = 1; s < 2875; ++s) set_tiff_field(one_byte, TIFFTAG_STRIPOFFSETS, first, s);
     f.push_back({"TIFF Group 4, 2,875 strips on one byte, 23000²", one_byte, ".tif"});
     for (auto& h : hiding(scratch)) f.push_back(std::move(h));
+
+    // Work beyond the pixels: a scan repeated.
+    f.push_back({"progressive JPEG of 4096² flat grey, its last scan repeated to 3,000", progressive_of_scans(4096, 3000), ".jpg"});
+    f.push_back({"progressive JPEG of 1024² flat grey, its last scan repeated to 3,000", progressive_of_scans(1024, 3000), ".jpg"});
+    // An LZW strip of a smooth 3000 × 2000 whose codes break at 30 %, all of it within the file.
+    {
+        constexpr std::uint32_t w = 3000, h = 2000;
+        Bytes grey(std::size_t{w} * h);
+        for (std::size_t i = 0; i < grey.size(); ++i) grey[i] = std::uint8_t(i % w / 12);
+        const forged_photos::Layout l{w, h, PHOTOMETRIC_MINISBLACK, 1, 8, COMPRESSION_LZW};
+        const Bytes strip = forged_photos::coded_striles(scratch / "lzw.tif", l, grey).at(0);
+        Bytes broken = forged_photos::laid_out(l, {strip});
+        std::fill_n(broken.end() - std::ptrdiff_t(strip.size() - strip.size() * 3 / 10), 4096, 0xFF);
+        f.push_back({"TIFF LZW of a smooth 3000 × 2000, its codes broken at 30 % of its strip", broken, ".tif"});
+    }
+    // An old-style JPEG TIFF whose interchange stream pads a 64² photo's scan with 1 MB of
+    // comment, under a frame and a TIFF of 12000².
+    {
+        Bytes jpeg = codec_fixtures::encode_jpeg(noise(64 * 64 * 3, 5), 64, 64, 3, {.quality = 90});
+        // The comment before the scan's header.
+        std::size_t sos = 2;
+        while (jpeg[sos + 1] != 0xDA) sos += 2 + (std::size_t{jpeg[sos + 2]} << 8 | jpeg[sos + 3]);
+        Bytes comment;
+        for (std::size_t left = 1 << 20; left > 0;) {
+            const std::size_t n = std::min<std::size_t>(left, 65533);
+            comment.insert(comment.end(), {0xFF, 0xFE, std::uint8_t((n + 2) >> 8), std::uint8_t(n + 2)});
+            comment.resize(comment.size() + n, 0);
+            left -= n;
+        }
+        jpeg.insert(jpeg.begin() + std::ptrdiff_t(sos), comment.begin(), comment.end());
+        jpeg = test_support::forged_jpeg_frame(std::move(jpeg), 12000, 12000);
+        f.push_back({"old-style JPEG TIFF of a 64² scan and 1 MB of COM, claiming 12000²", old_jpeg_tiff::interchange_strip(jpeg), ".tif"});
+    }
     return f;
 }
 
@@ -329,6 +437,15 @@ std::vector<File> cut_short(const fs::path& scratch) {
     Bytes bmp = bmp_header(64, 64, 8, 0, 0);
     bmp.resize(bmp.size() + 64 * 64, 7);
     f.push_back({"BMP without room for its palette", bmp, ".bmp"});
+    // Old-style JPEG TIFFs whose file ends in their JPEG data: a scanner's file copied in part.
+    for (const auto& o : old_jpeg_tiffs()) {
+        if (o.name.find("grey") != std::string::npos) continue;
+        for (const double kept : {0.4, 0.1}) {
+            Bytes cut = o.tiff;
+            cut.resize(cut.size() - std::size_t(double(o.jpeg.size()) * (1 - kept)));
+            f.push_back({fmt::format("{}, file cut at {:.0f} % of its data", o.name, kept * 100), cut, ".tif"});
+        }
+    }
     return f;
 }
 

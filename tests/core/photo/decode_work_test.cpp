@@ -16,6 +16,7 @@
 #include "fixtures/jpeg_encoder.hpp"
 #include "io/preview/decode.hpp"
 #include "records/image/data_bounds.hpp"
+#include "support/forged_jpeg.hpp"
 
 namespace decode_work_test {
 
@@ -27,22 +28,8 @@ std::span<const std::byte> bytes_of(const Bytes& b) { return std::as_bytes(std::
 // A progressive flat grey JPEG whose last scan (a refinement of every AC term) is repeated until
 // the stream holds `scans`.
 Bytes progressive_of_scans(std::uint32_t side, std::uint32_t scans) {
-    const Bytes jpeg = codec_fixtures::encode_jpeg(Bytes(std::size_t{side} * side, 128), side, side, 1, {.progressive = true});
-    std::size_t last = 0;
-    std::uint32_t written = 0;
-    for (std::size_t at = 2; at + 4 <= jpeg.size();) {
-        const std::uint8_t code = jpeg[at + 1];
-        if (code == 0xD9) break;
-        if (code == 0xDA) last = at, ++written;
-        at += 2 + (std::size_t{jpeg[at + 2]} << 8 | jpeg[at + 3]);
-        if (code == 0xDA)
-            while (at + 1 < jpeg.size() && !(jpeg[at] == 0xFF && jpeg[at + 1] != 0 && (jpeg[at + 1] < 0xD0 || jpeg[at + 1] > 0xD7))) ++at;
-    }
-    const Bytes scan(jpeg.begin() + static_cast<std::ptrdiff_t>(last), jpeg.end() - 2);
-    Bytes out(jpeg.begin(), jpeg.end() - 2);
-    for (; written < scans; ++written) out.insert(out.end(), scan.begin(), scan.end());
-    out.insert(out.end(), {0xFF, 0xD9});
-    return out;
+    return test_support::repeated_last_scan(
+        codec_fixtures::encode_jpeg(Bytes(std::size_t{side} * side, 128), side, side, 1, {.progressive = true}), scans);
 }
 
 struct Path {

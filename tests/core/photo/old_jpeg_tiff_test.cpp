@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -23,47 +22,6 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::uint32_t W = 1600, H = 1200;
 
-// Smooth colours with a ripple: what a scanner or camera of the time saw.
-Bytes scene(int channels) {
-    Bytes out(std::size_t{W} * H * static_cast<std::size_t>(channels));
-    for (std::uint32_t y = 0; y < H; ++y)
-        for (std::uint32_t x = 0; x < W; ++x) {
-            std::uint8_t* p = &out[(std::size_t{y} * W + x) * static_cast<std::size_t>(channels)];
-            const double ripple = 60 * std::sin(x / 37.0) * std::cos(y / 23.0);
-            if (channels == 1) {
-                p[0] = static_cast<std::uint8_t>(std::lround(100 + ripple + y * 60.0 / H));
-                continue;
-            }
-            p[0] = static_cast<std::uint8_t>(x * 255 / W);
-            p[1] = static_cast<std::uint8_t>(y * 255 / H);
-            p[2] = static_cast<std::uint8_t>(std::lround(128 + ripple));
-        }
-    return out;
-}
-
-struct Layout {
-    const char* name;
-    Bytes jpeg, tiff;
-};
-
-std::vector<Layout> layouts() {
-    std::vector<Layout> out;
-    const Bytes rgb = scene(3), grey = scene(1);
-    codec_fixtures::JpegOptions subsampled{.quality = 90};
-    Bytes jpeg = codec_fixtures::encode_jpeg(rgb, W, H, 3, subsampled);
-    out.push_back({"YCbCr 4:2:0, one strip at JPEGInterchangeFormat", jpeg, old_jpeg_tiff::interchange_strip(jpeg)});
-    jpeg = codec_fixtures::encode_jpeg(grey, W, H, 1, subsampled);
-    out.push_back({"grey, one strip at JPEGInterchangeFormat", jpeg, old_jpeg_tiff::interchange_strip(jpeg)});
-    // A restart marker after each MCU row of 8: where the strips are cut.
-    codec_fixtures::JpegOptions strips{.quality = 90, .half_width_chroma = true, .restart_interval = (W + 15) / 16};
-    jpeg = codec_fixtures::encode_jpeg(rgb, W, H, 3, strips);
-    out.push_back({"YCbCr 4:2:2, strips of 8 rows, tables in tags", jpeg, old_jpeg_tiff::strips_with_tables(jpeg)});
-    strips.restart_interval = (W + 7) / 8;
-    jpeg = codec_fixtures::encode_jpeg(grey, W, H, 1, strips);
-    out.push_back({"grey, strips of 8 rows, tables in tags", jpeg, old_jpeg_tiff::strips_with_tables(jpeg)});
-    return out;
-}
-
 // The largest difference of any colour sample in rows [from, to).
 int largest_difference(const image::Image& decoded, const Bytes& reference, std::uint32_t from, std::uint32_t to) {
     const image::Image rgba = image::to_rgba8(decoded);
@@ -75,7 +33,7 @@ int largest_difference(const image::Image& decoded, const Bytes& reference, std:
 }
 
 TEST(OldJpegTiff, BothLayoutsOpenAsLibjpegDecodesTheirJpeg) {
-    for (const Layout& l : layouts()) {
+    for (const auto& l : old_jpeg_tiff::samples(W, H)) {
         SCOPED_TRACE(l.name);
         auto decoded = decode_image_bytes(l.tiff, ImageFormat::Tiff);
         ASSERT_TRUE(decoded) << decoded.error().full();
@@ -93,11 +51,11 @@ TEST(OldJpegTiff, BothLayoutsOpenAsLibjpegDecodesTheirJpeg) {
 // copied in part. A few per cent of the rows is still a photo to show, as it was before such files
 // had their rows counted first.
 TEST(OldJpegTiff, OneCutShortOpensWithTheRowsItHoldsSaidIncomplete) {
-    for (const Layout& l : layouts()) {
+    for (const auto& l : old_jpeg_tiff::samples(W, H)) {
         std::uint32_t w = 0, h = 0;
         const Bytes reference = codec_fixtures::libjpeg_rgba(l.jpeg, 1, w, h, false);
         for (const double kept : {0.4, 0.08}) {
-            SCOPED_TRACE(std::string(l.name) + ", " + std::to_string(kept));
+            SCOPED_TRACE(l.name + ", " + std::to_string(kept));
             Bytes cut = l.tiff;
             cut.resize(cut.size() - static_cast<std::size_t>(l.jpeg.size() * (1 - kept)));
             auto decoded = decode_image_bytes(cut, ImageFormat::Tiff);
