@@ -437,8 +437,17 @@ std::vector<File> cut_short(const fs::path& scratch) {
     Bytes bmp = bmp_header(64, 64, 8, 0, 0);
     bmp.resize(bmp.size() + 64 * 64, 7);
     f.push_back({"BMP without room for its palette", bmp, ".bmp"});
-    // Old-style JPEG TIFFs whose file ends in their JPEG data: a scanner's file copied in part.
-    for (const auto& o : old_jpeg_tiffs()) {
+    // Old-style JPEG TIFFs whose file ends in their JPEG data: a scanner's file copied in part;
+    // and one whose strips hold noise, which libjpeg decodes on through.
+    const auto old_jpeg = old_jpeg_tiffs();
+    {
+        Bytes noisy = old_jpeg.at(2).tiff;
+        const std::size_t first = forged_photos::tiff_field(noisy, TIFFTAG_STRIPOFFSETS, 0);
+        const Bytes junk = noise(noisy.size() - first, 4);
+        std::copy(junk.begin(), junk.end(), noisy.begin() + std::ptrdiff_t(first));
+        f.push_back({old_jpeg.at(2).name + ", its strips noise", noisy, ".tif"});
+    }
+    for (const auto& o : old_jpeg) {
         if (o.name.find("grey") != std::string::npos) continue;
         for (const double kept : {0.4, 0.1}) {
             Bytes cut = o.tiff;

@@ -8,10 +8,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "fixtures/forged_photos.hpp"
 #include "fixtures/jpeg_encoder.hpp"
 #include "fixtures/old_jpeg_tiff.hpp"
 
@@ -67,6 +69,20 @@ TEST(OldJpegTiff, OneCutShortOpensWithTheRowsItHoldsSaidIncomplete) {
             const std::uint8_t* last = rgba.as<std::uint8_t>().data() + (std::size_t{H} - 1) * W * 4;
             for (int c = 0; c < 3; ++c) EXPECT_NEAR(last[c], 128, 1);
         }
+    }
+}
+
+// Strips of noise under the tables: libjpeg decodes on past each bad code, which must not pass
+// for a whole photo.
+TEST(OldJpegTiff, StripsOfNoiseAreNeverAWholePhoto) {
+    Bytes noisy = old_jpeg_tiff::samples(W, H).at(2).tiff;
+    // From the first strip to the end: the tables come before it.
+    const std::size_t first = forged_photos::tiff_field(noisy, TIFFTAG_STRIPOFFSETS, 0);
+    const Bytes noise = forged_photos::noise(noisy.size() - first, 4);
+    std::copy(noise.begin(), noise.end(), noisy.begin() + static_cast<std::ptrdiff_t>(first));
+    auto decoded = decode_image_bytes(noisy, ImageFormat::Tiff);
+    if (decoded) {
+        EXPECT_TRUE(decoded->incomplete);
     }
 }
 
