@@ -90,63 +90,13 @@ Bytes progressive_of_scans(std::uint32_t side, std::uint32_t scans) {
         codec_fixtures::encode_jpeg(Bytes(std::size_t{side} * side, 128), side, side, 1, {.progressive = true}), scans);
 }
 
-// A 16 × 16 RGB PNG whose deflate stream goes on past its rows with `zeros` zero bytes (1 MB of
-// IDAT for a gigabyte), interlaced or not.
-Bytes png_with_zeros_after_rows(std::uint64_t zeros, bool interlaced) {
-    constexpr std::uint32_t side = 16;
-    Bytes rows;
-    const int start_x[7] = {0, 4, 0, 2, 0, 1, 0}, start_y[7] = {0, 0, 4, 0, 2, 0, 1};
-    const int step_x[7] = {8, 8, 4, 4, 2, 2, 1}, step_y[7] = {8, 8, 8, 4, 4, 2, 2};
-    for (int pass = 0; pass < (interlaced ? 7 : 1); ++pass)
-        for (std::uint32_t y = interlaced ? start_y[pass] : 0; y < side; y += interlaced ? step_y[pass] : 1) {
-            rows.push_back(0);
-            for (std::uint32_t x = interlaced ? start_x[pass] : 0; x < side; x += interlaced ? step_x[pass] : 1)
-                rows.insert(rows.end(), {std::uint8_t(x * 16), std::uint8_t(y * 16), 200});
-        }
-    z_stream z{};
-    deflateInit(&z, 9);
-    Bytes idat, buffer(1 << 20);
-    const auto feed = [&](const std::uint8_t* data, std::size_t n, int flush) {
-        z.next_in = const_cast<std::uint8_t*>(data);
-        z.avail_in = static_cast<uInt>(n);
-        do {
-            z.next_out = buffer.data();
-            z.avail_out = static_cast<uInt>(buffer.size());
-            deflate(&z, flush);
-            idat.insert(idat.end(), buffer.begin(), buffer.end() - z.avail_out);
-        } while (z.avail_out == 0);
-    };
-    feed(rows.data(), rows.size(), Z_NO_FLUSH);
-    const Bytes block(1 << 20, 0);
-    for (std::uint64_t done = 0; done < zeros; done += block.size())
-        feed(block.data(), static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), zeros - done)), Z_NO_FLUSH);
-    feed(nullptr, 0, Z_FINISH);
-    deflateEnd(&z);
-    const auto chunk = [](Bytes& png, const char* type, const Bytes& body) {
-        const auto be32 = [&](std::uint32_t v) {
-            for (int k = 3; k >= 0; --k) png.push_back(std::uint8_t(v >> (8 * k)));
-        };
-        be32(std::uint32_t(body.size()));
-        const std::size_t at = png.size();
-        png.insert(png.end(), type, type + 4);
-        png.insert(png.end(), body.begin(), body.end());
-        be32(std::uint32_t(crc32(0, png.data() + at, uInt(body.size() + 4))));
-    };
-    Bytes png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    chunk(png, "IHDR", {0, 0, 0, side, 0, 0, 0, side, 8, 2, 0, 0, std::uint8_t(interlaced ? 1 : 0)});
-    for (std::size_t at = 0; at < idat.size(); at += 65536)
-        chunk(png, "IDAT", Bytes(idat.begin() + std::ptrdiff_t(at), idat.begin() + std::ptrdiff_t(std::min(idat.size(), at + 65536))));
-    chunk(png, "IEND", {});
-    return png;
-}
-
 }  // namespace
 
 std::vector<Opening> opening(const fs::path&) {
     std::vector<Opening> f;
     for (auto& o : old_jpeg_tiffs()) f.push_back({{o.name, std::move(o.tiff), ".tif"}, std::move(o.jpeg)});
-    f.push_back({{"PNG of 16 × 16, 1 MB of IDAT going on with 1 GiB of zeros after its rows", png_with_zeros_after_rows(1ull << 30, false), ".png"}, {}});
-    f.push_back({{"the same interlaced", png_with_zeros_after_rows(1ull << 30, true), ".png"}, {}});
+    f.push_back({{"PNG of 16 × 16, 1 MB of IDAT going on with 1 GiB of zeros after its rows", forged_photos::png_going_on_after_its_rows(1ull << 30, false, true), ".png"}, {}});
+    f.push_back({{"the same interlaced", forged_photos::png_going_on_after_its_rows(1ull << 30, true, true), ".png"}, {}});
     f.push_back({{fmt::format("progressive JPEG of 4096² flat grey, {} scans (the most taken)", vantrel_core::image::data_bounds::jpeg_scans),
                   progressive_of_scans(4096, vantrel_core::image::data_bounds::jpeg_scans), ".jpg"},
                  {}});

@@ -4,8 +4,6 @@
 // would inflate to the end however much there is.
 #include <gtest/gtest.h>
 
-#include <zlib.h>
-
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +11,7 @@
 #include "core/photo/codecs.hpp"
 #include "core/photo/graphic_codecs.hpp"
 #include "engine/overlay/watermark.hpp"
+#include "fixtures/forged_photos.hpp"
 #include "fixtures/jpeg_encoder.hpp"
 #include "io/preview/decode.hpp"
 #include "records/image/data_bounds.hpp"
@@ -61,63 +60,13 @@ TEST(DecodeWork, AJpegOfMoreScansThanAnyEncoderWritesIsRefusedInEveryPath) {
     }
 }
 
-void be32(Bytes& b, std::uint32_t v) {
-    for (int k = 3; k >= 0; --k) b.push_back(static_cast<std::uint8_t>(v >> (8 * k)));
-}
-void chunk(Bytes& png, const char* type, const Bytes& body) {
-    be32(png, static_cast<std::uint32_t>(body.size()));
-    const std::size_t at = png.size();
-    png.insert(png.end(), type, type + 4);
-    png.insert(png.end(), body.begin(), body.end());
-    be32(png, static_cast<std::uint32_t>(crc32(0, png.data() + at, static_cast<uInt>(body.size() + 4))));
-}
-
-// A 16 × 16 RGB PNG whose first IDAT chunk holds its rows (every pass of them, interlaced) and
-// whose deflate stream goes on past them into a second IDAT chunk, and never ends: libpng, reading
-// it to its end, finds the image data short.
-Bytes png_with_data_after_its_rows(bool interlaced) {
-    constexpr std::uint32_t side = 16;
-    Bytes rows;
-    const int start_x[7] = {0, 4, 0, 2, 0, 1, 0}, start_y[7] = {0, 0, 4, 0, 2, 0, 1};
-    const int step_x[7] = {8, 8, 4, 4, 2, 2, 1}, step_y[7] = {8, 8, 8, 4, 4, 2, 2};
-    for (int pass = 0; pass < (interlaced ? 7 : 1); ++pass) {
-        const std::uint32_t x0 = interlaced ? start_x[pass] : 0, y0 = interlaced ? start_y[pass] : 0;
-        const std::uint32_t dx = interlaced ? step_x[pass] : 1, dy = interlaced ? step_y[pass] : 1;
-        for (std::uint32_t y = y0; y < side; y += dy) {
-            rows.push_back(0);
-            for (std::uint32_t x = x0; x < side; x += dx) rows.insert(rows.end(), {std::uint8_t(x * 16), std::uint8_t(y * 16), 200});
-        }
-    }
-    z_stream z{};
-    deflateInit(&z, 9);
-    Bytes coded(1 << 16);
-    const auto deflated = [&](Bytes in, int flush) {
-        z.next_in = in.data();
-        z.avail_in = static_cast<uInt>(in.size());
-        z.next_out = coded.data();
-        z.avail_out = static_cast<uInt>(coded.size());
-        deflate(&z, flush);
-        return Bytes(coded.begin(), coded.end() - z.avail_out);
-    };
-    const Bytes first = deflated(rows, Z_FULL_FLUSH), after = deflated(Bytes(1 << 14, 0), Z_SYNC_FLUSH);
-    deflateEnd(&z);
-    Bytes png{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    Bytes header;
-    be32(header, side), be32(header, side);
-    header.insert(header.end(), {8, 2, 0, 0, std::uint8_t(interlaced ? 1 : 0)});
-    chunk(png, "IHDR", header);
-    chunk(png, "IDAT", first);
-    chunk(png, "IDAT", after);
-    chunk(png, "IEND", {});
-    return png;
-}
-
 // What follows the last row is never inflated: its stream's missing end neither fails the picture
 // nor takes its last row.
 TEST(DecodeWork, APngsDataAfterItsLastRowIsNotRead) {
     for (const bool interlaced : {false, true}) {
         SCOPED_TRACE(interlaced ? "interlaced" : "not interlaced");
-        const Bytes png = png_with_data_after_its_rows(interlaced);
+        // Its deflate stream goes on past its rows into a second IDAT chunk and never ends.
+        const Bytes png = forged_photos::png_going_on_after_its_rows(1 << 14, interlaced, false);
         bool incomplete = false;
         const Decoded photo = vantrel_core::photo::codecs::decode_png(png, &incomplete);
         ASSERT_TRUE(photo) << photo.error().error.full();
