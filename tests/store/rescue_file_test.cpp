@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <fmt/format.h>
 
 namespace fs = std::filesystem;
@@ -179,6 +180,34 @@ TEST(RescueFile, NotesOfWhatAQuitLostAreReadOnce) {
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_EQ(notes[0].lost, 2u);
     EXPECT_TRUE(notes[0].lost_names.empty());
+
+    // No folder takes the text (its three tries fail): the note's own name holds the lost
+    // photos' names, however they are spelt.
+    const auto no_text = [] {
+        return std::vector<file_io::Fault>{{file_io::Op::write, 1, ENOSPC}, {file_io::Op::write, 2, ENOSPC},
+                                           {file_io::Op::write, 3, ENOSPC}};
+    };
+    kept.lost_names = {"a-b,c%.jpg", "d=e.jpg"};
+    {
+        const file_io::FaultInjection full(no_text());
+        ASSERT_TRUE(rescue_file::note(kept, places));
+    }
+    notes = rescue_file::take_notes(places);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].lost_names, kept.lost_names);
+    // Room kept beforehand takes all of it, and is gone into the note.
+    const auto room = rescue_file::keep_note_room(dir / "data", places);
+    ASSERT_TRUE(room);
+    kept.older_paths = {"/p/a-b,c%.jpg"};
+    {
+        const file_io::FaultInjection full(no_text());
+        ASSERT_TRUE(rescue_file::note(kept, places, room));
+    }
+    EXPECT_FALSE(fs::exists(*room));
+    notes = rescue_file::take_notes(places);
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].lost_names, kept.lost_names);
+    EXPECT_EQ(notes[0].older_paths, kept.older_paths);
 }
 
 // A rescued history taken in at a start is journaled like any kept one: a log lost after that

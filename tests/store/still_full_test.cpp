@@ -71,11 +71,12 @@ std::optional<catalog::Store> reopen(const fs::path& folder) {
     return std::nullopt;
 }
 
+// Rescue files and copies; the room kept for a quit's note holds none of the edits.
 std::size_t files_in(const fs::path& folder) {
     std::size_t n = 0;
     std::error_code ec;
     for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        n += it->is_regular_file() ? 1 : 0;
+        n += it->is_regular_file() && it->path().filename().string().find("note-room-") == std::string::npos ? 1 : 0;
     return n;
 }
 
@@ -459,8 +460,8 @@ TEST(DamagedRescueFile, TheRestIsSavedAndTheLossSaidOnce) {
             ASSERT_TRUE(flush(*store, 10));
             const auto said = shown.all();
             const std::string damaged = "1 line of the file where VANTReL kept edits at an earlier quit is damaged, so "
-                                        "the edits, ratings or flags it held are lost; the rest of the file is taken "
-                                        "in. The file is kept as " + file.string() + ".damaged.";
+                                        "the edits, ratings or flags it held are lost (those of p1.jpg); the rest of "
+                                        "the file is taken in. The file is kept as " + file.string() + ".damaged.";
             const auto at = said.find(damaged);
             EXPECT_NE(at, std::string::npos) << said;
             EXPECT_EQ(said.find(damaged, at + 1), std::string::npos) << said;
@@ -791,9 +792,9 @@ TEST(StillFullDisk, ALossAtAQuitOnDisksFullEverywhereIsSaid) {
     ASSERT_TRUE(flush(*store, 10));
     std::scoped_lock lock(shown.mutex);
     ASSERT_FALSE(shown.notices.empty());
-    EXPECT_TRUE(shown.notices[0].starts_with("Edits lost at the last quit|2 edits made before VANTReL last quit "
-                                             "couldn't be saved or kept anywhere: every disk was full."))
-        << shown.notices[0];
+    // No disk had room for the note's text either: its own name tells which photos lost what.
+    EXPECT_EQ(shown.notices[0], "Edits lost at the last quit|2 edits made before VANTReL last quit couldn't be saved "
+                                "or kept anywhere: every disk was full. p0.jpg and p1.jpg lack the edit made then.");
 }
 
 // A rescue file that can't be removed (its folder's disk turned read-only) is said once: the
