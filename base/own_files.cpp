@@ -59,10 +59,14 @@ Result<std::optional<FileLines>> FileLines::open(const std::filesystem::path& pa
 
 Result<std::optional<FileLines::Line>> FileLines::next() {
     if (line_.capacity() > kept_line_bytes) line_ = std::string();
-    line_.clear();
     Line line;
     line.offset = buffer_offset_ + at_;
     bool any = false;
+    std::uint64_t length = 0;
+    // The line is given from the buffer when it lies there whole; a longer one is found to its
+    // end first and read again then, so that one over the cap is never held at all.
+    bool in_buffer = true;
+    std::size_t first = at_;
     for (;;) {
         if (at_ == buffered_) {
             if (stream_.offset() >= stream_.size()) {
@@ -75,27 +79,39 @@ Result<std::optional<FileLines::Line>> FileLines::next() {
             auto piece = stream_.next(std::span(reinterpret_cast<std::uint8_t*>(buffer_.data()), buffer_.size()));
             if (!piece) return std::unexpected(std::move(piece.error()));
             buffered_ = piece->size();
+            if (length > 0) in_buffer = false;
+            else first = 0;
             continue;
         }
         any = true;
         const char* from = buffer_.data() + at_;
         const auto* end = static_cast<const char*>(std::memchr(from, '\n', buffered_ - at_));
         const std::size_t n = end != nullptr ? static_cast<std::size_t>(end - from) : buffered_ - at_;
-        if (!line.too_long) {
-            if (line_.size() + n > max_line_bytes_) {
-                line.too_long = true;
-                line_ = std::string();
-            } else {
-                line_.append(from, n);
-            }
-        }
+        length += n;
         at_ += n;
         if (end != nullptr) {
             ++at_;
             break;
         }
     }
-    if (!line.too_long) line.text = line_;
+    if (length > max_line_bytes_) {
+        line.too_long = true;
+        return std::optional<Line>(line);
+    }
+    if (in_buffer) {
+        line.text = std::string_view(buffer_.data() + first, static_cast<std::size_t>(length));
+        return std::optional<Line>(line);
+    }
+    const auto resume = stream_.offset();
+    stream_.seek(line.offset);
+    line_.resize(static_cast<std::size_t>(length));
+    for (std::size_t got = 0; got < line_.size();) {
+        auto piece = stream_.next(std::span(reinterpret_cast<std::uint8_t*>(line_.data()) + got, line_.size() - got));
+        if (!piece) return std::unexpected(std::move(piece.error()));
+        got += piece->size();
+    }
+    stream_.seek(resume);
+    line.text = line_;
     return std::optional<Line>(line);
 }
 

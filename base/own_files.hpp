@@ -27,7 +27,7 @@ Result<std::optional<OwnFile>> read_own_file(const std::filesystem::path& path, 
                                              FileStream::Links links = FileStream::Links::follow);
 
 // A file read a line at a time through a buffer of 8 KiB, holding one line at most: a line longer
-// than the cap is skipped to its end without being kept, and handed over as too long.
+// than the cap is found to its end without being kept, and handed over as too long.
 class FileLines {
 public:
     struct Line {
@@ -62,7 +62,7 @@ private:
     std::size_t buffered_ = 0;  // bytes of buffer_ that hold the file
     std::size_t at_ = 0;        // the next of them
     std::uint64_t buffer_offset_ = 0;  // where buffer_ starts in the file
-    std::string line_;
+    std::string line_;                 // a line that didn't lie in the buffer whole
 };
 
 }  // namespace base

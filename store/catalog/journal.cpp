@@ -117,7 +117,7 @@ base::Result<std::size_t> Journal::append_text(std::string_view json) {
 }
 
 base::Result<void> Journal::reset() {
-    file_io::Fd fd(::open(path_.c_str(), O_WRONLY | O_CLOEXEC));
+    file_io::Fd fd(::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
     if (!fd.valid()) return os_failure();
     if (auto r = file_io::truncate(fd.get(), 0); !r) return r;
     if (auto r = file_io::flush(fd.get()); !r) return r;

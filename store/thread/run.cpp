@@ -634,42 +634,12 @@ private:
         std::vector<std::pair<std::filesystem::path, std::size_t>> said_damaged;
         for (const auto& file : rescue_file::find(places_)) {
             if (rescue_files_.contains(file) || left_in_place_.contains(file) || file == copy_) continue;
-            std::uint64_t damaged = 0, others = 0;
-            auto entries = rescue_file::read(file, folder_, &damaged, &others);
-            // Said once, also when a catalog that could only be read takes it in later: the file
-            // is set aside with its damaged lines (see settle_rescue_files).
-            if (entries && damaged > 0) damaged_files_.insert(file);
-            if (entries && damaged > 0 && told_damaged_.insert(file).second) {
-                base::log::warn(log_target, "Rescued edits in {}: {} damaged lines", catalog::path_text(file), damaged);
-                said_damaged.emplace_back(file, rescued.damaged.size());
-                rescued.damaged.push_back({catalog::path_text(free_damaged_name(file)), damaged});
-            }
-            // Lines of another catalog are that catalog's to take: the file isn't removed for them.
-            if (entries && others > 0) shared_files_.insert(file);
-            if (!entries) {
-                base::log::warn(log_target, "Rescued edits in {} unreadable: {}", catalog::path_text(file),
-                                entries.error().full());
-                rescued.unreadable.push_back({catalog::path_text(file), entries.error().full()});
-                continue;
-            }
-            if (store_->catalog.read_only) {
-                catalog::show_rescued(store_->catalog, *entries);
-                for (const auto& entry : *entries) {
-                    if (!entry.changes_edit()) continue;
-                    if (entry.record.fingerprint.empty()) {
-                        rescued.unkeyed_names.push_back(entry.record.file_name);
-                        rescued.unkeyed_marks += entry.is_marks() ? 1 : 0;
-                    } else {
-                        ++(entry.is_marks() ? rescued.marks_waiting : rescued.waiting);
-                    }
-                }
-                rescued.files.push_back(catalog::path_text(file));
-                rescued.read_only = true;
-                continue;
-            }
+            const bool read_only = store_->catalog.read_only;
             std::uint64_t saved = 0, waiting = 0, marks_saved = 0, marks_waiting = 0;
             bool wrote = false;  // whether any of its entries changed a row
-            for (auto& entry : *entries) {
+            // Each entry is taken in as it is read: a large file is never held whole.
+            const auto take = [&](rescue_file::Entry entry) {
+                if (read_only) return show_read_only(std::move(entry), rescued);
                 const std::filesystem::path photo(entry.record.path);
                 const bool marks = entry.is_marks();
                 // Written first whatever else waits for the photo: newer-wins keeps the order of
@@ -681,10 +651,10 @@ private:
                     if (applied->changed && (marks ? marked_photos : saved_photos).insert(entry.record.fingerprint).second)
                         ++(marks ? marks_saved : saved);
                     if (applied->told) rescued.told.push_back(std::move(*applied->told));
-                    continue;
+                    return;
                 }
                 // What is left of it waits, unless none of it would change the catalog.
-                if (!catalog::could_change(store_->catalog, entry)) continue;
+                if (!catalog::could_change(store_->catalog, entry)) return;
                 const bool left_edit = !entry.record.edit.empty() && !marks;
                 const bool unkeyed = entry.record.fingerprint.empty();
                 if (unkeyed) {
@@ -715,6 +685,29 @@ private:
                 }
                 pending.from_files.insert(file);
                 pending.cause = applied.error().full();
+            };
+            std::uint64_t damaged = 0, others = 0;
+            auto entries = rescue_file::read_each(file, folder_, take, &damaged, &others);
+            // Said once, also when a catalog that could only be read takes it in later: the file
+            // is set aside with its damaged lines (see settle_rescue_files).
+            if (entries && damaged > 0) damaged_files_.insert(file);
+            if (entries && damaged > 0 && told_damaged_.insert(file).second) {
+                base::log::warn(log_target, "Rescued edits in {}: {} damaged lines", catalog::path_text(file), damaged);
+                said_damaged.emplace_back(file, rescued.damaged.size());
+                rescued.damaged.push_back({catalog::path_text(free_damaged_name(file)), damaged});
+            }
+            // Lines of another catalog are that catalog's to take: the file isn't removed for them.
+            if (entries && others > 0) shared_files_.insert(file);
+            if (!entries) {
+                base::log::warn(log_target, "Rescued edits in {} unreadable: {}", catalog::path_text(file),
+                                entries.error().full());
+                rescued.unreadable.push_back({catalog::path_text(file), entries.error().full()});
+                continue;
+            }
+            if (read_only) {
+                rescued.files.push_back(catalog::path_text(file));
+                rescued.read_only = true;
+                continue;
             }
             base::log::info(log_target, "Rescued edits in {}: {} saved in the catalog, {} waiting", catalog::path_text(file),
                             saved, waiting);
@@ -732,6 +725,21 @@ private:
             if (auto kept = kept_as_.find(file); kept != kept_as_.end())
                 rescued.damaged[at].file = catalog::path_text(kept->second);
         return rescued;
+    }
+
+    // An entry shown by a catalog that can only be read: it waits for one that can be written.
+    void show_read_only(rescue_file::Entry entry, Rescued& rescued) {
+        if (entry.changes_edit()) {
+            if (entry.record.fingerprint.empty()) {
+                rescued.unkeyed_names.push_back(entry.record.file_name);
+                rescued.unkeyed_marks += entry.is_marks() ? 1 : 0;
+            } else {
+                ++(entry.is_marks() ? rescued.marks_waiting : rescued.waiting);
+            }
+        }
+        std::vector<rescue_file::Entry> one;
+        one.push_back(std::move(entry));
+        catalog::show_rescued(store_->catalog, one);
     }
 
     // Removes the rescue files whose entries are all in the catalog now. One that can't be
