@@ -173,7 +173,9 @@ namespace vantrel_store::thread {
 std::string damage_in_words(std::string_view reason) {
     // Our own findings are words already.
     for (const std::string_view own : {"the catalog file is missing", "the catalog file is empty",
-                                       "the catalog file has no tables", "its write-ahead log is damaged"})
+                                       "the catalog file has no tables", "its write-ahead log is damaged",
+                                       "the catalog file is not a regular file",
+                                       "its write-ahead log is not a regular file"})
         if (reason.find(own) != std::string_view::npos) return std::string(own);
     if (const auto at = reason.find("_check: "); at != std::string_view::npos) {
         std::size_t problems = 0;
