@@ -90,7 +90,9 @@ void show_preview(Editor& editor, ui::MainWindowRoot& window, Preview preview, s
     auto& globals = ui::globals::UiGlobals::of(window);
     auto& dialogs = globals.get<ui::globals::DialogsState>();
     dialogs.set_export_preview(preview.image);
-    const float aspect = static_cast<float>(preview.width) / static_cast<float>(std::max(preview.height, 1u));
+    // The proportions of what is exported (the crop in pixels), not of the preview, which is
+    // rounded to a smaller size.
+    const float aspect = static_cast<float>(source.first) / static_cast<float>(std::max(source.second, 1u));
     dialogs.set_export_aspect(aspect);
     push_export_size(globals.get<ui::globals::SettingsState>(), editor.settings.export_options.size, source, aspect);
     EstimateJob job{preview.width, preview.height, std::move(preview.rgb), generation};

@@ -55,6 +55,13 @@ INSTANTIATE_TEST_SUITE_P(
         SizeCase{"full_with_photo", ExportSize::full(), std::pair{6000u, 4000u}, 1.5f, {false, true, 6000, 4000}},
         SizeCase{"full_portrait_no_photo", ExportSize::full(), std::nullopt, 0.75f, {false, true, 1536, 2048}},
         SizeCase{"long_edge_portrait", ExportSize::long_edge(1000), std::nullopt, 0.75f, {true, true, 750, 1000}},
+        // A known photo size decides over a rounded picture's proportions: the fields show what
+        // the export writes (4000 × 2667 and 2000 × 1329 at 800: 800 × 533 and 800 × 532).
+        SizeCase{"long_edge_photo_over_preview", ExportSize::long_edge(800), std::pair{4000u, 2667u}, 1600.0f / 1069.0f,
+                 {true, true, 800, 533}},
+        SizeCase{"long_edge_photo_over_preview_2", ExportSize::long_edge(800), std::pair{2000u, 1329u}, 1600.0f / 1065.0f,
+                 {true, true, 800, 532}},
+        SizeCase{"long_edge_portrait_photo", ExportSize::long_edge(800), std::pair{2667u, 4000u}, 0.66f, {true, true, 533, 800}},
         SizeCase{"long_edge_ratio_zero", ExportSize::long_edge(1000), std::nullopt, 0.0f, {true, true, 1000, 667}},
         SizeCase{"long_edge_ratio_negative", ExportSize::long_edge(1000), std::nullopt, -2.0f, {true, true, 1000, 667}},
         SizeCase{"long_edge_ratio_nan", ExportSize::long_edge(1000), std::nullopt, std::nanf(""), {true, true, 1000, 667}},
