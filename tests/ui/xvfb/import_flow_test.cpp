@@ -130,8 +130,9 @@ protected:
         EXPECT_EQ(portal->calls.back().title.toStdString(), "Import to folder");
         EXPECT_TRUE(portal->calls.back().options.value("directory").toBool());
         portal->respond(asked, 0, {QString::fromUtf8(QUrl::fromLocalFile(QString::fromStdString(folder.string())).toEncoded())});
+        // The window takes clicks again once the chooser has answered.
         ASSERT_TRUE(test_support::spin_until([&] {
-            return dialogs().import_destination_path().toStdString() == folder.string();
+            return dialogs().import_destination_path().toStdString() == folder.string() && !dialogs().chooser_open();
         }));
         EXPECT_EQ(dialogs().import_destination_name().toStdString(), folder.filename().string());
         EXPECT_TRUE(dialogs().import_open()) << "the dialog stays open meanwhile";
