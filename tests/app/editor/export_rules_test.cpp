@@ -382,6 +382,40 @@ TEST_F(ExportDialog, TheFirstThumbnailGivesTheAspect) {
     EXPECT_EQ(global<ui::globals::SettingsState>().export_exact_height(), 2048);
 }
 
+// The first photo's thumbnail is a pixel off in its small size: its file's own size follows, and
+// the fields show what the export writes (4000 × 2667 at a long edge of 800: 800 × 533).
+TEST_F(ExportDialog, ABatchsSizeFieldsFollowItsFirstPhotosOwnSize) {
+    test_support::TempFolder folder;
+    const auto photo = folder.path() / "wide.jpg";
+    QImage wide(4000, 2667, QImage::Format_RGB32);
+    wide.fill(Qt::darkGreen);
+    ASSERT_TRUE(wide.save(QString::fromStdString(photo.string()), "JPG", 50));
+    QImage thumbnail(384, 257, QImage::Format_RGB32);
+    thumbnail.fill(Qt::gray);
+    auto& settings = global<ui::globals::SettingsState>();
+    {
+        auto editor = cell->borrow_mut();
+        editor->settings.export_options.size = ExportSize::long_edge(800);
+        export_dialog::open_for_photos(*editor, *window, {{photo, thumbnail}, {"/p/b.jpg", std::nullopt}});
+    }
+    EXPECT_EQ(settings.export_exact_height(), 535) << "the thumbnail's proportions until the file's come";
+    ASSERT_TRUE(test_support::spin_until([&] { return settings.export_exact_height() == 533; }, 10s))
+        << settings.export_exact_height();
+    EXPECT_EQ(settings.export_long_edge(), 800);
+    EXPECT_FLOAT_EQ(global<ui::globals::DialogsState>().export_aspect(), 4000.0f / 2667.0f);
+
+    // Fields changed before the file's size comes are the user's: they stay.
+    {
+        auto editor = cell->borrow_mut();
+        export_dialog::open_for_photos(*editor, *window, {{photo, thumbnail}});
+    }
+    settings.set_export_keep_proportions(false);
+    settings.set_export_exact_height(1000);
+    test_support::spin_until([] { return false; }, 1s);
+    EXPECT_EQ(settings.export_exact_height(), 1000);
+    EXPECT_FALSE(settings.export_keep_proportions());
+}
+
 TEST_F(ExportDialog, AKnownFontListIsKeptAndAnUnknownFontSelectsTheFirst) {
     auto& dialogs = global<ui::globals::DialogsState>();
     dialogs.font_choices()->set_rows({QStringLiteral("Alpha"), QStringLiteral("Inter"), QStringLiteral("Zeta")});
