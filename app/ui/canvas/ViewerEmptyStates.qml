@@ -61,6 +61,7 @@ Item {
             width: empty.width
             horizontalAlignment: Text.AlignHCenter
             text: empty.open_failed ? "This photo couldn't be opened" : "Open a folder of photos to start developing"
+            textFormat: Text.PlainText
             font.pixelSize: 18
             font.weight: 600
             color: "#eeece6"
