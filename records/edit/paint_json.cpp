@@ -69,11 +69,13 @@ Result<void> read_field(In& in, std::size_t tag, std::size_t index, Fields& f) {
 }
 
 template <class In>
-Result<std::shared_ptr<const PaintOp>> finish(In& in, std::size_t tag, Fields& f) {
+Result<std::shared_ptr<const PaintOp>> finish(In& in, std::size_t tag, Fields& f, masks::FillBudget& budget) {
     if (tag == stroke_tag) return std::make_shared<const PaintOp>(PaintOp{std::move(f.stroke)});
     auto bytes = masks::base64_decode(f.png);
     if (!bytes) return std::unexpected(in.custom(std::move(bytes.error())));
-    auto fill = masks::decode_fill_png(*bytes, f.size[0], f.size[1]);
+    // The text is no longer needed once decoded: it goes before the pixels grow.
+    std::string().swap(f.png);
+    auto fill = masks::decode_fill_png(*bytes, f.size[0], f.size[1], budget);
     if (!fill) return std::unexpected(in.custom(std::move(fill.error())));
     return std::make_shared<const PaintOp>(PaintOp{std::move(*fill)});
 }
@@ -104,7 +106,7 @@ bool is_field_of_any(std::string_view key) {
 // The tag may stand anywhere among the keys, so the fields are held until the object ends
 // and then read as if they were the whole object.
 template <class In>
-Result<std::shared_ptr<const PaintOp>> read_object(In& in) {
+Result<std::shared_ptr<const PaintOp>> read_object(In& in, masks::FillBudget& budget) {
     if (auto r = in.begin_object(); !r) return std::unexpected(r.error());
     std::optional<std::size_t> tag;
     struct Held {
@@ -149,11 +151,11 @@ Result<std::shared_ptr<const PaintOp>> read_object(In& in) {
     }
     for (std::size_t i = 0; i < names.size(); ++i)
         if (!(seen & (1u << i))) return std::unexpected(in.missing_field(names[i]));
-    return finish(in, *tag, fields);
+    return finish(in, *tag, fields, budget);
 }
 
 template <class In>
-Result<std::shared_ptr<const PaintOp>> read_array(In& in) {
+Result<std::shared_ptr<const PaintOp>> read_array(In& in, masks::FillBudget& budget) {
     if (auto r = in.begin_array(); !r) return std::unexpected(r.error());
     auto more = in.next_element();
     if (!more) return std::unexpected(more.error());
@@ -170,7 +172,7 @@ Result<std::shared_ptr<const PaintOp>> read_array(In& in) {
         if (auto r = read_field(in, *tag, i, fields); !r) return std::unexpected(r.error());
     }
     if (auto r = in.end_exact_array(names.size() + 1); !r) return std::unexpected(r.error());
-    return finish(in, *tag, fields);
+    return finish(in, *tag, fields, budget);
 }
 
 }  // namespace
@@ -215,17 +217,25 @@ json::Result<void> write_paint_op(Out& out, const PaintOp& op) {
 }
 
 template <class In>
-json::Result<std::shared_ptr<const PaintOp>> read_paint_op(In& in) {
+json::Result<std::shared_ptr<const PaintOp>> read_paint_op(In& in, masks::FillBudget& budget) {
     auto kind = in.peek();
     if (!kind) return std::unexpected(kind.error());
-    if (*kind == json::Kind::Object) return read_object(in);
-    if (*kind == json::Kind::Array) return read_array(in);
+    if (*kind == json::Kind::Object) return read_object(in, budget);
+    if (*kind == json::Kind::Array) return read_array(in, budget);
     return std::unexpected(in.invalid_type("internally tagged enum PaintOp"));
+}
+
+template <class In>
+json::Result<std::shared_ptr<const PaintOp>> read_paint_op(In& in) {
+    masks::FillBudget budget;
+    return read_paint_op(in, budget);
 }
 
 template json::Result<void> write_paint_op(json::Writer&, const PaintOp&);
 template json::Result<void> write_paint_op(json::ValueWriter&, const PaintOp&);
 template json::Result<void> write_paint_op(json::Checker&, const PaintOp&);
+template json::Result<std::shared_ptr<const PaintOp>> read_paint_op(json::TextReader&, masks::FillBudget&);
+template json::Result<std::shared_ptr<const PaintOp>> read_paint_op(json::ValueReader&, masks::FillBudget&);
 template json::Result<std::shared_ptr<const PaintOp>> read_paint_op(json::TextReader&);
 template json::Result<std::shared_ptr<const PaintOp>> read_paint_op(json::ValueReader&);
 

@@ -219,7 +219,8 @@ TEST(FillPng, HostilePngsAreRefused) {
     }
     EXPECT_EQ(masks::decode_fill_png(png_fixture::grey(2, 3, {1, 2, 3, 4, 5, 6}), 2, 2).error(), masks::fill_size_mismatch);
     EXPECT_EQ(masks::decode_fill_png(png_fixture::make(60000, 60000, 16, 6, {}, 0), 6, 6).error(), masks::fill_size_mismatch);
-    EXPECT_EQ(masks::decode_fill_png(good, 2, 2, 3).error(), "the PNG image is larger than the memory limit");
+    masks::FillBudget three{3};
+    EXPECT_EQ(masks::decode_fill_png(good, 2, 2, three).error(), masks::fills_over_limit);
 }
 
 TEST(PaintJson, StrokeAndFillTexts) {
