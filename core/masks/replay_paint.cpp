@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/masks/fit_fill.hpp"
 #include "engine/shaders/brush_dab.hpp"
 
 namespace vantrel_core::edit::masks {
@@ -14,7 +15,10 @@ using irisel::shaders::MaskParameters;
 void draw_paint_op(MaskCanvas& canvas, const irisel::GpuContext& context, std::uint32_t layer, const PaintOp& op,
                   std::uint32_t width, std::uint32_t height) {
     if (const auto* fill = std::get_if<Fill>(&op.value)) {
-        canvas.fill_layer(context, layer, fill->width(), fill->height(), fill->pixels());
+        if (auto fitted = fit_fill(*fill, canvas.texture.width(), canvas.texture.height()))
+            canvas.fill_layer(context, layer, fitted->width, fitted->height, fitted->pixels);
+        else
+            canvas.fill_layer(context, layer, fill->width(), fill->height(), fill->pixels());
         return;
     }
     const auto& stroke = std::get<Stroke>(op.value);

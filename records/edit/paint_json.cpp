@@ -69,15 +69,15 @@ Result<void> read_field(In& in, std::size_t tag, std::size_t index, Fields& f) {
 }
 
 template <class In>
-Result<std::shared_ptr<const PaintOp>> finish(In& in, std::size_t tag, Fields& f, masks::FillBudget& budget) {
+Result<std::shared_ptr<const PaintOp>> finish(In& in, std::size_t tag, Fields& f, PendingFills& fills) {
     if (tag == stroke_tag) return std::make_shared<const PaintOp>(PaintOp{std::move(f.stroke)});
     auto bytes = masks::base64_decode(f.png);
     if (!bytes) return std::unexpected(in.custom(std::move(bytes.error())));
-    // The text is no longer needed once decoded: it goes before the pixels grow.
     std::string().swap(f.png);
-    auto fill = masks::decode_fill_png(*bytes, f.size[0], f.size[1], budget);
-    if (!fill) return std::unexpected(in.custom(std::move(fill.error())));
-    return std::make_shared<const PaintOp>(PaintOp{std::move(*fill)});
+    // A stand-in until the fills are decoded.
+    auto op = std::make_shared<PaintOp>(PaintOp{*Fill::make(1, 1, {0})});
+    if (auto r = fills.add(op, std::move(*bytes), f.size[0], f.size[1], in.custom({})); !r) return std::unexpected(r.error());
+    return op;
 }
 
 std::span<const std::string_view> field_names(std::size_t tag) {
@@ -106,7 +106,7 @@ bool is_field_of_any(std::string_view key) {
 // The tag may stand anywhere among the keys, so the fields are held until the object ends
 // and then read as if they were the whole object.
 template <class In>
-Result<std::shared_ptr<const PaintOp>> read_object(In& in, masks::FillBudget& budget) {
+Result<std::shared_ptr<const PaintOp>> read_object(In& in, PendingFills& fills) {
     if (auto r = in.begin_object(); !r) return std::unexpected(r.error());
     std::optional<std::size_t> tag;
     struct Held {
@@ -151,11 +151,11 @@ Result<std::shared_ptr<const PaintOp>> read_object(In& in, masks::FillBudget& bu
     }
     for (std::size_t i = 0; i < names.size(); ++i)
         if (!(seen & (1u << i))) return std::unexpected(in.missing_field(names[i]));
-    return finish(in, *tag, fields, budget);
+    return finish(in, *tag, fields, fills);
 }
 
 template <class In>
-Result<std::shared_ptr<const PaintOp>> read_array(In& in, masks::FillBudget& budget) {
+Result<std::shared_ptr<const PaintOp>> read_array(In& in, PendingFills& fills) {
     if (auto r = in.begin_array(); !r) return std::unexpected(r.error());
     auto more = in.next_element();
     if (!more) return std::unexpected(more.error());
@@ -172,7 +172,7 @@ Result<std::shared_ptr<const PaintOp>> read_array(In& in, masks::FillBudget& bud
         if (auto r = read_field(in, *tag, i, fields); !r) return std::unexpected(r.error());
     }
     if (auto r = in.end_exact_array(names.size() + 1); !r) return std::unexpected(r.error());
-    return finish(in, *tag, fields, budget);
+    return finish(in, *tag, fields, fills);
 }
 
 }  // namespace
@@ -217,25 +217,51 @@ json::Result<void> write_paint_op(Out& out, const PaintOp& op) {
 }
 
 template <class In>
-json::Result<std::shared_ptr<const PaintOp>> read_paint_op(In& in, masks::FillBudget& budget) {
+json::Result<std::shared_ptr<const PaintOp>> read_paint_op(In& in, PendingFills& fills) {
     auto kind = in.peek();
     if (!kind) return std::unexpected(kind.error());
-    if (*kind == json::Kind::Object) return read_object(in, budget);
-    if (*kind == json::Kind::Array) return read_array(in, budget);
+    if (*kind == json::Kind::Object) return read_object(in, fills);
+    if (*kind == json::Kind::Array) return read_array(in, fills);
     return std::unexpected(in.invalid_type("internally tagged enum PaintOp"));
 }
 
 template <class In>
 json::Result<std::shared_ptr<const PaintOp>> read_paint_op(In& in) {
+    PendingFills fills;
+    auto op = read_paint_op(in, fills);
+    if (!op) return op;
+    if (auto r = fills.decode(); !r) return std::unexpected(r.error());
+    return op;
+}
+
+json::Result<void> PendingFills::add(std::shared_ptr<PaintOp> op, std::vector<std::uint8_t> png, std::uint32_t width,
+                                     std::uint32_t height, const json::Error& where) {
+    // Each decoded pixel takes at least one byte of the limit.
+    pixels_ += std::uint64_t{width} * height;
+    if (!fills_.empty() && pixels_ > masks::max_decoded_png_bytes)
+        return std::unexpected(json::Error(json::ErrorKind::Custom, std::string(masks::fills_over_limit), where.line(),
+                                           where.column()));
+    fills_.push_back({std::move(op), std::move(png), width, height, where});
+    return {};
+}
+
+json::Result<void> PendingFills::decode() {
     masks::FillBudget budget;
-    return read_paint_op(in, budget);
+    for (Waiting& f : fills_) {
+        auto fill = masks::decode_fill_png(f.png, f.width, f.height, budget);
+        std::vector<std::uint8_t>().swap(f.png);
+        if (!fill) return std::unexpected(json::Error(json::ErrorKind::Custom, std::move(fill.error()), f.where.line(), f.where.column()));
+        f.op->value = std::move(*fill);
+    }
+    fills_.clear();
+    return {};
 }
 
 template json::Result<void> write_paint_op(json::Writer&, const PaintOp&);
 template json::Result<void> write_paint_op(json::ValueWriter&, const PaintOp&);
 template json::Result<void> write_paint_op(json::Checker&, const PaintOp&);
-template json::Result<std::shared_ptr<const PaintOp>> read_paint_op(json::TextReader&, masks::FillBudget&);
-template json::Result<std::shared_ptr<const PaintOp>> read_paint_op(json::ValueReader&, masks::FillBudget&);
+template json::Result<std::shared_ptr<const PaintOp>> read_paint_op(json::TextReader&, PendingFills&);
+template json::Result<std::shared_ptr<const PaintOp>> read_paint_op(json::ValueReader&, PendingFills&);
 template json::Result<std::shared_ptr<const PaintOp>> read_paint_op(json::TextReader&);
 template json::Result<std::shared_ptr<const PaintOp>> read_paint_op(json::ValueReader&);
 

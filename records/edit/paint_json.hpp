@@ -5,7 +5,9 @@
 #include "records/json/error.hpp"
 #include "records/json/writer.hpp"
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace vantrel_core::edit {
 
@@ -13,10 +15,32 @@ namespace vantrel_core::edit {
 template <class Out>
 json::Result<void> write_paint_op(Out& out, const PaintOp& op);
 
-// A fill takes its decoded size from the budget, which the fills of one edit share.
+// The fills of one edit's masks while they are read. Their PNGs are decoded together once every
+// fill's record is in, so that their sizes are counted first: an edit whose fills can't all fit
+// the decoding limit is refused before any of them is decoded.
+class PendingFills {
+public:
+    // Fails with `masks::fills_over_limit`, at `where`, once the sizes together pass the limit.
+    json::Result<void> add(std::shared_ptr<PaintOp> op, std::vector<std::uint8_t> png, std::uint32_t width,
+                           std::uint32_t height, const json::Error& where);
+    // Decodes them in their order, each into its operation; the first failure ends it.
+    json::Result<void> decode();
+
+private:
+    struct Waiting {
+        std::shared_ptr<PaintOp> op;
+        std::vector<std::uint8_t> png;
+        std::uint32_t width, height;
+        json::Error where;
+    };
+    std::vector<Waiting> fills_;
+    std::uint64_t pixels_ = 0;
+};
+
+// A fill's operation is complete only after `fills.decode()`.
 template <class In>
-json::Result<std::shared_ptr<const PaintOp>> read_paint_op(In& in, masks::FillBudget& budget);
-// An operation read on its own, with the whole limit.
+json::Result<std::shared_ptr<const PaintOp>> read_paint_op(In& in, PendingFills& fills);
+// An operation read on its own.
 template <class In>
 json::Result<std::shared_ptr<const PaintOp>> read_paint_op(In& in);
 

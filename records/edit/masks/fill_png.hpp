@@ -21,10 +21,11 @@ std::expected<void, std::string> encode_fill_png(std::vector<std::uint8_t>& out,
 // bytes is refused before any pixel is decoded; so are the fills of one edit above it together.
 inline constexpr std::uint64_t max_decoded_png_bytes = std::uint64_t{512} << 20;
 
-// What is left of that limit while the fills of one edit are read: each fill takes its share
-// before its rows are decoded.
+// That limit while the fills of one edit are read: each fill takes its share before its rows are
+// decoded.
 struct FillBudget {
-    std::uint64_t left = max_decoded_png_bytes;
+    std::uint64_t limit = max_decoded_png_bytes;
+    std::uint64_t taken = 0;
 };
 
 // The text of a fill whose PNG is not of the size its record gives.

@@ -100,11 +100,11 @@ void on_info(png_structp png, png_infop info) {
     r.channels = png_get_channels(png, info);
     if (png_get_rowbytes(png, info) != std::size_t{width} * r.channels) png_error(png, "unexpected PNG row layout");
     const std::uint64_t decoded = std::uint64_t{width} * height * r.channels;
-    if (decoded > max_decoded_png_bytes || decoded > r.budget->left) {
-        r.over_budget = r.budget->left < max_decoded_png_bytes && decoded <= max_decoded_png_bytes;
+    if (decoded > r.budget->limit - r.budget->taken) {
+        r.over_budget = decoded <= r.budget->limit;
         png_error(png, "the PNG image is larger than the memory limit");
     }
-    r.budget->left -= decoded;
+    r.budget->taken += decoded;
     // Interlaced passes arrive as small images of their own (libpng is not asked to widen them)
     // and are laid into the fill at the end.
     r.interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
@@ -114,8 +114,9 @@ void on_info(png_structp png, png_infop info) {
         return;
     }
     for (int p = 0; p < interlace_passes; ++p) {
+        // A pass without columns has no rows either.
         r.passes[p].width = PNG_PASS_COLS(width, p);
-        r.passes[p].height = PNG_PASS_ROWS(height, p);
+        r.passes[p].height = r.passes[p].width ? PNG_PASS_ROWS(height, p) : 0;
     }
 }
 
