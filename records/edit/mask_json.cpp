@@ -330,7 +330,7 @@ Result<std::vector<Mask>> read_masks(In& in) {
             return std::unexpected(r.invalid_type("struct Mask"));
         return read_mask(r, fills);
     });
-    if (!masks) return masks;
+    // A fill read before a later error may fail first: the first error in the text is the one said.
     if (auto r = fills.decode(); !r) return std::unexpected(r.error());
     return masks;
 }

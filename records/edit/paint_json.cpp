@@ -238,9 +238,12 @@ json::Result<void> PendingFills::add(std::shared_ptr<PaintOp> op, std::vector<st
                                      std::uint32_t height, const json::Error& where) {
     // Each decoded pixel takes at least one byte of the limit.
     pixels_ += std::uint64_t{width} * height;
-    if (!fills_.empty() && pixels_ > masks::max_decoded_png_bytes)
+    if (!fills_.empty() && pixels_ > masks::max_decoded_png_bytes) {
+        // Nothing is decoded after this refusal, not even the fills before it.
+        fills_.clear();
         return std::unexpected(json::Error(json::ErrorKind::Custom, std::string(masks::fills_over_limit), where.line(),
                                            where.column()));
+    }
     fills_.push_back({std::move(op), std::move(png), width, height, where});
     return {};
 }

@@ -17,7 +17,8 @@ json::Result<void> write_paint_op(Out& out, const PaintOp& op);
 
 // The fills of one edit's masks while they are read. Their PNGs are decoded together once every
 // fill's record is in, so that their sizes are counted first: an edit whose fills can't all fit
-// the decoding limit is refused before any of them is decoded.
+// the decoding limit is refused before any of them is decoded (that refusal then comes before
+// a damaged PNG earlier in the text would).
 class PendingFills {
 public:
     // Fails with `masks::fills_over_limit`, at `where`, once the sizes together pass the limit.

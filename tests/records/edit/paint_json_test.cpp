@@ -379,6 +379,9 @@ TEST(PaintJson, BadOperations) {
         {R"([{"op": "fill", "size": [1, 1]}])", K::MissingField, "missing field `png`"},
         {R"([{"op": "fill", "png": ""}])", K::MissingField, "missing field `size`"},
         {R"([{"op": "fill", "size": [2, 2], "png": ")" + tall + "\"}]", K::Custom, "subject mask: its size doesn't match"},
+        // The fill's own error comes first, though fills are decoded once the masks are read.
+        {R"([{"op": "fill", "size": [2, 2], "png": ")" + tall + "\"}, {" + stroke + R"(, "points": "AAAAAA"}])", K::Custom,
+         "subject mask: its size doesn't match"},
         {R"([{"op": "fill", "size": [2, 2], "png": ")" + jpeg + "\"}]", K::Custom, "not a PNG file (bad signature)"},
         {R"([{"op": "fill", "size": [2, 2], "png": "iVBORw0KGgo="}])", K::Custom, ""},
         {R"([{"op": "fill", "size": [0, 0], "png": ""}])", K::Custom, "not a PNG file (bad signature)"},

@@ -23,29 +23,42 @@ inline void chunk(std::vector<std::uint8_t>& out, std::string_view type, const s
     put32(out, static_cast<std::uint32_t>(crc));
 }
 
-// `rows` are the raw sample bytes, row after row, without filter bytes; `row_bytes` per row.
-inline std::vector<std::uint8_t> make(std::uint32_t width, std::uint32_t height, std::uint8_t depth, std::uint8_t color,
-                                      const std::vector<std::uint8_t>& rows, std::size_t row_bytes,
+// A PNG file of the header's values around one IDAT of `stream` (a zlib stream).
+inline std::vector<std::uint8_t> file(std::uint32_t width, std::uint32_t height, std::uint8_t depth, std::uint8_t color,
+                                      bool interlaced, const std::vector<std::uint8_t>& stream,
                                       const std::vector<std::uint8_t>& palette = {}) {
     std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<std::uint8_t> ihdr;
     put32(ihdr, width);
     put32(ihdr, height);
-    ihdr.insert(ihdr.end(), {depth, color, 0, 0, 0});
+    ihdr.insert(ihdr.end(), {depth, color, 0, 0, static_cast<std::uint8_t>(interlaced ? 1 : 0)});
     chunk(out, "IHDR", ihdr);
     if (!palette.empty()) chunk(out, "PLTE", palette);
+    chunk(out, "IDAT", stream);
+    chunk(out, "IEND", {});
+    return out;
+}
+
+inline std::vector<std::uint8_t> deflated(const std::vector<std::uint8_t>& raw) {
+    uLongf size = compressBound(static_cast<uLong>(raw.size()));
+    std::vector<std::uint8_t> packed(size);
+    compress2(packed.data(), &size, raw.data(), static_cast<uLong>(raw.size()), 9);
+    packed.resize(size);
+    return packed;
+}
+
+inline std::size_t channels_of(std::uint8_t color) { return color == 2 ? 3 : color == 4 ? 2 : color == 6 ? 4 : 1; }
+
+// `rows` are the raw sample bytes, row after row, without filter bytes; `row_bytes` per row.
+inline std::vector<std::uint8_t> make(std::uint32_t width, std::uint32_t height, std::uint8_t depth, std::uint8_t color,
+                                      const std::vector<std::uint8_t>& rows, std::size_t row_bytes,
+                                      const std::vector<std::uint8_t>& palette = {}) {
     std::vector<std::uint8_t> raw;
     for (std::size_t r = 0; row_bytes > 0 && r * row_bytes < rows.size(); ++r) {
         raw.push_back(0);
         raw.insert(raw.end(), rows.begin() + static_cast<long>(r * row_bytes), rows.begin() + static_cast<long>((r + 1) * row_bytes));
     }
-    uLongf size = compressBound(static_cast<uLong>(raw.size()));
-    std::vector<std::uint8_t> packed(size);
-    compress2(packed.data(), &size, raw.data(), static_cast<uLong>(raw.size()), 9);
-    packed.resize(size);
-    chunk(out, "IDAT", packed);
-    chunk(out, "IEND", {});
-    return out;
+    return file(width, height, depth, color, false, deflated(raw), palette);
 }
 
 // Raw deflate of `unit`, ending on a full flush: a piece that may be repeated and joined to other
@@ -107,27 +120,17 @@ struct Flat {
 // An 8-bit PNG of one value in every sample that holds its first `rows` rows.
 inline std::vector<std::uint8_t> flat(std::uint32_t width, std::uint32_t height, std::uint8_t value, std::uint32_t rows,
                                       Flat how = {}) {
-    const std::uint8_t color = how.color;
-    const std::size_t channels = color == 2 ? 3 : color == 4 ? 2 : color == 6 ? 4 : 1;
     const std::size_t across = how.interlaced ? (std::size_t{width} + 7) / 8 : width;
-    std::vector<std::uint8_t> row(1 + across * channels, value);
+    std::vector<std::uint8_t> row(1 + across * channels_of(how.color), value);
     row[0] = 0;
-    std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::vector<std::uint8_t> ihdr;
-    put32(ihdr, width);
-    put32(ihdr, height);
-    ihdr.insert(ihdr.end(), {8, color, 0, 0, static_cast<std::uint8_t>(how.interlaced ? 1 : 0)});
-    chunk(out, "IHDR", ihdr);
-    chunk(out, "IDAT", repeated_stream(row, rows, how.trailing, how.ends));
-    chunk(out, "IEND", {});
-    return out;
+    return file(width, height, 8, how.color, how.interlaced, repeated_stream(row, rows, how.trailing, how.ends));
 }
 
 // An 8-bit Adam7-interlaced PNG of the samples (`channels` a pixel, row by row): each pass's
 // rows, unfiltered, one pass after another.
 inline std::vector<std::uint8_t> interlaced(std::uint32_t width, std::uint32_t height, std::uint8_t color,
                                             const std::vector<std::uint8_t>& samples) {
-    const std::size_t channels = color == 2 ? 3 : color == 4 ? 2 : color == 6 ? 4 : 1;
+    const std::size_t channels = channels_of(color);
     static constexpr std::uint32_t x0[] = {0, 4, 0, 2, 0, 1, 0}, y0[] = {0, 0, 4, 0, 2, 0, 1};
     static constexpr std::uint32_t dx[] = {8, 8, 4, 4, 2, 2, 1}, dy[] = {8, 8, 8, 4, 4, 2, 2};
     std::vector<std::uint8_t> raw;
@@ -139,19 +142,7 @@ inline std::vector<std::uint8_t> interlaced(std::uint32_t width, std::uint32_t h
                 for (std::size_t c = 0; c < channels; ++c) raw.push_back(samples[(std::size_t{y} * width + x) * channels + c]);
         }
     }
-    std::vector<std::uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    std::vector<std::uint8_t> ihdr;
-    put32(ihdr, width);
-    put32(ihdr, height);
-    ihdr.insert(ihdr.end(), {8, color, 0, 0, 1});
-    chunk(out, "IHDR", ihdr);
-    uLongf size = compressBound(static_cast<uLong>(raw.size()));
-    std::vector<std::uint8_t> packed(size);
-    compress2(packed.data(), &size, raw.data(), static_cast<uLong>(raw.size()), 9);
-    packed.resize(size);
-    chunk(out, "IDAT", packed);
-    chunk(out, "IEND", {});
-    return out;
+    return file(width, height, 8, color, true, deflated(raw));
 }
 
 inline std::vector<std::uint8_t> grey(std::uint32_t width, std::uint32_t height, const std::vector<std::uint8_t>& pixels) {
