@@ -89,16 +89,77 @@ TEST(ForgedHeaderTest, LosslessJpegDecodesOnlyTheRowsItsTileAndStripTake) {
     ASSERT_TRUE(strip) << text(strip.error());
     EXPECT_EQ(band, samples);
 
-    // 65535 × 4000 over a few bytes of data: the tile's 256 samples of the first row, not half a
-    // gigabyte of buffer.
+    // 65535 × 4000 over a few bytes of data: its rows aren't the tile's, and the tile's 256
+    // samples of its first row are no picture of it. Refused before a row is decoded, with no
+    // half a gigabyte of buffer.
     const Bytes wide = test_support::forged_jpeg_frame(ljpeg(samples, 16, 16), 4000, 65535);
     auto r = lossless_jpeg_tiles()(wide, TileWindow<std::uint16_t>{out, 16, 16, 16});
-    EXPECT_TRUE(r) << text(r.error());
-    EXPECT_TRUE(lossless_jpeg_strip(std::vector<std::span<const std::uint8_t>>{wide}, 0, band, 16));
+    ASSERT_FALSE(r);
+    EXPECT_EQ(text(r.error()), "ljpeg: a frame of 65535 x 4000 pixels with 1 components doesn't match the 16 rows "
+                               "of 16 samples of its strip or tile");
+    EXPECT_FALSE(lossless_jpeg_strip(std::vector<std::span<const std::uint8_t>>{wide}, 0, band, 16));
     // Two rows of it are more than the data holds.
     std::vector<std::uint16_t> two(65535 * 2);
     EXPECT_FALSE(lossless_jpeg_strip(std::vector<std::span<const std::uint8_t>>{wide}, 0, two, 65535));
     EXPECT_LT(peak_memory(), before + allowance);
+}
+
+// A lossless frame fills its tile or strip only as it is laid out: with the tile's rows, or with
+// exactly the tile's samples (or exactly those of the rows a bottom tile or last strip keeps) in
+// rows of another width, decoded by whole frame rows. A frame of any other shape would put one
+// place's samples into another: it is refused, never shown as a picture.
+TEST(ForgedHeaderTest, LosslessJpegFramesFillTheirTileOrStripOnlyAsTheyAreLaidOut) {
+    struct Case {
+        const char* name;
+        std::uint32_t width, height;                    // the frame coded
+        std::uint16_t claimed_width, claimed_height;    // its header forged to this (0: honest)
+        std::uint64_t kept;                             // of the tile's 16 rows of 16
+        std::uint32_t scan_32nds;                       // of its scan's coded bytes kept (32: all)
+        const char* error;                              // nullptr: decodes; else the text's start
+    };
+    const Case cases[] = {
+        {"laid out like the tile", 16, 16, 0, 0, 16, 32, nullptr},
+        {"half as wide, twice as tall", 8, 32, 0, 0, 16, 32, nullptr},
+        {"twice as wide, half as tall", 32, 8, 0, 0, 16, 32, nullptr},
+        {"a bottom tile coded to the image's edge", 16, 3, 0, 0, 3, 32, nullptr},
+        {"a bottom tile coded to the image's edge in rows of 8", 8, 6, 0, 0, 3, 32, nullptr},
+        {"a bottom tile in rows of 32, the whole tile coded", 32, 8, 0, 0, 3, 32, nullptr},
+        // The 3 rows kept end inside the frame's second row: that row must decode whole.
+        {"rows of 32 whose data ends in the second", 32, 8, 0, 0, 3, 7, "ljpeg: the scan ended early"},
+        {"claiming 65535 x 4000", 16, 16, 65535, 4000, 16, 32,
+         "ljpeg: a frame of 65535 x 4000 pixels with 1 components doesn't match the 16 rows of 16 samples of its "
+         "strip or tile"},
+        {"claiming narrower rows and more of them", 16, 16, 8, 4000, 16, 32, "ljpeg: a frame of 8 x 4000 pixels"},
+        {"claiming wider rows and more samples", 16, 16, 32, 9, 16, 32, "ljpeg: a frame of 32 x 9 pixels"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto samples = ramp(std::size_t(c.width) * c.height, 65535);
+        Bytes stream = ljpeg(samples, c.width, c.height);
+        if (c.claimed_width) stream = test_support::forged_jpeg_frame(stream, c.claimed_height, c.claimed_width);
+        if (c.scan_32nds < 32) {
+            auto d = decompressors::LJPEGDecompressor::create(stream);
+            ASSERT_TRUE(d);
+            const std::size_t head = stream.size() - d->scan_data().size();
+            stream.resize(head + d->scan_data().size() * c.scan_32nds / 32);
+        }
+        const std::vector<std::uint16_t> expected(samples.begin(), samples.begin() + std::ptrdiff_t(c.kept * 16));
+        // A tile of 16 rows keeping c.kept, and a last strip of c.kept rows where RowsPerStrip is 16.
+        std::vector<std::uint16_t> tile(16 * 16, 0);
+        auto t = lossless_jpeg_tiles()(stream, TileWindow<std::uint16_t>{tile, 16, 16, 16, c.kept});
+        std::vector<std::uint16_t> band(c.kept * 16, 0);
+        auto s = lossless_jpeg_strip(std::vector<std::span<const std::uint8_t>>{stream}, 0, band, 16, 16);
+        for (const auto& [r, got] : {std::pair{t, std::span<const std::uint16_t>(tile).first(c.kept * 16)},
+                                     std::pair{s, std::span<const std::uint16_t>(band)}}) {
+            if (!c.error) {
+                ASSERT_TRUE(r) << text(r.error());
+                EXPECT_TRUE(std::equal(got.begin(), got.end(), expected.begin(), expected.end()));
+            } else {
+                ASSERT_FALSE(r);
+                EXPECT_EQ(text(r.error()).rfind(c.error, 0), 0u) << text(r.error());
+            }
+        }
+    }
 }
 
 TEST(ForgedHeaderTest, LossyJpegDecodesOnlyTheRowsItsTileTakesAndRefusesFramesLargerThanItsData) {
@@ -316,6 +377,67 @@ TEST(ForgedHeaderTest, DngDirectoriesClaimingMoreThanTheirDataAreRefusedBeforeTh
     }
 }
 
+// Every lossless frame header (SOF3) of the JPEG streams in a small synthetic file made to claim
+// `rows` × `columns`: the streams found by their start marker and walked by their segments.
+std::size_t forge_lossless_frames(Bytes& file, std::uint16_t rows, std::uint16_t columns) {
+    std::size_t forged = 0;
+    for (std::size_t soi = 0; soi + 3 < file.size(); ++soi) {
+        if (file[soi] != 0xFF || file[soi + 1] != 0xD8 || file[soi + 2] != 0xFF) continue;
+        for (std::size_t at = soi + 2; at + 9 < file.size() && file[at] == 0xFF && file[at + 1] != 0xDA;
+             at += 2 + (std::size_t(file[at + 2]) << 8 | file[at + 3])) {
+            if (file[at + 1] != 0xC3) continue;
+            file[at + 5] = std::uint8_t(rows >> 8), file[at + 6] = std::uint8_t(rows);
+            file[at + 7] = std::uint8_t(columns >> 8), file[at + 8] = std::uint8_t(columns);
+            ++forged;
+            break;
+        }
+    }
+    return forged;
+}
+
+// A DNG of lossless-JPEG tiles whose frame headers claim another size than their tiles (a 24 MP
+// photo so forged rendered as stripes), through the C entry point: refused, unless the frames
+// only claim more rows laid out like their tiles', which open whole.
+TEST(ForgedHeaderTest, DngLosslessJpegTilesWhoseFramesClaimAnotherSize) {
+    struct Case {
+        const char* name;
+        std::uint16_t rows, columns;
+        const char* reason;  // nullptr: opens whole
+    };
+    // Tiles of 8 x 8, coded as frames of 4 x 8 pixels with 2 components.
+    const Case cases[] = {
+        {"65535 x 4000", 4000, 65535,
+         "ljpeg: a frame of 65535 x 4000 pixels with 2 components doesn't match the 8 rows of 8 samples of its strip "
+         "or tile"},
+        {"rows of 2 pixels", 4000, 2, "ljpeg: a frame of 2 x 4000 pixels with 2 components doesn't match"},
+        {"65535 rows of the tile's width", 65535, 4, nullptr},
+    };
+    test_support::TempFolder dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fixtures::DngSpec spec;
+        spec.data = fixtures::DngData::LosslessJpeg;
+        Bytes file = fixtures::build_dng(spec);
+        ASSERT_EQ(forge_lossless_frames(file, c.rows, c.columns), 4u);
+        const std::string path = (dir / "forged.dng").string();
+        test_support::write_bytes(path, std::string_view(reinterpret_cast<const char*>(file.data()), file.size()));
+        RawDecodeOutput out{};
+        RawErrorOutput err{};
+        const std::int32_t code =
+            vantrel_brisco_decode(reinterpret_cast<const std::uint8_t*>(path.data()), path.size(), &out, &err);
+        const std::string message(reinterpret_cast<const char*>(err.message), err.message_len);
+        if (!c.reason) {
+            ASSERT_EQ(code, 0) << message;
+            const auto expected = fixtures::dng_samples(spec);
+            EXPECT_TRUE(std::equal(out.samples, out.samples + out.sample_count, expected.begin(), expected.end()));
+            vantrel_brisco_free(out.samples, out.sample_count * 2, 0);
+            continue;
+        }
+        EXPECT_EQ(code, 2);
+        EXPECT_NE(message.find(c.reason), std::string::npos) << message;
+    }
+}
+
 // A lossless JPEG sample takes at least a bit: a frame is decoded only as far as the scan's own
 // coded bytes reach (not fill bytes, restart markers or what follows its end), only as far as
 // its strip takes, and it stops at the row where its data ends.
@@ -333,14 +455,16 @@ TEST(ForgedHeaderTest, LosslessJpegFramesAreBoundedByTheirScanData) {
             << text(r.error());
     }
     // A strip of one row of 2 samples over a frame row of 32768 whose scan holds only the first
-    // samples: the strip takes what it needs and decodes.
+    // samples: the frame isn't the strip's, refused before a sample is decoded.
     {
         Bytes stream = flat_ljpeg(32768, 1);
         const Bytes cut(stream.begin(), stream.begin() + std::ptrdiff_t(stream.size() / 4));
-        std::vector<std::uint16_t> band(2);
+        std::vector<std::uint16_t> band(2, 0xBEEF);
         auto strip = lossless_jpeg_strip(std::vector<std::span<const std::uint8_t>>{cut}, 0, band, 2);
-        ASSERT_TRUE(strip) << text(strip.error());
-        EXPECT_EQ(band, (std::vector<std::uint16_t>{3000, 3000}));
+        ASSERT_FALSE(strip);
+        EXPECT_EQ(text(strip.error()), "ljpeg: a frame of 32768 x 1 pixels with 1 components doesn't match the 1 "
+                                       "rows of 2 samples of its strip or tile");
+        EXPECT_EQ(band, (std::vector<std::uint16_t>{0xBEEF, 0xBEEF}));
     }
     // A scan cut in its third row: the rows after it are never written.
     {
@@ -375,9 +499,9 @@ TEST(ForgedHeaderTest, RawFilesWithHiddenBytesAreBoundedByTheirOwnData) {
         {"tfr_restart_markers", "bytes of scan data can't hold"},
         {"tfr_bytes_after_the_scan", "bytes of scan data can't hold"},
         {"mos_bytes_after_the_scan", "bytes of scan data can't hold"},
-        {"dng_shared_ljpeg_strips", nullptr},
+        {"dng_shared_ljpeg_strips", "doesn't match the 1 rows of 2 samples of its strip or tile"},
         {"dng_unused_strip", "bytes of scan data can't hold"},
-        {"dng_padded_scan", nullptr},
+        {"dng_padded_scan", "doesn't match the 4 rows of 8 samples of its strip or tile"},
     };
     const auto files = fixtures::forged_raws::all("Hasselblad H3D", "Leaf Aptus 22(LF10043    )/Mamiya 645 AFD", ramp_jpeg(16));
     ASSERT_EQ(files.size(), std::size(expected));

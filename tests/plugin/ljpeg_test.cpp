@@ -132,34 +132,21 @@ TEST(LJpeg, DamagedStreamsFail) {
             }
         bad.push_back({"predictor 9", b, nullptr});
     }
-    {
+    // The stream with bytes of its frame header (counted from its marker) set.
+    const auto frame_with = [&](std::initializer_list<std::pair<std::size_t, std::uint8_t>> bytes) {
         auto b = good;
         for (std::size_t i = 0; i + 1 < b.size(); ++i)
             if (b[i] == 0xFF && b[i + 1] == 0xC3) {
-                b[i + 5] = 0;  // height 0
-                b[i + 6] = 0;
+                for (const auto& [at, value] : bytes) b[i + at] = value;
                 break;
             }
-        bad.push_back({"height 0", b, "frame of"});
-    }
-    {
-        auto b = good;
-        for (std::size_t i = 0; i + 1 < b.size(); ++i)
-            if (b[i] == 0xFF && b[i + 1] == 0xC3) {
-                b[i + 1] = 0xC0;
-                break;
-            }
-        bad.push_back({"baseline frame", b, "SOF0"});
-    }
-    {
-        auto b = good;
-        for (std::size_t i = 0; i + 1 < b.size(); ++i)
-            if (b[i] == 0xFF && b[i + 1] == 0xC3) {
-                b[i + 11] = 0x21;  // component 1 sampled 2 x 1
-                break;
-            }
-        bad.push_back({"subsampled", b, nullptr});
-    }
+        return b;
+    };
+    bad.push_back({"height 0", frame_with({{5, 0}, {6, 0}}), "frame of"});
+    bad.push_back({"width 0", frame_with({{7, 0}, {8, 0}}), "ljpeg: a frame of 0 x 16 pixels is damaged"});
+    bad.push_back({"no components", frame_with({{9, 0}}), "ljpeg: a frame of 0 components is damaged"});
+    bad.push_back({"baseline frame", frame_with({{1, 0xC0}}), "SOF0"});
+    bad.push_back({"subsampled", frame_with({{11, 0x21}}), nullptr});  // component 1 sampled 2 x 1
     for (const Bad& b : bad) {
         SCOPED_TRACE(b.name);
         auto d = LJPEGDecompressor::create(b.bytes);

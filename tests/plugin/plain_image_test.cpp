@@ -225,6 +225,18 @@ TEST(IfdStrips, JpegStripBodies) {
         ASSERT_TRUE(r) << text(r.error());
         EXPECT_EQ(std::vector<std::uint16_t>(r->data.begin(), r->data.end()), v);
     }
+    // One JPEG XL strip (RowsPerStrip beyond the image) whose frame has more rows than the image:
+    // not the strip's picture, refused.
+    {
+        Dir d = image_dir(6, 12, 1, 16);
+        d.add(278, Field::long_({0xFFFFFFFF}));
+        d.strips({codec_fixtures::encode_jxl(ramp(6 * 24, 900), 6, 24, 1, 16)});
+        auto p = parse(d);
+        auto r = decode_ifd_strips(p.ifd, p.file, StripKind::jpegxl(16));
+        ASSERT_FALSE(r);
+        EXPECT_EQ(text(r.error()), "Failed to read JPEG-XL image: a frame of 6 x 24 x 1 samples doesn't fit the 72 "
+                                   "samples of its strip or tile");
+    }
 }
 
 // A lossless frame must code every sample of its strip: one laid out otherwise but holding them
@@ -326,6 +338,27 @@ TEST(PlainImage, CheapJpegXlDataDecodesBeforeItsImageIsAllocated) {
         for (std::uint32_t k = 0; k < 16; ++k) strips.push_back(junk(k, 1024));
         d.strips(std::move(strips));
         cases.push_back({"strips of noise", std::move(d), "Failed to re"});
+    }
+    // A frame of 8192 x 4096 px whose headers are sound and whose data behind them is noise: one
+    // tile so large that decoding it to check it costs the gigabytes it claims (16384 x 16384 px
+    // over 47 KB took 3 GB to fail), and a strip whose frame is larger than its image.
+    std::vector<std::uint8_t> wide =
+        codec_fixtures::encode_jxl(std::vector<std::uint16_t>(8192 * 4096, 700), 8192, 4096, 1, 16);
+    for (std::size_t i = wide.size() / 2; i < wide.size(); ++i) wide[i] = std::uint8_t(i * 2654435761u >> 24);
+    {
+        Dir d = image_dir(8192, 4096, 1, 16);
+        d.add(259, Field::short_({52546})).add(322, Field::long_({8192})).add(323, Field::long_({4096}));
+        d.tiles({wide});
+        cases.push_back({"one tile of 8192 x 4096 px", std::move(d),
+                         "Failed to read JPEG-XL image: 8192 x 4096 pixels in "});
+    }
+    {
+        Dir d = image_dir(2048, 2048, 1, 16);
+        d.add(259, Field::short_({52546})).add(278, Field::long_({0xFFFFFFFF}));
+        d.strips({wide});
+        cases.push_back({"one strip whose frame is larger than its image", std::move(d),
+                         "Failed to read JPEG-XL image: a frame of 8192 x 4096 x 1 samples doesn't fit the 4194304 "
+                         "samples of its strip or tile"});
     }
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

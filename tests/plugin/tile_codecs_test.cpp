@@ -46,6 +46,23 @@ TEST(JpegDecompressorTest, DamagedStreamsFailWithTheLibraryText) {
         ASSERT_FALSE(r);
         EXPECT_EQ(text(r.error()).rfind("Lossy JPEG decompression failed: ", 0), 0u) << text(r.error());
     }
+    // A frame header of no components or no width is damaged, not a JPEG of a kind not read.
+    // Frame header bytes from its marker: 5-6 height, 7-8 width, 9 components.
+    const std::pair<std::vector<std::size_t>, const char*> cases[] = {
+        {{9}, "a frame of 64 x 64 pixels with 0 components is damaged"},
+        {{7, 8}, "a frame of 0 x 64 pixels with 3 components is damaged"},
+    };
+    for (const auto& [zeroed, expected] : cases) {
+        auto b = good;
+        for (std::size_t i = 0; i + 1 < b.size(); ++i)
+            if (b[i] == 0xFF && b[i + 1] == 0xC0) {
+                for (std::size_t at : zeroed) b[i + at] = 0;
+                break;
+            }
+        auto r = JpegDecompressor::decode(b);
+        ASSERT_FALSE(r);
+        EXPECT_EQ(text(r.error()), std::string("Lossy JPEG decompression failed: ") + expected);
+    }
 }
 
 TEST(JpegXlTest, EightAndSixteenBitStreamsFillRowsInStreamOrder) {

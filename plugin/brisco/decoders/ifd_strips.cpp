@@ -108,12 +108,13 @@ BriscoResult<void> lossy_jpeg_strip(Strips strips, std::uint64_t k, std::span<st
 }
 
 BriscoResult<void> lossless_jpeg_strip(Strips strips, std::uint64_t k, std::span<std::uint16_t> band,
-                                       std::uint64_t row_len) {
+                                       std::uint64_t row_len, std::uint64_t strip_rows) {
     auto strip = strip_of(strips, k);
     if (!strip) return std::unexpected(strip.error());
     auto d = decompressors::LJPEGDecompressor::create(*strip, false, false);
     if (!d) return std::unexpected(d.error());
-    auto buf = decode_frame_samples(*d, row_len ? band.size() / row_len * row_len : 0);
+    const std::uint64_t rows = row_len ? band.size() / row_len : 0;
+    auto buf = decode_frame_samples(*d, row_len, std::max(rows, strip_rows), rows);
     if (!buf) return std::unexpected(buf.error());
     copy_rows<std::uint16_t>(*buf, TileWindow<std::uint16_t>::band(band, row_len));
     return {};
@@ -153,14 +154,17 @@ BriscoResult<PixU16> decode_ifd_strips(const Ifd& ifd, const RawSource& file, co
     case StripKind::Kind::LosslessJpeg:
         return decode_strips_parallel<std::uint16_t>(
             w, g->height, g->rows_per_strip,
-            [&](std::uint64_t k, std::span<std::uint16_t> band) { return lossless_jpeg_strip(strips, k, band, w); });
+            [&](std::uint64_t k, std::span<std::uint16_t> band) {
+                return lossless_jpeg_strip(strips, k, band, w, std::min(g->rows_per_strip, g->height));
+            });
     case StripKind::Kind::JpegXl:
         return decode_strips_parallel<std::uint16_t>(
             w, g->height, g->rows_per_strip, [&](std::uint64_t k, std::span<std::uint16_t> band) -> BriscoResult<void> {
                 auto strip = strip_of(strips, k);
                 if (!strip) return std::unexpected(strip.error());
+                // A strip holds no more rows than the image.
                 return decompressors::decode_jpegxl(*strip, TileWindow<std::uint16_t>::band(band, w), kind.bits,
-                                                    g->rows_per_strip * w);
+                                                    std::min(g->rows_per_strip, g->height) * w);
             });
     }
     return fail("unknown strip kind");

@@ -30,10 +30,12 @@ BriscoResult<PixF32> decode_ifd_strips_f32(const formats::tiff::Ifd& ifd, const 
                                            packed::PackedScheme scheme);
 
 // The strip bodies of the compressed kinds: strip k of the list into its band of rows of
-// `row_len` samples.
+// `row_len` samples. `strip_rows`: RowsPerStrip, which a last band may fall short of (0: the
+// band's rows).
 BriscoResult<void> lossy_jpeg_strip(std::span<const std::span<const std::uint8_t>> strips, std::uint64_t k,
                                     std::span<std::uint16_t> band, std::uint64_t row_len);
 BriscoResult<void> lossless_jpeg_strip(std::span<const std::span<const std::uint8_t>> strips, std::uint64_t k,
-                                       std::span<std::uint16_t> band, std::uint64_t row_len);
+                                       std::span<std::uint16_t> band, std::uint64_t row_len,
+                                       std::uint64_t strip_rows = 0);
 
 }  // namespace brisco::decoders

@@ -129,27 +129,43 @@ BriscoResult<PixF32> decode_ifd_tiles_f32(const Ifd& ifd, const RawSource& file,
     return decode_tiles<float>(ifd, file, codec, false);
 }
 
-BriscoResult<std::vector<std::uint16_t>> decode_frame_samples(const decompressors::LJPEGDecompressor& d,
-                                                              std::uint64_t wanted) {
+BriscoResult<std::uint64_t> frame_rows_to_decode(const decompressors::LJPEGDecompressor& d, std::uint64_t row_len,
+                                                 std::uint64_t rows, std::uint64_t kept) {
     const std::uint64_t row = d.width() * d.components();
+    const std::uint64_t frame = row * d.height();
+    const std::uint64_t wanted = std::min(rows, kept) * row_len;
     // A frame that codes fewer samples than its band would leave the rest zero, shown as if
     // decoded: it is a damaged stream, like one whose scan ends early.
-    if (row * d.height() < wanted)
+    if (frame < wanted)
         return fail(fmt::format("ljpeg: a frame of {} x {} pixels with {} components holds fewer than the {} samples "
                                 "of its strip or tile",
                                 d.width(), d.height(), d.components(), wanted));
-    const std::uint64_t rows = frame_rows_for(row, d.height(), wanted);
-    // The frame's rows up to `wanted` samples, the last one no further: a frame far wider than
-    // the band costs only the samples the band takes.
-    const std::uint64_t size = std::min(rows * row, wanted);
+    if (row == row_len) return std::min(rows, kept);
+    // Laid out otherwise, its rows run across the band's only if it holds exactly the band's
+    // samples (or exactly the wanted ones): any other frame would put samples of one place into
+    // another, and a forged one its first few samples of a wide row into a whole tile. Whole
+    // frame rows are decoded, so the data must hold each of them.
+    if (row == 0 || (frame != rows * row_len && frame != wanted))
+        return fail(fmt::format("ljpeg: a frame of {} x {} pixels with {} components doesn't match the {} rows of {} "
+                                "samples of its strip or tile",
+                                d.width(), d.height(), d.components(), rows, row_len));
+    return wanted / row + (wanted % row != 0);
+}
+
+BriscoResult<std::vector<std::uint16_t>> decode_frame_samples(const decompressors::LJPEGDecompressor& d,
+                                                              std::uint64_t row_len, std::uint64_t rows,
+                                                              std::uint64_t kept) {
+    auto frame_rows = frame_rows_to_decode(d, row_len, rows, kept);
+    if (!frame_rows) return std::unexpected(frame_rows.error());
+    const std::uint64_t row = d.width() * d.components();
     std::vector<std::uint16_t> buf;
     try {
-        buf.assign(size, 0);
+        buf.assign(*frame_rows * row, 0);
     } catch (const std::bad_alloc&) {
         return fail("ljpeg: out of memory");
     }
-    if (rows == 0) return buf;
-    auto r = d.decode(buf, 0, row, row, rows, false, size - (rows - 1) * row);
+    if (*frame_rows == 0) return buf;
+    auto r = d.decode(buf, 0, row, row, *frame_rows, false);
     if (!r) return std::unexpected(r.error());
     return buf;
 }
@@ -176,12 +192,13 @@ TileCodec<std::uint16_t> lossless_jpeg_tiles() {
     return [](std::span<const std::uint8_t> tile, const TileWindow<std::uint16_t>& window) -> BriscoResult<void> {
         auto d = decompressors::LJPEGDecompressor::create(tile, false, false);
         if (!d) return std::unexpected(d.error());
-        const std::uint64_t row = d->width() * d->components();
         // A frame laid out like the window decodes straight into it.
-        if (row == window.row_len && d->height() >= window.rows)
-            return d->decode(window.data, 0, window.stride, window.row_len, std::min(window.rows, window.kept_rows),
-                             false);
-        auto buf = decode_frame_samples(*d, std::min(window.rows, window.kept_rows) * window.row_len);
+        if (d->width() * d->components() == window.row_len) {
+            auto rows = frame_rows_to_decode(*d, window.row_len, window.rows, window.kept_rows);
+            if (!rows) return std::unexpected(rows.error());
+            return d->decode(window.data, 0, window.stride, window.row_len, *rows, false);
+        }
+        auto buf = decode_frame_samples(*d, window.row_len, window.rows, window.kept_rows);
         if (!buf) return std::unexpected(buf.error());
         copy_rows<std::uint16_t>(*buf, window);
         return {};

@@ -52,17 +52,18 @@ TileCodec<std::uint16_t> lossless_jpeg_tiles();
 TileCodec<std::uint16_t> jpegxl_tiles(std::uint32_t bits_per_sample);
 TileCodec<float> deflate_tiles(decompressors::DeflateDecompressor codec);
 
-// The rows of a frame `frame_row` samples wide (`frame_rows` high) that reach into the first
-// `wanted` samples: a stream is decoded only that far, whatever size its own header claims.
-inline std::uint64_t frame_rows_for(std::uint64_t frame_row, std::uint64_t frame_rows, std::uint64_t wanted) {
-    if (frame_row == 0) return 0;
-    return std::min(frame_rows, wanted / frame_row + (wanted % frame_row != 0));
-}
+// How a lossless JPEG frame fills a strip or tile of `rows` rows of `row_len` samples whose
+// first `kept` are wanted: the frame rows to decode. A frame laid out like it takes its rows; one
+// laid out otherwise must hold exactly its samples (or exactly the wanted ones) and is decoded
+// by whole frame rows. Any other frame is refused before it is decoded, whatever size its own
+// header claims.
+BriscoResult<std::uint64_t> frame_rows_to_decode(const decompressors::LJPEGDecompressor& d, std::uint64_t row_len,
+                                                 std::uint64_t rows, std::uint64_t kept);
 
-// A lossless JPEG stream's samples, frame rows one after another, as far as the first `wanted`;
-// a frame of fewer samples is refused before it is decoded.
+// The frame rows above of a lossless JPEG stream, one after another.
 BriscoResult<std::vector<std::uint16_t>> decode_frame_samples(const decompressors::LJPEGDecompressor& d,
-                                                              std::uint64_t wanted);
+                                                              std::uint64_t row_len, std::uint64_t rows,
+                                                              std::uint64_t kept);
 
 // A lossy frame that holds fewer than the `wanted` samples of its band would leave the rest
 // zero, shown as if decoded: it is refused like a lossless one.

@@ -5,6 +5,8 @@
 #include "brisco/decompressors/jpegxl.hpp"
 #include "brisco/pool.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <atomic>
 #include <mutex>
@@ -18,7 +20,8 @@ namespace {
 using formats::tiff::DataMode;
 using formats::tiff::Slice;
 
-// A slice to decode, the rows of `row_len` samples its frame must hold and the samples it may.
+// A slice to decode, the rows of `row_len` samples its frame must hold and the samples it may
+// (what decoding it costs).
 struct Job {
     Slice bytes;
     std::uint64_t rows, most;
@@ -44,9 +47,9 @@ BriscoResult<void> prove_cheap_jpegxl(const formats::tiff::Ifd& ifd, const RawSo
         auto data = ifd.strip_data(file);
         if (!data) return {};
         slices = data->strips;
-        const std::uint64_t rows = std::max<std::uint64_t>(tag(ifd, 278, height), 1);
-        std::uint64_t most = 0;
-        if (__builtin_mul_overflow(rows, row_len, &most)) most = UINT64_MAX;
+        // A strip holds no more rows than the image.
+        const std::uint64_t rows = std::clamp<std::uint64_t>(tag(ifd, 278, height), 1, height);
+        const std::uint64_t most = rows * row_len;
         for (std::uint64_t k = 0; k < slices.size() && k < height / rows + (height % rows != 0); ++k)
             jobs.push_back(Job{slices[k], std::min(rows, height - k * rows), most});
     } else {
@@ -72,17 +75,32 @@ BriscoResult<void> prove_cheap_jpegxl(const formats::tiff::Ifd& ifd, const RawSo
     jobs.erase(std::unique(jobs.begin(), jobs.end(), [&](const Job& a, const Job& b) { return key(a) == key(b); }),
                jobs.end());
 
+    // Decoding a slice costs its frame's memory, whatever its data: a slice beyond what may be
+    // decoded at once is refused rather than decoded to find out (one tile of 16384 x 16384 px
+    // over 47 KB of bad data took 3 GB to fail), and no more slices are decoded at once than fit.
+    std::uint64_t largest = 1;
+    for (const Job& j : jobs) {
+        if (j.most > JPEGXL_PROOF_SAMPLES)
+            return fail(fmt::format("Failed to read JPEG-XL image: {} x {} pixels in {} bytes are far less data "
+                                    "than a photo of its size needs, in strips or tiles too large to check",
+                                    width, height, have));
+        largest = std::max(largest, j.most);
+    }
+    const std::uint64_t workers = std::min<std::uint64_t>(jobs.size(), JPEGXL_PROOF_SAMPLES / largest);
+
     std::atomic<bool> stop{false};
+    std::atomic<std::uint64_t> next{0};
     std::mutex lock;
     std::optional<BriscoError> first;
-    for_each_index(samples, jobs.size(), [&](std::uint64_t i) {
-        if (stop.load(std::memory_order_relaxed)) return;
-        const Job& j = jobs[i];
-        auto r = decompressors::check_jpegxl(j.bytes, bits, j.rows, row_len, j.most);
-        if (!r) {
-            std::lock_guard g(lock);
-            if (!first) first = std::move(r).error();
-            stop = true;
+    for_each_index(samples, workers, [&](std::uint64_t) {
+        for (std::uint64_t i = next++; i < jobs.size() && !stop.load(std::memory_order_relaxed); i = next++) {
+            const Job& j = jobs[i];
+            auto r = decompressors::check_jpegxl(j.bytes, bits, j.rows, row_len, j.most);
+            if (!r) {
+                std::lock_guard g(lock);
+                if (!first) first = std::move(r).error();
+                stop = true;
+            }
         }
     });
     if (first) return std::unexpected(std::move(*first));

@@ -216,6 +216,13 @@ BriscoResult<IfdPixels> plain_image_from_ifd(const Ifd& ifd, const RawSource& fi
         return fail(fmt::format("Image of {} x {} pixels with {} samples per pixel is too large", b->width, b->height,
                                 b->spp));
     if (sample_format == 2 || sample_format == 4) return fail("not implemented: other sample-formats");
+    // Uncompressed samples of a width no unpacker reads are refused as such, before the data
+    // that width would need is counted: a 33-bit image isn't short of data.
+    if (c == 1) {
+        const packed::PackedScheme scheme{b->bits, ifd.endian};
+        if (auto known = sample_format == 3 ? packed::check_f32_scheme(scheme) : packed::check_scheme(scheme); !known)
+            return fail(known.error());
+    }
     if (dummy) {
         // An image that isn't decoded still reserves its array: its data must be able to fill it.
         if (auto enough = data_can_fill(ifd, file, *mode, samples,

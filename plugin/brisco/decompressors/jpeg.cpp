@@ -30,7 +30,14 @@ struct ErrorManager {
 
 extern "C" void on_error(j_common_ptr cinfo) {
     auto* err = reinterpret_cast<ErrorManager*>(cinfo->err);
-    (*cinfo->err->format_message)(cinfo, err->text);
+    const auto* d = cinfo->is_decompressor ? reinterpret_cast<j_decompress_ptr>(cinfo) : nullptr;
+    // libjpeg blames a frame of no width or no components on DNL, which only a height of 0 asks
+    // for: such a frame is damaged.
+    if (cinfo->err->msg_code == JERR_EMPTY_IMAGE && d && (d->image_width == 0 || d->num_components <= 0))
+        std::snprintf(err->text, sizeof err->text, "a frame of %u x %u pixels with %d components is damaged",
+                      d->image_width, d->image_height, d->num_components);
+    else
+        (*cinfo->err->format_message)(cinfo, err->text);
     std::longjmp(err->jump, 1);
 }
 

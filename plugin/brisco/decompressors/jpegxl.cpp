@@ -13,9 +13,11 @@
 namespace brisco::decompressors {
 namespace {
 
-// The colour samples of the stream's first frame, in stream order, bits wide (8 or 16).
-BriscoResult<std::vector<std::uint8_t>> decode_frame(std::span<const std::uint8_t> bytes, std::uint32_t bits,
-                                                     std::uint64_t most_samples) {
+// Decodes the stream's first frame: its colour samples in stream order, bits wide (8 or 16),
+// into `frame`, or with none into nothing (the library then holds no output of the frame's size).
+// The samples the frame holds.
+BriscoResult<std::uint64_t> decode_frame(std::span<const std::uint8_t> bytes, std::uint32_t bits,
+                                         std::uint64_t most_samples, std::vector<std::uint8_t>* frame) {
     if (bits < 8 || bits > 16) return fail("not implemented");
     const auto& library = jxl_library();
     if (!library) return fail(fmt::format("Failed to read JPEG-XL image: {}", library.error()));
@@ -36,7 +38,7 @@ BriscoResult<std::vector<std::uint8_t>> decode_frame(std::span<const std::uint8_
     bool have_image = false;
     JxlBasicInfo info{};
     JxlPixelFormat format{};
-    std::vector<std::uint8_t> frame;
+    std::uint64_t samples = 0;
     while (!have_image) {
         const JxlDecoderStatus s = jxl.process_input(dec.get());
         const char* stage = have_info ? "Failed to render JPEG-XL image: {}" : "Failed to read JPEG-XL image: {}";
@@ -49,7 +51,7 @@ BriscoResult<std::vector<std::uint8_t>> decode_frame(std::span<const std::uint8_
                 return fail("Failed to read JPEG-XL image: no basic information");
             if (info.bits_per_sample != 8 && info.bits_per_sample != 16)
                 return fail(fmt::format("not implemented: JPEG-XL bit-depth {} not supported yet", info.bits_per_sample));
-            const std::uint64_t samples = std::uint64_t(info.xsize) * info.ysize * info.num_color_channels;
+            samples = std::uint64_t(info.xsize) * info.ysize * info.num_color_channels;
             if (info.num_color_channels == 0 || samples > JXL_MAX_SAMPLES)
                 return fail(fmt::format("Failed to read JPEG-XL image: {} x {} x {} samples not supported", info.xsize,
                                         info.ysize, info.num_color_channels));
@@ -65,15 +67,21 @@ BriscoResult<std::vector<std::uint8_t>> decode_frame(std::span<const std::uint8_
             break;
         }
         case JXL_DEC_NEED_IMAGE_OUT_BUFFER: {
+            if (!frame) {
+                const auto nothing = [](void*, std::size_t, std::size_t, std::size_t, const void*) {};
+                if (jxl.set_image_out_callback(dec.get(), &format, nothing, nullptr) != JXL_DEC_SUCCESS)
+                    return fail("Failed to render JPEG-XL image: output refused");
+                break;
+            }
             std::size_t size = 0;
             if (jxl.image_out_buffer_size(dec.get(), &format, &size) != JXL_DEC_SUCCESS)
                 return fail("Failed to render JPEG-XL image: no output size");
             try {
-                frame.assign(size, 0);
+                frame->assign(size, 0);
             } catch (const std::bad_alloc&) {
                 return fail("Failed to render JPEG-XL image: out of memory");
             }
-            if (jxl.set_image_out_buffer(dec.get(), &format, frame.data(), frame.size()) != JXL_DEC_SUCCESS)
+            if (jxl.set_image_out_buffer(dec.get(), &format, frame->data(), frame->size()) != JXL_DEC_SUCCESS)
                 return fail("Failed to render JPEG-XL image: output buffer refused");
             break;
         }
@@ -81,13 +89,11 @@ BriscoResult<std::vector<std::uint8_t>> decode_frame(std::span<const std::uint8_
         default: break;
         }
     }
-    return frame;
+    return samples;
 }
 
-// Whether the frame holds `rows` rows of `row_len` samples.
-BriscoResult<void> holds(const std::vector<std::uint8_t>& frame, std::uint32_t bits, std::uint64_t rows,
-                         std::uint64_t row_len) {
-    const std::uint64_t values = frame.size() / (bits == 8 ? 1 : 2);
+// Whether a frame of `values` samples holds `rows` rows of `row_len` samples.
+BriscoResult<void> holds(std::uint64_t values, std::uint64_t rows, std::uint64_t row_len) {
     if (row_len != 0 && rows > values / row_len)
         return fail(fmt::format("JPEG-XL stream holds {} samples, fewer than {} rows of {}", values, rows, row_len));
     return {};
@@ -97,12 +103,12 @@ BriscoResult<void> holds(const std::vector<std::uint8_t>& frame, std::uint32_t b
 
 BriscoResult<void> decode_jpegxl(std::span<const std::uint8_t> bytes, const TileWindow<std::uint16_t>& out,
                                  std::uint32_t bits, std::uint64_t most_samples) {
-    auto decoded = decode_frame(bytes, bits, most_samples);
+    std::vector<std::uint8_t> frame;
+    auto decoded = decode_frame(bytes, bits, most_samples, &frame);
     if (!decoded) return std::unexpected(decoded.error());
-    const std::vector<std::uint8_t>& frame = *decoded;
     // Stream order, cut into rows of the output.
     const std::uint64_t u = out.row_len;
-    if (auto enough = holds(frame, bits, out.rows, u); !enough) return enough;
+    if (auto enough = holds(*decoded, out.rows, u); !enough) return enough;
     for (std::uint64_t r = 0; r < out.rows; ++r) {
         auto row = out.row(r);
         if (bits == 8) {
@@ -117,9 +123,9 @@ BriscoResult<void> decode_jpegxl(std::span<const std::uint8_t> bytes, const Tile
 
 BriscoResult<void> check_jpegxl(std::span<const std::uint8_t> bytes, std::uint32_t bits, std::uint64_t rows,
                                 std::uint64_t row_len, std::uint64_t most_samples) {
-    auto decoded = decode_frame(bytes, bits, most_samples);
+    auto decoded = decode_frame(bytes, bits, most_samples, nullptr);
     if (!decoded) return std::unexpected(decoded.error());
-    return holds(*decoded, bits, rows, row_len);
+    return holds(*decoded, rows, row_len);
 }
 
 }  // namespace brisco::decompressors

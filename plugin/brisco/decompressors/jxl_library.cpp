@@ -28,6 +28,7 @@ std::expected<JxlLibrary, std::string> load() {
     bind(lib.get_basic_info, "JxlDecoderGetBasicInfo");
     bind(lib.image_out_buffer_size, "JxlDecoderImageOutBufferSize");
     bind(lib.set_image_out_buffer, "JxlDecoderSetImageOutBuffer");
+    bind(lib.set_image_out_callback, "JxlDecoderSetImageOutCallback");
     if (!missing.empty()) return std::unexpected(BRISCO_JXL_SONAME " has no " + missing);
     return lib;
 }

@@ -20,6 +20,7 @@ struct JxlLibrary {
     decltype(&JxlDecoderGetBasicInfo) get_basic_info = nullptr;
     decltype(&JxlDecoderImageOutBufferSize) image_out_buffer_size = nullptr;
     decltype(&JxlDecoderSetImageOutBuffer) set_image_out_buffer = nullptr;
+    decltype(&JxlDecoderSetImageOutCallback) set_image_out_callback = nullptr;
 };
 
 // The library's functions, or the loader's reason why it can't be had.

@@ -130,8 +130,11 @@ BriscoResult<LJPEGDecompressor> LJPEGDecompressor::create(std::span<const std::u
             const std::uint32_t nf = seg[5];
             if (out.precision_ < 2 || out.precision_ > 16)
                 return fail(fmt::format("ljpeg: sample precision {} not supported", out.precision_));
-            if (nf < 1 || nf > 4) return fail(fmt::format("ljpeg: {} components not supported", nf));
-            if (out.width_ == 0 || out.height_ == 0)
+            if (nf == 0) return fail("ljpeg: a frame of 0 components is damaged");
+            if (nf > 4) return fail(fmt::format("ljpeg: {} components not supported", nf));
+            if (out.width_ == 0) return fail(fmt::format("ljpeg: a frame of 0 x {} pixels is damaged", out.height_));
+            // A height of 0 leaves it to a DNL segment, which isn't read.
+            if (out.height_ == 0)
                 return fail(fmt::format("ljpeg: frame of {} x {} not supported", out.width_, out.height_));
             if (seg.size() < 6 + 3 * nf) return fail("ljpeg: frame header is truncated");
             if (out.width_ * out.height_ * nf > MAX_SAMPLES) return fail("ljpeg: frame is too large");

@@ -291,6 +291,14 @@ UnpackResult dispatch_f32(PackedScheme s, F&& f) {
 
 }  // namespace
 
+UnpackResult check_scheme(PackedScheme scheme) {
+    return dispatch(scheme, [](auto) -> UnpackResult { return {}; }, [](std::uint32_t) -> UnpackResult { return {}; });
+}
+
+UnpackResult check_f32_scheme(PackedScheme scheme) {
+    return dispatch_f32(scheme, [](auto) -> UnpackResult { return {}; });
+}
+
 float f16_to_f32(std::uint16_t h) {
     const std::uint32_t sign = std::uint32_t(h & 0x8000) << 16;
     const std::uint32_t e = (h >> 10) & 0x1F;

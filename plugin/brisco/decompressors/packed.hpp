@@ -51,6 +51,10 @@ UnpackResult unpack_strip_chunk(PackedScheme scheme, std::span<const std::span<c
 UnpackResult unpack_f32_strip_chunk(PackedScheme scheme, std::span<const std::span<const std::uint8_t>> strips,
                                     std::uint64_t k, std::span<float> out, std::uint64_t w);
 
+// Success when the scheme has an unpacker, else the unpackers' own refusal of it.
+UnpackResult check_scheme(PackedScheme scheme);
+UnpackResult check_f32_scheme(PackedScheme scheme);
+
 // The exact f32 value of an IEEE half and of a 24-bit float (1 sign, 7 exponent, 16 mantissa bits).
 float f16_to_f32(std::uint16_t half);
 float f24_to_f32(std::uint32_t bits24);

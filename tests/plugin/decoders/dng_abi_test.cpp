@@ -300,6 +300,18 @@ TEST(DngThroughAbi, DamagedOrUnsupportedFilesFailCleanly) {
          "does not fit a 16 x 12 image"},
         {"unsupported compression", [](DngSpec& s) { s.raw_extra = {{259, Field::short_({34713})}}; }, 2,
          "TODO: Unsupported DNG compression"},
+        // Widths no unpacker reads, over 16-bit data: said as such, not blamed on the data size.
+        {"33 bits per sample", [](DngSpec& s) {
+             s.raw_extra = {{258, Field::short_({33})}};
+             s.white_level = Field::long_({65535});
+         },
+         2, "unsupported packed compression scheme: 33 bps"},
+        {"17 bits per sample in tiles", [](DngSpec& s) {
+             s.data = DngData::Tiles;
+             s.raw_extra = {{258, Field::short_({17})}};
+             s.white_level = Field::long_({65535});
+         },
+         2, "unsupported packed compression scheme: 17 bps"},
         // Frames coding fewer rows than their tiles: the rows they lack are missing, not zero.
         {"lossless JPEG frames of 5 rows in tiles of 8",
          [](DngSpec& s) { s.data = DngData::LosslessJpeg, s.jpeg_frame_rows = 5; }, 2,
