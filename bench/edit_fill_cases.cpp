@@ -46,6 +46,7 @@ std::vector<Edit> edits() {
         {"two masks, one 16000² fill each", masks({{big}, {big}}), false},
         {"one mask, three 16000² fills", masks({{big, big, big}}), true},
         {"four masks, one 16000² fill each", masks({{big}, {big}, {big}, {big}}), true},
+        {"7000 fills of 1 × 1 in one mask", masks({std::vector<std::string>(7000, fill_op(1, 1, flat(1, 1, 7, 1)))}), false},
     };
 }
 

@@ -1,6 +1,7 @@
 #include "core/masks/replay_paint.hpp"
 
 #include <algorithm>
+#include <iterator>
 
 #include "core/masks/fit_fill.hpp"
 #include "engine/shaders/brush_dab.hpp"
@@ -51,8 +52,13 @@ MaskParameters replay_paint(const irisel::GpuContext& context, std::uint32_t wid
         layer.adjust = mask.adjust;
         if (!mask.paint.empty() && parameters.canvas) {
             parameters.canvas->clear_layer(context, slot);
-            for (const auto& op : mask.paint)
-                if (op) draw_paint_op(*parameters.canvas, context, slot, *op, width, height);
+            // A fill replaces all that was painted before it: the layer starts at the last one.
+            const auto last_fill = std::find_if(mask.paint.rbegin(), mask.paint.rend(), [](const auto& op) {
+                return op && std::holds_alternative<Fill>(op->value);
+            });
+            const auto from = last_fill == mask.paint.rend() ? mask.paint.begin() : std::prev(last_fill.base());
+            for (auto op = from; op != mask.paint.end(); ++op)
+                if (*op) draw_paint_op(*parameters.canvas, context, slot, **op, width, height);
             layer.paint_slot = slot++;
         }
         parameters.layers.push_back(std::move(layer));

@@ -331,7 +331,7 @@ Result<std::vector<Mask>> read_masks(In& in) {
         return read_mask(r, fills);
     });
     // A fill read before a later error may fail first: the first error in the text is the one said.
-    if (auto r = fills.decode(); !r) return std::unexpected(r.error());
+    if (auto failed = fills.decode()) return std::unexpected(in.custom_at(failed->where, std::move(failed->message)));
     return masks;
 }
 

@@ -76,7 +76,8 @@ Result<std::shared_ptr<const PaintOp>> finish(In& in, std::size_t tag, Fields& f
     std::string().swap(f.png);
     // A stand-in until the fills are decoded.
     auto op = std::make_shared<PaintOp>(PaintOp{*Fill::make(1, 1, {0})});
-    if (auto r = fills.add(op, std::move(*bytes), f.size[0], f.size[1], in.custom({})); !r) return std::unexpected(r.error());
+    if (!fills.add(op, std::move(*bytes), f.size[0], f.size[1], in.offset()))
+        return std::unexpected(in.custom(std::string(masks::fills_over_limit)));
     return op;
 }
 
@@ -230,34 +231,37 @@ json::Result<std::shared_ptr<const PaintOp>> read_paint_op(In& in) {
     PendingFills fills;
     auto op = read_paint_op(in, fills);
     if (!op) return op;
-    if (auto r = fills.decode(); !r) return std::unexpected(r.error());
+    if (auto failed = fills.decode()) return std::unexpected(in.custom_at(failed->where, std::move(failed->message)));
     return op;
 }
 
-json::Result<void> PendingFills::add(std::shared_ptr<PaintOp> op, std::vector<std::uint8_t> png, std::uint32_t width,
-                                     std::uint32_t height, const json::Error& where) {
+bool PendingFills::add(std::shared_ptr<PaintOp> op, std::vector<std::uint8_t> png, std::uint32_t width,
+                       std::uint32_t height, std::size_t where) {
     // Each decoded pixel takes at least one byte of the limit.
     pixels_ += std::uint64_t{width} * height;
     if (!fills_.empty() && pixels_ > masks::max_decoded_png_bytes) {
         // Nothing is decoded after this refusal, not even the fills before it.
         fills_.clear();
-        return std::unexpected(json::Error(json::ErrorKind::Custom, std::string(masks::fills_over_limit), where.line(),
-                                           where.column()));
+        return false;
     }
     fills_.push_back({std::move(op), std::move(png), width, height, where});
-    return {};
+    return true;
 }
 
-json::Result<void> PendingFills::decode() {
+std::optional<PendingFills::Failure> PendingFills::decode() {
     masks::FillBudget budget;
     for (Waiting& f : fills_) {
         auto fill = masks::decode_fill_png(f.png, f.width, f.height, budget);
         std::vector<std::uint8_t>().swap(f.png);
-        if (!fill) return std::unexpected(json::Error(json::ErrorKind::Custom, std::move(fill.error()), f.where.line(), f.where.column()));
+        if (!fill) {
+            Failure failure{f.where, std::move(fill.error())};
+            fills_.clear();
+            return failure;
+        }
         f.op->value = std::move(*fill);
     }
     fills_.clear();
-    return {};
+    return std::nullopt;
 }
 
 template json::Result<void> write_paint_op(json::Writer&, const PaintOp&);

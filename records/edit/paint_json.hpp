@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace vantrel_core::edit {
@@ -21,18 +23,24 @@ json::Result<void> write_paint_op(Out& out, const PaintOp& op);
 // a damaged PNG earlier in the text would).
 class PendingFills {
 public:
-    // Fails with `masks::fills_over_limit`, at `where`, once the sizes together pass the limit.
-    json::Result<void> add(std::shared_ptr<PaintOp> op, std::vector<std::uint8_t> png, std::uint32_t width,
-                           std::uint32_t height, const json::Error& where);
+    // `where` is the reader's offset at the fill (for the position of its error). False, and
+    // nothing is decoded after, once the sizes together pass the limit.
+    bool add(std::shared_ptr<PaintOp> op, std::vector<std::uint8_t> png, std::uint32_t width, std::uint32_t height,
+             std::size_t where);
+
+    struct Failure {
+        std::size_t where;
+        std::string message;
+    };
     // Decodes them in their order, each into its operation; the first failure ends it.
-    json::Result<void> decode();
+    std::optional<Failure> decode();
 
 private:
     struct Waiting {
         std::shared_ptr<PaintOp> op;
         std::vector<std::uint8_t> png;
         std::uint32_t width, height;
-        json::Error where;
+        std::size_t where;
     };
     std::vector<Waiting> fills_;
     std::uint64_t pixels_ = 0;
