@@ -19,6 +19,7 @@
 #include "records/image/data_bounds.hpp"
 #include "fixtures/forged_photos.hpp"
 #include "fixtures/jpeg_encoder.hpp"
+#include "fixtures/old_jpeg_tiff.hpp"
 #include "io/preview/jpeg_data.hpp"
 #include "support/forged_jpeg.hpp"
 
@@ -76,7 +77,31 @@ Bytes lossless_webp(std::uint32_t w, std::uint32_t h, const Bytes& rgba) {
     return out;
 }
 
+// A photo of 4160 × 870 as old-style JPEG TIFFs of each layout.
+std::vector<old_jpeg_tiff::Sample> old_jpeg_tiffs() {
+    auto out = old_jpeg_tiff::samples(4160, 870);
+    for (auto& o : out) o.name = "old-style JPEG TIFF, " + o.name;
+    return out;
+}
+
+// A progressive flat grey JPEG of `side`², its last scan repeated to `scans` in all.
+Bytes progressive_of_scans(std::uint32_t side, std::uint32_t scans) {
+    return test_support::repeated_last_scan(
+        codec_fixtures::encode_jpeg(Bytes(std::size_t{side} * side, 128), side, side, 1, {.progressive = true}), scans);
+}
+
 }  // namespace
+
+std::vector<Opening> opening(const fs::path&) {
+    std::vector<Opening> f;
+    for (auto& o : old_jpeg_tiffs()) f.push_back({{o.name, std::move(o.tiff), ".tif"}, std::move(o.jpeg)});
+    f.push_back({{"PNG of 16 × 16, 1 MB of IDAT going on with 1 GiB of zeros after its rows", forged_photos::png_going_on_after_its_rows(1ull << 30, false, true), ".png"}, {}});
+    f.push_back({{"the same interlaced", forged_photos::png_going_on_after_its_rows(1ull << 30, true, true), ".png"}, {}});
+    f.push_back({{fmt::format("progressive JPEG of 4096² flat grey, {} scans (the most taken)", vantrel_core::image::data_bounds::jpeg_scans),
+                  progressive_of_scans(4096, vantrel_core::image::data_bounds::jpeg_scans), ".jpg"},
+                 {}});
+    return f;
+}
 
 std::vector<File> unfillable(const fs::path& scratch) {
     std::vector<File> f;
@@ -146,6 +171,39 @@ std::vector<File> unfillable(const fs::path& scratch) {
     for (std::uint32_t s = 1; s < 2875; ++s) set_tiff_field(one_byte, TIFFTAG_STRIPOFFSETS, first, s);
     f.push_back({"TIFF Group 4, 2,875 strips on one byte, 23000²", one_byte, ".tif"});
     for (auto& h : hiding(scratch)) f.push_back(std::move(h));
+
+    // Work beyond the pixels: a scan repeated.
+    f.push_back({"progressive JPEG of 4096² flat grey, its last scan repeated to 3,000", progressive_of_scans(4096, 3000), ".jpg"});
+    f.push_back({"progressive JPEG of 1024² flat grey, its last scan repeated to 3,000", progressive_of_scans(1024, 3000), ".jpg"});
+    // An LZW strip of a smooth 3000 × 2000 whose codes break at 30 %, all of it within the file.
+    {
+        constexpr std::uint32_t w = 3000, h = 2000;
+        Bytes grey(std::size_t{w} * h);
+        for (std::size_t i = 0; i < grey.size(); ++i) grey[i] = std::uint8_t(i % w / 12);
+        const forged_photos::Layout l{w, h, PHOTOMETRIC_MINISBLACK, 1, 8, COMPRESSION_LZW};
+        const Bytes strip = forged_photos::coded_striles(scratch / "lzw.tif", l, grey).at(0);
+        Bytes broken = forged_photos::laid_out(l, {strip});
+        std::fill_n(broken.end() - std::ptrdiff_t(strip.size() - strip.size() * 3 / 10), 4096, 0xFF);
+        f.push_back({"TIFF LZW of a smooth 3000 × 2000, its codes broken at 30 % of its strip", broken, ".tif"});
+    }
+    // An old-style JPEG TIFF whose interchange stream pads a 64² photo's scan with 1 MB of
+    // comment, under a frame and a TIFF of 12000².
+    {
+        Bytes jpeg = codec_fixtures::encode_jpeg(noise(64 * 64 * 3, 5), 64, 64, 3, {.quality = 90});
+        // The comment before the scan's header.
+        std::size_t sos = 2;
+        while (jpeg[sos + 1] != 0xDA) sos += 2 + (std::size_t{jpeg[sos + 2]} << 8 | jpeg[sos + 3]);
+        Bytes comment;
+        for (std::size_t left = 1 << 20; left > 0;) {
+            const std::size_t n = std::min<std::size_t>(left, 65533);
+            comment.insert(comment.end(), {0xFF, 0xFE, std::uint8_t((n + 2) >> 8), std::uint8_t(n + 2)});
+            comment.resize(comment.size() + n, 0);
+            left -= n;
+        }
+        jpeg.insert(jpeg.begin() + std::ptrdiff_t(sos), comment.begin(), comment.end());
+        jpeg = test_support::forged_jpeg_frame(std::move(jpeg), 12000, 12000);
+        f.push_back({"old-style JPEG TIFF of a 64² scan and 1 MB of COM, claiming 12000²", old_jpeg_tiff::interchange_strip(jpeg), ".tif"});
+    }
     return f;
 }
 
@@ -329,6 +387,24 @@ std::vector<File> cut_short(const fs::path& scratch) {
     Bytes bmp = bmp_header(64, 64, 8, 0, 0);
     bmp.resize(bmp.size() + 64 * 64, 7);
     f.push_back({"BMP without room for its palette", bmp, ".bmp"});
+    // Old-style JPEG TIFFs whose file ends in their JPEG data: a scanner's file copied in part;
+    // and one whose strips hold noise, which libjpeg decodes on through.
+    const auto old_jpeg = old_jpeg_tiffs();
+    {
+        Bytes noisy = old_jpeg.at(2).tiff;
+        const std::size_t first = forged_photos::tiff_field(noisy, TIFFTAG_STRIPOFFSETS, 0);
+        const Bytes junk = noise(noisy.size() - first, 4);
+        std::copy(junk.begin(), junk.end(), noisy.begin() + std::ptrdiff_t(first));
+        f.push_back({old_jpeg.at(2).name + ", its strips noise", noisy, ".tif"});
+    }
+    for (const auto& o : old_jpeg) {
+        if (o.name.find("grey") != std::string::npos) continue;
+        for (const double kept : {0.4, 0.1}) {
+            Bytes cut = o.tiff;
+            cut.resize(cut.size() - std::size_t(double(o.jpeg.size()) * (1 - kept)));
+            f.push_back({fmt::format("{}, file cut at {:.0f} % of its data", o.name, kept * 100), cut, ".tif"});
+        }
+    }
     return f;
 }
 

@@ -32,6 +32,15 @@ std::vector<File> cut_short(const std::filesystem::path& scratch);
 // Each really holds a large image (a blank fax page, a flat or smooth one).
 std::vector<File> holding(const std::filesystem::path& scratch);
 
+// Each opens whole: valid old-style JPEG TIFFs in both layouts (with the JPEG each holds, which
+// libjpeg's decode is their reference), a PNG whose image data goes on with a gigabyte of zeros
+// after its rows, a progressive JPEG of as many scans as the decoders take.
+struct Opening {
+    File file;
+    Bytes jpeg;  // the JPEG the file holds, when it is an old-style JPEG TIFF
+};
+std::vector<Opening> opening(const std::filesystem::path& scratch);
+
 struct Ratio {
     std::string codec;
     std::string input;

@@ -534,6 +534,43 @@ int main(int argc, char** argv) {
                          fmt::format("worst {:.2f} of it{}", worst, all ? "" : ", not all decoded"), all && worst <= 1});
     }
 
+    // Files that open whole through tavik; old-style JPEG TIFFs against libjpeg's decode of the
+    // JPEG each holds (chroma repeated over its pixels, as libtiff hands it), through the editor's
+    // decoder.
+    {
+        std::printf("\nFiles that open whole through tavik apply\n| file | bytes | status | time | peak memory | incomplete | against libjpeg |\n|---|---|---|---|---|---|---|\n");
+        int whole = 0, files = 0, worst = 0;
+        for (const auto& o : photo_file_cases::opening(scratch)) {
+            const fs::path file = scratch / fmt::format("opens{}", o.file.extension);
+            write_file(file, o.file.bytes);
+            const Ran ran = run({tavik.string(), "apply", file.string(), "-o", (scratch / "opens-out.jpg").string()});
+            const bool incomplete = ran.err.find("is incomplete") != std::string::npos;
+            std::string against = "";
+            if (!o.jpeg.empty()) {
+                std::uint32_t rw = 0, rh = 0;
+                const Bytes reference = codec_fixtures::libjpeg_rgba(o.jpeg, 1, rw, rh, false);
+                auto decoded = vantrel_core::photo::decode_image(file);
+                int most = 255;
+                if (decoded && decoded->image.width == rw && decoded->image.height == rh) {
+                    const auto rgba = vantrel_core::image::to_rgba8(decoded->image);
+                    const auto& got = rgba.as<std::uint8_t>();
+                    most = 0;
+                    for (std::size_t i = 0; i < got.size(); ++i)
+                        if (i % 4 != 3) most = std::max(most, std::abs(int(got[i]) - int(reference[i])));
+                }
+                against = fmt::format("{} levels", most);
+                worst = std::max(worst, most);
+            }
+            std::printf("| %s | %zu | %d | %.2f s | %.0f MiB | %s | %s |\n", o.file.name.c_str(), o.file.bytes.size(), ran.status,
+                        ran.seconds, ran.peak_mib, incomplete ? "yes" : "no", against.c_str());
+            ++files;
+            whole += ran.status == 0 && !incomplete;
+        }
+        goals.push_back({"valid old-style JPEG TIFFs, a PNG's data after its rows and 100 scans open whole",
+                         fmt::format("{} of {}", whole, files), whole == files});
+        goals.push_back({"old-style JPEG TIFFs within 1 level of libjpeg", fmt::format("worst {} levels", worst), worst <= 1});
+    }
+
     // Valid JPEGs against libjpeg, through the editor's decoder.
     {
         constexpr std::uint32_t w = 1536, h = 1024;

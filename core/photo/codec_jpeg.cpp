@@ -34,8 +34,9 @@ struct ErrorManager {
     std::longjmp(errors->jump, 1);
 }
 
-// What a photographer can act on, by libjpeg's error; its own words go to the log.
-const char* reason_of(int code) {
+// What a photographer can act on, by libjpeg's error and the frame it read; its own words go to
+// the log.
+const char* reason_of(int code, const jpeg_decompress_struct& info) {
     switch (code) {
         case JERR_NO_SOI: return "the file is not a JPEG";
         case JERR_INPUT_EMPTY:
@@ -48,8 +49,11 @@ const char* reason_of(int code) {
         case JERR_ARITH_NOTIMPL:
         case JERR_BAD_PRECISION:
         case JERR_CCIR601_NOTIMPL:
-        case JERR_CONVERSION_NOTIMPL:
-        case JERR_EMPTY_IMAGE: return "this kind of JPEG isn't supported";
+        case JERR_CONVERSION_NOTIMPL: return "this kind of JPEG isn't supported";
+        // A height of 0 is given later (DNL), which libjpeg doesn't read; no width or no
+        // component is no frame at all.
+        case JERR_EMPTY_IMAGE:
+            return info.image_width > 0 && info.num_components > 0 ? "this kind of JPEG isn't supported" : "the JPEG data is damaged";
         default: return "the JPEG data is damaged";
     }
 }
@@ -93,9 +97,10 @@ Decoded decode_jpeg(std::span<const std::uint8_t> file, SampleLayout layout, boo
     errors.manager.output_message = on_message;
     errors.manager.emit_message = on_emit;
     if (setjmp(errors.jump)) {
+        const char* reason = reason_of(errors.code, info);
         if (created) jpeg_destroy_decompress(&info);
         base::log::info("vantrel_core::io::source", "libjpeg: {}", errors.message);
-        return header_read ? decode_failure(reason_of(errors.code)) : setup_failure(reason_of(errors.code));
+        return header_read ? decode_failure(reason) : setup_failure(reason);
     }
     jpeg_create_decompress(&info);
     created = true;
@@ -104,6 +109,11 @@ Decoded decode_jpeg(std::span<const std::uint8_t> file, SampleLayout layout, boo
     if (auto refused = refuse_size(info.image_width, info.image_height)) {
         jpeg_destroy_decompress(&info);
         return *refused;
+    }
+    // Each scan is a pass over the whole frame, at any size.
+    if (vantrel_io::preview::too_many_scans(info)) {
+        jpeg_destroy_decompress(&info);
+        return decode_failure(vantrel_io::preview::too_many_scans_text);
     }
     // Small frames decode whatever their data, as in every format.
     const std::uint64_t output = std::uint64_t{info.image_width} * info.image_height * std::max(info.num_components, 3);

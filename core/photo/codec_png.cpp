@@ -12,6 +12,7 @@
 #include "base/log.hpp"
 #include "core/photo/codecs.hpp"
 #include "records/image/data_bounds.hpp"
+#include "records/image/png_rows.hpp"
 #include "core/photo/input_colour.hpp"
 
 namespace vantrel_core::photo::codecs {
@@ -21,10 +22,18 @@ struct Reader {
     std::span<const std::uint8_t> file;
     std::size_t at = 0;
     std::string message;
+    // The image's height once its header is read, and whether its rows were all read.
+    png_uint_32 height = 0;
+    bool rows_done = false;
 };
 
 void read_bytes(png_structp png, png_bytep out, png_size_t length) {
     auto* reader = static_cast<Reader*>(png_get_io_ptr(png));
+    // What follows the last row isn't inflated.
+    if (image::png_rows_all_read(png, reader->height)) {
+        reader->rows_done = true;
+        png_error(png, "the rows are all read");
+    }
     if (length > reader->file.size() - reader->at) png_error(png, "unexpected end of file");
     std::memcpy(out, reader->file.data() + reader->at, length);
     reader->at += length;
@@ -86,7 +95,7 @@ image::Layout layout_of(int channels, bool sixteen) {
 }  // namespace
 
 Decoded decode_png(std::span<const std::uint8_t> file, bool* incomplete) {
-    Reader reader{file, 0, {}};
+    Reader reader{file, 0, {}, 0, false};
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reader, on_error, on_warning);
     if (!png) return setup_failure("out of memory");
     png_infop info = png_create_info_struct(png);
@@ -104,8 +113,10 @@ Decoded decode_png(std::span<const std::uint8_t> file, bool* incomplete) {
     }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_read_struct(&png, &info, nullptr);
+        // The last row was made: the read ended there, before what follows it.
+        if (reader.rows_done && out) rows_read = out->height;
         // libpng's words go to the log, what a photographer can act on to them.
-        base::log::info("vantrel_core::io::source", "libpng: {}", reader.message);
+        else base::log::info("vantrel_core::io::source", "libpng: {}", reader.message);
         if (!header_read) return setup_failure(reason_of(reader.message, true));
         // The data broke off: the rows before it are the photo, the rest shows grey.
         if (!out || rows_read == 0 || (interlaced && rows_read < out->height)) return decode_failure(reason_of(reader.message, false));
@@ -143,6 +154,7 @@ Decoded decode_png(std::span<const std::uint8_t> file, bool* incomplete) {
         return *refused;
     }
     interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
+    reader.height = height;
 
     // libpng's order: sRGB says all, an ICC profile comes next, then gamma and chromaticities.
     int intent = 0;
@@ -181,7 +193,7 @@ Decoded decode_png(std::span<const std::uint8_t> file, bool* incomplete) {
             png_read_row(png, rows[y], nullptr);
             if (pass == passes - 1) rows_read = y + 1;
         }
-    png_read_end(png, nullptr);
+    // Nothing after the image data is read: the colour chunks come before it.
     png_destroy_read_struct(&png, &info, nullptr);
     to_srgb(*out, colours);
     return std::move(*out);

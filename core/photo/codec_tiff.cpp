@@ -21,6 +21,7 @@
 #include "core/photo/codecs.hpp"
 #include "records/image/data_bounds.hpp"
 #include "core/photo/input_colour.hpp"
+#include "core/photo/tiff_old_jpeg.hpp"
 #include "core/photo/tiff_rows.hpp"
 #include "core/photo/tiff_samples.hpp"
 
@@ -76,12 +77,16 @@ int on_error(TIFF*, void* user, const char* module, const char* format, va_list 
 }
 int on_warning(TIFF*, void* user, const char*, const char* format, va_list args) {
     // "Premature EOF at line …", "Premature EOL at line …" (fax), "Premature end of JPEG data",
-    // "Only decoded … bytes, whereas … requested" (JBIG). Searched in the text as formatted: libtiff
-    // hands libjpeg's and some of the fax decoder's as arguments of "%s".
+    // "Only decoded … bytes, whereas … requested" (JBIG), and libjpeg's words for a scan whose data
+    // ran out or broke (it goes on with grey, or with zeros). Searched in the text as formatted:
+    // libtiff hands libjpeg's and some of the fax decoder's as arguments of "%s".
     if (!format) return 1;
     char text[512];
     std::vsnprintf(text, sizeof text, format, args);
-    if (std::strstr(text, "Premature") || std::strstr(text, "Only decoded")) static_cast<Memory*>(user)->data_ended = true;
+    static constexpr const char* ended[] = {"Premature", "Only decoded", "premature end of data segment",
+                                            "bad Huffman code", "bad arithmetic code", "instead of RST"};
+    if (std::any_of(std::begin(ended), std::end(ended), [&](const char* words) { return std::strstr(text, words); }))
+        static_cast<Memory*>(user)->data_ended = true;
     return 1;
 }
 
@@ -365,7 +370,9 @@ Decoded decode_tiff(std::span<const std::uint8_t> file, bool* incomplete) {
     const bool lab = (photometric == PHOTOMETRIC_CIELAB || photometric == PHOTOMETRIC_ICCLAB) && shape.spp >= 3 &&
                      (shape.bits == 8 || shape.bits == 16) && shape.format != SAMPLEFORMAT_IEEEFP;
     const bool enough = grey ? shape.spp >= 1 : rgb ? shape.spp >= 3 : true;
-    const bool plain = (grey || rgb || cmyk || lab) && enough && tiff_samples::readable(shape, TIFFIsTiled(t));
+    // Old-style JPEG goes to the RGBA reader, which keeps the rows of a strip whose data ends.
+    const bool old_jpeg = compression == COMPRESSION_OJPEG;
+    const bool plain = (grey || rgb || cmyk || lab) && enough && !old_jpeg && tiff_samples::readable(shape, TIFFIsTiled(t));
     // Samples neither reader takes are refused before a strip is decoded for them: a row of them can
     // be as large as the header likes.
     if (!plain) {
@@ -378,27 +385,31 @@ Decoded decode_tiff(std::span<const std::uint8_t> file, bool* incomplete) {
     // The RGBA reader allocates 32 bits a pixel, whatever the samples (1-bit fax among them).
     const Claim claim{stored, plain ? pixels * plain_pixel_bytes(shape, cmyk, lab) : pixels * 4 + stored};
     const std::uint64_t row_bytes = static_cast<std::uint64_t>(std::max<tmsize_t>(TIFFScanlineSize64(t), 0));
-    const std::uint64_t data_bytes = tiff_rows::distinct_bytes(t, file.size());
+    const std::uint64_t data_bytes = old_jpeg ? tiff_old_jpeg::data_bytes(t, file) : tiff_rows::distinct_bytes(t, file.size());
     const std::uint64_t ratio = largest_ratio(compression, row_bytes, shape.width, shape.bits == 1 && shape.spp == 1);
     if (auto refused = refuse_unfillable("TIFF image", shape.width, shape.height, claim, data_bytes, ratio)) return *refused;
 
     // The rows that the data really decodes, counted before the image is allocated, a strip or
     // tile at a time: a few bytes of fax, LERC or Zstandard can be a blank page of any size, or
     // junk under a forged size. Counted too where a strip breaks off at the file's end (libtiff
-    // refuses such a strip whole), or the decode would commit many times the data's bytes.
+    // refuses such a strip whole), or the decode would commit many times the data's bytes. Not
+    // old-style JPEG's: its decoder reads the file itself, strips in order, none alone.
     const std::uint64_t past_end = tiff_rows::reach_past_end(t, file.size());
     const bool large = claim.allocated > always_fillable_bytes;
-    const bool count_rows = is_bilevel_coding(compression) || past_end > 0 ||
-                            (large && compression != COMPRESSION_NONE &&
-                             (ratio == bounds::unbounded || claim.allocated / bounds::committed_per_data_byte > data_bytes));
+    const bool count_rows = !old_jpeg && (is_bilevel_coding(compression) || past_end > 0 ||
+                                          (large && compression != COMPRESSION_NONE &&
+                                           (ratio == bounds::unbounded || claim.allocated / bounds::committed_per_data_byte > data_bytes)));
     std::uint32_t rows = shape.height;
     if (count_rows) {
         rows = tiff_rows::decodable(t, file, memory.data_ended, static_cast<std::uint64_t>(largest_libtiff_buffer), ratio);
         // What ended the rows, in libtiff's words, for the log.
         if (rows < shape.height) failure_text(memory, "");
         memory.message.clear();
-        // At least half of the image must be there to be shown as an incomplete photo.
-        if (large && rows < shape.height - shape.height / 2) return unfillable("TIFF image", shape.width, shape.height);
+        // At least half of the image must be there to be shown as an incomplete photo. Rows the
+        // file's end cut off need more data than it holds; rows within it that don't decode are
+        // damaged.
+        if (large && rows < shape.height - shape.height / 2)
+            return past_end > 0 ? unfillable("TIFF image", shape.width, shape.height) : decode_failure("the TIFF data is damaged");
         if (rows == 0) return decode_failure("the TIFF data is damaged");
     }
     // Opened again for the decode, which starts afresh: over a copy that the missing end of a strip
@@ -465,8 +476,11 @@ Decoded decode_tiff(std::span<const std::uint8_t> file, bool* incomplete) {
             // decodes no further than the rows asked for.
             const std::uint32_t n = std::min(band, rows - y);
             const bool read = TIFFRGBAImageGet(&reader, raster + std::size_t{y} * shape.width, shape.width, n);
-            // The fax decoder may still warn of the data's end after the last row counted.
-            if (read && memory.data_ended && count_rows) y += n;
+            // The fax decoder may still warn of the data's end after the last row counted. An
+            // old-style JPEG strip whose data ends decodes on in libjpeg's uniform grey, which is
+            // what its missing rows show: kept, and said incomplete.
+            if (read && memory.data_ended && (count_rows || old_jpeg)) y += n;
+            if (read && memory.data_ended && old_jpeg && incomplete) *incomplete = true;
             if (!read || memory.data_ended) break;
         }
         TIFFRGBAImageEnd(&reader);

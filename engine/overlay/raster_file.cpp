@@ -8,6 +8,7 @@
 #include <stb/stb_image.h>
 
 #include "records/image/data_bounds.hpp"
+#include "records/image/png_rows.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -90,6 +91,11 @@ struct PngReader {
     std::string message;
     png_structp png = nullptr;
     png_infop info = nullptr;
+    // The image's height once its header is read, whether its rows were all read, and the first
+    // row of the band being read.
+    png_uint_32 height = 0;
+    bool rows_done = false;
+    std::uint32_t band_first = 0;
 
     explicit PngReader(std::span<const std::byte> bytes) : file(bytes) {
         png = png_create_read_struct(PNG_LIBPNG_VER_STRING, this, on_error, on_warning);
@@ -103,6 +109,11 @@ struct PngReader {
 
     static void read(png_structp png, png_bytep out, png_size_t length) {
         auto* self = static_cast<PngReader*>(png_get_io_ptr(png));
+        // What follows the last row isn't inflated.
+        if (vantrel_core::image::png_rows_all_read(png, self->height)) {
+            self->rows_done = true;
+            png_error(png, "the rows are all read");
+        }
         if (length > self->file.size() - self->at) png_error(png, "unexpected end of file");
         std::memcpy(out, self->file.data() + self->at, length);
         self->at += length;
@@ -137,6 +148,7 @@ std::string png_header(PngReader& r, std::uint64_t max_pixels, RasterHeader& hea
     if ((stored + largest_deflate_ratio - 1) / largest_deflate_ratio > *data + 1)
         return fmt::format("a PNG of {} × {} px needs more data than the file holds", w, h);
     header = {static_cast<std::uint32_t>(w), static_cast<std::uint32_t>(h)};
+    r.height = header.height;
     return {};
 }
 
@@ -159,7 +171,14 @@ std::expected<void, std::string> decode_png(std::span<const std::byte> file, std
     std::string refused;
     std::vector<std::uint8_t> pixels;
     std::vector<png_bytep> rows;
-    if (setjmp(png_jmpbuf(r.png))) return std::unexpected(r.message);
+    if (setjmp(png_jmpbuf(r.png))) {
+        if (!r.rows_done) return std::unexpected(r.message);
+        // The read ended after the last row, made into `pixels`: the rest of its band (of a
+        // single pass), or the whole interlaced image.
+        if (rows.empty()) into.push(pixels.data(), std::size_t{header.width} * 4, header.height - r.band_first);
+        else push_in_bands(pixels.data(), std::size_t{header.width} * 4, header.height, into);
+        return {};
+    }
     refused = png_header(r, max_pixels, header);
     if (!refused.empty()) return std::unexpected(refused);
 
@@ -178,6 +197,7 @@ std::expected<void, std::string> decode_png(std::span<const std::byte> file, std
         pixels.resize(stride * band);
         for (std::uint32_t y = 0; y < header.height && into.wants_rows();) {
             const std::uint32_t n = std::min(band, header.height - y);
+            r.band_first = y;
             for (std::uint32_t i = 0; i < n; ++i) png_read_row(r.png, pixels.data() + i * stride, nullptr);
             into.push(pixels.data(), stride, n);
             y += n;

@@ -20,6 +20,7 @@ bool first_dc_scan(bool progressive, int ss, int ah) { return !progressive || (s
 // segment is skipped by its length, and the bytes outside a scan are nobody's data.
 EntropyData count(const std::uint8_t* data, std::size_t size, bool progressive, bool first_scan_dc) {
     EntropyData out;
+    out.scans = 1;
     bool in_scan = true, dc = first_scan_dc;
     std::size_t at = 0;
     while (at < size) {
@@ -58,6 +59,7 @@ EntropyData count(const std::uint8_t* data, std::size_t size, bool progressive, 
         if (length < 2) break;
         in_scan = code == 0xDA;
         if (in_scan) {
+            ++out.scans;
             // Ns, then two bytes per component, then Ss, Se and Ah|Al.
             const std::size_t ns = segment + 2 < size ? data[segment + 2] : 0;
             const std::size_t ss_at = segment + 3 + 2 * ns;
@@ -77,6 +79,8 @@ EntropyData entropy_data(const jpeg_decompress_struct& info) {
                  first_dc_scan(info.progressive_mode, info.Ss, info.Ah));
 }
 
+std::uint64_t entropy_bytes(std::span<const std::uint8_t> data) { return count(data.data(), data.size(), false, true).bytes; }
+
 bool data_covers_frame(const jpeg_decompress_struct& info) {
     if (!info.src) return false;
     std::uint64_t blocks = 0;
@@ -89,6 +93,10 @@ bool data_covers_frame(const jpeg_decompress_struct& info) {
     // Every block's DC term is coded once, in a first DC scan.
     if (info.progressive_mode) return blocks <= data.first_dc_bytes * 8;
     return blocks * 2 <= data.bytes * 8;
+}
+
+bool too_many_scans(const jpeg_decompress_struct& info) {
+    return entropy_data(info).scans > vantrel_core::image::data_bounds::jpeg_scans;
 }
 
 bool warns_of_missing_data(int message_code) {

@@ -3,6 +3,7 @@
 // its output and working memory by the frame, so a tiny file claiming a huge frame is refused
 // before anything is allocated for it.
 #include <cstdint>
+#include <span>
 
 #include "records/image/data_bounds.hpp"
 
@@ -21,14 +22,24 @@ struct EntropyData {
     std::uint64_t bytes = 0;
     // Of them, those of the scans that code the DC terms first (every scan of a sequential frame).
     std::uint64_t first_dc_bytes = 0;
+    // The scans, the one whose header was read among them.
+    std::uint32_t scans = 0;
 };
 EntropyData entropy_data(const jpeg_decompress_struct& info);
+
+// The entropy-coded bytes of `data`, a stretch of a JPEG stream that starts inside a scan or at a
+// marker, counted as entropy_data counts them.
+std::uint64_t entropy_bytes(std::span<const std::uint8_t> data);
 
 // `info`: a decompressor that has read the header up to the first scan from memory. A
 // Huffman-coded block takes at least two bits in a sequential scan (its DC difference and the end
 // of its block) and at least one in the first DC scan of a progressive frame; arithmetic coding
 // has no such floor, and is held to largest_arithmetic_blocks_per_bit.
 bool data_covers_frame(const jpeg_decompress_struct& info);
+
+// Whether the stream holds more scans than data_bounds::jpeg_scans: "the JPEG has too many scans".
+bool too_many_scans(const jpeg_decompress_struct& info);
+inline constexpr const char* too_many_scans_text = "the JPEG has too many scans";
 
 // Whether a libjpeg warning's code says the data is missing or broken off: the decoder goes on
 // with grey, or with zeros after a corrupt code or a restart out of turn.

@@ -51,6 +51,10 @@ inline constexpr std::uint64_t bmp_rle = 384;
 // JPEG: blocks an arithmetic-coded frame may hold per bit of its scan data (Huffman coding has a
 // floor of its own: a bit or two a block).
 inline constexpr std::uint64_t jpeg_arithmetic_blocks_per_bit = 64;
+// JPEG: the scans a frame may have. Cameras write one, encoders ten for a progressive colour
+// frame and 18 at most (CMYK); each scan is another pass over the whole frame, so a small file
+// repeating one thousands of times costs minutes.
+inline constexpr std::uint32_t jpeg_scans = 100;
 
 // The RAW plug-in's TIFF codings, in samples per byte of data: lossy JPEG (DNG's 34892) and
 // 8-bit baseline JPEG; JPEG XL; Deflate (per byte of samples as stored).

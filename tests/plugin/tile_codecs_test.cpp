@@ -4,6 +4,7 @@
 #include "brisco/decompressors/jpegxl.hpp"
 #include "brisco/tiles.hpp"
 #include "fixtures/codec_fixtures.hpp"
+#include "support/forged_jpeg.hpp"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,19 @@ TEST(JpegDecompressorTest, DamagedStreamsFailWithTheLibraryText) {
         ASSERT_FALSE(r);
         EXPECT_EQ(text(r.error()), std::string("Lossy JPEG decompression failed: ") + expected);
     }
+}
+
+// Each scan is another pass over the frame: a small progressive stream repeating its last one
+// thousands of times took minutes. As many scans as allowed still decode.
+TEST(JpegDecompressorTest, AStreamOfMoreScansThanAnyEncoderWritesIsRefused) {
+    const auto flat = codec_fixtures::encode_jpeg(std::vector<std::uint8_t>(64 * 64, 128), 64, 64, 1,
+                                                  {.progressive = true});
+    auto most = JpegDecompressor::decode(test_support::repeated_last_scan(flat, JpegDecompressor::MAX_SCANS));
+    ASSERT_TRUE(most) << text(most.error());
+    EXPECT_EQ(most->samples, std::vector<std::uint8_t>(64 * 64, 128));
+    auto more = JpegDecompressor::decode(test_support::repeated_last_scan(flat, JpegDecompressor::MAX_SCANS + 1));
+    ASSERT_FALSE(more);
+    EXPECT_EQ(text(more.error()), "Lossy JPEG decompression failed: the JPEG has too many scans");
 }
 
 TEST(JpegXlTest, EightAndSixteenBitStreamsFillRowsInStreamOrder) {

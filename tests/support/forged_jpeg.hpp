@@ -1,7 +1,7 @@
 #pragma once
 // JPEGs whose headers or segments lie about their data: a frame header claiming another size
-// than its data holds, and padding hidden in marker segments (comments, application data)
-// between the scans, after the last one or after the end of the image.
+// than its data holds, padding hidden in marker segments (comments, application data) between
+// the scans, after the last one or after the end of the image, and a scan repeated.
 // Without gtest: the fuzz corpus's seed writer uses them too. A JPEG they can't change throws.
 #include <algorithm>
 #include <cstddef>
@@ -68,6 +68,21 @@ inline std::vector<std::uint8_t> padded_jpeg(std::vector<std::uint8_t> jpeg, Jpe
         if (at == 0) throw std::invalid_argument("a single scan");
     }
     jpeg.insert(jpeg.begin() + static_cast<std::ptrdiff_t>(at), padding.begin(), padding.end());
+    return jpeg;
+}
+
+// The last scan (its header and data) repeated until the stream holds `scans`: each repeat is
+// another pass over the frame, which libjpeg decodes as a refinement of what it holds.
+inline std::vector<std::uint8_t> repeated_last_scan(std::vector<std::uint8_t> jpeg, std::uint32_t scans) {
+    std::size_t last = 0;
+    std::uint32_t held = 0;
+    for (std::size_t i = 2; i + 1 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xDA) last = i, ++held;
+    if (held == 0 || jpeg.size() < 4 || jpeg[jpeg.size() - 2] != 0xFF || jpeg.back() != 0xD9) throw std::invalid_argument("no scan before an EOI");
+    const std::vector<std::uint8_t> scan(jpeg.begin() + static_cast<std::ptrdiff_t>(last), jpeg.end() - 2);
+    jpeg.resize(jpeg.size() - 2);
+    for (; held < scans; ++held) jpeg.insert(jpeg.end(), scan.begin(), scan.end());
+    jpeg.insert(jpeg.end(), {0xFF, 0xD9});
     return jpeg;
 }
 

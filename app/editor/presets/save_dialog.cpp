@@ -101,6 +101,8 @@ void open_save_dialog(Editor& editor, PresetsState& state) {
     }
     state.set_save_name(suggested);
     check_name(editor, state, suggested);
+    // Nothing typed yet is no mistake: "Enter a name" waits for an edit of the name or a save.
+    if (suggested.isEmpty()) state.set_name_error({});
     state.set_save_dialog_open(true);
 }
 

@@ -21,6 +21,9 @@ ScrollingWindow {
         font.family: "Inter"
         font.pixelSize: 18
         font.weight: 600
+        // The title is the file's name as it is: the typeface's contextual forms would draw the x
+        // of 1200x800 as ×.
+        font.preferShaping: false
     }
 
     header: [

@@ -70,12 +70,13 @@ Item {
     }
 
     // The band's gutters around the strip belong to no part of the photo's canvas beneath: they
-    // take every click and double click, which would zoom the photo there.
+    // take every click, double click and wheel turn, which would zoom the photo there.
     MouseArea {
         objectName: "band_area"
         anchors.fill: parent
         acceptedButtons: Qt.AllButtons
         onDoubleClicked: mouse => mouse.accepted = true
+        onWheel: wheel => wheel.accepted = true
     }
 
     Item {

@@ -94,9 +94,12 @@ Item {
         text: root.item.name ?? ""
         font.pixelSize: 12
         font.weight: root.current ? 600 : 400
+        // A folder's name as it is: the typeface's contextual forms would draw the x of 1920x1080 as ×.
+        font.preferShaping: false
         color: "#eeece6"
         verticalAlignment: Text.AlignVCenter
-        elide: Text.ElideRight
+        // Cut in the middle: sibling day folders differ at their end.
+        elide: Text.ElideMiddle
         Accessible.role: Accessible.StaticText
         Accessible.name: text
     }

@@ -4,7 +4,8 @@ import Vantrel.Library
 
 // The line under a photo in the grid: the file name centred, the stars and the pick or reject
 // mark at the right end. The name's box keeps the same margin on both sides, so the name stays
-// centred whatever the right-hand group holds.
+// centred whatever the right-hand group holds; a name too long for that box takes the room the
+// group leaves, and only a name too long for that is cut, in the middle, keeping its end.
 Item {
     id: caption
 
@@ -15,6 +16,7 @@ Item {
     readonly property int flag: item && item.flag !== undefined ? item.flag : 0
     // The right-hand group's width (0 when empty).
     readonly property real group_width: group.implicitWidth
+    readonly property var name_box: ThumbnailRules.caption_name(width, group_width, name_text.implicitWidth)
 
     enabled: false
 
@@ -22,15 +24,17 @@ Item {
         id: name_text
         objectName: "caption_name"
         textFormat: Text.PlainText
-        x: caption.group_width > 0 ? caption.group_width + 6 : 0
-        width: caption.group_width > 0 ? caption.width - 2 * (caption.group_width + 6) : caption.width
+        x: caption.name_box.x
+        width: caption.name_box.width
         y: (22 - height) / 2
         text: caption.item && caption.item.name !== undefined ? caption.item.name : ""
         color: "#eeece6"
         font.pixelSize: 11
+        // A file name as it is: the typeface's contextual forms would draw the x of 1200x800 as ×.
+        font.preferShaping: false
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
-        elide: Text.ElideRight
+        elide: Text.ElideMiddle
         Accessible.role: Accessible.StaticText
         Accessible.name: text
     }

@@ -27,8 +27,10 @@ struct LocationRowCells {
     double eject_x = 0;
 };
 
-// 2 px, and 14 more per level of nesting up to ten levels.
-double location_indent(int depth);
+// 2 px, and 14 more per level of nesting while a name beside a count keeps room to be told
+// apart in a row `width` wide; the levels past that add 4 px each, so a deep tree still shows
+// its levels and the names of its day folders. Ten levels at most.
+double location_indent(int depth, double width);
 
 LocationRowCells solve_location_row(const LocationRowPieces& pieces, double width);
 

@@ -1,5 +1,6 @@
 #include "app/ui/library/thumbnail_rules.hpp"
 
+#include "app/ui/library/caption_layout.hpp"
 #include "app/ui/library/thumbnail_fit.hpp"
 
 #include <algorithm>
@@ -16,6 +17,11 @@ double ThumbnailRules::wheel_delta(double dx, double dy) const { return library:
 
 QString ThumbnailRules::stars(int rating) const {
     return rating > 0 ? QString(std::min(rating, 5), QChar(0x2605)) : QString();
+}
+
+QVariantMap ThumbnailRules::caption_name(double line_width, double group_width, double name_width) const {
+    const CaptionNameBox box = caption_name_box(line_width, group_width, name_width);
+    return {{QStringLiteral("x"), box.x}, {QStringLiteral("width"), box.width}};
 }
 
 }  // namespace vantrel::ui::library

@@ -21,6 +21,8 @@ public:
     Q_INVOKABLE double wheel_delta(double dx, double dy) const;
     // The caption's stars: one per point of a rating from 1 to 5, five above that, none below 1.
     Q_INVOKABLE QString stars(int rating) const;
+    // {x, width} of the caption's file name (see caption_name_box).
+    Q_INVOKABLE QVariantMap caption_name(double line_width, double group_width, double name_width) const;
 };
 
 }  // namespace vantrel::ui::library

@@ -32,7 +32,8 @@ Item {
         return h + 6 * Math.max(0, link_rows.length - 1)
     }
     readonly property real header_height: Math.max(64, text_column_height, links_height)
-    readonly property real gpu_row_height: Math.max(gpu_label.implicitHeight, gpu_name.implicitHeight)
+    readonly property real gpu_row_height: Math.max(gpu_label.implicitHeight, gpu_name.implicitHeight,
+                                                    gpu_details.implicitHeight)
     readonly property real built_with_height: built_with_title.height + 4 + badge.height
 
     // The blocks in order, the optional ones only while present, and where each one starts.
@@ -262,7 +263,10 @@ Item {
             Accessible.name: text
         }
 
+        // Wraps rather than cut: the driver and its version come last, and they tell one
+        // adapter's set-up from another.
         Text {
+            id: gpu_details
             objectName: "gpu_details"
             x: gpu_name.x + gpu_name.width + 6
             width: Math.max(0, page.width - x)
@@ -271,7 +275,7 @@ Item {
             color: "#858277"
             font.family: "Inter"
             font.pixelSize: 12
-            elide: Text.ElideRight
+            wrapMode: Text.Wrap
             Accessible.role: Accessible.StaticText
             Accessible.name: text
         }

@@ -51,6 +51,9 @@ Item {
             font.family: "Inter"
             font.pixelSize: 12
             font.weight: 600
+            // The photo's file name as it is: the typeface's contextual forms would draw the x of
+            // 1200x800 as ×.
+            font.preferShaping: false
             elide: Text.ElideRight
         }
         Row {

@@ -15,6 +15,9 @@ OverlayPill {
         x: 16
         y: (34 - height) / 2
         font.pixelSize: 12
+        // Messages quote file names: the typeface's contextual forms would draw the x of
+        // 1200x800 as ×.
+        font.preferShaping: false
         color: "#eeece6"
         Accessible.role: Accessible.StaticText
         Accessible.name: text

@@ -698,6 +698,18 @@ MainWindowRoot {
                     visible: frame.develop_panel_shown
                     enabled: root.editor_showing
 
+                    // The margin right of the panel is the panel's, not the photo's: its clicks,
+                    // double clicks and wheel turns would pan and zoom the photo.
+                    MouseArea {
+                        objectName: "develop_band"
+                        x: frame.develop_panel_x + 300
+                        width: Math.max(0, frame.content_width - x)
+                        height: Math.max(0, frame.body_height - frame.bottom_band_height)
+                        acceptedButtons: Qt.AllButtons
+                        onDoubleClicked: mouse => mouse.accepted = true
+                        onWheel: wheel => wheel.accepted = true
+                    }
+
                     BoxShadow {
                         x: frame.develop_panel_x
                         y: frame.develop_panel_y

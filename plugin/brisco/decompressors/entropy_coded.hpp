@@ -17,4 +17,8 @@ enum class CodedSpan { OneScan, AllScans };
 // reaching `enough`.
 std::uint64_t entropy_coded_bytes(std::span<const std::uint8_t> from, std::uint64_t enough, CodedSpan span);
 
+// The scan headers that follow `from` (just after a scan header) up to the end of image: each
+// scan is another pass over the whole frame.
+std::uint64_t scan_headers_after(std::span<const std::uint8_t> from);
+
 }  // namespace brisco::decompressors

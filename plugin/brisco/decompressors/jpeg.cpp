@@ -49,7 +49,7 @@ extern "C" void on_message(j_common_ptr cinfo, int level) {
     }
 }
 
-enum class Outcome { Ok, LibraryError, Truncated, NotRgb, TooLarge, Overstated, NoMemory };
+enum class Outcome { Ok, LibraryError, Truncated, NotRgb, TooLarge, Overstated, TooManyScans, NoMemory };
 
 // Whether the entropy-coded data after the first scan header can code every block the frame
 // declares: a Huffman-coded block takes at least two bits in a sequential scan (its DC
@@ -93,6 +93,11 @@ Outcome run(std::span<const std::uint8_t> bytes, std::uint64_t most_samples, Jpe
     if (samples > JpegDecompressor::MAX_SAMPLES) {
         jpeg_destroy_decompress(&cinfo);
         return Outcome::TooLarge;
+    }
+    if (1 + scan_headers_after({cinfo.src->next_input_byte, cinfo.src->bytes_in_buffer}) >
+        JpegDecompressor::MAX_SCANS) {
+        jpeg_destroy_decompress(&cinfo);
+        return Outcome::TooManyScans;
     }
     if (!data_covers_frame(cinfo)) {
         out->width = cinfo.image_width;
@@ -152,6 +157,9 @@ BriscoResult<JpegImage> JpegDecompressor::decode(std::span<const std::uint8_t> b
         return std::unexpected(BriscoError::decoder_failed(fmt::format(
             "Lossy JPEG decompression failed: a frame of {} x {} pixels needs more data than the stream holds",
             image.width, image.height)));
+    case Outcome::TooManyScans:
+        return std::unexpected(
+            BriscoError::decoder_failed("Lossy JPEG decompression failed: the JPEG has too many scans"));
     case Outcome::NoMemory:
         return std::unexpected(BriscoError::decoder_failed("Lossy JPEG decompression failed: out of memory"));
     }

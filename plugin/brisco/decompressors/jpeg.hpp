@@ -19,11 +19,15 @@ struct JpegImage {
 class JpegDecompressor {
 public:
     static constexpr std::uint64_t MAX_SAMPLES = std::uint64_t(1) << 29;
+    // More scans than any encoder writes (ten for a progressive colour frame, 18 for CMYK): each
+    // is a pass over the whole frame, so a small stream repeating one costs minutes.
+    static constexpr std::uint64_t MAX_SCANS = 100;
 
     // Fails with "Lossy JPEG decompression failed: {}" (the library's text; a stream cut short
     // is a failure, not grey rows) or "JpegDecompressor: expected RGB-8 image" for other
-    // colour layouts. A frame that declares more blocks than its data could code is refused
-    // before anything is allocated. Only the rows that reach into the first `most_samples`
+    // colour layouts. A frame that declares more blocks than its data could code, or a stream of
+    // more than MAX_SCANS scans ("the JPEG has too many scans"), is refused before anything is
+    // allocated. Only the rows that reach into the first `most_samples`
     // samples are decoded (`height` then counts those rows).
     static BriscoResult<JpegImage> decode(std::span<const std::uint8_t> bytes,
                                           std::uint64_t most_samples = UINT64_MAX);

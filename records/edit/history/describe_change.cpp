@@ -175,7 +175,9 @@ ChangeLabel describe_change(const Edit& o, const Edit& n, bool camera_make) {
     describe_spots(o.spots, n.spots, entries);
 
     switch (entries.size()) {
-    case 0: return {"Edit", std::nullopt};
+    // A white balance chosen from the list with the sliders where they were (As shot to Custom)
+    // changes nothing else.
+    case 0: return {o.white_balance != n.white_balance ? "White balance" : "Edit", std::nullopt};
     case 1: return {std::move(entries[0].text), std::move(entries[0].merge_key)};
     case 2: return {fmt::format("{}, {}", entries[0].short_name, entries[1].short_name), std::nullopt};
     default: return {fmt::format("{} changes", entries.size()), std::nullopt};

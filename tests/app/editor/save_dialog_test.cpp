@@ -55,9 +55,19 @@ TEST_F(SaveDialogFlow, OpensChecksTicksAndSaves) {
     state().open_save_dialog();
     ASSERT_TRUE(state().save_dialog_open());
     EXPECT_EQ(state().save_name(), "");
-    EXPECT_EQ(state().name_error(), "Enter a name");
+    // Nothing typed yet: no red "Enter a name" before the user has done anything.
+    EXPECT_EQ(state().name_error(), "");
     ASSERT_EQ(state().details()->count(), 7);
     EXPECT_TRUE(state().details()->at(1).toMap().value("holds").toBool());  // Light holds the exposure
+
+    // Saving with no name, or typing one and taking it away again, says what is missing.
+    state().save_preset("");
+    EXPECT_TRUE(state().save_dialog_open());
+    EXPECT_EQ(state().name_error(), "Enter a name");
+    state().check_name("B");
+    EXPECT_EQ(state().name_error(), "");
+    state().check_name("  ");
+    EXPECT_EQ(state().name_error(), "Enter a name");
 
     state().check_name("PROVIA / standard");
     EXPECT_EQ(state().name_error(), "A built-in preset has this name");

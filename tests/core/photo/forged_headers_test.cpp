@@ -155,10 +155,11 @@ Decoded bmp(std::span<const std::uint8_t> b) { return decode_bmp(b); }
 std::vector<Forgery> forgeries(const std::filesystem::path& folder) {
     std::vector<Forgery> f;
 
-    // 4 KB of fax claiming 23000 × 23000 px: 66 MB as stored, 2.1 GB as RGBA.
+    // 4 KB of fax claiming 23000 × 23000 px: 66 MB as stored, 2.1 GB as RGBA. Its rows, counted
+    // first, stop decoding within the file: its data is damaged.
     Bytes fax = forged_photos::fax_page(folder / "fax.tif", 1728, 2200);
     forged_photos::forge_tiff_size(fax, 23000);
-    f.push_back({"Group 4 fax of a few KB", fax, tiff, "a TIFF image of 23000 × 23000 px needs more data than the file holds"});
+    f.push_back({"Group 4 fax of a few KB", fax, tiff, "the TIFF data is damaged"});
 
     // A fax page whose samples claim 32 bits and 38835 to a pixel: rows of 256 MiB that no fax
     // coding holds, however few bits a blank row of one-bit pixels takes.
@@ -191,7 +192,7 @@ std::vector<Forgery> forgeries(const std::filesystem::path& folder) {
         forged_photos::set_tiff_field(tiled, tag, across ? 4096 : 131072);
     }
     EXPECT_GT(forged_photos::tiff_field(tiled, TIFFTAG_TILEBYTECOUNTS), 1024u);
-    f.push_back({"Group 4 fax in one small tile", tiled, tiff, "a TIFF image of 4096 × 131072 px needs more data than the file holds"});
+    f.push_back({"Group 4 fax in one small tile", tiled, tiff, "the TIFF data is damaged"});
 
     // A compression libtiff doesn't decode, under a claim that its data could otherwise fill.
     Bytes unknown = small_tiff(folder / "unknown.tif", {"grey", PHOTOMETRIC_MINISBLACK, 1, 8});

@@ -295,6 +295,8 @@ TEST(TiffBounds, BytesThatHideBesideTheDataAreNotData) {
     struct Case {
         const char* name;
         Bytes file;
+        // The rows of junk that a count over its neighbours lets through to be decoded are damaged.
+        const char* said = "a TIFF image of 16384 × 16384 px needs more data than the file holds";
     };
     std::vector<Case> cases;
     {
@@ -317,7 +319,7 @@ TEST(TiffBounds, BytesThatHideBesideTheDataAreNotData) {
         d.add(65000, Field::undefined(Bytes(1 << 20, 0x33)));
         Bytes file = build(d);
         forged_photos::set_tiff_field(file, TIFFTAG_STRIPBYTECOUNTS, static_cast<std::uint32_t>(file.size() - forged_photos::tiff_field(file, TIFFTAG_STRIPOFFSETS)), 0);
-        cases.push_back({"a strip whose count takes in the rest of the file", file});
+        cases.push_back({"a strip whose count takes in the rest of the file", file, "the TIFF data is damaged"});
     }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -326,7 +328,7 @@ TEST(TiffBounds, BytesThatHideBesideTheDataAreNotData) {
         auto refused = decode_tiff(c.file);
         EXPECT_LT(peak_resident(), before + (96u << 20));
         ASSERT_FALSE(refused);
-        EXPECT_EQ(refused.error().error.full(), "a TIFF image of 16384 × 16384 px needs more data than the file holds");
+        EXPECT_EQ(refused.error().error.full(), c.said);
     }
 }
 

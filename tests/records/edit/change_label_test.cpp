@@ -62,7 +62,21 @@ TEST(ChangeLabel, DetailRowsDependOnTheCamera) {
 TEST(ChangeLabel, KeyedSwitches) {
     run({
         {"white balance", {}, [](auto& e) { e.develop.white_reference = 150; }, "White balance", "White balance"},
-        {"wb mode only", {}, [](auto& e) { e.white_balance = edit::WhiteBalanceMode{edit::WhiteBalanceMode::Kind::Auto, {}}; }, "Edit", std::nullopt},
+        // The choice alone names the step too; it merges with nothing.
+        {"wb mode only", {}, [](auto& e) { e.white_balance = edit::WhiteBalanceMode{edit::WhiteBalanceMode::Kind::Auto, {}}; },
+         "White balance", std::nullopt},
+        {"as shot to custom", [](auto& e) { e.white_balance = edit::WhiteBalanceMode{}; },
+         [](auto& e) { e.white_balance = edit::WhiteBalanceMode{edit::WhiteBalanceMode::Kind::Custom, {}}; }, "White balance",
+         std::nullopt},
+        {"custom back to as shot", [](auto& e) { e.white_balance = edit::WhiteBalanceMode{edit::WhiteBalanceMode::Kind::Custom, {}}; },
+         [](auto& e) { e.white_balance = edit::WhiteBalanceMode{}; }, "White balance", std::nullopt},
+        // With the sliders moved the step keeps their names.
+        {"daylight", {},
+         [](auto& e) {
+             e.white_balance = edit::WhiteBalanceMode::named("Daylight");
+             e.develop.temperature = 5;
+         },
+         "Temperature +5", "Temperature"},
         {"vignette frame only", {}, [](auto& e) { e.develop.vignette_frame[0] = 0.2f; }, "Edit", std::nullopt},
         {"color shift", {}, [](auto& e) { e.color_shift = true; }, "Color shift on", "Color shift on"},
         {"tone curve", {}, [](auto& e) { e.develop.tone_curve.red.points.push_back({0.5f, 0.6f}); }, "Tone curve", "Tone curve"},

@@ -140,9 +140,15 @@ Item {
             const details = find(page, "gpu_details")
             compare(details.text, "· CPU · Vulkan")
             compare(details.x, find(page, "gpu_name").x + find(page, "gpu_name").width + 6)
+            const one_line = find(page, "gpu_row").height
+            // The driver and its version come last: they wrap onto a further line, none of them cut.
             SettingsState.gpu_details = "CPU · Vulkan · a driver with a very long description that cannot fit beside the name at all"
-            verify(details.truncated)
+            verify(!details.truncated)
+            verify(details.lineCount > 1, "one line")
             compare(find(page, "gpu_name").width, find(page, "gpu_name").implicitWidth)
+            compare(find(page, "gpu_row").height, details.implicitHeight)
+            verify(find(page, "gpu_row").height > one_line)
+            compare(find(page, "last_divider").y, find(page, "gpu_row").y + find(page, "gpu_row").height + 18)
             SettingsState.gpu_details = ""
             compare(details.text, "")
         }

@@ -96,6 +96,9 @@ TestCase {
         tryCompare(KeymapState, "window_radius", 0)
         verify(w.window_full_screen)
         w.toggle_full_screen()
+        // Back to the window's own frame before it goes: a state change still on its way would
+        // reach a window torn down.
+        tryCompare(KeymapState, "window_radius", 10)
         KeymapState.window_radius = 0
     }
 }

@@ -135,11 +135,15 @@ Item {
         }
 
         function test_depth_indents_up_to_ten_levels() {
-            LibraryState.locations.set_rows([entry("a", { depth: 1 }), entry("b", { depth: 10 }), entry("c", { depth: 12 })])
+            LibraryState.locations.set_rows([entry("a", { depth: 1 }), entry("b", { depth: 4 }), entry("c", { depth: 10 }),
+                                             entry("d", { depth: 12 })])
             waitForRendering(list)
             compare(piece(row_of(items()[0]), "chevron_box").x, 16)
-            compare(piece(row_of(items()[1]), "chevron_box").x, 142)
-            compare(piece(row_of(items()[2]), "chevron_box").x, 142)
+            compare(piece(row_of(items()[1]), "chevron_box").x, 58)
+            // Past the fourth level of the 215 px rows a level adds 4 px, so names keep room.
+            compare(piece(row_of(items()[2]), "chevron_box").x, 82)
+            compare(piece(row_of(items()[3]), "chevron_box").x, 82)
+            compare(piece(row_of(items()[2]), "name").elide, Text.ElideMiddle)
         }
 
         function test_clicks_go_to_their_callbacks() {

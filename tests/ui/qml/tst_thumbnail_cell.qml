@@ -272,9 +272,16 @@ Item {
             const name = part("caption_name")
             compare(name.text, "IMG_0001.jpg")
             if (group > 0) {
-                compare(name.x, group + 6)
-                compare(name.width, width - 2 * (group + 6))
                 compare(part("caption_group").x, width - group)
+                if (name.implicitWidth <= width - 2 * (group + 6)) {
+                    compare(name.x, group + 6)
+                    compare(name.width, width - 2 * (group + 6))
+                } else {
+                    // Too wide for the centred box: beside the marks, whole.
+                    compare(name.x + name.width, width - group - 6)
+                    compare(name.width, name.implicitWidth)
+                }
+                verify(!name.truncated)
             } else {
                 compare(name.x, 0)
                 compare(name.width, width)
@@ -285,6 +292,10 @@ Item {
             PhotoRows.set_rows([root.photo({ name: "A_VERY_LONG_FILE_NAME_FROM_A_CAMERA_0001.jpg", rating: 5 })])
             const name = part("caption_name")
             verify(name.truncated)
+            // Cut in the middle: the number at the end tells it from its neighbours.
+            compare(name.elide, Text.ElideMiddle)
+            compare(name.x, 0)
+            compare(name.width, 180 - 18 - 4 - part("caption_group").width - 6)
         }
     }
 }

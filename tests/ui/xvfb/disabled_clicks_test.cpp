@@ -2,8 +2,9 @@
 // X server. The library covers the editor's develop panel while a photo stays open behind it: a
 // click on a greyed toolbar button, or on any place the library leaves, must reach nothing of the
 // editor (its ⋯ menu once reset an edited photo's adjustments from there). In the editor the
-// filmstrip keeps the clicks it leaves from the photo beneath it, and so do the gutters around it
-// and the window's resize edges.
+// filmstrip keeps the clicks it leaves from the photo beneath it, and so do the gutters around it,
+// the margin right of the develop panel and the window's resize edges; the gutters and that
+// margin keep the wheel too.
 #include <vulkan/vulkan.h>
 
 #include "app/ui/globals/crop_state.hpp"
@@ -22,10 +23,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace vantrel {
@@ -62,6 +65,27 @@ protected:
         return item;
     }
     int size_step() { return named("library_toolbar")->property("thumbnail_size").toInt(); }
+    // The pointer to `at` in the window and a real double click of `button` there.
+    void double_click_at(QPointF at, std::uint8_t button = 1) {
+        const QPoint point = window->mapToGlobal(at).toPoint();
+        input->x.move_pointer(point.x(), point.y());
+        QTest::qWait(60);
+        for (int i = 0; i < 2; ++i) {
+            input->x.press_button(button);
+            input->x.release_button(button);
+        }
+    }
+    // The photo at `index` open in the editor, the filmstrip slid in: its frame 12 px inside its band.
+    void open_with_strip(int index) {
+        library().open_in_editor(index);
+        ASSERT_TRUE(test_support::spin_until(
+            [&] { return window->editor_showing() && window->photo_state() == 3 && library().focus_index() == index; },
+            60s));
+        QQuickItem* band = named("filmstrip_place");
+        QQuickItem* strip = named("panel");
+        ASSERT_TRUE(test_support::spin_until(
+            [&] { return std::abs(tests::scene_rect(strip).left() - tests::scene_rect(band).left() - 12) < 0.5; }, 10s));
+    }
     void step_to(int step) {
         for (int i = 0; i < 4 && size_step() != step; ++i)
             input->click(named(size_step() < step ? "larger_thumbnails_button" : "smaller_thumbnails_button"));
@@ -155,13 +179,7 @@ TEST_F(XvfbDisabledClicks, TheFilmstripKeepsTheClicksItLeavesFromThePhotoBeneath
         SCOPED_TRACE(name);
         view.zoom_fit();
         ASSERT_TRUE(test_support::spin_until([&] { return view.fit(); }, 5s));
-        const QPoint point = item->mapToGlobal(at).toPoint();
-        input->x.move_pointer(point.x(), point.y());
-        QTest::qWait(60);
-        for (int i = 0; i < 2; ++i) {
-            input->x.press_button(1);
-            input->x.release_button(1);
-        }
+        double_click_at(item->mapToScene(at));
         QTest::qWait(300);
         EXPECT_TRUE(view.fit()) << "the double click zoomed the photo beneath";
         EXPECT_EQ(library().focus_index(), 0);
@@ -172,16 +190,9 @@ TEST_F(XvfbDisabledClicks, TheFilmstripKeepsTheClicksItLeavesFromThePhotoBeneath
 // their corners, and the window's resize edges over the canvas take a double click for
 // themselves; it once zoomed the photo to 100 % about that far point.
 TEST_F(XvfbDisabledClicks, NoDoubleClickBesideTheFilmstripOrOnTheWindowsEdgesReachesThePhoto) {
-    library().open_in_editor(1);
-    ASSERT_TRUE(test_support::spin_until(
-        [&] { return window->editor_showing() && window->photo_state() == 3 && library().focus_index() == 1; }, 60s));
+    ASSERT_NO_FATAL_FAILURE(open_with_strip(1));
     auto& view = globals().get<ui::globals::EditorState>();
-    QQuickItem* band = named("filmstrip_place");
-    QQuickItem* strip = named("panel");
-    // The strip has slid in: its frame stands 12 px inside the band.
-    ASSERT_TRUE(test_support::spin_until(
-        [&] { return std::abs(tests::scene_rect(strip).left() - tests::scene_rect(band).left() - 12) < 0.5; }, 10s));
-    const QRectF b = tests::scene_rect(band), s = tests::scene_rect(strip);
+    const QRectF b = tests::scene_rect(named("filmstrip_place")), s = tests::scene_rect(named("panel"));
     const double w = window->width(), h = window->height();
     ASSERT_GT(b.bottom() - s.bottom(), 8);
     const std::vector<std::tuple<const char*, QPointF, std::uint8_t>> points = {
@@ -203,25 +214,65 @@ TEST_F(XvfbDisabledClicks, NoDoubleClickBesideTheFilmstripOrOnTheWindowsEdgesRea
         SCOPED_TRACE(name);
         view.zoom_fit();
         ASSERT_TRUE(test_support::spin_until([&] { return view.fit(); }, 5s));
-        const QPoint point = window->mapToGlobal(at).toPoint();
-        input->x.move_pointer(point.x(), point.y());
-        QTest::qWait(60);
-        for (int i = 0; i < 2; ++i) {
-            input->x.press_button(button);
-            input->x.release_button(button);
-        }
+        double_click_at(at, button);
         QTest::qWait(300);
         EXPECT_TRUE(view.fit()) << "the double click zoomed the photo beneath";
         EXPECT_EQ(library().focus_index(), 1);
     }
     // Inside the canvas a double click still zooms.
-    const QPoint inside = window->mapToGlobal(QPointF(b.center().x() / 2, b.top() / 2)).toPoint();
-    input->x.move_pointer(inside.x(), inside.y());
-    QTest::qWait(60);
-    for (int i = 0; i < 2; ++i) {
-        input->x.press_button(1);
-        input->x.release_button(1);
+    double_click_at(QPointF(b.center().x() / 2, b.top() / 2));
+    EXPECT_TRUE(test_support::spin_until([&] { return !view.fit(); }, 5s));
+}
+
+// The 12 px margin right of the develop panel and the filmstrip's gutters are no part of the photo:
+// a double click there zoomed the photo (Fit to 100 % and back each time), and a wheel turn over
+// the gutters zoomed it (81 to 96 %) about that far point.
+TEST_F(XvfbDisabledClicks, NoDoubleClickOrWheelBesideThePanelOrTheFilmstripReachesThePhoto) {
+    ASSERT_NO_FATAL_FAILURE(open_with_strip(1));
+    auto& view = globals().get<ui::globals::EditorState>();
+    const QRectF b = tests::scene_rect(named("filmstrip_place")), s = tests::scene_rect(named("panel"));
+    const QRectF panel = tests::scene_rect(named("develop_box"));
+    // Right of the panel, clear of the window's resize edge.
+    const double beside = panel.right() + 5;
+    ASSERT_LT(beside, window->width() - 6);
+    const std::vector<std::pair<const char*, QPointF>> points = {
+        {"right of the panel, at its top", {beside, panel.top() + 10}},
+        {"right of the panel, half way", {beside, panel.center().y()}},
+        {"right of the panel, at y 500", {beside, 500}},
+        {"the strip's left gutter", {b.left() + 6, s.center().y()}},
+        {"the strip's right gutter", {b.right() - 8, s.center().y()}},
+        {"under the strip", {s.center().x(), s.bottom() + 6}},
+    };
+    const auto view_now = [&] {
+        return std::tuple{view.fit(), view.zoom_text(), view.view_offset_x(), view.view_offset_y()};
+    };
+    const auto turn_the_wheel = [&] {
+        const auto before = view_now();
+        for (std::uint8_t turn : {4, 4, 5, 4}) {
+            input->x.press_button(turn);
+            input->x.release_button(turn);
+        }
+        QTest::qWait(300);
+        EXPECT_EQ(view_now(), before) << "the wheel moved the photo beneath to " << view.zoom_text().toStdString();
+    };
+    for (const auto& [name, at] : points) {
+        SCOPED_TRACE(name);
+        view.zoom_fit();
+        ASSERT_TRUE(test_support::spin_until([&] { return view.fit(); }, 5s));
+        double_click_at(at);
+        QTest::qWait(300);
+        EXPECT_TRUE(view.fit()) << "the double click zoomed the photo beneath";
+        turn_the_wheel();
+        // Zoomed in, where a turn could pan as well as zoom.
+        view.zoom_actual_size();
+        ASSERT_TRUE(test_support::spin_until([&] { return !view.fit(); }, 5s));
+        turn_the_wheel();
+        EXPECT_EQ(library().focus_index(), 1);
     }
+    // Over the photo the double click still reaches it.
+    view.zoom_fit();
+    ASSERT_TRUE(test_support::spin_until([&] { return view.fit(); }, 5s));
+    double_click_at(QPointF(panel.left() / 2, panel.center().y()));
     EXPECT_TRUE(test_support::spin_until([&] { return !view.fit(); }, 5s));
 }
 

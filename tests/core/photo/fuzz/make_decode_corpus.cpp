@@ -3,7 +3,8 @@
 // decoders treat apart, and files with bytes where each format lets them hide (JPEG segments
 // between and after scans, PNG ancillary and unknown chunks, WebP unknown and alpha chunks, a BMP's
 // gap before its pixels) under frames their data can't fill, beside flat arithmetic JPEGs that
-// really hold large frames.
+// really hold large frames; old-style JPEG TIFFs, a JPEG of too many scans and a PNG whose data
+// goes on past its rows.
 #include <tiffio.h>
 #include <webp/encode.h>
 #include <zlib.h>
@@ -14,6 +15,7 @@
 
 #include "fixtures/forged_photos.hpp"
 #include "fixtures/jpeg_encoder.hpp"
+#include "fixtures/old_jpeg_tiff.hpp"
 #include "image_fixtures.hpp"
 #include "support/forged_jpeg.hpp"
 #include "support/temp_folder.hpp"
@@ -270,6 +272,14 @@ int main(int argc, char** argv) {
         for (const std::uint8_t v : {255, 1, 255, 2, 0, 0, 0, 1}) bmp.push_back(v);
         put(name, bmp);
     }
+    // Old-style JPEG TIFFs of both layouts, a progressive JPEG of one scan more than the decoders
+    // take, a PNG whose image data goes on past its rows.
+    const auto old_jpeg = old_jpeg_tiff::samples(48, 32);
+    put("old_jpeg_interchange.tif", old_jpeg.at(0).tiff);
+    put("old_jpeg_strips.tif", old_jpeg.at(2).tiff);
+    put("progressive_of_101_scans.jpg",
+        test_support::repeated_last_scan(codec_fixtures::encode_jpeg(Bytes(16 * 16, 128), 16, 16, 1, progressive), 101));
+    put("png_going_on_after_its_rows.png", forged_photos::png_going_on_after_its_rows(1 << 16, false, true));
     // Each seed cut short as well: damaged files take the decoders' failure paths.
     for (const auto& entry : std::filesystem::directory_iterator(out)) {
         if (entry.path().filename().string().starts_with("cut_")) continue;

@@ -2,7 +2,8 @@
 // graphic of each format the picker offers (GIF, PNG, BMP, JPEG, WebP, TIFF, SVG and .svgz), and
 // forged ones where each lets bytes hide or claims more than its data holds: GIF comments,
 // extensions and canvases, a PNG's ancillary chunks and a size its IDAT can't fill, a BMP's gap,
-// a JPEG frame padded with zeros, SVGs without a size or of a huge one, each also cut short.
+// a JPEG frame padded with zeros, SVGs without a size or of a huge one, each also cut short; and a
+// PNG whose image data goes on past its rows.
 #include <zlib.h>
 
 #include <filesystem>
@@ -124,6 +125,9 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < rgba.size(); ++i) rgba[i] = static_cast<std::uint8_t>(i % 4 == 3 ? 128 + i % 97 : i * 37 % 251);
     for (std::size_t i = 0; i < rgba.size(); ++i)
         if (i % 4 != 3) rgb.push_back(rgba[i]);
+
+    // A PNG whose image data goes on past its rows.
+    put_with_cut("png_going_on_after_its_rows.png", forged_photos::png_going_on_after_its_rows(1 << 16, true, true));
 
     // GIFs: plain, interlaced, after a graphic control, a looping and a comment block; a canvas
     // larger than its picture; claims of 16000 × 16000 over a few codes padded with comments.

@@ -1,0 +1,18 @@
+#pragma once
+// An old-style JPEG TIFF (compression 6): libtiff reads one JPEG stream made of the
+// JPEGInterchangeFormat stream, if there is one, followed by the strips or tiles, the stream's
+// tables coming from the JPEGQTables, JPEGDCTables and JPEGACTables tags where it has none. Its
+// decoder reads the file itself, in order: a strip can't be decoded alone from its bytes.
+#include <tiffio.h>
+
+#include <cstdint>
+#include <span>
+
+namespace vantrel_core::photo::tiff_old_jpeg {
+
+// The entropy-coded bytes of that stream that the file holds: the segments before a scan
+// (comments, application data, tables) count for nothing, and bytes that are both the
+// interchange stream and a strip (one strip that is the whole stream, strips inside it) once.
+std::uint64_t data_bytes(TIFF* tiff, std::span<const std::uint8_t> file);
+
+}  // namespace vantrel_core::photo::tiff_old_jpeg

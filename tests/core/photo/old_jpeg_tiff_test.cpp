@@ -1,0 +1,90 @@
+// Old-style JPEG TIFFs (compression 6) in the two layouts such files come in: a baseline JPEG as
+// one strip that is also its JPEGInterchangeFormat stream, or its scan in strips of 8 rows with
+// the tables in tags. Large enough that their decode commits many times their data. They open as
+// libjpeg decodes their JPEG (chroma repeated over the pixels it covers, as libtiff hands it to
+// its reader), and one whose data breaks off opens with the rows it holds, said incomplete.
+#include "core/photo/codecs.hpp"
+#include "core/photo/decode_image.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "fixtures/forged_photos.hpp"
+#include "fixtures/jpeg_encoder.hpp"
+#include "fixtures/old_jpeg_tiff.hpp"
+
+namespace vantrel_core::photo {
+namespace old_jpeg_tiff_test {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::uint32_t W = 1600, H = 1200;
+
+// The largest difference of any colour sample in rows [from, to).
+int largest_difference(const image::Image& decoded, const Bytes& reference, std::uint32_t from, std::uint32_t to) {
+    const image::Image rgba = image::to_rgba8(decoded);
+    const auto& s = rgba.as<std::uint8_t>();
+    int most = 0;
+    for (std::size_t i = std::size_t{from} * W * 4; i < std::size_t{to} * W * 4; ++i)
+        if (i % 4 != 3) most = std::max(most, std::abs(int(s[i]) - int(reference[i])));
+    return most;
+}
+
+TEST(OldJpegTiff, BothLayoutsOpenAsLibjpegDecodesTheirJpeg) {
+    for (const auto& l : old_jpeg_tiff::samples(W, H)) {
+        SCOPED_TRACE(l.name);
+        auto decoded = decode_image_bytes(l.tiff, ImageFormat::Tiff);
+        ASSERT_TRUE(decoded) << decoded.error().full();
+        EXPECT_FALSE(decoded->incomplete);
+        ASSERT_EQ(decoded->image.width, W);
+        ASSERT_EQ(decoded->image.height, H);
+        std::uint32_t w = 0, h = 0;
+        const Bytes reference = codec_fixtures::libjpeg_rgba(l.jpeg, 1, w, h, false);
+        ASSERT_EQ(reference.size(), std::size_t{W} * H * 4);
+        EXPECT_LE(largest_difference(decoded->image, reference, 0, H), 1);
+    }
+}
+
+// The file cut at a share of its JPEG data (its directory and tables stay whole): a scanner's file
+// copied in part. A few per cent of the rows is still a photo to show, as it was before such files
+// had their rows counted first.
+TEST(OldJpegTiff, OneCutShortOpensWithTheRowsItHoldsSaidIncomplete) {
+    for (const auto& l : old_jpeg_tiff::samples(W, H)) {
+        std::uint32_t w = 0, h = 0;
+        const Bytes reference = codec_fixtures::libjpeg_rgba(l.jpeg, 1, w, h, false);
+        for (const double kept : {0.4, 0.08}) {
+            SCOPED_TRACE(l.name + ", " + std::to_string(kept));
+            Bytes cut = l.tiff;
+            cut.resize(cut.size() - static_cast<std::size_t>(l.jpeg.size() * (1 - kept)));
+            auto decoded = decode_image_bytes(cut, ImageFormat::Tiff);
+            ASSERT_TRUE(decoded) << decoded.error().full();
+            EXPECT_TRUE(decoded->incomplete);
+            // The top rows as the whole file has them, the bottom one grey.
+            EXPECT_LE(largest_difference(decoded->image, reference, 0, static_cast<std::uint32_t>(H * kept / 2)), 1);
+            const image::Image rgba = image::to_rgba8(decoded->image);
+            const std::uint8_t* last = rgba.as<std::uint8_t>().data() + (std::size_t{H} - 1) * W * 4;
+            for (int c = 0; c < 3; ++c) EXPECT_NEAR(last[c], 128, 1);
+        }
+    }
+}
+
+// Strips of noise under the tables: libjpeg decodes on past each bad code, which must not pass
+// for a whole photo.
+TEST(OldJpegTiff, StripsOfNoiseAreNeverAWholePhoto) {
+    Bytes noisy = old_jpeg_tiff::samples(W, H).at(2).tiff;
+    // From the first strip to the end: the tables come before it.
+    const std::size_t first = forged_photos::tiff_field(noisy, TIFFTAG_STRIPOFFSETS, 0);
+    const Bytes noise = forged_photos::noise(noisy.size() - first, 4);
+    std::copy(noise.begin(), noise.end(), noisy.begin() + static_cast<std::ptrdiff_t>(first));
+    auto decoded = decode_image_bytes(noisy, ImageFormat::Tiff);
+    if (decoded) {
+        EXPECT_TRUE(decoded->incomplete);
+    }
+}
+
+}  // namespace old_jpeg_tiff_test
+}  // namespace vantrel_core::photo
