@@ -1,9 +1,12 @@
 #include "store/catalog/rescue_file.hpp"
 
 #include "base/files.hpp"
+#include "base/own_files.hpp"
 #include "base/log.hpp"
 #include "core/os/config_dir.hpp"
+#include "records/edit/edit.hpp"
 #include "store/catalog/catalog.hpp"
+#include "store/catalog/change_count.hpp"
 #include "store/catalog/database.hpp"
 #include "store/catalog/journal.hpp"
 #include "store/file_io.hpp"
@@ -29,8 +32,8 @@ namespace {
 
 constexpr std::string_view extension = ".vrledits";
 constexpr std::uint64_t max_file_bytes = 256ull << 20;
-
-std::string edits_text(std::uint64_t n) { return n == 1 ? std::string("1 edit") : fmt::format("{} edits", n); }
+// A line holds one edit and its history, read one line at a time.
+constexpr std::size_t max_line_bytes = std::size_t{128} << 20;
 
 std::string key_of(const std::filesystem::path& catalog_folder) {
     return fmt::format("{:08x}", crc32_of(path_text(catalog_folder)));
@@ -71,12 +74,13 @@ std::optional<Entry> entry_of(std::string_view line, const std::string& catalog,
     if (space != 8) return std::nullopt;
     const auto text = line.substr(space + 1);
     if (fmt::format("{:08x}", crc32_of(text)) != line.substr(0, space)) return std::nullopt;
-    const auto json = nlohmann::json::parse(text, nullptr, false);
+    auto json = nlohmann::json::parse(text, nullptr, false);
     if (json.is_discarded() || !json.is_object()) return std::nullopt;
+    // Each text is taken out of the parsed line, not copied: a line may hold a large edit.
     const auto text_of = [&](const char* key) -> std::optional<std::string> {
         auto it = json.find(key);
         if (it == json.end() || !it->is_string()) return std::nullopt;
-        return it->get<std::string>();
+        return std::move(it->get_ref<std::string&>());
     };
     const auto number_of = [&](const char* key) -> std::optional<std::int64_t> {
         auto it = json.find(key);
@@ -107,6 +111,32 @@ std::optional<Entry> entry_of(std::string_view line, const std::string& catalog,
         if (!read.empty()) entry.marks = read;
     }
     return entry;
+}
+
+// The photo a damaged line was about, when its name is still there to read: the line's text
+// may still be whole JSON (a damaged checksum), else the name's own field is looked for.
+std::optional<std::string> name_in_damaged(std::string_view line) {
+    constexpr std::size_t longest = 255;
+    std::optional<std::string> name;
+    const auto space = line.find(' ');
+    const auto json = nlohmann::json::parse(space == std::string_view::npos ? line : line.substr(space + 1), nullptr,
+                                            false);
+    if (!json.is_discarded() && json.is_object()) {
+        if (auto it = json.find("file_name"); it != json.end() && it->is_string()) name = it->get<std::string>();
+    } else {
+        constexpr std::string_view key = "\"file_name\":\"";
+        if (const auto at = line.find(key); at != std::string_view::npos) {
+            const auto from = at + key.size();
+            const auto to = line.find('"', from);
+            if (to != std::string_view::npos && to > from && to - from <= longest)
+                name = std::string(line.substr(from, to - from));
+        }
+    }
+    if (!name || name->empty() || name->size() > longest) return std::nullopt;
+    // Damaged bytes are no part of a name to show.
+    for (const char c : *name)
+        if (static_cast<unsigned char>(c) < 0x20 || c == '\\') return std::nullopt;
+    return name;
 }
 
 // Written under this ending first, then renamed: a start that looks meanwhile finds nothing
@@ -195,28 +225,18 @@ Places places_for(const std::filesystem::path& catalog_folder) {
 Kept keep(const std::vector<Entry>& entries, const Places& places, bool keep_edits_in_folders) {
     Kept kept;
     if (entries.empty()) return kept;
-    // Histories alone aren't counted as edits, marks are counted apart.
-    const auto edits_in = [](const std::vector<Entry>& some) {
-        std::uint64_t n = 0;
-        for (const auto& entry : some) n += entry.record.edit.empty() || entry.is_marks() ? 0 : 1;
-        return n;
-    };
-    const auto marks_in = [](const std::vector<Entry>& some) {
-        std::uint64_t n = 0;
-        for (const auto& entry : some) n += entry.is_marks() ? 1 : 0;
-        return n;
+    // Histories alone aren't counted, marks are counted apart from edits.
+    const auto count_of = [](const std::vector<Entry>& some) {
+        ChangeCount count;
+        for (const auto& entry : some) count.add(kind_of(entry));
+        return count;
     };
     const auto tried = [&](base::Result<std::filesystem::path> written, const std::vector<Entry>& some,
                            std::size_t count) {
         if (!written) return false;
         kept.entries += count;
         kept.where.push_back(path_text(*written));
-        const auto marks = marks_in(some), edits = edits_in(some);
-        const auto of_marks = fmt::format("the marks of {} photos", marks);
-        base::log::warn(log_target, "Kept {} that couldn't be saved in {}",
-                        marks == 0   ? edits_text(edits)
-                        : edits == 0 ? of_marks
-                                     : fmt::format("{} and {}", edits_text(edits), of_marks),
+        base::log::warn(log_target, "Kept {} that couldn't be saved in {}", changes_text(count_of(some)),
                         path_text(*written));
         return true;
     };
@@ -226,7 +246,7 @@ Kept keep(const std::vector<Entry>& entries, const Places& places, bool keep_edi
         return kept;
     const auto into_temporary = [&](const std::vector<Entry>& some) {
         return tried(write_entries(places.temporary_folder, prefix_in(places, true), some, places.catalog_folder),
-                     some, edits_in(some) + marks_in(some));
+                     some, count_of(some).total());
     };
     if (!keep_edits_in_folders && into_temporary(entries)) return kept;
 
@@ -247,11 +267,15 @@ Kept keep(const std::vector<Entry>& entries, const Places& places, bool keep_edi
         for (const auto i : indexes) records.push_back(entries[i].record);
         if (folder_file::FolderFile::merge_records(folder, records)) {
             const auto file = path_text(folder / folder_file::file_name);
+            ChangeCount count;
+            for (const auto i : indexes) count.add(kind_of(entries[i]));
             kept.entries += indexes.size();
-            kept.in_photo_folders += indexes.size();
+            // Marks set on the saved edit go there as a whole edit, and are counted as marks.
+            kept.in_photo_folders += count.edits;
+            kept.marks_in_photo_folders += count.marks;
             kept.where.push_back(file);
             kept.photo_folder_files.push_back(file);
-            base::log::warn(log_target, "Kept {} that couldn't be saved in {}", edits_text(indexes.size()), file);
+            base::log::warn(log_target, "Kept {} that couldn't be saved in {}", changes_text(count), file);
             for (const auto i : indexes) {
                 if (!entries[i].history) continue;
                 Entry history_only = entries[i];
@@ -275,12 +299,9 @@ Kept keep(const std::vector<Entry>& entries, const Places& places, bool keep_edi
         kept.lost_paths.push_back(entry.record.path);
         kept.lost_marks.push_back(entry.is_marks());
     }
-    if (kept.lost > 0)
+    if (kept.lost + kept.marks_lost > 0)
         base::log::error(log_target, "{} that couldn't be saved couldn't be kept anywhere either",
-                         edits_text(kept.lost));
-    if (kept.marks_lost > 0)
-        base::log::error(log_target, "The ratings or flags of {} that couldn't be saved couldn't be kept anywhere either",
-                         kept.marks_lost == 1 ? std::string("1 photo") : fmt::format("{} photos", kept.marks_lost));
+                         capitalized(changes_text({kept.lost, kept.marks_lost})));
     if (kept.histories_lost > 0)
         base::log::error(log_target, "The edit histories of {} couldn't be kept anywhere",
                          kept.histories_lost == 1 ? std::string("1 photo") : fmt::format("{} photos", kept.histories_lost));
@@ -373,6 +394,42 @@ std::vector<std::string> texts_of(const nlohmann::json& json, const char* key) {
     return out;
 }
 
+// The lost photos' names in an empty note's own name, as many as fit in `room` bytes:
+// "={name},{name}", each byte but letters, digits, '.' and '_' written as "%XX".
+std::string names_in_note_name(const std::vector<std::string>& names, std::size_t room) {
+    std::string out;
+    for (const auto& name : names) {
+        std::string encoded;
+        for (const unsigned char c : name) {
+            const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+                               c == '_';
+            encoded += plain ? std::string(1, static_cast<char>(c)) : fmt::format("%{:02X}", c);
+        }
+        if (out.size() + 1 + encoded.size() > room) break;
+        out += (out.empty() ? "=" : ",") + encoded;
+    }
+    return out;
+}
+
+std::vector<std::string> names_of_note_name(std::string_view text) {
+    std::vector<std::string> names(1);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == ',') {
+            names.emplace_back();
+        } else if (text[i] == '%' && i + 2 < text.size()) {
+            const auto hex = [](char c) { return c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= '0' && c <= '9' ? c - '0' : -1; };
+            const int hi = hex(text[i + 1]), lo = hex(text[i + 2]);
+            if (hi < 0 || lo < 0) return {};
+            names.back() += static_cast<char>(hi * 16 + lo);
+            i += 2;
+        } else {
+            names.back() += text[i];
+        }
+    }
+    std::erase_if(names, [](const std::string& name) { return name.empty(); });
+    return names;
+}
+
 std::vector<std::pair<std::filesystem::path, std::string>> note_folders(const Places& places) {
     std::vector<std::pair<std::filesystem::path, std::string>> folders;
     if (places.data_folder) folders.emplace_back(*places.data_folder, prefix_in(places, false));
@@ -383,28 +440,94 @@ std::vector<std::pair<std::filesystem::path, std::string>> note_folders(const Pl
 
 }  // namespace
 
-bool note(const Kept& kept, const Places& places) {
-    if (kept.lost == 0 && kept.marks_lost == 0 && kept.histories_lost == 0 && kept.in_photo_folders == 0) return true;
+namespace {
+
+constexpr std::string_view room_name = "note-room-";
+constexpr std::size_t room_bytes = 128 << 10;
+
+// The prefix of a folder that holds notes; none for another folder.
+std::optional<std::string> note_prefix_of(const std::filesystem::path& folder, const Places& places) {
+    for (const auto& [known, prefix] : note_folders(places))
+        if (known == folder) return prefix;
+    return std::nullopt;
+}
+
+// The note written over the kept room, then moved to its own name: the room's blocks are the
+// note's, so nothing new is asked of a full disk.
+bool note_into_room(const std::filesystem::path& room, const std::filesystem::path& final_path, std::string text) {
+    file_io::Fd fd(::open(room.c_str(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC));
+    struct stat st {};
+    if (!fd.valid() || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    if (text.size() > static_cast<std::size_t>(st.st_size)) return false;
+    if (!file_io::write_all(fd.get(), text) || ::ftruncate(fd.get(), static_cast<off_t>(text.size())) != 0 ||
+        !file_io::flush(fd.get()) || fd.close() != 0)
+        return false;
+    if (!file_io::rename_new(room, final_path)) return false;
+    sync_folder(final_path.parent_path());
+    return true;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> keep_note_room(const std::filesystem::path& folder, const Places& places) {
+    const auto prefix = note_prefix_of(folder, places);
+    if (!prefix) return std::nullopt;
+    const auto path = folder / fmt::format("{}{}{}{}", *prefix, room_name, ::getpid(), unfinished);
+    file_io::Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (!fd.valid()) return std::nullopt;
+    // Taken for real, not only promised: a full disk can't refuse the writes over it later.
+    const bool taken = ::posix_fallocate(fd.get(), 0, static_cast<off_t>(room_bytes)) == 0 &&
+                       file_io::flush(fd.get()).has_value() && fd.close() == 0;
+    if (!taken) {
+        ::unlink(path.c_str());
+        return std::nullopt;
+    }
+    sync_folder(folder);
+    return path;
+}
+
+void release_note_room(const std::filesystem::path& room) { ::unlink(room.c_str()); }
+
+bool note(const Kept& kept, const Places& places, const std::optional<std::filesystem::path>& room) {
+    if (kept.lost == 0 && kept.marks_lost == 0 && kept.histories_lost == 0 && kept.in_photo_folders == 0 &&
+        kept.marks_in_photo_folders == 0) {
+        if (room) release_note_room(*room);
+        return true;
+    }
     const nlohmann::json json{{"catalog", path_text(places.catalog_folder)},
                               {"lost", kept.lost},
                               {"marks_lost", kept.marks_lost},
                               {"histories_lost", kept.histories_lost},
                               {"lost_names", texts_json(kept.lost_names)},
                               {"in_photo_folders", kept.in_photo_folders},
-                              {"photo_folder_files", texts_json(kept.photo_folder_files)}};
+                              {"marks_in_photo_folders", kept.marks_in_photo_folders},
+                              {"photo_folder_files", texts_json(kept.photo_folder_files)},
+                              {"older_paths", texts_json(kept.older_paths)}};
     const auto text = json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
     const auto name_in = [&](const std::string& prefix) {
-        return fmt::format("{}note-{:015}-{}-{}-{}-{}-{}{}", prefix, now_ms(), ::getpid(), kept.lost,
-                           kept.histories_lost, kept.in_photo_folders, kept.marks_lost, note_extension);
+        return fmt::format("{}note-{:015}-{}-{}-{}-{}-{}-{}{}", prefix, now_ms(), ::getpid(), kept.lost,
+                           kept.histories_lost, kept.in_photo_folders, kept.marks_lost, kept.marks_in_photo_folders,
+                           note_extension);
     };
     for (const auto& [folder, prefix] : note_folders(places)) {
         std::error_code ec;
         std::filesystem::create_directories(folder, ec);
-        if (write_new(folder, name_in(prefix), text)) return true;
+        if (write_new(folder, name_in(prefix), text)) {
+            if (room) release_note_room(*room);
+            return true;
+        }
     }
-    // A disk without room for the text may still take an empty file: its name tells the counts.
+    if (room)
+        if (const auto prefix = note_prefix_of(room->parent_path(), places)) {
+            if (note_into_room(*room, room->parent_path() / name_in(*prefix), text)) return true;
+            release_note_room(*room);
+        }
+    // A disk without room for the text may still take an empty file: its name tells the counts,
+    // and the names of as many lost photos as fit.
     for (const auto& [folder, prefix] : note_folders(places)) {
-        const auto path = folder / name_in(prefix);
+        auto name = name_in(prefix);
+        name.insert(name.size() - note_extension.size(), names_in_note_name(kept.lost_names, 255 - name.size()));
+        const auto path = folder / name;
         file_io::Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
         if (fd.valid()) {
             sync_folder(folder);
@@ -419,9 +542,21 @@ std::vector<Note> take_notes(const Places& places) {
     std::vector<std::pair<std::string, std::filesystem::path>> found;
     for (const auto& [folder, prefix] : note_folders(places)) {
         const auto start = prefix + "note-";
+        const auto room = fmt::format("{}{}", prefix, room_name);
         std::error_code ec;
         for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
             const auto name = it->path().filename().string();
+            // Room kept by a session that has ended without a quit that needed it.
+            if (name.starts_with(room) && name.ends_with(unfinished)) {
+                const auto pid = name.substr(room.size(), name.size() - room.size() - unfinished.size());
+                const bool digits = !pid.empty() && pid.size() < 10 &&
+                                    std::all_of(pid.begin(), pid.end(), [](char c) { return c >= '0' && c <= '9'; });
+                if (digits && std::stoi(pid) != ::getpid() && ::kill(std::stoi(pid), 0) != 0 && errno == ESRCH) {
+                    std::error_code gone;
+                    std::filesystem::remove(it->path(), gone);
+                }
+                continue;
+            }
             if (name.starts_with(start) && name.ends_with(note_extension))
                 found.emplace_back(name.substr(start.size()), it->path());
         }
@@ -429,11 +564,18 @@ std::vector<Note> take_notes(const Places& places) {
     std::sort(found.begin(), found.end());
     std::vector<Note> notes;
     for (const auto& [stem, path] : found) {
-        // "{time}-{pid}-{lost}-{histories lost}-{in photo folders}[-{marks lost}].vrlnote"
+        // "{time}-{pid}-{lost}-{histories lost}-{in photo folders}[-{marks lost}[-{marks in photo
+        // folders}]].vrlnote"
         Note note;
         std::vector<std::uint64_t> numbers;
         std::string_view rest(stem);
         rest.remove_suffix(note_extension.size());
+        // "={names}" after the counts: an empty note's lost photos.
+        std::vector<std::string> named;
+        if (const auto names = rest.find('='); names != std::string_view::npos) {
+            named = names_of_note_name(rest.substr(names + 1));
+            rest = rest.substr(0, names);
+        }
         while (!rest.empty()) {
             const auto dash = rest.find('-');
             const auto part = rest.substr(0, dash);
@@ -443,7 +585,7 @@ std::vector<Note> take_notes(const Places& places) {
             if (dash == std::string_view::npos) break;
             rest.remove_prefix(dash + 1);
         }
-        if (numbers.size() != 5 && numbers.size() != 6) continue;
+        if (numbers.size() < 5 || numbers.size() > 7) continue;
         struct stat st {};
         if (::lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || st.st_size > 1 << 20)
             continue;
@@ -451,13 +593,16 @@ std::vector<Note> take_notes(const Places& places) {
         note.histories_lost = numbers[3];
         note.in_photo_folders = numbers[4];
         note.marks_lost = numbers.size() > 5 ? numbers[5] : 0;
-        if (auto text = base::read_file(path, 1 << 20)) {
-            const auto json = nlohmann::json::parse(*text, nullptr, false);
+        note.marks_in_photo_folders = numbers.size() > 6 ? numbers[6] : 0;
+        if (auto text = base::read_own_file(path, 1 << 20, base::FileStream::Links::refuse); text && *text) {
+            const auto json = nlohmann::json::parse((*text)->bytes, nullptr, false);
             if (json.is_object() && json.value("catalog", std::string()) == path_text(places.catalog_folder)) {
                 note.lost_names = texts_of(json, "lost_names");
                 note.photo_folder_files = texts_of(json, "photo_folder_files");
+                note.older_paths = texts_of(json, "older_paths");
             }
         }
+        if (note.lost_names.empty()) note.lost_names = std::move(named);
         std::error_code ec;
         std::filesystem::remove(path, ec);
         notes.push_back(std::move(note));
@@ -484,38 +629,57 @@ std::vector<std::filesystem::path> find(const Places& places) {
     return paths;
 }
 
-base::Result<std::vector<Entry>> read(const std::filesystem::path& file, const std::filesystem::path& catalog_folder,
-                                      std::uint64_t* damaged) {
-    file_io::Fd fd(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    if (!fd.valid()) return std::unexpected(base::os_error(errno));
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) return std::unexpected(base::os_error(errno));
+base::Result<void> read_each(const std::filesystem::path& file, const std::filesystem::path& catalog_folder,
+                             const std::function<void(Entry)>& take, std::uint64_t* damaged, std::uint64_t* others,
+                             std::vector<std::string>* damaged_names) {
+    auto lines = base::FileLines::open(file, max_file_bytes, max_line_bytes, base::FileStream::Links::refuse);
+    if (!lines) return std::unexpected(std::move(lines.error()));
+    if (!*lines) return std::unexpected(base::os_error(ENOENT));
     // The temporary folder is everyone's: only a file of this user's own is taken.
-    if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return base::fail("not a rescue file of this user's");
-    if (static_cast<std::uint64_t>(st.st_size) > max_file_bytes) return base::fail("the file is too large");
-    std::string text(static_cast<std::size_t>(st.st_size), '\0');
-    std::size_t got = 0;
-    while (got < text.size()) {
-        const ssize_t n = ::read(fd.get(), text.data() + got, text.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return std::unexpected(base::os_error(errno));
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    text.resize(got);
+    if ((*lines)->status().st_uid != ::geteuid()) return base::fail("not a rescue file of this user's");
     const auto catalog = path_text(catalog_folder);
-    std::vector<Entry> entries;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        auto end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
+    const auto count_damaged = [&] {
+        if (damaged) ++*damaged;
+    };
+    for (;;) {
+        auto line = (*lines)->next();
+        if (!line) {
+            // Read no further: what lies past the error stays in the file, which is kept aside.
+            count_damaged();
+            return {};
+        }
+        if (!*line) return {};
+        if ((*line)->too_long) {
+            count_damaged();
+            continue;
+        }
+        if ((*line)->text.empty()) continue;
         bool broken = false;
-        if (auto entry = entry_of(std::string_view(text).substr(start, end - start), catalog, broken))
-            entries.push_back(std::move(*entry));
-        else if (broken && damaged && end > start)
-            ++*damaged;
-        start = end + 1;
+        auto entry = entry_of((*line)->text, catalog, broken);
+        // An edit this version can't read (a later one's, or one gone bad) is kept with the file,
+        // like a damaged line: taken in, it would count as saved and its file go.
+        if (entry && !entry->record.edit.empty() && !vantrel_core::edit::Edit::from_json(entry->record.edit)) {
+            entry.reset();
+            broken = true;
+        }
+        if (entry) take(std::move(*entry));
+        else if (broken) {
+            count_damaged();
+            if (damaged_names)
+                if (auto name = name_in_damaged((*line)->text)) damaged_names->push_back(std::move(*name));
+        } else if (others) {
+            ++*others;
+        }
     }
+}
+
+base::Result<std::vector<Entry>> read(const std::filesystem::path& file, const std::filesystem::path& catalog_folder,
+                                      std::uint64_t* damaged, std::uint64_t* others,
+                                      std::vector<std::string>* damaged_names) {
+    std::vector<Entry> entries;
+    auto r = read_each(
+        file, catalog_folder, [&](Entry entry) { entries.push_back(std::move(entry)); }, damaged, others, damaged_names);
+    if (!r) return std::unexpected(std::move(r.error()));
     return entries;
 }
 

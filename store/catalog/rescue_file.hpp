@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,7 +30,8 @@ struct Entry {
     std::optional<Marks> marks;
 
     // Whether the entry changes no more than the photo's marks: it counts as marks, not an edit.
-    bool is_marks() const { return marks.has_value() && !blind; }
+    // Marks beside a blind edit that isn't there (only its history is) are marks still.
+    bool is_marks() const { return marks.has_value() && (!blind || record.edit.empty()); }
     // Whether it changes the photo's edit or marks, not only its history.
     bool changes_edit() const { return !record.edit.empty() || marks.has_value(); }
 };
@@ -53,7 +55,11 @@ struct Kept {
     std::vector<std::string> lost_paths;
     std::vector<bool> lost_marks;         // for each of them, whether it was its marks alone
     std::uint64_t in_photo_folders = 0;   // edits that only a photo folder's file took
+    std::uint64_t marks_in_photo_folders = 0;  // photos whose marks alone went there
     std::vector<std::string> photo_folder_files;
+    // Of the lost photos, those an earlier copy of what waited holds as it was then: the next
+    // start brings that back.
+    std::vector<std::string> older_paths;
 };
 
 // Writes the entries to the first place that takes them: the data folder, then the photo
@@ -89,20 +95,37 @@ struct Note {
     std::uint64_t histories_lost = 0;
     std::vector<std::string> lost_names;
     std::uint64_t in_photo_folders = 0;
+    std::uint64_t marks_in_photo_folders = 0;
     std::vector<std::string> photo_folder_files;
+    std::vector<std::string> older_paths;
 };
+// Room for the note of a quit that finds every disk full, taken while there is room (beside the
+// copy of what waits): a file of its own, written over in place at that quit, which needs no new
+// room, so that the note still names what was lost. Gone with `release_note_room`, or with the
+// next start once its process has ended.
+std::optional<std::filesystem::path> keep_note_room(const std::filesystem::path& folder, const Places& places);
+void release_note_room(const std::filesystem::path& room);
 // Writes the note of a keep that lost something or used a photo folder; false when none took it.
-bool note(const Kept& kept, const Places& places);
+// The room kept for it is used when no disk takes it otherwise, and released either way.
+bool note(const Kept& kept, const Places& places, const std::optional<std::filesystem::path>& room = std::nullopt);
 // The notes of earlier quits, each removed once read.
 std::vector<Note> take_notes(const Places& places);
 
 // The catalog's rescue files in both folders, oldest first.
 std::vector<std::filesystem::path> find(const Places& places);
 
-// The catalog's entries in a file; damaged lines are skipped and counted in `damaged`, lines of
-// other catalogs skipped alone. A file of another user, a link or one too large to be ours is
-// refused.
+// The catalog's entries in a file, handed to `take` as they are read, one line held at most.
+// Damaged lines, and lines whose edit can't be read, are skipped and counted in `damaged`, and
+// `damaged_names` gets the photo of each whose name can still be read; lines of other catalogs
+// are skipped and counted in `others`; a read error ends the reading and counts as a damaged
+// line. A file of another user, a link, anything but a regular file, or one too large to be ours
+// is refused before anything is read.
+base::Result<void> read_each(const std::filesystem::path& file, const std::filesystem::path& catalog_folder,
+                             const std::function<void(Entry)>& take, std::uint64_t* damaged = nullptr,
+                             std::uint64_t* others = nullptr, std::vector<std::string>* damaged_names = nullptr);
+// The same entries gathered.
 base::Result<std::vector<Entry>> read(const std::filesystem::path& file, const std::filesystem::path& catalog_folder,
-                                      std::uint64_t* damaged = nullptr);
+                                      std::uint64_t* damaged = nullptr, std::uint64_t* others = nullptr,
+                                      std::vector<std::string>* damaged_names = nullptr);
 
 }  // namespace vantrel_store::catalog::rescue_file

@@ -3,6 +3,7 @@
 // folders already warned about, and the folder files last read.
 #include "records/edit/edit.hpp"
 #include "store/catalog/catalog.hpp"
+#include "store/catalog/change_count.hpp"
 #include "store/catalog/history_form.hpp"
 #include "store/folder_file_cache.hpp"
 
@@ -37,6 +38,9 @@ struct Store {
     // Newer edits read from photo folders that the catalog couldn't take (a full disk): they
     // show, and the worker keeps them waiting until it can write them.
     std::vector<std::pair<std::filesystem::path, Record>> not_written;
+    // What the worker holds that the catalog doesn't yet (a full disk, a catalog held by another
+    // window), counted before each job: a backup made now lacks it.
+    ChangeCount waiting;
 };
 
 // What pasting settings needs of the edit model, handed in by the caller.

@@ -5,6 +5,7 @@
 // becomes the next step of that edit's history instead.
 #include "records/edit/edit.hpp"
 #include "store/catalog/history_form.hpp"
+#include "store/catalog/change_count.hpp"
 #include "store/catalog/marks.hpp"
 #include "store/catalog/rescue_file.hpp"
 #include "store/catalog/store.hpp"
@@ -42,6 +43,10 @@ struct WaitingEdit {
     bool edit_waits() const;
     // Whether marks wait with no edit beside them.
     bool only_marks_wait() const;
+    // What waits, as the texts count it.
+    ChangeKind kind() const {
+        return edit_waits() ? ChangeKind::edit : only_marks_wait() ? ChangeKind::marks : ChangeKind::none;
+    }
 };
 
 // Sets marks of the user's on what waits: into the waiting edit when it is the user's and may

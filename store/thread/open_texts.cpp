@@ -1,38 +1,33 @@
 #include "store/thread/open_texts.hpp"
 
+#include "store/catalog/change_count.hpp"
+
 #include <fmt/format.h>
+
+#include <algorithm>
 
 namespace vantrel_store::thread {
 namespace {
 
-// "a.jpg", "a.jpg and b.jpg", "a.jpg, b.jpg and 3 more".
-std::string names_text(const std::vector<std::string>& names) {
-    constexpr std::size_t shown = 5;
-    std::string out;
-    const std::size_t listed = names.size() > shown + 1 ? shown : names.size();
-    for (std::size_t i = 0; i < listed; ++i) {
-        if (i > 0) out += i + 1 == listed && listed == names.size() ? " and " : ", ";
-        out += names[i];
-    }
-    if (listed < names.size()) out += fmt::format(" and {} more", names.size() - listed);
-    return out;
-}
-
 // "2 edits", "the ratings or flags of 3 photos", or both: marks aren't counted as edits.
-std::string changes(std::uint64_t edits, std::uint64_t marks) {
-    const auto of_marks = marks == 1 ? std::string("the rating or flag of 1 photo")
-                                     : fmt::format("the ratings or flags of {} photos", marks);
-    if (marks == 0) return plural(edits, "edit", "edits");
-    if (edits == 0) return of_marks;
-    return fmt::format("{} and {}", plural(edits, "edit", "edits"), of_marks);
-}
+std::string changes(std::uint64_t edits, std::uint64_t marks) { return catalog::changes_text({edits, marks}); }
 
-std::string capitalized(std::string text) {
-    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
-    return text;
-}
+using catalog::capitalized;
 
 }  // namespace
+
+std::string names_text(const std::vector<std::string>& names, std::size_t total) {
+    constexpr std::size_t shown = 5;
+    total = std::max(total, names.size());
+    const std::size_t listed = total > shown + 1 ? std::min(shown, names.size()) : names.size();
+    std::string out;
+    for (std::size_t i = 0; i < listed; ++i) {
+        if (i > 0) out += i + 1 == listed && listed == total ? " and " : ", ";
+        out += names[i];
+    }
+    if (listed < total) out += fmt::format(" and {} more", total - listed);
+    return out;
+}
 
 std::string plural(std::uint64_t n, std::string_view one, std::string_view many) {
     return fmt::format("{} {}", n, n == 1 ? one : many);
@@ -74,17 +69,17 @@ std::vector<Paragraph> rescued_paragraphs(const Rescued& rescued) {
                                what, were(waiting), joined(rescued.files), waiting == 1 ? "it" : "them",
                                rescued.failure, they, as, waiting == 1 ? "is" : "are", waiting == 1 ? "is" : "are")});
     }
-    if (rescued.in_photo_folders > 0)
+    if (const auto in_folders = rescued.in_photo_folders + rescued.marks_in_photo_folders; in_folders > 0)
         out.push_back({"Edits kept from the last quit",
                        fmt::format("{} that couldn't be saved when VANTReL last quit {} kept in the photos' own "
                                    "folders ({}), as no other disk had room: {} with {} photos and {} saved into "
                                    "the catalog from there.",
-                                   plural(rescued.in_photo_folders, "edit", "edits"), were(rescued.in_photo_folders),
+                                   capitalized(changes(rescued.in_photo_folders, rescued.marks_in_photo_folders)),
+                                   were(in_folders),
                                    rescued.photo_folder_files.empty() ? std::string("their .vantrel files")
                                                                       : joined(rescued.photo_folder_files),
-                                   rescued.in_photo_folders == 1 ? "it shows" : "they show",
-                                   rescued.in_photo_folders == 1 ? "its" : "their",
-                                   rescued.in_photo_folders == 1 ? "is" : "are")});
+                                   in_folders == 1 ? "it shows" : "they show", in_folders == 1 ? "its" : "their",
+                                   in_folders == 1 ? "is" : "are")});
     if (!rescued.unkeyed_names.empty()) {
         const auto n = rescued.unkeyed_names.size();
         out.push_back(
@@ -105,13 +100,23 @@ std::vector<Paragraph> rescued_paragraphs(const Rescued& rescued) {
                                    "don't show and aren't in the catalog. The file is left as it is: once it can be "
                                    "read, the next start saves its edits.",
                                    file.file, file.reason)});
-    for (const auto& file : rescued.damaged)
+    for (const auto& file : rescued.damaged) {
+        // The photos whose lines are lost, where their names can still be read.
+        std::string whose;
+        if (!file.names.empty()) {
+            const auto unnamed = file.lines > file.names.size() ? file.lines - file.names.size() : 0;
+            whose = fmt::format(" (those of {}{})", names_text(file.names),
+                                unnamed == 0 ? std::string()
+                                             : fmt::format(", and of {} whose name can't be read either",
+                                                           plural(unnamed, "more photo", "more photos")));
+        }
         out.push_back({"Kept edits can't be read",
-                       fmt::format("{} of the file where VANTReL kept edits at an earlier quit {} damaged, so the "
-                                   "edits, ratings or flags {} held are lost; the rest of the file is taken in. The "
-                                   "file is kept as {}.",
+                       fmt::format("{} of the file where VANTReL kept edits at an earlier quit {} damaged or "
+                                   "written by a version this one can't read, so the edits, ratings or flags {} held "
+                                   "aren't taken in{}; the rest of the file is. The file is kept as {}.",
                                    capitalized(plural(file.lines, "line", "lines")), file.lines == 1 ? "is" : "are",
-                                   file.lines == 1 ? "it" : "they", file.file)});
+                                   file.lines == 1 ? "it" : "they", whose, file.file)});
+    }
     if (rescued.lost + rescued.marks_lost > 0) {
         std::string text = fmt::format("{} made before VANTReL last quit couldn't be saved or kept anywhere: every "
                                        "disk was full.",
@@ -120,8 +125,14 @@ std::vector<Paragraph> rescued_paragraphs(const Rescued& rescued) {
                           : rescued.lost == 0     ? "the rating or flag set then"
                                                   : "the edit, rating or flag made then";
         if (!rescued.lost_names.empty())
-            text += fmt::format(" {} {} {}.", names_text(rescued.lost_names),
-                                rescued.lost_names.size() == 1 ? "lacks" : "lack", made);
+            text += fmt::format(" {} {} {}.", names_text(rescued.lost_names, rescued.lost + rescued.marks_lost),
+                                rescued.lost + rescued.marks_lost == 1 ? "lacks" : "lack", made);
+        // Taken in from a copy made while they waited, they show what it held, not nothing.
+        if (!rescued.older_names.empty())
+            text += fmt::format(" {} {} back as {} earlier in that session, from a copy kept while {} waited.",
+                                names_text(rescued.older_names), rescued.older_names.size() == 1 ? "is" : "are",
+                                rescued.older_names.size() == 1 ? "it was" : "they were",
+                                rescued.older_names.size() == 1 ? "its changes" : "their changes");
         out.push_back({"Edits lost at the last quit", std::move(text)});
     }
     if (rescued.histories_lost > 0)
@@ -162,7 +173,9 @@ namespace vantrel_store::thread {
 std::string damage_in_words(std::string_view reason) {
     // Our own findings are words already.
     for (const std::string_view own : {"the catalog file is missing", "the catalog file is empty",
-                                       "the catalog file has no tables", "its write-ahead log is damaged"})
+                                       "the catalog file has no tables", "its write-ahead log is damaged",
+                                       "the catalog file is not a regular file",
+                                       "its write-ahead log is not a regular file"})
         if (reason.find(own) != std::string_view::npos) return std::string(own);
     if (const auto at = reason.find("_check: "); at != std::string_view::npos) {
         std::size_t problems = 0;

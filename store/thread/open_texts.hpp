@@ -12,6 +12,9 @@ namespace vantrel_store::thread {
 
 std::string plural(std::uint64_t n, std::string_view one, std::string_view many);
 std::string joined(const std::vector<std::string>& texts);
+// "a.jpg", "a.jpg and b.jpg", "a.jpg, b.jpg, …, e.jpg and 3 more"; `total` counts photos whose
+// names aren't all known (0: the names are all of them).
+std::string names_text(const std::vector<std::string>& names, std::size_t total = 0);
 
 struct Paragraph {
     std::string heading;

@@ -5,6 +5,7 @@
 #include "store/catalog/damage.hpp"
 #include "store/catalog/rescue_file.hpp"
 #include "store/catalog/waiting.hpp"
+#include "store/file_io.hpp"
 #include "store/fingerprint.hpp"
 #include "store/thread/open_texts.hpp"
 #include "store/thread/start_texts.hpp"
@@ -77,8 +78,32 @@ void become(Waiting& waiting, rescue_file::Entry entry, catalog::Store* store, c
     if (marks) catalog::add_marks(waiting, *marks);
 }
 
-// Where a rescue file with damaged lines is set aside.
-std::filesystem::path damaged_name(std::filesystem::path file) { return file += ".damaged"; }
+// Where a rescue file with damaged lines is set aside: "{name}.damaged", else "{name}.damaged-2"
+// and on when an earlier one (or anything else) has that name.
+constexpr int damaged_names = 100;
+std::filesystem::path damaged_name(std::filesystem::path file, int n) {
+    return file += n == 1 ? std::string(".damaged") : fmt::format(".damaged-{}", n);
+}
+
+std::filesystem::path free_damaged_name(const std::filesystem::path& file) {
+    for (int n = 1; n <= damaged_names; ++n) {
+        std::error_code ec;
+        const auto name = damaged_name(file, n);
+        if (!std::filesystem::exists(std::filesystem::symlink_status(name, ec)) && !ec) return name;
+    }
+    return file;
+}
+
+// Renamed to the first free name, never over anything; the name taken, or why none could be.
+base::Result<std::filesystem::path> set_aside(const std::filesystem::path& file) {
+    for (int n = 1; n <= damaged_names; ++n) {
+        const auto name = damaged_name(file, n);
+        auto renamed = file_io::rename_new(file, name);
+        if (renamed) return name;
+        if (renamed.error().kind() != "os" || renamed.error().code() != EEXIST) return std::unexpected(renamed.error());
+    }
+    return base::fail(fmt::format("{} earlier damaged copies have its name", damaged_names));
+}
 
 // Whether a request asks what waits before a quit, or is the quit's flush: a start still
 // waiting for a held catalog gives up then, so that what is queued can be kept.
@@ -91,6 +116,12 @@ class Server {
 public:
     Server(std::filesystem::path folder, Ui ui)
         : folder_(std::move(folder)), ui_(std::move(ui)), places_(rescue_file::places_for(folder_)) {}
+    // Served to the end (every sender gone): no quit is left to need the note's room.
+    ~Server() {
+        if (note_room_) rescue_file::release_note_room(*note_room_);
+    }
+    Server(const Server&) = delete;
+    Server& operator=(const Server&) = delete;
 
     // The open at start: for writing, else for reading; then what the last quit kept is taken in,
     // and everything is said in one notice. A catalog held by a quitting program is waited for
@@ -135,8 +166,11 @@ public:
         if (store_ && store_->catalog.damage_found)
             base::log::warn(log_target, "The catalog's check found {}: {}", damage_summary(*store_->catalog.damage_found),
                             *store_->catalog.damage_found);
+        // The notes first: they tell which photos a copy brings back older than the quit left them.
+        auto notes = rescue_file::take_notes(places_);
+        for (const auto& note : notes) older_paths_.insert(note.older_paths.begin(), note.older_paths.end());
         report.rescued = take_in_rescued();
-        take_notes(report.rescued);
+        add_notes(report.rescued, std::move(notes));
         if (!store_ && in_use_ && ui_.edits_hidden) ui_.edits_hidden(true);
         if (auto notice = open_notice(report); notice && ui_.show_notice)
             ui_.show_notice(std::move(notice->title), std::move(notice->text));
@@ -234,21 +268,26 @@ public:
         }
         ++changes_;
         write_pending(nullptr);
+        const bool one = paths.size() == 1;
+        say_not_saved(paths, mark.marks.rating ? (mark.marks.flag ? (one ? "rating and flag" : "ratings and flags")
+                                                                  : (one ? "rating" : "ratings"))
+                                               : (one ? "flag" : "flags"));
+    }
+    // A batch whose change (marks, pasted settings) still waits is said once, for all of its
+    // photos: also when it went into an edit that waited already.
+    void say_not_saved(const std::vector<std::filesystem::path>& paths, std::string_view what) {
         std::size_t left = 0;
         const std::filesystem::path* first = nullptr;
         for (const auto& path : paths) {
             auto it = pending_.find(path);
-            if (it == pending_.end() || !it->second.waiting_marks()) continue;
+            if (it == pending_.end() || it->second.kind() == catalog::ChangeKind::none) continue;
             if (left++ == 0) first = &it->first;
         }
         if (left == 0) return;
         const auto& cause = pending_.at(*first).cause;
-        const bool one = left == 1;
-        const auto what = mark.marks.rating ? (mark.marks.flag ? (one ? "rating and flag" : "ratings and flags")
-                                                               : (one ? "rating" : "ratings"))
-                                            : (one ? "flag" : "flags");
-        on_catalog_event(ui_, one ? fmt::format("Couldn't save the {} of {}: {}", what, catalog::path_text(*first), cause)
-                                  : fmt::format("Couldn't save the {} of {} photos: {}", what, left, cause));
+        on_catalog_event(ui_, left == 1 ? fmt::format("Couldn't save the {} of {}: {}", what, catalog::path_text(*first),
+                                                      cause)
+                                        : fmt::format("Couldn't save the {} of {} photos: {}", what, left, cause));
     }
     void serve(StoreRequest::History& keep) {
         if (keep.unwritten) keep.history = catalog::StoredHistory{keep.unwritten->to_json()};
@@ -308,6 +347,8 @@ public:
         ++changes_;
         write_pending(nullptr);
         if (paste.done) paste.done(std::move(failed));
+        // After the paste's own word, so that the status line ends with it.
+        say_not_saved(paste.paths, "pasted settings");
     }
 
     void serve(StoreRequest::Flush& flush) {
@@ -324,9 +365,9 @@ public:
                 store_->catalog.lock.mark(catalog::SessionMark::merged);
         }
         for (const auto& [path, waiting] : pending_) {
-            if (waiting.edit_waits()) ++ack.waiting;
-            else if (waiting.only_marks_wait()) ++ack.marks_waiting;
-            else continue;
+            const auto kind = waiting.kind();
+            if (kind == catalog::ChangeKind::none) continue;
+            ++(kind == catalog::ChangeKind::edit ? ack.waiting : ack.marks_waiting);
             if (ack.cause.empty()) ack.cause = waiting.cause;
         }
         ack.saves_lost = saves_lost_;
@@ -337,6 +378,10 @@ public:
     }
     void serve(StoreRequest::Run& run) {
         auto closure = std::move(run.closure);
+        if (store_) {
+            store_->waiting = {};
+            for (const auto& [path, waiting] : pending_) store_->waiting.add(waiting.kind());
+        }
         if (closure) closure(store_);
         if (store_) keep_edits_in_folders_ = store_->keep_edits_in_folders;
         keep_not_written();
@@ -498,7 +543,10 @@ public:
     // requests are queued, so that a kill (or a crash) loses none of it; the copy goes once all
     // is written, and at the quit, whose own rescue file takes it over.
     void keep_copy() {
-        if (pending_.empty()) return drop_copy();
+        if (pending_.empty()) {
+            if (note_room_) rescue_file::release_note_room(*std::exchange(note_room_, std::nullopt));
+            return drop_copy();
+        }
         if (copied_ == changes_) return;
         copied_ = changes_;
         std::vector<std::filesystem::path> paths;
@@ -517,15 +565,29 @@ public:
         }
         drop_copy();
         copy_ = std::move(*written);
-        copy_holds_.insert(paths.begin(), paths.end());
-        copy_of_ = changes_;
+        for (std::size_t i = 0; i < paths.size(); ++i) copy_holds_.insert_or_assign(paths[i], entries[i]);
+        // Room for the quit's note while this disk has some: a quit on disks full everywhere
+        // still names what it loses.
+        if (!note_room_) note_room_ = rescue_file::keep_note_room(copy_->parent_path(), places_);
     }
 
-    // Whether the copy for a kill holds the photo's change as it is now: the next start takes
-    // it in, so a quit that can't keep it loses nothing.
-    bool held_by_copy(const std::filesystem::path& photo) const {
+    // What the copy for a kill holds of the photo's change `now` (as the quit would keep it): the
+    // same (the next start takes it in, so a quit that can't keep it loses nothing), an older
+    // one (the next start brings that back: the change since is what is lost), or nothing.
+    enum class Held { none, same, older };
+    Held held_by_copy(const std::filesystem::path& photo, const rescue_file::Entry& now) const {
         std::error_code ec;
-        return copy_ && copy_of_ == changes_ && copy_holds_.contains(photo) && std::filesystem::exists(*copy_, ec);
+        if (!copy_ || !std::filesystem::exists(*copy_, ec)) return Held::none;
+        const auto it = copy_holds_.find(photo);
+        if (it == copy_holds_.end()) return Held::none;
+        const auto& then = it->second;
+        const auto marks_of = [](const rescue_file::Entry& e) {
+            return std::pair(e.marks ? e.marks->rating : std::nullopt, e.marks ? e.marks->flag : std::nullopt);
+        };
+        // The stamps are the copy's and the quit's own: what the photo shows is compared.
+        const bool same = then.record.fingerprint == now.record.fingerprint && then.record.edit == now.record.edit &&
+                          then.history == now.history && then.blind == now.blind && marks_of(then) == marks_of(now);
+        return same ? Held::same : Held::older;
     }
 
 private:
@@ -588,13 +650,17 @@ private:
             for (const auto& p : paragraphs) text += (text.empty() ? "" : "\n\n") + p.text;
             if (!paragraphs.empty() && ui_.show_notice) ui_.show_notice(paragraphs.front().heading, std::move(text));
         }
-        if (rescued.edits > 0 && ui_.show_status)
-            ui_.show_status(fmt::format("{} kept at the last quit {} saved now", plural(rescued.edits, "edit", "edits"),
-                                        rescued.edits == 1 ? "is" : "are"));
-        else if (rescued.marks > 0 && ui_.show_status)
-            ui_.show_status(fmt::format("The {} of {} kept at the last quit {} saved now",
-                                        rescued.marks == 1 ? "rating or flag" : "ratings or flags",
-                                        plural(rescued.marks, "photo", "photos"), rescued.marks == 1 ? "is" : "are"));
+        const catalog::ChangeCount saved{rescued.edits, rescued.marks};
+        std::string said;
+        if (!saved.empty())
+            said = fmt::format("{} kept at the last quit {} saved now", catalog::capitalized(catalog::changes_text(saved)),
+                               saved.total() == 1 ? "is" : "are");
+        // What the last quit lost of them is back as an earlier copy held it.
+        if (!rescued.older_names.empty())
+            said += fmt::format("{}{} {} back as an earlier copy kept {}", said.empty() ? "" : "; ",
+                                names_text(rescued.older_names), rescued.older_names.size() == 1 ? "is" : "are",
+                                rescued.older_names.size() == 1 ? "it" : "them");
+        if (!said.empty() && ui_.show_status) ui_.show_status(std::move(said));
         if (hidden) {
             if (ui_.edits_hidden) ui_.edits_hidden(false);
             if (ui_.show_status) ui_.show_status("The edit catalog is open: photos show their saved edits");
@@ -607,57 +673,41 @@ private:
     Rescued take_in_rescued() {
         Rescued rescued;
         if (!store_) return rescued;
-        std::set<std::string> saved_photos, marked_photos;
+        std::set<std::string> saved_photos, marked_photos, older_photos;
         std::set<std::filesystem::path> waiting_photos, marks_waiting_photos;
+        // The damaged files said here, with where they are said to be kept.
+        std::vector<std::pair<std::filesystem::path, std::size_t>> said_damaged;
         for (const auto& file : rescue_file::find(places_)) {
-            if (rescue_files_.contains(file) || file == copy_) continue;
-            std::uint64_t damaged = 0;
-            auto entries = rescue_file::read(file, folder_, &damaged);
-            // Said once, also when a catalog that could only be read takes it in later: the file
-            // is set aside with its damaged lines (see settle_rescue_files).
-            if (entries && damaged > 0 && damaged_files_.insert(file).second) {
-                base::log::warn(log_target, "Rescued edits in {}: {} damaged lines", catalog::path_text(file), damaged);
-                rescued.damaged.push_back({catalog::path_text(damaged_name(file)), damaged});
-            }
-            if (!entries) {
-                base::log::warn(log_target, "Rescued edits in {} unreadable: {}", catalog::path_text(file),
-                                entries.error().full());
-                rescued.unreadable.push_back({catalog::path_text(file), entries.error().full()});
-                continue;
-            }
-            if (store_->catalog.read_only) {
-                catalog::show_rescued(store_->catalog, *entries);
-                for (const auto& entry : *entries) {
-                    if (!entry.changes_edit()) continue;
-                    if (entry.record.fingerprint.empty()) {
-                        rescued.unkeyed_names.push_back(entry.record.file_name);
-                        rescued.unkeyed_marks += entry.is_marks() ? 1 : 0;
-                    } else {
-                        ++(entry.is_marks() ? rescued.marks_waiting : rescued.waiting);
-                    }
-                }
-                rescued.files.push_back(catalog::path_text(file));
-                rescued.read_only = true;
-                continue;
-            }
-            std::uint64_t saved = 0, waiting = 0, marks_saved = 0, marks_waiting = 0;
+            if (rescue_files_.contains(file) || left_in_place_.contains(file) || file == copy_) continue;
+            const bool read_only = store_->catalog.read_only;
+            catalog::ChangeCount saved, waiting;
             bool wrote = false;  // whether any of its entries changed a row
-            for (auto& entry : *entries) {
+            // Each entry is taken in as it is read: a large file is never held whole.
+            const auto take = [&](rescue_file::Entry entry) {
+                if (read_only) return show_read_only(std::move(entry), rescued);
                 const std::filesystem::path photo(entry.record.path);
-                const bool marks = entry.is_marks();
+                const auto kind = catalog::kind_of(entry);
+                const bool marks = kind == catalog::ChangeKind::marks;
                 // Written first whatever else waits for the photo: newer-wins keeps the order of
                 // edits and histories, and a waiting change of the user's comes after it.
                 auto applied = catalog::apply_rescued(*store_, entry);
                 if (applied) {
                     // A photo is counted once, however many files held edits (or marks) of it.
                     wrote = wrote || applied->changed;
-                    if (applied->changed && (marks ? marked_photos : saved_photos).insert(entry.record.fingerprint).second)
-                        ++(marks ? marks_saved : saved);
+                    // A photo whose last change the quit lost is back as an older copy held it:
+                    // said with the loss, not as saved.
+                    if (older_paths_.contains(entry.record.path)) {
+                        if (applied->changed && older_photos.insert(entry.record.path).second)
+                            rescued.older_names.push_back(entry.record.file_name);
+                    } else if (applied->changed &&
+                               (marks ? marked_photos : saved_photos).insert(entry.record.fingerprint).second) {
+                        saved.add(kind);
+                    }
                     if (applied->told) rescued.told.push_back(std::move(*applied->told));
-                    continue;
+                    return;
                 }
                 // What is left of it waits, unless none of it would change the catalog.
-                if (!catalog::could_change(store_->catalog, entry)) continue;
+                if (!catalog::could_change(store_->catalog, entry)) return;
                 const bool left_edit = !entry.record.edit.empty() && !marks;
                 const bool unkeyed = entry.record.fingerprint.empty();
                 if (unkeyed) {
@@ -672,8 +722,8 @@ private:
                 // Each photo once, in the first file that holds it.
                 const auto counted = [&] {
                     if (unkeyed) return;
-                    if (left_edit && waiting_photos.insert(photo).second) ++waiting;
-                    else if (marks && marks_waiting_photos.insert(photo).second) ++marks_waiting;
+                    if (left_edit && waiting_photos.insert(photo).second) waiting.add(catalog::ChangeKind::edit);
+                    else if (marks && marks_waiting_photos.insert(photo).second) waiting.add(kind);
                 };
                 auto [it, added] = pending_.try_emplace(photo);
                 auto& pending = it->second;
@@ -688,19 +738,63 @@ private:
                 }
                 pending.from_files.insert(file);
                 pending.cause = applied.error().full();
+            };
+            std::uint64_t damaged = 0, others = 0;
+            std::vector<std::string> damaged_names;
+            auto entries = rescue_file::read_each(file, folder_, take, &damaged, &others, &damaged_names);
+            // Said once, also when a catalog that could only be read takes it in later: the file
+            // is set aside with its damaged lines (see settle_rescue_files).
+            if (entries && damaged > 0) damaged_files_.insert(file);
+            if (entries && damaged > 0 && told_damaged_.insert(file).second) {
+                base::log::warn(log_target, "Rescued edits in {}: {} damaged lines", catalog::path_text(file), damaged);
+                said_damaged.emplace_back(file, rescued.damaged.size());
+                rescued.damaged.push_back(
+                    {catalog::path_text(free_damaged_name(file)), damaged, std::move(damaged_names)});
+            }
+            // Lines of another catalog are that catalog's to take: the file isn't removed for them.
+            if (entries && others > 0) shared_files_.insert(file);
+            if (!entries) {
+                base::log::warn(log_target, "Rescued edits in {} unreadable: {}", catalog::path_text(file),
+                                entries.error().full());
+                rescued.unreadable.push_back({catalog::path_text(file), entries.error().full()});
+                continue;
+            }
+            if (read_only) {
+                rescued.files.push_back(catalog::path_text(file));
+                rescued.read_only = true;
+                continue;
             }
             base::log::info(log_target, "Rescued edits in {}: {} saved in the catalog, {} waiting", catalog::path_text(file),
-                            saved, waiting);
-            rescued.edits += saved;
-            rescued.waiting += waiting;
-            rescued.marks += marks_saved;
-            rescued.marks_waiting += marks_waiting;
+                            catalog::changes_text(saved), catalog::changes_text(waiting));
+            rescued.edits += saved.edits;
+            rescued.waiting += waiting.edits;
+            rescued.marks += saved.marks;
+            rescued.marks_waiting += waiting.marks;
             rescue_files_[file] = wrote;
-            if (waiting + marks_waiting > 0) rescued.files.push_back(catalog::path_text(file));
+            if (!waiting.empty()) rescued.files.push_back(catalog::path_text(file));
             else if (wrote) rescued.saved_files.push_back(catalog::path_text(file));
         }
         settle_rescue_files();
+        // Where the damaged files really are now: set aside, or left where they were.
+        for (const auto& [file, at] : said_damaged)
+            if (auto kept = kept_as_.find(file); kept != kept_as_.end())
+                rescued.damaged[at].file = catalog::path_text(kept->second);
         return rescued;
+    }
+
+    // An entry shown by a catalog that can only be read: it waits for one that can be written.
+    void show_read_only(rescue_file::Entry entry, Rescued& rescued) {
+        if (const auto kind = catalog::kind_of(entry); kind != catalog::ChangeKind::none) {
+            if (entry.record.fingerprint.empty()) {
+                rescued.unkeyed_names.push_back(entry.record.file_name);
+                rescued.unkeyed_marks += kind == catalog::ChangeKind::marks ? 1 : 0;
+            } else {
+                ++(kind == catalog::ChangeKind::marks ? rescued.marks_waiting : rescued.waiting);
+            }
+        }
+        std::vector<rescue_file::Entry> one;
+        one.push_back(std::move(entry));
+        catalog::show_rescued(store_->catalog, one);
     }
 
     // Removes the rescue files whose entries are all in the catalog now. One that can't be
@@ -714,19 +808,31 @@ private:
                 ++it;
                 continue;
             }
-            std::error_code ec;
             // A file with damaged lines is kept aside, under a name no start reads again: what
-            // can't be read may still help by hand.
+            // can't be read may still help by hand. One that can't be set aside stays where it is,
+            // and so does one that holds lines of another catalog: neither is ever removed.
             if (damaged_files_.erase(file) > 0) {
-                std::filesystem::rename(file, damaged_name(file), ec);
-                if (ec)
+                auto aside = set_aside(file);
+                if (aside) {
+                    kept_as_[file] = *aside;
+                } else {
+                    kept_as_[file] = file;
+                    left_in_place_.insert(file);
                     base::log::warn(log_target, "The damaged rescue file {} couldn't be set aside: {}",
-                                    catalog::path_text(file), ec.message());
-                else {
-                    it = rescue_files_.erase(it);
-                    continue;
+                                    catalog::path_text(file), aside.error().full());
+                    on_catalog_event(ui_, fmt::format("The rescue file {} with damaged lines couldn't be set aside "
+                                                      "({}): it is kept as it is",
+                                                      catalog::path_text(file), aside.error().full()));
                 }
+                it = rescue_files_.erase(it);
+                continue;
             }
+            if (shared_files_.contains(file)) {
+                left_in_place_.insert(file);
+                it = rescue_files_.erase(it);
+                continue;
+            }
+            std::error_code ec;
             if (!std::filesystem::remove(file, ec) && ec) {
                 base::log::warn(log_target, "The rescue file {} couldn't be removed: {}", catalog::path_text(file),
                                 ec.message());
@@ -740,13 +846,14 @@ private:
     }
 
     // What the last quit noted about edits it couldn't keep, or kept only in photo folders.
-    void take_notes(Rescued& rescued) {
-        for (auto& note : rescue_file::take_notes(places_)) {
+    static void add_notes(Rescued& rescued, std::vector<rescue_file::Note> notes) {
+        for (auto& note : notes) {
             rescued.lost += note.lost;
             rescued.marks_lost += note.marks_lost;
             rescued.histories_lost += note.histories_lost;
             for (auto& name : note.lost_names) rescued.lost_names.push_back(std::move(name));
             rescued.in_photo_folders += note.in_photo_folders;
+            rescued.marks_in_photo_folders += note.marks_in_photo_folders;
             for (auto& file : note.photo_folder_files) rescued.photo_folder_files.push_back(std::move(file));
         }
     }
@@ -799,7 +906,7 @@ private:
         bool copied = false;
         for (const auto i : trial.lost) {
             if (in_journal(entries[i])) continue;
-            if (held_by_copy(paths[i])) {
+            if (held_by_copy(paths[i], entries[i]) == Held::same) {
                 copied = true;
                 continue;
             }
@@ -829,16 +936,21 @@ private:
             auto it = pending_.find(kept.lost_paths[i]);
             if (it == pending_.end()) continue;
             const auto at = std::find(kept_paths.begin(), kept_paths.end(), it->first);
-            const bool journaled = at != kept_paths.end() && in_journal(entries[static_cast<std::size_t>(at - kept_paths.begin())]);
-            const bool copied = !kept_already(it->second) && !journaled && held_by_copy(it->first);
-            copy_stays = copy_stays || copied;
-            if (!kept_already(it->second) && !journaled && !copied) continue;
+            const auto* entry = at != kept_paths.end() ? &entries[static_cast<std::size_t>(at - kept_paths.begin())]
+                                                       : nullptr;
+            const bool journaled = entry && in_journal(*entry);
+            const auto held =
+                entry && !kept_already(it->second) && !journaled ? held_by_copy(it->first, *entry) : Held::none;
+            copy_stays = copy_stays || held != Held::none;
+            // The copy brings back what it held: the change since is lost, and said so.
+            if (held == Held::older) kept.older_paths.push_back(entry->record.path);
+            if (!kept_already(it->second) && !journaled && held != Held::same) continue;
             kept.lost_paths.erase(kept.lost_paths.begin() + static_cast<std::ptrdiff_t>(i));
             kept.lost_names.erase(kept.lost_names.begin() + static_cast<std::ptrdiff_t>(i));
             --(kept.lost_marks[i] ? kept.marks_lost : kept.lost);
             kept.lost_marks.erase(kept.lost_marks.begin() + static_cast<std::ptrdiff_t>(i));
         }
-        (void)rescue_file::note(kept, places_);
+        (void)rescue_file::note(kept, places_, std::exchange(note_room_, std::nullopt));
         ack.rescued = kept.entries;
         ack.rescued_to = kept.where;
         ack.lost = kept.lost_names;
@@ -876,13 +988,21 @@ private:
     // Rescue files taken in and not removed yet, with whether this session wrote any of them.
     std::map<std::filesystem::path, bool> rescue_files_;
     std::set<std::filesystem::path> damaged_files_;  // of them, those with damaged lines
+    // Photos whose last change the last quit lost while a copy held an older one (its notes).
+    std::set<std::string> older_paths_;
+    std::set<std::filesystem::path> told_damaged_;   // damaged files said, once each
+    // Where each damaged file was kept: its new name, or its own when it couldn't be set aside.
+    std::map<std::filesystem::path, std::filesystem::path> kept_as_;
+    std::set<std::filesystem::path> shared_files_;   // holding lines of another catalog too
+    std::set<std::filesystem::path> left_in_place_;  // never removed, not read again this session
     bool waiting_told_ = false;
     // Changes of the user's served, and how many of them the copy for a kill holds.
     std::uint64_t changes_ = 0;
     std::uint64_t copied_ = 0;
     std::optional<std::filesystem::path> copy_;
-    std::set<std::filesystem::path> copy_holds_;  // the photos whose changes it holds
-    std::uint64_t copy_of_ = 0;                   // the changes it holds
+    // What it holds of each photo, as it was written there.
+    std::map<std::filesystem::path, rescue_file::Entry> copy_holds_;
+    std::optional<std::filesystem::path> note_room_;  // room kept for the quit's note
 };
 
 }  // namespace
@@ -1047,10 +1167,11 @@ std::optional<FlushAck> flush_at_quit(const std::optional<EditStore>& store, std
     auto ack = flush_for_quit(*store, seconds);
     if (!ack) {
         base::log::error(editor_log_target, "The edit catalog didn't finish saving");
-    } else if (ack->saves_lost > 0 || ack->waiting > 0 || ack->marks_waiting > 0) {
-        base::log::error(editor_log_target, "The edit catalog didn't finish saving: {} and the marks of {} lost",
-                         plural(ack->saves_lost + ack->waiting, "edit", "edits"),
-                         plural(ack->marks_waiting, "photo", "photos"));
+    } else if (ack->saves_lost > 0 || !ack->lost.empty()) {
+        // What waits and a rescue file took is kept, not lost: that is logged where it went.
+        const auto marks = std::min<std::uint64_t>(ack->marks_lost, ack->lost.size());
+        base::log::error(editor_log_target, "The edit catalog didn't finish saving: {} lost",
+                         catalog::changes_text({ack->saves_lost + ack->lost.size() - marks, marks}));
     }
     return ack;
 }

@@ -52,7 +52,11 @@ struct Rescued {
     std::uint64_t histories_lost = 0;
     std::vector<std::string> lost_names;
     std::uint64_t in_photo_folders = 0;
+    std::uint64_t marks_in_photo_folders = 0;
     std::vector<std::string> photo_folder_files;
+    // Of the lost photos, those taken in from a copy made earlier in that session: they show
+    // what it held, and aren't counted as saved.
+    std::vector<std::string> older_names;
     // Edits kept under their paths alone that wait for their photos to be readable again.
     std::vector<std::string> unkeyed_names;
     std::uint64_t unkeyed_marks = 0;  // of them, photos whose marks alone wait so
@@ -66,6 +70,7 @@ struct Rescued {
     struct Damaged {
         std::string file;  // where the file is kept once the rest is saved
         std::uint64_t lines = 0;
+        std::vector<std::string> names;  // the photos of the lines whose names can still be read
     };
     std::vector<Damaged> damaged;
 };

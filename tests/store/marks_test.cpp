@@ -2,18 +2,22 @@
 // catalog can't take them (a full disk, a catalog another window holds, none yet), written
 // once it can, kept at a quit and taken in by the next start, and counted as what they are.
 #include "store/catalog/catalog.hpp"
+#include "store/catalog/change_count.hpp"
 #include "store/catalog/rescue_file.hpp"
 #include "store/catalog/store.hpp"
 #include "store/thread/edit_store.hpp"
 #include "store/thread/open_texts.hpp"
 #include "store/thread/run.hpp"
+#include "base/log.hpp"
 #include "catalog_helpers.hpp"
+#include "history_helpers.hpp"
 #include "shown_ui.hpp"
 #include "support/env_var.hpp"
 #include "temp_folder.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <thread>
@@ -300,10 +304,16 @@ TEST(Marks, KeptInThePhotoFolderWhenNoOtherDiskHasRoom) {
         EXPECT_TRUE(quit->lost.empty());
     }
     fs::remove(dir / "full" / "filler");
+    Shown shown;
     {
-        auto store = thread::start(dir / "full", true, {});
+        auto store = thread::start(dir / "full", true, shown.ui());
         ASSERT_TRUE(flush(*store, 30));
     }
+    // Counted as what they are, though the folder's file holds them as whole edits.
+    EXPECT_NE(shown.all().find("|The ratings or flags of 2 photos that couldn't be saved when VANTReL last quit were "
+                               "kept in the photos' own folders ("),
+              std::string::npos)
+        << shown.all();
     auto catalog = reopen(dir / "full" / "Catalog");
     ASSERT_TRUE(catalog);
     EXPECT_EQ(held(*catalog, photos), (std::vector<std::string>{"0.5 1 0", "0.5 1 0"}));
@@ -530,6 +540,188 @@ TEST(Marks, StartTextsCountMarksApartFromEdits) {
                                  "(a.jpg and b.jpg)"),
               std::string::npos)
         << said(unkeyed);
+}
+
+// What the store says of what waits, was kept or was lost names each photo's change as what it
+// is, counts it once, and says a loss only of what really is lost.
+
+bool wait_for(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+TEST(ChangeCount, NamesEachKindAsWhatItIs) {
+    struct Case {
+        catalog::ChangeCount count;
+        std::string text;
+        std::string noun;
+    };
+    for (const auto& c : std::vector<Case>{{{0, 0}, "nothing", "edit"},
+                                           {{1, 0}, "1 edit", "edit"},
+                                           {{0, 1}, "the rating or flag of 1 photo", "rating or flag"},
+                                           {{3, 4}, "3 edits and the ratings or flags of 4 photos", "edit, rating or flag"}}) {
+        EXPECT_EQ(catalog::changes_text(c.count), c.text);
+        EXPECT_EQ(catalog::change_noun(c.count), c.noun);
+    }
+    // Marks set while the photo's saved edit couldn't be read, beside no edit of their own (only
+    // the photo's history waited with them), are marks; a blind edit is an edit.
+    catalog::rescue_file::Entry entry;
+    entry.record = {"0123456789abcdef0123456789abcdef", "a.jpg", "/p/a.jpg", 7, ""};
+    entry.history = store_test::stored_history(2).json;
+    entry.blind = true;
+    EXPECT_EQ(catalog::kind_of(entry), catalog::ChangeKind::none);
+    entry.marks = rating(2);
+    EXPECT_EQ(catalog::kind_of(entry), catalog::ChangeKind::marks);
+    entry.record.edit = exposed(1.0f).to_pretty_json().value();
+    EXPECT_EQ(catalog::kind_of(entry), catalog::ChangeKind::edit);
+}
+
+// Ratings and flags set in the editor while another window holds the catalog: each photo opened
+// there shows without its saved edit, and its history waits beside the marks. The quit keeps
+// them and the next start takes them in; every text counts them as ratings or flags, the log too.
+TEST(ToldCounts, MarksMadeInTheEditorOnAHeldCatalogAreNeverCalledEdits) {
+    store_test::TempFolder dir;
+    const EnvVar data_home("XDG_DATA_HOME", (dir / "data").string());
+    const EnvVar temporary("TMPDIR", (dir / "tmp").string());
+    fs::create_directories(dir / "tmp");
+    const auto photos = make_photos(dir / "photos", 4);
+    const auto folder = dir / "config" / "Catalog";
+    std::optional<catalog::Store> other(catalog::Catalog::open(folder).value());
+    for (const auto& photo : photos) ASSERT_TRUE(catalog::Catalog::save_edit(*other, photo, exposed(0.5f)));
+    {
+        auto store = thread::start(dir / "config", false, {});
+        (void)asked_before_quit(*store);  // the start stops waiting for the held catalog
+        for (const auto& photo : photos) {
+            (void)load_edit(*store, photo);  // shown without its saved edit
+            save_history(*store, photo, store_test::stored_history(2));
+            save_marks(*store, {photo.string()}, rating(1));
+            save_marks(*store, {photo.string()}, flag(PhotoFlag::Pick));
+        }
+        const auto asked = asked_before_quit(*store);
+        EXPECT_EQ(asked.waiting, 0u);
+        EXPECT_EQ(asked.marks_waiting, photos.size());
+        const auto quit = thread::flush_at_quit(store);
+        ASSERT_TRUE(quit);
+        EXPECT_TRUE(quit->lost.empty());
+    }
+    other.reset();
+    Shown shown;
+    base::log::Capture log;
+    {
+        auto store = thread::start(dir / "config", false, shown.ui());
+        ASSERT_TRUE(flush(*store, 30)) << shown.all();
+    }
+    const auto said = shown.all();
+    EXPECT_NE(said.find("|The ratings or flags of 4 photos that couldn't be saved when VANTReL last quit were kept "
+                        "in "),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(said.find("edits that"), std::string::npos) << said;
+    EXPECT_TRUE(log.contains("vantrel_store::thread",
+                             ": the ratings or flags of 4 photos saved in the catalog, nothing waiting"));
+    auto catalog = reopen(folder);
+    ASSERT_TRUE(catalog);
+    EXPECT_EQ(held(*catalog, photos), std::vector<std::string>(4, "0.5 1 1"));
+}
+
+// The copy made while changes waited holds all of them; then every disk fills up and two photos
+// are marked again. The quit loses only those two last changes and names them; the next start
+// brings back what the copy held, says the two are back as they were earlier, and calls none of
+// them both saved and lost.
+TEST(ToldCounts, AQuitOnDisksFullEverywhereNamesOnlyTheChangesTheCopyLacks) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
+    store_test::TempFolder dir;
+    store_test::Tmpfs tmpfs(dir / "full", "size=2m");
+    if (!tmpfs.ok()) GTEST_SKIP() << tmpfs.error();
+    const EnvVar data_home("XDG_DATA_HOME", (dir / "full" / "data").string());
+    const EnvVar temporary("TMPDIR", (dir / "full" / "tmp").string());
+    fs::create_directories(dir / "full" / "tmp");
+    const auto photos = make_photos(dir / "full" / "photos", 4);
+    const auto folder = dir / "full" / "config" / "Catalog";
+    std::optional<catalog::Store> other(catalog::Catalog::open(folder).value());
+    {
+        auto store = thread::start(dir / "full" / "config", false, {});
+        (void)asked_before_quit(*store);  // the start stops waiting for the held catalog
+        save_edit(*store, photos[0], exposed(1.5f));
+        save_marks(*store, {photos[1].string(), photos[2].string(), photos[3].string()}, rating(4));
+        const auto places = catalog::rescue_file::places_for(folder);
+        ASSERT_TRUE(wait_for([&] {
+            for (const auto& file : catalog::rescue_file::find(places))
+                if (auto entries = catalog::rescue_file::read(file, folder); entries && entries->size() == 4) return true;
+            return false;
+        }));
+        store_test::fill_up(dir / "full" / "filler");
+        save_marks(*store, {photos[2].string()}, rating(1));
+        save_marks(*store, {photos[3].string()}, flag(PhotoFlag::Reject));
+        const auto asked = asked_before_quit(*store);
+        EXPECT_EQ(asked.would_be_lost, (std::vector<std::string>{"p002.jpg", "p003.jpg"}));
+        EXPECT_EQ(asked.marks_would_be_lost, 2u);
+        const auto quit = thread::flush_at_quit(store);
+        ASSERT_TRUE(quit);
+        EXPECT_EQ(quit->lost, (std::vector<std::string>{"p002.jpg", "p003.jpg"}));
+        EXPECT_EQ(quit->marks_lost, 2u);
+    }
+    other.reset();
+    fs::remove(dir / "full" / "filler");
+    Shown shown;
+    {
+        auto store = thread::start(dir / "full" / "config", false, shown.ui());
+        ASSERT_TRUE(flush(*store, 30)) << shown.all();
+    }
+    const auto said = shown.all();
+    EXPECT_NE(said.find("|1 edit and the rating or flag of 1 photo that couldn't be saved when VANTReL last quit were "
+                        "kept in "),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("The ratings or flags of 2 photos made before VANTReL last quit couldn't be saved or kept "
+                        "anywhere: every disk was full. p002.jpg and p003.jpg lack the rating or flag set then. p002.jpg "
+                        "and p003.jpg are back as they were earlier in that session, from a copy kept while their "
+                        "changes waited."),
+              std::string::npos)
+        << said;
+    auto catalog = reopen(folder);
+    ASSERT_TRUE(catalog);
+    EXPECT_EQ(held(*catalog, photos), (std::vector<std::string>{"1.5 0 0", "0 4 0", "0 4 0", "0 4 0"}));
+}
+
+// On a full disk, settings pasted onto photos and the rating set on them after the paste wait:
+// both are said in the status line, as they are without a paste.
+TEST(ToldCounts, AFailedSaveAfterAPasteIsSaid) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
+    store_test::TempFolder dir;
+    store_test::Tmpfs tmpfs(dir / "full", "size=2m");
+    if (!tmpfs.ok()) GTEST_SKIP() << tmpfs.error();
+    const EnvVar data_home("XDG_DATA_HOME", (dir / "data").string());
+    const EnvVar temporary("TMPDIR", (dir / "tmp").string());
+    fs::create_directories(dir / "tmp");
+    const auto photos = make_photos(dir / "photos", 3);
+    Shown shown;
+    auto store = thread::start(dir / "full", false, shown.ui());
+    ASSERT_TRUE(flush(*store, 30));
+    store_test::fill_up(dir / "full" / "filler");
+    std::promise<void> pasted;
+    catalog::PasteTools tools{[](Edit& target, const Edit& source) { target.develop.exposure = source.develop.exposure; },
+                              nullptr};
+    ASSERT_TRUE(store->send(StoreRequest{StoreRequest::Paste{
+        photos, exposed(0.7f), tools, [&pasted](std::vector<std::pair<fs::path, base::Error>>) { pasted.set_value(); }}}));
+    pasted.get_future().wait();
+    std::vector<std::string> paths;
+    for (const auto& photo : photos) paths.push_back(photo.string());
+    save_marks(*store, paths, rating(3));
+    (void)asked_before_quit(*store);
+    const auto statuses = shown.take_statuses();
+    const auto has = [&](std::string_view start) {
+        return std::any_of(statuses.begin(), statuses.end(), [&](const auto& s) { return s.starts_with(start); });
+    };
+    EXPECT_TRUE(has("Couldn't save the pasted settings of 3 photos: ")) << shown.all();
+    EXPECT_TRUE(has("Couldn't save the ratings of 3 photos: ")) << shown.all();
+    fs::remove(dir / "full" / "filler");
+    EXPECT_TRUE(flush(*store, 30));
+    EXPECT_EQ(load_edit(*store, photos[1]).value().rating, 3);
 }
 
 }  // namespace marks_test

@@ -9,6 +9,7 @@
 #include "app/platform/desktop/desktop_platform.hpp"
 #include "app/ui/globals/dialogs_state.hpp"
 #include "app/ui/globals/ui_globals.hpp"
+#include "base/own_files.hpp"
 #include "base/files.hpp"
 #include "base/log.hpp"
 #include "base/unicode.hpp"
@@ -266,12 +267,13 @@ void tell_stopped_export(ui::MainWindowRoot& window) {
     const auto config = vantrel_core::os::config_dir();
     if (!config) return;
     const auto path = *config / kStoppedExportName;
-    auto text = base::read_file(path, 64 * 1024);
-    if (!text) return;
+    auto file = base::read_own_file(path, 64 * 1024);
+    if (!file || !*file) return;
+    const std::string& text = (*file)->bytes;
     std::error_code ec;
     std::filesystem::remove(path, ec);
     show_notice_in_turn(ui::globals::UiGlobals::of(window).get<ui::globals::DialogsState>(),
-                        QStringLiteral("Export stopped by quitting"), q(*text));
+                        QStringLiteral("Export stopped by quitting"), q(text));
 }
 
 void start(const std::shared_ptr<EditorCell>& cell, std::vector<std::filesystem::path> photos,

@@ -23,16 +23,16 @@ void reopen_if_lost(Slot& slot, const std::filesystem::path& folder, bool keep_e
 
 }  // namespace
 
-std::optional<vantrel_store::catalog::CatalogStatus> count(Slot& slot) {
+std::optional<Counted> count(Slot& slot) {
     if (!slot) return std::nullopt;
-    return slot->catalog.count_photos();
+    return Counted{slot->catalog.count_photos(), slot->waiting};
 }
 
-base::Result<std::filesystem::path> back_up(Slot& slot, const std::filesystem::path& destination) {
+base::Result<BackedUp> back_up(Slot& slot, const std::filesystem::path& destination) {
     if (!slot) return base::fail(std::string(kNotOpen));
     if (auto written = vantrel_store::catalog::backups::write_backup(slot->catalog, destination); !written)
         return std::unexpected(written.error());
-    return destination;
+    return BackedUp{destination, slot->waiting};
 }
 
 base::Result<void> restore(Slot& slot, const std::filesystem::path& backup, RestoreStep step) {

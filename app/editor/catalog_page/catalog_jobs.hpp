@@ -15,11 +15,21 @@ using Slot = std::optional<vantrel_store::catalog::Store>;
 inline constexpr std::string_view kTarget = "vantrel::editor::catalog_page";
 inline constexpr std::string_view kNotOpen = "the catalog isn't open";
 
-// The catalog's photo count, size and newest backup; none without a catalog.
-std::optional<vantrel_store::catalog::CatalogStatus> count(Slot& slot);
+// The catalog's photo count, size and newest backup, and what waits to be written into it (which
+// no backup holds yet); none without a catalog.
+struct Counted {
+    vantrel_store::catalog::CatalogStatus status;
+    vantrel_store::catalog::ChangeCount waiting;
+};
+std::optional<Counted> count(Slot& slot);
 
-// A copy of the catalog at `destination` (never inside the catalog's own folder).
-base::Result<std::filesystem::path> back_up(Slot& slot, const std::filesystem::path& destination);
+// A copy of the catalog at `destination` (never inside the catalog's own folder), and what waits
+// to be written into the catalog, which the copy lacks.
+struct BackedUp {
+    std::filesystem::path path;
+    vantrel_store::catalog::ChangeCount waiting;
+};
+base::Result<BackedUp> back_up(Slot& slot, const std::filesystem::path& destination);
 
 // What replaces the catalog by a backup; the tests' seam for a restore that breaks half-way.
 using RestoreStep = base::Result<void> (*)(Slot& slot, const std::filesystem::path& backup);

@@ -54,12 +54,12 @@ void show_changed_catalog(Editor& editor) {
     });
 }
 
-void on_backed_up(Editor& editor, ui::MainWindowRoot& window, const base::Result<std::filesystem::path>& outcome) {
+void on_backed_up(Editor& editor, ui::MainWindowRoot& window, const base::Result<BackedUp>& outcome) {
     state_of(window).set_catalog_backup_busy(false);
     if (!outcome)
         show_notice(window, QStringLiteral("Couldn't back up the edits"), QString::fromStdString(outcome.error().full()));
     else
-        show_status(window, QStringLiteral("Edits backed up to %1").arg(QString::fromStdString(outcome->string())));
+        show_status(window, QString::fromStdString(backed_up_text(outcome->path, outcome->waiting)));
     refresh(editor, window);
 }
 
@@ -113,12 +113,13 @@ void refresh(const std::shared_ptr<EditorCell>& cell) {
     shared::with_editor(cell, [](Editor& editor, ui::MainWindowRoot& window) { refresh(editor, window); });
 }
 
-void on_counted(ui::MainWindowRoot& window, const std::optional<vantrel_store::catalog::CatalogStatus>& status) {
-    if (!status) {
+void on_counted(ui::MainWindowRoot& window, const std::optional<Counted>& counted) {
+    if (!counted) {
         show_lines(window, false, kCouldNotOpen, "");
         return;
     }
-    show_lines(window, true, summary_text(*status), last_backup_text(status->newest_backup, std::chrono::system_clock::now()));
+    show_lines(window, true, summary_text(counted->status, counted->waiting),
+               last_backup_text(counted->status.newest_backup, std::chrono::system_clock::now()));
 }
 
 void pick_backup_dialog(const std::shared_ptr<EditorCell>& cell, const platform::Platform& platform) {

@@ -21,7 +21,7 @@ inline constexpr std::string_view kFolderEditsFile = ".vantrel";
 // the lines.
 void refresh(Editor& editor, ui::MainWindowRoot& window);
 void refresh(const std::shared_ptr<EditorCell>& cell);
-void on_counted(ui::MainWindowRoot& window, const std::optional<vantrel_store::catalog::CatalogStatus>& status);
+void on_counted(ui::MainWindowRoot& window, const std::optional<Counted>& counted);
 
 // The save dialog with "VANTReL edits {today}.vrlcatalog"; a chosen path goes to back_up_to.
 void pick_backup_dialog(const std::shared_ptr<EditorCell>& cell, const platform::Platform& platform);

@@ -16,8 +16,31 @@ std::string size_text(std::uint64_t bytes) {
     return fmt::format("{} KB", (bytes + 1023) / 1024);
 }
 
-std::string summary_text(const vantrel_store::catalog::CatalogStatus& status) {
-    return fmt::format("{} · {}", count_text(status.photo_count), size_text(status.size_bytes));
+namespace {
+
+std::string_view waits(const vantrel_store::catalog::ChangeCount& waiting) {
+    return waiting.total() == 1 ? "waits" : "wait";
+}
+
+}  // namespace
+
+std::string summary_text(const vantrel_store::catalog::CatalogStatus& status,
+                         const vantrel_store::catalog::ChangeCount& waiting) {
+    auto text = fmt::format("{} · {}", count_text(status.photo_count), size_text(status.size_bytes));
+    // Not counted above, and in no backup: the page says so rather than leave them out.
+    if (!waiting.empty())
+        text += fmt::format(" · {} {} to be saved and {} in no backup yet",
+                            vantrel_store::catalog::capitalized(vantrel_store::catalog::changes_text(waiting)),
+                            waits(waiting), waiting.total() == 1 ? "is" : "are");
+    return text;
+}
+
+std::string backed_up_text(const std::filesystem::path& path, const vantrel_store::catalog::ChangeCount& waiting) {
+    auto text = fmt::format("Edits backed up to {}", path.string());
+    if (!waiting.empty())
+        text += fmt::format(", without {} that {} to be saved", vantrel_store::catalog::changes_text(waiting),
+                            waits(waiting));
+    return text;
 }
 
 std::string age_text(std::int64_t seconds) {

@@ -2,6 +2,7 @@
 // The catalog page's texts: what the catalog holds, how large it is, how old its newest backup
 // is, and the names and reports of its actions. Pure.
 #include "store/catalog/catalog.hpp"
+#include "store/catalog/change_count.hpp"
 
 #include <chrono>
 #include <cstdint>
@@ -20,8 +21,13 @@ inline constexpr std::string_view kCouldNotOpen = "The catalog could not be open
 std::string count_text(std::uint64_t photos);
 // From 1 MiB on "{:.1} MB", below that whole kilobytes rounded up ("0 KB" for nothing).
 std::string size_text(std::uint64_t bytes);
-// "{count} · {size}".
-std::string summary_text(const vantrel_store::catalog::CatalogStatus& status);
+// "{count} · {size}", then what waits to be written into the catalog, which no backup holds yet:
+// " · {changes} wait(s) to be saved and {is|are} in no backup yet".
+std::string summary_text(const vantrel_store::catalog::CatalogStatus& status,
+                         const vantrel_store::catalog::ChangeCount& waiting = {});
+// "Edits backed up to {path}", and what the copy lacks: ", without {changes} that wait(s) to be
+// saved".
+std::string backed_up_text(const std::filesystem::path& path, const vantrel_store::catalog::ChangeCount& waiting);
 // "just now", "a minute ago", "{} minutes ago", "an hour ago", "{} hours ago", "{} days ago";
 // a negative age (the clock is behind the backup) counts as 0.
 std::string age_text(std::int64_t seconds);

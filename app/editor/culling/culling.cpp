@@ -87,6 +87,7 @@ void apply_marks(Editor& editor, ui::MainWindowRoot& window, std::optional<std::
             photo.marks_known = true;
             if (i < library.positions.size() && library.positions[i]) rows.push_back(*library.positions[i]);
         }
+        library.marked_by_user(targets.photos);
         std::sort(rows.begin(), rows.end());
         library.marks_changed_in(rows);
     }

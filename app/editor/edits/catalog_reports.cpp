@@ -85,6 +85,9 @@ void set_edits_hidden(Editor& editor, ui::MainWindowRoot& window, bool hidden) {
     // A change made meanwhile goes first: it never replaces the saved edit (it becomes a Redo).
     save_open_edit(editor);
     if (editor.library && editor.library->thumbnails()) editor.library->thumbnails()->invalidate_all();
+    // The marks read while the catalog was held were none: the library takes the saved ones now,
+    // those the user set meanwhile staying as set.
+    if (editor.library) editor.library->read_stored_marks();
     // Reopening takes the cell, so it waits for the next turn of the event loop.
     ui_timers().once(Millis{0}, [] {
         if (auto cell = current_editor()) load::reload_photo(cell);

@@ -7,6 +7,7 @@
 #include "app/ui/globals/dialogs_state.hpp"
 #include "app/ui/globals/ui_globals.hpp"
 #include "base/log.hpp"
+#include "store/catalog/change_count.hpp"
 #include "store/thread/edit_store.hpp"
 
 #include <fmt/format.h>
@@ -119,11 +120,9 @@ Question export_question(std::size_t total, std::size_t done) {
 Question edits_question(const vantrel_store::FlushAck& ack) {
     const auto waiting = ack.waiting + ack.marks_waiting;
     const auto them = waiting == 1 ? "it" : "them";
-    // Marks are counted as what they are, not as edits.
-    std::string what = count_of(ack.waiting, "edit", "edits");
-    const auto marks = ack.marks_waiting == 1 ? std::string("the rating or flag of 1 photo")
-                                              : fmt::format("the ratings or flags of {} photos", ack.marks_waiting);
-    if (ack.marks_waiting > 0) what = ack.waiting == 0 ? "The " + marks.substr(4) : what + " and " + marks;
+    // Marks are counted as what they are, not as edits, as every text of the store counts them.
+    const auto what = vantrel_store::catalog::capitalized(
+        vantrel_store::catalog::changes_text({ack.waiting, ack.marks_waiting}));
     std::string message = fmt::format("{} couldn't be saved: {}.", what, ack.cause);
     if (ack.would_be_lost.empty()) {
         // The place the quit would really use: a rescue file's folder, or the photos' own folders.

@@ -20,6 +20,7 @@
 #include <atomic>
 
 #include <cstdint>
+#include <limits>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -132,6 +133,8 @@ public:
     std::vector<ThumbnailSlot> thumbnail_slots;
     std::uint64_t thumbnail_bytes = 0;
     std::uint64_t generation = 0;
+    // Marking acts of the user so far (see `LibraryPhoto::marked_at`).
+    std::uint64_t marking_acts = 0;
     // Of `photos` as listed, in their order; none until a listing gave it.
     std::optional<ListingFingerprint> listed;
     thumbnails::Range visible_range;
@@ -209,7 +212,11 @@ public:
     void marks_changed();
     // The same for the rows given, in ascending order (the rows of photos whose marks changed).
     void marks_changed_in(std::span<const std::size_t> rows);
-    void apply_stored_marks(std::uint64_t for_generation, const std::vector<StoredMarks>& marks);
+    // The user marked these photos: a read of the stored marks begun before leaves them as they are.
+    void marked_by_user(std::span<const std::size_t> photos);
+    // `read_from`: the count of marking acts when the read began; photos marked since keep theirs.
+    void apply_stored_marks(std::uint64_t for_generation, const std::vector<StoredMarks>& marks,
+                            std::uint64_t read_from = std::numeric_limits<std::uint64_t>::max());
 
     // --- reading a folder
     void reload_folder(const std::filesystem::path& path, std::optional<std::filesystem::path> keep,

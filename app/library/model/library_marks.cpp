@@ -42,7 +42,14 @@ void Library::marks_changed_in(std::span<const std::size_t> rows) {
     });
 }
 
-void Library::apply_stored_marks(std::uint64_t for_generation, const std::vector<StoredMarks>& marks) {
+void Library::marked_by_user(std::span<const std::size_t> indices) {
+    ++marking_acts;
+    for (const std::size_t i : indices)
+        if (i < photos.size()) photos[i].marked_at = marking_acts;
+}
+
+void Library::apply_stored_marks(std::uint64_t for_generation, const std::vector<StoredMarks>& marks,
+                                 std::uint64_t read_from) {
     if (for_generation != generation) return;
     // Most photos of a folder read again have the marks they had: only the rows of the others
     // are looked at.
@@ -50,6 +57,9 @@ void Library::apply_stored_marks(std::uint64_t for_generation, const std::vector
     for (const auto& m : marks) {
         if (m.index >= photos.size()) continue;
         auto& photo = photos[m.index];
+        // Marked by the user after the read began (the read may have been answered before the
+        // marks reached the catalog, or while it couldn't be read): the user's marks stand.
+        if (read_from != std::numeric_limits<std::uint64_t>::max() && photo.marked_at > read_from) continue;
         if ((photo.rating != m.rating || photo.flag != m.flag) && m.index < positions.size() && positions[m.index])
             rows.push_back(*positions[m.index]);
         photo.rating = m.rating;
@@ -77,14 +87,15 @@ void Library::read_stored_marks(IndexedPaths items) {
         };
     }
     if (!services_.start_job || !services_.sink || !lookup) return;
-    services_.start_job([items = std::move(items), lookup = std::move(lookup), sink = services_.sink, g = generation] {
+    services_.start_job([items = std::move(items), lookup = std::move(lookup), sink = services_.sink, g = generation,
+                         from = marking_acts] {
         std::vector<StoredMarks> marks;
         for (const auto& [index, path] : items) {
             // A photo without a saved edit has no marks: rating 0, no flag.
             const auto stored = lookup(path);
             marks.push_back({index, stored ? stored->first : std::uint8_t{0}, stored ? stored->second : std::uint8_t{0}});
         }
-        sink([marks = std::move(marks), g](Library& library) { library.apply_stored_marks(g, marks); });
+        sink([marks = std::move(marks), g, from](Library& library) { library.apply_stored_marks(g, marks, from); });
     });
 }
 

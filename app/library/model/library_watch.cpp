@@ -174,6 +174,7 @@ void Library::apply_changes(const std::filesystem::path& path, std::vector<Libra
         listing[i].marks_known = old.marks_known;
         listing[i].rating = old.rating;
         listing[i].flag = old.flag;
+        listing[i].marked_at = old.marked_at;
         new_slots[i] = std::move(thumbnail_slots[*kept[i]]);
         thumbnail_slots[*kept[i]] = {};
         new_selected[i] = selected[*kept[i]];

@@ -1,16 +1,24 @@
 import QtQuick
 
-// A notice sized to its text: never elided, wider than the free area when the text is.
+// A notice sized to its text, never elided: one line while it fits. Given a widest width (the
+// free area less 12 px each side), a longer text wraps onto more lines in a taller pill, so that
+// it is read whole instead of running off both sides of the photo.
 OverlayPill {
     id: toast
     property real free_width: 0
+    // The widest the pill may be; 0 lets it grow with its text.
+    property real max_width: 0
     property alias text: message.text
-    width: message.implicitWidth + 32
+    readonly property bool wraps: max_width >= 100 && message.implicitWidth + 32 > max_width
+    width: wraps ? max_width : message.implicitWidth + 32
+    height: wraps ? Math.max(34, Math.ceil(wrapped.height) + 18) : 34
     x: (free_width - width) / 2
 
+    // The text on one line: it measures the pill, and shows while it fits.
     Text {
         id: message
         objectName: "toast_text"
+        visible: !toast.wraps
         textFormat: Text.PlainText
         x: 16
         y: (34 - height) / 2
@@ -21,5 +29,24 @@ OverlayPill {
         color: "#eeece6"
         Accessible.role: Accessible.StaticText
         Accessible.name: text
+        Accessible.ignored: toast.wraps
+    }
+    // The same text on as many lines as it takes, while one line doesn't fit.
+    Text {
+        id: wrapped
+        objectName: "toast_wrapped_text"
+        visible: toast.wraps
+        textFormat: Text.PlainText
+        text: message.text
+        x: 16
+        y: (toast.height - height) / 2
+        width: Math.max(0, toast.max_width - 32)
+        wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+        horizontalAlignment: Text.AlignHCenter
+        font.pixelSize: 12
+        color: "#eeece6"
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+        Accessible.ignored: !toast.wraps
     }
 }

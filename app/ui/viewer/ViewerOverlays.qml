@@ -30,12 +30,19 @@ Item {
     }
     readonly property bool line_shown: line_toast.shown
 
-    readonly property var places: ViewerOverlayRules.places({
+    readonly property var inputs: ({
         photo_ready: photo_ready, developing: developing, crop_open: CropState.tool_open,
         profiles_downloading: FilmState.downloading, profiles_missing: FilmState.luts_missing,
         raw_notice: EditorState.raw_engine_notice !== "", status: status_toast.shown,
         showing_original: EditorState.show_original, show_clipping: EditorState.show_clipping,
         view_width: view_width, right_inset: right_inset, line: line_shown })
+    // Which pills exist, and where the text pills stand.
+    readonly property var places: ViewerOverlayRules.places(inputs)
+    // The places under the text pills, which move down when a long text wraps onto more lines:
+    // from the pills' heights as they are, which exist by `places`.
+    readonly property var below: ViewerOverlayRules.places(Object.assign({
+        status_height: status_slot.item ? status_slot.item.height : 34,
+        line_height: line_slot.item ? line_slot.item.height : 34 }, inputs))
     readonly property real free_width: places.free_width
     readonly property bool banner_visible: places.banner
     readonly property real stack_top: places.stack_top
@@ -53,29 +60,33 @@ Item {
         sourceComponent: RawEngineNoticeToast { objectName: "raw_notice_toast"; free_width: overlays.free_width }
     }
     Loader {
+        id: status_slot
         objectName: "status_place"
         active: overlays.places.status
         y: overlays.places.status_y
         sourceComponent: TextToast {
             objectName: "status_toast"
             free_width: overlays.free_width
+            max_width: overlays.free_width - 24
             text: EditorState.status_text
         }
     }
     Loader {
+        id: line_slot
         objectName: "line_place"
         active: overlays.places.line
-        y: overlays.places.line_y
+        y: overlays.below.line_y
         sourceComponent: TextToast {
             objectName: "line_toast"
             free_width: overlays.free_width
+            max_width: overlays.free_width - 24
             text: overlays.status_line
         }
     }
     Loader {
         objectName: "original_place"
         active: overlays.places.original
-        y: overlays.places.original_y
+        y: overlays.below.original_y
         sourceComponent: TextToast {
             objectName: "original_toast"
             free_width: overlays.free_width
@@ -85,7 +96,7 @@ Item {
     Loader {
         objectName: "legend_place"
         active: overlays.places.legend
-        y: overlays.places.legend_y
+        y: overlays.below.legend_y
         sourceComponent: ClippingLegend { objectName: "clipping_legend"; free_width: overlays.free_width }
     }
     Loader {

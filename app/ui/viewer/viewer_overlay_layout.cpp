@@ -21,9 +21,13 @@ OverlayPlaces place_overlays(const OverlayInputs& in) {
     out.stack_top = profiling::banner_length(banner, raw_notice);
 
     const bool original = in.showing_original && !in.developing;
+    // A text pill taller than one line moves the pills under it down by as much.
+    const double gap = pill_step - pill_height;
+    const double status_step = std::max(in.status_height, pill_height) + gap;
+    const double line_step = std::max(in.line_height, pill_height) + gap;
     out.status = {in.has_status, out.stack_top};
-    out.line = {in.has_line, out.stack_top + (in.has_status ? pill_step : 0)};
-    const double below_status = out.stack_top + (in.has_status ? pill_step : 0) + (in.has_line ? pill_step : 0);
+    out.line = {in.has_line, out.stack_top + (in.has_status ? status_step : 0)};
+    const double below_status = out.stack_top + (in.has_status ? status_step : 0) + (in.has_line ? line_step : 0);
     out.original = {original, below_status};
     out.legend = {in.photo_ready && !in.developing && in.show_clipping, below_status + (original ? pill_step : 0)};
     out.badge = {in.developing, first_pill_y};

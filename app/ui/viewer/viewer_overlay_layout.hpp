@@ -26,6 +26,9 @@ struct OverlayInputs {
     // The window's status line (an export's or an import's progress, what was done) under the
     // editor's status.
     bool has_line = false;
+    // The two text pills' heights: taller than one line when a long text wraps in the free width.
+    double status_height = pill_height;
+    double line_height = pill_height;
 };
 
 // One pill: whether it exists and its top.

@@ -26,7 +26,9 @@ QVariantMap ViewerOverlayRules::places(const QVariantMap& m) const {
                                             flag(m, "profiles_downloading"), flag(m, "profiles_missing"),
                                             flag(m, "raw_notice"), flag(m, "status"), flag(m, "showing_original"),
                                             flag(m, "show_clipping"), number(m, "view_width", 0),
-                                            number(m, "right_inset", 0), flag(m, "line")});
+                                            number(m, "right_inset", 0), flag(m, "line"),
+                                            number(m, "status_height", pill_height),
+                                            number(m, "line_height", pill_height)});
     QVariantMap out{{"free_width", p.free_width}, {"stack_top", p.stack_top}};
     put(out, "banner", p.banner);
     put(out, "raw_notice", p.raw_notice);

@@ -17,7 +17,8 @@ public:
     using QObject::QObject;
 
     // inputs: {photo_ready, developing, crop_open, profiles_downloading, profiles_missing,
-    // raw_notice, status, showing_original, show_clipping, line (bools), view_width, right_inset}.
+    // raw_notice, status, showing_original, show_clipping, line (bools), view_width, right_inset,
+    // status_height, line_height}.
     // Returns {free_width, stack_top, <pill>: bool and <pill>_y} for the pills banner, raw_notice,
     // status, line, original, legend and badge.
     Q_INVOKABLE QVariantMap places(const QVariantMap& inputs) const;

@@ -67,6 +67,15 @@ TEST(CatalogTexts, SummaryLastBackupAndNames) {
     EXPECT_EQ(summary_text(CatalogStatus{0, 0, std::nullopt}), "No edited photos yet · 0 KB");
     EXPECT_EQ(summary_text(CatalogStatus{1, 5000, std::nullopt}), "1 edited photo · 5 KB");
     EXPECT_EQ(summary_text(CatalogStatus{1234, 3'000'000, std::nullopt}), "1234 edited photos · 2.9 MB");
+    // What waits to be written is in no backup yet, and said so.
+    EXPECT_EQ(summary_text(CatalogStatus{1, 5000, std::nullopt}, {0, 1}),
+              "1 edited photo · 5 KB · The rating or flag of 1 photo waits to be saved and is in no backup yet");
+    EXPECT_EQ(summary_text(CatalogStatus{1, 5000, std::nullopt}, {1, 39}),
+              "1 edited photo · 5 KB · 1 edit and the ratings or flags of 39 photos wait to be saved and are in no "
+              "backup yet");
+    EXPECT_EQ(backed_up_text("/b/x.vrlcatalog", {}), "Edits backed up to /b/x.vrlcatalog");
+    EXPECT_EQ(backed_up_text("/b/x.vrlcatalog", {2, 0}),
+              "Edits backed up to /b/x.vrlcatalog, without 2 edits that wait to be saved");
 
     const auto now = std::chrono::system_clock::time_point(std::chrono::seconds(1'800'000'000));
     EXPECT_EQ(last_backup_text(std::nullopt, now), "");
@@ -119,13 +128,14 @@ protected:
 };
 
 TEST_F(CatalogJobs, CountsWhatTheCatalogHolds) {
-    auto status = count(slot);
-    ASSERT_TRUE(status);
-    EXPECT_EQ(status->photo_count, 0u);
-    EXPECT_GT(status->size_bytes, 0u);
+    auto counted = count(slot);
+    ASSERT_TRUE(counted);
+    EXPECT_EQ(counted->status.photo_count, 0u);
+    EXPECT_GT(counted->status.size_bytes, 0u);
+    EXPECT_TRUE(counted->waiting.empty());
     save(slot, photo("a.jpg"), exposed(1));
     save(slot, photo("b.jpg"), exposed(2));
-    EXPECT_EQ(count(slot)->photo_count, 2u);
+    EXPECT_EQ(count(slot)->status.photo_count, 2u);
     Slot none;
     EXPECT_FALSE(count(none));
 }
@@ -136,7 +146,7 @@ TEST_F(CatalogJobs, ABackupRestoresWhatItHeld) {
     const auto backup = folder / "copy.vrlcatalog";
     auto written = back_up(slot, backup);
     ASSERT_TRUE(written) << written.error().full();
-    EXPECT_EQ(*written, backup);
+    EXPECT_EQ(written->path, backup);
     save(slot, a, exposed(2));
     ASSERT_EQ(exposure_in(slot, a), 2.0f);
 

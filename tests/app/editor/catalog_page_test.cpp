@@ -9,11 +9,14 @@
 #include "app/ui/globals/settings_state.hpp"
 #include "store/catalog/backups.hpp"
 #include "store/catalog/catalog.hpp"
+#include "store/file_io.hpp"
 #include "store/thread/run.hpp"
 #include "support/temp_folder.hpp"
 #include "catalog_photos.hpp"
 
 #include "support/spin_until.hpp"
+
+#include <cerrno>
 
 namespace editor_test {
 namespace {
@@ -150,6 +153,32 @@ TEST_F(CatalogPage, RefusedBackupsAndDamagedRestoresAreReported) {
     EXPECT_EQ(cell->borrow()->saved_edit, Edit{});
     EXPECT_TRUE(settings().catalog_open());
     EXPECT_EQ(stored_exposure(a), 3.0f);
+}
+
+// While the catalog's disk is full, what the user changes waits: the page counts it apart, and a
+// backup (made from the catalog alone) says what it lacks instead of reporting all done.
+TEST_F(CatalogPage, WhatWaitsIsSaidAsInNoBackupYet) {
+    const auto a = photo("a.jpg"), b = photo("b.jpg");
+    save(a, exposed(1));
+    ASSERT_TRUE(vantrel_store::flush(*store, 10));
+    std::vector<vantrel_store::file_io::Fault> full;
+    for (unsigned n = 1; n <= 5000; ++n) full.push_back({vantrel_store::file_io::Op::write, n, ENOSPC});
+    const vantrel_store::file_io::FaultInjection disk_full(std::move(full));
+    vantrel_store::catalog::Marks marks;
+    marks.rating = 3;
+    ASSERT_TRUE(vantrel_store::save_marks(*store, {a.string()}, marks));
+    save(b, exposed(2));
+    const auto summary = refreshed_summary();
+    EXPECT_TRUE(summary.ends_with(" KB · 1 edit and the rating or flag of 1 photo wait to be saved and are in no "
+                                  "backup yet"))
+        << summary;
+    const auto copy = folder / "copy.vrlcatalog";
+    platform.answer = copy;
+    before_job();
+    catalog_page::pick_backup_dialog(cell, platform);
+    wait_for([&] { return !status().empty(); });
+    EXPECT_EQ(status(), "Edits backed up to " + copy.string() +
+                            ", without 1 edit and the rating or flag of 1 photo that wait to be saved");
 }
 
 // The seams: a restore that breaks once the live catalog is gone; in the second its folder can't

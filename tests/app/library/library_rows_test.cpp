@@ -307,4 +307,31 @@ TEST(LibraryMarks, StoredMarksForTheCurrentGenerationOnly) {
     EXPECT_EQ(h.library.photos[1].rating, 0);
 }
 
+// The stored marks are read on a job while the user may mark photos (a catalog another window
+// holds answers late, a large folder reads long): a read begun before the user marked a photo
+// never takes its marks back, and photos not marked since take what was read.
+TEST(LibraryMarks, AReadBegunBeforeTheUserMarkedKeepsTheUsersMarks) {
+    Harness h;
+    h.load(numbered(3));
+    h.thumbs->set_edit_lookup([](const std::filesystem::path& path) -> std::optional<vantrel_core::edit::Edit> {
+        vantrel_core::edit::Edit stale;
+        stale.rating = path.filename() == "p0001.jpg" ? 2 : 0;
+        return stale;
+    });
+    h.library.read_stored_marks();
+    auto& marked = h.library.photos[0];
+    marked.rating = 1;
+    marked.flag = 1;
+    const std::size_t first = 0;
+    h.library.marked_by_user(std::span(&first, 1));
+    h.settle();
+    EXPECT_EQ(h.library.photos[0].rating, 1);
+    EXPECT_EQ(h.library.photos[0].flag, 1);
+    EXPECT_EQ(h.library.photos[1].rating, 2);
+    // A read begun after the marks takes what the catalog holds then.
+    h.library.read_stored_marks();
+    h.settle();
+    EXPECT_EQ(h.library.photos[0].rating, 0);
+}
+
 }  // namespace

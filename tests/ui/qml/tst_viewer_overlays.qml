@@ -127,10 +127,23 @@ Item {
             compare(toast.width, 500 - 324 - 24)
             compare(toast.x, 12)
             verify(findChild(toast, "notice_text").truncated)
-            // Text toasts never shrink.
-            EditorState.status_text = "A rather long status message that is wider than the free area"
+            // A text toast too long for the free area keeps its 12 px to each side and wraps, whole:
+            // none of it runs off either side.
+            EditorState.status_text = "Couldn't save the rating of /home/someone/Pictures/p00.jpg: couldn't write the edit journal: database or disk is full"
             tryVerify(() => pill("status_toast"))
-            verify(pill("status_toast").width > 500 - 324)
+            const status = pill("status_toast")
+            compare(status.width, 500 - 324 - 24)
+            compare(status.x, 12)
+            verify(status.height > 34)
+            const words = findChild(status, "toast_wrapped_text")
+            verify(words.visible)
+            verify(words.width <= status.width - 32)
+            verify(words.lineCount > 1)
+            // What stands under it moves down by as much.
+            EditorState.show_original = true
+            tryVerify(() => pill("original_toast"))
+            tryCompare(pill("original_toast").parent, "y", pill_top("status_toast") + status.height + 8)
+            EditorState.show_original = false
             view.width = 1400
         }
 

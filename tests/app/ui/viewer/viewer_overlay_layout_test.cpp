@@ -57,6 +57,9 @@ const StackCase stack_cases[] = {
      {false, 18}, {false, 18}, {true, 18}, {false, 60}, {false, 102}, {true, 18}, 18},
     {"no photo: text toasts only", with(OverlayInputs{}, banner, raw, status, original, clipping),
      {false, 18}, {false, 18}, {true, 18}, {true, 60}, {false, 102}, no, 18},
+    {"a status wrapped onto three lines moves the rest down",
+     with(loaded(), status, original, clipping, [](OverlayInputs& in) { in.status_height = 66; }),
+     no, {false, 18}, {true, 18}, {true, 92}, {true, 134}, no, 18},
 };
 
 class OverlayStack : public testing::TestWithParam<StackCase> {};
