@@ -19,7 +19,9 @@ std::expected<void, std::string> encode_fill_png(std::vector<std::uint8_t>& out,
 
 // A fill's decoded image (its samples as decoded, before they become grey) above this many
 // bytes is refused before any pixel is decoded; so are the fills of one edit above it together.
-inline constexpr std::uint64_t max_decoded_png_bytes = std::uint64_t{512} << 20;
+// An edit's fills are held whole while its photo renders: under 256 MiB together, a small edit
+// never costs much more than that beside its photo, whatever its fills claim.
+inline constexpr std::uint64_t max_decoded_png_bytes = std::uint64_t{256} << 20;
 
 // That limit while the fills of one edit are read: each fill takes its share before its rows are
 // decoded.
@@ -31,7 +33,7 @@ struct FillBudget {
 // The text of a fill whose PNG is not of the size its record gives.
 inline constexpr std::string_view fill_size_mismatch = "subject mask: its size doesn't match";
 // The text of a fill that fits the limit alone but not with the edit's fills before it.
-inline constexpr std::string_view fills_over_limit = "subject mask: the edit's fills together need more than 512 MiB";
+inline constexpr std::string_view fills_over_limit = "subject mask: the edit's fills together need more than 256 MiB";
 
 // Decodes a PNG (nothing else) to the fill of a mask: any colour type and depth, turned into
 // 8-bit grey (Rec. 709 luminance, alpha ignored). A PNG whose header gives another size than

@@ -36,9 +36,9 @@ TEST(ForgedFill, PixelsGrowWithTheRowsThatDecode) {
         std::vector<std::uint8_t> png;
     };
     const Case cases[] = {
-        {"grey, 10 rows of 20000", png_fixture::flat(20000, 20000, 90, 10)},
-        {"RGBA, 10 rows of 11000", png_fixture::flat(11000, 11000, 90, 10, {.color = 6})},
-        {"interlaced, 10 rows of its first pass", png_fixture::flat(20000, 20000, 90, 10, {.interlaced = true})},
+        {"grey, 10 rows of 16000", png_fixture::flat(16000, 16000, 90, 10)},
+        {"RGBA, 10 rows of 8000", png_fixture::flat(8000, 8000, 90, 10, {.color = 6})},
+        {"interlaced, 10 rows of its first pass", png_fixture::flat(16000, 16000, 90, 10, {.interlaced = true})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -51,7 +51,7 @@ TEST(ForgedFill, PixelsGrowWithTheRowsThatDecode) {
 }
 
 // Three fills of 16000 × 16000 (244 MiB each, 1.1 MB of text): in one mask or one to a mask, the
-// third is refused before any is decoded.
+// second is refused before any is decoded.
 TEST(ForgedFill, TheFillsOfAnEditAreCountedBeforeAnyIsDecoded) {
     const std::string fill = fill_object(16000, 16000, png_fixture::flat(16000, 16000, 128, 16000));
     const std::string one_mask = R"({"masks": [{"paint": [)" + fill + ", " + fill + ", " + fill + "]}]}";
@@ -61,10 +61,10 @@ TEST(ForgedFill, TheFillsOfAnEditAreCountedBeforeAnyIsDecoded) {
         auto got = edit::Edit::from_json(*text);
         ASSERT_FALSE(got);
         EXPECT_EQ(got.error().what(), masks::fills_over_limit);
-        // At the third fill.
-        const std::size_t third = text->rfind(R"({"op")");
-        EXPECT_GT(got.error().column(), third);
-        EXPECT_LE(got.error().column(), third + fill.size() + 1);
+        // At the second fill.
+        const std::size_t second = text->find(R"({"op")", text->find(R"({"op")") + 1);
+        EXPECT_GT(got.error().column(), second);
+        EXPECT_LE(got.error().column(), second + fill.size() + 1);
     }
     EXPECT_LT(peak_memory(), before + (64u << 20));
 }
