@@ -394,7 +394,7 @@ public:
     }
 
     void count_lost_save() { ++saves_lost_; }
-    bool has_news() const { return store_ && !store_->to_tell.empty(); }
+    bool has_news() const { return store_ && (!store_->to_tell.empty() || !store_->unreadable_to_tell.empty()); }
 
     // Whether something is left to try again without a request: edits that wait, or a catalog
     // that another window held or that could only be read.
@@ -406,15 +406,19 @@ public:
 
     // What the last requests left for the user: one text in the status line, several in a notice.
     void tell() {
-        if (!store_ || store_->to_tell.empty()) return;
-        auto texts = std::exchange(store_->to_tell, {});
+        if (!store_) return;
+        tell(std::exchange(store_->to_tell, {}), "{} damaged edits restored");
+        tell(std::exchange(store_->unreadable_to_tell, {}), "{} edits in photo folders can't be read");
+    }
+    void tell(std::vector<std::string> texts, std::string_view title) {
+        if (texts.empty()) return;
         if (texts.size() == 1) return on_catalog_event(ui_, std::move(texts.front()));
         std::string lines;
         for (const auto& text : texts) {
             base::log::error(editor_log_target, "{}", text);
             lines += (lines.empty() ? "" : "\n") + text;
         }
-        if (ui_.show_notice) ui_.show_notice(fmt::format("{} damaged edits restored", texts.size()), std::move(lines));
+        if (ui_.show_notice) ui_.show_notice(fmt::format(fmt::runtime(title), texts.size()), std::move(lines));
     }
 
 private:

@@ -474,9 +474,10 @@ TEST(DamagedRescueFile, TheRestIsSavedAndTheLossSaidOnce) {
             }
             ASSERT_TRUE(flush(*store, 10));
             const auto said = shown.all();
-            const std::string damaged = "1 line of the file where VANTReL kept edits at an earlier quit is damaged, so "
-                                        "the edits, ratings or flags it held are lost (those of p1.jpg); the rest of "
-                                        "the file is taken in. The file is kept as " + file.string() + ".damaged.";
+            const std::string damaged = "1 line of the file where VANTReL kept edits at an earlier quit is damaged or "
+                                        "written by a version this one can't read, so the edits, ratings or flags it "
+                                        "held aren't taken in (those of p1.jpg); the rest of the file is. The file is "
+                                        "kept as " + file.string() + ".damaged.";
             const auto at = said.find(damaged);
             EXPECT_NE(at, std::string::npos) << said;
             EXPECT_EQ(said.find(damaged, at + 1), std::string::npos) << said;
