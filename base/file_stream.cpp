@@ -19,6 +19,10 @@ bool same_file(const struct stat& a, const struct stat& b) {
 }  // namespace
 
 Result<FileStream> FileStream::open(const std::filesystem::path& path, std::uint64_t max_bytes, Links links) {
+    // A device is never opened: opening some of them does something (a tape rewinds, a modem dials).
+    struct stat before {};
+    const bool seen = (links == Links::refuse ? ::lstat(path.c_str(), &before) : ::stat(path.c_str(), &before)) == 0;
+    if (seen && (S_ISCHR(before.st_mode) || S_ISBLK(before.st_mode))) return fail("not a regular file");
     // O_NONBLOCK: opening a FIFO without a writer would wait for one.
     const int no_links = links == Links::refuse ? O_NOFOLLOW : 0;
     Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | no_links));

@@ -34,6 +34,10 @@ public:
     Result<std::span<const std::uint8_t>> next(std::span<std::uint8_t> into);
     // After the last piece: the file still has the size and modification time it was opened with.
     Result<void> finish() const;
+    // The next piece starts at `offset` (at most `size()`).
+    void seek(std::uint64_t offset) { offset_ = offset < size() ? offset : size(); }
+    // What the file was when it was opened: its owner, times and size.
+    const struct stat& status() const { return opened_; }
 
 private:
     FileStream(Fd fd, const struct stat& opened) : fd_(std::move(fd)), opened_(opened) {}

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cerrno>
 #include <fmt/format.h>
 
@@ -36,6 +37,16 @@ std::filesystem::path temporary_beside(const std::filesystem::path& path, std::s
         stem = stem.substr(0, keep);
     }
     return path.parent_path() / ("." + std::string(stem) + std::string(tail));
+}
+
+int rename_no_replace(const std::filesystem::path& from, const std::filesystem::path& to) {
+    int rc = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
+    // A file system without it: a hard link can't replace a file either.
+    if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) {
+        rc = ::link(from.c_str(), to.c_str());
+        if (rc == 0) ::unlink(from.c_str());
+    }
+    return rc;
 }
 
 Result<void> sync_folder(const std::filesystem::path& folder) {

@@ -21,6 +21,10 @@ Result<void> write_file_atomic(const std::filesystem::path& path, std::string_vi
 // name: it fits wherever the final name fits.
 std::filesystem::path temporary_beside(const std::filesystem::path& path, std::string_view tail);
 
+// rename(2) that never takes another entry's place: fails with EEXIST when `to` is there (through a
+// hard link and an unlink on a file system without it). 0, or -1 with errno set.
+int rename_no_replace(const std::filesystem::path& from, const std::filesystem::path& to);
+
 // Flushes a folder's entries (after a rename or a new file in it).
 Result<void> sync_folder(const std::filesystem::path& folder);
 

@@ -4,6 +4,8 @@
 //  - forged headers: small files claiming huge images through `tavik apply`, each one's time and
 //    peak memory (the child's maximum resident size), also files whose data can't fill their claim
 //    however they pad it or declare it;
+//  - edits whose masks carry fills (honest, forged, or too large together) through `tavik apply -e`
+//    on a small photo, each one's peak against the photo's own render;
 //  - files cut short (a strip, a row, a scan missing), which tavik must render and say incomplete;
 //  - files that really hold large images, decoded in a child: peak memory against the output;
 //  - valid JPEGs of every coding (restart intervals, several scans, large ICC, Exif and XMP
@@ -53,6 +55,7 @@
 #include "core/photo/source.hpp"
 #include "engine/context.hpp"
 #include "fixtures/jpeg_encoder.hpp"
+#include "edit_fill_cases.hpp"
 #include "photo_file_cases.hpp"
 #include "records/edit/edit.hpp"
 #include "records/options/export_options.hpp"
@@ -463,6 +466,35 @@ int main(int argc, char** argv) {
         goals.push_back({"forged headers and unfillable data refused within 1 s", fmt::format("slowest {:.2f} s{}", slowest, all_refused ? "" : ", not all refused"),
                          slowest < 1 && all_refused});
         goals.push_back({"forged headers under 300 MiB peak", fmt::format("largest {:.0f} MiB", largest), largest < 300});
+    }
+
+    // Edits with mask fills.
+    {
+        const fs::path photo = scratch / "edit-photo.jpg";
+        Bytes rgb(96 * 64 * 3);
+        for (std::size_t i = 0; i < rgb.size(); ++i) rgb[i] = std::uint8_t(i / 3 % 96 * 2 + i / 3 / 96);
+        write_file(photo, encode_jpeg(rgb, 96, 64, 90));
+        std::printf("\nEdits with mask fills through tavik apply -e on a 96 × 64 photo\n"
+                    "| edit | bytes | status | time | peak memory | above no edit | said |\n|---|---|---|---|---|---|---|\n");
+        double own = -1, worst_above = 0, slowest_refusal = 0;
+        bool as_meant = true;
+        for (const auto& e : edit_fill_cases::edits()) {
+            const fs::path file = scratch / "edit.json";
+            write_file(file, Bytes(e.text.begin(), e.text.end()));
+            const Ran ran = run({tavik.string(), "apply", photo.string(), "-e", file.string(), "-o", (scratch / "edit-out.jpg").string()});
+            if (own < 0) own = ran.peak_mib;
+            const double above = ran.peak_mib - own;
+            std::printf("| %s | %zu | %d | %.2f s | %.0f MiB | %+.0f MiB | %s |\n", e.name.c_str(), e.text.size(), ran.status,
+                        ran.seconds, ran.peak_mib, above, ran.status == 0 ? "" : said(ran.err).c_str());
+            if (e.text.size() < 1000000) worst_above = std::max(worst_above, above);
+            if (e.refused) slowest_refusal = std::max(slowest_refusal, ran.seconds);
+            as_meant = as_meant && ran.status == (e.refused ? 1 : 0);
+        }
+        goals.push_back({"edits under 1 MB at most 300 MiB above the photo's own render", fmt::format("worst {:+.0f} MiB", worst_above),
+                         worst_above <= 300});
+        goals.push_back({"forged or too large fills refused within 1 s, honest ones rendered",
+                         fmt::format("slowest refusal {:.2f} s{}", slowest_refusal, as_meant ? "" : ", not all as meant"),
+                         slowest_refusal < 1 && as_meant});
     }
 
     // Files cut short.

@@ -1,5 +1,7 @@
 #include "store/file_io.hpp"
 
+#include "base/files.hpp"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -123,15 +125,7 @@ base::Result<void> rename(const std::filesystem::path& from, const std::filesyst
 }
 
 base::Result<void> rename_new(const std::filesystem::path& from, const std::filesystem::path& to) {
-    return retried(Op::rename, [&] {
-        int rc = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE);
-        // A file system without it: a hard link can't replace a file either.
-        if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) {
-            rc = ::link(from.c_str(), to.c_str());
-            if (rc == 0) ::unlink(from.c_str());
-        }
-        return rc;
-    });
+    return retried(Op::rename, [&] { return base::rename_no_replace(from, to); });
 }
 
 namespace {

@@ -1,18 +1,16 @@
 #include "store/folder_file.hpp"
 
+#include "base/own_files.hpp"
 #include "base/unicode.hpp"
 #include "records/edit/read_helpers.hpp"
 #include "records/json/text_reader.hpp"
 #include "records/json/writer.hpp"
 #include "store/catalog/catalog.hpp"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
-#include <cerrno>
 #include <fmt/format.h>
 
 namespace vantrel_store::folder_file {
@@ -23,46 +21,18 @@ namespace detail = vantrel_core::edit::detail;
 
 std::string file_path_text(const std::filesystem::path& folder) { return catalog::path_text(folder / file_name); }
 
-// The whole file, or nothing when it doesn't exist. Opened without blocking and refused unless
-// it is a regular file: a photo folder may hold anything under this name, a FIFO included.
+// The whole file, or nothing when it doesn't exist; a photo folder may hold anything under this
+// name, a FIFO included, and what isn't a regular file is refused unread.
 struct Bytes {
     std::string text;
     file_io::FileIdentity identity;
 };
 
 base::Result<std::optional<Bytes>> read_bytes(const std::filesystem::path& path) {
-    file_io::Fd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    if (!fd.valid()) {
-        if (errno == ENOENT) return std::optional<Bytes>();
-        return std::unexpected(base::os_error(errno));
-    }
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) return std::unexpected(base::os_error(errno));
-    if (S_ISDIR(st.st_mode)) return std::unexpected(base::os_error(EISDIR));
-    if (!S_ISREG(st.st_mode)) return base::fail("not a regular file");
-    if (static_cast<std::uint64_t>(st.st_size) > max_file_bytes)
-        return base::fail(fmt::format("the file is larger than {} bytes", max_file_bytes));
-    std::string out(static_cast<std::size_t>(st.st_size), '\0');
-    std::size_t got = 0;
-    char probe = 0;
-    for (;;) {
-        // Read one byte past the size seen, to notice a file that grew beyond the bound.
-        const bool full = got == out.size();
-        const ssize_t n = full ? ::read(fd.get(), &probe, 1) : ::read(fd.get(), out.data() + got, out.size() - got);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return std::unexpected(base::os_error(errno));
-        }
-        if (n == 0) break;
-        if (full) {
-            if (out.size() >= max_file_bytes)
-                return base::fail(fmt::format("the file is larger than {} bytes", max_file_bytes));
-            out.push_back(probe);
-        }
-        got += static_cast<std::size_t>(n);
-    }
-    out.resize(got);
-    return std::optional<Bytes>(Bytes{std::move(out), file_io::identity_of(st)});
+    auto file = base::read_own_file(path, max_file_bytes);
+    if (!file) return std::unexpected(std::move(file.error()));
+    if (!*file) return std::optional<Bytes>();
+    return std::optional<Bytes>(Bytes{std::move((*file)->bytes), file_io::identity_of((*file)->status)});
 }
 
 constexpr std::array<std::string_view, 2> file_keys{"vantrel", "photos"};

@@ -14,6 +14,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
+// Freed blocks are held back less long, so that they count less against the next input.
+extern "C" const char* __asan_default_options() { return "allocator_may_return_null=0:quarantine_size_mb=32"; }
+
 TEST(FuzzCorpus, EveryInputPasses) {
     const char* dir = std::getenv("VANTREL_FUZZ_CORPUS");
     ASSERT_NE(dir, nullptr);

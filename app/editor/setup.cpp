@@ -21,6 +21,7 @@
 #include "app/editor/settings/cloud_kinds.hpp"
 #include "app/editor/settings/settings_page.hpp"
 #include "app/editor/navigation/first_open.hpp"
+#include "app/editor/notify/notices.hpp"
 #include "app/editor/window_events/window_events.hpp"
 #include "app/editor/navigation/navigation.hpp"
 #include "core/photo/photo_library.hpp"
@@ -154,6 +155,9 @@ void setup(ui::MainWindowRoot& window, std::shared_ptr<irisel::GpuContext> gpu, 
     callbacks::install_all({globals, window, cell}, cell->borrow()->updater != nullptr);
     quit::install(window, cell);
     if (launch.open_catalog) batch_export::tell_stopped_export(window);
+    if (launch.settings_problem)
+        show_notice_in_turn(globals.get<ui::globals::DialogsState>(), QStringLiteral("Settings can't be read"),
+                            QString::fromStdString(*launch.settings_problem));
     {
         auto editor = cell->borrow_mut();
         auto& settings_state = globals.get<ui::globals::SettingsState>();

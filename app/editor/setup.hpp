@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace vantrel::editor {
 
@@ -20,6 +21,8 @@ struct LaunchOptions {
     bool open_catalog = true;
     bool self_update = true;
     bool restore_last_session = true;
+    // What the settings' load found wrong with their file: told once the window is up.
+    std::optional<std::string> settings_problem;
 
     // The three flags are on exactly when display-check mode is off.
     static LaunchOptions make(std::optional<std::filesystem::path> path, bool display_check);

@@ -2,13 +2,13 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string_view>
 
 #include <nlohmann/json.hpp>
 
+#include "app/settings/settings_path.hpp"
 #include "base/log.hpp"
+#include "base/own_files.hpp"
 #include "core/os/config_dir.hpp"
 
 namespace vantrel::reports {
@@ -26,11 +26,11 @@ bool switched_on_by_environment() {
 bool switched_on_in_settings() {
     const auto dir = vantrel_core::os::config_dir();
     if (!dir) return false;
-    std::ifstream file(*dir / "settings.json", std::ios::binary);
-    if (!file) return false;
-    const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    if (file.bad()) return false;
-    const auto json = nlohmann::json::parse(text, nullptr, false);
+    // Read as the settings' own load reads it, which says what is wrong with the file: no consent
+    // from a file that can't be read.
+    const auto file = base::read_own_file(*dir / settings::settings_file_name, settings::max_settings_bytes);
+    if (!file || !*file) return false;
+    const auto json = nlohmann::json::parse((*file)->bytes, nullptr, false);
     if (json.is_discarded() || !json.is_object()) return false;
     const auto member = json.find("crash_reports");
     return member != json.end() && member->is_boolean() && member->get<bool>();

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <fmt/format.h>
+#include <functional>
 
 namespace vantrel::settings {
 namespace {
@@ -41,18 +42,32 @@ base::Result<void> write_new(const std::filesystem::path& path, std::string_view
     return base::sync_folder(path.parent_path());
 }
 
-}  // namespace
-
-base::Result<std::filesystem::path> keep_aside(const std::filesystem::path& path, std::string_view bytes) {
+// The first of "<path>.bad", "<path>.bad-2"... that `put` can take: it fails with EEXIST while
+// the name is taken.
+base::Result<std::filesystem::path> first_free(const std::filesystem::path& path,
+                                               const std::function<base::Result<void>(const std::filesystem::path&)>& put) {
     for (int n = 1; n <= max_copies; ++n) {
         std::filesystem::path copy = path;
         copy += n == 1 ? std::string(".bad") : fmt::format(".bad-{}", n);
-        auto written = write_new(copy, bytes);
+        auto written = put(copy);
         if (written) return copy;
         if (written.error().kind() == "os" && written.error().code() == EEXIST) continue;
         return std::unexpected(written.error());
     }
     return base::fail(fmt::format("{} earlier copies are already kept", max_copies));
+}
+
+}  // namespace
+
+base::Result<std::filesystem::path> keep_aside(const std::filesystem::path& path, std::string_view bytes) {
+    return first_free(path, [&](const std::filesystem::path& copy) { return write_new(copy, bytes); });
+}
+
+base::Result<std::filesystem::path> move_aside(const std::filesystem::path& path) {
+    return first_free(path, [&](const std::filesystem::path& copy) -> base::Result<void> {
+        if (base::rename_no_replace(path, copy) != 0) return std::unexpected(base::os_error(errno));
+        return base::sync_folder(path.parent_path());
+    });
 }
 
 }  // namespace vantrel::settings

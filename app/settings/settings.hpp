@@ -91,16 +91,22 @@ struct Settings {
     Settings storable(std::vector<std::string>* changed = nullptr) const;
 
     // The record for this run, from "settings.json" in the configuration folder; never fails.
-    static Settings load();
-    static Settings load_from(const std::optional<std::filesystem::path>& config_folder);
-    // Replaces "settings.json"; a failure is only logged.
+    // A file that is there and can't be read is never written over: its bytes are kept as
+    // "settings.json.bad" (or the file renamed so); a folder, FIFO or device in its place is left
+    // as it is (no save replaces it), and so is a file that can't be kept aside, with saving off
+    // for the run. `problem`, when given, gets what to tell the user then.
+    static Settings load(std::optional<std::string>* problem = nullptr);
+    static Settings load_from(const std::optional<std::filesystem::path>& config_folder,
+                              std::optional<std::string>* problem = nullptr);
+    // Replaces "settings.json" (never anything there but a file); a failure is only logged.
     void save() const;
     void save_to(const std::optional<std::filesystem::path>& config_folder) const;
 
     bool operator==(const Settings&) const = default;
 };
 
-// The display-check mode: once switched on, saving does nothing for the rest of the run.
+// Once switched on (the display-check mode, or a settings file that couldn't be kept aside),
+// saving does nothing for the rest of the run.
 void disable_saving();
 bool saving_disabled();
 

@@ -1,5 +1,6 @@
 #include "app/single_instance/marker.hpp"
 
+#include "base/own_files.hpp"
 #include "base/files.hpp"
 #include "base/unicode.hpp"
 #include "core/os/config_dir.hpp"
@@ -59,9 +60,9 @@ std::string marker_text(const Marker& marker) { return fmt::format("{}\n{}\n", m
 std::optional<Marker> read_marker() {
     const auto path = marker_path();
     if (!path) return std::nullopt;
-    const auto text = base::read_file(*path, kMaxMarkerBytes);
-    if (!text || !base::is_valid_utf8(*text)) return std::nullopt;
-    return parse_marker(*text);
+    const auto file = base::read_own_file(*path, kMaxMarkerBytes);
+    if (!file || !*file || !base::is_valid_utf8((*file)->bytes)) return std::nullopt;
+    return parse_marker((*file)->bytes);
 }
 
 base::Result<void> write_marker(const Marker& marker) {

@@ -160,7 +160,8 @@ int run(int argc, char** argv, char** envp) {
     auto context = std::make_shared<irisel::GpuContext>(gpu->adapter, gpu->device, gpu->queue);
 
     // Settings, with the environment's overrides.
-    settings::Settings settings = settings::Settings::load();
+    std::optional<std::string> settings_problem;
+    settings::Settings settings = settings::Settings::load(&settings_problem);
     apply_overrides(settings, env, engines);
 
     // The main window.
@@ -174,8 +175,9 @@ int run(int argc, char** argv, char** envp) {
     if (stall_watch) stall_watch->watch_frames(**window);
 
     // The editor.
-    editor::setup(**window, context, std::move(settings),
-                  editor::LaunchOptions::make(path, display_check), display_check);
+    auto launch = editor::LaunchOptions::make(path, display_check);
+    launch.settings_problem = std::move(settings_problem);
+    editor::setup(**window, context, std::move(settings), std::move(launch), display_check);
     // On every way out, the editor goes before the window and the toolkit: its timers and
     // handles are theirs.
     struct ReleaseEditor {

@@ -3,6 +3,7 @@
 #include "app/update/helper.hpp"
 #include "app/update/package_check.hpp"
 #include "app/update/progress.hpp"
+#include "base/own_files.hpp"
 #include "base/fd.hpp"
 #include "base/files.hpp"
 #include "base/log.hpp"
@@ -72,9 +73,9 @@ base::Result<void> fetch_package(const Manager& m, const Release& release, const
 }  // namespace
 
 std::optional<Release> ready(const Manager& m) {
-    auto text = base::read_file(m.ready_file(), 1u << 16);
-    if (!text) return std::nullopt;
-    auto release = parse_ready_json(*text);
+    auto file = base::read_own_file(m.ready_file(), 1u << 16);
+    if (!file || !*file) return std::nullopt;
+    auto release = parse_ready_json((*file)->bytes);
     if (!release) return std::nullopt;
     std::error_code ec;
     // A waiting release no newer than this copy (installed some other way meanwhile) would be a
@@ -179,8 +180,10 @@ std::optional<ReleaseSummary> FeedUpdater::ready_release() {
 std::expected<void, UpdateError> FeedUpdater::apply_and_restart(bool restart) {
     const auto& m = manager();
     if (!m) return failure(kNoManager);
-    auto text = base::read_file(m->ready_file(), 1u << 16);
-    auto release = text ? parse_ready_json(*text) : std::unexpected(text.error());
+    auto file = base::read_own_file(m->ready_file(), 1u << 16);
+    auto release = !file ? std::unexpected(file.error())
+                   : *file ? parse_ready_json((*file)->bytes)
+                           : std::unexpected(base::Error("no release is ready"));
     if (!release || compare_versions(release->version, m->installed_version) <= 0)
         return failure("no release is ready");
     const auto package = m->update_dir / package_name(*release);

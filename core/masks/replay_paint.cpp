@@ -1,7 +1,9 @@
 #include "core/masks/replay_paint.hpp"
 
 #include <algorithm>
+#include <iterator>
 
+#include "core/masks/fit_fill.hpp"
 #include "engine/shaders/brush_dab.hpp"
 
 namespace vantrel_core::edit::masks {
@@ -14,7 +16,10 @@ using irisel::shaders::MaskParameters;
 void draw_paint_op(MaskCanvas& canvas, const irisel::GpuContext& context, std::uint32_t layer, const PaintOp& op,
                   std::uint32_t width, std::uint32_t height) {
     if (const auto* fill = std::get_if<Fill>(&op.value)) {
-        canvas.fill_layer(context, layer, fill->width(), fill->height(), fill->pixels());
+        if (auto fitted = fit_fill(*fill, canvas.texture.width(), canvas.texture.height()))
+            canvas.fill_layer(context, layer, fitted->width, fitted->height, fitted->pixels);
+        else
+            canvas.fill_layer(context, layer, fill->width(), fill->height(), fill->pixels());
         return;
     }
     const auto& stroke = std::get<Stroke>(op.value);
@@ -47,8 +52,13 @@ MaskParameters replay_paint(const irisel::GpuContext& context, std::uint32_t wid
         layer.adjust = mask.adjust;
         if (!mask.paint.empty() && parameters.canvas) {
             parameters.canvas->clear_layer(context, slot);
-            for (const auto& op : mask.paint)
-                if (op) draw_paint_op(*parameters.canvas, context, slot, *op, width, height);
+            // A fill replaces all that was painted before it: the layer starts at the last one.
+            const auto last_fill = std::find_if(mask.paint.rbegin(), mask.paint.rend(), [](const auto& op) {
+                return op && std::holds_alternative<Fill>(op->value);
+            });
+            const auto from = last_fill == mask.paint.rend() ? mask.paint.begin() : std::prev(last_fill.base());
+            for (auto op = from; op != mask.paint.end(); ++op)
+                if (*op) draw_paint_op(*parameters.canvas, context, slot, **op, width, height);
             layer.paint_slot = slot++;
         }
         parameters.layers.push_back(std::move(layer));

@@ -1,5 +1,7 @@
 # Raw image model, colour filter arrays, camera and lens databases, curve splines.
-set(BRISCO_CAMERAS_TOML ${PROJECT_SOURCE_DIR}/data/cameras.toml)
+# Another camera database may stand in for a build of one's own (the README's fuzzing section: a
+# makers fuzz finding run through the release with the test cameras).
+set(BRISCO_CAMERAS_TOML ${PROJECT_SOURCE_DIR}/data/cameras.toml CACHE FILEPATH "The camera database the plug-in embeds")
 set(BRISCO_LENSES_TOML ${PROJECT_SOURCE_DIR}/data/lenses.toml)
 # Third-party data the programs carry: the licences window names each one.
 set_property(GLOBAL APPEND PROPERTY VANTREL_SHIPPED_DATA ${BRISCO_CAMERAS_TOML} ${BRISCO_LENSES_TOML})

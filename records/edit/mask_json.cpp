@@ -203,7 +203,7 @@ Result<MaskShape> read_shape(In& in) {
 }
 
 template <class In>
-Result<Mask> read_mask(In& in) {
+Result<Mask> read_mask(In& in, PendingFills& fills) {
     Mask out;
     static constexpr detail::RecordInfo info{"struct Mask", mask_names};
     auto r = detail::read_record(in, info, [&](std::size_t i) -> Result<void> {
@@ -221,7 +221,7 @@ Result<Mask> read_mask(In& in) {
         case 5: return assign(out.opacity, read_f32(in));
         case 6: return assign(out.shape, read_shape(in));
         case 7: return assign(out.adjust, read_local_adjustments(in));
-        default: return assign(out.paint, detail::read_list(in, [](In& r) { return read_paint_op(r); }));
+        default: return assign(out.paint, detail::read_list(in, [&](In& r) { return read_paint_op(r, fills); }));
         }
     });
     if (!r) return std::unexpected(r.error());
@@ -321,13 +321,18 @@ Result<LocalAdjustments> read_local_adjustments(In& in) {
 
 template <class In>
 Result<std::vector<Mask>> read_masks(In& in) {
-    return detail::read_list(in, [](In& r) -> Result<Mask> {
+    // All the fills of the edit's masks decode within one limit.
+    PendingFills fills;
+    auto masks = detail::read_list(in, [&](In& r) -> Result<Mask> {
         auto kind = r.peek();
         if (!kind) return std::unexpected(kind.error());
         if (*kind != json::Kind::Object && *kind != json::Kind::Array)
             return std::unexpected(r.invalid_type("struct Mask"));
-        return read_mask(r);
+        return read_mask(r, fills);
     });
+    // A fill read before a later error may fail first: the first error in the text is the one said.
+    if (auto failed = fills.decode()) return std::unexpected(in.custom_at(failed->where, std::move(failed->message)));
+    return masks;
 }
 
 template Result<LocalAdjustments> read_local_adjustments(json::TextReader&);

@@ -69,13 +69,16 @@ Result<void> read_field(In& in, std::size_t tag, std::size_t index, Fields& f) {
 }
 
 template <class In>
-Result<std::shared_ptr<const PaintOp>> finish(In& in, std::size_t tag, Fields& f) {
+Result<std::shared_ptr<const PaintOp>> finish(In& in, std::size_t tag, Fields& f, PendingFills& fills) {
     if (tag == stroke_tag) return std::make_shared<const PaintOp>(PaintOp{std::move(f.stroke)});
     auto bytes = masks::base64_decode(f.png);
     if (!bytes) return std::unexpected(in.custom(std::move(bytes.error())));
-    auto fill = masks::decode_fill_png(*bytes, f.size[0], f.size[1]);
-    if (!fill) return std::unexpected(in.custom(std::move(fill.error())));
-    return std::make_shared<const PaintOp>(PaintOp{std::move(*fill)});
+    std::string().swap(f.png);
+    // A stand-in until the fills are decoded.
+    auto op = std::make_shared<PaintOp>(PaintOp{*Fill::make(1, 1, {0})});
+    if (!fills.add(op, std::move(*bytes), f.size[0], f.size[1], in.offset()))
+        return std::unexpected(in.custom(std::string(masks::fills_over_limit)));
+    return op;
 }
 
 std::span<const std::string_view> field_names(std::size_t tag) {
@@ -104,7 +107,7 @@ bool is_field_of_any(std::string_view key) {
 // The tag may stand anywhere among the keys, so the fields are held until the object ends
 // and then read as if they were the whole object.
 template <class In>
-Result<std::shared_ptr<const PaintOp>> read_object(In& in) {
+Result<std::shared_ptr<const PaintOp>> read_object(In& in, PendingFills& fills) {
     if (auto r = in.begin_object(); !r) return std::unexpected(r.error());
     std::optional<std::size_t> tag;
     struct Held {
@@ -149,11 +152,11 @@ Result<std::shared_ptr<const PaintOp>> read_object(In& in) {
     }
     for (std::size_t i = 0; i < names.size(); ++i)
         if (!(seen & (1u << i))) return std::unexpected(in.missing_field(names[i]));
-    return finish(in, *tag, fields);
+    return finish(in, *tag, fields, fills);
 }
 
 template <class In>
-Result<std::shared_ptr<const PaintOp>> read_array(In& in) {
+Result<std::shared_ptr<const PaintOp>> read_array(In& in, PendingFills& fills) {
     if (auto r = in.begin_array(); !r) return std::unexpected(r.error());
     auto more = in.next_element();
     if (!more) return std::unexpected(more.error());
@@ -170,7 +173,7 @@ Result<std::shared_ptr<const PaintOp>> read_array(In& in) {
         if (auto r = read_field(in, *tag, i, fields); !r) return std::unexpected(r.error());
     }
     if (auto r = in.end_exact_array(names.size() + 1); !r) return std::unexpected(r.error());
-    return finish(in, *tag, fields);
+    return finish(in, *tag, fields, fills);
 }
 
 }  // namespace
@@ -215,17 +218,57 @@ json::Result<void> write_paint_op(Out& out, const PaintOp& op) {
 }
 
 template <class In>
-json::Result<std::shared_ptr<const PaintOp>> read_paint_op(In& in) {
+json::Result<std::shared_ptr<const PaintOp>> read_paint_op(In& in, PendingFills& fills) {
     auto kind = in.peek();
     if (!kind) return std::unexpected(kind.error());
-    if (*kind == json::Kind::Object) return read_object(in);
-    if (*kind == json::Kind::Array) return read_array(in);
+    if (*kind == json::Kind::Object) return read_object(in, fills);
+    if (*kind == json::Kind::Array) return read_array(in, fills);
     return std::unexpected(in.invalid_type("internally tagged enum PaintOp"));
+}
+
+template <class In>
+json::Result<std::shared_ptr<const PaintOp>> read_paint_op(In& in) {
+    PendingFills fills;
+    auto op = read_paint_op(in, fills);
+    if (!op) return op;
+    if (auto failed = fills.decode()) return std::unexpected(in.custom_at(failed->where, std::move(failed->message)));
+    return op;
+}
+
+bool PendingFills::add(std::shared_ptr<PaintOp> op, std::vector<std::uint8_t> png, std::uint32_t width,
+                       std::uint32_t height, std::size_t where) {
+    // Each decoded pixel takes at least one byte of the limit.
+    pixels_ += std::uint64_t{width} * height;
+    if (!fills_.empty() && pixels_ > masks::max_decoded_png_bytes) {
+        // Nothing is decoded after this refusal, not even the fills before it.
+        fills_.clear();
+        return false;
+    }
+    fills_.push_back({std::move(op), std::move(png), width, height, where});
+    return true;
+}
+
+std::optional<PendingFills::Failure> PendingFills::decode() {
+    masks::FillBudget budget;
+    for (Waiting& f : fills_) {
+        auto fill = masks::decode_fill_png(f.png, f.width, f.height, budget);
+        std::vector<std::uint8_t>().swap(f.png);
+        if (!fill) {
+            Failure failure{f.where, std::move(fill.error())};
+            fills_.clear();
+            return failure;
+        }
+        f.op->value = std::move(*fill);
+    }
+    fills_.clear();
+    return std::nullopt;
 }
 
 template json::Result<void> write_paint_op(json::Writer&, const PaintOp&);
 template json::Result<void> write_paint_op(json::ValueWriter&, const PaintOp&);
 template json::Result<void> write_paint_op(json::Checker&, const PaintOp&);
+template json::Result<std::shared_ptr<const PaintOp>> read_paint_op(json::TextReader&, PendingFills&);
+template json::Result<std::shared_ptr<const PaintOp>> read_paint_op(json::ValueReader&, PendingFills&);
 template json::Result<std::shared_ptr<const PaintOp>> read_paint_op(json::TextReader&);
 template json::Result<std::shared_ptr<const PaintOp>> read_paint_op(json::ValueReader&);
 

@@ -57,6 +57,8 @@ public:
     Error duplicate_field(std::string_view name);
     Error missing_field(std::string_view name);
     Error custom(std::string message);
+    // A record's own error found after its text was read, at the offset it was read from.
+    Error custom_at(std::size_t offset, std::string message) const { return error_at(offset, ErrorKind::Custom, std::move(message)); }
     // An error met while reading a value held apart from the text, placed at the current
     // position.
     Error relocate(const Error& error) const { return this->error(error.kind(), error.what()); }

@@ -49,6 +49,9 @@ public:
     Error duplicate_field(std::string_view name);
     Error missing_field(std::string_view name);
     Error custom(std::string message);
+    // Values carry no position: the offset is always 0 and an error is placed nowhere.
+    std::size_t offset() const { return 0; }
+    Error custom_at(std::size_t, std::string message) { return custom(std::move(message)); }
     // Values carry no position: an error of a held value stays as it is.
     Error relocate(const Error& error) const { return error; }
 

@@ -1,6 +1,7 @@
 #include "store/catalog/backups.hpp"
 
 #include "base/files.hpp"
+#include "base/own_files.hpp"
 #include "base/log.hpp"
 #include "base/unicode.hpp"
 #include "core/os/free_space.hpp"
@@ -231,7 +232,8 @@ bool problem_is_news(const std::filesystem::path& catalog_folder, const OpenTime
         return false;
     }
     if (!may_tell) return false;
-    if (auto before = base::read_file(told, 4096); before && *before == taken.problem_kind) return false;
+    if (auto before = base::read_own_file(told, 4096); before && *before && (*before)->bytes == taken.problem_kind)
+        return false;
     // Written past the catalog's file layer, as the session mark: no catalog data, and on a disk
     // too full for it the problem is only said again.
     (void)base::write_file_atomic(told, taken.problem_kind, 0644);
@@ -305,8 +307,8 @@ base::Result<void> check_backup(const std::filesystem::path& path) {
 }
 
 std::string read_checked_marker(const std::filesystem::path& folder) {
-    auto text = base::read_file(folder / checked_marker_name, 4096);
-    return text ? *text : std::string();
+    auto text = base::read_own_file(folder / checked_marker_name, 4096);
+    return text && *text ? std::move((*text)->bytes) : std::string();
 }
 
 }  // namespace vantrel_store::catalog::backups

@@ -40,15 +40,22 @@ bool wal_header_is_sound(const std::array<unsigned char, 32>& h) {
     return s1 == big_endian(h.data() + 24) && s2 == big_endian(h.data() + 28);
 }
 
-// A log SQLite would ignore: one too short for its header, or with a header that doesn't hold.
+// Neither a file nor a folder: what SQLite can't read without waiting on it, or at all.
+bool neither_file_nor_folder(const struct stat& st) { return !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode); }
+
+// A log SQLite would ignore: one too short for its header, or with a header that doesn't hold;
+// and one that isn't a file.
 bool wal_unusable(const std::filesystem::path& wal) {
-    const int fd = ::open(wal.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
     struct stat st {};
+    if (::stat(wal.c_str(), &st) != 0) return false;
+    if (!S_ISREG(st.st_mode)) return true;
+    const int fd = ::open(wal.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
     std::array<unsigned char, 32> header{};
     bool unusable = false;
-    if (::fstat(fd, &st) == 0 && st.st_size > 0) {
-        unusable = st.st_size < 32 || ::pread(fd, header.data(), header.size(), 0) != 32 || !wal_header_is_sound(header);
+    if (::fstat(fd, &st) == 0 && (!S_ISREG(st.st_mode) || st.st_size > 0)) {
+        unusable = !S_ISREG(st.st_mode) || st.st_size < 32 || ::pread(fd, header.data(), header.size(), 0) != 32 ||
+                   !wal_header_is_sound(header);
     }
     ::close(fd);
     return unusable;
@@ -62,8 +69,8 @@ base::Error damage(std::string text) {
     return e;
 }
 
-bool edits_kept_elsewhere(const std::filesystem::path& folder, const Replay& journal) {
-    if (!journal.records.empty()) return true;
+bool edits_kept_elsewhere(const std::filesystem::path& folder, bool journal_has_records) {
+    if (journal_has_records) return true;
     for (const auto& backup : list_backups(folder)) {
         auto connection = open_outside_database(backup);
         if (!connection) continue;
@@ -83,9 +90,14 @@ std::optional<base::Error> damage_before_open(const std::filesystem::path& datab
     std::optional<base::Error> found;
     if (::stat(database.c_str(), &st) != 0) {
         if (errno == ENOENT) found = damage("the catalog file is missing");
+    } else if (neither_file_nor_folder(st)) {
+        return damage("the catalog file is not a regular file");
     } else if (S_ISREG(st.st_mode) && st.st_size == 0) {
         found = damage("the catalog file is empty");
     } else if (wal_unusable(wal)) {
+        struct stat log {};
+        if (::stat(wal.c_str(), &log) == 0 && neither_file_nor_folder(log))
+            return damage("its write-ahead log is not a regular file");
         found = damage("its write-ahead log is damaged");
     }
     if (found && !edits_elsewhere()) return std::nullopt;

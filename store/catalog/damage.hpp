@@ -16,11 +16,13 @@ namespace vantrel_store::catalog {
 // An error that counts as damage (`is_damaged` holds).
 base::Error damage(std::string text);
 
-// Whether the journal's records or any backup's rows hold edits.
-bool edits_kept_elsewhere(const std::filesystem::path& folder, const Replay& journal);
+// Whether the journal holds a record, or any backup's rows hold edits.
+bool edits_kept_elsewhere(const std::filesystem::path& folder, bool journal_has_records);
 
 // The damage found before the database is opened: the file missing or empty, or its log with a
-// header that SQLite would ignore. `edits_elsewhere` is asked only when something is wrong.
+// header that SQLite would ignore. `edits_elsewhere` is asked only when something is wrong. A
+// FIFO, a device or a socket in the place of either is damage whatever else holds edits: SQLite
+// would wait on it for ever.
 std::optional<base::Error> damage_before_open(const std::filesystem::path& database,
                                               const std::function<bool()>& edits_elsewhere);
 

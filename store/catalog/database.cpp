@@ -6,6 +6,7 @@
 #include "store/file_io.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -115,6 +116,17 @@ base::Result<sqlite::Connection> open_database(const std::filesystem::path& path
     return std::move(*connection);
 }
 
+namespace {
+
+std::filesystem::path with_ending(std::filesystem::path path, std::string_view ending) { return path += ending; }
+
+bool regular_or_missing(const std::filesystem::path& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
 base::Result<sqlite::Connection> open_outside_database(const std::filesystem::path& path) {
     auto connection = sqlite::Connection::open(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
     if (!connection) return std::unexpected(connection.error());
@@ -130,6 +142,9 @@ base::Result<sqlite::Connection> open_outside_database(const std::filesystem::pa
 base::Result<sqlite::Connection> open_for_reading(const std::filesystem::path& path) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) return base::fail("there is no catalog file");
+    // SQLite opens the log beside the file too: a FIFO there would be waited on for ever.
+    if (!regular_or_missing(with_ending(path, "-wal")) || !regular_or_missing(with_ending(path, "-shm")))
+        return base::fail("its log is not a regular file");
     auto connection = sqlite::Connection::open(path, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX);
     if (!connection) return std::unexpected(connection.error());
     int ignored = 0;
@@ -208,11 +223,9 @@ base::Result<sqlite::Connection> read_into_memory(const std::filesystem::path& p
             std::error_code ec;
             std::filesystem::copy_file(path, copy, ec);
             if (ec) return std::unexpected(base::os_error(ec.value()));
-            auto wal = path;
-            wal += "-wal";
-            auto wal_copy = copy;
-            wal_copy += "-wal";
-            if (std::filesystem::exists(wal, ec)) {
+            const auto wal = with_ending(path, "-wal");
+            const auto wal_copy = with_ending(copy, "-wal");
+            if (std::filesystem::is_regular_file(wal, ec)) {
                 std::filesystem::copy_file(wal, wal_copy, ec);
                 if (ec) return std::unexpected(base::os_error(ec.value()));
             }

@@ -102,6 +102,9 @@ base::Result<std::optional<Edit>> Catalog::load_edit(Store& store, const fs::pat
                 if (auto readable = Edit::from_json(record.edit); !readable) {
                     base::log::warn(store_log_target, "The edit of {} in {} is unreadable: {}", path_text(photo),
                                     path_text(folder / folder_file::file_name), readable.error().full());
+                    if (store.unreadable_told.emplace(folder / folder_file::file_name, name, found->second->updated_at).second)
+                        store.unreadable_to_tell.push_back(fmt::format("The edit of {} in {} can't be read: {}", name,
+                                                                       folder_file::file_name, readable.error().what()));
                 } else {
                     // A catalog that is only read still shows the newer entry; one that can't
                     // take it yet (a full disk) shows it too, and the worker keeps it waiting.

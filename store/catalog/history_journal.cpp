@@ -16,37 +16,58 @@
 namespace vantrel_store::catalog {
 namespace {
 
-// The newest of each photo's lines, each with the position of the line that holds it.
+// Where the newest of each photo's lines is: read back one at a time, so that no more than a
+// line is held however many photos the journal holds.
 struct Newest {
-    std::map<std::string, std::pair<std::uint64_t, JournaledHistory>> by_photo;
+    struct At {
+        std::uint64_t order = 0;   // among the usable lines
+        std::uint64_t offset = 0;  // in the file
+        std::int64_t updated_at = 0;
+    };
+    std::map<std::string, At> by_photo;
     std::uint64_t lines = 0;
     std::uint64_t damaged = 0;
 
-    void take(std::string_view line) {
+    void take(std::string_view line, std::uint64_t offset) {
         auto history = parse_history_line(line);
         if (!history) {
             ++damaged;
             return;
         }
-        const auto at = lines++;
-        auto [slot, fresh] = by_photo.try_emplace(history->fingerprint, at, *history);
-        if (!fresh && history->updated_at >= slot->second.second.updated_at) slot->second = {at, std::move(*history)};
-    }
-
-    std::vector<JournaledHistory> in_line_order() && {
-        std::vector<std::pair<std::uint64_t, JournaledHistory>> kept;
-        for (auto& [_, entry] : by_photo) kept.push_back(std::move(entry));
-        std::sort(kept.begin(), kept.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        std::vector<JournaledHistory> out;
-        for (auto& [_, history] : kept) out.push_back(std::move(history));
-        return out;
+        const At at{lines++, offset, history->updated_at};
+        auto [slot, fresh] = by_photo.try_emplace(std::move(history->fingerprint), at);
+        if (!fresh && at.updated_at >= slot->second.updated_at) slot->second = at;
     }
 };
 
-Newest read_newest(const std::filesystem::path& path) {
+base::Result<Newest> read_newest(const std::filesystem::path& path) {
     Newest newest;
-    newest.damaged += read_journal_lines(path, [&](std::string_view line) { newest.take(line); });
+    auto read = read_journal_lines(path, [&](std::string_view line, std::uint64_t offset) { newest.take(line, offset); });
+    if (!read) return std::unexpected(std::move(read.error()));
+    newest.damaged += read->damaged;
     return newest;
+}
+
+// Each newest history, in the order of the lines that hold them.
+base::Result<void> each_newest(const std::filesystem::path& path, const Newest& newest,
+                               const std::function<base::Result<void>(JournaledHistory)>& take) {
+    std::vector<Newest::At> places;
+    places.reserve(newest.by_photo.size());
+    for (const auto& [_, at] : newest.by_photo) places.push_back(at);
+    std::sort(places.begin(), places.end(), [](const auto& a, const auto& b) { return a.order < b.order; });
+    if (places.empty()) return {};
+    auto lines = open_journal_lines(path);
+    if (!lines) return std::unexpected(std::move(lines.error()));
+    if (!*lines) return base::fail("the history journal is gone");
+    for (const auto& at : places) {
+        (*lines)->seek(at.offset);
+        auto line = (*lines)->next();
+        if (!line) return std::unexpected(std::move(line.error()));
+        auto history = *line && !(*line)->too_long ? parse_history_line((*line)->text) : std::nullopt;
+        if (!history) return base::fail("the history journal changed while it was read");
+        if (auto r = take(std::move(*history)); !r) return r;
+    }
+    return {};
 }
 
 }  // namespace
@@ -79,10 +100,22 @@ std::optional<JournaledHistory> parse_history_line(std::string_view line) {
     return JournaledHistory{fingerprint->get<std::string>(), updated_at->get<std::int64_t>(), data->get<std::string>()};
 }
 
-HistoryReplay replay_history_journal(const std::filesystem::path& path) {
+base::Result<std::uint64_t> replay_history_journal(const std::filesystem::path& path,
+                                                  const std::function<base::Result<void>(JournaledHistory)>& take) {
     auto newest = read_newest(path);
-    const auto damaged = newest.damaged;
-    return HistoryReplay{std::move(newest).in_line_order(), damaged};
+    if (!newest) return std::unexpected(std::move(newest.error()));
+    if (auto r = each_newest(path, *newest, take); !r) return std::unexpected(std::move(r.error()));
+    return newest->damaged;
+}
+
+HistoryReplay replay_history_journal(const std::filesystem::path& path) {
+    HistoryReplay replay;
+    auto damaged = replay_history_journal(path, [&](JournaledHistory history) -> base::Result<void> {
+        replay.histories.push_back(std::move(history));
+        return {};
+    });
+    if (damaged) replay.damaged_lines = *damaged;
+    return replay;
 }
 
 base::Result<HistoryJournal> HistoryJournal::open(std::filesystem::path path) {
@@ -116,8 +149,13 @@ base::Result<void> HistoryJournal::reset() {
 base::Result<void> HistoryJournal::rewrite() {
     const auto path = lines_.path();
     auto newest = read_newest(path);
+    if (!newest) return std::unexpected(std::move(newest.error()));
     std::string text;
-    for (const auto& history : std::move(newest).in_line_order()) text += checked_line(history_to_line_json(history));
+    auto gathered = each_newest(path, *newest, [&](JournaledHistory history) -> base::Result<void> {
+        text += checked_line(history_to_line_json(history));
+        return {};
+    });
+    if (!gathered) return gathered;
     if (auto r = file_io::replace_file(path, text); !r) return std::unexpected(r.error());
     // The file appended to until now is gone from the folder: later lines go to the new one.
     auto reopened = Journal::open(path);

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,8 +39,12 @@ struct HistoryReplay {
     std::vector<JournaledHistory> histories;
     std::uint64_t damaged_lines = 0;
 };
-// Never fails: a journal that can't be opened gives nothing.
+// Gathered; never fails: a journal that can't be read gives nothing.
 HistoryReplay replay_history_journal(const std::filesystem::path& path);
+// The same histories handed to `take` one at a time, a line held at most; gives the number of
+// damaged lines. Nothing when there is no journal, an error when it can't be read (or `take`'s).
+base::Result<std::uint64_t> replay_history_journal(const std::filesystem::path& path,
+                                                  const std::function<base::Result<void>(JournaledHistory)>& take);
 
 class HistoryJournal {
 public:

@@ -8,7 +8,6 @@
 #include <unistd.h>
 #include <zlib.h>
 
-#include <array>
 #include <cerrno>
 #include <fmt/format.h>
 #include <optional>
@@ -58,10 +57,15 @@ std::string checked_line(std::string_view json) {
 std::string journal_line(const Record& record) { return checked_line(record_to_json(record)); }
 
 base::Result<Journal> Journal::open(std::filesystem::path path) {
-    file_io::Fd fd(::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666));
-    if (!fd.valid()) return std::unexpected(base::os_error(errno));
+    // Appended to and flushed line by line: a FIFO or a device in its place would take the lines
+    // and keep none (or wait for ever), and is never opened.
     struct stat st {};
+    if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode))
+        return base::fail("not a regular file");
+    file_io::Fd fd(::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC, 0666));
+    if (!fd.valid()) return std::unexpected(base::os_error(errno));
     if (::fstat(fd.get(), &st) != 0) return std::unexpected(base::os_error(errno));
+    if (!S_ISREG(st.st_mode)) return base::fail("not a regular file");
     bool torn = false;
     if (st.st_size > 0) {
         char last = 0;
@@ -113,7 +117,7 @@ base::Result<std::size_t> Journal::append_text(std::string_view json) {
 }
 
 base::Result<void> Journal::reset() {
-    file_io::Fd fd(::open(path_.c_str(), O_WRONLY | O_CLOEXEC));
+    file_io::Fd fd(::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));
     if (!fd.valid()) return os_failure();
     if (auto r = file_io::truncate(fd.get(), 0); !r) return r;
     if (auto r = file_io::flush(fd.get()); !r) return r;
@@ -141,51 +145,54 @@ std::optional<Record> parse_journal_line(std::string_view line) {
     return std::move(*record);
 }
 
-std::uint64_t read_journal_lines(const std::filesystem::path& path, const std::function<void(std::string_view)>& take) {
-    file_io::Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.valid()) return 0;
-
-    std::array<char, 8192> buffer{};
-    std::string line;
-    auto take_line = [&] {
-        if (line.empty()) return;
-        take(line);
-        line.clear();
-    };
-    for (;;) {
-        const ssize_t n = ::read(fd.get(), buffer.data(), buffer.size());
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            // A read that fails would fail again at the same place: count the line and stop.
-            return 1;
-        }
-        if (n == 0) break;
-        std::string_view chunk(buffer.data(), static_cast<std::size_t>(n));
-        for (;;) {
-            const auto end = chunk.find('\n');
-            if (end == std::string_view::npos) {
-                line.append(chunk);
-                break;
-            }
-            line.append(chunk.substr(0, end));
-            take_line();
-            chunk.remove_prefix(end + 1);
-        }
-    }
-    take_line();
-    return 0;
+base::Result<std::optional<base::FileLines>> open_journal_lines(const std::filesystem::path& path) {
+    return base::FileLines::open(path, max_journal_bytes, max_journal_line_bytes);
 }
 
-Replay replay_journal(const std::filesystem::path& path) {
-    Replay replay;
-    const auto read_errors = read_journal_lines(path, [&](std::string_view line) {
+base::Result<LinesRead> read_journal_lines(const std::filesystem::path& path,
+                                           const std::function<void(std::string_view, std::uint64_t)>& take) {
+    auto lines = open_journal_lines(path);
+    if (!lines) return std::unexpected(std::move(lines.error()));
+    LinesRead read;
+    if (!*lines) return read;
+    for (;;) {
+        auto line = (*lines)->next();
+        if (!line) {
+            // A read that fails would fail again at the same place: count the line and stop.
+            ++read.damaged;
+            read.whole = false;
+            return read;
+        }
+        if (!*line) return read;
+        if ((*line)->too_long) {
+            ++read.damaged;
+            continue;
+        }
+        if (!(*line)->text.empty()) take((*line)->text, (*line)->offset);
+    }
+}
+
+base::Result<JournalRead> replay_journal(const std::filesystem::path& path,
+                                         const std::function<void(Record, std::uint64_t)>& take) {
+    JournalRead replay;
+    auto read = read_journal_lines(path, [&](std::string_view line, std::uint64_t offset) {
         if (auto record = parse_journal_line(line)) {
-            replay.records.push_back(std::move(*record));
+            ++replay.records;
+            take(std::move(*record), offset);
         } else {
             ++replay.damaged_lines;
         }
     });
-    replay.damaged_lines += read_errors;
+    if (!read) return std::unexpected(std::move(read.error()));
+    replay.damaged_lines += read->damaged;
+    replay.whole = read->whole;
+    return replay;
+}
+
+Replay replay_journal(const std::filesystem::path& path) {
+    Replay replay;
+    auto read = replay_journal(path, [&](Record record, std::uint64_t) { replay.records.push_back(std::move(record)); });
+    if (read) replay.damaged_lines = read->damaged_lines;
     return replay;
 }
 

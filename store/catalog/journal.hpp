@@ -3,6 +3,7 @@
 // database, so that a crash between the two loses nothing. A line is
 // "<crc32 of the JSON, 8 lowercase hex digits> <compact record JSON>\n".
 #include "base/error.hpp"
+#include "base/own_files.hpp"
 #include "store/catalog/record.hpp"
 #include "store/file_io.hpp"
 
@@ -54,17 +55,42 @@ private:
     bool torn_ = false;
 };
 
+// A journal is read a line at a time, one line held at most: a line longer than this is none of
+// ours (an edit carries its mask paint inline, and no edit of ours is this large), and a journal
+// larger than this, which holds the edits of one session, none of ours either.
+inline constexpr std::size_t max_journal_line_bytes = std::size_t{128} << 20;
+inline constexpr std::uint64_t max_journal_bytes = std::uint64_t{4} << 30;
+
+// The journal's lines; none when there is no journal. A journal that is there but can't be read
+// (a folder, a FIFO or a device in its place, a file over the cap, no permission) is an error.
+base::Result<std::optional<base::FileLines>> open_journal_lines(const std::filesystem::path& path);
+
+struct LinesRead {
+    std::uint64_t damaged = 0;  // lines over the cap, and a read error that ended the reading
+    bool whole = true;          // false when a read error stopped the reading before the end
+};
+// Hands each line of a journal to `take`, without its line feed and with the offset where it
+// starts, skipping empty lines. A line over the cap counts as damaged and isn't handed over; a
+// read error ends the reading and counts as one.
+base::Result<LinesRead> read_journal_lines(const std::filesystem::path& path,
+                                           const std::function<void(std::string_view, std::uint64_t)>& take);
+
+struct JournalRead {
+    std::uint64_t records = 0;        // usable lines
+    std::uint64_t damaged_lines = 0;  // unusable ones
+    bool whole = true;
+};
+// Each usable record of the journal, in file order, with the offset of its line; one record held
+// at a time.
+base::Result<JournalRead> replay_journal(const std::filesystem::path& path,
+                                         const std::function<void(Record, std::uint64_t)>& take);
+
 struct Replay {
     std::vector<Record> records;  // usable lines, in file order
     std::uint64_t damaged_lines = 0;
 };
-
-// Reads the journal; never fails (a journal that can't be opened gives nothing).
+// The journal's records gathered; never fails (a journal that can't be read gives nothing).
 Replay replay_journal(const std::filesystem::path& path);
-
-// Hands each line of a journal file to `take`, without its line feed and skipping empty lines,
-// through a buffer of 8 KiB. A read error ends the reading and counts as 1 in the result.
-std::uint64_t read_journal_lines(const std::filesystem::path& path, const std::function<void(std::string_view)>& take);
 
 // Parses one line without its line feed; none for a damaged line.
 std::optional<Record> parse_journal_line(std::string_view line);

@@ -3,6 +3,7 @@
 #include "records/edit/history/describe_change.hpp"
 #include "records/edit/history/edit_history.hpp"
 #include "store/catalog/catalog.hpp"
+#include "store/catalog/journal.hpp"
 
 #include <map>
 #include <optional>
@@ -33,11 +34,20 @@ base::Result<std::optional<StoredRow>> stored_history(sqlite::Connection& connec
 
 }  // namespace
 
-base::Result<std::uint64_t> add_journal_steps(sqlite::Connection& connection, const std::vector<Record>& records) {
-    std::map<std::string, std::vector<const Record*>> by_photo;
-    for (const auto& record : records) by_photo[record.fingerprint].push_back(&record);
+base::Result<std::uint64_t> add_journal_steps(sqlite::Connection& connection, const std::filesystem::path& journal,
+                                              const JournalIndex& index) {
+    std::optional<base::FileLines> lines;
+    std::optional<Record> read;
+    const auto record_at = [&](std::uint64_t offset) -> const Record* {
+        read.reset();
+        if (!lines) return nullptr;
+        lines->seek(offset);
+        auto line = lines->next();
+        if (line && *line && !(*line)->too_long) read = parse_journal_line((*line)->text);
+        return read ? &*read : nullptr;
+    };
     std::uint64_t changed = 0;
-    for (const auto& [fingerprint, saved] : by_photo) {
+    for (const auto& [fingerprint, saved] : index) {
         auto stored = stored_history(connection, fingerprint);
         if (!stored) return std::unexpected(stored.error());
         // A stored history that can't be read is left as it is.
@@ -48,8 +58,15 @@ base::Result<std::uint64_t> add_journal_steps(sqlite::Connection& connection, co
         if (*stored) history = std::move((*stored)->history);
         std::int64_t latest = since;
         bool added = false;
-        for (const Record* record : saved) {
-            if (record->updated_at <= since) continue;
+        if (!lines) {
+            auto opened = open_journal_lines(journal);
+            if (!opened) return std::unexpected(std::move(opened.error()));
+            if (!*opened) return changed;
+            lines = std::move(*opened);
+        }
+        for (const std::uint64_t offset : saved) {
+            const Record* record = record_at(offset);
+            if (record == nullptr || record->fingerprint != fingerprint || record->updated_at <= since) continue;
             auto edit = Edit::from_json(record->edit);
             if (!edit) continue;
             latest = std::max(latest, record->updated_at);

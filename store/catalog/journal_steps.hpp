@@ -8,13 +8,21 @@
 #include "store/sqlite.hpp"
 
 #include <cstdint>
+#include <filesystem>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace vantrel_store::catalog {
 
+// Where each photo's usable lines are in the journal, in file order: the edits are read back one
+// at a time, so that no more than a line is held however large the journal is.
+using JournalIndex = std::map<std::string, std::vector<std::uint64_t>>;
+
 // Adds a step for each of the journal's edits that is newer than its photo's stored history and
 // differs from the step before; a photo without a history gets one when the journal holds more
 // than one of its edits. The number of histories changed.
-base::Result<std::uint64_t> add_journal_steps(sqlite::Connection& connection, const std::vector<Record>& records);
+base::Result<std::uint64_t> add_journal_steps(sqlite::Connection& connection, const std::filesystem::path& journal,
+                                              const JournalIndex& index);
 
 }  // namespace vantrel_store::catalog

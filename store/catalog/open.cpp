@@ -1,9 +1,11 @@
 #include "base/files.hpp"
+#include "base/own_files.hpp"
 #include "base/log.hpp"
 #include "store/catalog/backups.hpp"
 #include "store/catalog/catalog.hpp"
 #include "store/catalog/damage.hpp"
 #include "store/catalog/database.hpp"
+#include "store/catalog/history_journal.hpp"
 #include "store/catalog/journal_steps.hpp"
 #include "store/catalog/recovery.hpp"
 #include "store/time.hpp"
@@ -60,23 +62,76 @@ void remove_stale_temporaries(const std::filesystem::path& folder) {
 // The histories kept since the last open, newer than the database's own (which lacks them when
 // its log was lost); a failure costs steps only, never edits, and keeps the journal for the next open.
 base::Result<void> take_in_history_journal(sqlite::Connection& connection, const std::filesystem::path& path) {
-    const auto replay = replay_history_journal(path);
-    if (replay.damaged_lines > 0)
-        base::log::warn(log_target, "History journal: {} damaged lines skipped", replay.damaged_lines);
-    for (const auto& history : replay.histories) {
-        if (auto r = upsert_history(connection, history.fingerprint, history.updated_at, history.data); !r) {
-            base::log::warn(log_target, "Edit histories not taken from their journal: {}", r.error().full());
-            return r;
-        }
+    auto damaged = replay_history_journal(path, [&](JournaledHistory history) {
+        return upsert_history(connection, history.fingerprint, history.updated_at, history.data);
+    });
+    if (!damaged) {
+        base::log::warn(log_target, "Edit histories not taken from their journal: {}", damaged.error().full());
+        return std::unexpected(damaged.error());
     }
+    if (*damaged > 0) base::log::warn(log_target, "History journal: {} damaged lines skipped", *damaged);
     return {};
 }
 
 // The histories lack nothing the journal holds; a failure costs steps only, never edits.
-void add_steps_from_journal(sqlite::Connection& connection, const std::vector<Record>& records) {
-    auto added = add_journal_steps(connection, records);
+void add_steps_from_journal(sqlite::Connection& connection, const std::filesystem::path& journal,
+                            const JournalIndex& index) {
+    auto added = add_journal_steps(connection, journal, index);
     if (!added) base::log::warn(log_target, "Edit histories not completed from the journal: {}", added.error().full());
     else if (*added > 0) base::log::info(log_target, "Edit histories completed from the journal: {}", *added);
+}
+
+// The journal's records written into the database as they are read, one line held at a time;
+// where each photo's lines are is kept for its history's steps.
+struct Replayed {
+    JournalRead read;
+    JournalIndex index;
+    std::uint64_t added = 0;  // records whose upsert changed a row
+};
+
+base::Result<Replayed> apply_journal(sqlite::Connection& connection, const std::filesystem::path& journal) {
+    Replayed replayed;
+    std::optional<base::Error> failed;
+    auto read = replay_journal(journal, [&](Record record, std::uint64_t offset) {
+        if (failed) return;
+        auto changed = upsert_record(connection, record);
+        if (!changed) {
+            failed = changed.error();
+            return;
+        }
+        if (*changed) ++replayed.added;
+        replayed.index[record.fingerprint].push_back(offset);
+    });
+    if (failed) return std::unexpected(std::move(*failed));
+    if (!read) return base::fail("couldn't read the edit journal", read.error());
+    replayed.read = *read;
+    return replayed;
+}
+
+// Both journals must be there to be read, or not be there at all: one that can't be read (a
+// folder, FIFO or device in its place, a file over the cap) is left as it is, and the catalog,
+// which it may hold edits for, isn't opened for writing.
+base::Result<void> journals_readable(const std::filesystem::path& folder) {
+    for (const auto& [name, what] : {std::pair{journal_name, "edit journal"},
+                                     std::pair{history_journal_name, "history journal"}}) {
+        const auto path = folder / name;
+        if (auto lines = open_journal_lines(path); !lines)
+            return base::fail(fmt::format("couldn't read the {} {}", what, path_text(path)), lines.error());
+    }
+    return {};
+}
+
+// Whether the journal holds a usable record: read only as far as the first.
+bool journal_has_records(const std::filesystem::path& path) {
+    bool found = false;
+    auto lines = open_journal_lines(path);
+    if (!lines || !*lines) return false;
+    while (!found) {
+        auto line = (*lines)->next();
+        if (!line || !*line) break;
+        found = !(*line)->too_long && parse_journal_line((*line)->text).has_value();
+    }
+    return found;
 }
 
 // Damage the full check finds is told once: an open that finds the same damage again only logs it.
@@ -87,7 +142,7 @@ std::optional<std::string> damage_to_tell(const std::filesystem::path& folder, s
         std::filesystem::remove(told, ec);
         return std::nullopt;
     }
-    if (auto before = base::read_file(told, 64 * 1024); before && *before == *damage) {
+    if (auto before = base::read_own_file(told, 64 * 1024); before && *before && (*before)->bytes == *damage) {
         base::log::warn(log_target, "The catalog still has damage: {}", *damage);
         return std::nullopt;
     }
@@ -125,12 +180,12 @@ base::Result<Catalog> Catalog::open(const std::filesystem::path& folder) {
     const auto database = folder / database_name;
     const auto journal_path = folder / journal_name;
     const auto lost = edits_lost_with_log_and_journal(read_session_mark(lock->get()), database, journal_path);
-    auto replay = replay_journal(journal_path);
+    if (auto readable = journals_readable(folder); !readable) return std::unexpected(readable.error());
     // Whether edits live on beside the database decides if a missing or empty file is damage;
     // asked at most once, and only when something is wrong.
     std::optional<bool> elsewhere;
     const std::function<bool()> edits_elsewhere = [&] {
-        if (!elsewhere) elsewhere = edits_kept_elsewhere(folder, replay);
+        if (!elsewhere) elsewhere = edits_kept_elsewhere(folder, journal_has_records(journal_path));
         return *elsewhere;
     };
     std::optional<RecoveryReport> recovery;
@@ -160,12 +215,10 @@ base::Result<Catalog> Catalog::open(const std::filesystem::path& folder) {
     catalog.lock = SessionLock(std::move(*lock));
     catalog.recovery = std::move(recovery);
     catalog.lost_session = lost;
-    catalog.damaged_lines_skipped = replay.damaged_lines;
-    for (const auto& record : replay.records) {
-        auto changed = upsert_record(catalog.connection, record);
-        if (!changed) return std::unexpected(changed.error());
-        if (*changed) ++catalog.journal_records_added;
-    }
+    auto replay = apply_journal(catalog.connection, journal_path);
+    if (!replay) return std::unexpected(replay.error());
+    catalog.damaged_lines_skipped = replay->read.damaged_lines;
+    catalog.journal_records_added = replay->added;
     if (catalog.journal_records_added != 0 || catalog.damaged_lines_skipped != 0)
         base::log::info(log_target, "Edit journal: {} records added to the catalog, {} damaged lines skipped",
                         catalog.journal_records_added, catalog.damaged_lines_skipped);
@@ -174,7 +227,7 @@ base::Result<Catalog> Catalog::open(const std::filesystem::path& folder) {
             return std::unexpected(r.error());
     }
     const auto histories_taken = take_in_history_journal(catalog.connection, history_journal_path);
-    add_steps_from_journal(catalog.connection, replay.records);
+    add_steps_from_journal(catalog.connection, journal_path, replay->index);
 
     // The log is merged into the database file before the journal may go: from now on the
     // file alone holds what the journal held, and a lost log can cost nothing the journal lacks.
@@ -186,11 +239,13 @@ base::Result<Catalog> Catalog::open(const std::filesystem::path& folder) {
     catalog.backup_problem = backups_taken->problem;
     catalog.damage_found = damage_to_tell(folder, std::move(backups_taken->damage));
     // The journal goes only when a checked catalog, merged into its file, has a backup that
-    // exists: until then it may be all that holds the edits since the last good backup.
+    // exists: until then it may be all that holds the edits since the last good backup. One that
+    // couldn't be read to its end stays too: what lies past the error was never taken in.
     std::error_code stat_error;
     const bool covered =
         !backups_taken->session.empty() && std::filesystem::is_regular_file(backups_taken->session, stat_error);
-    if (backups_taken->known_good && merged && covered) {
+    if (!replay->read.whole) base::log::warn(log_target, "Edit journal kept: it couldn't be read to its end");
+    if (backups_taken->known_good && merged && covered && replay->read.whole) {
         if (auto r = catalog.journal.reset(); !r) return base::fail("couldn't reset the edit journal", r.error());
         // Histories it holds that the database didn't take are kept for the next open.
         if (histories_taken) {
@@ -235,14 +290,18 @@ base::Result<Catalog> Catalog::open_read_only(const std::filesystem::path& folde
     if (auto r = create_history_table(*memory); !r) return failed(r.error());
 
     Catalog catalog(folder, Journal::closed(folder / journal_name), std::move(*memory));
-    // What the journal holds is the newest: it shows too, though it stays where it is.
-    const auto replay = replay_journal(folder / journal_name);
-    for (const auto& record : replay.records) {
-        auto changed = upsert_record(catalog.connection, record);
-        if (!changed) return failed(changed.error());
+    // What the journal holds is the newest: it shows too, though it stays where it is. One that
+    // can't be read is left out: the catalog shows as its file holds it.
+    const auto journal_path = folder / journal_name;
+    if (auto readable = journals_readable(folder); !readable) {
+        base::log::warn(log_target, "The catalog is read without its journals: {}", readable.error().full());
+    } else {
+        auto replay = apply_journal(catalog.connection, journal_path);
+        if (!replay && replay.error().kind() == sqlite::error_kind) return failed(replay.error());
+        if (!replay) base::log::warn(log_target, "The catalog is read without its edit journal: {}", replay.error().full());
+        (void)take_in_history_journal(catalog.connection, folder / history_journal_name);
+        if (replay) add_steps_from_journal(catalog.connection, journal_path, replay->index);
     }
-    take_in_history_journal(catalog.connection, folder / history_journal_name);
-    add_steps_from_journal(catalog.connection, replay.records);
     catalog.read_only = true;
     catalog.read_without_log = without_log;
     return catalog;

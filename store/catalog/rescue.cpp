@@ -44,9 +44,10 @@ std::vector<std::filesystem::path> backups_newest_first(const std::filesystem::p
 
 std::optional<Rescued> rescue_edit(Catalog& catalog, std::string_view fingerprint) {
     std::optional<Record> newest;
-    for (auto& record : replay_journal(catalog.journal.path()).records)
+    (void)replay_journal(catalog.journal.path(), [&](Record record, std::uint64_t) {
         if (record.fingerprint == fingerprint && readable(record) && (!newest || record.updated_at > newest->updated_at))
             newest = std::move(record);
+    });
     if (newest) return Rescued{std::move(*newest), "the edit journal"};
     for (const auto& backup : backups_newest_first(catalog.folder)) {
         auto connection = open_outside_database(backup);

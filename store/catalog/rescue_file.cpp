@@ -1,8 +1,10 @@
 #include "store/catalog/rescue_file.hpp"
 
 #include "base/files.hpp"
+#include "base/own_files.hpp"
 #include "base/log.hpp"
 #include "core/os/config_dir.hpp"
+#include "records/edit/edit.hpp"
 #include "store/catalog/catalog.hpp"
 #include "store/catalog/change_count.hpp"
 #include "store/catalog/database.hpp"
@@ -30,6 +32,8 @@ namespace {
 
 constexpr std::string_view extension = ".vrledits";
 constexpr std::uint64_t max_file_bytes = 256ull << 20;
+// A line holds one edit and its history, read one line at a time.
+constexpr std::size_t max_line_bytes = std::size_t{128} << 20;
 
 std::string key_of(const std::filesystem::path& catalog_folder) {
     return fmt::format("{:08x}", crc32_of(path_text(catalog_folder)));
@@ -70,12 +74,13 @@ std::optional<Entry> entry_of(std::string_view line, const std::string& catalog,
     if (space != 8) return std::nullopt;
     const auto text = line.substr(space + 1);
     if (fmt::format("{:08x}", crc32_of(text)) != line.substr(0, space)) return std::nullopt;
-    const auto json = nlohmann::json::parse(text, nullptr, false);
+    auto json = nlohmann::json::parse(text, nullptr, false);
     if (json.is_discarded() || !json.is_object()) return std::nullopt;
+    // Each text is taken out of the parsed line, not copied: a line may hold a large edit.
     const auto text_of = [&](const char* key) -> std::optional<std::string> {
         auto it = json.find(key);
         if (it == json.end() || !it->is_string()) return std::nullopt;
-        return it->get<std::string>();
+        return std::move(it->get_ref<std::string&>());
     };
     const auto number_of = [&](const char* key) -> std::optional<std::int64_t> {
         auto it = json.find(key);
@@ -589,8 +594,8 @@ std::vector<Note> take_notes(const Places& places) {
         note.in_photo_folders = numbers[4];
         note.marks_lost = numbers.size() > 5 ? numbers[5] : 0;
         note.marks_in_photo_folders = numbers.size() > 6 ? numbers[6] : 0;
-        if (auto text = base::read_file(path, 1 << 20)) {
-            const auto json = nlohmann::json::parse(*text, nullptr, false);
+        if (auto text = base::read_own_file(path, 1 << 20, base::FileStream::Links::refuse); text && *text) {
+            const auto json = nlohmann::json::parse((*text)->bytes, nullptr, false);
             if (json.is_object() && json.value("catalog", std::string()) == path_text(places.catalog_folder)) {
                 note.lost_names = texts_of(json, "lost_names");
                 note.photo_folder_files = texts_of(json, "photo_folder_files");
@@ -624,42 +629,57 @@ std::vector<std::filesystem::path> find(const Places& places) {
     return paths;
 }
 
-base::Result<std::vector<Entry>> read(const std::filesystem::path& file, const std::filesystem::path& catalog_folder,
-                                      std::uint64_t* damaged, std::vector<std::string>* damaged_names) {
-    file_io::Fd fd(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-    if (!fd.valid()) return std::unexpected(base::os_error(errno));
-    struct stat st {};
-    if (::fstat(fd.get(), &st) != 0) return std::unexpected(base::os_error(errno));
+base::Result<void> read_each(const std::filesystem::path& file, const std::filesystem::path& catalog_folder,
+                             const std::function<void(Entry)>& take, std::uint64_t* damaged, std::uint64_t* others,
+                             std::vector<std::string>* damaged_names) {
+    auto lines = base::FileLines::open(file, max_file_bytes, max_line_bytes, base::FileStream::Links::refuse);
+    if (!lines) return std::unexpected(std::move(lines.error()));
+    if (!*lines) return std::unexpected(base::os_error(ENOENT));
     // The temporary folder is everyone's: only a file of this user's own is taken.
-    if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) return base::fail("not a rescue file of this user's");
-    if (static_cast<std::uint64_t>(st.st_size) > max_file_bytes) return base::fail("the file is too large");
-    std::string text(static_cast<std::size_t>(st.st_size), '\0');
-    std::size_t got = 0;
-    while (got < text.size()) {
-        const ssize_t n = ::read(fd.get(), text.data() + got, text.size() - got);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return std::unexpected(base::os_error(errno));
-        if (n == 0) break;
-        got += static_cast<std::size_t>(n);
-    }
-    text.resize(got);
+    if ((*lines)->status().st_uid != ::geteuid()) return base::fail("not a rescue file of this user's");
     const auto catalog = path_text(catalog_folder);
-    std::vector<Entry> entries;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        auto end = text.find('\n', start);
-        if (end == std::string::npos) end = text.size();
-        bool broken = false;
-        if (auto entry = entry_of(std::string_view(text).substr(start, end - start), catalog, broken))
-            entries.push_back(std::move(*entry));
-        else if (broken && damaged && end > start) {
-            ++*damaged;
-            if (damaged_names)
-                if (auto name = name_in_damaged(std::string_view(text).substr(start, end - start)))
-                    damaged_names->push_back(std::move(*name));
+    const auto count_damaged = [&] {
+        if (damaged) ++*damaged;
+    };
+    for (;;) {
+        auto line = (*lines)->next();
+        if (!line) {
+            // Read no further: what lies past the error stays in the file, which is kept aside.
+            count_damaged();
+            return {};
         }
-        start = end + 1;
+        if (!*line) return {};
+        if ((*line)->too_long) {
+            count_damaged();
+            continue;
+        }
+        if ((*line)->text.empty()) continue;
+        bool broken = false;
+        auto entry = entry_of((*line)->text, catalog, broken);
+        // An edit this version can't read (a later one's, or one gone bad) is kept with the file,
+        // like a damaged line: taken in, it would count as saved and its file go.
+        if (entry && !entry->record.edit.empty() && !vantrel_core::edit::Edit::from_json(entry->record.edit)) {
+            entry.reset();
+            broken = true;
+        }
+        if (entry) take(std::move(*entry));
+        else if (broken) {
+            count_damaged();
+            if (damaged_names)
+                if (auto name = name_in_damaged((*line)->text)) damaged_names->push_back(std::move(*name));
+        } else if (others) {
+            ++*others;
+        }
     }
+}
+
+base::Result<std::vector<Entry>> read(const std::filesystem::path& file, const std::filesystem::path& catalog_folder,
+                                      std::uint64_t* damaged, std::uint64_t* others,
+                                      std::vector<std::string>* damaged_names) {
+    std::vector<Entry> entries;
+    auto r = read_each(
+        file, catalog_folder, [&](Entry entry) { entries.push_back(std::move(entry)); }, damaged, others, damaged_names);
+    if (!r) return std::unexpected(std::move(r.error()));
     return entries;
 }
 

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -113,12 +114,18 @@ std::vector<Note> take_notes(const Places& places);
 // The catalog's rescue files in both folders, oldest first.
 std::vector<std::filesystem::path> find(const Places& places);
 
-// The catalog's entries in a file; damaged lines are skipped and counted in `damaged`, lines of
-// other catalogs skipped alone. A file of another user, a link or one too large to be ours is
-// refused.
-// `damaged_names` gets the photo of each damaged line whose name can still be read.
+// The catalog's entries in a file, handed to `take` as they are read, one line held at most.
+// Damaged lines, and lines whose edit can't be read, are skipped and counted in `damaged`, and
+// `damaged_names` gets the photo of each whose name can still be read; lines of other catalogs
+// are skipped and counted in `others`; a read error ends the reading and counts as a damaged
+// line. A file of another user, a link, anything but a regular file, or one too large to be ours
+// is refused before anything is read.
+base::Result<void> read_each(const std::filesystem::path& file, const std::filesystem::path& catalog_folder,
+                             const std::function<void(Entry)>& take, std::uint64_t* damaged = nullptr,
+                             std::uint64_t* others = nullptr, std::vector<std::string>* damaged_names = nullptr);
+// The same entries gathered.
 base::Result<std::vector<Entry>> read(const std::filesystem::path& file, const std::filesystem::path& catalog_folder,
-                                      std::uint64_t* damaged = nullptr,
+                                      std::uint64_t* damaged = nullptr, std::uint64_t* others = nullptr,
                                       std::vector<std::string>* damaged_names = nullptr);
 
 }  // namespace vantrel_store::catalog::rescue_file

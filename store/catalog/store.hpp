@@ -13,6 +13,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -30,6 +31,10 @@ struct Store {
     // Texts for the user that the last request left (a damaged edit taken from a backup); the
     // worker shows and empties them.
     std::vector<std::string> to_tell;
+    // Photo folders' edit-file entries that can't be read, said once each (the file, the photo's
+    // name in it and the entry's stamp): the texts the worker shows next, and those said.
+    std::vector<std::string> unreadable_to_tell;
+    std::set<std::tuple<std::filesystem::path, std::string, std::int64_t>> unreadable_told;
     // Newer edits read from photo folders that the catalog couldn't take (a full disk): they
     // show, and the worker keeps them waiting until it can write them.
     std::vector<std::pair<std::filesystem::path, Record>> not_written;

@@ -111,9 +111,9 @@ std::vector<Paragraph> rescued_paragraphs(const Rescued& rescued) {
                                                            plural(unnamed, "more photo", "more photos")));
         }
         out.push_back({"Kept edits can't be read",
-                       fmt::format("{} of the file where VANTReL kept edits at an earlier quit {} damaged, so the "
-                                   "edits, ratings or flags {} held are lost{}; the rest of the file is taken in. "
-                                   "The file is kept as {}.",
+                       fmt::format("{} of the file where VANTReL kept edits at an earlier quit {} damaged or "
+                                   "written by a version this one can't read, so the edits, ratings or flags {} held "
+                                   "aren't taken in{}; the rest of the file is. The file is kept as {}.",
                                    capitalized(plural(file.lines, "line", "lines")), file.lines == 1 ? "is" : "are",
                                    file.lines == 1 ? "it" : "they", whose, file.file)});
     }
@@ -173,7 +173,9 @@ namespace vantrel_store::thread {
 std::string damage_in_words(std::string_view reason) {
     // Our own findings are words already.
     for (const std::string_view own : {"the catalog file is missing", "the catalog file is empty",
-                                       "the catalog file has no tables", "its write-ahead log is damaged"})
+                                       "the catalog file has no tables", "its write-ahead log is damaged",
+                                       "the catalog file is not a regular file",
+                                       "its write-ahead log is not a regular file"})
         if (reason.find(own) != std::string_view::npos) return std::string(own);
     if (const auto at = reason.find("_check: "); at != std::string_view::npos) {
         std::size_t problems = 0;

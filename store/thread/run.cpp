@@ -5,6 +5,7 @@
 #include "store/catalog/damage.hpp"
 #include "store/catalog/rescue_file.hpp"
 #include "store/catalog/waiting.hpp"
+#include "store/file_io.hpp"
 #include "store/fingerprint.hpp"
 #include "store/thread/open_texts.hpp"
 #include "store/thread/start_texts.hpp"
@@ -77,8 +78,32 @@ void become(Waiting& waiting, rescue_file::Entry entry, catalog::Store* store, c
     if (marks) catalog::add_marks(waiting, *marks);
 }
 
-// Where a rescue file with damaged lines is set aside.
-std::filesystem::path damaged_name(std::filesystem::path file) { return file += ".damaged"; }
+// Where a rescue file with damaged lines is set aside: "{name}.damaged", else "{name}.damaged-2"
+// and on when an earlier one (or anything else) has that name.
+constexpr int damaged_names = 100;
+std::filesystem::path damaged_name(std::filesystem::path file, int n) {
+    return file += n == 1 ? std::string(".damaged") : fmt::format(".damaged-{}", n);
+}
+
+std::filesystem::path free_damaged_name(const std::filesystem::path& file) {
+    for (int n = 1; n <= damaged_names; ++n) {
+        std::error_code ec;
+        const auto name = damaged_name(file, n);
+        if (!std::filesystem::exists(std::filesystem::symlink_status(name, ec)) && !ec) return name;
+    }
+    return file;
+}
+
+// Renamed to the first free name, never over anything; the name taken, or why none could be.
+base::Result<std::filesystem::path> set_aside(const std::filesystem::path& file) {
+    for (int n = 1; n <= damaged_names; ++n) {
+        const auto name = damaged_name(file, n);
+        auto renamed = file_io::rename_new(file, name);
+        if (renamed) return name;
+        if (renamed.error().kind() != "os" || renamed.error().code() != EEXIST) return std::unexpected(renamed.error());
+    }
+    return base::fail(fmt::format("{} earlier damaged copies have its name", damaged_names));
+}
 
 // Whether a request asks what waits before a quit, or is the quit's flush: a start still
 // waiting for a held catalog gives up then, so that what is queued can be kept.
@@ -369,7 +394,7 @@ public:
     }
 
     void count_lost_save() { ++saves_lost_; }
-    bool has_news() const { return store_ && !store_->to_tell.empty(); }
+    bool has_news() const { return store_ && (!store_->to_tell.empty() || !store_->unreadable_to_tell.empty()); }
 
     // Whether something is left to try again without a request: edits that wait, or a catalog
     // that another window held or that could only be read.
@@ -381,15 +406,19 @@ public:
 
     // What the last requests left for the user: one text in the status line, several in a notice.
     void tell() {
-        if (!store_ || store_->to_tell.empty()) return;
-        auto texts = std::exchange(store_->to_tell, {});
+        if (!store_) return;
+        tell(std::exchange(store_->to_tell, {}), "{} damaged edits restored");
+        tell(std::exchange(store_->unreadable_to_tell, {}), "{} edits in photo folders can't be read");
+    }
+    void tell(std::vector<std::string> texts, std::string_view title) {
+        if (texts.empty()) return;
         if (texts.size() == 1) return on_catalog_event(ui_, std::move(texts.front()));
         std::string lines;
         for (const auto& text : texts) {
             base::log::error(editor_log_target, "{}", text);
             lines += (lines.empty() ? "" : "\n") + text;
         }
-        if (ui_.show_notice) ui_.show_notice(fmt::format("{} damaged edits restored", texts.size()), std::move(lines));
+        if (ui_.show_notice) ui_.show_notice(fmt::format(fmt::runtime(title), texts.size()), std::move(lines));
     }
 
 private:
@@ -646,42 +675,16 @@ private:
         if (!store_) return rescued;
         std::set<std::string> saved_photos, marked_photos, older_photos;
         std::set<std::filesystem::path> waiting_photos, marks_waiting_photos;
+        // The damaged files said here, with where they are said to be kept.
+        std::vector<std::pair<std::filesystem::path, std::size_t>> said_damaged;
         for (const auto& file : rescue_file::find(places_)) {
-            if (rescue_files_.contains(file) || file == copy_) continue;
-            std::uint64_t damaged = 0;
-            std::vector<std::string> damaged_names;
-            auto entries = rescue_file::read(file, folder_, &damaged, &damaged_names);
-            // Said once, also when a catalog that could only be read takes it in later: the file
-            // is set aside with its damaged lines (see settle_rescue_files).
-            if (entries && damaged > 0 && damaged_files_.insert(file).second) {
-                base::log::warn(log_target, "Rescued edits in {}: {} damaged lines", catalog::path_text(file), damaged);
-                rescued.damaged.push_back({catalog::path_text(damaged_name(file)), damaged, std::move(damaged_names)});
-            }
-            if (!entries) {
-                base::log::warn(log_target, "Rescued edits in {} unreadable: {}", catalog::path_text(file),
-                                entries.error().full());
-                rescued.unreadable.push_back({catalog::path_text(file), entries.error().full()});
-                continue;
-            }
-            if (store_->catalog.read_only) {
-                catalog::show_rescued(store_->catalog, *entries);
-                for (const auto& entry : *entries) {
-                    const auto kind = catalog::kind_of(entry);
-                    if (kind == catalog::ChangeKind::none) continue;
-                    if (entry.record.fingerprint.empty()) {
-                        rescued.unkeyed_names.push_back(entry.record.file_name);
-                        rescued.unkeyed_marks += kind == catalog::ChangeKind::marks ? 1 : 0;
-                    } else {
-                        ++(kind == catalog::ChangeKind::marks ? rescued.marks_waiting : rescued.waiting);
-                    }
-                }
-                rescued.files.push_back(catalog::path_text(file));
-                rescued.read_only = true;
-                continue;
-            }
+            if (rescue_files_.contains(file) || left_in_place_.contains(file) || file == copy_) continue;
+            const bool read_only = store_->catalog.read_only;
             catalog::ChangeCount saved, waiting;
             bool wrote = false;  // whether any of its entries changed a row
-            for (auto& entry : *entries) {
+            // Each entry is taken in as it is read: a large file is never held whole.
+            const auto take = [&](rescue_file::Entry entry) {
+                if (read_only) return show_read_only(std::move(entry), rescued);
                 const std::filesystem::path photo(entry.record.path);
                 const auto kind = catalog::kind_of(entry);
                 const bool marks = kind == catalog::ChangeKind::marks;
@@ -701,10 +704,10 @@ private:
                         saved.add(kind);
                     }
                     if (applied->told) rescued.told.push_back(std::move(*applied->told));
-                    continue;
+                    return;
                 }
                 // What is left of it waits, unless none of it would change the catalog.
-                if (!catalog::could_change(store_->catalog, entry)) continue;
+                if (!catalog::could_change(store_->catalog, entry)) return;
                 const bool left_edit = !entry.record.edit.empty() && !marks;
                 const bool unkeyed = entry.record.fingerprint.empty();
                 if (unkeyed) {
@@ -735,6 +738,31 @@ private:
                 }
                 pending.from_files.insert(file);
                 pending.cause = applied.error().full();
+            };
+            std::uint64_t damaged = 0, others = 0;
+            std::vector<std::string> damaged_names;
+            auto entries = rescue_file::read_each(file, folder_, take, &damaged, &others, &damaged_names);
+            // Said once, also when a catalog that could only be read takes it in later: the file
+            // is set aside with its damaged lines (see settle_rescue_files).
+            if (entries && damaged > 0) damaged_files_.insert(file);
+            if (entries && damaged > 0 && told_damaged_.insert(file).second) {
+                base::log::warn(log_target, "Rescued edits in {}: {} damaged lines", catalog::path_text(file), damaged);
+                said_damaged.emplace_back(file, rescued.damaged.size());
+                rescued.damaged.push_back(
+                    {catalog::path_text(free_damaged_name(file)), damaged, std::move(damaged_names)});
+            }
+            // Lines of another catalog are that catalog's to take: the file isn't removed for them.
+            if (entries && others > 0) shared_files_.insert(file);
+            if (!entries) {
+                base::log::warn(log_target, "Rescued edits in {} unreadable: {}", catalog::path_text(file),
+                                entries.error().full());
+                rescued.unreadable.push_back({catalog::path_text(file), entries.error().full()});
+                continue;
+            }
+            if (read_only) {
+                rescued.files.push_back(catalog::path_text(file));
+                rescued.read_only = true;
+                continue;
             }
             base::log::info(log_target, "Rescued edits in {}: {} saved in the catalog, {} waiting", catalog::path_text(file),
                             catalog::changes_text(saved), catalog::changes_text(waiting));
@@ -747,7 +775,26 @@ private:
             else if (wrote) rescued.saved_files.push_back(catalog::path_text(file));
         }
         settle_rescue_files();
+        // Where the damaged files really are now: set aside, or left where they were.
+        for (const auto& [file, at] : said_damaged)
+            if (auto kept = kept_as_.find(file); kept != kept_as_.end())
+                rescued.damaged[at].file = catalog::path_text(kept->second);
         return rescued;
+    }
+
+    // An entry shown by a catalog that can only be read: it waits for one that can be written.
+    void show_read_only(rescue_file::Entry entry, Rescued& rescued) {
+        if (const auto kind = catalog::kind_of(entry); kind != catalog::ChangeKind::none) {
+            if (entry.record.fingerprint.empty()) {
+                rescued.unkeyed_names.push_back(entry.record.file_name);
+                rescued.unkeyed_marks += kind == catalog::ChangeKind::marks ? 1 : 0;
+            } else {
+                ++(kind == catalog::ChangeKind::marks ? rescued.marks_waiting : rescued.waiting);
+            }
+        }
+        std::vector<rescue_file::Entry> one;
+        one.push_back(std::move(entry));
+        catalog::show_rescued(store_->catalog, one);
     }
 
     // Removes the rescue files whose entries are all in the catalog now. One that can't be
@@ -761,19 +808,31 @@ private:
                 ++it;
                 continue;
             }
-            std::error_code ec;
             // A file with damaged lines is kept aside, under a name no start reads again: what
-            // can't be read may still help by hand.
+            // can't be read may still help by hand. One that can't be set aside stays where it is,
+            // and so does one that holds lines of another catalog: neither is ever removed.
             if (damaged_files_.erase(file) > 0) {
-                std::filesystem::rename(file, damaged_name(file), ec);
-                if (ec)
+                auto aside = set_aside(file);
+                if (aside) {
+                    kept_as_[file] = *aside;
+                } else {
+                    kept_as_[file] = file;
+                    left_in_place_.insert(file);
                     base::log::warn(log_target, "The damaged rescue file {} couldn't be set aside: {}",
-                                    catalog::path_text(file), ec.message());
-                else {
-                    it = rescue_files_.erase(it);
-                    continue;
+                                    catalog::path_text(file), aside.error().full());
+                    on_catalog_event(ui_, fmt::format("The rescue file {} with damaged lines couldn't be set aside "
+                                                      "({}): it is kept as it is",
+                                                      catalog::path_text(file), aside.error().full()));
                 }
+                it = rescue_files_.erase(it);
+                continue;
             }
+            if (shared_files_.contains(file)) {
+                left_in_place_.insert(file);
+                it = rescue_files_.erase(it);
+                continue;
+            }
+            std::error_code ec;
             if (!std::filesystem::remove(file, ec) && ec) {
                 base::log::warn(log_target, "The rescue file {} couldn't be removed: {}", catalog::path_text(file),
                                 ec.message());
@@ -931,6 +990,11 @@ private:
     std::set<std::filesystem::path> damaged_files_;  // of them, those with damaged lines
     // Photos whose last change the last quit lost while a copy held an older one (its notes).
     std::set<std::string> older_paths_;
+    std::set<std::filesystem::path> told_damaged_;   // damaged files said, once each
+    // Where each damaged file was kept: its new name, or its own when it couldn't be set aside.
+    std::map<std::filesystem::path, std::filesystem::path> kept_as_;
+    std::set<std::filesystem::path> shared_files_;   // holding lines of another catalog too
+    std::set<std::filesystem::path> left_in_place_;  // never removed, not read again this session
     bool waiting_told_ = false;
     // Changes of the user's served, and how many of them the copy for a kill holds.
     std::uint64_t changes_ = 0;

@@ -9,6 +9,9 @@
 #include <regex>
 
 #include "records/edit/edit.hpp"
+#include "records/edit/masks/base64.hpp"
+#include "records/edit/masks/fill_png.hpp"
+#include "records/edit/png_fixture.hpp"
 #include "core/photo/decode_image.hpp"
 #include "image_fixtures.hpp"
 
@@ -209,6 +212,44 @@ TEST_F(Apply, TemplateFedBackRendersAsNoEdit) {
     const Ran without = run_tavik({"apply", in.string(), "-o", (dir / "without.png").string()});
     ASSERT_EQ(without.status, 0) << without.err;
     EXPECT_EQ(decoded(dir / "with.png"), decoded(dir / "without.png"));
+}
+
+// A mask's fill wider than any texture the device takes is drawn at the photo's size; an edit
+// whose fills need more than an edit may decode is refused before any is decoded.
+TEST_F(Apply, MaskFillsOfAnySizeAndTheirLimit) {
+    const auto in = jpeg();
+    // Right half of the photo inside the mask, which brightens by two stops.
+    constexpr std::uint32_t wide = 40000;
+    std::vector<std::uint8_t> pixels(std::size_t{wide} * 2);
+    for (std::uint32_t x = 0; x < wide; ++x) pixels[x] = pixels[wide + x] = x < wide / 2 ? 0 : 255;
+    auto edit = vantrel_core::edit::Edit::defaults();
+    vantrel_core::edit::Mask mask;
+    mask.kind = vantrel_core::edit::MaskKind::Subject;
+    mask.adjust.exposure = 2.0f;
+    mask.paint = {std::make_shared<const vantrel_core::edit::PaintOp>(
+        vantrel_core::edit::PaintOp{*vantrel_core::edit::Fill::make(wide, 2, std::move(pixels))})};
+    edit.masks.push_back(std::move(mask));
+    write_text(dir / "wide.json", *edit.to_pretty_json());
+    const Ran wide_ran = run_tavik({"apply", in.string(), "-e", (dir / "wide.json").string(), "-o", (dir / "wide.png").string()});
+    ASSERT_EQ(wide_ran.status, 0) << wide_ran.err;
+    const auto out = decoded(dir / "wide.png");
+    for (const std::uint32_t y : {8u, H - 8}) {
+        expect_colour(pixel(out, 8, y), colour_at(8, y), 6, "outside the mask");
+        const auto inside = pixel(out, W - 8, y);
+        const auto was = colour_at(W - 8, y);
+        for (int c = 0; c < 3; ++c) EXPECT_GT(inside[c], was[c] + 20) << "inside the mask, channel " << c;
+    }
+
+    // Three fills of 16000 × 16000 in 1.1 MB.
+    const std::string fill = R"({"op": "fill", "size": [16000, 16000], "png": ")" +
+                             vantrel_core::edit::masks::base64_encode(png_fixture::flat(16000, 16000, 128, 16000)) + "\"}";
+    write_text(dir / "fills.json", R"({"masks": [{"paint": [)" + fill + ", " + fill + ", " + fill + "]}]}");
+    const Ran fills = run_tavik({"apply", in.string(), "-e", (dir / "fills.json").string(), "-o", (dir / "fills.jpg").string()});
+    EXPECT_EQ(fills.status, 1);
+    EXPECT_TRUE(fills.err.starts_with("Error: " + (dir / "fills.json").string() + " is not a valid edit\n\nCaused by:\n    " +
+                                      std::string(vantrel_core::edit::masks::fills_over_limit) + " at line 1 column "))
+        << fills.err;
+    EXPECT_FALSE(fs::exists(dir / "fills.jpg"));
 }
 
 TEST_F(Apply, FailuresWriteNothing) {

@@ -38,6 +38,14 @@ void __sanitizer_cov_trace_pc() {
     previous_block = block >> 1;
 }
 
+// The sanitizer options scripts/fuzz runs the fuzzers with, but for those that only serve AFL++
+// (abort_on_error) and the symbols: a replay from a shell behaves as under the script. Freed
+// blocks are held back less long, so that they count less against the next input; no cap of
+// ASan's own on one allocation: the guard measures every input against its own tripwire.
+const char* __asan_default_options() {
+    return "detect_leaks=0:allocator_may_return_null=0:quarantine_size_mb=32";
+}
+
 // GCC logs floating-point comparisons too; AFL++'s runtime has no use for them.
 void __sanitizer_cov_trace_cmpf(float, float) {}
 void __sanitizer_cov_trace_cmpd(double, double) {}

@@ -1,8 +1,9 @@
-// The size of image a file's header claims, read before any decoder sees the file. A valid frame
-// may be huge on very little data (a flat arithmetic-coded JPEG opens at any size, as its decoder
-// must), so its honest decode alone passes the memory tripwire: the fuzz targets skip frames
-// whose decode would, and what the tripwire then reports is a real fault. A header that lies
-// about its frame is the forged-header tests' to catch.
+// The size of image a file's header claims, read before any decoder sees the file by the
+// reference libraries (libjpeg, libtiff) and the PNG, WebP, BMP and GIF headers. A valid frame may be
+// huge on very little data (a flat arithmetic-coded JPEG opens at any size, as its decoder must):
+// a target tells the guard what a whole decode of the claim would give (claim_frame), so that an
+// input claiming more than the fuzzers follow ends without a finding where a valid photo that
+// large would go on, and every other claim, forged or not, runs under the tripwires.
 #pragma once
 
 #include <algorithm>
@@ -30,9 +31,14 @@ struct JpegErrors {
 [[noreturn]] inline void on_jpeg_error(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->jump, 1); }
 inline void on_jpeg_message(j_common_ptr) {}
 
-// The frame's pixels as libjpeg reads its header. Only trivially destructible locals: libjpeg's
+// Four samples a pixel (RGBA, the widest layout a decoder gives) of the frame's sample size.
+inline std::uint64_t output_bytes(std::uint64_t pixels, unsigned bits_per_sample) {
+    return pixels * 4 * (bits_per_sample > 16 ? 4 : bits_per_sample > 8 ? 2 : 1);
+}
+
+// The frame's output as libjpeg reads its header. Only trivially destructible locals: libjpeg's
 // errors jump out of it.
-inline std::uint64_t jpeg_pixels(std::span<const std::uint8_t> bytes) {
+inline std::uint64_t jpeg_output(std::span<const std::uint8_t> bytes) {
     jpeg_decompress_struct info{};
     JpegErrors errors{};
     info.err = jpeg_std_error(&errors.manager);
@@ -44,10 +50,12 @@ inline std::uint64_t jpeg_pixels(std::span<const std::uint8_t> bytes) {
     }
     jpeg_create_decompress(&info);
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
-    std::uint64_t pixels = 0;
-    if (jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK) pixels = std::uint64_t{info.image_width} * info.image_height;
+    std::uint64_t bytes_out = 0;
+    if (jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK)
+        bytes_out = output_bytes(std::uint64_t{info.image_width} * info.image_height,
+                                 static_cast<unsigned>(info.data_precision));
     jpeg_destroy_decompress(&info);
-    return pixels;
+    return bytes_out;
 }
 
 struct Memory {
@@ -76,8 +84,8 @@ inline int tiff_map(thandle_t, tdata_t*, toff_t*) { return 0; }
 inline void tiff_unmap(thandle_t, tdata_t, toff_t) {}
 inline int tiff_quiet(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 
-// The first page's pixels as libtiff reads its directory; its messages kept to this open.
-inline std::uint64_t tiff_pixels(std::span<const std::uint8_t> bytes) {
+// The first page's output as libtiff reads its directory; its messages kept to this open.
+inline std::uint64_t tiff_output(std::span<const std::uint8_t> bytes) {
     Memory memory{bytes};
     TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
     TIFFOpenOptionsSetErrorHandlerExtR(options, tiff_quiet, nullptr);
@@ -87,10 +95,12 @@ inline std::uint64_t tiff_pixels(std::span<const std::uint8_t> bytes) {
     TIFFOpenOptionsFree(options);
     if (!tiff) return 0;
     std::uint32_t width = 0, height = 0;
+    std::uint16_t bits = 8;
     TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
     TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
     TIFFClose(tiff);
-    return std::uint64_t{width} * height;
+    return output_bytes(std::uint64_t{width} * height, bits);
 }
 
 inline std::uint32_t le(std::span<const std::uint8_t> b, std::size_t at, int n) {
@@ -111,6 +121,15 @@ inline std::uint64_t webp_pixels(std::span<const std::uint8_t> b) {
     return 0;
 }
 
+// PNG's IHDR: its sides and its bit depth.
+inline std::uint64_t png_output(std::span<const std::uint8_t> b) {
+    if (b.size() < 25 || std::memcmp(b.data(), "\x89PNG\r\n\x1a\n", 8) || std::memcmp(b.data() + 12, "IHDR", 4)) return 0;
+    const auto be = [&](std::size_t at) {
+        return std::uint32_t{b[at]} << 24 | std::uint32_t{b[at + 1]} << 16 | std::uint32_t{b[at + 2]} << 8 | b[at + 3];
+    };
+    return output_bytes(std::uint64_t{be(16)} * be(20), b[24]);
+}
+
 // BMP's info header: 16-bit sides in the old core header, signed 32-bit ones in the others.
 inline std::uint64_t bmp_pixels(std::span<const std::uint8_t> b) {
     if (b.size() < 26 || b[0] != 'B' || b[1] != 'M') return 0;
@@ -119,28 +138,26 @@ inline std::uint64_t bmp_pixels(std::span<const std::uint8_t> b) {
     return std::uint64_t{le(b, 18, 4)} * (height < 0 ? 0u - static_cast<std::uint32_t>(height) : static_cast<std::uint32_t>(height));
 }
 
+// GIF's logical screen.
+inline std::uint64_t gif_pixels(std::span<const std::uint8_t> b) {
+    if (b.size() < 10 || (std::memcmp(b.data(), "GIF87a", 6) && std::memcmp(b.data(), "GIF89a", 6))) return 0;
+    return std::uint64_t{le(b, 6, 2)} * le(b, 8, 2);
+}
+
 }  // namespace claimed_detail
 
-// The pixels the file's header claims in whichever of the formats it parses as (the largest),
-// 0 when none.
-inline std::uint64_t claimed_pixels(std::span<const std::uint8_t> bytes) {
+// The output a whole decode of the frame the file's header claims would give, in whichever of
+// the formats it parses as (the largest); 0 when none.
+inline std::uint64_t claimed_output_bytes(std::span<const std::uint8_t> bytes) {
     using namespace claimed_detail;
-    std::uint64_t pixels = std::max({jpeg_pixels(bytes), webp_pixels(bytes), bmp_pixels(bytes)});
-    if (bytes.size() >= 24 && !std::memcmp(bytes.data(), "\x89PNG\r\n\x1a\n", 8) && !std::memcmp(bytes.data() + 12, "IHDR", 4))
-        pixels = std::max<std::uint64_t>(pixels, std::uint64_t{(std::uint32_t{bytes[16]} << 24 | std::uint32_t{bytes[17]} << 16 |
-                                                               std::uint32_t{bytes[18]} << 8 | bytes[19])} *
-                                                     (std::uint32_t{bytes[20]} << 24 | std::uint32_t{bytes[21]} << 16 |
-                                                      std::uint32_t{bytes[22]} << 8 | bytes[23]));
+    std::uint64_t out = std::max({jpeg_output(bytes), output_bytes(webp_pixels(bytes), 8), output_bytes(bmp_pixels(bytes), 8),
+                                  output_bytes(gif_pixels(bytes), 8), png_output(bytes)});
     if (bytes.size() >= 8 && (!std::memcmp(bytes.data(), "II", 2) || !std::memcmp(bytes.data(), "MM", 2)))
-        pixels = std::max(pixels, tiff_pixels(bytes));
-    return pixels;
+        out = std::max(out, tiff_output(bytes));
+    return out;
 }
 
-// Whether the output of an honest decode of the claimed frame alone passes the memory tripwire:
-// up to 8 bytes a pixel (16-bit RGBA, or a progressive JPEG's coefficients of four components).
-// Claims below it stay in, forged or not: those are what the tripwire is for.
-inline bool past_the_tripwire(std::span<const std::uint8_t> bytes) {
-    return claimed_pixels(bytes) * 8 > std::uint64_t{limits_from_environment().mebibytes} << 20;
-}
+// Tells the guard what the input claims, before a decoder sees it.
+inline void claim_frame(std::span<const std::uint8_t> bytes) { claim_output(claimed_output_bytes(bytes)); }
 
 }  // namespace vantrel::fuzz

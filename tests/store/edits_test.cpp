@@ -8,6 +8,9 @@
 #include "store/folder_file.hpp"
 #include "store/time.hpp"
 #include "history_helpers.hpp"
+#include "records/edit/masks/base64.hpp"
+#include "records/edit/masks/fill_png.hpp"
+#include "records/edit/png_fixture.hpp"
 #include "temp_folder.hpp"
 
 #include <gtest/gtest.h>
@@ -258,6 +261,36 @@ TEST(LoadEdit, RenamedPhotoAndUnreadableFiles) {
     auto cloud = Catalog::load_edit(*f.store, photo);
     ASSERT_TRUE(cloud);
     EXPECT_FALSE(*cloud);
+}
+
+// An entry whose mask fills pass the decoding limit together is refused for its photo alone and
+// said once, however often the photo's edit is loaded; the catalog's edit stays, and the other
+// photos' entries in the same file load.
+TEST(LoadEdit, AnEntryWhoseFillsCantBeReadIsSaidOnce) {
+    Fixture f;
+    const auto forged = f.photo("forged.jpg"), plain = f.photo("plain.jpg");
+    ASSERT_TRUE(Catalog::save_edit(*f.store, forged, rated(2)));
+    const auto png = png_fixture::flat(16000, 16000, 128, 16000);
+    const std::string fill = R"({"op": "fill", "size": [16000, 16000], "png": ")" +
+                             vantrel_core::edit::masks::base64_encode(png) + "\"}";
+    FolderFile file;
+    file.photos["forged.jpg"] = folder_file::Entry{
+        f.fingerprint(forged), f.row(forged)->updated_at + 5,
+        vantrel_core::json::parse(R"({"rating": 5, "masks": [{"paint": [)" + fill + "," + fill + "," + fill + "]}]}").value()};
+    file.photos["plain.jpg"] = folder_file::Entry{f.fingerprint(plain), 10, vantrel_core::json::parse(R"({"rating": 4})").value()};
+    ASSERT_TRUE(folder_file::write(f.photos, file));
+
+    for (int load = 0; load < 3; ++load) EXPECT_EQ(f.loaded_rating(forged), 2);
+    ASSERT_EQ(f.store->unreadable_to_tell.size(), 1u);
+    EXPECT_EQ(f.store->unreadable_to_tell[0],
+              fmt::format("The edit of forged.jpg in .vantrel can't be read: {}", vantrel_core::edit::masks::fills_over_limit));
+    EXPECT_EQ(f.loaded_rating(plain), 4);
+    // A new version of the entry is said again.
+    f.store->unreadable_to_tell.clear();
+    file.photos["forged.jpg"].updated_at += 1;
+    ASSERT_TRUE(folder_file::write(f.photos, file));
+    EXPECT_EQ(f.loaded_rating(forged), 2);
+    EXPECT_EQ(f.store->unreadable_to_tell.size(), 1u);
 }
 
 TEST(RatingAndFlag, CappedAndKept) {

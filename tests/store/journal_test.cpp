@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -14,6 +15,8 @@
 #include <fmt/format.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -320,4 +323,52 @@ TEST(HistoryJournal, RewrittenWithTheNewestOfEachPhotoOnceItDoubles) {
     EXPECT_EQ(replay.histories[3].data, "after the rewrite");
     ASSERT_TRUE(journal.reset());
     EXPECT_EQ(fs::file_size(path), 0u);
+}
+
+// Both journals are read a line at a time, within their caps: a line over the cap counts as
+// damaged and the lines around it are replayed; what is no file of ours is refused unread (a FIFO
+// never waited on, a device never read), and never appended to.
+TEST(Journal, ReadLineByLineWithinItsCapsAndNothingButAFile) {
+    store_test::TempFolder dir;
+    const auto path = dir / "edits.journal";
+    const auto history_line = checked_line(history_to_line_json({"h", 1, "steps"}));
+    const auto long_line = [&](const std::string& first, const std::string& last) {
+        store_test::write_bytes(path, first);
+        fs::resize_file(path, first.size() + max_journal_line_bytes + 1);
+        std::ofstream(path, std::ios::binary | std::ios::app) << "\n" << last;
+    };
+    long_line(journal_line(record("a", 1)), journal_line(record("b", 2)));
+    std::vector<std::string> replayed;
+    auto read = replay_journal(path, [&](Record r, std::uint64_t) { replayed.push_back(r.fingerprint); });
+    ASSERT_TRUE(read) << read.error().full();
+    EXPECT_EQ(replayed, (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(read->damaged_lines, 1u);
+    EXPECT_TRUE(read->whole);
+    long_line(history_line, history_line);
+    const auto histories = replay_history_journal(path);
+    EXPECT_EQ(histories.histories.size(), 1u);
+    EXPECT_EQ(histories.damaged_lines, 1u);
+    fs::remove(path);
+
+    const std::vector<std::pair<const char*, std::function<void()>>> refused{
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+        {"a link to /dev/zero", [&] { fs::create_symlink("/dev/zero", path); }},
+        {"a folder", [&] { fs::create_directory(path); }},
+        {"larger than a journal of ours",
+         [&] {
+             store_test::write_bytes(path, journal_line(record("a", 1)));
+             fs::resize_file(path, max_journal_bytes + 1);
+         }},
+    };
+    for (const auto& [what, make] : refused) {
+        make();
+        EXPECT_FALSE(replay_journal(path, [](Record, std::uint64_t) {})) << what;
+        EXPECT_FALSE(replay_history_journal(path, [](JournaledHistory) -> base::Result<void> { return {}; })) << what;
+        if (!fs::is_regular_file(path)) {
+            EXPECT_FALSE(Journal::open(path)) << what;
+            EXPECT_FALSE(HistoryJournal::open(path)) << what;
+        }
+        fs::remove(path);
+    }
+    EXPECT_TRUE(replay_journal(dir / "none", [](Record, std::uint64_t) {}).value().records == 0);
 }

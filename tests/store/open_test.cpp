@@ -11,10 +11,12 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <thread>
 
@@ -523,4 +525,65 @@ TEST(CatalogOpen, HistoriesNotTakenFromTheirJournalKeepIt) {
     store_test::run_sql(dir / "VANTReL.vrlcatalog", "DROP TRIGGER refuse;");
     auto catalog = Catalog::open(dir.path()).value();
     EXPECT_TRUE(catalog.load_history("p").value());
+}
+
+// A journal that is there and can't be read is refused unread and left as it is: the catalog,
+// which the journal may hold edits for, isn't opened for writing (the open says why), and the
+// catalog read without it shows what its file holds.
+TEST(CatalogOpen, AJournalThatCantBeReadIsLeftAsItIs) {
+    const std::vector<std::pair<const char*, std::function<void(const fs::path&)>>> kinds{
+        {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }},
+        {"larger than a journal of ours",
+         [](const fs::path& p) {
+             store_test::write_bytes(p, journal_line(record("x", 9)));
+             fs::resize_file(p, max_journal_bytes + 1);
+         }},
+    };
+    for (const auto* name : {"edits.journal", "history.journal"}) {
+        for (const auto& [what, make] : kinds) {
+            store_test::TempFolder dir;
+            { ASSERT_TRUE(Catalog::open(dir.path()).value().put(record("saved", 1))); }
+            const auto journal = dir / name;
+            fs::remove(journal);
+            make(journal);
+            const auto type = fs::symlink_status(journal).type();
+            auto opened = Catalog::open(dir.path());
+            ASSERT_FALSE(opened) << name << ", " << what;
+            EXPECT_TRUE(opened.error().full().starts_with(
+                fmt::format("couldn't read the {} {}: ", name == std::string("edits.journal") ? "edit journal"
+                                                                                              : "history journal",
+                            journal.string())))
+                << opened.error().full();
+            EXPECT_EQ(fs::symlink_status(journal).type(), type) << name << ", " << what;
+            if (type == fs::file_type::regular) {
+                EXPECT_EQ(fs::file_size(journal), max_journal_bytes + 1);
+            }
+            auto read = Catalog::open_read_only(dir.path());
+            ASSERT_TRUE(read) << name << ", " << what << ": " << read.error().full();
+            EXPECT_TRUE(read->get("saved").value()) << name << ", " << what;
+        }
+    }
+}
+
+// Lines are read within a cap: one over it is damaged and skipped without being held, the lines
+// around it replayed; a journal read that way is emptied like any other.
+TEST(CatalogOpen, AJournalLineOverTheCapIsDamagedAndTheRestReplayed) {
+    store_test::TempFolder dir;
+    { ASSERT_TRUE(Catalog::open(dir.path()).value().put(record("saved", 1))); }
+    const auto journal = dir / "edits.journal";
+    store_test::write_bytes(journal, journal_line(record("before", 2)));
+    fs::resize_file(journal, fs::file_size(journal) + max_journal_line_bytes + 1);  // a line of zeros
+    {
+        std::ofstream out(journal, std::ios::binary | std::ios::app);
+        out << "\n" << journal_line(record("after", 3));
+    }
+    auto catalog = Catalog::open(dir.path());
+    ASSERT_TRUE(catalog) << catalog.error().full();
+    EXPECT_EQ(catalog->journal_records_added, 2u);
+    EXPECT_EQ(catalog->damaged_lines_skipped, 1u);
+    EXPECT_TRUE(catalog->get("before").value());
+    EXPECT_TRUE(catalog->get("after").value());
+    EXPECT_EQ(fs::file_size(journal), 0u);
 }

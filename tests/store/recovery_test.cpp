@@ -8,6 +8,7 @@
 #include "temp_folder.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <functional>
 #include <random>
@@ -152,6 +153,37 @@ TEST(Recovery, DamagedLogBesideAGoodDatabaseLosesNothing) {
     EXPECT_TRUE(catalog->get("backed-up").value());
     EXPECT_TRUE(catalog->get("journalled").value());
     EXPECT_TRUE(pragma_check(catalog->connection, "integrity_check"));
+}
+
+// A FIFO or a device in the place of the catalog file or its log is never read (SQLite would wait
+// on it for ever, or read without end): it counts as damage whatever else holds edits, is moved
+// aside as it is, and the catalog comes back from its backup and journal.
+TEST(Recovery, WhatIsNoFileInTheCatalogsPlaceIsMovedAsideUnread) {
+    const std::vector<std::pair<const char*, std::function<void(const fs::path&)>>> kinds{
+        {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+    };
+    for (const auto* ending : {"", "-wal"}) {
+        for (const auto& [what, make] : kinds) {
+            store_test::TempFolder dir;
+            prepare(dir.path());
+            auto in_place = dir / "VANTReL.vrlcatalog";
+            in_place += ending;
+            fs::remove(in_place);
+            make(in_place);
+            const auto type = fs::symlink_status(in_place).type();
+            auto catalog = Catalog::open(dir.path());
+            ASSERT_TRUE(catalog) << what << ending << ": " << catalog.error().full();
+            ASSERT_TRUE(catalog->recovery) << what << ending;
+            EXPECT_NE(catalog->recovery->reason.find("not a regular file"), std::string::npos)
+                << catalog->recovery->reason;
+            auto aside = catalog->recovery->damaged_copy;
+            aside += ending;
+            EXPECT_EQ(fs::symlink_status(aside).type(), type) << what << ending;
+            EXPECT_TRUE(catalog->get("backed-up").value()) << what << ending;
+            EXPECT_TRUE(catalog->get("journalled").value()) << what << ending;
+        }
+    }
 }
 
 TEST(Recovery, NeverForFailuresThatAreNotDamage) {

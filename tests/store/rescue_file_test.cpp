@@ -9,7 +9,11 @@
 #include "temp_folder.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include <fstream>
+#include <functional>
 
 #include <algorithm>
 #include <cerrno>
@@ -72,6 +76,53 @@ TEST(RescueFile, DamagedLinesAreSkippedAndForeignFilesRefused) {
         ASSERT_EQ(::chown(file.c_str(), 4242, 4242), 0);
         EXPECT_FALSE(rescue_file::read(file, dir / "Catalog"));
     }
+}
+
+// What is no file of ours is refused before anything is read: a FIFO is never waited on, a device
+// never read, a file too large never taken. Within a file, a line over the cap is counted damaged
+// without being held, and so is a line whose edit this version can't read; the rest is taken.
+TEST(RescueFile, WhatIsNoFileOfOursIsRefusedUnread) {
+    store_test::TempFolder dir;
+    const rescue_file::Places places{dir / "Catalog", std::nullopt, dir / "tmp"};
+    fs::create_directories(dir / "tmp");
+    ASSERT_EQ(rescue_file::keep({entry("a", 1)}, places).entries, 1u);
+    const auto file = rescue_file::find(places).at(0);
+    const auto line = store_test::read_bytes(file);
+    const std::vector<std::pair<const char*, std::function<void(const fs::path&)>>> refused{
+        {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }},
+        {"too large to be ours",
+         [&](const fs::path& p) {
+             store_test::write_bytes(p, line);
+             fs::resize_file(p, (std::uint64_t{256} << 20) + 1);
+         }},
+    };
+    for (const auto& [what, make] : refused) {
+        fs::remove(file);
+        make(file);
+        EXPECT_FALSE(rescue_file::read(file, dir / "Catalog")) << what;
+        fs::remove(file);
+    }
+    // Good lines around a line of zeros longer than any line of ours, and a line whose edit
+    // doesn't read.
+    auto unreadable = entry("b", 2);
+    unreadable.record.edit = R"({"rating": 1e308, "develop": {"exposure": NaN}})";
+    const rescue_file::Places elsewhere{dir / "Catalog", std::nullopt, dir / "other"};
+    fs::create_directories(dir / "other");
+    ASSERT_EQ(rescue_file::keep({unreadable, entry("c", 3)}, elsewhere).entries, 2u);
+    store_test::write_bytes(file, line);
+    fs::resize_file(file, line.size() + (std::size_t{128} << 20) + 1);
+    {
+        std::ofstream out(file, std::ios::binary | std::ios::app);
+        out << "\n" << store_test::read_bytes(rescue_file::find(elsewhere).at(0));
+    }
+    std::uint64_t damaged = 0;
+    const auto read = rescue_file::read(file, dir / "Catalog", &damaged).value();
+    ASSERT_EQ(read.size(), 2u);
+    EXPECT_EQ(read[0].record.fingerprint, "a");
+    EXPECT_EQ(read[1].record.fingerprint, "c");
+    EXPECT_EQ(damaged, 2u);
 }
 
 // The copy for a kill and the quit's file can be written in one millisecond: the second never

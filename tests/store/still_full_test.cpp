@@ -423,6 +423,26 @@ TEST(UnreadableRescueFile, IsSaidAndLeftAlone) {
     EXPECT_TRUE(fs::exists(file));
 }
 
+// A folder of a test's own for the data and temporary folders that rescue files go to.
+struct RescueHome {
+    store_test::TempFolder dir;
+    EnvVar data_home{"XDG_DATA_HOME", (dir / "data").string()};
+    EnvVar temporary{"TMPDIR", (dir / "tmp").string()};
+    fs::path folder = dir / "Catalog";
+    RescueHome() { fs::create_directories(dir / "tmp"); }
+};
+
+// Edits of the photos p0…p2 in `dir` as a quit keeps them, under the keys k0…k2.
+std::vector<catalog::rescue_file::Entry> three_rescued(const fs::path& dir) {
+    std::vector<catalog::rescue_file::Entry> kept;
+    for (int i = 0; i < 3; ++i)
+        kept.push_back({catalog::Record{fmt::format("k{}", i), fmt::format("p{}.jpg", i),
+                                        (dir / fmt::format("p{}.jpg", i)).string(), now_ms(),
+                                        exposed(1.5f).to_pretty_json().value()},
+                        std::nullopt, 0, false});
+    return kept;
+}
+
 // A rescue file with a damaged line: the rest is saved, the loss said once (also when a catalog
 // held at the start opens later and takes the file in), and the file set aside where no start
 // reads it again.
@@ -435,12 +455,7 @@ TEST(DamagedRescueFile, TheRestIsSavedAndTheLossSaidOnce) {
         fs::create_directories(dir / "tmp");
         const auto folder = dir / "Catalog";
         const auto places = catalog::rescue_file::places_for(folder);
-        std::vector<catalog::rescue_file::Entry> kept;
-        for (int i = 0; i < 3; ++i)
-            kept.push_back({catalog::Record{fmt::format("k{}", i), fmt::format("p{}.jpg", i),
-                                            (dir / fmt::format("p{}.jpg", i)).string(), now_ms(),
-                                            exposed(1.5f).to_pretty_json().value()},
-                            std::nullopt, 0, false});
+        auto kept = three_rescued(dir.path());
         ASSERT_EQ(catalog::rescue_file::keep(kept, places).entries, 3u);
         const auto file = catalog::rescue_file::find(places).at(0);
         auto bytes = store_test::read_bytes(file);
@@ -459,9 +474,10 @@ TEST(DamagedRescueFile, TheRestIsSavedAndTheLossSaidOnce) {
             }
             ASSERT_TRUE(flush(*store, 10));
             const auto said = shown.all();
-            const std::string damaged = "1 line of the file where VANTReL kept edits at an earlier quit is damaged, so "
-                                        "the edits, ratings or flags it held are lost (those of p1.jpg); the rest of "
-                                        "the file is taken in. The file is kept as " + file.string() + ".damaged.";
+            const std::string damaged = "1 line of the file where VANTReL kept edits at an earlier quit is damaged or "
+                                        "written by a version this one can't read, so the edits, ratings or flags it "
+                                        "held aren't taken in (those of p1.jpg); the rest of the file is. The file is "
+                                        "kept as " + file.string() + ".damaged.";
             const auto at = said.find(damaged);
             EXPECT_NE(at, std::string::npos) << said;
             EXPECT_EQ(said.find(damaged, at + 1), std::string::npos) << said;
@@ -484,6 +500,98 @@ TEST(DamagedRescueFile, TheRestIsSavedAndTheLossSaidOnce) {
         ASSERT_TRUE(flush(*store, 10));
         EXPECT_EQ(again.all().find("damaged"), std::string::npos) << again.all();
     }
+}
+
+// A rescue file is removed only once every line of it is in the catalog. One with a line that
+// can't be taken in (damaged, or an edit this version can't read, as a later version may write
+// it) has the rest taken in and is set aside under the first free name, which the notice gives;
+// when no name is free it stays where it is, and the notice says so. One that holds a line of
+// another catalog is left for that catalog.
+TEST(DamagedRescueFile, IsNeverRemovedAndSaidWhereItIsKept) {
+    struct Case {
+        const char* what;
+        bool unreadable_edit;  // else a damaged line
+        int names_taken;       // of "….damaged", "….damaged-2"…, by folders
+        const char* kept_as;   // the ending of the name it is kept under
+    };
+    for (const Case c : {Case{"an edit that can't be read", true, 0, ".damaged"},
+                         Case{"a damaged line, its name taken by a folder", false, 1, ".damaged-2"},
+                         Case{"a damaged line, no name free", false, 100, ""}}) {
+        SCOPED_TRACE(c.what);
+        const RescueHome home;
+        const auto& dir = home.dir;
+        const auto& folder = home.folder;
+        const auto places = catalog::rescue_file::places_for(folder);
+        auto kept = three_rescued(dir.path());
+        if (c.unreadable_edit) kept[1].record.edit = R"({"rating": 1e308, "develop": {"exposure": NaN}})";
+        ASSERT_EQ(catalog::rescue_file::keep(kept, places).entries, 3u);
+        const auto file = catalog::rescue_file::find(places).at(0);
+        auto bytes = store_test::read_bytes(file);
+        if (!c.unreadable_edit) {
+            const auto second = bytes.find('\n') + 30;
+            bytes[second] = bytes[second] == 'x' ? 'y' : 'x';
+            store_test::write_bytes(file, bytes);
+        }
+        for (int n = 1; n <= c.names_taken; ++n)
+            fs::create_directories(file.string() + (n == 1 ? std::string(".damaged") : fmt::format(".damaged-{}", n)));
+        const auto kept_as = file.string() + c.kept_as;
+        {
+            Shown shown;
+            auto store = thread::start(dir.path(), false, shown.ui());
+            ASSERT_TRUE(flush(*store, 10));
+            const auto said = shown.all();
+            EXPECT_NE(said.find("1 line of the file where VANTReL kept edits at an earlier quit is damaged"),
+                      std::string::npos)
+                << said;
+            EXPECT_NE(said.find("The file is kept as " + kept_as + "."), std::string::npos) << said;
+            EXPECT_NE(said.find("2 edits that couldn't be saved when VANTReL last quit were kept"), std::string::npos)
+                << said;
+            if (c.names_taken == 100) {
+                EXPECT_NE(said.find("status The rescue file " + file.string() +
+                                    " with damaged lines couldn't be set aside (100 earlier damaged copies have its "
+                                    "name): it is kept as it is"),
+                          std::string::npos)
+                    << said;
+            }
+        }
+        // Every byte of it kept, under the name said.
+        ASSERT_TRUE(fs::is_regular_file(kept_as));
+        EXPECT_EQ(store_test::read_bytes(kept_as), bytes);
+        if (kept_as != file.string()) {
+            EXPECT_FALSE(fs::exists(file));
+        }
+        auto reopened = reopen(folder);
+        ASSERT_TRUE(reopened);
+        EXPECT_TRUE(reopened->catalog.get("k0").value());
+        EXPECT_FALSE(reopened->catalog.get("k1").value());
+        EXPECT_TRUE(reopened->catalog.get("k2").value());
+    }
+}
+
+TEST(RescueFileOfTwoCatalogs, IsLeftForTheOther) {
+    const RescueHome home;
+    const auto& dir = home.dir;
+    const auto& folder = home.folder;
+    const catalog::rescue_file::Entry entry{
+        catalog::Record{"k", "p0.jpg", (dir / "p0.jpg").string(), now_ms(), exposed(1.5f).to_pretty_json().value()},
+        std::nullopt, 0, false};
+    ASSERT_EQ(catalog::rescue_file::keep({entry}, catalog::rescue_file::places_for(folder)).entries, 1u);
+    const auto ours = catalog::rescue_file::find(catalog::rescue_file::places_for(folder)).at(0);
+    const auto other_places = catalog::rescue_file::places_for(dir / "Other");
+    ASSERT_EQ(catalog::rescue_file::keep({entry}, other_places).entries, 1u);
+    const auto theirs = catalog::rescue_file::find(other_places).at(0);
+    const auto both = store_test::read_bytes(ours) + store_test::read_bytes(theirs);
+    store_test::write_bytes(ours, both);
+    fs::remove(theirs);
+    {
+        Shown shown;
+        auto store = thread::start(dir.path(), false, shown.ui());
+        ASSERT_TRUE(flush(*store, 10));
+    }
+    EXPECT_EQ(store_test::read_bytes(ours), both);
+    auto reopened = reopen(folder);
+    ASSERT_TRUE(reopened);
+    EXPECT_TRUE(reopened->catalog.get("k").value());
 }
 
 // A photo's edits in two rescue files (two quits on a full disk) count once in what the start

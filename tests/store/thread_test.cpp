@@ -1,5 +1,6 @@
 // The edit-store thread on a real thread: order of requests, flush, and life without a catalog.
 #include "base/log.hpp"
+#include "store/catalog/rescue_file.hpp"
 #include "store/thread/edit_store.hpp"
 #include "store/thread/run.hpp"
 #include "store/thread/start_texts.hpp"
@@ -12,6 +13,7 @@
 #include "temp_folder.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <functional>
@@ -643,4 +645,37 @@ TEST(EditStoreThread, AReadOnlySessionKeepsItsHistories) {
     ASSERT_TRUE(store);
     EXPECT_EQ(load_edit(*store, photo).value().rating, 3);
     EXPECT_EQ(load_history(*store, photo), store_test::stored_history(4));
+}
+
+// A FIFO in the place of a catalog file or of a rescue file never holds the store: the start ends
+// and says what it found, a flush is acknowledged, and the saved edit still shows.
+TEST(EditStoreThread, AFifoInAFilesPlaceNeverHoldsTheStore) {
+    for (const auto* name : {"VANTReL.vrlcatalog", "VANTReL.vrlcatalog-wal", "edits.journal", "history.journal",
+                             "a rescue file"}) {
+        SCOPED_TRACE(name);
+        store_test::TempFolder dir;
+        const auto config = dir / "config";
+        const auto photo = dir / "a.jpg";
+        store_test::write_bytes(photo, "pixels a");
+        fs::path in_place = config / "Catalog" / name;
+        {
+            catalog::Store slot(catalog::Catalog::open(config / "Catalog").value());
+            ASSERT_TRUE(catalog::Catalog::save_edit(slot, photo, rated(3)));
+            if (name == std::string("a rescue file")) {
+                const auto places = catalog::rescue_file::places_for(config / "Catalog");
+                const catalog::rescue_file::Entry kept{store_test::record("k", 5), std::nullopt, 0, false};
+                ASSERT_EQ(catalog::rescue_file::keep({kept}, places).entries, 1u);
+                in_place = catalog::rescue_file::find(places).at(0);
+            }
+        }
+        fs::remove(in_place);
+        ASSERT_EQ(::mkfifo(in_place.c_str(), 0600), 0);
+        Shown shown;
+        auto store = thread::start(config, false, shown.ui());
+        ASSERT_TRUE(flush(*store, 10));
+        EXPECT_EQ(load_edit(*store, photo).value_or(Edit()).rating, 3);
+        EXPECT_FALSE(shown.all().empty());
+        EXPECT_TRUE(fs::is_fifo(in_place) || name == std::string("VANTReL.vrlcatalog") ||
+                    name == std::string("VANTReL.vrlcatalog-wal"));
+    }
 }

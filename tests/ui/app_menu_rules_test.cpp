@@ -57,7 +57,7 @@ std::vector<MenuCase> menu_cases() {
     cases.push_back({"LibraryWithoutCurrentPhoto", none,
                      {{develop, false}, {copy_settings, false}, {paste_settings, false}, {export_, false},
                       {previous_photo, false}, {next_photo, false}, {filmstrip, false}, {open_folder, true},
-                      {open_photo, true}, {settings, true}, {library, true}},
+                      {open_photo, true}, {settings, true}, {library, true}, {file_info, false}},
                      {{library, true}, {develop, false}, {filmstrip, true}}});
 
     MenuInputs first = editing();
@@ -101,8 +101,13 @@ std::vector<MenuCase> menu_cases() {
     in_library.editor_showing = false;
     cases.push_back({"LibraryWithCurrentPhoto", in_library,
                      {{export_, true}, {paste_settings, true}, {undo, false}, {redo, false}, {edit_history, false},
-                      {show_clipping, false}, {crop, false}, {reset, true}, {develop, true}},
+                      {show_clipping, false}, {crop, false}, {reset, true}, {develop, true}, {file_info, true}},
                      {{develop, false}, {library, true}}});
+    // File Info in the library describes its current photo, whether or not the editor has one.
+    MenuInputs nothing_open = in_library;
+    nothing_open.photo_state = 0;
+    nothing_open.photo_editable = false;
+    cases.push_back({"LibraryWithCurrentPhotoNothingOpen", nothing_open, {{file_info, true}, {zoom_in, false}}, {}});
 
     MenuInputs no_history = editing();
     no_history.history_ready = false;

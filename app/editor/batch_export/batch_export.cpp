@@ -3,12 +3,14 @@
 #include "app/editor/batch_export/eject_seam.hpp"
 #include "app/editor/edits/catalog_reports.hpp"
 #include "app/editor/edits/commit.hpp"
+#include "app/editor/eject/eject_rules.hpp"
 #include "app/editor/notify/notices.hpp"
 #include "app/editor/shared/jobs.hpp"
 #include "app/editor/threads.hpp"
 #include "app/platform/desktop/desktop_platform.hpp"
 #include "app/ui/globals/dialogs_state.hpp"
 #include "app/ui/globals/ui_globals.hpp"
+#include "base/own_files.hpp"
 #include "base/files.hpp"
 #include "base/log.hpp"
 #include "base/unicode.hpp"
@@ -214,6 +216,7 @@ void run(BatchJob job) {
     if (auto handles = job.services.request_gpu()) {
         const irisel::GpuContext context(handles->adapter, handles->device, handles->queue);
         export_all(context, job, outcome);
+        if (job.control) outcome.handled = std::min(job.control->handled(), outcome.photos.size());
     } else {
         outcome.kind = BatchOutcome::Kind::FailedToStart;
         outcome.error = base::Error("no GPU for exporting", base::Error(handles.error().message()));
@@ -266,12 +269,13 @@ void tell_stopped_export(ui::MainWindowRoot& window) {
     const auto config = vantrel_core::os::config_dir();
     if (!config) return;
     const auto path = *config / kStoppedExportName;
-    auto text = base::read_file(path, 64 * 1024);
-    if (!text) return;
+    auto file = base::read_own_file(path, 64 * 1024);
+    if (!file || !*file) return;
+    const std::string& text = (*file)->bytes;
     std::error_code ec;
     std::filesystem::remove(path, ec);
     show_notice_in_turn(ui::globals::UiGlobals::of(window).get<ui::globals::DialogsState>(),
-                        QStringLiteral("Export stopped by quitting"), q(*text));
+                        QStringLiteral("Export stopped by quitting"), q(text));
 }
 
 void start(const std::shared_ptr<EditorCell>& cell, std::vector<std::filesystem::path> photos,
@@ -391,7 +395,28 @@ Report report_for(const BatchOutcome& outcome, const std::string& folder) {
     return {q(text), true, {}, {}};
 }
 
+std::optional<std::pair<std::string, std::string>> eject_stop_notice(const BatchOutcome& outcome, const std::string& label,
+                                                                     const std::string& folder) {
+    if (outcome.kind != BatchOutcome::Kind::Stopped) return std::nullopt;
+    const std::size_t n = outcome.photos.size();
+    std::vector<std::string> left;
+    for (std::size_t i = std::min(outcome.handled, n); i < n; ++i) left.push_back(file_name(outcome.photos[i]));
+    if (left.empty()) return std::nullopt;
+    return std::pair{fmt::format("Export stopped to eject {}", label),
+                     fmt::format("Ejecting {} stopped the export to {}: {} of {} weren't exported ({}).", label, folder,
+                                 left.size(), photos_text(n), fmt::join(left, ", "))};
+}
+
 void finish(Editor& editor, ui::MainWindowRoot& window, BatchOutcome outcome) {
+    // An eject waiting for this batch on a card it used is what stopped it: what the stop left
+    // out is said, as a quit says it, before the eject's own outcome.
+    std::optional<std::string> ejecting;
+    if (editor.eject_after_stop) {
+        eject::VolumeUsers users;
+        users.exporting = true;
+        users.batch_paths = editor.batch_photos;
+        if (eject::export_uses(users, *editor.eject_after_stop)) ejecting = eject::volume_label(*editor.eject_after_stop);
+    }
     editor.batch_export.reset();
     editor.batch_photos.clear();
     auto& dialogs = ui::globals::UiGlobals::of(window).get<ui::globals::DialogsState>();
@@ -400,9 +425,14 @@ void finish(Editor& editor, ui::MainWindowRoot& window, BatchOutcome outcome) {
     dialogs.set_stop_export_prompt_open(false);
     dialogs.set_export_stopping(false);
     dialogs.set_export_in_hand({});
-    const auto report = report_for(outcome, platform::desktop::platform().path_display(outcome.destination));
+    const auto folder = platform::desktop::platform().path_display(outcome.destination);
+    const auto report = report_for(outcome, folder);
     window.set_status_text(report.status);
     if (report.timed) show_status(window, report.status);
+    if (ejecting)
+        if (const auto notice = eject_stop_notice(outcome, *ejecting, folder))
+            show_notice_in_turn(ui::globals::UiGlobals::of(window).get<ui::globals::DialogsState>(), q(notice->first),
+                                q(notice->second));
     if (!outcome.exported.empty()) edits::tell_export_without_edits(editor, window);
     if (!report.notice_title.isEmpty()) {
         show_notice(window, report.notice_title, report.notice_text);

@@ -58,6 +58,9 @@ struct BatchOutcome {
     std::vector<std::string> incomplete;
     std::filesystem::path destination;
     std::vector<std::filesystem::path> photos;
+    // How many of `photos` were handled (written, failed or left out by a stop's count) before
+    // the batch ended: those after them weren't exported.
+    std::size_t handled = 0;
     std::chrono::nanoseconds elapsed{0};
 };
 
@@ -75,6 +78,11 @@ bool delete_exported(const std::filesystem::path& path);
 void ask_stop(Editor& editor, ui::MainWindowRoot& window);
 void resume(Editor& editor, ui::MainWindowRoot& window);
 void stop(Editor& editor, ui::MainWindowRoot& window, std::uint8_t choice);
+
+// What a batch stopped by an eject of `label` left out, for its notice: the title and the text;
+// none when it left nothing out.
+std::optional<std::pair<std::string, std::string>> eject_stop_notice(const BatchOutcome& outcome, const std::string& label,
+                                                                     const std::string& folder);
 
 // The report's status text (empty when it has none) and notice (title empty for none).
 struct Report {

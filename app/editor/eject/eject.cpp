@@ -203,7 +203,9 @@ void on_ejected(Editor& editor, ui::MainWindowRoot& window, const EjectResult& r
     if (result.error) {
         base::log::warn(kTarget, "Couldn't eject {}: {}", shown(result.volume), *result.error);
         end_work_status(window, ejecting_text(result.label));
-        show_notice(window, qs(fmt::format("Couldn't eject {}", result.label)), qs(*result.error + "."));
+        // In turn: the report of an export the eject stopped may be up, and stays to be read.
+        show_notice_in_turn(ui::globals::UiGlobals::of(window).get<DialogsState>(), qs(fmt::format("Couldn't eject {}", result.label)),
+                            qs(*result.error + "."));
         return;
     }
     base::log::info(kTarget, "Ejected {}", shown(result.volume));

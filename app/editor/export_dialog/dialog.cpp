@@ -20,12 +20,17 @@
 #include "base/log.hpp"
 #include "base/unicode.hpp"
 #include "records/edit/crop/extract.hpp"
+#include "records/edit/geometry.hpp"
 #include "core/os/config_dir.hpp"
 #include "core/look/stage_parameters.hpp"
 #include "core/photo/export/photo_export.hpp"
+#include "core/photo/decode_image.hpp"
 #include "core/photo/graphic_codecs.hpp"
+#include "core/photo/image_format.hpp"
 #include "engine/overlay/graphic.hpp"
 #include "io/export/watermark.hpp"
+#include "io/metadata/read.hpp"
+#include "io/preview/embedded.hpp"
 
 #include <fmt/format.h>
 
@@ -90,7 +95,9 @@ void show_preview(Editor& editor, ui::MainWindowRoot& window, Preview preview, s
     auto& globals = ui::globals::UiGlobals::of(window);
     auto& dialogs = globals.get<ui::globals::DialogsState>();
     dialogs.set_export_preview(preview.image);
-    const float aspect = static_cast<float>(preview.width) / static_cast<float>(std::max(preview.height, 1u));
+    // The proportions of what is exported (the crop in pixels), not of the preview, which is
+    // rounded to a smaller size.
+    const float aspect = static_cast<float>(source.first) / static_cast<float>(std::max(source.second, 1u));
     dialogs.set_export_aspect(aspect);
     push_export_size(globals.get<ui::globals::SettingsState>(), editor.settings.export_options.size, source, aspect);
     EstimateJob job{preview.width, preview.height, std::move(preview.rgb), generation};
@@ -142,6 +149,51 @@ bool open_for_open_photo(Editor& editor, ui::MainWindowRoot& window) {
     // Until the preview comes, the crop's own proportions.
     fill_size_and_fonts(editor, window, source, static_cast<float>(source_w) / static_cast<float>(source_h));
     return true;
+}
+
+// The pixel size a batch's photo is exported at: a JPEG's size as its header gives it, turned as
+// its orientation says, cut to its stored crop. None for other files (only their decoders know)
+// or a file that can't be read.
+std::optional<std::pair<std::uint32_t, std::uint32_t>> exported_size(const std::filesystem::path& path,
+                                                                     const std::optional<vantrel_core::edit::Edit>& edit) {
+    if (vantrel_core::photo::format_from_extension(path) != vantrel_core::photo::ImageFormat::Jpeg) return std::nullopt;
+    const auto file = vantrel_core::photo::read_image_file(path);
+    if (!file) return std::nullopt;
+    auto size = vantrel_io::preview::jpeg_size(file->bytes());
+    if (!size || size->first == 0 || size->second == 0) return std::nullopt;
+    // Orientations 5 to 8 turn the photo a quarter.
+    if (vantrel_io::metadata::read_orientation(file->bytes()).value_or(1) >= 5) std::swap(size->first, size->second);
+    if (edit && !vantrel_core::edit::is_whole_photo(edit->crop)) {
+        const auto crop = edit->crop.rescaled(size->first, size->second);
+        size = std::pair{source_side(crop.rect.x1 - crop.rect.x0), source_side(crop.rect.y1 - crop.rect.y0)};
+    }
+    return size;
+}
+
+// A thumbnail's proportions are rounded to its small size: the first photo's own exported size,
+// read on a job thread, replaces them in the size fields, so that they show what is written.
+// Fields the user changed meanwhile (`shown` is what they held) are left as they are.
+void measure_first_photo(const Editor& editor, std::filesystem::path path, std::uint64_t generation,
+                         ExportSizeFields shown) {
+    std::optional<vantrel_store::EditStore> store;
+    if (editor.store) store = editor.store->clone();
+    threads::start_job([path = std::move(path), store = std::move(store), generation, shown] {
+        const auto edit = store ? vantrel_store::load_edit(*store, path) : std::nullopt;
+        const auto size = exported_size(path, edit);
+        if (!size) return;
+        shared::hand_to_ui(shared::Job([size = *size, generation, shown](Editor& editor, ui::MainWindowRoot& window) {
+            auto& globals = ui::globals::UiGlobals::of(window);
+            auto& dialogs = globals.get<ui::globals::DialogsState>();
+            if (generation != estimate_generation() || !dialogs.export_batch()) return;
+            const float aspect = static_cast<float>(size.first) / static_cast<float>(size.second);
+            dialogs.set_export_aspect(aspect);
+            auto& settings = globals.get<ui::globals::SettingsState>();
+            const ExportSizeFields now{settings.export_resize(), settings.export_keep_proportions(),
+                                       static_cast<std::uint32_t>(std::max(0, settings.export_long_edge())),
+                                       static_cast<std::uint32_t>(std::max(0, settings.export_exact_height()))};
+            if (now == shown) push_export_size(settings, editor.settings.export_options.size, size, aspect);
+        }));
+    });
 }
 
 using PhotoList = std::vector<std::pair<std::filesystem::path, std::optional<QImage>>>;
@@ -215,9 +267,12 @@ void open_for_photos(Editor& editor, ui::MainWindowRoot& window,
     dialogs.set_export_source_height(0);
     dialogs.set_export_photo_count(static_cast<int>(photos.size()));
     dialogs.set_export_batch(true);
-    next_estimate_generation();
+    const std::uint64_t generation = next_estimate_generation();
     dialogs.set_export_estimate_ready(false);
     fill_size_and_fonts(editor, window, std::nullopt, aspect);
+    if (!photos.empty())
+        measure_first_photo(editor, photos.front().first, generation,
+                            export_size_fields(editor.settings.export_options.size, std::nullopt, aspect));
 }
 
 void remove_photo(Editor& editor, ui::MainWindowRoot& window, int index) {

@@ -20,8 +20,8 @@ std::uint32_t side(double value) {
 }
 
 // Width and height for a long side of n pixels.
-std::pair<std::uint32_t, std::uint32_t> from_long_side(std::uint32_t n, float aspect) {
-    if (aspect >= 1.0f) return {n, side(static_cast<double>(n) / aspect)};
+std::pair<std::uint32_t, std::uint32_t> from_long_side(std::uint32_t n, double aspect) {
+    if (aspect >= 1.0) return {n, side(static_cast<double>(n) / aspect)};
     return {side(static_cast<double>(n) * aspect), n};
 }
 
@@ -36,7 +36,12 @@ ExportSizeFields export_size_fields(const vantrel_core::options::ExportSize& siz
         const auto [w, h] = photo ? *photo : from_long_side(2048, aspect);
         fields = {false, true, w, h};
     } else if (const auto* edge = std::get_if<ExportSize::LongEdge>(&size.value)) {
-        const auto [w, h] = from_long_side(edge->pixels, aspect);
+        // The photo's own proportions when its size is known, as the export scales it: a picture
+        // of it (the preview) is a pixel off here or there, and the fields would then show
+        // another size than the one written.
+        const bool sized = photo && photo->first > 0 && photo->second > 0;
+        const double ratio = sized ? static_cast<double>(photo->first) / static_cast<double>(photo->second) : aspect;
+        const auto [w, h] = from_long_side(edge->pixels, ratio);
         fields = {true, true, w, h};
     } else {
         const auto& exact = std::get<ExportSize::Exact>(size.value);

@@ -26,6 +26,7 @@
 
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace vantrel::editor::exporting {
 namespace {
@@ -73,16 +74,30 @@ std::string elapsed_text(std::chrono::nanoseconds elapsed) {
     return fmt::format("{}ns", elapsed.count());
 }
 
+namespace {
+
+// A destination was chosen: the export window, left under the chooser, goes. The photos of a
+// batch are taken now, so that a cancelled chooser leaves the window as it was.
+std::vector<std::filesystem::path> close_export_window(const std::shared_ptr<EditorCell>& cell) {
+    auto editor = cell->borrow_mut();
+    if (editor->window)
+        ui::globals::UiGlobals::of(*editor->window).get<ui::globals::DialogsState>().set_export_dialog_open(false);
+    return std::exchange(editor->export_list, {});
+}
+
+}  // namespace
+
 void start_export(const std::shared_ptr<EditorCell>& cell, const platform::Platform& platform,
                   batch_export::WorkerServices batch) {
     auto editor = cell->borrow_mut();
     if (std::this_thread::get_id() != editor->ui_thread || !editor->window) return;
     auto& window = *editor->window;
-    const auto& dialogs = ui::globals::UiGlobals::of(window).get<ui::globals::DialogsState>();
+    auto& dialogs = ui::globals::UiGlobals::of(window).get<ui::globals::DialogsState>();
     if (dialogs.export_batch()) {
-        auto photos = std::exchange(editor->export_list, {});
-        if (photos.empty()) return;
+        if (editor->export_list.empty()) return;
         if (editor->batch_export) {
+            dialogs.set_export_dialog_open(false);
+            editor->export_list.clear();
             show_status(window, QStringLiteral("An export is still running"));
             return;
         }
@@ -92,9 +107,12 @@ void start_export(const std::shared_ptr<EditorCell>& cell, const platform::Platf
         // The dialog may answer at once: the borrow ends before it opens.
         editor.release();
         platform.pick_export_folder(
-            std::move(start), [weak = std::weak_ptr<EditorCell>(cell), photos = std::move(photos), batch = std::move(batch)](
-                std::filesystem::path folder) mutable {
-                if (auto cell = weak.lock()) batch_export::start(cell, std::move(photos), std::move(folder), std::move(batch));
+            std::move(start),
+            [weak = std::weak_ptr<EditorCell>(cell), batch = std::move(batch)](std::filesystem::path folder) mutable {
+                auto cell = weak.lock();
+                if (!cell) return;
+                auto photos = close_export_window(cell);
+                if (!photos.empty()) batch_export::start(cell, std::move(photos), std::move(folder), std::move(batch));
             });
         return;
     }
@@ -114,6 +132,7 @@ void start_export(const std::shared_ptr<EditorCell>& cell, const platform::Platf
     const platform::Platform* shown = &platform;
     const auto offer = [shown](const std::shared_ptr<EditorCell>& cell, const Offer& name) {
         shown->pick_export_file(name.stem, name.extension, name.folder, [cell](std::filesystem::path chosen) {
+            close_export_window(cell);
             export_open_photo(cell, std::move(chosen));
         });
     };

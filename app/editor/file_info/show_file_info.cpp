@@ -3,7 +3,9 @@
 #include "app/editor/load/open_photo_record.hpp"
 #include "app/editor/shared/jobs.hpp"
 #include "app/editor/tools/raw_engine_notice.hpp"
+#include "app/library/model/library.hpp"
 #include "app/ui/globals/dialogs_state.hpp"
+#include "base/unicode.hpp"
 #include "records/edit/geometry.hpp"
 #include "vendors/fujifilm/summary.hpp"
 
@@ -47,8 +49,18 @@ std::optional<FileInfoInputs> file_info_inputs(const Editor& editor) {
     return in;
 }
 
-void show_file_info(Editor& editor, ui::globals::DialogsState& state) {
-    const auto inputs = file_info_inputs(editor);
+std::optional<FileInfoInputs> file_info_inputs(const Editor& editor, bool library_shown) {
+    if (!library_shown) return file_info_inputs(editor);
+    const auto current = editor.library ? editor.library->current_path() : std::nullopt;
+    if (!current) return std::nullopt;
+    if (editor.file && library::same_path(*editor.file, *current)) return file_info_inputs(editor);
+    FileInfoInputs in;
+    in.path = *current;
+    return in;
+}
+
+void show_file_info(Editor& editor, ui::globals::DialogsState& state, bool library_shown) {
+    const auto inputs = file_info_inputs(editor, library_shown);
     if (!inputs) return;
     QVariantList rows;
     for (const auto& row : file_info_rows(*inputs))
@@ -56,13 +68,16 @@ void show_file_info(Editor& editor, ui::globals::DialogsState& state) {
                                    {"value", QString::fromStdString(row.value)},
                                    {"heading", row.heading}});
     state.file_info_rows()->reset_rows(std::move(rows));
+    state.set_file_info_name(QString::fromStdString(base::lossy_utf8(inputs->path.filename().native())));
     state.set_file_info_open(true);
 }
 
 void install_show_file_info(const callbacks::Wiring& w) {
     auto& state = w.globals.get<ui::globals::DialogsState>();
     shared::install(state.show_file_info_callback, w.cell,
-                    [&state](Editor& editor, ui::MainWindowRoot&) { show_file_info(editor, state); });
+                    [&state](Editor& editor, ui::MainWindowRoot& window) {
+                        show_file_info(editor, state, !window.editor_showing());
+                    });
 }
 
 }  // namespace vantrel::editor

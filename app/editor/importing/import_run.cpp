@@ -26,6 +26,7 @@ ImportOutcome run(const ImportJob& job, const std::function<void(std::size_t, st
     }
     if (outcome.result) {
         Imported& done = *outcome.result;
+        std::optional<std::string> newest_date;
         for (std::size_t i = 0; i < files.size(); ++i) {
             if (job.stop->load()) {
                 done.stopped = true;
@@ -33,8 +34,8 @@ ImportOutcome run(const ImportJob& job, const std::function<void(std::size_t, st
             }
             if (progress) progress(i, files.size());
             const auto& source = files[i];
-            const auto folder = vantrel_io::import::dated_folder(
-                job.destination, job.by_date, job.by_date ? vantrel_io::import::capture_date(source) : std::nullopt);
+            const auto date = job.by_date ? vantrel_io::import::capture_date(source) : std::nullopt;
+            const auto folder = vantrel_io::import::dated_folder(job.destination, job.by_date, date);
             auto copied = vantrel_io::import::copy_file(source, folder);
             if (!copied) {
                 base::log::error(kTarget, "Couldn't import {}: {}", base::lossy_utf8(source.native()), copied.error().message());
@@ -43,6 +44,11 @@ ImportOutcome run(const ImportJob& job, const std::function<void(std::size_t, st
             }
             if (copied->kind == vantrel_io::import::CopyOutcome::Kind::Copied) ++done.copied;
             else ++done.already_there;
+            // Dates are "YYYY-MM-DD": their text order is their day order.
+            if (!done.newest_folder || (date && (!newest_date || *date > *newest_date))) {
+                newest_date = date;
+                done.newest_folder = copied->path.parent_path();
+            }
             done.files.push_back(std::move(copied->path));
         }
     }
@@ -86,6 +92,15 @@ std::optional<std::filesystem::path> common_folder(const std::vector<std::filesy
     };
     while (!holds_all() && folder.has_relative_path()) folder = folder.parent_path();
     return folder;
+}
+
+std::optional<std::filesystem::path> folder_to_show(const Imported& imported) {
+    auto common = common_folder(imported.files);
+    if (!common) return std::nullopt;
+    const bool holds_them = std::all_of(imported.files.begin(), imported.files.end(),
+                                        [&](const auto& f) { return library::same_path(f.parent_path(), *common); });
+    if (holds_them) return common;
+    return imported.newest_folder.value_or(imported.files.front().parent_path());
 }
 
 std::vector<std::filesystem::path> folders_down_to(const std::vector<std::filesystem::path>& files,

@@ -34,6 +34,9 @@ struct Imported {
     std::uint64_t already_there = 0;
     std::vector<std::string> failures;
     bool stopped = false;
+    // The folder of the imported photo taken last (by its capture day; undated ones count as
+    // older than any day); none when nothing was imported.
+    std::optional<std::filesystem::path> newest_folder;
 };
 
 struct ImportOutcome {
@@ -60,6 +63,10 @@ std::string finish_message(const Imported& imported, const std::filesystem::path
 std::filesystem::path destination_name(const std::filesystem::path& folder);
 // The deepest folder that holds every file; none for no files.
 std::optional<std::filesystem::path> common_folder(const std::vector<std::filesystem::path>& files);
+// The folder the library opens after an import: the deepest one that holds every imported photo
+// when they all lie in it; photos spread over day folders open the newest day's, since the one
+// that holds them all shows none of them. None for no files.
+std::optional<std::filesystem::path> folder_to_show(const Imported& imported);
 // The folders below `common` down to the files' own folders, those included: opened in the
 // sidebar, they show the day folders an import filled under the folder it opens.
 std::vector<std::filesystem::path> folders_down_to(const std::vector<std::filesystem::path>& files,

@@ -131,13 +131,14 @@ void finish(Editor& editor, ui::MainWindowRoot& window, const ImportOutcome& out
                         qs(fmt::format("{}", fmt::join(imported.failures, "\n"))));
         if (!imported.stopped && !window.editor_showing()) {
             // The folder opens once this job has let go of the editor.
-            if (auto folder = common_folder(imported.files)) {
-                auto below = folders_down_to(imported.files, *folder);
+            if (auto folder = folder_to_show(imported)) {
+                auto below = folders_down_to(imported.files, *common_folder(imported.files));
                 ui_timers().once(Millis{0}, [folder = std::move(*folder), below = std::move(below)] {
                     auto cell = current_editor();
                     if (!cell) return;
                     navigation::open_folder_plain(cell, folder);
-                    // The day folders under it show opened in the sidebar, each with its count.
+                    // The day folders beside and under it show opened in the sidebar, each with its
+                    // count.
                     auto editor = cell->borrow_mut();
                     if (!editor->library || below.empty()) return;
                     for (const auto& shown : below) editor->library->places.expanded_paths.insert(shown);

@@ -3,7 +3,9 @@ import Vantrel.Globals
 import Vantrel.Widgets
 
 // The canvas with no photo: the sun frame, title and line, "Open folder…" and "Open a photo…",
-// the key hint and, after a failed open, the notice.
+// the key hint and, after a failed open, the notice. After a failed open the title says so and
+// the notice gives the reason, in place of the invitation to open a folder (one may be open, its
+// filmstrip below).
 Item {
     id: empty
     property bool tall_rows: false
@@ -22,6 +24,7 @@ Item {
         try { raise() } finally { raising[name] = false }
     }
     readonly property color red: PlatformState.alternate_palette ? "#ec6770" : "#ff5c6c"
+    readonly property bool open_failed: empty_notice !== ""
 
     Column {
         id: column
@@ -57,16 +60,18 @@ Item {
             objectName: "empty_title"
             width: empty.width
             horizontalAlignment: Text.AlignHCenter
-            text: "Open a folder of photos to start developing"
+            text: empty.open_failed ? "This photo couldn't be opened" : "Open a folder of photos to start developing"
+            textFormat: Text.PlainText
             font.pixelSize: 18
             font.weight: 600
             color: "#eeece6"
             Accessible.role: Accessible.StaticText
             Accessible.name: text
         }
-        Item { width: 1; height: 8 }
+        Item { width: 1; height: 8; visible: !empty.open_failed }
         Text {
             objectName: "empty_body"
+            visible: !empty.open_failed
             width: empty.width
             horizontalAlignment: Text.AlignHCenter
             text: "Every adjustment runs on your GPU, at full resolution, as you move the slider."

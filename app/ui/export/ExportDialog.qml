@@ -9,7 +9,8 @@ import Vantrel.Export
 // its header and a footer with the size estimate, "Cancel" and the export button. It keeps no
 // state of its own: every text follows the globals, so the summary and the estimate change with
 // each option. Closing only clears the open flag; the export button stores the options and then
-// starts the export, whose handler asks for the destination.
+// starts the export, whose handler asks for the destination: the window stays under the chooser,
+// and closes once a destination is chosen (a cancelled chooser leaves it as it was).
 Item {
     id: dialog
 
@@ -317,12 +318,10 @@ Item {
                     height: implicitHeight
                     text: dialog.batch ? "Export to…" : "Export…"
                     enabled: dialog.can_export
-                    // Closing destroys the window: the globals are held before it goes.
+                    // A chooser that answers at once closes the window: the globals are held.
                     onClicked: {
                         const dialogs = DialogsState
-                        const settings = SettingsState
-                        dialogs.export_dialog_open = false
-                        settings.export_options_changed()
+                        SettingsState.export_options_changed()
                         dialogs.export_()
                     }
                 }

@@ -64,6 +64,8 @@ class DialogsState : public QObject {
     VANTREL_UI_PROPERTY(bool, file_info_open)
     // The File Info window's lines: {label, value, heading}.
     VANTREL_UI_LIST(file_info_rows)
+    // The file name of the photo the window describes, its title.
+    VANTREL_UI_PROPERTY(QString, file_info_name)
     VANTREL_UI_PROPERTY(bool, import_open)
     // The import dialog as the library fills it when it opens.
     VANTREL_UI_PROPERTY(QString, import_source_summary)
@@ -92,6 +94,9 @@ class DialogsState : public QObject {
     // The licences window's entries: {title, used_by, text}; filled once per run.
     VANTREL_UI_LIST(licences)
     VANTREL_UI_PROPERTY(bool, export_dialog_open)
+    // A file chooser of the program is open (the desktop's, or the one drawn in the window): the
+    // window takes no click or key meanwhile.
+    VANTREL_UI_PROPERTY(bool, chooser_open)
     // The watermark as the export draws it (text or graphic), for the previews; empty without one.
     VANTREL_UI_PROPERTY(QImage, watermark_image)
     VANTREL_UI_PROPERTY(float, watermark_aspect, 1)

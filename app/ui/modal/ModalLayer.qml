@@ -4,7 +4,7 @@ import Vantrel.Widgets
 import Vantrel.Dialogs
 import Vantrel.Modal
 
-// The layer of dialogs and windows over the window's screens: fifteen overlays in a fixed
+// The layer of dialogs and windows over the window's screens: sixteen overlays in a fixed
 // order (later ones on top), each made afresh when its flag turns true and dropped when it turns
 // false. The layer itself draws nothing and takes no input; each overlay dims the window with
 // its own backdrop, so only the topmost one can be used. Each is a key scope too: every prompt
@@ -13,9 +13,6 @@ import Vantrel.Modal
 // pointer only).
 Item {
     id: modal_layer
-
-    // The open photo's file name, the file-information window's title.
-    property string photo_name: ""
 
     // A dialog that held the keyboard focus went away, or a field of one passed Escape on: the
     // window takes the focus back.
@@ -64,7 +61,7 @@ Item {
         }
     }
 
-    // 2: the file-information window, titled with the open photo's name.
+    // 2: the file-information window, titled with the name of the photo it describes.
     Loader {
         id: file_info_host
         objectName: "file_info_host"
@@ -74,7 +71,7 @@ Item {
         sourceComponent: modal_layer.file_info_window
         // Bound as the window loads: a Binding whose `when` looked into the item depended on
         // the property it set, a loop.
-        onLoaded: if ("file_name" in item) item.file_name = Qt.binding(() => modal_layer.photo_name)
+        onLoaded: if ("file_name" in item) item.file_name = Qt.binding(() => DialogsState.file_info_name)
         Connections {
             target: file_info_host.item
             ignoreUnknownSignals: true
@@ -277,7 +274,7 @@ Item {
         }
     }
 
-    // 14: the notice, above everything else.
+    // 14: the notice, above every dialog.
     Loader {
         id: notice_host
         objectName: "notice_host"
@@ -306,6 +303,23 @@ Item {
                 close()
                 DialogsState.notice_action()
             }
+        }
+    }
+
+    // 15: a file chooser is open: the desktop's isn't attached to the window, so the window holds
+    // still under it, as under its own dialogs, taking no click, wheel turn, hover or key until
+    // it answers. It draws nothing; Qt's own chooser is drawn above the layer and keeps its input.
+    Loader {
+        id: chooser_host
+        objectName: "chooser_host"
+        anchors.fill: parent
+        KeyScope { objectName: "chooser_keys"; active: chooser_host.active; keys: KeyScope.Modal }
+        active: DialogsState.chooser_open
+        sourceComponent: MouseArea {
+            objectName: "chooser_guard"
+            acceptedButtons: Qt.AllButtons
+            hoverEnabled: true
+            onWheel: (wheel) => { wheel.accepted = true }
         }
     }
 }

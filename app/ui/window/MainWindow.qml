@@ -293,7 +293,10 @@ MainWindowRoot {
             }
             KeyBinding {
                 keys: WindowState.keys_file_info
-                enabled: !SettingsState.settings_open && (DialogsState.file_info_open || root.photo_state === 3)
+                // The photo of the page shown: the library's current one, or the editor's.
+                enabled: !SettingsState.settings_open
+                         && (DialogsState.file_info_open
+                             || (root.editor_showing ? root.photo_state === 3 : LibraryState.focus_index >= 0))
                 onActivated: {
                     if (DialogsState.file_info_open) DialogsState.file_info_open = false
                     else DialogsState.show_file_info()
@@ -840,7 +843,6 @@ MainWindowRoot {
             x: (root.width - width) / 2
             width: root.width
             height: window_body.height
-            photo_name: root.photo_name
             export_dialog: Component {
                 ExportDialog {
                     available_width: modal_layer.width

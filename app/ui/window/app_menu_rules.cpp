@@ -22,7 +22,7 @@ MenuStates menu_states(const MenuInputs& in) {
     at(MenuItem::open_folder) = plain("Open Folder\u2026");
     at(MenuItem::open_photo) = plain("Open Photo\u2026");
     at(MenuItem::export_) = plain("Export\u2026", page_editable && in.export_target.empty());
-    at(MenuItem::file_info) = plain("File Info", loaded);
+    at(MenuItem::file_info) = plain("File Info", page_photo);
     at(MenuItem::settings) = plain("Settings\u2026");
 
     at(MenuItem::undo) = plain(in.can_undo ? "Undo " + in.undo_label : "Undo", stepping && in.can_undo);

@@ -32,10 +32,15 @@ public:
         for (std::size_t i = 0; i < curve.size(); ++i) curve[i] = static_cast<std::uint16_t>(values.force_u64(i));
         const LookupTable table = LookupTable::create(curve);
 
-        // Every pixel takes at least half a byte of code lengths: shorter data can't hold the
-        // image, whatever size its tags claim (nor fill the array a dummy decode reserves).
+        // Every row takes at least half a byte of code lengths a pixel, rounded up: shorter data
+        // can't hold the image, whatever size its tags claim (nor fill the array a dummy decode
+        // reserves). A row of no pixels takes none, so billions of them would be walked for
+        // nothing.
+        if (width == 0 || height == 0)
+            return std::unexpected(BriscoError::decoder_failed(
+                fmt::format("DCR: an image of {} x {} pixels has no samples", width, height)));
         std::uint64_t least = 0;
-        if (__builtin_mul_overflow(width / 2, height, &least) || least > input->size())
+        if (__builtin_mul_overflow((width + 1) / 2, height, &least) || least > input->size())
             return std::unexpected(BriscoError::decoder_failed(fmt::format(
                 "DCR: {} bytes of compressed data can't hold {} x {} pixels", input->size(), width, height)));
         auto pixels = sample_array(width, height, dummy);

@@ -7,6 +7,7 @@
 #include <expected>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vantrel_core::edit::masks {
@@ -16,17 +17,32 @@ namespace vantrel_core::edit::masks {
 std::expected<void, std::string> encode_fill_png(std::vector<std::uint8_t>& out, std::span<const std::uint8_t> pixels,
                                                  std::uint32_t width, std::uint32_t height);
 
-// Decoded images above this many bytes are refused before any pixel is decoded.
-inline constexpr std::uint64_t max_decoded_png_bytes = std::uint64_t{512} << 20;
+// A fill's decoded image (its samples as decoded, before they become grey) above this many
+// bytes is refused before any pixel is decoded; so are the fills of one edit above it together.
+// An edit's fills are held whole while its photo renders: under 256 MiB together, a small edit
+// never costs much more than that beside its photo, whatever its fills claim.
+inline constexpr std::uint64_t max_decoded_png_bytes = std::uint64_t{256} << 20;
+
+// That limit while the fills of one edit are read: each fill takes its share before its rows are
+// decoded.
+struct FillBudget {
+    std::uint64_t limit = max_decoded_png_bytes;
+    std::uint64_t taken = 0;
+};
 
 // The text of a fill whose PNG is not of the size its record gives.
 inline constexpr std::string_view fill_size_mismatch = "subject mask: its size doesn't match";
+// The text of a fill that fits the limit alone but not with the edit's fills before it.
+inline constexpr std::string_view fills_over_limit = "subject mask: the edit's fills together need more than 256 MiB";
 
 // Decodes a PNG (nothing else) to the fill of a mask: any colour type and depth, turned into
 // 8-bit grey (Rec. 709 luminance, alpha ignored). A PNG whose header gives another size than
-// width × height fails with `fill_size_mismatch` before its pixels are decoded.
+// width × height fails with `fill_size_mismatch` before its pixels are decoded. The fill grows
+// row by row as the data decode, and nothing after the last row is decompressed.
 std::expected<Fill, std::string> decode_fill_png(std::span<const std::uint8_t> png, std::uint32_t width,
-                                                 std::uint32_t height,
-                                                 std::uint64_t max_bytes = max_decoded_png_bytes);
+                                                 std::uint32_t height, FillBudget& budget);
+// The same for a fill read on its own.
+std::expected<Fill, std::string> decode_fill_png(std::span<const std::uint8_t> png, std::uint32_t width,
+                                                 std::uint32_t height);
 
 }  // namespace vantrel_core::edit::masks

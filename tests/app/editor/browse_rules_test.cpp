@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
+#include <ctime>
 #include <filesystem>
 
 namespace {
@@ -134,6 +136,33 @@ TEST(ImportTexts, CountsPluralsAndMessages) {
     EXPECT_FALSE(importing::common_folder({}));
 }
 
+// After an import the library opens a folder that shows the photos: the one folder they share,
+// else the newest day's (the year or destination above the day folders holds none of them).
+TEST(BrowseRules, TheFolderShownAfterAnImportHoldsItsPhotos) {
+    const auto imported = [](std::vector<fs::path> files, std::optional<fs::path> newest) {
+        importing::Imported done;
+        done.files = std::move(files);
+        done.newest_folder = std::move(newest);
+        return done;
+    };
+    const struct {
+        importing::Imported done;
+        std::optional<fs::path> shown;
+    } cases[] = {
+        {imported({"/p/a.jpg", "/p/b.jpg"}, fs::path("/p")), fs::path("/p")},
+        {imported({"/p/2024/2024-05-01/a.jpg", "/p/2024/2024-05-01/b.jpg"}, fs::path("/p/2024/2024-05-01")),
+         fs::path("/p/2024/2024-05-01")},
+        {imported({"/p/2024/2024-05-01/a.jpg", "/p/2024/2024-05-03/b.jpg", "/p/2024/2024-05-02/c.jpg"},
+                  fs::path("/p/2024/2024-05-03")),
+         fs::path("/p/2024/2024-05-03")},
+        {imported({"/p/2023/2023-12-31/a.jpg", "/p/2024/2024-01-01/b.jpg"}, fs::path("/p/2024/2024-01-01")),
+         fs::path("/p/2024/2024-01-01")},
+        {imported({"/p/Undated/a.jpg", "/p/2024/2024-01-01/b.jpg"}, std::nullopt), fs::path("/p/Undated")},
+        {imported({}, std::nullopt), std::nullopt},
+    };
+    for (const auto& c : cases) EXPECT_EQ(importing::folder_to_show(c.done), c.shown) << c.done.files.size();
+}
+
 struct ImportRun : ::testing::Test {
     TempFolder root;  // one per test
     fs::path card = root / "card", destination = root / "destination";
@@ -198,6 +227,37 @@ TEST_F(ImportRun, StopsBeforeTheNextFileAndTakesOnlyTheSelection) {
     auto missing = job();
     missing.card = card / "nothing";
     EXPECT_FALSE(importing::run(missing, {}).result);
+}
+
+// Into day folders, the newest photo's day is kept whatever its place on the card; an undated
+// photo counts as older than any day.
+TEST_F(ImportRun, TheNewestDayIsTheLatestCaptureNotTheLastFile) {
+    const auto noon = [](int day) {
+        std::tm t{};
+        t.tm_year = 2024 - 1900;
+        t.tm_mon = 4;
+        t.tm_mday = day;
+        t.tm_hour = 12;
+        t.tm_isdst = -1;
+        return std::filesystem::file_time_type::clock::from_sys(std::chrono::system_clock::from_time_t(std::mktime(&t)));
+    };
+    const std::pair<const char*, int> days[] = {{"100TEST/A.JPG", 17}, {"100TEST/B.JPG", 19}, {"101TEST/C.JPG", 18},
+                                                {"101TEST/D.JPG", 17}, {"101TEST/E.JPG", 18}};
+    for (const auto& [name, day] : days) fs::last_write_time(card / "DCIM" / name, noon(day));
+    auto dated = job();
+    dated.by_date = true;
+    const auto outcome = importing::run(dated, {});
+    ASSERT_TRUE(outcome.result);
+    ASSERT_EQ(outcome.result->files.size(), 5u);
+    EXPECT_EQ(outcome.result->newest_folder, destination / "2024" / "2024-05-19");
+    EXPECT_EQ(importing::folder_to_show(*outcome.result), destination / "2024" / "2024-05-19");
+
+    auto plain = job();
+    plain.destination = root / "plain";
+    fs::create_directories(plain.destination);
+    const auto flat = importing::run(plain, {});
+    ASSERT_TRUE(flat.result);
+    EXPECT_EQ(importing::folder_to_show(*flat.result), plain.destination);
 }
 
 TEST_F(ImportRun, AFailedCopyIsListedAndTheRestGoOn) {

@@ -341,22 +341,27 @@ TEST_F(Browse, AFailedEjectSaysWhyAndKeepsTheFolder) {
     EXPECT_EQ(status(), "");
 }
 
-TEST_F(Browse, FinishedImportOpensTheCommonFolderUnlessEditing) {
+// Photos of two days open the newer day's folder: the year's above them holds none of them.
+TEST_F(Browse, FinishedImportOpensTheNewestDayFolderUnlessEditing) {
     fs::create_directories(home / "Pictures/2024/2024-05-01");
     fs::create_directories(home / "Pictures/2024/2024-05-02");
-    const editor::importing::Imported done{
-        {home / "Pictures/2024/2024-05-01/A.JPG", home / "Pictures/2024/2024-05-02/B.JPG"}, 1, 1, {"C.JPG: gone"}, false};
+    const editor::importing::Imported done{{home / "Pictures/2024/2024-05-02/B.JPG", home / "Pictures/2024/2024-05-01/A.JPG"},
+                                           1,
+                                           1,
+                                           {"C.JPG: gone"},
+                                           false,
+                                           home / "Pictures/2024/2024-05-02"};
     editor::importing::finish(ed(), *window, {home / "Pictures", done, std::chrono::seconds(2)});
     EXPECT_EQ(status(), "Imported 1 photo to " + (home / "Pictures").native() + " in 2 s (1 already there)");
     EXPECT_EQ(global<DialogsState>().notice_title(), "1 photo couldn't be imported");
     EXPECT_EQ(global<DialogsState>().notice_text(), "C.JPG: gone");
     ASSERT_TRUE(wait_for([&] { return lib().folder.has_value(); }));
-    EXPECT_EQ(lib().folder, home / "Pictures/2024");
+    EXPECT_EQ(lib().folder, home / "Pictures/2024/2024-05-02");
 
     window->set_editor_showing(true);
     editor::importing::finish(ed(), *window, {home / "x", done, {}});
     for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
-    EXPECT_EQ(lib().folder, home / "Pictures/2024");
+    EXPECT_EQ(lib().folder, home / "Pictures/2024/2024-05-02");
 }
 
 TEST_F(Browse, DropsOpenFoldersAndReportOtherFiles) {

@@ -7,12 +7,14 @@
 #include "app/editor/batch_export/batch_export.hpp"
 #include "base/log.hpp"
 #include "app/editor/close_photo.hpp"
+#include "app/editor/eject/eject.hpp"
 #include "app/editor/export_dialog/dialog.hpp"
 #include "app/editor/export_dialog/estimate.hpp"
 #include "app/editor/exporting/export_open_photo.hpp"
 #include "app/editor/load/open_photo_record.hpp"
 #include "app/editor/navigation/navigation.hpp"
 #include "app/editor/setup.hpp"
+#include "app/platform/desktop/desktop_platform.hpp"
 #include "app/editor/shared/hand_to_ui.hpp"
 #include "app/ui/globals/dialogs_state.hpp"
 #include "app/ui/globals/editor_state.hpp"
@@ -609,6 +611,44 @@ TEST_F(Exporting, AStoppedBatchIsNotPausedOrResumedAgain) {
     ASSERT_TRUE(wait_for_batch_end());
     EXPECT_TRUE(status().starts_with("Export stopped: 1 of 2 photos exported to ")) << status();
     EXPECT_EQ(written().size(), 1u);
+}
+
+// An eject of the card a batch reads from stops it after the photo in hand. What the stop left
+// out is said, as a quit says it; the eject's own failure then waits its turn instead of
+// replacing that notice unread.
+TEST_F(Exporting, AnEjectThatStopsABatchSaysWhatWasntExported) {
+    const auto card = folder.path() / "media" / "CARD";
+    std::vector<std::filesystem::path> photos;
+    for (int i = 0; i < 4; ++i)
+        photos.push_back(write_photo(card / "DCIM" / ("p" + std::to_string(i) + ".jpg"), 48, 32, i * 10));
+    // The desktop's eject command: a stand-in first on PATH that fails.
+    const auto bin = folder.path() / "bin";
+    std::filesystem::create_directories(bin);
+    std::ofstream(bin / "gio") << "#!/bin/sh\ntouch '" << (bin / "asked").native() << "'\necho 'device is busy' >&2\nexit 2\n";
+    std::filesystem::permissions(bin / "gio", std::filesystem::perms::owner_all);
+    const std::string path_before = std::getenv("PATH");
+    ::setenv("PATH", (bin.native() + ":" + path_before).c_str(), 1);
+
+    const auto gate = start_batch_held_before(photos, 2);
+    eject::request_eject(cell, card);
+    ASSERT_TRUE(global<DialogsState>().eject_prompt_visible());
+    eject::answer_eject(cell, true);
+    EXPECT_EQ(cell->borrow()->eject_after_stop, card);
+    gate->let_go();
+    ASSERT_TRUE(wait_for_batch_end());
+    const auto shown_out = platform::desktop::platform().path_display(out);
+    EXPECT_EQ(written().size(), 2u);
+    EXPECT_EQ(notice_title(), "Export stopped to eject CARD");
+    EXPECT_EQ(notice_text(), "Ejecting CARD stopped the export to " + shown_out +
+                                 ": 2 of 4 photos weren't exported (p2.jpg, p3.jpg).");
+    // The eject has run meanwhile; its failure comes once the export's notice is closed.
+    ASSERT_TRUE(spin_until([&] { return std::filesystem::exists(bin / "asked"); }, 20s));
+    spin_until([] { return false; }, 500ms);
+    EXPECT_EQ(notice_title(), "Export stopped to eject CARD");
+    global<DialogsState>().set_notice_visible(false);
+    EXPECT_TRUE(spin_until([&] { return global<DialogsState>().notice_visible(); }, 10s));
+    EXPECT_EQ(notice_title(), "Couldn't eject CARD");
+    ::setenv("PATH", path_before.c_str(), 1);
 }
 
 TEST_F(Exporting, NoGpuForTheWorkerFailsTheBatch) {

@@ -55,6 +55,13 @@ INSTANTIATE_TEST_SUITE_P(
         SizeCase{"full_with_photo", ExportSize::full(), std::pair{6000u, 4000u}, 1.5f, {false, true, 6000, 4000}},
         SizeCase{"full_portrait_no_photo", ExportSize::full(), std::nullopt, 0.75f, {false, true, 1536, 2048}},
         SizeCase{"long_edge_portrait", ExportSize::long_edge(1000), std::nullopt, 0.75f, {true, true, 750, 1000}},
+        // A known photo size decides over a rounded picture's proportions: the fields show what
+        // the export writes (4000 × 2667 and 2000 × 1329 at 800: 800 × 533 and 800 × 532).
+        SizeCase{"long_edge_photo_over_preview", ExportSize::long_edge(800), std::pair{4000u, 2667u}, 1600.0f / 1069.0f,
+                 {true, true, 800, 533}},
+        SizeCase{"long_edge_photo_over_preview_2", ExportSize::long_edge(800), std::pair{2000u, 1329u}, 1600.0f / 1065.0f,
+                 {true, true, 800, 532}},
+        SizeCase{"long_edge_portrait_photo", ExportSize::long_edge(800), std::pair{2667u, 4000u}, 0.66f, {true, true, 533, 800}},
         SizeCase{"long_edge_ratio_zero", ExportSize::long_edge(1000), std::nullopt, 0.0f, {true, true, 1000, 667}},
         SizeCase{"long_edge_ratio_negative", ExportSize::long_edge(1000), std::nullopt, -2.0f, {true, true, 1000, 667}},
         SizeCase{"long_edge_ratio_nan", ExportSize::long_edge(1000), std::nullopt, std::nanf(""), {true, true, 1000, 667}},
@@ -373,6 +380,40 @@ TEST_F(ExportDialog, TheFirstThumbnailGivesTheAspect) {
     EXPECT_FLOAT_EQ(global<ui::globals::DialogsState>().export_aspect(), 0.5f);
     EXPECT_EQ(global<ui::globals::SettingsState>().export_long_edge(), 1024);
     EXPECT_EQ(global<ui::globals::SettingsState>().export_exact_height(), 2048);
+}
+
+// The first photo's thumbnail is a pixel off in its small size: its file's own size follows, and
+// the fields show what the export writes (4000 × 2667 at a long edge of 800: 800 × 533).
+TEST_F(ExportDialog, ABatchsSizeFieldsFollowItsFirstPhotosOwnSize) {
+    test_support::TempFolder folder;
+    const auto photo = folder.path() / "wide.jpg";
+    QImage wide(4000, 2667, QImage::Format_RGB32);
+    wide.fill(Qt::darkGreen);
+    ASSERT_TRUE(wide.save(QString::fromStdString(photo.string()), "JPG", 50));
+    QImage thumbnail(384, 257, QImage::Format_RGB32);
+    thumbnail.fill(Qt::gray);
+    auto& settings = global<ui::globals::SettingsState>();
+    {
+        auto editor = cell->borrow_mut();
+        editor->settings.export_options.size = ExportSize::long_edge(800);
+        export_dialog::open_for_photos(*editor, *window, {{photo, thumbnail}, {"/p/b.jpg", std::nullopt}});
+    }
+    EXPECT_EQ(settings.export_exact_height(), 535) << "the thumbnail's proportions until the file's come";
+    ASSERT_TRUE(test_support::spin_until([&] { return settings.export_exact_height() == 533; }, 10s))
+        << settings.export_exact_height();
+    EXPECT_EQ(settings.export_long_edge(), 800);
+    EXPECT_FLOAT_EQ(global<ui::globals::DialogsState>().export_aspect(), 4000.0f / 2667.0f);
+
+    // Fields changed before the file's size comes are the user's: they stay.
+    {
+        auto editor = cell->borrow_mut();
+        export_dialog::open_for_photos(*editor, *window, {{photo, thumbnail}});
+    }
+    settings.set_export_keep_proportions(false);
+    settings.set_export_exact_height(1000);
+    test_support::spin_until([] { return false; }, 1s);
+    EXPECT_EQ(settings.export_exact_height(), 1000);
+    EXPECT_FALSE(settings.export_keep_proportions());
 }
 
 TEST_F(ExportDialog, AKnownFontListIsKeptAndAnUnknownFontSelectsTheFirst) {

@@ -2,6 +2,8 @@
 // and the hand-over of closures to the UI thread.
 #include "app/editor/setup.hpp"
 #include "app/editor/shared/hand_to_ui.hpp"
+#include "app/ui/globals/dialogs_state.hpp"
+#include "app/ui/globals/ui_globals.hpp"
 #include "base/log.hpp"
 #include "support/temp_folder.hpp"
 
@@ -91,6 +93,17 @@ TEST_F(EditorSetup, DisplayCheckModeWritesNothing) {
     EXPECT_FALSE(editor->settings.device_id.empty());
     editor->settings.save();
     EXPECT_FALSE(std::filesystem::exists(settings_file()));
+}
+
+// What the settings' load found wrong with their file is said once the window is up.
+TEST_F(EditorSetup, SettingsThatCantBeReadAreSaid) {
+    auto launch = LaunchOptions::make(std::nullopt, true);
+    launch.settings_problem = "The settings in /c/settings.json can't be read (not a regular file)";
+    setup(*window, context(), settings::Settings{}, std::move(launch), true);
+    const auto& dialogs = ui::globals::UiGlobals::of(*window).get<ui::globals::DialogsState>();
+    EXPECT_TRUE(dialogs.notice_visible());
+    EXPECT_EQ(dialogs.notice_title().toStdString(), "Settings can't be read");
+    EXPECT_EQ(dialogs.notice_text().toStdString(), "The settings in /c/settings.json can't be read (not a regular file)");
 }
 
 TEST(HandToUi, WaitsForTheLoopRunsInOrderOnTheUiThreadAndIsDroppedOnceItEnded) {

@@ -75,6 +75,31 @@ INSTANTIATE_TEST_SUITE_P(
                       ConsentCase{"variable with a space", "1 ", std::nullopt, false}),
     [](const auto& info) { return test_support::case_name(info.index, info.param.name); });
 
+// The first read of the settings at start: what isn't a file to read gives no consent at once,
+// without waiting on it, throwing or reading a device without end; the variable still decides.
+TEST(Consent, WhatCantBeReadGivesNoConsent) {
+    const std::vector<std::pair<const char*, std::function<void(const fs::path&)>>> cases{
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }},
+        {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+        {"larger than the settings may be",
+         [](const fs::path& p) {
+             std::ofstream(p) << R"({"crash_reports": true})" << std::string(64, ' ');
+             fs::resize_file(p, (std::uint64_t{16} << 20) + 1);
+         }},
+    };
+    for (const auto& [what, make] : cases) {
+        Environment env;
+        const auto file = fs::path(std::getenv("XDG_CONFIG_HOME")) / "vantrel" / "settings.json";
+        make(file);
+        EXPECT_FALSE(consent()) << what;
+        setenv("VANTREL_CRASH_REPORTS", "1", 1);
+        EXPECT_TRUE(consent()) << what;
+        unsetenv("VANTREL_CRASH_REPORTS");
+        fs::remove_all(file);
+    }
+}
+
 TEST(Dsn, BlankVariableMeansNone) {
     Environment env;
     setenv("VANTREL_SENTRY_DSN", " \t ", 1);

@@ -64,6 +64,74 @@ TEST(SettingsFile, TextThatIsNotUtf8IsKeptAsideToo) {
     EXPECT_TRUE(std::filesystem::exists(dir / "settings.json.bad"));
 }
 
+// A file that is there and can't be read is never written over, and it is said once: a folder,
+// FIFO or device in its place is left as it is (no save replaces it), a file too large to be ours
+// is renamed aside whole, and text that doesn't read is copied aside. The run has the defaults.
+TEST(SettingsFile, WhatCantBeReadIsNeverWrittenOver) {
+    namespace fs = std::filesystem;
+    enum class Kept { left, renamed, copied };
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path&)> make;
+        std::string reason;
+        Kept kept;
+    };
+    const std::string text = R"({"show_histogram": false, "raw_engine": "Brisco"})";
+    const std::uint64_t too_large = (std::uint64_t{16} << 20) + 1;
+    const std::vector<Case> cases{
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }, "Is a directory (os error 21)", Kept::left},
+        {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "not a regular file",
+         Kept::left},
+        {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, "not a regular file",
+         Kept::left},
+        {"larger than the cap",
+         [&](const fs::path& p) {
+             write_bytes(p, "{}");
+             fs::resize_file(p, too_large);
+         },
+         "the file is larger than 16777216 bytes", Kept::renamed},
+        {"text that doesn't read", [&](const fs::path& p) { write_bytes(p, text); }, "unknown variant `Brisco`",
+         Kept::copied},
+    };
+    for (const auto& c : cases) {
+        TempFolder dir;
+        const auto file = dir / "settings.json";
+        c.make(file);
+        const auto type = fs::symlink_status(file).type();
+        base::log::Capture log;
+        std::optional<std::string> problem;
+        EXPECT_EQ(Settings::load_from(dir.path(), &problem), Settings::defaults()) << c.what;
+        ASSERT_TRUE(problem) << c.what;
+        EXPECT_NE(problem->find("The settings in " + file.string() + " can't be read (" + c.reason),
+                  std::string::npos)
+            << c.what << ": " << *problem;
+        EXPECT_TRUE(log.contains(target, "Ignoring unreadable settings in " + file.string() + ": " + c.reason)) << c.what;
+
+        Settings changed;
+        changed.show_histogram = false;
+        changed.save_to(dir.path());
+        const auto bad = dir / "settings.json.bad";
+        switch (c.kept) {
+        case Kept::left:
+            EXPECT_EQ(fs::symlink_status(file).type(), type) << c.what;
+            EXPECT_FALSE(fs::exists(fs::symlink_status(bad))) << c.what;
+            EXPECT_NE(problem->find("It is left as it is"), std::string::npos) << c.what;
+            break;
+        case Kept::renamed:
+            EXPECT_EQ(fs::file_size(bad), too_large) << c.what;
+            EXPECT_EQ(Settings::load_from(dir.path()), changed) << c.what;
+            break;
+        case Kept::copied:
+            EXPECT_EQ(read_bytes(bad), text) << c.what;
+            EXPECT_EQ(Settings::load_from(dir.path()), changed) << c.what;
+            break;
+        }
+        if (c.kept != Kept::left) {
+            EXPECT_NE(problem->find("The file is kept as " + bad.string() + "."), std::string::npos) << c.what;
+        }
+    }
+}
+
 TEST(SettingsFile, JpegQualityIsBroughtIntoRange) {
     TempFolder dir;
     write_bytes(dir / "settings.json", R"({"export": {"jpeg_quality": 0}})");

@@ -138,5 +138,35 @@ TEST_F(MaskPaintReplayTest, OperationsApplyInOrder) {
     EXPECT_EQ(coverage(r, 48, 32), 1.0f);
 }
 
+TEST_F(MaskPaintReplayTest, FillsLargerThanTheLayerDrawTheSameMask) {
+    // Noise larger than the layer on both sides: the same mask as the fill pass's own sampling.
+    constexpr std::uint32_t fw = 301, fh = 203;
+    std::vector<std::uint8_t> noise(std::size_t{fw} * fh);
+    std::uint32_t seed = 7;
+    for (auto& v : noise) v = static_cast<std::uint8_t>((seed = seed * 1664525u + 1013904223u) >> 24);
+    auto replayed = replay_paint(context(), kW, kH, {painted({std::make_shared<const PaintOp>(PaintOp{*Fill::make(fw, fh, noise)})})});
+    auto direct = MaskCanvas::create(context(), kW, kH, 1);
+    direct->fill_layer(context(), 0, fw, fh, noise);
+    const auto a = read_layer(*replayed.canvas, 0), b = read_layer(*direct, 0);
+    float most = 0;
+    for (std::uint32_t y = 0; y < kH; ++y)
+        for (std::uint32_t x = 0; x < kW; ++x) most = std::max(most, std::abs(value(a, x, y) - value(b, x, y)));
+    EXPECT_LE(most, 1.5f / 255);
+
+    // A ramp wider than any texture the device takes, and only two rows tall: still drawn.
+    constexpr std::uint32_t wide = 40000;
+    std::vector<std::uint8_t> ramp(std::size_t{wide} * 2);
+    for (std::uint32_t x = 0; x < wide; ++x) ramp[x] = ramp[wide + x] = static_cast<std::uint8_t>(x * 255ull / (wide - 1));
+    auto drawn = replay_paint(context(), kW, kH, {painted({std::make_shared<const PaintOp>(PaintOp{*Fill::make(wide, 2, ramp)})})});
+    const auto t = read_layer(*drawn.canvas, 0);
+    for (std::uint32_t x : {0u, 30u, 95u}) {
+        SCOPED_TRACE(x);
+        const float expected = ((x + 0.5f) * wide / kW - 0.5f) / (wide - 1);
+        EXPECT_NEAR(value(t, x, 5), expected, 1.5f / 255);
+        EXPECT_NEAR(value(t, x, 60), expected, 1.5f / 255);
+        EXPECT_EQ(coverage(t, x, 5), 1.0f);
+    }
+}
+
 }  // namespace mask_paint_replay_test
 }  // namespace vantrel_core::edit::masks

@@ -155,6 +155,15 @@ TEST(Dcr, WhiteBalanceAndFailures) {
                       .find("bytes of compressed data can't hold 65536 x 65536 pixels"),
                   std::string::npos)
             << dummy;
+    // Rows of no pixels, or of one, each take data too: billions of them were walked for
+    // nothing before the image was refused.
+    Dcr no_width, one_wide;
+    no_width.width = 0;
+    no_width.height = one_wide.height = 4211081218u;
+    one_wide.width = 1;
+    EXPECT_EQ(outcome(decode(dcr_file(no_width, data))), p + "DCR: an image of 0 x 4211081218 pixels has no samples");
+    EXPECT_NE(outcome(decode(dcr_file(one_wide, data))).find("bytes of compressed data can't hold 1 x 4211081218 pixels"),
+              std::string::npos);
     // A dummy decode reads no samples.
     EXPECT_TRUE(decode(dcr_file(Dcr{}, cut), true));
 }

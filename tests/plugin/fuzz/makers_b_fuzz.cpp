@@ -2,6 +2,7 @@
 // with their test cameras: detection, the raw image (full and dummy), metadata, XMP and preview.
 #include "brisco/decoders/registry.hpp"
 #include "plugin/decoders/makers_b_cameras.hpp"
+#include "fuzz_support/guard.hpp"
 
 #include <cstddef>
 #include <cstdint>
@@ -15,7 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!decoder) return 0;
     const decoders::RawDecoder& d = **decoder;
     (void)d.raw_image(file, {}, true);
-    (void)d.raw_image(file, {}, false);
+    // A decoded image tells the guard its size: its tripwire is then its own.
+    if (const auto image = d.raw_image(file, {}, false))
+        vantrel::fuzz::decoded_whole(image->data.size() * (image->data.is_integer() ? 2 : 4));
     (void)d.raw_metadata(file, {});
     (void)d.xpacket(file, {});
     (void)d.preview_image(file, {});

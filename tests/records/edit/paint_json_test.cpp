@@ -184,6 +184,39 @@ TEST(FillPng, OtherLayoutsBecomeGrey) {
     EXPECT_EQ(bits->pixels(), (std::vector<std::uint8_t>{255, 0, 255}));
 }
 
+TEST(FillPng, InterlacedFillsAreLaidOutWhole) {
+    // Sizes where some passes are empty, and where every pass holds pixels.
+    for (const auto& [w, h] : {std::pair{1u, 1u}, {3u, 2u}, {13u, 9u}, {17u, 33u}}) {
+        SCOPED_TRACE(testing::Message() << w << " x " << h);
+        std::vector<std::uint8_t> pixels(std::size_t{w} * h), rgb(pixels.size() * 3);
+        for (std::size_t i = 0; i < pixels.size(); ++i) {
+            pixels[i] = static_cast<std::uint8_t>(i * 37 + 5);
+            rgb[i * 3] = rgb[i * 3 + 1] = rgb[i * 3 + 2] = pixels[i];
+        }
+        auto grey = masks::decode_fill_png(png_fixture::interlaced(w, h, 0, pixels), w, h);
+        ASSERT_TRUE(grey) << grey.error();
+        EXPECT_EQ(grey->pixels(), pixels);
+        auto colour = masks::decode_fill_png(png_fixture::interlaced(w, h, 2, rgb), w, h);
+        ASSERT_TRUE(colour) << colour.error();
+        EXPECT_EQ(colour->pixels(), pixels);
+    }
+}
+
+// The fills of an edit share one limit, counted in the samples each decodes to.
+TEST(FillPng, FillsShareOneLimit) {
+    masks::FillBudget budget{.limit = 100};
+    EXPECT_TRUE(masks::decode_fill_png(png_fixture::flat(5, 5, 1, 5), 5, 5, budget));  // 25 bytes
+    EXPECT_TRUE(masks::decode_fill_png(png_fixture::flat(4, 4, 1, 4, {.color = 6}), 4, 4, budget));  // 64
+    EXPECT_EQ(budget.taken, 89u);
+    EXPECT_EQ(masks::decode_fill_png(png_fixture::flat(4, 3, 1, 3), 4, 3, budget).error(), masks::fills_over_limit);
+    EXPECT_TRUE(masks::decode_fill_png(png_fixture::flat(11, 1, 1, 1), 11, 1, budget));
+    EXPECT_EQ(budget.taken, 100u);
+    // One fill alone over the whole limit is the codec's own refusal.
+    masks::FillBudget small{.limit = 10};
+    EXPECT_EQ(masks::decode_fill_png(png_fixture::flat(4, 3, 1, 3), 4, 3, small).error(),
+              "the PNG image is larger than the memory limit");
+}
+
 TEST(FillPng, HostilePngsAreRefused) {
     const auto good = png_fixture::grey(2, 2, {1, 2, 3, 4});
     ASSERT_TRUE(masks::decode_fill_png(good, 2, 2));
@@ -219,7 +252,8 @@ TEST(FillPng, HostilePngsAreRefused) {
     }
     EXPECT_EQ(masks::decode_fill_png(png_fixture::grey(2, 3, {1, 2, 3, 4, 5, 6}), 2, 2).error(), masks::fill_size_mismatch);
     EXPECT_EQ(masks::decode_fill_png(png_fixture::make(60000, 60000, 16, 6, {}, 0), 6, 6).error(), masks::fill_size_mismatch);
-    EXPECT_EQ(masks::decode_fill_png(good, 2, 2, 3).error(), "the PNG image is larger than the memory limit");
+    masks::FillBudget three{.limit = 3};
+    EXPECT_EQ(masks::decode_fill_png(good, 2, 2, three).error(), "the PNG image is larger than the memory limit");
 }
 
 TEST(PaintJson, StrokeAndFillTexts) {
@@ -345,6 +379,9 @@ TEST(PaintJson, BadOperations) {
         {R"([{"op": "fill", "size": [1, 1]}])", K::MissingField, "missing field `png`"},
         {R"([{"op": "fill", "png": ""}])", K::MissingField, "missing field `size`"},
         {R"([{"op": "fill", "size": [2, 2], "png": ")" + tall + "\"}]", K::Custom, "subject mask: its size doesn't match"},
+        // The fill's own error comes first, though fills are decoded once the masks are read.
+        {R"([{"op": "fill", "size": [2, 2], "png": ")" + tall + "\"}, {" + stroke + R"(, "points": "AAAAAA"}])", K::Custom,
+         "subject mask: its size doesn't match"},
         {R"([{"op": "fill", "size": [2, 2], "png": ")" + jpeg + "\"}]", K::Custom, "not a PNG file (bad signature)"},
         {R"([{"op": "fill", "size": [2, 2], "png": "iVBORw0KGgo="}])", K::Custom, ""},
         {R"([{"op": "fill", "size": [0, 0], "png": ""}])", K::Custom, "not a PNG file (bad signature)"},

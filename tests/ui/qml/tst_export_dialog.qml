@@ -209,11 +209,14 @@ Item {
             compare(Calls.calls(), [])
         }
 
-        function test_export_closes_then_stores_then_starts() {
+        // The window stays under the chooser the export asks; choosing a destination closes it.
+        function test_export_stores_then_starts_and_stays_for_the_chooser() {
             open_batch(["a.jpg"])
             mouseClick(item("export_button"))
-            compare(Calls.calls(), ["SettingsState.export_options_changed(false)", "DialogsState.export_(false)"])
-            compare(host.item, null)
+            // Each call made with the window still open.
+            compare(Calls.calls(), ["SettingsState.export_options_changed(true)", "DialogsState.export_(true)"])
+            verify(DialogsState.export_dialog_open)
+            verify(host.item !== null)
         }
 
         function test_close_button_lights_under_the_pointer() {

@@ -4,8 +4,8 @@ import Vantrel.Globals
 import Vantrel.Modal
 import Vantrel.Dialogs
 
-// The real File Info window in the modal layer: it takes the open photo's name as it opens and
-// follows the next photo's, without a binding loop (any QML warning fails the test).
+// The real File Info window in the modal layer: it takes the described photo's name as it opens
+// and follows the next photo's, without a binding loop (any QML warning fails the test).
 Item {
     id: root
     width: 800
@@ -25,12 +25,12 @@ Item {
         function cleanup() { DialogsState.file_info_open = false }
 
         function test_the_window_shows_the_open_photo_and_the_next() {
-            modal_layer.photo_name = "IMG_0007.CR3"
+            DialogsState.file_info_name = "IMG_0007.CR3"
             DialogsState.file_info_open = true
             const info = findChild(modal_layer, "file_info_window")
             verify(info)
             compare(info.file_name, "IMG_0007.CR3")
-            modal_layer.photo_name = "IMG_0008.CR3"
+            DialogsState.file_info_name = "IMG_0008.CR3"
             compare(info.file_name, "IMG_0008.CR3")
         }
     }

@@ -347,7 +347,6 @@ TestCase {
         verify(view.has_preview)
         verify(view.photo_ready)
         compare(view.photo_state, 3)
-        compare(place(w, "modal_layer").photo_name, "DSCF0042.RAF")
         compare(w.title, "DSCF0042.RAF \u2014 VANTReL")
         // Forwarded callbacks reach the root's (without handlers they do nothing).
         bar.export_()

@@ -82,7 +82,12 @@ TestCase {
         verify(!entry(menu, "Export").enabled)
         entry(menu, "Export").choose()
         compare(Calls.calls(), [])
-        // File Info looks at the photo only, in the library too.
+        // File Info describes the page's photo: in the library its current one, whatever the
+        // editor has open; in Develop the editor's, once it is shown.
+        verify(entry(menu, "File Info").enabled)
+        LibraryState.focus_index = -1
+        verify(!entry(menu, "File Info").enabled)
+        w.editor_showing = true
         verify(!entry(menu, "File Info").enabled)
         w.photo_state = 3
         Calls.clear()

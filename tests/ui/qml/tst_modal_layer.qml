@@ -228,11 +228,11 @@ Item {
         }
 
         function test_the_file_information_window_takes_the_photo_name_and_closes() {
-            layer.photo_name = ""
+            DialogsState.file_info_name = ""
             DialogsState.file_info_open = true
             const info = overlay("file_info_host")
             compare(info.file_name, "")
-            layer.photo_name = "IMG_0042.CR3"
+            DialogsState.file_info_name = "IMG_0042.CR3"
             compare(info.file_name, "IMG_0042.CR3")
             compare(info.width, 600)
             mouseClick(root, 20, 20)

@@ -224,6 +224,20 @@ Item {
             tryVerify(() => !pill("clipping_legend"))
         }
 
+        // A failed open says so over the canvas, the reason in the notice, instead of asking for
+        // a folder (one may be open, its filmstrip below); the next photo shown ends it.
+        function test_a_failed_open_says_the_photo_couldnt_be_opened() {
+            const title = findChild(view, "empty_title")
+            compare(title.text, "Open a folder of photos to start developing")
+            verify(findChild(view, "empty_body").visible)
+            view.open_error = "Couldn't open cut.dng: file may be truncated"
+            compare(title.text, "This photo couldn't be opened")
+            verify(!findChild(view, "empty_body").visible)
+            compare(findChild(view, "notice_text").text, "Couldn't open cut.dng: file may be truncated")
+            view.open_error = ""
+            compare(title.text, "Open a folder of photos to start developing")
+        }
+
         function test_long_error_box_as_wide_as_the_view() {
             view.open_error = "Couldn't open DSCF0042.RAF: " + "the file ends early ".repeat(40)
             const box = findChild(view, "notice_box")

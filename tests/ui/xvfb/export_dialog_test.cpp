@@ -241,12 +241,14 @@ TEST_F(XvfbExportDialog, TheOpenPhotoAndALibrarySelectionExportThroughTheWindow)
     EXPECT_NE(text_of("estimate"), jpeg_estimate);
     keep_shot(window->grabWindow(), "export_dialog_png.png");
 
-    // "Export…": the window goes, the save dialog asks, the file is written.
+    // "Export…": the save dialog asks with the window under it; the window goes once a file is
+    // chosen, and the file is written.
     const fs::path out = root.path() / "out";
     fs::create_directories(out);
     click(named("export_button"));
-    EXPECT_FALSE(dialogs().export_dialog_open());
+    EXPECT_TRUE(dialogs().export_dialog_open());
     answer(0, out / "chosen.png");
+    EXPECT_TRUE(test_support::spin_until([&] { return !dialogs().export_dialog_open(); }, 10s));
     EXPECT_EQ(portal->calls[0].method.toStdString(), "SaveFile");
     EXPECT_EQ(portal->calls[0].options.value("current_name").toString().toStdString(), "DSC_0001.png");
     ASSERT_TRUE(test_support::spin_until([&] { return window->status_text().startsWith("Exported "); }, 60s))
@@ -310,8 +312,9 @@ TEST_F(XvfbExportDialog, TheOpenPhotoAndALibrarySelectionExportThroughTheWindow)
     test_support::write_bytes(folder / (expected[0] + ".png"), "not a photo");
 
     click(named("export_button"));
-    EXPECT_FALSE(dialogs().export_dialog_open());
+    EXPECT_TRUE(dialogs().export_dialog_open());
     answer(1, folder);
+    EXPECT_TRUE(test_support::spin_until([&] { return !dialogs().export_dialog_open(); }, 10s));
     EXPECT_EQ(portal->calls[1].method.toStdString(), "OpenFile");
     EXPECT_EQ(portal->calls[1].title.toStdString(), "Export to folder");
     EXPECT_TRUE(portal->calls[1].options.value("directory").toBool());

@@ -130,8 +130,9 @@ protected:
         EXPECT_EQ(portal->calls.back().title.toStdString(), "Import to folder");
         EXPECT_TRUE(portal->calls.back().options.value("directory").toBool());
         portal->respond(asked, 0, {QString::fromUtf8(QUrl::fromLocalFile(QString::fromStdString(folder.string())).toEncoded())});
+        // The window takes clicks again once the chooser has answered.
         ASSERT_TRUE(test_support::spin_until([&] {
-            return dialogs().import_destination_path().toStdString() == folder.string();
+            return dialogs().import_destination_path().toStdString() == folder.string() && !dialogs().chooser_open();
         }));
         EXPECT_EQ(dialogs().import_destination_name().toStdString(), folder.filename().string());
         EXPECT_TRUE(dialogs().import_open()) << "the dialog stays open meanwhile";
@@ -154,9 +155,16 @@ protected:
             QQuickItem* text = pill ? find_item(pill, QStringLiteral("toast_text")) : nullptr;
             return text && text->property("text").toString().toStdString() == finished;
         })) << "the import's end isn't shown: " << finished;
-        // Then the library shows the imported photos' folder: the year's, as they span two days.
-        ASSERT_TRUE(test_support::spin_until([&] { return library_state().folder() == "2024"; }, std::chrono::seconds(20)))
-            << library_state().folder().toStdString();
+        // Then the library shows imported photos: they span two days, and the year's folder
+        // above them holds none, so the newer day's folder opens.
+        ASSERT_NO_FATAL_FAILURE(shows_photos_of("2024-05-18", 1));
+    }
+    // The library shows the folder `name` with `count` photos in its grid.
+    void shows_photos_of(const char* name, std::size_t count) {
+        ASSERT_TRUE(test_support::spin_until([&] {
+            return library_state().folder() == name && cell->borrow()->library->view.size() == count;
+        }, std::chrono::seconds(20))) << library_state().folder().toStdString() << " with "
+                                      << cell->borrow()->library->view.size() << " photos";
     }
 
     // The window with its editor, the import options without day folders, and the card among
@@ -296,8 +304,8 @@ TEST_F(XvfbImport, ACardImportsThroughTheDialogIntoDayFolders) {
     expect_no_validation_messages(s);
 }
 
-// Photos of two years: the import opens the destination, their common folder, and the sidebar
-// shows the day folders under it opened, each with its photos' count.
+// Photos of two years, the oldest copied last: the import opens the newest day's folder, and the
+// sidebar shows every day folder of the import opened, each with its photos' count.
 TEST_F(XvfbImport, AnImportAcrossYearsShowsItsDayFoldersInTheSidebar) {
     write_dated_photo(card / "DCIM" / "100TEST" / "DSCF0005.JPG", 303, "2023:12:31 23:10:00");
     ASSERT_NO_FATAL_FAILURE(start_window());
@@ -313,8 +321,7 @@ TEST_F(XvfbImport, AnImportAcrossYearsShowsItsDayFoldersInTheSidebar) {
     ASSERT_TRUE(test_support::spin_until([&] {
         return editor_state().status_text().startsWith("Imported ") && !library_state().importing();
     }, std::chrono::seconds(60))) << editor_state().status_text().toStdString();
-    ASSERT_TRUE(test_support::spin_until([&] { return library_state().folder() == "Pictures"; }, std::chrono::seconds(20)))
-        << library_state().folder().toStdString();
+    ASSERT_NO_FATAL_FAILURE(shows_photos_of("2024-05-18", 1));
     const auto count_of = [&](const char* name) -> std::optional<std::string> {
         auto* rows = library_state().locations();
         for (int i = 0; i < rows->count(); ++i) {

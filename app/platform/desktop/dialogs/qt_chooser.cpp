@@ -1,11 +1,11 @@
 #include "app/platform/desktop/dialogs/qt_chooser.hpp"
 
+#include "app/platform/desktop/dialogs/host_window.hpp"
 #include "app/ui/globals/dialogs_state.hpp"
 #include "app/ui/globals/ui_globals.hpp"
 #include "base/log.hpp"
 
 #include <QFile>
-#include <QGuiApplication>
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -45,18 +45,6 @@ std::filesystem::path default_folder() {
     std::error_code ec;
     const std::filesystem::path pictures = std::filesystem::path(home) / "Pictures";
     return std::filesystem::is_directory(pictures, ec) ? pictures : std::filesystem::path(home);
-}
-
-// The window to draw in: the focused one, else any shown window made by QML.
-QQuickWindow* host_window() {
-    auto usable = [](QWindow* w) {
-        auto* quick = qobject_cast<QQuickWindow*>(w);
-        return quick && quick->isVisible() && qmlEngine(quick) ? quick : nullptr;
-    };
-    if (auto* focused = usable(QGuiApplication::focusWindow())) return focused;
-    for (QWindow* w : QGuiApplication::topLevelWindows())
-        if (auto* quick = usable(w)) return quick;
-    return nullptr;
 }
 
 // The item named `name` in the window's visual tree (pop-ups are drawn in its overlay).

@@ -11,18 +11,20 @@
 #include "fuzz_support/claimed_frame.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    // A valid raster this large (a flat arithmetic-coded JPEG of 280 MP in 469 bytes) passes the
-    // tripwires by itself, as in the photo decoders' target.
-    if (vantrel::fuzz::past_the_tripwire(std::span(data, size))) return 0;
+    vantrel::fuzz::claim_frame(std::span(data, size));
     const auto bytes = std::as_bytes(std::span(data, size));
     auto graphic = irisel::overlay::Graphic::load(bytes, vantrel_core::photo::graphic_codecs());
     if (!graphic) return 0;
-    (void)graphic->render(7, 5);
+    const auto* raster = std::get_if<irisel::overlay::RasterGraphic>(&graphic->content);
+    // A raster drawn is a raster decoded whole, at its own size: its tripwire is then its own.
+    const auto count = [raster](const auto& drawn) {
+        if (drawn && raster) vantrel::fuzz::decoded_whole(std::uint64_t{raster->width} * raster->height * 4);
+    };
+    count(graphic->render(7, 5));
     double w = 1, h = 1;
     if (const auto* svg = std::get_if<irisel::overlay::SvgGraphic>(&graphic->content)) w = svg->width, h = svg->height;
-    else if (const auto* raster = std::get_if<irisel::overlay::RasterGraphic>(&graphic->content))
-        w = raster->width, h = raster->height;
+    else if (raster) w = raster->width, h = raster->height;
     const double a = std::clamp(w / std::max(h, 1e-9), 1.0 / 640, 640.0);
-    (void)graphic->render(a >= 1 ? 640 : static_cast<std::uint32_t>(640 * a), a >= 1 ? static_cast<std::uint32_t>(640 / a) : 640);
+    count(graphic->render(a >= 1 ? 640 : static_cast<std::uint32_t>(640 * a), a >= 1 ? static_cast<std::uint32_t>(640 / a) : 640));
     return 0;
 }

@@ -185,6 +185,11 @@ int main(int argc, char** argv) {
     put("progressive_arithmetic_noise_as_6000x4000.jpg",
         test_support::forged_jpeg_frame(codec_fixtures::encode_jpeg(fp::noise(64 * 64 * 3, 8), 64, 64, 3, {.progressive = true, .arithmetic = true}),
                                         4000, 6000));
+    // Frames past the 39 MP the fuzz targets once left undecoded: the data bounds refuse them as
+    // cheaply as smaller ones.
+    put("baseline_noise_as_20000x16000.jpg", test_support::forged_jpeg_frame(noise_jpeg({}), 16000, 20000));
+    put("progressive_noise_as_20000x16000.jpg", test_support::forged_jpeg_frame(noise_jpeg({.progressive = true}), 16000, 20000));
+    put("arithmetic_noise_as_20000x16000.jpg", test_support::forged_jpeg_frame(noise_jpeg({.arithmetic = true}), 16000, 20000));
     // Valid: a comment after the scan, flat frames of a few hundred bytes.
     put("arithmetic_valid_com_after_scan.jpg", test_support::padded_jpeg(noise_jpeg({.arithmetic = true}), JpegPlace::after_scans, 0xFE, 16));
     const auto flat = [&](std::uint32_t w, std::uint32_t h, bool progressive) {

@@ -12,16 +12,25 @@
 #include <span>
 #include <string>
 
+namespace {
+
+// A preview that decoded tells the guard its size: its tripwire is then its own.
+void count(const base::Result<vantrel_core::image::Image>& image) {
+    if (image) vantrel::fuzz::decoded_whole(image->as<std::uint8_t>().size());
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace vantrel_io;
     const std::span<const std::uint8_t> bytes(data, size);
     (void)preview::jpeg_size(bytes);
-    // A valid frame this large passes the memory tripwire by itself: its preview isn't decoded.
-    if (!vantrel::fuzz::past_the_tripwire(bytes)) {
-        if (auto image = preview::decode_jpeg(bytes, 32))
-            (void)preview::orient(std::move(*image), size > 0 ? static_cast<std::uint16_t>(data[0] % 10) : 1);
-        (void)preview::decode_jpeg_at_least(bytes, size > 1 ? data[1] : 0u);
+    vantrel::fuzz::claim_frame(bytes);
+    if (auto image = preview::decode_jpeg(bytes, 32)) {
+        count(image);
+        (void)preview::orient(std::move(*image), size > 0 ? static_cast<std::uint16_t>(data[0] % 10) : 1);
     }
+    count(preview::decode_jpeg_at_least(bytes, size > 1 ? data[1] : 0u));
 
     const int fd = ::memfd_create("preview-fuzz", MFD_CLOEXEC);
     if (fd < 0) return 0;
@@ -34,8 +43,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string path = "/proc/self/fd/" + std::to_string(fd);
     for (const std::uint32_t min_long_side : {0u, 64u, 100000u}) {
         const auto found = preview::embedded_jpeg(path, min_long_side);
-        if (!found || vantrel::fuzz::past_the_tripwire(found->bytes)) continue;
-        if (auto image = preview::decode_jpeg(found->bytes, 16)) (void)preview::orient(std::move(*image), found->orientation);
+        if (!found) continue;
+        vantrel::fuzz::claim_frame(found->bytes);
+        auto image = preview::decode_jpeg(found->bytes, 16);
+        count(image);
+        if (image) (void)preview::orient(std::move(*image), found->orientation);
     }
     ::close(fd);
     return 0;

@@ -1,0 +1,24 @@
+#pragma once
+// A fill larger than the mask layer it replaces, brought down to the layer's size on the CPU by
+// the sampling the fill pass itself does (bilinear at the layer's pixel centres, edges
+// repeated): the GPU then gets an image no larger than the layer, whatever the fill's size, and
+// draws the same mask.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "records/edit/mask.hpp"
+
+namespace vantrel_core::edit::masks {
+
+struct FittedFill {
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    std::vector<std::uint8_t> pixels;
+};
+
+// Each side larger than the layer's becomes the layer's; nothing when neither is larger (the
+// fill is drawn as it is).
+std::optional<FittedFill> fit_fill(const Fill& fill, std::uint32_t width, std::uint32_t height);
+
+}  // namespace vantrel_core::edit::masks
