@@ -214,6 +214,9 @@ struct Editor {
     // Edit and history.
     vantrel_core::edit::Edit edit;
     std::optional<vantrel_core::edit::Edit> saved_edit;
+    // Marks the user gave the photo in the library while it loaded: the edit it opens with may
+    // have been read before them.
+    vantrel_store::catalog::Marks marks_while_loading;
     std::optional<vantrel_core::edit::EditHistory> history;
     // The history's revision when it was last handed to the store.
     std::optional<std::uint64_t> saved_history_revision;

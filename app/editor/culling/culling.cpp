@@ -46,11 +46,6 @@ Targets targets_of(const Editor& editor, const ui::MainWindowRoot& window) {
     return out;
 }
 
-void mark(vantrel_core::edit::Edit& edit, std::optional<std::uint8_t> rating, std::uint8_t flag) {
-    if (rating) edit.rating = *rating;
-    if (flag != kFlagUnchanged) edit.flag = static_cast<PhotoFlag>(flag);
-}
-
 }  // namespace
 
 std::uint8_t clamp_rating(int rating) { return static_cast<std::uint8_t>(std::clamp(rating, 0, 5)); }
@@ -91,27 +86,29 @@ void apply_marks(Editor& editor, ui::MainWindowRoot& window, std::optional<std::
         std::sort(rows.begin(), rows.end());
         library.marks_changed_in(rows);
     }
+    vantrel_store::catalog::Marks marks;
+    marks.rating = rating;
+    if (flag != kFlagUnchanged) marks.flag = static_cast<PhotoFlag>(flag);
     const bool open_photo_marked = window.editor_showing() ||
                                    (editor.file && std::find(targets.paths.begin(), targets.paths.end(), editor.file->native()) !=
                                                        targets.paths.end());
     if (editor.file && editor.saved_edit && open_photo_marked) {
         // Both copies, so that the next commit finds the marks already stored.
-        mark(editor.edit, rating, flag);
-        mark(*editor.saved_edit, rating, flag);
+        marks.apply(editor.edit);
+        marks.apply(*editor.saved_edit);
         if (editor.history) editor.history->amend_current(editor.edit);
         push_marks(window, editor.edit.rating, static_cast<std::uint8_t>(editor.edit.flag));
+    } else if (editor.file && open_photo_marked) {
+        // Still loading: its edit may have been read before these marks, and would bring the
+        // older ones back into Develop and, with the next change, into the catalog.
+        editor.marks_while_loading.add(marks);
     }
 
     const std::string label = rating ? vantrel_core::edit::rating::stars_text(*rating) : flag_label(flag);
     const auto text = QString::fromStdString(marks_status(targets.paths, label));
     // The store keeps the marks like an edit: waiting while the catalog can't take them, and
     // kept at a quit; the library and the editor read them back with the photo's edit.
-    if (editor.store) {
-        vantrel_store::catalog::Marks marks;
-        marks.rating = rating;
-        if (flag != kFlagUnchanged) marks.flag = static_cast<PhotoFlag>(flag);
-        vantrel_store::save_marks(*editor.store, std::move(targets.paths), marks);
-    }
+    if (editor.store) vantrel_store::save_marks(*editor.store, std::move(targets.paths), marks);
     window.set_status_text(text);
     show_status(window, text);
 }

@@ -109,6 +109,7 @@ void open_photo(const std::shared_ptr<EditorCell>& cell, std::filesystem::path p
     // The photo that was open is committed before anything of it is forgotten.
     save_open_edit(*editor);
     editor->saved_edit.reset();
+    editor->marks_while_loading = {};
     editor->file_stamp.reset();
     editor->history.reset();
     editor->saved_history_revision.reset();

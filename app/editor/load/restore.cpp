@@ -25,6 +25,7 @@
 #include "io/file_types.hpp"
 
 #include <algorithm>
+#include <utility>
 
 namespace vantrel::editor::load {
 namespace {
@@ -117,6 +118,8 @@ void restore_photo(Editor& editor, ui::MainWindowRoot& window, LoadedPhoto& phot
     push_white_balance(editor, window);
 
     editor.edit = opening_edit(editor, photo);
+    // Marks given while the photo loaded are newer than the edit read for it.
+    std::exchange(editor.marks_while_loading, {}).apply(editor.edit);
     // A new mask session for the photo, its canvas made at this decode's size; the panel stays.
     const bool masks_panel = editor.masks.panel_open;
     editor.masks = image_develop::masks::MaskEditor{};

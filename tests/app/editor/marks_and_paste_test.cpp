@@ -6,6 +6,7 @@
 #include "app/editor/culling/culling.hpp"
 #include "app/editor/develop/push_develop_values.hpp"
 #include "app/library/model/library.hpp"
+#include "app/loader/image_loader.hpp"
 #include "app/ui/globals/copy_paste_state.hpp"
 #include "app/ui/globals/dialogs_state.hpp"
 #include "app/ui/globals/library_state.hpp"
@@ -107,6 +108,66 @@ TEST_F(MarksAndPaste, ASelectionKeepsTheOtherMarkInLibraryAndCatalog) {
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->rating, 4);
     EXPECT_EQ(saved->flag, PhotoFlag::None);
+}
+
+// Opened from the library and left at once (Return, G), a photo is marked in the library while
+// it still loads: the edit it opens with was read before the marks. Develop shows the marks all
+// the same, and a change made there saves them with it rather than the marks read.
+TEST_F(MarksAndPaste, MarksGivenWhileThePhotoLoadsAreInTheEditItOpensWith) {
+    // Opened after a, c is no photo the loader reads ahead for.
+    const auto photo_c = write_photo("c.jpg", Qt::darkRed);
+    ASSERT_TRUE(open(photo_a));
+    ASSERT_TRUE(spin_until([&] { return library_rating(photo_c) == 0; }));
+    // The loader reads edits through a store of the test's, which passes every request on to the
+    // catalog thread but answers the read of c's edit itself, when the test says.
+    const auto catalog = real_store();
+    auto [to_reads, reads] = base::channel<StoreRequest>();
+    cell->borrow()->loader->set_edit_lookup(
+        std::make_shared<const vantrel_store::EditStore>(std::move(to_reads), folder.path()));
+    std::optional<base::ReplySender<std::optional<Edit>>> read_of_c;
+    const auto pass_on = [&] {
+        while (auto request = reads.try_recv()) {
+            auto* load = std::get_if<StoreRequest::Load>(&request->value);
+            if (load && load->path == photo_c && !read_of_c) read_of_c.emplace(std::move(load->reply));
+            else catalog.send(std::move(*request));
+        }
+        return read_of_c.has_value();
+    };
+
+    navigation::go_to_photo(cell, photo_c);
+    ASSERT_TRUE(spin_until(pass_on));
+    const auto read = stored(photo_c);
+    navigation::back_to_library(cell);
+    global<LibraryState>().set_rating(3);
+    global<LibraryState>().set_flag(1);
+    EXPECT_EQ(status(), "c.jpg · Picked");
+    std::move(*read_of_c).send(read);
+    ASSERT_TRUE(spin_until([&] {
+        pass_on();
+        auto editor = cell->borrow();
+        return window->photo_state() == 3 && editor->file == photo_c && editor->saved_edit &&
+               (!editor->develop_timer || !editor->develop_timer->active());
+    }));
+    cell->borrow()->loader->set_edit_lookup(std::make_shared<const vantrel_store::EditStore>(catalog.clone()));
+
+    EXPECT_EQ(library_rating(photo_c), 3);
+    EXPECT_EQ(global<LibraryState>().photo_rating(), 3);
+    EXPECT_EQ(global<LibraryState>().photo_flag(), 1);
+    {
+        auto editor = cell->borrow_mut();
+        EXPECT_EQ(editor->edit.rating, 3);
+        EXPECT_EQ(editor->edit.flag, PhotoFlag::Pick);
+        // Opening is no change: nothing to save until the user changes something.
+        EXPECT_EQ(editor->edit.without_empty_masks(), *editor->saved_edit);
+        editor->edit.develop.exposure = 1.0f;
+        save_open_edit(*editor);
+    }
+    ASSERT_TRUE(vantrel_store::flush(catalog, 10));
+    const auto saved = stored(photo_c);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->develop.exposure, 1.0f);
+    EXPECT_EQ(saved->rating, 3);
+    EXPECT_EQ(saved->flag, PhotoFlag::Pick);
 }
 
 TEST_F(MarksAndPaste, CopiedSettingsPasteOntoTheOpenAndTwoStoredPhotos) {
