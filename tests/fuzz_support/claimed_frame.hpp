@@ -157,6 +157,24 @@ inline std::uint64_t claimed_output_bytes(std::span<const std::uint8_t> bytes) {
     return out;
 }
 
+// The largest output of the JPEG streams a container holds anywhere in its bytes (a RAW file's
+// previews and tiles), the first 16 of them: their frames are claims as much as the file's own.
+inline std::uint64_t embedded_jpeg_output(std::span<const std::uint8_t> bytes) {
+    std::uint64_t out = 0;
+    int streams = 0;
+    for (std::size_t at = 0; at + 3 <= bytes.size() && streams < 16;) {
+        const auto* ff = static_cast<const std::uint8_t*>(std::memchr(bytes.data() + at, 0xFF, bytes.size() - at));
+        if (!ff) break;
+        at = static_cast<std::size_t>(ff - bytes.data());
+        if (at + 3 <= bytes.size() && bytes[at + 1] == 0xD8 && bytes[at + 2] == 0xFF) {
+            out = std::max(out, claimed_detail::jpeg_output(bytes.subspan(at)));
+            ++streams;
+        }
+        ++at;
+    }
+    return out;
+}
+
 // Tells the guard what the input claims, before a decoder sees it.
 inline void claim_frame(std::span<const std::uint8_t> bytes) { claim_output(claimed_output_bytes(bytes)); }
 
