@@ -126,10 +126,14 @@ std::uint32_t rows_of(Decoder& decoder, std::uint32_t i, std::uint32_t rows, con
         first_bytes = std::max(first_bytes, std::min(decoder.held(i), largest_buffer) * std::min(ratio, largest_buffer));
     std::uint32_t good = 0, bad = rows + 1;
     // A row alone larger than the first buffer: its first bytes must decode first, the buffer
-    // doubling as they do, where the coding decodes part of a row.
-    if (size(1) > first_bytes && decoder.decodes_part_rows())
+    // doubling as they do, where the coding decodes part of a row. Where it decodes only whole
+    // rows, such a row is more than the strile's bytes make at the coding's ratio, or (WebP, whose
+    // rows hold at most 16383 pixels of 4 bytes) more than any row of it: no buffer is taken.
+    if (size(1) > first_bytes) {
+        if (!decoder.decodes_part_rows()) return 0;
         for (std::uint64_t part = first_bytes; part < size(1); part *= 2)
             if (!decoder.reserve(part) || !decoder.decodes(i, static_cast<tmsize_t>(part))) return 0;
+    }
     std::uint32_t k = static_cast<std::uint32_t>(std::clamp<std::uint64_t>(first_bytes / std::max<std::uint64_t>(size(1), 1), 1, rows));
     while (true) {
         const std::uint64_t bytes = size(k);
