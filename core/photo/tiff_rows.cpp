@@ -1,6 +1,7 @@
 #include "core/photo/tiff_rows.hpp"
 
 #include "core/photo/tiff_lerc.hpp"
+#include "core/photo/tiff_webp.hpp"
 #include "records/image/data_bounds.hpp"
 
 #include <algorithm>
@@ -31,6 +32,7 @@ public:
         std::uint16_t compression = COMPRESSION_NONE;
         TIFFGetFieldDefaulted(tiff, TIFFTAG_COMPRESSION, &compression);
         lerc_ = compression == COMPRESSION_LERC;
+        webp_ = compression == COMPRESSION_WEBP;
         // These decode any number of bytes (the others only whole rows): with no predictor to
         // undo, which only rearranges what decodes and is left off while rows are counted.
         switch (compression) {
@@ -51,7 +53,7 @@ public:
         depth_ = planar == PLANARCONFIG_SEPARATE ? 1 : spp;
     }
 
-    // The strile's size in columns and rows, and its bytes of samples, for the LERC check.
+    // The strile's size in columns and rows, and its bytes of samples, for the LERC and WebP checks.
     void segment(std::uint32_t cols, std::uint32_t rows, std::uint64_t bytes) {
         cols_ = cols;
         rows_ = rows;
@@ -95,6 +97,7 @@ private:
         // libtiff's own bound on a LERC blob: its strile's samples and a margin.
         const std::uint64_t largest_blob = 100 + segment_bytes_ + segment_bytes_ / 3 + segment_bytes_ / 64 + 1024;
         if (lerc_ && !tiff_lerc::blob_fits(in_, lerc_add_, cols_, rows_, depth_, largest_blob)) in_.clear();
+        if (webp_ && !tiff_webp::stream_fits(in_, cols_, rows_, segment_bytes_)) in_.clear();
         return !in_.empty();
     }
 
@@ -106,6 +109,7 @@ private:
     std::unique_ptr<std::uint8_t[]> out_;
     std::uint64_t out_size_ = 0;
     bool lerc_ = false;
+    bool webp_ = false;
     bool part_rows_ = false;
     int lerc_add_ = LERC_ADD_COMPRESSION_NONE;
     std::uint32_t depth_ = 1;

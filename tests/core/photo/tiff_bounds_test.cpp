@@ -18,6 +18,7 @@
 #include "base/log.hpp"
 #include "fixtures/forged_photos.hpp"
 #include "fixtures/tiff_builder.hpp"
+#include "image_fixtures.hpp"
 #include "support/temp_folder.hpp"
 
 namespace vantrel_core::photo::codecs {
@@ -229,6 +230,9 @@ TEST(TiffBounds, AStripIsNotAllocatedBeforeItsDataShowsItCodesIt) {
     test_support::TempFolder folder;
     const Layout grey{64, 64, PHOTOMETRIC_MINISBLACK, 1, 8, COMPRESSION_LERC};
     const Bytes blob = forged_photos::coded_striles(folder / "lerc.tif", grey, Bytes(64 * 64, 0x60)).at(0);
+    // A WebP of 16 × 16 px whose header claims the 12336 × 12336 px of the strip it stands in.
+    Bytes webp = image_fixtures::encode_webp(16, 16, Bytes(16 * 16 * 4, 200));
+    forged_photos::forge_lossless_webp_size(webp, 12336, 12336);
     struct Case {
         const char* name;
         std::uint32_t width, height;
@@ -253,6 +257,9 @@ TEST(TiffBounds, AStripIsNotAllocatedBeforeItsDataShowsItCodesIt) {
          std::vector<Bytes>(4, Bytes(256, 0xFF))},
         {"Zstandard, tiles of 1073741824 × 16 px", 256, 256, 1, 8, COMPRESSION_ZSTD, 1073741824u, 16,
          std::vector<Bytes>(16, forged_photos::noise(256, 8))},
+        // libtiff's WebP decoder takes the whole strip before it reads the data; a stream this small
+        // can't be a flat picture of that size as libwebp writes one.
+        {"WebP, a strip of 12336 × 12336 px, a WebP claiming it", 12336, 12336, 3, 8, COMPRESSION_WEBP, 0, 0, {webp}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
