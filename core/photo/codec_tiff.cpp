@@ -204,6 +204,9 @@ bool is_fax(std::uint16_t compression) {
            compression == COMPRESSION_CCITTFAX3 || compression == COMPRESSION_CCITTFAX4;
 }
 
+// The widest row of fax coding decoded: over 20 metres at 1200 dpi.
+constexpr std::uint32_t largest_fax_row = std::uint32_t{1} << 20;
+
 // Fax and JBIG: a blank row costs a bit or less, whatever its width.
 bool is_bilevel_coding(std::uint16_t compression) { return is_fax(compression) || compression == COMPRESSION_JBIG; }
 
@@ -360,6 +363,15 @@ Decoded decode_tiff(std::span<const std::uint8_t> file, bool* incomplete) {
         return setup_failure(fmt::format("TIFF compression {} is not supported", compression));
     if (!set_photometric(t, photometric)) return setup_failure("the TIFF image has no PhotometricInterpretation tag");
     if (auto refused = refuse_size(shape.width, shape.height)) return *refused;
+    if (is_fax(compression)) {
+        // libtiff's fax decoder sets up two rows of runs, 16 bytes a pixel of a strip's or tile's
+        // width, before it reads a bit: no page, however large a drawing, is this wide.
+        std::uint32_t tile_width = 0;
+        const bool tiled = TIFFIsTiled(t) && TIFFGetField(t, TIFFTAG_TILEWIDTH, &tile_width);
+        if ((tiled ? tile_width : shape.width) > largest_fax_row)
+            return setup_failure(tiled ? fmt::format("the TIFF image's tiles are too large ({} px wide)", tile_width)
+                                       : fmt::format("the image is too large ({} × {} px)", shape.width, shape.height));
+    }
     if (compression == COMPRESSION_JBIG && !jbig_streams_match(t, file, shape.width, shape.height))
         return decode_failure("the JBIG data doesn't match the TIFF image's size");
 

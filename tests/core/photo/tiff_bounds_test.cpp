@@ -257,6 +257,8 @@ TEST(TiffBounds, AStripIsNotAllocatedBeforeItsDataShowsItCodesIt) {
          std::vector<Bytes>(4, Bytes(256, 0xFF))},
         {"Zstandard, tiles of 1073741824 × 16 px", 256, 256, 1, 8, COMPRESSION_ZSTD, 1073741824u, 16,
          std::vector<Bytes>(16, forged_photos::noise(256, 8))},
+        // libtiff's fax decoder sets up 16 bytes a pixel of its rows before it reads a bit.
+        {"Group 4, rows of 19935280 px", 19935280, 24, 1, 1, COMPRESSION_CCITTFAX4, 0, 0, {forged_photos::noise(64, 10)}},
         // libtiff's WebP decoder takes the whole strip before it reads the data; a stream this small
         // can't be a flat picture of that size as libwebp writes one.
         {"WebP, a strip of 12336 × 12336 px, a WebP claiming it", 12336, 12336, 3, 8, COMPRESSION_WEBP, 0, 0, {webp}},
