@@ -68,37 +68,27 @@ Rectangle {
         }
     }
 
-    Flickable {
+    // Items only for the rows in view: an import into a thousand day folders shows them all
+    // opened, and an item for every row would hold the UI thread for seconds.
+    ListView {
         id: list_area
         objectName: "list_area"
         x: 12
         y: 12 + 28 + 10
         width: root.inner_width
         height: Math.max(0, root.list_bottom - y)
-        contentWidth: width
-        contentHeight: item_column.height
+        spacing: 1
         boundsBehavior: Flickable.StopAtBounds
         clip: true
-
-        Column {
-            id: item_column
-            objectName: "item_column"
+        model: LibraryState.locations
+        delegate: LocationListItem {
+            required property var value
+            required property int index
             width: list_area.width
-            spacing: 1
-
-            Repeater {
-                objectName: "items"
-                model: LibraryState.locations
-                delegate: LocationListItem {
-                    required property var value
-                    required property int index
-                    width: item_column.width
-                    item: value
-                    onOpen_requested: LibraryState.open_folder(index)
-                    onExpand_toggled: LibraryState.toggle_location(index)
-                    onEject_requested: LibraryState.eject_card(index)
-                }
-            }
+            item: value
+            onOpen_requested: LibraryState.open_folder(index)
+            onExpand_toggled: LibraryState.toggle_location(index)
+            onEject_requested: LibraryState.eject_card(index)
         }
     }
 
