@@ -805,6 +805,7 @@ MainWindowRoot {
                         x: locations_sidebar.panel_width
                         y: locations_sidebar.library_view.grid_top
                         free_width: Math.max(0, frame.content_width - locations_sidebar.panel_width)
+                        stretch: locations_sidebar.library_view.toolbar_stretch
                         status_line: root.status_text
                         status_line_live: !root.editor_showing
                     }
