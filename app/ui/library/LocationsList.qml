@@ -27,6 +27,28 @@ Rectangle {
 
     color: "#141412"
 
+    // The folder just opened (from a row, the Open… button or an import) is kept in view, its row
+    // listed or moved by rows coming above it, until the user scrolls the list.
+    readonly property int open_row: LocationRules.open_row(LibraryState.locations.values)
+    property bool keep_open_row_shown: false
+    property bool revealing: false
+    // The list places the row itself: it has made an item only for the rows in view, and places
+    // those it hasn't made by their mean height.
+    function reveal_open_row() {
+        if (!keep_open_row_shown || open_row < 0) return
+        revealing = true
+        list_area.positionViewAtIndex(open_row, ListView.Contain)
+        revealing = false
+    }
+    onOpen_rowChanged: reveal_open_row()
+    Connections {
+        target: LibraryState
+        function onFolderChanged() {
+            root.keep_open_row_shown = LibraryState.folder !== ""
+            root.reveal_open_row()
+        }
+    }
+
     Rectangle {
         objectName: "right_border"
         x: root.width - 1
@@ -80,6 +102,7 @@ Rectangle {
         spacing: 1
         boundsBehavior: Flickable.StopAtBounds
         clip: true
+        onContentYChanged: if (!root.revealing) root.keep_open_row_shown = false
         model: LibraryState.locations
         delegate: LocationListItem {
             required property var value
