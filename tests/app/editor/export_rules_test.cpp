@@ -62,6 +62,13 @@ INSTANTIATE_TEST_SUITE_P(
         SizeCase{"long_edge_photo_over_preview_2", ExportSize::long_edge(800), std::pair{2000u, 1329u}, 1600.0f / 1065.0f,
                  {true, true, 800, 532}},
         SizeCase{"long_edge_portrait_photo", ExportSize::long_edge(800), std::pair{2667u, 4000u}, 0.66f, {true, true, 533, 800}},
+        // The export never enlarges: a photo no longer than the edge shows (and is written at) its own size.
+        SizeCase{"long_edge_over_a_smaller_photo", ExportSize::long_edge(800), std::pair{600u, 400u}, 1.5f,
+                 {true, true, 600, 400}},
+        SizeCase{"long_edge_equal_to_the_photo", ExportSize::long_edge(800), std::pair{533u, 800u}, 0.66f,
+                 {true, true, 533, 800}},
+        SizeCase{"long_edge_a_pixel_under_the_photo", ExportSize::long_edge(800), std::pair{801u, 400u}, 2.0f,
+                 {true, true, 800, 400}},
         SizeCase{"long_edge_ratio_zero", ExportSize::long_edge(1000), std::nullopt, 0.0f, {true, true, 1000, 667}},
         SizeCase{"long_edge_ratio_negative", ExportSize::long_edge(1000), std::nullopt, -2.0f, {true, true, 1000, 667}},
         SizeCase{"long_edge_ratio_nan", ExportSize::long_edge(1000), std::nullopt, std::nanf(""), {true, true, 1000, 667}},
