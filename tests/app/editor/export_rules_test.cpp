@@ -205,7 +205,9 @@ TEST(Estimate, SizeTexts) {
     model.tiff = 3.0;
     // Out-of-range arguments are clamped, never passed on.
     EXPECT_FALSE(export_dialog::estimate_text(model, 9, 500, -4, 10).isEmpty());
-    EXPECT_EQ(export_dialog::estimate_text(model, 1, 90, 2000, 1000), export_dialog::size_text(model.bytes(1, 90, 2000, 1000)));
+    // Said as the rough guide it is.
+    EXPECT_EQ(export_dialog::estimate_text(model, 1, 90, 2000, 1000),
+              export_dialog::size_text(model.bytes(1, 90, 2000, 1000)) + " (rough guide)");
 }
 
 TEST(OpenPhotoNames, SuggestedStems) {
