@@ -88,7 +88,8 @@ std::optional<Preview> render_preview(vantrel_core::photo::Photo& photo, const v
 void show_size(Editor& editor, ui::globals::SettingsState& settings,
                std::optional<std::pair<std::uint32_t, std::uint32_t>> photo, float aspect) {
     const auto& size = editor.settings.export_options.size;
-    editor.export_size_shown = ExportSizeShown{push_export_size(settings, size, photo, aspect), size};
+    const bool several = editor.export_list.size() > 1;
+    editor.export_size_shown = ExportSizeShown{push_export_size(settings, size, photo, aspect, several), size};
 }
 
 // Back on the UI thread: the preview of the opening that is still the latest fills the dialog,

@@ -28,7 +28,8 @@ std::pair<std::uint32_t, std::uint32_t> from_long_side(std::uint32_t n, double a
 }  // namespace
 
 ExportSizeFields export_size_fields(const vantrel_core::options::ExportSize& size,
-                                    std::optional<std::pair<std::uint32_t, std::uint32_t>> photo, float aspect) {
+                                    std::optional<std::pair<std::uint32_t, std::uint32_t>> photo, float aspect,
+                                    bool several) {
     using vantrel_core::options::ExportSize;
     if (!(std::isfinite(aspect) && aspect > 0.0f)) aspect = 1.5f;
     ExportSizeFields fields;
@@ -40,7 +41,7 @@ ExportSizeFields export_size_fields(const vantrel_core::options::ExportSize& siz
         // of it (the preview) is a pixel off here or there, and the fields would then show
         // another size than the one written.
         const bool sized = photo && photo->first > 0 && photo->second > 0;
-        if (sized && std::max(photo->first, photo->second) <= edge->pixels) {
+        if (sized && !several && std::max(photo->first, photo->second) <= edge->pixels) {
             fields = {true, true, photo->first, photo->second};
         } else {
             const double ratio = sized ? static_cast<double>(photo->first) / static_cast<double>(photo->second) : aspect;
@@ -55,8 +56,9 @@ ExportSizeFields export_size_fields(const vantrel_core::options::ExportSize& siz
 }
 
 ExportSizeFields push_export_size(ui::globals::SettingsState& settings, const vantrel_core::options::ExportSize& size,
-                                  std::optional<std::pair<std::uint32_t, std::uint32_t>> photo, float aspect) {
-    const auto fields = export_size_fields(size, photo, aspect);
+                                  std::optional<std::pair<std::uint32_t, std::uint32_t>> photo, float aspect,
+                                  bool several) {
+    const auto fields = export_size_fields(size, photo, aspect, several);
     // The UI's integers hold what a 32-bit field can show; larger sizes saturate.
     const auto as_int = [](std::uint32_t v) {
         return static_cast<int>(std::min<std::uint32_t>(v, std::numeric_limits<int>::max()));

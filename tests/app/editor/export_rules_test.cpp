@@ -79,6 +79,14 @@ INSTANTIATE_TEST_SUITE_P(
         SizeCase{"exact_ignores_ratio", ExportSize::exact(800, 600), std::pair{100u, 900u}, 0.2f, {true, false, 800, 600}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The first of several photos: the edge is what the batch is written at, whatever the first's size.
+TEST(ExportSizeFieldsOfABatch, KeepTheEdgeOverASmallerFirstPhoto) {
+    EXPECT_EQ(export_size_fields(ExportSize::long_edge(800), std::pair{600u, 400u}, 1.5f, true),
+              (ExportSizeFields{true, true, 800, 533}));
+    EXPECT_EQ(export_size_fields(ExportSize::long_edge(800), std::pair{1062u, 679u}, 1.5f, true),
+              (ExportSizeFields{true, true, 800, 511}));
+}
+
 TEST(PushExportSize, WritesResizeLongEdgeWidthHeightInOrder) {
     ui::globals::SettingsState settings(nullptr);
     std::vector<std::string> order;
