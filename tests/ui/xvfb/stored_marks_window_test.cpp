@@ -59,8 +59,9 @@ vantrel::tests::Near pixels_near(const QImage& shot, QColor colour, int top = 50
 
 const QColor red(230, 40, 40), green(40, 220, 60), blue(40, 60, 230);
 const QColor star_colour("#ffd76a");
-// Star pixels in the grid's captions, every pixel counted.
-int grid_stars(const QImage& shot) { return pixels_near(shot, star_colour, 50, 860, 30, 1).count; }
+// Star pixels in the grid's captions, every pixel counted: close enough to the stars' colour that
+// the selection's amber frame counts none (five stars count about 60, one star about 14).
+int grid_stars(const QImage& shot) { return pixels_near(shot, star_colour, 50, 860, 16, 1).count; }
 
 std::filesystem::path catalog_folder(const std::filesystem::path& home) { return home / "config" / "vantrel" / "Catalog"; }
 void save_shot(const QImage& shot, const char* name) { shot.save(QStringLiteral(VANTREL_SCREENSHOT_DIR "/") + name); }
@@ -154,7 +155,6 @@ TEST(StoredMarksInTheWindow, ARejectGivenWhileTheCatalogIsHeldKeepsTheStoredStar
         std::this_thread::sleep_for(1s);
         shot = display.screenshot();
         save_shot(shot, "stored_marks_rejected_in_the_wait.png");
-        // The selection's frame is of the stars' colour too: stars are counted above it.
         const int no_stars = grid_stars(shot);
         held->release();
 
@@ -232,7 +232,7 @@ TEST(StoredMarksInTheWindow, AnEditThisBuildCantReadIsNeverWrittenOver) {
     ASSERT_TRUE(eventually([&] {
         shot = display.screenshot();
         const auto r = pixels_near(shot, red);
-        if (r.count < 500 || pixels_near(shot, blue).count < 500 || grid_stars(shot) < 15) return false;
+        if (r.count < 500 || pixels_near(shot, blue).count < 500 || grid_stars(shot) < 25) return false;
         at_p00 = r.centre;
         return true;
     }, 60s)) << grid_stars(shot) << " star pixels; " << child.err_so_far();
