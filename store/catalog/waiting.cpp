@@ -117,7 +117,7 @@ base::Result<std::optional<std::string>> mark_unreadable_edit(Store& store, cons
 // written is taken out of `waiting`. A change over a stored edit that can't be read is refused.
 base::Result<std::optional<std::string>> write_edit_and_history(Store& store, const std::filesystem::path& photo,
                                                                 WaitingEdit& waiting) {
-    const bool change = waiting.edit.has_value();
+    const bool change = waiting.edit.has_value() || waiting.history.has_value();
     auto written = write_edit_and_history_over(store, photo, waiting);
     if (!written && change && is_unreadable_edit(written.error()))
         return std::optional<std::string>(refuse_change(waiting, photo, written.error()));

@@ -4,6 +4,7 @@
 // made without it replaces it, whichever way it comes (the thread, a blind change, a rescue
 // file). Text that is no edit's at all is damage, and is handled as before.
 #include "catalog_helpers.hpp"
+#include "history_helpers.hpp"
 #include "records/edit/masks/base64.hpp"
 #include "records/edit/png_fixture.hpp"
 #include "shown_ui.hpp"
@@ -247,25 +248,34 @@ TEST(UnreadableEdit, ThroughTheStoreThread) {
 
 // A change made while the catalog was held, when the photo showed no edit, is refused once the
 // catalog opens; the marks made then go into the stored text.
+// A history kept alone then goes the same way, never waiting for a catalog that won't take it.
 TEST(UnreadableEdit, ABlindChangeNeverReplacesIt) {
-    const auto text = with_a_newer_value();
-    Catalogued c(text);
-    const EnvVar data_home("XDG_DATA_HOME", (c.dir / "data").string());
-    std::optional<Store> other(Catalog::open(c.folder).value());
-    store_test::Shown shown;
-    auto store = thread::start(c.dir.path(), false, shown.ui());
-    std::promise<void> asked;
-    ASSERT_TRUE(ask_waiting(*store, [&](const FlushAck&) { asked.set_value(); }));
-    asked.get_future().wait();
-    EXPECT_EQ(load_edit(*store, c.photo), std::nullopt);
-    save_marks(*store, {c.photo.string()}, Marks{4, std::nullopt});
-    save_edit(*store, c.photo, exposed(2.0f));
-    other.reset();
-    ASSERT_TRUE(eventually([&] { return flush(*store, 30); }));
-    store.reset();
-    EXPECT_EQ(c.row().value().edit, marked(text, 4, "pick"));
-    EXPECT_NE(shown.all().find(fmt::format("The change to {} isn't saved", c.photo.string())), std::string::npos)
-        << shown.all();
+    for (const bool edit : {true, false}) {
+        SCOPED_TRACE(edit ? "an edit and marks" : "a history alone");
+        const auto text = with_a_newer_value();
+        Catalogued c(text);
+        const EnvVar data_home("XDG_DATA_HOME", (c.dir / "data").string());
+        std::optional<Store> other(Catalog::open(c.folder).value());
+        store_test::Shown shown;
+        auto store = thread::start(c.dir.path(), false, shown.ui());
+        std::promise<void> asked;
+        ASSERT_TRUE(ask_waiting(*store, [&](const FlushAck&) { asked.set_value(); }));
+        asked.get_future().wait();
+        EXPECT_EQ(load_edit(*store, c.photo), std::nullopt);
+        if (edit) {
+            save_marks(*store, {c.photo.string()}, Marks{4, std::nullopt});
+            save_edit(*store, c.photo, exposed(2.0f));
+        } else {
+            save_history(*store, c.photo, store_test::stored_history(3));
+        }
+        other.reset();
+        ASSERT_TRUE(eventually([&] { return flush(*store, 30); }));
+        EXPECT_EQ(load_history(*store, c.photo), std::nullopt);
+        store.reset();
+        EXPECT_EQ(c.row().value().edit, edit ? marked(text, 4, "pick") : text);
+        EXPECT_NE(shown.all().find(fmt::format("The change to {} isn't saved", c.photo.string())), std::string::npos)
+            << shown.all();
+    }
 }
 
 // What a rescue file brings at a start: a blind change is refused and said, marks go into the
