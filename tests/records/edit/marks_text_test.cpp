@@ -66,8 +66,12 @@ TEST(TextMarks, SetInPlaceWithEveryOtherByteKept) {
         if (!out) continue;
         const auto marks = read_text_marks(*out);
         ASSERT_TRUE(marks);
-        if (c.rating) EXPECT_EQ(marks->rating, *c.rating);
-        if (c.flag) EXPECT_EQ(marks->flag, *c.flag);
+        if (c.rating) {
+            EXPECT_EQ(marks->rating, *c.rating);
+        }
+        if (c.flag) {
+            EXPECT_EQ(marks->flag, *c.flag);
+        }
     }
 }
 
