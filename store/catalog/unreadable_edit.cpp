@@ -29,6 +29,22 @@ base::Error unreadable_edit(std::string reason) {
 
 bool is_unreadable_edit(const base::Error& error) { return error.find_kind(unreadable_edit_kind) != nullptr; }
 
+std::string unreadable_reason(const base::Error& error) {
+    const auto* found = error.find_kind(unreadable_edit_kind);
+    return found && found->source() ? found->source()->full() : std::string();
+}
+
+// Short enough for the status line, which shows one line.
+std::string change_refused_text(std::string_view name, const base::Error& error) {
+    return fmt::format("The change to {} isn't saved over its saved edit, which can't be read: {}", name,
+                       unreadable_reason(error));
+}
+
+std::string marks_refused_text(std::string_view name, const base::Error& error) {
+    return fmt::format("The rating or flag of {} isn't saved in its saved edit, which can't be read: {}", name,
+                       unreadable_reason(error));
+}
+
 void remember_reading(Store& store, const Record& row, RowReading reading, std::string reason) {
     store.readings.insert_or_assign(row.fingerprint, RowVerdict{row.updated_at, reading, std::move(reason)});
 }
@@ -44,9 +60,9 @@ base::Result<void> refuse_over_unreadable(Store& store, const Record& row) {
 void note_unreadable(Store& store, const std::filesystem::path& photo, const Record& row, std::string reason) {
     if (store.unreadable_edits_told.insert(row.fingerprint).second)
         store.unreadable_edits_to_tell.push_back(
-            fmt::format("The saved edit of {} can't be read: {}. It is kept as it is: the photo shows without it, its "
-                        "rating and flag can still be set, and other changes to it aren't saved",
-                        path_text(photo), reason));
+            fmt::format("The saved edit of {} can't be read ({}): it is kept as it is, and only its rating and flag "
+                        "can be changed",
+                        path_text(photo.filename()), reason));
     remember_reading(store, row, RowReading::unreadable, std::move(reason));
 }
 

@@ -22,6 +22,11 @@ inline constexpr std::string_view unreadable_edit_kind = "edit_unreadable";
 // "its saved edit can't be read", caused by the reader's text.
 base::Error unreadable_edit(std::string reason);
 bool is_unreadable_edit(const base::Error& error);
+// Why, as the reader said it; empty for another error.
+std::string unreadable_reason(const base::Error& error);
+// Said of a change refused so, and of marks its text can't take; the photo by its file name.
+std::string change_refused_text(std::string_view name, const base::Error& error);
+std::string marks_refused_text(std::string_view name, const base::Error& error);
 
 // Whether the row's edit reads, kept for its stamp: a write over it asks, and a row is read
 // once however often it is asked.

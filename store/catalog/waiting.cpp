@@ -90,8 +90,7 @@ std::string refuse_change(WaitingEdit& waiting, const std::filesystem::path& pho
     waiting.edit.reset();
     waiting.history.reset();
     waiting.blind = false;
-    return fmt::format("The change to {} isn't saved: {}. The saved edit is kept as it is", path_text(photo),
-                       error.full());
+    return change_refused_text(name_of(photo), error);
 }
 
 base::Result<std::optional<std::string>> write_edit_and_history_over(Store& store, const std::filesystem::path& photo,
@@ -109,8 +108,7 @@ base::Result<std::optional<std::string>> mark_unreadable_edit(Store& store, cons
     auto kept = mark_unreadable(store, photo, **row, *waiting.marks);
     if (kept || !is_unreadable_edit(kept.error())) return kept;
     base::log::warn(log_target, "The rating or flag of {} isn't saved: {}", path_text(photo), kept.error().full());
-    return std::optional<std::string>(
-        fmt::format("The rating or flag of {} isn't saved: {}", path_text(photo), kept.error().full()));
+    return std::optional<std::string>(marks_refused_text(name_of(photo), kept.error()));
 }
 
 // Writes the edit, or keeps a blind one beside the saved edit, then the history; what was
@@ -380,8 +378,7 @@ base::Result<Applied> apply_rescued(Store& store, rescue_file::Entry& entry) {
         // Made without the stored edit, which this build can't read: that one stays.
         const auto refused = *row && entry.blind ? refuse_over_unreadable(store, **row) : base::Result<void>();
         if (!refused) {
-            applied.told = fmt::format("The change to {} isn't saved: {}. The saved edit is kept as it is",
-                                       record.file_name, refused.error().full());
+            applied.told = change_refused_text(record.file_name, refused.error());
             record.edit.clear();
             history_stays = true;
         } else if (entry.blind && saved && !(*saved == *edit)) {

@@ -148,7 +148,7 @@ TEST(UnreadableEdit, KeptWhateverTheCatalogIsAskedToDo) {
         // Said once, naming the photo and why.
         ASSERT_EQ(store.unreadable_edits_to_tell.size(), 1u);
         EXPECT_TRUE(store.unreadable_edits_to_tell[0].starts_with(
-            fmt::format("The saved edit of {} can't be read: {}", c.photo.string(), u.reason)))
+            fmt::format("The saved edit of p0.jpg can't be read ({}): it is kept as it is", u.reason)))
             << store.unreadable_edits_to_tell[0];
         // Shown as the default edit with the stored marks.
         auto shown = Catalog::load_edit_to_show(store, c.photo).value();
@@ -232,12 +232,13 @@ TEST(UnreadableEdit, ThroughTheStoreThread) {
         EXPECT_EQ(shown_now->flag, PhotoFlag::Reject);
         // Said once when it was first loaded, and the refused change in the status line.
         ASSERT_TRUE(eventually([&] {
-            return shown.all().find(fmt::format("status The saved edit of {} can't be read: {}", c.photo.string(),
-                                                u.reason)) != std::string::npos;
+            return shown.all().find(fmt::format("status The saved edit of p0.jpg can't be read ({})", u.reason)) !=
+                   std::string::npos;
         })) << shown.all();
         const auto all = shown.all();
-        EXPECT_NE(all.find(fmt::format("status The change to {} isn't saved: its saved edit can't be read: {}",
-                                       c.photo.string(), u.reason)),
+        EXPECT_NE(all.find(fmt::format("status The change to p0.jpg isn't saved over its saved edit, which can't be "
+                                       "read: {}",
+                                       u.reason)),
                   std::string::npos)
             << all;
         EXPECT_EQ(all.find("Edits can't be saved"), std::string::npos) << all;
@@ -273,7 +274,7 @@ TEST(UnreadableEdit, ABlindChangeNeverReplacesIt) {
         EXPECT_EQ(load_history(*store, c.photo), std::nullopt);
         store.reset();
         EXPECT_EQ(c.row().value().edit, edit ? marked(text, 4, "pick") : text);
-        EXPECT_NE(shown.all().find(fmt::format("The change to {} isn't saved", c.photo.string())), std::string::npos)
+        EXPECT_NE(shown.all().find("The change to p0.jpg isn't saved over its saved edit"), std::string::npos)
             << shown.all();
     }
 }
@@ -291,7 +292,8 @@ TEST(UnreadableEdit, RescuedEntriesOverIt) {
     auto applied = apply_rescued(store, blind);
     ASSERT_TRUE(applied) << applied.error().full();
     ASSERT_TRUE(applied->told);
-    EXPECT_NE(applied->told->find("isn't saved: its saved edit can't be read"), std::string::npos) << *applied->told;
+    EXPECT_EQ(*applied->told, "The change to p0.jpg isn't saved over its saved edit, which can't be read: unknown variant "
+                              "`daylight`, expected one of `as_shot`, `auto`, `custom`, `preset`");
     EXPECT_EQ(c.row(store)->edit, marked(text, 2, "pick"));
 
     rescue_file::Entry newer;
