@@ -146,9 +146,13 @@ TEST(StoredMarksInTheWindow, ARejectGivenWhileTheCatalogIsHeldKeepsTheStoredStar
         vantrel_child::Child child({photos.string()}, env);
         const auto window = vantrel::tests::child_window(display, child);
         ASSERT_TRUE(window) << child.err_so_far();
-        // The first photo is the current one; the second is taken with the arrow key, its
-        // thumbnail still waiting for the catalog, and rejected.
-        std::this_thread::sleep_for(2s);
+        // The grid with the photos' placeholders, their thumbnails waiting for the catalog. The
+        // first photo is the current one; the second is taken with the arrow key and rejected.
+        const QColor placeholder(0x1a, 0x1a, 0x17);
+        ASSERT_TRUE(eventually([&] {
+            return pixels_near(shot = display.screenshot(), placeholder, 50, 860, 4).count > 5000;
+        }, 30s)) << child.err_so_far();
+        std::this_thread::sleep_for(500ms);
         key(display, right_symbol);
         std::this_thread::sleep_for(200ms);
         key(display, 'x');
