@@ -215,6 +215,9 @@ struct Editor {
     // Edit and history.
     vantrel_core::edit::Edit edit;
     std::optional<vantrel_core::edit::Edit> saved_edit;
+    // Why the open photo's stored edit can't be read by this build: it is kept as it is, so the
+    // photo's changes are never sent to the store (its marks still are).
+    std::optional<std::string> unreadable_edit;
     // Marks the user gave the photo in the library while it loaded: the edit it opens with may
     // have been read before them.
     vantrel_store::catalog::Marks marks_while_loading;
