@@ -125,6 +125,23 @@ protected:
         return host;
     }
     // "Change": the portal is asked for a folder and answers with `folder`.
+    // The card imported into day folders under `destination`, from the window's start: the newest
+    // day's folder opens with its photo.
+    void import_by_date_into(const fs::path& destination) {
+        ASSERT_NO_FATAL_FAILURE(start_window());
+        open_card();
+        QQuickItem* host = open_dialog();
+        ASSERT_TRUE(host);
+        click(item(item(host, "day_option"), "option_title"));
+        ASSERT_TRUE(dialogs().import_by_date());
+        change_destination(host, destination);
+        editor_state().set_status_text({});
+        click(item(host, "import_button"));
+        ASSERT_TRUE(test_support::spin_until([&] {
+            return editor_state().status_text().startsWith("Imported ") && !library_state().importing();
+        }, std::chrono::seconds(60))) << editor_state().status_text().toStdString();
+        ASSERT_NO_FATAL_FAILURE(shows_photos_of("2024-05-18", 1));
+    }
     void change_destination(QQuickItem* host, const fs::path& folder) {
         const std::size_t asked = portal->calls.size();
         click(item(host, "destination_row"));
@@ -310,20 +327,7 @@ TEST_F(XvfbImport, ACardImportsThroughTheDialogIntoDayFolders) {
 // sidebar shows every day folder of the import opened, each with its photos' count.
 TEST_F(XvfbImport, AnImportAcrossYearsShowsItsDayFoldersInTheSidebar) {
     write_dated_photo(card / "DCIM" / "100TEST" / "DSCF0005.JPG", 303, "2023:12:31 23:10:00");
-    ASSERT_NO_FATAL_FAILURE(start_window());
-    open_card();
-    QQuickItem* host = open_dialog();
-    ASSERT_TRUE(host);
-    click(item(item(host, "day_option"), "option_title"));
-    ASSERT_TRUE(dialogs().import_by_date());
-    const fs::path destination = home / "Pictures";
-    change_destination(host, destination);
-    editor_state().set_status_text({});
-    click(item(host, "import_button"));
-    ASSERT_TRUE(test_support::spin_until([&] {
-        return editor_state().status_text().startsWith("Imported ") && !library_state().importing();
-    }, std::chrono::seconds(60))) << editor_state().status_text().toStdString();
-    ASSERT_NO_FATAL_FAILURE(shows_photos_of("2024-05-18", 1));
+    ASSERT_NO_FATAL_FAILURE(import_by_date_into(home / "Pictures"));
     const auto count_of = [&](const char* name) -> std::optional<std::string> {
         auto* rows = library_state().locations();
         for (int i = 0; i < rows->count(); ++i) {
@@ -345,19 +349,7 @@ TEST_F(XvfbImport, AnImportAcrossYearsShowsItsDayFoldersInTheSidebar) {
 // the open folder below its foot.
 TEST_F(XvfbImport, TheSidebarScrollsToTheDayFolderTheImportOpens) {
     for (int i = 1; i <= 40; ++i) fs::create_directories(home / fmt::format("Album {:02}", i));
-    ASSERT_NO_FATAL_FAILURE(start_window());
-    open_card();
-    QQuickItem* host = open_dialog();
-    ASSERT_TRUE(host);
-    click(item(item(host, "day_option"), "option_title"));
-    ASSERT_TRUE(dialogs().import_by_date());
-    change_destination(host, home / "Pictures");
-    editor_state().set_status_text({});
-    click(item(host, "import_button"));
-    ASSERT_TRUE(test_support::spin_until([&] {
-        return editor_state().status_text().startsWith("Imported ") && !library_state().importing();
-    }, std::chrono::seconds(60))) << editor_state().status_text().toStdString();
-    ASSERT_NO_FATAL_FAILURE(shows_photos_of("2024-05-18", 1));
+    ASSERT_NO_FATAL_FAILURE(import_by_date_into(home / "Pictures"));
 
     auto* list = qobject_cast<QQuickItem*>(find_item(window->contentItem(), "list_area"));
     ASSERT_TRUE(list);
