@@ -572,9 +572,10 @@ public:
     }
 
     // What the copy for a kill holds of the photo's change `now` (as the quit would keep it): the
-    // same (the next start takes it in, so a quit that can't keep it loses nothing), an older
-    // one (the next start brings that back: the change since is what is lost), or nothing.
-    enum class Held { none, same, older };
+    // same (the next start takes it in, so a quit that can't keep it loses nothing), the same edit
+    // and marks with an older undo history (only the steps since are lost, not the edit), an older
+    // change (the next start brings that back: the change since is what is lost), or nothing.
+    enum class Held { none, same, older_history, older };
     Held held_by_copy(const std::filesystem::path& photo, const rescue_file::Entry& now) const {
         std::error_code ec;
         if (!copy_ || !std::filesystem::exists(*copy_, ec)) return Held::none;
@@ -586,8 +587,9 @@ public:
         };
         // The stamps are the copy's and the quit's own: what the photo shows is compared.
         const bool same = then.record.fingerprint == now.record.fingerprint && then.record.edit == now.record.edit &&
-                          then.history == now.history && then.blind == now.blind && marks_of(then) == marks_of(now);
-        return same ? Held::same : Held::older;
+                          then.blind == now.blind && marks_of(then) == marks_of(now);
+        if (!same) return Held::older;
+        return then.history == now.history ? Held::same : Held::older_history;
     }
 
 private:
@@ -906,8 +908,9 @@ private:
         bool copied = false;
         for (const auto i : trial.lost) {
             if (in_journal(entries[i])) continue;
-            if (held_by_copy(paths[i], entries[i]) == Held::same) {
+            if (const auto held = held_by_copy(paths[i], entries[i]); held == Held::same || held == Held::older_history) {
                 copied = true;
+                if (held == Held::older_history) ++ack.histories_would_be_lost;
                 continue;
             }
             ack.would_be_lost.push_back(entries[i].record.file_name);
@@ -942,9 +945,11 @@ private:
             const auto held =
                 entry && !kept_already(it->second) && !journaled ? held_by_copy(it->first, *entry) : Held::none;
             copy_stays = copy_stays || held != Held::none;
-            // The copy brings back what it held: the change since is lost, and said so.
+            // The copy brings back what it held: the change since is lost, and said so. Where it
+            // holds the edit and marks as they are, only the undo steps since are.
             if (held == Held::older) kept.older_paths.push_back(entry->record.path);
-            if (!kept_already(it->second) && !journaled && held != Held::same) continue;
+            if (held == Held::older_history) ++kept.histories_lost;
+            if (!kept_already(it->second) && !journaled && held != Held::same && held != Held::older_history) continue;
             kept.lost_paths.erase(kept.lost_paths.begin() + static_cast<std::ptrdiff_t>(i));
             kept.lost_names.erase(kept.lost_names.begin() + static_cast<std::ptrdiff_t>(i));
             --(kept.lost_marks[i] ? kept.marks_lost : kept.lost);

@@ -688,6 +688,75 @@ TEST(ToldCounts, AQuitOnDisksFullEverywhereNamesOnlyTheChangesTheCopyLacks) {
     EXPECT_EQ(held(*catalog, photos), (std::vector<std::string>{"1.5 0 0", "0 4 0", "0 4 0", "0 4 0"}));
 }
 
+// The copy holds an edit and every photo's rating; then every disk fills, the edit's photo only
+// gets its undo history (and its edit once more, unchanged, as a commit sends it) and two other
+// photos are marked again. The edit isn't lost, the two marks are: the quit names those two
+// alone, and the next start says the edit's photo lost only its latest undo steps.
+TEST(ToldCounts, AQuitOnDisksFullEverywhereNamesNoPhotoWhoseChangeTheCopyHolds) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
+    store_test::TempFolder dir;
+    store_test::Tmpfs tmpfs(dir / "full", "size=2m");
+    if (!tmpfs.ok()) GTEST_SKIP() << tmpfs.error();
+    const EnvVar data_home("XDG_DATA_HOME", (dir / "full" / "data").string());
+    const EnvVar temporary("TMPDIR", (dir / "full" / "tmp").string());
+    fs::create_directories(dir / "full" / "tmp");
+    const auto photos = make_photos(dir / "full" / "photos", 40);
+    const auto folder = dir / "full" / "config" / "Catalog";
+    std::optional<catalog::Store> other(catalog::Catalog::open(folder).value());
+    {
+        auto store = thread::start(dir / "full" / "config", false, {});
+        (void)asked_before_quit(*store);  // the start stops waiting for the held catalog
+        auto edited = exposed(1.35f);
+        save_edit(*store, photos[0], edited);
+        save_history(*store, photos[0], store_test::stored_history(2));
+        save_marks(*store, texts(photos), rating(4));
+        const auto places = catalog::rescue_file::places_for(folder);
+        ASSERT_TRUE(wait_for([&] {
+            for (const auto& file : catalog::rescue_file::find(places))
+                if (auto entries = catalog::rescue_file::read(file, folder); entries && entries->size() == 40) return true;
+            return false;
+        }));
+        store_test::fill_up(dir / "full" / "filler");
+        edited.rating = 4;
+        save_edit(*store, photos[0], edited);
+        save_history(*store, photos[0], store_test::stored_history(3));
+        save_marks(*store, {photos[37].string()}, flag(PhotoFlag::Reject));
+        save_marks(*store, {photos[38].string()}, rating(1));
+        const auto asked = asked_before_quit(*store);
+        EXPECT_EQ(asked.would_be_lost, (std::vector<std::string>{"p037.jpg", "p038.jpg"}));
+        EXPECT_EQ(asked.marks_would_be_lost, 2u);
+        const auto quit = thread::flush_at_quit(store);
+        ASSERT_TRUE(quit);
+        EXPECT_EQ(quit->lost, (std::vector<std::string>{"p037.jpg", "p038.jpg"}));
+        EXPECT_EQ(quit->marks_lost, 2u);
+    }
+    other.reset();
+    fs::remove(dir / "full" / "filler");
+    Shown shown;
+    {
+        auto store = thread::start(dir / "full" / "config", false, shown.ui());
+        ASSERT_TRUE(flush(*store, 30)) << shown.all();
+    }
+    const auto said = shown.all();
+    EXPECT_NE(said.find("The ratings or flags of 2 photos made before VANTReL last quit couldn't be saved or kept "
+                        "anywhere: every disk was full. p037.jpg and p038.jpg lack the rating or flag set then. "
+                        "p037.jpg and p038.jpg are back as they were earlier in that session"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("The undo history of 1 photo couldn't be kept when VANTReL last quit"), std::string::npos) << said;
+    EXPECT_EQ(said.find("p000.jpg"), std::string::npos) << said;
+    EXPECT_NE(said.find("|1 edit and the ratings or flags of 37 photos that couldn't be saved when VANTReL last quit "
+                        "were kept in "),
+              std::string::npos)
+        << said;
+    auto catalog = reopen(folder);
+    ASSERT_TRUE(catalog);
+    const auto now = held(*catalog, photos);
+    EXPECT_EQ(now[0], "1.35 4 0");
+    EXPECT_EQ(now[37], "0 4 0");
+    EXPECT_EQ(now[38], "0 4 0");
+}
+
 // On a full disk, settings pasted onto photos and the rating set on them after the paste wait:
 // both are said in the status line, as they are without a paste.
 TEST(ToldCounts, AFailedSaveAfterAPasteIsSaid) {
