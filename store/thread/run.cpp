@@ -431,8 +431,15 @@ private:
         std::optional<std::string> first_failure;
         bool first_is_marks = false;  // only a rating or flag of that photo waits
         for (auto it = pending_.begin(); it != pending_.end();) {
+            const auto kind = it->second.kind();
+            const bool had_failed = !it->second.cause.empty();
             auto error = write_one(it->first, it->second);
             if (!error) {
+                // Said with the rest once all of it is in, as what it is.
+                if (had_failed && kind != catalog::ChangeKind::none) {
+                    auto& saved = saved_after_failure_[it->first];
+                    if (saved != catalog::ChangeKind::edit) saved = kind;
+                }
                 it = pending_.erase(it);
                 continue;
             }
@@ -473,8 +480,10 @@ private:
         settle_rescue_files();
         if (first_failure && !were_waiting) {
             waiting_told_ = true;
+            catalog::ChangeCount waits;
+            for (const auto& [path, waiting] : pending_) waits.add(waiting.kind());
             if (ui_.show_notice)
-                ui_.show_notice("Edits can't be saved",
+                ui_.show_notice(catalog::capitalized(catalog::changes_plural(waits)) + " can't be saved",
                                 fmt::format("{}. The {} is kept in memory and tried again every few seconds and "
                                             "with every change. Closing the window asks first while {} wait, and "
                                             "at any quit they are kept in a rescue file, if a disk has room for it, "
@@ -483,8 +492,14 @@ private:
                                             first_is_marks ? "ratings, flags or edits" : "edits"));
         } else if (!edits_wait() && were_waiting) {
             waiting_told_ = false;
-            if (ui_.show_status) ui_.show_status("The edits that couldn't be saved are saved now");
-            base::log::info(editor_log_target, "The edits that couldn't be saved are saved now");
+            catalog::ChangeCount saved;
+            for (const auto& [path, kind] : std::exchange(saved_after_failure_, {})) saved.add(kind);
+            const auto text = saved.empty() ? std::string("The edits that couldn't be saved are saved now")
+                                            : fmt::format("{} that couldn't be saved {} saved now",
+                                                          catalog::capitalized(catalog::changes_text(saved)),
+                                                          saved.total() == 1 ? "is" : "are");
+            if (ui_.show_status) ui_.show_status(text);
+            base::log::info(editor_log_target, "{}", text);
         }
     }
 
@@ -688,7 +703,7 @@ private:
             const auto take = [&](rescue_file::Entry entry) {
                 if (read_only) return show_read_only(std::move(entry), rescued);
                 const std::filesystem::path photo(entry.record.path);
-                const auto kind = catalog::kind_of(entry);
+                const auto kind = catalog::kind_in(store_->catalog, entry);
                 const bool marks = kind == catalog::ChangeKind::marks;
                 // Written first whatever else waits for the photo: newer-wins keeps the order of
                 // edits and histories, and a waiting change of the user's comes after it.
@@ -786,7 +801,7 @@ private:
 
     // An entry shown by a catalog that can only be read: it waits for one that can be written.
     void show_read_only(rescue_file::Entry entry, Rescued& rescued) {
-        if (const auto kind = catalog::kind_of(entry); kind != catalog::ChangeKind::none) {
+        if (const auto kind = catalog::kind_in(store_->catalog, entry); kind != catalog::ChangeKind::none) {
             if (entry.record.fingerprint.empty()) {
                 rescued.unkeyed_names.push_back(entry.record.file_name);
                 rescued.unkeyed_marks += kind == catalog::ChangeKind::marks ? 1 : 0;
@@ -1001,6 +1016,8 @@ private:
     std::set<std::filesystem::path> shared_files_;   // holding lines of another catalog too
     std::set<std::filesystem::path> left_in_place_;  // never removed, not read again this session
     bool waiting_told_ = false;
+    // Photos whose change failed and was written since the failure was told, by what it was.
+    std::map<std::filesystem::path, catalog::ChangeKind> saved_after_failure_;
     // Changes of the user's served, and how many of them the copy for a kill holds.
     std::uint64_t changes_ = 0;
     std::uint64_t copied_ = 0;
