@@ -9,8 +9,8 @@ import Vantrel.Modal
 // false. The layer itself draws nothing and takes no input; each overlay dims the window with
 // its own backdrop, so only the topmost one can be used. Each is a key scope too: every prompt
 // keeps all keys from what lies behind it, and Escape gives its cancelling answer where it has
-// one to give (the notice, the crash-report and colour-profile questions are answered with the
-// pointer only).
+// one to give (the crash-report and colour-profile questions are answered with the pointer only;
+// Escape and Return close the notice).
 Item {
     id: modal_layer
 
@@ -279,7 +279,15 @@ Item {
         id: notice_host
         objectName: "notice_host"
         anchors.fill: parent
-        KeyScope { objectName: "notice_keys"; active: notice_host.active; keys: KeyScope.Modal }
+        // Escape and Return close it as "OK" does; the keys go back to where they were before it
+        // came (a field that held them holds them again).
+        KeyScope {
+            objectName: "notice_keys"
+            active: notice_host.active
+            keys: KeyScope.Modal
+            onEscape_pressed: if (notice_host.item) notice_host.item.close()
+            onReturn_pressed: if (notice_host.item) notice_host.item.close()
+        }
         active: DialogsState.notice_visible
         sourceComponent: NoticeDialog {
             title: DialogsState.notice_title

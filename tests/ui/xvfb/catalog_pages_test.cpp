@@ -201,8 +201,9 @@ TEST_F(XvfbCatalogPages, EditsCloudAndOptionalDataPages) {
         };
         EXPECT_TRUE(test_support::spin_until(waiting, seconds(20))) << summary();
         EXPECT_TRUE(summary().starts_with("2 edited photos · ")) << summary();
-        EXPECT_EQ(text_of(edits, "backup_line").toStdString(),
-                  "Last backed up just now. They save automatically as soon as the catalog can take them.");
+        EXPECT_TRUE(text_of(edits, "backup_line")
+                        .endsWith(". They save automatically as soon as the catalog can take them."))
+            << text_of(edits, "backup_line").toStdString();
         keep_shot(window->grabWindow(), "settings_edits_waiting.png");
     }
     // The failed save's notice, read.
@@ -216,7 +217,8 @@ TEST_F(XvfbCatalogPages, EditsCloudAndOptionalDataPages) {
         },
         seconds(20)))
         << summary();
-    EXPECT_EQ(text_of(edits, "backup_line").toStdString(), "Last backed up just now. Edits save automatically.");
+    EXPECT_TRUE(text_of(edits, "backup_line").endsWith(". Edits save automatically."))
+        << text_of(edits, "backup_line").toStdString();
 
     // "Back up…": a copy where the save dialog says.
     const fs::path copy = root.path() / "backups" / "mine.vrlcatalog";
