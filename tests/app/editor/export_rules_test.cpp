@@ -580,24 +580,18 @@ TEST_F(KeepGraphic, RefusesWhatIsNoGraphicOrHasNowhereToGo) {
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "config"));
 }
 
-TEST_F(ExportDialog, AChosenGraphicIsReadAwayFromTheUiThread) {
-    // A pipe nobody writes yet: reading it blocks until the test writes. The dialog's
-    // continuation returns at once; the outcome comes back when the read ends.
+TEST_F(ExportDialog, AChosenGraphicIsReadAwayFromTheUiThreadAndAFifoIsRefused) {
+    // A FIFO nobody writes: refused without waiting for a writer. The dialog's continuation
+    // returns before the outcome, which comes back from the job thread.
     test_support::TempFolder folder;
     const auto pipe = folder.path() / "slow.png";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    export_dialog::keep_graphic(cell, pipe);
-    int writer = -1;
-    ASSERT_TRUE(test_support::spin_until([&] {
-        writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
-        return writer >= 0;
-    }, 10s));
-    ASSERT_EQ(::write(writer, "not a picture", 13), 13);
-    ::close(writer);
     auto& dialogs = global<ui::globals::DialogsState>();
+    export_dialog::keep_graphic(cell, pipe);
+    EXPECT_TRUE(dialogs.notice_title().isEmpty());
     ASSERT_TRUE(test_support::spin_until([&] { return !dialogs.notice_title().isEmpty(); }, 10s));
     EXPECT_EQ(dialogs.notice_title().toStdString(), "Can't use this graphic");
-    EXPECT_TRUE(dialogs.notice_text().startsWith(QStringLiteral("slow.png: "))) << dialogs.notice_text().toStdString();
+    EXPECT_EQ(dialogs.notice_text().toStdString(), "slow.png: not a regular file");
     EXPECT_TRUE(global<ui::globals::SettingsState>().watermark_graphic().isEmpty());
 }
 
