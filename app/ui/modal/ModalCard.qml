@@ -46,9 +46,6 @@ DialogFrame {
             { preferred: modal.extra_row_height, visible: modal.extra_row_shown },
             { preferred: buttons_row.implicitHeight }], 1)
         readonly property bool scrolls: message_text.implicitHeight > height + 0.5
-        // The bar shows for a moment once the text turns out longer than its room: it is seen
-        // to scroll.
-        onScrollsChanged: if (scrolls) message_bar.scrolled()
 
         Flickable {
             id: message_view

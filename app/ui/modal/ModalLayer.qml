@@ -17,6 +17,13 @@ Item {
     // A dialog that held the keyboard focus went away, or a field of one passed Escape on: the
     // window takes the focus back.
     signal keyboard_released()
+
+    // "Don't show again" is reported before the notice goes, and the notice is gone before its
+    // action runs (closing it destroys it, so the action comes through its host).
+    function close_notice() {
+        if ((DialogsState.notice_options & 3) === 3) DialogsState.hide_notice()
+        DialogsState.notice_visible = false
+    }
     Keys.onEscapePressed: modal_layer.keyboard_released()
 
     // Windows and dialogs defined by other screens, plugged in by the window; each one is made
@@ -285,8 +292,8 @@ Item {
             objectName: "notice_keys"
             active: notice_host.active
             keys: KeyScope.Modal
-            onEscape_pressed: if (notice_host.item) notice_host.item.close()
-            onReturn_pressed: if (notice_host.item) notice_host.item.close()
+            onEscape_pressed: modal_layer.close_notice()
+            onReturn_pressed: modal_layer.close_notice()
         }
         active: DialogsState.notice_visible
         sourceComponent: NoticeDialog {
@@ -300,15 +307,9 @@ Item {
                 const options = DialogsState.notice_options
                 DialogsState.notice_options = dont_show_again ? options | 2 : options & ~2
             }
-            // "Don't show again" is reported before the notice goes, and the notice is gone
-            // before its action runs (closing it destroys it, so the action comes through here).
-            function close() {
-                if ((DialogsState.notice_options & 3) === 3) DialogsState.hide_notice()
-                DialogsState.notice_visible = false
-            }
-            onDismissed: close()
+            onDismissed: modal_layer.close_notice()
             onAction: {
-                close()
+                modal_layer.close_notice()
                 DialogsState.notice_action()
             }
         }
