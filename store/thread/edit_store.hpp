@@ -138,6 +138,9 @@ void save_history(const EditStore& store, std::filesystem::path photo, catalog::
 void save_history(const EditStore& store, std::filesystem::path photo, vantrel_core::edit::EditHistory history);
 std::optional<catalog::StoredHistory> load_history(const EditStore& store, const std::filesystem::path& photo);
 void set_keep_edits_in_folders(const EditStore& store, bool keep);
+// Why the photo's stored edit can't be read by this build, which keeps it as it is; none when
+// it can (or none is stored). Asked after the photo's edit was loaded; waits like a load.
+std::optional<std::string> unreadable_edit(const EditStore& store, const std::filesystem::path& photo);
 // Queues the marks of the photos; never blocks. False when the store thread has gone.
 bool save_marks(const EditStore& store, std::vector<std::string> photos, catalog::Marks marks);
 // Waits up to the limit until everything sent before has been served. True only when it was in

@@ -67,6 +67,13 @@ INSTANTIATE_TEST_SUITE_P(
         SizeCase{"long_edge_photo_over_preview_2", ExportSize::long_edge(800), std::pair{2000u, 1329u}, 1600.0f / 1065.0f,
                  {true, true, 800, 532}},
         SizeCase{"long_edge_portrait_photo", ExportSize::long_edge(800), std::pair{2667u, 4000u}, 0.66f, {true, true, 533, 800}},
+        // The export never enlarges: a photo no longer than the edge shows (and is written at) its own size.
+        SizeCase{"long_edge_over_a_smaller_photo", ExportSize::long_edge(800), std::pair{600u, 400u}, 1.5f,
+                 {true, true, 600, 400}},
+        SizeCase{"long_edge_equal_to_the_photo", ExportSize::long_edge(800), std::pair{533u, 800u}, 0.66f,
+                 {true, true, 533, 800}},
+        SizeCase{"long_edge_a_pixel_under_the_photo", ExportSize::long_edge(800), std::pair{801u, 400u}, 2.0f,
+                 {true, true, 800, 400}},
         SizeCase{"long_edge_ratio_zero", ExportSize::long_edge(1000), std::nullopt, 0.0f, {true, true, 1000, 667}},
         SizeCase{"long_edge_ratio_negative", ExportSize::long_edge(1000), std::nullopt, -2.0f, {true, true, 1000, 667}},
         SizeCase{"long_edge_ratio_nan", ExportSize::long_edge(1000), std::nullopt, std::nanf(""), {true, true, 1000, 667}},
@@ -76,6 +83,14 @@ INSTANTIATE_TEST_SUITE_P(
         SizeCase{"long_edge_half_rounds_up", ExportSize::long_edge(5), std::nullopt, 2.0f, {true, true, 5, 3}},
         SizeCase{"exact_ignores_ratio", ExportSize::exact(800, 600), std::pair{100u, 900u}, 0.2f, {true, false, 800, 600}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The first of several photos: the edge is what the batch is written at, whatever the first's size.
+TEST(ExportSizeFieldsOfABatch, KeepTheEdgeOverASmallerFirstPhoto) {
+    EXPECT_EQ(export_size_fields(ExportSize::long_edge(800), std::pair{600u, 400u}, 1.5f, true),
+              (ExportSizeFields{true, true, 800, 533}));
+    EXPECT_EQ(export_size_fields(ExportSize::long_edge(800), std::pair{1062u, 679u}, 1.5f, true),
+              (ExportSizeFields{true, true, 800, 511}));
+}
 
 TEST(PushExportSize, WritesResizeLongEdgeWidthHeightInOrder) {
     ui::globals::SettingsState settings(nullptr);
@@ -203,7 +218,9 @@ TEST(Estimate, SizeTexts) {
     model.tiff = 3.0;
     // Out-of-range arguments are clamped, never passed on.
     EXPECT_FALSE(export_dialog::estimate_text(model, 9, 500, -4, 10).isEmpty());
-    EXPECT_EQ(export_dialog::estimate_text(model, 1, 90, 2000, 1000), export_dialog::size_text(model.bytes(1, 90, 2000, 1000)));
+    // Said as the rough guide it is.
+    EXPECT_EQ(export_dialog::estimate_text(model, 1, 90, 2000, 1000),
+              export_dialog::size_text(model.bytes(1, 90, 2000, 1000)) + " (rough guide)");
 }
 
 TEST(OpenPhotoNames, SuggestedStems) {
