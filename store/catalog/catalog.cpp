@@ -226,16 +226,16 @@ base::Result<void> Catalog::save_history(std::string_view fingerprint, const Sto
 
 CatalogStatus Catalog::count_photos() {
     CatalogStatus status;
-    // Photos with edits: a row whose edit went back to the defaults (an edit undone, a rating
-    // taken back) holds none. A row that doesn't read as an edit still holds something.
+    // Photos with edits: a row whose edit went back to the defaults (an edit undone) holds none,
+    // and neither does one with a rating or flag alone, which isn't an edit. A row that doesn't
+    // read as an edit still holds something.
     if (auto statement = connection.prepare("SELECT edit FROM photos")) {
         using vantrel_core::edit::Edit;
-        const Edit defaults = Edit::defaults();
         for (auto row = statement->step(); row && *row; row = statement->step()) {
             const auto text = statement->text(0);
             if (!text) continue;
             const auto edit = Edit::from_json(*text);
-            if (!edit || !(*edit == defaults)) ++status.photo_count;
+            if (!edit || edit->is_edited()) ++status.photo_count;
         }
     }
     const auto database = database_path();

@@ -59,7 +59,7 @@ struct FileTime {
 };
 
 struct CatalogStatus {
-    std::uint64_t photo_count = 0;  // photos whose edit isn't the default one
+    std::uint64_t photo_count = 0;  // photos whose edit changes the picture (more than marks)
     std::uint64_t size_bytes = 0;  // the database and its write-ahead log
     std::optional<FileTime> newest_backup;
 };

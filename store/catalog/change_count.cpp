@@ -25,6 +25,12 @@ std::string change_noun(const ChangeCount& count) {
     return "edit, rating or flag";
 }
 
+std::string changes_plural(const ChangeCount& count) {
+    if (count.marks == 0) return "edits";
+    if (count.edits == 0) return "ratings or flags";
+    return "edits, ratings or flags";
+}
+
 std::string capitalized(std::string text) {
     if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = static_cast<char>(text[0] - 'a' + 'A');
     return text;

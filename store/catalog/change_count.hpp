@@ -32,6 +32,9 @@ struct ChangeCount {
 std::string changes_text(const ChangeCount& count);
 // "edit", "rating or flag", "edit, rating or flag": what one or more photos lack.
 std::string change_noun(const ChangeCount& count);
+// "edits", "ratings or flags", "edits, ratings or flags" ("edits" for none): what a heading over
+// the count says it is about.
+std::string changes_plural(const ChangeCount& count);
 std::string capitalized(std::string text);
 
 }  // namespace vantrel_store::catalog

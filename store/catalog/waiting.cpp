@@ -417,6 +417,22 @@ base::Result<Applied> apply_rescued(Store& store, rescue_file::Entry& entry) {
     return applied;
 }
 
+ChangeKind kind_in(Catalog& catalog, const rescue_file::Entry& entry) {
+    const auto kind = kind_of(entry);
+    if (kind != ChangeKind::marks || entry.record.edit.empty() || entry.record.fingerprint.empty()) return kind;
+    auto edit = Edit::from_json(entry.record.edit);
+    auto row = catalog.get(entry.record.fingerprint);
+    if (!edit || !row) return kind;
+    Edit saved = Edit::defaults();
+    if (*row) {
+        auto readable = Edit::from_json((*row)->edit);
+        if (!readable) return kind;
+        saved = std::move(*readable);
+    }
+    entry.marks->apply(saved);
+    return *edit == saved ? ChangeKind::marks : ChangeKind::edit;
+}
+
 bool could_change(Catalog& catalog, const rescue_file::Entry& entry) {
     auto row = catalog.get(entry.record.fingerprint);
     if (!row) return true;

@@ -81,6 +81,10 @@ struct Applied {
 // beside a saved one. On a failure the entry keeps only what wasn't written (the history alone
 // once its edit is in).
 base::Result<Applied> apply_rescued(Store& store, rescue_file::Entry& entry);
+// What a rescue file's entry changes as the catalog holds its photo now: marks written into an
+// edit text count as marks only while that text is the saved edit with them; one that holds more
+// (an edit made with its rating) is an edit.
+ChangeKind kind_in(Catalog& catalog, const rescue_file::Entry& entry);
 // Whether any part of the entry would still change the catalog: one that wouldn't (everything
 // in it older than the catalog's) needn't wait.
 bool could_change(Catalog& catalog, const rescue_file::Entry& entry);

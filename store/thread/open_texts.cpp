@@ -42,8 +42,12 @@ std::string joined(const std::vector<std::string>& texts) {
 std::vector<Paragraph> rescued_paragraphs(const Rescued& rescued) {
     std::vector<Paragraph> out;
     const auto were = [](std::uint64_t n) { return n == 1 ? "was" : "were"; };
+    // Each heading names what its paragraph counts.
+    const auto heading = [](std::uint64_t edits, std::uint64_t marks, std::string_view what) {
+        return fmt::format("{} {}", capitalized(catalog::changes_plural({edits, marks})), what);
+    };
     if (const auto saved = rescued.edits + rescued.marks; saved > 0)
-        out.push_back({"Edits saved from the last quit",
+        out.push_back({heading(rescued.edits, rescued.marks, "saved from the last quit"),
                        fmt::format("{} that couldn't be saved when VANTReL last quit {} kept in {} and {} saved in "
                                    "the catalog now.",
                                    capitalized(changes(rescued.edits, rescued.marks)), were(saved),
@@ -58,7 +62,7 @@ std::vector<Paragraph> rescued_paragraphs(const Rescued& rescued) {
                                : waiting == 1            ? std::string(" as its photo's edit")
                                                          : std::string(" as their photos' edits");
         out.push_back(
-            {"Edits kept from the last quit",
+            {heading(rescued.waiting, rescued.marks_waiting, "kept from the last quit"),
              rescued.read_only
                  ? fmt::format("{} that couldn't be saved when VANTReL last quit {} kept in {}: {}, and {} saved "
                                "into the catalog once it can be written.",
@@ -70,7 +74,7 @@ std::vector<Paragraph> rescued_paragraphs(const Rescued& rescued) {
                                rescued.failure, they, as, waiting == 1 ? "is" : "are", waiting == 1 ? "is" : "are")});
     }
     if (const auto in_folders = rescued.in_photo_folders + rescued.marks_in_photo_folders; in_folders > 0)
-        out.push_back({"Edits kept from the last quit",
+        out.push_back({heading(rescued.in_photo_folders, rescued.marks_in_photo_folders, "kept from the last quit"),
                        fmt::format("{} that couldn't be saved when VANTReL last quit {} kept in the photos' own "
                                    "folders ({}), as no other disk had room: {} with {} photos and {} saved into "
                                    "the catalog from there.",
@@ -83,7 +87,7 @@ std::vector<Paragraph> rescued_paragraphs(const Rescued& rescued) {
     if (!rescued.unkeyed_names.empty()) {
         const auto n = rescued.unkeyed_names.size();
         out.push_back(
-            {"Edits kept from the last quit",
+            {heading(n - rescued.unkeyed_marks, rescued.unkeyed_marks, "kept from the last quit"),
              fmt::format("{} that couldn't be saved when VANTReL last quit {} kept by {} alone, as {} couldn't be "
                          "read then ({}), and {} still can't be read. {} as soon as {} {} back in {} place (a card or "
                          "disk put in again) and {} saved then; until then {} kept again at every quit.",
@@ -133,10 +137,10 @@ std::vector<Paragraph> rescued_paragraphs(const Rescued& rescued) {
                                 names_text(rescued.older_names), rescued.older_names.size() == 1 ? "is" : "are",
                                 rescued.older_names.size() == 1 ? "it was" : "they were",
                                 rescued.older_names.size() == 1 ? "its changes" : "their changes");
-        out.push_back({"Edits lost at the last quit", std::move(text)});
+        out.push_back({heading(rescued.lost, rescued.marks_lost, "lost at the last quit"), std::move(text)});
     }
     if (rescued.histories_lost > 0)
-        out.push_back({"Edits lost at the last quit",
+        out.push_back({"Undo histories lost at the last quit",
                        fmt::format("The undo history of {} couldn't be kept when VANTReL last quit: every disk was "
                                    "full. The edits themselves are kept.",
                                    plural(rescued.histories_lost, "photo", "photos"))});

@@ -436,8 +436,15 @@ private:
         std::optional<std::string> first_failure;
         bool first_is_marks = false;  // only a rating or flag of that photo waits
         for (auto it = pending_.begin(); it != pending_.end();) {
+            const auto kind = it->second.kind();
+            const bool had_failed = !it->second.cause.empty();
             auto error = write_one(it->first, it->second);
             if (!error) {
+                // Said with the rest once all of it is in, as what it is.
+                if (had_failed && kind != catalog::ChangeKind::none) {
+                    auto& saved = saved_after_failure_[it->first];
+                    if (saved != catalog::ChangeKind::edit) saved = kind;
+                }
                 it = pending_.erase(it);
                 continue;
             }
@@ -478,8 +485,10 @@ private:
         settle_rescue_files();
         if (first_failure && !were_waiting) {
             waiting_told_ = true;
+            catalog::ChangeCount waits;
+            for (const auto& [path, waiting] : pending_) waits.add(waiting.kind());
             if (ui_.show_notice)
-                ui_.show_notice("Edits can't be saved",
+                ui_.show_notice(catalog::capitalized(catalog::changes_plural(waits)) + " can't be saved",
                                 fmt::format("{}. The {} is kept in memory and tried again every few seconds and "
                                             "with every change. Closing the window asks first while {} wait, and "
                                             "at any quit they are kept in a rescue file, if a disk has room for it, "
@@ -488,8 +497,14 @@ private:
                                             first_is_marks ? "ratings, flags or edits" : "edits"));
         } else if (!edits_wait() && were_waiting) {
             waiting_told_ = false;
-            if (ui_.show_status) ui_.show_status("The edits that couldn't be saved are saved now");
-            base::log::info(editor_log_target, "The edits that couldn't be saved are saved now");
+            catalog::ChangeCount saved;
+            for (const auto& [path, kind] : std::exchange(saved_after_failure_, {})) saved.add(kind);
+            const auto text = saved.empty() ? std::string("The edits that couldn't be saved are saved now")
+                                            : fmt::format("{} that couldn't be saved {} saved now",
+                                                          catalog::capitalized(catalog::changes_text(saved)),
+                                                          saved.total() == 1 ? "is" : "are");
+            if (ui_.show_status) ui_.show_status(text);
+            base::log::info(editor_log_target, "{}", text);
         }
     }
 
@@ -577,9 +592,10 @@ public:
     }
 
     // What the copy for a kill holds of the photo's change `now` (as the quit would keep it): the
-    // same (the next start takes it in, so a quit that can't keep it loses nothing), an older
-    // one (the next start brings that back: the change since is what is lost), or nothing.
-    enum class Held { none, same, older };
+    // same (the next start takes it in, so a quit that can't keep it loses nothing), the same edit
+    // and marks with an older undo history (only the steps since are lost, not the edit), an older
+    // change (the next start brings that back: the change since is what is lost), or nothing.
+    enum class Held { none, same, older_history, older };
     Held held_by_copy(const std::filesystem::path& photo, const rescue_file::Entry& now) const {
         std::error_code ec;
         if (!copy_ || !std::filesystem::exists(*copy_, ec)) return Held::none;
@@ -591,8 +607,9 @@ public:
         };
         // The stamps are the copy's and the quit's own: what the photo shows is compared.
         const bool same = then.record.fingerprint == now.record.fingerprint && then.record.edit == now.record.edit &&
-                          then.history == now.history && then.blind == now.blind && marks_of(then) == marks_of(now);
-        return same ? Held::same : Held::older;
+                          then.blind == now.blind && marks_of(then) == marks_of(now);
+        if (!same) return Held::older;
+        return then.history == now.history ? Held::same : Held::older_history;
     }
 
 private:
@@ -691,7 +708,7 @@ private:
             const auto take = [&](rescue_file::Entry entry) {
                 if (read_only) return show_read_only(std::move(entry), rescued);
                 const std::filesystem::path photo(entry.record.path);
-                const auto kind = catalog::kind_of(entry);
+                const auto kind = catalog::kind_in(store_->catalog, entry);
                 const bool marks = kind == catalog::ChangeKind::marks;
                 // Written first whatever else waits for the photo: newer-wins keeps the order of
                 // edits and histories, and a waiting change of the user's comes after it.
@@ -789,7 +806,7 @@ private:
 
     // An entry shown by a catalog that can only be read: it waits for one that can be written.
     void show_read_only(rescue_file::Entry entry, Rescued& rescued) {
-        if (const auto kind = catalog::kind_of(entry); kind != catalog::ChangeKind::none) {
+        if (const auto kind = catalog::kind_in(store_->catalog, entry); kind != catalog::ChangeKind::none) {
             if (entry.record.fingerprint.empty()) {
                 rescued.unkeyed_names.push_back(entry.record.file_name);
                 rescued.unkeyed_marks += kind == catalog::ChangeKind::marks ? 1 : 0;
@@ -911,8 +928,9 @@ private:
         bool copied = false;
         for (const auto i : trial.lost) {
             if (in_journal(entries[i])) continue;
-            if (held_by_copy(paths[i], entries[i]) == Held::same) {
+            if (const auto held = held_by_copy(paths[i], entries[i]); held == Held::same || held == Held::older_history) {
                 copied = true;
+                if (held == Held::older_history) ++ack.histories_would_be_lost;
                 continue;
             }
             ack.would_be_lost.push_back(entries[i].record.file_name);
@@ -947,9 +965,11 @@ private:
             const auto held =
                 entry && !kept_already(it->second) && !journaled ? held_by_copy(it->first, *entry) : Held::none;
             copy_stays = copy_stays || held != Held::none;
-            // The copy brings back what it held: the change since is lost, and said so.
+            // The copy brings back what it held: the change since is lost, and said so. Where it
+            // holds the edit and marks as they are, only the undo steps since are.
             if (held == Held::older) kept.older_paths.push_back(entry->record.path);
-            if (!kept_already(it->second) && !journaled && held != Held::same) continue;
+            if (held == Held::older_history) ++kept.histories_lost;
+            if (!kept_already(it->second) && !journaled && held != Held::same && held != Held::older_history) continue;
             kept.lost_paths.erase(kept.lost_paths.begin() + static_cast<std::ptrdiff_t>(i));
             kept.lost_names.erase(kept.lost_names.begin() + static_cast<std::ptrdiff_t>(i));
             --(kept.lost_marks[i] ? kept.marks_lost : kept.lost);
@@ -1001,6 +1021,8 @@ private:
     std::set<std::filesystem::path> shared_files_;   // holding lines of another catalog too
     std::set<std::filesystem::path> left_in_place_;  // never removed, not read again this session
     bool waiting_told_ = false;
+    // Photos whose change failed and was written since the failure was told, by what it was.
+    std::map<std::filesystem::path, catalog::ChangeKind> saved_after_failure_;
     // Changes of the user's served, and how many of them the copy for a kill holds.
     std::uint64_t changes_ = 0;
     std::uint64_t copied_ = 0;

@@ -220,11 +220,13 @@ TEST(Catalog, CatalogPageFigures) {
     auto catalog = open_catalog(dir.path());
     ASSERT_TRUE(catalog.put(catalog_record("a", 1, R"({"rating": 3})")));
     ASSERT_TRUE(catalog.put(catalog_record("b", 1, R"({"develop": {"exposure": 0.5}})")));
-    // Photos with edits, not rows: an edit back at the defaults holds none; one that doesn't read
-    // still holds something.
+    // Photos with edits, not rows: an edit back at the defaults holds none, nor does a rating or
+    // flag alone; one that doesn't read still holds something.
     ASSERT_TRUE(catalog.put(catalog_record("c", 1, "{}")));
     ASSERT_TRUE(catalog.put(catalog_record("d", 1, R"({"rating": 0})")));
     ASSERT_TRUE(catalog.put(catalog_record("e", 1, "{broken")));
+    ASSERT_TRUE(catalog.put(catalog_record("f", 1, R"({"flag": "reject"})")));
+    ASSERT_TRUE(catalog.put(catalog_record("g", 1, R"({"develop": {"contrast": 10}, "rating": 2})")));
     auto status = catalog.count_photos();
     EXPECT_EQ(status.photo_count, 3u);
     auto wal = catalog.database_path();

@@ -421,7 +421,7 @@ TEST(ImportEdits, RefusesWhatANormalLoadWouldNot) {
     EXPECT_EQ(reasons, (std::vector<std::string>{"not a file name", "not a file name", "not a file name",
                                                  "not a file name", "not a file name", "not a file name",
                                                  "the edit is unreadable", "the edit is unreadable"}));
-    EXPECT_EQ(f.store->catalog.count_photos().photo_count, 1u);
+    EXPECT_EQ(f.store->catalog.all_records().value().size(), 1u);
     auto kept = f.store->catalog.get(fmt::format("fp{}", n - 1)).value();
     ASSERT_TRUE(kept);
     EXPECT_EQ(kept->file_name, "good.jpg");

@@ -8,6 +8,8 @@
 #include "store/thread/edit_store.hpp"
 #include "store/thread/open_texts.hpp"
 #include "store/thread/run.hpp"
+#include "store/fingerprint.hpp"
+#include "store/time.hpp"
 #include "base/log.hpp"
 #include "catalog_helpers.hpp"
 #include "history_helpers.hpp"
@@ -515,21 +517,21 @@ TEST(Marks, StartTextsCountMarksApartFromEdits) {
     both.edits = 2;
     both.marks = 3;
     both.saved_files = {"/d/r.vrledits"};
-    EXPECT_EQ(said(both), "Edits saved from the last quit|2 edits and the ratings or flags of 3 photos that couldn't "
+    EXPECT_EQ(said(both), "Edits, ratings or flags saved from the last quit|2 edits and the ratings or flags of 3 photos that couldn't "
                           "be saved when VANTReL last quit were kept in /d/r.vrledits and are saved in the catalog "
                           "now.\n");
     Rescued waiting;
     waiting.marks_waiting = 1;
     waiting.files = {"/d/r.vrledits"};
     waiting.failure = "no space";
-    EXPECT_EQ(said(waiting), "Edits kept from the last quit|The rating or flag of 1 photo that couldn't be saved when "
+    EXPECT_EQ(said(waiting), "Ratings or flags kept from the last quit|The rating or flag of 1 photo that couldn't be saved when "
                              "VANTReL last quit was kept in /d/r.vrledits. The catalog can't take it yet (no space): "
                              "it shows, is saved as soon as there is room, and is kept again if VANTReL quits "
                              "before.\n");
     Rescued lost;
     lost.marks_lost = 2;
     lost.lost_names = {"a.jpg", "b.jpg"};
-    EXPECT_EQ(said(lost), "Edits lost at the last quit|The ratings or flags of 2 photos made before VANTReL last quit "
+    EXPECT_EQ(said(lost), "Ratings or flags lost at the last quit|The ratings or flags of 2 photos made before VANTReL last quit "
                           "couldn't be saved or kept anywhere: every disk was full. a.jpg and b.jpg lack the rating or "
                           "flag set then.\n");
     Rescued unkeyed;
@@ -540,6 +542,88 @@ TEST(Marks, StartTextsCountMarksApartFromEdits) {
                                  "(a.jpg and b.jpg)"),
               std::string::npos)
         << said(unkeyed);
+}
+
+// Each paragraph's heading names what it counts, by the counting rule of its text: edits,
+// ratings or flags, both, or undo histories alone.
+TEST(Marks, StartHeadingsNameWhatTheyCount) {
+    using thread::Rescued;
+    struct Case {
+        const char* name;
+        Rescued rescued;
+        const char* heading;
+    };
+    const auto make = [](auto set) {
+        Rescued r;
+        r.files = r.saved_files = {"/d/r.vrledits"};
+        r.failure = "no space";
+        set(r);
+        return r;
+    };
+    const std::vector<Case> cases{
+        {"edits saved", make([](Rescued& r) { r.edits = 2; }), "Edits saved from the last quit"},
+        {"marks saved", make([](Rescued& r) { r.marks = 40; }), "Ratings or flags saved from the last quit"},
+        {"both saved", make([](Rescued& r) { r.edits = 1, r.marks = 39; }), "Edits, ratings or flags saved from the last quit"},
+        {"marks waiting", make([](Rescued& r) { r.marks_waiting = 3; }), "Ratings or flags kept from the last quit"},
+        {"both waiting", make([](Rescued& r) { r.waiting = 1, r.marks_waiting = 3; }),
+         "Edits, ratings or flags kept from the last quit"},
+        {"marks in photo folders", make([](Rescued& r) { r.marks_in_photo_folders = 2; }),
+         "Ratings or flags kept from the last quit"},
+        {"marks lost", make([](Rescued& r) { r.marks_lost = 2, r.lost_names = {"a.jpg", "b.jpg"}; }),
+         "Ratings or flags lost at the last quit"},
+        {"an edit lost", make([](Rescued& r) { r.lost = 1, r.lost_names = {"a.jpg"}; }), "Edits lost at the last quit"},
+        {"histories lost", make([](Rescued& r) { r.histories_lost = 1; }), "Undo histories lost at the last quit"},
+    };
+    for (const auto& c : cases) {
+        const auto paragraphs = thread::rescued_paragraphs(c.rescued);
+        ASSERT_EQ(paragraphs.size(), 1u) << c.name;
+        EXPECT_EQ(paragraphs[0].heading, c.heading) << c.name;
+        auto report = thread::OpenReport{};
+        report.rescued = c.rescued;
+        EXPECT_EQ(thread::open_notice(report).value().title, c.heading) << c.name;
+    }
+}
+
+// A rescued line whose edit text holds an edit beside its rating is an edit: only marks set on
+// the saved edit as the catalog holds it count as marks.
+TEST(Marks, ARescuedLineOfAnEditAndARatingCountsAsAnEdit) {
+    store_test::TempFolder dir;
+    const EnvVar data_home("XDG_DATA_HOME", (dir / "data").string());
+    const EnvVar temporary("TMPDIR", (dir / "tmp").string());
+    fs::create_directories(dir / "tmp");
+    const auto photos = make_photos(dir / "photos", 2);
+    const auto folder = dir / "config" / "Catalog";
+    {
+        auto catalog = catalog::Catalog::open(folder);
+        ASSERT_TRUE(catalog);
+        catalog::Store store(std::move(*catalog));
+        ASSERT_TRUE(catalog::Catalog::save_edit(store, photos[1], exposed(0.5f)));
+    }
+    const auto entry_of = [&](const fs::path& photo, Edit edit) {
+        catalog::rescue_file::Entry entry;
+        edit.rating = 3;
+        entry.record = catalog::Record{fingerprint::fingerprint_file(photo).value(), photo.filename().string(),
+                                       photo.string(), now_ms() + 1000, edit.to_pretty_json().value()};
+        entry.marks = rating(3);
+        return entry;
+    };
+    // p000: an edit made with its rating; p001: a rating set on its saved edit.
+    ASSERT_EQ(catalog::rescue_file::keep({entry_of(photos[0], exposed(1.2f)), entry_of(photos[1], exposed(0.5f))},
+                                         catalog::rescue_file::places_for(folder))
+                  .entries,
+              2u);
+    Shown shown;
+    {
+        auto store = thread::start(dir / "config", false, shown.ui());
+        ASSERT_TRUE(flush(*store, 30)) << shown.all();
+    }
+    EXPECT_NE(shown.all().find("|1 edit and the rating or flag of 1 photo that couldn't be saved when VANTReL last "
+                               "quit were kept in "),
+              std::string::npos)
+        << shown.all();
+    auto catalog = reopen(folder);
+    ASSERT_TRUE(catalog);
+    EXPECT_EQ(held(*catalog, photos), (std::vector<std::string>{"1.2 3 0", "0.5 3 0"}));
 }
 
 // What the store says of what waits, was kept or was lost names each photo's change as what it
@@ -686,6 +770,75 @@ TEST(ToldCounts, AQuitOnDisksFullEverywhereNamesOnlyTheChangesTheCopyLacks) {
     auto catalog = reopen(folder);
     ASSERT_TRUE(catalog);
     EXPECT_EQ(held(*catalog, photos), (std::vector<std::string>{"1.5 0 0", "0 4 0", "0 4 0", "0 4 0"}));
+}
+
+// The copy holds an edit and every photo's rating; then every disk fills, the edit's photo only
+// gets its undo history (and its edit once more, unchanged, as a commit sends it) and two other
+// photos are marked again. The edit isn't lost, the two marks are: the quit names those two
+// alone, and the next start says the edit's photo lost only its latest undo steps.
+TEST(ToldCounts, AQuitOnDisksFullEverywhereNamesNoPhotoWhoseChangeTheCopyHolds) {
+    if (::geteuid() != 0) GTEST_SKIP() << "mounting a tmpfs needs root";
+    store_test::TempFolder dir;
+    store_test::Tmpfs tmpfs(dir / "full", "size=2m");
+    if (!tmpfs.ok()) GTEST_SKIP() << tmpfs.error();
+    const EnvVar data_home("XDG_DATA_HOME", (dir / "full" / "data").string());
+    const EnvVar temporary("TMPDIR", (dir / "full" / "tmp").string());
+    fs::create_directories(dir / "full" / "tmp");
+    const auto photos = make_photos(dir / "full" / "photos", 40);
+    const auto folder = dir / "full" / "config" / "Catalog";
+    std::optional<catalog::Store> other(catalog::Catalog::open(folder).value());
+    {
+        auto store = thread::start(dir / "full" / "config", false, {});
+        (void)asked_before_quit(*store);  // the start stops waiting for the held catalog
+        auto edited = exposed(1.35f);
+        save_edit(*store, photos[0], edited);
+        save_history(*store, photos[0], store_test::stored_history(2));
+        save_marks(*store, texts(photos), rating(4));
+        const auto places = catalog::rescue_file::places_for(folder);
+        ASSERT_TRUE(wait_for([&] {
+            for (const auto& file : catalog::rescue_file::find(places))
+                if (auto entries = catalog::rescue_file::read(file, folder); entries && entries->size() == 40) return true;
+            return false;
+        }));
+        store_test::fill_up(dir / "full" / "filler");
+        edited.rating = 4;
+        save_edit(*store, photos[0], edited);
+        save_history(*store, photos[0], store_test::stored_history(3));
+        save_marks(*store, {photos[37].string()}, flag(PhotoFlag::Reject));
+        save_marks(*store, {photos[38].string()}, rating(1));
+        const auto asked = asked_before_quit(*store);
+        EXPECT_EQ(asked.would_be_lost, (std::vector<std::string>{"p037.jpg", "p038.jpg"}));
+        EXPECT_EQ(asked.marks_would_be_lost, 2u);
+        const auto quit = thread::flush_at_quit(store);
+        ASSERT_TRUE(quit);
+        EXPECT_EQ(quit->lost, (std::vector<std::string>{"p037.jpg", "p038.jpg"}));
+        EXPECT_EQ(quit->marks_lost, 2u);
+    }
+    other.reset();
+    fs::remove(dir / "full" / "filler");
+    Shown shown;
+    {
+        auto store = thread::start(dir / "full" / "config", false, shown.ui());
+        ASSERT_TRUE(flush(*store, 30)) << shown.all();
+    }
+    const auto said = shown.all();
+    EXPECT_NE(said.find("The ratings or flags of 2 photos made before VANTReL last quit couldn't be saved or kept "
+                        "anywhere: every disk was full. p037.jpg and p038.jpg lack the rating or flag set then. "
+                        "p037.jpg and p038.jpg are back as they were earlier in that session"),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("The undo history of 1 photo couldn't be kept when VANTReL last quit"), std::string::npos) << said;
+    EXPECT_EQ(said.find("p000.jpg"), std::string::npos) << said;
+    EXPECT_NE(said.find("|1 edit and the ratings or flags of 37 photos that couldn't be saved when VANTReL last quit "
+                        "were kept in "),
+              std::string::npos)
+        << said;
+    auto catalog = reopen(folder);
+    ASSERT_TRUE(catalog);
+    const auto now = held(*catalog, photos);
+    EXPECT_EQ(now[0], "1.35 4 0");
+    EXPECT_EQ(now[37], "0 4 0");
+    EXPECT_EQ(now[38], "0 4 0");
 }
 
 // On a full disk, settings pasted onto photos and the rating set on them after the paste wait:

@@ -59,7 +59,7 @@ TEST(OpenTexts, RescuedEditsAreCountedAsTheyAre) {
              {"lost", lost,
               "Edits lost at the last quit|7 edits made before VANTReL last quit couldn't be saved or kept anywhere: "
               "every disk was full. a.jpg, b.jpg, c.jpg, d.jpg, e.jpg and 2 more lack the edit made then.\n"
-              "Edits lost at the last quit|The undo history of 1 photo couldn't be kept when VANTReL last quit: "
+              "Undo histories lost at the last quit|The undo history of 1 photo couldn't be kept when VANTReL last quit: "
               "every disk was full. The edits themselves are kept.\n"},
              {"one lost", one_lost,
               "Edits lost at the last quit|1 edit made before VANTReL last quit couldn't be saved or kept anywhere: "

@@ -318,7 +318,7 @@ TEST(EditStoreThread, FailedSavesWaitAndAreWrittenLater) {
         EXPECT_EQ(shown.take_statuses().size(), 1u) << c.name;
         if (c.retried_by_next_save) save_edit(*store, b, rated(3));
         EXPECT_TRUE(flush(*store, 10)) << c.name;
-        EXPECT_EQ(shown.take_statuses().back(), "The edits that couldn't be saved are saved now") << c.name;
+        EXPECT_EQ(shown.take_statuses().back(), "1 edit that couldn't be saved is saved now") << c.name;
         // Written to the catalog itself: it is there after the thread let go of it.
         store.reset();
         for (int i = 0; i < 200; ++i) {

@@ -13,6 +13,8 @@
 
 #include <cerrno>
 
+#include <fmt/format.h>
+
 namespace fs = std::filesystem;
 using namespace vantrel_store;
 using test_support::EnvVar;
@@ -61,12 +63,13 @@ TEST(WaitingShown, TheFirstFailureSaysWhatWaits) {
     struct Case {
         const char* what;
         bool mark;
+        const char* heading;
         const char* says;
     };
-    for (const Case c : {Case{"an edit", false,
+    for (const Case c : {Case{"an edit", false, "Edits can't be saved",
                               ". The edit is kept in memory and tried again every few seconds and with every change. "
                               "Closing the window asks first while edits wait, "},
-                         Case{"a rating", true,
+                         Case{"a rating", true, "Ratings or flags can't be saved",
                               ". The rating or flag is kept in memory and tried again every few seconds and with every "
                               "change. Closing the window asks first while ratings, flags or edits wait, "}}) {
         SCOPED_TRACE(c.what);
@@ -88,12 +91,42 @@ TEST(WaitingShown, TheFirstFailureSaysWhatWaits) {
             EXPECT_FALSE(flush(*s.store, 30));
         }
         const auto all = s.shown.all();
-        const auto start = "notice Edits can't be saved|Couldn't save the " + std::string(c.mark ? "rating or flag" : "edit") +
-                           " of " + s.photo.string() + ": ";
+        const auto start = "notice " + std::string(c.heading) + "|Couldn't save the " +
+                           std::string(c.mark ? "rating or flag" : "edit") + " of " + s.photo.string() + ": ";
         EXPECT_NE(all.find(start), std::string::npos) << all;
         EXPECT_NE(all.find(c.says), std::string::npos) << all;
         ASSERT_TRUE(flush(*s.store, 30));
     }
+}
+
+// Once there is room, what had waited is said as saved by what it is: an edit and the ratings of
+// 39 photos are no "edits".
+TEST(WaitingShown, WhatIsSavedOnceThereIsRoomIsCountedAsWhatItIs) {
+    Started s;
+    std::vector<std::string> marked;
+    for (int i = 2; i <= 40; ++i) {
+        const auto photo = s.photo.parent_path() / fmt::format("p{:03}.jpg", i);
+        store_test::write_bytes(photo, fmt::format("pixels {}", i));
+        marked.push_back(photo.string());
+    }
+    ASSERT_TRUE(flush(*s.store, 30));
+    {
+        file_io::FaultInjection faults(no_room());
+        catalog::Marks marks;
+        marks.rating = 4;
+        save_marks(*s.store, marked, marks);
+        vantrel_core::edit::Edit edit;
+        edit.develop.exposure = 1.5f;
+        save_edit(*s.store, s.photo, edit);
+        EXPECT_FALSE(flush(*s.store, 30));
+    }
+    ASSERT_TRUE(flush(*s.store, 30));
+    const auto all = s.shown.all();
+    EXPECT_NE(all.find("notice Ratings or flags can't be saved|Couldn't save the rating or flag of "), std::string::npos)
+        << all;
+    EXPECT_NE(all.find("status 1 edit and the ratings or flags of 39 photos that couldn't be saved are saved now\n"),
+              std::string::npos)
+        << all;
 }
 
 }  // namespace waiting_shown_test

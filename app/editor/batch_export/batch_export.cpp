@@ -1,6 +1,7 @@
 #include "app/editor/batch_export/batch_export.hpp"
 
 #include "app/editor/batch_export/eject_seam.hpp"
+#include "app/editor/batch_export/left_out.hpp"
 #include "app/editor/edits/catalog_reports.hpp"
 #include "app/editor/edits/commit.hpp"
 #include "app/editor/eject/eject_rules.hpp"
@@ -10,7 +11,7 @@
 #include "app/platform/desktop/desktop_platform.hpp"
 #include "app/ui/globals/dialogs_state.hpp"
 #include "app/ui/globals/ui_globals.hpp"
-#include "base/own_files.hpp"
+#include "base/file_stream.hpp"
 #include "base/files.hpp"
 #include "base/log.hpp"
 #include "base/unicode.hpp"
@@ -30,6 +31,8 @@
 #include <unistd.h>
 
 #include <exception>
+#include <limits>
+#include <span>
 #include <set>
 #include <system_error>
 #include <thread>
@@ -185,7 +188,10 @@ void export_all(const irisel::GpuContext& context, const BatchJob& job, BatchOut
             names_in_use.insert(output);
             outcome.exported.push_back(output);
             written.push_back({source, *done == Written::incomplete});
-            if (*done == Written::incomplete) outcome.incomplete.push_back(file);
+            if (*done == Written::incomplete) {
+                base::log::warn(kTarget, "{} ends before the whole photo: its missing part is exported grey", lossy(source));
+                outcome.incomplete.push_back(file);
+            }
         } else {
             base::log::error(kTarget, "Export of {} failed: {}", lossy(source), done.error().full());
             outcome.failures.push_back(fmt::format("{}: {}", file, done.error().full()));
@@ -262,12 +268,10 @@ void stop_at_quit(Editor& editor, std::chrono::milliseconds limit) {
     if (left.empty()) return;
     base::log::warn(kTarget, "Export stopped by quitting: {} of {} photos weren't exported to {}: {}", left.size(), n,
                     lossy(destination), fmt::join(left, ", "));
-    // The window is gone by now: the next start says it.
+    // The window is gone by now: the next start says it, with the first names and the count.
     const auto config = vantrel_core::os::config_dir();
     if (!config) return;
-    const auto text = fmt::format("VANTReL quit while exporting to {}: {} of {} weren't exported ({}).",
-                                  platform::desktop::platform().path_display(destination), left.size(),
-                                  n == 1 ? std::string("1 photo") : fmt::format("{} photos", n), fmt::join(left, ", "));
+    const auto text = quit_text(platform::desktop::platform().path_display(destination), left, n);
     std::error_code ec;
     std::filesystem::create_directories(*config, ec);
     if (auto kept = base::write_file_atomic(*config / kStoppedExportName, text, 0600); !kept)
@@ -278,11 +282,29 @@ void tell_stopped_export(ui::MainWindowRoot& window) {
     const auto config = vantrel_core::os::config_dir();
     if (!config) return;
     const auto path = *config / kStoppedExportName;
-    auto file = base::read_own_file(path, 64 * 1024);
-    if (!file || !*file) return;
-    const std::string& text = (*file)->bytes;
+    // Only its head is read: an earlier version kept every name, past what a notice can show.
+    auto stream = base::FileStream::open(path, std::numeric_limits<std::uint64_t>::max());
+    if (!stream) {
+        std::error_code ec;
+        if (std::filesystem::exists(std::filesystem::symlink_status(path, ec)))
+            base::log::warn(kTarget, "The stopped export kept in {} can't be read: {}", lossy(path), stream.error().full());
+        return;
+    }
+    std::string head(std::min<std::uint64_t>(stream->size(), kKeptTextCap), '\0');
+    std::size_t got = 0;
+    while (got < head.size()) {
+        auto piece = stream->next(std::span(reinterpret_cast<std::uint8_t*>(head.data()) + got, head.size() - got));
+        if (!piece || piece->empty()) break;
+        got += piece->size();
+    }
+    head.resize(got);
+    const bool whole = got == stream->size();
+    const auto text = shown_kept_text(head, whole);
+    if (text == kDamagedKeptText)
+        base::log::warn(kTarget, "The stopped export kept in {} isn't text ({} bytes)", lossy(path), stream->size());
     std::error_code ec;
     std::filesystem::remove(path, ec);
+    base::log::info(kTarget, "The last quit stopped an export: {}", text);
     show_notice_in_turn(ui::globals::UiGlobals::of(window).get<ui::globals::DialogsState>(),
                         QStringLiteral("Export stopped by quitting"), q(text));
 }
@@ -369,6 +391,9 @@ void stop(Editor& editor, ui::MainWindowRoot& window, std::uint8_t choice) {
 
 namespace {
 
+// Lines of a notice's list before the rest is counted.
+constexpr std::size_t kLinesShown = 20;
+
 // "1 photo", "2 photos".
 std::string photos_text(std::size_t count) { return count == 1 ? std::string("1 photo") : fmt::format("{} photos", count); }
 
@@ -384,10 +409,9 @@ Report report_for(const BatchOutcome& outcome, const std::string& folder) {
                 q(fmt::format("{}.", outcome.error ? outcome.error->full() : std::string("no details")))};
     case BatchOutcome::Kind::Completed:
         if (f > 0) {
-            std::string lines;
-            for (const auto& line : outcome.failures) lines += (lines.empty() ? "" : "\n") + line;
+            // Each failure is in the log already: the notice lists the first ones.
             return {q(fmt::format("Exported {} of {}", e, photos_text(n))), false,
-                    q(fmt::format("{} couldn't be exported", photos_text(f))), q(lines)};
+                    q(fmt::format("{} couldn't be exported", photos_text(f))), q(listed_lines(outcome.failures, kLinesShown))};
         }
         return {q(fmt::format("Exported {} to {} in {:.1f} s", photos_text(e), folder,
                               std::chrono::duration<double>(outcome.elapsed).count())),
@@ -411,9 +435,7 @@ std::optional<std::pair<std::string, std::string>> eject_stop_notice(const Batch
     std::vector<std::string> left;
     for (std::size_t i = std::min(outcome.handled, n); i < n; ++i) left.push_back(file_name(outcome.photos[i]));
     if (left.empty()) return std::nullopt;
-    return std::pair{fmt::format("Export stopped to eject {}", label),
-                     fmt::format("Ejecting {} stopped the export to {}: {} of {} weren't exported ({}).", label, folder,
-                                 left.size(), photos_text(n), fmt::join(left, ", "))};
+    return std::pair{fmt::format("Export stopped to eject {}", label), eject_text(label, folder, left, n)};
 }
 
 void finish(Editor& editor, ui::MainWindowRoot& window, BatchOutcome outcome) {
@@ -439,15 +461,21 @@ void finish(Editor& editor, ui::MainWindowRoot& window, BatchOutcome outcome) {
     window.set_status_text(report.status);
     if (report.timed) show_status(window, report.status);
     if (ejecting)
-        if (const auto notice = eject_stop_notice(outcome, *ejecting, folder))
+        if (const auto notice = eject_stop_notice(outcome, *ejecting, folder)) {
+            // The notice names the first few: the log keeps every one.
+            std::vector<std::string> left;
+            for (std::size_t i = std::min(outcome.handled, outcome.photos.size()); i < outcome.photos.size(); ++i)
+                left.push_back(file_name(outcome.photos[i]));
+            base::log::warn(kTarget, "Export stopped to eject {}: {} of {} photos weren't exported to {}: {}", *ejecting,
+                            left.size(), outcome.photos.size(), folder, fmt::join(left, ", "));
             show_notice_in_turn(ui::globals::UiGlobals::of(window).get<ui::globals::DialogsState>(), q(notice->first),
                                 q(notice->second));
+        }
     if (!outcome.exported.empty()) edits::tell_export_without_edits(editor, window);
     if (!report.notice_title.isEmpty()) {
         show_notice(window, report.notice_title, report.notice_text);
     } else if (!outcome.incomplete.empty() && !outcome.exported.empty()) {
-        std::string names;
-        for (const auto& name : outcome.incomplete) names += (names.empty() ? "" : "\n") + name;
+        const auto names = listed_lines(outcome.incomplete, kLinesShown);
         show_notice(window,
                     outcome.incomplete.size() == 1 ? QStringLiteral("1 exported photo is incomplete")
                                                    : q(fmt::format("{} exported photos are incomplete", outcome.incomplete.size())),

@@ -31,11 +31,13 @@ SettingsState& state_of(ui::MainWindowRoot& window) { return ui::globals::UiGlob
 
 QString text(std::string_view value) { return QString::fromUtf8(value.data(), static_cast<qsizetype>(value.size())); }
 
-void show_lines(ui::MainWindowRoot& window, bool open, std::string_view summary, std::string_view last_backup) {
+void show_lines(ui::MainWindowRoot& window, bool open, std::string_view summary, std::string_view last_backup,
+                std::string_view saving = kSavesAutomatically) {
     auto& state = state_of(window);
     state.set_catalog_open(open);
     state.set_catalog_summary(text(summary));
     state.set_catalog_last_backup(text(last_backup));
+    state.set_catalog_saving(text(saving));
 }
 
 // A job for the store thread; false when the thread no longer takes requests (the job is
@@ -119,7 +121,8 @@ void on_counted(ui::MainWindowRoot& window, const std::optional<Counted>& counte
         return;
     }
     show_lines(window, true, summary_text(counted->status, counted->waiting),
-               last_backup_text(counted->status.newest_backup, std::chrono::system_clock::now()));
+               last_backup_text(counted->status.newest_backup, std::chrono::system_clock::now()),
+               saving_text(counted->waiting));
 }
 
 void pick_backup_dialog(const std::shared_ptr<EditorCell>& cell, const platform::Platform& platform) {

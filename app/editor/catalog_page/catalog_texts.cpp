@@ -35,6 +35,10 @@ std::string summary_text(const vantrel_store::catalog::CatalogStatus& status,
     return text;
 }
 
+std::string_view saving_text(const vantrel_store::catalog::ChangeCount& waiting) {
+    return waiting.empty() ? kSavesAutomatically : kSavedOnceItCan;
+}
+
 std::string backed_up_text(const std::filesystem::path& path, const vantrel_store::catalog::ChangeCount& waiting) {
     auto text = fmt::format("Edits backed up to {}", path.string());
     if (!waiting.empty())

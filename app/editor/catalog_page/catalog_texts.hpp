@@ -25,6 +25,11 @@ std::string size_text(std::uint64_t bytes);
 // " · {changes} wait(s) to be saved and {is|are} in no backup yet".
 std::string summary_text(const vantrel_store::catalog::CatalogStatus& status,
                          const vantrel_store::catalog::ChangeCount& waiting = {});
+// The page's word on saving, after the backup's age: "Edits save automatically.", or while changes
+// wait for the catalog to take them, that they are saved once it can.
+inline constexpr std::string_view kSavesAutomatically = "Edits save automatically.";
+inline constexpr std::string_view kSavedOnceItCan = "They save automatically as soon as the catalog can take them.";
+std::string_view saving_text(const vantrel_store::catalog::ChangeCount& waiting);
 // "Edits backed up to {path}", and what the copy lacks: ", without {changes} that wait(s) to be
 // saved".
 std::string backed_up_text(const std::filesystem::path& path, const vantrel_store::catalog::ChangeCount& waiting);

@@ -30,6 +30,16 @@ Column content_column(std::span<const Cell> rows) {
     return column;
 }
 
+double message_height(double window_height, std::span<const Cell> rows, std::size_t message) {
+    if (message >= rows.size()) return 0;
+    const double text = widgets::clamped_preferred(rows[message].hints);
+    std::vector<Cell> others(rows.begin(), rows.end());
+    others[message].hints = {0, 0, 0, 0};
+    const double around = widgets::clamped_preferred(content_column(others).hints);
+    const double room = window_height - 2 * card_margin - around;
+    return std::min(text, std::max(room, min_message_height));
+}
+
 TitleRow title_row(bool badge, double width, double title_height) {
     TitleRow row;
     row.title_x = badge ? badge_size + title_gap : 0;

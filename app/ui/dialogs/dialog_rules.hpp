@@ -38,6 +38,13 @@ struct Column {
 };
 Column content_column(std::span<const Cell> rows);
 
+// The message row of a card whose rows are `rows` (the message's own preferred height its text's)
+// over a window `window_height` high: the text's height while the card fits inside the window's
+// top and bottom card margins, else the room left there, in which the text scrolls; never less
+// than `min_message_height` (nor than the text), so that a very low window still shows some.
+inline constexpr double min_message_height = 60;
+double message_height(double window_height, std::span<const Cell> rows, std::size_t message);
+
 // The title row: an optional 40 x 40 badge, 14 px, then the title, which takes the rest of the
 // row and is as tall as its text wraps at that width.
 inline constexpr double badge_size = 40;

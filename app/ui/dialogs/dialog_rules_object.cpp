@@ -37,15 +37,28 @@ QVariantMap DialogRules::place_card(double window_width, double window_height, d
             {"height", place.height}};
 }
 
-QVariantMap DialogRules::content_column(const QVariantList& rows) const {
+namespace {
+
+std::vector<Cell> fixed_rows(const QVariantList& rows) {
     std::vector<Cell> cells;
     for (const QVariant& row : rows) {
         const QVariantMap m = row.toMap();
         const double h = m.value("preferred").toDouble();
         cells.push_back(Cell{{h, h, h, 0}, m.value("visible", true).toBool()});
     }
-    const Column column = dialogs::content_column(cells);
+    return cells;
+}
+
+}  // namespace
+
+QVariantMap DialogRules::content_column(const QVariantList& rows) const {
+    const Column column = dialogs::content_column(fixed_rows(rows));
     return {{"height", widgets::clamped_preferred(column.hints)}, {"rows", placements(column.rows)}};
+}
+
+double DialogRules::message_height(double window_height, const QVariantList& rows, int message) const {
+    if (message < 0) return 0;
+    return dialogs::message_height(window_height, fixed_rows(rows), static_cast<std::size_t>(message));
 }
 
 QVariantMap DialogRules::title_row(bool badge, double width, double title_height) const {

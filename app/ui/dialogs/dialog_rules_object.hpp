@@ -24,6 +24,8 @@ public:
                                        double card_height) const;
     // rows: [{preferred, visible}] (missing visible: true). Returns {height, rows: [{position, size}]}.
     Q_INVOKABLE QVariantMap content_column(const QVariantList& rows) const;
+    // rows as for content_column; `message` the index of the message row.
+    Q_INVOKABLE double message_height(double window_height, const QVariantList& rows, int message) const;
     // {title_x, title_width, height, badge_y}
     Q_INVOKABLE QVariantMap title_row(bool badge, double width, double title_height) const;
     Q_INVOKABLE QString tone_colour(int tone, bool display_p3) const;

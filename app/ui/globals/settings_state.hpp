@@ -53,10 +53,12 @@ class SettingsState : public QObject {
     VANTREL_UI_PROPERTY(bool, import_edits_busy)
     VANTREL_UI_PROPERTY(QString, catalog_backup_text)
     VANTREL_UI_PROPERTY(QString, catalog_location_text)
-    // The catalog page: a catalog is open (edits are saved), its summary and last-backup lines.
+    // The catalog page: a catalog is open (edits are saved), its summary and last-backup lines,
+    // and what the last-backup line says of saving (changes may wait for the catalog to take them).
     VANTREL_UI_PROPERTY(bool, catalog_open)
     VANTREL_UI_PROPERTY(QString, catalog_summary)
     VANTREL_UI_PROPERTY(QString, catalog_last_backup)
+    VANTREL_UI_PROPERTY(QString, catalog_saving, QStringLiteral("Edits save automatically."))
     VANTREL_UI_LIST(cloud_folders)
     VANTREL_UI_PROPERTY(QString, backup_status)
     VANTREL_UI_PROPERTY(QString, backup_target_name)

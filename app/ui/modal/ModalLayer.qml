@@ -9,14 +9,21 @@ import Vantrel.Modal
 // false. The layer itself draws nothing and takes no input; each overlay dims the window with
 // its own backdrop, so only the topmost one can be used. Each is a key scope too: every prompt
 // keeps all keys from what lies behind it, and Escape gives its cancelling answer where it has
-// one to give (the notice, the crash-report and colour-profile questions are answered with the
-// pointer only).
+// one to give (the crash-report and colour-profile questions are answered with the pointer only;
+// Escape and Return close the notice).
 Item {
     id: modal_layer
 
     // A dialog that held the keyboard focus went away, or a field of one passed Escape on: the
     // window takes the focus back.
     signal keyboard_released()
+
+    // "Don't show again" is reported before the notice goes, and the notice is gone before its
+    // action runs (closing it destroys it, so the action comes through its host).
+    function close_notice() {
+        if ((DialogsState.notice_options & 3) === 3) DialogsState.hide_notice()
+        DialogsState.notice_visible = false
+    }
     Keys.onEscapePressed: modal_layer.keyboard_released()
 
     // Windows and dialogs defined by other screens, plugged in by the window; each one is made
@@ -279,7 +286,15 @@ Item {
         id: notice_host
         objectName: "notice_host"
         anchors.fill: parent
-        KeyScope { objectName: "notice_keys"; active: notice_host.active; keys: KeyScope.Modal }
+        // Escape and Return close it as "OK" does; the keys go back to where they were before it
+        // came (a field that held them holds them again).
+        KeyScope {
+            objectName: "notice_keys"
+            active: notice_host.active
+            keys: KeyScope.Modal
+            onEscape_pressed: modal_layer.close_notice()
+            onReturn_pressed: modal_layer.close_notice()
+        }
         active: DialogsState.notice_visible
         sourceComponent: NoticeDialog {
             title: DialogsState.notice_title
@@ -292,15 +307,9 @@ Item {
                 const options = DialogsState.notice_options
                 DialogsState.notice_options = dont_show_again ? options | 2 : options & ~2
             }
-            // "Don't show again" is reported before the notice goes, and the notice is gone
-            // before its action runs (closing it destroys it, so the action comes through here).
-            function close() {
-                if ((DialogsState.notice_options & 3) === 3) DialogsState.hide_notice()
-                DialogsState.notice_visible = false
-            }
-            onDismissed: close()
+            onDismissed: modal_layer.close_notice()
             onAction: {
-                close()
+                modal_layer.close_notice()
                 DialogsState.notice_action()
             }
         }

@@ -6,7 +6,8 @@ import Vantrel.Modal
 // The notice: a title and a message with a single "OK", or "OK" beside an action button, and
 // optionally a "Don't show again" tick at the row's left end. "OK" reports `dismissed`; the
 // action button reports `action` alone, on which the host closes the notice first and then acts
-// (closing destroys the notice, so nothing may follow it here). No keys close it.
+// (closing destroys the notice, so nothing may follow it here). Escape and Return close it as
+// "OK" does, through the host's key scope: a notice can always be closed from the keyboard.
 ModalCard {
     id: notice
 

@@ -9,9 +9,10 @@ Item {
     id: page
 
     readonly property bool busy: SettingsState.catalog_backup_busy || SettingsState.import_edits_busy
+    // "Edits save automatically." unless changes wait for the catalog to take them.
     readonly property string backup_line: SettingsState.catalog_last_backup === ""
-                                          ? "Edits save automatically."
-                                          : SettingsState.catalog_last_backup + ". Edits save automatically."
+                                          ? SettingsState.catalog_saving
+                                          : SettingsState.catalog_last_backup + ". " + SettingsState.catalog_saving
     readonly property bool file_rows: SettingsState.can_choose_files
     readonly property alias options: options
     readonly property alias back_up_row: back_up_row

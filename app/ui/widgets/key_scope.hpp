@@ -7,9 +7,9 @@
 // - Shortcuts: the window's shortcuts decide, as for the modal windows whose Escape the keymap
 //   names (the dialog is only a place in the stack);
 // - Escape: Escape reports `escape_pressed` (the host closes the panel); other keys pass on;
-// - Modal: Escape reports `escape_pressed`; no other key reaches what lies behind the dialog,
-//   whether the view or a dialog under it holds the focus. The scope's parent item is the
-//   dialog's place: a field inside it keeps its keys.
+// - Modal: Escape reports `escape_pressed`, Return (and Enter) `return_pressed`; no other key
+//   reaches what lies behind the dialog, whether the view or a dialog under it holds the focus.
+//   The scope's parent item is the dialog's place: a field inside it keeps its keys.
 #include <QList>
 #include <QPointer>
 #include <QQuickItem>
@@ -45,6 +45,7 @@ Q_SIGNALS:
     void active_changed();
     void keys_changed();
     void escape_pressed();
+    void return_pressed();
 
 protected:
     void itemChange(ItemChange change, const ItemChangeData& data) override;

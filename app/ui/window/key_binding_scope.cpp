@@ -59,6 +59,9 @@ void KeyBindingScope::keyPressEvent(QKeyEvent* event) {
         }
         if (top->keys() == widgets::KeyScope::Modal) {
             event->accept();
+            const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+            const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+            if (enter && plain && !event->isAutoRepeat()) emit top->return_pressed();
             return;
         }
     }

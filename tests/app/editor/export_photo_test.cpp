@@ -821,5 +821,39 @@ TEST_F(Exporting, QuittingStopsTheBatchAndSaysWhatWasLeft) {
     }
 }
 
+// A quit during a batch of thousands keeps a text the next start reads: the count of every photo
+// left out and the first of their names, within what that start reads of it (the log names them
+// all). The next start says it in a notice of a few lines and removes it.
+TEST_F(Exporting, AQuitLeavingThousandsOutKeepsATextTheNextStartReadsAndSays) {
+    const auto in = folder.path() / "in";
+    std::vector<std::filesystem::path> photos;
+    for (int i = 1; i <= 10000; ++i) {
+        const auto path = in / fmt::format("IMG_{:05}_from_a_camera_that_names_its_files_at_length.jpg", i);
+        photos.push_back(i <= 2 ? write_photo(path, 48, 32, i * 10) : path);
+    }
+    const auto gate = start_batch_held_before(photos, 2);
+    base::log::Capture log;
+    std::thread release([gate] {
+        std::this_thread::sleep_for(100ms);
+        gate->let_go();
+    });
+    with_editor([&](Editor& editor, ui::MainWindowRoot&) { batch_export::stop_at_quit(editor, 30'000ms); });
+    release.join();
+    EXPECT_TRUE(log.contains("vantrel::editor::batch_export", "9998 of 10000 photos weren't exported to "));
+    EXPECT_TRUE(log.contains("vantrel::editor::batch_export", ", " + photos.back().filename().string()));
+    const auto kept = folder.path() / "config" / "vantrel" / std::string(batch_export::kStoppedExportName);
+    ASSERT_TRUE(std::filesystem::exists(kept));
+    EXPECT_LE(std::filesystem::file_size(kept), 64u * 1024u);
+    global<DialogsState>().set_notice_visible(false);
+    batch_export::tell_stopped_export(*window);
+    EXPECT_EQ(notice_title(), "Export stopped by quitting");
+    std::string names;
+    for (int i = 3; i <= 12; ++i) names += photos[static_cast<std::size_t>(i - 1)].filename().string() + ", ";
+    EXPECT_EQ(notice_text(), "VANTReL quit while exporting to " + platform::desktop::platform().path_display(out) +
+                                 ": 9,998 of 10,000 photos weren't exported (" + names + "… and 9,988 more).");
+    EXPECT_FALSE(std::filesystem::exists(kept));
+    ASSERT_TRUE(wait_for_batch_end());
+}
+
 }  // namespace
 }  // namespace vantrel::editor

@@ -11,6 +11,7 @@
 #include "app/ui/globals/dialogs_state.hpp"
 #include "app/ui/globals/settings_state.hpp"
 #include "support/case_name.hpp"
+#include "support/env_var.hpp"
 #include "support/spin_until.hpp"
 #include "support/temp_folder.hpp"
 #include "window_fixture.hpp"
@@ -19,10 +20,13 @@
 
 #include <QImage>
 
+#include <fmt/format.h>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -31,6 +35,7 @@ namespace vantrel::editor {
 namespace {
 
 using vantrel_core::options::ExportSize;
+using test_support::EnvVar;
 using namespace std::chrono_literals;
 
 struct SizeCase {
@@ -322,7 +327,105 @@ TEST(BatchReportText, FailedToStartNamesTheCauseWithAFullStop) {
     EXPECT_EQ(batch_export::report_for(outcome, "/out").notice_text.toStdString(), "no GPU for exporting: no adapter.");
 }
 
+// What a stopped export left out, and what a finished one couldn't write, is listed up to its
+// first names and then counted: a notice of thousands would outgrow the window. A list that just
+// fits stays whole: its last name takes no more room than "and 1 more".
+TEST(BatchReportText, LongListsNameTheirFirstAndCountTheRest) {
+    struct Case {
+        const char* name;
+        std::size_t photos, left;
+        std::string listed;
+    };
+    for (const Case& c : {Case{"two", 4, 2, "IMG_0003.JPG, IMG_0004.JPG"},
+                          Case{"eleven, all named", 20, 11,
+                               "IMG_0010.JPG, IMG_0011.JPG, IMG_0012.JPG, IMG_0013.JPG, IMG_0014.JPG, IMG_0015.JPG, "
+                               "IMG_0016.JPG, IMG_0017.JPG, IMG_0018.JPG, IMG_0019.JPG, IMG_0020.JPG"},
+                          Case{"twelve", 20, 12,
+                               "IMG_0009.JPG, IMG_0010.JPG, IMG_0011.JPG, IMG_0012.JPG, IMG_0013.JPG, IMG_0014.JPG, "
+                               "IMG_0015.JPG, IMG_0016.JPG, IMG_0017.JPG, IMG_0018.JPG, … and 2 more"},
+                          Case{"thousands", 1500, 1390,
+                               "IMG_0111.JPG, IMG_0112.JPG, IMG_0113.JPG, IMG_0114.JPG, IMG_0115.JPG, IMG_0116.JPG, "
+                               "IMG_0117.JPG, IMG_0118.JPG, IMG_0119.JPG, IMG_0120.JPG, … and 1,380 more"}}) {
+        batch_export::BatchOutcome outcome;
+        outcome.kind = Kind::Stopped;
+        for (std::size_t i = 1; i <= c.photos; ++i)
+            outcome.photos.push_back(fmt::format("/media/CARD/DCIM/IMG_{:04}.JPG", i));
+        outcome.handled = c.photos - c.left;
+        const auto notice = batch_export::eject_stop_notice(outcome, "CARD", "/out");
+        ASSERT_TRUE(notice) << c.name;
+        const auto counts = c.photos < 1000 ? fmt::format("{} of {} photos", c.left, c.photos) : "1,390 of 1,500 photos";
+        EXPECT_EQ(notice->second, "Ejecting CARD stopped the export to /out: " + counts + " weren't exported (" + c.listed +
+                                      ").")
+            << c.name;
+    }
+
+    batch_export::BatchOutcome failed;
+    failed.kind = Kind::Completed;
+    failed.photos.assign(1500, "/in/x.jpg");
+    for (int i = 1; i <= 1500; ++i) failed.failures.push_back(fmt::format("IMG_{:04}.JPG: unreadable", i));
+    const auto lines = batch_export::report_for(failed, "/out").notice_text.toStdString();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 20) << lines;
+    EXPECT_TRUE(lines.starts_with("IMG_0001.JPG: unreadable\nIMG_0002.JPG: unreadable\n")) << lines;
+    EXPECT_TRUE(lines.ends_with("\nIMG_0020.JPG: unreadable\nand 1,480 more")) << lines;
+    failed.failures.resize(21);
+    const auto whole = batch_export::report_for(failed, "/out").notice_text.toStdString();
+    EXPECT_EQ(std::count(whole.begin(), whole.end(), '\n'), 20) << whole;
+    EXPECT_TRUE(whole.ends_with("\nIMG_0021.JPG: unreadable")) << whole;
+}
+
 class ExportDialog : public editor_test::WindowFixture {};
+
+// What a quit kept about a stopped export, as the next start finds it: the kept text of this
+// version, a whole list an earlier version kept (also past what is read of it), and bytes that
+// aren't text. Each is said once in its notice, never raw and never longer than a few names, and
+// removed.
+TEST_F(ExportDialog, TheNextStartSaysAStoppedExportWhateverWasKeptOfIt) {
+    test_support::TempFolder home;
+    const EnvVar config("XDG_CONFIG_HOME", (home.path() / "config").string());
+    const auto kept = home.path() / "config" / "vantrel" / std::string(batch_export::kStoppedExportName);
+    std::filesystem::create_directories(kept.parent_path());
+    const auto old_list = [](std::size_t from, std::size_t to) {
+        std::string names;
+        for (std::size_t i = from; i <= to; ++i) names += fmt::format("{}IMG_{:05}.JPG", i == from ? "" : ", ", i);
+        return names;
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string shown;
+    };
+    const std::string lead = "VANTReL quit while exporting to ~/Exports: ";
+    const std::string damaged =
+        "VANTReL quit while an export ran, but what it kept about the photos left out is damaged and can't be shown.";
+    const std::string first_ten = old_list(700, 709);
+    const std::vector<Case> cases{
+        {"this version's", lead + "9,301 of 10,000 photos weren't exported (" + first_ten + ", … and 9,291 more).",
+         lead + "9,301 of 10,000 photos weren't exported (" + first_ten + ", … and 9,291 more)."},
+        {"an earlier version's list", lead + "236 of 240 photos weren't exported (" + old_list(5, 240) + ").",
+         lead + "236 of 240 photos weren't exported (" + old_list(5, 14) + ", … and 226 more)."},
+        {"an earlier version's list past the cap", lead + "9301 of 10000 photos weren't exported (" + old_list(700, 9999) +
+                                                        ").",
+         lead + "9301 of 10000 photos weren't exported (" + first_ten + ", … and 9,291 more)."},
+        {"not text", lead + "1 of 1 photo weren't exported (a\xff\xfe.jpg).", damaged},
+        {"a control byte", "VANTReL quit \x1b[2J", damaged},
+        {"a zero byte", std::string("abc\0def", 7), damaged},
+        {"empty", "", damaged},
+    };
+    auto& dialogs = global<ui::globals::DialogsState>();
+    for (const Case& c : cases) {
+        std::ofstream(kept, std::ios::binary | std::ios::trunc) << c.bytes;
+        dialogs.set_notice_visible(false);
+        batch_export::tell_stopped_export(*window);
+        EXPECT_TRUE(dialogs.notice_visible()) << c.name;
+        EXPECT_EQ(dialogs.notice_title().toStdString(), "Export stopped by quitting") << c.name;
+        EXPECT_EQ(dialogs.notice_text().toStdString(), c.shown) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(kept)) << c.name;
+    }
+    // Nothing kept: nothing said.
+    dialogs.set_notice_visible(false);
+    batch_export::tell_stopped_export(*window);
+    EXPECT_FALSE(dialogs.notice_visible());
+}
 
 TEST_F(ExportDialog, RemovingPhotosKeepsTheOrder) {
     std::vector<std::pair<std::filesystem::path, std::optional<QImage>>> photos;

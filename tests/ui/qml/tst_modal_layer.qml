@@ -360,6 +360,48 @@ Item {
             verify(!DialogsState.notice_visible)
         }
 
+        // A notice of hundreds of lines keeps its card inside the window, title and OK in view:
+        // the message scrolls under the wheel, the window behind gets nothing, and a short
+        // message doesn't scroll at all.
+        function test_a_long_notice_fits_the_window_and_its_message_scrolls() {
+            let lines = []
+            for (let i = 0; i < 300; ++i) lines.push("IMG_" + (1000 + i) + ".JPG: couldn't be read")
+            DialogsState.notice_title = "300 photos couldn't be exported"
+            DialogsState.notice_text = lines.join("\n")
+            DialogsState.notice_options = 0
+            DialogsState.notice_action_label = ""
+            DialogsState.notice_visible = true
+            const notice = overlay("notice_host")
+            const card = findChild(notice, "card")
+            const view = findChild(notice, "message_view")
+            const ok = button("notice_host", "primary_ok")
+            tryVerify(() => card.height > 200)
+            verify(card.y >= 24 - 0.5, "card top " + card.y)
+            verify(card.y + card.height <= root.height - 24 + 0.5, "card bottom " + (card.y + card.height))
+            const ok_at = ok.mapToItem(root, 0, 0)
+            verify(ok_at.y >= 0 && ok_at.y + ok.height <= root.height, "OK at " + ok_at.y)
+            const heading_at = findChild(notice, "heading").mapToItem(root, 0, 0)
+            verify(heading_at.y >= 0, "heading at " + heading_at.y)
+            verify(view.interactive)
+            verify(view.contentHeight > view.height * 3)
+            compare(view.contentY, 0)
+            const middle = view.mapToItem(root, view.width / 2, view.height / 2)
+            mouseWheel(root, middle.x, middle.y, 0, -120)
+            tryVerify(() => view.contentY > 0)
+            mouseWheel(root, 5, 5, 0, -120)
+            compare(root.screen_wheels, 0)
+            // The window grows: the card follows, still inside it.
+            root.height = 900
+            tryVerify(() => card.y + card.height <= 900 - 24 + 0.5 && card.height > 600)
+            mouseClick(ok)
+            verify(!DialogsState.notice_visible)
+            DialogsState.notice_text = "The folder is read-only."
+            DialogsState.notice_visible = true
+            const short_view = findChild(overlay("notice_host"), "message_view")
+            verify(!short_view.interactive)
+            compare(short_view.height, findChild(overlay("notice_host"), "message").implicitHeight)
+        }
+
         function test_tooltip_bubble_follows_the_state_and_takes_no_input() {
             TooltipState.text = "Undo"
             TooltipState.x = 0

@@ -126,9 +126,10 @@ TestCase {
               calls: ["DialogsState.card_edit_confirmed(0)"] },
             { tag: "quit question, over the editor", setup: () => { in_editor(w); DialogsState.quit_prompt_visible = true },
               calls: ["DialogsState.quit_answered(0)"] },
-            // Answered with the pointer only: Escape does nothing, behind them neither.
+            // The notice closes as its OK closes it, and nothing behind it hears Escape.
             { tag: "notice, over the editor", setup: () => { in_editor(w); DialogsState.notice_visible = true },
-              calls: [], check: () => verify(DialogsState.notice_visible) },
+              calls: [], check: () => verify(!DialogsState.notice_visible) },
+            // Answered with the pointer only: Escape does nothing, behind them neither.
             { tag: "crash-report question, over the editor", setup: () => { in_editor(w); DialogsState.crash_reports_question = true },
               calls: [], check: () => verify(DialogsState.crash_reports_question) },
             { tag: "colour-profile offer, over the editor", setup: () => { in_editor(w); FilmState.download_prompt_open = true },
@@ -292,6 +293,12 @@ TestCase {
               key: Qt.Key_O, calls: ["MasksState.toggle_mask_mode()"] },
             { tag: "modal: unbound keys are consumed", setup: () => { in_editor(w); DialogsState.eject_prompt_visible = true },
               key: Qt.Key_K, calls: [] },
+            { tag: "modal: Return closes a notice and opens nothing beneath it",
+              setup: () => { in_library(w); DialogsState.notice_visible = true },
+              key: Qt.Key_Return, calls: [], check: () => verify(!DialogsState.notice_visible) },
+            { tag: "modal: Return over the eject question answers nothing",
+              setup: () => { in_library(w); DialogsState.eject_prompt_visible = true },
+              key: Qt.Key_Return, calls: [], check: () => verify(DialogsState.eject_prompt_visible) },
             { tag: "modal: bound keys of the screen beneath do nothing", setup: () => { in_editor(w); SettingsState.settings_open = true },
               key: Qt.Key_Z, mods: ctrl, calls: [] },
             { tag: "modal: settings toggles while open", setup: () => { SettingsState.settings_open = true },

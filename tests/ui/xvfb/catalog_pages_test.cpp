@@ -7,11 +7,15 @@
 
 #include "app/editor/setup.hpp"
 #include "app/editor/shared/hand_to_ui.hpp"
+#include "app/ui/globals/dialogs_state.hpp"
 #include "app/ui/globals/editor_state.hpp"
 #include "app/ui/globals/settings_state.hpp"
 #include "app/ui/globals/ui_globals.hpp"
 #include "app/window/create_main_window.hpp"
+#include "app/editor/catalog_page/catalog_page.hpp"
 #include "store/catalog/catalog.hpp"
+#include "store/file_io.hpp"
+#include "store/thread/edit_store.hpp"
 #include "support/fake_portal.hpp"
 #include "ui/xvfb/portal_window.hpp"
 #include "support/spin_until.hpp"
@@ -27,6 +31,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 
 namespace vantrel {
@@ -49,14 +54,17 @@ protected:
         ::setenv("HOME", (root.path() / "home").c_str(), 1);
         ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
         fs::create_directories(root.path() / "home");
-        // Two photos' edits in the catalog; opening it takes its first backups.
+        // Two photos' edits in the catalog, and two photos with only a rating or a flag, which
+        // aren't edited; opening it takes its first backups.
         {
             auto catalog = vantrel_store::catalog::Catalog::open(config / "vantrel" / "Catalog");
             ASSERT_TRUE(catalog) << catalog.error().full();
-            for (const char* name : {"harbour.jpg", "meadow.jpg"}) {
+            for (const auto& [name, edit] : {std::pair{"harbour.jpg", R"({"develop": {"exposure": 0.5}})"},
+                                             std::pair{"meadow.jpg", R"({"develop": {"exposure": 0.5}, "rating": 2})"},
+                                             std::pair{"dunes.jpg", R"({"rating": 4})"},
+                                             std::pair{"pier.jpg", R"({"flag": "pick"})"}}) {
                 const vantrel_store::catalog::Record record{std::string("print-") + name, name,
-                                                            "/photos/" + std::string(name), 1700000000000,
-                                                            R"({"develop": {"exposure": 0.5}})"};
+                                                            "/photos/" + std::string(name), 1700000000000, edit};
                 ASSERT_TRUE(catalog->put(record));
             }
         }
@@ -170,6 +178,47 @@ TEST_F(XvfbCatalogPages, EditsCloudAndOptionalDataPages) {
     EXPECT_EQ(back_up->property("text").toString().toStdString(), "Back up…");
     EXPECT_TRUE(back_up->isEnabled());
     keep_shot(window->grabWindow(), "settings_edits.png");
+
+    // The ratings of 40 photos wait on a full disk: the page says they wait, and that they are
+    // saved once the catalog can take them, not that they save as ever; once in, it says so again.
+    {
+        std::vector<std::string> photos;
+        fs::create_directories(root.path() / "photos");
+        for (int i = 0; i < 40; ++i) {
+            photos.push_back((root.path() / "photos" / ("p" + std::to_string(i) + ".jpg")).string());
+            test_support::write_bytes(photos.back(), "pixels " + std::to_string(i));
+        }
+        std::vector<vantrel_store::file_io::Fault> full;
+        for (unsigned n = 1; n <= 5000; ++n) full.push_back({vantrel_store::file_io::Op::write, n, ENOSPC});
+        const vantrel_store::file_io::FaultInjection disk_full(std::move(full));
+        vantrel_store::catalog::Marks marks;
+        marks.rating = 3;
+        ASSERT_TRUE(vantrel_store::save_marks(*cell->borrow()->store, photos, marks));
+        const auto waiting = [&] {
+            editor::catalog_page::refresh(cell);
+            QTest::qWait(200);
+            return summary().ends_with(" · The ratings or flags of 40 photos wait to be saved and are in no backup yet");
+        };
+        EXPECT_TRUE(test_support::spin_until(waiting, seconds(20))) << summary();
+        EXPECT_TRUE(summary().starts_with("2 edited photos · ")) << summary();
+        EXPECT_TRUE(text_of(edits, "backup_line")
+                        .endsWith(". They save automatically as soon as the catalog can take them."))
+            << text_of(edits, "backup_line").toStdString();
+        keep_shot(window->grabWindow(), "settings_edits_waiting.png");
+    }
+    // The failed save's notice, read.
+    ui::globals::UiGlobals::of(engine).get<ui::globals::DialogsState>().set_notice_visible(false);
+    ASSERT_TRUE(vantrel_store::flush(*cell->borrow()->store, 30));
+    EXPECT_TRUE(test_support::spin_until(
+        [&] {
+            editor::catalog_page::refresh(cell);
+            QTest::qWait(200);
+            return summary().ends_with(" KB");
+        },
+        seconds(20)))
+        << summary();
+    EXPECT_TRUE(text_of(edits, "backup_line").endsWith(". Edits save automatically."))
+        << text_of(edits, "backup_line").toStdString();
 
     // "Back up…": a copy where the save dialog says.
     const fs::path copy = root.path() / "backups" / "mine.vrlcatalog";

@@ -200,6 +200,8 @@ struct Scope {
     // A dialog or prompt: none of the view's keys reaches what lies behind it (a pop-up list
     // takes its own keys, and the History pop-up passes them on).
     bool keeps_keys = true;
+    // Once it is closed, before the shortcuts are tried: a field it came over leaves the keys.
+    std::function<void()> after_close = {};
 };
 
 TEST_F(XvfbKeyScopes, EscapeClosesTheTopmostDialogOrPopupAndTheKeysComeBack) {
@@ -330,16 +332,18 @@ TEST_F(XvfbKeyScopes, EscapeClosesTheTopmostDialogOrPopupAndTheKeysComeBack) {
          [&] { return dialogs().crash_reports_question(); }, false,
          [&] { input->click(tests::item_below(named("crash_reports_host"), QStringLiteral("cancel_button"))); }},
         // The notice comes while the search field holds the keys (and a text, so that the arrows
-        // would move its cursor): after its OK they are the view's.
+        // would move its cursor): Escape closes it as its OK does, and the field has the keys
+        // again, until Escape leaves it.
         {"notice", false,
          [&] {
              input->click(named("search_input"));
              input->type("jpg");
              notice();
          },
-         [&] { return dialogs().notice_visible(); }, false, [&] { input->click(shown("primary_ok")); }},
-        {"notice over the photo", true, notice, [&] { return dialogs().notice_visible(); }, false,
-         [&] { input->click(shown("primary_ok")); }},
+         [&] { return dialogs().notice_visible(); }, true, {},
+         [&] { return named("search_input")->hasActiveFocus() && library().search_text() == QStringLiteral("jpg"); },
+         true, [&] { input->key(key::escape); }},
+        {"notice over the photo", true, notice, [&] { return dialogs().notice_visible(); }},
     };
 
     // Each row starts from a window without dialogs, whatever the row before left.
@@ -418,6 +422,7 @@ TEST_F(XvfbKeyScopes, EscapeClosesTheTopmostDialogOrPopupAndTheKeysComeBack) {
             input->key(key::escape);
         EXPECT_FALSE(crop().tool_open() || settings().settings_open() || dialogs().export_dialog_open());
         EXPECT_EQ(window->editor_showing(), editing);
+        if (scope.after_close) scope.after_close();
         input->rest_pointer();
         EXPECT_TRUE(shortcuts_work()) << "the keys came back to the shortcuts";
         if (HasFailure()) close_all();
@@ -481,8 +486,8 @@ TEST_F(XvfbKeyScopes, KeysTypedBehindADialogGoToTheDialog) {
     input->click(search);
     ASSERT_TRUE(search->hasActiveFocus());
     // Ctrl+, from the field opens the settings over it, and a notice comes over the settings:
-    // what is typed next goes nowhere behind them; the notice's OK and Escape close both, and
-    // the field has the keys again.
+    // what is typed next goes nowhere behind them; Escape closes the notice and then the
+    // settings, one at a time, and the keys are the shortcuts' again.
     input->key(',', {key::control});
     ASSERT_TRUE(test_support::spin_until([&] { return settings().settings_open(); }, 5s));
     input->type("ab");
@@ -491,16 +496,15 @@ TEST_F(XvfbKeyScopes, KeysTypedBehindADialogGoToTheDialog) {
     dialogs().set_notice_visible(true);
     QTest::qWait(200);
     input->type("cd");
-    input->key(key::escape);
     EXPECT_TRUE(library().search_text().isEmpty());
     EXPECT_TRUE(dialogs().notice_visible());
-    input->click(shown("primary_ok"));
-    ASSERT_FALSE(dialogs().notice_visible());
+    input->key(key::escape);
+    ASSERT_TRUE(test_support::spin_until([&] { return !dialogs().notice_visible(); }, 3s));
+    EXPECT_TRUE(settings().settings_open());
     input->rest_pointer();
     input->key(key::escape);
     EXPECT_TRUE(test_support::spin_until([&] { return !settings().settings_open(); }, 3s));
     EXPECT_FALSE(window->editor_showing());
-    // The click on OK took the keys from the field: they are the shortcuts' again.
     EXPECT_TRUE(library().search_text().isEmpty());
     EXPECT_TRUE(shortcuts_work());
 }

@@ -112,12 +112,14 @@ TEST_F(XvfbPopupKeys, TheNoticeTakesTheKeysFromThePhotosBehindIt) {
     QTest::qWait(200);
     keep_shot(window->grabWindow(), "popup_keys_notice.png");
     press(Qt::Key_Right);
+    EXPECT_EQ(library().focus_index(), 0);
+    EXPECT_TRUE(dialogs().notice_visible());
+    // Return closes the notice, as its OK does, and opens no photo behind it.
     press(Qt::Key_Return);
+    EXPECT_FALSE(dialogs().notice_visible());
     EXPECT_EQ(library().focus_index(), 0);
     EXPECT_FALSE(window->editor_showing());
-    EXPECT_TRUE(dialogs().notice_visible());
 
-    dialogs().set_notice_visible(false);
     QTest::qWait(200);
     press(Qt::Key_Right);
     EXPECT_EQ(library().focus_index(), 1);

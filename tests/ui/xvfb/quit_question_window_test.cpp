@@ -7,6 +7,7 @@
 
 #include "app/editor/batch_export/batch_export.hpp"
 #include "app/editor/edits/commit.hpp"
+#include "app/editor/notify/notices.hpp"
 #include "app/ui/globals/dialogs_state.hpp"
 #include "app/ui/globals/editor_state.hpp"
 #include "store/catalog/catalog.hpp"
@@ -15,6 +16,7 @@
 #include "store/damage_helpers.hpp"
 #include "support/env_var.hpp"
 #include "ui/xvfb/editor_window.hpp"
+#include "ui/xvfb/real_input.hpp"
 #include "ui/xvfb/window_items.hpp"
 
 #include <sys/mount.h>
@@ -323,6 +325,92 @@ TEST(XvfbQuitQuestion, ARunningBatchExportAsksBeforeTheWindowClosesAndIsSaidAtTh
     window.stop();
 }
 
+
+// The card of the notice as the window shows it, in the window's coordinates.
+QRectF card_in_window(ui::MainWindowRoot& window) {
+    auto* card = tests::item_below(tests::item_named(window, "notice_host"), QStringLiteral("card"));
+    if (!card) return {};
+    return QRectF(card->mapToItem(window.contentItem(), QPointF(0, 0)), QSizeF(card->width(), card->height()));
+}
+
+// A quit stops an export of 1,500 photos; the next start's notice of what it left out fits the
+// 1360 × 860 window with its title and OK in view, names the first photos and counts the rest,
+// and closes with Escape. A notice of hundreds of lines fits too: its text scrolls under the
+// wheel, and Return closes it.
+TEST(XvfbQuitQuestion, TheNoticeOfAStoppedExportOfThousandsFitsTheWindowAndClosesFromTheKeyboard) {
+    tests::EditorWindow window;
+    const auto photos = window.start_on_library(SAMPLE_PHOTO_TOOL, {"IMG_0001.JPG", "IMG_0002.JPG"});
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    auto& dialogs = window.globals().get<DialogsState>();
+    std::vector<std::filesystem::path> batch{photos / "IMG_0001.JPG", photos / "IMG_0002.JPG"};
+    for (int i = 3; i <= 1500; ++i) batch.push_back(photos / fmt::format("IMG_{:04}.JPG", i));
+    const auto out = window.folder.path() / "out";
+    std::filesystem::create_directories(out);
+    auto gate = std::make_shared<Gate>();
+    editor::batch_export::WorkerServices services;
+    services.before_photo = [gate](std::size_t i) { gate->before(i); };
+    editor::batch_export::start(window.cell, batch, out, services);
+    ASSERT_TRUE(test_support::spin_until([&] { return gate->at(); }));
+    window.window->close();
+    ASSERT_TRUE(test_support::spin_until([&] { return dialogs.quit_prompt_visible(); }));
+    tests::click(*window.window, tests::item_below(tests::item_named(*window.window, "quit_prompt_host"), "confirm_button"));
+    ASSERT_TRUE(test_support::spin_until([&] { return !window.window->isVisible(); }));
+    std::thread release([gate] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        gate->let_go();
+    });
+    editor::batch_export::stop_at_quit(*window.cell->borrow_mut(), std::chrono::seconds(60));
+    release.join();
+    ASSERT_TRUE(test_support::spin_until([&] { return !dialogs.export_running(); }));
+
+    window.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.window.get(), test_support::stretched_ms(5000)));
+    dialogs.set_notice_visible(false);
+    editor::batch_export::tell_stopped_export(*window.window);
+    ASSERT_TRUE(dialogs.notice_visible());
+    EXPECT_NE(dialogs.notice_text().toStdString().find(
+                  "1,498 of 1,500 photos weren't exported (IMG_0003.JPG, IMG_0004.JPG, IMG_0005.JPG, IMG_0006.JPG, "
+                  "IMG_0007.JPG, IMG_0008.JPG, IMG_0009.JPG, IMG_0010.JPG, IMG_0011.JPG, IMG_0012.JPG, … and 1,488 "
+                  "more)."),
+              std::string::npos)
+        << dialogs.notice_text().toStdString();
+    const QRectF inside(0, 0, window.window->width(), window.window->height());
+    ASSERT_TRUE(test_support::spin_until([&] { return !card_in_window(*window.window).isEmpty(); }));
+    EXPECT_EQ(window.window->width(), 1360);
+    EXPECT_EQ(window.window->height(), 860);
+    EXPECT_TRUE(inside.contains(card_in_window(*window.window))) << card_in_window(*window.window).y();
+    save_shot(*window.window, "notice_export_of_thousands_stopped.png");
+
+    tests::RealInput input(*window.window);
+    ASSERT_NO_FATAL_FAILURE(input.take_keyboard());
+    input.key(tests::keysym::escape);
+    EXPECT_TRUE(test_support::spin_until([&] { return !dialogs.notice_visible(); }, std::chrono::seconds(5)))
+        << "Escape didn't close the notice";
+
+    // A text of hundreds of lines: the card stays inside the window, the text scrolls.
+    QStringList lines;
+    for (int i = 1; i <= 400; ++i) lines << QStringLiteral("IMG_%1.JPG: the file ends before the whole photo").arg(i, 4, 10, QLatin1Char('0'));
+    editor::show_notice(dialogs, QStringLiteral("400 photos couldn't be exported"), lines.join(QLatin1Char('\n')));
+    ASSERT_TRUE(test_support::spin_until([&] { return !card_in_window(*window.window).isEmpty(); }));
+    QTest::qWait(400);
+    EXPECT_TRUE(inside.contains(card_in_window(*window.window))) << card_in_window(*window.window).y();
+    auto* view = tests::item_below(tests::item_named(*window.window, "notice_host"), QStringLiteral("message_view"));
+    ASSERT_NE(view, nullptr);
+    const QPoint over = view->mapToGlobal(QPointF(view->width() / 2, view->height() / 2)).toPoint();
+    input.x.move_pointer(over.x(), over.y());
+    for (int turn = 0; turn < 5; ++turn) {
+        input.x.press_button(5);
+        input.x.release_button(5);
+    }
+    EXPECT_TRUE(test_support::spin_until([&] { return view->property("contentY").toDouble() > 0; }, std::chrono::seconds(5)))
+        << "the wheel didn't scroll the text";
+    save_shot(*window.window, "notice_long_text_scrolled.png");
+    input.rest_pointer();
+    input.key(tests::keysym::enter);
+    EXPECT_TRUE(test_support::spin_until([&] { return !dialogs.notice_visible(); }, std::chrono::seconds(5)))
+        << "Return didn't close the notice";
+    window.stop();
+}
 
 // Lets the batch worker through photo by photo: photo i starts once `allowed` reaches i.
 struct Turnstile {

@@ -1,0 +1,130 @@
+#include "app/editor/batch_export/left_out.hpp"
+
+#include "base/unicode.hpp"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <optional>
+
+namespace vantrel::editor::batch_export {
+namespace {
+
+std::string counted_photos(std::size_t n) { return n == 1 ? std::string("1 photo") : fmt::format("{} photos", grouped(n)); }
+
+std::string left_out_sentence(const std::vector<std::string>& left, std::size_t n, const std::string& names) {
+    return fmt::format("{} of {} weren't exported ({}).", grouped(left.size()), counted_photos(n), names);
+}
+
+// Text a notice can show: UTF-8 without control characters but line breaks and tabs.
+bool is_shown_text(std::string_view text) {
+    if (text.empty() || !base::is_valid_utf8(text)) return false;
+    return std::none_of(text.begin(), text.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return (u < 0x20 && c != '\n' && c != '\t') || u == 0x7f;
+    });
+}
+
+// "9,301" as a count, none when it isn't one.
+std::optional<std::uint64_t> count_before(std::string_view text) {
+    std::uint64_t n = 0;
+    bool digits = false;
+    for (const char c : text) {
+        if (c == ',') continue;
+        if (c < '0' || c > '9' || n > (UINT64_MAX - 9) / 10) return std::nullopt;
+        n = n * 10 + static_cast<std::uint64_t>(c - '0');
+        digits = true;
+    }
+    return digits ? std::optional(n) : std::nullopt;
+}
+
+std::vector<std::string> names_in_list(std::string_view list) {
+    std::vector<std::string> names;
+    for (std::size_t from = 0;;) {
+        const auto at = list.find(", ", from);
+        names.emplace_back(list.substr(from, at == std::string_view::npos ? std::string_view::npos : at - from));
+        if (at == std::string_view::npos) return names;
+        from = at + 2;
+    }
+}
+
+}  // namespace
+
+std::string grouped(std::uint64_t n) {
+    std::string digits = std::to_string(n);
+    for (auto at = digits.size(); at > 3; at -= 3) digits.insert(at - 3, ",");
+    return digits;
+}
+
+std::string listed(const std::vector<std::string>& names, std::size_t shown) {
+    const bool cut = names.size() > shown + 1;
+    std::string out;
+    for (std::size_t i = 0; i < (cut ? shown : names.size()); ++i) out += (i ? ", " : "") + names[i];
+    if (cut) out += fmt::format("{}… and {} more", shown ? ", " : "", grouped(names.size() - shown));
+    return out;
+}
+
+std::string listed_lines(const std::vector<std::string>& lines, std::size_t shown) {
+    const bool cut = lines.size() > shown + 1;
+    std::string out;
+    for (std::size_t i = 0; i < (cut ? shown : lines.size()); ++i) out += (i ? "\n" : "") + lines[i];
+    if (cut) out += fmt::format("\nand {} more", grouped(lines.size() - shown));
+    return out;
+}
+
+std::string quit_text(std::string_view folder, const std::vector<std::string>& left, std::size_t n) {
+    const auto text = [&](std::string_view where, const std::string& names) {
+        return fmt::format("VANTReL quit while exporting to {}: {}", where, left_out_sentence(left, n, names));
+    };
+    // Ten names of at most a few hundred bytes each and a path fit many times over; names made
+    // longer still give way first, then the folder.
+    if (auto whole = text(folder, listed(left)); whole.size() <= kKeptTextCap) return whole;
+    if (auto named = text(folder, "the log names them"); named.size() <= kKeptTextCap) return named;
+    return text(base::excerpt(folder, 1024), "the log names them");
+}
+
+std::string eject_text(std::string_view label, std::string_view folder, const std::vector<std::string>& left,
+                       std::size_t n) {
+    return fmt::format("Ejecting {} stopped the export to {}: {}", label, folder, left_out_sentence(left, n, listed(left)));
+}
+
+std::string shown_kept_text(std::string_view head, bool whole) {
+    if (!whole && head.size() > kKeptTextCap) head = head.substr(0, kKeptTextCap);
+    constexpr std::string_view marker = " weren't exported (";
+    const auto at = head.find(marker);
+    if (at == std::string_view::npos) {
+        // Not a list of ours: shown only when it is all there and is text.
+        if (!whole || !is_shown_text(head)) return std::string(kDamagedKeptText);
+        return std::string(head);
+    }
+    const auto from = at + marker.size();
+    std::string_view list = head.substr(from);
+    if (whole) {
+        if (!list.ends_with(").")) return is_shown_text(head) ? std::string(head) : std::string(kDamagedKeptText);
+        list.remove_suffix(2);
+    }
+    auto names = names_in_list(list);
+    // A head cut short ends within a name.
+    if (!whole) names.pop_back();
+    const std::string_view before = head.substr(0, at);
+    std::string text;
+    if (whole && names.size() <= kNamesShown + 1) {
+        text = std::string(head);
+    } else {
+        // "…: {k} of {n} photos" before the list: the count of what the cut list leaves out.
+        const auto colon = before.rfind(": ");
+        const auto of = before.find(" of ", colon == std::string_view::npos ? 0 : colon);
+        const std::size_t shown = std::min(names.size(), kNamesShown);
+        std::uint64_t total = whole ? names.size() : 0;
+        if (colon != std::string_view::npos && of != std::string_view::npos)
+            if (const auto k = count_before(before.substr(colon + 2, of - colon - 2)); k && *k >= shown) total = *k;
+        std::string kept;
+        for (std::size_t i = 0; i < shown; ++i) kept += (i ? ", " : "") + names[i];
+        if (total > shown) kept += fmt::format("{}… and {} more", shown ? ", " : "", grouped(total - shown));
+        else if (!whole) kept += shown ? ", …" : "…";
+        text = fmt::format("{}{}{}).", before, marker, kept);
+    }
+    return is_shown_text(text) ? text : std::string(kDamagedKeptText);
+}
+
+}  // namespace vantrel::editor::batch_export

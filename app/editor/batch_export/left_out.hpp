@@ -1,0 +1,42 @@
+#pragma once
+// The texts of the photos a stopped export left out. A notice names the first few and counts
+// the rest (the log has every name): a list of thousands would make it taller than the window.
+// The text a quit keeps for the next start stays within what that start reads, and the next
+// start shows it as text only when it is text.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vantrel::editor::batch_export {
+
+// Names a notice lists before it counts the rest.
+inline constexpr std::size_t kNamesShown = 10;
+// The most the next start reads of the kept text.
+inline constexpr std::size_t kKeptTextCap = 64 * 1024;
+
+// "1,380"
+std::string grouped(std::uint64_t n);
+// "a.jpg, b.jpg, c.jpg", or the first `shown` names then ", … and 1,380 more" (never "and 1 more":
+// a last name takes no more room than the count).
+std::string listed(const std::vector<std::string>& names, std::size_t shown = kNamesShown);
+// Lines of a notice ("{file name}: {error}"), the first `shown` of them, then "and {} more".
+std::string listed_lines(const std::vector<std::string>& lines, std::size_t shown);
+
+// "VANTReL quit while exporting to {folder}: {k} of {n} photos weren't exported ({names})."; within
+// `kKeptTextCap` bytes whatever the names and the folder: the names go first, then the folder is
+// shortened.
+std::string quit_text(std::string_view folder, const std::vector<std::string>& left, std::size_t n);
+// "Ejecting {label} stopped the export to {folder}: {k} of {n} photos weren't exported ({names})."
+std::string eject_text(std::string_view label, std::string_view folder, const std::vector<std::string>& left,
+                       std::size_t n);
+
+// What the next start shows of a kept text, `head` being its first bytes and `whole` whether
+// that is all of it: a list of an earlier version, kept whole, is cut as a quit cuts it now;
+// bytes that aren't text are said as damaged, never shown.
+std::string shown_kept_text(std::string_view head, bool whole);
+inline constexpr std::string_view kDamagedKeptText =
+    "VANTReL quit while an export ran, but what it kept about the photos left out is damaged and can't be shown.";
+
+}  // namespace vantrel::editor::batch_export
