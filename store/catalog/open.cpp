@@ -59,11 +59,30 @@ void remove_stale_temporaries(const std::filesystem::path& folder) {
     }
 }
 
+// Runs `work` in one transaction, committed when it succeeds: a journal of thousands of edits
+// is taken in with one flush to disk instead of one an edit. On failure nothing of it stays.
+template <class F>
+auto in_transaction(sqlite::Connection& connection, F work) -> decltype(work()) {
+    if (auto r = connection.execute_batch("BEGIN IMMEDIATE;"); !r) return std::unexpected(r.error());
+    auto result = work();
+    const bool open = sqlite3_get_autocommit(connection.handle()) == 0;
+    if (result && open) {
+        if (auto r = connection.execute_batch("COMMIT;"); !r) result = std::unexpected(r.error());
+        else return result;
+    } else if (result) {
+        result = base::fail("the database gave the transaction up");
+    }
+    if (sqlite3_get_autocommit(connection.handle()) == 0) (void)connection.execute_batch("ROLLBACK;");
+    return result;
+}
+
 // The histories kept since the last open, newer than the database's own (which lacks them when
 // its log was lost); a failure costs steps only, never edits, and keeps the journal for the next open.
 base::Result<void> take_in_history_journal(sqlite::Connection& connection, const std::filesystem::path& path) {
-    auto damaged = replay_history_journal(path, [&](JournaledHistory history) {
-        return upsert_history(connection, history.fingerprint, history.updated_at, history.data);
+    auto damaged = in_transaction(connection, [&] {
+        return replay_history_journal(path, [&](JournaledHistory history) {
+            return upsert_history(connection, history.fingerprint, history.updated_at, history.data);
+        });
     });
     if (!damaged) {
         base::log::warn(log_target, "Edit histories not taken from their journal: {}", damaged.error().full());
@@ -76,7 +95,7 @@ base::Result<void> take_in_history_journal(sqlite::Connection& connection, const
 // The histories lack nothing the journal holds; a failure costs steps only, never edits.
 void add_steps_from_journal(sqlite::Connection& connection, const std::filesystem::path& journal,
                             const JournalIndex& index) {
-    auto added = add_journal_steps(connection, journal, index);
+    auto added = in_transaction(connection, [&] { return add_journal_steps(connection, journal, index); });
     if (!added) base::log::warn(log_target, "Edit histories not completed from the journal: {}", added.error().full());
     else if (*added > 0) base::log::info(log_target, "Edit histories completed from the journal: {}", *added);
 }
@@ -215,7 +234,7 @@ base::Result<Catalog> Catalog::open(const std::filesystem::path& folder) {
     catalog.lock = SessionLock(std::move(*lock));
     catalog.recovery = std::move(recovery);
     catalog.lost_session = lost;
-    auto replay = apply_journal(catalog.connection, journal_path);
+    auto replay = in_transaction(catalog.connection, [&] { return apply_journal(catalog.connection, journal_path); });
     if (!replay) return std::unexpected(replay.error());
     catalog.damaged_lines_skipped = replay->read.damaged_lines;
     catalog.journal_records_added = replay->added;

@@ -5,6 +5,7 @@
 #include "store/catalog/damage.hpp"
 #include "store/catalog/rescue_file.hpp"
 #include "store/catalog/waiting.hpp"
+#include "store/catalog/write_batch.hpp"
 #include "store/file_io.hpp"
 #include "store/fingerprint.hpp"
 #include "store/thread/open_texts.hpp"
@@ -181,6 +182,8 @@ public:
             !report.rescued.unkeyed_names.empty())
             waiting_told_ = true;
         if (auto status = backup_status(*report.catalog); status && ui_.show_status) ui_.show_status(std::move(*status));
+        // Marks made while the start waited go in as soon as the catalog can take them.
+        if (store_ && !store_->catalog.read_only && !pending_.empty()) write_pending(nullptr);
     }
 
     void serve(StoreRequest::Load& load) {
@@ -260,18 +263,37 @@ public:
         write_pending(&save.path);
     }
     // Marks wait like saves; a batch that can't be written is said once, for all of its photos.
-    void serve(StoreRequest::Mark& mark) {
-        std::vector<std::filesystem::path> paths(mark.paths.begin(), mark.paths.end());
-        for (const auto& path : paths) {
-            keep_apart(path);
-            catalog::add_marks(pending_[path], mark.marks);
+    // A burst of them (keys pressed in a row on a selection) is written at once.
+    void serve(std::vector<StoreRequest::Mark*>& marks) {
+        for (auto* mark : marks) {
+            for (const auto& text : mark->paths) {
+                std::filesystem::path path(text);
+                keep_apart(path);
+                catalog::add_marks(pending_[path], mark->marks);
+            }
+            ++changes_;
         }
-        ++changes_;
         write_pending(nullptr);
-        const bool one = paths.size() == 1;
-        say_not_saved(paths, mark.marks.rating ? (mark.marks.flag ? (one ? "rating and flag" : "ratings and flags")
-                                                                  : (one ? "rating" : "ratings"))
-                                               : (one ? "flag" : "flags"));
+        if (pending_.empty()) return;
+        // Each as it was asked: the status line ends with the last.
+        for (auto* mark : marks) {
+            std::vector<std::filesystem::path> paths(mark->paths.begin(), mark->paths.end());
+            const bool one = paths.size() == 1;
+            say_not_saved(paths, mark->marks.rating ? (mark->marks.flag ? (one ? "rating and flag" : "ratings and flags")
+                                                                        : (one ? "rating" : "ratings"))
+                                                    : (one ? "flag" : "flags"));
+        }
+    }
+    void serve(StoreRequest::Mark& mark) {
+        std::vector<StoreRequest::Mark*> one{&mark};
+        serve(one);
+    }
+    // Marks made while the start waits for a catalog another window holds: they show, and a copy
+    // outside the catalog's folder keeps them through a kill until the catalog takes them.
+    void hold(StoreRequest::Mark& mark) {
+        for (const auto& text : mark.paths) catalog::add_marks(pending_[std::filesystem::path(text)], mark.marks);
+        ++changes_;
+        keep_copy();
     }
     // A batch whose change (marks, pasted settings) still waits is said once, for all of its
     // photos: also when it went into an edit that waited already.
@@ -422,26 +444,101 @@ public:
     }
 
 private:
+    // What one pass over the waiting saves found: the first failure, and the texts it leaves for
+    // the status line (told once the pass is final).
+    struct Pass {
+        std::optional<std::string> first_failure;
+        bool first_is_marks = false;  // only a rating or flag of that photo waits
+        std::vector<std::string> texts;
+    };
+
     // Writes every waiting save. The status line tells of the failure of `requested` (the save
     // just asked for); a notice tells when saves start to wait and a status when they are all in.
+    // Several photos go in one transaction whose journal lines reach the disk with one flush; a
+    // batch the database can't commit is written again photo by photo, as if never tried.
     void write_pending(const std::filesystem::path* requested) {
         if (pending_.empty()) return;
         reopen_for_writing();
         const bool were_waiting = waiting_told_;
-        std::optional<std::string> first_failure;
-        bool first_is_marks = false;  // only a rating or flag of that photo waits
+        const auto began = std::chrono::steady_clock::now();
+        const auto count = pending_.size();
+        std::optional<Pass> pass;
+        if (pending_.size() > 1 && store_ && !store_->catalog.read_only) {
+            auto before = pending_;
+            const auto lost_before = saves_lost_;
+            auto warned_before = store_->warned_folders;
+            const auto restore = [&] {
+                pending_ = std::move(before);
+                saves_lost_ = lost_before;
+                if (store_) store_->warned_folders = std::move(warned_before);
+            };
+            try {
+                auto batch = catalog::WriteBatch::begin(store_->catalog);
+                if (batch) {
+                    pass = write_each(requested, &*batch);
+                    if (pass)
+                        if (auto committed = batch->commit(); !committed) {
+                            base::log::warn(log_target, "A batch of {} saves is written one by one: {}", before.size(),
+                                            committed.error().full());
+                            pass.reset();
+                        }
+                }
+            } catch (...) {
+                restore();
+                throw;
+            }
+            if (!pass) restore();
+        }
+        if (!pass) pass = write_each(requested, nullptr);
+        base::log::debug(log_target, "{} waiting saves written in {:.1f} ms, {} still waiting", count,
+                         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count(),
+                         pending_.size());
+        for (auto& text : pass->texts) on_catalog_event(ui_, std::move(text));
+        settle_rescue_files();
+        if (pass->first_failure && !were_waiting) {
+            waiting_told_ = true;
+            if (ui_.show_notice)
+                ui_.show_notice("Edits can't be saved",
+                                fmt::format("{}. The {} is kept in memory and tried again every few seconds and "
+                                            "with every change. Closing the window asks first while {} wait, and "
+                                            "at any quit they are kept in a rescue file, if a disk has room for it, "
+                                            "and saved by the next start.",
+                                            *pass->first_failure, pass->first_is_marks ? "rating or flag" : "edit",
+                                            pass->first_is_marks ? "ratings, flags or edits" : "edits"));
+        } else if (!edits_wait() && were_waiting) {
+            waiting_told_ = false;
+            if (ui_.show_status) ui_.show_status("The edits that couldn't be saved are saved now");
+            base::log::info(editor_log_target, "The edits that couldn't be saved are saved now");
+        }
+    }
+
+    // One pass over what waits. Within a batch a photo whose writes fail has them undone alone
+    // and waits as it did; none when the database gave the batch up.
+    std::optional<Pass> write_each(const std::filesystem::path* requested, catalog::WriteBatch* batch) {
+        Pass pass;
         for (auto it = pending_.begin(); it != pending_.end();) {
-            auto error = write_one(it->first, it->second);
+            std::optional<Waiting> before;
+            if (batch) {
+                before = it->second;
+                if (!batch->begin_photo()) return std::nullopt;
+            }
+            auto error = write_one(it->first, it->second, pass.texts);
             if (!error) {
+                if (batch) batch->keep_photo();
                 it = pending_.erase(it);
                 continue;
+            }
+            if (batch) {
+                batch->undo_photo();
+                if (!batch->intact()) return std::nullopt;
+                it->second = std::move(*before);
             }
             const auto text = fmt::format("Couldn't save the {} of {}: {}",
                                           it->second.only_marks_wait() ? "rating or flag" : "edit",
                                           catalog::path_text(it->first), *error);
             it->second.cause = *error;
             const bool changes = it->second.edit || it->second.waiting_marks();
-            if (requested != nullptr && *requested == it->first && it->second.edit) on_catalog_event(ui_, text);
+            if (requested != nullptr && *requested == it->first && it->second.edit) pass.texts.push_back(text);
             // Known by its content, the photo keeps its edit while its file is gone (a card taken
             // out): the key is kept for the quit, which can't read the file any more.
             // Without a catalog the file itself is hashed.
@@ -456,36 +553,21 @@ private:
                 !ec) {
                 if (changes) {
                     ++saves_lost_;
-                    on_catalog_event(ui_, fmt::format("The {} of {} is lost: its file is gone, and the catalog "
-                                                      "never knew it, so nothing can name it",
-                                                      it->second.only_marks_wait() ? "rating or flag" : "edit",
-                                                      catalog::path_text(it->first)));
+                    pass.texts.push_back(fmt::format("The {} of {} is lost: its file is gone, and the catalog "
+                                                     "never knew it, so nothing can name it",
+                                                     it->second.only_marks_wait() ? "rating or flag" : "edit",
+                                                     catalog::path_text(it->first)));
                 }
                 it = pending_.erase(it);
                 continue;
             }
-            if (!first_failure && changes) {
-                first_failure = text;
-                first_is_marks = it->second.only_marks_wait();
+            if (!pass.first_failure && changes) {
+                pass.first_failure = text;
+                pass.first_is_marks = it->second.only_marks_wait();
             }
             ++it;
         }
-        settle_rescue_files();
-        if (first_failure && !were_waiting) {
-            waiting_told_ = true;
-            if (ui_.show_notice)
-                ui_.show_notice("Edits can't be saved",
-                                fmt::format("{}. The {} is kept in memory and tried again every few seconds and "
-                                            "with every change. Closing the window asks first while {} wait, and "
-                                            "at any quit they are kept in a rescue file, if a disk has room for it, "
-                                            "and saved by the next start.",
-                                            *first_failure, first_is_marks ? "rating or flag" : "edit",
-                                            first_is_marks ? "ratings, flags or edits" : "edits"));
-        } else if (!edits_wait() && were_waiting) {
-            waiting_told_ = false;
-            if (ui_.show_status) ui_.show_status("The edits that couldn't be saved are saved now");
-            base::log::info(editor_log_target, "The edits that couldn't be saved are saved now");
-        }
+        return pass;
     }
 
     // Whether the file at the path is still the photo the waiting edit was made on: a card's
@@ -527,14 +609,15 @@ private:
 
     // The error text of a failed save, none when it was written. Its warning (the folder file
     // wasn't written) is told at once: the edit itself is in the catalog.
-    std::optional<std::string> write_one(const std::filesystem::path& path, Waiting& waiting) {
+    std::optional<std::string> write_one(const std::filesystem::path& path, Waiting& waiting,
+                                         std::vector<std::string>& texts) {
         if (!store_) return open_failure_.empty() ? std::string("the catalog isn't open") : open_failure_;
         if (store_->catalog.read_only)
             return fmt::format("the catalog can only be read: {}", open_failure_.empty() ? "it couldn't be opened"
                                                                                          : open_failure_);
         auto saved = catalog::write_waiting(*store_, path, waiting);
         if (!saved) return saved.error().full();
-        if (*saved) on_catalog_event(ui_, std::move(**saved));
+        if (*saved) texts.push_back(std::move(**saved));
         return std::nullopt;
     }
 
@@ -1096,6 +1179,10 @@ void run(base::Receiver<StoreRequest> requests, std::filesystem::path folder, Ui
         auto next = requests.recv_for(limit);
         if (!next) return next.error() == base::RecvError::disconnected;
         const bool quitting = is_quitting(*next);
+        if (auto* mark = std::get_if<StoreRequest::Mark>(&next->value)) {
+            server.hold(*mark);
+            return false;
+        }
         early.push_back(std::move(*next));
         return quitting;
     });
@@ -1128,10 +1215,35 @@ void run(base::Receiver<StoreRequest> requests, std::filesystem::path folder, Ui
             return requests.recv();
         }
     };
+    // The marks queued right after a mark: taken with it, so that a burst reaches the disk at once
+    // and the newest marks are never behind older ones. Any other request ends the run.
+    const auto more_marks = [&]() -> std::optional<StoreRequest> {
+        if (!early.empty()) {
+            if (!std::holds_alternative<StoreRequest::Mark>(early.front().value)) return std::nullopt;
+            auto request = std::move(early.front());
+            early.pop_front();
+            return request;
+        }
+        auto request = requests.try_recv();
+        if (request && !std::holds_alternative<StoreRequest::Mark>(request->value)) {
+            early.push_front(std::move(*request));
+            return std::nullopt;
+        }
+        return request;
+    };
     for (auto request = next(); request; request = next()) {
         // An exception (memory exhausted) ends this request only, never the thread: its asker
         // gets no answer, which reads as none.
         try {
+            if (std::holds_alternative<StoreRequest::Mark>(request->value)) {
+                std::vector<StoreRequest> burst;
+                burst.push_back(std::move(*request));
+                while (auto more = more_marks()) burst.push_back(std::move(*more));
+                std::vector<StoreRequest::Mark*> marks;
+                for (auto& r : burst) marks.push_back(&std::get<StoreRequest::Mark>(r.value));
+                server.serve(marks);
+                continue;
+            }
             std::visit([&](auto& r) { server.serve(r); }, request->value);
         } catch (const std::exception& e) {
             if (std::holds_alternative<StoreRequest::Save>(request->value)) server.count_lost_save();
