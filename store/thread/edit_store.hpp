@@ -8,6 +8,7 @@
 #include "store/catalog/history_form.hpp"
 #include "store/catalog/marks.hpp"
 #include "store/catalog/store.hpp"
+#include "store/thread/backlog.hpp"
 
 #include <cstdint>
 #include <filesystem>
@@ -106,6 +107,8 @@ struct StoreRequest {
         std::move_only_function<void(std::vector<std::pair<std::filesystem::path, base::Error>>)> done;
     };
     std::variant<Load, Save, Flush, Run, History, LoadHistory, KeepInFolders, Mark, Paste> value;
+    // A change of the user's stays in the sender's backlog until the thread has served it.
+    Backlog::Ticket ticket = {};
 };
 
 // A clonable handle of the thread: the sending end of its request channel and the catalog folder.
@@ -115,13 +118,17 @@ public:
         : sender_(std::move(sender)), catalog_folder_(std::move(catalog_folder)) {}
 
     EditStore clone() const { return *this; }
-    // False when the thread is gone (the request is dropped).
-    bool send(StoreRequest request) const { return sender_.send(std::move(request)); }
+    // False when the thread is gone (the request is dropped). A change of the user's (a save,
+    // marks, a paste) is in the backlog until it has been served.
+    bool send(StoreRequest request) const;
     const std::filesystem::path& catalog_folder() const { return catalog_folder_; }
+    // Shared by every clone.
+    Backlog& backlog() const { return *backlog_; }
 
 private:
     base::Sender<StoreRequest> sender_;
     std::filesystem::path catalog_folder_;
+    std::shared_ptr<Backlog> backlog_ = std::make_shared<Backlog>();
 };
 
 // The stored edit of a photo; waits for everything queued before it, without a time limit.
@@ -147,6 +154,9 @@ bool flush(const EditStore& store, std::uint64_t seconds, std::uint32_t nanos = 
 // The quit's flush: everything written that can be, what can't kept in a rescue file, and the
 // catalog's write-ahead log merged into its file. None when the thread didn't answer in time.
 std::optional<FlushAck> flush_for_quit(const EditStore& store, std::uint64_t seconds);
+// What the backlog holds, kept in a rescue file beside the thread's own (a quit that can't wait
+// for the thread any longer); the next start takes it in, and says what no place took.
+void keep_backlog(const EditStore& store);
 // The same; true only when everything reached the catalog.
 bool flush_and_merge(const EditStore& store, std::uint64_t seconds);
 // Writes what waits, then calls `answer` on the store thread with what still waits; false when

@@ -20,6 +20,7 @@
 #include <exception>
 #include <map>
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <set>
 #include <system_error>
 #include <thread>
@@ -1274,11 +1275,91 @@ std::optional<EditStore> start(const std::optional<std::filesystem::path>& confi
     return store;
 }
 
+}  // namespace vantrel_store::thread
+
+namespace vantrel_store {
+
+void keep_backlog(const EditStore& store) {
+    namespace rescue_file = catalog::rescue_file;
+    using vantrel_core::edit::Edit;
+    auto changes = store.backlog().take();
+    if (changes.empty()) return;
+    // Each photo once, with its changes in the order they were sent: a save carries the marks
+    // set before it, marks set after it go onto its edit.
+    struct Photo {
+        std::optional<Edit> edit;
+        std::optional<catalog::Marks> marks;
+        bool pasted = false;  // after the last save: only the thread could have made it
+    };
+    std::map<std::string, Photo> photos;
+    std::vector<std::string> order;
+    for (auto& change : changes) {
+        auto [it, added] = photos.try_emplace(change.path);
+        if (added) order.push_back(change.path);
+        auto& photo = it->second;
+        if (change.edit) {
+            photo.edit = std::move(change.edit);
+            photo.marks.reset();
+            photo.pasted = false;
+        }
+        if (change.marks) {
+            if (photo.edit) change.marks->apply(*photo.edit);
+            else (photo.marks ? *photo.marks : photo.marks.emplace()).add(*change.marks);
+        }
+        photo.pasted = photo.pasted || change.pasted;
+    }
+    const auto now = now_ms();
+    std::vector<rescue_file::Entry> entries;
+    std::vector<std::string> pasted;
+    for (const auto& path : order) {
+        const auto& photo = photos.at(path);
+        const std::filesystem::path file(path);
+        if (photo.pasted) {
+            pasted.push_back(path);
+            continue;
+        }
+        rescue_file::Entry entry;
+        // Keyed by the next start, which reads the photo again.
+        entry.record.file_name = catalog::path_text(file.filename());
+        entry.record.path = catalog::path_text(file);
+        entry.record.updated_at = now;
+        if (photo.edit) {
+            auto text = photo.edit->to_pretty_json();
+            if (!text) continue;
+            entry.record.edit = std::move(*text);
+        }
+        entry.marks = photo.marks;
+        entries.push_back(std::move(entry));
+    }
+    const auto places = rescue_file::places_for(store.catalog_folder());
+    auto kept = entries.empty() ? rescue_file::Kept{} : rescue_file::keep(entries, places, false);
+    for (const auto& path : pasted) {
+        ++kept.lost;
+        kept.lost_names.push_back(catalog::path_text(std::filesystem::path(path).filename()));
+        kept.lost_paths.push_back(catalog::path_text(std::filesystem::path(path)));
+        kept.lost_marks.push_back(false);
+    }
+    if (kept.entries > 0)
+        base::log::warn(thread::editor_log_target, "{} changes the catalog didn't take in time are kept in {}",
+                        kept.entries, fmt::join(kept.where, ", "));
+    if (kept.lost + kept.marks_lost > 0) {
+        (void)rescue_file::note(kept, places);
+        base::log::error(thread::editor_log_target, "The edit catalog didn't finish saving: {} lost",
+                         catalog::changes_text({kept.lost, kept.marks_lost}));
+    }
+}
+
+}  // namespace vantrel_store
+
+namespace vantrel_store::thread {
+
 std::optional<FlushAck> flush_at_quit(const std::optional<EditStore>& store, std::uint64_t seconds) {
     if (!store) return std::nullopt;
     auto ack = flush_for_quit(*store, seconds);
     if (!ack) {
         base::log::error(editor_log_target, "The edit catalog didn't finish saving");
+        // What the thread hasn't taken yet can't wait for it: kept like a full disk's edits.
+        keep_backlog(*store);
     } else if (ack->saves_lost > 0 || !ack->lost.empty()) {
         // What waits and a rescue file took is kept, not lost: that is logged where it went.
         const auto marks = std::min<std::uint64_t>(ack->marks_lost, ack->lost.size());
