@@ -65,6 +65,14 @@ std::optional<catalog::StoredHistory> load_history(const EditStore& store, const
     return std::move(*history);
 }
 
+std::vector<std::optional<catalog::Marks>> load_marks(const EditStore& store, std::vector<std::string> photos) {
+    auto [reply, answer] = base::reply<std::vector<std::optional<catalog::Marks>>>();
+    if (!store.send(StoreRequest{StoreRequest::LoadMarks{std::move(photos), std::move(reply)}})) return {};
+    auto marks = answer.wait();
+    if (!marks) return {};
+    return std::move(*marks);
+}
+
 bool save_marks(const EditStore& store, std::vector<std::string> photos, catalog::Marks marks) {
     return store.send(StoreRequest{StoreRequest::Mark{std::move(photos), marks}});
 }

@@ -106,7 +106,13 @@ struct StoreRequest {
         // Called on the thread with the error of each photo that couldn't be pasted onto.
         std::move_only_function<void(std::vector<std::pair<std::filesystem::path, base::Error>>)> done;
     };
-    std::variant<Load, Save, Flush, Run, History, LoadHistory, KeepInFolders, Mark, Paste> value;
+    // The marks (rating, flag) each photo shows, read at once for a folder's photos: none for a
+    // photo without an edit.
+    struct LoadMarks {
+        std::vector<std::string> paths;
+        base::ReplySender<std::vector<std::optional<catalog::Marks>>> reply;
+    };
+    std::variant<Load, Save, Flush, Run, History, LoadHistory, KeepInFolders, Mark, Paste, LoadMarks> value;
     // A change of the user's stays in the sender's backlog until the thread has served it.
     Backlog::Ticket ticket = {};
 };
@@ -145,6 +151,9 @@ void save_history(const EditStore& store, std::filesystem::path photo, catalog::
 void save_history(const EditStore& store, std::filesystem::path photo, vantrel_core::edit::EditHistory history);
 std::optional<catalog::StoredHistory> load_history(const EditStore& store, const std::filesystem::path& photo);
 void set_keep_edits_in_folders(const EditStore& store, bool keep);
+// The marks each photo shows (none without an edit), in one request; waits like `load_edit`.
+// Empty when the thread is gone.
+std::vector<std::optional<catalog::Marks>> load_marks(const EditStore& store, std::vector<std::string> photos);
 // Queues the marks of the photos; never blocks. False when the store thread has gone.
 bool save_marks(const EditStore& store, std::vector<std::string> photos, catalog::Marks marks);
 // Waits up to the limit until everything sent before has been served. True only when it was in

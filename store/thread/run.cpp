@@ -37,6 +37,8 @@ namespace rescue_file = catalog::rescue_file;
 constexpr auto in_use_wait = std::chrono::seconds(15);
 // How long the thread waits for more requests before it tells what the last ones found.
 constexpr auto tell_after = std::chrono::milliseconds(300);
+// A journal left for after the start is taken in at the latest this long after the open.
+constexpr auto finish_open_after = std::chrono::seconds(5);
 // How often edits that wait, and a catalog that was in use or could only be read, are tried again.
 constexpr auto retry_after = std::chrono::seconds(3);
 
@@ -129,7 +131,7 @@ public:
     // and everything is said in one notice. A catalog held by a quitting program is waited for
     // while `quitting` (which holds the requests that come meanwhile) says no quit has begun.
     void open(const std::function<bool(std::chrono::milliseconds)>& quitting) {
-        auto opened = catalog::Catalog::open(folder_);
+        auto opened = catalog::Catalog::open_for_start(folder_);
         const auto waited_until = std::chrono::steady_clock::now() + in_use_wait;
         bool said_wait = false;
         while (!opened && in_use(opened.error()) && std::chrono::steady_clock::now() < waited_until) {
@@ -141,8 +143,9 @@ public:
                                                     std::chrono::duration_cast<std::chrono::seconds>(in_use_wait).count()));
             }
             if (quitting(std::chrono::milliseconds(200))) break;
-            opened = catalog::Catalog::open(folder_);
+            opened = catalog::Catalog::open_for_start(folder_);
         }
+        opened_at_ = std::chrono::steady_clock::now();
         if (said_wait) ui_.waiting_for_catalog({});
         OpenReport report;
         if (opened) {
@@ -187,29 +190,52 @@ public:
         if (store_ && !store_->catalog.read_only && !pending_.empty()) write_pending(nullptr);
     }
 
-    void serve(StoreRequest::Load& load) {
+    void serve(StoreRequest::Load& load) { std::move(load.reply).send(shown_edit(load.path)); }
+
+    // The marks of a folder's photos as they show, read in one go: a read transaction keeps the
+    // database's pages for all of them.
+    void serve(StoreRequest::LoadMarks& load) {
+        std::vector<std::optional<catalog::Marks>> marks;
+        marks.reserve(load.paths.size());
+        const bool read_all = store_ && !store_->catalog.read_only &&
+                              store_->catalog.connection.execute_batch("BEGIN;").has_value();
+        for (const auto& path : load.paths) {
+            auto edit = shown_edit(path);
+            if (!edit) {
+                marks.emplace_back();
+                continue;
+            }
+            catalog::Marks m;
+            m.rating = edit->rating;
+            m.flag = edit->flag;
+            marks.push_back(m);
+        }
+        if (read_all && store_ && sqlite3_get_autocommit(store_->catalog.connection.handle()) == 0)
+            (void)store_->catalog.connection.execute_batch("COMMIT;");
+        std::move(load.reply).send(std::move(marks));
+    }
+
+    // The photo's edit as it shows: one that waits to be written, else the saved one, with the
+    // marks that wait.
+    std::optional<Edit> shown_edit(const std::filesystem::path& path) {
         std::optional<Edit> answer;
         // An edit that is still waiting to be written is the photo's edit for now, with the marks
         // that wait: the library and the editor show what the user set.
         const Waiting* waits = nullptr;
-        if (auto waiting = pending_.find(load.path);
-            waiting != pending_.end() && is_its_photo(load.path, waiting->second)) {
+        if (auto waiting = pending_.find(path); waiting != pending_.end() && is_its_photo(path, waiting->second)) {
             waits = &waiting->second;
-            if (waits->edit_waits()) {
-                std::move(load.reply).send(catalog::with_waiting_marks(*waits, *waits->edit));
-                return;
-            }
+            if (waits->edit_waits()) return catalog::with_waiting_marks(*waits, *waits->edit);
         }
         // A catalog another window held may be free now: its saved edits show from this load on.
         if (!store_ || in_use_) try_reopen();
         bool read = false;
         if (store_) {
-            auto loaded = catalog::Catalog::load_edit(*store_, load.path);
+            auto loaded = catalog::Catalog::load_edit(*store_, path);
             if (loaded) {
                 answer = std::move(*loaded);
                 read = true;
             } else {
-                base::log::warn(log_target, "No saved edit for {}: {}", catalog::path_text(load.path),
+                base::log::warn(log_target, "No saved edit for {}: {}", catalog::path_text(path),
                                 loaded.error().full());
             }
             keep_not_written();
@@ -217,12 +243,12 @@ public:
         // A photo shown without its saved edit because none could be read, or from a catalog read
         // without its log (its newest edits may be missing): what is made of it must not replace
         // the saved edit later.
-        if (read && !(store_ && store_->catalog.read_without_log)) unread_.erase(load.path);
-        else unread_.insert(load.path);
+        if (read && !(store_ && store_->catalog.read_without_log)) unread_.erase(path);
+        else unread_.insert(path);
         // The load may have let what waited be written (a catalog open again).
-        if (auto waiting = pending_.find(load.path); waits && waiting != pending_.end())
+        if (auto waiting = pending_.find(path); waits && waiting != pending_.end())
             answer = catalog::with_waiting_marks(waiting->second, std::move(answer));
-        std::move(load.reply).send(std::move(answer));
+        return answer;
     }
 
     // The history as the photo shows it: one that waits to be written is newer than the stored one.
@@ -414,6 +440,36 @@ public:
         if (!store_) return;
         store_->keep_edits_in_folders = keep.keep;
         store_->warned_folders.clear();
+    }
+
+    // A journal the start left for later is taken in once requests pause (the first screen is
+    // up), or a few seconds after the open whatever comes; what it finds is said as an open's.
+    bool open_waits() const { return store_ && store_->catalog.journal_waits; }
+    bool open_waited_long() const { return open_waits() && std::chrono::steady_clock::now() - opened_at_ > finish_open_after; }
+    void finish_open() {
+        if (!open_waits()) return;
+        auto& catalog = store_->catalog;
+        const auto began = std::chrono::steady_clock::now();
+        if (auto r = catalog.finish_open(); !r) {
+            base::log::error(log_target, "The edit journal wasn't taken in: {}", r.error().full());
+            on_catalog_event(ui_, fmt::format("The catalog's edit journal couldn't be taken in ({}): it is kept for "
+                                              "the next start",
+                                              r.error().full()));
+            return;
+        }
+        base::log::info(log_target, "The edit journal of the last session taken in after the start, in {} ms",
+                        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began)
+                            .count());
+        // Said at the open already: the full disk, and edits lost with the log.
+        const auto full = std::exchange(catalog.disk_full, std::nullopt);
+        const auto lost = std::exchange(catalog.lost_session, std::nullopt);
+        OpenReport report;
+        report.catalog = &catalog;
+        auto notice = open_notice(report);
+        catalog.disk_full = full;
+        catalog.lost_session = lost;
+        if (notice && ui_.show_notice) ui_.show_notice(std::move(notice->title), std::move(notice->text));
+        if (auto status = backup_status(catalog); status && ui_.show_status) ui_.show_status(std::move(*status));
     }
 
     void count_lost_save() { ++saves_lost_; }
@@ -1087,6 +1143,7 @@ private:
     // What it holds of each photo, as it was written there.
     std::map<std::filesystem::path, rescue_file::Entry> copy_holds_;
     std::optional<std::filesystem::path> note_room_;  // room kept for the quit's note
+    std::chrono::steady_clock::time_point opened_at_{};
 };
 
 }  // namespace
@@ -1199,6 +1256,13 @@ void run(base::Receiver<StoreRequest> requests, std::filesystem::path folder, Ui
             }
             if (auto request = requests.try_recv()) return request;
             server.keep_copy();
+            if (server.open_waits()) {
+                auto request = requests.recv_for(tell_after);
+                if (request) return std::move(*request);
+                server.finish_open();
+                if (request.error() == base::RecvError::disconnected) return std::nullopt;
+                continue;
+            }
             if (server.has_news()) {
                 auto request = requests.recv_for(tell_after);
                 if (request) return std::move(*request);
@@ -1236,6 +1300,7 @@ void run(base::Receiver<StoreRequest> requests, std::filesystem::path folder, Ui
         // An exception (memory exhausted) ends this request only, never the thread: its asker
         // gets no answer, which reads as none.
         try {
+            if (server.open_waited_long()) server.finish_open();
             if (std::holds_alternative<StoreRequest::Mark>(request->value)) {
                 std::vector<StoreRequest> burst;
                 burst.push_back(std::move(*request));
