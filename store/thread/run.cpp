@@ -37,6 +37,10 @@ namespace rescue_file = catalog::rescue_file;
 constexpr auto in_use_wait = std::chrono::seconds(15);
 // How long the thread waits for more requests before it tells what the last ones found.
 constexpr auto tell_after = std::chrono::milliseconds(300);
+// Marks that follow each other within the gap (keys pressed in a row) are written together, for
+// at most this long.
+constexpr auto burst_gap = std::chrono::milliseconds(20);
+constexpr auto burst_at_most = std::chrono::milliseconds(100);
 // A journal left for after the start is taken in at the latest this long after the open.
 constexpr auto finish_open_after = std::chrono::seconds(5);
 // How often edits that wait, and a catalog that was in use or could only be read, are tried again.
@@ -1304,7 +1308,21 @@ void run(base::Receiver<StoreRequest> requests, std::filesystem::path folder, Ui
             if (std::holds_alternative<StoreRequest::Mark>(request->value)) {
                 std::vector<StoreRequest> burst;
                 burst.push_back(std::move(*request));
-                while (auto more = more_marks()) burst.push_back(std::move(*more));
+                // Keys pressed in a row (5 then X) come a few milliseconds apart: gathered for a
+                // moment, they are written together.
+                const auto until = std::chrono::steady_clock::now() + burst_at_most;
+                for (;;) {
+                    while (auto more = more_marks()) burst.push_back(std::move(*more));
+                    if (!early.empty() || std::chrono::steady_clock::now() >= until) break;
+                    auto next_one = requests.recv_for(burst_gap);
+                    if (!next_one) break;
+                    const bool mark = std::holds_alternative<StoreRequest::Mark>(next_one->value);
+                    if (!mark) {
+                        early.push_front(std::move(*next_one));
+                        break;
+                    }
+                    burst.push_back(std::move(*next_one));
+                }
                 std::vector<StoreRequest::Mark*> marks;
                 for (auto& r : burst) marks.push_back(&std::get<StoreRequest::Mark>(r.value));
                 server.serve(marks);
