@@ -90,12 +90,18 @@ Result<void> write_file_atomic(const std::filesystem::path& path, std::string_vi
     return sync_folder(path.parent_path());
 }
 
-Result<std::string> read_file(const std::filesystem::path& path, std::uint64_t max_bytes) {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+Result<std::string> read_file(const std::filesystem::path& path, std::uint64_t max_bytes, Readable readable) {
+    struct stat before {};
+    const bool seen = ::stat(path.c_str(), &before) == 0;
+    if (seen && (S_ISCHR(before.st_mode) || S_ISBLK(before.st_mode))) return fail("not a regular file");
+    const bool pipes = readable == Readable::pipes_too && seen && S_ISFIFO(before.st_mode);
+    // O_NONBLOCK: opening a FIFO without a writer would wait for one.
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | (pipes ? 0 : O_NONBLOCK)));
     if (!fd.valid()) return std::unexpected(os_error(errno));
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) return std::unexpected(os_error(errno));
     if (S_ISDIR(st.st_mode)) return std::unexpected(os_error(EISDIR));
+    if (!S_ISREG(st.st_mode) && !(pipes && S_ISFIFO(st.st_mode))) return fail("not a regular file");
     if (static_cast<std::uint64_t>(st.st_size) > max_bytes)
         return fail(fmt::format("the file is larger than {} bytes", max_bytes));
     std::string out;

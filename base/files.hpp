@@ -28,7 +28,15 @@ int rename_no_replace(const std::filesystem::path& from, const std::filesystem::
 // Flushes a folder's entries (after a rename or a new file in it).
 Result<void> sync_folder(const std::filesystem::path& folder);
 
-// Reads a whole file, refusing files larger than `max_bytes` before allocating.
-Result<std::string> read_file(const std::filesystem::path& path, std::uint64_t max_bytes);
+// What read_file takes besides regular files.
+enum class Readable {
+    regular,     // a FIFO, socket or device is refused with "not a regular file", never waited on
+    pipes_too,   // a pipe is read too, waiting for its writer: for a command line told to read it
+};
+
+// Reads a whole file, refusing files larger than `max_bytes` before allocating. A device is never
+// opened (opening some of them does something), whatever `readable` says.
+Result<std::string> read_file(const std::filesystem::path& path, std::uint64_t max_bytes,
+                              Readable readable = Readable::regular);
 
 }  // namespace base

@@ -37,7 +37,8 @@ constexpr std::uint64_t edit_file_limit = 256u << 20;
 base::Result<Edit> read_edit(const std::optional<std::filesystem::path>& path) {
     if (!path) return Edit::defaults();
     const auto shown = path_text(*path);
-    auto text = base::read_file(*path, edit_file_limit);
+    // A shell's process substitution hands over a pipe: the command line reads it.
+    auto text = base::read_file(*path, edit_file_limit, base::Readable::pipes_too);
     if (!text) return base::fail(fmt::format("couldn't read {}", shown), text.error());
     if (!base::is_valid_utf8(*text))
         return base::fail(fmt::format("couldn't read {}", shown), base::Error("stream did not contain valid UTF-8"));

@@ -20,6 +20,8 @@ class QtHandle final : public TimerHandle {
 public:
     QtHandle(Millis delay, bool repeat, std::function<void()> job) {
         timer_.setSingleShot(!repeat);
+        // Coarse timers may fire up to 5 % early: a delay of 20 s must not end at 19.
+        timer_.setTimerType(Qt::PreciseTimer);
         timer_.setInterval(static_cast<int>(delay.count()));
         QObject::connect(&timer_, &QTimer::timeout, [job = std::move(job)] {
             const ui::globals::UiTask task(job.target_type());
@@ -48,7 +50,7 @@ bool QtTimers::once(Millis delay, std::function<void()> job) {
     if (!has_timer_support()) return false;
     // A fresh context object on this thread: the job runs here even when called off the main thread.
     auto* context = new QObject;
-    QTimer::singleShot(static_cast<int>(delay.count()), context, [context, job = std::move(job)] {
+    QTimer::singleShot(static_cast<int>(delay.count()), Qt::PreciseTimer, context, [context, job = std::move(job)] {
         context->deleteLater();
         const ui::globals::UiTask task(job.target_type());
         job();

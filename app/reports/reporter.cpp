@@ -4,8 +4,6 @@
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
-#include <fstream>
-#include <iterator>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <string>
@@ -16,6 +14,7 @@
 #include "app/reports/crash_record.hpp"
 #include "app/reports/current.hpp"
 #include "app/reports/reports.hpp"
+#include "base/own_files.hpp"
 #include "core/os/config_dir.hpp"
 
 extern char** environ;
@@ -33,9 +32,15 @@ std::optional<fs::path> records_folder() {
     return *dir / "crashes";
 }
 
-std::string read_file(const fs::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+// A record is a few hundred lines: a signal, frames and the loaded modules.
+constexpr std::uint64_t record_limit = 4u << 20;
+
+// None for anything that is no record of ours: a FIFO, a device or a folder in its place is
+// never waited on, and an outsized file never held.
+std::optional<std::string> read_record(const fs::path& path) {
+    auto read = base::read_own_file(path, record_limit);
+    if (!read || !*read) return std::nullopt;
+    return std::move((*read)->bytes);
 }
 
 // The parent's end of the reporter's pipe; -1 until the reporter runs.
@@ -48,12 +53,13 @@ std::string one_line(std::string text) {
 }
 
 void send_record(const fs::path& path, const std::map<std::string, std::string>& tags = {}) {
-    const std::string record = read_file(path);
+    const auto record = read_record(path);
     std::error_code ignored;
-    fs::remove(path, ignored);
+    // Only a file is removed: what stands in a record's place is left as it is.
+    if (record) fs::remove(path, ignored);
     Client* client = current_client();
-    if (!client) return;
-    if (auto event = crash_event(record)) {
+    if (!client || !record) return;
+    if (auto event = crash_event(*record)) {
         for (const auto& [key, value] : tags) event->tags[key] = value;
         client->capture(std::move(*event));
     }

@@ -120,6 +120,7 @@ void install(WindowState& state, const Keymap& keymap) {
     state.set_orientation_shortcut(shortcut_text(keymap, Action::FlipCrop));
     state.set_turn_left_shortcut(shortcut_text(keymap, Action::TurnLeft));
     state.set_turn_right_shortcut(shortcut_text(keymap, Action::TurnRight));
+    state.set_open_folder_shortcut(shortcut_text(keymap, Action::OpenFolder));
 }
 
 }  // namespace vantrel::keymap

@@ -231,17 +231,25 @@ base::Result<void> delete_user_preset(PresetList& list, std::string_view name) {
     return {};
 }
 
-base::Result<std::size_t> import_preset_file(PresetList& list, const fs::path& folder, const fs::path& chosen) {
+base::Result<Preset> read_preset_file(const fs::path& chosen) {
     auto text = base::read_file(chosen, preset_file_limit);
     if (!text) return base::fail(fmt::format("couldn't read {}", chosen.string()), text.error());
-    auto preset = from_file_json(*text);
-    if (!preset) return std::unexpected(preset.error());
-    const std::string base_name(base::trim_white_space(preset->name));
+    return from_file_json(*text);
+}
+
+base::Result<std::size_t> import_preset(PresetList& list, const fs::path& folder, Preset preset) {
+    const std::string base_name(base::trim_white_space(preset.name));
     const auto taken = [&](const std::string& name) {
         return std::any_of(list.begin(), list.end(), [&](const Preset& p) { return equal_ignoring_ascii_case(p.name, name); });
     };
-    for (unsigned n = 2; taken(preset->name); ++n) preset->name = fmt::format("{} {}", base_name, n);
-    return save_user_preset(list, folder, std::move(*preset));
+    for (unsigned n = 2; taken(preset.name); ++n) preset.name = fmt::format("{} {}", base_name, n);
+    return save_user_preset(list, folder, std::move(preset));
+}
+
+base::Result<std::size_t> import_preset_file(PresetList& list, const fs::path& folder, const fs::path& chosen) {
+    auto preset = read_preset_file(chosen);
+    if (!preset) return std::unexpected(preset.error());
+    return import_preset(list, folder, std::move(*preset));
 }
 
 }  // namespace vantrel_core::look::presets

@@ -24,6 +24,10 @@ std::vector<std::pair<std::filesystem::path, std::string>> load_user_presets(Pre
 // Writes the preset's file and puts it into the list; its position.
 base::Result<std::size_t> save_user_preset(PresetList& list, const std::filesystem::path& folder, Preset preset);
 base::Result<void> delete_user_preset(PresetList& list, std::string_view name);
+// A chosen preset file, read and checked: for a job thread, since the file may be anywhere.
+base::Result<Preset> read_preset_file(const std::filesystem::path& chosen);
+// Saves a preset read from elsewhere under a name no other preset has ("Sepia 2"); its position.
+base::Result<std::size_t> import_preset(PresetList& list, const std::filesystem::path& folder, Preset preset);
 base::Result<std::size_t> import_preset_file(PresetList& list, const std::filesystem::path& folder,
                                              const std::filesystem::path& chosen);
 // None when acceptable, else the message to show.

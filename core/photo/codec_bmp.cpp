@@ -69,7 +69,7 @@ std::expected<Header, Failure> read_header(Bytes file) {
     h.data_offset = u32(file, 10);
     h.header_size = u32(file, 14);
     const std::size_t info = 14;
-    if (h.header_size < 12 || h.header_size > file.size() - info) return setup_failure("the BMP header is damaged");
+    if (h.header_size < 12 || h.header_size > file.size() - info) return damage_failure("the BMP header is damaged");
     if (h.header_size == 12) {
         h.os2 = true;
         h.width = u16(file, 18);
@@ -77,7 +77,7 @@ std::expected<Header, Failure> read_header(Bytes file) {
         h.bits = u16(file, 24);
         h.palette_entry = 3;
     } else {
-        if (h.header_size < 16) return setup_failure("the BMP header is damaged");
+        if (h.header_size < 16) return damage_failure("the BMP header is damaged");
         // The fields a shorter OS/2 2.x header leaves out are zero.
         std::array<std::uint8_t, 124> fields{};
         std::memcpy(fields.data(), file.data() + info, std::min<std::size_t>(h.header_size, fields.size()));
@@ -100,7 +100,7 @@ std::expected<Header, Failure> read_header(Bytes file) {
                 // After a 40-byte header: three masks, or four for alpha bit fields.
                 const int count = h.compression == alpha_bitfields ? 4 : 3;
                 const std::size_t at = info + h.header_size;
-                if (file.size() < at + 4 * count) return setup_failure("the BMP header is damaged");
+                if (file.size() < at + 4 * count) return damage_failure("the BMP header is damaged");
                 for (int c = 0; c < count; ++c) h.masks[c] = u32(file, at + 4 * c);
                 h.palette_at = at + 4 * count;
             }
@@ -111,7 +111,7 @@ std::expected<Header, Failure> read_header(Bytes file) {
     if (h.height == 0 || h.height == INT32_MIN) return setup_failure("the BMP image has no pixels");
     if (auto refused = refuse_size(static_cast<std::uint64_t>(h.width), static_cast<std::uint64_t>(std::abs(h.height))))
         return std::unexpected(refused->error());
-    if (h.data_offset < h.palette_at || h.data_offset > file.size()) return setup_failure("the BMP pixel data is out of place");
+    if (h.data_offset < h.palette_at || h.data_offset > file.size()) return damage_failure("the BMP pixel data is out of place");
 
     const std::uint32_t b = h.bits;
     const bool palette = b == 1 || b == 2 || b == 4 || b == 8;
@@ -121,14 +121,14 @@ std::expected<Header, Failure> read_header(Bytes file) {
                 return setup_failure(fmt::format("BMP images of {} bits per pixel are not supported", b));
             break;
         case rle8:
-            if (b != 8) return setup_failure("the BMP header is damaged");
+            if (b != 8) return damage_failure("the BMP header is damaged");
             break;
         case rle4:
-            if (b != 4) return setup_failure("the BMP header is damaged");
+            if (b != 4) return damage_failure("the BMP header is damaged");
             break;
         case bitfields:
         case alpha_bitfields:
-            if (b != 16 && b != 32) return setup_failure("the BMP header is damaged");
+            if (b != 16 && b != 32) return damage_failure("the BMP header is damaged");
             break;
         case jpeg:
         case png: break;

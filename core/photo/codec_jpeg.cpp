@@ -4,6 +4,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <optional>
+#include <string_view>
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -58,6 +59,12 @@ const char* reason_of(int code, const jpeg_decompress_struct& info) {
     }
 }
 
+// The header was there and broke off or broke down: its file is a damaged JPEG, not another kind.
+bool says_damage(int code, const jpeg_decompress_struct& info) {
+    const char* reason = reason_of(code, info);
+    return std::string_view(reason) == "the JPEG data is damaged" || std::string_view(reason) == "the file ends before its image";
+}
+
 void on_message(j_common_ptr) {}
 
 // Warnings (level -1) are not errors; the ones saying that data is missing or broken off (the
@@ -100,7 +107,8 @@ Decoded decode_jpeg(std::span<const std::uint8_t> file, SampleLayout layout, boo
         const char* reason = reason_of(errors.code, info);
         if (created) jpeg_destroy_decompress(&info);
         base::log::info("vantrel_core::io::source", "libjpeg: {}", errors.message);
-        return header_read ? decode_failure(reason) : setup_failure(reason);
+        if (header_read) return decode_failure(reason);
+        return says_damage(errors.code, info) ? damage_failure(reason) : setup_failure(reason);
     }
     jpeg_create_decompress(&info);
     created = true;

@@ -117,7 +117,11 @@ Decoded decode_png(std::span<const std::uint8_t> file, bool* incomplete) {
         if (reader.rows_done && out) rows_read = out->height;
         // libpng's words go to the log, what a photographer can act on to them.
         else base::log::info("vantrel_core::io::source", "libpng: {}", reader.message);
-        if (!header_read) return setup_failure(reason_of(reader.message, true));
+        if (!header_read) {
+            const std::string reason = reason_of(reader.message, true);
+            const bool damaged = reason == "the PNG header is damaged" || reason == "the file ends before its image";
+            return damaged ? damage_failure(reason) : setup_failure(reason);
+        }
         // The data broke off: the rows before it are the photo, the rest shows grey.
         if (!out || rows_read == 0 || (interlaced && rows_read < out->height)) return decode_failure(reason_of(reader.message, false));
         to_srgb(*out, colours);

@@ -68,6 +68,7 @@ std::string reason_of(VP8StatusCode status) {
 Decoded decode_webp(std::span<const std::uint8_t> file, bool* incomplete) {
     WebPBitstreamFeatures features{};
     const VP8StatusCode status = WebPGetFeatures(file.data(), file.size(), &features);
+    if (status == VP8_STATUS_NOT_ENOUGH_DATA) return damage_failure(reason_of(status));
     if (status != VP8_STATUS_OK) return setup_failure(reason_of(status));
     if (features.has_animation) return setup_failure("animated WebP images are not supported");
     if (auto refused = refuse_size(static_cast<std::uint32_t>(features.width), static_cast<std::uint32_t>(features.height)))

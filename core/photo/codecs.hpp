@@ -21,12 +21,18 @@ inline constexpr std::uint64_t max_pixels = std::uint64_t{1} << 29;
 struct Failure {
     bool setup = false;
     base::Error error;
+    // Set up as far as a header that is there but damaged or cut short: the file is of the
+    // decoder's format, broken, not of a format no decoder takes.
+    bool damaged = false;
 };
 
 using Decoded = std::expected<image::Image, Failure>;
 
 inline std::unexpected<Failure> setup_failure(std::string message) { return std::unexpected(Failure{true, base::Error(std::move(message))}); }
 inline std::unexpected<Failure> decode_failure(std::string message) { return std::unexpected(Failure{false, base::Error(std::move(message))}); }
+inline std::unexpected<Failure> damage_failure(std::string message) {
+    return std::unexpected(Failure{true, base::Error(std::move(message)), true});
+}
 // None when the size is acceptable.
 std::optional<std::unexpected<Failure>> refuse_size(std::uint64_t width, std::uint64_t height);
 

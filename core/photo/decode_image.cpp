@@ -53,12 +53,16 @@ base::Result<DecodedImage> decode_read_image(const std::filesystem::path& path, 
 base::Result<DecodedImage> decode_image_bytes(std::span<const std::uint8_t> bytes, std::optional<ImageFormat> by_extension,
                                               SampleLayout layout) {
     std::optional<ImageFormat> format = by_extension;
-    if (auto sniffed = format_from_signature(bytes.first(std::min(bytes.size(), signature_length)))) format = sniffed;
+    const std::optional<ImageFormat> sniffed = format_from_signature(bytes.first(std::min(bytes.size(), signature_length)));
+    if (sniffed) format = sniffed;
     if (!format) return base::fail("Unsupported image format", base::Error("the image format could not be determined"));
     bool incomplete = false;
     auto decoded = decode_as(*format, bytes, layout, &incomplete);
     if (!decoded) {
-        if (decoded.error().setup) return base::fail("Unsupported image format", decoded.error().error);
+        // A damaged header counts as damage only where the file's own signature names its format:
+        // by its extension alone it may be of any format.
+        const bool damaged = decoded.error().damaged && sniffed;
+        if (decoded.error().setup && !damaged) return base::fail("Unsupported image format", decoded.error().error);
         return base::fail("Could not decode image", decoded.error().error);
     }
 

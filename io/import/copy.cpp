@@ -47,10 +47,20 @@ base::Result<Digest> hash_fd(int fd) {
     return hasher.finalize();
 }
 
-base::Result<Digest> hash_file(const fs::path& path, int extra_flags) {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | extra_flags));
+// A card's file opened for reading: never waited on (a FIFO), and only when it is a file.
+base::Result<Fd> open_file(const fs::path& path, int extra_flags) {
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY | extra_flags));
     if (!fd.valid()) return os_failure();
-    return hash_fd(fd.get());
+    struct stat st {};
+    if (::fstat(fd.get(), &st) != 0) return os_failure();
+    if (!S_ISREG(st.st_mode)) return base::fail("not a regular file");
+    return fd;
+}
+
+base::Result<Digest> hash_file(const fs::path& path, int extra_flags) {
+    auto fd = open_file(path, extra_flags);
+    if (!fd) return std::unexpected(fd.error());
+    return hash_fd(fd->get());
 }
 
 // NAME-n.EXT, or NAME-n for a name without an extension.
@@ -125,13 +135,13 @@ base::Result<void> write_all(int fd, const char* p, std::size_t left) {
 // can't redirect the copy.
 base::Result<void> write_temporary(const fs::path& source, const fs::path& temporary, std::uint64_t size) {
     if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) return os_failure();
-    Fd in(::open(source.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!in.valid()) return os_failure();
+    auto in = open_file(source, 0);
+    if (!in) return std::unexpected(in.error());
     Fd out(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (!out.valid()) return os_failure();
     auto& bytes = buffer();
     for (;;) {
-        const ssize_t n = ::read(in.get(), bytes.data(), bytes.size());
+        const ssize_t n = ::read(in->get(), bytes.data(), bytes.size());
         if (n < 0) {
             if (errno == EINTR) continue;
             return os_failure();
@@ -152,16 +162,6 @@ base::Result<void> write_temporary(const fs::path& source, const fs::path& tempo
     return {};
 }
 
-// Moves the temporary to `target` only while that name is free. Where the file system can't
-// rename without replacing, a hard link does the same.
-int rename_no_replace(const fs::path& temporary, const fs::path& target) {
-    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) return 0;
-    if (errno != EINVAL && errno != ENOSYS) return errno;
-    if (::link(temporary.c_str(), target.c_str()) != 0) return errno;
-    ::unlink(temporary.c_str());
-    return 0;
-}
-
 }  // namespace
 
 base::Result<CopyOutcome> copy_file(const fs::path& source, const fs::path& destination_folder) {
@@ -169,6 +169,7 @@ base::Result<CopyOutcome> copy_file(const fs::path& source, const fs::path& dest
     if (::stat(source.c_str(), &st) != 0) return os_failure();
     const auto size = static_cast<std::uint64_t>(st.st_size);
     if (!source.has_filename()) return base::fail("no file name");
+    if (!S_ISREG(st.st_mode)) return base::fail("not a regular file");
 
     std::error_code ec;
     fs::create_directories(destination_folder, ec);
@@ -187,7 +188,8 @@ base::Result<CopyOutcome> copy_file(const fs::path& source, const fs::path& dest
     if (auto written = write_temporary(source, temporary, size); !written) return abandon(written.error());
 
     for (int attempt = 0; attempt < max_rename_attempts; ++attempt) {
-        const int error = rename_no_replace(temporary, slot->target);
+        // Only while the name is free: another writer may have taken it since the search.
+        const int error = base::rename_no_replace(temporary, slot->target) == 0 ? 0 : errno;
         if (error == 0) {
             (void)base::sync_folder(destination_folder);  // best effort: the file itself is flushed
             return CopyOutcome::copied(slot->target);

@@ -128,6 +128,14 @@ bool regular_or_missing(const std::filesystem::path& path) {
 }  // namespace
 
 base::Result<sqlite::Connection> open_outside_database(const std::filesystem::path& path) {
+    // SQLite opens the file and its logs without O_NONBLOCK: a FIFO chosen, or one among the
+    // backups, would hold the store thread for ever.
+    if (struct stat st {}; ::stat(path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) return std::unexpected(base::os_error(EISDIR));
+        if (!S_ISREG(st.st_mode)) return base::fail("not a regular file");
+    }
+    for (const char* log : {"-wal", "-shm", "-journal"})
+        if (!regular_or_missing(with_ending(path, log))) return base::fail("its log is not a regular file");
     auto connection = sqlite::Connection::open(path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX);
     if (!connection) return std::unexpected(connection.error());
     sqlite3* db = connection->handle();

@@ -1,10 +1,16 @@
 #include "base/files.hpp"
 
+#include "base/fd.hpp"
+
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
+#include <future>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -86,4 +92,42 @@ TEST_F(Files, ReadRefusesFilesOverTheBound) {
     EXPECT_EQ(r.error().message(), "the file is larger than 999 bytes");
     EXPECT_EQ(base::read_file(dir / "none", 10).error().message(), "No such file or directory (os error 2)");
     EXPECT_FALSE(base::read_file(dir, 10));
+}
+
+// A FIFO without a writer, a device or a link to one is refused at once, before anything is
+// read: a picked file must never hang its reader, nor fill memory from /dev/zero.
+TEST_F(Files, ReadRefusesWhatIsNoRegularFileWithoutWaiting) {
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir / "zero");
+    fs::create_symlink(dir / "fifo", dir / "to-fifo");
+    for (const fs::path& path : {dir / "fifo", dir / "to-fifo", dir / "zero", fs::path("/dev/null")}) {
+        auto read = std::async(std::launch::async, [path] { return base::read_file(path, 1u << 30); });
+        if (read.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            // Let the reader go before failing, or the test would hang with it.
+            base::Fd writer(::open((dir / "fifo").c_str(), O_WRONLY | O_NONBLOCK));
+            FAIL() << path << " was waited on";
+        }
+        auto r = read.get();
+        ASSERT_FALSE(r) << path;
+        EXPECT_EQ(r.error().message(), "not a regular file") << path;
+    }
+}
+
+// A command line told to read a pipe reads it; /proc's files, which claim no size, are read whole.
+TEST_F(Files, ReadTakesAPipeOnlyWhenAskedAndFilesWithoutASize) {
+    const auto fifo = dir / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::thread writer([&] {
+        base::Fd fd(::open(fifo.c_str(), O_WRONLY));
+        const std::string text(100000, 'e');
+        ASSERT_EQ(::write(fd.get(), text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    });
+    auto r = base::read_file(fifo, 1u << 20, base::Readable::pipes_too);
+    writer.join();
+    ASSERT_TRUE(r) << r.error().message();
+    EXPECT_EQ(r->size(), 100000u);
+
+    auto mounts = base::read_file("/proc/self/mounts", 1u << 20);
+    ASSERT_TRUE(mounts) << mounts.error().message();
+    EXPECT_NE(mounts->find(' '), std::string::npos);
 }

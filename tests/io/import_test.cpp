@@ -11,9 +11,11 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
+#include <future>
 
 using namespace vantrel_io::import;
 namespace fs = std::filesystem;
@@ -223,6 +225,23 @@ TEST(ImportCopy, LinksAtTheDestinationAreNeverFollowedOrReplaced) {
     EXPECT_EQ(read_bytes(dest / "IMG_0001.JPG"), "the photo");
     EXPECT_TRUE(fs::is_symlink(dest / "IMG_0002.JPG"));
     EXPECT_EQ(names_in(dest), (std::vector<std::string>{"IMG_0001.JPG", "IMG_0002-2.JPG", "IMG_0002.JPG"}));
+}
+
+// A card's entry that is no file (a FIFO no one writes) is refused at once, and nothing is left.
+TEST(ImportCopy, WhatIsNoFileIsRefusedWithoutWaiting) {
+    TempFolder dir;
+    const fs::path dest = dir / "out";
+    fs::create_directories(dir / "card");
+    ASSERT_EQ(::mkfifo((dir / "card/IMG_0003.JPG").c_str(), 0600), 0);
+    auto copied = std::async(std::launch::async, [&] { return import_copy(dir / "card/IMG_0003.JPG", dest); });
+    if (copied.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        (void)::open((dir / "card/IMG_0003.JPG").c_str(), O_WRONLY | O_NONBLOCK);  // lets the copy go
+        FAIL() << "the FIFO was waited on";
+    }
+    const auto r = copied.get();
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error().message(), "not a regular file");
+    EXPECT_TRUE(!fs::exists(dest) || fs::is_empty(dest));
 }
 
 // The disk filling up mid-copy, played by a file-size limit in a child process.

@@ -1,6 +1,7 @@
 // Saving and loading one photo's edit: journal, catalog and folder file, newer wins.
 #include "base/log.hpp"
 #include "catalog_helpers.hpp"
+#include "store/catalog/backups.hpp"
 #include "store/catalog/catalog.hpp"
 #include "store/catalog/journal.hpp"
 #include "store/catalog/store.hpp"
@@ -14,6 +15,11 @@
 #include "temp_folder.hpp"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <chrono>
+#include <future>
 
 #include <fmt/format.h>
 #include <limits>
@@ -335,6 +341,40 @@ TEST(PasteOnto, SavesAndAddsOneHistoryStep) {
     ASSERT_EQ(stored->steps().size(), 2u);
     EXPECT_EQ(stored->current_step().label, "Changed outside this session");
     EXPECT_EQ(stored->current_step().edit.develop.exposure, 1.5f);
+}
+
+// A catalog chosen to import or restore from, or found among the backups, that is no file (a
+// FIFO no one writes, a folder) or whose log is a FIFO is refused before SQLite waits on it.
+TEST(ImportEdits, WhatIsNoCatalogFileIsRefusedWithoutWaiting) {
+    Fixture f;
+    const auto fifo = f.dir / "fifo.vrlcatalog";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const auto folder = f.dir / "folder.vrlcatalog";
+    fs::create_directories(folder);
+    std::optional<Catalog> other = Catalog::open(f.dir / "Other").value();
+    const auto logged = f.dir / "logged.vrlcatalog";
+    ASSERT_TRUE(backups::write_backup(*other, logged));
+    ASSERT_EQ(::mkfifo((logged.string() + "-wal").c_str(), 0600), 0);
+    const std::pair<fs::path, std::string> cases[] = {
+        {fifo, "not a regular file"},
+        {folder, "Is a directory (os error 21)"},
+        {logged, "its log is not a regular file"},
+    };
+    for (const auto& [path, why] : cases) {
+        auto tried = std::async(std::launch::async, [&, path = path] {
+            return std::pair(f.store->catalog.import_edits(path), backups::check_backup(path));
+        });
+        if (tried.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            for (const auto& p : {fifo, fs::path(logged.string() + "-wal")})
+                (void)::open(p.c_str(), O_WRONLY | O_NONBLOCK);  // lets the reader go
+            FAIL() << path << " was waited on";
+        }
+        const auto [imported, checked] = tried.get();
+        ASSERT_FALSE(imported) << path;
+        EXPECT_EQ(imported.error().full(), fmt::format("couldn't open {}: {}", path.string(), why));
+        ASSERT_FALSE(checked) << path;
+        EXPECT_EQ(checked.error().full(), fmt::format("couldn't open {}: {}", path.string(), why));
+    }
 }
 
 TEST(ImportEdits, FolderFileEntriesNewerThanTheCatalog) {

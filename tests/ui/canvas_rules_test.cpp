@@ -44,6 +44,11 @@ Wheel plain_turn(double dx, double dy) {
     w.brush_hardness = {true, true};
     w.layer_width = 800;
     w.layer_height = 600;
+    // The develop panel's 324 px column and a 100 px filmstrip band taken off, the pointer on the
+    // photo's canvas.
+    w.canvas = {476, 500};
+    w.x = 200;
+    w.y = 250;
     return w;
 }
 
@@ -131,7 +136,29 @@ INSTANTIATE_TEST_SUITE_P(
                   with(plain_turn(5, 5), [](Wheel& w) { w.modes.heal = true, w.held.control_or_meta = true; }),
                   WheelKind::heal_scale, std::pow(1.003, 10), 0},
         WheelCase{"zero_size_layer_sends_nothing", with(plain_turn(0, 120), [](Wheel& w) { w.layer_width = 0; }),
-                  WheelKind::none, 0, 0}),
+                  WheelKind::none, 0, 0},
+        // Beside the canvas (the margin left of the panel, the panel's column while it is hidden,
+        // the band under the canvas) a turn neither zooms nor pans the photo; the brush still
+        // follows its own bindings there, and the canvas's last pixel still zooms.
+        WheelCase{"left_of_the_panel_does_not_zoom", with(plain_turn(0, 120), [](Wheel& w) { w.x = 476; }),
+                  WheelKind::none, 0, 0},
+        WheelCase{"in_the_hidden_panels_column_does_not_zoom", with(plain_turn(0, -120), [](Wheel& w) { w.x = 700; }),
+                  WheelKind::none, 0, 0},
+        WheelCase{"beside_the_canvas_does_not_pan",
+                  with(plain_turn(3, 4), [](Wheel& w) { w.x = 480, w.held.shift = true; }), WheelKind::none, 0, 0},
+        WheelCase{"preferred_pan_beside_the_canvas_does_not_pan",
+                  with(plain_turn(3, 4), [](Wheel& w) { w.x = 790, w.y = 10, w.wheel_pans = true; }), WheelKind::none,
+                  0, 0},
+        WheelCase{"under_the_canvas_does_not_zoom", with(plain_turn(0, 120), [](Wheel& w) { w.y = 500; }),
+                  WheelKind::none, 0, 0},
+        WheelCase{"last_pixel_of_the_canvas_zooms", with(plain_turn(0, 120), [](Wheel& w) { w.x = 475.5, w.y = 499.5; }),
+                  WheelKind::zoom, std::pow(1.0014, 120), 0},
+        WheelCase{"brush_size_beside_the_canvas",
+                  with(plain_turn(0, 120),
+                       [](Wheel& w) { w.x = 600, w.modes.brush = true, w.held.control_or_meta = true; }),
+                  WheelKind::brush_size, std::round(40 * std::pow(1.003, 120) * 100) / 100, 0},
+        WheelCase{"brush_plain_turn_beside_the_canvas_does_not_zoom",
+                  with(plain_turn(0, 120), [](Wheel& w) { w.x = 600, w.modes.brush = true; }), WheelKind::none, 0, 0}),
     [](const auto& info) { return info.param.name; });
 
 TEST(Bindings, ExtraModifiersStillMatch) {

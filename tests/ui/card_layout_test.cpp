@@ -22,6 +22,17 @@ TEST(ExportCard, HeightFollowsTheTallerOfTextAndButton) {
     EXPECT_FLOAT_EQ(place.y, 812 - 76 - 42);
 }
 
+// The part of the column under the card's top is what a part standing over it keeps free: the
+// sidebar, whose bottom is the content area's, from y 48 + 812 in a column of 886 with the
+// status bar (the card 76 high, 42 over the column's foot).
+TEST(ExportCard, RoomKeptFreeUnderIt) {
+    const ExportCardPlace card = export_card_place(886, 40, false, true);
+    EXPECT_FLOAT_EQ(export_card_room(48 + 812, card.y), 48 + 812 - (886 - 76 - 42));
+    EXPECT_FLOAT_EQ(export_card_room(card.y + card.height, card.y), card.height);
+    EXPECT_FLOAT_EQ(export_card_room(card.y, card.y), 0) << "a part ending at the card's top";
+    EXPECT_FLOAT_EQ(export_card_room(300, card.y), 0) << "a part above the card";
+}
+
 TEST(NoticeCard, OneLineIsCentred) {
     // Backdrop 600: room 568; card 16 + 20 + 10 + 15 + 16 = 77.
     const NoticeCardPlace place = notice_card_place(600, 15, true);

@@ -98,6 +98,28 @@ INSTANTIATE_TEST_SUITE_P(
                   {{Call::spot, 30, 40, 0}}}),
     [](const auto& info) { return info.param.name; });
 
+// Beside the canvas the photo is fitted to (the develop panel's column, its margins, the band
+// under the canvas) a double click or a double tap is no zoom to a point; on the canvas, up to
+// its last pixel, it is. Until the canvas is set the whole layer is one.
+TEST(PointerRoute, DoubleClicksAndTapsZoomOnlyOnTheCanvas) {
+    PointerRoute route;
+    EXPECT_EQ(route.double_click(5000, 5000), (std::vector<Step>{{Call::zoom_toggle, 5000, 5000}}));
+    route.set_canvas({476, 500});
+    const struct {
+        double x, y;
+        bool zooms;
+    } points[] = {{200, 250, true}, {475.5, 499.5, true}, {476, 250, false}, {487, 10, false},
+                  {700, 250, false}, {200, 500, false}, {790, 590, false}};
+    for (const auto& p : points) {
+        const std::vector<Step> zoom = p.zooms ? std::vector<Step>{{Call::zoom_toggle, p.x, p.y}} : std::vector<Step>{};
+        EXPECT_EQ(route.double_click(p.x, p.y), zoom) << p.x << ", " << p.y;
+        EXPECT_EQ(route.press(no_tool, Button::left, p.x, p.y, true), zoom) << p.x << ", " << p.y;
+        route.release(no_tool, Button::left, p.x, p.y);
+    }
+    // A tool beside the canvas still gets its press, as on it.
+    EXPECT_EQ(route.press(spot_tool, Button::left, 600, 250, false), (std::vector<Step>{{Call::spot, 600, 250, 0}}));
+}
+
 TEST(PointerRoute, LastPositionFollowsPressesAndDragSteps) {
     PointerRoute route;
     route.press(spot_tool, Button::left, 3, 4, false);

@@ -52,6 +52,19 @@ INSTANTIATE_TEST_SUITE_P(
                     RowCase{"no width at all", 0, 130, 120, 120, 100, 0}),
     [](const testing::TestParamInfo<RowCase>& info) { return test_support::case_name(info.index, info.param.name); });
 
+// The stretch that holds no control: from the sort direction's right edge to the smaller-size
+// button, the spacer, the count and the gaps between them (8 + 60 + 8 + 6 + 8 around the spacer).
+TEST(ToolbarStretch, BetweenTheSortDirectionAndTheSizeButtons) {
+    for (double width : {1200.0, 900.0, 600.0}) {
+        SCOPED_TRACE(width);
+        const auto row = toolbar_row(width, 24.2, 59.2);
+        const ToolbarStretch stretch = toolbar_free_stretch(row);
+        EXPECT_DOUBLE_EQ(stretch.x, row[sort_direction_cell].position + 30);
+        EXPECT_DOUBLE_EQ(stretch.x + stretch.width, row[smaller_cell].position);
+        EXPECT_DOUBLE_EQ(stretch.width, row[spacer_cell].size + 8 + 8 + 60 + 8 + 6 + 8);
+    }
+}
+
 TEST(ToolbarSearchRow, IconInputAndClearButton) {
     struct Case {
         double width;

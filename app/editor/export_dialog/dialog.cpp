@@ -344,9 +344,9 @@ base::Result<std::filesystem::path> keep_graphic_file(const std::filesystem::pat
         return chosen;
     if (!chosen.has_filename()) return base::fail("not a file");
     const auto target = folder / chosen.filename();
-    error.clear();
-    std::filesystem::copy_file(chosen, target, std::filesystem::copy_options::overwrite_existing, error);
-    if (error) return base::fail("couldn't copy it", base::Error(error.message()));
+    // The bytes already read and checked are what is kept: the file isn't opened a second time.
+    if (auto written = base::write_file_atomic(target, *bytes); !written)
+        return base::fail("couldn't copy it", written.error());
     base::log::info(kTarget, "Watermark graphic kept as {}", lossy(target));
     return target;
 }

@@ -13,6 +13,7 @@
 #include "app/editor/edits/catalog_reports.hpp"
 #include "app/editor/tools/raw_engine_notice.hpp"
 #include "app/editor/viewport/geometry.hpp"
+#include "app/library/thumbnails/edited_mark.hpp"
 #include "app/ui/globals/develop_state.hpp"
 #include "app/ui/globals/dialogs_state.hpp"
 #include "app/ui/globals/editor_state.hpp"
@@ -98,7 +99,10 @@ void note_engine_switch(Editor& editor, ui::MainWindowRoot& window) {
 }
 
 EditHistory opening_history(const LoadedPhoto& photo, const Edit& edit, std::int64_t now_ms) {
-    if (!photo.history) return EditHistory(Step{now_ms, photo.saved_edit ? "Saved edit" : "Opened", edit, std::nullopt});
+    // A saved edit that holds only marks (a rating, a flag) leaves the photo as it opens unedited.
+    if (!photo.history)
+        return EditHistory(Step{now_ms, library::thumbnails::shows_as_edited(photo.saved_edit) ? "Saved edit" : "Opened",
+                                edit, std::nullopt});
     EditHistory history = *photo.history;
     // A photo whose every change was undone has no saved edit, and its history still holds the
     // steps to redo: it opens as it is then.

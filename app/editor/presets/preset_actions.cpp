@@ -8,6 +8,7 @@
 #include "app/editor/presets/presets_list.hpp"
 #include "app/editor/presets/reveal_folder.hpp"
 #include "app/editor/shared/jobs.hpp"
+#include "app/editor/threads.hpp"
 #include "app/platform/desktop/desktop_platform.hpp"
 #include "app/platform/desktop/folders.hpp"
 #pragma push_macro("slots")
@@ -144,10 +145,22 @@ void on_reload(Editor& editor, ui::MainWindowRoot& window) {
     editor::push_presets(editor, window);
 }
 
-void import_chosen(Editor& editor, ui::MainWindowRoot& window, const std::filesystem::path& chosen) {
+void import_from(std::filesystem::path chosen) {
+    // The file may be anywhere (a slow disk, a FIFO): it is read on a job thread.
+    threads::start_job([chosen = std::move(chosen)] {
+        auto read = look::presets::read_preset_file(chosen);
+        shared::hand_to_ui(shared::Job([chosen, read = std::move(read)](Editor& editor, ui::MainWindowRoot& window) mutable {
+            import_chosen(editor, window, chosen, std::move(read));
+        }));
+    });
+}
+
+void import_chosen(Editor& editor, ui::MainWindowRoot& window, const std::filesystem::path& chosen,
+                   base::Result<look::Preset> read) {
     const auto folder = platform::desktop::presets_folder();
     if (!folder || !editor.looks) return;
-    const auto imported = look::presets::import_preset_file(editor.looks->presets, *folder, chosen);
+    const auto imported = read ? look::presets::import_preset(editor.looks->presets, *folder, std::move(*read))
+                               : base::Result<std::size_t>(std::unexpected(read.error()));
     if (!imported) {
         show_notice(window, QStringLiteral("Couldn't import the preset"),
                     QString::fromStdString(fmt::format("{}: {}", chosen.string(), imported.error().full())));
@@ -231,10 +244,7 @@ void install_reload(const callbacks::Wiring& w) { shared::install(presets_state(
 void install_import(const callbacks::Wiring& w) {
     const auto pick = [] {
         platform::desktop::platform().pick_preset_file([](std::filesystem::path chosen) {
-            if (chosen.empty()) return;
-            shared::hand_to_ui(shared::Job([chosen = std::move(chosen)](Editor& editor, ui::MainWindowRoot& window) {
-                import_chosen(editor, window, chosen);
-            }));
+            if (!chosen.empty()) import_from(std::move(chosen));
         });
     };
     presets_state(w.window).import_preset_callback.install(pick);

@@ -4,6 +4,8 @@
 // preset file and deleting a user preset.
 #include "app/editor/callbacks/registrar.hpp"
 #include "app/editor/editor.hpp"
+#include "base/error.hpp"
+#include "core/look/preset.hpp"
 
 #include <cstddef>
 #include <filesystem>
@@ -30,8 +32,10 @@ void end_preview(const std::shared_ptr<EditorCell>& cell);
 void on_apply(Editor& editor, ui::MainWindowRoot& window, int row);
 void on_favourite(Editor& editor, ui::MainWindowRoot& window, int row);
 void on_reload(Editor& editor, ui::MainWindowRoot& window);
-// The import's continuation once a file was chosen.
-void import_chosen(Editor& editor, ui::MainWindowRoot& window, const std::filesystem::path& chosen);
+// The import of a chosen file: read on a job thread, then kept by `import_chosen` on the UI thread.
+void import_from(std::filesystem::path chosen);
+void import_chosen(Editor& editor, ui::MainWindowRoot& window, const std::filesystem::path& chosen,
+                   base::Result<vantrel_core::look::Preset> read);
 // Only a user preset the list shows can go.
 void delete_preset(Editor& editor, ui::MainWindowRoot& window, std::string_view name);
 

@@ -11,6 +11,11 @@ Item {
     property bool tools_enabled: true
     property real layer_width: 0
     property real layer_height: 0
+    // The canvas the photo is fitted to: the layer less the covered strips at its right and
+    // bottom. Beside it (the develop panel's column, its margins, the filmstrip's band) a double
+    // click or a wheel turn is no zoom or pan of the photo.
+    property real canvas_width: layer_width
+    property real canvas_height: layer_height
     // Touch-sized handles: the mask handles grow and the picker swatch keeps further away.
     property bool large_handles: false
     // The erase key is held: a brush mask's brush does the opposite of its Paint / Erase choice.
@@ -30,7 +35,11 @@ Item {
     readonly property bool pointer_over: touch.containsMouse || touch.pressed
     property real last_scale: 1
 
-    PointerRouter { id: router }
+    PointerRouter {
+        id: router
+        canvas_width: pointer_layer.canvas_width
+        canvas_height: pointer_layer.canvas_height
+    }
 
     // What the brush of a brush mask does now; the ring shows it through MasksState.erasing.
     Binding {
@@ -100,7 +109,11 @@ Item {
                 size: MasksState.brush_size,
                 hardness: MasksState.brush_hardness,
                 layer_width: pointer_layer.layer_width,
-                layer_height: pointer_layer.layer_height
+                layer_height: pointer_layer.layer_height,
+                x: wheel.x,
+                y: wheel.y,
+                canvas_width: pointer_layer.canvas_width,
+                canvas_height: pointer_layer.canvas_height
             }))
             switch (action.kind) {
             case "pan": EditorState.pan(action.a, action.b); break

@@ -115,6 +115,8 @@ Item {
             sourceComponent: CanvasPointerLayer {
                 layer_width: view.width
                 layer_height: view.height
+                canvas_width: Math.max(0, view.width - view.right_inset)
+                canvas_height: Math.max(0, view.height - view.bottom_inset)
                 tools_enabled: view.tool_panels
                 large_handles: view.large_handles
                 key_held: EditorState.key_held

@@ -12,9 +12,8 @@ Item {
     property string empty_notice: ""
     signal open_photo()
 
-    readonly property string hint_keys: WindowState.keys_open_folder.key === "" ? ""
-        : WindowState.shortcut_text(WindowState.keys_open_folder.control, WindowState.keys_open_folder.shift,
-                                    WindowState.keys_open_folder.key)
+    // The "Open a folder" keys as the Keyboard page writes them ("Ctrl+O").
+    readonly property string hint_keys: WindowState.open_folder_shortcut.keys
     // A click while the same callback's handler still runs (a nested event loop, say a file
     // dialog) is dropped rather than raised again.
     property var raising: ({})
@@ -123,7 +122,7 @@ Item {
                         font.pixelSize: 12
                         color: "#858277"
                     }
-                    KeyCap { key: empty.hint_keys }
+                    KeyCap { objectName: "hint_key"; key: empty.hint_keys }
                 }
             }
         }

@@ -69,6 +69,10 @@ QVariantMap PointerRules::wheel(const QVariantMap& turn) const {
     w.hardness = turn.value("hardness", 50.0).toDouble();
     w.layer_width = turn.value("layer_width").toDouble();
     w.layer_height = turn.value("layer_height").toDouble();
+    w.x = turn.value("x").toDouble();
+    w.y = turn.value("y").toDouble();
+    // Without a canvas named the whole layer is one.
+    w.canvas = {turn.value("canvas_width", w.layer_width).toDouble(), turn.value("canvas_height", w.layer_height).toDouble()};
     const WheelAction action = canvas::wheel(w);
     return {{"kind", QString::fromLatin1(kind_name(action.kind))}, {"a", action.a}, {"b", action.b}};
 }

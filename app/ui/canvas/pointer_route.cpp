@@ -11,7 +11,7 @@ std::vector<Step> PointerRoute::press(const Modes& modes, Button button, double 
     last_y_ = y;
     owner_ = Owner::none;
     std::vector<Step> steps;
-    if (double_tap && !any_tool(modes)) steps.push_back({Call::zoom_toggle, x, y});
+    if (double_tap && !any_tool(modes) && on_canvas(canvas_, x, y)) steps.push_back({Call::zoom_toggle, x, y});
     if (button != Button::left) return steps;
     if (modes.picker) {
         steps.push_back({Call::sample_at, x, y});
@@ -62,6 +62,9 @@ std::vector<Step> PointerRoute::move(const Modes& modes, bool pressed, bool hove
     return steps;
 }
 
-std::vector<Step> PointerRoute::double_click(double x, double y) const { return {{Call::zoom_toggle, x, y}}; }
+std::vector<Step> PointerRoute::double_click(double x, double y) const {
+    if (!on_canvas(canvas_, x, y)) return {};
+    return {{Call::zoom_toggle, x, y}};
+}
 
 }  // namespace vantrel::ui::canvas

@@ -4,6 +4,7 @@
 // pan by the distance since the previous step) and which tool a left press handed the drag to.
 #include "app/ui/canvas/pointer_rules.hpp"
 
+#include <limits>
 #include <vector>
 
 namespace vantrel::ui::canvas {
@@ -30,6 +31,10 @@ struct Step {
 
 class PointerRoute {
 public:
+    // Double clicks and double taps zoom only on the canvas (the whole layer until it is set).
+    void set_canvas(CanvasArea canvas) { canvas_ = canvas; }
+    CanvasArea canvas() const { return canvas_; }
+
     // `double_tap`: the press completed a touch double tap (the caller asks the shared detector
     // for every press, so that it sees them all).
     std::vector<Step> press(const Modes& modes, Button button, double x, double y, bool double_tap);
@@ -46,6 +51,7 @@ private:
     // A tool gets the moves and the release of a drag only when its left press started it
     // there: a drag with another button never reaches it half-way.
     Owner owner_ = Owner::none;
+    CanvasArea canvas_{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
     double last_x_ = 0;
     double last_y_ = 0;
 };

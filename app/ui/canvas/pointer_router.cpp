@@ -59,4 +59,16 @@ QVariantList PointerRouter::move(const QVariantMap& modes, bool pressed, bool ho
 
 QVariantList PointerRouter::double_click(double x, double y) const { return as_list(route_.double_click(x, y)); }
 
+void PointerRouter::set_canvas_width(double width) {
+    if (route_.canvas().width == width) return;
+    route_.set_canvas({width, route_.canvas().height});
+    emit canvas_changed();
+}
+
+void PointerRouter::set_canvas_height(double height) {
+    if (route_.canvas().height == height) return;
+    route_.set_canvas({route_.canvas().width, height});
+    emit canvas_changed();
+}
+
 }  // namespace vantrel::ui::canvas

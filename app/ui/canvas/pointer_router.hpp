@@ -16,6 +16,9 @@ class PointerRouter : public QObject {
     QML_ELEMENT
     Q_PROPERTY(double last_x READ last_x NOTIFY moved)
     Q_PROPERTY(double last_y READ last_y NOTIFY moved)
+    // The canvas the photo is fitted to, in layer coordinates: double clicks zoom only there.
+    Q_PROPERTY(double canvas_width READ canvas_width WRITE set_canvas_width NOTIFY canvas_changed)
+    Q_PROPERTY(double canvas_height READ canvas_height WRITE set_canvas_height NOTIFY canvas_changed)
 
 public:
     using QObject::QObject;
@@ -28,9 +31,14 @@ public:
 
     double last_x() const { return route_.last_x(); }
     double last_y() const { return route_.last_y(); }
+    double canvas_width() const { return route_.canvas().width; }
+    double canvas_height() const { return route_.canvas().height; }
+    void set_canvas_width(double width);
+    void set_canvas_height(double height);
 
 Q_SIGNALS:
     void moved();
+    void canvas_changed();
 
 private:
     QVariantList steps(const std::vector<Step>& steps);

@@ -34,6 +34,8 @@ bool scroll_pans(Binding pan, Held held, bool wheel_pans) {
 
 bool has_area(double width, double height) { return width > 0 && height > 0; }
 
+bool on_canvas(CanvasArea area, double x, double y) { return x < area.width && y < area.height; }
+
 WheelAction wheel(const Wheel& turn) {
     if (!has_area(turn.layer_width, turn.layer_height)) return {};
     const double sum = turn.dx + turn.dy;
@@ -48,6 +50,7 @@ WheelAction wheel(const Wheel& turn) {
             return {WheelKind::brush_size, grown_brush_size(turn.size, sum)};
         }
     }
+    if (!on_canvas(turn.canvas, turn.x, turn.y)) return {};
     if (scroll_pans(turn.pan, turn.held, turn.wheel_pans)) return {WheelKind::pan, turn.dx, turn.dy};
     return {WheelKind::zoom, zoom_factor(turn.dy)};
 }

@@ -26,9 +26,21 @@ struct Held {
 };
 bool matches(Binding binding, Held held);
 
+// The part of the layer the photo is fitted to: the layer less the strips that the develop panel's
+// column and the filmstrip's band take at its right and bottom. Over those strips the pointer is
+// beside the photo, not on it: it neither zooms nor pans the view.
+struct CanvasArea {
+    double width = 0;
+    double height = 0;
+};
+bool on_canvas(CanvasArea area, double x, double y);
+
 struct Wheel {
     double dx = 0;
     double dy = 0;
+    double x = 0;  // the pointer, in layer coordinates
+    double y = 0;
+    CanvasArea canvas;
     Held held;
     Modes modes;
     bool wheel_pans = false;  // the editor prefers panning: plain turns pan
@@ -51,7 +63,8 @@ struct WheelAction {
 // or the turn comes from a touchpad and neither Ctrl nor Meta is held. The crop box forwards
 // its turns with the same decision.
 bool scroll_pans(Binding pan, Held held, bool wheel_pans);
-// The hardness binding is checked before the size binding (it is the size one plus Shift).
+// The hardness binding is checked before the size binding (it is the size one plus Shift). A
+// turn off the canvas that changes no brush does nothing.
 WheelAction wheel(const Wheel& turn);
 
 // 1.0014 to the power of dy clamped to ±120: one notch is one step however fast the wheel spins.

@@ -16,6 +16,8 @@ ExportCardPlace export_card_place(float column_height, float text_column_height,
     return {column_height - height - export_card_bottom_margin(use_system_frame, show_status_bar), height};
 }
 
+float export_card_room(float part_bottom, float card_top) { return std::max(0.0f, part_bottom - card_top); }
+
 NoticeCardPlace notice_card_place(float backdrop_height, float text_height, bool spinner) {
     // The text wraps and never elides, so its least height is its wrapped height: the content's
     // minimum equals its preferred height and wins over the 16 px margins.

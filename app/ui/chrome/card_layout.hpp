@@ -21,6 +21,11 @@ struct ExportCardPlace {
 ExportCardPlace export_card_place(float column_height, float text_column_height, bool use_system_frame,
                                   bool show_status_bar);
 
+// The room a part of the window column whose bottom edge is at `part_bottom` keeps free under
+// its content so that none of it lies under the export card whose top is at `card_top` (both in
+// the column's coordinates): what the card covers of the part's height, 0 when it covers none.
+float export_card_room(float part_bottom, float card_top);
+
 inline constexpr float notice_backdrop_width = 300;
 inline constexpr float notice_inset = 16;
 inline constexpr float notice_card_width = notice_backdrop_width - 2 * notice_inset;

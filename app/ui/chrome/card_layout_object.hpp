@@ -17,6 +17,8 @@ public:
     // {y, height} of the export card in its window column.
     Q_INVOKABLE QVariantMap export_card(double column_height, double text_column_height, bool use_system_frame,
                                         bool show_status_bar) const;
+    // What the export card at `card_top` covers of a part whose bottom is at `part_bottom`.
+    Q_INVOKABLE double export_card_room(double part_bottom, double card_top) const;
     // {y, height} of the notice card over the develop panel.
     Q_INVOKABLE QVariantMap notice_card(double backdrop_height, double text_height, bool spinner) const;
 };

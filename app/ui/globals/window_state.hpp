@@ -114,6 +114,8 @@ class WindowState : public QObject {
     VANTREL_UI_PROPERTY(ShortcutTextValue, orientation_shortcut)
     VANTREL_UI_PROPERTY(ShortcutTextValue, turn_left_shortcut)
     VANTREL_UI_PROPERTY(ShortcutTextValue, turn_right_shortcut)
+    // The empty states' "or press" hint, in the keyboard page's words.
+    VANTREL_UI_PROPERTY(ShortcutTextValue, open_folder_shortcut)
 
 public:
     // No default constructor: QML must take the record's instance through create().

@@ -24,9 +24,8 @@ Item {
         : LibraryState.has_card_facts && LibraryState.cards_as_collections ? "Photos the camera takes appear here."
         : LibraryState.has_card_facts ? "Open DCIM in the locations list to see them."
         : "Choose a folder with JPEG, PNG, TIFF or RAW files (e.g. DNG)."
-    readonly property string shortcut: WindowState.keys_open_folder.key === "" ? ""
-        : WindowState.shortcut_text(WindowState.keys_open_folder.control, WindowState.keys_open_folder.shift,
-                                    WindowState.keys_open_folder.key)
+    // The "Open a folder" keys as the Keyboard page writes them ("Ctrl+O").
+    readonly property string shortcut: WindowState.open_folder_shortcut.keys
 
     Column {
         id: column

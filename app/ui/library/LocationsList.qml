@@ -27,6 +27,29 @@ Rectangle {
 
     color: "#141412"
 
+    // The folder just opened (from a row, the Open… button or an import) is kept in view, its row
+    // listed or moved by rows coming above it, until the user scrolls the list.
+    readonly property int open_row: LocationRules.open_row(LibraryState.locations.values)
+    property bool keep_open_row_shown: false
+    property bool revealing: false
+    function reveal_open_row() {
+        if (!keep_open_row_shown || open_row < 0) return
+        const offset = LocationRules.revealing_offset(LibraryState.locations.values, open_row, list_area.contentY,
+                                                      list_area.height)
+        if (offset === list_area.contentY) return
+        revealing = true
+        list_area.contentY = offset
+        revealing = false
+    }
+    onOpen_rowChanged: reveal_open_row()
+    Connections {
+        target: LibraryState
+        function onFolderChanged() {
+            root.keep_open_row_shown = LibraryState.folder !== ""
+            root.reveal_open_row()
+        }
+    }
+
     Rectangle {
         objectName: "right_border"
         x: root.width - 1
@@ -79,6 +102,7 @@ Rectangle {
         contentHeight: item_column.height
         boundsBehavior: Flickable.StopAtBounds
         clip: true
+        onContentYChanged: if (!root.revealing) root.keep_open_row_shown = false
 
         Column {
             id: item_column

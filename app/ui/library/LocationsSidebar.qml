@@ -7,6 +7,9 @@ Item {
     id: root
 
     property real bottom_inset: 0
+    // Kept free under the locations list alone: the inset, or more while the export card covers
+    // the foot of the list.
+    property real list_bottom_inset: bottom_inset
     property bool use_system_frame: false
     property bool wide_layout: false
     // The window's resize band along the row's right edge, kept free by the library screen.
@@ -23,7 +26,7 @@ Item {
         objectName: "locations_list"
         width: root.panel_width
         height: root.height
-        bottom_inset: root.bottom_inset
+        bottom_inset: root.list_bottom_inset
     }
     Item {
         objectName: "library_place"

@@ -1,6 +1,8 @@
 #pragma once
-// The sidebar entry's layout of location_row.hpp for QML bindings.
+// The sidebar entry's layout of location_row.hpp and the list's scrolling of locations_scroll.hpp
+// for QML bindings.
 #include <QObject>
+#include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -18,6 +20,12 @@ public:
     // name_width, notice_x, detail_x, spinner_x, eject_x}.
     Q_INVOKABLE QVariantMap row(int depth, double name_width, bool notice, double detail_width, bool spinner,
                                 bool eject, double width) const;
+
+    // The locations list's rows ({is_header, is_open, ...} maps): the first open row's index (-1
+    // for none), and the scroll offset that shows it whole in a viewport `view_height` high, from
+    // `offset`.
+    Q_INVOKABLE int open_row(const QVariantList& rows) const;
+    Q_INVOKABLE double revealing_offset(const QVariantList& rows, int index, double offset, double view_height) const;
 };
 
 }  // namespace vantrel::ui::library

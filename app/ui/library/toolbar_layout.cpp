@@ -53,6 +53,11 @@ std::array<widgets::Placement, toolbar_cell_count> toolbar_row(double toolbar_wi
     return out;
 }
 
+ToolbarStretch toolbar_free_stretch(const std::array<widgets::Placement, toolbar_cell_count>& cells) {
+    const double start = cells[sort_direction_cell].position + cells[sort_direction_cell].size;
+    return {start, std::max(0.0, cells[smaller_cell].position - start)};
+}
+
 SearchRow search_row(double box_width, bool has_clear) {
     std::array<Cell, 3> cells{Cell{Hints{14, 14, 14, 0}}, Cell{Hints{0, 0, unbounded, 1}},
                               Cell{Hints{22, 30, unbounded, 0}, has_clear}};

@@ -47,6 +47,14 @@ enum ToolbarCell : int {
 std::array<widgets::Placement, toolbar_cell_count> toolbar_row(double toolbar_width, double sort_label_width,
                                                                double count_width);
 
+// The stretch of the row that holds no control: from the sort direction's right edge to the
+// smaller-size button's left edge, the photo count standing in it.
+struct ToolbarStretch {
+    double x = 0;
+    double width = 0;
+};
+ToolbarStretch toolbar_free_stretch(const std::array<widgets::Placement, toolbar_cell_count>& cells);
+
 // The search box's inner row: icon, text area and, while there is text, the clear button.
 struct SearchRow {
     double icon_x = 0;

@@ -8,14 +8,18 @@ namespace vantrel::ui::library {
 
 QVariantMap LibraryToolbarRules::layout(double toolbar_width, double sort_label_width, double count_width) const {
     const auto menus = toolbar_menu_widths(toolbar_width);
+    const auto row = toolbar_row(toolbar_width, sort_label_width, count_width);
     QVariantList cells;
-    for (const auto& cell : toolbar_row(toolbar_width, sort_label_width, count_width))
+    for (const auto& cell : row)
         cells.push_back(QVariantMap{{QStringLiteral("x"), cell.position}, {QStringLiteral("width"), cell.size}});
+    const ToolbarStretch stretch = toolbar_free_stretch(row);
     return {{QStringLiteral("height"), kToolbarHeight},
             {QStringLiteral("type_width"), menus.type},
             {QStringLiteral("filter_width"), menus.filter},
             {QStringLiteral("sort_width"), menus.sort},
-            {QStringLiteral("cells"), cells}};
+            {QStringLiteral("cells"), cells},
+            {QStringLiteral("stretch_x"), stretch.x},
+            {QStringLiteral("stretch_width"), stretch.width}};
 }
 
 QVariantMap LibraryToolbarRules::search_row(double box_width, bool has_clear) const {

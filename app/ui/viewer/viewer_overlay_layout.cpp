@@ -43,7 +43,8 @@ LibraryToastPlaces place_library_toasts(const LibraryToastInputs& in) {
     p.message.shown = in.message;
     p.line.shown = in.line;
     const double band_height = library::kToolbarHeight;
-    const bool band = in.grid_top >= band_height;
+    const double room = in.stretch_width - 2 * band_pill_margin;
+    const bool band = in.grid_top >= band_height && room >= least_band_pill;
     if (!band) {
         p.message.y = first_pill_y;
         p.line.y = first_pill_y + (in.message ? pill_step : 0);
@@ -54,10 +55,21 @@ LibraryToastPlaces place_library_toasts(const LibraryToastInputs& in) {
     const double y = (band_height - pill_height) / 2 - in.grid_top;
     p.message.y = p.line.y = y;
     constexpr double gap = 8;
-    const double row = (in.message ? in.message_width : 0) + (in.message && in.line ? gap : 0) +
-                       (in.line ? in.line_width : 0);
-    p.message_x = centred_x(in.free_width, row);
-    p.line_x = p.message_x + (in.message ? in.message_width + gap : 0);
+    double message = in.message ? in.message_width : 0;
+    double line = in.line ? in.line_width : 0;
+    const double both_gap = in.message && in.line ? gap : 0;
+    if (message + both_gap + line > room) {
+        const double share = room - both_gap;
+        if (!in.line) message = share;
+        else if (!in.message) line = share;
+        else if (message <= share / 2) line = share - message;
+        else if (line <= share / 2) message = share - line;
+        else message = line = share / 2;
+        if (in.message && message < in.message_width) p.message_cut = message;
+        if (in.line && line < in.line_width) p.line_cut = line;
+    }
+    p.message_x = in.stretch_x + in.stretch_width - band_pill_margin - (message + both_gap + line);
+    p.line_x = p.message_x + (in.message ? message + gap : 0);
     return p;
 }
 

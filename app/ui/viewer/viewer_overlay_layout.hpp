@@ -56,15 +56,26 @@ struct LibraryToastInputs {
     double message_width = 0;
     bool line = false;
     double line_width = 0;
+    // The toolbar's stretch that holds no control (the room between the sort direction and the
+    // size buttons, where only the photo count stands), in the layer's x.
+    double stretch_x = 0;
+    double stretch_width = 0;
 };
 struct LibraryToastPlaces {
     PillSlot message, line;
     double message_x = 0, line_x = 0;
+    // The width a pill is cut to (its text shortened in the middle), 0 while it keeps its own.
+    double message_cut = 0, line_cut = 0;
 };
-// Over the grid a pill covers photos wherever the grid is scrolled: the pills stand in the
-// toolbar band above it instead, centred in the band's height and side by side (8 px apart, the
-// pair centred on the grid) when both show. Without a band there is no folder, so no photos: the
-// overlay's own column from 18 px under the grid's top.
+inline constexpr double band_pill_margin = 8;
+inline constexpr double least_band_pill = 120;
+// Over the grid a pill covers photos wherever the grid is scrolled, and over the toolbar's menus
+// it covers the filter and the sort: the pills stand in the toolbar's stretch that holds no
+// control instead, centred in the band's height, at the stretch's right end (over the photo count
+// while they show), 8 px within its ends, side by side (8 px apart) when both show. A pill longer than
+// the stretch is cut to it; two share it, the shorter keeping its width while it takes less than
+// half. A stretch with less than 120 px for its pills, and no band at all (no folder, so no
+// photos), give the overlay's own column from 18 px under the grid's top.
 LibraryToastPlaces place_library_toasts(const LibraryToastInputs& in);
 
 // The develop panel covers the right of the view once a preview or the photo shows.

@@ -44,8 +44,10 @@ QVariantMap ViewerOverlayRules::library_places(const QVariantMap& m) const {
     const LibraryToastPlaces p = place_library_toasts({number(m, "free_width", 0), number(m, "grid_top", 0),
                                                        flag(m, "message"),
                                                        number(m, "message_width", 0), flag(m, "line"),
-                                                       number(m, "line_width", 0)});
-    QVariantMap out{{"message_x", p.message_x}, {"line_x", p.line_x}};
+                                                       number(m, "line_width", 0), number(m, "stretch_x", 0),
+                                                       number(m, "stretch_width", 0)});
+    QVariantMap out{{"message_x", p.message_x}, {"line_x", p.line_x}, {"message_cut", p.message_cut},
+                    {"line_cut", p.line_cut}};
     put(out, "message", p.message);
     put(out, "line", p.line);
     return out;

@@ -9,8 +9,9 @@ import Vantrel.Library
 // nothing while the message says the same outcome or the export card shows the export's
 // progress, and its counts and selection are no news (the toolbar shows the count, the grid the
 // selection). The host lays the layer over the grid, its origin at the grid's top: the pills
-// stand in the toolbar band above it, where they cover no photo however the grid is scrolled.
-// Both are the viewer's text pills, centred in the width given. Takes no input.
+// stand in the toolbar band above it, in its stretch without controls, where they cover no photo
+// however the grid is scrolled, nor the menus; a pill longer than the stretch is cut in its
+// middle. Both are the viewer's text pills. Takes no input.
 Item {
     id: toasts
     property real free_width: 0
@@ -19,6 +20,8 @@ Item {
     property bool status_line_live: true
     // The grid's top in the library view.
     property real grid_top: y
+    // The toolbar's stretch without controls ({x, width}, in the layer's x).
+    property var stretch: ({ x: 0, width: 0 })
 
     StatusToast { id: message_toast; text: EditorState.status_text }
     StatusToast {
@@ -34,8 +37,9 @@ Item {
     readonly property bool line_shown: line_toast.shown
     readonly property var places: ViewerOverlayRules.library_places({
         free_width: free_width, grid_top: grid_top,
-        message: message_shown, message_width: message_place.item ? message_place.item.width : 0,
-        line: line_shown, line_width: line_place.item ? line_place.item.width : 0 })
+        message: message_shown, message_width: message_place.item ? message_place.item.own_width : 0,
+        line: line_shown, line_width: line_place.item ? line_place.item.own_width : 0,
+        stretch_x: stretch.x, stretch_width: stretch.width })
 
     Loader {
         id: message_place
@@ -47,6 +51,7 @@ Item {
             objectName: "library_status_toast"
             x: 0
             text: EditorState.status_text
+            cut_width: toasts.places.message_cut
         }
     }
     Loader {
@@ -59,6 +64,7 @@ Item {
             objectName: "library_line_toast"
             x: 0
             text: toasts.status_line
+            cut_width: toasts.places.line_cut
         }
     }
 }

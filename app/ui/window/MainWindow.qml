@@ -788,6 +788,11 @@ MainWindowRoot {
                         width: frame.content_width
                         height: frame.body_height
                         bottom_inset: frame.safe_bottom
+                        // The export card stands over the foot of the list: its last rows (a
+                        // card's with its eject button) stay above the card while it shows.
+                        list_bottom_inset: Math.max(frame.safe_bottom, export_status_place.item
+                            ? CardLayout.export_card_room(frame.content_y + frame.body_height, export_status_place.item.y)
+                            : 0)
                         use_system_frame: root.use_system_frame
                         wide_layout: root.wide_layout
                         right_band: frame.edge_areas_place ? ModalRules.resize_band() : 0
@@ -800,6 +805,7 @@ MainWindowRoot {
                         x: locations_sidebar.panel_width
                         y: locations_sidebar.library_view.grid_top
                         free_width: Math.max(0, frame.content_width - locations_sidebar.panel_width)
+                        stretch: locations_sidebar.library_view.toolbar_stretch
                         status_line: root.status_text
                         status_line_live: !root.editor_showing
                     }

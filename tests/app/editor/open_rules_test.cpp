@@ -110,6 +110,34 @@ TEST(OpeningHistory, FirstStepsAndReopening) {
     no_history.saved_edit = edit_with_exposure(1);
     EXPECT_EQ(load::opening_history(no_history, edit_with_exposure(1), 5).steps()[0].label, "Saved edit");
 
+    // Saved edits without a history: only those that change the picture were an edit; a rating
+    // or a flag alone, on the whole photo with the "None" look, leaves it as it opens.
+    const auto marked = [](std::uint8_t rating, vantrel_core::edit::PhotoFlag flag, float exposure) {
+        auto edit = edit_with_exposure(exposure);
+        edit.rating = rating;
+        edit.flag = flag;
+        return edit;
+    };
+    auto whole_in_pixels = marked(4, vantrel_core::edit::PhotoFlag::None, 0);
+    whole_in_pixels.crop = whole_in_pixels.crop.rescaled(3000, 2000);
+    auto none_look = marked(2, vantrel_core::edit::PhotoFlag::Pick, 0);
+    none_look.preset = "None";
+    const std::pair<const char*, vantrel_core::edit::Edit> saved[] = {
+        {"Opened", marked(3, vantrel_core::edit::PhotoFlag::None, 0)},
+        {"Opened", marked(0, vantrel_core::edit::PhotoFlag::Reject, 0)},
+        {"Opened", whole_in_pixels},
+        {"Opened", none_look},
+        {"Saved edit", marked(3, vantrel_core::edit::PhotoFlag::Pick, 0.5f)},
+    };
+    for (const auto& [label, edit] : saved) {
+        load::LoadedPhoto photo;
+        photo.saved_edit = edit;
+        const auto history = load::opening_history(photo, edit, 5);
+        ASSERT_EQ(history.steps().size(), 1u);
+        EXPECT_EQ(history.steps()[0].label, label) << "rating " << int(edit.rating);
+        EXPECT_EQ(history.steps()[0].edit, edit);
+    }
+
     // A history whose last step equals the saved edit gains nothing.
     vantrel_core::edit::EditHistory stored(vantrel_core::edit::Step{1, "Opened", edit_with_exposure(0), std::nullopt});
     stored.push(vantrel_core::edit::Step{2, "Exposure", edit_with_exposure(1), std::nullopt});

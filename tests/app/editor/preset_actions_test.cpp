@@ -8,12 +8,15 @@
 #include "app/ui/globals/settings_state.hpp"
 #include "core/look/presets.hpp"
 #include "core/look/stage_parameters.hpp"
+#include "support/spin_until.hpp"
 #include "support/temp_folder.hpp"
 #include "window_fixture.hpp"
 
 #include <QVariantMap>
 
 #include <cstdlib>
+#include <functional>
+#include <sys/stat.h>
 
 namespace editor_test {
 namespace {
@@ -154,22 +157,26 @@ TEST_F(PresetsFlow, ImportCopiesTheFileOrTellsWhyNot) {
     const fs::path elsewhere = temp.path() / "elsewhere";
     look::presets::PresetList scratch;
     ASSERT_TRUE(look::presets::save_user_preset(scratch, elsewhere, look::Preset::make("Film day", std::nullopt, {})));
-    {
-        auto editor = cell->borrow_mut();
-        vantrel::editor::presets::import_chosen(*editor, *window, elsewhere / "Film day.vpr");
-        EXPECT_TRUE(look::presets::find_by_name(editor->looks->presets, "Film day"));
-    }
-    EXPECT_TRUE(fs::exists(presets_folder() / "Film day.vpr"));
-    EXPECT_EQ(window->status_text(), "Imported preset \"Film day\"");
-
-    test_support::write_bytes(elsewhere / "broken.vpr", "{ not a preset");
-    {
-        auto editor = cell->borrow_mut();
-        vantrel::editor::presets::import_chosen(*editor, *window, elsewhere / "broken.vpr");
-    }
     auto& dialogs = global<DialogsState>();
-    EXPECT_EQ(dialogs.notice_title(), "Couldn't import the preset");
-    EXPECT_TRUE(dialogs.notice_text().startsWith(QString::fromStdString((elsewhere / "broken.vpr").string() + ": ")));
+    const auto spin_until = [](const std::function<bool()>& done) {
+        return test_support::spin_until(done, std::chrono::seconds(20));
+    };
+    vantrel::editor::presets::import_from(elsewhere / "Film day.vpr");
+    ASSERT_TRUE(spin_until([&] { return window->status_text() == "Imported preset \"Film day\""; }));
+    EXPECT_TRUE(look::presets::find_by_name(cell->borrow()->looks->presets, "Film day"));
+    EXPECT_TRUE(fs::exists(presets_folder() / "Film day.vpr"));
+
+    // A broken file, and a FIFO that no one writes: told, without the UI thread waiting on it.
+    test_support::write_bytes(elsewhere / "broken.vpr", "{ not a preset");
+    ASSERT_EQ(::mkfifo((elsewhere / "fifo.vpr").c_str(), 0600), 0);
+    for (const char* name : {"broken.vpr", "fifo.vpr"}) {
+        dialogs.set_notice_title("");
+        vantrel::editor::presets::import_from(elsewhere / name);
+        ASSERT_TRUE(spin_until([&] { return !dialogs.notice_title().isEmpty(); })) << name;
+        EXPECT_EQ(dialogs.notice_title(), "Couldn't import the preset");
+        EXPECT_TRUE(dialogs.notice_text().startsWith(QString::fromStdString((elsewhere / name).string() + ": ")));
+    }
+    EXPECT_TRUE(dialogs.notice_text().endsWith("not a regular file")) << dialogs.notice_text().toStdString();
 }
 
 TEST_F(PresetsFlow, SavingMakesTheOpenPhotoLookTheSameThroughTheNewPreset) {

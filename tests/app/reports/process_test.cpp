@@ -3,6 +3,7 @@
 
 #include <csignal>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -196,6 +197,27 @@ TEST(ReportsProcess, ARecordLeftBehindIsSentAtTheNextStart) {
     ASSERT_EQ(requests.size(), 2u);
     EXPECT_EQ(event_of(requests[0].body)["exception"]["values"][0]["type"], "SIGBUS");
     EXPECT_FALSE(std::filesystem::exists(crashes / "crash-2147483647.txt"));
+}
+
+// What stands in a record's place and is no file (a FIFO, which would wait for a writer, a
+// folder) is passed over and left; the real record beside it is sent.
+TEST(ReportsProcess, WhatIsNoRecordFileIsPassedOverWithoutWaiting) {
+    test_support::LoopbackServer server;
+    test_support::TempFolder folder;
+    const auto crashes = folder.path() / "config" / "vantrel" / "crashes";
+    std::filesystem::create_directories(crashes / "crash-2147483645.txt");
+    ASSERT_EQ(::mkfifo((crashes / "crash-2147483646.txt").c_str(), 0600), 0);
+    std::ofstream(crashes / "crash-2147483647.txt") << "signal 7 SIGBUS\naddress 0x0\nframe 0x401000\n";
+    auto env = isolated(folder.path(), server.dsn());
+    env["VANTREL_CRASH_REPORTS"] = "on";
+    vantrel_child::Child child({"--crash-test", "error"}, environment(env, unset));
+    EXPECT_EQ(child.wait(std::chrono::seconds(30)).status, 1);
+    const auto requests = server.wait_for(2, std::chrono::seconds(2));
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(event_of(requests[0].body)["exception"]["values"][0]["type"], "SIGBUS");
+    EXPECT_FALSE(std::filesystem::exists(crashes / "crash-2147483647.txt"));
+    EXPECT_TRUE(std::filesystem::is_fifo(crashes / "crash-2147483646.txt"));
+    EXPECT_TRUE(std::filesystem::is_directory(crashes / "crash-2147483645.txt"));
 }
 
 struct DsnCase {

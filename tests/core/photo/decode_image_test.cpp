@@ -233,8 +233,8 @@ TEST(DecodeImage, Failures) {
         {"junk.png", {'h', 'e', 'l', 'l', 'o'}, "Unsupported image format"},
         {"anim.gif", {'G', 'I', 'F', '8', '9', 'a'}, "Unsupported image format"},
         {"cut.png", truncated, "Could not decode image"},
-        {"cut.jpg", {0xFF, 0xD8, 0xFF, 0xE0, 0, 16}, "Unsupported image format"},
-        {"huge.png", huge, "Unsupported image format"},
+        {"cut.jpg", {0xFF, 0xD8, 0xFF, 0xE0, 0, 16}, "Could not decode image"},
+        {"huge.png", huge, "Could not decode image"},
     };
     for (const auto& c : cases) {
         write(folder / c.name, c.content);
@@ -246,6 +246,56 @@ TEST(DecodeImage, Failures) {
     auto missing = decode_image(folder / "missing.png");
     ASSERT_FALSE(missing);
     EXPECT_EQ(missing.error().full(), "Could not open file: No such file or directory (os error 2)");
+}
+
+// A file whose own signature names its format but whose header is damaged or cut short is a
+// damaged photo, not one of a format no decoder takes; a kind the decoder lacks, or content that
+// only the extension names, stays unsupported.
+TEST(DecodeImage, ADamagedHeaderIsSaidAsDamageNotAsAnUnsupportedFormat) {
+    TempFolder folder;
+    const Bytes jpeg = encode_jpeg(16, 16, 3, std::vector<std::uint8_t>(16 * 16 * 3, 90));
+    // A marker no JPEG has, right after the start of the image.
+    Bytes unknown_marker = {0xFF, 0xD8, 0xFF, 0x12, 0x00, 0x04, 0x00, 0x00};
+    unknown_marker.insert(unknown_marker.end(), jpeg.begin() + 2, jpeg.end());
+    // The frame's header turned into that of a lossless JPEG, which libjpeg doesn't decode.
+    Bytes lossless = jpeg;
+    for (std::size_t at = 2; at + 4 < lossless.size(); at += 2 + (std::size_t{lossless[at + 2]} << 8 | lossless[at + 3]))
+        if (lossless[at + 1] == 0xC0) {
+            lossless[at + 1] = 0xC3;
+            break;
+        }
+    Bytes png = encode_png(4, 4, 3, std::vector<std::uint16_t>(4 * 4 * 3, 77), false);
+    Bytes bad_crc = png;
+    bad_crc[29] ^= 0xFF;  // the IHDR chunk's CRC
+    const Bytes cut_png(png.begin(), png.begin() + 20);
+    const Bytes webp = encode_webp(4, 4, std::vector<std::uint8_t>(4 * 4 * 4, 200));
+    const Bytes cut_webp(webp.begin(), webp.begin() + 24);
+    Bytes bmp = encode_bmp(4, 4, std::vector<std::uint8_t>(4 * 4 * 3, 60));
+    bmp[14] = 5;  // an info header of 5 bytes
+    bmp[15] = bmp[16] = bmp[17] = 0;
+    const std::pair<const char*, Bytes> junk = {"junk.jpg", Bytes{'h', 'e', 'l', 'l', 'o', ' ', 'j', 'p', 'g'}};
+    const struct {
+        const char* name;
+        Bytes content;
+        const char* text;
+    } cases[] = {
+        {"marker.jpg", unknown_marker, "Could not decode image: the JPEG data is damaged"},
+        {"header.jpg", Bytes(jpeg.begin(), jpeg.begin() + 40), "Could not decode image: the JPEG data is damaged"},
+        {"renamed", unknown_marker, "Could not decode image: the JPEG data is damaged"},
+        {"crc.png", bad_crc, "Could not decode image: the PNG header is damaged"},
+        {"cut.png", cut_png, "Could not decode image: the file ends before its image"},
+        {"cut.webp", cut_webp, "Could not decode image: the file ends before its image"},
+        {"header.bmp", bmp, "Could not decode image: the BMP header is damaged"},
+        {"lossless.jpg", lossless, "Unsupported image format: this kind of JPEG isn't supported"},
+        {junk.first, junk.second, "Unsupported image format: the file is not a JPEG"},
+        {"empty.png", {}, "Unsupported image format: the file ends before its image"},
+    };
+    for (const auto& c : cases) {
+        write(folder / c.name, c.content);
+        auto result = decode_image(folder / c.name);
+        ASSERT_FALSE(result) << c.name;
+        EXPECT_EQ(result.error().full(), c.text) << c.name;
+    }
 }
 
 // Headers claiming 20000 × 20000 px (within the pixel limit) over a few bytes of data: refused

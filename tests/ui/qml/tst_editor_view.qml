@@ -243,6 +243,8 @@ Item {
             const empty = place("empty_state_place").item
             verify(findChild(empty, "open_photo_place").item !== null)
             verify(findChild(empty, "hint_place").item !== null)
+            // The keys as the Keyboard page and the File menu write them, not "Ctrl-o".
+            compare(findChild(empty, "hint_key").key, "Ctrl+O")
             verify(findChild(empty, "notice_place").item === null)
             mouseClick(findChild(empty, "open_folder_button"))
             compare(Calls.calls(), ["LibraryState.open_folder_clicked()"])
@@ -255,12 +257,10 @@ Item {
         }
 
         function test_no_key_no_hint() {
-            const keys = WindowState.keys_open_folder
-            const original = keys.key
-            verify(original !== "")
-            let none = WindowState.keys_open_folder
-            none.key = ""
-            WindowState.keys_open_folder = none
+            verify(WindowState.open_folder_shortcut.keys !== "")
+            let none = WindowState.open_folder_shortcut
+            none.keys = ""
+            WindowState.open_folder_shortcut = none
             verify(findChild(place("empty_state_place").item, "hint_place").item === null)
             Calls.start_keymap()
             verify(findChild(place("empty_state_place").item, "hint_place").item !== null)

@@ -146,6 +146,10 @@ Item {
             compare(part("empty_body").text, data.body)
             compare(part("open_folder_button").visible, !!data.button)
             if (data.button) {
+                // "or press" and the keys as the Keyboard page writes them, not "Ctrl-o".
+                Calls.start_keymap()
+                verify(part("shortcut_hint").visible)
+                compare(part("open_folder_key").key, "Ctrl+O")
                 mouseClick(part("open_folder_button"))
                 compare(Calls.calls(), ["LibraryState.open_folder_clicked()"])
             }

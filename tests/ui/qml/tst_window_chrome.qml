@@ -96,17 +96,19 @@ Item {
         function test_wheel_over_the_notice_reaches_nothing_beneath() {
             editor_with_photo()
             const box = findChild(w.contentItem, "develop_box")
-            // Without the notice a wheel over the panel's top margin goes on to what lies beneath
-            // (the section column takes the wheel for its own scrolling).
-            Calls.clear()
-            mouseWheel(box, 150, 5, 0, -120)
-            const reached = Calls.calls().length
+            const sections = findChild(w.contentItem, "develop_scroll")
+            // Without the notice a wheel over the panel scrolls its section column.
+            sections.contentY = 0
+            mouseWheel(box, 150, 200, 0, -120)
+            const reached = sections.contentY
+            sections.contentY = 0
             w.activity_text = "Developing"
             const catcher = part(slot("activity_place").item, "notice_input_catcher")
             Calls.clear()
             mouseWheel(catcher, 150, 200, 0, -120)
             mouseClick(catcher, 150, 200)
             compare(Calls.calls(), [])
+            compare(sections.contentY, 0, "the wheel scrolled the panel under the notice")
             verify(reached > 0, "the panel alone lets the wheel through")
         }
 

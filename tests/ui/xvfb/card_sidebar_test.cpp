@@ -5,9 +5,12 @@
 // panel shows its facts. Cards are shown folder by folder here, not as one collection.
 #include <vulkan/vulkan.h>
 
+#include "app/editor/batch_export/batch_export.hpp"
+#include "app/editor/navigation/navigation.hpp"
 #include "app/editor/setup.hpp"
 #include "app/editor/shared/hand_to_ui.hpp"
 #include "app/library/model/library.hpp"
+#include "app/ui/globals/dialogs_state.hpp"
 #include "app/ui/globals/library_state.hpp"
 #include "app/ui/globals/row_model.hpp"
 #include "app/ui/globals/ui_globals.hpp"
@@ -27,6 +30,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <fmt/format.h>
+
 #include <QFontMetricsF>
 
 #include <QQmlEngine>
@@ -35,6 +40,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -276,6 +282,65 @@ TEST_F(XvfbCardSidebar, OutsideTextsShowAsWrittenAndFetchNothing) {
     test_support::spin_for(std::chrono::milliseconds(test_support::stretched_ms(1000)));
     EXPECT_EQ(listener.connections(), 0);
     keep_shot(window->grabWindow(), "card_outside_texts.png");
+}
+
+// The export card stands over the foot of the sidebar for the whole export: the locations list
+// ends above it, so that the list's last row, the card's with its eject button, scrolls into view
+// clear of it. It lay under the card, its eject button out of sight.
+TEST_F(XvfbCardSidebar, TheExportCardLeavesTheCardsRowAndItsEjectButtonInView) {
+    const fs::path album = home / "Album 01";
+    for (int i = 1; i <= 40; ++i) fs::create_directories(home / fmt::format("Album {:02}", i));
+    std::vector<fs::path> photos;
+    for (const char* name : {"A.jpg", "B.jpg", "C.jpg", "D.jpg"}) {
+        tests::write_exif_photo(album / name, 600 + int(photos.size()), 400, {{271, "FUJIFILM"}, {272, "X-T5"}});
+        photos.push_back(album / name);
+    }
+    ASSERT_NO_FATAL_FAILURE(open_window(true));
+    editor::navigation::open_folder(cell, album, std::nullopt);
+    ASSERT_TRUE(test_support::spin_until([&] {
+        return row_named("CARD") > row_named("Album 40") && row_named("Album 40") > 0 &&
+               cell->borrow()->library->view.size() == photos.size();
+    }, 60s)) << testing::PrintToString(sidebar());
+    ASSERT_EQ(row_named("CARD"), library_state().locations()->count() - 1) << "the card's row is the list's last";
+
+    QQuickItem* list = find_item(window->contentItem(), "list_area");
+    ASSERT_TRUE(list);
+    const auto scene = [](QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); };
+    // As far down as the list goes, as the user scrolls it.
+    const auto to_the_end = [&] {
+        const auto end = [&] { return std::max(0.0, list->property("contentHeight").toDouble() - list->height()); };
+        EXPECT_TRUE(test_support::spin_until([&] {
+            if (list->property("contentY").toDouble() != end()) list->setProperty("contentY", end());
+            QTest::qWait(100);
+            return list->property("contentY").toDouble() == end();
+        }, 5s));
+    };
+    const double list_bottom = scene(list).bottom();
+
+    // A batch export, held at its stop question so that the card stays while the test looks.
+    auto& dialogs = ui::globals::UiGlobals::of(engine).get<ui::globals::DialogsState>();
+    const fs::path out = root.path() / "out";
+    fs::create_directories(out);
+    editor::batch_export::start(cell, photos, out);
+    dialogs.ask_stop_export();
+    ASSERT_TRUE(test_support::spin_until([&] { return find_item(window->contentItem(), "export_card") != nullptr; }, 20s));
+    QQuickItem* export_card = find_item(window->contentItem(), "export_card");
+    ASSERT_TRUE(test_support::spin_until([&] { return scene(list).bottom() < scene(export_card).top(); }, 5s))
+        << "the list runs under the export card to " << scene(list).bottom() << ", the card's top at "
+        << scene(export_card).top();
+    to_the_end();
+    QQuickItem* eject = find_item(drawn_row(row_named("CARD")), "eject_button");
+    ASSERT_TRUE(eject) << "the card's row shows no eject button";
+    EXPECT_TRUE(scene(list).contains(scene(eject))) << "the eject button is out of the list's view: list "
+        << scene(list).top() << "–" << scene(list).bottom() << ", button at " << scene(eject).top() << ", offset "
+        << list->property("contentY").toDouble() << " of " << list->property("contentHeight").toDouble();
+    EXPECT_FALSE(scene(eject).intersects(scene(export_card))) << "the export card covers the eject button";
+    keep_shot(window->grabWindow(), "card_sidebar_beside_the_export_card.png");
+
+    // The export stopped, its card gone: the list takes the room again.
+    dialogs.stop_export(0);
+    ASSERT_TRUE(test_support::spin_until([&] { return !dialogs.export_running(); }, 60s));
+    EXPECT_TRUE(test_support::spin_until([&] { return scene(list).bottom() == list_bottom; }, 5s));
 }
 
 }  // namespace

@@ -28,8 +28,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
+#include <functional>
 
 namespace vantrel {
 namespace {
@@ -241,6 +244,49 @@ TEST_F(XvfbCatalogPage, BacksUpRestoresAndImportsEditsAndShowsFileInfo) {
     EXPECT_TRUE(std::all_of(statuses.begin(), statuses.end(), [](const std::string& s) { return s.empty(); }))
         << statuses.back();
     keep_shot(window->grabWindow(), "catalog_import_refused.png");
+}
+
+// Files chosen in the dialogs that are no files (a FIFO no one writes, here) are refused with a
+// notice, and neither the UI nor the catalog waits on them: the next change is stored.
+TEST_F(XvfbCatalogPage, AChosenFifoIsRefusedAndNothingWaitsOnIt) {
+    const fs::path photo = photos / "DSCF0001.JPG";
+    editor::navigation::go_to_photo(cell, photo);
+    ASSERT_TRUE(test_support::spin_until([&] {
+        auto e = cell->borrow();
+        return window->photo_state() == 3 && e->open && !e->develop_timer;
+    }, 60s));
+    const fs::path fifo = root.path() / "chosen.vrlcatalog";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    open_edits_page();
+
+    struct Case {
+        std::function<void()> ask;
+        const char* dialog;
+        std::string title;
+    };
+    const Case cases[] = {
+        {[&] { settings().import_edits(0); }, "Import edits", "Couldn't import the edits"},
+        {[&] { settings().restore_backup(); }, "Restore edits from a backup", "Couldn't restore the edits"},
+        {[&] { settings().import_preset(); }, "Import preset", "Couldn't import the preset"},
+        {[&] { dialogs().pick_watermark_graphic(); }, "Watermark graphic", "Can't use this graphic"},
+    };
+    for (const auto& c : cases) {
+        clear_outcome();
+        c.ask();
+        answer_next(fifo, c.dialog);
+        ASSERT_TRUE(test_support::spin_until([&] {
+            return dialogs().notice_visible() && !settings().import_edits_busy() && !settings().catalog_backup_busy();
+        }, 30s)) << c.dialog;
+        EXPECT_EQ(dialogs().notice_title().toStdString(), c.title) << c.dialog;
+        EXPECT_NE(dialogs().notice_text().toStdString().find("not a regular file"), std::string::npos)
+            << c.dialog << ": " << dialogs().notice_text().toStdString();
+        if (c.title == "Couldn't import the preset") keep_shot(window->grabWindow(), "catalog_fifo_refused.png");
+    }
+    // The store thread answers still: a save sent now is read back.
+    vantrel_core::edit::Edit edit;
+    edit.develop.exposure = 0.5f;
+    ASSERT_TRUE(vantrel_store::save_edit(cell->borrow()->store->clone(), photo, edit));
+    EXPECT_EQ(stored_exposure(photo), 0.5f);
 }
 
 }  // namespace

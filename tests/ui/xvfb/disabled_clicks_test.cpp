@@ -4,12 +4,14 @@
 // editor (its ⋯ menu once reset an edited photo's adjustments from there). In the editor the
 // filmstrip keeps the clicks it leaves from the photo beneath it, and so do the gutters around it,
 // the margin right of the develop panel and the window's resize edges; the gutters and that
-// margin keep the wheel too.
+// margin keep the wheel too, and so do the panel's other margins and its column while it is
+// hidden.
 #include <vulkan/vulkan.h>
 
 #include "app/ui/globals/crop_state.hpp"
 #include "app/ui/globals/editor_state.hpp"
 #include "app/ui/globals/heal_state.hpp"
+#include "app/ui/globals/layout_state.hpp"
 #include "app/ui/globals/library_state.hpp"
 #include "app/ui/globals/masks_state.hpp"
 #include "app/ui/window/open_popups.hpp"
@@ -274,6 +276,81 @@ TEST_F(XvfbDisabledClicks, NoDoubleClickOrWheelBesideThePanelOrTheFilmstripReach
     ASSERT_TRUE(test_support::spin_until([&] { return view.fit(); }, 5s));
     double_click_at(QPointF(panel.left() / 2, panel.center().y()));
     EXPECT_TRUE(test_support::spin_until([&] { return !view.fit(); }, 5s));
+}
+
+// The develop panel's column is no part of the photo's canvas, with the panel or without it: a
+// double click in the 12 px margin left of the panel, or in the empty column where the hidden
+// panel stood, zoomed the photo (81 % to 100 %) about that far point, and a wheel turn there
+// zoomed or panned it. Left of the column the photo still takes both.
+TEST_F(XvfbDisabledClicks, NoDoubleClickOrWheelInThePanelsMarginsOrItsHiddenColumnReachesThePhoto) {
+    ASSERT_NO_FATAL_FAILURE(open_with_strip(1));
+    auto& view = globals().get<ui::globals::EditorState>();
+    auto& layout = globals().get<ui::globals::LayoutState>();
+    const QRectF panel = tests::scene_rect(named("develop_box"));
+    const QRectF band = tests::scene_rect(named("filmstrip_place"));
+    ASSERT_GT(panel.top() - 6, 48) << "clear of the title bar";
+    const auto view_now = [&] {
+        return std::tuple{view.fit(), view.zoom_text(), view.view_offset_x(), view.view_offset_y()};
+    };
+    // A double click, then four wheel turns where the pointer stands, at Fit and again at 100 %,
+    // where a turn could pan as well as zoom: none moves the photo.
+    const auto leaves_the_photo = [&](QPointF at) {
+        view.zoom_fit();
+        ASSERT_TRUE(test_support::spin_until([&] { return view.fit(); }, 5s));
+        double_click_at(at);
+        QTest::qWait(300);
+        EXPECT_TRUE(view.fit()) << "the double click zoomed the photo to " << view.zoom_text().toStdString();
+        for (bool zoomed : {false, true}) {
+            if (zoomed) {
+                view.zoom_actual_size();
+                ASSERT_TRUE(test_support::spin_until([&] { return !view.fit(); }, 5s));
+            }
+            const auto before = view_now();
+            for (std::uint8_t turn : {4, 4, 5, 4}) {
+                input->x.press_button(turn);
+                input->x.release_button(turn);
+            }
+            QTest::qWait(300);
+            EXPECT_EQ(view_now(), before) << "the wheel moved the photo to " << view.zoom_text().toStdString();
+        }
+        EXPECT_EQ(library().focus_index(), 1);
+    };
+    const std::vector<std::pair<const char*, QPointF>> shown = {
+        {"left of the panel, at its top", {panel.left() - 6, panel.top() + 20}},
+        {"left of the panel, half way", {panel.left() - 6, panel.center().y()}},
+        {"left of the panel, at its foot", {panel.left() - 3, panel.bottom() - 20}},
+        {"above the panel", {panel.center().x(), panel.top() - 6}},
+        {"under the panel", {panel.center().x(), (panel.bottom() + band.top()) / 2}},
+    };
+    for (const auto& [name, at] : shown) {
+        SCOPED_TRACE(name);
+        ASSERT_NO_FATAL_FAILURE(leaves_the_photo(at));
+    }
+
+    layout.set_hide_develop_panel(true);
+    ASSERT_TRUE(test_support::spin_until([&] { return !tests::item_named(*window, "develop_frame")->isVisible(); }, 5s));
+    const std::vector<std::pair<const char*, QPointF>> hidden = {
+        {"the hidden panel's column, at its left", {panel.left() - 6, panel.center().y()}},
+        {"the hidden panel's column, in its middle", panel.center()},
+        {"the hidden panel's column, at its top", {panel.center().x(), panel.top() + 6}},
+        {"the hidden panel's column, at its right", {panel.right() - 6, 500}},
+    };
+    for (const auto& [name, at] : hidden) {
+        SCOPED_TRACE(name);
+        ASSERT_NO_FATAL_FAILURE(leaves_the_photo(at));
+    }
+    // Just left of the column the photo takes the double click, and then the wheel.
+    view.zoom_fit();
+    ASSERT_TRUE(test_support::spin_until([&] { return view.fit(); }, 5s));
+    double_click_at(QPointF(panel.left() - 16, panel.center().y()));
+    EXPECT_TRUE(test_support::spin_until([&] { return !view.fit(); }, 5s)) << "the photo took no double click";
+    const QString zoomed = view.zoom_text();
+    for (std::uint8_t turn : {4, 4}) {
+        input->x.press_button(turn);
+        input->x.release_button(turn);
+    }
+    EXPECT_TRUE(test_support::spin_until([&] { return view.zoom_text() != zoomed; }, 5s)) << "the photo took no wheel turn";
+    layout.set_hide_develop_panel(false);
 }
 
 }  // namespace

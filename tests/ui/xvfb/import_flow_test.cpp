@@ -22,6 +22,8 @@
 #include "ui/xvfb/portal_window.hpp"
 #include "ui/xvfb/shared_gpu.hpp"
 
+#include <fmt/format.h>
+
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QTest>
@@ -336,6 +338,50 @@ TEST_F(XvfbImport, AnImportAcrossYearsShowsItsDayFoldersInTheSidebar) {
                                   << ", 2024-05-17: " << count_of("2024-05-17").value_or("(no row)");
     QTest::qWait(300);
     keep_shot(window->grabWindow(), "import_across_years.png");
+}
+
+// A home of many folders listed above the destination: the import opens its newest day folder,
+// selected in the sidebar, and the list scrolls to show that row whole. It stayed where it was,
+// the open folder below its foot.
+TEST_F(XvfbImport, TheSidebarScrollsToTheDayFolderTheImportOpens) {
+    for (int i = 1; i <= 40; ++i) fs::create_directories(home / fmt::format("Album {:02}", i));
+    ASSERT_NO_FATAL_FAILURE(start_window());
+    open_card();
+    QQuickItem* host = open_dialog();
+    ASSERT_TRUE(host);
+    click(item(item(host, "day_option"), "option_title"));
+    ASSERT_TRUE(dialogs().import_by_date());
+    change_destination(host, home / "Pictures");
+    editor_state().set_status_text({});
+    click(item(host, "import_button"));
+    ASSERT_TRUE(test_support::spin_until([&] {
+        return editor_state().status_text().startsWith("Imported ") && !library_state().importing();
+    }, std::chrono::seconds(60))) << editor_state().status_text().toStdString();
+    ASSERT_NO_FATAL_FAILURE(shows_photos_of("2024-05-18", 1));
+
+    auto* list = qobject_cast<QQuickItem*>(find_item(window->contentItem(), "list_area"));
+    ASSERT_TRUE(list);
+    const auto row_of = [&](const char* name) -> QQuickItem* {
+        for (QQuickItem* row : item(list, "item_column")->childItems())
+            if (row->property("item").toMap().value("name").toString() == QString::fromUtf8(name)) return row;
+        return nullptr;
+    };
+    const auto shown_whole = [&](QQuickItem* row) {
+        const QRectF r = row->mapRectToScene(QRectF(0, 0, row->width(), row->height()));
+        const QRectF view = list->mapRectToScene(QRectF(0, 0, list->width(), list->height()));
+        return view.contains(r);
+    };
+    EXPECT_TRUE(test_support::spin_until([&] {
+        QQuickItem* row = row_of("2024-05-18");
+        return row && row->property("item").toMap().value("is_open").toBool() && shown_whole(row);
+    }, std::chrono::seconds(20))) << "the open day folder's row is out of view, the list at "
+                                  << list->property("contentY").toDouble();
+    // The forty folders above it really push it past the list's foot.
+    EXPECT_GT(list->property("contentY").toDouble(), 0);
+    ASSERT_TRUE(row_of("Album 01"));
+    EXPECT_FALSE(shown_whole(row_of("Album 01")));
+    QTest::qWait(300);
+    keep_shot(window->grabWindow(), "import_sidebar_scrolled.png");
 }
 
 }  // namespace

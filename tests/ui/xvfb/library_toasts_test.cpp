@@ -84,6 +84,14 @@ protected:
             const QRectF photos = grid->mapRectToScene(QRectF(0, 0, grid->width(), grid->height()));
             EXPECT_FALSE(photos.intersects(r)) << what << ": the pill covers the grid's photos";
         }
+        // Nor the toolbar's controls: a rating's confirmation covered the "All photos" filter and
+        // the sort at every rating.
+        for (const char* control : {"search_box", "type_menu_button", "filter_menu_button", "sort_label", "sort_menu_button",
+                                    "sort_direction_button", "smaller_thumbnails_button", "larger_thumbnails_button"})
+            if (QQuickItem* c = find_item(window->contentItem(), QString::fromUtf8(control))) {
+                EXPECT_FALSE(c->mapRectToScene(QRectF(0, 0, c->width(), c->height())).intersects(r))
+                    << what << ": the pill covers " << control;
+            }
     }
 
     // The window in the library over the folder of three photos.
@@ -133,6 +141,15 @@ TEST_F(XvfbLibraryToasts, OutcomesAndTheStatusLineShowOverTheLibraryAndTheEditor
     expect_over(message, library_area, "the rating's confirmation");
     keep_shot(window->grabWindow(), "library_status_toast.png");
     // It goes by itself.
+    EXPECT_TRUE(test_support::spin_until([&] { return !find_item(window->contentItem(), "library_status_toast"); }, 15s));
+    // A confirmation longer than the toolbar's room: cut in its middle, still clear of the menus.
+    const QString long_name = "DSCF0001_harbour_at_dawn_from_the_north_pier_long_exposure_final.jpg · ★★★☆☆";
+    editor_state().set_status_text(long_name);
+    QQuickItem* cut = pill_with("library_status_toast", [&](const QString& t) { return t == long_name; });
+    expect_over(cut, library_area, "a long confirmation");
+    ASSERT_TRUE(cut);
+    EXPECT_TRUE(find_item(cut, "toast_text")->property("truncated").toBool()) << "the text runs out of its pill";
+    keep_shot(window->grabWindow(), "library_status_toast_cut.png");
     EXPECT_TRUE(test_support::spin_until([&] { return !find_item(window->contentItem(), "library_status_toast"); }, 15s));
 
     // In the editor the confirmation shows over the photo, and nothing of the library's.

@@ -64,7 +64,7 @@ TEST_F(Sources, JpegDecodeScalesAndTurnsUpright) {
     write(folder / "broken.jpg", {0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I', 'F', 0});
     auto broken = source::decode(folder / "broken.jpg", std::nullopt, std::nullopt, pool);
     ASSERT_FALSE(broken);
-    EXPECT_EQ(broken.error().message(), "Unsupported image format");
+    EXPECT_EQ(broken.error().message(), "Could not decode image");
 }
 
 // A decode worker asks for what the job shows: 384 for a thumbnail, 2048 for a large preview or

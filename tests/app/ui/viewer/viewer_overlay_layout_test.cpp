@@ -108,29 +108,54 @@ struct LibraryToastCase {
     LibraryToastPlaces out;
 };
 
-// A library 1000 px wide under a toolbar 50 px high; pills 200 and 300 px wide. The layer's origin
-// is the grid's top, so the toolbar band lies above it.
+// A library 1000 px wide under a toolbar 50 px high whose stretch without controls runs from x 560
+// for 300 px (284 px for pills within its 8 px margins), the pills at its right end. The layer's
+// origin is the grid's top, so the toolbar band lies above it.
 const LibraryToastCase library_toast_cases[] = {
-    {"message in the toolbar band", {1000, 50, true, 200, false, 300}, {{true, 8 - 50}, {false, 8 - 50}, 400, 600}},
-    {"line alone", {1000, 50, false, 200, true, 300}, {{false, 8 - 50}, {true, 8 - 50}, 350, 350}},
-    {"both side by side", {1000, 50, true, 200, true, 300}, {{true, 8 - 50}, {true, 8 - 50}, 246, 454}},
+    {"message in the stretch", {1000, 50, true, 200, false, 300, 560, 300}, {{true, 8 - 50}, {false, 8 - 50}, 652, 860}},
+    {"line alone", {1000, 50, false, 200, true, 200, 560, 300}, {{false, 8 - 50}, {true, 8 - 50}, 652, 652}},
+    {"both side by side", {1000, 50, true, 100, true, 120, 560, 300}, {{true, 8 - 50}, {true, 8 - 50}, 624, 732}},
     // A card panel between the toolbar and the grid: still the toolbar band.
-    {"card panel shown", {1000, 230, true, 200, false, 300}, {{true, 8 - 230}, {false, 8 - 230}, 400, 600}},
-    {"wider than the library stays centred", {300, 50, true, 400, false, 0}, {{true, -42}, {false, -42}, -50, 358}},
-    // No folder: no toolbar and no photos, so the overlay's own column.
+    {"card panel shown", {1000, 230, true, 200, false, 300, 560, 300}, {{true, 8 - 230}, {false, 8 - 230}, 652, 860}},
+    // Longer than the stretch: cut to it, never over the menus at its left.
+    {"a long message is cut to the stretch", {1000, 50, true, 400, false, 0, 560, 300},
+     {{true, 8 - 50}, {false, 8 - 50}, 568, 852, 284, 0}},
+    {"the shorter of two keeps its width", {1000, 50, true, 100, true, 300, 560, 300},
+     {{true, 8 - 50}, {true, 8 - 50}, 568, 676, 0, 176}},
+    {"two long ones share it", {1000, 50, true, 200, true, 300, 560, 300},
+     {{true, 8 - 50}, {true, 8 - 50}, 568, 714, 138, 138}},
+    // A stretch too narrow for a pill (a narrow window), or no toolbar (no folder, so no photos):
+    // the overlay's own column.
+    {"narrow stretch: the column", {1000, 50, true, 200, true, 300, 560, 130}, {{true, 18}, {true, 60}, 400, 350}},
     {"no toolbar: the column", {1000, 0, true, 200, true, 300}, {{true, 18}, {true, 60}, 400, 350}},
 };
 
-TEST(LibraryToasts, StandInTheToolbarBandAboveTheGrid) {
+TEST(LibraryToasts, StandInTheToolbarsStretchWithoutControls) {
     for (const auto& c : library_toast_cases) {
         SCOPED_TRACE(c.name);
         const auto p = place_library_toasts(c.in);
         EXPECT_EQ(p.message, c.out.message);
         EXPECT_EQ(p.line, c.out.line);
-        if (c.in.message) { EXPECT_DOUBLE_EQ(p.message_x, c.out.message_x); }
-        if (c.in.line) { EXPECT_DOUBLE_EQ(p.line_x, c.out.line_x); }
-        // Nothing of a pill in the band reaches into the grid.
-        if (c.in.grid_top > 0) { EXPECT_LE(p.message.y + pill_height, 0); }
+        if (c.in.message) {
+            EXPECT_DOUBLE_EQ(p.message_x, c.out.message_x);
+            EXPECT_DOUBLE_EQ(p.message_cut, c.out.message_cut);
+        }
+        if (c.in.line) {
+            EXPECT_DOUBLE_EQ(p.line_x, c.out.line_x);
+            EXPECT_DOUBLE_EQ(p.line_cut, c.out.line_cut);
+        }
+        // A pill in the band keeps to the stretch and reaches nothing of the grid.
+        if (p.message.y < 0 && c.in.message) {
+            const double w = p.message_cut > 0 ? p.message_cut : c.in.message_width;
+            EXPECT_GE(p.message_x, c.in.stretch_x + band_pill_margin);
+            EXPECT_LE(p.message_x + w, c.in.stretch_x + c.in.stretch_width - band_pill_margin);
+            EXPECT_LE(p.message.y + pill_height, 0);
+        }
+        if (p.line.y < 0 && c.in.line) {
+            const double w = p.line_cut > 0 ? p.line_cut : c.in.line_width;
+            EXPECT_GE(p.line_x, c.in.stretch_x + band_pill_margin);
+            EXPECT_LE(p.line_x + w, c.in.stretch_x + c.in.stretch_width - band_pill_margin);
+        }
     }
 }
 
