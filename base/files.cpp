@@ -93,8 +93,9 @@ Result<void> write_file_atomic(const std::filesystem::path& path, std::string_vi
 Result<std::string> read_file(const std::filesystem::path& path, std::uint64_t max_bytes, Readable readable) {
     struct stat before {};
     const bool seen = ::stat(path.c_str(), &before) == 0;
-    if (seen && (S_ISCHR(before.st_mode) || S_ISBLK(before.st_mode))) return fail("not a regular file");
     const bool pipes = readable == Readable::pipes_too && seen && S_ISFIFO(before.st_mode);
+    // What is plainly no file isn't even opened: a FIFO opened for reading lets a writer in.
+    if (seen && !S_ISREG(before.st_mode) && !S_ISDIR(before.st_mode) && !pipes) return fail("not a regular file");
     // O_NONBLOCK: opening a FIFO without a writer would wait for one.
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | (pipes ? 0 : O_NONBLOCK)));
     if (!fd.valid()) return std::unexpected(os_error(errno));

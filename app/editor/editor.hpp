@@ -3,6 +3,7 @@
 // shared cell (see cell.hpp); handlers, jobs and timers reach it only through that cell.
 #include "app/editor/cell.hpp"
 #include "app/editor/color/sample_image.hpp"
+#include "app/editor/export_dialog/export_size.hpp"
 #include "app/editor/masks/mask_editor.hpp"
 #include "app/editor/timers.hpp"
 #include "app/settings/settings.hpp"
@@ -217,6 +218,9 @@ struct Editor {
     // Edit and history.
     vantrel_core::edit::Edit edit;
     std::optional<vantrel_core::edit::Edit> saved_edit;
+    // Why the open photo's stored edit can't be read by this build: it is kept as it is, so the
+    // photo's changes are never sent to the store (its marks still are).
+    std::optional<std::string> unreadable_edit;
     // Marks the user gave the photo in the library while it loaded: the edit it opens with may
     // have been read before them.
     vantrel_store::catalog::Marks marks_while_loading;
@@ -283,6 +287,8 @@ struct Editor {
     std::shared_ptr<batch_export::BatchControl> batch_export;
     std::vector<std::filesystem::path> batch_photos;
     std::vector<std::filesystem::path> export_list;
+    // The size fields as the export dialog last filled them.
+    std::optional<ExportSizeShown> export_size_shown;
     // Where the last export of this run went: the next export's folder dialog starts there.
     std::optional<std::filesystem::path> last_export_folder;
     std::optional<std::shared_ptr<std::atomic<bool>>> import_job;

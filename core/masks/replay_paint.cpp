@@ -5,6 +5,7 @@
 
 #include "core/masks/fit_fill.hpp"
 #include "engine/shaders/brush_dab.hpp"
+#include "engine/shaders/masked_adjustments.hpp"
 
 namespace vantrel_core::edit::masks {
 
@@ -39,10 +40,7 @@ MaskParameters replay_paint(const irisel::GpuContext& context, std::uint32_t wid
                             const std::vector<Mask>& masks) {
     MaskParameters parameters;
     parameters.canvas_revision = 1;
-    const auto painted = static_cast<std::uint32_t>(
-        std::count_if(masks.begin(), masks.end(), [](const Mask& m) { return !m.paint.empty(); }));
-    if (painted > 0) parameters.canvas = MaskCanvas::create(context, width, height, painted);
-    std::uint32_t slot = 0;
+    parameters.layers.reserve(masks.size());
     for (const auto& mask : masks) {
         MaskLayer layer;
         layer.visible = mask.visible;
@@ -50,18 +48,28 @@ MaskParameters replay_paint(const irisel::GpuContext& context, std::uint32_t wid
         layer.invert = mask.invert;
         layer.opacity = mask.opacity;
         layer.adjust = mask.adjust;
-        if (!mask.paint.empty() && parameters.canvas) {
-            parameters.canvas->clear_layer(context, slot);
-            // A fill replaces all that was painted before it: the layer starts at the last one.
-            const auto last_fill = std::find_if(mask.paint.rbegin(), mask.paint.rend(), [](const auto& op) {
-                return op && std::holds_alternative<Fill>(op->value);
-            });
-            const auto from = last_fill == mask.paint.rend() ? mask.paint.begin() : std::prev(last_fill.base());
-            for (auto op = from; op != mask.paint.end(); ++op)
-                if (*op) draw_paint_op(*parameters.canvas, context, slot, **op, width, height);
-            layer.paint_slot = slot++;
-        }
         parameters.layers.push_back(std::move(layer));
+    }
+    // A canvas layer costs up to 64 MiB whatever its paint holds: only the masks the
+    // stage applies get one, so an edit from elsewhere with hundreds of painted masks costs at
+    // most 16.
+    std::vector<std::size_t> drawn;
+    for (const std::size_t i : irisel::shaders::chosen_layers(parameters.layers))
+        if (!masks[i].paint.empty()) drawn.push_back(i);
+    if (drawn.empty()) return parameters;
+    parameters.canvas = MaskCanvas::create(context, width, height, static_cast<std::uint32_t>(drawn.size()));
+    std::uint32_t slot = 0;
+    for (const std::size_t i : drawn) {
+        const auto& paint = masks[i].paint;
+        parameters.canvas->clear_layer(context, slot);
+        // A fill replaces all that was painted before it: the layer starts at the last one.
+        const auto last_fill = std::find_if(paint.rbegin(), paint.rend(), [](const auto& op) {
+            return op && std::holds_alternative<Fill>(op->value);
+        });
+        const auto from = last_fill == paint.rend() ? paint.begin() : std::prev(last_fill.base());
+        for (auto op = from; op != paint.end(); ++op)
+            if (*op) draw_paint_op(*parameters.canvas, context, slot, **op, width, height);
+        parameters.layers[i].paint_slot = slot++;
     }
     return parameters;
 }

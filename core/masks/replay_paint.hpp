@@ -1,6 +1,6 @@
 #pragma once
 // An edit's mask paint on the GPU: the masked-adjustments parameters of an edit's masks, with
-// every painted mask's strokes and fills replayed onto a fresh canvas, one layer a painted mask.
+// the strokes and fills of the painted masks they apply replayed onto a fresh canvas.
 #include <cstdint>
 #include <vector>
 
@@ -11,7 +11,8 @@
 
 namespace vantrel_core::edit::masks {
 
-// Painted masks take canvas layers 0, 1, 2 ... in their order; the revision is 1.
+// The painted masks among those the masked adjustments apply (the first 16 with an effect) take
+// canvas layers 0, 1, 2 ... in their order; other masks get none. The revision is 1.
 irisel::shaders::MaskParameters replay_paint(const irisel::GpuContext& context, std::uint32_t width,
                                              std::uint32_t height, const std::vector<Mask>& masks);
 

@@ -1,6 +1,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "base/log.hpp"
@@ -181,6 +182,13 @@ std::optional<std::uint32_t> DeviceState::memory_type(std::uint32_t bits, VkMemo
         if (!fallback) fallback = i;
     }
     return fallback;
+}
+
+std::uint64_t DeviceState::largest_allocation(std::uint32_t type) const {
+    std::uint64_t most = limits.max_allocation_size > 0 ? limits.max_allocation_size : UINT64_MAX;
+    if (type < memory_properties.memoryTypeCount)
+        most = std::min(most, memory_properties.memoryHeaps[memory_properties.memoryTypes[type].heapIndex].size);
+    return most;
 }
 
 bool DeviceState::make_slice_times_buffer() {

@@ -66,6 +66,8 @@ struct Limits {
     std::uint32_t max_texture_dimension_3d = 0;
     std::uint32_t max_texture_array_layers = 0;
     std::uint64_t max_buffer_size = 0;
+    // The most memory one resource may take (a software device crashes on textures beyond it).
+    std::uint64_t max_allocation_size = 0;
     std::uint64_t max_uniform_buffer_binding_size = 0;
     std::uint64_t max_storage_buffer_binding_size = 0;
     std::uint32_t min_uniform_buffer_offset_alignment = 256;

@@ -237,7 +237,8 @@ AdapterInfo Adapter::info() const {
 }
 
 Limits limits_of(VkPhysicalDevice physical) {
-    VkPhysicalDeviceMaintenance4Properties m4{VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_MAINTENANCE_4_PROPERTIES};
+    VkPhysicalDeviceMaintenance3Properties m3{VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_MAINTENANCE_3_PROPERTIES};
+    VkPhysicalDeviceMaintenance4Properties m4{VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_MAINTENANCE_4_PROPERTIES, &m3};
     VkPhysicalDeviceProperties2 properties{VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_PROPERTIES_2, &m4};
     vkGetPhysicalDeviceProperties2(physical, &properties);
     const auto& l = properties.properties.limits;
@@ -247,6 +248,7 @@ Limits limits_of(VkPhysicalDevice physical) {
     limits.max_texture_dimension_3d = l.maxImageDimension3D;
     limits.max_texture_array_layers = l.maxImageArrayLayers;
     limits.max_buffer_size = m4.maxBufferSize;
+    limits.max_allocation_size = m3.maxMemoryAllocationSize;
     limits.max_uniform_buffer_binding_size = l.maxUniformBufferRange;
     limits.max_storage_buffer_binding_size = l.maxStorageBufferRange;
     // Dynamic offsets step in 256-byte slots whatever the hardware allows.

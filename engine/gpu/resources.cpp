@@ -315,6 +315,15 @@ Texture Device::create_texture(const TextureDescriptor& d) const {
     VkMemoryRequirements requirements;
     vkGetImageMemoryRequirements(dev->device, state->image, &requirements);
     auto type = dev->memory_type(requirements.memoryTypeBits, 0, VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT);
+    // Past this a software device takes the memory and then crashes drawing the far layers.
+    if (const std::uint64_t most = dev->largest_allocation(type.value_or(0)); requirements.size > most) {
+        state->valid = false;
+        dev->report(ErrorType::out_of_memory,
+                    fmt::format("create_texture {} of {}x{}x{}: {} bytes exceed the largest allocation the device allows ({})",
+                                quoted_label(d.label), size.width, size.height, size.depth_or_array_layers,
+                                requirements.size, most));
+        return Texture(state);
+    }
     auto allocation = dev->pool->allocate(requirements, type.value_or(0), false, result);
     if (allocation) {
         state->allocation = *allocation;

@@ -530,6 +530,8 @@ struct DeviceState {
     // Memory type for the requirements, preferring the given flags.
     std::optional<std::uint32_t> memory_type(std::uint32_t bits, VkMemoryPropertyFlags required,
                                              VkMemoryPropertyFlags preferred) const;
+    // The most one allocation of this memory type may hold: the device's limit and its heap's size.
+    std::uint64_t largest_allocation(std::uint32_t type) const;
     void name_object(VkObjectType type, std::uint64_t handle, const std::string& name) const;
 
     // Queue.

@@ -21,8 +21,7 @@ std::int64_t to_i64(double v) {
 
 }  // namespace
 
-PlacedBox place(std::uint32_t width, std::uint32_t height, double k, bool vertical, const Placement& placement) {
-    const double W = width, H = height;
+Box place_exact(double W, double H, double k, bool vertical, const Placement& placement) {
     const double S = std::min(W, H);
     const double m = std::max(double{placement.size}, 0.0) * S;
     const double t = std::max(double{placement.inset}, 0.0) * S;
@@ -40,7 +39,12 @@ PlacedBox place(std::uint32_t width, std::uint32_t height, double k, bool vertic
     const std::uint32_t row = placement.anchor / 3, column = placement.anchor % 3;
     const double x = column == 0 ? t : column == 1 ? (W - fw) / 2 : W - t - fw;
     const double y = row == 0 ? t : row == 1 ? (H - fh) / 2 : H - t - fh;
-    return {to_i64(x), to_i64(y), to_u32(fw), to_u32(fh)};
+    return {x, y, fw, fh};
+}
+
+PlacedBox place(std::uint32_t width, std::uint32_t height, double k, bool vertical, const Placement& placement) {
+    const Box box = place_exact(width, height, k, vertical, placement);
+    return {to_i64(box.x), to_i64(box.y), to_u32(box.width), to_u32(box.height)};
 }
 
 }  // namespace irisel::overlay

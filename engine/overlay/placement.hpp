@@ -19,8 +19,18 @@ struct PlacedBox {
     std::uint32_t height = 0;
 };
 
+// The same box before it is rounded to pixels, on an image of any size: what an export preview
+// draws, scaled, so that it shows the watermark the export writes.
+struct Box {
+    double x = 0;
+    double y = 0;
+    double width = 0;
+    double height = 0;
+};
+
 // The box of content with aspect ratio k (width / height; for vertical text height / width of
 // the laid-out text) on an image of width × height.
+Box place_exact(double width, double height, double k, bool vertical, const Placement& placement);
 PlacedBox place(std::uint32_t width, std::uint32_t height, double k, bool vertical, const Placement& placement);
 
 }  // namespace irisel::overlay

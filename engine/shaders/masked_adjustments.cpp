@@ -62,12 +62,18 @@ bool is_active(const MaskLayer& layer) {
            a.tint != 0.0f || a.saturation != 0.0f || a.vibrance != 0.0f || a.clarity != 0.0f;
 }
 
+std::vector<std::size_t> chosen_layers(std::span<const MaskLayer> layers) {
+    std::vector<std::size_t> chosen;
+    for (std::size_t i = 0; i < layers.size() && chosen.size() < kMaxMaskLayers; ++i)
+        if (is_active(layers[i])) chosen.push_back(i);
+    return chosen;
+}
+
 Masks masks_record(const MaskParameters& parameters, std::uint32_t width, std::uint32_t height, float clarity_step) {
     Masks record;
     bool clarity = false;
-    for (const auto& layer : parameters.layers) {
-        if (record.count == kMaxMaskLayers) break;
-        if (!is_active(layer)) continue;
+    for (const std::size_t i : chosen_layers(parameters.layers)) {
+        const auto& layer = parameters.layers[i];
         record.layers[record.count++] = MaskLayer::to_gpu(layer, width, height);
         clarity = clarity || layer.adjust.clarity != 0.0f;
     }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -30,6 +31,9 @@ static_assert(sizeof(Masks) == 2320);
 
 // Takes part in the stage: visible, some opacity and at least one adjustment set.
 bool is_active(const MaskLayer& layer);
+// Where the layers the stage applies stand in `layers`: the first 16 active ones, in order.
+// Only these read their paint.
+std::vector<std::size_t> chosen_layers(std::span<const MaskLayer> layers);
 // The first 16 active layers in order, encoded for an image of width × height pixels.
 Masks masks_record(const MaskParameters& parameters, std::uint32_t width, std::uint32_t height, float clarity_step);
 

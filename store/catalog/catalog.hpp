@@ -125,8 +125,14 @@ public:
     static base::Result<std::optional<std::string>> save_edit(Store& store, const std::filesystem::path& photo,
                                                               const vantrel_core::edit::Edit& edit,
                                                               const std::optional<std::string>& known = std::nullopt);
+    // None when nothing is stored; an error of the unreadable-edit kind for a stored edit this
+    // build can't read (it is kept as it is).
     static base::Result<std::optional<vantrel_core::edit::Edit>> load_edit(Store& store,
                                                                            const std::filesystem::path& photo);
+    // What the photo shows: the stored edit, or for one this build can't read the default edit
+    // with the rating and flag of its text, and why it can't be read.
+    struct Shown;
+    static base::Result<Shown> load_edit_to_show(Store& store, const std::filesystem::path& photo);
     static base::Result<vantrel_core::edit::Edit> set_rating_and_flag(Store& store, const std::filesystem::path& photo,
                                                                       std::optional<std::uint8_t> rating,
                                                                       std::optional<vantrel_core::edit::PhotoFlag> flag);

@@ -1,8 +1,10 @@
 #include "base/log.hpp"
+#include "records/edit/marks_text.hpp"
 #include "store/catalog/backups.hpp"
 #include "store/catalog/catalog.hpp"
 #include "store/catalog/rescue.hpp"
 #include "store/catalog/store.hpp"
+#include "store/catalog/unreadable_edit.hpp"
 #include "store/time.hpp"
 
 #include <sys/stat.h>
@@ -55,15 +57,25 @@ base::Result<std::optional<std::string>> Catalog::save_edit(Store& store, const 
     if (!fingerprint) return std::unexpected(fingerprint.error());
     auto row = catalog.get(*fingerprint);
     if (!row) return std::unexpected(row.error());
+    // An edit made without the stored one never replaces it.
+    if (*row)
+        if (auto refused = refuse_over_unreadable(store, **row); !refused) return std::unexpected(refused.error());
     const std::int64_t previous = *row ? (*row)->updated_at : 0;
     // An edit holding a number that isn't finite can't be written so that it reads back: the
     // save fails rather than the program.
     auto text = edit.to_pretty_json();
     if (!text) return base::fail("the edit can't be written", text.error());
+    return save_text(store, photo, *fingerprint, previous, std::move(*text), RowReading::readable);
+}
 
-    Record record{*fingerprint, file_name_text(photo), path_text(photo), next_stamp(previous, now_ms()),
-                  std::move(*text)};
+base::Result<std::optional<std::string>> save_text(Store& store, const fs::path& photo, const std::string& fingerprint,
+                                                   std::int64_t previous, std::string text, RowReading reading,
+                                                   std::string reason) {
+    auto& catalog = store.catalog;
+    Record record{fingerprint, file_name_text(photo), path_text(photo), next_stamp(previous, now_ms()),
+                  std::move(text)};
     if (auto put = catalog.put(record); !put) return std::unexpected(put.error());
+    remember_reading(store, record, reading, std::move(reason));
 
     const auto folder = photo.parent_path();
     if (!store.keep_edits_in_folders || catalog.photo_library.contains(photo) || folder.empty())
@@ -125,7 +137,14 @@ base::Result<std::optional<Edit>> Catalog::load_edit(Store& store, const fs::pat
     if (!edit) {
         base::log::warn(store_log_target, "The saved edit of {} is unreadable: {}", path_text(photo),
                         edit.error().full());
-        // An earlier copy stands in, and becomes the photo's edit again.
+        // An edit's text this build refuses is kept as it is: an earlier copy would lose what
+        // was made since, and a version that reads it may open the catalog again.
+        if (vantrel_core::edit::read_text_marks((*row)->edit)) {
+            note_unreadable(store, photo, **row, edit.error().what());
+            return std::unexpected(unreadable_edit(edit.error().what()));
+        }
+        remember_reading(store, **row, RowReading::damaged);
+        // Damaged: an earlier copy stands in, and becomes the photo's edit again.
         auto rescued = rescue_edit(catalog, (*row)->fingerprint);
         if (!rescued) return std::optional<Edit>();
         auto again = Edit::from_json(rescued->record.edit);
@@ -139,12 +158,39 @@ base::Result<std::optional<Edit>> Catalog::load_edit(Store& store, const fs::pat
                                             path_text(photo), rescued->source));
         return std::optional<Edit>(std::move(*again));
     }
+    remember_reading(store, **row, RowReading::readable);
     return std::optional<Edit>(std::move(*edit));
+}
+
+base::Result<Catalog::Shown> Catalog::load_edit_to_show(Store& store, const fs::path& photo) {
+    auto loaded = load_edit(store, photo);
+    if (loaded) return Shown{std::move(*loaded), std::nullopt};
+    if (!is_unreadable_edit(loaded.error())) return std::unexpected(loaded.error());
+    auto fingerprint = store.catalog.fingerprint_of(photo);
+    if (!fingerprint) return std::unexpected(fingerprint.error());
+    auto row = store.catalog.get(*fingerprint);
+    if (!row) return std::unexpected(row.error());
+    if (!*row) return Shown{};
+    return Shown{shown_for_unreadable((*row)->edit), loaded.error().full()};
 }
 
 base::Result<Edit> Catalog::set_rating_and_flag(Store& store, const fs::path& photo, std::optional<std::uint8_t> rating,
                                                 std::optional<vantrel_core::edit::PhotoFlag> flag) {
     auto loaded = load_edit(store, photo);
+    Marks marks{rating ? std::optional<std::uint8_t>(std::min<std::uint8_t>(*rating, 5)) : std::nullopt, flag};
+    // The marks go into the text of an edit this build can't read, the rest of it kept.
+    if (!loaded && is_unreadable_edit(loaded.error())) {
+        auto fingerprint = store.catalog.fingerprint_of(photo);
+        if (!fingerprint) return std::unexpected(fingerprint.error());
+        auto row = store.catalog.get(*fingerprint);
+        if (!row) return std::unexpected(row.error());
+        if (!*row) return std::unexpected(loaded.error());
+        if (auto kept = mark_unreadable(store, photo, **row, marks); !kept) return std::unexpected(kept.error());
+        auto now = store.catalog.get(*fingerprint);
+        if (!now) return std::unexpected(now.error());
+        Edit shown = shown_for_unreadable(*now ? (*now)->edit : (*row)->edit);
+        return shown;
+    }
     if (!loaded) return std::unexpected(loaded.error());
     Edit edit = loaded->value_or(Edit::defaults());
     edit.rating = std::min<std::uint8_t>(rating.value_or(edit.rating), 5);

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <set>
 #include <string>
@@ -20,6 +21,21 @@
 namespace vantrel_store::catalog {
 
 inline constexpr std::string_view store_log_target = "vantrel_store";
+
+// How a row's edit text reads: as an edit; as an edit's text this build refuses (kept as it is);
+// or as no JSON object at all (damage).
+enum class RowReading : std::uint8_t { readable, unreadable, damaged };
+struct RowVerdict {
+    std::int64_t updated_at = 0;
+    RowReading reading = RowReading::readable;
+    std::string reason;
+};
+
+struct Catalog::Shown {
+    std::optional<vantrel_core::edit::Edit> edit;
+    // Why the stored edit can't be read, when it can't.
+    std::optional<std::string> unreadable;
+};
 
 struct Store {
     explicit Store(Catalog catalog) : catalog(std::move(catalog)) {}
@@ -35,6 +51,12 @@ struct Store {
     // name in it and the entry's stamp): the texts the worker shows next, and those said.
     std::vector<std::string> unreadable_to_tell;
     std::set<std::tuple<std::filesystem::path, std::string, std::int64_t>> unreadable_told;
+    // How each photo's row read, by key, at the stamp it had then.
+    std::map<std::string, RowVerdict, std::less<>> readings;
+    // Stored edits this build can't read, said once a photo: the texts the worker shows next,
+    // and the keys said.
+    std::vector<std::string> unreadable_edits_to_tell;
+    std::set<std::string, std::less<>> unreadable_edits_told;
     // Newer edits read from photo folders that the catalog couldn't take (a full disk): they
     // show, and the worker keeps them waiting until it can write them.
     std::vector<std::pair<std::filesystem::path, Record>> not_written;
@@ -56,5 +78,12 @@ struct PasteTools {
 
 // previous + 1, or now when later; saturating, so that no stored stamp can wrap it.
 std::int64_t next_stamp(std::int64_t previous, std::int64_t now);
+
+// Writes an edit's text for the photo as a save does: stamped after `previous`, the journal line
+// and the row, then the folder's edit file while edits are kept with the photos. The warning
+// text when the folder's file wasn't written. `reading` is how the text reads, kept for its row.
+base::Result<std::optional<std::string>> save_text(Store& store, const std::filesystem::path& photo,
+                                                   const std::string& fingerprint, std::int64_t previous,
+                                                   std::string text, RowReading reading, std::string reason = {});
 
 }  // namespace vantrel_store::catalog

@@ -2,6 +2,8 @@
 
 #include "base/log.hpp"
 #include "records/edit/history/edit_history.hpp"
+#include "records/edit/marks_text.hpp"
+#include "store/catalog/unreadable_edit.hpp"
 #include "store/fingerprint.hpp"
 #include "store/time.hpp"
 
@@ -65,6 +67,8 @@ base::Result<std::optional<Edit>> marked_saved_edit(Store& store, const std::fil
         if (!row) return std::unexpected(row.error());
         if (*row) {
             auto edit = Edit::from_json((*row)->edit);
+            if (!edit && vantrel_core::edit::read_text_marks((*row)->edit))
+                return std::unexpected(unreadable_edit(edit.error().what()));
             if (!edit) return base::fail("the saved edit can't be read");
             saved = std::move(*edit);
         }
@@ -79,10 +83,47 @@ base::Result<std::optional<Edit>> marked_saved_edit(Store& store, const std::fil
     return std::optional<Edit>(std::move(edit));
 }
 
+// A change made without the photo's stored edit, which this build can't read: it goes, said,
+// and the stored edit stays as it is.
+std::string refuse_change(WaitingEdit& waiting, const std::filesystem::path& photo, const base::Error& error) {
+    base::log::warn(log_target, "The change to {} isn't saved: {}", path_text(photo), error.full());
+    waiting.edit.reset();
+    waiting.history.reset();
+    waiting.blind = false;
+    return change_refused_text(name_of(photo), error);
+}
+
+base::Result<std::optional<std::string>> write_edit_and_history_over(Store& store, const std::filesystem::path& photo,
+                                                                     WaitingEdit& waiting);
+
+// The marks set in the text of the photo's stored edit, which this build can't read. Marks its
+// text can't take are refused and said.
+base::Result<std::optional<std::string>> mark_unreadable_edit(Store& store, const std::filesystem::path& photo,
+                                                              const WaitingEdit& waiting) {
+    auto fingerprint = key_of(store.catalog, photo, waiting);
+    if (!fingerprint) return std::unexpected(fingerprint.error());
+    auto row = store.catalog.get(*fingerprint);
+    if (!row) return std::unexpected(row.error());
+    if (!*row) return std::optional<std::string>();
+    auto kept = mark_unreadable(store, photo, **row, *waiting.marks);
+    if (kept || !is_unreadable_edit(kept.error())) return kept;
+    base::log::warn(log_target, "The rating or flag of {} isn't saved: {}", path_text(photo), kept.error().full());
+    return std::optional<std::string>(marks_refused_text(name_of(photo), kept.error()));
+}
+
 // Writes the edit, or keeps a blind one beside the saved edit, then the history; what was
-// written is taken out of `waiting`.
+// written is taken out of `waiting`. A change over a stored edit that can't be read is refused.
 base::Result<std::optional<std::string>> write_edit_and_history(Store& store, const std::filesystem::path& photo,
                                                                 WaitingEdit& waiting) {
+    const bool change = waiting.edit.has_value() || waiting.history.has_value();
+    auto written = write_edit_and_history_over(store, photo, waiting);
+    if (!written && change && is_unreadable_edit(written.error()))
+        return std::optional<std::string>(refuse_change(waiting, photo, written.error()));
+    return written;
+}
+
+base::Result<std::optional<std::string>> write_edit_and_history_over(Store& store, const std::filesystem::path& photo,
+                                                                     WaitingEdit& waiting) {
     auto& catalog = store.catalog;
     std::optional<std::string> told;
     if (waiting.blind) {
@@ -93,8 +134,11 @@ base::Result<std::optional<std::string>> write_edit_and_history(Store& store, co
         if (waiting.fingerprint) {
             auto row = catalog.get(*fingerprint);
             if (!row) return std::unexpected(row.error());
-            if (*row)
+            if (*row) {
+                if (auto refused = refuse_over_unreadable(store, **row); !refused)
+                    return std::unexpected(refused.error());
                 if (auto edit = Edit::from_json((*row)->edit)) saved = std::optional<Edit>(std::move(*edit));
+            }
         } else {
             saved = Catalog::load_edit(store, photo);
         }
@@ -130,12 +174,20 @@ base::Result<std::optional<std::string>> write_edit_and_history(Store& store, co
     return told;
 }
 
-// The row's edit with the entry's marks: none when they are in it already.
+// The row's edit with the entry's marks: none when they are in it already. An edit this build
+// can't read takes them in its text, the rest of it kept.
 std::optional<Record> marked_row(const std::optional<Record>& row, const rescue_file::Entry& entry) {
     Edit edit = Edit::defaults();
     if (row) {
         auto readable = Edit::from_json(row->edit);
-        if (!readable) return std::nullopt;
+        if (!readable) {
+            std::optional<std::uint8_t> rating;
+            if (entry.marks->rating) rating = std::min<std::uint8_t>(*entry.marks->rating, 5);
+            auto text = vantrel_core::edit::set_text_marks(row->edit, rating, entry.marks->flag);
+            if (!text || *text == row->edit) return std::nullopt;
+            const auto& r = entry.record;
+            return Record{r.fingerprint, r.file_name, r.path, next_stamp(row->updated_at, r.updated_at), std::move(*text)};
+        }
         edit = std::move(*readable);
     }
     if (entry.marks->already_in(edit)) return std::nullopt;
@@ -217,6 +269,13 @@ base::Result<std::optional<std::string>> write_waiting(Store& store, const std::
     }
     if (waiting.marks) {
         auto marked = marked_saved_edit(store, photo, waiting, *waiting.marks);
+        if (!marked && is_unreadable_edit(marked.error())) {
+            auto kept = mark_unreadable_edit(store, photo, waiting);
+            if (!kept) return std::unexpected(kept.error());
+            if (*kept) told = std::move(*kept);
+            waiting.marks.reset();
+            return told;
+        }
         if (!marked) return std::unexpected(marked.error());
         if (*marked) {
             auto saved = Catalog::save_edit(store, photo, **marked, waiting.fingerprint);
@@ -316,7 +375,13 @@ base::Result<Applied> apply_rescued(Store& store, rescue_file::Entry& entry) {
         if (*row) {
             if (auto readable = Edit::from_json((*row)->edit)) saved = std::move(*readable);
         }
-        if (entry.blind && saved && !(*saved == *edit)) {
+        // Made without the stored edit, which this build can't read: that one stays.
+        const auto refused = *row && entry.blind ? refuse_over_unreadable(store, **row) : base::Result<void>();
+        if (!refused) {
+            applied.told = change_refused_text(record.file_name, refused.error());
+            record.edit.clear();
+            history_stays = true;
+        } else if (entry.blind && saved && !(*saved == *edit)) {
             auto told = keep_beside(catalog, record.fingerprint, *saved, *edit, record.file_name);
             if (!told) return std::unexpected(told.error());
             applied.told = std::move(*told);

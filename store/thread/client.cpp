@@ -73,6 +73,23 @@ std::vector<std::optional<catalog::Marks>> load_marks(const EditStore& store, st
     return std::move(*marks);
 }
 
+std::optional<std::string> unreadable_edit(const EditStore& store, const std::filesystem::path& photo) {
+    auto [reply, answer] = base::reply<std::optional<std::string>>();
+    store.send(StoreRequest{StoreRequest::Run{[photo, reply = std::move(reply)](std::optional<catalog::Store>& s) mutable {
+        std::optional<std::string> reason;
+        if (s) {
+            auto key = s->catalog.fingerprint_of(photo);
+            const auto known = key ? s->readings.find(*key) : s->readings.end();
+            if (known != s->readings.end() && known->second.reading == catalog::RowReading::unreadable)
+                reason = known->second.reason;
+        }
+        std::move(reply).send(std::move(reason));
+    }}});
+    auto reason = answer.wait();
+    if (!reason) return std::nullopt;
+    return std::move(*reason);
+}
+
 bool save_marks(const EditStore& store, std::vector<std::string> photos, catalog::Marks marks) {
     return store.send(StoreRequest{StoreRequest::Mark{std::move(photos), marks}});
 }

@@ -154,6 +154,9 @@ void set_keep_edits_in_folders(const EditStore& store, bool keep);
 // The marks each photo shows (none without an edit), in one request; waits like `load_edit`.
 // Empty when the thread is gone.
 std::vector<std::optional<catalog::Marks>> load_marks(const EditStore& store, std::vector<std::string> photos);
+// Why the photo's stored edit can't be read by this build, which keeps it as it is; none when
+// it can (or none is stored). Asked after the photo's edit was loaded; waits like a load.
+std::optional<std::string> unreadable_edit(const EditStore& store, const std::filesystem::path& photo);
 // Queues the marks of the photos; never blocks. False when the store thread has gone.
 bool save_marks(const EditStore& store, std::vector<std::string> photos, catalog::Marks marks);
 // Waits up to the limit until everything sent before has been served. True only when it was in

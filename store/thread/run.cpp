@@ -234,10 +234,11 @@ public:
         if (!store_ || in_use_) try_reopen();
         bool read = false;
         if (store_) {
-            auto loaded = catalog::Catalog::load_edit(*store_, path);
+            // A stored edit this build can't read shows as the default edit with its marks.
+            auto loaded = catalog::Catalog::load_edit_to_show(*store_, path);
             if (loaded) {
-                answer = std::move(*loaded);
-                read = true;
+                answer = std::move(loaded->edit);
+                read = !loaded->unreadable;
             } else {
                 base::log::warn(log_target, "No saved edit for {}: {}", catalog::path_text(path),
                                 loaded.error().full());
@@ -477,7 +478,10 @@ public:
     }
 
     void count_lost_save() { ++saves_lost_; }
-    bool has_news() const { return store_ && (!store_->to_tell.empty() || !store_->unreadable_to_tell.empty()); }
+    bool has_news() const {
+        return store_ && (!store_->to_tell.empty() || !store_->unreadable_to_tell.empty() ||
+                          !store_->unreadable_edits_to_tell.empty());
+    }
 
     // Whether something is left to try again without a request: edits that wait, or a catalog
     // that another window held or that could only be read.
@@ -492,6 +496,7 @@ public:
         if (!store_) return;
         tell(std::exchange(store_->to_tell, {}), "{} damaged edits restored");
         tell(std::exchange(store_->unreadable_to_tell, {}), "{} edits in photo folders can't be read");
+        tell(std::exchange(store_->unreadable_edits_to_tell, {}), "{} saved edits can't be read");
     }
     void tell(std::vector<std::string> texts, std::string_view title) {
         if (texts.empty()) return;

@@ -252,6 +252,50 @@ TEST_F(Apply, MaskFillsOfAnySizeAndTheirLimit) {
     EXPECT_FALSE(fs::exists(dir / "fills.jpg"));
 }
 
+// An edit from elsewhere of 200 painted masks on a 2000 × 1500 photo: a canvas layer each took
+// 2.4 GB and crashed. Only the first 16 masks with an effect are applied, so it renders as those
+// 16 alone do, with the masks hidden, neutral or after them left out.
+TEST_F(Apply, AnEditOfHundredsOfPaintedMasksRendersItsFirstSixteenWithAnEffect) {
+    constexpr std::uint32_t w = 2000, h = 1500;
+    write(dir / "large.jpg", image_fixtures::encode_jpeg(w, h, 3, std::vector<std::uint8_t>(std::size_t{w} * h * 3, 90)));
+    const auto mask_at = [](std::size_t i) {
+        vantrel_core::edit::Stroke stroke;
+        stroke.radius = 0.01f;
+        stroke.hardness = 0.8f;
+        stroke.flow = 1.0f;
+        stroke.points = {{static_cast<std::uint16_t>(1500 + (i % 20) * 3200), static_cast<std::uint16_t>(3000 + (i / 20) * 6000)}};
+        vantrel_core::edit::Mask mask;
+        mask.id = i + 1;
+        mask.paint = {std::make_shared<const vantrel_core::edit::PaintOp>(vantrel_core::edit::PaintOp{std::move(stroke)})};
+        return mask;
+    };
+    auto many = vantrel_core::edit::Edit::defaults(), sixteen = many;
+    for (std::size_t i = 0; i < 200; ++i) {
+        auto mask = mask_at(i);
+        if (i >= 40) mask.adjust.exposure = 1.0f;
+        if (i >= 40 && i < 44) mask.visible = false;
+        many.masks.push_back(mask);
+        if (i >= 44 && i < 60) sixteen.masks.push_back(mask);
+    }
+    write_text(dir / "many.json", *many.to_pretty_json());
+    write_text(dir / "sixteen.json", *sixteen.to_pretty_json());
+    for (const char* name : {"many", "sixteen"}) {
+        const Ran ran = run_tavik({"apply", (dir / "large.jpg").string(), "-e", (dir / (std::string(name) + ".json")).string(),
+                                   "-o", (dir / (std::string(name) + ".jpg")).string()});
+        ASSERT_EQ(ran.status, 0) << name << ": " << ran.err;
+    }
+    const auto a = decoded(dir / "many.jpg"), b = decoded(dir / "sixteen.jpg");
+    ASSERT_EQ(a.width, w);
+    EXPECT_TRUE(a == b);
+    // Mask 44 brightens its stroke; masks 0, 40 and 60 leave theirs as they were.
+    const auto centre = [&](std::size_t i) {
+        return pixel(a, (1500 + (i % 20) * 3200) * (w - 1) / 65535, (3000 + (i / 20) * 6000) * (h - 1) / 65535)[1];
+    };
+    const double plain = pixel(a, 5, 5)[1];
+    EXPECT_GT(centre(44), plain + 25);
+    for (std::size_t i : {0, 40, 60}) EXPECT_NEAR(centre(i), plain, 2) << i;
+}
+
 TEST_F(Apply, FailuresWriteNothing) {
     const auto in = jpeg();
     const std::string before = tavik_process::slurp(in);

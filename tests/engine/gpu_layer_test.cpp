@@ -445,6 +445,46 @@ TEST_F(GpuLayer, MisuseIsAValidationErrorAndRunsNothing) {
     EXPECT_TRUE(device().pop_error_scope());
 }
 
+// A layered texture over the largest allocation the device allows (a mask canvas of hundreds of
+// layers) crashed a software device as soon as its far layers were drawn: it is refused as out of
+// memory, and work that would touch it runs nothing.
+TEST_F(GpuLayer, ATextureOverTheLargestAllocationIsOutOfMemoryAndDrawsNothing) {
+    const std::uint64_t most = device().limits().max_allocation_size;
+    ASSERT_GT(most, 0u);
+    constexpr std::uint32_t kSide = 4096;
+    const std::uint64_t layer_bytes = std::uint64_t{kSide} * kSide * 4;
+    const auto layers = static_cast<std::uint32_t>(most / layer_bytes + 1);
+    ASSERT_LE(layers, device().limits().max_texture_array_layers);
+    const gpu::TextureDescriptor d{"too_large", {kSide, kSide, layers}, 1, 1, gpu::TextureDimension::d2,
+                                   gpu::TextureFormat::rg16float,
+                                   gpu::TextureUsage::render_attachment | gpu::TextureUsage::texture_binding};
+    device().push_error_scope(gpu::ErrorFilter::out_of_memory);
+    auto texture = device().create_texture(d);
+    auto error = device().pop_error_scope();
+    ASSERT_TRUE(error);
+    EXPECT_THAT(error->message, ::testing::HasSubstr("\"too_large\""));
+    EXPECT_THAT(error->message, ::testing::HasSubstr("largest allocation"));
+
+    gpu::TextureViewDescriptor last;
+    last.dimension = gpu::ViewDimension::d2;
+    last.base_array_layer = layers - 1;
+    last.array_layer_count = 1;
+    device().push_error_scope(gpu::ErrorFilter::validation);
+    auto encoder = device().create_command_encoder("clear_far_layer");
+    auto pass = encoder.begin_render_pass({"clear_far_layer", texture.create_view(last), gpu::LoadOp::clear, {}});
+    pass.end();
+    queue().submit(encoder.finish());
+    device().poll(true);
+    EXPECT_TRUE(device().pop_error_scope());
+
+    // A texture just within it is made as before.
+    const auto fits = static_cast<std::uint32_t>(std::min<std::uint64_t>(most / layer_bytes, 2));
+    device().push_error_scope(gpu::ErrorFilter::out_of_memory);
+    auto within = device().create_texture({"within", {kSide, kSide, fits}, 1, 1, gpu::TextureDimension::d2,
+                                           gpu::TextureFormat::rg16float, d.usage});
+    EXPECT_FALSE(device().pop_error_scope());
+}
+
 // A development built on the decode thread keeps its scope while the UI thread pushes and pops
 // its own on the same device: neither catches the other's errors.
 TEST_F(GpuLayer, ErrorScopesBelongToTheThreadThatPushedThem) {

@@ -4,6 +4,7 @@
 #include "app/ui/export/photo_layout.hpp"
 #include "app/ui/export/size_lock.hpp"
 #include "app/ui/widgets/scroll_bar_geometry.hpp"
+#include "engine/overlay/placement.hpp"
 
 #include <gtest/gtest.h>
 
@@ -133,10 +134,11 @@ class WatermarkOverlayTable : public ::testing::TestWithParam<OverlayCase> {};
 TEST_P(WatermarkOverlayTable, SizeFitAndAnchor) {
     const auto r = watermark_overlay(GetParam().place);
     const auto& e = GetParam().overlay;
-    EXPECT_NEAR(r.x, e.x, 1e-6);
-    EXPECT_NEAR(r.y, e.y, 1e-6);
-    EXPECT_NEAR(r.width, e.width, 1e-6);
-    EXPECT_NEAR(r.height, e.height, 1e-6);
+    // Size and inset are the export's 32-bit fractions.
+    EXPECT_NEAR(r.x, e.x, 1e-4);
+    EXPECT_NEAR(r.y, e.y, 1e-4);
+    EXPECT_NEAR(r.width, e.width, 1e-4);
+    EXPECT_NEAR(r.height, e.height, 1e-4);
 }
 
 // A 600 × 400 preview: short side 400, so 10 % is 40 px and an inset of 5 % is 20 px.
@@ -144,12 +146,45 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, WatermarkOverlayTable,
     ::testing::Values(
         OverlayCase{"text_height_is_the_size", {600, 400, 10, 5, 4, false, 8}, {420, 340, 160, 40}},
-        OverlayCase{"graphic_width_is_the_size", {600, 400, 10, 5, 2, true, 0}, {20, 20, 40, 20}},
+        OverlayCase{"graphic_height_is_the_size", {600, 400, 10, 5, 2, false, 0}, {20, 20, 80, 40}},
+        OverlayCase{"vertical_text_width_is_the_size", {600, 400, 10, 5, 0.25, true, 8}, {540, 220, 40, 160}},
+        OverlayCase{"too_tall_vertical_shrinks_between_the_insets", {600, 400, 10, 5, 0.05, true, 5}, {562, 20, 18, 360}},
         OverlayCase{"centre_ignores_the_inset", {600, 400, 10, 15, 4, false, 4}, {220, 180, 160, 40}},
         OverlayCase{"too_wide_shrinks_between_the_insets", {600, 400, 10, 5, 20, false, 3}, {20, 186, 560, 28}},
         OverlayCase{"aspect_0_counts_as_a_thousandth", {600, 400, 10, 0, 0, false, 2}, {599.96, 0, 0.04, 40}},
-        OverlayCase{"never_enlarged", {600, 400, 1, 0, 1, true, 6}, {0, 396, 4, 4}}),
+        OverlayCase{"never_enlarged", {600, 400, 1, 0, 1, false, 6}, {0, 396, 4, 4}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A preview has the written image's shape: its watermark, scaled to the image, is the box the
+// export draws, for every kind and anchor.
+TEST(WatermarkOverlay, ScaledToTheImageItIsTheBoxTheExportDraws) {
+    struct Kind {
+        const char* name;
+        double aspect;
+        bool vertical;
+        double size, inset;
+    };
+    const Kind kinds[] = {{"text", 5.2, false, 5, 3},
+                          {"vertical_text", 1 / 8.4, true, 5, 3},
+                          {"graphic_400x120", 400.0 / 120, false, 14.5, 3},
+                          {"large_graphic", 3, false, 60, 3}};
+    for (const auto& k : kinds)
+        for (int anchor = 0; anchor < 9; ++anchor) {
+            SCOPED_TRACE(testing::Message() << k.name << " anchor " << anchor);
+            const irisel::overlay::Placement placement{static_cast<float>(k.size / 100),
+                                                       static_cast<float>(k.inset / 100), 1.0f,
+                                                       static_cast<std::uint32_t>(anchor)};
+            const auto written = irisel::overlay::place(1200, 800, k.aspect, k.vertical, placement);
+            // The single photo's preview of 660 × 440 and a tile's of 156 × 104.
+            for (const double scale : {660.0 / 1200, 156.0 / 1200}) {
+                const auto r = watermark_overlay({1200 * scale, 800 * scale, k.size, k.inset, k.aspect, k.vertical, anchor});
+                EXPECT_NEAR(r.x / scale, written.x, 1);
+                EXPECT_NEAR(r.y / scale, written.y, 1);
+                EXPECT_NEAR(r.width / scale, written.width, 1);
+                EXPECT_NEAR(r.height / scale, written.height, 1);
+            }
+        }
+}
 
 struct ClickCase {
     const char* name;

@@ -67,6 +67,7 @@ bool ExportPictures::set_text_watermark(const QString& text) {
     auto& d = dialogs(parent());
     d.set_watermark_aspect(picture->aspect);
     d.set_watermark_is_graphic(picture->graphic);
+    d.set_watermark_is_vertical(picture->vertical);
     d.set_watermark_image(picture->image);
     return true;
 }
@@ -75,6 +76,7 @@ void ExportPictures::set_graphic_watermark(int width, int height) {
     auto& d = dialogs(parent());
     d.set_watermark_aspect(height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 0.0f);
     d.set_watermark_is_graphic(true);
+    d.set_watermark_is_vertical(false);
     d.set_watermark_image(plain(width, height, QColor(255, 255, 255)));
 }
 

@@ -22,6 +22,7 @@
 #include "core/photo/photo.hpp"
 #include "io/export/naming.hpp"
 #include "io/metadata/read.hpp"
+#include "store/catalog/unreadable_edit.hpp"
 #include "store/thread/edit_store.hpp"
 
 #include <fmt/format.h>
@@ -158,6 +159,14 @@ void export_all(const irisel::GpuContext& context, const BatchJob& job, BatchOut
 
         std::optional<vantrel_core::edit::Edit> stored;
         if (job.store) stored = vantrel_store::load_edit(*job.store, source);
+        // Written without the edit the user made, the file would pass for the photo as edited.
+        if (auto why = job.store ? vantrel_store::unreadable_edit(*job.store, source) : std::nullopt) {
+            const auto error = vantrel_store::catalog::unreadable_edit(std::move(*why));
+            base::log::error(kTarget, "Export of {} failed: {}", lossy(source), error.full());
+            outcome.failures.push_back(fmt::format("{}: {}", file, error.full()));
+            hand_photo_done(outcome.exported.size());
+            continue;
+        }
         const auto edit = stored ? std::move(*stored) : vantrel_core::edit::Edit::defaults();
         const auto date = vantrel_io::metadata::read_exif_fields(source);
         const auto name = vantrel_io::export_::expand_name_template(job.options.naming, stem, date, i, n);

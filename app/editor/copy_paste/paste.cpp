@@ -82,7 +82,8 @@ bool paste(Editor& editor, ui::MainWindowRoot& window) {
     std::vector<std::filesystem::path> stored, done;
     bool open_skipped = false, frame_wanted = false;
     for (const auto& path : targets) {
-        if (!(editor.file && *editor.file == path && editor.saved_edit)) {
+        // A stored edit this build can't read is pasted onto in the store, which refuses and says it.
+        if (!(editor.file && *editor.file == path && editor.saved_edit) || editor.unreadable_edit) {
             stored.push_back(path);
             continue;
         }

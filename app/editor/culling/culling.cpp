@@ -82,7 +82,7 @@ void apply_marks(Editor& editor, ui::MainWindowRoot& window, std::optional<std::
             photo.marks_known = true;
             if (i < library.positions.size() && library.positions[i]) rows.push_back(*library.positions[i]);
         }
-        library.marked_by_user(targets.photos);
+        library.marked_by_user(targets.photos, rating.has_value(), flag != kFlagUnchanged);
         std::sort(rows.begin(), rows.end());
         library.marks_changed_in(rows);
     }

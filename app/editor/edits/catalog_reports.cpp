@@ -13,6 +13,8 @@
 
 #include <QThread>
 
+#include <fmt/format.h>
+
 #include <functional>
 
 namespace vantrel::editor {
@@ -98,6 +100,14 @@ void push_edits_hidden_notice(Editor& editor, ui::MainWindowRoot& window) {
     if (!editor.edits_hidden) return;
     ui::globals::UiGlobals::of(window).get<ui::globals::EditorState>().set_raw_engine_notice(
         QString::fromUtf8(kEditsHiddenText.data(), static_cast<qsizetype>(kEditsHiddenText.size())));
+}
+
+void push_unreadable_edit_notice(Editor& editor, ui::MainWindowRoot& window) {
+    if (!editor.unreadable_edit) return;
+    ui::globals::UiGlobals::of(window).get<ui::globals::EditorState>().set_raw_engine_notice(
+        QString::fromStdString(fmt::format("Its saved edit can't be read ({}): it is kept as it is, and changes made "
+                                           "here aren't saved",
+                                           *editor.unreadable_edit)));
 }
 
 void tell_export_without_edits(Editor& editor, ui::MainWindowRoot& window) {

@@ -30,6 +30,8 @@ inline constexpr std::string_view kEditsHiddenText =
 void set_edits_hidden(Editor& editor, ui::MainWindowRoot& window, bool hidden);
 // Over the photo while its saved edit is hidden, in the pill the photo's own notices use.
 void push_edits_hidden_notice(Editor& editor, ui::MainWindowRoot& window);
+// Over the photo while its stored edit can't be read: it is kept, and changes aren't saved.
+void push_unreadable_edit_notice(Editor& editor, ui::MainWindowRoot& window);
 // An export made while the edits were hidden says that it has the photos without them.
 void tell_export_without_edits(Editor& editor, ui::MainWindowRoot& window);
 }  // namespace edits

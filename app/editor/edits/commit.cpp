@@ -44,6 +44,8 @@ void send_edit_to_store(Editor& editor, vantrel_core::edit::Edit edit) {
             edit.raw_engine = editor.raw_engine_used;
     }
     if (!editor.store || !editor.file) return;
+    // The stored edit, which can't be read here, stays: changes made without it are never sent.
+    if (editor.unreadable_edit) return;
     if (!vantrel_store::save_edit(*editor.store, *editor.file, edit)) {
         // The stored edit stays as it was, so that a later commit (at the latest when quitting)
         // sends this change again.
@@ -62,7 +64,7 @@ void send_edit_to_store(Editor& editor, vantrel_core::edit::Edit edit) {
 }
 
 void save_edit_history(Editor& editor) {
-    if (!editor.store || !editor.file || !editor.history) return;
+    if (!editor.store || !editor.file || !editor.history || editor.unreadable_edit) return;
     if (editor.saved_history_revision == editor.history->revision()) return;
     editor.saved_history_revision = editor.history->revision();
     // Written out on the store thread: encoding mask fills took tens of milliseconds here.

@@ -24,13 +24,10 @@
 #include "core/os/config_dir.hpp"
 #include "core/look/stage_parameters.hpp"
 #include "core/photo/export/photo_export.hpp"
-#include "core/photo/decode_image.hpp"
 #include "core/photo/graphic_codecs.hpp"
-#include "core/photo/image_format.hpp"
+#include "core/photo/photo_size.hpp"
 #include "engine/overlay/graphic.hpp"
 #include "io/export/watermark.hpp"
-#include "io/metadata/read.hpp"
-#include "io/preview/embedded.hpp"
 
 #include <fmt/format.h>
 
@@ -87,6 +84,14 @@ std::optional<Preview> render_preview(vantrel_core::photo::Photo& photo, const v
     return Preview{picture_of(preview.width, preview.height, *samples), preview.width, preview.height, rgb_rows(*samples)};
 }
 
+// The size fields for a photo of that size (none: not known yet), noted with the size they stand for.
+void show_size(Editor& editor, ui::globals::SettingsState& settings,
+               std::optional<std::pair<std::uint32_t, std::uint32_t>> photo, float aspect) {
+    const auto& size = editor.settings.export_options.size;
+    const bool several = editor.export_list.size() > 1;
+    editor.export_size_shown = ExportSizeShown{push_export_size(settings, size, photo, aspect, several), size};
+}
+
 // Back on the UI thread: the preview of the opening that is still the latest fills the dialog,
 // and its measurement starts.
 void show_preview(Editor& editor, ui::MainWindowRoot& window, Preview preview, std::uint64_t generation,
@@ -99,7 +104,7 @@ void show_preview(Editor& editor, ui::MainWindowRoot& window, Preview preview, s
     // rounded to a smaller size.
     const float aspect = static_cast<float>(source.first) / static_cast<float>(std::max(source.second, 1u));
     dialogs.set_export_aspect(aspect);
-    push_export_size(globals.get<ui::globals::SettingsState>(), editor.settings.export_options.size, source, aspect);
+    show_size(editor, globals.get<ui::globals::SettingsState>(), source, aspect);
     EstimateJob job{preview.width, preview.height, std::move(preview.rgb), generation};
     threads::start_job([job = std::move(job)]() mutable { estimate_size(std::move(job)); });
 }
@@ -151,18 +156,13 @@ bool open_for_open_photo(Editor& editor, ui::MainWindowRoot& window) {
     return true;
 }
 
-// The pixel size a batch's photo is exported at: a JPEG's size as its header gives it, turned as
-// its orientation says, cut to its stored crop. None for other files (only their decoders know)
-// or a file that can't be read.
+// The pixel size a batch's photo is exported at: the size its file holds (a camera file's as its
+// RAW engine develops it), cut to its stored crop. None for a file that can't be read.
 std::optional<std::pair<std::uint32_t, std::uint32_t>> exported_size(const std::filesystem::path& path,
-                                                                     const std::optional<vantrel_core::edit::Edit>& edit) {
-    if (vantrel_core::photo::format_from_extension(path) != vantrel_core::photo::ImageFormat::Jpeg) return std::nullopt;
-    const auto file = vantrel_core::photo::read_image_file(path);
-    if (!file) return std::nullopt;
-    auto size = vantrel_io::preview::jpeg_size(file->bytes());
-    if (!size || size->first == 0 || size->second == 0) return std::nullopt;
-    // Orientations 5 to 8 turn the photo a quarter.
-    if (vantrel_io::metadata::read_orientation(file->bytes()).value_or(1) >= 5) std::swap(size->first, size->second);
+                                                                     const std::optional<vantrel_core::edit::Edit>& edit,
+                                                                     vantrel_core::edit::RawEngine raw_engine) {
+    auto size = vantrel_core::photo::photo_size(path, raw_engine, edit ? edit->raw_engine : std::nullopt);
+    if (!size) return std::nullopt;
     if (edit && !vantrel_core::edit::is_whole_photo(edit->crop)) {
         const auto crop = edit->crop.rescaled(size->first, size->second);
         size = std::pair{source_side(crop.rect.x1 - crop.rect.x0), source_side(crop.rect.y1 - crop.rect.y0)};
@@ -177,9 +177,10 @@ void measure_first_photo(const Editor& editor, std::filesystem::path path, std::
                          ExportSizeFields shown) {
     std::optional<vantrel_store::EditStore> store;
     if (editor.store) store = editor.store->clone();
-    threads::start_job([path = std::move(path), store = std::move(store), generation, shown] {
+    threads::start_job([path = std::move(path), store = std::move(store), generation, shown,
+                        raw_engine = editor.settings.raw_engine] {
         const auto edit = store ? vantrel_store::load_edit(*store, path) : std::nullopt;
-        const auto size = exported_size(path, edit);
+        const auto size = exported_size(path, edit, raw_engine);
         if (!size) return;
         shared::hand_to_ui(shared::Job([size = *size, generation, shown](Editor& editor, ui::MainWindowRoot& window) {
             auto& globals = ui::globals::UiGlobals::of(window);
@@ -191,7 +192,7 @@ void measure_first_photo(const Editor& editor, std::filesystem::path path, std::
             const ExportSizeFields now{settings.export_resize(), settings.export_keep_proportions(),
                                        static_cast<std::uint32_t>(std::max(0, settings.export_long_edge())),
                                        static_cast<std::uint32_t>(std::max(0, settings.export_exact_height()))};
-            if (now == shown) push_export_size(settings, editor.settings.export_options.size, size, aspect);
+            if (now == shown) show_size(editor, settings, size, aspect);
         }));
     });
 }
@@ -291,7 +292,7 @@ void fill_size_and_fonts(Editor& editor, ui::MainWindowRoot& window,
     auto& globals = ui::globals::UiGlobals::of(window);
     auto& dialogs = globals.get<ui::globals::DialogsState>();
     dialogs.set_export_aspect(aspect);
-    push_export_size(globals.get<ui::globals::SettingsState>(), editor.settings.export_options.size, photo, aspect);
+    show_size(editor, globals.get<ui::globals::SettingsState>(), photo, aspect);
     const std::string font = editor.settings.export_options.watermark.font;
     const QString name = QString::fromStdString(font);
     auto* choices = dialogs.font_choices();

@@ -45,7 +45,9 @@ QString estimate_text(const std::optional<vantrel_io::export_::SizeModel>& estim
                                        static_cast<std::uint8_t>(std::lround(q)),
                                        static_cast<std::uint32_t>(std::max(width, 0)),
                                        static_cast<std::uint32_t>(std::max(height, 0)));
-    return size_text(bytes);
+    // Measured on the small preview, the figure can be half or a fifth more than the file: it is
+    // said as the rough guide it is.
+    return size_text(bytes) + QStringLiteral(" (rough guide)");
 }
 
 void estimate_size(EstimateJob job) {

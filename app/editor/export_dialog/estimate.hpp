@@ -22,7 +22,8 @@ std::uint64_t estimate_generation();
 // "≈ 2.4 MB", "≈ 24 MB", "≈ 1.0 KB": GB, MB or KB (at least 1), one decimal below 10.
 QString size_text(std::uint64_t bytes);
 
-// The dialog's size text for a format index, a quality and a size; empty without an estimate.
+// The dialog's size text for a format index, a quality and a size, "≈ 2.4 MB (rough guide)";
+// empty without an estimate.
 QString estimate_text(const std::optional<vantrel_io::export_::SizeModel>& estimate, int format, float quality,
                       int width, int height);
 

@@ -28,7 +28,8 @@ std::pair<std::uint32_t, std::uint32_t> from_long_side(std::uint32_t n, double a
 }  // namespace
 
 ExportSizeFields export_size_fields(const vantrel_core::options::ExportSize& size,
-                                    std::optional<std::pair<std::uint32_t, std::uint32_t>> photo, float aspect) {
+                                    std::optional<std::pair<std::uint32_t, std::uint32_t>> photo, float aspect,
+                                    bool several) {
     using vantrel_core::options::ExportSize;
     if (!(std::isfinite(aspect) && aspect > 0.0f)) aspect = 1.5f;
     ExportSizeFields fields;
@@ -40,9 +41,13 @@ ExportSizeFields export_size_fields(const vantrel_core::options::ExportSize& siz
         // of it (the preview) is a pixel off here or there, and the fields would then show
         // another size than the one written.
         const bool sized = photo && photo->first > 0 && photo->second > 0;
-        const double ratio = sized ? static_cast<double>(photo->first) / static_cast<double>(photo->second) : aspect;
-        const auto [w, h] = from_long_side(edge->pixels, ratio);
-        fields = {true, true, w, h};
+        if (sized && !several && std::max(photo->first, photo->second) <= edge->pixels) {
+            fields = {true, true, photo->first, photo->second};
+        } else {
+            const double ratio = sized ? static_cast<double>(photo->first) / static_cast<double>(photo->second) : aspect;
+            const auto [w, h] = from_long_side(edge->pixels, ratio);
+            fields = {true, true, w, h};
+        }
     } else {
         const auto& exact = std::get<ExportSize::Exact>(size.value);
         fields = {true, false, exact.width, exact.height};
@@ -50,9 +55,10 @@ ExportSizeFields export_size_fields(const vantrel_core::options::ExportSize& siz
     return fields;
 }
 
-void push_export_size(ui::globals::SettingsState& settings, const vantrel_core::options::ExportSize& size,
-                      std::optional<std::pair<std::uint32_t, std::uint32_t>> photo, float aspect) {
-    const auto fields = export_size_fields(size, photo, aspect);
+ExportSizeFields push_export_size(ui::globals::SettingsState& settings, const vantrel_core::options::ExportSize& size,
+                                  std::optional<std::pair<std::uint32_t, std::uint32_t>> photo, float aspect,
+                                  bool several) {
+    const auto fields = export_size_fields(size, photo, aspect, several);
     // The UI's integers hold what a 32-bit field can show; larger sizes saturate.
     const auto as_int = [](std::uint32_t v) {
         return static_cast<int>(std::min<std::uint32_t>(v, std::numeric_limits<int>::max()));
@@ -61,6 +67,7 @@ void push_export_size(ui::globals::SettingsState& settings, const vantrel_core::
     settings.set_export_keep_proportions(fields.long_edge);
     settings.set_export_long_edge(as_int(fields.width));
     settings.set_export_exact_height(as_int(fields.height));
+    return fields;
 }
 
 }  // namespace vantrel::editor

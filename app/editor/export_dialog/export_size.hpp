@@ -22,12 +22,23 @@ struct ExportSizeFields {
 };
 
 // `aspect` is width ÷ height; anything not finite and above 0 counts as 1.5. `photo` (width,
-// height) stands for the full size; without one the long side is 2048.
+// height) stands for the full size; without one the long side is 2048. A photo no longer than
+// the long edge is written at its own size, and the fields show that size, unless the photo is
+// the first of `several`: the edge is then what the batch is written at.
 ExportSizeFields export_size_fields(const vantrel_core::options::ExportSize& size,
-                                    std::optional<std::pair<std::uint32_t, std::uint32_t>> photo, float aspect);
+                                    std::optional<std::pair<std::uint32_t, std::uint32_t>> photo, float aspect,
+                                    bool several = false);
 
-// Writes the fields in the order resize, long edge, width, height.
-void push_export_size(ui::globals::SettingsState& settings, const vantrel_core::options::ExportSize& size,
-                      std::optional<std::pair<std::uint32_t, std::uint32_t>> photo, float aspect);
+// The fields as the dialog filled them and the stored size they stand for: fields left as they
+// were keep that size when the options are stored, whatever photo they showed it for.
+struct ExportSizeShown {
+    ExportSizeFields fields;
+    vantrel_core::options::ExportSize size;
+};
+
+// Writes the fields in the order resize, long edge, width, height; returns what it wrote.
+ExportSizeFields push_export_size(ui::globals::SettingsState& settings, const vantrel_core::options::ExportSize& size,
+                                  std::optional<std::pair<std::uint32_t, std::uint32_t>> photo, float aspect,
+                                  bool several = false);
 
 }  // namespace vantrel::editor

@@ -32,12 +32,17 @@ std::uint8_t quality_of(float quality) {
 
 }  // namespace
 
-ExportOptions read_export_options(const ui::globals::SettingsState& s, const ExportOptions& stored) {
+ExportOptions read_export_options(const ui::globals::SettingsState& s, const ExportOptions& stored,
+                                  const std::optional<ExportSizeShown>& shown) {
     ExportOptions options;
     options.format = static_cast<ExportFormat>(std::clamp(s.export_format(), 0, 2));
     options.space = s.export_space() == 1 ? OutputSpace::DisplayP3 : OutputSpace::Srgb;
     options.jpeg_quality = quality_of(s.export_jpeg_quality());
     options.size = size_of(s);
+    const ExportSizeFields fields{s.export_resize(), s.export_keep_proportions(),
+                                  static_cast<std::uint32_t>(std::max(0, s.export_long_edge())),
+                                  static_cast<std::uint32_t>(std::max(0, s.export_exact_height()))};
+    if (shown && fields == shown->fields) options.size = shown->size;
     options.sharpening = static_cast<ExportSharpening>(std::clamp(s.export_sharpening(), 0, 3));
     options.metadata.scope = static_cast<MetadataScope>(std::clamp(s.export_metadata_scope(), 0, 2));
     options.metadata.location = s.export_location();
@@ -50,7 +55,7 @@ ExportOptions read_export_options(const ui::globals::SettingsState& s, const Exp
 
 void store_options(Editor& editor, ui::MainWindowRoot& window) {
     const auto& s = ui::globals::UiGlobals::of(window).get<ui::globals::SettingsState>();
-    editor.settings.export_options = read_export_options(s, editor.settings.export_options);
+    editor.settings.export_options = read_export_options(s, editor.settings.export_options, editor.export_size_shown);
     editor.settings.save();
 }
 

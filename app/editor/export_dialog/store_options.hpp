@@ -11,9 +11,11 @@ class SettingsState;
 namespace vantrel::editor::export_dialog {
 
 // Every member clamped into what the record can hold. `stored` gives what the members don't
-// carry: the watermark graphic's path (the UI shows only its name).
+// carry: the watermark graphic's path (the UI shows only its name). Size fields still as `shown`
+// left them stand for the size they were filled from.
 vantrel_core::options::ExportOptions read_export_options(const ui::globals::SettingsState& settings,
-                                                         const vantrel_core::options::ExportOptions& stored);
+                                                         const vantrel_core::options::ExportOptions& stored,
+                                                         const std::optional<ExportSizeShown>& shown = std::nullopt);
 
 // The store callback's handler: the record takes the members' options and the settings file is
 // written.

@@ -31,6 +31,7 @@ base::Result<WatermarkPicture> watermark_picture(const vantrel_core::options::Wa
     const auto [width, height] = preview_size(static_cast<float>(aspect));
     WatermarkPicture picture;
     picture.aspect = static_cast<float>(aspect);
+    picture.vertical = overlay.vertical();
     if (const auto* text = std::get_if<irisel::overlay::TextSvg>(&overlay.content)) {
         const auto drawn = irisel::overlay::render_text(*text, width, height);
         picture.image = picture_of(drawn.width, drawn.height, drawn.samples);

@@ -16,6 +16,7 @@ struct WatermarkPicture {
     QImage image;  // empty: no watermark to draw
     float aspect = 1;
     bool graphic = false;
+    bool vertical = false;  // a vertical text, its picture turned as the export draws it
 };
 
 // The picture of a watermark, 640 px on its long side; empty for no watermark or a text that

@@ -20,6 +20,7 @@ void show_watermark(ui::MainWindowRoot& window, const WatermarkPicture& picture)
     auto& dialogs = ui::globals::UiGlobals::of(window).get<ui::globals::DialogsState>();
     dialogs.set_watermark_aspect(picture.aspect);
     dialogs.set_watermark_is_graphic(picture.graphic);
+    dialogs.set_watermark_is_vertical(picture.vertical);
     dialogs.set_watermark_image(picture.image);
 }
 

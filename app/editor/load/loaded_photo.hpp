@@ -21,6 +21,9 @@ struct LoadedPhoto {
     base::Result<vantrel_core::photo::Source> decoded;
     std::string file_name;
     std::optional<vantrel_core::edit::Edit> saved_edit;
+    // Why its stored edit can't be read, when it can't (the saved edit is then the default one
+    // with the stored marks).
+    std::optional<std::string> unreadable_edit;
     std::optional<vantrel_core::edit::EditHistory> history;
     std::uint64_t generation = 0;
     LoadKind kind = LoadKind::Final;

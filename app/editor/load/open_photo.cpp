@@ -58,6 +58,7 @@ loader::Completion finish_decode(std::optional<vantrel_store::EditStore> store, 
         photo->file_name = std::move(file_name);
         photo->saved_edit = std::move(edit);
         if (store && photo->decoded) {
+            photo->unreadable_edit = vantrel_store::unreadable_edit(*store, path);
             if (auto stored = vantrel_store::load_history(*store, path))
                 photo->history = vantrel_core::edit::EditHistory::from_json(stored->json);
         }
@@ -109,6 +110,7 @@ void open_photo(const std::shared_ptr<EditorCell>& cell, std::filesystem::path p
     // The photo that was open is committed before anything of it is forgotten.
     save_open_edit(*editor);
     editor->saved_edit.reset();
+    editor->unreadable_edit.reset();
     editor->marks_while_loading = {};
     editor->file_stamp.reset();
     editor->history.reset();

@@ -144,7 +144,9 @@ void restore_photo(Editor& editor, ui::MainWindowRoot& window, LoadedPhoto& phot
     // Taken after the push, which leaves the edit as the panel holds it (white reference,
     // vignette frame, detail groups at their defaults): opening a photo never counts as a change.
     editor.saved_edit = editor.edit;
+    editor.unreadable_edit = photo.unreadable_edit;
     push_raw_engine_notice(editor.raw_engine_used, window, editor.saved_edit);
+    edits::push_unreadable_edit_notice(editor, window);
     edits::push_edits_hidden_notice(editor, window);
 
     editor.history = opening_history(photo, editor.edit, vantrel_core::edit::now_in_milliseconds());

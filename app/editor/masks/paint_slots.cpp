@@ -2,6 +2,7 @@
 
 #include "core/masks/replay_paint.hpp"
 #include "engine/shaders/mask_canvas.hpp"
+#include "engine/shaders/masked_adjustments.hpp"
 
 #include <algorithm>
 
@@ -33,6 +34,48 @@ bool undo_last(PaintSlots& table, const irisel::GpuContext& gpu, std::uint32_t s
     if (old.empty() || now.size() + 1 != old.size() || !same_start(now, old, now.size())) return false;
     if (!last || last->first != slot || last->second.get() != old.back().get()) return false;
     return table.canvas->undo_stroke(gpu, slot);
+}
+
+// The painted masks that hold slots: all of them while they fit. Past 16, those the masked
+// adjustments apply come first, so that the photo shows what its export writes, then the others
+// in list order.
+std::vector<bool> kept_paint(const std::vector<Mask>& masks) {
+    std::vector<bool> kept(masks.size(), false);
+    std::size_t count = 0;
+    const auto keep = [&](std::size_t i) {
+        if (masks[i].paint.empty() || kept[i] || count == PaintSlots::kMaxSlots) return;
+        kept[i] = true;
+        ++count;
+    };
+    std::vector<irisel::shaders::MaskLayer> layers(masks.size());
+    for (std::size_t i = 0; i < masks.size(); ++i) {
+        layers[i].visible = masks[i].visible;
+        layers[i].opacity = masks[i].opacity;
+        layers[i].adjust = masks[i].adjust;
+    }
+    for (const std::size_t i : irisel::shaders::chosen_layers(layers)) keep(i);
+    for (std::size_t i = 0; i < masks.size(); ++i) keep(i);
+    return kept;
+}
+
+// Makes or grows the canvas once to the layers that binding the kept masks one by one would
+// reach: growing it 4, 8, 16 on the way holds each smaller canvas beside the next (a 24 MP photo's
+// 8 layers are 358 MB).
+void reserve_layers(PaintSlots& table, const irisel::GpuContext& gpu, std::uint32_t width, std::uint32_t height,
+                    const std::vector<Mask>& masks, const std::vector<bool>& kept) {
+    std::size_t unbound = 0;
+    for (std::size_t m = 0; m < masks.size(); ++m)
+        if (kept[m] && !slot_of(table, masks[m].id)) ++unbound;
+    const auto free = static_cast<std::size_t>(std::count(table.entries.begin(), table.entries.end(), std::nullopt));
+    if (unbound <= free) return;
+    const auto slots = static_cast<std::uint32_t>(std::min(PaintSlots::kMaxSlots, table.entries.size() + unbound - free));
+    std::uint32_t layers = table.canvas ? table.canvas->layer_count() : 0;
+    for (std::uint32_t needed = 1; needed <= slots; ++needed)
+        if (needed > layers) layers = layers == 0 ? std::max(4u, needed) : std::max(2 * layers, needed);
+    if (!table.canvas)
+        table.canvas = MaskCanvas::create(gpu, width, height, layers);
+    else if (layers > table.canvas->layer_count())
+        table.canvas = table.canvas->resize(gpu, layers);
 }
 
 }  // namespace
@@ -67,19 +110,22 @@ std::optional<std::pair<std::shared_ptr<MaskCanvas>, std::uint32_t>> slot_for(
 SyncWork sync(PaintSlots& table, const irisel::GpuContext& gpu, std::uint32_t width, std::uint32_t height,
               const std::vector<Mask>& masks) {
     SyncWork work;
+    const auto kept = kept_paint(masks);
     for (std::size_t i = 0; i < table.entries.size(); ++i) {
         auto& slot = table.entries[i];
         if (!slot) continue;
         const auto mask = std::find_if(masks.begin(), masks.end(), [&](const Mask& m) { return m.id == slot->layer; });
-        if (mask != masks.end() && !mask->paint.empty()) continue;
+        if (mask != masks.end() && kept[static_cast<std::size_t>(mask - masks.begin())]) continue;
         slot.reset();
         if (!table.canvas) continue;
         table.canvas->clear_layer(gpu, static_cast<std::uint32_t>(i));
         ++table.revision;
         ++work.cleared;
     }
-    for (const auto& mask : masks) {
-        if (mask.paint.empty()) continue;
+    reserve_layers(table, gpu, width, height, masks, kept);
+    for (std::size_t m = 0; m < masks.size(); ++m) {
+        const auto& mask = masks[m];
+        if (!kept[m]) continue;
         const auto bound = slot_for(table, gpu, width, height, mask.id);
         if (!bound) continue;
         const std::uint32_t index = bound->second;

@@ -217,8 +217,9 @@ public:
     void marks_changed();
     // The same for the rows given, in ascending order (the rows of photos whose marks changed).
     void marks_changed_in(std::span<const std::size_t> rows);
-    // The user marked these photos: a read of the stored marks begun before leaves them as they are.
-    void marked_by_user(std::span<const std::size_t> photos);
+    // The user rated or flagged these photos: a read of the stored marks begun before leaves that
+    // mark as it is.
+    void marked_by_user(std::span<const std::size_t> photos, bool rated, bool flagged);
     // `read_from`: the count of marking acts when the read began; photos marked since keep theirs.
     void apply_stored_marks(std::uint64_t for_generation, const std::vector<StoredMarks>& marks,
                             std::uint64_t read_from = std::numeric_limits<std::uint64_t>::max());

@@ -42,10 +42,13 @@ void Library::marks_changed_in(std::span<const std::size_t> rows) {
     });
 }
 
-void Library::marked_by_user(std::span<const std::size_t> indices) {
+void Library::marked_by_user(std::span<const std::size_t> indices, bool rated, bool flagged) {
     ++marking_acts;
-    for (const std::size_t i : indices)
-        if (i < photos.size()) photos[i].marked_at = marking_acts;
+    for (const std::size_t i : indices) {
+        if (i >= photos.size()) continue;
+        if (rated) photos[i].rated_at = marking_acts;
+        if (flagged) photos[i].flagged_at = marking_acts;
+    }
 }
 
 void Library::apply_stored_marks(std::uint64_t for_generation, const std::vector<StoredMarks>& marks,
@@ -57,13 +60,16 @@ void Library::apply_stored_marks(std::uint64_t for_generation, const std::vector
     for (const auto& m : marks) {
         if (m.index >= photos.size()) continue;
         auto& photo = photos[m.index];
-        // Marked by the user after the read began (the read may have been answered before the
-        // marks reached the catalog, or while it couldn't be read): the user's marks stand.
-        if (read_from != std::numeric_limits<std::uint64_t>::max() && photo.marked_at > read_from) continue;
-        if ((photo.rating != m.rating || photo.flag != m.flag) && m.index < positions.size() && positions[m.index])
+        // Rated or flagged by the user after the read began (the read may have been answered
+        // before the marks reached the catalog, or while it couldn't be read): that mark stands,
+        // and the other one is the stored one.
+        const bool any = read_from == std::numeric_limits<std::uint64_t>::max();
+        const std::uint8_t rating = any || photo.rated_at <= read_from ? m.rating : photo.rating;
+        const std::uint8_t flag = any || photo.flagged_at <= read_from ? m.flag : photo.flag;
+        if ((photo.rating != rating || photo.flag != flag) && m.index < positions.size() && positions[m.index])
             rows.push_back(*positions[m.index]);
-        photo.rating = m.rating;
-        photo.flag = m.flag;
+        photo.rating = rating;
+        photo.flag = flag;
         photo.marks_known = true;
     }
     std::sort(rows.begin(), rows.end());

@@ -28,9 +28,11 @@ struct LibraryPhoto {
     bool marks_known = false;
     std::uint8_t flag = 0;  // 0 none, 1 picked, 2 rejected
     std::uint8_t rating = 0;
-    // The library's count of marking acts when the user last marked this photo (0: never): a
-    // read of the stored marks begun before that is older than what the photo shows.
-    std::uint64_t marked_at = 0;
+    // The library's count of marking acts when the user last rated and last flagged this photo
+    // (0: never): a read of the stored marks begun before that is older than that mark as it
+    // shows, while the other mark still comes from the read.
+    std::uint64_t rated_at = 0;
+    std::uint64_t flagged_at = 0;
 
     // A listed file; `nanoseconds` -1 (or out of range) means the time is unknown.
     static LibraryPhoto make(std::filesystem::path path, std::uint64_t size, std::int64_t seconds,

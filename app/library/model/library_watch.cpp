@@ -174,7 +174,8 @@ void Library::apply_changes(const std::filesystem::path& path, std::vector<Libra
         listing[i].marks_known = old.marks_known;
         listing[i].rating = old.rating;
         listing[i].flag = old.flag;
-        listing[i].marked_at = old.marked_at;
+        listing[i].rated_at = old.rated_at;
+        listing[i].flagged_at = old.flagged_at;
         new_slots[i] = std::move(thumbnail_slots[*kept[i]]);
         thumbnail_slots[*kept[i]] = {};
         new_selected[i] = selected[*kept[i]];

@@ -20,7 +20,7 @@ Rectangle {
     readonly property var overlay: ExportPhotoRules.watermark_overlay(width, height, SettingsState.watermark_size,
                                                                       SettingsState.watermark_inset,
                                                                       DialogsState.watermark_aspect,
-                                                                      DialogsState.watermark_is_graphic,
+                                                                      DialogsState.watermark_is_vertical,
                                                                       SettingsState.watermark_anchor)
 
     implicitWidth: photo.natural_width

@@ -41,8 +41,8 @@ QVariantMap ExportPhotoRules::photo_preview(double available_width, double avail
 }
 
 QVariantMap ExportPhotoRules::watermark_overlay(double width, double height, double size_percent, double inset_percent,
-                                                double aspect, bool graphic, int anchor) const {
-    return map_of(export_::watermark_overlay({width, height, size_percent, inset_percent, aspect, graphic, anchor}));
+                                                double aspect, bool vertical, int anchor) const {
+    return map_of(export_::watermark_overlay({width, height, size_percent, inset_percent, aspect, vertical, anchor}));
 }
 
 int ExportPhotoRules::anchor_at(double x, double y, double width, double height) const {

@@ -33,7 +33,7 @@ public:
     Q_INVOKABLE QVariantMap photo_preview(double available_width, double available_height, double ratio) const;
     // {x, y, width, height} of the watermark over a preview.
     Q_INVOKABLE QVariantMap watermark_overlay(double width, double height, double size_percent, double inset_percent,
-                                              double aspect, bool graphic, int anchor) const;
+                                              double aspect, bool vertical, int anchor) const;
     Q_INVOKABLE int anchor_at(double x, double y, double width, double height) const;
 };
 

@@ -1,5 +1,7 @@
 #include "app/ui/export/photo_layout.hpp"
 
+#include "engine/overlay/placement.hpp"
+
 #include <algorithm>
 #include <cmath>
 
@@ -46,21 +48,13 @@ Rect photo_preview(double available_width, double available_height, double ratio
 }
 
 Rect watermark_overlay(const WatermarkPlace& p) {
-    const double short_side = std::min(p.width, p.height);
-    const double inset = p.inset_percent * short_side / 100;
-    const double size = p.size_percent * short_side / 100;
-    const double aspect = std::max(p.aspect, 0.001);
-    const double natural_width = p.graphic ? size : size * aspect;
-    const double natural_height = p.graphic ? size / aspect : size;
-    const double fit = std::min({1.0, std::max(p.width - 2 * inset, 1.0) / std::max(natural_width, 0.01),
-                                 std::max(p.height - 2 * inset, 1.0) / std::max(natural_height, 0.01)});
-    Rect r{0, 0, natural_width * fit, natural_height * fit};
-    const int anchor = std::clamp(p.anchor, 0, 8);
-    const int column = anchor % 3;
-    const int row = anchor / 3;
-    r.x = column == 0 ? inset : column == 1 ? (p.width - r.width) / 2 : p.width - inset - r.width;
-    r.y = row == 0 ? inset : row == 1 ? (p.height - r.height) / 2 : p.height - inset - r.height;
-    return r;
+    const irisel::overlay::Placement placement{static_cast<float>(p.size_percent / 100),
+                                               static_cast<float>(p.inset_percent / 100), 1.0f,
+                                               static_cast<std::uint32_t>(std::clamp(p.anchor, 0, 8))};
+    // The picture's own proportions are the content's as the export takes them: a vertical text
+    // is drawn turned, so its picture is as wide as the laid-out text is high.
+    const auto box = irisel::overlay::place_exact(p.width, p.height, std::max(p.aspect, 0.001), p.vertical, placement);
+    return {box.x, box.y, box.width, box.height};
 }
 
 int anchor_at(double x, double y, double width, double height) {

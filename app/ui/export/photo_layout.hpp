@@ -36,16 +36,18 @@ Rect tile_preview(double cell_width, double ratio);
 // area's width when the height-bound width is not a number.
 Rect photo_preview(double available_width, double available_height, double ratio);
 
-// The watermark over a preview of `width` × `height`: size and inset in percent of the short
-// side; a graphic's size is its width, a text's its height; shrunk to fit between the insets but
-// never enlarged; placed at the anchor's cell (row by row, 0 to 8).
+// The watermark over a preview of `width` × `height`, placed by the export's own rule, scaled:
+// the preview has the written image's shape, so the box is the written one. Size and inset in
+// percent of the short side; the size is a text's height, a vertical text's width and a
+// graphic's height; shrunk to fit between the insets but never enlarged; at the anchor's cell
+// (row by row, 0 to 8).
 struct WatermarkPlace {
     double width = 0;
     double height = 0;
     double size_percent = 0;
     double inset_percent = 0;
     double aspect = 1;  // the watermark image's width ÷ height
-    bool graphic = false;
+    bool vertical = false;
     int anchor = 8;
 };
 Rect watermark_overlay(const WatermarkPlace& place);

@@ -101,6 +101,8 @@ class DialogsState : public QObject {
     VANTREL_UI_PROPERTY(QImage, watermark_image)
     VANTREL_UI_PROPERTY(float, watermark_aspect, 1)
     VANTREL_UI_PROPERTY(bool, watermark_is_graphic)
+    // A vertical text: its size is its width, as the export places it.
+    VANTREL_UI_PROPERTY(bool, watermark_is_vertical)
     // The question before the window closes (edits that couldn't be saved, a running batch
     // export): its texts and its two buttons' labels.
     VANTREL_UI_PROPERTY(bool, quit_prompt_visible)

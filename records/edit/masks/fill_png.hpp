@@ -18,7 +18,8 @@ std::expected<void, std::string> encode_fill_png(std::vector<std::uint8_t>& out,
                                                  std::uint32_t width, std::uint32_t height);
 
 // A fill's decoded image (its samples as decoded, before they become grey) above this many
-// bytes is refused before any pixel is decoded; so are the fills of one edit above it together.
+// bytes is refused before any pixel is decoded; so are the fills of one edit whose grey pixels,
+// as they are kept, are above it together.
 // An edit's fills are held whole while its photo renders: under 256 MiB together, a small edit
 // never costs much more than that beside its photo, whatever its fills claim.
 inline constexpr std::uint64_t max_decoded_png_bytes = std::uint64_t{256} << 20;

@@ -99,12 +99,15 @@ void on_info(png_structp png, png_infop info) {
     png_read_update_info(png, info);
     r.channels = png_get_channels(png, info);
     if (png_get_rowbytes(png, info) != std::size_t{width} * r.channels) png_error(png, "unexpected PNG row layout");
+    // A fill's samples are refused past the limit alone; the edit's fills count together as
+    // they are kept, one grey byte a pixel, since a row's samples go once it is grey.
     const std::uint64_t decoded = std::uint64_t{width} * height * r.channels;
-    if (decoded > r.budget->limit - r.budget->taken) {
+    const std::uint64_t kept = std::uint64_t{width} * height;
+    if (decoded > r.budget->limit || kept > r.budget->limit - r.budget->taken) {
         r.over_budget = decoded <= r.budget->limit;
         png_error(png, "the PNG image is larger than the memory limit");
     }
-    r.budget->taken += decoded;
+    r.budget->taken += kept;
     // Interlaced passes arrive as small images of their own (libpng is not asked to widen them)
     // and are laid into the fill at the end.
     r.interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;

@@ -30,6 +30,8 @@
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+
+#include <future>
 #include <unistd.h>
 
 #include <thread>
@@ -426,6 +428,28 @@ TEST_F(Exporting, ABatchUsesStoredEditsAndKeepsNamesApart) {
     // The stored edit brightens the second; the first had none and kept the default.
     EXPECT_GT(mean_level(out / "same-2.jpg"), mean_level(out / "same.jpg") + 20);
     EXPECT_NEAR(mean_level(out / "same.jpg"), mean_level(exported_with_default_edit(a)), 2);
+}
+
+// A stored edit this build can't read (a newer version's) isn't exported as the default edit,
+// which would pass for the photo as edited: the photo is listed as not exported, and why.
+TEST_F(Exporting, APhotoWhoseStoredEditCantBeReadIsListedAndNotWritten) {
+    const auto a = write_photo(folder.path() / "in" / "a.jpg");
+    const auto newer = write_photo(folder.path() / "in" / "newer.jpg", 96, 64, 4);
+    const std::string text = R"({"rating": 2, "develop": {"exposure": "brighter"}})";
+    ASSERT_FALSE(vantrel_core::edit::Edit::from_json(text));
+    std::promise<bool> put;
+    cell->borrow()->store->send(vantrel_store::StoreRequest{vantrel_store::StoreRequest::Run{
+        [&](std::optional<vantrel_store::catalog::Store>& store) {
+            auto key = store->catalog.fingerprint_of(newer);
+            put.set_value(key && store->catalog.put({*key, "newer.jpg", newer.string(), 1000, text}).has_value());
+        }}});
+    ASSERT_TRUE(put.get_future().get());
+    start_batch({a, newer});
+    ASSERT_TRUE(wait_for_batch_end());
+    EXPECT_EQ(status(), "Exported 1 of 2 photos");
+    EXPECT_EQ(notice_title(), "1 photo couldn't be exported");
+    EXPECT_TRUE(notice_text().starts_with("newer.jpg: its saved edit can't be read: ")) << notice_text();
+    EXPECT_EQ(written(), (std::vector<std::filesystem::path>{"a.jpg"}));
 }
 
 // Photos whose files were cut off are exported with what they hold, and the end says which.

@@ -62,6 +62,13 @@ INSTANTIATE_TEST_SUITE_P(
         SizeCase{"long_edge_photo_over_preview_2", ExportSize::long_edge(800), std::pair{2000u, 1329u}, 1600.0f / 1065.0f,
                  {true, true, 800, 532}},
         SizeCase{"long_edge_portrait_photo", ExportSize::long_edge(800), std::pair{2667u, 4000u}, 0.66f, {true, true, 533, 800}},
+        // The export never enlarges: a photo no longer than the edge shows (and is written at) its own size.
+        SizeCase{"long_edge_over_a_smaller_photo", ExportSize::long_edge(800), std::pair{600u, 400u}, 1.5f,
+                 {true, true, 600, 400}},
+        SizeCase{"long_edge_equal_to_the_photo", ExportSize::long_edge(800), std::pair{533u, 800u}, 0.66f,
+                 {true, true, 533, 800}},
+        SizeCase{"long_edge_a_pixel_under_the_photo", ExportSize::long_edge(800), std::pair{801u, 400u}, 2.0f,
+                 {true, true, 800, 400}},
         SizeCase{"long_edge_ratio_zero", ExportSize::long_edge(1000), std::nullopt, 0.0f, {true, true, 1000, 667}},
         SizeCase{"long_edge_ratio_negative", ExportSize::long_edge(1000), std::nullopt, -2.0f, {true, true, 1000, 667}},
         SizeCase{"long_edge_ratio_nan", ExportSize::long_edge(1000), std::nullopt, std::nanf(""), {true, true, 1000, 667}},
@@ -71,6 +78,14 @@ INSTANTIATE_TEST_SUITE_P(
         SizeCase{"long_edge_half_rounds_up", ExportSize::long_edge(5), std::nullopt, 2.0f, {true, true, 5, 3}},
         SizeCase{"exact_ignores_ratio", ExportSize::exact(800, 600), std::pair{100u, 900u}, 0.2f, {true, false, 800, 600}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The first of several photos: the edge is what the batch is written at, whatever the first's size.
+TEST(ExportSizeFieldsOfABatch, KeepTheEdgeOverASmallerFirstPhoto) {
+    EXPECT_EQ(export_size_fields(ExportSize::long_edge(800), std::pair{600u, 400u}, 1.5f, true),
+              (ExportSizeFields{true, true, 800, 533}));
+    EXPECT_EQ(export_size_fields(ExportSize::long_edge(800), std::pair{1062u, 679u}, 1.5f, true),
+              (ExportSizeFields{true, true, 800, 511}));
+}
 
 TEST(PushExportSize, WritesResizeLongEdgeWidthHeightInOrder) {
     ui::globals::SettingsState settings(nullptr);
@@ -198,7 +213,9 @@ TEST(Estimate, SizeTexts) {
     model.tiff = 3.0;
     // Out-of-range arguments are clamped, never passed on.
     EXPECT_FALSE(export_dialog::estimate_text(model, 9, 500, -4, 10).isEmpty());
-    EXPECT_EQ(export_dialog::estimate_text(model, 1, 90, 2000, 1000), export_dialog::size_text(model.bytes(1, 90, 2000, 1000)));
+    // Said as the rough guide it is.
+    EXPECT_EQ(export_dialog::estimate_text(model, 1, 90, 2000, 1000),
+              export_dialog::size_text(model.bytes(1, 90, 2000, 1000)) + " (rough guide)");
 }
 
 TEST(OpenPhotoNames, SuggestedStems) {
@@ -477,24 +494,18 @@ TEST_F(KeepGraphic, RefusesWhatIsNoGraphicOrHasNowhereToGo) {
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "config"));
 }
 
-TEST_F(ExportDialog, AChosenGraphicIsReadAwayFromTheUiThread) {
-    // A pipe nobody writes yet: reading it blocks until the test writes. The dialog's
-    // continuation returns at once; the outcome comes back when the read ends.
+TEST_F(ExportDialog, AChosenGraphicIsReadAwayFromTheUiThreadAndAFifoIsRefused) {
+    // A FIFO nobody writes: refused without waiting for a writer. The dialog's continuation
+    // returns before the outcome, which comes back from the job thread.
     test_support::TempFolder folder;
     const auto pipe = folder.path() / "slow.png";
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
-    export_dialog::keep_graphic(cell, pipe);
-    int writer = -1;
-    ASSERT_TRUE(test_support::spin_until([&] {
-        writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
-        return writer >= 0;
-    }, 10s));
-    ASSERT_EQ(::write(writer, "not a picture", 13), 13);
-    ::close(writer);
     auto& dialogs = global<ui::globals::DialogsState>();
+    export_dialog::keep_graphic(cell, pipe);
+    EXPECT_TRUE(dialogs.notice_title().isEmpty());
     ASSERT_TRUE(test_support::spin_until([&] { return !dialogs.notice_title().isEmpty(); }, 10s));
     EXPECT_EQ(dialogs.notice_title().toStdString(), "Can't use this graphic");
-    EXPECT_TRUE(dialogs.notice_text().startsWith(QStringLiteral("slow.png: "))) << dialogs.notice_text().toStdString();
+    EXPECT_EQ(dialogs.notice_text().toStdString(), "slow.png: not a regular file");
     EXPECT_TRUE(global<ui::globals::SettingsState>().watermark_graphic().isEmpty());
 }
 

@@ -153,6 +153,38 @@ TEST_F(PaintSlotsTest, ASeventeenthPaintedMaskIsLeftOff) {
     EXPECT_EQ(parameters.canvas_revision, table.revision);
 }
 
+// An edit from elsewhere with more painted masks than slots: the masks the masked adjustments
+// apply keep their paint wherever they stand, so the photo shows what its export writes; the
+// slots left go to the others in list order.
+TEST_F(PaintSlotsTest, PastSixteenPaintedMasksTheAppliedOnesHoldSlots) {
+    std::vector<Mask> masks;
+    for (std::uint64_t id = 1; id <= 40; ++id) masks.push_back(painted(id, {across(static_cast<std::uint16_t>(id * 1500))}));
+    for (std::size_t row : {20, 25, 30}) masks[row].adjust.exposure = 0.5f;
+    const auto bound = [&] {
+        std::vector<std::uint64_t> ids;
+        for (const auto& m : masks)
+            if (paint_slots::slot_of(table, m.id)) ids.push_back(m.id);
+        return ids;
+    };
+    auto work = sync_with(masks);
+    EXPECT_EQ(work.drawn, 16u);
+    EXPECT_EQ(bound(), (std::vector<std::uint64_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 21, 26, 31}));
+    const auto parameters = paint_slots::mask_parameters(table, masks);
+    const auto slot = *parameters.layers[25].paint_slot;
+    EXPECT_EQ(layer(slot), drawn_alone(masks[25].paint));
+
+    // Hiding one and giving another an effect moves the paint with them; the slot given up is
+    // cleared and taken by the newly applied mask.
+    masks[25].visible = false;
+    masks[35].adjust.exposure = 0.5f;
+    work = sync_with(masks);
+    EXPECT_EQ(work.cleared, 1u);
+    EXPECT_EQ(work.drawn, 1u);
+    EXPECT_EQ(bound(), (std::vector<std::uint64_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 21, 31, 36}));
+    EXPECT_EQ(paint_slots::slot_of(table, 36), slot);
+    EXPECT_EQ(layer(slot), drawn_alone(masks[35].paint));
+}
+
 TEST_F(PaintSlotsTest, TheCanvasGrowsFourEightSixteenKeepingWhatItHolds) {
     std::vector<Mask> masks{painted(1, {across(20000)})};
     sync_with(masks);
@@ -168,6 +200,19 @@ TEST_F(PaintSlotsTest, TheCanvasGrowsFourEightSixteenKeepingWhatItHolds) {
         EXPECT_EQ(table.canvas->layer_count(), step.layers) << "mask " << step.id;
     }
     EXPECT_EQ(layer(0), first);
+
+    // Nine masks synced at once (a photo opened with them) reach the same 16 layers without the
+    // smaller canvases on the way: nothing is copied into a canvas.
+    int resized = 0;
+    device().set_command_hook([&](irisel::gpu::RecordedCommand kind, const std::string& label) {
+        if (kind == irisel::gpu::RecordedCommand::copy_texture_to_texture && label == "mask_canvas") ++resized;
+    });
+    PaintSlots fresh;
+    paint_slots::sync(fresh, context(), kW, kH, masks);
+    device().set_command_hook({});
+    EXPECT_EQ(fresh.canvas->layer_count(), 16u);
+    EXPECT_EQ(resized, 0);
+    EXPECT_EQ(read_canvas_layer(*fresh.canvas, 0), first);
 }
 
 TEST(StrokePoints, QuantisedHalfAwayFromZeroAndClamped) {

@@ -98,6 +98,26 @@ INSTANTIATE_TEST_SUITE_P(
                  defaults_with([](auto& o) { o.size = ExportSize::exact(800, 600); })}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Fields the dialog filled for a photo smaller than the long edge show the photo's size: left as
+// they are they stand for the stored edge, so the next, larger photo is still written at it.
+TEST(ReadExportOptions, FieldsLeftAsShownKeepTheSizeTheyWereFilledFrom) {
+    SettingsState state(nullptr);
+    auto stored = ExportOptions::defaults();
+    stored.size = ExportSize::long_edge(800);
+    const ExportSizeShown shown{push_export_size(state, stored.size, std::pair{600u, 400u}, 1.5f), stored.size};
+    EXPECT_EQ(state.export_long_edge(), 600);
+    EXPECT_EQ(export_dialog::read_export_options(state, stored, shown).size, ExportSize::long_edge(800));
+    // Without what was shown the fields read as they are; once changed they are the user's.
+    EXPECT_EQ(export_dialog::read_export_options(state, stored).size, ExportSize::long_edge(600));
+    state.set_export_long_edge(700);
+    state.set_export_exact_height(467);
+    EXPECT_EQ(export_dialog::read_export_options(state, stored, shown).size, ExportSize::long_edge(700));
+    state.set_export_long_edge(600);
+    state.set_export_exact_height(400);
+    state.set_export_keep_proportions(false);
+    EXPECT_EQ(export_dialog::read_export_options(state, stored, shown).size, ExportSize::exact(600, 400));
+}
+
 class StoreExportOptions : public editor_test::WindowFixture {
 protected:
     StoreExportOptions() {

@@ -323,7 +323,7 @@ TEST(LibraryMarks, AReadBegunBeforeTheUserMarkedKeepsTheUsersMarks) {
     marked.rating = 1;
     marked.flag = 1;
     const std::size_t first = 0;
-    h.library.marked_by_user(std::span(&first, 1));
+    h.library.marked_by_user(std::span(&first, 1), true, true);
     h.settle();
     EXPECT_EQ(h.library.photos[0].rating, 1);
     EXPECT_EQ(h.library.photos[0].flag, 1);
@@ -332,6 +332,46 @@ TEST(LibraryMarks, AReadBegunBeforeTheUserMarkedKeepsTheUsersMarks) {
     h.library.read_stored_marks();
     h.settle();
     EXPECT_EQ(h.library.photos[0].rating, 0);
+}
+
+// Only the mark the user gave stands against a read begun before it: a photo stored with five
+// stars and a pick, rejected (or rated) while its marks were being read, shows the stored rating
+// (or flag) beside the user's mark, in the photo and in its cell.
+TEST(LibraryMarks, AReadBegunBeforeOneMarkTakesTheOther) {
+    struct Case {
+        const char* name;
+        std::optional<std::uint8_t> rating;
+        std::optional<std::uint8_t> flag;
+        int shown_rating, shown_flag;
+    };
+    const Case cases[] = {
+        {"rejected", std::nullopt, 2, 5, 2},
+        {"rated", 2, std::nullopt, 2, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Harness h;
+        h.load(numbered(2));
+        h.thumbs->set_edit_lookup([](const std::filesystem::path&) -> std::optional<vantrel_core::edit::Edit> {
+            vantrel_core::edit::Edit stored;
+            stored.rating = 5;
+            stored.flag = vantrel_core::edit::PhotoFlag::Pick;
+            return stored;
+        });
+        h.library.read_stored_marks();
+        auto& marked = h.library.photos[0];
+        if (c.rating) marked.rating = *c.rating;
+        if (c.flag) marked.flag = *c.flag;
+        const std::size_t first = 0;
+        h.library.marked_by_user(std::span(&first, 1), c.rating.has_value(), c.flag.has_value());
+        h.settle();
+        EXPECT_EQ(h.library.photos[0].rating, c.shown_rating);
+        EXPECT_EQ(h.library.photos[0].flag, c.shown_flag);
+        const auto row = static_cast<int>(*h.library.positions[0]);
+        EXPECT_EQ(h.row(row)["rating"].toInt(), c.shown_rating);
+        EXPECT_EQ(h.row(row)["flag"].toInt(), c.shown_flag);
+        EXPECT_EQ(h.library.photos[1].rating, 5);
+    }
 }
 
 }  // namespace

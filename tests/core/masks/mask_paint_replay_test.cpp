@@ -90,6 +90,48 @@ TEST_F(MaskPaintReplayTest, PaintSlotsFollowThePaintedMasks) {
     EXPECT_NEAR(coverage(read_layer(*mixed.canvas, 1), 40, 40), 1.0f, 1e-3f);
 }
 
+// Only the masks the stage applies read their paint: the others, painted or not and however many,
+// get no canvas layer, so the canvas never holds more than 16.
+TEST_F(MaskPaintReplayTest, OnlyTheMasksTheStageAppliesGetCanvasLayers) {
+    const auto at = [](std::uint16_t x) { return stroke_op({{x, 32768}}); };
+    Mask no_effect = painted({at(3000)});
+    no_effect.adjust.exposure = 0.0f;
+    Mask hidden = painted({at(3000)});
+    hidden.visible = false;
+    Mask clear = painted({at(3000)});
+    clear.opacity = 0.0f;
+    Mask shape_only;
+    shape_only.adjust.exposure = 1.0f;
+    auto replayed = replay_paint(context(), kW, kH,
+                                 {no_effect, painted({at(20000)}), hidden, clear, shape_only, painted({fill_op(200)})});
+    ASSERT_EQ(replayed.layers.size(), 6u);
+    ASSERT_TRUE(replayed.canvas);
+    EXPECT_EQ(replayed.canvas->layer_count(), 2u);
+    const std::optional<std::uint32_t> slots[] = {std::nullopt, 0u, std::nullopt, std::nullopt, std::nullopt, 1u};
+    for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(replayed.layers[i].paint_slot, slots[i]) << i;
+    // Layer 0 holds the applied stroke, not the one of the mask before it.
+    const auto first = read_layer(*replayed.canvas, 0);
+    EXPECT_GT(coverage(first, 29, 32), 0.5f);
+    EXPECT_EQ(coverage(first, 4, 32), 0.0f);
+    EXPECT_NEAR(value(read_layer(*replayed.canvas, 1), 40, 40), 200.0f / 255, 2e-3f);
+
+    // None of a thousand painted masks without an effect draws anything.
+    auto idle = replay_paint(context(), kW, kH, std::vector<Mask>(1000, no_effect));
+    EXPECT_EQ(idle.layers.size(), 1000u);
+    EXPECT_FALSE(idle.canvas);
+
+    // Of a thousand painted masks that all have one, the first 16 after the hidden ones draw.
+    std::vector<Mask> many(1000, painted({at(20000)}));
+    for (std::size_t i = 0; i < 20; ++i) many[i].visible = false;
+    auto applied = replay_paint(context(), kW, kH, many);
+    ASSERT_TRUE(applied.canvas);
+    EXPECT_EQ(applied.canvas->layer_count(), 16u);
+    for (std::size_t i = 0; i < many.size(); ++i) {
+        const bool drawn = i >= 20 && i < 36;
+        EXPECT_EQ(applied.layers[i].paint_slot, drawn ? std::optional<std::uint32_t>(static_cast<std::uint32_t>(i - 20)) : std::nullopt) << i;
+    }
+}
+
 TEST_F(MaskPaintReplayTest, StrokeReadFromJsonEqualsLivePainting) {
     const std::vector<Stroke::Point> points = {{6000, 9000}, {20000, 12000}, {21000, 50000}, {60000, 40000}};
     Edit edit;

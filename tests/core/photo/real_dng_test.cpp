@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "core/photo/photo.hpp"
+#include "core/photo/photo_size.hpp"
 #include "engine/gpu_fixture.hpp"
 #include "fixtures/dng_builder.hpp"
 #include "support/temp_folder.hpp"
@@ -67,6 +68,38 @@ TEST_F(RealDng, DamagedFileIsAnErrorNotACrash) {
     const auto path = folder / "cut.dng";
     test_support::write_bytes(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
     EXPECT_FALSE(Photo::open(context(), path, {}));
+}
+
+// What the export dialog tells of a camera file before it is opened is the size it develops to:
+// its default crop, turned as the file says, whatever its tiles are coded with.
+TEST_F(RealDng, ItsSizeUnopenedIsTheSizeItDevelopsTo) {
+    struct Case {
+        const char* name;
+        fixtures::DngData data;
+        std::optional<std::uint16_t> orientation;
+    };
+    for (const Case& c : {Case{"strips", fixtures::DngData::Strips, std::nullopt},
+                          Case{"jpeg_xl_tiles_turned_a_quarter", fixtures::DngData::JpegXl, 6},
+                          Case{"lossless_jpeg_tiles_turned_back", fixtures::DngData::LosslessJpeg, 8}}) {
+        SCOPED_TRACE(c.name);
+        fixtures::DngSpec spec;
+        spec.width = 96;
+        spec.height = 64;
+        spec.data = c.data;
+        spec.tile_width = spec.tile_height = 32;
+        spec.crop_origin = {{4, 6}};
+        spec.crop_size = {{81, 47}};
+        spec.orientation = c.orientation;
+        const auto path = write(spec);
+        const auto size = photo_size(path, RawEngine::Brisco, std::nullopt);
+        auto photo = Photo::open(context(), path, {});
+        ASSERT_TRUE(photo) << photo.error().full();
+        ASSERT_TRUE(size);
+        const auto developed = photo->source.pipeline.image_size();
+        EXPECT_EQ(size->first, developed.width);
+        EXPECT_EQ(size->second, developed.height);
+        EXPECT_EQ(std::max(size->first, size->second), 81u);
+    }
 }
 
 }  // namespace real_dng_test

@@ -10,7 +10,9 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -67,6 +69,50 @@ TEST(ForgedFill, TheFillsOfAnEditAreCountedBeforeAnyIsDecoded) {
         EXPECT_LE(got.error().column(), second + fill.size() + 1);
     }
     EXPECT_LT(peak_memory(), before + (64u << 20));
+}
+
+// The fills of an edit count together as they are kept, one grey byte a pixel, whatever their
+// PNGs' colour type: two RGBA fills of a 45 MP photo (8256 × 5504) are whole, while one fill whose
+// samples alone pass the limit is still refused before it is decoded.
+TEST(ForgedFill, TheFillsOfAnEditCountAsTheyAreKept) {
+    constexpr std::uint32_t w = 8256, h = 5504;
+    const std::string rgba = fill_object(w, h, png_fixture::flat(w, h, 200, h, {.color = 6}));
+    const std::string grey_alpha = fill_object(w, h, png_fixture::flat(w, h, 60, h, {.color = 4}));
+    struct Case {
+        const char* name;
+        std::string text;
+        std::optional<std::string> error;
+        std::uint8_t first_value;
+    };
+    const Case cases[] = {
+        {"two RGBA fills", R"({"masks": [{"paint": [)" + rgba + ", " + rgba + "]}]}", std::nullopt, 200},
+        {"grey and alpha, then RGBA, in two masks",
+         R"({"masks": [{"paint": [)" + grey_alpha + "]}, {\"paint\": [" + rgba + "]}]}", std::nullopt, 60},
+        {"one RGBA fill of 8256 × 8256",
+         R"({"masks": [{"paint": [)" + fill_object(8256, 8256, png_fixture::flat(8256, 8256, 1, 8256, {.color = 6})) + "]}]}",
+         "the PNG image is larger than the memory limit", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto got = edit::Edit::from_json(c.text);
+        if (c.error) {
+            ASSERT_FALSE(got);
+            EXPECT_EQ(got.error().what(), *c.error);
+            continue;
+        }
+        ASSERT_TRUE(got) << got.error().what();
+        std::size_t fills = 0;
+        for (const auto& mask : got->masks)
+            for (const auto& op : mask.paint) {
+                const auto* fill = std::get_if<edit::Fill>(&op->value);
+                ASSERT_NE(fill, nullptr);
+                EXPECT_EQ(fill->width(), w);
+                EXPECT_EQ(fill->height(), h);
+                EXPECT_EQ(fill->pixels()[std::size_t{w} * h / 2], fills == 0 ? c.first_value : 200);
+                ++fills;
+            }
+        EXPECT_EQ(fills, 2u);
+    }
 }
 
 // A stream that goes on with a gigabyte of zeros after the last row, and never ends: its rows are

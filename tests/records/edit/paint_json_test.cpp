@@ -203,18 +203,24 @@ TEST(FillPng, InterlacedFillsAreLaidOutWhole) {
 }
 
 // The fills of an edit share one limit, counted in the samples each decodes to.
+// The fills count as they are kept, a grey byte a pixel, whatever their PNGs' samples.
 TEST(FillPng, FillsShareOneLimit) {
     masks::FillBudget budget{.limit = 100};
     EXPECT_TRUE(masks::decode_fill_png(png_fixture::flat(5, 5, 1, 5), 5, 5, budget));  // 25 bytes
-    EXPECT_TRUE(masks::decode_fill_png(png_fixture::flat(4, 4, 1, 4, {.color = 6}), 4, 4, budget));  // 64
-    EXPECT_EQ(budget.taken, 89u);
+    EXPECT_TRUE(masks::decode_fill_png(png_fixture::flat(4, 4, 1, 4, {.color = 6}), 4, 4, budget));  // 16, not 64
+    EXPECT_EQ(budget.taken, 41u);
+    EXPECT_TRUE(masks::decode_fill_png(png_fixture::flat(25, 2, 1, 2, {.color = 4}), 25, 2, budget));  // 50, not 100
+    EXPECT_EQ(budget.taken, 91u);
     EXPECT_EQ(masks::decode_fill_png(png_fixture::flat(4, 3, 1, 3), 4, 3, budget).error(), masks::fills_over_limit);
-    EXPECT_TRUE(masks::decode_fill_png(png_fixture::flat(11, 1, 1, 1), 11, 1, budget));
+    EXPECT_TRUE(masks::decode_fill_png(png_fixture::flat(9, 1, 1, 1), 9, 1, budget));
     EXPECT_EQ(budget.taken, 100u);
-    // One fill alone over the whole limit is the codec's own refusal.
+    // One fill alone over the whole limit is the codec's own refusal: its samples count there.
     masks::FillBudget small{.limit = 10};
     EXPECT_EQ(masks::decode_fill_png(png_fixture::flat(4, 3, 1, 3), 4, 3, small).error(),
               "the PNG image is larger than the memory limit");
+    EXPECT_EQ(masks::decode_fill_png(png_fixture::flat(2, 2, 1, 2, {.color = 6}), 2, 2, small).error(),
+              "the PNG image is larger than the memory limit");
+    EXPECT_EQ(small.taken, 0u);
 }
 
 TEST(FillPng, HostilePngsAreRefused) {

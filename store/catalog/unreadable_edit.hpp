@@ -1,0 +1,50 @@
+#pragma once
+// A stored edit this build can't read although its text is an edit's (one a newer version wrote,
+// or one that a rule tighter than the one it was written under refuses) is kept as it is: the
+// photo shows without it, its rating and flag are set in its text with every other byte kept, and
+// no save, paste or change made without it replaces it. Text that is no JSON object at all is
+// damage, taken from an earlier copy where one is found.
+#include "base/error.hpp"
+#include "records/edit/edit.hpp"
+#include "store/catalog/marks.hpp"
+#include "store/catalog/record.hpp"
+#include "store/catalog/store.hpp"
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vantrel_store::catalog {
+
+inline constexpr std::string_view unreadable_edit_kind = "edit_unreadable";
+// "its saved edit can't be read", caused by the reader's text.
+base::Error unreadable_edit(std::string reason);
+bool is_unreadable_edit(const base::Error& error);
+// Why, as the reader said it; empty for another error.
+std::string unreadable_reason(const base::Error& error);
+// Said of a change refused so, and of marks its text can't take; the photo by its file name.
+std::string change_refused_text(std::string_view name, const base::Error& error);
+std::string marks_refused_text(std::string_view name, const base::Error& error);
+
+// Whether the row's edit reads, kept for its stamp: a write over it asks, and a row is read
+// once however often it is asked.
+base::Result<void> refuse_over_unreadable(Store& store, const Record& row);
+// Kept for a row just read or written.
+void remember_reading(Store& store, const Record& row, RowReading reading, std::string reason = {});
+
+// Said once a photo (where the user looks) and kept for the writes that follow.
+void note_unreadable(Store& store, const std::filesystem::path& photo, const Record& row, std::string reason);
+
+// What a photo whose edit can't be read shows: the default edit with the rating and flag of its
+// text.
+vantrel_core::edit::Edit shown_for_unreadable(std::string_view text);
+
+// The marks set in the text of the row's edit, which this build can't read, and written as a
+// save writes; nothing when they are in it already. The unreadable-edit error when its text
+// can't take them.
+base::Result<std::optional<std::string>> mark_unreadable(Store& store, const std::filesystem::path& photo,
+                                                         const Record& row, const Marks& marks);
+
+}  // namespace vantrel_store::catalog
