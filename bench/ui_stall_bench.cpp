@@ -3,11 +3,15 @@
 // stretch the UI thread spent in one event, as the profiling build's stall watch times it, and
 // beside it the frames Qt's render thread drew (their count, mean and longest, by phase).
 //   tests/ui/with_xvfb build/default/bench/ui_stall_bench [photos in the folder, default 10000] [steps]
-// (steps: a list of the keys jpeg, dng, drag, masks, auto, dialog, export and folder; all by default)
+// (steps: a list of the keys jpeg, dng, drag, masks, auto, dialog, export, folder and import; all by
+// default)
 // Steps: open a 24 MP JPEG and drag the Exposure slider on it for 2 s with the X pointer (with
 // the window's frame pacing), then again with a brush mask over half the photo and a subject
 // fill; open a 24 MP DNG and drag on it; Auto, open the export dialog, export the open photo,
-// then in a folder of small generated photos select all and rate. The load average is printed
+// then in a folder of small generated photos select all and rate; last, import a memory card of
+// 2,000 small photos taken over three years into day folders (a folder of our own that the
+// library takes as a mounted card) and count the stalls over 100 ms in the 8 s after the import's
+// end, beside the growth of the resident memory. The load average is printed
 // beside the figures: the machine may be shared. UI_STALL_BENCH_PASSES=1 adds the GPU passes of
 // each drag, timed with the device's timestamps.
 #include <vulkan/vulkan.h>
@@ -19,6 +23,7 @@
 #include "app/editor/setup.hpp"
 #include "app/editor/frame/request_frame.hpp"
 #include "app/editor/history/history_actions.hpp"
+#include "app/editor/importing/importing.hpp"
 #include "app/editor/shared/hand_to_ui.hpp"
 #include "app/library/model/library.hpp"
 #include "app/profiling/stall_watch.hpp"
@@ -34,6 +39,7 @@
 #include "engine/context.hpp"
 #include "engine/profiling/pass_timer.hpp"
 #include "ui/x_display.hpp"
+#include "ui/xvfb/mounted_places.hpp"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -54,6 +60,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -62,6 +69,9 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -163,7 +173,9 @@ struct ThreadTimes {
 // Keeps the longest events of the current step.
 struct Recorder {
     std::vector<profiling::Stall> events;
+    std::vector<std::chrono::microseconds> over_100ms;  // every stall over 100 ms, in order
     void take(const profiling::Stall& stall) {
+        if (stall.duration > std::chrono::milliseconds(100)) over_100ms.push_back(stall.duration);
         events.push_back(stall);
         std::sort(events.begin(), events.end(), [](const auto& a, const auto& b) { return a.duration > b.duration; });
         if (events.size() > 3) events.resize(3);
@@ -207,7 +219,9 @@ public:
         const fs::path jpeg = root / "photos" / "large.jpg", dng = root / "photos" / "large.dng";
         fs::create_directories(jpeg.parent_path());
         fmt::print("Making the photos (24 MP JPEG and DNG, {} small JPEGs)…\n", photo_count_);
-        if (!run_tool(SAMPLE_PHOTO_TOOL, jpeg, 6000, 4000) || !run_tool(SAMPLE_DNG_TOOL, dng, 6000, 4000)) {
+        const bool large = wanted("jpeg") || wanted("dng") || wanted("drag") || wanted("masks") || wanted("auto") ||
+                           wanted("dialog") || wanted("export");
+        if (large && (!run_tool(SAMPLE_PHOTO_TOOL, jpeg, 6000, 4000) || !run_tool(SAMPLE_DNG_TOOL, dng, 6000, 4000))) {
             fmt::print(stderr, "couldn't make the sample photos\n");
             return 1;
         }
@@ -251,6 +265,7 @@ public:
         if (wanted("dialog")) export_dialog_step();
         if (wanted("export")) export_step(root / "exported.jpg");
         if (wanted("folder")) folder_steps(folder);
+        if (wanted("import")) import_step(root);
 
         print();
         editor::shared::set_event_loop_alive(false);
@@ -545,6 +560,102 @@ private:
             2000ms));
     }
 
+    // A card of 2,000 small photos, their capture days (the files' times: they carry no Exif)
+    // spread over 1,093 days, imported into day folders under the pictures folder; the library
+    // then opens the newest day, and the sidebar shows the day folders under the year folders.
+    void import_step(const fs::path& root) {
+        constexpr int photos = 2000, days = 1093;
+        const fs::path home = root, card = root / "media" / "CARD", pictures = root / "Pictures";
+        const fs::path camera = card / "DCIM" / "100_FUJI";  // a folder a camera maker names: the card shows its facts
+        fs::create_directories(camera);
+        fs::create_directories(pictures);
+        QImage image(48, 32, QImage::Format_RGB32);
+        image.fill(qRgb(120, 90, 60));
+        const std::string one = (camera / "model.jpg").string();
+        image.save(QString::fromStdString(one), "JPG", 80);
+        const std::time_t first_day = 1'640'995'200 + 12 * 3600;  // 2022-01-01, noon
+        for (int i = 0; i < photos; ++i) {
+            const fs::path file = camera / fmt::format("DSCF{:04}.JPG", i);
+            fs::copy_file(one, file);
+            const std::time_t when = first_day + static_cast<std::time_t>(i * days / photos) * 86'400 + i % 7 * 60;
+            const timespec times[2] = {{when, 0}, {when, 0}};
+            ::utimensat(AT_FDCWD, file.c_str(), times, 0);
+        }
+        fs::remove(one);
+        std::ofstream(root / "mounts") << "/dev/sdz1 " << card.string() << " vfat rw 0 0\n";
+        tests::use_mounted_places(*cell_, home, root / "media", root / "mounts");
+        const bool listed = spin_until([&] {
+            auto e = cell_->borrow();
+            const auto& places = e->library->places.places;
+            return std::any_of(places.begin(), places.end(), [&](const library::Location& l) {
+                return l.kind == library::kind_card && l.path == card;
+            });
+        }, 30s);
+        auto& library = globals_->get<ui::globals::LibraryState>();
+        auto& dialogs = globals_->get<ui::globals::DialogsState>();
+        window_->set_editor_showing(false);
+        post([this, card] { editor::navigation::open_folder(cell_, card, std::nullopt); });
+        const bool opened = listed && spin_until([&] { return library.has_card_facts() && cell_->borrow()->library->card; }, 60s);
+        cell_->borrow_mut()->settings.import_options.folder = pictures;
+        dialogs.set_import_scope(0);
+        dialogs.set_import_by_date(true);
+        spin_for(2s);
+
+        const long rss_before = resident_kb();
+        recorder_->over_100ms.clear();
+        bool started = false;
+        std::size_t during = 0;
+        long rss_end = 0;
+        // From the import button to 8 s after the end: the day's folder opens and the sidebar
+        // counts the day folders meanwhile.
+        Row row = measure(
+            fmt::format("import {} photos into {} days", photos, days), 100,
+            [this, &started] {
+                auto e = cell_->borrow_mut();
+                editor::importing::start(*e, *window_);
+                started = true;
+            },
+            [&] {
+                if (!started || library.importing()) return false;
+                during = recorder_->over_100ms.size();
+                rss_end = resident_kb();
+                return true;
+            },
+            8000ms, 300s);
+        if (!opened) {
+            auto e = cell_->borrow();
+            row.note = fmt::format("the card did not open (listed {}; places:", listed);
+            for (const auto& l : e->library->places.places) row.note += fmt::format(" {} {}", l.path.string(), l.kind);
+            row.note += fmt::format("; card facts {}, card {}, folder {})", library.has_card_facts(), e->library->card.has_value(),
+                                    e->library->folder ? e->library->folder->string() : "none");
+        }
+        const auto stalls = [&](std::size_t from, std::size_t to) {
+            std::string text;
+            for (std::size_t i = from; i < to; ++i)
+                text += fmt::format(" {:.0f}", static_cast<double>(recorder_->over_100ms[i].count()) / 1000.0);
+            return fmt::format("{}{}", to - from, text.empty() ? "" : " (ms:" + text + ")");
+        };
+        const std::size_t all = recorder_->over_100ms.size();
+        row.details.push_back(fmt::format("stalls over 100 ms: {} while it copied, {} in the 8 s after its end", stalls(0, during),
+                                          stalls(during, all)));
+        row.details.push_back(fmt::format("resident memory {:+} MB at the end, {:+} MB 8 s later; {} sidebar rows; the library "
+                                          "shows {} ({} photos)",
+                                          (rss_end - rss_before) / 1024, (resident_kb() - rss_before) / 1024,
+                                          library.locations()->count(), library.folder().toStdString(), library.photo_count()));
+        rows_.push_back(std::move(row));
+    }
+
+    static long resident_kb() {
+        std::FILE* file = std::fopen("/proc/self/status", "r");
+        if (!file) return 0;
+        char line[256];
+        long kb = 0;
+        while (std::fgets(line, sizeof line, file))
+            if (std::sscanf(line, "VmRSS: %ld kB", &kb) == 1) break;
+        std::fclose(file);
+        return kb;
+    }
+
     static std::string load_average() {
         std::FILE* file = std::fopen("/proc/loadavg", "r");
         if (!file) return "unknown";
@@ -584,7 +695,7 @@ private:
         }
     }
 
-    // Steps to run, by key ("jpeg,dng,drag,auto,dialog,export,folder"); empty runs all.
+    // Steps to run, by key ("jpeg,dng,drag,auto,dialog,export,folder,import"); empty runs all.
     bool wanted(std::string_view key) const { return steps_.empty() || steps_.find(key) != std::string::npos; }
 
     int photo_count_;

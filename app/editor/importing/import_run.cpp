@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <unordered_set>
 
 namespace vantrel::editor::importing {
 
@@ -51,6 +53,8 @@ ImportOutcome run(const ImportJob& job, const std::function<void(std::size_t, st
             }
             done.files.push_back(std::move(copied->path));
         }
+        done.shown_folder = folder_to_show(done);
+        if (done.shown_folder) done.opened_folders = folders_down_to(done.files, *common_folder(done.files));
     }
     outcome.elapsed = std::max(std::chrono::steady_clock::now() - start, std::chrono::steady_clock::duration::zero());
     return outcome;
@@ -106,11 +110,18 @@ std::optional<std::filesystem::path> folder_to_show(const Imported& imported) {
 std::vector<std::filesystem::path> folders_down_to(const std::vector<std::filesystem::path>& files,
                                                    const std::filesystem::path& common) {
     std::vector<std::filesystem::path> out;
+    // Thousands of photos in a thousand day folders: each folder looked up once per file, not
+    // compared with every folder found so far.
+    std::unordered_set<std::string> seen;
+    std::string last_parent;
     for (const auto& file : files) {
+        // Photos of one day follow each other: their folders are all known after the first.
+        std::string parent = library::path_key(file.parent_path());
+        if (parent == last_parent) continue;
+        last_parent = parent;
         for (auto folder = file.parent_path(); library::within(folder, common) && !library::same_path(folder, common);
              folder = folder.parent_path()) {
-            if (std::none_of(out.begin(), out.end(), [&](const auto& f) { return library::same_path(f, folder); }))
-                out.push_back(folder);
+            if (seen.insert(library::path_key(folder)).second) out.push_back(folder);
             if (!folder.has_relative_path()) break;
         }
     }

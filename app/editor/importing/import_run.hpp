@@ -37,6 +37,11 @@ struct Imported {
     // The folder of the imported photo taken last (by its capture day; undated ones count as
     // older than any day); none when nothing was imported.
     std::optional<std::filesystem::path> newest_folder;
+    // Found by the import thread once the copy is over, so that the end's work on the UI thread
+    // doesn't grow with the photos: the folder the library opens (`folder_to_show`) and the
+    // folders the sidebar shows opened under their common one (`folders_down_to`).
+    std::optional<std::filesystem::path> shown_folder;
+    std::vector<std::filesystem::path> opened_folders;
 };
 
 struct ImportOutcome {
@@ -67,8 +72,9 @@ std::optional<std::filesystem::path> common_folder(const std::vector<std::filesy
 // when they all lie in it; photos spread over day folders open the newest day's, since the one
 // that holds them all shows none of them. None for no files.
 std::optional<std::filesystem::path> folder_to_show(const Imported& imported);
-// The folders below `common` down to the files' own folders, those included: opened in the
-// sidebar, they show the day folders an import filled under the folder it opens.
+// The folders below `common` down to the files' own folders, those included, each once in the
+// order the files first reach it: opened in the sidebar, they show the day folders an import
+// filled under the folder it opens.
 std::vector<std::filesystem::path> folders_down_to(const std::vector<std::filesystem::path>& files,
                                                    const std::filesystem::path& common);
 

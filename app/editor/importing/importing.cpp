@@ -131,9 +131,8 @@ void finish(Editor& editor, ui::MainWindowRoot& window, const ImportOutcome& out
                         qs(fmt::format("{}", fmt::join(imported.failures, "\n"))));
         if (!imported.stopped && !window.editor_showing()) {
             // The folder opens once this job has let go of the editor.
-            if (auto folder = folder_to_show(imported)) {
-                auto below = folders_down_to(imported.files, *common_folder(imported.files));
-                ui_timers().once(Millis{0}, [folder = std::move(*folder), below = std::move(below)] {
+            if (const auto& folder = imported.shown_folder) {
+                ui_timers().once(Millis{0}, [folder = *folder, below = imported.opened_folders] {
                     auto cell = current_editor();
                     if (!cell) return;
                     navigation::open_folder_plain(cell, folder);

@@ -1,8 +1,10 @@
 // The content key of a cached thumbnail: everything the picture depends on, nothing it doesn't
-// (rating, flag and the edit's RAW engine field stay out of the edit's text).
+// (rating, flag and the edit's RAW engine field stay out of the edit's text, and an edit of marks
+// alone keys like none).
 #include <array>
 
 #include "app/library/thumbnails/cache.hpp"
+#include "app/library/thumbnails/edited_mark.hpp"
 #include "app/library/thumbnails/thumbnails.hpp"
 #include "base/blake3.hpp"
 
@@ -43,7 +45,7 @@ std::optional<std::string> key(const Thumbnails& thumbnails, const std::filesyst
     const bool previews = thumbnails.on_card.load() ? config.card_previews : config.local_previews;
     hasher.update(debug_text(config) + "|" + (previews ? "true" : "false"));
     put_le<8>(hasher, thumbnails.presets_digest());
-    if (edit) {
+    if (edit && !drawn_as_none(*edit)) {
         vantrel_core::edit::Edit picture = *edit;
         picture.rating = 0;
         picture.flag = vantrel_core::edit::PhotoFlag::None;

@@ -15,4 +15,14 @@ bool shows_as_edited(const std::optional<vantrel_core::edit::Edit>& edit) {
     return picture.is_edited();
 }
 
+bool drawn_as_none(const vantrel_core::edit::Edit& edit) {
+    // A RAW engine of its own decodes the photo apart from one without an edit.
+    return !edit.raw_engine && !edit.is_edited();
+}
+
+std::optional<vantrel_core::edit::Edit> drawn_edit(std::optional<vantrel_core::edit::Edit> edit) {
+    if (edit && drawn_as_none(*edit)) return std::nullopt;
+    return edit;
+}
+
 }  // namespace vantrel::library::thumbnails

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "app/library/thumbnails/edited_mark.hpp"
 #include "base/blake3.hpp"
 #include "base/log.hpp"
 #include "records/edit/debug_form.hpp"
@@ -382,7 +383,7 @@ bool Thumbnails::offer_decoded(const std::filesystem::path& path, std::optional<
                                std::optional<vantrel_core::edit::Edit> edit, bool reload) {
     if (reload) invalidate_photo(path);
     if (!source) return false;
-    source->edit = std::move(edit);
+    source->edit = drawn_edit(std::move(edit));
     std::optional<ThumbnailJob> job;
     {
         std::scoped_lock lock(state_mutex);

@@ -78,7 +78,7 @@ void run_decode_worker(Thumbnails& t, DecodePool& pool, vantrel_io::raw::SampleS
         lock.unlock();
         const auto start = Clock::now();
 
-        const auto edit = t.lookup_edit(job.path);
+        const auto edit = drawn_edit(t.lookup_edit(job.path));
         const RenderConfig config = t.render_config();
         const bool previews = t.on_card.load() ? config.card_previews : config.local_previews;
         base::Result<ThumbnailSource> source = base::fail("not decoded");
@@ -144,7 +144,7 @@ void run_cache_worker(Thumbnails& t, ThumbnailCache& cache) {
         const ThumbnailJob job{t.work.paths[index], t.work.generation, t.work.render_version, index, false, false};
         lock.unlock();
 
-        const auto edit = t.lookup_edit(job.path);
+        const auto edit = drawn_edit(t.lookup_edit(job.path));
         const RenderConfig config = t.render_config();
         std::optional<QImage> image;
         if (!vantrel_core::os::photo_library::contains(job.path))

@@ -32,13 +32,12 @@ Rectangle {
     readonly property int open_row: LocationRules.open_row(LibraryState.locations.values)
     property bool keep_open_row_shown: false
     property bool revealing: false
+    // The list places the row itself: it has made an item only for the rows in view, and places
+    // those it hasn't made by their mean height.
     function reveal_open_row() {
         if (!keep_open_row_shown || open_row < 0) return
-        const offset = LocationRules.revealing_offset(LibraryState.locations.values, open_row, list_area.contentY,
-                                                      list_area.height)
-        if (offset === list_area.contentY) return
         revealing = true
-        list_area.contentY = offset
+        list_area.positionViewAtIndex(open_row, ListView.Contain)
         revealing = false
     }
     onOpen_rowChanged: reveal_open_row()
@@ -91,38 +90,28 @@ Rectangle {
         }
     }
 
-    Flickable {
+    // Items only for the rows in view: an import into a thousand day folders shows them all
+    // opened, and an item for every row would hold the UI thread for seconds.
+    ListView {
         id: list_area
         objectName: "list_area"
         x: 12
         y: 12 + 28 + 10
         width: root.inner_width
         height: Math.max(0, root.list_bottom - y)
-        contentWidth: width
-        contentHeight: item_column.height
+        spacing: 1
         boundsBehavior: Flickable.StopAtBounds
         clip: true
         onContentYChanged: if (!root.revealing) root.keep_open_row_shown = false
-
-        Column {
-            id: item_column
-            objectName: "item_column"
+        model: LibraryState.locations
+        delegate: LocationListItem {
+            required property var value
+            required property int index
             width: list_area.width
-            spacing: 1
-
-            Repeater {
-                objectName: "items"
-                model: LibraryState.locations
-                delegate: LocationListItem {
-                    required property var value
-                    required property int index
-                    width: item_column.width
-                    item: value
-                    onOpen_requested: LibraryState.open_folder(index)
-                    onExpand_toggled: LibraryState.toggle_location(index)
-                    onEject_requested: LibraryState.eject_card(index)
-                }
-            }
+            item: value
+            onOpen_requested: LibraryState.open_folder(index)
+            onExpand_toggled: LibraryState.toggle_location(index)
+            onEject_requested: LibraryState.eject_card(index)
         }
     }
 

@@ -1,10 +1,6 @@
 #include "app/ui/library/location_rules.hpp"
 
 #include "app/ui/library/location_row.hpp"
-#include "app/ui/library/locations_scroll.hpp"
-
-#include <memory>
-#include <span>
 
 namespace vantrel::ui::library {
 
@@ -26,18 +22,6 @@ int LocationRules::open_row(const QVariantList& rows) const {
     for (qsizetype i = 0; i < rows.size(); ++i)
         if (field(rows[i], "is_open")) return static_cast<int>(i);
     return -1;
-}
-
-double LocationRules::revealing_offset(const QVariantList& rows, int index, double offset, double view_height) const {
-    if (index < 0 || index >= rows.size()) return offset;
-    const auto count = static_cast<std::size_t>(rows.size());
-    const auto titles = std::make_unique<bool[]>(count);
-    for (std::size_t i = 0; i < count; ++i) titles[i] = field(rows[static_cast<qsizetype>(i)], "is_header");
-    const std::span<const bool> flags(titles.get(), count);
-    const bool title = flags[static_cast<std::size_t>(index)];
-    return library::revealing_offset(offset, location_row_top(flags, index),
-                                     title ? kLocationTitleHeight : kLocationEntryHeight, view_height,
-                                     locations_height(flags));
 }
 
 }  // namespace vantrel::ui::library

@@ -1,5 +1,5 @@
 #pragma once
-// The sidebar entry's layout of location_row.hpp and the list's scrolling of locations_scroll.hpp
+// The sidebar entry's layout of location_row.hpp
 // for QML bindings.
 #include <QObject>
 #include <QVariantList>
@@ -22,10 +22,8 @@ public:
                                 bool eject, double width) const;
 
     // The locations list's rows ({is_header, is_open, ...} maps): the first open row's index (-1
-    // for none), and the scroll offset that shows it whole in a viewport `view_height` high, from
-    // `offset`.
+    // for none).
     Q_INVOKABLE int open_row(const QVariantList& rows) const;
-    Q_INVOKABLE double revealing_offset(const QVariantList& rows, int index, double offset, double view_height) const;
 };
 
 }  // namespace vantrel::ui::library

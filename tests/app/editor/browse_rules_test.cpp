@@ -163,6 +163,37 @@ TEST(BrowseRules, TheFolderShownAfterAnImportHoldsItsPhotos) {
     for (const auto& c : cases) EXPECT_EQ(importing::folder_to_show(c.done), c.shown) << c.done.files.size();
 }
 
+// The folders the sidebar opens under the common one: each once, in the order the photos first
+// reach it, however the photos of a day follow each other or their paths are spelled.
+TEST(BrowseRules, EachFolderBelowTheCommonOneOpensOnce) {
+    const struct {
+        std::vector<fs::path> files;
+        fs::path common;
+        std::vector<fs::path> opened;
+    } cases[] = {
+        {{"/p/2023/2023-12-31/a.jpg", "/p/2024/2024-01-01/b.jpg", "/p/2024/2024-01-01/c.jpg", "/p/2023/2023-12-31/d.jpg",
+          "/p/2024/2024-01-02/e.jpg"},
+         "/p",
+         {"/p/2023/2023-12-31", "/p/2023", "/p/2024/2024-01-01", "/p/2024", "/p/2024/2024-01-02"}},
+        {{"/p/a.jpg", "/p/b.jpg"}, "/p", {}},
+        {{"/p/2024/2024-01-01/a.jpg", "/p//2024/2024-01-01/b.jpg", "/p/2024/./2024-01-01/c.jpg"},
+         "/p",
+         {"/p/2024/2024-01-01", "/p/2024"}},
+        {{"/p/Undated/a.jpg", "/p/2024/2024-01-01/b.jpg", "/p/Undated/c.jpg"}, "/p", {"/p/Undated", "/p/2024/2024-01-01", "/p/2024"}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(importing::folders_down_to(c.files, c.common), c.opened) << c.files.front();
+
+    // A card of 2,000 photos over 1,093 days of three years: 3 year folders and every day.
+    std::vector<fs::path> many;
+    for (int i = 0; i < 2000; ++i) {
+        const int day = i * 1093 / 2000;
+        many.push_back(fs::path("/p") / std::to_string(2022 + day / 365) / fmt::format("d{:04}", day) / fmt::format("{}.jpg", i));
+    }
+    const auto opened = importing::folders_down_to(many, "/p");
+    EXPECT_EQ(opened.size(), 3u + 1093u);
+    EXPECT_EQ(std::set<fs::path>(opened.begin(), opened.end()).size(), opened.size());
+}
+
 struct ImportRun : ::testing::Test {
     TempFolder root;  // one per test
     fs::path card = root / "card", destination = root / "destination";
@@ -251,6 +282,11 @@ TEST_F(ImportRun, TheNewestDayIsTheLatestCaptureNotTheLastFile) {
     ASSERT_EQ(outcome.result->files.size(), 5u);
     EXPECT_EQ(outcome.result->newest_folder, destination / "2024" / "2024-05-19");
     EXPECT_EQ(importing::folder_to_show(*outcome.result), destination / "2024" / "2024-05-19");
+    // Found on the import thread, for the end to use as they are.
+    EXPECT_EQ(outcome.result->shown_folder, destination / "2024" / "2024-05-19");
+    const fs::path year = destination / "2024";
+    EXPECT_EQ(outcome.result->opened_folders,
+              (std::vector<fs::path>{year / "2024-05-17", year / "2024-05-19", year / "2024-05-18"}));
 
     auto plain = job();
     plain.destination = root / "plain";
@@ -258,6 +294,8 @@ TEST_F(ImportRun, TheNewestDayIsTheLatestCaptureNotTheLastFile) {
     const auto flat = importing::run(plain, {});
     ASSERT_TRUE(flat.result);
     EXPECT_EQ(importing::folder_to_show(*flat.result), plain.destination);
+    EXPECT_EQ(flat.result->shown_folder, plain.destination);
+    EXPECT_EQ(flat.result->opened_folders, std::vector<fs::path>{});
 }
 
 TEST_F(ImportRun, AFailedCopyIsListedAndTheRestGoOn) {

@@ -345,12 +345,15 @@ TEST_F(Browse, AFailedEjectSaysWhyAndKeepsTheFolder) {
 TEST_F(Browse, FinishedImportOpensTheNewestDayFolderUnlessEditing) {
     fs::create_directories(home / "Pictures/2024/2024-05-01");
     fs::create_directories(home / "Pictures/2024/2024-05-02");
-    const editor::importing::Imported done{{home / "Pictures/2024/2024-05-02/B.JPG", home / "Pictures/2024/2024-05-01/A.JPG"},
-                                           1,
-                                           1,
-                                           {"C.JPG: gone"},
-                                           false,
-                                           home / "Pictures/2024/2024-05-02"};
+    editor::importing::Imported done{{home / "Pictures/2024/2024-05-02/B.JPG", home / "Pictures/2024/2024-05-01/A.JPG"},
+                                     1,
+                                     1,
+                                     {"C.JPG: gone"},
+                                     false,
+                                     home / "Pictures/2024/2024-05-02"};
+    // As the import thread leaves them for the end.
+    done.shown_folder = editor::importing::folder_to_show(done);
+    done.opened_folders = editor::importing::folders_down_to(done.files, *editor::importing::common_folder(done.files));
     editor::importing::finish(ed(), *window, {home / "Pictures", done, std::chrono::seconds(2)});
     EXPECT_EQ(status(), "Imported 1 photo to " + (home / "Pictures").native() + " in 2 s (1 already there)");
     EXPECT_EQ(global<DialogsState>().notice_title(), "1 photo couldn't be imported");

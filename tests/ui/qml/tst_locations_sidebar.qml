@@ -39,13 +39,21 @@ Item {
     }
     function title(name) { return entry(name, { is_header: true }) }
 
-    function items() {
-        const column = find(list, "item_column")
-        const out = []
-        for (let i = 0; i < column.children.length; ++i)
-            if (column.children[i].item !== undefined)
-                out.push(column.children[i])
+    // The list's drawn items, top to bottom: only those of rows in view exist.
+    function drawn(item, out) {
+        for (let i = 0; i < item.children.length; ++i) {
+            const child = item.children[i]
+            if (child.is_header !== undefined && child.item !== undefined) {
+                if (child.visible)
+                    out.push(child)
+            } else {
+                drawn(child, out)
+            }
+        }
         return out
+    }
+    function items() {
+        return drawn(find(list, "list_area"), []).sort((a, b) => a.y - b.y)
     }
     function row_of(item) { return find(item, "location_row") }
     function piece(item, name) { return find(item, name) }
@@ -242,6 +250,29 @@ Item {
             waitForRendering(list)
             compare(area.contentHeight, 40 * 28 + 39)
             verify(find(list, "scroll_track").visible)
+        }
+
+        // An import into a thousand day folders opens them all in the tree: items are made only
+        // for the rows in view, the scroll bar still spans every row, and scrolling to the end
+        // shows the last one.
+        function test_a_thousand_rows_draw_only_those_in_view() {
+            const rows = [title("LOCAL"), entry("Pictures", { expandable: true, expanded: true })]
+            for (let i = 0; i < 1000; ++i)
+                rows.push(entry("2024-" + String(i).padStart(4, "0"), { depth: 1, count: String(i % 9 + 1) }))
+            LibraryState.locations.set_rows(rows)
+            waitForRendering(list)
+            const area = find(list, "list_area")
+            verify(items().length < 60, items().length + " items for " + rows.length + " rows")
+            compare(area.contentHeight, 26 + 1001 * 28 + 1001)
+            verify(find(list, "scroll_track").visible)
+            area.contentY = area.contentHeight - area.height + area.originY
+            waitForRendering(list)
+            const shown = items()
+            verify(shown.length < 60, shown.length + " items at the end")
+            const last = shown[shown.length - 1]
+            compare(piece(row_of(last), "name").text, "2024-0999")
+            compare(piece(row_of(last), "detail_place").item.text, "1")
+            compare(last.y + last.height, area.contentHeight + area.originY)
         }
 
         function test_progress_lines_come_and_go_and_stack() {

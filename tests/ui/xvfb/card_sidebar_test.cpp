@@ -115,12 +115,12 @@ protected:
             if (rows->at(i).toMap().value("name").toString().toStdString() == name) return i;
         return -1;
     }
-    // The sidebar's drawn row for a model row, and an item inside it.
+    // The sidebar's drawn row for a model row in view, and an item inside it.
     QQuickItem* drawn_row(int index) {
-        QQuickItem* repeater = find_item(window->contentItem(), "items");
-        if (!repeater || index < 0) return nullptr;
+        QQuickItem* list = find_item(window->contentItem(), "list_area");
+        if (!list || index < 0) return nullptr;
         QQuickItem* found = nullptr;
-        QMetaObject::invokeMethod(repeater, "itemAt", Q_RETURN_ARG(QQuickItem*, found), Q_ARG(int, index));
+        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, found), Q_ARG(int, index));
         return found;
     }
     void click(QQuickItem* it) {

@@ -113,6 +113,13 @@ protected:
         const auto edit = vantrel_store::load_edit(store, path);
         return edit ? edit->develop.exposure : -99.0f;
     }
+    void open_photo(const fs::path& photo) {
+        editor::navigation::go_to_photo(cell, photo);
+        ASSERT_TRUE(test_support::spin_until([&] {
+            auto e = cell->borrow();
+            return window->photo_state() == 3 && e->open && !e->develop_timer;
+        }, 60s));
+    }
     void open_edits_page() {
         settings().set_settings_page(6);
         settings().set_settings_open(true);
@@ -136,11 +143,7 @@ protected:
 
 TEST_F(XvfbCatalogPage, BacksUpRestoresAndImportsEditsAndShowsFileInfo) {
     const fs::path photo = photos / "DSCF0001.JPG";
-    editor::navigation::go_to_photo(cell, photo);
-    ASSERT_TRUE(test_support::spin_until([&] {
-        auto e = cell->borrow();
-        return window->photo_state() == 3 && e->open && !e->develop_timer;
-    }, 60s));
+    open_photo(photo);
     {
         auto e = cell->borrow_mut();
         e->edit.develop.exposure = 0.75f;
@@ -250,11 +253,7 @@ TEST_F(XvfbCatalogPage, BacksUpRestoresAndImportsEditsAndShowsFileInfo) {
 // notice, and neither the UI nor the catalog waits on them: the next change is stored.
 TEST_F(XvfbCatalogPage, AChosenFifoIsRefusedAndNothingWaitsOnIt) {
     const fs::path photo = photos / "DSCF0001.JPG";
-    editor::navigation::go_to_photo(cell, photo);
-    ASSERT_TRUE(test_support::spin_until([&] {
-        auto e = cell->borrow();
-        return window->photo_state() == 3 && e->open && !e->develop_timer;
-    }, 60s));
+    open_photo(photo);
     const fs::path fifo = root.path() / "chosen.vrlcatalog";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     open_edits_page();

@@ -5,12 +5,12 @@
 // start shows the marks again.
 #include "app/startup/vantrel_child.hpp"
 #include "records/edit/edit.hpp"
-#include "fixtures/jpeg_encoder.hpp"
 #include "store/catalog/store.hpp"
 #include "support/temp_folder.hpp"
 #include "ui/x_display.hpp"
 #include "ui/xvfb/child_window.hpp"
 #include "ui/xvfb/pixel_counts.hpp"
+#include "ui/xvfb/plain_photo.hpp"
 
 #include <QColor>
 #include <QImage>
@@ -28,22 +28,11 @@ namespace {
 
 using namespace std::chrono_literals;
 using vantrel::tests::eventually;
+using vantrel::tests::write_plain_photo;
 using vantrel::tests::XDisplay;
 using vantrel_core::edit::Edit;
 using vantrel_core::edit::PhotoFlag;
 using vantrel_store::catalog::Catalog;
-
-void write_plain_photo(const std::filesystem::path& path, QColor colour) {
-    constexpr std::uint32_t w = 240, h = 160;
-    std::vector<std::uint8_t> samples(w * h * 3);
-    for (std::size_t i = 0; i < w * h; ++i) {
-        samples[i * 3] = static_cast<std::uint8_t>(colour.red());
-        samples[i * 3 + 1] = static_cast<std::uint8_t>(colour.green());
-        samples[i * 3 + 2] = static_cast<std::uint8_t>(colour.blue());
-    }
-    const auto bytes = codec_fixtures::encode_jpeg(samples, w, h, 3, {.quality = 95});
-    test_support::write_bytes(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-}
 
 // Pixels near the colour below the title bar (every second one in both directions).
 vantrel::tests::Near pixels_near(const QImage& shot, QColor colour, int top = 50, int bottom = 100000,

@@ -361,9 +361,12 @@ TEST_F(XvfbImport, TheSidebarScrollsToTheDayFolderTheImportOpens) {
 
     auto* list = qobject_cast<QQuickItem*>(find_item(window->contentItem(), "list_area"));
     ASSERT_TRUE(list);
+    // The list's item for a row, when it has one: it makes items only for the rows in view.
     const auto row_of = [&](const char* name) -> QQuickItem* {
-        for (QQuickItem* row : item(list, "item_column")->childItems())
-            if (row->property("item").toMap().value("name").toString() == QString::fromUtf8(name)) return row;
+        auto* content = list->property("contentItem").value<QQuickItem*>();
+        for (QQuickItem* row : content ? content->childItems() : QList<QQuickItem*>{})
+            if (row->isVisible() && row->property("item").toMap().value("name").toString() == QString::fromUtf8(name))
+                return row;
         return nullptr;
     };
     const auto shown_whole = [&](QQuickItem* row) {
@@ -378,8 +381,7 @@ TEST_F(XvfbImport, TheSidebarScrollsToTheDayFolderTheImportOpens) {
                                   << list->property("contentY").toDouble();
     // The forty folders above it really push it past the list's foot.
     EXPECT_GT(list->property("contentY").toDouble(), 0);
-    ASSERT_TRUE(row_of("Album 01"));
-    EXPECT_FALSE(shown_whole(row_of("Album 01")));
+    EXPECT_TRUE(!row_of("Album 01") || !shown_whole(row_of("Album 01")));
     QTest::qWait(300);
     keep_shot(window->grabWindow(), "import_sidebar_scrolled.png");
 }

@@ -5,7 +5,6 @@
 // catalog with every other byte of that edit kept, and a change made in Develop is never stored
 // over it. The catalog is read on a copy of its files after each step, while the program runs.
 #include "app/startup/vantrel_child.hpp"
-#include "fixtures/jpeg_encoder.hpp"
 #include "records/edit/edit.hpp"
 #include "records/edit/masks/base64.hpp"
 #include "records/edit/png_fixture.hpp"
@@ -16,6 +15,7 @@
 #include "ui/x_display.hpp"
 #include "ui/xvfb/child_window.hpp"
 #include "ui/xvfb/pixel_counts.hpp"
+#include "ui/xvfb/plain_photo.hpp"
 
 #include <QColor>
 #include <QImage>
@@ -35,22 +35,11 @@ namespace {
 
 using namespace std::chrono_literals;
 using vantrel::tests::eventually;
+using vantrel::tests::write_plain_photo;
 using vantrel::tests::XDisplay;
 using vantrel_core::edit::Edit;
 using vantrel_core::edit::PhotoFlag;
 using vantrel_store::catalog::Catalog;
-
-void write_plain_photo(const std::filesystem::path& path, QColor colour) {
-    constexpr std::uint32_t w = 240, h = 160;
-    std::vector<std::uint8_t> samples(w * h * 3);
-    for (std::size_t i = 0; i < w * h; ++i) {
-        samples[i * 3] = static_cast<std::uint8_t>(colour.red());
-        samples[i * 3 + 1] = static_cast<std::uint8_t>(colour.green());
-        samples[i * 3 + 2] = static_cast<std::uint8_t>(colour.blue());
-    }
-    const auto bytes = codec_fixtures::encode_jpeg(samples, w, h, 3, {.quality = 95});
-    test_support::write_bytes(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-}
 
 vantrel::tests::Near pixels_near(const QImage& shot, QColor colour, int top = 50, int bottom = 860, int tolerance = 24,
                                  int step = 2) {
@@ -103,6 +92,19 @@ std::optional<std::string> stored_text(const std::filesystem::path& home, const 
     return *text;
 }
 
+// A private home with a folder of three photos: red, green and blue.
+struct Shoot {
+    Shoot() {
+        std::filesystem::create_directories(photos);
+        write_plain_photo(p00, red);
+        write_plain_photo(p01, green);
+        write_plain_photo(p02, blue);
+    }
+    test_support::TempFolder home;
+    std::filesystem::path photos = home.path() / "Shoot";
+    std::filesystem::path p00 = photos / "p00.jpg", p01 = photos / "p01.jpg", p02 = photos / "p02.jpg";
+};
+
 // An exclusive flock on the catalog's lock file, as another window holds it.
 class HeldCatalog {
 public:
@@ -122,13 +124,9 @@ private:
 
 // Five stars and a pick stored; the start waits for a held catalog; X on the photo in the wait.
 TEST(StoredMarksInTheWindow, ARejectGivenWhileTheCatalogIsHeldKeepsTheStoredStars) {
-    test_support::TempFolder home;
-    const auto photos = home.path() / "Shoot";
-    std::filesystem::create_directories(photos);
-    const auto p00 = photos / "p00.jpg", p01 = photos / "p01.jpg", p02 = photos / "p02.jpg";
-    write_plain_photo(p00, red);
-    write_plain_photo(p01, green);
-    write_plain_photo(p02, blue);
+    const Shoot shoot;
+    const auto& home = shoot.home;
+    const auto &photos = shoot.photos, &p01 = shoot.p01;
     const auto env = vantrel::tests::own_folder_environment(home.path());
     {
         vantrel_store::catalog::Store store(Catalog::open(catalog_folder(home.path())).value());
@@ -206,13 +204,9 @@ std::string with_rating(std::string text, int rating) {
 }
 
 TEST(StoredMarksInTheWindow, AnEditThisBuildCantReadIsNeverWrittenOver) {
-    test_support::TempFolder home;
-    const auto photos = home.path() / "Shoot";
-    std::filesystem::create_directories(photos);
-    const auto p00 = photos / "p00.jpg", p01 = photos / "p01.jpg", p02 = photos / "p02.jpg";
-    write_plain_photo(p00, red);
-    write_plain_photo(p01, green);
-    write_plain_photo(p02, blue);
+    const Shoot shoot;
+    const auto& home = shoot.home;
+    const auto &photos = shoot.photos, &p00 = shoot.p00;
     const auto env = vantrel::tests::own_folder_environment(home.path());
     const auto text = unreadable_stored_edit();
     ASSERT_FALSE(Edit::from_json(text));

@@ -102,7 +102,6 @@ TEST_F(Cache, KeyFollowsWhatThePictureDependsOn) {
     auto brighter = edit;
     brighter.develop.exposure = 0.5f;
     EXPECT_NE(thumbnail_cache::key(*thumbnails, photo, config, &brighter), base);
-    EXPECT_NE(thumbnail_cache::key(*thumbnails, photo, config, nullptr), base);
     RenderConfig p3;
     p3.display_space = irisel::OutputSpace::display_p3;
     EXPECT_NE(thumbnail_cache::key(*thumbnails, photo, p3, &edit), base);
@@ -117,6 +116,55 @@ TEST_F(Cache, KeyFollowsWhatThePictureDependsOn) {
 
     Thumbnails without_cache(RenderConfig{}, Deliver{}, nullptr);
     EXPECT_FALSE(thumbnail_cache::key(without_cache, folder / "moved.jpg", config, &edit));
+}
+
+// A photo never edited and the same photo once rated or flagged: the marks live in a default
+// edit, which draws the photo as no edit does and so keeps its cached thumbnail. Whatever else the
+// edit holds, its marks never reach the key.
+TEST_F(Cache, MarksAloneKeyLikeNoEdit) {
+    const fs::path photo = folder / "photo.jpg";
+    test_support::write_bytes(photo, "pixels");
+    set_mtime(photo, 1'600'000'000);
+    const RenderConfig config;
+    const auto unedited = thumbnail_cache::key(*thumbnails, photo, config, nullptr);
+    ASSERT_TRUE(unedited);
+    using vantrel_core::edit::Edit;
+    using vantrel_core::edit::PhotoFlag;
+    const auto marked = [](std::uint8_t rating, PhotoFlag flag, Edit edit = {}) {
+        edit.rating = rating;
+        edit.flag = flag;
+        return edit;
+    };
+    for (const Edit& edit : {Edit{}, marked(4, PhotoFlag::None), marked(0, PhotoFlag::Pick), marked(5, PhotoFlag::Reject)})
+        EXPECT_EQ(thumbnail_cache::key(*thumbnails, photo, config, &edit), unedited)
+            << int(edit.rating) << " " << int(edit.flag);
+
+    // An edit that changes the picture keys apart from no edit, and its marks still don't count.
+    Edit brighter;
+    brighter.develop.exposure = 0.5f;
+    const auto edited = thumbnail_cache::key(*thumbnails, photo, config, &brighter);
+    EXPECT_NE(edited, unedited);
+    const Edit brighter_rated = marked(3, PhotoFlag::Pick, brighter);
+    EXPECT_EQ(thumbnail_cache::key(*thumbnails, photo, config, &brighter_rated), edited);
+    // A RAW engine chosen for the photo decodes it apart: not the same as no edit.
+    Edit engine = marked(2, PhotoFlag::None);
+    engine.raw_engine = vantrel_core::edit::RawEngine::Brisco;
+    EXPECT_NE(thumbnail_cache::key(*thumbnails, photo, config, &engine), unedited);
+}
+
+// The keys of a cache the build before wrote: a photo without an edit and an edited one find
+// their entries again.
+TEST_F(Cache, KeysOfEarlierEntriesStay) {
+    FileIdentity file;
+    file.size = 123'456;
+    file.modified_seconds = 1'700'000'000;
+    file.modified_nanoseconds = 250'000'000;
+    const fs::path photo = "/home/someone/Pictures/2024/2024-05-17/DSCF0001.JPG";
+    vantrel_core::edit::Edit brighter;
+    brighter.develop.exposure = 0.5f;
+    brighter.rating = 2;
+    EXPECT_EQ(thumbnail_cache::key(*thumbnails, photo, file, RenderConfig{}, nullptr), "198e24b5a7644f3e2d5dffad05c0a66c");
+    EXPECT_EQ(thumbnail_cache::key(*thumbnails, photo, file, RenderConfig{}, &brighter), "e02d44a3d25b887d972f6985244ee2e2");
 }
 
 TEST_F(Cache, StoreThenLoadGivesTheThumbnail) {

@@ -170,6 +170,49 @@ TEST_F(Pipeline, EveryPhotoOnceThenFromTheCache) {
     EXPECT_EQ(decode_lines(), 0u);
 }
 
+// Rating and flagging every photo, as a selection's marks are stored, changes no thumbnail:
+// after a restart every one comes from the disk cache, which gains no entry; and made afresh,
+// each photo never edited is drawn exactly as before its marks (a RAW one from its preview).
+TEST_F(Pipeline, MarksKeepEveryCachedThumbnail) {
+    const fs::path cache_dir = *vantrel_core::os::config_dir() / "Thumbnails";
+    const auto entries = [&] { return std::distance(fs::directory_iterator(cache_dir), fs::directory_iterator()); };
+    const auto make_all = [&](std::size_t expected_decodes_at_least) {
+        Collected collected;
+        auto pipeline = start(collected);
+        const auto generation = pipeline->thumbnails()->set_photos(paths);
+        EXPECT_TRUE(collected.wait_for(paths.size()));
+        pipeline->stop();
+        auto messages = collected.snapshot();
+        expect_each_once(messages, paths.size(), generation);
+        EXPECT_GE(decode_lines(), expected_decodes_at_least);
+        std::map<std::size_t, QImage> images;
+        for (auto& m : messages)
+            if (m.image) images[m.index] = *m.image;
+        return images;
+    };
+    const auto before = make_all(1);
+    ASSERT_EQ(entries(), static_cast<std::ptrdiff_t>(paths.size()));
+
+    std::vector<std::string> all;
+    for (const auto& path : paths) all.push_back(path.string());
+    ASSERT_TRUE(vantrel_store::save_marks(*store, all, {.rating = 4, .flag = vantrel_core::edit::PhotoFlag::Pick}));
+    ASSERT_TRUE(vantrel_store::flush(*store, 30));
+    ASSERT_EQ(vantrel_store::load_edit(*store, paths[0])->rating, 4);
+
+    capture.clear();
+    make_all(0);
+    EXPECT_EQ(decode_lines(), 0u) << "thumbnails made again after a rating";
+    EXPECT_EQ(entries(), static_cast<std::ptrdiff_t>(paths.size()));
+
+    fs::remove_all(cache_dir);
+    const auto after = make_all(1);
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        if (i == 3 || i == 13) continue;  // edited before their marks
+        ASSERT_TRUE(before.contains(i) && after.contains(i)) << paths[i];
+        EXPECT_TRUE(after.at(i) == before.at(i)) << paths[i] << " is drawn apart once rated";
+    }
+}
+
 TEST_F(Pipeline, WhileAPhotoLoadsOnlyTheCacheAnswers) {
     {
         Collected first;
