@@ -30,12 +30,19 @@ std::optional<int> primary_code(const base::Error& error) {
     return std::nullopt;
 }
 
+void StatementCache::finalize_all() {
+    for (auto& [sql, stmt] : idle) sqlite3_finalize(stmt);
+    idle.clear();
+    closed = true;
+}
+
 Connection::~Connection() { (void)close(); }
 
 Connection& Connection::operator=(Connection&& o) noexcept {
     if (this != &o) {
         (void)close();
         db_ = o.db_;
+        cache_ = std::move(o.cache_);
         o.db_ = nullptr;
     }
     return *this;
@@ -57,6 +64,7 @@ base::Result<void> Connection::close() {
     if (db_ == nullptr) return {};
     sqlite3* db = db_;
     db_ = nullptr;
+    if (cache_) cache_->finalize_all();
     // close_v2 defers the close until any leftover statement is finalized: nothing leaks.
     const int rc = sqlite3_close_v2(db);
     if (rc != SQLITE_OK) return std::unexpected(error_of(nullptr, rc));
@@ -76,6 +84,20 @@ base::Result<Statement> Connection::prepare(std::string_view sql) {
     return Statement(db_, stmt);
 }
 
+base::Result<Statement> Connection::prepare_cached(const std::string& sql) {
+    if (db_ == nullptr) return base::fail("the catalog is closed");
+    if (!cache_) cache_ = std::make_shared<StatementCache>();
+    if (auto it = cache_->idle.find(sql); it != cache_->idle.end()) {
+        sqlite3_stmt* stmt = it->second;
+        cache_->idle.erase(it);
+        return Statement(db_, stmt, cache_, sql);
+    }
+    auto fresh = prepare(sql);
+    if (!fresh) return fresh;
+    sqlite3_stmt* stmt = std::exchange(fresh->stmt_, nullptr);
+    return Statement(db_, stmt, cache_, sql);
+}
+
 base::Result<void> Connection::execute_batch(const std::string& sql) {
     if (db_ == nullptr) return base::fail("the catalog is closed");
     const int rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr);
@@ -91,7 +113,16 @@ base::Result<void> Connection::execute_batch(const std::string& sql) {
 std::int64_t Connection::changes() const { return db_ != nullptr ? sqlite3_changes64(db_) : 0; }
 
 Statement::~Statement() {
-    if (stmt_ != nullptr) sqlite3_finalize(stmt_);
+    if (stmt_ == nullptr) return;
+    // Lent by the cache: reset (its read ends), its values cleared, and kept for the next use.
+    // Only a few fixed statements are cached, and a second one of a text in use is let go.
+    if (cache_ && !cache_->closed && cache_->idle.size() < 64 && !cache_->idle.contains(sql_)) {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
+        cache_->idle.emplace(std::move(sql_), stmt_);
+        return;
+    }
+    sqlite3_finalize(stmt_);
 }
 
 base::Result<void> Statement::bind_one(int index, std::string_view value) {

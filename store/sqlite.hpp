@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <unordered_map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,11 +26,20 @@ std::optional<int> primary_code(const base::Error& error);
 
 class Statement;
 
+// Statements of the hot paths (one photo's load and save among thousands), kept prepared for the
+// next use: preparing costs more than running them. Shared with the statements it lent out, so
+// that one outliving its connection is finalized instead of returned.
+struct StatementCache {
+    std::unordered_map<std::string, sqlite3_stmt*> idle;
+    bool closed = false;
+    void finalize_all();
+};
+
 class Connection {
 public:
     Connection() = default;
     ~Connection();
-    Connection(Connection&& o) noexcept : db_(o.db_) { o.db_ = nullptr; }
+    Connection(Connection&& o) noexcept : db_(o.db_), cache_(std::move(o.cache_)) { o.db_ = nullptr; }
     Connection& operator=(Connection&& o) noexcept;
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -37,6 +48,8 @@ public:
     static base::Result<Connection> open(const std::filesystem::path& path, int flags);
 
     base::Result<Statement> prepare(std::string_view sql);
+    // The same for a fixed statement run often: prepared once, reset and kept after each use.
+    base::Result<Statement> prepare_cached(const std::string& sql);
     // Runs fixed statements that bind nothing (schema batches, pragmas without values).
     base::Result<void> execute_batch(const std::string& sql);
     // Rows changed by the most recent INSERT, UPDATE or DELETE.
@@ -49,12 +62,16 @@ public:
 private:
     explicit Connection(sqlite3* db) : db_(db) {}
     sqlite3* db_ = nullptr;
+    std::shared_ptr<StatementCache> cache_ = std::make_shared<StatementCache>();
 };
 
 class Statement {
 public:
     ~Statement();
-    Statement(Statement&& o) noexcept : db_(o.db_), stmt_(o.stmt_) { o.stmt_ = nullptr; }
+    Statement(Statement&& o) noexcept
+        : db_(o.db_), stmt_(o.stmt_), cache_(std::move(o.cache_)), sql_(std::move(o.sql_)) {
+        o.stmt_ = nullptr;
+    }
     Statement& operator=(Statement&&) = delete;
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -82,6 +99,8 @@ public:
 private:
     friend class Connection;
     Statement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
+    Statement(sqlite3* db, sqlite3_stmt* stmt, std::shared_ptr<StatementCache> cache, std::string sql)
+        : db_(db), stmt_(stmt), cache_(std::move(cache)), sql_(std::move(sql)) {}
 
     base::Result<void> bind_one(int index, std::string_view value);
     base::Result<void> bind_one(int index, const std::string& value) { return bind_one(index, std::string_view(value)); }
@@ -96,6 +115,8 @@ private:
 
     sqlite3* db_;
     sqlite3_stmt* stmt_;
+    std::shared_ptr<StatementCache> cache_;  // set when it goes back there after use
+    std::string sql_;
 };
 
 }  // namespace vantrel_store::sqlite

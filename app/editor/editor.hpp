@@ -170,6 +170,9 @@ struct QuitAsking {
     bool export_stopped = false;
     // Closes the window if the store doesn't answer in time.
     std::unique_ptr<TimerHandle> deadline;
+    // While the close waits for the store: what it had still to take, and when that last fell.
+    std::uint64_t backlog_seen = 0;
+    std::chrono::steady_clock::time_point progressed_at{};
 };
 
 struct Editor {

@@ -42,7 +42,7 @@ base::Result<Record> read_record(const sqlite::Statement& row) {
 namespace {
 
 std::optional<std::string> single_text(sqlite::Connection& connection, const char* sql, auto&&... values) {
-    auto statement = connection.prepare(sql);
+    auto statement = connection.prepare_cached(sql);
     if (!statement) return std::nullopt;
     if (!statement->bind(values...)) return std::nullopt;
     auto row = statement->step();
@@ -100,7 +100,7 @@ base::Result<void> create_history_table(sqlite::Connection& connection) {
 }
 
 base::Result<bool> upsert_record(sqlite::Connection& connection, const Record& record) {
-    auto statement = connection.prepare(
+    auto statement = connection.prepare_cached(
         "INSERT INTO photos (fingerprint, file_name, path, updated_at, edit) VALUES (?1, ?2, ?3, ?4, ?5) "
         "ON CONFLICT (fingerprint) DO UPDATE SET file_name = excluded.file_name, path = excluded.path, "
         "updated_at = excluded.updated_at, edit = excluded.edit "
@@ -137,7 +137,7 @@ base::Result<bool> Catalog::put(const Record& record) {
 }
 
 base::Result<std::optional<Record>> Catalog::get(std::string_view fingerprint) {
-    auto statement = connection.prepare(std::string(select_records) + " WHERE fingerprint = ?1");
+    auto statement = connection.prepare_cached(std::string(select_records) + " WHERE fingerprint = ?1");
     if (!statement) return std::unexpected(statement.error());
     if (auto r = statement->bind(fingerprint); !r) return std::unexpected(r.error());
     auto row = statement->step();
@@ -175,7 +175,7 @@ std::optional<std::string> cached_fingerprint_by_path(Catalog& catalog, std::str
 void cache_fingerprint(Catalog& catalog, std::string_view path, std::int64_t size, std::int64_t mtime,
                        std::string_view fingerprint) {
     auto result = [&]() -> base::Result<void> {
-        auto statement = catalog.connection.prepare(
+        auto statement = catalog.connection.prepare_cached(
             "INSERT OR REPLACE INTO paths (path, size, mtime, fingerprint) VALUES (?1, ?2, ?3, ?4)");
         if (!statement) return std::unexpected(statement.error());
         if (auto r = statement->bind(path, size, mtime, fingerprint); !r) return r;

@@ -33,6 +33,8 @@ inline constexpr std::string_view database_name = "VANTReL.vrlcatalog";
 inline constexpr std::string_view journal_name = "edits.journal";
 inline constexpr std::string_view backups_folder_name = "Backups";
 inline constexpr std::string_view backup_extension = "vrlcatalog";
+// A journal at least this large (some hundred edits) waits at the start when it may.
+inline constexpr std::uint64_t journal_waits_from = 256 * 1024;
 
 // The kind of error given for a photo-library photo that has no local identifier.
 inline constexpr std::string_view only_in_cloud_kind = "only_in_cloud";
@@ -85,6 +87,11 @@ public:
     // Takes the lock, opens (or recovers) the database, replays the journal, takes the open-time
     // backups and only then empties the journal.
     static base::Result<Catalog> open(const std::filesystem::path& folder);
+    // The same for the program's start: a large journal of a last session that merged all of it
+    // into the database file (its quit's flush, a close) waits, so that the first screen doesn't;
+    // `finish_open` takes it in, takes the open-time backups and empties it.
+    static base::Result<Catalog> open_for_start(const std::filesystem::path& folder);
+    base::Result<void> finish_open();
     // When the catalog can't be opened for writing (a read-only or full disk): its database and
     // journal read into memory, so that the edits show; every write is refused.
     static base::Result<Catalog> open_read_only(const std::filesystem::path& folder);
@@ -166,6 +173,8 @@ public:
     bool read_only = false;
     // Read from its file alone, its log unreadable: the newest edits may be missing.
     bool read_without_log = false;
+    // Bytes of the journal that wait to be taken in (`open_for_start`); none once they are.
+    std::optional<std::uint64_t> journal_waits;
     // Edits whose journal line is in but whose row the database refused (a full disk), by photo:
     // the next open replays them, so a quit that can keep them nowhere else loses none of them.
     std::map<std::string, std::string, std::less<>> journaled_only;

@@ -165,6 +165,7 @@ base::Result<void> HistoryJournal::rewrite() {
         return base::fail("couldn't open the rewritten history journal", reopened.error());
     }
     lines_ = std::move(*reopened);
+    lines_.defer_flush(deferred_);
     size_ = rewritten_size_ = text.size();
     return {};
 }

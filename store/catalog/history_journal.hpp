@@ -57,6 +57,12 @@ public:
     // fails leaves the file as it was.
     base::Result<void> append(const JournaledHistory& history);
     base::Result<void> reset();
+    // As the edit journal's: lines of a batch reach the disk with one flush.
+    void defer_flush(bool defer) {
+        deferred_ = defer;
+        lines_.defer_flush(defer);
+    }
+    base::Result<void> sync() { return lines_.sync(); }
 
     // A rewrite once the file is at least this large and twice what the last one left.
     static constexpr std::uint64_t rewrite_from_bytes = 1u << 20;
@@ -68,6 +74,7 @@ private:
     Journal lines_;
     std::uint64_t size_ = 0;
     std::uint64_t rewritten_size_ = 0;
+    bool deferred_ = false;
 };
 
 }  // namespace vantrel_store::catalog

@@ -100,9 +100,10 @@ base::Result<std::size_t> Journal::append_text(std::string_view json) {
 
     auto written = file_io::write_all(fd_.get(), line);
     if (written) {
-        written = file_io::flush(fd_.get());
+        if (!deferred_) written = file_io::flush(fd_.get());
         if (written) {
             torn_ = false;
+            unsynced_ = unsynced_ || deferred_;
             return line.size();
         }
     }
@@ -114,6 +115,13 @@ base::Result<std::size_t> Journal::append_text(std::string_view json) {
         torn_ = true;
     }
     return std::unexpected(written.error());
+}
+
+base::Result<void> Journal::sync() {
+    if (!unsynced_) return {};
+    if (auto r = file_io::flush(fd_.get()); !r) return r;
+    unsynced_ = false;
+    return {};
 }
 
 base::Result<void> Journal::reset() {

@@ -44,6 +44,11 @@ public:
     // Empties the file through a second handle; this one keeps appending at the new end.
     base::Result<void> reset();
 
+    // While deferred, lines are written whole but reach the disk only with `sync`: a batch of
+    // writes flushes its lines once, before the database commits them.
+    void defer_flush(bool defer) { deferred_ = defer; }
+    base::Result<void> sync();
+
     const std::filesystem::path& path() const { return path_; }
 
 private:
@@ -53,6 +58,8 @@ private:
     file_io::Fd fd_;
     // Set when a failed append could not be cut back: the file may end inside a line.
     bool torn_ = false;
+    bool deferred_ = false;
+    bool unsynced_ = false;  // lines written while deferred and not flushed since
 };
 
 // A journal is read a line at a time, one line held at most: a line longer than this is none of

@@ -18,6 +18,7 @@
 #include <cerrno>
 #include <fmt/format.h>
 #include <functional>
+#include <limits>
 #include <system_error>
 
 namespace vantrel_store::catalog {
@@ -59,11 +60,30 @@ void remove_stale_temporaries(const std::filesystem::path& folder) {
     }
 }
 
+// Runs `work` in one transaction, committed when it succeeds: a journal of thousands of edits
+// is taken in with one flush to disk instead of one an edit. On failure nothing of it stays.
+template <class F>
+auto in_transaction(sqlite::Connection& connection, F work) -> decltype(work()) {
+    if (auto r = connection.execute_batch("BEGIN IMMEDIATE;"); !r) return std::unexpected(r.error());
+    auto result = work();
+    const bool open = sqlite3_get_autocommit(connection.handle()) == 0;
+    if (result && open) {
+        if (auto r = connection.execute_batch("COMMIT;"); !r) result = std::unexpected(r.error());
+        else return result;
+    } else if (result) {
+        result = base::fail("the database gave the transaction up");
+    }
+    if (sqlite3_get_autocommit(connection.handle()) == 0) (void)connection.execute_batch("ROLLBACK;");
+    return result;
+}
+
 // The histories kept since the last open, newer than the database's own (which lacks them when
 // its log was lost); a failure costs steps only, never edits, and keeps the journal for the next open.
 base::Result<void> take_in_history_journal(sqlite::Connection& connection, const std::filesystem::path& path) {
-    auto damaged = replay_history_journal(path, [&](JournaledHistory history) {
-        return upsert_history(connection, history.fingerprint, history.updated_at, history.data);
+    auto damaged = in_transaction(connection, [&] {
+        return replay_history_journal(path, [&](JournaledHistory history) {
+            return upsert_history(connection, history.fingerprint, history.updated_at, history.data);
+        });
     });
     if (!damaged) {
         base::log::warn(log_target, "Edit histories not taken from their journal: {}", damaged.error().full());
@@ -76,7 +96,7 @@ base::Result<void> take_in_history_journal(sqlite::Connection& connection, const
 // The histories lack nothing the journal holds; a failure costs steps only, never edits.
 void add_steps_from_journal(sqlite::Connection& connection, const std::filesystem::path& journal,
                             const JournalIndex& index) {
-    auto added = add_journal_steps(connection, journal, index);
+    auto added = in_transaction(connection, [&] { return add_journal_steps(connection, journal, index); });
     if (!added) base::log::warn(log_target, "Edit histories not completed from the journal: {}", added.error().full());
     else if (*added > 0) base::log::info(log_target, "Edit histories completed from the journal: {}", *added);
 }
@@ -89,11 +109,13 @@ struct Replayed {
     std::uint64_t added = 0;  // records whose upsert changed a row
 };
 
-base::Result<Replayed> apply_journal(sqlite::Connection& connection, const std::filesystem::path& journal) {
+base::Result<Replayed> apply_journal(sqlite::Connection& connection, const std::filesystem::path& journal,
+                                     std::uint64_t up_to = std::numeric_limits<std::uint64_t>::max()) {
     Replayed replayed;
     std::optional<base::Error> failed;
     auto read = replay_journal(journal, [&](Record record, std::uint64_t offset) {
-        if (failed) return;
+        // Lines written since the open are in the database already.
+        if (failed || offset >= up_to) return;
         auto changed = upsert_record(connection, record);
         if (!changed) {
             failed = changed.error();
@@ -166,56 +188,15 @@ std::optional<std::string> edits_lost_with_log_and_journal(SessionMark previous,
                        "session that weren't merged into the catalog file are lost");
 }
 
-}  // namespace
-
-base::Result<Catalog> Catalog::open(const std::filesystem::path& folder) {
-    std::error_code ec;
-    std::filesystem::create_directories(folder / backups_folder_name, ec);
-    if (ec) return base::fail(fmt::format("couldn't create {}", path_text(folder)), base::os_error(ec.value()));
-
-    auto lock = take_lock(folder);
-    if (!lock) return std::unexpected(lock.error());
-    remove_stale_temporaries(folder);
-
-    const auto database = folder / database_name;
+// The journals taken in (the edit journal up to `up_to` bytes), the open-time backups taken, and
+// the journals emptied once a checked backup holds what they held.
+base::Result<void> take_in_journal(Catalog& catalog, const std::vector<std::filesystem::path>& read_back_from,
+                                   std::uint64_t up_to) {
+    const auto folder = catalog.folder;
     const auto journal_path = folder / journal_name;
-    const auto lost = edits_lost_with_log_and_journal(read_session_mark(lock->get()), database, journal_path);
-    if (auto readable = journals_readable(folder); !readable) return std::unexpected(readable.error());
-    // Whether edits live on beside the database decides if a missing or empty file is damage;
-    // asked at most once, and only when something is wrong.
-    std::optional<bool> elsewhere;
-    const std::function<bool()> edits_elsewhere = [&] {
-        if (!elsewhere) elsewhere = edits_kept_elsewhere(folder, journal_has_records(journal_path));
-        return *elsewhere;
-    };
-    std::optional<RecoveryReport> recovery;
-    std::vector<std::filesystem::path> read_back_from;
-    const recovery::KeptSideFiles side_files(database);
-    auto found = damage_before_open(database, edits_elsewhere);
-    auto connection = found ? base::Result<sqlite::Connection>(std::unexpected(std::move(*found)))
-                            : open_database(database, edits_elsewhere);
-    if (!connection) {
-        if (!is_damaged(connection.error()))
-            return base::fail(fmt::format("couldn't open the catalog {}", path_text(database)), connection.error());
-        auto recovered = recovery::recover(folder, connection.error(), now_ms(), side_files);
-        if (!recovered) return std::unexpected(recovered.error());
-        connection = std::move(recovered->connection);
-        recovery = std::move(recovered->report);
-        read_back_from = std::move(recovered->read_back_from);
-    }
-
-    auto journal = Journal::open(journal_path);
-    if (!journal) return base::fail("couldn't open the edit journal", journal.error());
     const auto history_journal_path = folder / history_journal_name;
-    auto history_journal = HistoryJournal::open(history_journal_path);
-    if (!history_journal) return base::fail("couldn't open the history journal", history_journal.error());
-
-    Catalog catalog(folder, std::move(*journal), std::move(*connection));
-    catalog.history_journal = std::move(*history_journal);
-    catalog.lock = SessionLock(std::move(*lock));
-    catalog.recovery = std::move(recovery);
-    catalog.lost_session = lost;
-    auto replay = apply_journal(catalog.connection, journal_path);
+    auto replay =
+        in_transaction(catalog.connection, [&] { return apply_journal(catalog.connection, journal_path, up_to); });
     if (!replay) return std::unexpected(replay.error());
     catalog.damaged_lines_skipped = replay->read.damaged_lines;
     catalog.journal_records_added = replay->added;
@@ -263,7 +244,89 @@ base::Result<Catalog> Catalog::open(const std::filesystem::path& folder) {
         (void)catalog.connection.execute_batch("PRAGMA wal_autocheckpoint = 32; PRAGMA journal_size_limit = 131072;");
     }
     catalog.lock.mark(SessionMark::open);
+    return {};
+}
+
+
+// Opens the catalog; `may_wait` lets a large journal of a session that ended merged wait.
+base::Result<Catalog> open_catalog(const std::filesystem::path& folder, bool may_wait) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder / backups_folder_name, ec);
+    if (ec) return base::fail(fmt::format("couldn't create {}", path_text(folder)), base::os_error(ec.value()));
+
+    auto lock = take_lock(folder);
+    if (!lock) return std::unexpected(lock.error());
+    remove_stale_temporaries(folder);
+
+    const auto database = folder / database_name;
+    const auto journal_path = folder / journal_name;
+    const auto previous = read_session_mark(lock->get());
+    const auto lost = edits_lost_with_log_and_journal(previous, database, journal_path);
+    if (auto readable = journals_readable(folder); !readable) return std::unexpected(readable.error());
+    // Whether edits live on beside the database decides if a missing or empty file is damage;
+    // asked at most once, and only when something is wrong.
+    std::optional<bool> elsewhere;
+    const std::function<bool()> edits_elsewhere = [&] {
+        if (!elsewhere) elsewhere = edits_kept_elsewhere(folder, journal_has_records(journal_path));
+        return *elsewhere;
+    };
+    std::optional<RecoveryReport> recovery;
+    std::vector<std::filesystem::path> read_back_from;
+    const recovery::KeptSideFiles side_files(database);
+    auto found = damage_before_open(database, edits_elsewhere);
+    auto connection = found ? base::Result<sqlite::Connection>(std::unexpected(std::move(*found)))
+                            : open_database(database, edits_elsewhere);
+    if (!connection) {
+        if (!is_damaged(connection.error()))
+            return base::fail(fmt::format("couldn't open the catalog {}", path_text(database)), connection.error());
+        auto recovered = recovery::recover(folder, connection.error(), now_ms(), side_files);
+        if (!recovered) return std::unexpected(recovered.error());
+        connection = std::move(recovered->connection);
+        recovery = std::move(recovered->report);
+        read_back_from = std::move(recovered->read_back_from);
+    }
+
+    auto journal = Journal::open(journal_path);
+    if (!journal) return base::fail("couldn't open the edit journal", journal.error());
+    const auto history_journal_path = folder / history_journal_name;
+    auto history_journal = HistoryJournal::open(history_journal_path);
+    if (!history_journal) return base::fail("couldn't open the history journal", history_journal.error());
+
+    Catalog catalog(folder, std::move(*journal), std::move(*connection));
+    catalog.history_journal = std::move(*history_journal);
+    catalog.lock = SessionLock(std::move(*lock));
+    catalog.recovery = std::move(recovery);
+    catalog.lost_session = lost;
+    // A large journal of a session that merged everything into the file (a quit's flush, a close)
+    // changes nothing the photos show: it is taken in once the first screen is up.
+    if (may_wait && !catalog.recovery && (previous == SessionMark::merged || previous == SessionMark::closed)) {
+        struct stat st {};
+        if (::stat(journal_path.c_str(), &st) == 0 && static_cast<std::uint64_t>(st.st_size) >= journal_waits_from) {
+            catalog.journal_waits = static_cast<std::uint64_t>(st.st_size);
+            catalog.disk_full = backups::disk_full(folder);
+            if (backups::short_of_room(folder))
+                (void)catalog.connection.execute_batch("PRAGMA wal_autocheckpoint = 32; PRAGMA journal_size_limit = 131072;");
+            catalog.lock.mark(SessionMark::open);
+            base::log::info(log_target, "The edit journal of the last session ({} bytes) is taken in after the start",
+                            *catalog.journal_waits);
+            return catalog;
+        }
+    }
+    if (auto r = take_in_journal(catalog, read_back_from, std::numeric_limits<std::uint64_t>::max()); !r)
+        return std::unexpected(r.error());
     return catalog;
+}
+
+}  // namespace
+
+base::Result<Catalog> Catalog::open(const std::filesystem::path& folder) { return open_catalog(folder, false); }
+
+base::Result<Catalog> Catalog::open_for_start(const std::filesystem::path& folder) { return open_catalog(folder, true); }
+
+base::Result<void> Catalog::finish_open() {
+    if (!journal_waits) return {};
+    const auto up_to = *std::exchange(journal_waits, std::nullopt);
+    return take_in_journal(*this, {}, up_to);
 }
 
 bool read_only_may_help(const base::Error& error) {

@@ -9,6 +9,21 @@ namespace vantrel_store {
 
 using vantrel_core::edit::Edit;
 
+bool EditStore::send(StoreRequest request) const {
+    std::vector<Backlog::Change> changes;
+    if (auto* save = std::get_if<StoreRequest::Save>(&request.value)) {
+        changes.push_back({save->path.native(), std::nullopt, save->edit});
+    } else if (auto* mark = std::get_if<StoreRequest::Mark>(&request.value)) {
+        changes.reserve(mark->paths.size());
+        for (const auto& path : mark->paths) changes.push_back({path, mark->marks, std::nullopt});
+    } else if (auto* paste = std::get_if<StoreRequest::Paste>(&request.value)) {
+        changes.reserve(paste->paths.size());
+        for (const auto& path : paste->paths) changes.push_back({path.native(), std::nullopt, std::nullopt, true});
+    }
+    if (!changes.empty()) request.ticket = backlog_->add(std::move(changes));
+    return sender_.send(std::move(request));
+}
+
 std::optional<Edit> load_edit(const EditStore& store, const std::filesystem::path& photo) {
     auto [reply, answer] = base::reply<std::optional<Edit>>();
     if (!store.send(StoreRequest{StoreRequest::Load{photo, std::move(reply)}})) return std::nullopt;
@@ -48,6 +63,14 @@ std::optional<catalog::StoredHistory> load_history(const EditStore& store, const
     auto history = answer.wait();
     if (!history) return std::nullopt;
     return std::move(*history);
+}
+
+std::vector<std::optional<catalog::Marks>> load_marks(const EditStore& store, std::vector<std::string> photos) {
+    auto [reply, answer] = base::reply<std::vector<std::optional<catalog::Marks>>>();
+    if (!store.send(StoreRequest{StoreRequest::LoadMarks{std::move(photos), std::move(reply)}})) return {};
+    auto marks = answer.wait();
+    if (!marks) return {};
+    return std::move(*marks);
 }
 
 std::optional<std::string> unreadable_edit(const EditStore& store, const std::filesystem::path& photo) {

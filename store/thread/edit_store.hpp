@@ -8,6 +8,7 @@
 #include "store/catalog/history_form.hpp"
 #include "store/catalog/marks.hpp"
 #include "store/catalog/store.hpp"
+#include "store/thread/backlog.hpp"
 
 #include <cstdint>
 #include <filesystem>
@@ -105,7 +106,15 @@ struct StoreRequest {
         // Called on the thread with the error of each photo that couldn't be pasted onto.
         std::move_only_function<void(std::vector<std::pair<std::filesystem::path, base::Error>>)> done;
     };
-    std::variant<Load, Save, Flush, Run, History, LoadHistory, KeepInFolders, Mark, Paste> value;
+    // The marks (rating, flag) each photo shows, read at once for a folder's photos: none for a
+    // photo without an edit.
+    struct LoadMarks {
+        std::vector<std::string> paths;
+        base::ReplySender<std::vector<std::optional<catalog::Marks>>> reply;
+    };
+    std::variant<Load, Save, Flush, Run, History, LoadHistory, KeepInFolders, Mark, Paste, LoadMarks> value;
+    // A change of the user's stays in the sender's backlog until the thread has served it.
+    Backlog::Ticket ticket = {};
 };
 
 // A clonable handle of the thread: the sending end of its request channel and the catalog folder.
@@ -115,13 +124,17 @@ public:
         : sender_(std::move(sender)), catalog_folder_(std::move(catalog_folder)) {}
 
     EditStore clone() const { return *this; }
-    // False when the thread is gone (the request is dropped).
-    bool send(StoreRequest request) const { return sender_.send(std::move(request)); }
+    // False when the thread is gone (the request is dropped). A change of the user's (a save,
+    // marks, a paste) is in the backlog until it has been served.
+    bool send(StoreRequest request) const;
     const std::filesystem::path& catalog_folder() const { return catalog_folder_; }
+    // Shared by every clone.
+    Backlog& backlog() const { return *backlog_; }
 
 private:
     base::Sender<StoreRequest> sender_;
     std::filesystem::path catalog_folder_;
+    std::shared_ptr<Backlog> backlog_ = std::make_shared<Backlog>();
 };
 
 // The stored edit of a photo; waits for everything queued before it, without a time limit.
@@ -138,6 +151,9 @@ void save_history(const EditStore& store, std::filesystem::path photo, catalog::
 void save_history(const EditStore& store, std::filesystem::path photo, vantrel_core::edit::EditHistory history);
 std::optional<catalog::StoredHistory> load_history(const EditStore& store, const std::filesystem::path& photo);
 void set_keep_edits_in_folders(const EditStore& store, bool keep);
+// The marks each photo shows (none without an edit), in one request; waits like `load_edit`.
+// Empty when the thread is gone.
+std::vector<std::optional<catalog::Marks>> load_marks(const EditStore& store, std::vector<std::string> photos);
 // Why the photo's stored edit can't be read by this build, which keeps it as it is; none when
 // it can (or none is stored). Asked after the photo's edit was loaded; waits like a load.
 std::optional<std::string> unreadable_edit(const EditStore& store, const std::filesystem::path& photo);
@@ -150,6 +166,9 @@ bool flush(const EditStore& store, std::uint64_t seconds, std::uint32_t nanos = 
 // The quit's flush: everything written that can be, what can't kept in a rescue file, and the
 // catalog's write-ahead log merged into its file. None when the thread didn't answer in time.
 std::optional<FlushAck> flush_for_quit(const EditStore& store, std::uint64_t seconds);
+// What the backlog holds, kept in a rescue file beside the thread's own (a quit that can't wait
+// for the thread any longer); the next start takes it in, and says what no place took.
+void keep_backlog(const EditStore& store);
 // The same; true only when everything reached the catalog.
 bool flush_and_merge(const EditStore& store, std::uint64_t seconds);
 // Writes what waits, then calls `answer` on the store thread with what still waits; false when

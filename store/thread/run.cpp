@@ -5,6 +5,7 @@
 #include "store/catalog/damage.hpp"
 #include "store/catalog/rescue_file.hpp"
 #include "store/catalog/waiting.hpp"
+#include "store/catalog/write_batch.hpp"
 #include "store/file_io.hpp"
 #include "store/fingerprint.hpp"
 #include "store/thread/open_texts.hpp"
@@ -19,6 +20,7 @@
 #include <exception>
 #include <map>
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <set>
 #include <system_error>
 #include <thread>
@@ -35,6 +37,12 @@ namespace rescue_file = catalog::rescue_file;
 constexpr auto in_use_wait = std::chrono::seconds(15);
 // How long the thread waits for more requests before it tells what the last ones found.
 constexpr auto tell_after = std::chrono::milliseconds(300);
+// Marks that follow each other within the gap (keys pressed in a row) are written together, for
+// at most this long.
+constexpr auto burst_gap = std::chrono::milliseconds(20);
+constexpr auto burst_at_most = std::chrono::milliseconds(100);
+// A journal left for after the start is taken in at the latest this long after the open.
+constexpr auto finish_open_after = std::chrono::seconds(5);
 // How often edits that wait, and a catalog that was in use or could only be read, are tried again.
 constexpr auto retry_after = std::chrono::seconds(3);
 
@@ -127,7 +135,7 @@ public:
     // and everything is said in one notice. A catalog held by a quitting program is waited for
     // while `quitting` (which holds the requests that come meanwhile) says no quit has begun.
     void open(const std::function<bool(std::chrono::milliseconds)>& quitting) {
-        auto opened = catalog::Catalog::open(folder_);
+        auto opened = catalog::Catalog::open_for_start(folder_);
         const auto waited_until = std::chrono::steady_clock::now() + in_use_wait;
         bool said_wait = false;
         while (!opened && in_use(opened.error()) && std::chrono::steady_clock::now() < waited_until) {
@@ -139,8 +147,9 @@ public:
                                                     std::chrono::duration_cast<std::chrono::seconds>(in_use_wait).count()));
             }
             if (quitting(std::chrono::milliseconds(200))) break;
-            opened = catalog::Catalog::open(folder_);
+            opened = catalog::Catalog::open_for_start(folder_);
         }
+        opened_at_ = std::chrono::steady_clock::now();
         if (said_wait) ui_.waiting_for_catalog({});
         OpenReport report;
         if (opened) {
@@ -181,32 +190,57 @@ public:
             !report.rescued.unkeyed_names.empty())
             waiting_told_ = true;
         if (auto status = backup_status(*report.catalog); status && ui_.show_status) ui_.show_status(std::move(*status));
+        // Marks made while the start waited go in as soon as the catalog can take them.
+        if (store_ && !store_->catalog.read_only && !pending_.empty()) write_pending(nullptr);
     }
 
-    void serve(StoreRequest::Load& load) {
+    void serve(StoreRequest::Load& load) { std::move(load.reply).send(shown_edit(load.path)); }
+
+    // The marks of a folder's photos as they show, read in one go: a read transaction keeps the
+    // database's pages for all of them.
+    void serve(StoreRequest::LoadMarks& load) {
+        std::vector<std::optional<catalog::Marks>> marks;
+        marks.reserve(load.paths.size());
+        const bool read_all = store_ && !store_->catalog.read_only &&
+                              store_->catalog.connection.execute_batch("BEGIN;").has_value();
+        for (const auto& path : load.paths) {
+            auto edit = shown_edit(path);
+            if (!edit) {
+                marks.emplace_back();
+                continue;
+            }
+            catalog::Marks m;
+            m.rating = edit->rating;
+            m.flag = edit->flag;
+            marks.push_back(m);
+        }
+        if (read_all && store_ && sqlite3_get_autocommit(store_->catalog.connection.handle()) == 0)
+            (void)store_->catalog.connection.execute_batch("COMMIT;");
+        std::move(load.reply).send(std::move(marks));
+    }
+
+    // The photo's edit as it shows: one that waits to be written, else the saved one, with the
+    // marks that wait.
+    std::optional<Edit> shown_edit(const std::filesystem::path& path) {
         std::optional<Edit> answer;
         // An edit that is still waiting to be written is the photo's edit for now, with the marks
         // that wait: the library and the editor show what the user set.
         const Waiting* waits = nullptr;
-        if (auto waiting = pending_.find(load.path);
-            waiting != pending_.end() && is_its_photo(load.path, waiting->second)) {
+        if (auto waiting = pending_.find(path); waiting != pending_.end() && is_its_photo(path, waiting->second)) {
             waits = &waiting->second;
-            if (waits->edit_waits()) {
-                std::move(load.reply).send(catalog::with_waiting_marks(*waits, *waits->edit));
-                return;
-            }
+            if (waits->edit_waits()) return catalog::with_waiting_marks(*waits, *waits->edit);
         }
         // A catalog another window held may be free now: its saved edits show from this load on.
         if (!store_ || in_use_) try_reopen();
         bool read = false;
         if (store_) {
             // A stored edit this build can't read shows as the default edit with its marks.
-            auto loaded = catalog::Catalog::load_edit_to_show(*store_, load.path);
+            auto loaded = catalog::Catalog::load_edit_to_show(*store_, path);
             if (loaded) {
                 answer = std::move(loaded->edit);
                 read = !loaded->unreadable;
             } else {
-                base::log::warn(log_target, "No saved edit for {}: {}", catalog::path_text(load.path),
+                base::log::warn(log_target, "No saved edit for {}: {}", catalog::path_text(path),
                                 loaded.error().full());
             }
             keep_not_written();
@@ -214,12 +248,12 @@ public:
         // A photo shown without its saved edit because none could be read, or from a catalog read
         // without its log (its newest edits may be missing): what is made of it must not replace
         // the saved edit later.
-        if (read && !(store_ && store_->catalog.read_without_log)) unread_.erase(load.path);
-        else unread_.insert(load.path);
+        if (read && !(store_ && store_->catalog.read_without_log)) unread_.erase(path);
+        else unread_.insert(path);
         // The load may have let what waited be written (a catalog open again).
-        if (auto waiting = pending_.find(load.path); waits && waiting != pending_.end())
+        if (auto waiting = pending_.find(path); waits && waiting != pending_.end())
             answer = catalog::with_waiting_marks(waiting->second, std::move(answer));
-        std::move(load.reply).send(std::move(answer));
+        return answer;
     }
 
     // The history as the photo shows it: one that waits to be written is newer than the stored one.
@@ -261,18 +295,37 @@ public:
         write_pending(&save.path);
     }
     // Marks wait like saves; a batch that can't be written is said once, for all of its photos.
-    void serve(StoreRequest::Mark& mark) {
-        std::vector<std::filesystem::path> paths(mark.paths.begin(), mark.paths.end());
-        for (const auto& path : paths) {
-            keep_apart(path);
-            catalog::add_marks(pending_[path], mark.marks);
+    // A burst of them (keys pressed in a row on a selection) is written at once.
+    void serve(std::vector<StoreRequest::Mark*>& marks) {
+        for (auto* mark : marks) {
+            for (const auto& text : mark->paths) {
+                std::filesystem::path path(text);
+                keep_apart(path);
+                catalog::add_marks(pending_[path], mark->marks);
+            }
+            ++changes_;
         }
-        ++changes_;
         write_pending(nullptr);
-        const bool one = paths.size() == 1;
-        say_not_saved(paths, mark.marks.rating ? (mark.marks.flag ? (one ? "rating and flag" : "ratings and flags")
-                                                                  : (one ? "rating" : "ratings"))
-                                               : (one ? "flag" : "flags"));
+        if (pending_.empty()) return;
+        // Each as it was asked: the status line ends with the last.
+        for (auto* mark : marks) {
+            std::vector<std::filesystem::path> paths(mark->paths.begin(), mark->paths.end());
+            const bool one = paths.size() == 1;
+            say_not_saved(paths, mark->marks.rating ? (mark->marks.flag ? (one ? "rating and flag" : "ratings and flags")
+                                                                        : (one ? "rating" : "ratings"))
+                                                    : (one ? "flag" : "flags"));
+        }
+    }
+    void serve(StoreRequest::Mark& mark) {
+        std::vector<StoreRequest::Mark*> one{&mark};
+        serve(one);
+    }
+    // Marks made while the start waits for a catalog another window holds: they show, and a copy
+    // outside the catalog's folder keeps them through a kill until the catalog takes them.
+    void hold(StoreRequest::Mark& mark) {
+        for (const auto& text : mark.paths) catalog::add_marks(pending_[std::filesystem::path(text)], mark.marks);
+        ++changes_;
+        keep_copy();
     }
     // A batch whose change (marks, pasted settings) still waits is said once, for all of its
     // photos: also when it went into an edit that waited already.
@@ -394,6 +447,36 @@ public:
         store_->warned_folders.clear();
     }
 
+    // A journal the start left for later is taken in once requests pause (the first screen is
+    // up), or a few seconds after the open whatever comes; what it finds is said as an open's.
+    bool open_waits() const { return store_ && store_->catalog.journal_waits; }
+    bool open_waited_long() const { return open_waits() && std::chrono::steady_clock::now() - opened_at_ > finish_open_after; }
+    void finish_open() {
+        if (!open_waits()) return;
+        auto& catalog = store_->catalog;
+        const auto began = std::chrono::steady_clock::now();
+        if (auto r = catalog.finish_open(); !r) {
+            base::log::error(log_target, "The edit journal wasn't taken in: {}", r.error().full());
+            on_catalog_event(ui_, fmt::format("The catalog's edit journal couldn't be taken in ({}): it is kept for "
+                                              "the next start",
+                                              r.error().full()));
+            return;
+        }
+        base::log::info(log_target, "The edit journal of the last session taken in after the start, in {} ms",
+                        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - began)
+                            .count());
+        // Said at the open already: the full disk, and edits lost with the log.
+        const auto full = std::exchange(catalog.disk_full, std::nullopt);
+        const auto lost = std::exchange(catalog.lost_session, std::nullopt);
+        OpenReport report;
+        report.catalog = &catalog;
+        auto notice = open_notice(report);
+        catalog.disk_full = full;
+        catalog.lost_session = lost;
+        if (notice && ui_.show_notice) ui_.show_notice(std::move(notice->title), std::move(notice->text));
+        if (auto status = backup_status(catalog); status && ui_.show_status) ui_.show_status(std::move(*status));
+    }
+
     void count_lost_save() { ++saves_lost_; }
     bool has_news() const {
         return store_ && (!store_->to_tell.empty() || !store_->unreadable_to_tell.empty() ||
@@ -427,19 +510,99 @@ public:
     }
 
 private:
+    // What one pass over the waiting saves found: the first failure, and the texts it leaves for
+    // the status line (told once the pass is final).
+    struct Pass {
+        std::optional<std::string> first_failure;
+        bool first_is_marks = false;  // only a rating or flag of that photo waits
+        std::vector<std::string> texts;
+    };
+
     // Writes every waiting save. The status line tells of the failure of `requested` (the save
     // just asked for); a notice tells when saves start to wait and a status when they are all in.
+    // Several photos go in one transaction whose journal lines reach the disk with one flush; a
+    // batch the database can't commit is written again photo by photo, as if never tried.
     void write_pending(const std::filesystem::path* requested) {
         if (pending_.empty()) return;
         reopen_for_writing();
         const bool were_waiting = waiting_told_;
-        std::optional<std::string> first_failure;
-        bool first_is_marks = false;  // only a rating or flag of that photo waits
+        const auto began = std::chrono::steady_clock::now();
+        const auto count = pending_.size();
+        std::optional<Pass> pass;
+        if (pending_.size() > 1 && store_ && !store_->catalog.read_only) {
+            auto before = pending_;
+            const auto lost_before = saves_lost_;
+            auto warned_before = store_->warned_folders;
+            auto saved_before = saved_after_failure_;
+            const auto restore = [&] {
+                pending_ = std::move(before);
+                saves_lost_ = lost_before;
+                saved_after_failure_ = std::move(saved_before);
+                if (store_) store_->warned_folders = std::move(warned_before);
+            };
+            try {
+                auto batch = catalog::WriteBatch::begin(store_->catalog);
+                if (batch) {
+                    pass = write_each(requested, &*batch);
+                    if (pass)
+                        if (auto committed = batch->commit(); !committed) {
+                            base::log::warn(log_target, "A batch of {} saves is written one by one: {}", before.size(),
+                                            committed.error().full());
+                            pass.reset();
+                        }
+                }
+            } catch (...) {
+                restore();
+                throw;
+            }
+            if (!pass) restore();
+        }
+        if (!pass) pass = write_each(requested, nullptr);
+        base::log::debug(log_target, "{} waiting saves written in {:.1f} ms, {} still waiting", count,
+                         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count(),
+                         pending_.size());
+        for (auto& text : pass->texts) on_catalog_event(ui_, std::move(text));
+        settle_rescue_files();
+        if (pass->first_failure && !were_waiting) {
+            waiting_told_ = true;
+            catalog::ChangeCount waits;
+            for (const auto& [path, waiting] : pending_) waits.add(waiting.kind());
+            if (ui_.show_notice)
+                ui_.show_notice(catalog::capitalized(catalog::changes_plural(waits)) + " can't be saved",
+                                fmt::format("{}. The {} is kept in memory and tried again every few seconds and "
+                                            "with every change. Closing the window asks first while {} wait, and "
+                                            "at any quit they are kept in a rescue file, if a disk has room for it, "
+                                            "and saved by the next start.",
+                                            *pass->first_failure, pass->first_is_marks ? "rating or flag" : "edit",
+                                            pass->first_is_marks ? "ratings, flags or edits" : "edits"));
+        } else if (!edits_wait() && were_waiting) {
+            waiting_told_ = false;
+            catalog::ChangeCount saved;
+            for (const auto& [path, kind] : std::exchange(saved_after_failure_, {})) saved.add(kind);
+            const auto text = saved.empty() ? std::string("The edits that couldn't be saved are saved now")
+                                            : fmt::format("{} that couldn't be saved {} saved now",
+                                                          catalog::capitalized(catalog::changes_text(saved)),
+                                                          saved.total() == 1 ? "is" : "are");
+            if (ui_.show_status) ui_.show_status(text);
+            base::log::info(editor_log_target, "{}", text);
+        }
+    }
+
+    // One pass over what waits. Within a batch a photo whose writes fail has them undone alone
+    // and waits as it did; none when the database gave the batch up.
+    std::optional<Pass> write_each(const std::filesystem::path* requested, catalog::WriteBatch* batch) {
+        Pass pass;
         for (auto it = pending_.begin(); it != pending_.end();) {
             const auto kind = it->second.kind();
             const bool had_failed = !it->second.cause.empty();
-            auto error = write_one(it->first, it->second);
+            std::optional<Waiting> before;
+            if (batch) {
+                before = it->second;
+                if (!batch->begin_photo()) return std::nullopt;
+            }
+            auto error = write_one(it->first, it->second, pass.texts);
             if (!error) {
+                if (batch) batch->keep_photo();
                 // Said with the rest once all of it is in, as what it is.
                 if (had_failed && kind != catalog::ChangeKind::none) {
                     auto& saved = saved_after_failure_[it->first];
@@ -448,12 +611,17 @@ private:
                 it = pending_.erase(it);
                 continue;
             }
+            if (batch) {
+                batch->undo_photo();
+                if (!batch->intact()) return std::nullopt;
+                it->second = std::move(*before);
+            }
             const auto text = fmt::format("Couldn't save the {} of {}: {}",
                                           it->second.only_marks_wait() ? "rating or flag" : "edit",
                                           catalog::path_text(it->first), *error);
             it->second.cause = *error;
             const bool changes = it->second.edit || it->second.waiting_marks();
-            if (requested != nullptr && *requested == it->first && it->second.edit) on_catalog_event(ui_, text);
+            if (requested != nullptr && *requested == it->first && it->second.edit) pass.texts.push_back(text);
             // Known by its content, the photo keeps its edit while its file is gone (a card taken
             // out): the key is kept for the quit, which can't read the file any more.
             // Without a catalog the file itself is hashed.
@@ -468,44 +636,21 @@ private:
                 !ec) {
                 if (changes) {
                     ++saves_lost_;
-                    on_catalog_event(ui_, fmt::format("The {} of {} is lost: its file is gone, and the catalog "
-                                                      "never knew it, so nothing can name it",
-                                                      it->second.only_marks_wait() ? "rating or flag" : "edit",
-                                                      catalog::path_text(it->first)));
+                    pass.texts.push_back(fmt::format("The {} of {} is lost: its file is gone, and the catalog "
+                                                     "never knew it, so nothing can name it",
+                                                     it->second.only_marks_wait() ? "rating or flag" : "edit",
+                                                     catalog::path_text(it->first)));
                 }
                 it = pending_.erase(it);
                 continue;
             }
-            if (!first_failure && changes) {
-                first_failure = text;
-                first_is_marks = it->second.only_marks_wait();
+            if (!pass.first_failure && changes) {
+                pass.first_failure = text;
+                pass.first_is_marks = it->second.only_marks_wait();
             }
             ++it;
         }
-        settle_rescue_files();
-        if (first_failure && !were_waiting) {
-            waiting_told_ = true;
-            catalog::ChangeCount waits;
-            for (const auto& [path, waiting] : pending_) waits.add(waiting.kind());
-            if (ui_.show_notice)
-                ui_.show_notice(catalog::capitalized(catalog::changes_plural(waits)) + " can't be saved",
-                                fmt::format("{}. The {} is kept in memory and tried again every few seconds and "
-                                            "with every change. Closing the window asks first while {} wait, and "
-                                            "at any quit they are kept in a rescue file, if a disk has room for it, "
-                                            "and saved by the next start.",
-                                            *first_failure, first_is_marks ? "rating or flag" : "edit",
-                                            first_is_marks ? "ratings, flags or edits" : "edits"));
-        } else if (!edits_wait() && were_waiting) {
-            waiting_told_ = false;
-            catalog::ChangeCount saved;
-            for (const auto& [path, kind] : std::exchange(saved_after_failure_, {})) saved.add(kind);
-            const auto text = saved.empty() ? std::string("The edits that couldn't be saved are saved now")
-                                            : fmt::format("{} that couldn't be saved {} saved now",
-                                                          catalog::capitalized(catalog::changes_text(saved)),
-                                                          saved.total() == 1 ? "is" : "are");
-            if (ui_.show_status) ui_.show_status(text);
-            base::log::info(editor_log_target, "{}", text);
-        }
+        return pass;
     }
 
     // Whether the file at the path is still the photo the waiting edit was made on: a card's
@@ -547,14 +692,15 @@ private:
 
     // The error text of a failed save, none when it was written. Its warning (the folder file
     // wasn't written) is told at once: the edit itself is in the catalog.
-    std::optional<std::string> write_one(const std::filesystem::path& path, Waiting& waiting) {
+    std::optional<std::string> write_one(const std::filesystem::path& path, Waiting& waiting,
+                                         std::vector<std::string>& texts) {
         if (!store_) return open_failure_.empty() ? std::string("the catalog isn't open") : open_failure_;
         if (store_->catalog.read_only)
             return fmt::format("the catalog can only be read: {}", open_failure_.empty() ? "it couldn't be opened"
                                                                                          : open_failure_);
         auto saved = catalog::write_waiting(*store_, path, waiting);
         if (!saved) return saved.error().full();
-        if (*saved) on_catalog_event(ui_, std::move(**saved));
+        if (*saved) texts.push_back(std::move(**saved));
         return std::nullopt;
     }
 
@@ -1030,6 +1176,7 @@ private:
     // What it holds of each photo, as it was written there.
     std::map<std::filesystem::path, rescue_file::Entry> copy_holds_;
     std::optional<std::filesystem::path> note_room_;  // room kept for the quit's note
+    std::chrono::steady_clock::time_point opened_at_{};
 };
 
 }  // namespace
@@ -1123,6 +1270,10 @@ void run(base::Receiver<StoreRequest> requests, std::filesystem::path folder, Ui
         auto next = requests.recv_for(limit);
         if (!next) return next.error() == base::RecvError::disconnected;
         const bool quitting = is_quitting(*next);
+        if (auto* mark = std::get_if<StoreRequest::Mark>(&next->value)) {
+            server.hold(*mark);
+            return false;
+        }
         early.push_back(std::move(*next));
         return quitting;
     });
@@ -1138,6 +1289,13 @@ void run(base::Receiver<StoreRequest> requests, std::filesystem::path folder, Ui
             }
             if (auto request = requests.try_recv()) return request;
             server.keep_copy();
+            if (server.open_waits()) {
+                auto request = requests.recv_for(tell_after);
+                if (request) return std::move(*request);
+                server.finish_open();
+                if (request.error() == base::RecvError::disconnected) return std::nullopt;
+                continue;
+            }
             if (server.has_news()) {
                 auto request = requests.recv_for(tell_after);
                 if (request) return std::move(*request);
@@ -1155,10 +1313,50 @@ void run(base::Receiver<StoreRequest> requests, std::filesystem::path folder, Ui
             return requests.recv();
         }
     };
+    // The marks queued right after a mark: taken with it, so that a burst reaches the disk at once
+    // and the newest marks are never behind older ones. Any other request ends the run.
+    const auto more_marks = [&]() -> std::optional<StoreRequest> {
+        if (!early.empty()) {
+            if (!std::holds_alternative<StoreRequest::Mark>(early.front().value)) return std::nullopt;
+            auto request = std::move(early.front());
+            early.pop_front();
+            return request;
+        }
+        auto request = requests.try_recv();
+        if (request && !std::holds_alternative<StoreRequest::Mark>(request->value)) {
+            early.push_front(std::move(*request));
+            return std::nullopt;
+        }
+        return request;
+    };
     for (auto request = next(); request; request = next()) {
         // An exception (memory exhausted) ends this request only, never the thread: its asker
         // gets no answer, which reads as none.
         try {
+            if (server.open_waited_long()) server.finish_open();
+            if (std::holds_alternative<StoreRequest::Mark>(request->value)) {
+                std::vector<StoreRequest> burst;
+                burst.push_back(std::move(*request));
+                // Keys pressed in a row (5 then X) come a few milliseconds apart: gathered for a
+                // moment, they are written together.
+                const auto until = std::chrono::steady_clock::now() + burst_at_most;
+                for (;;) {
+                    while (auto more = more_marks()) burst.push_back(std::move(*more));
+                    if (!early.empty() || std::chrono::steady_clock::now() >= until) break;
+                    auto next_one = requests.recv_for(burst_gap);
+                    if (!next_one) break;
+                    const bool mark = std::holds_alternative<StoreRequest::Mark>(next_one->value);
+                    if (!mark) {
+                        early.push_front(std::move(*next_one));
+                        break;
+                    }
+                    burst.push_back(std::move(*next_one));
+                }
+                std::vector<StoreRequest::Mark*> marks;
+                for (auto& r : burst) marks.push_back(&std::get<StoreRequest::Mark>(r.value));
+                server.serve(marks);
+                continue;
+            }
             std::visit([&](auto& r) { server.serve(r); }, request->value);
         } catch (const std::exception& e) {
             if (std::holds_alternative<StoreRequest::Save>(request->value)) server.count_lost_save();
@@ -1189,11 +1387,91 @@ std::optional<EditStore> start(const std::optional<std::filesystem::path>& confi
     return store;
 }
 
+}  // namespace vantrel_store::thread
+
+namespace vantrel_store {
+
+void keep_backlog(const EditStore& store) {
+    namespace rescue_file = catalog::rescue_file;
+    using vantrel_core::edit::Edit;
+    auto changes = store.backlog().take();
+    if (changes.empty()) return;
+    // Each photo once, with its changes in the order they were sent: a save carries the marks
+    // set before it, marks set after it go onto its edit.
+    struct Photo {
+        std::optional<Edit> edit;
+        std::optional<catalog::Marks> marks;
+        bool pasted = false;  // after the last save: only the thread could have made it
+    };
+    std::map<std::string, Photo> photos;
+    std::vector<std::string> order;
+    for (auto& change : changes) {
+        auto [it, added] = photos.try_emplace(change.path);
+        if (added) order.push_back(change.path);
+        auto& photo = it->second;
+        if (change.edit) {
+            photo.edit = std::move(change.edit);
+            photo.marks.reset();
+            photo.pasted = false;
+        }
+        if (change.marks) {
+            if (photo.edit) change.marks->apply(*photo.edit);
+            else (photo.marks ? *photo.marks : photo.marks.emplace()).add(*change.marks);
+        }
+        photo.pasted = photo.pasted || change.pasted;
+    }
+    const auto now = now_ms();
+    std::vector<rescue_file::Entry> entries;
+    std::vector<std::string> pasted;
+    for (const auto& path : order) {
+        const auto& photo = photos.at(path);
+        const std::filesystem::path file(path);
+        if (photo.pasted) {
+            pasted.push_back(path);
+            continue;
+        }
+        rescue_file::Entry entry;
+        // Keyed by the next start, which reads the photo again.
+        entry.record.file_name = catalog::path_text(file.filename());
+        entry.record.path = catalog::path_text(file);
+        entry.record.updated_at = now;
+        if (photo.edit) {
+            auto text = photo.edit->to_pretty_json();
+            if (!text) continue;
+            entry.record.edit = std::move(*text);
+        }
+        entry.marks = photo.marks;
+        entries.push_back(std::move(entry));
+    }
+    const auto places = rescue_file::places_for(store.catalog_folder());
+    auto kept = entries.empty() ? rescue_file::Kept{} : rescue_file::keep(entries, places, false);
+    for (const auto& path : pasted) {
+        ++kept.lost;
+        kept.lost_names.push_back(catalog::path_text(std::filesystem::path(path).filename()));
+        kept.lost_paths.push_back(catalog::path_text(std::filesystem::path(path)));
+        kept.lost_marks.push_back(false);
+    }
+    if (kept.entries > 0)
+        base::log::warn(thread::editor_log_target, "{} changes the catalog didn't take in time are kept in {}",
+                        kept.entries, fmt::join(kept.where, ", "));
+    if (kept.lost + kept.marks_lost > 0) {
+        (void)rescue_file::note(kept, places);
+        base::log::error(thread::editor_log_target, "The edit catalog didn't finish saving: {} lost",
+                         catalog::changes_text({kept.lost, kept.marks_lost}));
+    }
+}
+
+}  // namespace vantrel_store
+
+namespace vantrel_store::thread {
+
 std::optional<FlushAck> flush_at_quit(const std::optional<EditStore>& store, std::uint64_t seconds) {
     if (!store) return std::nullopt;
     auto ack = flush_for_quit(*store, seconds);
     if (!ack) {
         base::log::error(editor_log_target, "The edit catalog didn't finish saving");
+        // What the thread hasn't taken yet can't wait for it: kept like a full disk's edits.
+        keep_backlog(*store);
     } else if (ack->saves_lost > 0 || !ack->lost.empty()) {
         // What waits and a rescue file took is kept, not lost: that is logged where it went.
         const auto marks = std::min<std::uint64_t>(ack->marks_lost, ack->lost.size());

@@ -2,6 +2,7 @@
 
 #include "app/editor/batch_export/batch_control.hpp"
 #include "app/editor/edits/commit.hpp"
+#include "app/editor/notify/notices.hpp"
 #include "app/editor/shared/jobs.hpp"
 #include "app/editor/timers.hpp"
 #include "app/ui/globals/dialogs_state.hpp"
@@ -12,13 +13,19 @@
 
 #include <fmt/format.h>
 
+#include <chrono>
+#include <limits>
+
 namespace vantrel::editor::quit {
 namespace {
 
 constexpr std::string_view kTarget = "vantrel::editor::quit";
 // A store that doesn't answer in this time (a long backup in its queue) doesn't hold the window:
-// the quit sequence flushes it again and keeps what still waits.
+// the quit sequence flushes it again and keeps what still waits. While changes the window showed
+// still wait to be taken, the window says so and waits longer, as long as they keep going in.
 constexpr Millis kAnswerLimit{3000};
+constexpr Millis kSavingLimit{10000};
+constexpr Millis kLook{200};
 
 QString q(const std::string& text) { return QString::fromStdString(text); }
 
@@ -52,6 +59,23 @@ void heard(Editor& editor, ui::MainWindowRoot& window, const vantrel_store::Flus
     if (ack.waiting == 0 && ack.marks_waiting == 0) return close_now(editor, window);
     editor.quit.step = QuitAsking::Step::asking_edits;
     show(window, edits_question(ack));
+}
+
+// While the close waits for the store's answer: what is still to be saved shows in the status
+// line; a store that takes nothing in for too long doesn't hold the window.
+void look_at_store(Editor& editor, ui::MainWindowRoot& window) {
+    auto& state = editor.quit;
+    if (state.step != QuitAsking::Step::checking || !editor.store) return;
+    const auto waiting = editor.store->backlog().waiting();
+    const auto now = std::chrono::steady_clock::now();
+    if (waiting.total() < state.backlog_seen) state.progressed_at = now;
+    if (waiting.total() != state.backlog_seen && waiting.total() > 0)
+        show_status(window, q(fmt::format("Saving {}…", vantrel_store::catalog::changes_text(waiting))));
+    state.backlog_seen = waiting.total();
+    const auto limit = waiting.empty() ? kAnswerLimit : kSavingLimit;
+    if (now - state.progressed_at < limit) return;
+    base::log::warn(kTarget, "The edit catalog didn't answer before the window closed");
+    close_now(editor, window);
 }
 
 bool export_to_ask_about(const Editor& editor) {
@@ -89,13 +113,9 @@ bool ask(Editor& editor, ui::MainWindowRoot& window) {
         shared::hand_to_ui(shared::Job([ack](Editor& e, ui::MainWindowRoot& w) { heard(e, w, ack); }));
     });
     if (!asked) return true;
-    state.deadline = ui_timers().start(kAnswerLimit, false, [] {
-        shared::hand_to_ui(shared::Job([](Editor& e, ui::MainWindowRoot& w) {
-            if (e.quit.step != QuitAsking::Step::checking) return;
-            base::log::warn(kTarget, "The edit catalog didn't answer before the window closed");
-            close_now(e, w);
-        }));
-    });
+    state.backlog_seen = std::numeric_limits<std::uint64_t>::max();
+    state.progressed_at = std::chrono::steady_clock::now();
+    state.deadline = ui_timers().start(kLook, true, [] { shared::hand_to_ui(shared::Job(look_at_store)); });
     return false;
 }
 

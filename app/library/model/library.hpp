@@ -70,6 +70,11 @@ struct LibraryServices {
     // A photo's stored marks (rating, flag), when it has a saved edit; without this hook, the
     // thumbnails' edit lookup.
     std::function<std::optional<std::pair<std::uint8_t, std::uint8_t>>(const std::filesystem::path&)> stored_marks;
+    // The same for many photos in one go (before `stored_marks` when both are set): an answer a
+    // photo, in order, none for one without a saved edit; fewer answers than photos when the
+    // store is gone.
+    std::function<std::vector<std::optional<std::pair<std::uint8_t, std::uint8_t>>>(std::vector<std::string>)>
+        stored_marks_of;
     // The platform's photo library, whose root the folder reader counts by the library's list.
     PhotoLibraryLookup photo_library;
     // The system's places (root, home, mounted volumes with their kinds), asked once a second.

@@ -84,6 +84,29 @@ void Library::read_stored_marks() {
 }
 
 void Library::read_stored_marks(IndexedPaths items) {
+    if (services_.stored_marks_of && services_.start_job && services_.sink) {
+        // In pieces, in the folder's order: the first screen's stars come with the first piece.
+        services_.start_job([items = std::move(items), lookup = services_.stored_marks_of, sink = services_.sink,
+                             g = generation, from = marking_acts] {
+            constexpr std::size_t piece = 500;
+            for (std::size_t begin = 0; begin < items.size(); begin += piece) {
+                const std::size_t end = std::min(items.size(), begin + piece);
+                std::vector<std::string> paths;
+                paths.reserve(end - begin);
+                for (std::size_t i = begin; i < end; ++i) paths.push_back(items[i].second.native());
+                const auto stored = lookup(std::move(paths));
+                if (stored.size() != end - begin) return;  // the store is gone
+                std::vector<StoredMarks> marks;
+                marks.reserve(end - begin);
+                for (std::size_t i = begin; i < end; ++i) {
+                    const auto& m = stored[i - begin];
+                    marks.push_back({items[i].first, m ? m->first : std::uint8_t{0}, m ? m->second : std::uint8_t{0}});
+                }
+                sink([marks = std::move(marks), g, from](Library& library) { library.apply_stored_marks(g, marks, from); });
+            }
+        });
+        return;
+    }
     auto lookup = services_.stored_marks;
     if (!lookup && thumbnails_) {
         lookup = [t = thumbnails_](const std::filesystem::path& path) -> std::optional<std::pair<std::uint8_t, std::uint8_t>> {

@@ -83,6 +83,17 @@ void start(Editor& editor, ui::MainWindowRoot& window, ui::globals::UiGlobals& g
         return editor::threads::try_start(std::move(name), std::move(body)).has_value();
     };
     services.sink = to_library;
+    if (editor.store)
+        services.stored_marks_of = [store = editor.store->clone()](std::vector<std::string> paths) {
+            std::vector<std::optional<std::pair<std::uint8_t, std::uint8_t>>> out;
+            for (const auto& marks : vantrel_store::load_marks(store, std::move(paths))) {
+                if (!marks) out.emplace_back();
+                else
+                    out.emplace_back(std::pair{marks->rating.value_or(std::uint8_t{0}),
+                                               static_cast<std::uint8_t>(marks->flag.value_or(vantrel_core::edit::PhotoFlag::None))});
+            }
+            return out;
+        };
     services.is_image_file = [](const std::filesystem::path& path) { return vantrel_io::is_image_file(path); };
     services.in_photo_library = [](const std::filesystem::path& path) {
         return vantrel_core::os::photo_library::contains(path);
