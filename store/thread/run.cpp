@@ -41,8 +41,10 @@ constexpr auto tell_after = std::chrono::milliseconds(300);
 // at most this long.
 constexpr auto burst_gap = std::chrono::milliseconds(20);
 constexpr auto burst_at_most = std::chrono::milliseconds(100);
-// A journal left for after the start is taken in at the latest this long after the open.
+// A journal left for after the start is taken in at the latest this long after the first request
+// (the first screen's), or after the open when nothing asks.
 constexpr auto finish_open_after = std::chrono::seconds(5);
+constexpr auto finish_open_unasked = std::chrono::seconds(30);
 // How often edits that wait, and a catalog that was in use or could only be read, are tried again.
 constexpr auto retry_after = std::chrono::seconds(3);
 
@@ -447,10 +449,18 @@ public:
         store_->warned_folders.clear();
     }
 
-    // A journal the start left for later is taken in once requests pause (the first screen is
-    // up), or a few seconds after the open whatever comes; what it finds is said as an open's.
+    // A journal the start left for later is taken in once requests pause after the first read
+    // (the first screen is up: the pause before the window asks is no sign of it), or a few
+    // seconds after that whatever comes; what it finds is said as an open's.
     bool open_waits() const { return store_ && store_->catalog.journal_waits; }
-    bool open_waited_long() const { return open_waits() && std::chrono::steady_clock::now() - opened_at_ > finish_open_after; }
+    bool open_may_finish() const { return open_waits() && asked_at_; }
+    bool open_waited_long() const {
+        const auto now = std::chrono::steady_clock::now();
+        return open_waits() && (asked_at_ ? now - *asked_at_ > finish_open_after : now - opened_at_ > finish_open_unasked);
+    }
+    void asked() {
+        if (!asked_at_) asked_at_ = std::chrono::steady_clock::now();
+    }
     void finish_open() {
         if (!open_waits()) return;
         auto& catalog = store_->catalog;
@@ -1177,6 +1187,7 @@ private:
     std::map<std::filesystem::path, rescue_file::Entry> copy_holds_;
     std::optional<std::filesystem::path> note_room_;  // room kept for the quit's note
     std::chrono::steady_clock::time_point opened_at_{};
+    std::optional<std::chrono::steady_clock::time_point> asked_at_;
 };
 
 }  // namespace
@@ -1290,9 +1301,10 @@ void run(base::Receiver<StoreRequest> requests, std::filesystem::path folder, Ui
             if (auto request = requests.try_recv()) return request;
             server.keep_copy();
             if (server.open_waits()) {
-                auto request = requests.recv_for(tell_after);
+                const bool may_finish = server.open_may_finish();
+                auto request = requests.recv_for(may_finish ? tell_after : std::chrono::milliseconds(1000));
                 if (request) return std::move(*request);
-                server.finish_open();
+                if (may_finish || server.open_waited_long()) server.finish_open();
                 if (request.error() == base::RecvError::disconnected) return std::nullopt;
                 continue;
             }
@@ -1333,6 +1345,9 @@ void run(base::Receiver<StoreRequest> requests, std::filesystem::path folder, Ui
         // An exception (memory exhausted) ends this request only, never the thread: its asker
         // gets no answer, which reads as none.
         try {
+            if (std::holds_alternative<StoreRequest::Load>(request->value) ||
+                std::holds_alternative<StoreRequest::LoadMarks>(request->value))
+                server.asked();
             if (server.open_waited_long()) server.finish_open();
             if (std::holds_alternative<StoreRequest::Mark>(request->value)) {
                 std::vector<StoreRequest> burst;
