@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <fmt/format.h>
 #include <limits>
+#include <map>
 
 namespace vantrel_store::catalog {
 namespace {
@@ -40,6 +41,15 @@ base::Result<std::vector<Record>> records_to_merge(Store& store, const fs::path&
     }
     records.push_back(std::move(record));
     return records;
+}
+
+// The rows merged into the folder's edit file; the warning, once a folder, when it can't be.
+base::Result<std::optional<std::string>> merge_into_folder(Store& store, const fs::path& folder,
+                                                           const std::vector<Record>& records) {
+    auto merged = store.folder_files.merge_records(folder, records);
+    if (merged || !store.warned_folders.insert(folder).second) return std::optional<std::string>();
+    return std::optional<std::string>(
+        fmt::format("The edit is saved in the catalog, but not in the photo's folder: {}", merged.error().full()));
 }
 
 }  // namespace
@@ -80,12 +90,43 @@ base::Result<std::optional<std::string>> save_text(Store& store, const fs::path&
     const auto folder = photo.parent_path();
     if (!store.keep_edits_in_folders || catalog.photo_library.contains(photo) || folder.empty())
         return std::optional<std::string>();
+    if (store.folder_records_held) {
+        store.folder_records_held->emplace_back(folder, std::move(record));
+        return std::optional<std::string>();
+    }
     auto records = records_to_merge(store, folder, std::move(record));
     if (!records) return std::unexpected(records.error());
-    auto merged = store.folder_files.merge_records(folder, *records);
-    if (merged || !store.warned_folders.insert(folder).second) return std::optional<std::string>();
-    return std::optional<std::string>(
-        fmt::format("The edit is saved in the catalog, but not in the photo's folder: {}", merged.error().full()));
+    return merge_into_folder(store, folder, *records);
+}
+
+std::vector<std::string> write_held_folder_records(Store& store) {
+    std::vector<std::string> warnings;
+    if (!store.folder_records_held) return warnings;
+    auto held = std::move(*store.folder_records_held);
+    store.folder_records_held.reset();
+    std::map<fs::path, std::vector<Record>> by_folder;
+    for (auto& [folder, record] : held) by_folder[folder].push_back(std::move(record));
+    for (auto& [folder, records] : by_folder) {
+        // A folder's first file takes the edits of its other photos too, read once.
+        if (!folder_file::regular_file_identity(folder)) {
+            auto others = records_to_merge(store, folder, records.back());
+            if (!others) {
+                if (store.warned_folders.insert(folder).second)
+                    warnings.push_back(fmt::format("The edit is saved in the catalog, but not in the photo's folder: {}",
+                                                   others.error().full()));
+                continue;
+            }
+            others->pop_back();
+            for (auto& record : records)
+                std::erase_if(*others, [&](const Record& o) { return o.fingerprint == record.fingerprint; });
+            others->insert(others->end(), std::make_move_iterator(records.begin()),
+                           std::make_move_iterator(records.end()));
+            records = std::move(*others);
+        }
+        if (auto warning = merge_into_folder(store, folder, records); warning && *warning)
+            warnings.push_back(std::move(**warning));
+    }
+    return warnings;
 }
 
 base::Result<std::optional<Edit>> Catalog::load_edit(Store& store, const fs::path& photo) {

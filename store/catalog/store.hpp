@@ -63,7 +63,14 @@ struct Store {
     // What the worker holds that the catalog doesn't yet (a full disk, a catalog held by another
     // window), counted before each job: a backup made now lacks it.
     ChangeCount waiting;
+    // While many photos are written in one batch, the rows their folders' edit files take: each
+    // file is written once, when the batch is in, instead of once a photo.
+    std::optional<std::vector<std::pair<std::filesystem::path, Record>>> folder_records_held;
 };
+
+// The rows held for the photos' folders' edit files written, one write a folder, and emptied;
+// the warning texts of folders whose file wasn't written (once a folder, as a save says them).
+std::vector<std::string> write_held_folder_records(Store& store);
 
 // What pasting settings needs of the edit model, handed in by the caller.
 struct PasteTools {

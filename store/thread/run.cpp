@@ -553,6 +553,7 @@ private:
             try {
                 auto batch = catalog::WriteBatch::begin(store_->catalog);
                 if (batch) {
+                    store_->folder_records_held.emplace();
                     pass = write_each(requested, &*batch);
                     if (pass)
                         if (auto committed = batch->commit(); !committed) {
@@ -560,8 +561,14 @@ private:
                                             committed.error().full());
                             pass.reset();
                         }
+                    // The photos' folders' files once each, after the catalog has the batch.
+                    if (pass)
+                        for (auto& warning : catalog::write_held_folder_records(*store_))
+                            pass->texts.push_back(std::move(warning));
+                    store_->folder_records_held.reset();
                 }
             } catch (...) {
+                store_->folder_records_held.reset();
                 restore();
                 throw;
             }
@@ -606,8 +613,10 @@ private:
             const auto kind = it->second.kind();
             const bool had_failed = !it->second.cause.empty();
             std::optional<Waiting> before;
+            std::size_t folder_rows_before = 0;
             if (batch) {
                 before = it->second;
+                if (store_ && store_->folder_records_held) folder_rows_before = store_->folder_records_held->size();
                 if (!batch->begin_photo()) return std::nullopt;
             }
             auto error = write_one(it->first, it->second, pass.texts);
@@ -623,6 +632,10 @@ private:
             }
             if (batch) {
                 batch->undo_photo();
+                if (store_ && store_->folder_records_held) {
+                    auto& held = *store_->folder_records_held;
+                    held.erase(held.begin() + static_cast<std::ptrdiff_t>(folder_rows_before), held.end());
+                }
                 if (!batch->intact()) return std::nullopt;
                 it->second = std::move(*before);
             }

@@ -8,6 +8,7 @@
 #include "store/catalog/rescue_file.hpp"
 #include "store/catalog/store.hpp"
 #include "store/file_io.hpp"
+#include "store/folder_file.hpp"
 #include "store/thread/edit_store.hpp"
 #include "store/thread/run.hpp"
 #include "catalog_helpers.hpp"
@@ -102,6 +103,34 @@ TEST(WritePath, ASelectionsMarksReachTheDiskWithAFewFlushes) {
         ASSERT_TRUE(edit && *edit) << photo;
         EXPECT_EQ((*edit)->rating, 5) << photo;
         EXPECT_EQ((*edit)->flag, PhotoFlag::Reject) << photo;
+    }
+}
+
+// With edits kept beside the photos, a selection's marks rewrite the folder's edit file once a
+// batch, not once a photo (which grew with the square of the folder), and the file holds them all.
+TEST(WritePath, ASelectionsMarksRewriteTheirFoldersFileOnceABatch) {
+    store_test::TempFolder dir;
+    const auto photos = make_photos(dir / "photos", 300);
+    auto store = thread::start(dir / "config", false, {});
+    set_keep_edits_in_folders(*store, true);
+    for (const auto& photo : photos) (void)load_edit(*store, photo);
+    ASSERT_TRUE(flush(*store, 30));
+    unsigned renames = 0;
+    {
+        file_io::FaultInjection counting({});
+        save_marks(*store, texts(photos), marks(4));
+        ASSERT_TRUE(flush(*store, 60));
+        renames = counting.calls(file_io::Op::rename);
+    }
+    EXPECT_LE(renames, 8u) << "rewrites of the folder's edit file for 300 marks";
+    store.reset();
+    auto file = folder_file::FolderFile::read(dir / "photos");
+    ASSERT_TRUE(file && *file);
+    ASSERT_EQ((*file)->photos.size(), photos.size());
+    for (const auto& [name, entry] : (*file)->photos) {
+        auto edit = vantrel_core::edit::Edit::from_json(vantrel_core::json::to_compact_text(entry.edit));
+        ASSERT_TRUE(edit) << name;
+        EXPECT_EQ(edit->rating, 4) << name;
     }
 }
 
