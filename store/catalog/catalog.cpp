@@ -281,7 +281,11 @@ std::vector<std::filesystem::path> list_backups(const std::filesystem::path& cat
     for (const std::filesystem::directory_iterator end; it != end; it.increment(ec)) {
         if (ec) break;
         const auto& path = it->path();
-        if (path.extension().native() == fmt::format(".{}", backup_extension)) out.push_back(path);
+        if (path.extension().native() != fmt::format(".{}", backup_extension)) continue;
+        // Asked of the entry, never by opening it: a FIFO would hold whoever opens it for ever.
+        // What is no file (or no link to one) was never written here as a backup.
+        struct stat st {};
+        if (::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) out.push_back(path);
     }
     return out;
 }

@@ -207,7 +207,8 @@ std::optional<std::string> cached_fingerprint_by_path(Catalog& catalog, std::str
 void cache_fingerprint(Catalog& catalog, std::string_view path_text, std::int64_t size, std::int64_t mtime,
                        std::string_view fingerprint);
 
-// The backup files of a catalog folder ("Backups/*.vrlcatalog"), in directory order.
+// The backup files of a catalog folder ("Backups/*.vrlcatalog"), in directory order: regular files
+// and links to them only.
 std::vector<std::filesystem::path> list_backups(const std::filesystem::path& catalog_folder);
 
 // A path as text: its bytes decoded as UTF-8, invalid sequences replaced by U+FFFD.

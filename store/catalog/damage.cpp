@@ -40,9 +40,6 @@ bool wal_header_is_sound(const std::array<unsigned char, 32>& h) {
     return s1 == big_endian(h.data() + 24) && s2 == big_endian(h.data() + 28);
 }
 
-// Neither a file nor a folder: what SQLite can't read without waiting on it, or at all.
-bool neither_file_nor_folder(const struct stat& st) { return !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode); }
-
 // A log SQLite would ignore: one too short for its header, or with a header that doesn't hold;
 // and one that isn't a file.
 bool wal_unusable(const std::filesystem::path& wal) {
@@ -90,13 +87,15 @@ std::optional<base::Error> damage_before_open(const std::filesystem::path& datab
     std::optional<base::Error> found;
     if (::stat(database.c_str(), &st) != 0) {
         if (errno == ENOENT) found = damage("the catalog file is missing");
-    } else if (neither_file_nor_folder(st)) {
+    } else if (!S_ISREG(st.st_mode)) {
+        // A FIFO or device SQLite would wait on or read without end, a folder it can't open at
+        // all: either way the catalog is lost from here, while its backups and journal hold it.
         return damage("the catalog file is not a regular file");
     } else if (S_ISREG(st.st_mode) && st.st_size == 0) {
         found = damage("the catalog file is empty");
     } else if (wal_unusable(wal)) {
         struct stat log {};
-        if (::stat(wal.c_str(), &log) == 0 && neither_file_nor_folder(log))
+        if (::stat(wal.c_str(), &log) == 0 && !S_ISREG(log.st_mode))
             return damage("its write-ahead log is not a regular file");
         found = damage("its write-ahead log is damaged");
     }

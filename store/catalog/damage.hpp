@@ -20,9 +20,9 @@ base::Error damage(std::string text);
 bool edits_kept_elsewhere(const std::filesystem::path& folder, bool journal_has_records);
 
 // The damage found before the database is opened: the file missing or empty, or its log with a
-// header that SQLite would ignore. `edits_elsewhere` is asked only when something is wrong. A
-// FIFO, a device or a socket in the place of either is damage whatever else holds edits: SQLite
-// would wait on it for ever.
+// header that SQLite would ignore. `edits_elsewhere` is asked only when something is wrong.
+// Anything but a regular file in the place of either (a folder, a FIFO, a device, a socket) is
+// damage whatever else holds edits: SQLite can't open it, or would wait on it for ever.
 std::optional<base::Error> damage_before_open(const std::filesystem::path& database,
                                               const std::function<bool()>& edits_elsewhere);
 

@@ -8,9 +8,14 @@
 #include "temp_folder.hpp"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <functional>
+#include <future>
+#include <thread>
 #include <random>
 
 namespace fs = std::filesystem;
@@ -155,13 +160,19 @@ TEST(Recovery, DamagedLogBesideAGoodDatabaseLosesNothing) {
     EXPECT_TRUE(pragma_check(catalog->connection, "integrity_check"));
 }
 
-// A FIFO or a device in the place of the catalog file or its log is never read (SQLite would wait
-// on it for ever, or read without end): it counts as damage whatever else holds edits, is moved
-// aside as it is, and the catalog comes back from its backup and journal.
+// A FIFO, a device or a folder in the place of the catalog file or its log is never read (SQLite
+// would wait on it for ever, read without end, or not open it): it counts as damage whatever else
+// holds edits, is moved aside as it is, and the catalog comes back from its backup and journal.
 TEST(Recovery, WhatIsNoFileInTheCatalogsPlaceIsMovedAsideUnread) {
     const std::vector<std::pair<const char*, std::function<void(const fs::path&)>>> kinds{
         {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
         {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }},
+        {"a folder holding a file",
+         [](const fs::path& p) {
+             fs::create_directory(p);
+             store_test::write_bytes(p / "kept.txt", "the user's own");
+         }},
     };
     for (const auto* ending : {"", "-wal"}) {
         for (const auto& [what, make] : kinds) {
@@ -180,6 +191,8 @@ TEST(Recovery, WhatIsNoFileInTheCatalogsPlaceIsMovedAsideUnread) {
             auto aside = catalog->recovery->damaged_copy;
             aside += ending;
             EXPECT_EQ(fs::symlink_status(aside).type(), type) << what << ending;
+            if (std::string_view(what).ends_with("holding a file"))
+                EXPECT_EQ(store_test::read_bytes(aside / "kept.txt"), "the user's own");
             EXPECT_TRUE(catalog->get("backed-up").value()) << what << ending;
             EXPECT_TRUE(catalog->get("journalled").value()) << what << ending;
         }
@@ -199,14 +212,6 @@ TEST(Recovery, NeverForFailuresThatAreNotDamage) {
         EXPECT_EQ(locked.error().message(), fmt::format("couldn't open the catalog {}", database.string()));
         EXPECT_FALSE(is_damaged(locked.error()));
     }
-    // A database that can't be opened at all (a folder in its place).
-    fs::rename(database, dir / "saved");
-    fs::create_directories(database);
-    auto unopenable = Catalog::open(dir.path());
-    ASSERT_FALSE(unopenable);
-    EXPECT_EQ(unopenable.error().message(), fmt::format("couldn't open the catalog {}", database.string()));
-    fs::remove(database);
-    fs::rename(dir / "saved", database);
     EXPECT_EQ(count_damaged_copies(dir.path(), ".vrlcatalog"), 0u);
     EXPECT_TRUE(Catalog::open(dir.path()));
 }
@@ -301,4 +306,61 @@ TEST(Recovery, StartsFromTheNewestCheckedBackup) {
     ASSERT_TRUE(catalog.recovery);
     EXPECT_EQ(catalog.recovery->restored_from, std::optional<fs::path>(checked));
     for (const auto* fp : {"a0", "a1", "a2", "a3", "late"}) EXPECT_TRUE(catalog.get(fp).value()) << fp;
+}
+
+namespace {
+
+// The open run on a thread of its own: a FIFO that holds it fails the test instead of the run,
+// and is then opened from this side so that the thread ends.
+base::Result<Catalog> open_within(const fs::path& folder, const fs::path& fifo, std::chrono::seconds limit) {
+    std::promise<base::Result<Catalog>> promise;
+    auto result = promise.get_future();
+    std::thread opener([&] { promise.set_value(Catalog::open(folder)); });
+    const bool ended = result.wait_for(limit) == std::future_status::ready;
+    if (!ended) {
+        const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0) ::close(fd);
+    }
+    opener.join();
+    if (!ended) return base::fail("the open was held");
+    return result.get();
+}
+
+}  // namespace
+
+// Whatever no file sits among the backups under a backup's name (the newest one's, here) is
+// passed over without being opened: the recovery restores the next backup and counts nothing
+// as a damaged backup.
+TEST(Recovery, WhatIsNoFileAmongTheBackupsIsPassedOver) {
+    const std::vector<std::pair<const char*, std::function<void(const fs::path&)>>> kinds{
+        {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }},
+        {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+        {"a link to a FIFO",
+         [](const fs::path& p) {
+             auto target = p.parent_path().parent_path() / "fifo";
+             ASSERT_EQ(::mkfifo(target.c_str(), 0600), 0);
+             fs::create_symlink(target, p);
+         }},
+    };
+    for (const auto& [what, make] : kinds) {
+        SCOPED_TRACE(what);
+        store_test::TempFolder dir;
+        prepare(dir.path());
+        const auto backup = newest_session(dir.path());
+        const auto stranger = dir / "Backups" / "session-999999999999999.vrlcatalog";
+        make(stranger);
+        const auto listed = list_backups(dir.path());
+        EXPECT_EQ(std::count(listed.begin(), listed.end(), stranger), 0);
+        store_test::write_bytes(dir / "VANTReL.vrlcatalog", random_bytes(8192, 4));
+
+        auto catalog = open_within(dir.path(), stranger, std::chrono::seconds(20));
+        ASSERT_TRUE(catalog) << catalog.error().full();
+        ASSERT_TRUE(catalog->recovery);
+        EXPECT_EQ(catalog->recovery->restored_from, backup);
+        EXPECT_TRUE(catalog->recovery->unusable_backups.empty());
+        EXPECT_TRUE(catalog->get("backed-up").value());
+        EXPECT_TRUE(catalog->get("journalled").value());
+        EXPECT_TRUE(fs::symlink_status(stranger).type() != fs::file_type::not_found);
+    }
 }

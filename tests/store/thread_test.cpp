@@ -679,3 +679,31 @@ TEST(EditStoreThread, AFifoInAFilesPlaceNeverHoldsTheStore) {
                     name == std::string("VANTReL.vrlcatalog-wal"));
     }
 }
+
+// A folder in the catalog file's place is moved aside with what it holds, and the start shows
+// the saved edits from the backup and journal and says so.
+TEST(EditStoreThread, AFolderInTheCatalogsPlaceIsRecovered) {
+    store_test::TempFolder dir;
+    const auto config = dir / "config";
+    const auto photo = dir / "a.jpg";
+    store_test::write_bytes(photo, "pixels a");
+    {
+        catalog::Store slot(catalog::Catalog::open(config / "Catalog").value());
+        ASSERT_TRUE(catalog::Catalog::save_edit(slot, photo, rated(3)));
+    }
+    const auto in_place = config / "Catalog" / "VANTReL.vrlcatalog";
+    fs::remove(in_place);
+    fs::create_directory(in_place);
+    store_test::write_bytes(in_place / "note.txt", "kept");
+    Shown shown;
+    auto store = thread::start(config, false, shown.ui());
+    ASSERT_TRUE(store);
+    ASSERT_TRUE(flush(*store, 10));
+    EXPECT_EQ(load_edit(*store, photo).value_or(Edit()).rating, 3);
+    EXPECT_NE(shown.all().find("Edits restored|The catalog was damaged"), std::string::npos) << shown.all();
+    EXPECT_TRUE(fs::is_regular_file(in_place));
+    std::size_t kept = 0;
+    for (const auto& e : fs::directory_iterator(config / "Catalog"))
+        if (e.is_directory() && fs::exists(e.path() / "note.txt")) ++kept;
+    EXPECT_EQ(kept, 1u);
+}
