@@ -27,6 +27,7 @@ struct Newest {
     std::map<std::string, At> by_photo;
     std::uint64_t lines = 0;
     std::uint64_t damaged = 0;
+    std::uint64_t too_long = 0;
 
     void take(std::string_view line, std::uint64_t offset) {
         auto history = parse_history_line(line);
@@ -45,6 +46,7 @@ base::Result<Newest> read_newest(const std::filesystem::path& path) {
     auto read = read_journal_lines(path, [&](std::string_view line, std::uint64_t offset) { newest.take(line, offset); });
     if (!read) return std::unexpected(std::move(read.error()));
     newest.damaged += read->damaged;
+    newest.too_long = read->too_long;
     return newest;
 }
 
@@ -100,12 +102,12 @@ std::optional<JournaledHistory> parse_history_line(std::string_view line) {
     return JournaledHistory{fingerprint->get<std::string>(), updated_at->get<std::int64_t>(), data->get<std::string>()};
 }
 
-base::Result<std::uint64_t> replay_history_journal(const std::filesystem::path& path,
-                                                  const std::function<base::Result<void>(JournaledHistory)>& take) {
+base::Result<LinesRead> replay_history_journal(const std::filesystem::path& path,
+                                               const std::function<base::Result<void>(JournaledHistory)>& take) {
     auto newest = read_newest(path);
     if (!newest) return std::unexpected(std::move(newest.error()));
     if (auto r = each_newest(path, *newest, take); !r) return std::unexpected(std::move(r.error()));
-    return newest->damaged;
+    return LinesRead{.damaged = newest->damaged, .too_long = newest->too_long};
 }
 
 HistoryReplay replay_history_journal(const std::filesystem::path& path) {
@@ -114,7 +116,7 @@ HistoryReplay replay_history_journal(const std::filesystem::path& path) {
         replay.histories.push_back(std::move(history));
         return {};
     });
-    if (damaged) replay.damaged_lines = *damaged;
+    if (damaged) replay.damaged_lines = damaged->damaged;
     return replay;
 }
 

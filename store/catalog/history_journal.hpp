@@ -41,10 +41,11 @@ struct HistoryReplay {
 };
 // Gathered; never fails: a journal that can't be read gives nothing.
 HistoryReplay replay_history_journal(const std::filesystem::path& path);
-// The same histories handed to `take` one at a time, a line held at most; gives the number of
-// damaged lines. Nothing when there is no journal, an error when it can't be read (or `take`'s).
-base::Result<std::uint64_t> replay_history_journal(const std::filesystem::path& path,
-                                                  const std::function<base::Result<void>(JournaledHistory)>& take);
+// The same histories handed to `take` one at a time, a line held at most; gives the damaged lines
+// (and of them those over the cap). Nothing when there is no journal, an error when it can't be
+// read (or `take`'s).
+base::Result<LinesRead> replay_history_journal(const std::filesystem::path& path,
+                                               const std::function<base::Result<void>(JournaledHistory)>& take);
 
 class HistoryJournal {
 public:

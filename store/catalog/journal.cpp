@@ -174,6 +174,7 @@ base::Result<LinesRead> read_journal_lines(const std::filesystem::path& path,
         if (!*line) return read;
         if ((*line)->too_long) {
             ++read.damaged;
+            ++read.too_long;
             continue;
         }
         if (!(*line)->text.empty()) take((*line)->text, (*line)->offset);
@@ -193,6 +194,7 @@ base::Result<JournalRead> replay_journal(const std::filesystem::path& path,
     });
     if (!read) return std::unexpected(std::move(read.error()));
     replay.damaged_lines += read->damaged;
+    replay.too_long_lines = read->too_long;
     replay.whole = read->whole;
     return replay;
 }

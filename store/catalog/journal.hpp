@@ -73,8 +73,9 @@ inline constexpr std::uint64_t max_journal_bytes = std::uint64_t{4} << 30;
 base::Result<std::optional<base::FileLines>> open_journal_lines(const std::filesystem::path& path);
 
 struct LinesRead {
-    std::uint64_t damaged = 0;  // lines over the cap, and a read error that ended the reading
-    bool whole = true;          // false when a read error stopped the reading before the end
+    std::uint64_t damaged = 0;   // lines over the cap, and a read error that ended the reading
+    std::uint64_t too_long = 0;  // of them, the lines over the cap
+    bool whole = true;           // false when a read error stopped the reading before the end
 };
 // Hands each line of a journal to `take`, without its line feed and with the offset where it
 // starts, skipping empty lines. A line over the cap counts as damaged and isn't handed over; a
@@ -85,6 +86,7 @@ base::Result<LinesRead> read_journal_lines(const std::filesystem::path& path,
 struct JournalRead {
     std::uint64_t records = 0;        // usable lines
     std::uint64_t damaged_lines = 0;  // unusable ones
+    std::uint64_t too_long_lines = 0;  // of them, those over the cap
     bool whole = true;
 };
 // Each usable record of the journal, in file order, with the offset of its line; one record held

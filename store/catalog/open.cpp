@@ -8,6 +8,7 @@
 #include "store/catalog/history_journal.hpp"
 #include "store/catalog/journal_steps.hpp"
 #include "store/catalog/recovery.hpp"
+#include "store/catalog/set_aside.hpp"
 #include "store/time.hpp"
 
 #include <fcntl.h>
@@ -78,8 +79,9 @@ auto in_transaction(sqlite::Connection& connection, F work) -> decltype(work()) 
 }
 
 // The histories kept since the last open, newer than the database's own (which lacks them when
-// its log was lost); a failure costs steps only, never edits, and keeps the journal for the next open.
-base::Result<void> take_in_history_journal(sqlite::Connection& connection, const std::filesystem::path& path) {
+// its log was lost); a failure costs steps only, never edits, and keeps the journal for the next
+// open. Gives the lines over the cap, which couldn't be taken in.
+base::Result<std::uint64_t> take_in_history_journal(sqlite::Connection& connection, const std::filesystem::path& path) {
     auto damaged = in_transaction(connection, [&] {
         return replay_history_journal(path, [&](JournaledHistory history) {
             return upsert_history(connection, history.fingerprint, history.updated_at, history.data);
@@ -89,8 +91,30 @@ base::Result<void> take_in_history_journal(sqlite::Connection& connection, const
         base::log::warn(log_target, "Edit histories not taken from their journal: {}", damaged.error().full());
         return std::unexpected(damaged.error());
     }
-    if (*damaged > 0) base::log::warn(log_target, "History journal: {} damaged lines skipped", *damaged);
-    return {};
+    if (damaged->damaged > 0) base::log::warn(log_target, "History journal: {} damaged lines skipped", damaged->damaged);
+    return damaged->too_long;
+}
+
+// A journal that held lines over the cap is set aside instead of emptied, and a new one opened
+// in its place: those lines may still help by hand. One that can't be set aside (or whose new
+// file can't be made) stays as it is, and is read again at the next open.
+std::filesystem::path keep_journal_aside(const std::filesystem::path& path,
+                                         const std::function<base::Result<void>()>& reopen) {
+    auto aside = set_aside(path);
+    if (!aside) {
+        base::log::warn(log_target, "{} couldn't be set aside: {}", path_text(path), aside.error().full());
+        return path;
+    }
+    if (auto r = reopen(); !r) {
+        base::log::warn(log_target, "No new {} beside the one set aside: {}", path_text(path), r.error().full());
+        // The catalog appends to the journal it has open: the file must be back at its name.
+        if (auto back = file_io::rename(*aside, path); !back) {
+            base::log::error(log_target, "{} couldn't be put back: {}", path_text(*aside), back.error().full());
+            return *aside;
+        }
+        return path;
+    }
+    return *aside;
 }
 
 // The histories lack nothing the journal holds; a failure costs steps only, never edits.
@@ -227,9 +251,27 @@ base::Result<void> take_in_journal(Catalog& catalog, const std::vector<std::file
         !backups_taken->session.empty() && std::filesystem::is_regular_file(backups_taken->session, stat_error);
     if (!replay->read.whole) base::log::warn(log_target, "Edit journal kept: it couldn't be read to its end");
     if (backups_taken->known_good && merged && covered && replay->read.whole) {
-        if (auto r = catalog.journal.reset(); !r) return base::fail("couldn't reset the edit journal", r.error());
+        if (const auto too_long = replay->read.too_long_lines; too_long > 0) {
+            const auto kept = keep_journal_aside(journal_path, [&]() -> base::Result<void> {
+                auto fresh = Journal::open(journal_path);
+                if (!fresh) return std::unexpected(fresh.error());
+                catalog.journal = std::move(*fresh);
+                return {};
+            });
+            catalog.journals_kept_aside.push_back({"edit journal", kept, too_long, kept != journal_path});
+        } else if (auto r = catalog.journal.reset(); !r) {
+            return base::fail("couldn't reset the edit journal", r.error());
+        }
         // Histories it holds that the database didn't take are kept for the next open.
-        if (histories_taken) {
+        if (histories_taken && *histories_taken > 0) {
+            const auto kept = keep_journal_aside(history_journal_path, [&]() -> base::Result<void> {
+                auto fresh = HistoryJournal::open(history_journal_path);
+                if (!fresh) return std::unexpected(fresh.error());
+                catalog.history_journal = std::move(*fresh);
+                return {};
+            });
+            catalog.journals_kept_aside.push_back({"history journal", kept, *histories_taken, kept != history_journal_path});
+        } else if (histories_taken) {
             if (auto r = catalog.history_journal.reset(); !r)
                 return base::fail("couldn't reset the history journal", r.error());
         }

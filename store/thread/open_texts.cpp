@@ -147,6 +147,22 @@ std::vector<Paragraph> rescued_paragraphs(const Rescued& rescued) {
     return out;
 }
 
+Paragraph journal_kept_aside_paragraph(const catalog::Catalog::JournalKeptAside& kept) {
+    const bool one = kept.lines == 1;
+    const bool edits = kept.what == "edit journal";
+    auto text = fmt::format("{} of the {} {} longer than the {} MiB a line may hold, so {} {} held {} taken in; "
+                            "the rest of the journal is.",
+                            capitalized(plural(kept.lines, "line", "lines")), kept.what, one ? "is" : "are",
+                            catalog::max_journal_line_bytes >> 20,
+                            edits ? (one ? "the edit" : "the edits") : (one ? "the edit history" : "the edit histories"),
+                            one ? "it" : "they", one ? "isn't" : "aren't");
+    if (!kept.moved)
+        text += " The journal is left as it is, and read again at the next start.";
+    else
+        text += fmt::format(" The journal is kept as {}.", catalog::path_text(kept.kept));
+    return {"Edits can't be read", std::move(text)};
+}
+
 std::string damage_summary(std::string_view report) {
     std::vector<std::string_view> lines;
     std::size_t start = 0;

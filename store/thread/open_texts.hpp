@@ -1,6 +1,8 @@
 #pragma once
 // The start's texts about what earlier sessions left: edits kept at the last quit (saved now,
 // waiting, kept only in photo folders, or lost), and the catalog's check summed up in a line.
+#include "store/catalog/catalog.hpp"
+#include "store/catalog/journal.hpp"
 #include "store/thread/run.hpp"
 
 #include <string>
@@ -22,6 +24,9 @@ struct Paragraph {
 };
 // What the rescue files and notes of the last quit gave; nothing that counts no edit.
 std::vector<Paragraph> rescued_paragraphs(const Rescued& rescued);
+
+// A journal that held lines too long to be read, kept aside (or left as it is).
+Paragraph journal_kept_aside_paragraph(const catalog::Catalog::JournalKeptAside& kept);
 
 // SQLite's integrity report (one problem a line) as one line: how many problems, and the first.
 std::string damage_summary(std::string_view report);

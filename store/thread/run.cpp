@@ -4,6 +4,7 @@
 #include "base/thread.hpp"
 #include "store/catalog/damage.hpp"
 #include "store/catalog/rescue_file.hpp"
+#include "store/catalog/set_aside.hpp"
 #include "store/catalog/waiting.hpp"
 #include "store/catalog/write_batch.hpp"
 #include "store/file_io.hpp"
@@ -86,33 +87,6 @@ void become(Waiting& waiting, rescue_file::Entry entry, catalog::Store* store, c
     waiting.beyond_files = beyond;
     // Marks the user set meanwhile go onto the entry's edit.
     if (marks) catalog::add_marks(waiting, *marks);
-}
-
-// Where a rescue file with damaged lines is set aside: "{name}.damaged", else "{name}.damaged-2"
-// and on when an earlier one (or anything else) has that name.
-constexpr int damaged_names = 100;
-std::filesystem::path damaged_name(std::filesystem::path file, int n) {
-    return file += n == 1 ? std::string(".damaged") : fmt::format(".damaged-{}", n);
-}
-
-std::filesystem::path free_damaged_name(const std::filesystem::path& file) {
-    for (int n = 1; n <= damaged_names; ++n) {
-        std::error_code ec;
-        const auto name = damaged_name(file, n);
-        if (!std::filesystem::exists(std::filesystem::symlink_status(name, ec)) && !ec) return name;
-    }
-    return file;
-}
-
-// Renamed to the first free name, never over anything; the name taken, or why none could be.
-base::Result<std::filesystem::path> set_aside(const std::filesystem::path& file) {
-    for (int n = 1; n <= damaged_names; ++n) {
-        const auto name = damaged_name(file, n);
-        auto renamed = file_io::rename_new(file, name);
-        if (renamed) return name;
-        if (renamed.error().kind() != "os" || renamed.error().code() != EEXIST) return std::unexpected(renamed.error());
-    }
-    return base::fail(fmt::format("{} earlier damaged copies have its name", damaged_names));
 }
 
 // Whether a request asks what waits before a quit, or is the quit's flush: a start still
@@ -940,7 +914,7 @@ private:
                 base::log::warn(log_target, "Rescued edits in {}: {} damaged lines", catalog::path_text(file), damaged);
                 said_damaged.emplace_back(file, rescued.damaged.size());
                 rescued.damaged.push_back(
-                    {catalog::path_text(free_damaged_name(file)), damaged, std::move(damaged_names)});
+                    {catalog::path_text(catalog::free_damaged_name(file)), damaged, std::move(damaged_names)});
             }
             // Lines of another catalog are that catalog's to take: the file isn't removed for them.
             if (entries && others > 0) shared_files_.insert(file);
@@ -1003,7 +977,7 @@ private:
             // can't be read may still help by hand. One that can't be set aside stays where it is,
             // and so does one that holds lines of another catalog: neither is ever removed.
             if (damaged_files_.erase(file) > 0) {
-                auto aside = set_aside(file);
+                auto aside = catalog::set_aside(file);
                 if (aside) {
                     kept_as_[file] = *aside;
                 } else {
@@ -1258,6 +1232,11 @@ std::optional<Notice> open_notice(const OpenReport& report) {
         say("Edits restored", std::move(text));
     }
     if (catalog && catalog->lost_session) say("Edits may be missing", *catalog->lost_session + ".");
+    if (catalog)
+        for (const auto& kept : catalog->journals_kept_aside) {
+            auto paragraph = journal_kept_aside_paragraph(kept);
+            say(paragraph.heading, std::move(paragraph.text));
+        }
     if (catalog && catalog->damage_found)
         say("The catalog has damage",
             fmt::format("The catalog file has damage: {}. It stays in use, so its edits show and new ones are "

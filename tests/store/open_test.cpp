@@ -586,4 +586,41 @@ TEST(CatalogOpen, AJournalLineOverTheCapIsDamagedAndTheRestReplayed) {
     EXPECT_TRUE(catalog->get("before").value());
     EXPECT_TRUE(catalog->get("after").value());
     EXPECT_EQ(fs::file_size(journal), 0u);
+    // The journal that held it is kept under another name, whole, and a new one takes the saves.
+    const auto aside = dir / "edits.journal.damaged";
+    ASSERT_EQ(catalog->journals_kept_aside.size(), 1u);
+    EXPECT_EQ(catalog->journals_kept_aside[0].what, "edit journal");
+    EXPECT_EQ(catalog->journals_kept_aside[0].kept, aside);
+    EXPECT_EQ(catalog->journals_kept_aside[0].lines, 1u);
+    EXPECT_TRUE(catalog->journals_kept_aside[0].moved);
+    ASSERT_TRUE(fs::is_regular_file(aside));
+    const auto aside_size = fs::file_size(aside);
+    EXPECT_GT(aside_size, max_journal_line_bytes);
+    ASSERT_TRUE(catalog->put(record("later", 4)));
+    EXPECT_GT(fs::file_size(journal), 0u);
+    EXPECT_EQ(fs::file_size(aside), aside_size);
+    catalog = std::unexpected(base::Error("closed"));
+    catalog = Catalog::open(dir.path());
+    ASSERT_TRUE(catalog) << catalog.error().full();
+    EXPECT_TRUE(catalog->get("later").value());
+    EXPECT_TRUE(catalog->journals_kept_aside.empty());
+}
+
+// The same for the history journal; an earlier copy kept aside keeps its name.
+TEST(CatalogOpen, AHistoryJournalLineOverTheCapIsKeptAside) {
+    store_test::TempFolder dir;
+    { ASSERT_TRUE(Catalog::open(dir.path()).value().put(record("saved", 1))); }
+    store_test::write_bytes(dir / "history.journal.damaged", "an earlier one");
+    const auto journal = dir / "history.journal";
+    store_test::write_bytes(journal, checked_line(history_to_line_json({"h", 1, "steps"})));
+    fs::resize_file(journal, fs::file_size(journal) + max_journal_line_bytes + 1);
+    const auto size = fs::file_size(journal);
+    auto catalog = Catalog::open(dir.path());
+    ASSERT_TRUE(catalog) << catalog.error().full();
+    ASSERT_EQ(catalog->journals_kept_aside.size(), 1u);
+    EXPECT_EQ(catalog->journals_kept_aside[0].what, "history journal");
+    EXPECT_EQ(catalog->journals_kept_aside[0].kept, dir / "history.journal.damaged-2");
+    EXPECT_EQ(fs::file_size(dir / "history.journal.damaged-2"), size);
+    EXPECT_EQ(store_test::read_bytes(dir / "history.journal.damaged"), "an earlier one");
+    EXPECT_EQ(fs::file_size(journal), 0u);
 }

@@ -109,4 +109,26 @@ TEST(OpenTexts, DamageIsSaidInPlainWords) {
     }
 }
 
+// A journal whose lines were too long to be read is said with what it held and where it is kept.
+TEST(OpenTexts, AJournalKeptAsideIsSaid) {
+    using Kept = vantrel_store::catalog::Catalog::JournalKeptAside;
+    const std::pair<Kept, const char*> cases[] = {
+        {{"edit journal", "/c/edits.journal.damaged", 1, true},
+         "Edits can't be read|1 line of the edit journal is longer than the 128 MiB a line may hold, so the edit it "
+         "held isn't taken in; the rest of the journal is. The journal is kept as /c/edits.journal.damaged."},
+        {{"history journal", "/c/history.journal.damaged-2", 2, true},
+         "Edits can't be read|2 lines of the history journal are longer than the 128 MiB a line may hold, so the "
+         "edit histories they held aren't taken in; the rest of the journal is. The journal is kept as "
+         "/c/history.journal.damaged-2."},
+        {{"edit journal", "/c/edits.journal", 1, false},
+         "Edits can't be read|1 line of the edit journal is longer than the 128 MiB a line may hold, so the edit it "
+         "held isn't taken in; the rest of the journal is. The journal is left as it is, and read again at the next "
+         "start."},
+    };
+    for (const auto& [kept, expected] : cases) {
+        const auto p = journal_kept_aside_paragraph(kept);
+        EXPECT_EQ(p.heading + "|" + p.text, expected);
+    }
+}
+
 }  // namespace open_texts_test

@@ -707,3 +707,32 @@ TEST(EditStoreThread, AFolderInTheCatalogsPlaceIsRecovered) {
         if (e.is_directory() && fs::exists(e.path() / "note.txt")) ++kept;
     EXPECT_EQ(kept, 1u);
 }
+
+// A journal line too long to be read is said in the start's notice, and the journal that held
+// it is kept.
+TEST(EditStoreThread, AJournalLineOverTheCapIsSaidAtTheStart) {
+    store_test::TempFolder dir;
+    const auto config = dir / "config";
+    const auto photo = dir / "a.jpg";
+    store_test::write_bytes(photo, "pixels a");
+    {
+        catalog::Store slot(catalog::Catalog::open(config / "Catalog").value());
+        ASSERT_TRUE(catalog::Catalog::save_edit(slot, photo, rated(3)));
+    }
+    const auto journal = config / "Catalog" / "edits.journal";
+    fs::resize_file(journal, fs::file_size(journal) + catalog::max_journal_line_bytes + 1);
+    Shown shown;
+    auto store = thread::start(config, false, shown.ui());
+    ASSERT_TRUE(store);
+    EXPECT_EQ(load_edit(*store, photo).value_or(Edit()).rating, 3);
+    // A journal this large is taken in once the first photo has shown.
+    const auto kept = journal.string() + ".damaged";
+    const auto said = "Edits can't be read|1 line of the edit journal is longer than the 128 MiB a line may hold, so "
+                      "the edit it held isn't taken in; the rest of the journal is. The journal is kept as " +
+                      kept + ".";
+    for (int i = 0; i < 600 && shown.all().find(said) == std::string::npos; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(flush(*store, 10));
+    EXPECT_NE(shown.all().find(said), std::string::npos) << shown.all();
+    EXPECT_TRUE(fs::is_regular_file(kept));
+}
