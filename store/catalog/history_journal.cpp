@@ -2,6 +2,7 @@
 
 #include "base/log.hpp"
 #include "store/catalog/catalog.hpp"
+#include "store/catalog/flat_json.hpp"
 #include "store/catalog/record_json.hpp"
 #include "store/file_io.hpp"
 
@@ -11,7 +12,6 @@
 #include <fmt/format.h>
 #include <limits>
 #include <map>
-#include <nlohmann/json.hpp>
 
 namespace vantrel_store::catalog {
 namespace {
@@ -88,18 +88,17 @@ std::string history_to_line_json(const JournaledHistory& history) {
 std::optional<JournaledHistory> parse_history_line(std::string_view line) {
     const auto json = checked_text(line);
     if (!json) return std::nullopt;
-    const auto value = nlohmann::json::parse(json->begin(), json->end(), nullptr, false);
-    if (value.is_discarded() || !value.is_object()) return std::nullopt;
-    const auto fingerprint = value.find("fingerprint");
-    const auto updated_at = value.find("updated_at");
-    const auto data = value.find("history");
-    if (fingerprint == value.end() || !fingerprint->is_string() || updated_at == value.end() ||
-        !updated_at->is_number_integer() || data == value.end() || !data->is_string())
+    // Read in place: a long history costs its line and its own text.
+    auto value = flat_json::read(*json);
+    if (!value || value->array) return std::nullopt;
+    auto* fingerprint = value->find("fingerprint");
+    auto* updated_at = value->find("updated_at");
+    auto* data = value->find("history");
+    using Kind = flat_json::Value::Kind;
+    if (!fingerprint || fingerprint->kind != Kind::string || !updated_at || !updated_at->int64() || !data ||
+        data->kind != Kind::string)
         return std::nullopt;
-    if (updated_at->is_number_unsigned() &&
-        updated_at->get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
-        return std::nullopt;
-    return JournaledHistory{fingerprint->get<std::string>(), updated_at->get<std::int64_t>(), data->get<std::string>()};
+    return JournaledHistory{std::move(fingerprint->text), *updated_at->int64(), std::move(data->text)};
 }
 
 base::Result<LinesRead> replay_history_journal(const std::filesystem::path& path,

@@ -8,6 +8,7 @@
 #include "store/catalog/catalog.hpp"
 #include "store/catalog/change_count.hpp"
 #include "store/catalog/database.hpp"
+#include "store/catalog/flat_json.hpp"
 #include "store/catalog/journal.hpp"
 #include "store/file_io.hpp"
 #include "store/folder_file.hpp"
@@ -74,18 +75,19 @@ std::optional<Entry> entry_of(std::string_view line, const std::string& catalog,
     if (space != 8) return std::nullopt;
     const auto text = line.substr(space + 1);
     if (fmt::format("{:08x}", crc32_of(text)) != line.substr(0, space)) return std::nullopt;
-    auto json = nlohmann::json::parse(text, nullptr, false);
-    if (json.is_discarded() || !json.is_object()) return std::nullopt;
-    // Each text is taken out of the parsed line, not copied: a line may hold a large edit.
+    // Read in place: a large edit costs its line and its own text.
+    auto json = flat_json::read(text);
+    if (!json || json->array) return std::nullopt;
+    using Kind = flat_json::Value::Kind;
     const auto text_of = [&](const char* key) -> std::optional<std::string> {
-        auto it = json.find(key);
-        if (it == json.end() || !it->is_string()) return std::nullopt;
-        return std::move(it->get_ref<std::string&>());
+        auto* v = json->find(key);
+        if (!v || v->kind != Kind::string) return std::nullopt;
+        return std::move(v->text);
     };
     const auto number_of = [&](const char* key) -> std::optional<std::int64_t> {
-        auto it = json.find(key);
-        if (it == json.end() || !it->is_number_integer()) return std::nullopt;
-        return it->get<std::int64_t>();
+        auto* v = json->find(key);
+        if (!v) return std::nullopt;
+        return v->int64();
     };
     if (text_of("catalog") != catalog) {
         damaged = false;
@@ -101,12 +103,14 @@ std::optional<Entry> entry_of(std::string_view line, const std::string& catalog,
     damaged = false;
     Entry entry{Record{std::move(*fingerprint), std::move(*file_name), std::move(*path), *updated_at, std::move(*edit)},
                 text_of("history"), number_of("history_at").value_or(0), false};
-    if (auto blind = json.find("blind"); blind != json.end() && blind->is_boolean()) entry.blind = blind->get<bool>();
-    if (auto marks = json.find("marks"); marks != json.end() && marks->is_object()) {
+    if (auto* blind = json->find("blind"); blind && blind->kind == Kind::boolean) entry.blind = blind->boolean;
+    if (auto* marks_value = json->find("marks"); marks_value && marks_value->kind == Kind::object) {
+        // A small object of two numbers: a tree of it costs nothing.
+        const auto marks = nlohmann::json::parse(marks_value->raw, nullptr, false);
         Marks read;
-        if (auto r = marks->find("rating"); r != marks->end() && r->is_number_unsigned() && r->get<std::uint64_t>() <= 5)
+        if (auto r = marks.find("rating"); r != marks.end() && r->is_number_unsigned() && r->get<std::uint64_t>() <= 5)
             read.rating = static_cast<std::uint8_t>(r->get<std::uint64_t>());
-        if (auto f = marks->find("flag"); f != marks->end() && f->is_number_unsigned() && f->get<std::uint64_t>() <= 2)
+        if (auto f = marks.find("flag"); f != marks.end() && f->is_number_unsigned() && f->get<std::uint64_t>() <= 2)
             read.flag = static_cast<vantrel_core::edit::PhotoFlag>(f->get<std::uint64_t>());
         if (!read.empty()) entry.marks = read;
     }

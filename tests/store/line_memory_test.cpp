@@ -1,0 +1,79 @@
+// A line of our own files is read in place: taking a large edit or history out of its line holds
+// the text once beside the line, not the copies a JSON reader makes while it reads.
+#include "catalog_helpers.hpp"
+#include "store/catalog/history_journal.hpp"
+#include "store/catalog/journal.hpp"
+#include "store/catalog/record_json.hpp"
+
+#include <gtest/gtest.h>
+#include <malloc.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+// Bytes held through operator new while a measure runs, and their peak.
+std::atomic<bool> measuring{false};
+std::atomic<std::int64_t> held{0};
+std::atomic<std::int64_t> peak{0};
+
+void count(std::int64_t bytes) {
+    if (!measuring.load(std::memory_order_relaxed)) return;
+    const auto now = held.fetch_add(bytes) + bytes;
+    auto seen = peak.load();
+    while (now > seen && !peak.compare_exchange_weak(seen, now)) {
+    }
+}
+
+// The peak of the bytes `work` held above what it began with.
+template <class F>
+std::int64_t peak_of(F&& work) {
+    held = 0;
+    peak = 0;
+    measuring = true;
+    work();
+    measuring = false;
+    return peak.load();
+}
+
+}  // namespace
+
+void* operator new(std::size_t n) {
+    void* p = std::malloc(n == 0 ? 1 : n);
+    if (!p) throw std::bad_alloc();
+    count(static_cast<std::int64_t>(malloc_usable_size(p)));
+    return p;
+}
+void operator delete(void* p) noexcept {
+    if (!p) return;
+    count(-static_cast<std::int64_t>(malloc_usable_size(p)));
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+
+using namespace vantrel_store::catalog;
+
+TEST(LineMemory, ALargeTextIsHeldOnceBesideItsLine) {
+    // An edit's text quotes its keys: read from a record, every quote comes escaped.
+    std::string edit = "{\"masks\":[{\"paint\":\"";
+    edit += std::string(std::size_t{32} << 20, 'A');
+    edit += "\"}]}";
+    const auto size = static_cast<std::int64_t>(edit.size());
+    const auto record_line = journal_line(store_test::record("f", 1, edit));
+    const auto history_line = checked_line(history_to_line_json({"f", 1, edit}));
+    const std::vector<std::pair<const char*, std::function<bool()>>> reads{
+        {"a record of the edit journal",
+         [&] { return parse_journal_line(std::string_view(record_line).substr(0, record_line.size() - 1)).has_value(); }},
+        {"a line of the history journal",
+         [&] { return parse_history_line(std::string_view(history_line).substr(0, history_line.size() - 1)).has_value(); }},
+    };
+    for (const auto& [what, read] : reads) {
+        bool usable = false;
+        const auto bytes = peak_of([&] { usable = read(); });
+        EXPECT_TRUE(usable) << what;
+        // The text taken out, and small change.
+        EXPECT_LT(bytes, size + (std::int64_t{1} << 20)) << what << ": " << (bytes >> 20) << " MiB at the peak";
+    }
+}
