@@ -81,6 +81,10 @@ struct Stroke {
 
 // A soft mask image that replaces the whole layer: width × height grey bytes, row by row.
 // A fill always has pixels: an empty one could never be stored as PNG.
+// How far a kept fill's PNG is read with its edit: whole, or only to its header, where all that
+// matters is whether the edit reads (the fill is then a 1×1 stand-in).
+enum class FillReading { whole, header_only };
+
 class Fill {
 public:
     // Nothing when a side is 0 or the pixels are not exactly width × height bytes.

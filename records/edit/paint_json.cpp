@@ -251,6 +251,14 @@ bool PendingFills::add(std::shared_ptr<PaintOp> op, std::vector<std::uint8_t> pn
 std::optional<PendingFills::Failure> PendingFills::decode() {
     masks::FillBudget budget;
     for (Waiting& f : fills_) {
+        if (reading_ == FillReading::header_only) {
+            auto checked = masks::check_fill_png_header(f.png, f.width, f.height, budget);
+            std::vector<std::uint8_t>().swap(f.png);
+            if (checked) continue;
+            Failure failure{f.where, std::move(checked.error())};
+            fills_.clear();
+            return failure;
+        }
         auto fill = masks::decode_fill_png(f.png, f.width, f.height, budget);
         std::vector<std::uint8_t>().swap(f.png);
         if (!fill) {

@@ -23,6 +23,7 @@ json::Result<void> write_paint_op(Out& out, const PaintOp& op);
 // a damaged PNG earlier in the text would).
 class PendingFills {
 public:
+    explicit PendingFills(FillReading reading = FillReading::whole) : reading_(reading) {}
     // `where` is the reader's offset at the fill (for the position of its error). False, and
     // nothing is decoded after, once the sizes together pass the limit.
     bool add(std::shared_ptr<PaintOp> op, std::vector<std::uint8_t> png, std::uint32_t width, std::uint32_t height,
@@ -42,6 +43,7 @@ private:
         std::uint32_t width, height;
         std::size_t where;
     };
+    FillReading reading_;
     std::vector<Waiting> fills_;
     std::uint64_t pixels_ = 0;
 };

@@ -61,8 +61,8 @@ template <class In> json::Result<Rect> read_rect(In& in);
 template <class In> json::Result<Crop> read_crop(In& in);
 template <class In> json::Result<HealSpot> read_heal_spot(In& in);
 template <class In> json::Result<LocalAdjustments> read_local_adjustments(In& in);
-template <class In> json::Result<std::vector<Mask>> read_masks(In& in);
-template <class In> json::Result<Edit> read_edit(In& in);
+template <class In> json::Result<std::vector<Mask>> read_masks(In& in, FillReading fills = FillReading::whole);
+template <class In> json::Result<Edit> read_edit(In& in, FillReading fills = FillReading::whole);
 
 // An edit as a value tree (the form of an edit inside a history step) and back.
 json::Result<json::Value> edit_to_value(const Edit& edit);

@@ -234,7 +234,7 @@ CatalogStatus Catalog::count_photos() {
         for (auto row = statement->step(); row && *row; row = statement->step()) {
             const auto text = statement->text(0);
             if (!text) continue;
-            const auto edit = Edit::from_json(*text);
+            const auto edit = Edit::outline_from_json(*text);
             if (!edit || edit->is_edited()) ++status.photo_count;
         }
     }

@@ -152,7 +152,7 @@ base::Result<std::optional<Edit>> Catalog::load_edit(Store& store, const fs::pat
                               vantrel_core::json::to_compact_text(found->second->edit)};
                 // The file comes from the photo folder, which anyone may have written: an entry
                 // that isn't an edit must not replace the catalog's.
-                if (auto readable = Edit::from_json(record.edit); !readable) {
+                if (auto readable = Edit::outline_from_json(record.edit); !readable) {
                     base::log::warn(store_log_target, "The edit of {} in {} is unreadable: {}", path_text(photo),
                                     path_text(folder / folder_file::file_name), readable.error().full());
                     if (store.unreadable_told.emplace(folder / folder_file::file_name, name, found->second->updated_at).second)

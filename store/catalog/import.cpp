@@ -14,7 +14,7 @@ std::optional<std::string> refusal(const Record& record) {
     const std::string_view name = record.file_name;
     if (name.empty() || name == "." || name == ".." || name.find_first_of(std::string_view("/\0", 2)) != name.npos)
         return "not a file name";
-    if (auto edit = vantrel_core::edit::Edit::from_json(record.edit); !edit)
+    if (auto edit = vantrel_core::edit::Edit::outline_from_json(record.edit); !edit)
         return fmt::format("the edit is unreadable: {}", edit.error().full());
     return std::nullopt;
 }

@@ -12,7 +12,7 @@
 namespace vantrel_store::catalog {
 namespace {
 
-bool readable(const Record& record) { return vantrel_core::edit::Edit::from_json(record.edit).has_value(); }
+bool readable(const Record& record) { return vantrel_core::edit::Edit::outline_from_json(record.edit).has_value(); }
 
 FileTime modification_time(const std::filesystem::path& path) {
     struct stat st {};

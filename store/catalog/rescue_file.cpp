@@ -662,7 +662,7 @@ base::Result<void> read_each(const std::filesystem::path& file, const std::files
         auto entry = entry_of((*line)->text, catalog, broken);
         // An edit this version can't read (a later one's, or one gone bad) is kept with the file,
         // like a damaged line: taken in, it would count as saved and its file go.
-        if (entry && !entry->record.edit.empty() && !vantrel_core::edit::Edit::from_json(entry->record.edit)) {
+        if (entry && !entry->record.edit.empty() && !vantrel_core::edit::Edit::outline_from_json(entry->record.edit)) {
             entry.reset();
             broken = true;
         }

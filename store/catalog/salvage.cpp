@@ -44,7 +44,7 @@ Salvaged salvage_rows(const std::filesystem::path& file) {
                             auto record = read_record(row);
                             if (!record || record->fingerprint.empty()) return;
                             // A row from a damaged page may read as text and still be no edit.
-                            if (!vantrel_core::edit::Edit::from_json(record->edit)) return;
+                            if (!vantrel_core::edit::Edit::outline_from_json(record->edit)) return;
                             auto [at, fresh] = records.try_emplace(record->fingerprint, *record);
                             if (!fresh && record->updated_at > at->second.updated_at) at->second = std::move(*record);
                         });

@@ -13,7 +13,7 @@ namespace {
 using vantrel_core::edit::Edit;
 
 RowVerdict judge(const Record& row) {
-    auto edit = Edit::from_json(row.edit);
+    auto edit = Edit::outline_from_json(row.edit);
     if (edit) return {row.updated_at, RowReading::readable, {}};
     if (vantrel_core::edit::read_text_marks(row.edit)) return {row.updated_at, RowReading::unreadable, edit.error().what()};
     return {row.updated_at, RowReading::damaged, {}};

@@ -4,6 +4,9 @@
 #include "store/catalog/history_journal.hpp"
 #include "store/catalog/journal.hpp"
 #include "store/catalog/record_json.hpp"
+#include "store/catalog/rescue_file.hpp"
+#include "temp_folder.hpp"
+#include "records/edit/edit.hpp"
 
 #include <gtest/gtest.h>
 #include <malloc.h>
@@ -76,4 +79,54 @@ TEST(LineMemory, ALargeTextIsHeldOnceBesideItsLine) {
         // The text taken out, and small change.
         EXPECT_LT(bytes, size + (std::int64_t{1} << 20)) << what << ": " << (bytes >> 20) << " MiB at the peak";
     }
+}
+
+namespace {
+
+// An edit whose one mask holds a grey fill of side × side.
+std::string fill_edit_text(std::uint32_t side) {
+    using namespace vantrel_core::edit;
+    Mask mask;
+    mask.id = 1;
+    mask.kind = MaskKind::Subject;
+    std::vector<std::uint8_t> pixels(std::size_t{side} * side, 128);
+    mask.paint.push_back(std::make_shared<const PaintOp>(PaintOp{*Fill::make(side, side, std::move(pixels))}));
+    Edit edit;
+    edit.rating = 3;
+    edit.masks.push_back(std::move(mask));
+    return edit.to_compact_json();
+}
+
+}  // namespace
+
+TEST(LineMemory, AFillIsNotDecodedWhereOnlyWhetherItsEditReadsCounts) {
+    // Its pixels take 16 MiB; its PNG, of one grey, a few KiB.
+    const std::uint32_t side = 4096;
+    const auto pixels = std::int64_t{side} * side;
+    const auto text = fill_edit_text(side);
+    store_test::TempFolder dir;
+    const rescue_file::Places places{dir / "Catalog", std::nullopt, dir / "tmp"};
+    std::filesystem::create_directories(dir / "tmp");
+    ASSERT_EQ(rescue_file::keep({{store_test::record("f", 1, text), std::nullopt, 0, false}}, places).entries, 1u);
+    const auto file = rescue_file::find(places).at(0);
+
+    std::size_t entries = 0;
+    const auto rescued = peak_of([&] { entries = rescue_file::read(file, dir / "Catalog").value().size(); });
+    EXPECT_EQ(entries, 1u);
+    EXPECT_LT(rescued, pixels / 4) << (rescued >> 20) << " MiB at the peak";
+
+    // The photo counts as edited without its fill decoded.
+    auto catalog = Catalog::open(dir / "Catalog").value();
+    ASSERT_TRUE(catalog.put(store_test::record("f", 1, text)).has_value());
+    CatalogStatus status;
+    const auto counted = peak_of([&] { status = catalog.count_photos(); });
+    EXPECT_EQ(status.photo_count, 1u);
+    EXPECT_LT(counted, pixels / 4) << (counted >> 20) << " MiB at the peak";
+
+    // Shown, it is decoded whole.
+    auto shown = vantrel_core::edit::Edit::from_json(text);
+    ASSERT_TRUE(shown.has_value());
+    const auto& fill = std::get<vantrel_core::edit::Fill>(shown->masks.at(0).paint.at(0)->value);
+    EXPECT_EQ(fill.width(), side);
+    EXPECT_EQ(fill.pixels()[pixels - 1], 128);
 }

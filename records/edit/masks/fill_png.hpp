@@ -42,6 +42,10 @@ inline constexpr std::string_view fills_over_limit = "subject mask: the edit's f
 // row by row as the data decode, and nothing after the last row is decompressed.
 std::expected<Fill, std::string> decode_fill_png(std::span<const std::uint8_t> png, std::uint32_t width,
                                                  std::uint32_t height, FillBudget& budget);
+// What decoding would say of the fill's signature and header (its size, the limit), without
+// decompressing any of its rows: for deciding whether an edit reads, not for showing it.
+std::expected<void, std::string> check_fill_png_header(std::span<const std::uint8_t> png, std::uint32_t width,
+                                                       std::uint32_t height, FillBudget& budget);
 // The same for a fill read on its own.
 std::expected<Fill, std::string> decode_fill_png(std::span<const std::uint8_t> png, std::uint32_t width,
                                                  std::uint32_t height);

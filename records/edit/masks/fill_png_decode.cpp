@@ -38,6 +38,9 @@ struct Reading {
     bool over_budget = false;
     bool interlaced = false;
     bool ended = false;
+    // Stops at the header once the size and the limit are checked.
+    bool header_only = false;
+    bool header_checked = false;
     std::size_t channels = 0;
     std::array<Rows, interlace_passes> passes;
     char message[200] = {};
@@ -108,6 +111,10 @@ void on_info(png_structp png, png_infop info) {
         png_error(png, "the PNG image is larger than the memory limit");
     }
     r.budget->taken += kept;
+    if (r.header_only) {
+        r.header_checked = true;
+        png_error(png, "header checked");
+    }
     // Interlaced passes arrive as small images of their own (libpng is not asked to widen them)
     // and are laid into the fill at the end.
     r.interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
@@ -173,24 +180,42 @@ std::vector<std::uint8_t> deinterlace(Reading& r) {
     return grey;
 }
 
-}  // namespace
-
-std::expected<Fill, std::string> decode_fill_png(std::span<const std::uint8_t> png_bytes, std::uint32_t width,
-                                                 std::uint32_t height, FillBudget& budget) {
+// Reads to the header, or to the end; fails with the text decoding gives.
+std::expected<void, std::string> run_reader(Reading& reading, std::span<const std::uint8_t> png_bytes) {
     if (png_bytes.size() < 8 || png_sig_cmp(png_bytes.data(), 0, 8) != 0)
         return std::unexpected("not a PNG file (bad signature)");
-    Reading reading;
-    reading.want_width = width;
-    reading.want_height = height;
-    reading.budget = &budget;
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &reading, on_decode_error, on_decode_warning);
     if (!png) return std::unexpected("couldn't start the PNG decoder");
     png_infop info = png_create_info_struct(png);
     const bool ok = info && read_under_jump(png, info, &reading, png_bytes);
     png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    if (reading.header_checked) return {};
     if (reading.size_mismatch) return std::unexpected(std::string(fill_size_mismatch));
     if (reading.over_budget) return std::unexpected(std::string(fills_over_limit));
     if (!ok) return std::unexpected(reading.message[0] ? std::string(reading.message) : std::string("couldn't decode the PNG"));
+    if (reading.header_only) return std::unexpected("the PNG data ends early");
+    return {};
+}
+
+}  // namespace
+
+std::expected<void, std::string> check_fill_png_header(std::span<const std::uint8_t> png_bytes, std::uint32_t width,
+                                                       std::uint32_t height, FillBudget& budget) {
+    Reading reading;
+    reading.want_width = width;
+    reading.want_height = height;
+    reading.budget = &budget;
+    reading.header_only = true;
+    return run_reader(reading, png_bytes);
+}
+
+std::expected<Fill, std::string> decode_fill_png(std::span<const std::uint8_t> png_bytes, std::uint32_t width,
+                                                 std::uint32_t height, FillBudget& budget) {
+    Reading reading;
+    reading.want_width = width;
+    reading.want_height = height;
+    reading.budget = &budget;
+    if (auto r = run_reader(reading, png_bytes); !r) return std::unexpected(std::move(r.error()));
     // The progressive reader waits for more where the file stops: a file cut short, before its
     // image or after it, is refused as the whole-file reader refused it.
     if (!reading.ended) return std::unexpected("the PNG data ends early");

@@ -125,3 +125,49 @@ TEST(ForgedFill, NothingAfterTheLastRowIsDecompressed) {
 }
 
 }  // namespace
+
+// Where all that counts is whether an edit reads, each fill is read to its header: what the
+// header refuses is refused all the same, and rows that would fail to decode aren't reached.
+TEST(ForgedFill, AnEditsOutlineReadsEachFillToItsHeader) {
+    const auto whole = png_fixture::flat(64, 64, 128, 64);
+    const auto big = fill_object(16000, 16000, png_fixture::flat(16000, 16000, 128, 16000));
+    auto bad_signature = whole;
+    bad_signature[1] = 'Q';
+    struct Case {
+        const char* name;
+        std::string paint;
+        std::optional<std::string> whole_error;  // none: it reads
+        std::optional<std::string> outline_error;
+    };
+    const Case cases[] = {
+        {"a whole fill", fill_object(64, 64, whole), std::nullopt, std::nullopt},
+        {"rows cut short", fill_object(16000, 16000, png_fixture::flat(16000, 16000, 90, 10)), "Not enough image data",
+         std::nullopt},
+        {"another size than its record's", fill_object(65, 64, whole), std::string(masks::fill_size_mismatch),
+         std::string(masks::fill_size_mismatch)},
+        {"no PNG", fill_object(64, 64, bad_signature), "not a PNG file (bad signature)", "not a PNG file (bad signature)"},
+        {"three fills past the limit together", big + ", " + big + ", " + big, std::string(masks::fills_over_limit),
+         std::string(masks::fills_over_limit)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = R"({"rating": 2, "masks": [{"paint": [)" + c.paint + "]}]}";
+        const auto read = edit::Edit::from_json(text);
+        const auto outline = edit::Edit::outline_from_json(text);
+        ASSERT_EQ(read.has_value(), !c.whole_error);
+        ASSERT_EQ(outline.has_value(), !c.outline_error);
+        if (c.whole_error) {
+            EXPECT_EQ(read.error().what(), *c.whole_error);
+        }
+        if (c.outline_error) {
+            EXPECT_EQ(outline.error().what(), *c.outline_error);
+        }
+        if (outline) {
+            EXPECT_EQ(outline->rating, 2);
+            EXPECT_TRUE(outline->is_edited());
+        }
+        if (read && outline) {
+            EXPECT_EQ(read->masks.size(), outline->masks.size());
+        }
+    }
+}
