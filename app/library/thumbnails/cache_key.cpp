@@ -20,6 +20,27 @@ void put_le(base::Blake3& hasher, unsigned __int128 value) {
 
 constexpr std::uint32_t key_version = 1;
 
+// The edit's text with each fill a 1×1 stand-in, then the fills' own sizes and pixels: a fill is
+// keyed by what it holds without being encoded as a PNG, which for a large one takes seconds.
+void put_edit(base::Blake3& hasher, vantrel_core::edit::Edit picture) {
+    using vantrel_core::edit::Fill;
+    using vantrel_core::edit::PaintOp;
+    const auto stand_in = std::make_shared<const PaintOp>(PaintOp{*Fill::make(1, 1, {0})});
+    std::vector<const Fill*> fills;
+    for (auto& mask : picture.masks)
+        for (auto& op : mask.paint)
+            if (const auto* fill = std::get_if<Fill>(&op->value)) {
+                fills.push_back(fill);
+                op = stand_in;
+            }
+    hasher.update(picture.to_compact_json());
+    for (const Fill* fill : fills) {
+        put_le<4>(hasher, fill->width());
+        put_le<4>(hasher, fill->height());
+        hasher.update(fill->pixels());
+    }
+}
+
 }  // namespace
 
 std::optional<std::string> key(const Thumbnails& thumbnails, const std::filesystem::path& path,
@@ -50,7 +71,7 @@ std::optional<std::string> key(const Thumbnails& thumbnails, const std::filesyst
         picture.rating = 0;
         picture.flag = vantrel_core::edit::PhotoFlag::None;
         picture.raw_engine.reset();
-        hasher.update(picture.to_compact_json());
+        put_edit(hasher, std::move(picture));
         hasher.update(debug_text(edit->raw_engine));
     }
     std::array<std::uint8_t, 16> digest{};

@@ -1,0 +1,115 @@
+// A thumbnail's key follows an edit's fills by what they hold, without encoding them: the key of
+// an edit with a large fill costs next to nothing beside the fill. operator new is counted, so
+// this is a binary of its own.
+#include "app/library/thumbnails/cache.hpp"
+#include "app/library/thumbnails/thumbnails.hpp"
+#include "support/temp_folder.hpp"
+
+#include <gtest/gtest.h>
+#include <malloc.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+std::atomic<bool> measuring{false};
+std::atomic<std::int64_t> held{0};
+std::atomic<std::int64_t> peak{0};
+
+void count(std::int64_t bytes) {
+    if (!measuring.load(std::memory_order_relaxed)) return;
+    const auto now = held.fetch_add(bytes) + bytes;
+    auto seen = peak.load();
+    while (now > seen && !peak.compare_exchange_weak(seen, now)) {
+    }
+}
+
+template <class F>
+std::int64_t peak_of(F&& work) {
+    held = 0;
+    peak = 0;
+    measuring = true;
+    work();
+    measuring = false;
+    return peak.load();
+}
+
+}  // namespace
+
+void* operator new(std::size_t n) {
+    void* p = std::malloc(n == 0 ? 1 : n);
+    if (!p) throw std::bad_alloc();
+    count(static_cast<std::int64_t>(malloc_usable_size(p)));
+    return p;
+}
+void operator delete(void* p) noexcept {
+    if (!p) return;
+    count(-static_cast<std::int64_t>(malloc_usable_size(p)));
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+
+namespace vantrel::library::thumbnails {
+namespace {
+
+namespace edit = vantrel_core::edit;
+
+// Pixels that don't compress: a PNG of them is as large as they are.
+std::vector<std::uint8_t> noise(std::size_t n, std::uint32_t seed) {
+    std::vector<std::uint8_t> out(n);
+    for (auto& v : out) {
+        seed = seed * 1664525u + 1013904223u;
+        v = static_cast<std::uint8_t>(seed >> 24);
+    }
+    return out;
+}
+
+edit::Edit with_fills(std::vector<std::vector<std::uint8_t>> fills, std::uint32_t side) {
+    edit::Edit out;
+    out.rating = 1;
+    for (auto& pixels : fills) {
+        edit::Mask mask;
+        mask.id = out.masks.size() + 1;
+        mask.kind = edit::MaskKind::Subject;
+        mask.paint.push_back(std::make_shared<const edit::PaintOp>(edit::PaintOp{*edit::Fill::make(side, side, std::move(pixels))}));
+        out.masks.push_back(std::move(mask));
+    }
+    return out;
+}
+
+TEST(CacheKeyFill, AFillIsKeyedByItsPixelsWithoutBeingEncoded) {
+    test_support::TempFolder folder;
+    const auto photo = folder / "photo.jpg";
+    test_support::write_bytes(photo, "pixels");
+    auto cache = std::make_shared<ThumbnailCache>(folder / "Thumbnails", thumbnail_cache::limit_from_mb(100));
+    Thumbnails thumbnails(RenderConfig{}, Deliver{}, cache);
+    const RenderConfig config;
+    constexpr std::uint32_t side = 2048;
+    const auto a = noise(std::size_t{side} * side, 1), b = noise(std::size_t{side} * side, 2);
+
+    const auto edit = with_fills({a, b}, side);
+    std::optional<std::string> key;
+    const auto bytes = peak_of([&] { key = thumbnail_cache::key(thumbnails, photo, config, &edit); });
+    ASSERT_TRUE(key);
+    EXPECT_LT(bytes, std::int64_t{1} << 20) << (bytes >> 10) << " KiB at the peak";
+
+    auto one_pixel = a;
+    one_pixel[12345] ^= 1;
+    const struct {
+        const char* name;
+        edit::Edit edit;
+        bool same;
+    } cases[] = {
+        {"the same fills", with_fills({a, b}, side), true},
+        {"a pixel changed", with_fills({one_pixel, b}, side), false},
+        {"the fills swapped", with_fills({b, a}, side), false},
+        {"one fill fewer", with_fills({a}, side), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(thumbnail_cache::key(thumbnails, photo, config, &c.edit) == key, c.same) << c.name;
+}
+
+}  // namespace
+}  // namespace vantrel::library::thumbnails
