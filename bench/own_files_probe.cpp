@@ -3,6 +3,9 @@
 // a 100 MB photo folder file) and prints, for the start and the start after it, how long until
 // the photo's edit showed and the peak memory of the process (each start a process of its own).
 //   own_files_probe [--scratch DIR] [--case NAME] [--keep 1]  (--keep leaves the last case's files)
+//   own_files_probe --window-setup HOME PHOTO_FOLDER [rescue|folder]
+//     makes the configuration of a home for the whole program on that folder of JPEGs: every photo
+//     rated 2 in the catalog, the first one's 16000² fill in a rescue file or its folder's edit file
 #include "records/edit/edit.hpp"
 #include "records/edit/mask.hpp"
 #include "records/edit/masks/fill_png.hpp"
@@ -18,6 +21,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -213,10 +217,40 @@ Measured start_child(const char* self, const Setup& s) {
     return m;
 }
 
+// The whole program's files in `home` for the JPEGs of `folder`.
+int window_setup(const fs::path& home, const fs::path& folder, bool in_folder_file) {
+    ::setenv("XDG_DATA_HOME", (home / ".local" / "share").c_str(), 1);
+    const auto catalog_folder = home / "config" / "vantrel" / "Catalog";
+    std::vector<fs::path> photos;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (entry.path().extension() == ".jpg") photos.push_back(entry.path());
+    std::sort(photos.begin(), photos.end());
+    if (photos.empty()) return 1;
+    catalog::Record large;
+    {
+        catalog::Store slot(catalog::Catalog::open(catalog_folder).value());
+        Edit rated;
+        rated.rating = 2;
+        for (const auto& photo : photos) (void)catalog::Catalog::save_edit(slot, photo, rated);
+        const auto fingerprint = slot.catalog.fingerprint_of(photos[0]).value();
+        large = catalog::Record{fingerprint, photos[0].filename().string(), photos[0].string(), 4'000'000'000'000,
+                                large_fill_edit(16000).to_compact_json()};
+    }
+    if (in_folder_file) {
+        (void)folder_file::FolderFile::merge_records(folder, {large});
+        write_file(home / "config" / "vantrel" / "settings.json", R"({"keep_edits_in_folders": true})");
+    } else {
+        (void)catalog::rescue_file::keep({{large, std::nullopt, 0, false}}, catalog::rescue_file::places_for(catalog_folder));
+    }
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc == 5 && std::string(argv[1]) == "--child") return run_start(argv[2], argv[3], std::string(argv[4]) == "1");
+    if (argc >= 4 && std::string(argv[1]) == "--window-setup")
+        return window_setup(argv[2], argv[3], argc == 5 && std::string(argv[4]) == "folder");
     fs::path scratch = "/tmp/vantrel-own-files-probe";
     std::string only;
     bool keep = false;
