@@ -8,6 +8,7 @@
 #include "records/json/value_reader.hpp"
 #include "records/json/value_writer.hpp"
 
+#include <algorithm>
 #include <optional>
 
 namespace vantrel_core::edit {
@@ -115,6 +116,31 @@ Result<std::shared_ptr<const PaintOp>> read_object(In& in, PendingFills& fills) 
         json::Value value;
     };
     std::vector<Held> held;
+    Fields fields;
+    unsigned seen = 0;
+    // The long texts (points, PNG) are read in place once the tag is known (it comes first as
+    // we write it), so they aren't held as values and then copied out; the rest are held, and
+    // say their faults as a tree's reader does.
+    auto read_now = [&](std::size_t index) -> Result<void> {
+        if (seen & (1u << index)) return std::unexpected(in.duplicate_field(field_names(*tag)[index]));
+        seen |= 1u << index;
+        return read_field(in, *tag, index, fields);
+    };
+    // The held fields in their order; the fault of one of them comes before any after it.
+    auto read_held = [&]() -> Result<void> {
+        const auto names = field_names(*tag);
+        for (Held& h : held) {
+            for (std::size_t i = 0; i < names.size(); ++i) {
+                if (names[i] != h.key) continue;
+                if (seen & (1u << i)) return std::unexpected(in.duplicate_field(names[i]));
+                seen |= 1u << i;
+                json::ValueReader sub(std::move(h.value));
+                if (auto r = read_field(sub, *tag, i, fields); !r) return std::unexpected(in.relocate(r.error()));
+            }
+        }
+        held.clear();
+        return {};
+    };
     std::string key;
     for (;;) {
         auto more = in.next_key(key);
@@ -132,24 +158,31 @@ Result<std::shared_ptr<const PaintOp>> read_object(In& in, PendingFills& fills) 
             if (auto r = in.skip_value(); !r) return std::unexpected(r.error());
             continue;
         }
+        if (tag) {
+            const auto names = field_names(*tag);
+            const auto at = std::find(names.begin(), names.end(), key);
+            if (at == names.end()) {
+                // A field of the other record: ignored, as it is when held.
+                if (auto r = in.skip_value(); !r) return std::unexpected(r.error());
+                continue;
+            }
+            const auto index = static_cast<std::size_t>(at - names.begin());
+            if (index == names.size() - 1) {
+                if (auto r = read_now(index); !r) {
+                    if (auto earlier = read_held(); !earlier) return std::unexpected(earlier.error());
+                    return std::unexpected(r.error());
+                }
+                continue;
+            }
+        }
         auto value = detail::read_any(in);
         if (!value) return std::unexpected(value.error());
         held.push_back(Held{key, std::move(*value)});
     }
     if (!tag) return std::unexpected(in.missing_field("op"));
 
+    if (auto r = read_held(); !r) return std::unexpected(r.error());
     const auto names = field_names(*tag);
-    Fields fields;
-    unsigned seen = 0;
-    for (Held& h : held) {
-        for (std::size_t i = 0; i < names.size(); ++i) {
-            if (names[i] != h.key) continue;
-            if (seen & (1u << i)) return std::unexpected(in.duplicate_field(names[i]));
-            seen |= 1u << i;
-            json::ValueReader sub(std::move(h.value));
-            if (auto r = read_field(sub, *tag, i, fields); !r) return std::unexpected(in.relocate(r.error()));
-        }
-    }
     for (std::size_t i = 0; i < names.size(); ++i)
         if (!(seen & (1u << i))) return std::unexpected(in.missing_field(names[i]));
     return finish(in, *tag, fields, fills);

@@ -3,6 +3,7 @@
 #include "base/unicode.hpp"
 #include "records/json/float_text.hpp"
 
+#include <algorithm>
 #include <fmt/format.h>
 
 namespace vantrel_core::json {
@@ -193,8 +194,23 @@ Result<void> TextReader::parse_string(std::string& out) {
     // pos_ is at the opening quote.
     const std::size_t start = pos_;
     ++pos_;
+    // The text up to the closing quote is as long as the string can be: taken once, a large
+    // string is never copied while it grows.
+    std::size_t end = pos_;
+    while (end < text_.size() && text_[end] != '"') end += text_[end] == '\\' ? 2 : 1;
+    out.reserve(out.size() + std::min(end, text_.size()) - pos_);
     bool plain_ascii = true;
     for (;;) {
+        // A run without escapes is appended whole.
+        std::size_t run = pos_;
+        while (run < text_.size()) {
+            const auto u = static_cast<unsigned char>(text_[run]);
+            if (u == '"' || u == '\\' || u < 0x20) break;
+            if (u >= 0x80) plain_ascii = false;
+            ++run;
+        }
+        out.append(text_.substr(pos_, run - pos_));
+        pos_ = run;
         if (at_end()) return std::unexpected(error(ErrorKind::UnexpectedEnd, "unexpected end of input while reading a string"));
         const char c = text_[pos_];
         if (c == '"') {
@@ -203,12 +219,6 @@ Result<void> TextReader::parse_string(std::string& out) {
         }
         if (static_cast<unsigned char>(c) < 0x20)
             return std::unexpected(error(ErrorKind::ControlCharacter, "control character in a string"));
-        if (static_cast<unsigned char>(c) >= 0x80) plain_ascii = false;
-        if (c != '\\') {
-            out += c;
-            ++pos_;
-            continue;
-        }
         ++pos_;
         if (at_end()) return std::unexpected(error(ErrorKind::UnexpectedEnd, "unexpected end of input while reading a string"));
         const char e = text_[pos_];

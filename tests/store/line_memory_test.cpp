@@ -130,3 +130,30 @@ TEST(LineMemory, AFillIsNotDecodedWhereOnlyWhetherItsEditReadsCounts) {
     EXPECT_EQ(fill.width(), side);
     EXPECT_EQ(fill.pixels()[pixels - 1], 128);
 }
+
+TEST(LineMemory, AStrokesPointsAreReadOnceIntoThePoints) {
+    using namespace vantrel_core::edit;
+    Stroke stroke;
+    stroke.radius = 10;
+    stroke.points.resize(std::size_t{3} << 20);
+    for (std::size_t i = 0; i < stroke.points.size(); ++i)
+        stroke.points[i] = {static_cast<std::uint16_t>(i * 7919), static_cast<std::uint16_t>(i * 104729)};
+    Mask mask;
+    mask.id = 1;
+    mask.paint.push_back(std::make_shared<const PaintOp>(PaintOp{stroke}));
+    Edit edit;
+    edit.masks.push_back(std::move(mask));
+    const auto text = edit.to_compact_json();
+    const auto points_bytes = static_cast<std::int64_t>(stroke.points.size() * sizeof(Stroke::Point));
+    // The points' text once, while the points fill.
+    const auto points_text = points_bytes / 3 * 4;
+
+    std::optional<Edit> read;
+    const auto bytes = peak_of([&] {
+        auto r = Edit::from_json(text);
+        if (r) read = std::move(*r);
+    });
+    ASSERT_TRUE(read);
+    EXPECT_EQ(std::get<Stroke>(read->masks.at(0).paint.at(0)->value).points, stroke.points);
+    EXPECT_LT(bytes, points_text + points_bytes + (std::int64_t{1} << 20)) << (bytes >> 20) << " MiB at the peak";
+}

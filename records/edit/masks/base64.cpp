@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 
 namespace vantrel_core::edit::masks {
@@ -54,7 +55,8 @@ std::string base64_encode(std::span<const std::uint8_t> bytes) {
     return out;
 }
 
-std::expected<std::vector<std::uint8_t>, std::string> base64_decode(std::string_view text) {
+std::expected<void, std::string> base64_decode_pieces(std::string_view text, std::size_t piece,
+                                                      const std::function<void(std::span<const std::uint8_t>)>& take) {
     // Characters first, so a stray space is named as such rather than as a bad length.
     std::size_t padding = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -70,8 +72,9 @@ std::expected<std::vector<std::uint8_t>, std::string> base64_decode(std::string_
     if (text.size() % 4 != 0) return std::unexpected(fmt::format("invalid Base64 length {}", text.size()));
     if (padding > 2) return std::unexpected(fmt::format("invalid Base64 padding at offset {}", text.size() - padding));
 
+    piece = std::max<std::size_t>(piece / 3 * 3, 3);
     std::vector<std::uint8_t> out;
-    out.reserve(text.size() / 4 * 3);
+    out.reserve(std::min(text.size() / 4 * 3, piece));
     for (std::size_t i = 0; i < text.size(); i += 4) {
         const bool last = i + 4 == text.size();
         const std::size_t data = last ? 4 - padding : 4;
@@ -85,7 +88,21 @@ std::expected<std::vector<std::uint8_t>, std::string> base64_decode(std::string_
         if (unused != 0)
             return std::unexpected(fmt::format("invalid last Base64 character {} at offset {}",
                                                describe_char(text[i + data - 1]), i + data - 1));
+        if (out.size() >= piece) {
+            take(out);
+            out.clear();
+        }
     }
+    if (!out.empty()) take(out);
+    return {};
+}
+
+std::expected<std::vector<std::uint8_t>, std::string> base64_decode(std::string_view text) {
+    std::vector<std::uint8_t> out;
+    out.reserve(text.size() / 4 * 3);
+    auto r = base64_decode_pieces(text, std::max<std::size_t>(out.capacity(), 3),
+                                  [&](std::span<const std::uint8_t> bytes) { out.insert(out.end(), bytes.begin(), bytes.end()); });
+    if (!r) return std::unexpected(std::move(r.error()));
     return out;
 }
 

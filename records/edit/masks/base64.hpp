@@ -3,6 +3,7 @@
 // encoder writes is accepted, so every payload has exactly one spelling.
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -16,5 +17,10 @@ std::string base64_encode(std::span<const std::uint8_t> bytes);
 // that is not a multiple of four, misplaced or missing padding, or a last character whose
 // unused low bits are not zero.
 std::expected<std::vector<std::uint8_t>, std::string> base64_decode(std::string_view text);
+
+// The same decoding handed out in pieces of at most `piece` bytes (a multiple of 3), so a large
+// payload needn't be held whole. On an error, pieces before it may have been handed out.
+std::expected<void, std::string> base64_decode_pieces(std::string_view text, std::size_t piece,
+                                                      const std::function<void(std::span<const std::uint8_t>)>& take);
 
 }  // namespace vantrel_core::edit::masks

@@ -19,19 +19,24 @@ std::string Stroke::encode_points(const std::vector<Point>& points) {
 }
 
 std::expected<std::vector<Stroke::Point>, std::string> Stroke::decode_points(std::string_view text) {
-    auto bytes = masks::base64_decode(text);
-    if (!bytes) return std::unexpected(std::move(bytes.error()));
-    if (bytes->size() % 4 != 0) return std::unexpected("stroke points: not whole points");
+    // Decoded in pieces straight into the points: the bytes are never held whole beside them.
     std::vector<Point> points;
-    points.reserve(bytes->size() / 4);
+    points.reserve(text.size() / 4 * 3 / 4);
     Point at{0, 0};
-    for (std::size_t i = 0; i < bytes->size(); i += 4) {
-        for (std::size_t axis = 0; axis < 2; ++axis) {
-            const auto step = static_cast<std::uint16_t>((*bytes)[i + 2 * axis] | ((*bytes)[i + 2 * axis + 1] << 8));
-            at[axis] = static_cast<std::uint16_t>(at[axis] + step);
+    constexpr std::size_t piece = 3 * 4 * 4096;  // whole points
+    std::size_t bytes = 0;
+    auto decoded = masks::base64_decode_pieces(text, piece, [&](std::span<const std::uint8_t> b) {
+        bytes += b.size();
+        for (std::size_t i = 0; i + 4 <= b.size(); i += 4) {
+            for (std::size_t axis = 0; axis < 2; ++axis) {
+                const auto step = static_cast<std::uint16_t>(b[i + 2 * axis] | (b[i + 2 * axis + 1] << 8));
+                at[axis] = static_cast<std::uint16_t>(at[axis] + step);
+            }
+            points.push_back(at);
         }
-        points.push_back(at);
-    }
+    });
+    if (!decoded) return std::unexpected(std::move(decoded.error()));
+    if (bytes % 4 != 0) return std::unexpected("stroke points: not whole points");
     return points;
 }
 
