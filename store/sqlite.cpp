@@ -116,7 +116,7 @@ Statement::~Statement() {
     if (stmt_ == nullptr) return;
     // Lent by the cache: reset (its read ends), its values cleared, and kept for the next use.
     // Only a few fixed statements are cached, and a second one of a text in use is let go.
-    if (cache_ && !cache_->closed && cache_->idle.size() < 64 && !cache_->idle.contains(sql_)) {
+    if (cache_ && !cache_->closed && !held_large_ && cache_->idle.size() < 64 && !cache_->idle.contains(sql_)) {
         sqlite3_reset(stmt_);
         sqlite3_clear_bindings(stmt_);
         cache_->idle.emplace(std::move(sql_), stmt_);
@@ -126,7 +126,15 @@ Statement::~Statement() {
 }
 
 base::Result<void> Statement::bind_one(int index, std::string_view value) {
+    if (value.size() >= large_value_bytes) held_large_ = true;
     const int rc = sqlite3_bind_text64(stmt_, index, value.data(), value.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    if (rc != SQLITE_OK) return std::unexpected(error_of(db_, rc));
+    return {};
+}
+
+base::Result<void> Statement::bind_one(int index, Unowned value) {
+    if (value.text.size() >= large_value_bytes) held_large_ = true;
+    const int rc = sqlite3_bind_text64(stmt_, index, value.text.data(), value.text.size(), SQLITE_STATIC, SQLITE_UTF8);
     if (rc != SQLITE_OK) return std::unexpected(error_of(db_, rc));
     return {};
 }
@@ -170,6 +178,7 @@ base::Result<std::string> Statement::text(int column) const {
     if (column_type(column) != SQLITE_TEXT) return std::unexpected(type_error(column));
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
     const int n = sqlite3_column_bytes(stmt_, column);
+    if (n >= large_value_bytes) held_large_ = true;
     return std::string(p != nullptr ? p : "", static_cast<std::size_t>(n));
 }
 

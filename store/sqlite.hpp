@@ -65,11 +65,16 @@ private:
     std::shared_ptr<StatementCache> cache_ = std::make_shared<StatementCache>();
 };
 
+// A text bound without a copy: it must stay as it is until the statement has run.
+struct Unowned {
+    std::string_view text;
+};
+
 class Statement {
 public:
     ~Statement();
     Statement(Statement&& o) noexcept
-        : db_(o.db_), stmt_(o.stmt_), cache_(std::move(o.cache_)), sql_(std::move(o.sql_)) {
+        : db_(o.db_), stmt_(o.stmt_), cache_(std::move(o.cache_)), sql_(std::move(o.sql_)), held_large_(o.held_large_) {
         o.stmt_ = nullptr;
     }
     Statement& operator=(Statement&&) = delete;
@@ -103,6 +108,7 @@ private:
         : db_(db), stmt_(stmt), cache_(std::move(cache)), sql_(std::move(sql)) {}
 
     base::Result<void> bind_one(int index, std::string_view value);
+    base::Result<void> bind_one(int index, Unowned value);
     base::Result<void> bind_one(int index, const std::string& value) { return bind_one(index, std::string_view(value)); }
     base::Result<void> bind_one(int index, const char* value) { return bind_one(index, std::string_view(value)); }
     base::Result<void> bind_one(int index, std::int64_t value);
@@ -112,6 +118,11 @@ private:
         return bind_one(index, static_cast<std::int64_t>(value));
     }
     base::Error type_error(int column) const;
+
+    // SQLite keeps the room of a statement's values after a reset: one that held or was given a large value
+    // is let go rather than kept in the cache, or that room would stay taken.
+    static constexpr int large_value_bytes = 1 << 20;
+    mutable bool held_large_ = false;
 
     sqlite3* db_;
     sqlite3_stmt* stmt_;

@@ -107,7 +107,10 @@ base::Result<bool> upsert_record(sqlite::Connection& connection, const Record& r
         "WHERE excluded.updated_at > photos.updated_at "
         "OR (excluded.updated_at = photos.updated_at AND excluded.edit <> photos.edit)");
     if (!statement) return std::unexpected(statement.error());
-    if (auto r = statement->bind(record.fingerprint, record.file_name, record.path, record.updated_at, record.edit); !r)
+    // The edit, which may be large, is read where it is: the record outlives the run.
+    if (auto r = statement->bind(record.fingerprint, record.file_name, record.path, record.updated_at,
+                                 sqlite::Unowned{record.edit});
+        !r)
         return std::unexpected(r.error());
     if (auto r = statement->run(); !r) return std::unexpected(r.error());
     return connection.changes() > 0;

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 #include <malloc.h>
+#include <sqlite3.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -156,4 +157,22 @@ TEST(LineMemory, AStrokesPointsAreReadOnceIntoThePoints) {
     ASSERT_TRUE(read);
     EXPECT_EQ(std::get<Stroke>(read->masks.at(0).paint.at(0)->value).points, stroke.points);
     EXPECT_LT(bytes, points_text + points_bytes + (std::int64_t{1} << 20)) << (bytes >> 20) << " MiB at the peak";
+}
+
+TEST(LineMemory, SqliteHoldsALargeEditOnlyWhileItIsWrittenOrRead) {
+    store_test::TempFolder dir;
+    auto catalog = Catalog::open(dir / "Catalog").value();
+    const std::string edit = "{\"preset\":\"" + std::string(std::size_t{32} << 20, 'p') + "\"}";
+    const auto size = static_cast<std::int64_t>(edit.size());
+    ASSERT_TRUE(catalog.put(store_test::record("small", 1)).has_value());
+    const auto before = sqlite3_memory_used();
+    (void)sqlite3_memory_highwater(1);
+    ASSERT_TRUE(catalog.put(store_test::record("large", 1, edit)).has_value());
+    // The row as SQLite builds it, not a copy of the text beside it.
+    EXPECT_LT(sqlite3_memory_highwater(0) - before, size + size / 2) << "writing";
+    const auto read = catalog.get("large");
+    ASSERT_TRUE(read && *read);
+    EXPECT_EQ((*read)->edit.size(), edit.size());
+    // Neither statement keeps the room it took for the text.
+    EXPECT_LT(sqlite3_memory_used() - before, std::int64_t{4} << 20) << "after";
 }
