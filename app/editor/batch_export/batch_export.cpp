@@ -244,9 +244,39 @@ void run(BatchJob job) {
     }));
 }
 
+namespace {
+
+// The photos after the first `handled` of a batch a quit stopped: logged, and said in the text the
+// next start shows; none when the stop left nothing out.
+std::optional<std::string> left_by_quit(const std::filesystem::path& destination,
+                                        std::span<const std::filesystem::path> photos, std::size_t handled) {
+    std::vector<std::string> left;
+    for (std::size_t i = std::min(handled, photos.size()); i < photos.size(); ++i) left.push_back(file_name(photos[i]));
+    if (left.empty()) return std::nullopt;
+    base::log::warn(kTarget, "Export stopped by quitting: {} of {} photos weren't exported to {}: {}", left.size(),
+                    photos.size(), lossy(destination), fmt::join(left, ", "));
+    return quit_text(platform::desktop::platform().path_display(destination), left, photos.size());
+}
+
+// The window is gone by now: the next start says it, with the first names and the count.
+void keep_for_next_start(const std::string& text) {
+    const auto config = vantrel_core::os::config_dir();
+    if (!config) return;
+    std::error_code ec;
+    std::filesystem::create_directories(*config, ec);
+    if (auto kept = base::write_file_atomic(*config / kStoppedExportName, text, 0600); !kept)
+        base::log::warn(kTarget, "The stopped export isn't kept for the next start: {}", kept.error().full());
+}
+
+}  // namespace
+
 void stop_at_quit(Editor& editor, std::chrono::milliseconds limit) {
     const auto control = editor.batch_export;
-    if (!control || editor.batch_photos.empty()) return;
+    if (!control || editor.batch_photos.empty()) {
+        // The question's answer stopped the batch, which ended before the window went.
+        if (auto text = std::exchange(editor.quit.export_left_text, std::nullopt)) keep_for_next_start(*text);
+        return;
+    }
     control->stop_unless_stopped();
     const bool ended = control->wait_until_ended(limit);
     const auto destination = editor.batch_photos.back();
@@ -262,20 +292,8 @@ void stop_at_quit(Editor& editor, std::chrono::milliseconds limit) {
             if (name.starts_with(".") && name.find(mine) != std::string::npos) std::filesystem::remove(it->path(), ignored);
         }
     }
-    std::vector<std::string> left;
-    for (std::size_t i = handled; i < n; ++i)
-        left.push_back(editor.batch_photos[i].has_filename() ? lossy(editor.batch_photos[i].filename()) : std::string());
-    if (left.empty()) return;
-    base::log::warn(kTarget, "Export stopped by quitting: {} of {} photos weren't exported to {}: {}", left.size(), n,
-                    lossy(destination), fmt::join(left, ", "));
-    // The window is gone by now: the next start says it, with the first names and the count.
-    const auto config = vantrel_core::os::config_dir();
-    if (!config) return;
-    const auto text = quit_text(platform::desktop::platform().path_display(destination), left, n);
-    std::error_code ec;
-    std::filesystem::create_directories(*config, ec);
-    if (auto kept = base::write_file_atomic(*config / kStoppedExportName, text, 0600); !kept)
-        base::log::warn(kTarget, "The stopped export isn't kept for the next start: {}", kept.error().full());
+    const auto text = left_by_quit(destination, std::span(editor.batch_photos).first(n), handled);
+    if (text) keep_for_next_start(*text);
 }
 
 void tell_stopped_export(ui::MainWindowRoot& window) {
@@ -329,6 +347,8 @@ void start(const std::shared_ptr<EditorCell>& cell, std::vector<std::filesystem:
     save_open_edit(*editor);
     job.control = std::make_shared<BatchControl>();
     editor->batch_export = job.control;
+    // A new batch is asked about at the next close, whatever the last question stopped.
+    editor->quit.export_stopped = false;
     editor->batch_photos = photos;
     editor->batch_photos.push_back(destination);
     editor->last_export_folder = destination;
@@ -448,6 +468,10 @@ void finish(Editor& editor, ui::MainWindowRoot& window, BatchOutcome outcome) {
         users.batch_paths = editor.batch_photos;
         if (eject::export_uses(users, *editor.eject_after_stop)) ejecting = eject::volume_label(*editor.eject_after_stop);
     }
+    // A batch the quit question stopped ended while the close still waits: what it left out is
+    // kept for the quit to write.
+    if (editor.quit.export_stopped && outcome.kind != BatchOutcome::Kind::FailedToStart)
+        editor.quit.export_left_text = left_by_quit(outcome.destination, outcome.photos, outcome.handled);
     editor.batch_export.reset();
     editor.batch_photos.clear();
     auto& dialogs = ui::globals::UiGlobals::of(window).get<ui::globals::DialogsState>();
