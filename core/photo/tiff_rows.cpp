@@ -235,4 +235,13 @@ std::uint32_t decodable(TIFF* tiff, std::span<const std::uint8_t> file, bool& da
     return std::min(rows, height);
 }
 
+bool cut_short(TIFF* tiff, std::uint64_t file_size) {
+    const std::uint32_t count = strile_count(tiff);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::uint64_t offset = 0, bytes = 0;
+        if (strile(tiff, i, offset, bytes) && bytes > 0 && (offset >= file_size || bytes > file_size - offset)) return true;
+    }
+    return false;
+}
+
 }  // namespace vantrel_core::photo::tiff_rows

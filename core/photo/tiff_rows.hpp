@@ -17,6 +17,10 @@ std::uint64_t distinct_bytes(TIFF* tiff, std::uint64_t file_size);
 // every one ends inside it): a file cut short.
 std::uint64_t reach_past_end(TIFF* tiff, std::uint64_t file_size);
 
+// Whether a strip or tile with bytes reaches past the file's end, or lies wholly after it: a file
+// cut short, not one damaged within.
+bool cut_short(TIFF* tiff, std::uint64_t file_size);
+
 // The rows from the top that the bytes really in `file` decode, each strip or tile decoded alone
 // from a copy of its bytes cut at the file's end, into a buffer that starts at what those bytes
 // can make at the coding's largest `ratio` (samples as stored per coded byte) and grows with what

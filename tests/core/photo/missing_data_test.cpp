@@ -208,6 +208,62 @@ TEST(MissingData, ATiffWhoseJpegStripBreaksOffIsIncomplete) {
     expect_top_kept_and_bottom_grey(partial->image, top);
 }
 
+// Entropy data broken within a whole file (noise over its middle, its end and EOI intact) is
+// damage; the same JPEG cut short at that point is a file that ends before the whole photo.
+TEST(MissingData, AJpegBrokenWithinItsFileIsDamagedAndOneCutShortIsNot) {
+    std::vector<std::uint8_t> samples(512 * 512 * 3);
+    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::uint8_t>((i / 3 % 512) ^ (i / 1536));
+    const Bytes whole = codec_fixtures::encode_jpeg(samples, 512, 512, 3, {});
+    Bytes broken = whole;
+    // A marker where the scan's data should go on, then noise with no marker in it.
+    Bytes noise = forged_photos::noise(whole.size() / 8, 5);
+    for (auto& b : noise) b &= 0xFE;
+    noise[0] = 0xFF, noise[1] = 0xD3;
+    std::copy(noise.begin(), noise.end(), broken.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2));
+    Bytes cut = whole;
+    cut.resize(whole.size() / 2);
+    struct Case {
+        const char* name;
+        const Bytes& file;
+        bool damaged;
+    };
+    for (const Case& c : {Case{"broken within", broken, true}, Case{"cut short", cut, false}}) {
+        SCOPED_TRACE(c.name);
+        auto decoded = decode_image_bytes(c.file, ImageFormat::Jpeg);
+        ASSERT_TRUE(decoded) << decoded.error().full();
+        EXPECT_TRUE(decoded->incomplete);
+        EXPECT_EQ(decoded->damaged, c.damaged);
+    }
+    auto sound = decode_image_bytes(whole, ImageFormat::Jpeg);
+    ASSERT_TRUE(sound);
+    EXPECT_FALSE(sound->incomplete || sound->damaged);
+}
+
+// A TIFF strip that doesn't decode in a whole file is damage, not a file that ends early; a strip
+// that runs past the file's end is.
+TEST(MissingData, ATiffStripThatDoesntDecodeInAWholeFileIsDamaged) {
+    test_support::TempFolder folder;
+    const Bytes whole = forged_photos::two_strips(folder / "deflate.tif", {64, 64, PHOTOMETRIC_RGB, 3, 8, COMPRESSION_ADOBE_DEFLATE});
+    const std::uint32_t bytes = forged_photos::tiff_field(whole, TIFFTAG_STRIPBYTECOUNTS, 1);
+    const std::uint32_t offset = forged_photos::tiff_field(whole, TIFFTAG_STRIPOFFSETS, 1);
+    struct Case {
+        const char* name;
+        std::uint32_t offset, count;
+        bool damaged;
+    };
+    for (const Case& c : {Case{"broken off within", offset, bytes / 2, true},
+                          Case{"past the end", static_cast<std::uint32_t>(whole.size()) - bytes / 2, bytes, false}}) {
+        SCOPED_TRACE(c.name);
+        Bytes file = whole;
+        forged_photos::set_tiff_field(file, TIFFTAG_STRIPOFFSETS, c.offset, 1);
+        forged_photos::set_tiff_field(file, TIFFTAG_STRIPBYTECOUNTS, c.count, 1);
+        auto decoded = decode_image_bytes(file, ImageFormat::Tiff);
+        ASSERT_TRUE(decoded) << decoded.error().full();
+        EXPECT_TRUE(decoded->incomplete);
+        EXPECT_EQ(decoded->damaged, c.damaged);
+    }
+}
+
 // A fax page whose coded data stops at 60 % of its bytes: Group 4 warns of it and hands back the
 // rows it had, which are kept, in one strip or many.
 TEST(MissingData, AFaxPageWhoseDataEndsEarlyKeepsTheRowsItHas) {
