@@ -472,17 +472,22 @@ Decoded decode_tiff(std::span<const std::uint8_t> file, bool* incomplete, bool* 
                                           (large && compression != COMPRESSION_NONE &&
                                            (ratio == bounds::unbounded || claim.allocated / bounds::committed_per_data_byte > data_bytes)));
     std::uint32_t rows = shape.height;
+    // Strips or rows of tiles within the file that don't decode, with rows after them that do.
+    tiff_rows::Gaps gaps;
     if (count_rows) {
-        rows = tiff_rows::decodable(t, file, memory.data_ended, static_cast<std::uint64_t>(largest_libtiff_buffer), ratio);
+        rows = tiff_rows::decodable(t, file, memory.data_ended, static_cast<std::uint64_t>(largest_libtiff_buffer), ratio, &gaps);
         // What ended the rows, in libtiff's words, for the log.
-        if (rows < shape.height) failure_text(memory, "");
+        if (rows < shape.height || !gaps.empty()) failure_text(memory, "");
         memory.message.clear();
+        std::uint32_t sound = rows;
+        for (const auto& gap : gaps) sound -= gap.to - gap.from;
         // At least half of the image must be there to be shown as an incomplete photo. Rows the
         // file's end cut off need more data than it holds; rows within it that don't decode are
         // damaged.
-        if (large && rows < shape.height - shape.height / 2)
-            return past_end > 0 ? unfillable("TIFF image", shape.width, shape.height) : decode_failure("the TIFF data is damaged");
-        if (rows == 0) return decode_failure("the TIFF data is damaged");
+        if (large && sound < shape.height - shape.height / 2)
+            return past_end > 0 && gaps.empty() ? unfillable("TIFF image", shape.width, shape.height)
+                                                : decode_failure("the TIFF data is damaged");
+        if (sound == 0) return decode_failure("the TIFF data is damaged");
     }
     // Opened again for the decode, which starts afresh: over a copy that the missing end of a strip
     // cut short lengthens with zeros (never decoded: only the rows counted above are read), so that
@@ -511,9 +516,10 @@ Decoded decode_tiff(std::span<const std::uint8_t> file, bool* incomplete, bool* 
 
     image::Image out;
     if (plain) {
-        auto read = tiff_samples::read(t, shape, memory.data_ended, rows);
+        auto read = tiff_samples::read(t, shape, memory.data_ended, rows, gaps);
         if (!read.rows) return decode_failure(failure_text(memory, "the TIFF data is damaged"));
         rows = std::min(rows, read.rows);
+        gaps = std::move(read.gaps);
         const tiff_samples::Samples samples(read.bytes, shape);
         if (cmyk) out = cmyk_image(samples, shape, icc);
         else if (lab) out = lab_image(samples, shape, photometric == PHOTOMETRIC_ICCLAB);
@@ -525,8 +531,8 @@ Decoded decode_tiff(std::span<const std::uint8_t> file, bool* incomplete, bool* 
             colour::icc_to_srgb(out, icc);
         }
     } else {
-        // Palettes, YCbCr, fewer than 8 bits and the rest: libtiff's RGBA reader, band by band,
-        // stopping at the first strip or tile it can't read.
+        // Palettes, YCbCr, fewer than 8 bits and the rest: libtiff's RGBA reader, band by band, a
+        // strip or row of tiles it can't read a gap.
         char message[1024] = "";
         if (!TIFFRGBAImageOK(t, message)) return setup_failure(reader_refusal(message));
         TIFFRGBAImage reader{};
@@ -554,16 +560,27 @@ Decoded decode_tiff(std::span<const std::uint8_t> file, bool* incomplete, bool* 
             out = image::Image::blank(shape.width, shape.height, image::Layout::Rgba8);
         }
         auto* raster = reinterpret_cast<std::uint32_t*>(out.as<std::uint8_t>().data());
-        for (; !old_jpeg && y < rows; y += band) {
-            reader.row_offset = static_cast<int>(y);
-            reader.col_offset = 0;
-            // Of a strip that breaks off, only the rows counted before the break: libtiff
-            // decodes no further than the rows asked for.
-            const std::uint32_t n = std::min(band, rows - y);
-            const bool read = TIFFRGBAImageGet(&reader, raster + std::size_t{y} * shape.width, shape.width, n);
-            // The fax decoder may still warn of the data's end after the last row counted.
-            if (read && memory.data_ended && count_rows) y += n;
-            if (!read || memory.data_ended) break;
+        if (!old_jpeg) {
+            tiff_rows::Gaps found;
+            std::uint32_t reach = 0;
+            for (; y < rows; y += band) {
+                // Of a strip that breaks off, only the rows counted before the break: libtiff
+                // decodes no further than the rows asked for.
+                const std::uint32_t n = std::min(band, rows - y);
+                bool read = !tiff_rows::in_gap(gaps, y, y + n);
+                if (read) {
+                    reader.row_offset = static_cast<int>(y);
+                    reader.col_offset = 0;
+                    memory.data_ended = false;
+                    read = TIFFRGBAImageGet(&reader, raster + std::size_t{y} * shape.width, shape.width, n);
+                    // The fax decoder may still warn of the data's end after the last row counted.
+                    read = read && (!memory.data_ended || count_rows);
+                }
+                if (read) reach = y + n;
+                else found.push_back({y, y + n});
+            }
+            y = tiff_rows::rows_before_gaps(found, reach);
+            gaps = std::move(found);
         }
         TIFFRGBAImageEnd(&reader);
         rows = std::min(rows, y);
@@ -573,10 +590,12 @@ Decoded decode_tiff(std::span<const std::uint8_t> file, bool* incomplete, bool* 
         if (reader.alpha == EXTRASAMPLE_ASSOCALPHA || (reader.alpha == EXTRASAMPLE_UNASSALPHA && !grey)) unpremultiply(out);
         colour::icc_to_srgb(out, icc);
     }
-    if (rows < shape.height) {
-        fill_missing_rows(out, rows);
+    // A strip that doesn't decode while the ones after it do is damage, wherever the file ends.
+    for (const auto& gap : gaps) fill_missing_rows(out, gap.from, gap.to);
+    if (rows < shape.height) fill_missing_rows(out, rows);
+    if (rows < shape.height || !gaps.empty()) {
         if (incomplete) *incomplete = true;
-        if (damaged && !cut) *damaged = true;
+        if (damaged && (!cut || !gaps.empty())) *damaged = true;
     }
     return out;
 }

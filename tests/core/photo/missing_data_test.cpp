@@ -264,6 +264,42 @@ TEST(MissingData, ATiffStripThatDoesntDecodeInAWholeFileIsDamaged) {
     }
 }
 
+// A strip whose WebP is smaller or larger than the strip, in a whole file: damaged, that strip grey
+// and the ones after it shown, in an image small enough to decode whole and in one whose rows
+// are counted first.
+TEST(MissingData, AWebpStripOfTheWrongSizeIsDamagedAndTheStripsAfterItAreShown) {
+    if (!TIFFIsCODECConfigured(COMPRESSION_WEBP)) GTEST_SKIP() << "libtiff without WebP";
+    test_support::TempFolder folder;
+    for (const std::uint32_t width : {64u, 12000u}) {
+        constexpr std::uint32_t rows = 16, strips = 4;
+        const forged_photos::Layout l{width, rows * strips, PHOTOMETRIC_RGB, 3, 8, COMPRESSION_WEBP, rows};
+        // Each strip a level of its own: 40, 80, 120, 160.
+        Bytes rgb(std::size_t{width} * rows * strips * 3);
+        for (std::size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<std::uint8_t>(40 * (i / (std::size_t{width} * rows * 3) + 1));
+        const auto striles = forged_photos::coded_striles(folder / "webp.tif", l, rgb);
+        forged_photos::Layout half = l, double_ = l;
+        half.height = rows / 2, half.rows_per_strip = rows / 2;
+        double_.height = rows * 2, double_.rows_per_strip = rows * 2;
+        const Bytes smaller = forged_photos::coded_striles(folder / "half.tif", half, Bytes(rgb.begin(), rgb.begin() + std::ptrdiff_t(rgb.size() / 8))).at(0);
+        const Bytes larger = forged_photos::coded_striles(folder / "double.tif", double_, Bytes(rgb.begin(), rgb.begin() + std::ptrdiff_t(rgb.size() / 2))).at(0);
+        for (const auto& [name, wrong] : {std::pair{"smaller", &smaller}, std::pair{"larger", &larger}}) {
+            SCOPED_TRACE(std::to_string(width) + " px, a WebP " + name + " than its strip");
+            auto bad = striles;
+            bad[1] = *wrong;
+            auto decoded = decode_image_bytes(forged_photos::laid_out(l, bad), ImageFormat::Tiff);
+            ASSERT_TRUE(decoded) << decoded.error().full();
+            EXPECT_TRUE(decoded->incomplete);
+            EXPECT_TRUE(decoded->damaged);
+            const image::Image rgba = image::to_rgba8(decoded->image);
+            const auto level = [&](std::uint32_t strip) { return int(rgba.as<std::uint8_t>()[(std::size_t{strip} * rows + rows / 2) * width * 4]); };
+            EXPECT_NEAR(level(0), 40, 2);
+            EXPECT_EQ(level(1), 128);
+            EXPECT_NEAR(level(2), 120, 2);
+            EXPECT_NEAR(level(3), 160, 2);
+        }
+    }
+}
+
 // A fax page whose coded data stops at 60 % of its bytes: Group 4 warns of it and hands back the
 // rows it had, which are kept, in one strip or many.
 TEST(MissingData, AFaxPageWhoseDataEndsEarlyKeepsTheRowsItHas) {
