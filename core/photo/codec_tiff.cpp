@@ -558,9 +558,7 @@ Decoded decode_tiff(std::span<const std::uint8_t> file, bool* incomplete, bool* 
             }
         } else {
             out = image::Image::blank(shape.width, shape.height, image::Layout::Rgba8);
-        }
-        auto* raster = reinterpret_cast<std::uint32_t*>(out.as<std::uint8_t>().data());
-        if (!old_jpeg) {
+            auto* raster = reinterpret_cast<std::uint32_t*>(out.as<std::uint8_t>().data());
             tiff_rows::Gaps found;
             std::uint32_t reach = 0;
             for (; y < rows; y += band) {
