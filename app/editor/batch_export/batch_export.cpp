@@ -54,10 +54,11 @@ look::presets::PresetList preset_list() {
 }
 
 // How one photo's export ended, when nothing failed.
-enum class Written : std::uint8_t { whole, incomplete, left_out };
+enum class Written : std::uint8_t { whole, incomplete, damaged, left_out };
 
 // Opens, develops, renders and writes one photo; anything thrown becomes an error. Incomplete when
-// the photo's file ended before the whole photo (what is missing is exported grey); left out,
+// the photo's file ended before the whole photo (what is missing is exported grey), damaged when
+// its data broke down within the file; left out,
 // without a render, when the user stopped the batch while the photo was opened.
 base::Result<Written> export_one(const irisel::GpuContext& context, const BatchJob& job, const look::LookContext& looks,
                                  const std::filesystem::path& source, const vantrel_core::edit::Edit& edit,
@@ -70,6 +71,7 @@ base::Result<Written> export_one(const irisel::GpuContext& context, const BatchJ
         const bool incomplete = photo->source.incomplete;
         auto written = vantrel_core::photo::export_photo(*photo, edit, looks, output, job.options, source);
         if (!written) return std::unexpected(written.error());
+        if (incomplete && photo->source.damaged) return Written::damaged;
         return incomplete ? Written::incomplete : Written::whole;
     } catch (const std::exception& e) {
         const std::string what = e.what();
@@ -115,6 +117,7 @@ void leave_out(const std::filesystem::path& source, const std::filesystem::path*
 struct WrittenPhoto {
     std::filesystem::path source;
     bool incomplete = false;
+    bool damaged = false;
 };
 
 std::string file_name(const std::filesystem::path& path) { return path.has_filename() ? lossy(path.filename()) : std::string(); }
@@ -129,8 +132,11 @@ void stop_outcome(BatchOutcome& outcome, std::vector<WrittenPhoto>& written, Bat
         written.pop_back();
     }
     outcome.incomplete.clear();
-    for (const auto& photo : written)
+    outcome.damaged = 0;
+    for (const auto& photo : written) {
         if (photo.incomplete) outcome.incomplete.push_back(file_name(photo.source));
+        if (photo.damaged) ++outcome.damaged;
+    }
     if (state != BatchState::StopDelete) return;
     std::vector<std::filesystem::path> left;
     for (auto& path : outcome.exported) {
@@ -187,10 +193,15 @@ void export_all(const irisel::GpuContext& context, const BatchJob& job, BatchOut
             base::log::info(kTarget, "Exported {} to {}", lossy(source), lossy(output));
             names_in_use.insert(output);
             outcome.exported.push_back(output);
-            written.push_back({source, *done == Written::incomplete});
+            const bool damaged = *done == Written::damaged;
+            written.push_back({source, *done == Written::incomplete || damaged, damaged});
             if (*done == Written::incomplete) {
                 base::log::warn(kTarget, "{} ends before the whole photo: its missing part is exported grey", lossy(source));
                 outcome.incomplete.push_back(file);
+            } else if (damaged) {
+                base::log::warn(kTarget, "{} is damaged: the part that doesn't decode is exported grey", lossy(source));
+                outcome.incomplete.push_back(file);
+                ++outcome.damaged;
             }
         } else {
             base::log::error(kTarget, "Export of {} failed: {}", lossy(source), done.error().full());
@@ -503,9 +514,18 @@ void finish(Editor& editor, ui::MainWindowRoot& window, BatchOutcome outcome) {
         show_notice(window,
                     outcome.incomplete.size() == 1 ? QStringLiteral("1 exported photo is incomplete")
                                                    : q(fmt::format("{} exported photos are incomplete", outcome.incomplete.size())),
-                    q(fmt::format("{} before the whole photo; {} grey:\n{}",
-                                  outcome.incomplete.size() == 1 ? "Its file ends" : "Their files end",
-                                  outcome.incomplete.size() == 1 ? "the missing part is" : "the missing parts are", names)));
+                    q(outcome.damaged == 0
+                          ? fmt::format("{} before the whole photo; {} grey:\n{}",
+                                        outcome.incomplete.size() == 1 ? "Its file ends" : "Their files end",
+                                        outcome.incomplete.size() == 1 ? "the missing part is" : "the missing parts are", names)
+                      : outcome.damaged == outcome.incomplete.size()
+                          ? fmt::format("{} damaged; {} grey or wrong:\n{}",
+                                        outcome.incomplete.size() == 1 ? "Its file is" : "Their files are",
+                                        outcome.incomplete.size() == 1 ? "the part that doesn't decode is"
+                                                                       : "the parts that don't decode are",
+                                        names)
+                          : fmt::format("Their files end before the whole photo or are damaged; the missing parts are grey:\n{}",
+                                        names)));
     }
     start_waiting_eject(editor, window);
 }
