@@ -204,6 +204,25 @@ std::vector<File> unfillable(const fs::path& scratch) {
         jpeg = test_support::forged_jpeg_frame(std::move(jpeg), 12000, 12000);
         f.push_back({"old-style JPEG TIFF of a 64² scan and 1 MB of COM, claiming 12000²", old_jpeg_tiff::interchange_strip(jpeg), ".tif"});
     }
+    // Old-style JPEG TIFFs whose strips hold noise under real tables: a valid one's, and forged
+    // ones in both layouts.
+    {
+        const auto valid = old_jpeg_tiffs().at(2);
+        Bytes noisy = valid.tiff;
+        const std::size_t first = forged_photos::tiff_field(noisy, TIFFTAG_STRIPOFFSETS, 0);
+        const Bytes junk = noise(noisy.size() - first, 4);
+        std::copy(junk.begin(), junk.end(), noisy.begin() + std::ptrdiff_t(first));
+        f.push_back({valid.name + ", its strips noise", noisy, ".tif"});
+    }
+    struct Junk {
+        std::uint32_t width, height;
+        std::size_t bytes;
+    };
+    for (const Junk j : {Junk{4000, 4000, 100'000}, Junk{8000, 8000, 300'000}, Junk{16000, 12000, 1'500'000}})
+        for (const bool one_strip : {true, false})
+            f.push_back({fmt::format("old-style JPEG TIFF of {} × {}, {} KB of noise in {}", j.width, j.height, j.bytes / 1000,
+                                     one_strip ? "one strip" : "strips of 16 rows"),
+                         old_jpeg_tiff::junk(j.width, j.height, j.bytes, one_strip, 7), ".tif"});
     return f;
 }
 
@@ -387,19 +406,11 @@ std::vector<File> cut_short(const fs::path& scratch) {
     Bytes bmp = bmp_header(64, 64, 8, 0, 0);
     bmp.resize(bmp.size() + 64 * 64, 7);
     f.push_back({"BMP without room for its palette", bmp, ".bmp"});
-    // Old-style JPEG TIFFs whose file ends in their JPEG data: a scanner's file copied in part;
-    // and one whose strips hold noise, which libjpeg decodes on through.
+    // Old-style JPEG TIFFs whose file ends in their JPEG data: a scanner's file copied in part.
     const auto old_jpeg = old_jpeg_tiffs();
-    {
-        Bytes noisy = old_jpeg.at(2).tiff;
-        const std::size_t first = forged_photos::tiff_field(noisy, TIFFTAG_STRIPOFFSETS, 0);
-        const Bytes junk = noise(noisy.size() - first, 4);
-        std::copy(junk.begin(), junk.end(), noisy.begin() + std::ptrdiff_t(first));
-        f.push_back({old_jpeg.at(2).name + ", its strips noise", noisy, ".tif"});
-    }
     for (const auto& o : old_jpeg) {
         if (o.name.find("grey") != std::string::npos) continue;
-        for (const double kept : {0.4, 0.1}) {
+        for (const double kept : {0.4, 0.3, 0.1}) {
             Bytes cut = o.tiff;
             cut.resize(cut.size() - std::size_t(double(o.jpeg.size()) * (1 - kept)));
             f.push_back({fmt::format("{}, file cut at {:.0f} % of its data", o.name, kept * 100), cut, ".tif"});

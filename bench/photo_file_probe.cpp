@@ -17,6 +17,8 @@
 //    thumbnail decode, an export and tavik, against lcms2's own conversion of its samples to sRGB.
 //
 //   photo_file_probe --tavik PATH [--scratch DIR] [--truncations N]
+//   photo_file_probe --write DIR   (writes every forged, cut, padded and holding file into DIR, for
+//                                   runs of two builds over the same files)
 //
 // It ends with the goals, each met or not, and the load average.
 #include <fcntl.h>
@@ -370,6 +372,28 @@ struct Goal {
 
 }  // namespace
 
+// Every file of the forged, unfillable, hiding, cut-short, holding and opening cases, each as
+// NNN-kind.ext, with a list of their names.
+int write_cases(const fs::path& folder) {
+    fs::create_directories(folder);
+    const fs::path scratch = folder / ".work";
+    fs::create_directories(scratch);
+    std::ofstream list(folder / "cases.txt");
+    int n = 0;
+    const auto put = [&](const char* kind, const std::string& name, const Bytes& bytes, const char* extension) {
+        const std::string file = fmt::format("{:03}-{}{}", n++, kind, extension);
+        write_file(folder / file, bytes);
+        list << file << "\t" << name << "\n";
+    };
+    for (const Forged& f : forged_files()) put("forged", f.name, f.bytes, f.extension);
+    for (const auto& f : photo_file_cases::unfillable(scratch)) put("unfillable", f.name, f.bytes, f.extension);
+    for (const auto& f : photo_file_cases::cut_short(scratch)) put("cut", f.name, f.bytes, f.extension);
+    for (const auto& f : photo_file_cases::holding(scratch)) put("holding", f.name, f.bytes, f.extension);
+    for (const auto& o : photo_file_cases::opening(scratch)) put("opening", o.file.name, o.file.bytes, o.file.extension);
+    fs::remove_all(scratch);
+    return 0;
+}
+
 int main(int argc, char** argv) {
     fs::path scratch = "/tmp/vantrel-photo-file-probe";
     fs::path tavik;
@@ -381,6 +405,7 @@ int main(int argc, char** argv) {
         if (a == "--scratch" && i + 1 < argc) scratch = argv[++i];
         else if (a == "--tavik" && i + 1 < argc) tavik = argv[++i];
         else if (a == "--truncations" && i + 1 < argc) truncations = std::stoi(argv[++i]);
+        else if (a == "--write" && i + 1 < argc) return write_cases(argv[i + 1]);
         else {
             std::fprintf(stderr, "usage: photo_file_probe --tavik PATH [--scratch DIR] [--truncations N]\n");
             return 2;

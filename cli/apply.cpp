@@ -144,7 +144,7 @@ base::Result<void> run_apply(Apply apply, std::ostream& out, std::ostream& err, 
     // The editor's notice for a file that ends before the photo does.
     if (photo->source.incomplete)
         err << fmt::format("Warning: {}. {}\n", fmt::format(fmt::runtime(vantrel_core::photo::incomplete_title), path_text(apply.input)),
-                           vantrel_core::photo::incomplete_text);
+                           vantrel_core::photo::incomplete_text_of(photo->source.damaged));
     if (ends_process) {
         // The output is written and renamed; tearing down the device, its memory and the photo
         // would only delay the exit (tens of milliseconds on a software device). A failed print

@@ -168,6 +168,8 @@ struct QuitAsking {
     Step step = Step::none;
     // The export question was answered with "Stop and quit".
     bool export_stopped = false;
+    // What that stop left out, for the next start, once its batch ended before the window went.
+    std::optional<std::string> export_left_text;
     // Closes the window if the store doesn't answer in time.
     std::unique_ptr<TimerHandle> deadline;
     // While the close waits for the store: what it had still to take, and when that last fell.

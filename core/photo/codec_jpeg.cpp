@@ -26,6 +26,9 @@ struct ErrorManager {
     int code = 0;
     // The data ended before the image did: libjpeg-turbo fills the rest with grey and goes on.
     bool ended_early = false;
+    // The file's bytes ran out (libjpeg went on past the file's end): a file cut short, not one
+    // damaged within.
+    bool ran_out = false;
 };
 
 [[noreturn]] void on_error(j_common_ptr info) {
@@ -72,8 +75,9 @@ void on_message(j_common_ptr) {}
 // remembered.
 void on_emit(j_common_ptr info, int level) {
     if (level >= 0) return;
-    if (vantrel_io::preview::warns_of_missing_data(info->err->msg_code))
-        reinterpret_cast<ErrorManager*>(info->err)->ended_early = true;
+    auto* errors = reinterpret_cast<ErrorManager*>(info->err);
+    if (vantrel_io::preview::warns_of_missing_data(info->err->msg_code)) errors->ended_early = true;
+    if (info->err->msg_code == JWRN_JPEG_EOF) errors->ran_out = true;
 }
 
 // Adobe writes CMYK inverted; either way ink becomes the complement of light.
@@ -89,7 +93,7 @@ void cmyk_to_rgb(const std::uint8_t* in, std::uint8_t* out, std::size_t pixels, 
 
 }  // namespace
 
-Decoded decode_jpeg(std::span<const std::uint8_t> file, SampleLayout layout, bool* incomplete) {
+Decoded decode_jpeg(std::span<const std::uint8_t> file, SampleLayout layout, bool* incomplete, bool* damaged) {
     jpeg_decompress_struct info{};
     ErrorManager errors{};
     image::Image out;
@@ -199,6 +203,7 @@ Decoded decode_jpeg(std::span<const std::uint8_t> file, SampleLayout layout, boo
         if (!stopped) jpeg_finish_decompress(&info);
         row = counted->take();
         if (incomplete) *incomplete = errors.ended_early || data_ended_at;
+        if (damaged) *damaged = (errors.ended_early || data_ended_at) && !errors.ran_out;
         const std::uint32_t width = info.output_width, height = info.output_height;
         const bool inverted = info.saw_Adobe_marker;
         jpeg_destroy_decompress(&info);
@@ -248,6 +253,7 @@ Decoded decode_jpeg(std::span<const std::uint8_t> file, SampleLayout layout, boo
         data_ended_at = *reach->missing_from;
     }
     if (incomplete) *incomplete = errors.ended_early || data_ended_at;
+    if (damaged) *damaged = (errors.ended_early || data_ended_at) && !errors.ran_out;
     if (icc && !cmyk) colour::icc_to_srgb(out, *icc);
     if (data_ended_at) fill_missing_rows(out, *data_ended_at);
     return out;

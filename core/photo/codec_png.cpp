@@ -132,6 +132,8 @@ Decoded decode_png(std::span<const std::uint8_t> file, bool* incomplete) {
         return std::move(*out);
     }
     png_set_read_fn(png, &reader, read_bytes);
+    // The size is held to our own limits below, not to libpng's million pixels a side.
+    png_set_user_limits(png, 0x7fffffff, 0x7fffffff);
     // Only the chunks that make the picture are read: libpng allocates an eXIf, text or sPLT
     // chunk's declared length before it knows the bytes are there, and skips what it ignores in
     // small pieces.

@@ -309,6 +309,64 @@ std::uint64_t plain_pixel_bytes(const tiff_samples::Shape& shape, bool cmyk, boo
     return stored + 4 * sample;
 }
 
+// Rows of an old-style JPEG read first, alone, before the image is allocated: junk under its
+// tables breaks down within them.
+constexpr std::uint32_t old_jpeg_first_rows = 16;
+
+// An old-style JPEG's rows through the RGBA reader, from the top, strip by strip in file order (its
+// decoder restarts the whole stream to read a strip again): its first rows decoded alone, then the
+// image allocated and its rows read into it. A strip whose data ends or breaks down is read again
+// in growing parts from its top, to keep the rows before the break. The rows that decoded whole;
+// `broke` is set when they end before the image does.
+std::uint32_t old_jpeg_rows(TIFFRGBAImage& reader, Memory& memory, image::Image& out, std::uint32_t width,
+                            std::uint32_t height, std::uint32_t band, bool& broke) {
+    const auto read = [&](std::uint32_t y, std::uint32_t n, std::uint32_t* into) {
+        memory.data_ended = false;
+        reader.row_offset = static_cast<int>(y);
+        reader.col_offset = 0;
+        const bool ok = TIFFRGBAImageGet(&reader, into, width, n) != 0;
+        return ok && !memory.data_ended;
+    };
+    // Whole strips when they are shorter than the first rows, so that the next strip follows on.
+    const std::uint32_t first = std::min(height, band >= old_jpeg_first_rows ? old_jpeg_first_rows
+                                                                             : (old_jpeg_first_rows + band - 1) / band * band);
+    // Decoded as stored, into a buffer of their own: the RGBA reader takes one of a whole strip,
+    // which can be the image.
+    if (!TIFFIsTiled(reader.tif)) {
+        memory.data_ended = false;
+        std::vector<std::uint8_t> strip(static_cast<std::size_t>(std::max<tmsize_t>(TIFFVStripSize(reader.tif, std::min(band, first)), 0)));
+        for (std::uint32_t y = 0; y < first; y += band) {
+            const tmsize_t size = TIFFVStripSize(reader.tif, std::min(band, first - y));
+            if (size <= 0 || static_cast<std::size_t>(size) > strip.size() ||
+                TIFFReadEncodedStrip(reader.tif, y / band, strip.data(), size) != size || memory.data_ended) {
+                broke = true;
+                return 0;
+            }
+        }
+    }
+    out = image::Image::blank(width, height, image::Layout::Rgba8);
+    auto* raster = reinterpret_cast<std::uint32_t*>(out.as<std::uint8_t>().data());
+    if (!read(0, first, raster)) {
+        broke = true;
+        std::uint32_t sound = 0;
+        for (std::uint32_t k = 8; k < first && read(0, k, raster); k *= 2) sound = k;
+        return sound;
+    }
+    std::uint32_t y = first;
+    while (y < height) {
+        const std::uint32_t n = std::min(band - y % band, height - y);
+        if (read(y, n, raster + std::size_t{y} * width)) {
+            y += n;
+            continue;
+        }
+        broke = true;
+        std::uint32_t sound = 0;
+        for (std::uint32_t k = old_jpeg_first_rows; k < n && read(y, k, raster + std::size_t{y} * width); k *= 2) sound = k;
+        return y + sound;
+    }
+    return height;
+}
+
 // No single buffer of libtiff's own beyond this: the checks above bound the image first.
 constexpr tmsize_t largest_libtiff_buffer = tmsize_t{1} << 30;
 
@@ -340,7 +398,7 @@ bool set_photometric(TIFF* tiff, std::uint16_t& photometric) {
 
 }  // namespace
 
-Decoded decode_tiff(std::span<const std::uint8_t> file, bool* incomplete) {
+Decoded decode_tiff(std::span<const std::uint8_t> file, bool* incomplete, bool* damaged) {
     Memory memory{file, 0, {}};
     std::unique_ptr<TIFF, Closer> tiff = open_tiff(memory);
     if (!tiff) return setup_failure(failure_text(memory, "the file is not a TIFF, or its header is damaged"));
@@ -382,7 +440,7 @@ Decoded decode_tiff(std::span<const std::uint8_t> file, bool* incomplete) {
     const bool lab = (photometric == PHOTOMETRIC_CIELAB || photometric == PHOTOMETRIC_ICCLAB) && shape.spp >= 3 &&
                      (shape.bits == 8 || shape.bits == 16) && shape.format != SAMPLEFORMAT_IEEEFP;
     const bool enough = grey ? shape.spp >= 1 : rgb ? shape.spp >= 3 : true;
-    // Old-style JPEG goes to the RGBA reader, which keeps the rows of a strip whose data ends.
+    // Old-style JPEG goes to the RGBA reader, its rows read as they come.
     const bool old_jpeg = compression == COMPRESSION_OJPEG;
     const bool plain = (grey || rgb || cmyk || lab) && enough && !old_jpeg && tiff_samples::readable(shape, TIFFIsTiled(t));
     // Samples neither reader takes are refused before a strip is decoded for them: a row of them can
@@ -407,22 +465,29 @@ Decoded decode_tiff(std::span<const std::uint8_t> file, bool* incomplete) {
     // refuses such a strip whole), or the decode would commit many times the data's bytes. Not
     // old-style JPEG's: its decoder reads the file itself, strips in order, none alone.
     const std::uint64_t past_end = tiff_rows::reach_past_end(t, file.size());
+    // Rows missing from a file cut short end with it; rows missing from a whole file are damaged.
+    const bool cut = tiff_rows::cut_short(t, file.size());
     const bool large = claim.allocated > always_fillable_bytes;
     const bool count_rows = !old_jpeg && (is_bilevel_coding(compression) || past_end > 0 ||
                                           (large && compression != COMPRESSION_NONE &&
                                            (ratio == bounds::unbounded || claim.allocated / bounds::committed_per_data_byte > data_bytes)));
     std::uint32_t rows = shape.height;
+    // Strips or rows of tiles within the file that don't decode, with rows after them that do.
+    tiff_rows::Gaps gaps;
     if (count_rows) {
-        rows = tiff_rows::decodable(t, file, memory.data_ended, static_cast<std::uint64_t>(largest_libtiff_buffer), ratio);
+        rows = tiff_rows::decodable(t, file, memory.data_ended, static_cast<std::uint64_t>(largest_libtiff_buffer), ratio, &gaps);
         // What ended the rows, in libtiff's words, for the log.
-        if (rows < shape.height) failure_text(memory, "");
+        if (rows < shape.height || !gaps.empty()) failure_text(memory, "");
         memory.message.clear();
+        std::uint32_t sound = rows;
+        for (const auto& gap : gaps) sound -= gap.to - gap.from;
         // At least half of the image must be there to be shown as an incomplete photo. Rows the
         // file's end cut off need more data than it holds; rows within it that don't decode are
         // damaged.
-        if (large && rows < shape.height - shape.height / 2)
-            return past_end > 0 ? unfillable("TIFF image", shape.width, shape.height) : decode_failure("the TIFF data is damaged");
-        if (rows == 0) return decode_failure("the TIFF data is damaged");
+        if (large && sound < shape.height - shape.height / 2)
+            return past_end > 0 && gaps.empty() ? unfillable("TIFF image", shape.width, shape.height)
+                                                : decode_failure("the TIFF data is damaged");
+        if (sound == 0) return decode_failure("the TIFF data is damaged");
     }
     // Opened again for the decode, which starts afresh: over a copy that the missing end of a strip
     // cut short lengthens with zeros (never decoded: only the rows counted above are read), so that
@@ -451,9 +516,10 @@ Decoded decode_tiff(std::span<const std::uint8_t> file, bool* incomplete) {
 
     image::Image out;
     if (plain) {
-        auto read = tiff_samples::read(t, shape, memory.data_ended, rows);
+        auto read = tiff_samples::read(t, shape, memory.data_ended, rows, gaps);
         if (!read.rows) return decode_failure(failure_text(memory, "the TIFF data is damaged"));
         rows = std::min(rows, read.rows);
+        gaps = std::move(read.gaps);
         const tiff_samples::Samples samples(read.bytes, shape);
         if (cmyk) out = cmyk_image(samples, shape, icc);
         else if (lab) out = lab_image(samples, shape, photometric == PHOTOMETRIC_ICCLAB);
@@ -465,8 +531,8 @@ Decoded decode_tiff(std::span<const std::uint8_t> file, bool* incomplete) {
             colour::icc_to_srgb(out, icc);
         }
     } else {
-        // Palettes, YCbCr, fewer than 8 bits and the rest: libtiff's RGBA reader, band by band,
-        // stopping at the first strip or tile it can't read.
+        // Palettes, YCbCr, fewer than 8 bits and the rest: libtiff's RGBA reader, band by band, a
+        // strip or row of tiles it can't read a gap.
         char message[1024] = "";
         if (!TIFFRGBAImageOK(t, message)) return setup_failure(reader_refusal(message));
         TIFFRGBAImage reader{};
@@ -478,22 +544,41 @@ Decoded decode_tiff(std::span<const std::uint8_t> file, bool* incomplete) {
         // Each packed pixel holds red, green, blue and alpha from its lowest byte up: on a
         // little-endian machine the raster is 8-bit RGBA as it stands.
         static_assert(std::endian::native == std::endian::little);
-        out = image::Image::blank(shape.width, shape.height, image::Layout::Rgba8);
-        auto* raster = reinterpret_cast<std::uint32_t*>(out.as<std::uint8_t>().data());
         std::uint32_t y = 0;
-        for (; y < rows; y += band) {
-            reader.row_offset = static_cast<int>(y);
-            reader.col_offset = 0;
-            // Of a strip that breaks off, only the rows counted before the break: libtiff
-            // decodes no further than the rows asked for.
-            const std::uint32_t n = std::min(band, rows - y);
-            const bool read = TIFFRGBAImageGet(&reader, raster + std::size_t{y} * shape.width, shape.width, n);
-            // The fax decoder may still warn of the data's end after the last row counted. An
-            // old-style JPEG strip whose data ends decodes on in libjpeg's uniform grey, which is
-            // what its missing rows show: kept, and said incomplete.
-            if (read && memory.data_ended && (count_rows || old_jpeg)) y += n;
-            if (read && memory.data_ended && old_jpeg && incomplete) *incomplete = true;
-            if (!read || memory.data_ended) break;
+        if (old_jpeg) {
+            bool broke = false;
+            y = old_jpeg_rows(reader, memory, out, shape.width, shape.height, band, broke);
+            // Data that ends with the file is a file cut short; data that breaks down within it is
+            // damaged, and junk that decodes to no row is no photo.
+            if (y == 0) {
+                TIFFRGBAImageEnd(&reader);
+                if (cut) failure_text(memory, "");
+                return cut ? decode_failure("the file ends before its image")
+                           : decode_failure(failure_text(memory, "the TIFF data is damaged"));
+            }
+        } else {
+            out = image::Image::blank(shape.width, shape.height, image::Layout::Rgba8);
+            auto* raster = reinterpret_cast<std::uint32_t*>(out.as<std::uint8_t>().data());
+            tiff_rows::Gaps found;
+            std::uint32_t reach = 0;
+            for (; y < rows; y += band) {
+                // Of a strip that breaks off, only the rows counted before the break: libtiff
+                // decodes no further than the rows asked for.
+                const std::uint32_t n = std::min(band, rows - y);
+                bool read = !tiff_rows::in_gap(gaps, y, y + n);
+                if (read) {
+                    reader.row_offset = static_cast<int>(y);
+                    reader.col_offset = 0;
+                    memory.data_ended = false;
+                    read = TIFFRGBAImageGet(&reader, raster + std::size_t{y} * shape.width, shape.width, n);
+                    // The fax decoder may still warn of the data's end after the last row counted.
+                    read = read && (!memory.data_ended || count_rows);
+                }
+                if (read) reach = y + n;
+                else found.push_back({y, y + n});
+            }
+            y = tiff_rows::rows_before_gaps(found, reach);
+            gaps = std::move(found);
         }
         TIFFRGBAImageEnd(&reader);
         rows = std::min(rows, y);
@@ -503,9 +588,12 @@ Decoded decode_tiff(std::span<const std::uint8_t> file, bool* incomplete) {
         if (reader.alpha == EXTRASAMPLE_ASSOCALPHA || (reader.alpha == EXTRASAMPLE_UNASSALPHA && !grey)) unpremultiply(out);
         colour::icc_to_srgb(out, icc);
     }
-    if (rows < shape.height) {
-        fill_missing_rows(out, rows);
+    // A strip that doesn't decode while the ones after it do is damage, wherever the file ends.
+    for (const auto& gap : gaps) fill_missing_rows(out, gap.from, gap.to);
+    if (rows < shape.height) fill_missing_rows(out, rows);
+    if (rows < shape.height || !gaps.empty()) {
         if (incomplete) *incomplete = true;
+        if (damaged && (!cut || !gaps.empty())) *damaged = true;
     }
     return out;
 }

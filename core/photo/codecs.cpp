@@ -26,8 +26,11 @@ std::optional<std::unexpected<Failure>> refuse_unfillable(std::string_view kind,
     return unfillable(kind, width, height);
 }
 
-void fill_missing_rows(image::Image& image, std::uint32_t first) {
-    if (first >= image.height) return;
+void fill_missing_rows(image::Image& image, std::uint32_t first) { fill_missing_rows(image, first, image.height); }
+
+void fill_missing_rows(image::Image& image, std::uint32_t first, std::uint32_t end) {
+    end = std::min(end, image.height);
+    if (first >= end) return;
     const std::size_t channels = image::channels(image.layout);
     const bool alpha = channels == 2 || channels == 4;
     std::visit(
@@ -36,7 +39,8 @@ void fill_missing_rows(image::Image& image, std::uint32_t first) {
             const T grey = std::is_floating_point_v<T> ? T(0.5) : T(std::numeric_limits<T>::max() / 2 + 1);
             const T opaque = std::is_floating_point_v<T> ? T(1) : std::numeric_limits<T>::max();
             const std::size_t start = std::size_t{first} * image.width * channels;
-            for (std::size_t i = start; i < samples.size(); ++i)
+            const std::size_t stop = std::size_t{end} * image.width * channels;
+            for (std::size_t i = start; i < stop; ++i)
                 samples[i] = alpha && (i % channels) == channels - 1 ? opaque : grey;
         },
         image.samples);

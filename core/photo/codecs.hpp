@@ -61,13 +61,17 @@ std::unexpected<Failure> unfillable(std::string_view kind, std::uint64_t width, 
 // Rows from `first` down, which the file's data never reached, set to mid-grey (in the image's
 // own layout, alpha opaque): what an incomplete photo shows where its data ends.
 void fill_missing_rows(image::Image& image, std::uint32_t first);
+// Rows [first, end) alone: a strip or tile that didn't decode, with rows after it that did.
+void fill_missing_rows(image::Image& image, std::uint32_t first, std::uint32_t end);
 
 // `incomplete`, when given, is set when the image's data ended (or broke off) before the image
-// did: the decode stops at its first error and the rows it never reached show grey.
+// did: the decode stops at its first error and the rows it never reached show grey. `damaged`,
+// when given, is set besides where the data broke down within a whole file rather than ending
+// with a file cut short.
 Decoded decode_jpeg(std::span<const std::uint8_t> file, SampleLayout layout = SampleLayout::stored,
-                    bool* incomplete = nullptr);
+                    bool* incomplete = nullptr, bool* damaged = nullptr);
 Decoded decode_png(std::span<const std::uint8_t> file, bool* incomplete = nullptr);
-Decoded decode_tiff(std::span<const std::uint8_t> file, bool* incomplete = nullptr);
+Decoded decode_tiff(std::span<const std::uint8_t> file, bool* incomplete = nullptr, bool* damaged = nullptr);
 Decoded decode_webp(std::span<const std::uint8_t> file, bool* incomplete = nullptr);
 Decoded decode_bmp(std::span<const std::uint8_t> file, bool* incomplete = nullptr);
 

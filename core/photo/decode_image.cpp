@@ -14,11 +14,12 @@
 namespace vantrel_core::photo {
 namespace {
 
-codecs::Decoded decode_as(ImageFormat format, std::span<const std::uint8_t> file, SampleLayout layout, bool* incomplete) {
+codecs::Decoded decode_as(ImageFormat format, std::span<const std::uint8_t> file, SampleLayout layout, bool* incomplete,
+                          bool* damaged) {
     switch (format) {
-        case ImageFormat::Jpeg: return codecs::decode_jpeg(file, layout, incomplete);
+        case ImageFormat::Jpeg: return codecs::decode_jpeg(file, layout, incomplete, damaged);
         case ImageFormat::Png: return codecs::decode_png(file, incomplete);
-        case ImageFormat::Tiff: return codecs::decode_tiff(file, incomplete);
+        case ImageFormat::Tiff: return codecs::decode_tiff(file, incomplete, damaged);
         case ImageFormat::Webp: return codecs::decode_webp(file, incomplete);
         case ImageFormat::Bmp: return codecs::decode_bmp(file, incomplete);
     }
@@ -56,8 +57,8 @@ base::Result<DecodedImage> decode_image_bytes(std::span<const std::uint8_t> byte
     const std::optional<ImageFormat> sniffed = format_from_signature(bytes.first(std::min(bytes.size(), signature_length)));
     if (sniffed) format = sniffed;
     if (!format) return base::fail("Unsupported image format", base::Error("the image format could not be determined"));
-    bool incomplete = false;
-    auto decoded = decode_as(*format, bytes, layout, &incomplete);
+    bool incomplete = false, damaged = false;
+    auto decoded = decode_as(*format, bytes, layout, &incomplete, &damaged);
     if (!decoded) {
         // A damaged header counts as damage only where the file's own signature names its format:
         // by its extension alone it may be of any format.
@@ -68,6 +69,7 @@ base::Result<DecodedImage> decode_image_bytes(std::span<const std::uint8_t> byte
 
     DecodedImage result;
     result.incomplete = incomplete;
+    result.damaged = incomplete && damaged;
     std::uint32_t orientation = 1;
     if (auto exif = vantrel_io::exif::read_from_container(bytes, vantrel_io::exif::Mode::strict)) {
         if (const auto* field = exif->get(vantrel_io::exif::tags::orientation))

@@ -24,6 +24,8 @@ struct DecodedImage {
     vantrel_io::metadata::ExposureSummary exposure;
     // The image's data ended (or broke off) before the image did: what is missing shows grey.
     bool incomplete = false;
+    // Besides: the data broke down within a whole file, not at the end of a file cut short.
+    bool damaged = false;
 };
 
 // The largest photo file opened: the largest image a decoder accepts (codecs::max_pixels),

@@ -112,6 +112,7 @@ base::Result<Source> load_image(const std::filesystem::path& path) {
     source.exposure = std::move(decoded->exposure);
     source.exposure.defects.reset();
     source.incomplete = decoded->incomplete;
+    source.damaged = decoded->damaged;
     return source;
 }
 

@@ -28,11 +28,16 @@ struct DevelopParameters;
 
 namespace vantrel_core::photo {
 
-// What is said of a photo whose file ends before the whole photo (`Source::incomplete`): the
-// editor's notice, its title filled with the file's name, and tavik's warning.
+// What is said of a photo whose file ends before the whole photo (`Source::incomplete`), or whose
+// data breaks down within it (`Source::damaged`): the editor's notice, its title filled with the
+// file's name, and tavik's warning.
 inline constexpr const char* incomplete_title = "{} is incomplete";
 inline constexpr const char* incomplete_text =
     "The file ends before the whole photo: the missing part shows grey, and an export shows it too.";
+inline constexpr const char* incomplete_damaged_text =
+    "The file is damaged: the part of the photo that doesn't decode shows grey or wrong, and an export shows it too.";
+// The notice's text for a photo that is incomplete, by why.
+inline const char* incomplete_text_of(bool damaged) { return damaged ? incomplete_damaged_text : incomplete_text; }
 
 // The log target keeps the name that log filters already use.
 inline constexpr std::string_view source_target = "vantrel_core::io::source";
@@ -80,6 +85,8 @@ struct Source {
     std::optional<std::chrono::steady_clock::time_point> develop_started;
     // The file ended before the image did (a cut-off copy): it shows and exports with grey.
     bool incomplete = false;
+    // Besides: its data broke down within the whole file (the incomplete notice's damaged form).
+    bool damaged = false;
     // An ordinary image being put on the GPU a tile at a time (step_to_gpu): it holds the pixels.
     std::optional<irisel::buffer::TiledUpload> upload;
 

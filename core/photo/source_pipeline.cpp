@@ -123,7 +123,8 @@ base::Result<SourcePipeline> Source::into_pipeline(const irisel::GpuContext& con
                           std::move(recipe),
                           engine,
                           std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - start),
-                          incomplete};
+                          incomplete,
+                          damaged};
 }
 
 }  // namespace vantrel_core::photo

@@ -25,8 +25,9 @@ struct SourcePipeline {
     std::optional<vantrel_vendors::fujifilm::Recipe> recipe;
     std::optional<RawEngine> engine;
     std::optional<std::chrono::nanoseconds> develop_time;
-    // The file ended before the image did (Source::incomplete).
+    // The file ended before the image did (Source::incomplete), or broke down within (damaged).
     bool incomplete = false;
+    bool damaged = false;
 };
 
 }  // namespace vantrel_core::photo

@@ -157,7 +157,16 @@ std::uint32_t rows_of(Decoder& decoder, std::uint32_t i, std::uint32_t rows, con
     return good;
 }
 
-std::uint32_t strip_rows(TIFF* tiff, Decoder& decoder, std::uint32_t width, std::uint32_t height, std::uint64_t largest_buffer, std::uint64_t ratio) {
+// Whether strile `i` holds bytes that all lie inside the file.
+bool inside(TIFF* tiff, std::uint32_t i, std::uint64_t file_size) {
+    std::uint64_t offset = 0, bytes = 0;
+    return strile(tiff, i, offset, bytes) && bytes > 0 && offset < file_size && bytes <= file_size - offset;
+}
+
+// The rows counted on past a gap end where a strip that doesn't decode is the last of the image,
+// or lies past the file's end: with the rows before its break.
+std::uint32_t strip_rows(TIFF* tiff, Decoder& decoder, std::uint32_t width, std::uint32_t height, std::uint64_t largest_buffer,
+                         std::uint64_t ratio, std::uint64_t file_size, Gaps* gaps) {
     std::uint32_t rows_per_strip = height;
     TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rows_per_strip);
     rows_per_strip = std::clamp<std::uint32_t>(rows_per_strip, 1, height);
@@ -168,19 +177,34 @@ std::uint32_t strip_rows(TIFF* tiff, Decoder& decoder, std::uint32_t width, std:
     const std::uint32_t per_plane = (height - 1) / rows_per_strip + 1;
     if (std::uint64_t{per_plane} * planes > TIFFNumberOfStrips(tiff)) return 0;
     const auto size = [&](std::uint32_t k) { return static_cast<std::uint64_t>(std::max<tmsize_t>(TIFFVStripSize64(tiff, k), 0)); };
+    // The end of the last strip that decoded whole, and of the rows before the break of the one
+    // after it.
+    std::uint32_t reach = 0, broken_off = 0;
     for (std::uint32_t s = 0; s < per_plane; ++s) {
         const std::uint32_t first = s * rows_per_strip;
         const std::uint32_t rows = std::min(rows_per_strip, height - first);
         decoder.segment(width, rows, size(rows));
         std::uint32_t whole = rows;
-        for (std::uint32_t p = 0; p < planes && whole > 0; ++p) whole = rows_of(decoder, p * per_plane + s, whole, size, largest_buffer, ratio);
-        if (whole < rows) return first + whole;
+        bool within = true;
+        for (std::uint32_t p = 0; p < planes && whole > 0; ++p) {
+            within = within && inside(tiff, p * per_plane + s, file_size);
+            whole = rows_of(decoder, p * per_plane + s, whole, size, largest_buffer, ratio);
+        }
+        if (whole == rows) {
+            reach = first + rows;
+            continue;
+        }
+        if (reach == first) broken_off = first + whole;
+        if (!gaps || !within || s + 1 == per_plane) break;
+        gaps->push_back({first, first + rows});
     }
-    return height;
+    // The gaps after the last strip that decodes are no gaps: the rows end before them.
+    if (gaps) rows_before_gaps(*gaps, reach);
+    return std::max(reach, broken_off);
 }
 
 std::uint32_t tile_rows(TIFF* tiff, Decoder& decoder, std::uint32_t width, std::uint32_t height, std::uint64_t largest_buffer,
-                        std::uint64_t ratio) {
+                        std::uint64_t ratio, std::uint64_t file_size, Gaps* gaps) {
     std::uint32_t tw = 0, th = 0;
     if (!TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &tw) || !TIFFGetField(tiff, TIFFTAG_TILELENGTH, &th) || tw == 0 || th == 0) return 0;
     std::uint16_t planar = PLANARCONFIG_CONTIG, spp = 1;
@@ -190,13 +214,26 @@ std::uint32_t tile_rows(TIFF* tiff, Decoder& decoder, std::uint32_t width, std::
     // Chroma subsampling counted.
     const auto size = [&](std::uint32_t k) { return static_cast<std::uint64_t>(std::max<tmsize_t>(TIFFVTileSize64(tiff, k), 0)); };
     decoder.segment(tw, th, size(th));
-    for (std::uint32_t y = 0; y < height; y += th)
-        for (std::uint16_t p = 0; p < planes; ++p)
-            for (std::uint32_t x = 0; x < width; x += tw) {
+    std::uint32_t reach = 0;
+    for (std::uint32_t y = 0; y < height; y += th) {
+        bool whole = true, within = true;
+        for (std::uint16_t p = 0; p < planes && whole; ++p)
+            for (std::uint32_t x = 0; x < width && whole; x += tw) {
                 const std::uint32_t i = TIFFComputeTile(tiff, x, y, 0, p);
-                if (i >= TIFFNumberOfTiles(tiff) || rows_of(decoder, i, th, size, largest_buffer, ratio) < th) return y;
+                within = within && i < TIFFNumberOfTiles(tiff) && inside(tiff, i, file_size);
+                whole = i < TIFFNumberOfTiles(tiff) && rows_of(decoder, i, th, size, largest_buffer, ratio) == th;
             }
-    return height;
+        if (whole) {
+            reach = std::min(height, y + th);
+            continue;
+        }
+        if (!gaps || !within || y + th >= height) {
+            if (reach == y) return y;
+            break;
+        }
+        gaps->push_back({y, std::min(height, y + th)});
+    }
+    return gaps ? rows_before_gaps(*gaps, reach) : reach;
 }
 
 }  // namespace
@@ -225,14 +262,32 @@ std::uint64_t reach_past_end(TIFF* tiff, std::uint64_t file_size) {
 }
 
 std::uint32_t decodable(TIFF* tiff, std::span<const std::uint8_t> file, bool& data_ended, std::uint64_t largest_buffer,
-                        std::uint64_t ratio) {
+                        std::uint64_t ratio, Gaps* gaps) {
     std::uint32_t width = 0, height = 0;
     if (!TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width) || !TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height) || height == 0) return 0;
     Decoder decoder(tiff, file, data_ended);
-    const std::uint32_t rows = TIFFIsTiled(tiff) ? tile_rows(tiff, decoder, width, height, largest_buffer, ratio)
-                                                 : strip_rows(tiff, decoder, width, height, largest_buffer, ratio);
+    const std::uint32_t rows = TIFFIsTiled(tiff) ? tile_rows(tiff, decoder, width, height, largest_buffer, ratio, file.size(), gaps)
+                                                 : strip_rows(tiff, decoder, width, height, largest_buffer, ratio, file.size(), gaps);
     data_ended = false;
     return std::min(rows, height);
+}
+
+bool in_gap(const Gaps& gaps, std::uint32_t from, std::uint32_t to) {
+    return std::any_of(gaps.begin(), gaps.end(), [&](const Gap& g) { return g.from <= from && to <= g.to; });
+}
+
+std::uint32_t rows_before_gaps(Gaps& gaps, std::uint32_t reach) {
+    while (!gaps.empty() && gaps.back().from >= reach) gaps.pop_back();
+    return reach;
+}
+
+bool cut_short(TIFF* tiff, std::uint64_t file_size) {
+    const std::uint32_t count = strile_count(tiff);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::uint64_t offset = 0, bytes = 0;
+        if (strile(tiff, i, offset, bytes) && bytes > 0 && (offset >= file_size || bytes > file_size - offset)) return true;
+    }
+    return false;
 }
 
 }  // namespace vantrel_core::photo::tiff_rows

@@ -15,30 +15,36 @@ std::uint64_t row_bytes_of(const Shape& shape) {
     return (samples * shape.bits + 7) / 8;
 }
 
-// The rows read whole: strips of every plane in turn, a band of rows at a time.
+using tiff_rows::rows_before_gaps;
+
+// Strips of every plane in turn, a band of rows at a time.
 std::uint32_t read_strips(TIFF* tiff, const Shape& shape, std::uint64_t row_bytes, std::uint8_t* out,
-                          const bool& data_ended, std::uint32_t limit) {
+                          const bool& data_ended, std::uint32_t limit, const tiff_rows::Gaps& skip, tiff_rows::Gaps& gaps) {
     std::uint32_t rows_per_strip = shape.height;
     TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rows_per_strip);
     rows_per_strip = std::clamp<std::uint32_t>(rows_per_strip, 1, shape.height);
     const std::uint32_t per_plane = (shape.height + rows_per_strip - 1) / rows_per_strip;
     const std::uint16_t planes = shape.planar == PLANARCONFIG_SEPARATE ? shape.spp : 1;
     if (static_cast<std::uint64_t>(per_plane) * planes > TIFFNumberOfStrips(tiff)) return 0;
+    std::uint32_t reach = 0;
     for (std::uint32_t s = 0; s < per_plane && s * rows_per_strip < limit; ++s) {
         const std::uint32_t first = s * rows_per_strip;
         // Of a strip that breaks off, only the rows before the break.
         const std::uint32_t rows = std::min(rows_per_strip, limit - first);
         const auto size = static_cast<tmsize_t>(rows * row_bytes);
-        for (std::uint16_t p = 0; p < planes; ++p) {
+        bool read = !tiff_rows::in_gap(skip, first, first + rows);
+        for (std::uint16_t p = 0; p < planes && read; ++p) {
             std::uint8_t* target = out + (std::uint64_t{p} * shape.height + first) * row_bytes;
-            if (TIFFReadEncodedStrip(tiff, p * per_plane + s, target, size) != size || data_ended) return first;
+            read = TIFFReadEncodedStrip(tiff, p * per_plane + s, target, size) == size && !data_ended;
         }
+        if (read) reach = first + rows;
+        else gaps.push_back({first, first + rows});
     }
-    return limit;
+    return rows_before_gaps(gaps, reach);
 }
 
 std::uint32_t read_tiles(TIFF* tiff, const Shape& shape, std::uint64_t row_bytes, std::uint8_t* out,
-                         const bool& data_ended, std::uint32_t limit) {
+                         const bool& data_ended, std::uint32_t limit, const tiff_rows::Gaps& skip, tiff_rows::Gaps& gaps) {
     std::uint32_t tw = 0, th = 0;
     TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &tw);
     TIFFGetField(tiff, TIFFTAG_TILELENGTH, &th);
@@ -52,16 +58,23 @@ std::uint32_t read_tiles(TIFF* tiff, const Shape& shape, std::uint64_t row_bytes
     if (static_cast<std::uint64_t>(TIFFTileSize64(tiff)) != tile_row * th) return 0;
     std::vector<std::uint8_t> tile(tile_row * th);
     const std::uint16_t planes = shape.planar == PLANARCONFIG_SEPARATE ? shape.spp : 1;
-    for (std::uint32_t ty = 0; ty < limit; ty += th)
-        for (std::uint16_t p = 0; p < planes; ++p)
-            for (std::uint32_t tx = 0; tx < shape.width; tx += tw) {
-                if (TIFFReadTile(tiff, tile.data(), tx, ty, 0, p) < 0 || data_ended) return ty;
-                const std::uint32_t w = std::min(tw, shape.width - tx), h = std::min(th, shape.height - ty);
+    std::uint32_t reach = 0;
+    for (std::uint32_t ty = 0; ty < limit; ty += th) {
+        const std::uint32_t h = std::min(th, shape.height - ty);
+        bool read = !tiff_rows::in_gap(skip, ty, ty + h);
+        for (std::uint16_t p = 0; p < planes && read; ++p)
+            for (std::uint32_t tx = 0; tx < shape.width && read; tx += tw) {
+                read = TIFFReadTile(tiff, tile.data(), tx, ty, 0, p) >= 0 && !data_ended;
+                if (!read) break;
+                const std::uint32_t w = std::min(tw, shape.width - tx);
                 for (std::uint32_t y = 0; y < h; ++y)
                     std::memcpy(out + (std::uint64_t{p} * shape.height + ty + y) * row_bytes + tx * pixel_bytes,
                                 tile.data() + y * tile_row, w * pixel_bytes);
             }
-    return std::min(limit, shape.height);
+        if (read) reach = std::min(limit, ty + h);
+        else gaps.push_back({ty, ty + h});
+    }
+    return rows_before_gaps(gaps, reach);
 }
 
 std::uint64_t full_scale(std::uint16_t bits) { return (std::uint64_t{1} << bits) - 1; }
@@ -75,14 +88,14 @@ bool readable(const Shape& shape, bool tiled) {
     return !tiled && shape.bits > 8 && shape.bits < 16;
 }
 
-Read read(TIFF* tiff, const Shape& shape, const bool& data_ended, std::uint32_t rows) {
+Read read(TIFF* tiff, const Shape& shape, const bool& data_ended, std::uint32_t rows, const tiff_rows::Gaps& skip) {
     const std::uint64_t row_bytes = row_bytes_of(shape);
     const std::uint16_t planes = shape.planar == PLANARCONFIG_SEPARATE ? shape.spp : 1;
     Read result;
     result.bytes.resize(row_bytes * shape.height * planes);
     rows = std::min(rows, shape.height);
-    result.rows = TIFFIsTiled(tiff) ? read_tiles(tiff, shape, row_bytes, result.bytes.data(), data_ended, rows)
-                                    : read_strips(tiff, shape, row_bytes, result.bytes.data(), data_ended, rows);
+    result.rows = TIFFIsTiled(tiff) ? read_tiles(tiff, shape, row_bytes, result.bytes.data(), data_ended, rows, skip, result.gaps)
+                                    : read_strips(tiff, shape, row_bytes, result.bytes.data(), data_ended, rows, skip, result.gaps);
     return result;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "core/photo/tiff_rows.hpp"
 #include "records/image/image.hpp"
 
 namespace vantrel_core::photo::tiff_samples {
@@ -27,16 +28,18 @@ bool readable(const Shape& shape, bool tiled);
 
 // Every sample, rows of all planes one after the other (a plane's rows follow the previous
 // plane's), each row as libtiff decodes it: bytes in the machine's order, packed bits as stored.
-// Read a strip or a row of tiles at a time, every plane's before the next rows, up to the first
-// that fails or whose data ends (`data_ended`, set by libtiff's warnings while it decodes):
-// `rows` says how many rows from the top were read whole (0: none), at most the `rows` asked for
-// (those the data is known to hold: of a strip that breaks off, only the rows before the break are
-// decoded).
+// Read a strip or a row of tiles at a time, every plane's before the next rows, up to the `rows`
+// asked for (those the data is known to hold: of a strip that breaks off, only the rows before the
+// break are decoded). One that fails or whose data ends (`data_ended`, set by libtiff's warnings
+// while it decodes) is a gap, and so is one of `skip` (known not to decode: not decoded again);
+// the rows after it are read on. `rows` says how far rows were read (0: none), to the end of the
+// last strip or row of tiles that decoded; `gaps` the ones before it that didn't.
 struct Read {
     std::vector<std::uint8_t> bytes;
     std::uint32_t rows = 0;
+    tiff_rows::Gaps gaps;
 };
-Read read(TIFF* tiff, const Shape& shape, const bool& data_ended, std::uint32_t rows);
+Read read(TIFF* tiff, const Shape& shape, const bool& data_ended, std::uint32_t rows, const tiff_rows::Gaps& skip = {});
 
 // Random access into what `read` returned.
 class Samples {

@@ -77,6 +77,8 @@ base::Result<std::vector<std::uint8_t>> encode_png(const Image& image, int bits,
         return base::fail(state.message);
     }
     png_set_write_fn(png, &state, on_write, on_flush);
+    // PNG takes rows and columns up to 2^31 - 1; libpng's own default stops at a million.
+    png_set_user_limits(png, 0x7fffffff, 0x7fffffff);
     write_png(png, info, image, bits, icc, reinterpret_cast<std::uint8_t*>(row_store.data()));
     png_destroy_write_struct(&png, &info);
     return out;

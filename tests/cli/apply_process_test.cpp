@@ -352,7 +352,8 @@ TEST_F(Apply, FailuresWriteNothing) {
     }
 }
 
-// A photo whose file ends early is rendered with its grey part, and said to be incomplete.
+// A photo whose file ends early is rendered with its grey part, and said to be incomplete; one
+// whose data breaks down within the file is said damaged.
 TEST_F(Apply, ACutOffPhotoIsRenderedAndSaidToBeIncomplete) {
     std::vector<std::uint8_t> rgb(256 * 256 * 3);
     for (std::size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<std::uint8_t>(i * 7);
@@ -365,6 +366,15 @@ TEST_F(Apply, ACutOffPhotoIsRenderedAndSaidToBeIncomplete) {
                            " is incomplete. The file ends before the whole photo: the missing part shows grey, and an "
                            "export shows it too.\n");
     EXPECT_TRUE(fs::exists(dir / "out.png"));
+    // Broken within its whole file (a marker where the scan's data goes on): damaged.
+    bytes = image_fixtures::encode_jpeg(256, 256, 3, rgb);
+    bytes[bytes.size() / 2] = 0xFF, bytes[bytes.size() / 2 + 1] = 0xD3;
+    write(dir / "broken.jpg", bytes);
+    const Ran broken = run_tavik({"apply", (dir / "broken.jpg").string(), "-o", (dir / "broken.png").string()});
+    EXPECT_EQ(broken.status, 0) << broken.err;
+    EXPECT_EQ(broken.err, "Warning: " + (dir / "broken.jpg").string() +
+                              " is incomplete. The file is damaged: the part of the photo that doesn't decode shows grey "
+                              "or wrong, and an export shows it too.\n");
     const Ran whole = run_tavik({"apply", jpeg().string(), "-o", (dir / "whole.png").string()});
     EXPECT_EQ(whole.status, 0);
     EXPECT_EQ(whole.err, "");

@@ -54,10 +54,11 @@ look::presets::PresetList preset_list() {
 }
 
 // How one photo's export ended, when nothing failed.
-enum class Written : std::uint8_t { whole, incomplete, left_out };
+enum class Written : std::uint8_t { whole, incomplete, damaged, left_out };
 
 // Opens, develops, renders and writes one photo; anything thrown becomes an error. Incomplete when
-// the photo's file ended before the whole photo (what is missing is exported grey); left out,
+// the photo's file ended before the whole photo (what is missing is exported grey), damaged when
+// its data broke down within the file; left out,
 // without a render, when the user stopped the batch while the photo was opened.
 base::Result<Written> export_one(const irisel::GpuContext& context, const BatchJob& job, const look::LookContext& looks,
                                  const std::filesystem::path& source, const vantrel_core::edit::Edit& edit,
@@ -70,6 +71,7 @@ base::Result<Written> export_one(const irisel::GpuContext& context, const BatchJ
         const bool incomplete = photo->source.incomplete;
         auto written = vantrel_core::photo::export_photo(*photo, edit, looks, output, job.options, source);
         if (!written) return std::unexpected(written.error());
+        if (incomplete && photo->source.damaged) return Written::damaged;
         return incomplete ? Written::incomplete : Written::whole;
     } catch (const std::exception& e) {
         const std::string what = e.what();
@@ -115,6 +117,7 @@ void leave_out(const std::filesystem::path& source, const std::filesystem::path*
 struct WrittenPhoto {
     std::filesystem::path source;
     bool incomplete = false;
+    bool damaged = false;
 };
 
 std::string file_name(const std::filesystem::path& path) { return path.has_filename() ? lossy(path.filename()) : std::string(); }
@@ -129,8 +132,11 @@ void stop_outcome(BatchOutcome& outcome, std::vector<WrittenPhoto>& written, Bat
         written.pop_back();
     }
     outcome.incomplete.clear();
-    for (const auto& photo : written)
+    outcome.damaged = 0;
+    for (const auto& photo : written) {
         if (photo.incomplete) outcome.incomplete.push_back(file_name(photo.source));
+        if (photo.damaged) ++outcome.damaged;
+    }
     if (state != BatchState::StopDelete) return;
     std::vector<std::filesystem::path> left;
     for (auto& path : outcome.exported) {
@@ -187,10 +193,15 @@ void export_all(const irisel::GpuContext& context, const BatchJob& job, BatchOut
             base::log::info(kTarget, "Exported {} to {}", lossy(source), lossy(output));
             names_in_use.insert(output);
             outcome.exported.push_back(output);
-            written.push_back({source, *done == Written::incomplete});
+            const bool damaged = *done == Written::damaged;
+            written.push_back({source, *done == Written::incomplete || damaged, damaged});
             if (*done == Written::incomplete) {
                 base::log::warn(kTarget, "{} ends before the whole photo: its missing part is exported grey", lossy(source));
                 outcome.incomplete.push_back(file);
+            } else if (damaged) {
+                base::log::warn(kTarget, "{} is damaged: the part that doesn't decode is exported grey", lossy(source));
+                outcome.incomplete.push_back(file);
+                ++outcome.damaged;
             }
         } else {
             base::log::error(kTarget, "Export of {} failed: {}", lossy(source), done.error().full());
@@ -244,9 +255,39 @@ void run(BatchJob job) {
     }));
 }
 
+namespace {
+
+// The photos after the first `handled` of a batch a quit stopped: logged, and said in the text the
+// next start shows; none when the stop left nothing out.
+std::optional<std::string> left_by_quit(const std::filesystem::path& destination,
+                                        std::span<const std::filesystem::path> photos, std::size_t handled) {
+    std::vector<std::string> left;
+    for (std::size_t i = std::min(handled, photos.size()); i < photos.size(); ++i) left.push_back(file_name(photos[i]));
+    if (left.empty()) return std::nullopt;
+    base::log::warn(kTarget, "Export stopped by quitting: {} of {} photos weren't exported to {}: {}", left.size(),
+                    photos.size(), lossy(destination), fmt::join(left, ", "));
+    return quit_text(platform::desktop::platform().path_display(destination), left, photos.size());
+}
+
+// The window is gone by now: the next start says it, with the first names and the count.
+void keep_for_next_start(const std::string& text) {
+    const auto config = vantrel_core::os::config_dir();
+    if (!config) return;
+    std::error_code ec;
+    std::filesystem::create_directories(*config, ec);
+    if (auto kept = base::write_file_atomic(*config / kStoppedExportName, text, 0600); !kept)
+        base::log::warn(kTarget, "The stopped export isn't kept for the next start: {}", kept.error().full());
+}
+
+}  // namespace
+
 void stop_at_quit(Editor& editor, std::chrono::milliseconds limit) {
     const auto control = editor.batch_export;
-    if (!control || editor.batch_photos.empty()) return;
+    if (!control || editor.batch_photos.empty()) {
+        // The question's answer stopped the batch, which ended before the window went.
+        if (auto text = std::exchange(editor.quit.export_left_text, std::nullopt)) keep_for_next_start(*text);
+        return;
+    }
     control->stop_unless_stopped();
     const bool ended = control->wait_until_ended(limit);
     const auto destination = editor.batch_photos.back();
@@ -262,20 +303,8 @@ void stop_at_quit(Editor& editor, std::chrono::milliseconds limit) {
             if (name.starts_with(".") && name.find(mine) != std::string::npos) std::filesystem::remove(it->path(), ignored);
         }
     }
-    std::vector<std::string> left;
-    for (std::size_t i = handled; i < n; ++i)
-        left.push_back(editor.batch_photos[i].has_filename() ? lossy(editor.batch_photos[i].filename()) : std::string());
-    if (left.empty()) return;
-    base::log::warn(kTarget, "Export stopped by quitting: {} of {} photos weren't exported to {}: {}", left.size(), n,
-                    lossy(destination), fmt::join(left, ", "));
-    // The window is gone by now: the next start says it, with the first names and the count.
-    const auto config = vantrel_core::os::config_dir();
-    if (!config) return;
-    const auto text = quit_text(platform::desktop::platform().path_display(destination), left, n);
-    std::error_code ec;
-    std::filesystem::create_directories(*config, ec);
-    if (auto kept = base::write_file_atomic(*config / kStoppedExportName, text, 0600); !kept)
-        base::log::warn(kTarget, "The stopped export isn't kept for the next start: {}", kept.error().full());
+    const auto text = left_by_quit(destination, std::span(editor.batch_photos).first(n), handled);
+    if (text) keep_for_next_start(*text);
 }
 
 void tell_stopped_export(ui::MainWindowRoot& window) {
@@ -329,6 +358,8 @@ void start(const std::shared_ptr<EditorCell>& cell, std::vector<std::filesystem:
     save_open_edit(*editor);
     job.control = std::make_shared<BatchControl>();
     editor->batch_export = job.control;
+    // A new batch is asked about at the next close, whatever the last question stopped.
+    editor->quit.export_stopped = false;
     editor->batch_photos = photos;
     editor->batch_photos.push_back(destination);
     editor->last_export_folder = destination;
@@ -448,6 +479,10 @@ void finish(Editor& editor, ui::MainWindowRoot& window, BatchOutcome outcome) {
         users.batch_paths = editor.batch_photos;
         if (eject::export_uses(users, *editor.eject_after_stop)) ejecting = eject::volume_label(*editor.eject_after_stop);
     }
+    // A batch the quit question stopped ended while the close still waits: what it left out is
+    // kept for the quit to write.
+    if (editor.quit.export_stopped && outcome.kind != BatchOutcome::Kind::FailedToStart)
+        editor.quit.export_left_text = left_by_quit(outcome.destination, outcome.photos, outcome.handled);
     editor.batch_export.reset();
     editor.batch_photos.clear();
     auto& dialogs = ui::globals::UiGlobals::of(window).get<ui::globals::DialogsState>();
@@ -479,9 +514,18 @@ void finish(Editor& editor, ui::MainWindowRoot& window, BatchOutcome outcome) {
         show_notice(window,
                     outcome.incomplete.size() == 1 ? QStringLiteral("1 exported photo is incomplete")
                                                    : q(fmt::format("{} exported photos are incomplete", outcome.incomplete.size())),
-                    q(fmt::format("{} before the whole photo; {} grey:\n{}",
-                                  outcome.incomplete.size() == 1 ? "Its file ends" : "Their files end",
-                                  outcome.incomplete.size() == 1 ? "the missing part is" : "the missing parts are", names)));
+                    q(outcome.damaged == 0
+                          ? fmt::format("{} before the whole photo; {} grey:\n{}",
+                                        outcome.incomplete.size() == 1 ? "Its file ends" : "Their files end",
+                                        outcome.incomplete.size() == 1 ? "the missing part is" : "the missing parts are", names)
+                      : outcome.damaged == outcome.incomplete.size()
+                          ? fmt::format("{} damaged; {} grey or wrong:\n{}",
+                                        outcome.incomplete.size() == 1 ? "Its file is" : "Their files are",
+                                        outcome.incomplete.size() == 1 ? "the part that doesn't decode is"
+                                                                       : "the parts that don't decode are",
+                                        names)
+                          : fmt::format("Their files end before the whole photo or are damaged; the missing parts are grey:\n{}",
+                                        names)));
     }
     start_waiting_eject(editor, window);
 }

@@ -54,8 +54,10 @@ struct BatchOutcome {
     std::vector<std::filesystem::path> exported;
     // "{file name}: {error}" per photo that failed.
     std::vector<std::string> failures;
-    // The file names of photos exported from files that end before the whole photo.
+    // The file names of photos exported from files that end before the whole photo or are
+    // damaged, and how many of them are damaged.
     std::vector<std::string> incomplete;
+    std::size_t damaged = 0;
     std::filesystem::path destination;
     std::vector<std::filesystem::path> photos;
     // How many of `photos` were handled (written, failed or left out by a stop's count) before

@@ -193,7 +193,8 @@ void render(RenderJob job, render_worker::Opened photo) {
         hand_back_failure(path, start, base::Error(fmt::format("unexpected error ({})", what)));
     };
     threads::start_job([write = WriteJob{std::move(job.path), std::move(*image), std::move(job.options),
-                                         std::move(job.source), job.start, (*photo)->source.incomplete}]() mutable {
+                                         std::move(job.source), job.start, (*photo)->source.incomplete,
+                                         (*photo)->source.damaged}]() mutable {
         write_job(std::move(write));
     },
                        std::move(failed));
@@ -250,7 +251,7 @@ void export_open_photo(const std::shared_ptr<EditorCell>& cell, std::filesystem:
 void write_job(WriteJob job) {
     auto written = vantrel_io::export_::encode_and_write(job.path, std::move(job.image), job.options, job.source,
                                                         vantrel_core::photo::graphic_codecs());
-    WriteResult result{std::move(job.path), since(job.start), std::nullopt, job.incomplete};
+    WriteResult result{std::move(job.path), since(job.start), std::nullopt, job.incomplete, job.damaged};
     if (written) {
         base::log::info(kTarget, "Exported {} in {}", lossy(result.path), elapsed_text(result.elapsed));
     } else {
@@ -262,13 +263,13 @@ void write_job(WriteJob job) {
 
 void on_written(WriteResult result) {
     shared::run_job([&result](Editor& editor, ui::MainWindowRoot& window) {
-        report_result(window, result.path, result.elapsed, result.error, result.incomplete);
+        report_result(window, result.path, result.elapsed, result.error, result.incomplete, result.damaged);
         if (!result.error) edits::tell_export_without_edits(editor, window);
     });
 }
 
 void report_result(ui::MainWindowRoot& window, const std::filesystem::path& path, std::chrono::nanoseconds elapsed,
-                   const std::optional<base::Error>& error, bool incomplete) {
+                   const std::optional<base::Error>& error, bool incomplete, bool damaged) {
     ui::globals::UiGlobals::of(window).get<ui::globals::DialogsState>().set_exporting_file({});
     if (error) {
         window.set_status_text({});
@@ -281,8 +282,10 @@ void report_result(ui::MainWindowRoot& window, const std::filesystem::path& path
     show_status(window, QString::fromStdString(fmt::format("Exported {}", base::lossy_utf8(name_bytes(path)))));
     if (incomplete)
         show_notice(window, QStringLiteral("The exported photo is incomplete"),
-                    QString::fromStdString(fmt::format("{} was exported from a file that ends before the whole photo: "
-                                                       "its missing part is grey.",
+                    QString::fromStdString(fmt::format(fmt::runtime(damaged ? "{} was exported from a damaged file: the part that doesn't "
+                                                                 "decode is grey or wrong."
+                                                               : "{} was exported from a file that ends before the whole photo: "
+                                                                 "its missing part is grey."),
                                                        base::lossy_utf8(name_bytes(path)))));
 }
 

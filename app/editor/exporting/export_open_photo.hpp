@@ -44,8 +44,9 @@ struct WriteJob {
     vantrel_core::options::ExportOptions options;
     std::optional<std::filesystem::path> source;
     std::chrono::steady_clock::time_point start;
-    // The photo's file ended before the image did: the export holds its grey part too.
+    // The photo's file ended before the image did, or is damaged: the export holds its grey part too.
     bool incomplete = false;
+    bool damaged = false;
 };
 
 struct WriteResult {
@@ -53,6 +54,7 @@ struct WriteResult {
     std::chrono::nanoseconds elapsed{0};
     std::optional<base::Error> error;
     bool incomplete = false;
+    bool damaged = false;
 };
 
 // The writer thread's body.
@@ -61,7 +63,7 @@ void write_job(WriteJob job);
 void on_written(WriteResult result);
 // Shows the outcome; also used when there is nothing to export.
 void report_result(ui::MainWindowRoot& window, const std::filesystem::path& path, std::chrono::nanoseconds elapsed,
-                   const std::optional<base::Error>& error, bool incomplete = false);
+                   const std::optional<base::Error>& error, bool incomplete = false, bool damaged = false);
 
 // An elapsed time as the log writes it: "1.5s", "12.3ms", "40µs", "7ns".
 std::string elapsed_text(std::chrono::nanoseconds elapsed);

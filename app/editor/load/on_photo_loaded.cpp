@@ -227,6 +227,7 @@ void on_photo_loaded(const std::shared_ptr<EditorCell>& cell, std::shared_ptr<Lo
     const auto develop_time = built->develop_time.value_or(nanoseconds{0});
     const std::string description = built->description;
     const bool incomplete = built->incomplete;
+    const bool damaged = built->damaged;
     const bool raw_file = editor->file && vantrel_io::read_magic(*editor->file);
     vantrel_core::photo::SourceFacts facts{built->as_shot_white, built->make, built->lens_table, built->recipe, raw_file};
 
@@ -271,9 +272,10 @@ void on_photo_loaded(const std::shared_ptr<EditorCell>& cell, std::shared_ptr<Lo
                                .arg(whole_ms(decode_time)));
     // A cut-off file shows what it holds; the grey part is said to be missing, not the photo's.
     if (incomplete) {
-        base::log::warn(kTarget, "{} ends before the whole photo", photo->file_name);
+        if (damaged) base::log::warn(kTarget, "{} is damaged", photo->file_name);
+        else base::log::warn(kTarget, "{} ends before the whole photo", photo->file_name);
         show_notice(*window, QString::fromStdString(fmt::format(fmt::runtime(vantrel_core::photo::incomplete_title), name.toStdString())),
-                    QString::fromUtf8(vantrel_core::photo::incomplete_text));
+                    QString::fromUtf8(vantrel_core::photo::incomplete_text_of(damaged)));
     }
     window->set_photo_state(3);
     sync_tool_panels(*editor, *window);

@@ -199,6 +199,9 @@ void answer(Editor& editor, ui::MainWindowRoot& window, bool quit) {
     if (step == QuitAsking::Step::asking_export) {
         if (!quit) return;
         editor.quit.export_stopped = true;
+        // The batch stops now, after the photo in hand, as the question said: the close may still
+        // wait for the store, and photos written meanwhile would make the question's figures wrong.
+        if (editor.batch_export) editor.batch_export->stop_unless_stopped();
     } else if (quit) {
         return close_now(editor, window);
     }

@@ -467,6 +467,19 @@ TEST_F(Exporting, CutOffPhotosAreExportedAndNamedAsIncomplete) {
     EXPECT_EQ(written(), (std::vector<std::filesystem::path>{"a.jpg", "cut.jpg"}));
 }
 
+// A photo whose data breaks down within its whole file is exported too, and said damaged.
+TEST_F(Exporting, DamagedPhotosAreExportedAndNamedAsDamaged) {
+    const auto broken = write_photo(folder.path() / "in" / "broken.jpg", 640, 480);
+    std::string bytes = bytes_of(broken);
+    // A marker where the scan's data goes on.
+    bytes[bytes.size() / 2] = '\xFF', bytes[bytes.size() / 2 + 1] = '\xD3';
+    std::ofstream(broken, std::ios::binary | std::ios::trunc) << bytes;
+    start_batch({broken});
+    ASSERT_TRUE(wait_for_batch_end());
+    EXPECT_EQ(notice_title(), "1 exported photo is incomplete");
+    EXPECT_EQ(notice_text(), "Its file is damaged; the part that doesn't decode is grey or wrong:\nbroken.jpg");
+}
+
 TEST_F(Exporting, OneFailingPhotoOfThreeIsListedAndTheRestExported) {
     const auto a = write_photo(folder.path() / "in" / "a.jpg");
     const auto bad = folder.path() / "in" / "bad.jpg";

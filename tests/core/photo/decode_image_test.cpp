@@ -11,6 +11,7 @@
 #include "fixtures/jpeg_encoder.hpp"
 #include "fixtures/raw_containers.hpp"
 #include "image_fixtures.hpp"
+#include "io/export/png.hpp"
 #include "io/fixtures/sample.hpp"
 #include "support/temp_folder.hpp"
 
@@ -350,6 +351,23 @@ TEST(DecodeImage, ACutOffJpegIsDecodedAndSaysSo) {
     EXPECT_TRUE(partial->incomplete);
     EXPECT_EQ(partial->image.width, 256u);
     EXPECT_EQ(partial->image.height, 256u);
+}
+
+// An export as wide as a fax page (PNG allows 2^31 - 1 pixels a side) opens again.
+TEST(DecodeImage, APngWiderThanAMillionPixelsOpens) {
+    constexpr std::uint32_t width = (1u << 20) - 1;
+    std::vector<std::uint8_t> rgba(std::size_t{width} * 2 * 4, 40);
+    rgba[(std::size_t{width} * 2 - 1) * 4] = 220;
+    auto png = vantrel_io::export_::encode_png(image::Image::rgba8(width, 2, std::move(rgba)), 8, {});
+    ASSERT_TRUE(png) << png.error().message();
+    auto decoded = decode_image_bytes(*png, ImageFormat::Png);
+    ASSERT_TRUE(decoded) << decoded.error().full();
+    EXPECT_FALSE(decoded->incomplete);
+    ASSERT_EQ(decoded->image.width, width);
+    const auto& samples = decoded->image.as<std::uint8_t>();
+    const std::size_t channels = image::channels(decoded->image.layout);
+    EXPECT_EQ(samples[(std::size_t{width} * 2 - 1) * channels], 220);
+    EXPECT_EQ(samples[0], 40);
 }
 
 // A camera's thumbnail or sensor mosaic is never decoded as the photo, whatever the file's name.

@@ -208,6 +208,98 @@ TEST(MissingData, ATiffWhoseJpegStripBreaksOffIsIncomplete) {
     expect_top_kept_and_bottom_grey(partial->image, top);
 }
 
+// Entropy data broken within a whole file (noise over its middle, its end and EOI intact) is
+// damage; the same JPEG cut short at that point is a file that ends before the whole photo.
+TEST(MissingData, AJpegBrokenWithinItsFileIsDamagedAndOneCutShortIsNot) {
+    std::vector<std::uint8_t> samples(512 * 512 * 3);
+    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::uint8_t>((i / 3 % 512) ^ (i / 1536));
+    const Bytes whole = codec_fixtures::encode_jpeg(samples, 512, 512, 3, {});
+    Bytes broken = whole;
+    // A marker where the scan's data should go on, then noise with no marker in it.
+    Bytes noise = forged_photos::noise(whole.size() / 8, 5);
+    for (auto& b : noise) b &= 0xFE;
+    noise[0] = 0xFF, noise[1] = 0xD3;
+    std::copy(noise.begin(), noise.end(), broken.begin() + static_cast<std::ptrdiff_t>(whole.size() / 2));
+    Bytes cut = whole;
+    cut.resize(whole.size() / 2);
+    struct Case {
+        const char* name;
+        const Bytes& file;
+        bool damaged;
+    };
+    for (const Case& c : {Case{"broken within", broken, true}, Case{"cut short", cut, false}}) {
+        SCOPED_TRACE(c.name);
+        auto decoded = decode_image_bytes(c.file, ImageFormat::Jpeg);
+        ASSERT_TRUE(decoded) << decoded.error().full();
+        EXPECT_TRUE(decoded->incomplete);
+        EXPECT_EQ(decoded->damaged, c.damaged);
+    }
+    auto sound = decode_image_bytes(whole, ImageFormat::Jpeg);
+    ASSERT_TRUE(sound);
+    EXPECT_FALSE(sound->incomplete || sound->damaged);
+}
+
+// A TIFF strip that doesn't decode in a whole file is damage, not a file that ends early; a strip
+// that runs past the file's end is.
+TEST(MissingData, ATiffStripThatDoesntDecodeInAWholeFileIsDamaged) {
+    test_support::TempFolder folder;
+    const Bytes whole = forged_photos::two_strips(folder / "deflate.tif", {64, 64, PHOTOMETRIC_RGB, 3, 8, COMPRESSION_ADOBE_DEFLATE});
+    const std::uint32_t bytes = forged_photos::tiff_field(whole, TIFFTAG_STRIPBYTECOUNTS, 1);
+    const std::uint32_t offset = forged_photos::tiff_field(whole, TIFFTAG_STRIPOFFSETS, 1);
+    struct Case {
+        const char* name;
+        std::uint32_t offset, count;
+        bool damaged;
+    };
+    for (const Case& c : {Case{"broken off within", offset, bytes / 2, true},
+                          Case{"past the end", static_cast<std::uint32_t>(whole.size()) - bytes / 2, bytes, false}}) {
+        SCOPED_TRACE(c.name);
+        Bytes file = whole;
+        forged_photos::set_tiff_field(file, TIFFTAG_STRIPOFFSETS, c.offset, 1);
+        forged_photos::set_tiff_field(file, TIFFTAG_STRIPBYTECOUNTS, c.count, 1);
+        auto decoded = decode_image_bytes(file, ImageFormat::Tiff);
+        ASSERT_TRUE(decoded) << decoded.error().full();
+        EXPECT_TRUE(decoded->incomplete);
+        EXPECT_EQ(decoded->damaged, c.damaged);
+    }
+}
+
+// A strip whose WebP is smaller or larger than the strip, in a whole file: damaged, that strip grey
+// and the ones after it shown, in an image small enough to decode whole and in one whose rows
+// are counted first.
+TEST(MissingData, AWebpStripOfTheWrongSizeIsDamagedAndTheStripsAfterItAreShown) {
+    if (!TIFFIsCODECConfigured(COMPRESSION_WEBP)) GTEST_SKIP() << "libtiff without WebP";
+    test_support::TempFolder folder;
+    for (const std::uint32_t width : {64u, 12000u}) {
+        constexpr std::uint32_t rows = 16, strips = 4;
+        const forged_photos::Layout l{width, rows * strips, PHOTOMETRIC_RGB, 3, 8, COMPRESSION_WEBP, rows};
+        // Each strip a level of its own: 40, 80, 120, 160.
+        Bytes rgb(std::size_t{width} * rows * strips * 3);
+        for (std::size_t i = 0; i < rgb.size(); ++i) rgb[i] = static_cast<std::uint8_t>(40 * (i / (std::size_t{width} * rows * 3) + 1));
+        const auto striles = forged_photos::coded_striles(folder / "webp.tif", l, rgb);
+        forged_photos::Layout half = l, double_ = l;
+        half.height = rows / 2, half.rows_per_strip = rows / 2;
+        double_.height = rows * 2, double_.rows_per_strip = rows * 2;
+        const Bytes smaller = forged_photos::coded_striles(folder / "half.tif", half, Bytes(rgb.begin(), rgb.begin() + std::ptrdiff_t(rgb.size() / 8))).at(0);
+        const Bytes larger = forged_photos::coded_striles(folder / "double.tif", double_, Bytes(rgb.begin(), rgb.begin() + std::ptrdiff_t(rgb.size() / 2))).at(0);
+        for (const auto& [name, wrong] : {std::pair{"smaller", &smaller}, std::pair{"larger", &larger}}) {
+            SCOPED_TRACE(std::to_string(width) + " px, a WebP " + name + " than its strip");
+            auto bad = striles;
+            bad[1] = *wrong;
+            auto decoded = decode_image_bytes(forged_photos::laid_out(l, bad), ImageFormat::Tiff);
+            ASSERT_TRUE(decoded) << decoded.error().full();
+            EXPECT_TRUE(decoded->incomplete);
+            EXPECT_TRUE(decoded->damaged);
+            const image::Image rgba = image::to_rgba8(decoded->image);
+            const auto level = [&](std::uint32_t strip) { return int(rgba.as<std::uint8_t>()[(std::size_t{strip} * rows + rows / 2) * width * 4]); };
+            EXPECT_NEAR(level(0), 40, 2);
+            EXPECT_EQ(level(1), 128);
+            EXPECT_NEAR(level(2), 120, 2);
+            EXPECT_NEAR(level(3), 160, 2);
+        }
+    }
+}
+
 // A fax page whose coded data stops at 60 % of its bytes: Group 4 warns of it and hands back the
 // rows it had, which are kept, in one strip or many.
 TEST(MissingData, AFaxPageWhoseDataEndsEarlyKeepsTheRowsItHas) {

@@ -56,7 +56,7 @@ TEST(OldJpegTiff, OneCutShortOpensWithTheRowsItHoldsSaidIncomplete) {
     for (const auto& l : old_jpeg_tiff::samples(W, H)) {
         std::uint32_t w = 0, h = 0;
         const Bytes reference = codec_fixtures::libjpeg_rgba(l.jpeg, 1, w, h, false);
-        for (const double kept : {0.4, 0.08}) {
+        for (const double kept : {0.4, 0.3, 0.08}) {
             SCOPED_TRACE(l.name + ", " + std::to_string(kept));
             Bytes cut = l.tiff;
             cut.resize(cut.size() - static_cast<std::size_t>(l.jpeg.size() * (1 - kept)));
@@ -83,6 +83,50 @@ TEST(OldJpegTiff, StripsOfNoiseAreNeverAWholePhoto) {
     auto decoded = decode_image_bytes(noisy, ImageFormat::Tiff);
     if (decoded) {
         EXPECT_TRUE(decoded->incomplete);
+    }
+}
+
+// Strips of noise under real tables decode to no sound row however large the image claims to
+// be: refused as damaged, before its image is allocated.
+TEST(OldJpegTiff, JunkStripsAreRefusedAsDamaged) {
+    struct Case {
+        std::uint32_t width, height;
+        std::size_t bytes;
+        bool one_strip;
+    };
+    for (const Case& c : {Case{4000, 4000, 100'000, true}, Case{4000, 4000, 100'000, false},
+                          Case{6000, 4000, 300'000, true}, Case{6000, 4000, 300'000, false}}) {
+        for (const std::uint32_t seed : {1u, 2u, 3u}) {
+            SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + (c.one_strip ? ", one strip" : ", strips") +
+                         ", seed " + std::to_string(seed));
+            const Bytes junk = old_jpeg_tiff::junk(c.width, c.height, c.bytes, c.one_strip, seed);
+            bool incomplete = false;
+            const auto decoded = codecs::decode_tiff(junk, &incomplete);
+            ASSERT_FALSE(decoded) << "shown as a photo, incomplete " << incomplete;
+            EXPECT_EQ(decoded.error().error.full(), "the TIFF data is damaged");
+        }
+    }
+}
+
+// A file whose data breaks down within it, rows of noise after sound ones, is said damaged, not
+// cut short; one cut short says that it is.
+TEST(OldJpegTiff, DataBreakingDownWithinTheFileIsDamaged) {
+    for (const auto& l : old_jpeg_tiff::samples(W, H)) {
+        SCOPED_TRACE(l.name);
+        Bytes broken = l.tiff;
+        const std::size_t from = broken.size() - l.jpeg.size() / 2;
+        const Bytes noise = forged_photos::noise(l.jpeg.size() / 4, 9);
+        std::copy(noise.begin(), noise.end(), broken.begin() + static_cast<std::ptrdiff_t>(from));
+        auto decoded = decode_image_bytes(broken, ImageFormat::Tiff);
+        ASSERT_TRUE(decoded) << decoded.error().full();
+        EXPECT_TRUE(decoded->incomplete);
+        EXPECT_TRUE(decoded->damaged);
+        Bytes cut = l.tiff;
+        cut.resize(from);
+        decoded = decode_image_bytes(cut, ImageFormat::Tiff);
+        ASSERT_TRUE(decoded) << decoded.error().full();
+        EXPECT_TRUE(decoded->incomplete);
+        EXPECT_FALSE(decoded->damaged);
     }
 }
 

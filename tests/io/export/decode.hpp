@@ -107,6 +107,8 @@ inline DecodedPng decode_png(std::span<const std::uint8_t> data) {
         std::copy_n(r->data.data() + r->at, n, to);
         r->at += n;
     });
+    // PNG's own limit, not libpng's default of a million pixels a side.
+    png_set_user_limits(png, 0x7fffffff, 0x7fffffff);
     png_read_info(png, info);
     out.width = png_get_image_width(png, info);
     out.height = png_get_image_height(png, info);

@@ -290,6 +290,27 @@ TEST(PngEncoder, SixteenBitRgbWithTheProfile) {
     EXPECT_EQ(w.samples[2], 65535);
 }
 
+// PNG allows 2^31 - 1 pixels a side: a fax page's width is written and read back.
+TEST(PngEncoder, ARowWiderThanAMillionPixelsIsWritten) {
+    constexpr std::uint32_t width = (1u << 20) - 1;
+    Image image = flat8(width, 2, 10, 20, 30);
+    image.as<std::uint8_t>()[(std::size_t{width} * 2 - 1) * 4] = 250;
+    for (const int bits : {8, 16}) {
+        SCOPED_TRACE(bits);
+        auto png = encode_png(image, bits, {});
+        ASSERT_TRUE(png) << png.error().message();
+        const auto d = export_test::decode_png(*png);
+        ASSERT_TRUE(d.ok);
+        EXPECT_EQ(d.width, width);
+        EXPECT_EQ(d.height, 2u);
+        ASSERT_EQ(d.samples.size(), std::size_t{width} * 2 * 3);
+        const int one = bits == 16 ? 257 : 1;
+        EXPECT_EQ(d.samples[1], 20 * one);
+        EXPECT_EQ(d.samples.back(), 30 * one);
+        EXPECT_EQ(d.samples[d.samples.size() - 3], 250 * one);
+    }
+}
+
 struct TiffRead {
     std::uint32_t width = 0, height = 0, rows_per_strip = 0;
     std::uint16_t bits = 0, compression = 0, photometric = 0, samples = 0, unit = 0, format = 0;

@@ -2,14 +2,11 @@
 // it renders: the input is a PNG and a few layout bytes, made into an edit's text with that PNG as
 // one or more fills, spread over one or several masks, in the object or the array form; the edit
 // is read with Edit::from_json, which decodes every fill. A read either fails with a message, or
-// gives fills of exactly their records' sizes; small ones also write and read back unchanged.
-//
-// Input: byte 0 the layout (bits 0-2: 1 to 8 copies of the fill; bit 3: one mask a copy, else
-// all in one mask; bit 4: the array form; bit 5: the size given in bytes 1-8, big-endian width
-// then height, else the PNG header's), then the PNG.
+// gives fills of exactly their records' sizes; small ones also write and read back unchanged. The
+// input's layout is in fill_edit_text.hpp; make_fill_edit writes the edit an input stands for.
 #include "records/edit/edit.hpp"
-#include "records/edit/masks/base64.hpp"
 #include "records/edit/masks/fill_png.hpp"
+#include "fill_edit_text.hpp"
 
 #include <zlib.h>
 
@@ -25,9 +22,7 @@ namespace edit = vantrel_core::edit;
 
 namespace {
 
-std::uint32_t be32(const std::uint8_t* p) {
-    return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
-}
+using fill_edit::be32;
 
 // How many bytes the PNG's image data inflate to, counted up to `enough`; nothing is kept.
 std::uint64_t inflated_bytes(std::span<const std::uint8_t> png, std::uint64_t enough) {
@@ -69,44 +64,19 @@ std::uint64_t raw_bytes(std::uint32_t width, std::uint32_t height, std::uint8_t 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size < 1) return 0;
-    const std::uint8_t layout = data[0];
-    const unsigned copies = (layout & 7u) + 1;
-    const bool mask_each = layout & 8u, array_form = layout & 16u, sized = layout & 32u;
-    std::size_t at = 1;
-    std::uint32_t width = 0, height = 0;
-    if (sized) {
-        if (size < 9) return 0;
-        width = be32(data + 1);
-        height = be32(data + 5);
-        at = 9;
-    }
-    const std::span<const std::uint8_t> png(data + at, size - at);
-    const bool has_header = png.size() >= 29 && std::memcmp(png.data() + 12, "IHDR", 4) == 0;
-    if (!sized && has_header) {
-        width = be32(png.data() + 16);
-        height = be32(png.data() + 20);
-    }
+    const auto input = fill_edit::edit_of(std::span(data, size));
+    if (!input) return 0;
+    const std::uint32_t width = input->width, height = input->height;
+    const std::span<const std::uint8_t> png = input->png;
 
     // A PNG that really holds a large image decodes honestly to more than the memory tripwire
     // allows; one that claims much and holds little, or fills larger together than an edit may
     // decode (refused before any is decoded), are what this target is for.
-    const std::uint64_t pixels = std::uint64_t{width} * height * copies;
-    if (pixels > (std::uint64_t{96} << 20) && pixels <= edit::masks::max_decoded_png_bytes && has_header &&
+    const std::uint64_t pixels = std::uint64_t{width} * height * input->copies;
+    if (pixels > (std::uint64_t{96} << 20) && pixels <= edit::masks::max_decoded_png_bytes && input->has_header &&
         inflated_bytes(png, raw_bytes(width, height, png[24], png[25]) / 2) >= raw_bytes(width, height, png[24], png[25]) / 2)
         return 0;
-
-    const std::string base64 = edit::masks::base64_encode(png);
-    const std::string size_text = "[" + std::to_string(width) + ", " + std::to_string(height) + "]";
-    const std::string fill = array_form ? R"(["fill", )" + size_text + R"(, ")" + base64 + "\"]"
-                                        : R"({"op": "fill", "size": )" + size_text + R"(, "png": ")" + base64 + "\"}";
-    std::string text = R"({"develop": {"exposure": 0.5}, "masks": [)";
-    for (unsigned i = 0; i < copies; ++i) {
-        if (mask_each || i == 0) text += std::string(i ? "]}, " : "") + R"({"kind": "subject", "paint": [)";
-        else text += ", ";
-        text += fill;
-    }
-    text += "]}]}";
+    const std::string& text = input->text;
 
     auto read = edit::Edit::from_json(text);
     if (!read) {

@@ -28,6 +28,8 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace vantrel::tests {
 
@@ -77,11 +79,17 @@ struct EditorWindow {
     // Writes `names` as 600 × 400 sample photos (made by `sample_tool`) into a folder of their own,
     // starts the window over the library and waits until it lists them; the folder is returned.
     std::filesystem::path start_on_library(const char* sample_tool, std::initializer_list<const char*> names) {
+        return start_on_library(sample_tool, std::vector<std::string>(names.begin(), names.end()));
+    }
+    // The same with names made by the test, at the given size.
+    std::filesystem::path start_on_library(const char* sample_tool, const std::vector<std::string>& names,
+                                           QSize size = QSize(600, 400)) {
         const std::filesystem::path photos = folder.path() / "photos";
         std::filesystem::create_directories(photos);
-        for (const char* name : names) {
-            const std::string command =
-                std::string(sample_tool) + " '" + (photos / name).string() + "' 600 400 >/dev/null";
+        for (const auto& name : names) {
+            const std::string command = std::string(sample_tool) + " '" + (photos / name).string() + "' " +
+                                        std::to_string(size.width()) + " " + std::to_string(size.height()) +
+                                        " >/dev/null";
             EXPECT_EQ(std::system(command.c_str()), 0) << command;
         }
         start();

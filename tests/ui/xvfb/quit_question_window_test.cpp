@@ -26,6 +26,7 @@
 #include <condition_variable>
 #include <functional>
 #include <cstring>
+#include <set>
 #include <mutex>
 
 namespace vantrel {
@@ -467,6 +468,87 @@ TEST(XvfbQuitQuestion, TheExportQuestionFollowsTheExportAndGoesWhenItEnds) {
     EXPECT_TRUE(window.window->isVisible());
     EXPECT_TRUE(window.window->status_text().startsWith(QStringLiteral("Exported 4 photos"))) << window.window->status_text().toStdString();
     save_shot(*window.window, "quit_question_export_ended.png");
+    window.stop();
+}
+
+// Files written into a folder, by name without the extension.
+std::set<std::string> files_in(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.is_regular_file()) names.insert(entry.path().stem().string());
+    return names;
+}
+
+// An export of 30 full-size photos runs on while its question is up: the worker goes through
+// eight photos unheld and the figures follow. "Stop and quit" stops the batch there, though the
+// window is still open: the photo in hand is the last one written, and what the next start says
+// was left out is what isn't on the disk.
+TEST(XvfbQuitQuestion, TheQuestionCountsWhatAnExportOfManyPhotosWritesAndItsAnswerStopsItThere) {
+    tests::EditorWindow window;
+    std::vector<std::string> names;
+    for (int i = 1; i <= 30; ++i) names.push_back(fmt::format("IMG_{:04}.JPG", i));
+    const auto photos = window.start_on_library(SAMPLE_PHOTO_TOOL, names, QSize(1600, 1067));
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    auto& dialogs = window.globals().get<DialogsState>();
+    const auto out = window.folder.path() / "out";
+    std::filesystem::create_directories(out);
+    auto gate = std::make_shared<Turnstile>();
+    gate->allow(3);
+    // A failed step doesn't leave the worker held.
+    const std::unique_ptr<Turnstile, void (*)(Turnstile*)> let_go(gate.get(), [](Turnstile* t) { t->allow(1000); });
+    editor::batch_export::WorkerServices services;
+    services.before_photo = [gate](std::size_t i) { gate->before(i); };
+    std::vector<std::filesystem::path> batch;
+    for (const auto& name : names) batch.push_back(photos / name);
+    editor::batch_export::start(window.cell, batch, out, services);
+    ASSERT_TRUE(test_support::spin_until([&] { return gate->waits_at(4); }, std::chrono::seconds(120)));
+    const auto message = [&] { return text_of(*window.window, "quit_prompt_host", "message"); };
+
+    window.window->close();
+    ASSERT_TRUE(test_support::spin_until([&] { return dialogs.quit_prompt_visible(); }));
+    EXPECT_EQ(message(), "3 of 30 exported. The photo being exported now is finished first; 26 more aren't exported.");
+    save_shot(*window.window, "quit_question_export_of_many_opened.png");
+
+    gate->allow(11);
+    ASSERT_TRUE(test_support::spin_until([&] { return gate->waits_at(12); }, std::chrono::seconds(120)));
+    EXPECT_EQ(files_in(out).size(), 11u);
+    EXPECT_TRUE(test_support::spin_until([&] {
+        return message() == "11 of 30 exported. The photo being exported now is finished first; 18 more aren't exported.";
+    })) << message();
+    ASSERT_TRUE(dialogs.quit_prompt_visible());
+    save_shot(*window.window, "quit_question_export_of_many_moved_on.png");
+
+    // The answer; the worker is then let go through every photo left.
+    tests::click(*window.window, tests::item_below(tests::item_named(*window.window, "quit_prompt_host"), "confirm_button"));
+    ASSERT_TRUE(test_support::spin_until([&] { return !dialogs.quit_prompt_visible(); }));
+    gate->allow(30);
+    ASSERT_TRUE(test_support::spin_until([&] { return !dialogs.export_running(); }, std::chrono::seconds(120)));
+    ASSERT_TRUE(test_support::spin_until([&] { return !window.window->isVisible(); }));
+    const auto written = files_in(out);
+    EXPECT_EQ(written.size(), 12u);
+    editor::batch_export::stop_at_quit(*window.cell->borrow_mut(), std::chrono::seconds(60));
+
+    // The next start's notice: the count and the names of what isn't on the disk.
+    std::vector<std::string> missing;
+    for (const auto& name : names)
+        if (!written.contains(std::filesystem::path(name).stem().string())) missing.push_back(name);
+    window.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.window.get(), test_support::stretched_ms(5000)));
+    dialogs.set_notice_visible(false);
+    editor::batch_export::tell_stopped_export(*window.window);
+    ASSERT_TRUE(dialogs.notice_visible());
+    EXPECT_EQ(dialogs.notice_title().toStdString(), "Export stopped by quitting");
+    const auto said = dialogs.notice_text().toStdString();
+    EXPECT_NE(said.find(fmt::format("{} of 30 photos weren't exported ({}, ", missing.size(),
+                                    missing.empty() ? std::string("none") : missing.front())),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find(": 18 of 30 photos weren't exported (IMG_0013.JPG, IMG_0014.JPG, IMG_0015.JPG, IMG_0016.JPG, "
+                        "IMG_0017.JPG, IMG_0018.JPG, IMG_0019.JPG, IMG_0020.JPG, IMG_0021.JPG, IMG_0022.JPG, … and 8 "
+                        "more)."),
+              std::string::npos)
+        << said;
+    save_shot(*window.window, "notice_export_of_many_stopped.png");
     window.stop();
 }
 
