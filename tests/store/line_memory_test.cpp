@@ -7,55 +7,12 @@
 #include "store/catalog/rescue_file.hpp"
 #include "temp_folder.hpp"
 #include "records/edit/edit.hpp"
+#include "support/new_peak.hpp"
 
 #include <gtest/gtest.h>
-#include <malloc.h>
 #include <sqlite3.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-
-// Bytes held through operator new while a measure runs, and their peak.
-std::atomic<bool> measuring{false};
-std::atomic<std::int64_t> held{0};
-std::atomic<std::int64_t> peak{0};
-
-void count(std::int64_t bytes) {
-    if (!measuring.load(std::memory_order_relaxed)) return;
-    const auto now = held.fetch_add(bytes) + bytes;
-    auto seen = peak.load();
-    while (now > seen && !peak.compare_exchange_weak(seen, now)) {
-    }
-}
-
-// The peak of the bytes `work` held above what it began with.
-template <class F>
-std::int64_t peak_of(F&& work) {
-    held = 0;
-    peak = 0;
-    measuring = true;
-    work();
-    measuring = false;
-    return peak.load();
-}
-
-}  // namespace
-
-void* operator new(std::size_t n) {
-    void* p = std::malloc(n == 0 ? 1 : n);
-    if (!p) throw std::bad_alloc();
-    count(static_cast<std::int64_t>(malloc_usable_size(p)));
-    return p;
-}
-void operator delete(void* p) noexcept {
-    if (!p) return;
-    count(-static_cast<std::int64_t>(malloc_usable_size(p)));
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept { operator delete(p); }
+using test_support::peak_of;
 
 using namespace vantrel_store::catalog;
 
