@@ -26,18 +26,17 @@ void put_edit(base::Blake3& hasher, vantrel_core::edit::Edit picture) {
     using vantrel_core::edit::Fill;
     using vantrel_core::edit::PaintOp;
     const auto stand_in = std::make_shared<const PaintOp>(PaintOp{*Fill::make(1, 1, {0})});
-    std::vector<const Fill*> fills;
+    // The fills' operations are held here: the stand-in may have been their last owner's place.
+    std::vector<std::shared_ptr<const PaintOp>> fills;
     for (auto& mask : picture.masks)
         for (auto& op : mask.paint)
-            if (const auto* fill = std::get_if<Fill>(&op->value)) {
-                fills.push_back(fill);
-                op = stand_in;
-            }
+            if (std::holds_alternative<Fill>(op->value)) fills.push_back(std::exchange(op, stand_in));
     hasher.update(picture.to_compact_json());
-    for (const Fill* fill : fills) {
-        put_le<4>(hasher, fill->width());
-        put_le<4>(hasher, fill->height());
-        hasher.update(fill->pixels());
+    for (const auto& op : fills) {
+        const Fill& fill = std::get<Fill>(op->value);
+        put_le<4>(hasher, fill.width());
+        put_le<4>(hasher, fill.height());
+        hasher.update(fill.pixels());
     }
 }
 
