@@ -315,17 +315,19 @@ constexpr std::uint32_t old_jpeg_first_rows = 16;
 
 // An old-style JPEG's rows through the RGBA reader, from the top, strip by strip in file order (its
 // decoder restarts the whole stream to read a strip again): its first rows decoded alone, then the
-// image allocated and its rows read into it. A strip whose data ends or breaks down is read again
-// in growing parts from its top, to keep the rows before the break. The rows that decoded whole;
-// `broke` is set when they end before the image does.
+// image allocated and its rows read into it. A strip whose data ends with the file decodes on in
+// libjpeg's uniform grey and is kept as decoded; one that breaks down is read again in growing
+// parts from its top, to keep the rows before the break. The rows read; `broke` is set when the
+// data ended or broke down before the image did.
 std::uint32_t old_jpeg_rows(TIFFRGBAImage& reader, Memory& memory, image::Image& out, std::uint32_t width,
                             std::uint32_t height, std::uint32_t band, bool& broke) {
+    bool decoded = false;
     const auto read = [&](std::uint32_t y, std::uint32_t n, std::uint32_t* into) {
         memory.data_ended = false;
         reader.row_offset = static_cast<int>(y);
         reader.col_offset = 0;
-        const bool ok = TIFFRGBAImageGet(&reader, into, width, n) != 0;
-        return ok && !memory.data_ended;
+        decoded = TIFFRGBAImageGet(&reader, into, width, n) != 0;
+        return decoded && !memory.data_ended;
     };
     // Whole strips when they are shorter than the first rows, so that the next strip follows on.
     const std::uint32_t first = std::min(height, band >= old_jpeg_first_rows ? old_jpeg_first_rows
@@ -360,6 +362,9 @@ std::uint32_t old_jpeg_rows(TIFFRGBAImage& reader, Memory& memory, image::Image&
             continue;
         }
         broke = true;
+        // Its rows before the data's end are exact only as this one read gave them: read again
+        // in parts, they come out wrong.
+        if (decoded) return y + n;
         std::uint32_t sound = 0;
         for (std::uint32_t k = old_jpeg_first_rows; k < n && read(y, k, raster + std::size_t{y} * width); k *= 2) sound = k;
         return y + sound;
@@ -548,6 +553,10 @@ Decoded decode_tiff(std::span<const std::uint8_t> file, bool* incomplete, bool* 
         if (old_jpeg) {
             bool broke = false;
             y = old_jpeg_rows(reader, memory, out, shape.width, shape.height, band, broke);
+            if (broke && y > 0) {
+                if (incomplete) *incomplete = true;
+                if (damaged && !cut) *damaged = true;
+            }
             // Data that ends with the file is a file cut short; data that breaks down within it is
             // damaged, and junk that decodes to no row is no photo.
             if (y == 0) {

@@ -63,8 +63,9 @@ TEST(OldJpegTiff, OneCutShortOpensWithTheRowsItHoldsSaidIncomplete) {
             auto decoded = decode_image_bytes(cut, ImageFormat::Tiff);
             ASSERT_TRUE(decoded) << decoded.error().full();
             EXPECT_TRUE(decoded->incomplete);
-            // The top rows as the whole file has them, the bottom one grey.
-            EXPECT_LE(largest_difference(decoded->image, reference, 0, static_cast<std::uint32_t>(H * kept / 2)), 1);
+            // The rows the data still holds as the whole file has them, nearly to where it ends,
+            // the bottom one grey.
+            EXPECT_LE(largest_difference(decoded->image, reference, 0, static_cast<std::uint32_t>(H * kept * 3 / 4)), 1);
             const image::Image rgba = image::to_rgba8(decoded->image);
             const std::uint8_t* last = rgba.as<std::uint8_t>().data() + (std::size_t{H} - 1) * W * 4;
             for (int c = 0; c < 3; ++c) EXPECT_NEAR(last[c], 128, 1);
