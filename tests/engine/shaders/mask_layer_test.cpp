@@ -34,7 +34,7 @@ TEST(MaskLayerDebugForm, FieldsInOrderWithTheAdjustmentsLast) {
         << text;
     EXPECT_TRUE(text.ends_with("hue_range: 60.0 } }")) << text;
     MaskParameters parameters;
-    EXPECT_EQ(fmt::format("{}", parameters), "MaskParameters { layers: [], canvas: None, canvas_revision: 0 }");
+    EXPECT_EQ(fmt::format("{}", parameters), "MaskParameters { layers: [], canvas: None, canvas_revision: 0, paint: None }");
     CanvasStroke stroke;
     stroke.layer = 3;
     EXPECT_EQ(vantrel_core::edit::debug_text(stroke),
