@@ -186,6 +186,16 @@ TEST(MaskedAdjustmentsChoice, ParametersDiffer) {
     b = a;
     b.layers.push_back(a.layers[0]);
     EXPECT_TRUE(MaskedAdjustments::parameters_differ(a, b));
+    // Another way to draw the paint is other paint.
+    struct Unpainted : PaintSource {
+        std::uint32_t image_width() const override { return 1; }
+        std::uint32_t image_height() const override { return 1; }
+        std::uint32_t layer_count() const override { return 0; }
+        std::vector<bool> draw(const GpuContext&, MaskCanvas&) const override { return {}; }
+    };
+    b = a;
+    b.paint = std::make_shared<Unpainted>();
+    EXPECT_TRUE(MaskedAdjustments::parameters_differ(a, b));
 }
 
 TEST(MaskCanvasSize, LongSideCappedAt4096) {
