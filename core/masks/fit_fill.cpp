@@ -62,6 +62,11 @@ FittedFill fitted_part(const Fill& fill, std::uint32_t width, std::uint32_t heig
         const std::uint8_t* a = source + std::size_t{r0} * fw;
         const std::uint8_t* b = source + std::size_t{r1} * fw;
         std::uint8_t* to = out.pixels.data() + std::size_t{row} * out.width;
+        // A row neither shrunk across nor blended with the next is the fill's own.
+        if (fw == size.width && ty == 0.0f) {
+            std::copy_n(a + x0, out.width, to);
+            return;
+        }
         for (std::uint32_t column = 0; column < out.width; ++column) {
             const std::uint32_t x = x0 + column;
             const std::uint32_t c0 = across.first[x], c1 = std::min(c0 + 1, fw - 1);
