@@ -102,9 +102,7 @@ void draw_paint_op(MaskCanvas& canvas, const irisel::GpuContext& context, std::u
     canvas.end_stroke();
 }
 
-MaskParameters replay_paint(const irisel::GpuContext& context, std::uint32_t width, std::uint32_t height,
-                            const std::vector<Mask>& masks) {
-    (void)context;
+MaskParameters replay_paint(std::uint32_t width, std::uint32_t height, const std::vector<Mask>& masks) {
     MaskParameters parameters;
     parameters.canvas_revision = 1;
     parameters.layers.reserve(masks.size());

@@ -15,8 +15,7 @@ namespace vantrel_core::edit::masks {
 // The painted masks among those the masked adjustments apply (the first 16 with an effect) take
 // paint layers 0, 1, 2 ... in their order; other masks get none. The revision is 1; there is no
 // canvas, and a paint source only when a mask that applies is painted.
-irisel::shaders::MaskParameters replay_paint(const irisel::GpuContext& context, std::uint32_t width,
-                                             std::uint32_t height, const std::vector<Mask>& masks);
+irisel::shaders::MaskParameters replay_paint(std::uint32_t width, std::uint32_t height, const std::vector<Mask>& masks);
 
 // Applies one paint operation to a canvas layer, over what the layer already holds; on a
 // window canvas, what the whole canvas would hold at its texels.

@@ -67,7 +67,7 @@ protected:
 };
 
 TEST_F(MaskPaintReplayTest, PaintSlotsFollowThePaintedMasks) {
-    auto none = replay_paint(context(), kW, kH, {});
+    auto none = replay_paint(kW, kH, {});
     EXPECT_TRUE(none.layers.empty());
     EXPECT_FALSE(whole(none));
     EXPECT_EQ(none.canvas_revision, 1u);
@@ -75,14 +75,14 @@ TEST_F(MaskPaintReplayTest, PaintSlotsFollowThePaintedMasks) {
     Mask plain;
     plain.opacity = 0.5f;
     plain.invert = true;
-    auto unpainted = replay_paint(context(), kW, kH, {plain, plain});
+    auto unpainted = replay_paint(kW, kH, {plain, plain});
     ASSERT_EQ(unpainted.layers.size(), 2u);
     EXPECT_FALSE(whole(unpainted));
     EXPECT_FALSE(unpainted.layers[0].paint_slot);
     EXPECT_EQ(unpainted.layers[1].opacity, 0.5f);
     EXPECT_TRUE(unpainted.layers[1].invert);
 
-    auto mixed = replay_paint(context(), kW, kH,
+    auto mixed = replay_paint(kW, kH,
                               {plain, painted({stroke_op({{100, 100}})}), plain, painted({fill_op(200)})});
     ASSERT_EQ(mixed.layers.size(), 4u);
     ASSERT_TRUE(whole(mixed));
@@ -107,7 +107,7 @@ TEST_F(MaskPaintReplayTest, OnlyTheMasksTheStageAppliesGetCanvasLayers) {
     clear.opacity = 0.0f;
     Mask shape_only;
     shape_only.adjust.exposure = 1.0f;
-    auto replayed = replay_paint(context(), kW, kH,
+    auto replayed = replay_paint(kW, kH,
                                  {no_effect, painted({at(20000)}), hidden, clear, shape_only, painted({fill_op(200)})});
     ASSERT_EQ(replayed.layers.size(), 6u);
     ASSERT_TRUE(whole(replayed));
@@ -121,14 +121,14 @@ TEST_F(MaskPaintReplayTest, OnlyTheMasksTheStageAppliesGetCanvasLayers) {
     EXPECT_NEAR(value(read_layer(*whole(replayed), 1), 40, 40), 200.0f / 255, 2e-3f);
 
     // None of a thousand painted masks without an effect draws anything.
-    auto idle = replay_paint(context(), kW, kH, std::vector<Mask>(1000, no_effect));
+    auto idle = replay_paint(kW, kH, std::vector<Mask>(1000, no_effect));
     EXPECT_EQ(idle.layers.size(), 1000u);
     EXPECT_FALSE(whole(idle));
 
     // Of a thousand painted masks that all have one, the first 16 after the hidden ones draw.
     std::vector<Mask> many(1000, painted({at(20000)}));
     for (std::size_t i = 0; i < 20; ++i) many[i].visible = false;
-    auto applied = replay_paint(context(), kW, kH, many);
+    auto applied = replay_paint(kW, kH, many);
     ASSERT_TRUE(whole(applied));
     EXPECT_EQ(whole(applied)->layer_count(), 16u);
     for (std::size_t i = 0; i < many.size(); ++i) {
@@ -145,7 +145,7 @@ TEST_F(MaskPaintReplayTest, StrokeReadFromJsonEqualsLivePainting) {
     ASSERT_TRUE(text);
     const auto read = Edit::from_json(*text);
     ASSERT_TRUE(read);
-    const auto replayed = replay_paint(context(), kW, kH, read->masks);
+    const auto replayed = replay_paint(kW, kH, read->masks);
     ASSERT_TRUE(whole(replayed));
 
     // Live: the editor feeds the dabs of each new segment, then ends the gesture.
@@ -166,20 +166,20 @@ TEST_F(MaskPaintReplayTest, StrokeReadFromJsonEqualsLivePainting) {
 
 TEST_F(MaskPaintReplayTest, OperationsApplyInOrder) {
     // A stroke without points paints nothing and leaves nothing to take back.
-    auto empty = replay_paint(context(), kW, kH, {painted({stroke_op({})})});
+    auto empty = replay_paint(kW, kH, {painted({stroke_op({})})});
     ASSERT_TRUE(whole(empty));
     EXPECT_EQ(coverage(read_layer(*whole(empty), 0), 48, 32), 0.0f);
     EXPECT_FALSE(whole(empty)->undo_stroke(context(), 0));
 
     // A fill, then an erasing stroke over it: the stroke is painted over the fill.
-    auto over = replay_paint(context(), kW, kH, {painted({fill_op(255), stroke_op({{32768, 32768}}, true, 1.0f)})});
+    auto over = replay_paint(kW, kH, {painted({fill_op(255), stroke_op({{32768, 32768}}, true, 1.0f)})});
     const auto t = read_layer(*whole(over), 0);
     EXPECT_EQ(coverage(t, 48, 32), 1.0f);
     EXPECT_LT(value(t, 48, 32), 0.01f);
     EXPECT_NEAR(value(t, 2, 2), 1.0f, 1e-3f);
 
     // A stroke, then a fill: the fill replaces it.
-    auto replaced = replay_paint(context(), kW, kH, {painted({stroke_op({{32768, 32768}}), fill_op(0)})});
+    auto replaced = replay_paint(kW, kH, {painted({stroke_op({{32768, 32768}}), fill_op(0)})});
     const auto r = read_layer(*whole(replaced), 0);
     EXPECT_EQ(value(r, 48, 32), 0.0f);
     EXPECT_EQ(coverage(r, 48, 32), 1.0f);
@@ -191,7 +191,7 @@ TEST_F(MaskPaintReplayTest, FillsLargerThanTheLayerDrawTheSameMask) {
     std::vector<std::uint8_t> noise(std::size_t{fw} * fh);
     std::uint32_t seed = 7;
     for (auto& v : noise) v = static_cast<std::uint8_t>((seed = seed * 1664525u + 1013904223u) >> 24);
-    auto replayed = replay_paint(context(), kW, kH, {painted({std::make_shared<const PaintOp>(PaintOp{*Fill::make(fw, fh, noise)})})});
+    auto replayed = replay_paint(kW, kH, {painted({std::make_shared<const PaintOp>(PaintOp{*Fill::make(fw, fh, noise)})})});
     auto direct = MaskCanvas::create(context(), kW, kH, 1);
     direct->fill_layer(context(), 0, fw, fh, noise);
     const auto a = read_layer(*whole(replayed), 0), b = read_layer(*direct, 0);
@@ -204,7 +204,7 @@ TEST_F(MaskPaintReplayTest, FillsLargerThanTheLayerDrawTheSameMask) {
     constexpr std::uint32_t wide = 40000;
     std::vector<std::uint8_t> ramp(std::size_t{wide} * 2);
     for (std::uint32_t x = 0; x < wide; ++x) ramp[x] = ramp[wide + x] = static_cast<std::uint8_t>(x * 255ull / (wide - 1));
-    auto drawn = replay_paint(context(), kW, kH, {painted({std::make_shared<const PaintOp>(PaintOp{*Fill::make(wide, 2, ramp)})})});
+    auto drawn = replay_paint(kW, kH, {painted({std::make_shared<const PaintOp>(PaintOp{*Fill::make(wide, 2, ramp)})})});
     const auto t = read_layer(*whole(drawn), 0);
     for (std::uint32_t x : {0u, 30u, 95u}) {
         SCOPED_TRACE(x);

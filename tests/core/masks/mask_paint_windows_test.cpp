@@ -121,7 +121,7 @@ TEST_F(MaskPaintWindowsTest, AWindowHoldsTheWholeCanvasTexels) {
     const auto masks = sixteen_masks();
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << ", window " << c.window << " at " << c.x << ", " << c.y);
-        const auto parameters = replay_paint(context(), c.width, c.height, masks);
+        const auto parameters = replay_paint(c.width, c.height, masks);
         const auto whole = irisel::shaders::draw_whole(context(), *parameters.paint);
         auto part = irisel::shaders::MaskCanvas::create_part(context(), c.width, c.height, 16, c.window);
         const auto size = part->whole_size();
@@ -161,7 +161,7 @@ TEST_F(MaskPaintWindowsTest, WindowsGiveTheWholeCanvasPicture) {
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << ", tiles " << c.tile_size << ", window " << c.window);
         const auto picture = irisel::testing::test_picture(c.width, c.height);
-        MaskParameters windowed = replay_paint(context(), c.width, c.height, masks);
+        MaskParameters windowed = replay_paint(c.width, c.height, masks);
         ASSERT_TRUE(windowed.paint);
         EXPECT_FALSE(windowed.canvas);
         ASSERT_EQ(windowed.paint->layer_count(), 16u);
