@@ -38,30 +38,52 @@ Taps taps(std::uint32_t from, std::uint32_t to) {
 
 }  // namespace
 
-std::optional<FittedFill> fit_fill(const Fill& fill, std::uint32_t width, std::uint32_t height) {
+FittedFill fitted_size(const Fill& fill, std::uint32_t width, std::uint32_t height) {
     const std::uint32_t fw = fill.width(), fh = fill.height();
-    if (width == 0 || height == 0 || (fw <= width && fh <= height)) return std::nullopt;
+    if (width == 0 || height == 0 || (fw <= width && fh <= height)) return {fw, fh, {}};
+    return {std::min(fw, width), std::min(fh, height), {}};
+}
+
+FittedFill fitted_part(const Fill& fill, std::uint32_t width, std::uint32_t height, std::uint32_t x0, std::uint32_t y0,
+                       std::uint32_t w, std::uint32_t h) {
+    const std::uint32_t fw = fill.width(), fh = fill.height();
+    const FittedFill size = fitted_size(fill, width, height);
     FittedFill out;
-    out.width = std::min(fw, width);
-    out.height = std::min(fh, height);
+    if (x0 >= size.width || y0 >= size.height) return out;
+    out.width = std::min(w, size.width - x0);
+    out.height = std::min(h, size.height - y0);
     out.pixels.resize(std::size_t{out.width} * out.height);
-    const Taps across = taps(fw, out.width), down = taps(fh, out.height);
+    const Taps across = taps(fw, size.width), down = taps(fh, size.height);
     const std::uint8_t* source = fill.pixels().data();
-    tbb::parallel_for(std::uint32_t{0}, out.height, [&](std::uint32_t y) {
+    tbb::parallel_for(std::uint32_t{0}, out.height, [&](std::uint32_t row) {
+        const std::uint32_t y = y0 + row;
         const std::uint32_t r0 = down.first[y], r1 = std::min(r0 + 1, fh - 1);
         const float ty = down.weight[y];
         const std::uint8_t* a = source + std::size_t{r0} * fw;
         const std::uint8_t* b = source + std::size_t{r1} * fw;
-        std::uint8_t* to = out.pixels.data() + std::size_t{y} * out.width;
-        for (std::uint32_t x = 0; x < out.width; ++x) {
+        std::uint8_t* to = out.pixels.data() + std::size_t{row} * out.width;
+        // A row neither shrunk across nor blended with the next is the fill's own.
+        if (fw == size.width && ty == 0.0f) {
+            std::copy_n(a + x0, out.width, to);
+            return;
+        }
+        for (std::uint32_t column = 0; column < out.width; ++column) {
+            const std::uint32_t x = x0 + column;
             const std::uint32_t c0 = across.first[x], c1 = std::min(c0 + 1, fw - 1);
             const float tx = across.weight[x];
             const float top = a[c0] + (a[c1] - a[c0]) * tx;
             const float bottom = b[c0] + (b[c1] - b[c0]) * tx;
-            to[x] = static_cast<std::uint8_t>(std::lround(std::clamp(top + (bottom - top) * ty, 0.0f, 255.0f)));
+            to[column] = static_cast<std::uint8_t>(std::lround(std::clamp(top + (bottom - top) * ty, 0.0f, 255.0f)));
         }
     });
     return out;
+}
+
+std::optional<FittedFill> fit_fill(const Fill& fill, std::uint32_t width, std::uint32_t height) {
+    const std::uint32_t fw = fill.width(), fh = fill.height();
+    if (width == 0 || height == 0 || (fw <= width && fh <= height)) return std::nullopt;
+    const FittedFill size = fitted_size(fill, width, height);
+    return fitted_part(fill, width, height, 0, 0, size.width, size.height);
 }
 
 }  // namespace vantrel_core::edit::masks

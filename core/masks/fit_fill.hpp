@@ -21,4 +21,12 @@ struct FittedFill {
 // fill is drawn as it is).
 std::optional<FittedFill> fit_fill(const Fill& fill, std::uint32_t width, std::uint32_t height);
 
+// The size fit_fill gives the fill for a layer of width × height (the fill's own when it fits).
+FittedFill fitted_size(const Fill& fill, std::uint32_t width, std::uint32_t height);
+
+// The texels x0 ≤ x < x0 + w, y0 ≤ y < y0 + h of the fill as fit_fill gives it (the fill's own
+// where it fits); `width` and `height` of the result are w and h.
+FittedFill fitted_part(const Fill& fill, std::uint32_t width, std::uint32_t height, std::uint32_t x0, std::uint32_t y0,
+                       std::uint32_t w, std::uint32_t h);
+
 }  // namespace vantrel_core::edit::masks

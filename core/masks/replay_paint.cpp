@@ -6,38 +6,103 @@
 #include "core/masks/fit_fill.hpp"
 #include "engine/shaders/brush_dab.hpp"
 #include "engine/shaders/masked_adjustments.hpp"
+#include "engine/shaders/paint_part.hpp"
+#include "engine/shaders/paint_source.hpp"
 
 namespace vantrel_core::edit::masks {
+namespace {
 
 using irisel::shaders::BrushDab;
 using irisel::shaders::MaskCanvas;
 using irisel::shaders::MaskLayer;
 using irisel::shaders::MaskParameters;
+using irisel::shaders::Window;
 
-void draw_paint_op(MaskCanvas& canvas, const irisel::GpuContext& context, std::uint32_t layer, const PaintOp& op,
-                  std::uint32_t width, std::uint32_t height) {
-    if (const auto* fill = std::get_if<Fill>(&op.value)) {
-        if (auto fitted = fit_fill(*fill, canvas.texture.width(), canvas.texture.height()))
-            canvas.fill_layer(context, layer, fitted->width, fitted->height, fitted->pixels);
-        else
-            canvas.fill_layer(context, layer, fill->width(), fill->height(), fill->pixels());
-        return;
-    }
-    const auto& stroke = std::get<Stroke>(op.value);
+using Ops = std::vector<std::shared_ptr<const PaintOp>>;
+
+std::vector<BrushDab> stroke_dabs(const Stroke& stroke, std::uint32_t width, std::uint32_t height) {
     std::vector<irisel::shaders::stroke::Point> points;
     points.reserve(stroke.points.size());
     for (const auto& p : stroke.points)
         points.push_back({static_cast<float>(p[0]) / 65535.0f, static_cast<float>(p[1]) / 65535.0f});
     const BrushDab brush{{0.0f, 0.0f}, stroke.radius, stroke.hardness, stroke.flow, stroke.erase};
-    const auto dabs = irisel::shaders::stroke::dabs_along(brush, points, width, height);
+    return irisel::shaders::stroke::dabs_along(brush, points, width, height);
+}
+
+// The paint of the drawn masks, one list of operations a layer, from the last fill on.
+class EditPaint final : public irisel::shaders::PaintSource {
+public:
+    EditPaint(std::uint32_t width, std::uint32_t height, std::vector<Ops> layers)
+        : width_(width), height_(height), layers_(std::move(layers)) {}
+
+    std::uint32_t image_width() const override { return width_; }
+    std::uint32_t image_height() const override { return height_; }
+    std::uint32_t layer_count() const override { return static_cast<std::uint32_t>(layers_.size()); }
+
+    std::vector<bool> draw(const irisel::GpuContext& context, MaskCanvas& canvas) const override {
+        std::vector<bool> painted(layers_.size(), false);
+        for (std::uint32_t slot = 0; slot < layers_.size(); ++slot) {
+            const bool reached = canvas.is_whole() || std::any_of(layers_[slot].begin(), layers_[slot].end(), [&](const auto& op) {
+                return op && reaches(canvas, *op);
+            });
+            if (!reached) continue;
+            canvas.clear_layer(context, slot);
+            for (const auto& op : layers_[slot])
+                if (op) draw_paint_op(canvas, context, slot, *op, width_, height_);
+            painted[slot] = true;
+        }
+        return painted;
+    }
+
+private:
+    bool reaches(const MaskCanvas& canvas, const PaintOp& op) const {
+        return std::holds_alternative<Fill>(op.value) || canvas.reaches(stroke_dabs(std::get<Stroke>(op.value), width_, height_));
+    }
+
+    std::uint32_t width_, height_;
+    std::vector<Ops> layers_;
+};
+
+// The window of a fill's image that sampling at a window of the canvas reads.
+Window fill_window(const Window& canvas, std::uint32_t canvas_count, std::uint32_t source_count) {
+    if (canvas.whole) return {0, source_count, true};
+    const auto span = irisel::shaders::sampled_texels(canvas.origin, canvas.origin + canvas.size, canvas_count, source_count);
+    const auto side = irisel::shaders::power_of_two_at_least(static_cast<std::uint32_t>(span.hi - span.lo + 1));
+    return irisel::shaders::place_window(span.lo, source_count, side);
+}
+
+void draw_fill(MaskCanvas& canvas, const irisel::GpuContext& context, std::uint32_t layer, const Fill& fill) {
+    const auto whole = canvas.whole_size();
+    if (canvas.is_whole()) {
+        if (auto fitted = fit_fill(fill, whole.width, whole.height))
+            canvas.fill_layer(context, layer, fitted->width, fitted->height, fitted->pixels);
+        else
+            canvas.fill_layer(context, layer, fill.width(), fill.height(), fill.pixels());
+        return;
+    }
+    // Only the texels the window reads are fitted and sent.
+    const FittedFill size = fitted_size(fill, whole.width, whole.height);
+    const Window across = fill_window(canvas.across(), whole.width, size.width);
+    const Window down = fill_window(canvas.down(), whole.height, size.height);
+    const FittedFill part = fitted_part(fill, whole.width, whole.height, across.origin, down.origin, across.size, down.size);
+    canvas.fill_layer_part(context, layer, {size.width, size.height, across, down, part.pixels});
+}
+
+}  // namespace
+
+void draw_paint_op(MaskCanvas& canvas, const irisel::GpuContext& context, std::uint32_t layer, const PaintOp& op,
+                  std::uint32_t width, std::uint32_t height) {
+    if (const auto* fill = std::get_if<Fill>(&op.value)) return draw_fill(canvas, context, layer, *fill);
+    const auto dabs = stroke_dabs(std::get<Stroke>(op.value), width, height);
     if (dabs.empty()) return;
+    // A window the stroke misses keeps what it holds.
+    if (!canvas.is_whole() && !canvas.reaches(dabs)) return;
     canvas.begin_stroke(context, layer, dabs.front().erase);
     canvas.paint_dabs(context, layer, dabs);
     canvas.end_stroke();
 }
 
-MaskParameters replay_paint(const irisel::GpuContext& context, std::uint32_t width, std::uint32_t height,
-                            const std::vector<Mask>& masks) {
+MaskParameters replay_paint(std::uint32_t width, std::uint32_t height, const std::vector<Mask>& masks) {
     MaskParameters parameters;
     parameters.canvas_revision = 1;
     parameters.layers.reserve(masks.size());
@@ -50,27 +115,21 @@ MaskParameters replay_paint(const irisel::GpuContext& context, std::uint32_t wid
         layer.adjust = mask.adjust;
         parameters.layers.push_back(std::move(layer));
     }
-    // A canvas layer costs up to 64 MiB whatever its paint holds: only the masks the
-    // stage applies get one, so an edit from elsewhere with hundreds of painted masks costs at
-    // most 16.
-    std::vector<std::size_t> drawn;
-    for (const std::size_t i : irisel::shaders::chosen_layers(parameters.layers))
-        if (!masks[i].paint.empty()) drawn.push_back(i);
-    if (drawn.empty()) return parameters;
-    parameters.canvas = MaskCanvas::create(context, width, height, static_cast<std::uint32_t>(drawn.size()));
-    std::uint32_t slot = 0;
-    for (const std::size_t i : drawn) {
+    // Only the masks the stage applies get a paint layer, so an edit from elsewhere with hundreds
+    // of painted masks draws at most 16.
+    std::vector<Ops> drawn;
+    for (const std::size_t i : irisel::shaders::chosen_layers(parameters.layers)) {
         const auto& paint = masks[i].paint;
-        parameters.canvas->clear_layer(context, slot);
+        if (paint.empty()) continue;
         // A fill replaces all that was painted before it: the layer starts at the last one.
         const auto last_fill = std::find_if(paint.rbegin(), paint.rend(), [](const auto& op) {
             return op && std::holds_alternative<Fill>(op->value);
         });
         const auto from = last_fill == paint.rend() ? paint.begin() : std::prev(last_fill.base());
-        for (auto op = from; op != paint.end(); ++op)
-            if (*op) draw_paint_op(*parameters.canvas, context, slot, **op, width, height);
-        parameters.layers[i].paint_slot = slot++;
+        parameters.layers[i].paint_slot = static_cast<std::uint32_t>(drawn.size());
+        drawn.emplace_back(from, paint.end());
     }
+    if (!drawn.empty()) parameters.paint = std::make_shared<EditPaint>(width, height, std::move(drawn));
     return parameters;
 }
 

@@ -16,9 +16,9 @@ constexpr std::uint32_t kCanvasUsage = gpu::TextureUsage::copy_src | gpu::Textur
                                        gpu::TextureUsage::texture_binding | gpu::TextureUsage::render_attachment;
 
 gpu::RenderPipeline fullscreen_pipeline(const GpuContext& context, const std::string& label,
-                                        const gpu::BindGroupLayout& layout, std::string_view source,
+                                        const gpu::BindGroupLayout& layout, std::initializer_list<std::string_view> pieces,
                                         std::uint32_t write_mask) {
-    auto modules = render_modules(context, label, {glsl::fullscreen, source});
+    auto modules = render_modules(context, label, pieces);
     gpu::RenderPipelineDescriptor d;
     d.label = label;
     d.layout = context.device.create_pipeline_layout(label, {layout});
@@ -42,7 +42,10 @@ std::shared_ptr<CanvasPipelines> make_pipelines(const GpuContext& context) {
     auto brush = render_modules(context, "mask_brush", {glsl::brush});
     gpu::RenderPipelineDescriptor d;
     d.label = "mask_brush_coverage";
-    d.layout = context.device.create_pipeline_layout("mask_brush_coverage", {});
+    gpu::BindGroupLayoutEntry placement{0, gpu::ShaderStage::fragment};
+    placement.buffer = gpu::BufferBindingLayout{gpu::BufferBindingType::uniform, false, 0};
+    p->coverage_layout = context.device.create_bind_group_layout("mask_brush_coverage", {placement});
+    d.layout = context.device.create_pipeline_layout("mask_brush_coverage", {p->coverage_layout});
     d.vertex = brush.vertex;
     d.fragment = brush.fragment;
     d.buffers = {{sizeof(Dab),
@@ -62,7 +65,7 @@ std::shared_ptr<CanvasPipelines> make_pipelines(const GpuContext& context) {
     p->composite_layout = context.device.create_bind_group_layout(
         "mask_brush_composite", {fragment_texture(0, gpu::SampleType::float_unfilterable),
                                  fragment_texture(1, gpu::SampleType::float_unfilterable), uniform});
-    p->composite = fullscreen_pipeline(context, "mask_brush_composite", p->composite_layout, glsl::stroke,
+    p->composite = fullscreen_pipeline(context, "mask_brush_composite", p->composite_layout, {glsl::fullscreen, glsl::stroke},
                                        gpu::ColorWrite::red | gpu::ColorWrite::green);
     return p;
 }
@@ -70,9 +73,12 @@ std::shared_ptr<CanvasPipelines> make_pipelines(const GpuContext& context) {
 void make_fill_pipeline(const GpuContext& context, CanvasPipelines& p) {
     gpu::BindGroupLayoutEntry sampler{1, gpu::ShaderStage::fragment};
     sampler.sampler = gpu::SamplerBindingLayout{gpu::SamplerBindingType::filtering};
+    gpu::BindGroupLayoutEntry part{2, gpu::ShaderStage::fragment};
+    part.buffer = gpu::BufferBindingLayout{gpu::BufferBindingType::uniform, false, 0};
     p.fill_layout = context.device.create_bind_group_layout(
-        "mask_fill", {fragment_texture(0, gpu::SampleType::float_filterable), sampler});
-    p.fill = fullscreen_pipeline(context, "mask_fill", p.fill_layout, glsl::fill, gpu::ColorWrite::all);
+        "mask_fill", {fragment_texture(0, gpu::SampleType::float_filterable), sampler, part});
+    p.fill = fullscreen_pipeline(context, "mask_fill", p.fill_layout, {glsl::fullscreen, glsl::part_uv, glsl::fill},
+                                 gpu::ColorWrite::all);
     gpu::SamplerDescriptor s;
     s.label = "mask_fill";
     s.mag_filter = gpu::FilterMode::linear;
@@ -99,6 +105,43 @@ gpu::TextureView array_view(const gpu::Texture& texture) {
 
 float unit(float v) { return std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f); }
 
+// The texels of the whole canvas that dabs may change: x0 ≤ x < x1, y0 ≤ y < y1.
+struct TexelRect {
+    std::uint32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+};
+
+TexelRect dab_rect(std::span<const Dab> vertices, CanvasSize whole) {
+    const float cw = static_cast<float>(whole.width), ch = static_cast<float>(whole.height);
+    float lo[2] = {INFINITY, INFINITY}, hi[2] = {-INFINITY, -INFINITY};
+    for (const auto& v : vertices)
+        for (int a = 0; a < 2; ++a) {
+            lo[a] = std::min(lo[a], v.center[a] - v.radius[a]);
+            hi[a] = std::max(hi[a], v.center[a] + v.radius[a]);
+        }
+    // Clamped in float first so that far-off or NaN dabs never overflow the conversion.
+    const auto texel = [](float v, float size) {
+        return static_cast<std::uint32_t>(std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, size));
+    };
+    return {texel(std::floor(lo[0] * cw), cw), texel(std::floor(lo[1] * ch), ch), texel(std::ceil(hi[0] * cw), cw),
+            texel(std::ceil(hi[1] * ch), ch)};
+}
+
+// The part of a whole-canvas rectangle in a window, in the window's texels.
+TexelRect in_window(TexelRect r, const Window& across, const Window& down) {
+    const auto clip = [](std::uint32_t v, const Window& w) {
+        return std::clamp(v, w.origin, w.origin + w.size) - w.origin;
+    };
+    return {clip(r.x0, across), clip(r.y0, down), clip(r.x1, across), clip(r.y1, down)};
+}
+
+std::vector<Dab> dab_vertices(std::span<const BrushDab> dabs, const std::uint32_t image_size[2]) {
+    std::vector<Dab> vertices;
+    vertices.reserve(dabs.size());
+    for (const auto& d : dabs) vertices.push_back(dab_vertex(d, image_size[0], image_size[1]));
+    return vertices;
+}
+
 }  // namespace
 
 CanvasSize canvas_size(std::uint32_t image_width, std::uint32_t image_height) {
@@ -119,12 +162,65 @@ Dab dab_vertex(const BrushDab& dab, std::uint32_t image_width, std::uint32_t ima
 std::shared_ptr<MaskCanvas> MaskCanvas::create(const GpuContext& context, std::uint32_t image_width,
                                                std::uint32_t image_height, std::uint32_t layer_count) {
     auto canvas = std::make_shared<MaskCanvas>();
-    canvas->texture = canvas_texture(context, canvas_size(image_width, image_height), layer_count);
+    canvas->whole_ = canvas_size(image_width, image_height);
+    canvas->across_ = {0, canvas->whole_.width, true};
+    canvas->down_ = {0, canvas->whole_.height, true};
+    canvas->texture = canvas_texture(context, canvas->whole_, layer_count);
     canvas->view = array_view(canvas->texture);
     canvas->pipelines = make_pipelines(context);
     canvas->image_size[0] = image_width;
     canvas->image_size[1] = image_height;
+    canvas->make_placement(context);
     return canvas;
+}
+
+std::shared_ptr<MaskCanvas> MaskCanvas::create_part(const GpuContext& context, std::uint32_t image_width,
+                                                    std::uint32_t image_height, std::uint32_t layer_count,
+                                                    std::uint32_t side) {
+    auto canvas = std::make_shared<MaskCanvas>();
+    canvas->whole_ = canvas_size(image_width, image_height);
+    side = power_of_two_at_least(std::max(side, 4u));
+    canvas->across_ = place_window(0, canvas->whole_.width, side);
+    canvas->down_ = place_window(0, canvas->whole_.height, side);
+    canvas->texture = canvas_texture(context, {canvas->across_.size, canvas->down_.size}, layer_count);
+    canvas->view = array_view(canvas->texture);
+    canvas->pipelines = make_pipelines(context);
+    canvas->image_size[0] = image_width;
+    canvas->image_size[1] = image_height;
+    canvas->make_placement(context);
+    return canvas;
+}
+
+void MaskCanvas::make_placement(const GpuContext& context) {
+    placement = context.device.create_buffer(
+        {"mask_canvas_placement", 16, gpu::BufferUsage::uniform | gpu::BufferUsage::copy_dst, false});
+    placement_group = context.device.create_bind_group(
+        {"mask_canvas_placement", pipelines->coverage_layout, {{0, gpu::BufferBinding{placement}}}});
+    write_placement(context);
+}
+
+void MaskCanvas::write_placement(const GpuContext& context) const {
+    const float record[4] = {static_cast<float>(whole_.width), static_cast<float>(whole_.height),
+                             static_cast<float>(across_.origin), static_cast<float>(down_.origin)};
+    context.queue.write_record(placement, 0, record);
+}
+
+void MaskCanvas::place(const GpuContext& context, Window across, Window down) {
+    settle_strokes();
+    if (across.size == across_.size && across.whole == across_.whole) across_ = across;
+    if (down.size == down_.size && down.whole == down_.whole) down_ = down;
+    write_placement(context);
+}
+
+void MaskCanvas::set_viewport(gpu::RenderPass& pass) const {
+    if (is_whole()) return;
+    pass.set_viewport(-static_cast<float>(across_.origin), -static_cast<float>(down_.origin),
+                      static_cast<float>(whole_.width), static_cast<float>(whole_.height), 0.0f, 1.0f);
+}
+
+bool MaskCanvas::reaches(std::span<const BrushDab> dabs) const {
+    if (dabs.empty()) return false;
+    return !in_window(dab_rect(dab_vertices(dabs, image_size), whole_), across_, down_).empty();
 }
 
 std::shared_ptr<MaskCanvas> MaskCanvas::resize(const GpuContext& context, std::uint32_t layer_count) const {
@@ -134,8 +230,12 @@ std::shared_ptr<MaskCanvas> MaskCanvas::resize(const GpuContext& context, std::u
     canvas->texture = canvas_texture(context, size, std::max(old_layers, layer_count));
     canvas->view = array_view(canvas->texture);
     canvas->pipelines = pipelines;
+    canvas->whole_ = whole_;
+    canvas->across_ = across_;
+    canvas->down_ = down_;
     canvas->image_size[0] = image_size[0];
     canvas->image_size[1] = image_size[1];
+    canvas->make_placement(context);
     auto encoder = context.device.create_command_encoder("mask_canvas_resize");
     encoder.copy_texture_to_texture({texture, 0, {}}, {canvas->texture, 0, {}}, {size.width, size.height, old_layers});
     context.queue.submit(encoder.finish());
@@ -154,6 +254,19 @@ gpu::TextureView MaskCanvas::layer_view(std::uint32_t layer) const {
 void MaskCanvas::fill_layer(const GpuContext& context, std::uint32_t layer, std::uint32_t width,
                             std::uint32_t height, std::span<const std::uint8_t> mask) {
     if (width == 0 || height == 0 || mask.size() != std::uint64_t{width} * height || layer >= layer_count()) return;
+    draw_fill(context, layer, width, height, mask, PartUv{});
+}
+
+void MaskCanvas::fill_layer_part(const GpuContext& context, std::uint32_t layer, const FillPart& part) {
+    const std::uint64_t texels = std::uint64_t{part.across.size} * part.down.size;
+    if (part.width == 0 || part.height == 0 || texels == 0 || part.pixels.size() != texels || layer >= layer_count())
+        return;
+    draw_fill(context, layer, part.across.size, part.down.size, part.pixels,
+              part_uv(part.across, part.width, part.down, part.height));
+}
+
+void MaskCanvas::draw_fill(const GpuContext& context, std::uint32_t layer, std::uint32_t width, std::uint32_t height,
+                           std::span<const std::uint8_t> mask, const PartUv& uv) {
     settle_strokes();
     auto& p = *pipelines;
     std::call_once(p.fill_once, [&] { make_fill_pipeline(context, p); });
@@ -165,9 +278,20 @@ void MaskCanvas::fill_layer(const GpuContext& context, std::uint32_t layer, std:
                                                  gpu::TextureFormat::r8unorm,
                                                  gpu::TextureUsage::copy_dst | gpu::TextureUsage::texture_binding});
     context.queue.write_texture({source, 0, {}}, std::as_bytes(mask), {0, width, height}, {width, height, 1});
-    auto group = context.device.create_bind_group({"mask_fill", p.fill_layout, {{0, source.create_view()}, {1, p.fill_sampler}}});
+    struct {
+        PartUv part;
+        float canvas[4];
+    } record{uv, {static_cast<float>(whole_.width), static_cast<float>(whole_.height), static_cast<float>(across_.origin),
+                  static_cast<float>(down_.origin)}};
+    static_assert(sizeof(record) == 48);
+    auto uniform = context.device.create_buffer(
+        {"mask_fill", sizeof(record), gpu::BufferUsage::uniform | gpu::BufferUsage::copy_dst, false});
+    context.queue.write_record(uniform, 0, record);
+    auto group = context.device.create_bind_group(
+        {"mask_fill", p.fill_layout, {{0, source.create_view()}, {1, p.fill_sampler}, {2, gpu::BufferBinding{uniform}}}});
     auto encoder = context.device.create_command_encoder("mask_fill");
     auto pass = encoder.begin_render_pass({"mask_fill", layer_view(layer), gpu::LoadOp::clear, {}});
+    set_viewport(pass);
     pass.set_pipeline(p.fill);
     pass.set_bind_group(0, group);
     pass.draw(3);
@@ -251,25 +375,9 @@ void MaskCanvas::paint_dabs(const GpuContext& context, std::uint32_t layer, std:
         stroke_ = prepare_stroke(context, std::move(current), layer, erase);
         if (!stroke_) return;
     }
-    std::vector<Dab> vertices;
-    vertices.reserve(dabs.size());
-    for (const auto& d : dabs) {
-        vertices.push_back(dab_vertex(d, image_size[0], image_size[1]));
-    }
-    const float cw = static_cast<float>(texture.width()), ch = static_cast<float>(texture.height());
-    float lo[2] = {INFINITY, INFINITY}, hi[2] = {-INFINITY, -INFINITY};
-    for (const auto& v : vertices)
-        for (int a = 0; a < 2; ++a) {
-            lo[a] = std::min(lo[a], v.center[a] - v.radius[a]);
-            hi[a] = std::max(hi[a], v.center[a] + v.radius[a]);
-        }
-    // Clamped in float first so that far-off or NaN dabs never overflow the conversion.
-    const auto texel = [](float v, float size) {
-        return static_cast<std::uint32_t>(std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, size));
-    };
-    const std::uint32_t x0 = texel(std::floor(lo[0] * cw), cw), x1 = texel(std::ceil(hi[0] * cw), cw);
-    const std::uint32_t y0 = texel(std::floor(lo[1] * ch), ch), y1 = texel(std::ceil(hi[1] * ch), ch);
-    if (x1 <= x0 || y1 <= y0) return;
+    const std::vector<Dab> vertices = dab_vertices(dabs, image_size);
+    const TexelRect rect = in_window(dab_rect(vertices, whole_), across_, down_);
+    if (rect.empty()) return;
 
     const std::uint64_t bytes = vertices.size() * sizeof(Dab);
     auto buffer = context.device.create_buffer(
@@ -279,16 +387,19 @@ void MaskCanvas::paint_dabs(const GpuContext& context, std::uint32_t layer, std:
     {
         auto pass =
             encoder.begin_render_pass({"mask_brush_coverage", stroke_->coverage.create_view(), gpu::LoadOp::load, {}});
+        set_viewport(pass);
         pass.set_pipeline(pipelines->coverage);
+        pass.set_bind_group(0, placement_group);
         pass.set_vertex_buffer(0, buffer);
         pass.draw(4, static_cast<std::uint32_t>(vertices.size()));
         pass.end();
     }
     {
         auto pass = encoder.begin_render_pass({"mask_brush_composite", layer_view(layer), gpu::LoadOp::load, {}});
+        set_viewport(pass);
         pass.set_pipeline(pipelines->composite);
         pass.set_bind_group(0, stroke_->group);
-        pass.set_scissor_rect(x0, y0, x1 - x0, y1 - y0);
+        pass.set_scissor_rect(rect.x0, rect.y0, rect.x1 - rect.x0, rect.y1 - rect.y0);
         pass.draw(3);
         pass.end();
     }

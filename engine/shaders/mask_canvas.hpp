@@ -10,6 +10,7 @@
 
 #include "engine/context.hpp"
 #include "engine/shaders/brush_dab.hpp"
+#include "engine/shaders/paint_part.hpp"
 #include "records/edit/debug_form.hpp"
 
 namespace irisel::shaders {
@@ -34,6 +35,7 @@ Dab dab_vertex(const BrushDab& dab, std::uint32_t image_width, std::uint32_t ima
 
 struct CanvasPipelines {
     gpu::RenderPipeline coverage;
+    gpu::BindGroupLayout coverage_layout;
     gpu::RenderPipeline composite;
     gpu::BindGroupLayout composite_layout;
     // Made on the first fill, then kept.
@@ -55,19 +57,45 @@ struct CanvasStroke {
 // Printed as "Stroke", the brush stroke on the canvas, its layer as `slot`.
 void debug(vantrel_core::edit::DebugOut& out, const CanvasStroke& stroke);
 
+// A part of a fill's image (or of the image fitted to the layer): `pixels` are its texels in
+// the window across and the window down of a source of width × height.
+struct FillPart {
+    std::uint32_t width = 0, height = 0;
+    Window across, down;
+    std::span<const std::uint8_t> pixels;
+};
+
 class MaskCanvas {
 public:
     static std::shared_ptr<MaskCanvas> create(const GpuContext& context, std::uint32_t image_width,
                                               std::uint32_t image_height, std::uint32_t layer_count);
+    // A canvas holding a window of the whole canvas of the image: `side` texels a side (a power of
+    // two), or the whole canvas's side where that is smaller. Painting draws what the whole canvas
+    // would hold at the window's texels.
+    static std::shared_ptr<MaskCanvas> create_part(const GpuContext& context, std::uint32_t image_width,
+                                                   std::uint32_t image_height, std::uint32_t layer_count,
+                                                   std::uint32_t side);
     // A new canvas with at least as many layers, the old content copied; this one stays as it is.
     std::shared_ptr<MaskCanvas> resize(const GpuContext& context, std::uint32_t layer_count) const;
 
     std::uint32_t layer_count() const { return texture.descriptor().size.depth_or_array_layers; }
+    // The whole canvas's size, and whether this canvas is all of it.
+    CanvasSize whole_size() const { return whole_; }
+    bool is_whole() const { return texture.width() == whole_.width && texture.height() == whole_.height; }
+    // Moves a part's window (its texels then hold nothing meaningful until painted again).
+    void place(const GpuContext& context, Window across, Window down);
+    Window across() const { return across_; }
+    Window down() const { return down_; }
+    // Whether dabs would change any texel of this canvas.
+    bool reaches(std::span<const BrushDab> dabs) const;
 
     // Replaces the layer by a w × h grey mask; nothing when the bytes are not w × h or the
     // layer doesn't exist.
     void fill_layer(const GpuContext& context, std::uint32_t layer, std::uint32_t width, std::uint32_t height,
                     std::span<const std::uint8_t> mask);
+    // The same from a part of the grey mask: what fill_layer draws at this canvas's texels when the
+    // part holds every texel of the mask that sampling there reads.
+    void fill_layer_part(const GpuContext& context, std::uint32_t layer, const FillPart& part);
     void clear_layer(const GpuContext& context, std::uint32_t layer);
     void begin_stroke(const GpuContext& context, std::uint32_t layer, bool erase);
     void paint_dabs(const GpuContext& context, std::uint32_t layer, std::span<const BrushDab> dabs);
@@ -78,6 +106,9 @@ public:
 
     gpu::Texture texture;
     gpu::TextureView view;  // the whole array: what the mask shaders bind
+    // The whole canvas's size and the window's origin, for the brush.
+    gpu::Buffer placement;
+    gpu::BindGroup placement_group;
     std::shared_ptr<CanvasPipelines> pipelines;
     std::uint32_t image_size[2] = {0, 0};
 
@@ -85,6 +116,15 @@ private:
     std::optional<CanvasStroke> prepare_stroke(const GpuContext& context, std::optional<CanvasStroke> handed,
                                                std::uint32_t layer, bool erase);
     gpu::TextureView layer_view(std::uint32_t layer) const;
+    // Draws in whole-canvas coordinates: a part's viewport is the whole canvas, shifted.
+    void set_viewport(gpu::RenderPass& pass) const;
+    void make_placement(const GpuContext& context);
+    void write_placement(const GpuContext& context) const;
+    void draw_fill(const GpuContext& context, std::uint32_t layer, std::uint32_t width, std::uint32_t height,
+                   std::span<const std::uint8_t> pixels, const PartUv& uv);
+
+    CanvasSize whole_;
+    Window across_, down_;
 
     std::mutex stroke_mutex_;  // taken before spare_mutex_ when both are needed
     std::optional<CanvasStroke> stroke_;

@@ -13,6 +13,7 @@
 namespace irisel::shaders {
 
 class MaskCanvas;
+class PaintSource;
 
 // Wire format shared with mask_common.glsl.
 struct Layer {
@@ -59,6 +60,8 @@ struct MaskParameters {
     std::shared_ptr<MaskCanvas> canvas;
     // Raised by the canvas's owner on every change of its content, the handle staying the same.
     std::uint64_t canvas_revision = 0;
+    // Where there is no canvas: how to draw the paint, window by window (a render's way).
+    std::shared_ptr<const PaintSource> paint;
 };
 
 // Bound in place of the canvas when there is none: 1 × 1, one layer, never written, reads (0, 0).

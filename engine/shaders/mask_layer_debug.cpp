@@ -23,6 +23,7 @@ void debug(DebugOut& out, const MaskParameters& p) {
         .field("layers", p.layers)
         .field("canvas", DebugName{p.canvas ? "Some(MaskCanvas)" : "None"})
         .field("canvas_revision", p.canvas_revision)
+        .field("paint", DebugName{p.paint ? "Some(PaintSource)" : "None"})
         .finish();
 }
 

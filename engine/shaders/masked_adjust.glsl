@@ -9,6 +9,9 @@ layout(constant_id = 6) const bool kLayersColor = true;
 // The paint is a copy at the image's size (paint_preview.glsl): its texel at the pixel is what
 // sampling the whole canvas there gives, read without filtering.
 layout(constant_id = 7) const bool kPaintAtPixels = false;
+// The paint is a window of the whole canvas (part_uv.glsl), drawn anew for each block of the
+// tile that is dispatched.
+layout(constant_id = 8) const bool kPaintWindow = false;
 
 layout(set = 0, binding = 2, std140) uniform MasksBlock {
     uint count;
@@ -18,6 +21,15 @@ layout(set = 0, binding = 2, std140) uniform MasksBlock {
 } masks;
 layout(set = 0, binding = 6) uniform texture2D clarity_tex;
 layout(set = 0, binding = 7) uniform sampler linear_sampler;
+// The pixels of the tile this dispatch covers, and the paint's window.
+layout(set = 0, binding = 8, std140) uniform BlockBlock {
+    uvec2 origin;
+    uvec2 end;
+    vec2 count;
+    vec2 window_origin;
+    vec2 inv_size;
+    uvec2 whole;
+} block;
 
 vec3 adjust(Layer l, vec3 c, float local) {
     c = matrix_apply(l.wb0.xyz, l.wb1.xyz, l.wb2.xyz, c) * l.exposure_gain;
@@ -35,8 +47,8 @@ vec3 adjust(Layer l, vec3 c, float local) {
 }
 
 void main() {
-    uvec2 gid = gl_GlobalInvocationID.xy;
-    uvec2 size = uvec2(textureSize(input_tex, 0));
+    uvec2 gid = gl_GlobalInvocationID.xy + block.origin;
+    uvec2 size = min(uvec2(textureSize(input_tex, 0)), block.end);
     if (gid.x >= size.x || gid.y >= size.y) {
         return;
     }
@@ -55,6 +67,13 @@ void main() {
             vec2 paint = vec2(0.0);
             if (masks.layers[i].paint_slot >= 0) {
                 paint = texelFetch(paint_tex, ivec3(ivec2(gid + tile.origin), masks.layers[i].paint_slot), 0).rg;
+            }
+            w = layer_weight(masks.layers[i], shape_weight(masks.layers[i], p), paint);
+        } else if (kPaintWindow) {
+            vec2 paint = vec2(0.0);
+            if (masks.layers[i].paint_slot >= 0) {
+                vec2 uv = part_uv(p / masks.image_size, block.count, block.window_origin, block.inv_size, block.whole);
+                paint = textureLod(sampler2DArray(paint_tex, paint_sampler), vec3(uv, float(masks.layers[i].paint_slot)), 0.0).rg;
             }
             w = layer_weight(masks.layers[i], shape_weight(masks.layers[i], p), paint);
         } else {

@@ -42,7 +42,8 @@ gpu::BindGroupLayout stage_layout(const GpuContext& context) {
         "masked_adjustments",
         {texture_entry(0, SampleType::float_unfilterable, ViewDimension::d2), output, uniform_entry(2, false),
          texture_entry(3, SampleType::float_filterable, ViewDimension::d2_array), paint_sampler,
-         uniform_entry(5, true), texture_entry(6, SampleType::float_filterable, ViewDimension::d2), linear_sampler});
+         uniform_entry(5, true), texture_entry(6, SampleType::float_filterable, ViewDimension::d2), linear_sampler,
+         uniform_entry(8, false)});
 }
 
 bool layers_equal(const std::vector<MaskLayer>& a, const std::vector<MaskLayer>& b) {
@@ -90,7 +91,8 @@ bool MaskedAdjustments::is_identity(const Parameters& parameters) {
 }
 
 bool MaskedAdjustments::parameters_differ(const Parameters& a, const Parameters& b) {
-    return !layers_equal(a.layers, b.layers) || a.canvas != b.canvas || a.canvas_revision != b.canvas_revision;
+    return !layers_equal(a.layers, b.layers) || a.canvas != b.canvas || a.canvas_revision != b.canvas_revision ||
+           a.paint != b.paint;
 }
 
 MaskedAdjustments::MaskedAdjustments(const GpuContext& context, const pipeline::Image& input,
@@ -99,12 +101,14 @@ MaskedAdjustments::MaskedAdjustments(const GpuContext& context, const pipeline::
     static const bool registered = (glsl::register_mask_shaders(), true);
     (void)registered;
     const std::string_view pieces[] = {irisel::glsl::color_common, irisel::glsl::adjust_common, glsl::mask_common,
-                                       glsl::masked_adjust};
+                                       glsl::part_uv, glsl::masked_adjust};
     module_ = utils::shader_module(context, "masked_adjustments", pieces);
     layout_ = stage_layout(context);
     uniform_ = context.device.create_buffer(
         {"masked_adjustments", sizeof(Masks), gpu::BufferUsage::uniform | gpu::BufferUsage::copy_dst, false});
     tile_origins_ = utils::tile_uniforms(context, "masked_adjustments_tiles", input->tiles);
+    block_ = context.device.create_buffer(
+        {"masked_adjustments_block", sizeof(PaintBlock), gpu::BufferUsage::uniform | gpu::BufferUsage::copy_dst, false});
     gpu::SamplerDescriptor sampler;
     sampler.label = "masked_adjustments";
     sampler.mag_filter = gpu::FilterMode::linear;
@@ -117,11 +121,13 @@ MaskedAdjustments::MaskedAdjustments(const GpuContext& context, const pipeline::
     const std::size_t count = std::min(input->tiles.size(), output->tiles.size());
     for (std::size_t i = 0; i < count; ++i)
         tiles_.push_back({input->tiles[i].texture.create_view(), output->tiles[i].texture.create_view(),
-                          input->tiles[i].width(), input->tiles[i].height()});
+                          input->tiles[i].width(), input->tiles[i].height(), input->tiles[i].origin[0],
+                          input->tiles[i].origin[1]});
     bind_tiles(context, local_contrast_.view);
 }
 
-const gpu::ComputePipeline& MaskedAdjustments::pipeline_for(const GpuContext& context, const Masks& record) {
+const gpu::ComputePipeline& MaskedAdjustments::pipeline_for(const GpuContext& context, const Masks& record,
+                                                            bool windows) {
     bool shoulder = false, vibrance = false, clarity = false, tone = false, colour = false;
     for (std::uint32_t i = 0; i < std::min<std::uint32_t>(record.count, kMaxMaskLayers); ++i) {
         const Layer& l = record.layers[i];
@@ -135,9 +141,9 @@ const gpu::ComputePipeline& MaskedAdjustments::pipeline_for(const GpuContext& co
     clarity = clarity && record.clarity_scale > 0.0f;
     // Constants 0 to 3 are the tone and colour steps shared with the develop pass; a layer's
     // tone has no gamma and its colour no depth. The last says the paint is a copy at the
-    // image's size, read by pixel.
-    const bool paint_at_pixels = canvas_ && PaintPreview::copies(*canvas_, image_size_[0], image_size_[1]);
-    const bool steps[] = {false, shoulder, vibrance, false, clarity, tone, colour, paint_at_pixels};
+    // image's size, read by pixel; the one after, the paint is a window of the whole canvas.
+    const bool paint_at_pixels = !windows && canvas_ && PaintPreview::copies(*canvas_, image_size_[0], image_size_[1]);
+    const bool steps[] = {false, shoulder, vibrance, false, clarity, tone, colour, paint_at_pixels, windows};
     std::uint32_t bits = 0;
     for (std::uint32_t k = 0; k < std::size(steps); ++k) bits |= steps[k] ? 1u << k : 0u;
     auto& pipeline = pipelines_[bits];
@@ -163,7 +169,8 @@ void MaskedAdjustments::bind_tiles(const GpuContext& context, const gpu::Texture
               {4, sampler_},
               {5, gpu::BufferBinding{tile_origins_, 0, sizeof(utils::Tile)}},
               {6, clarity_view},
-              {7, sampler_}}}));
+              {7, sampler_},
+              {8, gpu::BufferBinding{block_}}}}));
 }
 
 void MaskedAdjustments::analyse(const GpuContext&) { analysis_due_ = true; }
@@ -173,12 +180,73 @@ void MaskedAdjustments::share_analysis(const GpuContext& context, MaskedAdjustme
     bind_tiles(context, local_contrast_.view);
 }
 
+void MaskedAdjustments::prepare_window(const GpuContext& context, const PaintSource& paint) {
+    const std::uint32_t side = power_of_two_at_least(std::max(paint.window_side, 4u));
+    const CanvasSize whole = canvas_size(paint.image_width(), paint.image_height());
+    const bool fits = window_ && window_->image_size[0] == paint.image_width() &&
+                      window_->image_size[1] == paint.image_height() && window_->layer_count() >= paint.layer_count() &&
+                      window_->texture.width() == std::min(side, whole.width) &&
+                      window_->texture.height() == std::min(side, whole.height);
+    if (fits) return;
+    window_.reset();
+    window_ = MaskCanvas::create_part(context, paint.image_width(), paint.image_height(), paint.layer_count(), side);
+    paint_window_bytes_ = std::max(paint_window_bytes_, std::uint64_t{window_->texture.width()} *
+                                                            window_->texture.height() * window_->layer_count() * 4);
+}
+
+void MaskedAdjustments::encode_windows(const GpuContext& context, const PaintSource& paint, const Masks& record) {
+    const CanvasSize whole = window_->whole_size();
+    const std::uint32_t side_x = window_->texture.width(), side_y = window_->texture.height();
+    for (std::size_t i = 0; i < tiles_.size(); ++i) {
+        const auto& t = tiles_[i];
+        const auto across = split_row(t.x, t.width, image_size_[0], whole.width, side_x);
+        const auto down = split_row(t.y, t.height, image_size_[1], whole.height, side_y);
+        const std::uint32_t offset = static_cast<std::uint32_t>(i * utils::kUniformSlot);
+        for (const auto& row : down)
+            for (const auto& column : across) {
+                window_->place(context, column.window, row.window);
+                const std::vector<bool> painted = paint.draw(context, *window_);
+                // A layer without paint in the window reads none, as it would read (0, 0) there.
+                Masks block_record = record;
+                for (std::uint32_t k = 0; k < std::min<std::uint32_t>(block_record.count, kMaxMaskLayers); ++k) {
+                    auto& slot = block_record.layers[k].paint_slot;
+                    if (slot >= 0 && (static_cast<std::size_t>(slot) >= painted.size() || !painted[slot])) slot = -1;
+                }
+                context.queue.write_record(uniform_, 0, block_record);
+                PaintBlock block;
+                block.origin[0] = column.first;
+                block.origin[1] = row.first;
+                block.end[0] = column.end;
+                block.end[1] = row.end;
+                block.window = part_uv(column.window, whole.width, row.window, whole.height);
+                context.queue.write_record(block_, 0, block);
+                auto encoder = context.device.create_command_encoder("masked_adjustments");
+                auto pass = encoder.begin_compute_pass("masked_adjustments");
+                pass.set_pipeline(pipeline_);
+                pass.set_bind_group(0, groups_[i], std::span(&offset, 1));
+                pass.dispatch_workgroups((column.end - column.first + 15) / 16, (row.end - row.first + 15) / 16, 1);
+                pass.end();
+                context.queue.submit(encoder.finish());
+                // What the block made for its paint goes back for the next one to use.
+                context.device.poll(true);
+            }
+    }
+}
+
 void MaskedAdjustments::encode(const GpuContext& context, const Parameters& parameters) {
+    // Without a canvas the paint is drawn window by window; the window canvas is kept for the
+    // next render.
+    const bool windows = !parameters.canvas && parameters.paint && parameters.paint->layer_count() > 0;
+    if (windows)
+        prepare_window(context, *parameters.paint);
+    else
+        window_.reset();
     // A preview-sized image reads its own copy of the canvas, made again only when the paint changed.
     const gpu::TextureView paint =
-        parameters.canvas ? paint_preview_.view_for(context, parameters.canvas, parameters.canvas_revision,
-                                                    image_size_[0], image_size_[1], sampler_)
-                          : gpu::TextureView{};
+        windows ? window_->view
+        : parameters.canvas ? paint_preview_.view_for(context, parameters.canvas, parameters.canvas_revision,
+                                                      image_size_[0], image_size_[1], sampler_)
+                            : gpu::TextureView{};
     if (parameters.canvas != canvas_ || paint.state() != paint_view_.state()) {
         canvas_ = parameters.canvas;
         paint_view_ = paint;
@@ -188,8 +256,10 @@ void MaskedAdjustments::encode(const GpuContext& context, const Parameters& para
     // The blurred luminance is made once a layer reads it (an adopted one is its donor's).
     if (record.clarity_scale > 0.0f && std::exchange(analysis_due_, false)) local_contrast_.encode(context);
     context.queue.write_record(uniform_, 0, record);
-    pipeline_ = pipeline_for(context, record);
+    pipeline_ = pipeline_for(context, record, windows);
+    if (windows) return encode_windows(context, *parameters.paint, record);
 
+    context.queue.write_record(block_, 0, PaintBlock{});
     auto encoder = context.device.create_command_encoder("masked_adjustments");
     auto pass = encoder.begin_compute_pass("masked_adjustments");
     pass.set_pipeline(pipeline_);

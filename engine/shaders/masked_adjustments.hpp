@@ -13,7 +13,9 @@
 #include "engine/pipeline/adjustment.hpp"
 #include "engine/pipeline/image.hpp"
 #include "engine/shaders/mask_layer.hpp"
+#include "engine/shaders/paint_part.hpp"
 #include "engine/shaders/paint_preview.hpp"
+#include "engine/shaders/paint_source.hpp"
 #include "records/edit/debug_form.hpp"
 
 namespace irisel::shaders {
@@ -28,6 +30,14 @@ struct Masks {
     Layer layers[kMaxMaskLayers]{};
 };
 static_assert(sizeof(Masks) == 2320);
+
+// Wire format of the block a dispatch covers: its pixels of the tile and the paint's window.
+struct PaintBlock {
+    std::uint32_t origin[2] = {0, 0};
+    std::uint32_t end[2] = {0xffffffffu, 0xffffffffu};
+    PartUv window;
+};
+static_assert(sizeof(PaintBlock) == 48);
 
 // Takes part in the stage: visible, some opacity and at least one adjustment set.
 bool is_active(const MaskLayer& layer);
@@ -60,15 +70,23 @@ public:
     const ops::LocalContrastBase& local_contrast() const { return local_contrast_; }
     // Copies of the paint canvas made for this stage's image so far.
     std::uint64_t paint_copies() const { return paint_preview_.copies_made(); }
+    // Bytes of the largest window of paint this stage has drawn into (0 when it had none).
+    std::uint64_t paint_window_bytes() const { return paint_window_bytes_; }
 
 private:
     // The pipeline compiled for the steps the record's layers use.
-    const gpu::ComputePipeline& pipeline_for(const GpuContext& context, const Masks& record);
+    const gpu::ComputePipeline& pipeline_for(const GpuContext& context, const Masks& record, bool windows);
+    // Paint drawn window by window: each tile dispatched block by block, the paint of each block
+    // drawn into the one window canvas first.
+    void encode_windows(const GpuContext& context, const PaintSource& paint, const Masks& record);
+    // The window canvas for the paint, made again when it no longer fits.
+    void prepare_window(const GpuContext& context, const PaintSource& paint);
 
     struct TileBinding {
         gpu::TextureView input_view;
         gpu::TextureView output_view;
         std::uint32_t width = 0, height = 0;
+        std::uint32_t x = 0, y = 0;
     };
 
     gpu::ShaderModule module_;
@@ -78,12 +96,15 @@ private:
     gpu::Sampler sampler_;
     gpu::Buffer uniform_;
     gpu::Buffer tile_origins_;
+    gpu::Buffer block_;
     std::vector<TileBinding> tiles_;
     std::vector<gpu::BindGroup> groups_;
     NoPaint dummy_paint_;
     std::shared_ptr<MaskCanvas> canvas_;
     PaintPreview paint_preview_;
-    gpu::TextureView paint_view_;  // what the tiles bind for the paint: the canvas, its copy or none
+    gpu::TextureView paint_view_;  // what the tiles bind for the paint: the canvas, its copy, a window or none
+    std::shared_ptr<MaskCanvas> window_;
+    std::uint64_t paint_window_bytes_ = 0;
     std::uint32_t image_size_[2] = {0, 0};
     ops::LocalContrastBase local_contrast_;
     // The input changed since the blurred luminance was made; only layers with clarity read it.

@@ -155,7 +155,7 @@ void GpuWorker::handle(Thumbnails& thumbnails, DecodedThumbnail message) {
 
     std::optional<vantrel_core::edit::Crop> crop;
     if (edit) {
-        if (masked) pipeline.set_parameters(vantrel_core::edit::masks::replay_paint(*context_, width, height, edit->masks));
+        if (masked) pipeline.set_parameters(vantrel_core::edit::masks::replay_paint(width, height, edit->masks));
         auto rescaled = edit->crop.rescaled(width, height);
         if (!rescaled.is_identity()) crop = std::move(rescaled);
     }

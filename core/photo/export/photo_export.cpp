@@ -70,7 +70,7 @@ void apply_edit(Photo& photo, const edit::Edit& edit, const look::LookContext& c
     auto& pipeline = photo.source.pipeline;
     const auto size = pipeline.image_size();
     // set_parameters logs the stored record.
-    pipeline.set_parameters(edit::masks::replay_paint(photo.context, size.width, size.height, edit.masks));
+    pipeline.set_parameters(edit::masks::replay_paint(size.width, size.height, edit.masks));
 }
 
 base::Result<image::Image> render_for_export(Photo& photo, const edit::Edit& edit, irisel::OutputSpace space,

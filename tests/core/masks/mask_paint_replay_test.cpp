@@ -7,6 +7,7 @@
 #include "base/half.hpp"
 #include "records/edit/edit.hpp"
 #include "core/masks/replay_paint.hpp"
+#include "engine/shaders/paint_source.hpp"
 #include "tests/engine/gpu_fixture.hpp"
 
 namespace vantrel_core::edit::masks {
@@ -40,6 +41,10 @@ Mask painted(std::vector<std::shared_ptr<const PaintOp>> ops) {
 
 class MaskPaintReplayTest : public GpuTest {
 protected:
+    // The whole canvas of the replayed paint, or none without paint.
+    static std::shared_ptr<MaskCanvas> whole(const irisel::shaders::MaskParameters& p) {
+        return p.paint ? irisel::shaders::draw_whole(context(), *p.paint) : nullptr;
+    }
     static std::vector<std::uint16_t> read_layer(const MaskCanvas& canvas, std::uint32_t layer) {
         const auto w = canvas.texture.width(), h = canvas.texture.height();
         const std::uint32_t row = (w * 4 + 255) / 256 * 256;
@@ -62,32 +67,32 @@ protected:
 };
 
 TEST_F(MaskPaintReplayTest, PaintSlotsFollowThePaintedMasks) {
-    auto none = replay_paint(context(), kW, kH, {});
+    auto none = replay_paint(kW, kH, {});
     EXPECT_TRUE(none.layers.empty());
-    EXPECT_FALSE(none.canvas);
+    EXPECT_FALSE(whole(none));
     EXPECT_EQ(none.canvas_revision, 1u);
 
     Mask plain;
     plain.opacity = 0.5f;
     plain.invert = true;
-    auto unpainted = replay_paint(context(), kW, kH, {plain, plain});
+    auto unpainted = replay_paint(kW, kH, {plain, plain});
     ASSERT_EQ(unpainted.layers.size(), 2u);
-    EXPECT_FALSE(unpainted.canvas);
+    EXPECT_FALSE(whole(unpainted));
     EXPECT_FALSE(unpainted.layers[0].paint_slot);
     EXPECT_EQ(unpainted.layers[1].opacity, 0.5f);
     EXPECT_TRUE(unpainted.layers[1].invert);
 
-    auto mixed = replay_paint(context(), kW, kH,
+    auto mixed = replay_paint(kW, kH,
                               {plain, painted({stroke_op({{100, 100}})}), plain, painted({fill_op(200)})});
     ASSERT_EQ(mixed.layers.size(), 4u);
-    ASSERT_TRUE(mixed.canvas);
-    EXPECT_EQ(mixed.canvas->layer_count(), 2u);
+    ASSERT_TRUE(whole(mixed));
+    EXPECT_EQ(whole(mixed)->layer_count(), 2u);
     EXPECT_FALSE(mixed.layers[0].paint_slot);
     EXPECT_EQ(mixed.layers[1].paint_slot, 0u);
     EXPECT_FALSE(mixed.layers[2].paint_slot);
     EXPECT_EQ(mixed.layers[3].paint_slot, 1u);
     EXPECT_EQ(mixed.layers[1].adjust.exposure, 1.0f);
-    EXPECT_NEAR(coverage(read_layer(*mixed.canvas, 1), 40, 40), 1.0f, 1e-3f);
+    EXPECT_NEAR(coverage(read_layer(*whole(mixed), 1), 40, 40), 1.0f, 1e-3f);
 }
 
 // Only the masks the stage applies read their paint: the others, painted or not and however many,
@@ -102,30 +107,30 @@ TEST_F(MaskPaintReplayTest, OnlyTheMasksTheStageAppliesGetCanvasLayers) {
     clear.opacity = 0.0f;
     Mask shape_only;
     shape_only.adjust.exposure = 1.0f;
-    auto replayed = replay_paint(context(), kW, kH,
+    auto replayed = replay_paint(kW, kH,
                                  {no_effect, painted({at(20000)}), hidden, clear, shape_only, painted({fill_op(200)})});
     ASSERT_EQ(replayed.layers.size(), 6u);
-    ASSERT_TRUE(replayed.canvas);
-    EXPECT_EQ(replayed.canvas->layer_count(), 2u);
+    ASSERT_TRUE(whole(replayed));
+    EXPECT_EQ(whole(replayed)->layer_count(), 2u);
     const std::optional<std::uint32_t> slots[] = {std::nullopt, 0u, std::nullopt, std::nullopt, std::nullopt, 1u};
     for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(replayed.layers[i].paint_slot, slots[i]) << i;
     // Layer 0 holds the applied stroke, not the one of the mask before it.
-    const auto first = read_layer(*replayed.canvas, 0);
+    const auto first = read_layer(*whole(replayed), 0);
     EXPECT_GT(coverage(first, 29, 32), 0.5f);
     EXPECT_EQ(coverage(first, 4, 32), 0.0f);
-    EXPECT_NEAR(value(read_layer(*replayed.canvas, 1), 40, 40), 200.0f / 255, 2e-3f);
+    EXPECT_NEAR(value(read_layer(*whole(replayed), 1), 40, 40), 200.0f / 255, 2e-3f);
 
     // None of a thousand painted masks without an effect draws anything.
-    auto idle = replay_paint(context(), kW, kH, std::vector<Mask>(1000, no_effect));
+    auto idle = replay_paint(kW, kH, std::vector<Mask>(1000, no_effect));
     EXPECT_EQ(idle.layers.size(), 1000u);
-    EXPECT_FALSE(idle.canvas);
+    EXPECT_FALSE(whole(idle));
 
     // Of a thousand painted masks that all have one, the first 16 after the hidden ones draw.
     std::vector<Mask> many(1000, painted({at(20000)}));
     for (std::size_t i = 0; i < 20; ++i) many[i].visible = false;
-    auto applied = replay_paint(context(), kW, kH, many);
-    ASSERT_TRUE(applied.canvas);
-    EXPECT_EQ(applied.canvas->layer_count(), 16u);
+    auto applied = replay_paint(kW, kH, many);
+    ASSERT_TRUE(whole(applied));
+    EXPECT_EQ(whole(applied)->layer_count(), 16u);
     for (std::size_t i = 0; i < many.size(); ++i) {
         const bool drawn = i >= 20 && i < 36;
         EXPECT_EQ(applied.layers[i].paint_slot, drawn ? std::optional<std::uint32_t>(static_cast<std::uint32_t>(i - 20)) : std::nullopt) << i;
@@ -140,8 +145,8 @@ TEST_F(MaskPaintReplayTest, StrokeReadFromJsonEqualsLivePainting) {
     ASSERT_TRUE(text);
     const auto read = Edit::from_json(*text);
     ASSERT_TRUE(read);
-    const auto replayed = replay_paint(context(), kW, kH, read->masks);
-    ASSERT_TRUE(replayed.canvas);
+    const auto replayed = replay_paint(kW, kH, read->masks);
+    ASSERT_TRUE(whole(replayed));
 
     // Live: the editor feeds the dabs of each new segment, then ends the gesture.
     auto live = MaskCanvas::create(context(), kW, kH, 1);
@@ -154,28 +159,28 @@ TEST_F(MaskPaintReplayTest, StrokeReadFromJsonEqualsLivePainting) {
         previous = q;
     }
     live->end_stroke();
-    const auto a = read_layer(*replayed.canvas, 0), b = read_layer(*live, 0);
+    const auto a = read_layer(*whole(replayed), 0), b = read_layer(*live, 0);
     EXPECT_EQ(a, b);
     EXPECT_GT(coverage(a, 30, 14), 0.5f);  // the stroke is there at all
 }
 
 TEST_F(MaskPaintReplayTest, OperationsApplyInOrder) {
     // A stroke without points paints nothing and leaves nothing to take back.
-    auto empty = replay_paint(context(), kW, kH, {painted({stroke_op({})})});
-    ASSERT_TRUE(empty.canvas);
-    EXPECT_EQ(coverage(read_layer(*empty.canvas, 0), 48, 32), 0.0f);
-    EXPECT_FALSE(empty.canvas->undo_stroke(context(), 0));
+    auto empty = replay_paint(kW, kH, {painted({stroke_op({})})});
+    ASSERT_TRUE(whole(empty));
+    EXPECT_EQ(coverage(read_layer(*whole(empty), 0), 48, 32), 0.0f);
+    EXPECT_FALSE(whole(empty)->undo_stroke(context(), 0));
 
     // A fill, then an erasing stroke over it: the stroke is painted over the fill.
-    auto over = replay_paint(context(), kW, kH, {painted({fill_op(255), stroke_op({{32768, 32768}}, true, 1.0f)})});
-    const auto t = read_layer(*over.canvas, 0);
+    auto over = replay_paint(kW, kH, {painted({fill_op(255), stroke_op({{32768, 32768}}, true, 1.0f)})});
+    const auto t = read_layer(*whole(over), 0);
     EXPECT_EQ(coverage(t, 48, 32), 1.0f);
     EXPECT_LT(value(t, 48, 32), 0.01f);
     EXPECT_NEAR(value(t, 2, 2), 1.0f, 1e-3f);
 
     // A stroke, then a fill: the fill replaces it.
-    auto replaced = replay_paint(context(), kW, kH, {painted({stroke_op({{32768, 32768}}), fill_op(0)})});
-    const auto r = read_layer(*replaced.canvas, 0);
+    auto replaced = replay_paint(kW, kH, {painted({stroke_op({{32768, 32768}}), fill_op(0)})});
+    const auto r = read_layer(*whole(replaced), 0);
     EXPECT_EQ(value(r, 48, 32), 0.0f);
     EXPECT_EQ(coverage(r, 48, 32), 1.0f);
 }
@@ -186,10 +191,10 @@ TEST_F(MaskPaintReplayTest, FillsLargerThanTheLayerDrawTheSameMask) {
     std::vector<std::uint8_t> noise(std::size_t{fw} * fh);
     std::uint32_t seed = 7;
     for (auto& v : noise) v = static_cast<std::uint8_t>((seed = seed * 1664525u + 1013904223u) >> 24);
-    auto replayed = replay_paint(context(), kW, kH, {painted({std::make_shared<const PaintOp>(PaintOp{*Fill::make(fw, fh, noise)})})});
+    auto replayed = replay_paint(kW, kH, {painted({std::make_shared<const PaintOp>(PaintOp{*Fill::make(fw, fh, noise)})})});
     auto direct = MaskCanvas::create(context(), kW, kH, 1);
     direct->fill_layer(context(), 0, fw, fh, noise);
-    const auto a = read_layer(*replayed.canvas, 0), b = read_layer(*direct, 0);
+    const auto a = read_layer(*whole(replayed), 0), b = read_layer(*direct, 0);
     float most = 0;
     for (std::uint32_t y = 0; y < kH; ++y)
         for (std::uint32_t x = 0; x < kW; ++x) most = std::max(most, std::abs(value(a, x, y) - value(b, x, y)));
@@ -199,8 +204,8 @@ TEST_F(MaskPaintReplayTest, FillsLargerThanTheLayerDrawTheSameMask) {
     constexpr std::uint32_t wide = 40000;
     std::vector<std::uint8_t> ramp(std::size_t{wide} * 2);
     for (std::uint32_t x = 0; x < wide; ++x) ramp[x] = ramp[wide + x] = static_cast<std::uint8_t>(x * 255ull / (wide - 1));
-    auto drawn = replay_paint(context(), kW, kH, {painted({std::make_shared<const PaintOp>(PaintOp{*Fill::make(wide, 2, ramp)})})});
-    const auto t = read_layer(*drawn.canvas, 0);
+    auto drawn = replay_paint(kW, kH, {painted({std::make_shared<const PaintOp>(PaintOp{*Fill::make(wide, 2, ramp)})})});
+    const auto t = read_layer(*whole(drawn), 0);
     for (std::uint32_t x : {0u, 30u, 95u}) {
         SCOPED_TRACE(x);
         const float expected = ((x + 0.5f) * wide / kW - 0.5f) / (wide - 1);

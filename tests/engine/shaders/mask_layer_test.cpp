@@ -34,7 +34,7 @@ TEST(MaskLayerDebugForm, FieldsInOrderWithTheAdjustmentsLast) {
         << text;
     EXPECT_TRUE(text.ends_with("hue_range: 60.0 } }")) << text;
     MaskParameters parameters;
-    EXPECT_EQ(fmt::format("{}", parameters), "MaskParameters { layers: [], canvas: None, canvas_revision: 0 }");
+    EXPECT_EQ(fmt::format("{}", parameters), "MaskParameters { layers: [], canvas: None, canvas_revision: 0, paint: None }");
     CanvasStroke stroke;
     stroke.layer = 3;
     EXPECT_EQ(vantrel_core::edit::debug_text(stroke),
@@ -185,6 +185,16 @@ TEST(MaskedAdjustmentsChoice, ParametersDiffer) {
     EXPECT_TRUE(MaskedAdjustments::parameters_differ(a, b));
     b = a;
     b.layers.push_back(a.layers[0]);
+    EXPECT_TRUE(MaskedAdjustments::parameters_differ(a, b));
+    // Another way to draw the paint is other paint.
+    struct Unpainted : PaintSource {
+        std::uint32_t image_width() const override { return 1; }
+        std::uint32_t image_height() const override { return 1; }
+        std::uint32_t layer_count() const override { return 0; }
+        std::vector<bool> draw(const GpuContext&, MaskCanvas&) const override { return {}; }
+    };
+    b = a;
+    b.paint = std::make_shared<Unpainted>();
     EXPECT_TRUE(MaskedAdjustments::parameters_differ(a, b));
 }
 

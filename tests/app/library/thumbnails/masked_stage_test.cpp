@@ -53,7 +53,7 @@ protected:
         vantrel_core::look::LookContext looks{thumbnails.film_luts, *thumbnails.presets(), RenderConfig{}.default_look};
         vantrel_core::look::set_edit_parameters(
             vantrel_core::look::look_parameters(vantrel_core::photo::SourceFacts{}, edit, looks, kW, kH, kW), pipeline);
-        pipeline.set_parameters(vantrel_core::edit::masks::replay_paint(context(), kW, kH, edit.masks));
+        pipeline.set_parameters(vantrel_core::edit::masks::replay_paint(kW, kH, edit.masks));
         return pipeline.render_fitting(384, 384, irisel::OutputSpace::srgb, irisel::OutputSpace::srgb);
     }
 };
