@@ -25,9 +25,11 @@ TEST(PaintBlocks, EachBlockReadsOnlyItsWindow) {
         SCOPED_TRACE(testing::Message() << c.start << " + " << c.length << " of " << c.pixels << " px, " << c.count
                                         << " texels, window " << c.side);
         const auto blocks = split_row(c.start, c.length, c.pixels, c.count, c.side);
-        if (c.blocks) EXPECT_EQ(blocks.size(), c.blocks);
+        if (c.blocks) {
+            EXPECT_EQ(blocks.size(), c.blocks);
+        }
         // No more blocks than the texels the tile reads need windows.
-        const double texels = std::ceil(double{c.length} * c.count / c.pixels) + 4;
+        const double texels = std::ceil(static_cast<double>(c.length) * c.count / c.pixels) + 4;
         EXPECT_LE(blocks.size(), std::ceil(texels / (c.side - 4)));
         std::uint32_t next = 0;
         for (const auto& b : blocks) {
@@ -38,7 +40,7 @@ TEST(PaintBlocks, EachBlockReadsOnlyItsWindow) {
             EXPECT_EQ(w.size, w.whole ? c.count : c.side);
             EXPECT_LE(w.origin + w.size, c.count);
             // The texels bilinear reads for the block's pixels, a texel either side, lie in the window.
-            const double scale = double{c.count} / c.pixels;
+            const double scale = static_cast<double>(c.count) / c.pixels;
             const auto lo = static_cast<std::int64_t>(std::floor((c.start + b.first + 0.5) * scale - 0.5)) - 1;
             const auto hi = static_cast<std::int64_t>(std::floor((c.start + b.end - 0.5) * scale - 0.5)) + 2;
             EXPECT_LE(w.origin, std::max<std::int64_t>(lo, 0));
