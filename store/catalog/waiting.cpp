@@ -369,8 +369,10 @@ base::Result<Applied> apply_rescued(Store& store, rescue_file::Entry& entry) {
     if (!row) return std::unexpected(row.error());
     bool history_stays = false;
     if (!record.edit.empty()) {
-        auto edit = Edit::from_json(record.edit);
-        if (!edit) return applied;
+        // Decoded only to be checked and compared: the text alone goes on into the catalog.
+        std::optional<Edit> edit;
+        if (auto read = Edit::from_json(record.edit)) edit = std::move(*read);
+        else return applied;
         std::optional<Edit> saved;
         if (*row) {
             if (auto readable = Edit::from_json((*row)->edit)) saved = std::move(*readable);
@@ -387,11 +389,14 @@ base::Result<Applied> apply_rescued(Store& store, rescue_file::Entry& entry) {
             applied.told = std::move(*told);
             history_stays = true;
         } else {
+            edit.reset();
+            saved.reset();
             auto put = catalog.put(record);
             if (!put) return std::unexpected(put.error());
             applied.changed = *put;
-            // In: what is left to write is the history, which goes with this edit now.
-            record.edit.clear();
+            // In: what is left to write is the history, which goes with this edit now (and the
+            // text's room with it).
+            std::string().swap(record.edit);
             entry.blind = false;
         }
     } else if (entry.blind && *row) {

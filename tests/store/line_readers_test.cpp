@@ -377,3 +377,67 @@ TEST_F(LineReaders, ARescueLinesOwnMembersReadAsTheyAre) {
                   expected.flag);
     }
 }
+
+// Lines are made at their size in one text: what each reader gets back is what was written.
+TEST_F(LineReaders, WrittenLinesAreOfTheirSizeAndReadBack) {
+    std::string every_byte;
+    for (int c = 1; c < 256; ++c) every_byte += static_cast<char>(c);
+    const Record records[] = {
+        {"", "", "", 0, ""},
+        {"fp", "a \"b\".jpg", "/p/\xc3\xa9/a \"b\".jpg", INT64_MIN, "{\"k\":\"v\\\\\"}\n\t\r\b\f\x01\x1f\x7f"},
+        {std::string("a\0b", 3), "x", "/y", INT64_MAX, every_byte.substr(0, 127)},
+        {"f", "n", "/p", -1, std::string(100000, '"')},
+    };
+    for (const auto& record : records) {
+        SCOPED_TRACE(record.edit.substr(0, 20));
+        EXPECT_EQ(record_json_size(record), record_to_json(record).size());
+        const auto line = journal_line(record);
+        EXPECT_EQ(line, checked_line(record_to_json(record)));
+        EXPECT_EQ(parse_journal_line(std::string_view(line).substr(0, line.size() - 1)), record);
+
+        const JournaledHistory history{record.fingerprint, record.updated_at, record.edit};
+        const auto json = history_to_line_json(history);
+        EXPECT_EQ(parse_history_line(line_of(json)), history);
+    }
+    EXPECT_EQ(json_string_size(every_byte), [&] {
+        std::string out;
+        append_json_string(out, every_byte);
+        return out.size();
+    }());
+}
+
+// A rescue line that can't be taken names its photo when its name can still be read and shown.
+TEST_F(LineReaders, ADamagedRescueLineNamesItsPhotoWhenItCan) {
+    const auto catalog_text = path_text(catalog());
+    const auto whole = [&](const std::string& name_json, const std::string& edit_json = R"("{}")") {
+        return json_of({.text = edit_json, .after = ",\"file_name\":" + name_json}, Reader::rescue, catalog_text);
+    };
+    const auto bad_checksum = [](const std::string& json) { return fmt::format("{:08x} {}", crc32_of(json) ^ 1, json); };
+    const std::vector<std::pair<std::string, std::optional<std::string>>> lines{
+        {bad_checksum(whole(R"("b.jpg")")), "b.jpg"},
+        {bad_checksum(whole(R"("a\"b.jpg")")), "a\"b.jpg"},
+        {bad_checksum(whole(R"("a\\b.jpg")")), std::nullopt},
+        {bad_checksum(whole(R"("a\u0001b.jpg")")), std::nullopt},
+        {bad_checksum(whole(R"("")")), std::nullopt},
+        {bad_checksum(whole("\"" + std::string(255, 'n') + "\"")), std::string(255, 'n')},
+        {bad_checksum(whole("\"" + std::string(256, 'n') + "\"")), std::nullopt},
+        {bad_checksum(whole("5")), std::nullopt},
+        {line_of(whole(R"("c.jpg")", R"("not an edit")")), "c.jpg"},
+        {line_of(whole(R"("c\u0007.jpg")", R"("not an edit")")), std::nullopt},
+        {R"(0badc0de {"file_name":"cut.jpg","path":"/p/cu)", "cut.jpg"},
+        {R"(0badc0de {"file_name":"a\"b.jpg","path":"/p/cu)", std::nullopt},
+        {R"(0badc0de ["fp","file_name":"x.jpg"])", "x.jpg"},
+        {R"(0badc0de {"path":"/p/no name")", std::nullopt},
+        {"garbage", std::nullopt},
+    };
+    for (const auto& [line, name] : lines) {
+        SCOPED_TRACE(line.substr(0, 120));
+        const auto file = dir_ / fmt::format("damaged-{}.vrledits", files_++);
+        store_test::write_bytes(file, line + "\n");
+        std::uint64_t damaged = 0;
+        std::vector<std::string> names;
+        ASSERT_TRUE(rescue_file::read_each(file, catalog(), [](rescue_file::Entry) {}, &damaged, nullptr, &names));
+        EXPECT_EQ(damaged, 1u);
+        EXPECT_EQ(names, name ? std::vector<std::string>{*name} : std::vector<std::string>{});
+    }
+}
