@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 // One photo's complete, non-destructive edit, its JSON text and the queries on it.
 #include "records/edit/develop_parameters.hpp"
 #include "records/edit/effects.hpp"
@@ -59,6 +60,8 @@ struct Edit {
     std::string to_compact_json() const;
     // Reads an edit from JSON text; returns the first error and nothing of a half-read edit.
     static json::Result<Edit> from_json(std::string_view text);
+    // The same, its fills' decoding given up (a failure) once `stop` is set.
+    static json::Result<Edit> from_json(std::string_view text, const std::atomic<bool>& stop);
     // The same verdict, but each kept fill is checked to its PNG header and held as a 1×1
     // stand-in: for deciding whether an edit reads or changes the picture, never for showing it.
     static json::Result<Edit> outline_from_json(std::string_view text);

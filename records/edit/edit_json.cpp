@@ -129,7 +129,7 @@ json::Result<void> write_json(Out& out, const Edit& e) {
 }
 
 template <class In>
-Result<Edit> read_edit(In& in, FillReading fills) {
+Result<Edit> read_edit(In& in, FillReading fills, const std::atomic<bool>* stop) {
     Edit out;
     static constexpr detail::RecordInfo info{"struct Edit", edit_names};
     auto r = detail::read_record(in, info, [&](std::size_t i) -> Result<void> {
@@ -144,7 +144,7 @@ Result<Edit> read_edit(In& in, FillReading fills) {
         case 7: return assign(out.noise, detail::read_optional(in, [](In& r) { return read_noise(r); }));
         case 8: return assign(out.sharpening, detail::read_optional(in, [](In& r) { return read_sharpening(r); }));
         case 9: return assign(out.crop, read_crop(in));
-        case 10: return assign(out.masks, read_masks(in, fills));
+        case 10: return assign(out.masks, read_masks(in, fills, stop));
         case 11: return assign(out.spots, detail::read_list(in, [](In& r) { return read_heal_spot(r); }));
         case 12: return assign(out.rating, detail::read_u8(in));
         case 13: return assign(out.flag, read_enum<PhotoFlag>(in, flag_names));
@@ -156,7 +156,7 @@ Result<Edit> read_edit(In& in, FillReading fills) {
     return out;
 }
 
-template Result<Edit> read_edit(json::TextReader&, FillReading);
+template Result<Edit> read_edit(json::TextReader&, FillReading, const std::atomic<bool>*);
 
 namespace {
 
@@ -206,9 +206,9 @@ std::optional<std::string> Edit::unreadable_field() const {
 
 namespace {
 
-json::Result<Edit> read_from_text(std::string_view text, FillReading fills) {
+json::Result<Edit> read_from_text(std::string_view text, FillReading fills, const std::atomic<bool>* stop = nullptr) {
     json::TextReader in(text);
-    auto edit = read_edit(in, fills);
+    auto edit = read_edit(in, fills, stop);
     if (!edit) return edit;
     if (auto r = in.finish(); !r) return std::unexpected(r.error());
     return edit;
@@ -220,9 +220,13 @@ json::Result<Edit> Edit::from_json(std::string_view text) { return read_from_tex
 
 json::Result<Edit> Edit::outline_from_json(std::string_view text) { return read_from_text(text, FillReading::header_only); }
 
+json::Result<Edit> Edit::from_json(std::string_view text, const std::atomic<bool>& stop) {
+    return read_from_text(text, FillReading::whole, &stop);
+}
+
 template json::Result<void> write_json(json::Writer&, const Edit&);
 template json::Result<void> write_json(json::ValueWriter&, const Edit&);
 template json::Result<void> write_json(json::Checker&, const Edit&);
-template Result<Edit> read_edit(json::ValueReader&, FillReading);
+template Result<Edit> read_edit(json::ValueReader&, FillReading, const std::atomic<bool>*);
 
 }  // namespace vantrel_core::edit

@@ -320,9 +320,9 @@ Result<LocalAdjustments> read_local_adjustments(In& in) {
 }
 
 template <class In>
-Result<std::vector<Mask>> read_masks(In& in, FillReading reading) {
+Result<std::vector<Mask>> read_masks(In& in, FillReading reading, const std::atomic<bool>* stop) {
     // All the fills of the edit's masks decode within one limit.
-    PendingFills fills(reading);
+    PendingFills fills(reading, stop);
     auto masks = detail::read_list(in, [&](In& r) -> Result<Mask> {
         auto kind = r.peek();
         if (!kind) return std::unexpected(kind.error());
@@ -336,7 +336,7 @@ Result<std::vector<Mask>> read_masks(In& in, FillReading reading) {
 }
 
 template Result<LocalAdjustments> read_local_adjustments(json::TextReader&);
-template Result<std::vector<Mask>> read_masks(json::TextReader&, FillReading);
+template Result<std::vector<Mask>> read_masks(json::TextReader&, FillReading, const std::atomic<bool>*);
 
 template void write_json(json::Writer&, const LocalAdjustments&);
 template void write_json(json::Writer&, const MaskShape&);
@@ -348,6 +348,6 @@ template void write_json(json::Checker&, const LocalAdjustments&);
 template void write_json(json::Checker&, const MaskShape&);
 template json::Result<void> write_json(json::Checker&, const Mask&);
 template Result<LocalAdjustments> read_local_adjustments(json::ValueReader&);
-template Result<std::vector<Mask>> read_masks(json::ValueReader&, FillReading);
+template Result<std::vector<Mask>> read_masks(json::ValueReader&, FillReading, const std::atomic<bool>*);
 
 }  // namespace vantrel_core::edit

@@ -283,6 +283,7 @@ bool PendingFills::add(std::shared_ptr<PaintOp> op, std::vector<std::uint8_t> pn
 
 std::optional<PendingFills::Failure> PendingFills::decode() {
     masks::FillBudget budget;
+    budget.stop = stop_;
     for (Waiting& f : fills_) {
         if (reading_ == FillReading::header_only) {
             auto checked = masks::check_fill_png_header(f.png, f.width, f.height, budget);

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 // The JSON form of one paint operation of a mask.
 #include "records/edit/mask.hpp"
 #include "records/edit/masks/fill_png.hpp"
@@ -23,7 +24,8 @@ json::Result<void> write_paint_op(Out& out, const PaintOp& op);
 // a damaged PNG earlier in the text would).
 class PendingFills {
 public:
-    explicit PendingFills(FillReading reading = FillReading::whole) : reading_(reading) {}
+    explicit PendingFills(FillReading reading = FillReading::whole, const std::atomic<bool>* stop = nullptr)
+        : reading_(reading), stop_(stop) {}
     // `where` is the reader's offset at the fill (for the position of its error). False, and
     // nothing is decoded after, once the sizes together pass the limit.
     bool add(std::shared_ptr<PaintOp> op, std::vector<std::uint8_t> png, std::uint32_t width, std::uint32_t height,
@@ -44,6 +46,7 @@ private:
         std::size_t where;
     };
     FillReading reading_;
+    const std::atomic<bool>* stop_;
     std::vector<Waiting> fills_;
     std::uint64_t pixels_ = 0;
 };

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 // The JSON form of every record of an edit. Writers put the record's value at the writer's
 // position, keys in declaration order: into text (json::Writer, pretty or compact) or into a
 // value tree (json::ValueWriter, floats widened, keys sorted). Readers read from text
@@ -61,8 +62,11 @@ template <class In> json::Result<Rect> read_rect(In& in);
 template <class In> json::Result<Crop> read_crop(In& in);
 template <class In> json::Result<HealSpot> read_heal_spot(In& in);
 template <class In> json::Result<LocalAdjustments> read_local_adjustments(In& in);
-template <class In> json::Result<std::vector<Mask>> read_masks(In& in, FillReading fills = FillReading::whole);
-template <class In> json::Result<Edit> read_edit(In& in, FillReading fills = FillReading::whole);
+// `stop`, when given, ends the fills' decoding (a failure) once it is set.
+template <class In> json::Result<std::vector<Mask>> read_masks(In& in, FillReading fills = FillReading::whole,
+                                                               const std::atomic<bool>* stop = nullptr);
+template <class In> json::Result<Edit> read_edit(In& in, FillReading fills = FillReading::whole,
+                                                 const std::atomic<bool>* stop = nullptr);
 
 // An edit as a value tree (the form of an edit inside a history step) and back.
 json::Result<json::Value> edit_to_value(const Edit& edit);

@@ -129,7 +129,23 @@ std::vector<std::string> write_held_folder_records(Store& store) {
     return warnings;
 }
 
-base::Result<std::optional<Edit>> Catalog::load_edit(Store& store, const fs::path& photo) {
+namespace {
+
+vantrel_core::json::Result<Edit> read_as(std::string_view text, vantrel_core::edit::FillReading reading) {
+    return reading == vantrel_core::edit::FillReading::whole ? Edit::from_json(text) : Edit::outline_from_json(text);
+}
+
+bool holds_fill(const Edit& edit) {
+    for (const auto& mask : edit.masks)
+        for (const auto& op : mask.paint)
+            if (op && std::holds_alternative<vantrel_core::edit::Fill>(op->value)) return true;
+    return false;
+}
+
+}  // namespace
+
+base::Result<std::optional<Edit>> Catalog::load_edit(Store& store, const fs::path& photo,
+                                                     vantrel_core::edit::FillReading reading, std::string* text) {
     auto& catalog = store.catalog;
     auto fingerprint = catalog.fingerprint_of(photo);
     if (!fingerprint) {
@@ -174,7 +190,7 @@ base::Result<std::optional<Edit>> Catalog::load_edit(Store& store, const fs::pat
         }
     }
     if (!*row) return std::optional<Edit>();
-    auto edit = Edit::from_json((*row)->edit);
+    auto edit = read_as((*row)->edit, reading);
     if (!edit) {
         base::log::warn(store_log_target, "The saved edit of {} is unreadable: {}", path_text(photo),
                         edit.error().full());
@@ -188,8 +204,9 @@ base::Result<std::optional<Edit>> Catalog::load_edit(Store& store, const fs::pat
         // Damaged: an earlier copy stands in, and becomes the photo's edit again.
         auto rescued = rescue_edit(catalog, (*row)->fingerprint);
         if (!rescued) return std::optional<Edit>();
-        auto again = Edit::from_json(rescued->record.edit);
+        auto again = read_as(rescued->record.edit, reading);
         if (!again) return std::optional<Edit>();
+        if (text && holds_fill(*again)) *text = rescued->record.edit;
         if (!catalog.read_only) {
             Record record = rescued->record;
             record.updated_at = next_stamp((*row)->updated_at, now_ms());
@@ -200,12 +217,15 @@ base::Result<std::optional<Edit>> Catalog::load_edit(Store& store, const fs::pat
         return std::optional<Edit>(std::move(*again));
     }
     remember_reading(store, **row, RowReading::readable);
+    if (text && holds_fill(*edit)) *text = std::move((*row)->edit);
     return std::optional<Edit>(std::move(*edit));
 }
 
-base::Result<Catalog::Shown> Catalog::load_edit_to_show(Store& store, const fs::path& photo) {
-    auto loaded = load_edit(store, photo);
-    if (loaded) return Shown{std::move(*loaded), std::nullopt};
+base::Result<Catalog::Shown> Catalog::load_edit_to_show(Store& store, const fs::path& photo,
+                                                        vantrel_core::edit::FillReading reading) {
+    std::string text;
+    auto loaded = load_edit(store, photo, reading, reading == vantrel_core::edit::FillReading::whole ? nullptr : &text);
+    if (loaded) return Shown{std::move(*loaded), std::nullopt, std::move(text)};
     if (!is_unreadable_edit(loaded.error())) return std::unexpected(loaded.error());
     auto fingerprint = store.catalog.fingerprint_of(photo);
     if (!fingerprint) return std::unexpected(fingerprint.error());

@@ -35,6 +35,8 @@ struct Catalog::Shown {
     std::optional<vantrel_core::edit::Edit> edit;
     // Why the stored edit can't be read, when it can't.
     std::optional<std::string> unreadable;
+    // Read with its fills to their headers: the text it was read from, when it holds a fill.
+    std::string text;
 };
 
 struct Store {

@@ -24,12 +24,34 @@ bool EditStore::send(StoreRequest request) const {
     return sender_.send(std::move(request));
 }
 
-std::optional<Edit> load_edit(const EditStore& store, const std::filesystem::path& photo) {
+namespace {
+
+std::optional<Edit> load_whole(const EditStore& store, const std::filesystem::path& photo) {
     auto [reply, answer] = base::reply<std::optional<Edit>>();
     if (!store.send(StoreRequest{StoreRequest::Load{photo, std::move(reply)}})) return std::nullopt;
     auto edit = answer.wait();
     if (!edit) return std::nullopt;
     return std::move(*edit);
+}
+
+}  // namespace
+
+std::optional<Edit> load_edit(const EditStore& store, const std::filesystem::path& photo,
+                              const std::atomic<bool>* stop) {
+    auto [reply, answer] = base::reply<ReadEdit>();
+    if (!store.send(StoreRequest{StoreRequest::Read{photo, std::move(reply)}})) return std::nullopt;
+    auto read = answer.wait();
+    if (!read) return std::nullopt;
+    if (read->text.empty() || !read->edit) return std::move(read->edit);
+    // The fills inflated here, on the asker's thread; the marks are those the photo shows.
+    const std::atomic<bool> never{false};
+    auto whole = Edit::from_json(read->text, stop ? *stop : never);
+    if (!whole && stop && stop->load()) return std::nullopt;
+    // One that doesn't read whole is the thread's to judge, as every stored edit is.
+    if (!whole) return load_whole(store, photo);
+    whole->rating = read->edit->rating;
+    whole->flag = read->edit->flag;
+    return std::move(*whole);
 }
 
 bool load_edit_then(const EditStore& store, const std::filesystem::path& photo,

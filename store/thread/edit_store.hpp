@@ -10,6 +10,7 @@
 #include "store/catalog/store.hpp"
 #include "store/thread/backlog.hpp"
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -49,7 +50,19 @@ struct FlushAck {
     std::uint64_t histories_would_be_lost = 0;
 };
 
+// A photo's edit as a read gives it: whole, or with its fills read only to their headers beside
+// the text they come from, which the asker reads whole on its own thread (inflating a large
+// fill takes seconds the store thread owes to saves and to a quit).
+struct ReadEdit {
+    std::optional<vantrel_core::edit::Edit> edit;  // with the marks the photo shows
+    std::string text;                              // when not empty: the edit to read whole
+};
+
 struct StoreRequest {
+    struct Read {
+        std::filesystem::path path;
+        base::ReplySender<ReadEdit> reply;
+    };
     struct Load {
         std::filesystem::path path;
         base::ReplySender<std::optional<vantrel_core::edit::Edit>> reply;
@@ -112,7 +125,7 @@ struct StoreRequest {
         std::vector<std::string> paths;
         base::ReplySender<std::vector<std::optional<catalog::Marks>>> reply;
     };
-    std::variant<Load, Save, Flush, Run, History, LoadHistory, KeepInFolders, Mark, Paste, LoadMarks> value;
+    std::variant<Load, Save, Flush, Run, History, LoadHistory, KeepInFolders, Mark, Paste, LoadMarks, Read> value;
     // A change of the user's stays in the sender's backlog until the thread has served it.
     Backlog::Ticket ticket = {};
 };
@@ -138,8 +151,10 @@ private:
 };
 
 // The stored edit of a photo; waits for everything queued before it, without a time limit.
-// None when nothing is stored, or the thread is gone.
-std::optional<vantrel_core::edit::Edit> load_edit(const EditStore& store, const std::filesystem::path& photo);
+// None when nothing is stored, or the thread is gone. Its fills are inflated on the caller's
+// thread; none either once `stop` is set while they are.
+std::optional<vantrel_core::edit::Edit> load_edit(const EditStore& store, const std::filesystem::path& photo,
+                                                  const std::atomic<bool>* stop = nullptr);
 // The same without waiting: `then` gets the answer on the store thread (never, when the thread
 // is gone: false).
 bool load_edit_then(const EditStore& store, const std::filesystem::path& photo,

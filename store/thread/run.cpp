@@ -171,6 +171,12 @@ public:
     }
 
     void serve(StoreRequest::Load& load) { std::move(load.reply).send(shown_edit(load.path)); }
+    // The asker inflates the fills: read to their headers here, they are whole in the text.
+    void serve(StoreRequest::Read& read) {
+        ReadEdit answer;
+        answer.edit = shown_edit(read.path, vantrel_core::edit::FillReading::header_only, &answer.text);
+        std::move(read.reply).send(std::move(answer));
+    }
 
     // The marks of a folder's photos as they show, read in one go: a read transaction keeps the
     // database's pages for all of them.
@@ -180,7 +186,8 @@ public:
         const bool read_all = store_ && !store_->catalog.read_only &&
                               store_->catalog.connection.execute_batch("BEGIN;").has_value();
         for (const auto& path : load.paths) {
-            auto edit = shown_edit(path);
+            // Only the marks are wanted: fills are read to their headers, not inflated.
+            auto edit = shown_edit(path, vantrel_core::edit::FillReading::header_only);
             if (!edit) {
                 marks.emplace_back();
                 continue;
@@ -197,7 +204,11 @@ public:
 
     // The photo's edit as it shows: one that waits to be written, else the saved one, with the
     // marks that wait.
-    std::optional<Edit> shown_edit(const std::filesystem::path& path) {
+    // Read `header_only` with `fills_text`, an edit that holds fills comes with the text the asker
+    // reads it from whole.
+    std::optional<Edit> shown_edit(const std::filesystem::path& path,
+                                   vantrel_core::edit::FillReading reading = vantrel_core::edit::FillReading::whole,
+                                   std::string* fills_text = nullptr) {
         std::optional<Edit> answer;
         // An edit that is still waiting to be written is the photo's edit for now, with the marks
         // that wait: the library and the editor show what the user set.
@@ -211,10 +222,11 @@ public:
         bool read = false;
         if (store_) {
             // A stored edit this build can't read shows as the default edit with its marks.
-            auto loaded = catalog::Catalog::load_edit_to_show(*store_, path);
+            auto loaded = catalog::Catalog::load_edit_to_show(*store_, path, reading);
             if (loaded) {
                 answer = std::move(loaded->edit);
                 read = !loaded->unreadable;
+                if (fills_text) *fills_text = std::move(loaded->text);
             } else {
                 base::log::warn(log_target, "No saved edit for {}: {}", catalog::path_text(path),
                                 loaded.error().full());
@@ -224,8 +236,10 @@ public:
         // A photo shown without its saved edit because none could be read, or from a catalog read
         // without its log (its newest edits may be missing): what is made of it must not replace
         // the saved edit later.
-        if (read && !(store_ && store_->catalog.read_without_log)) unread_.erase(path);
-        else unread_.insert(path);
+        // Fills read to their headers only don't vouch for the whole edit: such a read never
+        // clears what a whole one found.
+        if (!read || (store_ && store_->catalog.read_without_log)) unread_.insert(path);
+        else if (reading == vantrel_core::edit::FillReading::whole || fills_text) unread_.erase(path);
         // The load may have let what waited be written (a catalog open again).
         if (auto waiting = pending_.find(path); waits && waiting != pending_.end())
             answer = catalog::with_waiting_marks(waiting->second, std::move(answer));
@@ -1338,6 +1352,7 @@ void run(base::Receiver<StoreRequest> requests, std::filesystem::path folder, Ui
         // gets no answer, which reads as none.
         try {
             if (std::holds_alternative<StoreRequest::Load>(request->value) ||
+                std::holds_alternative<StoreRequest::Read>(request->value) ||
                 std::holds_alternative<StoreRequest::LoadMarks>(request->value))
                 server.asked();
             if (server.open_waited_long()) server.finish_open();

@@ -5,6 +5,8 @@
 #include "store/catalog/journal.hpp"
 #include "store/catalog/record_json.hpp"
 #include "store/catalog/rescue_file.hpp"
+#include "store/catalog/store.hpp"
+#include "store/catalog/waiting.hpp"
 #include "temp_folder.hpp"
 #include "records/edit/edit.hpp"
 #include "support/new_peak.hpp"
@@ -227,4 +229,38 @@ TEST(LineMemory, SqliteTakesALargeHistoryWithoutACopyOfIt) {
     ASSERT_TRUE(upsert_history(catalog.connection, "large", 1, data).has_value());
     // The row as SQLite builds it, not a copy of the text beside it.
     EXPECT_LT(sqlite3_memory_highwater(0) - before, size + size / 2);
+}
+
+// Taking a rescued edit in and reading a photo's marks never inflate its fills: for a large fill
+// that takes seconds of a start, while the window waits for its marks and a quit for the thread.
+TEST(LineMemory, TakingARescuedEditInAndReadingMarksLeaveItsFillsUnread) {
+    const std::uint32_t side = 4096;
+    const auto pixels = std::int64_t{side} * side;
+    const auto text = fill_edit_text(side);
+    store_test::TempFolder dir;
+    Store store(Catalog::open(dir / "Catalog").value());
+    const auto photo = dir / "a.jpg";
+    store_test::write_bytes(photo, "pixels");
+    const auto key = store.catalog.fingerprint_of(photo).value();
+
+    rescue_file::Entry entry{store_test::record(key, 1, text), std::nullopt, 0, false};
+    base::Result<Applied> applied;
+    const auto taken = peak_of([&] { applied = apply_rescued(store, entry); });
+    ASSERT_TRUE(applied && applied->changed);
+    EXPECT_LT(taken, pixels / 4) << (taken >> 20) << " MiB at the peak";
+    ASSERT_EQ(store.catalog.get(key).value().value().edit, text);
+
+    std::optional<vantrel_core::edit::Edit> marks;
+    const auto read = peak_of([&] {
+        marks = Catalog::load_edit(store, photo, vantrel_core::edit::FillReading::header_only).value();
+    });
+    ASSERT_TRUE(marks);
+    EXPECT_EQ(marks->rating, 3);
+    EXPECT_LT(read, pixels / 4) << (read >> 20) << " MiB at the peak";
+
+    // Shown, the fill is whole.
+    const auto shown = Catalog::load_edit(store, photo).value();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(std::get<vantrel_core::edit::Fill>(shown->masks.at(0).paint.at(0)->value).pixels().size(),
+              static_cast<std::size_t>(pixels));
 }

@@ -736,3 +736,73 @@ TEST(EditStoreThread, AJournalLineOverTheCapIsSaidAtTheStart) {
     EXPECT_NE(shown.all().find(said), std::string::npos) << shown.all();
     EXPECT_TRUE(fs::is_regular_file(kept));
 }
+
+namespace {
+
+// An edit rated 3 whose mask holds a side × side fill of noise.
+Edit noise_fill_edit(std::uint32_t side) {
+    using namespace vantrel_core::edit;
+    std::vector<std::uint8_t> pixels(std::size_t{side} * side);
+    std::uint32_t x = 12345;
+    for (auto& p : pixels) p = static_cast<std::uint8_t>((x = x * 1664525u + 1013904223u) >> 24);
+    Mask mask;
+    mask.id = 1;
+    mask.kind = MaskKind::Subject;
+    mask.paint.push_back(std::make_shared<const PaintOp>(PaintOp{*Fill::make(side, side, std::move(pixels))}));
+    Edit edit = rated(3);
+    edit.masks.push_back(std::move(mask));
+    return edit;
+}
+
+const vantrel_core::edit::Fill& fill_of(const Edit& edit) {
+    return std::get<vantrel_core::edit::Fill>(edit.masks.at(0).paint.at(0)->value);
+}
+
+}  // namespace
+
+// The thread reads a stored edit's fills only to their headers and hands their text over: the
+// asker inflates them on its own thread, so that a large fill holds up no save and no quit. One
+// whose fill doesn't inflate is judged by the thread as every stored edit is.
+TEST(EditStoreThread, AStoredFillIsInflatedByItsAskerNotTheThread) {
+    store_test::TempFolder dir;
+    const auto photo = dir / "a.jpg";
+    const auto damaged = dir / "b.jpg";
+    store_test::write_bytes(photo, "pixels a");
+    store_test::write_bytes(damaged, "pixels b");
+    const auto edit = noise_fill_edit(512);
+    const auto text = edit.to_compact_json();
+    {
+        auto catalog = catalog::Catalog::open(dir / "Catalog").value();
+        ASSERT_TRUE(catalog.put(store_test::record(catalog.fingerprint_of(photo).value(), 1, text)).has_value());
+        // The fill's deflate data broken past its header.
+        auto broken = text;
+        const auto png = broken.find("\"png\":\"") + 7;
+        const auto end = broken.find('"', png);
+        ASSERT_GT(end, png + 2000);
+        for (std::size_t i = png + (end - png) / 2; i < png + (end - png) / 2 + 64; ++i) broken[i] = 'A';
+        ASSERT_TRUE(catalog.put(store_test::record(catalog.fingerprint_of(damaged).value(), 1, broken)).has_value());
+    }
+    Shown shown;
+    auto store = thread::start(dir.path(), false, shown.ui());
+    ASSERT_TRUE(store);
+
+    auto [reply, answer] = base::reply<ReadEdit>();
+    ASSERT_TRUE(store->send(StoreRequest{StoreRequest::Read{photo, std::move(reply)}}));
+    const auto read = answer.wait();
+    ASSERT_TRUE(read && read->edit);
+    EXPECT_EQ(read->edit->rating, 3);
+    EXPECT_EQ(fill_of(*read->edit).pixels().size(), 1u) << "read to its header only";
+    EXPECT_EQ(read->text, text);
+
+    const auto whole = load_edit(*store, photo);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(*whole, edit);
+
+    // Refused whole: shown as the thread shows an edit this build can't read, with its rating.
+    const auto shown_damaged = load_edit(*store, damaged);
+    ASSERT_TRUE(shown_damaged);
+    EXPECT_EQ(shown_damaged->rating, 3);
+    EXPECT_TRUE(shown_damaged->masks.empty());
+    EXPECT_TRUE(unreadable_edit(*store, damaged));
+    EXPECT_FALSE(unreadable_edit(*store, photo));
+}

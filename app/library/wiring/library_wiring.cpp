@@ -59,8 +59,11 @@ void start_thumbnails(Editor& editor) {
     // Thumbnails show each photo's saved edit; the library's marks come from the same edits.
     if (editor.store) {
         const auto& made = editor.thumbnail_pipeline->thumbnails();
-        made->set_edit_lookup(
-            [store = editor.store->clone()](const std::filesystem::path& path) { return vantrel_store::load_edit(store, path); });
+        // The lookup lives in the thumbnails and runs only through them: their flag outlives it.
+        // A stop gives up a large fill's inflating, which would hold up the quit for seconds.
+        made->set_edit_lookup([store = editor.store->clone(), stop = &made->stopping](const std::filesystem::path& path) {
+            return vantrel_store::load_edit(store, path, stop);
+        });
         made->invalidate_all();
     }
     editor.library->set_thumbnails(editor.thumbnail_pipeline->thumbnails());

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 // The PNG form of a kept fill: 8-bit greyscale, not interlaced, strongest compression with
 // the row filter chosen per row, no ancillary chunks.
 #include "records/edit/mask.hpp"
@@ -29,10 +30,13 @@ inline constexpr std::uint64_t max_decoded_png_bytes = std::uint64_t{256} << 20;
 struct FillBudget {
     std::uint64_t limit = max_decoded_png_bytes;
     std::uint64_t taken = 0;
+    // Once set, decoding stops at the next row and fails with `fill_decode_stopped`.
+    const std::atomic<bool>* stop = nullptr;
 };
 
 // The text of a fill whose PNG is not of the size its record gives.
 inline constexpr std::string_view fill_size_mismatch = "subject mask: its size doesn't match";
+inline constexpr std::string_view fill_decode_stopped = "subject mask: its decoding was stopped";
 // The text of a fill that fits the limit alone but not with the edit's fills before it.
 inline constexpr std::string_view fills_over_limit = "subject mask: the edit's fills together need more than 256 MiB";
 

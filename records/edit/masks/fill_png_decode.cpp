@@ -36,6 +36,7 @@ struct Reading {
     FillBudget* budget = nullptr;
     bool size_mismatch = false;
     bool over_budget = false;
+    bool stopped = false;
     bool interlaced = false;
     bool ended = false;
     // Stops at the header once the size and the limit are checked.
@@ -137,6 +138,10 @@ void on_row(png_structp png, png_bytep row, png_uint_32 row_number, int pass) {
     if (index < 0 || index >= interlace_passes) png_error(png, "unexpected PNG pass");
     Rows& rows = r.passes[index];
     if (row_number != rows.received || rows.received >= rows.height) png_error(png, "unexpected PNG row");
+    if (r.budget && r.budget->stop && r.budget->stop->load(std::memory_order_relaxed)) {
+        r.stopped = true;
+        png_error(png, "stopped");
+    }
     bool ok = true;
     try {
         append_row(rows, row, r.channels);
@@ -192,6 +197,7 @@ std::expected<void, std::string> run_reader(Reading& reading, std::span<const st
     if (reading.header_checked) return {};
     if (reading.size_mismatch) return std::unexpected(std::string(fill_size_mismatch));
     if (reading.over_budget) return std::unexpected(std::string(fills_over_limit));
+    if (reading.stopped) return std::unexpected(std::string(fill_decode_stopped));
     if (!ok) return std::unexpected(reading.message[0] ? std::string(reading.message) : std::string("couldn't decode the PNG"));
     if (reading.header_only) return std::unexpected("the PNG data ends early");
     return {};

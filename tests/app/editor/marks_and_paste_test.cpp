@@ -124,10 +124,10 @@ TEST_F(MarksAndPaste, MarksGivenWhileThePhotoLoadsAreInTheEditItOpensWith) {
     auto [to_reads, reads] = base::channel<StoreRequest>();
     cell->borrow()->loader->set_edit_lookup(
         std::make_shared<const vantrel_store::EditStore>(std::move(to_reads), folder.path()));
-    std::optional<base::ReplySender<std::optional<Edit>>> read_of_c;
+    std::optional<base::ReplySender<vantrel_store::ReadEdit>> read_of_c;
     const auto pass_on = [&] {
         while (auto request = reads.try_recv()) {
-            auto* load = std::get_if<StoreRequest::Load>(&request->value);
+            auto* load = std::get_if<StoreRequest::Read>(&request->value);
             if (load && load->path == photo_c && !read_of_c) read_of_c.emplace(std::move(load->reply));
             else catalog.send(std::move(*request));
         }
@@ -141,7 +141,7 @@ TEST_F(MarksAndPaste, MarksGivenWhileThePhotoLoadsAreInTheEditItOpensWith) {
     global<LibraryState>().set_rating(3);
     global<LibraryState>().set_flag(1);
     EXPECT_EQ(status(), "c.jpg · Picked");
-    std::move(*read_of_c).send(read);
+    std::move(*read_of_c).send(vantrel_store::ReadEdit{read, {}});
     ASSERT_TRUE(spin_until([&] {
         pass_on();
         auto editor = cell->borrow();

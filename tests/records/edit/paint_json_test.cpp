@@ -161,6 +161,28 @@ TEST(FillPng, EncodesGreyAndDecodesBack) {
     EXPECT_TRUE(none.empty());
 }
 
+// A stop set before or while an edit's fills decode ends the decoding with its own text.
+TEST(FillPng, AStopEndsTheDecoding) {
+    std::vector<std::uint8_t> pixels(64 * 64, 90);
+    auto fill = edit::Fill::make(64, 64, pixels);
+    ASSERT_TRUE(fill);
+    edit::Mask mask;
+    mask.id = 1;
+    mask.paint.push_back(std::make_shared<const edit::PaintOp>(edit::PaintOp{*fill}));
+    edit::Edit e;
+    e.masks.push_back(std::move(mask));
+    const auto text = e.to_compact_json();
+
+    const std::atomic<bool> go{false}, stop{true};
+    auto whole = edit::Edit::from_json(text, go);
+    ASSERT_TRUE(whole) << whole.error().what();
+    EXPECT_EQ(*whole, e);
+    auto stopped = edit::Edit::from_json(text, stop);
+    ASSERT_FALSE(stopped);
+    EXPECT_NE(std::string(stopped.error().what()).find(masks::fill_decode_stopped), std::string::npos)
+        << stopped.error().what();
+}
+
 TEST(FillPng, OtherLayoutsBecomeGrey) {
     // RGB: Rec. 709 luminance.
     auto rgb = masks::decode_fill_png(png_fixture::make(2, 1, 8, 2, {255, 0, 0, 0, 0, 255}, 6), 2, 1);
