@@ -58,7 +58,7 @@ Result<std::optional<FileLines>> FileLines::open(const std::filesystem::path& pa
 }
 
 Result<std::optional<FileLines::Line>> FileLines::next() {
-    if (line_.capacity() > kept_line_bytes) line_ = std::string();
+    release_line();
     Line line;
     line.offset = buffer_offset_ + at_;
     bool any = false;
@@ -113,6 +113,11 @@ Result<std::optional<FileLines::Line>> FileLines::next() {
     stream_.seek(resume);
     line.text = line_;
     return std::optional<Line>(line);
+}
+
+void FileLines::release_line() {
+    // Swapped, not assigned: an empty string moved in would leave the room where it is.
+    if (line_.capacity() > kept_line_bytes) std::string().swap(line_);
 }
 
 void FileLines::seek(std::uint64_t offset) {

@@ -48,6 +48,9 @@ public:
     Result<std::optional<Line>> next();
     // The next line starts at `offset`, one that `next` gave before.
     void seek(std::uint64_t offset);
+    // Lets the room of a long line go now rather than at the next call, once what was read from
+    // it is taken: the text `next` gave is gone.
+    void release_line();
 
     const struct stat& status() const { return stream_.status(); }
     std::uint64_t size() const { return stream_.size(); }

@@ -3,6 +3,9 @@
 // a 100 MB photo folder file) and prints, for the start and the start after it, how long until
 // the photo's edit showed and the peak memory of the process (each start a process of its own).
 //   own_files_probe [--scratch DIR] [--case NAME] [--keep 1]  (--keep leaves the last case's files)
+//   own_files_probe --scratch DIR --case NAME --made 1
+//     only makes the case's files, for a start under a memory profiler:
+//     XDG_DATA_HOME=DIR/data own_files_probe --child DIR/case/config DIR/case/photos/a.jpg 0
 //   own_files_probe --window-setup HOME PHOTO_FOLDER [rescue|folder]
 //     makes the configuration of a home for the whole program on that folder of JPEGs: every photo
 //     rated 2 in the catalog, the first one's 16000² fill in a rescue file or its folder's edit file
@@ -254,7 +257,9 @@ int main(int argc, char** argv) {
     fs::path scratch = "/tmp/vantrel-own-files-probe";
     std::string only;
     bool keep = false;
+    bool made_only = false;
     for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::string(argv[i]) == "--made") made_only = std::string(argv[i + 1]) == "1";
         if (std::string(argv[i]) == "--scratch") scratch = argv[i + 1];
         if (std::string(argv[i]) == "--case") only = argv[i + 1];
         if (std::string(argv[i]) == "--keep") keep = std::string(argv[i + 1]) == "1";
@@ -266,6 +271,7 @@ int main(int argc, char** argv) {
         if (!only.empty() && only != c.name) continue;
         fs::remove_all(scratch / "data");
         const auto setup = c.make(scratch / "case");
+        if (made_only) return 0;
         const auto first = start_child(argv[0], setup);
         const auto later = start_child(argv[0], setup);
         std::printf("| %s | %.1f s | %.0f MiB | %.1f s | %.0f MiB | %d |\n", c.name, first.seconds, first.peak_mib,

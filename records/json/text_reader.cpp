@@ -18,6 +18,10 @@ int hex_value(char c) {
     return -1;
 }
 
+void append(std::string* out, char c) {
+    if (out) out->push_back(c);
+}
+
 void append_utf8(std::string& out, char32_t c) {
     if (c < 0x80) {
         out += static_cast<char>(c);
@@ -104,7 +108,7 @@ Result<Kind> TextReader::peek() {
 }
 
 Result<void> TextReader::push_container() {
-    if (first_.size() >= max_depth)
+    if (first_.size() >= depth_limit_)
         return std::unexpected(error(ErrorKind::NestingTooDeep, "nesting too deep"));
     first_.push_back(true);
     ++pos_;
@@ -117,7 +121,9 @@ Result<void> TextReader::begin_object() {
     return push_container();
 }
 
-Result<bool> TextReader::next_key(std::string& key) {
+Result<bool> TextReader::next_key(std::string& key) { return next_key_into(&key); }
+
+Result<bool> TextReader::next_key_into(std::string* key) {
     skip_white_space();
     if (at_end()) return std::unexpected(error(ErrorKind::UnexpectedEnd, "unexpected end of input while reading an object"));
     if (first_.back()) {
@@ -140,7 +146,7 @@ Result<bool> TextReader::next_key(std::string& key) {
     }
     if (text_[pos_] != '"') return std::unexpected(error(ErrorKind::KeyMustBeString, "key must be a string"));
     first_.back() = false;
-    key.clear();
+    if (key) key->clear();
     if (auto r = parse_string(key); !r) return std::unexpected(r.error());
     skip_white_space();
     if (at_end()) return std::unexpected(error(ErrorKind::UnexpectedEnd, "unexpected end of input while reading an object"));
@@ -190,26 +196,34 @@ Result<void> TextReader::end_exact_array(std::size_t) {
     return std::unexpected(error(ErrorKind::TrailingCharacters, "trailing characters"));
 }
 
-Result<void> TextReader::parse_string(std::string& out) {
+Result<void> TextReader::parse_string(std::string* out) {
     // pos_ is at the opening quote.
     const std::size_t start = pos_;
     ++pos_;
-    // The text up to the closing quote is as long as the string can be: taken once, a large
-    // string is never copied while it grows.
-    std::size_t end = pos_;
-    while (end < text_.size() && text_[end] != '"') end += text_[end] == '\\' ? 2 : 1;
-    out.reserve(out.size() + std::min(end, text_.size()) - pos_);
+    if (out) {
+        // The text up to the closing quote is as long as the string can be: taken once, a large
+        // string is never copied while it grows.
+        std::size_t end = pos_;
+        while (end < text_.size() && text_[end] != '"') end += text_[end] == '\\' ? 2 : 1;
+        out->reserve(out->size() + std::min(end, text_.size()) - pos_);
+    }
     bool plain_ascii = true;
+    // Checked without the string: escapes decode to whole characters, so the string is valid
+    // UTF-8 exactly when each run between them is.
+    bool runs_valid = true;
     for (;;) {
         // A run without escapes is appended whole.
         std::size_t run = pos_;
+        bool run_ascii = true;
         while (run < text_.size()) {
             const auto u = static_cast<unsigned char>(text_[run]);
             if (u == '"' || u == '\\' || u < 0x20) break;
-            if (u >= 0x80) plain_ascii = false;
+            if (u >= 0x80) run_ascii = false;
             ++run;
         }
-        out.append(text_.substr(pos_, run - pos_));
+        if (out) out->append(text_.substr(pos_, run - pos_));
+        else if (!run_ascii && runs_valid) runs_valid = base::is_valid_utf8(text_.substr(pos_, run - pos_));
+        plain_ascii = plain_ascii && run_ascii;
         pos_ = run;
         if (at_end()) return std::unexpected(error(ErrorKind::UnexpectedEnd, "unexpected end of input while reading a string"));
         const char c = text_[pos_];
@@ -223,14 +237,14 @@ Result<void> TextReader::parse_string(std::string& out) {
         if (at_end()) return std::unexpected(error(ErrorKind::UnexpectedEnd, "unexpected end of input while reading a string"));
         const char e = text_[pos_];
         switch (e) {
-        case '"': out += '"'; break;
-        case '\\': out += '\\'; break;
-        case '/': out += '/'; break;
-        case 'b': out += '\b'; break;
-        case 'f': out += '\f'; break;
-        case 'n': out += '\n'; break;
-        case 'r': out += '\r'; break;
-        case 't': out += '\t'; break;
+        case '"': append(out, '"'); break;
+        case '\\': append(out, '\\'); break;
+        case '/': append(out, '/'); break;
+        case 'b': append(out, '\b'); break;
+        case 'f': append(out, '\f'); break;
+        case 'n': append(out, '\n'); break;
+        case 'r': append(out, '\r'); break;
+        case 't': append(out, '\t'); break;
         case 'u': {
             auto read_hex4 = [&](std::size_t at) -> int {
                 if (at + 4 > text_.size()) return -2;
@@ -260,14 +274,14 @@ Result<void> TextReader::parse_string(std::string& out) {
                 pos_ += 6;
                 code = 0x10000 + ((static_cast<char32_t>(high) - 0xD800) << 10) + (static_cast<char32_t>(low) - 0xDC00);
             }
-            append_utf8(out, code);
+            if (out) append_utf8(*out, code);
             break;
         }
         default: return std::unexpected(error(ErrorKind::InvalidEscape, "invalid escape"));
         }
         ++pos_;
     }
-    if (!plain_ascii && !base::is_valid_utf8(out))
+    if (!plain_ascii && !(out ? base::is_valid_utf8(*out) : runs_valid))
         return std::unexpected(error_at(start, ErrorKind::InvalidUtf8, "invalid UTF-8 in a string"));
     return {};
 }
@@ -276,7 +290,7 @@ Result<std::string> TextReader::read_string() {
     skip_white_space();
     if (at_end() || text_[pos_] != '"') return std::unexpected(invalid_type("a string"));
     std::string out;
-    if (auto r = parse_string(out); !r) return std::unexpected(r.error());
+    if (auto r = parse_string(&out); !r) return std::unexpected(r.error());
     return out;
 }
 
@@ -333,45 +347,40 @@ Result<void> TextReader::read_null() {
 }
 
 Result<void> TextReader::skip_value() {
-    auto kind = peek();
-    if (!kind) return std::unexpected(kind.error());
-    switch (*kind) {
-    case Kind::Null: return read_null();
-    case Kind::Bool: {
-        auto r = read_bool();
-        if (!r) return std::unexpected(r.error());
-        return {};
-    }
-    case Kind::Number: {
-        auto r = read_number();
-        if (!r) return std::unexpected(r.error());
-        return {};
-    }
-    case Kind::String: {
-        std::string ignored;
-        return parse_string(ignored);
-    }
-    case Kind::Array: {
-        if (auto r = push_container(); !r) return r;
+    // The objects and arrays open inside the value, innermost last: true for an object.
+    std::vector<bool> open;
+    for (;;) {
+        // A value is due.
+        auto kind = peek();
+        if (!kind) return std::unexpected(kind.error());
+        switch (*kind) {
+        case Kind::Null:
+            if (auto r = read_null(); !r) return r;
+            break;
+        case Kind::Bool:
+            if (auto r = read_bool(); !r) return std::unexpected(r.error());
+            break;
+        case Kind::Number:
+            if (auto r = read_number(); !r) return std::unexpected(r.error());
+            break;
+        case Kind::String:
+            if (auto r = parse_string(nullptr); !r) return r;
+            break;
+        case Kind::Array:
+        case Kind::Object:
+            if (auto r = push_container(); !r) return r;
+            open.push_back(*kind == Kind::Object);
+            break;
+        }
+        // On to the next value due, closing what ends before it.
         for (;;) {
-            auto more = next_element();
+            if (open.empty()) return {};
+            auto more = open.back() ? next_key_into(nullptr) : next_element();
             if (!more) return std::unexpected(more.error());
-            if (!*more) return {};
-            if (auto r = skip_value(); !r) return r;
+            if (*more) break;
+            open.pop_back();
         }
     }
-    case Kind::Object: {
-        if (auto r = push_container(); !r) return r;
-        std::string key;
-        for (;;) {
-            auto more = next_key(key);
-            if (!more) return std::unexpected(more.error());
-            if (!*more) return {};
-            if (auto r = skip_value(); !r) return r;
-        }
-    }
-    }
-    return {};
 }
 
 Result<void> TextReader::finish() {
@@ -418,7 +427,7 @@ std::string TextReader::describe_next() {
             break;
         case Kind::String: {
             std::string text;
-            if (parse_string(text)) found = found_string(text);
+            if (parse_string(&text)) found = found_string(text);
             break;
         }
         case Kind::Array: found = "sequence"; break;

@@ -16,6 +16,8 @@ namespace vantrel_core::json {
 class TextReader {
 public:
     explicit TextReader(std::string_view text) : text_(text) {}
+    // One whose objects and arrays may nest as deep as `depth_limit` instead.
+    TextReader(std::string_view text, std::size_t depth_limit) : text_(text), depth_limit_(depth_limit) {}
 
     // Skips white space and tells the kind of the next value without reading it.
     Result<Kind> peek();
@@ -35,7 +37,8 @@ public:
     Result<Number> read_number();
     Result<bool> read_bool();
     Result<void> read_null();
-    // Reads and drops one value of any kind (its syntax must still be valid).
+    // Reads and drops one value of any kind (its syntax must still be valid), without recursion
+    // and without holding its strings.
     Result<void> skip_value();
     // After the top-level value only white space may follow.
     Result<void> finish();
@@ -73,11 +76,14 @@ private:
     bool at_end() const { return pos_ >= text_.size(); }
     Result<void> push_container();
     Result<void> expect_literal(std::string_view word);
-    Result<void> parse_string(std::string& out);
+    Result<bool> next_key_into(std::string* key);
+    // The string at the opening quote, decoded into `out`, or only checked when there is none.
+    Result<void> parse_string(std::string* out);
     Result<std::string_view> scan_number();
     std::string describe_next();
 
     std::string_view text_;
+    std::size_t depth_limit_ = max_depth;
     std::size_t pos_ = 0;
     // One entry per open object or array: true until its first entry has been read.
     std::vector<bool> first_;

@@ -123,7 +123,8 @@ base::Result<void> upsert_history(sqlite::Connection& connection, std::string_vi
         "DO UPDATE SET updated_at = excluded.updated_at, data = excluded.data "
         "WHERE excluded.updated_at > history.updated_at");
     if (!statement) return std::unexpected(statement.error());
-    if (auto r = statement->bind(fingerprint, updated_at, data); !r) return r;
+    // The history, which may be large, is read where it is: it outlives the run.
+    if (auto r = statement->bind(fingerprint, updated_at, sqlite::Unowned{data}); !r) return r;
     return statement->run();
 }
 

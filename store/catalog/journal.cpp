@@ -48,13 +48,24 @@ std::uint32_t crc32_of(std::string_view bytes) {
 }
 
 std::string checked_line(std::string_view json) {
-    std::string line = fmt::format("{:08x} ", crc32_of(json));
-    line += json;
+    return checked_line_with(json.size(), [&](std::string& out) { out += json; });
+}
+
+std::string checked_line_with(std::size_t json_bytes, const std::function<void(std::string&)>& write) {
+    constexpr std::size_t checksum_bytes = 9;  // 8 hex digits and a space
+    std::string line;
+    line.reserve(checksum_bytes + json_bytes + 1);
+    line.append(checksum_bytes, ' ');
+    write(line);
+    const auto checksum = fmt::format("{:08x}", crc32_of(std::string_view(line).substr(checksum_bytes)));
+    std::copy(checksum.begin(), checksum.end(), line.begin());
     line.push_back('\n');
     return line;
 }
 
-std::string journal_line(const Record& record) { return checked_line(record_to_json(record)); }
+std::string journal_line(const Record& record) {
+    return checked_line_with(record_json_size(record), [&](std::string& out) { append_record_json(out, record); });
+}
 
 base::Result<Journal> Journal::open(std::filesystem::path path) {
     // Appended to and flushed line by line: a FIFO or a device in its place would take the lines
@@ -83,28 +94,28 @@ base::Result<Journal> Journal::open(std::filesystem::path path) {
 }
 
 base::Result<void> Journal::append(const Record& record) {
-    auto appended = append_text(record_to_json(record));
+    auto appended = append_line(journal_line(record));
     if (!appended) return std::unexpected(appended.error());
     return {};
 }
 
-base::Result<std::size_t> Journal::append_text(std::string_view json) {
-    std::string line = checked_line(json);
-    // An earlier append that failed and could not be cut back may have left a partial line:
-    // end it here so that this line stays whole (the fragment is skipped as damaged).
-    if (torn_) line.insert(line.begin(), '\n');
-
+base::Result<std::size_t> Journal::append_line(std::string_view line) {
     struct stat st {};
     if (::fstat(fd_.get(), &st) != 0) return std::unexpected(base::os_error(errno));
     const off_t start = st.st_size;
 
-    auto written = file_io::write_all(fd_.get(), line);
+    // An earlier append that failed and could not be cut back may have left a partial line:
+    // end it here so that this line stays whole (the fragment is skipped as damaged). Written
+    // apart, so that a large line is never copied to make room for it.
+    const bool end_torn = torn_;
+    auto written = end_torn ? file_io::write_all(fd_.get(), "\n") : base::Result<void>();
+    if (written) written = file_io::write_all(fd_.get(), line);
     if (written) {
         if (!deferred_) written = file_io::flush(fd_.get());
         if (written) {
             torn_ = false;
             unsynced_ = unsynced_ || deferred_;
-            return line.size();
+            return line.size() + (end_torn ? 1 : 0);
         }
     }
     // The line is not acknowledged: take it back whole, so that replay never applies an edit
@@ -157,8 +168,8 @@ base::Result<std::optional<base::FileLines>> open_journal_lines(const std::files
     return base::FileLines::open(path, max_journal_bytes, max_journal_line_bytes);
 }
 
-base::Result<LinesRead> read_journal_lines(const std::filesystem::path& path,
-                                           const std::function<void(std::string_view, std::uint64_t)>& take) {
+base::Result<LinesRead> read_journal_lines(
+    const std::filesystem::path& path, const std::function<void(std::string_view, std::uint64_t, base::FileLines&)>& take) {
     auto lines = open_journal_lines(path);
     if (!lines) return std::unexpected(std::move(lines.error()));
     LinesRead read;
@@ -177,15 +188,17 @@ base::Result<LinesRead> read_journal_lines(const std::filesystem::path& path,
             ++read.too_long;
             continue;
         }
-        if (!(*line)->text.empty()) take((*line)->text, (*line)->offset);
+        if (!(*line)->text.empty()) take((*line)->text, (*line)->offset, **lines);
     }
 }
 
 base::Result<JournalRead> replay_journal(const std::filesystem::path& path,
                                          const std::function<void(Record, std::uint64_t)>& take) {
     JournalRead replay;
-    auto read = read_journal_lines(path, [&](std::string_view line, std::uint64_t offset) {
+    auto read = read_journal_lines(path, [&](std::string_view line, std::uint64_t offset, base::FileLines& lines) {
         if (auto record = parse_journal_line(line)) {
+            // The record is out of its line: the line goes before the record goes on.
+            lines.release_line();
             ++replay.records;
             take(std::move(*record), offset);
         } else {

@@ -20,10 +20,13 @@ namespace vantrel_store::catalog {
 // zlib's CRC-32 (IEEE 802.3, reflected).
 std::uint32_t crc32_of(std::string_view bytes);
 
-// The full journal line of a record, line feed included.
+// The full journal line of a record, line feed included, made in one text of its size.
 std::string journal_line(const Record& record);
 // The same for any JSON text: its checksum, a space, the text and a line feed.
 std::string checked_line(std::string_view json);
+// A line whose JSON, of `json_bytes`, `write` appends in place: no copy of a large text is made
+// on its way into the line.
+std::string checked_line_with(std::size_t json_bytes, const std::function<void(std::string&)>& write);
 // The JSON text of a line (without its line feed) whose checksum matches; none for a damaged line.
 std::optional<std::string_view> checked_text(std::string_view line);
 
@@ -38,8 +41,8 @@ public:
     // Writes one line and flushes it to disk. On failure the file is cut back to where the line
     // began, so that no partial line is left for the next append to be glued onto.
     base::Result<void> append(const Record& record);
-    // The same for a line of any JSON text; gives the line's size in bytes.
-    base::Result<std::size_t> append_text(std::string_view json);
+    // The same for a whole line of any JSON (see checked_line); gives its size in bytes.
+    base::Result<std::size_t> append_line(std::string_view line);
 
     // Empties the file through a second handle; this one keeps appending at the new end.
     base::Result<void> reset();
@@ -78,10 +81,11 @@ struct LinesRead {
     bool whole = true;           // false when a read error stopped the reading before the end
 };
 // Hands each line of a journal to `take`, without its line feed and with the offset where it
-// starts, skipping empty lines. A line over the cap counts as damaged and isn't handed over; a
-// read error ends the reading and counts as one.
-base::Result<LinesRead> read_journal_lines(const std::filesystem::path& path,
-                                           const std::function<void(std::string_view, std::uint64_t)>& take);
+// starts, skipping empty lines, and the lines it is read from (to let a long one go once what it
+// gave is out of it). A line over the cap counts as damaged and isn't handed over; a read error
+// ends the reading and counts as one.
+base::Result<LinesRead> read_journal_lines(
+    const std::filesystem::path& path, const std::function<void(std::string_view, std::uint64_t, base::FileLines&)>& take);
 
 struct JournalRead {
     std::uint64_t records = 0;        // usable lines

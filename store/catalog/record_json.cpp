@@ -1,11 +1,12 @@
 #include "store/catalog/record_json.hpp"
 
-#include "store/catalog/flat_json.hpp"
+#include "store/catalog/line_json.hpp"
 
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <limits>
 #include <optional>
 
@@ -15,35 +16,87 @@ namespace {
 constexpr std::array<std::string_view, 5> field_names = {"fingerprint", "file_name", "path", "updated_at", "edit"};
 constexpr std::size_t updated_at_field = 3;
 
-std::string_view type_name(const flat_json::Value& v) {
-    using Kind = flat_json::Value::Kind;
-    switch (v.kind) {
-        case Kind::null: return "null";
-        case Kind::boolean: return "a boolean";
-        case Kind::integer: return "an integer";
-        case Kind::floating: return "a floating point number";
-        case Kind::string: return "a string";
-        case Kind::object: return "a map";
-        case Kind::array: return "a sequence";
+using vantrel_core::json::Kind;
+using vantrel_core::json::TextReader;
+
+base::Result<void> failed(const vantrel_core::json::Error& error) { return std::unexpected(base::Error(error)); }
+
+std::string_view type_name(Kind kind) {
+    switch (kind) {
+        case Kind::Null: return "null";
+        case Kind::Bool: return "a boolean";
+        case Kind::Number: return "a number";
+        case Kind::String: return "a string";
+        case Kind::Object: return "a map";
+        case Kind::Array: return "a sequence";
     }
     return "a value";
 }
 
-// The value of one field taken into the record; its text moved, never copied.
-base::Result<void> take(std::size_t field, flat_json::Value& v, std::array<std::string, 5>& texts,
-                        std::int64_t& updated_at) {
+// The next value read into its field: a text decoded once into its own string.
+base::Result<void> take(TextReader& in, std::size_t field, std::array<std::string, 5>& texts, std::int64_t& updated_at) {
     const auto mismatch = [&](std::string_view what) {
         return base::fail(fmt::format("invalid type: {} for `{}`", what, field_names[field]));
     };
+    auto kind = in.peek();
+    if (!kind) return failed(kind.error());
     if (field == updated_at_field) {
-        if (!v.is_integer()) return mismatch(type_name(v));
-        const auto at = v.int64();
+        if (*kind != Kind::Number) return mismatch(type_name(*kind));
+        auto number = in.read_number();
+        if (!number) return failed(number.error());
+        if (!number->is_integer()) return mismatch("a floating point number");
+        const auto at = number->to_i64();
         if (!at) return mismatch("an integer out of range");
         updated_at = *at;
         return {};
     }
-    if (v.kind != flat_json::Value::Kind::string) return mismatch(type_name(v));
-    texts[field] = std::move(v.text);
+    if (*kind != Kind::String) return mismatch(type_name(*kind));
+    auto text = in.read_string();
+    if (!text) return failed(text.error());
+    texts[field] = std::move(*text);
+    return {};
+}
+
+// The five values in key order.
+base::Result<void> take_array(TextReader& in, std::array<std::string, 5>& texts, std::int64_t& updated_at) {
+    if (auto r = in.begin_array(); !r) return failed(r.error());
+    std::size_t count = 0;
+    for (;; ++count) {
+        auto more = in.next_element();
+        if (!more) return failed(more.error());
+        if (!*more) break;
+        if (count >= field_names.size()) {
+            // Counted to its end, for the error.
+            if (auto r = in.skip_value(); !r) return failed(r.error());
+        } else if (auto r = take(in, count, texts, updated_at); !r) {
+            return r;
+        }
+    }
+    if (count != field_names.size()) return base::fail(fmt::format("invalid length {}, expected 5 values", count));
+    return {};
+}
+
+// Each of the five keys once, in any order; unknown keys are skipped.
+base::Result<void> take_object(TextReader& in, std::array<std::string, 5>& texts, std::int64_t& updated_at) {
+    if (auto r = in.begin_object(); !r) return failed(r.error());
+    std::array<bool, 5> seen{};
+    std::string key;
+    for (;;) {
+        auto more = in.next_key(key);
+        if (!more) return failed(more.error());
+        if (!*more) break;
+        const auto known = std::find(field_names.begin(), field_names.end(), key);
+        if (known == field_names.end()) {
+            if (auto r = in.skip_value(); !r) return failed(r.error());
+            continue;
+        }
+        const auto field = static_cast<std::size_t>(known - field_names.begin());
+        if (seen[field]) return base::fail(fmt::format("duplicate field `{}`", field_names[field]));
+        if (auto r = take(in, field, texts, updated_at); !r) return r;
+        seen[field] = true;
+    }
+    for (std::size_t i = 0; i < field_names.size(); ++i)
+        if (!seen[i]) return base::fail(fmt::format("missing field `{}`", field_names[i]));
     return {};
 }
 
@@ -75,47 +128,53 @@ void append_json_string(std::string& out, std::string_view text) {
     out.push_back('"');
 }
 
-std::string record_to_json(const Record& record) {
-    std::string out;
-    out.reserve(record.edit.size() + record.path.size() + record.file_name.size() + 128);
+std::size_t json_string_size(std::string_view text) {
+    std::size_t size = 2;
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '"' || c == '\\' || c == '\b' || c == '\t' || c == '\n' || c == '\f' || c == '\r') size += 2;
+        else if (c < 0x20) size += 6;
+        else size += 1;
+    }
+    return size;
+}
+
+std::size_t record_json_size(const Record& record) {
+    return fmt::formatted_size(R"({{"fingerprint":,"file_name":,"path":,"updated_at":{},"edit":}})", record.updated_at) +
+           json_string_size(record.fingerprint) + json_string_size(record.file_name) + json_string_size(record.path) +
+           json_string_size(record.edit);
+}
+
+void append_record_json(std::string& out, const Record& record) {
     out += "{\"fingerprint\":";
     append_json_string(out, record.fingerprint);
     out += ",\"file_name\":";
     append_json_string(out, record.file_name);
     out += ",\"path\":";
     append_json_string(out, record.path);
-    out += fmt::format(",\"updated_at\":{},\"edit\":", record.updated_at);
+    fmt::format_to(std::back_inserter(out), ",\"updated_at\":{},\"edit\":", record.updated_at);
     append_json_string(out, record.edit);
     out.push_back('}');
+}
+
+std::string record_to_json(const Record& record) {
+    std::string out;
+    out.reserve(record_json_size(record));
+    append_record_json(out, record);
     return out;
 }
 
 base::Result<Record> record_from_json(std::string_view text) {
     // Read in place: an edit of 100 MiB costs its line and its own text, nothing more.
-    auto top = flat_json::read(text);
-    if (!top) return std::unexpected(top.error());
+    auto in = line_json::reader(text);
+    auto kind = in.peek();
+    if (!kind) return std::unexpected(base::Error(kind.error()));
+    if (*kind != Kind::Object && *kind != Kind::Array) return base::fail("not an object or an array");
     std::array<std::string, 5> texts;
     std::int64_t updated_at = 0;
-    std::array<bool, 5> seen{};
-    if (top->array) {
-        if (top->members.size() != field_names.size())
-            return base::fail(fmt::format("invalid length {}, expected 5 values", top->members.size()));
-        for (std::size_t i = 0; i < field_names.size(); ++i) {
-            if (auto r = take(i, top->members[i].value, texts, updated_at); !r) return std::unexpected(r.error());
-            seen[i] = true;
-        }
-    } else {
-        for (auto& member : top->members) {
-            const auto known = std::find(field_names.begin(), field_names.end(), member.key);
-            if (known == field_names.end()) continue;
-            const auto field = static_cast<std::size_t>(known - field_names.begin());
-            if (seen[field]) return base::fail(fmt::format("duplicate field `{}`", field_names[field]));
-            if (auto r = take(field, member.value, texts, updated_at); !r) return std::unexpected(r.error());
-            seen[field] = true;
-        }
-    }
-    for (std::size_t i = 0; i < field_names.size(); ++i)
-        if (!seen[i]) return base::fail(fmt::format("missing field `{}`", field_names[i]));
+    auto taken = *kind == Kind::Array ? take_array(in, texts, updated_at) : take_object(in, texts, updated_at);
+    if (!taken) return std::unexpected(std::move(taken.error()));
+    if (auto r = in.finish(); !r) return std::unexpected(base::Error(r.error()));
     return Record{std::move(texts[0]), std::move(texts[1]), std::move(texts[2]), updated_at, std::move(texts[4])};
 }
 

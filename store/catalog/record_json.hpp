@@ -10,12 +10,16 @@ namespace vantrel_store::catalog {
 
 // {"fingerprint":...,"file_name":...,"path":...,"updated_at":...,"edit":...} with no white space.
 std::string record_to_json(const Record& record);
+// The same appended to `out`, and its size beforehand, so that a line can be made at its size.
+void append_record_json(std::string& out, const Record& record);
+std::size_t record_json_size(const Record& record);
 
 // Reads that form strictly: each of the five keys exactly once in any order (unknown keys are
 // skipped), or an array of the five values in key order; only white space may follow.
 base::Result<Record> record_from_json(std::string_view text);
 
-// Appends `text` as a JSON string literal (quotes included).
+// Appends `text` as a JSON string literal (quotes included), of `json_string_size` bytes.
 void append_json_string(std::string& out, std::string_view text);
+std::size_t json_string_size(std::string_view text);
 
 }  // namespace vantrel_store::catalog

@@ -8,7 +8,7 @@
 #include "store/catalog/catalog.hpp"
 #include "store/catalog/change_count.hpp"
 #include "store/catalog/database.hpp"
-#include "store/catalog/flat_json.hpp"
+#include "store/catalog/line_json.hpp"
 #include "store/catalog/journal.hpp"
 #include "store/file_io.hpp"
 #include "store/folder_file.hpp"
@@ -68,6 +68,98 @@ std::string line_of(const Entry& entry, const std::filesystem::path& catalog_fol
     return checked_line(text);
 }
 
+// The members of a line, the last of each key as a tree of the line would keep it: a value of
+// another kind than its own is none.
+struct Members {
+    std::optional<std::string> catalog, fingerprint, file_name, path, edit, history;
+    std::optional<std::int64_t> updated_at, history_at;
+    std::optional<bool> blind;
+    std::optional<Marks> marks;  // the last "marks" object's, or none
+};
+
+// A rating of 0 to 5 and a flag of 0 to 2, written as unsigned integers; the rest is skipped.
+line_json::Result<std::optional<Marks>> marks_or_skip(line_json::TextReader& in) {
+    auto kind = in.peek();
+    if (!kind) return std::unexpected(kind.error());
+    if (*kind != vantrel_core::json::Kind::Object) {
+        if (auto r = in.skip_value(); !r) return std::unexpected(r.error());
+        return std::nullopt;
+    }
+    if (auto r = in.begin_object(); !r) return std::unexpected(r.error());
+    // The last of each counts.
+    std::optional<std::uint64_t> rating, flag;
+    std::string key;
+    for (;;) {
+        auto more = in.next_key(key);
+        if (!more) return std::unexpected(more.error());
+        if (!*more) break;
+        if (key != "rating" && key != "flag") {
+            if (auto r = in.skip_value(); !r) return std::unexpected(r.error());
+            continue;
+        }
+        auto number = line_json::unsigned_or_skip(in);
+        if (!number) return std::unexpected(number.error());
+        (key == "rating" ? rating : flag) = *number;
+    }
+    Marks read;
+    if (rating && *rating <= 5) read.rating = static_cast<std::uint8_t>(*rating);
+    if (flag && *flag <= 2) read.flag = static_cast<vantrel_core::edit::PhotoFlag>(*flag);
+    if (read.empty()) return std::nullopt;
+    return read;
+}
+
+line_json::Result<Members> members_of(std::string_view json) {
+    auto in = line_json::reader(json);
+    Members m;
+    auto kind = in.peek();
+    if (!kind) return std::unexpected(kind.error());
+    if (*kind != vantrel_core::json::Kind::Object) return std::unexpected(in.custom("not an object"));
+    if (auto r = in.begin_object(); !r) return std::unexpected(r.error());
+    const std::pair<const char*, std::optional<std::string>*> texts[] = {
+        {"catalog", &m.catalog}, {"fingerprint", &m.fingerprint}, {"file_name", &m.file_name},
+        {"path", &m.path},       {"edit", &m.edit},               {"history", &m.history}};
+    const std::pair<const char*, std::optional<std::int64_t>*> numbers[] = {{"updated_at", &m.updated_at},
+                                                                             {"history_at", &m.history_at}};
+    std::string key;
+    for (;;) {
+        auto more = in.next_key(key);
+        if (!more) return std::unexpected(more.error());
+        if (!*more) break;
+        const auto read = [&]() -> line_json::Result<void> {
+            for (const auto& [name, slot] : texts)
+                if (key == name) {
+                    auto text = line_json::string_or_skip(in);
+                    if (!text) return std::unexpected(text.error());
+                    *slot = std::move(*text);
+                    return {};
+                }
+            for (const auto& [name, slot] : numbers)
+                if (key == name) {
+                    auto number = line_json::int64_or_skip(in);
+                    if (!number) return std::unexpected(number.error());
+                    *slot = *number;
+                    return {};
+                }
+            if (key == "blind") {
+                auto blind = line_json::bool_or_skip(in);
+                if (!blind) return std::unexpected(blind.error());
+                m.blind = *blind;
+                return {};
+            }
+            if (key == "marks") {
+                auto marks = marks_or_skip(in);
+                if (!marks) return std::unexpected(marks.error());
+                m.marks = *marks;
+                return {};
+            }
+            return in.skip_value();
+        };
+        if (auto r = read(); !r) return std::unexpected(r.error());
+    }
+    if (auto r = in.finish(); !r) return std::unexpected(r.error());
+    return m;
+}
+
 // None for a line of another catalog, and for a damaged one, which sets `damaged`.
 std::optional<Entry> entry_of(std::string_view line, const std::string& catalog, bool& damaged) {
     damaged = true;
@@ -76,71 +168,48 @@ std::optional<Entry> entry_of(std::string_view line, const std::string& catalog,
     const auto text = line.substr(space + 1);
     if (fmt::format("{:08x}", crc32_of(text)) != line.substr(0, space)) return std::nullopt;
     // Read in place: a large edit costs its line and its own text.
-    auto json = flat_json::read(text);
-    if (!json || json->array) return std::nullopt;
-    using Kind = flat_json::Value::Kind;
-    const auto text_of = [&](const char* key) -> std::optional<std::string> {
-        auto* v = json->find(key);
-        if (!v || v->kind != Kind::string) return std::nullopt;
-        return std::move(v->text);
-    };
-    const auto number_of = [&](const char* key) -> std::optional<std::int64_t> {
-        auto* v = json->find(key);
-        if (!v) return std::nullopt;
-        return v->int64();
-    };
-    if (text_of("catalog") != catalog) {
+    auto json = members_of(text);
+    if (!json) return std::nullopt;
+    auto& m = *json;
+    if (m.catalog != catalog) {
         damaged = false;
         return std::nullopt;
     }
-    auto fingerprint = text_of("fingerprint");
-    auto file_name = text_of("file_name");
-    auto path = text_of("path");
-    auto updated_at = number_of("updated_at");
-    auto edit = text_of("edit");
     // An empty fingerprint is an edit kept under its path alone: its photo couldn't be read.
-    if (!fingerprint || !file_name || !path || path->empty() || !updated_at || !edit) return std::nullopt;
+    if (!m.fingerprint || !m.file_name || !m.path || m.path->empty() || !m.updated_at || !m.edit) return std::nullopt;
     damaged = false;
-    Entry entry{Record{std::move(*fingerprint), std::move(*file_name), std::move(*path), *updated_at, std::move(*edit)},
-                text_of("history"), number_of("history_at").value_or(0), false};
-    if (auto* blind = json->find("blind"); blind && blind->kind == Kind::boolean) entry.blind = blind->boolean;
-    if (auto* marks_value = json->find("marks"); marks_value && marks_value->kind == Kind::object) {
-        // A small object of two numbers: a tree of it costs nothing.
-        const auto marks = nlohmann::json::parse(marks_value->raw, nullptr, false);
-        Marks read;
-        if (auto r = marks.find("rating"); r != marks.end() && r->is_number_unsigned() && r->get<std::uint64_t>() <= 5)
-            read.rating = static_cast<std::uint8_t>(r->get<std::uint64_t>());
-        if (auto f = marks.find("flag"); f != marks.end() && f->is_number_unsigned() && f->get<std::uint64_t>() <= 2)
-            read.flag = static_cast<vantrel_core::edit::PhotoFlag>(f->get<std::uint64_t>());
-        if (!read.empty()) entry.marks = read;
-    }
+    Entry entry{Record{std::move(*m.fingerprint), std::move(*m.file_name), std::move(*m.path), *m.updated_at,
+                       std::move(*m.edit)},
+                std::move(m.history), m.history_at.value_or(0), m.blind.value_or(false)};
+    entry.marks = m.marks;
     return entry;
+}
+
+constexpr std::size_t longest_name = 255;
+
+// A name read from a damaged line, when it can be shown.
+std::optional<std::string> shown_name(std::optional<std::string> name) {
+    if (!name || name->empty() || name->size() > longest_name) return std::nullopt;
+    // Damaged bytes are no part of a name to show.
+    for (const char c : *name)
+        if (static_cast<unsigned char>(c) < 0x20 || c == '\\') return std::nullopt;
+    return name;
 }
 
 // The photo a damaged line was about, when its name is still there to read: the line's text
 // may still be whole JSON (a damaged checksum), else the name's own field is looked for.
 std::optional<std::string> name_in_damaged(std::string_view line) {
-    constexpr std::size_t longest = 255;
-    std::optional<std::string> name;
     const auto space = line.find(' ');
-    const auto json = nlohmann::json::parse(space == std::string_view::npos ? line : line.substr(space + 1), nullptr,
-                                            false);
-    if (!json.is_discarded() && json.is_object()) {
-        if (auto it = json.find("file_name"); it != json.end() && it->is_string()) name = it->get<std::string>();
-    } else {
-        constexpr std::string_view key = "\"file_name\":\"";
-        if (const auto at = line.find(key); at != std::string_view::npos) {
-            const auto from = at + key.size();
-            const auto to = line.find('"', from);
-            if (to != std::string_view::npos && to > from && to - from <= longest)
-                name = std::string(line.substr(from, to - from));
-        }
+    if (auto members = members_of(space == std::string_view::npos ? line : line.substr(space + 1)))
+        return shown_name(std::move(members->file_name));
+    constexpr std::string_view key = "\"file_name\":\"";
+    if (const auto at = line.find(key); at != std::string_view::npos) {
+        const auto from = at + key.size();
+        const auto to = line.find('"', from);
+        if (to != std::string_view::npos && to > from && to - from <= longest_name)
+            return shown_name(std::string(line.substr(from, to - from)));
     }
-    if (!name || name->empty() || name->size() > longest) return std::nullopt;
-    // Damaged bytes are no part of a name to show.
-    for (const char c : *name)
-        if (static_cast<unsigned char>(c) < 0x20 || c == '\\') return std::nullopt;
-    return name;
+    return std::nullopt;
 }
 
 // Written under this ending first, then renamed: a start that looks meanwhile finds nothing
@@ -660,17 +729,25 @@ base::Result<void> read_each(const std::filesystem::path& file, const std::files
         if ((*line)->text.empty()) continue;
         bool broken = false;
         auto entry = entry_of((*line)->text, catalog, broken);
-        // An edit this version can't read (a later one's, or one gone bad) is kept with the file,
-        // like a damaged line: taken in, it would count as saved and its file go.
-        if (entry && !entry->record.edit.empty() && !vantrel_core::edit::Edit::outline_from_json(entry->record.edit)) {
-            entry.reset();
-            broken = true;
+        std::optional<std::string> name;
+        if (entry) {
+            // Its texts are out of the line: the line goes before its edit is read.
+            (*lines)->release_line();
+            // An edit this version can't read (a later one's, or one gone bad) is kept with the
+            // file, like a damaged line: taken in, it would count as saved and its file go.
+            if (!entry->record.edit.empty() && !vantrel_core::edit::Edit::outline_from_json(entry->record.edit)) {
+                name = shown_name(std::move(entry->record.file_name));
+                entry.reset();
+                broken = true;
+            }
+        } else if (broken && damaged_names) {
+            name = name_in_damaged((*line)->text);
         }
-        if (entry) take(std::move(*entry));
-        else if (broken) {
+        if (entry) {
+            take(std::move(*entry));
+        } else if (broken) {
             count_damaged();
-            if (damaged_names)
-                if (auto name = name_in_damaged((*line)->text)) damaged_names->push_back(std::move(*name));
+            if (damaged_names && name) damaged_names->push_back(std::move(*name));
         } else if (others) {
             ++*others;
         }

@@ -392,11 +392,14 @@ base::Result<Applied> apply_rescued(Store& store, rescue_file::Entry& entry) {
             applied.told = std::move(*told);
             history_stays = true;
         } else {
+            edit.reset();
+            saved.reset();
             auto put = catalog.put(record);
             if (!put) return std::unexpected(put.error());
             applied.changed = *put;
-            // In: what is left to write is the history, which goes with this edit now.
-            record.edit.clear();
+            // In: what is left to write is the history, which goes with this edit now (and the
+            // text's room with it).
+            std::string().swap(record.edit);
             entry.blind = false;
         }
     } else if (entry.blind && *row) {

@@ -136,6 +136,101 @@ TEST(LineMemory, SqliteHoldsALargeEditOnlyWhileItIsWrittenOrRead) {
     EXPECT_LT(sqlite3_memory_used() - before, std::int64_t{4} << 20) << "after";
 }
 
+namespace {
+
+// An edit text of about `bytes` whose every other byte is a quote, escaped in its line.
+std::string quoted_text(std::size_t bytes) {
+    std::string text = "{\"k\":\"";
+    for (std::size_t i = 0; i < bytes / 2; ++i) text += "a\"";
+    return text + "\"}";
+}
+
+}  // namespace
+
+TEST(LineMemory, ALineIsWrittenInOneTextOfItsSize) {
+    store_test::TempFolder dir;
+    const auto record = store_test::record("f", 1, quoted_text(std::size_t{8} << 20));
+    const auto line_bytes = static_cast<std::int64_t>(journal_line(record).size());
+    auto journal = Journal::open(dir / "edits.journal").value();
+    const auto edit_line = peak_of([&] { ASSERT_TRUE(journal.append(record)); });
+    EXPECT_LT(edit_line, line_bytes + (std::int64_t{1} << 20)) << (edit_line >> 20) << " MiB at the peak";
+
+    // A journal that holds a little more already: the line appended doesn't double it.
+    const JournaledHistory other{"gg", 1, record.edit};
+    store_test::write_bytes(dir / "history.journal", checked_line(history_to_line_json(other)));
+    auto histories = HistoryJournal::open(dir / "history.journal").value();
+    const JournaledHistory history{"f", 1, record.edit};
+    const auto history_line = peak_of([&] { ASSERT_TRUE(histories.append(history)); });
+    EXPECT_LT(history_line, line_bytes + (std::int64_t{1} << 20)) << (history_line >> 20) << " MiB at the peak";
+    // The next one does: the journal is made again of its newest lines, as they are.
+    const JournaledHistory newer{"f", 2, record.edit};
+    const auto rewritten = peak_of([&] { ASSERT_TRUE(histories.append(newer)); });
+    EXPECT_LT(rewritten, 3 * line_bytes + (std::int64_t{1} << 20)) << (rewritten >> 20) << " MiB at the peak";
+    EXPECT_EQ(replay_history_journal(dir / "history.journal").histories, (std::vector<JournaledHistory>{other, newer}));
+    EXPECT_EQ(std::filesystem::file_size(dir / "history.journal"),
+              checked_line(history_to_line_json(other)).size() + checked_line(history_to_line_json(newer)).size());
+}
+
+// What a line gives is taken on without its line: a large history or edit is held once.
+TEST(LineMemory, WhatALineGivesGoesOnWithoutTheLine) {
+    store_test::TempFolder dir;
+    const std::string text(std::size_t{32} << 20, 'h');
+    const auto size = static_cast<std::int64_t>(text.size());
+    const auto held_now = [] { return test_support::new_peak::held.load(); };
+
+    store_test::write_bytes(dir / "history.journal", checked_line(history_to_line_json({"f", 1, text})));
+    std::int64_t held_in_take = 0;
+    const auto history_peak = peak_of([&] {
+        auto read = replay_history_journal(dir / "history.journal", [&](JournaledHistory history) -> base::Result<void> {
+            held_in_take = held_now();
+            EXPECT_EQ(history.data.size(), text.size());
+            return {};
+        });
+        EXPECT_TRUE(read);
+    });
+    EXPECT_LT(held_in_take, size + (std::int64_t{1} << 20)) << "a history: " << (held_in_take >> 20) << " MiB";
+    // Found for its photo and stamp without its text: the line and the text, once.
+    EXPECT_LT(history_peak, 2 * size + (std::int64_t{1} << 20)) << (history_peak >> 20) << " MiB at the peak";
+
+    const auto edit = "{\"preset\":\"" + text + "\"}";
+    store_test::write_bytes(dir / "edits.journal", journal_line(store_test::record("f", 1, edit)));
+    held_in_take = 0;
+    (void)peak_of([&] {
+        auto read = replay_journal(dir / "edits.journal", [&](Record record, std::uint64_t) {
+            held_in_take = held_now();
+            EXPECT_EQ(record.edit, edit);
+        });
+        EXPECT_TRUE(read);
+    });
+    EXPECT_LT(held_in_take, size + (std::int64_t{1} << 20)) << "an edit: " << (held_in_take >> 20) << " MiB";
+
+    const rescue_file::Places places{dir / "Catalog", std::nullopt, dir / "tmp"};
+    std::filesystem::create_directories(dir / "tmp");
+    ASSERT_EQ(rescue_file::keep({{store_test::record("f", 1, edit), std::nullopt, 0, false}}, places).entries, 1u);
+    held_in_take = 0;
+    (void)peak_of([&] {
+        auto read = rescue_file::read_each(rescue_file::find(places).at(0), dir / "Catalog", [&](rescue_file::Entry entry) {
+            held_in_take = held_now();
+            EXPECT_EQ(entry.record.edit, edit);
+        });
+        EXPECT_TRUE(read);
+    });
+    EXPECT_LT(held_in_take, size + (std::int64_t{1} << 20)) << "a rescued edit: " << (held_in_take >> 20) << " MiB";
+}
+
+TEST(LineMemory, SqliteTakesALargeHistoryWithoutACopyOfIt) {
+    store_test::TempFolder dir;
+    auto catalog = Catalog::open(dir / "Catalog").value();
+    const std::string data(std::size_t{32} << 20, 's');
+    const auto size = static_cast<std::int64_t>(data.size());
+    ASSERT_TRUE(upsert_history(catalog.connection, "small", 1, "{}").has_value());
+    const auto before = sqlite3_memory_used();
+    (void)sqlite3_memory_highwater(1);
+    ASSERT_TRUE(upsert_history(catalog.connection, "large", 1, data).has_value());
+    // The row as SQLite builds it, not a copy of the text beside it.
+    EXPECT_LT(sqlite3_memory_highwater(0) - before, size + size / 2);
+}
+
 // Taking a rescued edit in and reading a photo's marks never inflate its fills: for a large fill
 // that takes seconds of a start, while the window waits for its marks and a quit for the thread.
 TEST(LineMemory, TakingARescuedEditInAndReadingMarksLeaveItsFillsUnread) {

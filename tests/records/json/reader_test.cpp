@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 namespace json = vantrel_core::json;
@@ -65,6 +66,42 @@ TEST(TextReader, NestingLimit) {
     auto skipped = in.skip_value();
     ASSERT_FALSE(skipped);
     EXPECT_EQ(skipped.error().kind(), json::ErrorKind::NestingTooDeep);
+}
+
+TEST(TextReader, ALimitOfItsOwnLetsValuesNestDeeper) {
+    // Skipped and read, past the default limit, without recursion however deep.
+    const std::string deep = "{\"x\": " + std::string(200000, '[') + "{\"y\":\"z\"}" + std::string(200000, ']') + "}";
+    json::TextReader in(deep, SIZE_MAX);
+    ASSERT_TRUE(in.begin_object());
+    std::string key;
+    ASSERT_TRUE(*in.next_key(key));
+    EXPECT_TRUE(in.skip_value());
+    EXPECT_FALSE(*in.next_key(key));
+    EXPECT_TRUE(in.finish());
+    // A limit of its own is kept like the default.
+    const std::string three = std::string(3, '[') + std::string(3, ']');
+    EXPECT_TRUE(json::TextReader(three, 3).skip_value());
+    auto refused = json::TextReader(three, 2).skip_value();
+    ASSERT_FALSE(refused);
+    EXPECT_EQ(refused.error().kind(), json::ErrorKind::NestingTooDeep);
+    EXPECT_EQ(refused.error().column(), 3u);
+}
+
+TEST(TextReader, ASkippedStringIsCheckedAsAReadOne) {
+    const std::string cases[] = {
+        R"("plain")", "\"\xc3\xa9\xe2\x82\xac\"", R"("\u00e9\ud83d\ude00")", "\"\xc3\\u00a9\"", "\"\xa9\\n\"",
+        "\"a\\n\xc3\"", "\"\xed\xa0\x80\"", "\"\xc0\xaf\"", "\"\xff\\x\"", R"("\ud83d")", "\"a\x01\"", R"("unended)",
+        R"("\u12")",
+    };
+    for (const auto& text : cases) {
+        SCOPED_TRACE(text);
+        auto read = json::TextReader(text).read_string();
+        auto skipped = json::TextReader(text).skip_value();
+        ASSERT_EQ(read.has_value(), skipped.has_value());
+        if (read) continue;
+        EXPECT_EQ(read.error().kind(), skipped.error().kind());
+        EXPECT_EQ(read.error().column(), skipped.error().column());
+    }
 }
 
 TEST(TextReader, StringsDecodeEscapes) {
