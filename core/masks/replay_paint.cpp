@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 
+#include "base/log.hpp"
 #include "core/masks/fit_fill.hpp"
 #include "engine/shaders/brush_dab.hpp"
 #include "engine/shaders/masked_adjustments.hpp"
@@ -17,10 +18,17 @@ using irisel::shaders::MaskParameters;
 void draw_paint_op(MaskCanvas& canvas, const irisel::GpuContext& context, std::uint32_t layer, const PaintOp& op,
                   std::uint32_t width, std::uint32_t height) {
     if (const auto* fill = std::get_if<Fill>(&op.value)) {
-        if (auto fitted = fit_fill(*fill, canvas.texture.width(), canvas.texture.height()))
+        const std::uint32_t cw = canvas.texture.width(), ch = canvas.texture.height();
+        if (!fill->is_packed() && fill->width() <= cw && fill->height() <= ch) {
+            canvas.fill_layer(context, layer, fill->width(), fill->height(), fill->pixels());
+            return;
+        }
+        // A packed fill was decoded to its end when its edit was read: one that fails now (no
+        // memory) leaves the layer as it was cleared.
+        if (auto fitted = fitted_fill(*fill, cw, ch))
             canvas.fill_layer(context, layer, fitted->width, fitted->height, fitted->pixels);
         else
-            canvas.fill_layer(context, layer, fill->width(), fill->height(), fill->pixels());
+            base::log::warn("vantrel_core::edit::masks", "A mask fill couldn't be drawn: {}", fitted.error());
         return;
     }
     const auto& stroke = std::get<Stroke>(op.value);

@@ -220,6 +220,8 @@ json::Result<Edit> Edit::from_json(std::string_view text) { return read_from_tex
 
 json::Result<Edit> Edit::outline_from_json(std::string_view text) { return read_from_text(text, FillReading::header_only); }
 
+json::Result<Edit> Edit::packed_from_json(std::string_view text) { return read_from_text(text, FillReading::packed); }
+
 template json::Result<void> write_json(json::Writer&, const Edit&);
 template json::Result<void> write_json(json::ValueWriter&, const Edit&);
 template json::Result<void> write_json(json::Checker&, const Edit&);

@@ -81,19 +81,29 @@ struct Stroke {
 
 // A soft mask image that replaces the whole layer: width × height grey bytes, row by row.
 // A fill always has pixels: an empty one could never be stored as PNG.
-// How far a kept fill's PNG is read with its edit: whole, or only to its header, where all that
-// matters is whether the edit reads (the fill is then a 1×1 stand-in).
-enum class FillReading { whole, header_only };
+// How far a kept fill's PNG is read with its edit: whole; only to its header, where all that
+// matters is whether the edit reads (the fill is then a 1×1 stand-in); or checked to its last row
+// and kept as that PNG (packed), decoded again only where it is drawn.
+enum class FillReading { whole, header_only, packed };
 
 class Fill {
 public:
     // Nothing when a side is 0 or the pixels are not exactly width × height bytes.
     static std::optional<Fill> make(std::uint32_t width, std::uint32_t height, std::vector<std::uint8_t> pixels);
+    // A fill held as the PNG it was read from, which was checked to decode to width × height:
+    // a large fill costs its compressed bytes while its edit is kept, not its pixels.
+    static Fill packed(std::uint32_t width, std::uint32_t height, std::shared_ptr<const std::vector<std::uint8_t>> png);
 
     std::uint32_t width() const { return width_; }
     std::uint32_t height() const { return height_; }
+    bool is_packed() const { return png_ != nullptr; }
+    // The grey pixels of a fill that isn't packed (empty for a packed one: its rows are read
+    // with masks::for_each_fill_row).
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }
-    bool operator==(const Fill&) const = default;
+    // The PNG of a packed fill; null for one held as pixels.
+    const std::shared_ptr<const std::vector<std::uint8_t>>& png() const { return png_; }
+    // By the pixels, whichever way each is held.
+    bool operator==(const Fill& other) const;
 
 private:
     Fill(std::uint32_t width, std::uint32_t height, std::vector<std::uint8_t> pixels)
@@ -102,6 +112,7 @@ private:
     std::uint32_t width_;
     std::uint32_t height_;
     std::vector<std::uint8_t> pixels_;
+    std::shared_ptr<const std::vector<std::uint8_t>> png_;
 };
 
 // Paint operations are immutable once made and shared between copies of an edit.

@@ -174,7 +174,7 @@ base::Result<std::optional<Edit>> Catalog::load_edit(Store& store, const fs::pat
         }
     }
     if (!*row) return std::optional<Edit>();
-    auto edit = Edit::from_json((*row)->edit);
+    auto edit = Edit::packed_from_json((*row)->edit);
     if (!edit) {
         base::log::warn(store_log_target, "The saved edit of {} is unreadable: {}", path_text(photo),
                         edit.error().full());
@@ -188,7 +188,7 @@ base::Result<std::optional<Edit>> Catalog::load_edit(Store& store, const fs::pat
         // Damaged: an earlier copy stands in, and becomes the photo's edit again.
         auto rescued = rescue_edit(catalog, (*row)->fingerprint);
         if (!rescued) return std::optional<Edit>();
-        auto again = Edit::from_json(rescued->record.edit);
+        auto again = Edit::packed_from_json(rescued->record.edit);
         if (!again) return std::optional<Edit>();
         if (!catalog.read_only) {
             Record record = rescued->record;

@@ -7,6 +7,7 @@
 #include "app/library/thumbnails/edited_mark.hpp"
 #include "app/library/thumbnails/thumbnails.hpp"
 #include "base/blake3.hpp"
+#include "records/edit/masks/fill_png.hpp"
 
 namespace vantrel::library::thumbnails::thumbnail_cache {
 namespace {
@@ -36,7 +37,8 @@ void put_edit(base::Blake3& hasher, vantrel_core::edit::Edit picture) {
         const Fill& fill = std::get<Fill>(op->value);
         put_le<4>(hasher, fill.width());
         put_le<4>(hasher, fill.height());
-        hasher.update(fill.pixels());
+        // A packed fill's rows are hashed as they decode: the key is the one its pixels give.
+        (void)vantrel_core::edit::masks::for_each_fill_row(fill, [&](std::span<const std::uint8_t> row) { hasher.update(row); });
     }
 }
 

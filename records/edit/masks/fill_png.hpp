@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -16,6 +17,10 @@ namespace vantrel_core::edit::masks {
 // e.g. for a side of 0 or pixels that are not width × height bytes.
 std::expected<void, std::string> encode_fill_png(std::vector<std::uint8_t>& out, std::span<const std::uint8_t> pixels,
                                                  std::uint32_t width, std::uint32_t height);
+
+// Whether a PNG has the form above as far as its chunks show (8-bit grey, not interlaced, only
+// image data between its header and its end): such a packed fill is written as it was read.
+bool in_kept_form(std::span<const std::uint8_t> png);
 
 // A fill's decoded image (its samples as decoded, before they become grey) above this many
 // bytes is refused before any pixel is decoded; so are the fills of one edit whose grey pixels,
@@ -46,6 +51,15 @@ std::expected<Fill, std::string> decode_fill_png(std::span<const std::uint8_t> p
 // decompressing any of its rows: for deciding whether an edit reads, not for showing it.
 std::expected<void, std::string> check_fill_png_header(std::span<const std::uint8_t> png, std::uint32_t width,
                                                        std::uint32_t height, FillBudget& budget);
+// What decoding would say of the fill, every row decompressed but none of them kept: for an edit
+// that keeps its fills packed.
+std::expected<void, std::string> check_fill_png(std::span<const std::uint8_t> png, std::uint32_t width,
+                                                std::uint32_t height, FillBudget& budget);
+// Hands the fill's grey rows to `row`, top to bottom. A packed fill is decoded as it goes and no
+// more than a row of it is held (an interlaced PNG's rows are laid into the whole image first).
+// Fails with decoding's text.
+std::expected<void, std::string> for_each_fill_row(const Fill& fill,
+                                                   const std::function<void(std::span<const std::uint8_t>)>& row);
 // The same for a fill read on its own.
 std::expected<Fill, std::string> decode_fill_png(std::span<const std::uint8_t> png, std::uint32_t width,
                                                  std::uint32_t height);
