@@ -74,7 +74,7 @@ class Statement {
 public:
     ~Statement();
     Statement(Statement&& o) noexcept
-        : db_(o.db_), stmt_(o.stmt_), cache_(std::move(o.cache_)), sql_(std::move(o.sql_)), held_large_(o.held_large_) {
+        : held_large_(o.held_large_), db_(o.db_), stmt_(o.stmt_), cache_(std::move(o.cache_)), sql_(std::move(o.sql_)) {
         o.stmt_ = nullptr;
     }
     Statement& operator=(Statement&&) = delete;

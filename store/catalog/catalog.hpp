@@ -1,6 +1,7 @@
 #pragma once
 // The open edit catalog and the statements it runs on its database.
 #include "base/error.hpp"
+#include "records/edit/mask.hpp"
 #include "store/catalog/history_form.hpp"
 #include "store/catalog/history_journal.hpp"
 #include "store/catalog/journal.hpp"
@@ -127,12 +128,16 @@ public:
                                                               const std::optional<std::string>& known = std::nullopt);
     // None when nothing is stored; an error of the unreadable-edit kind for a stored edit this
     // build can't read (it is kept as it is).
-    static base::Result<std::optional<vantrel_core::edit::Edit>> load_edit(Store& store,
-                                                                           const std::filesystem::path& photo);
+    // Read `header_only`, its fills are 1 × 1 stand-ins: enough for the marks, without inflating them.
+    static base::Result<std::optional<vantrel_core::edit::Edit>> load_edit(
+        Store& store, const std::filesystem::path& photo,
+        vantrel_core::edit::FillReading reading = vantrel_core::edit::FillReading::whole);
     // What the photo shows: the stored edit, or for one this build can't read the default edit
     // with the rating and flag of its text, and why it can't be read.
     struct Shown;
-    static base::Result<Shown> load_edit_to_show(Store& store, const std::filesystem::path& photo);
+    static base::Result<Shown> load_edit_to_show(
+        Store& store, const std::filesystem::path& photo,
+        vantrel_core::edit::FillReading reading = vantrel_core::edit::FillReading::whole);
     static base::Result<vantrel_core::edit::Edit> set_rating_and_flag(Store& store, const std::filesystem::path& photo,
                                                                       std::optional<std::uint8_t> rating,
                                                                       std::optional<vantrel_core::edit::PhotoFlag> flag);

@@ -129,7 +129,18 @@ std::vector<std::string> write_held_folder_records(Store& store) {
     return warnings;
 }
 
-base::Result<std::optional<Edit>> Catalog::load_edit(Store& store, const fs::path& photo) {
+namespace {
+
+// An edit read to its end keeps its fills packed: they are decoded again only where drawn.
+vantrel_core::json::Result<Edit> read_as(std::string_view text, vantrel_core::edit::FillReading reading) {
+    return reading == vantrel_core::edit::FillReading::header_only ? Edit::outline_from_json(text)
+                                                                   : Edit::packed_from_json(text);
+}
+
+}  // namespace
+
+base::Result<std::optional<Edit>> Catalog::load_edit(Store& store, const fs::path& photo,
+                                                     vantrel_core::edit::FillReading reading) {
     auto& catalog = store.catalog;
     auto fingerprint = catalog.fingerprint_of(photo);
     if (!fingerprint) {
@@ -174,7 +185,7 @@ base::Result<std::optional<Edit>> Catalog::load_edit(Store& store, const fs::pat
         }
     }
     if (!*row) return std::optional<Edit>();
-    auto edit = Edit::packed_from_json((*row)->edit);
+    auto edit = read_as((*row)->edit, reading);
     if (!edit) {
         base::log::warn(store_log_target, "The saved edit of {} is unreadable: {}", path_text(photo),
                         edit.error().full());
@@ -188,7 +199,7 @@ base::Result<std::optional<Edit>> Catalog::load_edit(Store& store, const fs::pat
         // Damaged: an earlier copy stands in, and becomes the photo's edit again.
         auto rescued = rescue_edit(catalog, (*row)->fingerprint);
         if (!rescued) return std::optional<Edit>();
-        auto again = Edit::packed_from_json(rescued->record.edit);
+        auto again = read_as(rescued->record.edit, reading);
         if (!again) return std::optional<Edit>();
         if (!catalog.read_only) {
             Record record = rescued->record;
@@ -203,8 +214,9 @@ base::Result<std::optional<Edit>> Catalog::load_edit(Store& store, const fs::pat
     return std::optional<Edit>(std::move(*edit));
 }
 
-base::Result<Catalog::Shown> Catalog::load_edit_to_show(Store& store, const fs::path& photo) {
-    auto loaded = load_edit(store, photo);
+base::Result<Catalog::Shown> Catalog::load_edit_to_show(Store& store, const fs::path& photo,
+                                                        vantrel_core::edit::FillReading reading) {
+    auto loaded = load_edit(store, photo, reading);
     if (loaded) return Shown{std::move(*loaded), std::nullopt};
     if (!is_unreadable_edit(loaded.error())) return std::unexpected(loaded.error());
     auto fingerprint = store.catalog.fingerprint_of(photo);

@@ -369,10 +369,15 @@ base::Result<Applied> apply_rescued(Store& store, rescue_file::Entry& entry) {
     if (!row) return std::unexpected(row.error());
     bool history_stays = false;
     if (!record.edit.empty()) {
-        auto edit = Edit::packed_from_json(record.edit);
-        if (!edit) return applied;
-        std::optional<Edit> saved;
-        if (*row) {
+        // The line's checksum vouches for its fills' data: read to their headers, the edit is
+        // known to read without inflating them, which for a large fill takes seconds of the start.
+        if (!Edit::outline_from_json(record.edit)) return applied;
+        // Only an edit made without the stored one is compared with it, whole.
+        std::optional<Edit> edit, saved;
+        if (entry.blind && *row) {
+            auto whole = Edit::packed_from_json(record.edit);
+            if (!whole) return applied;
+            edit = std::move(*whole);
             if (auto readable = Edit::packed_from_json((*row)->edit)) saved = std::move(*readable);
         }
         // Made without the stored edit, which this build can't read: that one stays.

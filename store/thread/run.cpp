@@ -180,7 +180,8 @@ public:
         const bool read_all = store_ && !store_->catalog.read_only &&
                               store_->catalog.connection.execute_batch("BEGIN;").has_value();
         for (const auto& path : load.paths) {
-            auto edit = shown_edit(path);
+            // Only the marks are wanted: fills are read to their headers, not inflated.
+            auto edit = shown_edit(path, vantrel_core::edit::FillReading::header_only);
             if (!edit) {
                 marks.emplace_back();
                 continue;
@@ -197,7 +198,8 @@ public:
 
     // The photo's edit as it shows: one that waits to be written, else the saved one, with the
     // marks that wait.
-    std::optional<Edit> shown_edit(const std::filesystem::path& path) {
+    std::optional<Edit> shown_edit(const std::filesystem::path& path,
+                                   vantrel_core::edit::FillReading reading = vantrel_core::edit::FillReading::whole) {
         std::optional<Edit> answer;
         // An edit that is still waiting to be written is the photo's edit for now, with the marks
         // that wait: the library and the editor show what the user set.
@@ -211,7 +213,7 @@ public:
         bool read = false;
         if (store_) {
             // A stored edit this build can't read shows as the default edit with its marks.
-            auto loaded = catalog::Catalog::load_edit_to_show(*store_, path);
+            auto loaded = catalog::Catalog::load_edit_to_show(*store_, path, reading);
             if (loaded) {
                 answer = std::move(loaded->edit);
                 read = !loaded->unreadable;
@@ -224,8 +226,10 @@ public:
         // A photo shown without its saved edit because none could be read, or from a catalog read
         // without its log (its newest edits may be missing): what is made of it must not replace
         // the saved edit later.
-        if (read && !(store_ && store_->catalog.read_without_log)) unread_.erase(path);
-        else unread_.insert(path);
+        // Fills read to their headers only don't vouch for the whole edit: such a read never
+        // clears what a whole one found.
+        if (!read || (store_ && store_->catalog.read_without_log)) unread_.insert(path);
+        else if (reading == vantrel_core::edit::FillReading::whole) unread_.erase(path);
         // The load may have let what waited be written (a catalog open again).
         if (auto waiting = pending_.find(path); waits && waiting != pending_.end())
             answer = catalog::with_waiting_marks(waiting->second, std::move(answer));

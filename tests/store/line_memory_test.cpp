@@ -5,8 +5,8 @@
 #include "store/catalog/journal.hpp"
 #include "store/catalog/record_json.hpp"
 #include "store/catalog/rescue_file.hpp"
-#include "store/catalog/waiting.hpp"
 #include "store/catalog/store.hpp"
+#include "store/catalog/waiting.hpp"
 #include "temp_folder.hpp"
 #include "records/edit/edit.hpp"
 #include "support/new_peak.hpp"
@@ -175,4 +175,39 @@ TEST(LineMemory, SqliteHoldsALargeEditOnlyWhileItIsWrittenOrRead) {
     EXPECT_EQ((*read)->edit.size(), edit.size());
     // Neither statement keeps the room it took for the text.
     EXPECT_LT(sqlite3_memory_used() - before, std::int64_t{4} << 20) << "after";
+}
+
+// Taking a rescued edit in and reading a photo's marks never inflate its fills: for a large fill
+// that takes seconds of a start, while the window waits for its marks and a quit for the thread.
+TEST(LineMemory, TakingARescuedEditInAndReadingMarksLeaveItsFillsUnread) {
+    const std::uint32_t side = 4096;
+    const auto pixels = std::int64_t{side} * side;
+    const auto text = fill_edit_text(side);
+    store_test::TempFolder dir;
+    Store store(Catalog::open(dir / "Catalog").value());
+    const auto photo = dir / "a.jpg";
+    store_test::write_bytes(photo, "pixels");
+    const auto key = store.catalog.fingerprint_of(photo).value();
+
+    rescue_file::Entry entry{store_test::record(key, 1, text), std::nullopt, 0, false};
+    base::Result<Applied> applied;
+    const auto taken = peak_of([&] { applied = apply_rescued(store, entry); });
+    ASSERT_TRUE(applied && applied->changed);
+    EXPECT_LT(taken, pixels / 4) << (taken >> 20) << " MiB at the peak";
+    ASSERT_EQ(store.catalog.get(key).value().value().edit, text);
+
+    std::optional<vantrel_core::edit::Edit> marks;
+    const auto read = peak_of([&] {
+        marks = Catalog::load_edit(store, photo, vantrel_core::edit::FillReading::header_only).value();
+    });
+    ASSERT_TRUE(marks);
+    EXPECT_EQ(marks->rating, 3);
+    EXPECT_LT(read, pixels / 4) << (read >> 20) << " MiB at the peak";
+
+    // Shown, the fill is whole: its pixels, packed until drawn.
+    const auto shown = Catalog::load_edit(store, photo).value();
+    ASSERT_TRUE(shown);
+    const auto& fill = std::get<vantrel_core::edit::Fill>(shown->masks.at(0).paint.at(0)->value);
+    EXPECT_EQ(fill.width(), side);
+    EXPECT_TRUE(fill == *vantrel_core::edit::Fill::make(side, side, std::vector<std::uint8_t>(std::size_t(pixels), 128)));
 }

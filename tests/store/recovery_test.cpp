@@ -191,8 +191,9 @@ TEST(Recovery, WhatIsNoFileInTheCatalogsPlaceIsMovedAsideUnread) {
             auto aside = catalog->recovery->damaged_copy;
             aside += ending;
             EXPECT_EQ(fs::symlink_status(aside).type(), type) << what << ending;
-            if (std::string_view(what).ends_with("holding a file"))
+            if (std::string_view(what).ends_with("holding a file")) {
                 EXPECT_EQ(store_test::read_bytes(aside / "kept.txt"), "the user's own");
+            }
             EXPECT_TRUE(catalog->get("backed-up").value()) << what << ending;
             EXPECT_TRUE(catalog->get("journalled").value()) << what << ending;
         }
