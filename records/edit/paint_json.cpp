@@ -213,8 +213,8 @@ Result<std::shared_ptr<const PaintOp>> read_array(In& in, PendingFills& fills) {
 // in the kept form. Any other is decoded and encoded as a fill made here would be.
 std::expected<void, std::string> encoded(std::vector<std::uint8_t>& png, const Fill& fill) {
     if (!fill.is_packed()) return masks::encode_fill_png(png, fill.pixels(), fill.width(), fill.height());
-    if (masks::in_kept_form(*fill.png())) return {};
-    auto whole = masks::decode_fill_png(*fill.png(), fill.width(), fill.height());
+    if (masks::in_kept_form(fill.png())) return {};
+    auto whole = masks::decode_fill_png(fill.png(), fill.width(), fill.height());
     if (!whole) return std::unexpected(std::move(whole.error()));
     return masks::encode_fill_png(png, whole->pixels(), fill.width(), fill.height());
 }
@@ -256,7 +256,7 @@ json::Result<void> write_paint_op(Out& out, const PaintOp& op) {
     out.value_u64(fill.height());
     out.end_array();
     out.key("png");
-    const std::vector<std::uint8_t>& bytes = png.empty() && fill.is_packed() ? *fill.png() : png;
+    const std::span<const std::uint8_t> bytes = png.empty() && fill.is_packed() ? fill.png() : std::span<const std::uint8_t>(png);
     out.value_string(json::writes_bytes<Out>() ? masks::base64_encode(bytes) : std::string());
     out.end_object();
     return {};
@@ -305,13 +305,13 @@ std::optional<PendingFills::Failure> PendingFills::decode() {
             return failure;
         }
         if (reading_ == FillReading::packed) {
-            auto checked = masks::check_fill_png(f.png, f.width, f.height, budget);
-            if (!checked) {
-                Failure failure{f.where, std::move(checked.error())};
+            auto packed = masks::pack_fill_png(std::move(f.png), f.width, f.height, budget);
+            if (!packed) {
+                Failure failure{f.where, std::move(packed.error())};
                 fills_.clear();
                 return failure;
             }
-            f.op->value = Fill::packed(f.width, f.height, std::make_shared<const std::vector<std::uint8_t>>(std::move(f.png)));
+            f.op->value = std::move(*packed);
             continue;
         }
         auto fill = masks::decode_fill_png(f.png, f.width, f.height, budget);

@@ -7,7 +7,6 @@
 #include "app/library/thumbnails/edited_mark.hpp"
 #include "app/library/thumbnails/thumbnails.hpp"
 #include "base/blake3.hpp"
-#include "records/edit/masks/fill_png.hpp"
 
 namespace vantrel::library::thumbnails::thumbnail_cache {
 namespace {
@@ -19,10 +18,11 @@ void put_le(base::Blake3& hasher, unsigned __int128 value) {
     hasher.update(bytes);
 }
 
-constexpr std::uint32_t key_version = 1;
+constexpr std::uint32_t key_version = 2;
 
-// The edit's text with each fill a 1×1 stand-in, then the fills' own sizes and pixels: a fill is
-// keyed by what it holds without being encoded as a PNG, which for a large one takes seconds.
+// The edit's text with each fill a 1×1 stand-in, then the fills' own sizes and the digests of their
+// pixels: a fill is keyed by what it holds without being encoded as a PNG, which for a large one
+// takes seconds, or decoded again when it is packed.
 void put_edit(base::Blake3& hasher, vantrel_core::edit::Edit picture) {
     using vantrel_core::edit::Fill;
     using vantrel_core::edit::PaintOp;
@@ -37,8 +37,8 @@ void put_edit(base::Blake3& hasher, vantrel_core::edit::Edit picture) {
         const Fill& fill = std::get<Fill>(op->value);
         put_le<4>(hasher, fill.width());
         put_le<4>(hasher, fill.height());
-        // A packed fill's rows are hashed as they decode: the key is the one its pixels give.
-        (void)vantrel_core::edit::masks::for_each_fill_row(fill, [&](std::span<const std::uint8_t> row) { hasher.update(row); });
+        // By the digest of its pixels, which a packed fill keeps: it isn't decoded again here.
+        hasher.update(fill.digest());
     }
 }
 

@@ -51,10 +51,11 @@ std::expected<Fill, std::string> decode_fill_png(std::span<const std::uint8_t> p
 // decompressing any of its rows: for deciding whether an edit reads, not for showing it.
 std::expected<void, std::string> check_fill_png_header(std::span<const std::uint8_t> png, std::uint32_t width,
                                                        std::uint32_t height, FillBudget& budget);
-// What decoding would say of the fill, every row decompressed but none of them kept: for an edit
-// that keeps its fills packed.
-std::expected<void, std::string> check_fill_png(std::span<const std::uint8_t> png, std::uint32_t width,
-                                                std::uint32_t height, FillBudget& budget);
+// The fill packed as its PNG, which is decoded to its end as decode_fill_png would (and refused
+// as it would), its rows hashed for the fill's digest and none of them kept (an interlaced PNG's
+// are laid into the whole image first).
+std::expected<Fill, std::string> pack_fill_png(std::vector<std::uint8_t> png, std::uint32_t width, std::uint32_t height,
+                                               FillBudget& budget);
 // Hands the fill's grey rows to `row`, top to bottom. A packed fill is decoded as it goes and no
 // more than a row of it is held (an interlaced PNG's rows are laid into the whole image first).
 // Fails with decoding's text.

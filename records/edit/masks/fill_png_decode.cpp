@@ -5,6 +5,8 @@
 // the header claims.
 #include "records/edit/masks/fill_png.hpp"
 
+#include "base/blake3.hpp"
+
 #include <png.h>
 
 #include <algorithm>
@@ -245,14 +247,24 @@ std::expected<void, std::string> read_to_end(Reading& reading, std::span<const s
 
 }  // namespace
 
-std::expected<void, std::string> check_fill_png(std::span<const std::uint8_t> png_bytes, std::uint32_t width,
-                                                std::uint32_t height, FillBudget& budget) {
+std::expected<Fill, std::string> pack_fill_png(std::vector<std::uint8_t> png_bytes, std::uint32_t width,
+                                               std::uint32_t height, FillBudget& budget) {
     Reading reading;
     reading.want_width = width;
     reading.want_height = height;
     reading.budget = &budget;
-    reading.taking = Reading::Taking::counted;
-    return read_to_end(reading, png_bytes);
+    base::Blake3 digest;
+    const std::function<void(std::span<const std::uint8_t>)> hash = [&](std::span<const std::uint8_t> row) {
+        digest.update(row);
+    };
+    reading.taking = Reading::Taking::handed;
+    reading.sink = &hash;
+    if (auto r = read_to_end(reading, png_bytes); !r) return std::unexpected(std::move(r.error()));
+    if (reading.interlaced) {
+        const auto grey = deinterlace(reading);
+        digest.update(grey);
+    }
+    return Fill::packed(width, height, std::move(png_bytes), digest.finalize());
 }
 
 std::expected<void, std::string> for_each_fill_row(const Fill& fill,
@@ -270,7 +282,7 @@ std::expected<void, std::string> for_each_fill_row(const Fill& fill,
     reading.budget = &budget;
     reading.taking = Reading::Taking::handed;
     reading.sink = &row;
-    if (auto r = read_to_end(reading, *fill.png()); !r) return r;
+    if (auto r = read_to_end(reading, fill.png()); !r) return r;
     if (!reading.interlaced) return {};
     const auto grey = deinterlace(reading);
     for (std::size_t at = 0; at + width <= grey.size(); at += width) row({grey.data() + at, width});

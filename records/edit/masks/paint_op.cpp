@@ -1,9 +1,6 @@
 #include "records/edit/mask.hpp"
 
-#include <algorithm>
-#include <cstring>
-
-#include "records/edit/masks/fill_png.hpp"
+#include "base/blake3.hpp"
 
 namespace vantrel_core::edit {
 
@@ -13,33 +10,22 @@ std::optional<Fill> Fill::make(std::uint32_t width, std::uint32_t height, std::v
     return Fill(width, height, std::move(pixels));
 }
 
-Fill Fill::packed(std::uint32_t width, std::uint32_t height, std::shared_ptr<const std::vector<std::uint8_t>> png) {
+Fill Fill::packed(std::uint32_t width, std::uint32_t height, std::vector<std::uint8_t> png, Digest pixels) {
     Fill fill(width, height, {});
-    fill.png_ = std::move(png);
+    fill.packed_ = std::make_shared<const Packed>(Packed{std::move(png), pixels});
     return fill;
+}
+
+Fill::Digest Fill::digest() const {
+    if (packed_) return packed_->pixels;
+    return base::Blake3().update(pixels_).finalize();
 }
 
 bool Fill::operator==(const Fill& other) const {
     if (width_ != other.width_ || height_ != other.height_) return false;
     if (!is_packed() && !other.is_packed()) return pixels_ == other.pixels_;
-    if (is_packed() && other.is_packed() && (png_ == other.png_ || *png_ == *other.png_)) return true;
-    // Held apart: one's rows are laid against the other's pixels, a packed one's decoded for that.
-    const Fill* held = other.is_packed() ? this : &other;
-    const Fill& streamed = held == this ? other : *this;
-    std::optional<Fill> decoded;
-    if (held->is_packed()) {
-        auto whole = masks::decode_fill_png(*held->png(), width_, height_);
-        if (!whole) return false;
-        decoded = std::move(*whole);
-        held = &*decoded;
-    }
-    const std::uint8_t* at = held->pixels().data();
-    bool same = true;
-    const auto read = masks::for_each_fill_row(streamed, [&](std::span<const std::uint8_t> row) {
-        same = same && std::memcmp(row.data(), at, row.size()) == 0;
-        at += row.size();
-    });
-    return read && same;
+    if (packed_ == other.packed_) return true;
+    return digest() == other.digest();
 }
 
 bool PaintOp::eq(const PaintOp& a, const PaintOp& b) {

@@ -29,7 +29,8 @@ std::vector<std::uint8_t> noise(std::size_t n, std::uint32_t seed) {
 edit::Fill packed(std::uint32_t w, std::uint32_t h, const std::vector<std::uint8_t>& grey) {
     std::vector<std::uint8_t> png;
     EXPECT_TRUE(masks::encode_fill_png(png, grey, w, h));
-    return edit::Fill::packed(w, h, std::make_shared<const std::vector<std::uint8_t>>(std::move(png)));
+    masks::FillBudget budget;
+    return masks::pack_fill_png(std::move(png), w, h, budget).value();
 }
 
 // Bilinear at the layer's pixel centres with the edges repeated, written out plainly.

@@ -111,7 +111,8 @@ TEST(PackedFill, OneDifferentPixelMakesAnotherFill) {
     ASSERT_TRUE(masks::encode_fill_png(png, grey, w, h));
     ASSERT_TRUE(masks::encode_fill_png(other_png, other, w, h));
     const auto packed = [&](const std::vector<std::uint8_t>& bytes) {
-        return edit::Fill::packed(w, h, std::make_shared<const std::vector<std::uint8_t>>(bytes));
+        masks::FillBudget budget;
+        return masks::pack_fill_png(bytes, w, h, budget).value();
     };
     const auto differently_compressed = png_fixture::make(w, h, 8, 0, grey, w);
     EXPECT_TRUE(packed(png) == *edit::Fill::make(w, h, grey));
