@@ -18,7 +18,7 @@ void put_le(base::Blake3& hasher, unsigned __int128 value) {
     hasher.update(bytes);
 }
 
-constexpr std::uint32_t key_version = 2;
+constexpr std::uint32_t key_version = 1;
 
 // The edit's text with each fill a 1×1 stand-in, then the fills' own sizes and the digests of their
 // pixels: a fill is keyed by what it holds without being encoded as a PNG, which for a large one

@@ -25,8 +25,9 @@ bool in_kept_form(std::span<const std::uint8_t> png);
 // A fill's decoded image (its samples as decoded, before they become grey) above this many
 // bytes is refused before any pixel is decoded; so are the fills of one edit whose grey pixels,
 // as they are kept, are above it together.
-// An edit's fills are held whole while its photo renders: under 256 MiB together, a small edit
-// never costs much more than that beside its photo, whatever its fills claim.
+// An edit's fills may be held whole (read whole, or an interlaced one fitted to its layer): under
+// 256 MiB together, a small edit never costs much more than that beside its photo, whatever its
+// fills claim.
 inline constexpr std::uint64_t max_decoded_png_bytes = std::uint64_t{256} << 20;
 
 // That limit while the fills of one edit are read: each fill takes its share before its rows are

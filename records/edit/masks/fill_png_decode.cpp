@@ -44,10 +44,10 @@ struct Reading {
     // Stops at the header once the size and the limit are checked.
     bool header_only = false;
     bool header_checked = false;
-    // What becomes of the rows of an image that isn't interlaced: kept whole, only counted, or
-    // handed one by one to `sink` (a pass of an interlaced one is kept either way, to be laid
-    // into the whole image at the end; counting keeps none).
-    enum class Taking { kept, counted, handed } taking = Taking::kept;
+    // What becomes of the rows of an image that isn't interlaced: kept whole, or handed one by
+    // one to `sink` (a pass of an interlaced one is kept either way, to be laid into the whole
+    // image at the end).
+    enum class Taking { kept, handed } taking = Taking::kept;
     const std::function<void(std::span<const std::uint8_t>)>* sink = nullptr;
     std::vector<std::uint8_t> row;
     std::size_t channels = 0;
@@ -98,9 +98,8 @@ void append_row(Rows& rows, const std::uint8_t* samples, std::size_t channels) {
     to_grey(rows.grey.data() + at, samples, rows.width, channels);
 }
 
-// Keeps, hands on or only counts one row, as the reading asks.
+// Keeps or hands on one row, as the reading asks.
 void take_row(Reading& r, Rows& rows, const std::uint8_t* samples) {
-    if (r.taking == Reading::Taking::counted) return;
     if (r.taking == Reading::Taking::handed && !r.interlaced) {
         r.row.resize(rows.width);
         to_grey(r.row.data(), samples, rows.width, r.channels);
@@ -235,7 +234,7 @@ std::expected<void, std::string> check_fill_png_header(std::span<const std::uint
 
 namespace {
 
-// Reads the PNG to its end with its rows kept, counted or handed on; fails as decoding would.
+// Reads the PNG to its end with its rows kept or handed on; fails as decoding would.
 std::expected<void, std::string> read_to_end(Reading& reading, std::span<const std::uint8_t> png_bytes) {
     if (auto r = run_reader(reading, png_bytes); !r) return r;
     // The progressive reader waits for more where the file stops: a file cut short, before its
