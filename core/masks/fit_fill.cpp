@@ -5,6 +5,8 @@
 
 #include <tbb/parallel_for.h>
 
+#include "records/edit/masks/fill_png.hpp"
+
 namespace vantrel_core::edit::masks {
 namespace {
 
@@ -36,6 +38,18 @@ Taps taps(std::uint32_t from, std::uint32_t to) {
     return t;
 }
 
+// One row of the fitted fill from the two fill rows either side of it.
+void fit_row(std::uint8_t* to, const std::uint8_t* a, const std::uint8_t* b, float ty, const Taps& across,
+             std::uint32_t fw) {
+    for (std::size_t x = 0; x < across.first.size(); ++x) {
+        const std::uint32_t c0 = across.first[x], c1 = std::min(c0 + 1, fw - 1);
+        const float tx = across.weight[x];
+        const float top = a[c0] + (a[c1] - a[c0]) * tx;
+        const float bottom = b[c0] + (b[c1] - b[c0]) * tx;
+        to[x] = static_cast<std::uint8_t>(std::lround(std::clamp(top + (bottom - top) * ty, 0.0f, 255.0f)));
+    }
+}
+
 }  // namespace
 
 FittedFill fitted_size(const Fill& fill, std::uint32_t width, std::uint32_t height) {
@@ -46,6 +60,14 @@ FittedFill fitted_size(const Fill& fill, std::uint32_t width, std::uint32_t heig
 
 FittedFill fitted_part(const Fill& fill, std::uint32_t width, std::uint32_t height, std::uint32_t x0, std::uint32_t y0,
                        std::uint32_t w, std::uint32_t h) {
+    // A packed fill has no pixels to pick from: fitted whole first (the render path does that
+    // once for all its windows).
+    if (fill.is_packed()) {
+        auto fitted = fitted_fill(fill, width, height);
+        if (!fitted) return {};
+        auto pixels = Fill::make(fitted->width, fitted->height, std::move(fitted->pixels));
+        return pixels ? fitted_part(*pixels, width, height, x0, y0, w, h) : FittedFill{};
+    }
     const std::uint32_t fw = fill.width(), fh = fill.height();
     const FittedFill size = fitted_size(fill, width, height);
     FittedFill out;
@@ -79,11 +101,40 @@ FittedFill fitted_part(const Fill& fill, std::uint32_t width, std::uint32_t heig
     return out;
 }
 
+std::expected<FittedFill, std::string> fitted_fill(const Fill& fill, std::uint32_t width, std::uint32_t height) {
+    const std::uint32_t fw = fill.width(), fh = fill.height();
+    FittedFill out;
+    out.width = width == 0 ? fw : std::min(fw, width);
+    out.height = height == 0 ? fh : std::min(fh, height);
+    out.pixels.resize(std::size_t{out.width} * out.height);
+    const Taps across = taps(fw, out.width), down = taps(fh, out.height);
+    // The fill's rows come one by one (a packed fill's as they decode): each row of the result
+    // is made once the lower of its two fill rows is in, from that row and the one before it.
+    std::vector<std::uint8_t> previous, current;
+    std::uint32_t received = 0, y = 0;
+    auto read = for_each_fill_row(fill, [&](std::span<const std::uint8_t> row) {
+        previous.swap(current);
+        current.assign(row.begin(), row.end());
+        while (y < out.height) {
+            const std::uint32_t r0 = down.first[y], r1 = std::min(r0 + 1, fh - 1);
+            if (r1 > received) break;
+            const std::uint8_t* a = r0 == received ? current.data() : previous.data();
+            fit_row(out.pixels.data() + std::size_t{y} * out.width, a, current.data(), down.weight[y], across, fw);
+            ++y;
+        }
+        ++received;
+    });
+    if (!read) return std::unexpected(std::move(read.error()));
+    if (y != out.height) return std::unexpected("the fill has fewer rows than its size");
+    return out;
+}
+
 std::optional<FittedFill> fit_fill(const Fill& fill, std::uint32_t width, std::uint32_t height) {
     const std::uint32_t fw = fill.width(), fh = fill.height();
     if (width == 0 || height == 0 || (fw <= width && fh <= height)) return std::nullopt;
-    const FittedFill size = fitted_size(fill, width, height);
-    return fitted_part(fill, width, height, 0, 0, size.width, size.height);
+    auto fitted = fitted_fill(fill, width, height);
+    if (!fitted) return std::nullopt;
+    return std::move(*fitted);
 }
 
 }  // namespace vantrel_core::edit::masks

@@ -4,7 +4,9 @@
 // repeated): the GPU then gets an image no larger than the layer, whatever the fill's size, and
 // draws the same mask.
 #include <cstdint>
+#include <expected>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "records/edit/mask.hpp"
@@ -20,6 +22,10 @@ struct FittedFill {
 // Each side larger than the layer's becomes the layer's; nothing when neither is larger (the
 // fill is drawn as it is).
 std::optional<FittedFill> fit_fill(const Fill& fill, std::uint32_t width, std::uint32_t height);
+// The fill as it is drawn on a layer of width × height (a side of 0 is not bounded), whether it
+// is held as pixels or packed: a packed fill is fitted row by row as it decodes, so no more than
+// a few of its rows are held beside the result. Fails with decoding's text.
+std::expected<FittedFill, std::string> fitted_fill(const Fill& fill, std::uint32_t width, std::uint32_t height);
 
 // The size fit_fill gives the fill for a layer of width × height (the fill's own when it fits).
 FittedFill fitted_size(const Fill& fill, std::uint32_t width, std::uint32_t height);

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <iterator>
 
+#include "base/log.hpp"
 #include "core/masks/fit_fill.hpp"
 #include "engine/shaders/brush_dab.hpp"
+#include "engine/shaders/mask_canvas.hpp"
 #include "engine/shaders/masked_adjustments.hpp"
 #include "engine/shaders/paint_part.hpp"
 #include "engine/shaders/paint_source.hpp"
@@ -71,8 +73,24 @@ Window fill_window(const Window& canvas, std::uint32_t canvas_count, std::uint32
     return irisel::shaders::place_window(span.lo, source_count, side);
 }
 
+// A packed fill decoded again, fitted to a layer of width × height row by row as it decodes: its
+// edit's reading decoded it to its end already, so one that fails now (no memory) is said in the
+// log and leaves the layer as it was cleared.
+std::optional<Fill> unpacked(const Fill& fill, std::uint32_t width, std::uint32_t height) {
+    auto fitted = fitted_fill(fill, width, height);
+    if (!fitted) {
+        base::log::warn("vantrel_core::edit::masks", "A mask fill couldn't be drawn: {}", fitted.error());
+        return std::nullopt;
+    }
+    return Fill::make(fitted->width, fitted->height, std::move(fitted->pixels));
+}
+
 void draw_fill(MaskCanvas& canvas, const irisel::GpuContext& context, std::uint32_t layer, const Fill& fill) {
     const auto whole = canvas.whole_size();
+    if (fill.is_packed()) {
+        if (auto pixels = unpacked(fill, whole.width, whole.height)) draw_fill(canvas, context, layer, *pixels);
+        return;
+    }
     if (canvas.is_whole()) {
         if (auto fitted = fit_fill(fill, whole.width, whole.height))
             canvas.fill_layer(context, layer, fitted->width, fitted->height, fitted->pixels);
@@ -118,6 +136,7 @@ MaskParameters replay_paint(std::uint32_t width, std::uint32_t height, const std
     // Only the masks the stage applies get a paint layer, so an edit from elsewhere with hundreds
     // of painted masks draws at most 16.
     std::vector<Ops> drawn;
+    const auto canvas = irisel::shaders::canvas_size(width, height);
     for (const std::size_t i : irisel::shaders::chosen_layers(parameters.layers)) {
         const auto& paint = masks[i].paint;
         if (paint.empty()) continue;
@@ -126,8 +145,19 @@ MaskParameters replay_paint(std::uint32_t width, std::uint32_t height, const std
             return op && std::holds_alternative<Fill>(op->value);
         });
         const auto from = last_fill == paint.rend() ? paint.begin() : std::prev(last_fill.base());
+        // A packed fill is decoded once here, fitted to the canvas, not again for every window.
+        Ops ops;
+        for (auto op = from; op != paint.end(); ++op) {
+            const auto* fill = *op ? std::get_if<Fill>(&(*op)->value) : nullptr;
+            if (!fill || !fill->is_packed()) {
+                ops.push_back(*op);
+                continue;
+            }
+            if (auto pixels = unpacked(*fill, canvas.width, canvas.height))
+                ops.push_back(std::make_shared<const PaintOp>(PaintOp{std::move(*pixels)}));
+        }
         parameters.layers[i].paint_slot = static_cast<std::uint32_t>(drawn.size());
-        drawn.emplace_back(from, paint.end());
+        drawn.push_back(std::move(ops));
     }
     if (!drawn.empty()) parameters.paint = std::make_shared<EditPaint>(width, height, std::move(drawn));
     return parameters;

@@ -220,8 +220,10 @@ json::Result<Edit> Edit::from_json(std::string_view text) { return read_from_tex
 
 json::Result<Edit> Edit::outline_from_json(std::string_view text) { return read_from_text(text, FillReading::header_only); }
 
-json::Result<Edit> Edit::from_json(std::string_view text, const std::atomic<bool>& stop) {
-    return read_from_text(text, FillReading::whole, &stop);
+json::Result<Edit> Edit::packed_from_json(std::string_view text) { return read_from_text(text, FillReading::packed); }
+
+json::Result<Edit> Edit::packed_from_json(std::string_view text, const std::atomic<bool>& stop) {
+    return read_from_text(text, FillReading::packed, &stop);
 }
 
 template json::Result<void> write_json(json::Writer&, const Edit&);

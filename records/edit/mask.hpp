@@ -7,6 +7,7 @@
 #include <expected>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -81,27 +82,51 @@ struct Stroke {
 
 // A soft mask image that replaces the whole layer: width × height grey bytes, row by row.
 // A fill always has pixels: an empty one could never be stored as PNG.
-// How far a kept fill's PNG is read with its edit: whole, or only to its header, where all that
-// matters is whether the edit reads (the fill is then a 1×1 stand-in).
-enum class FillReading { whole, header_only };
+// How far a kept fill's PNG is read with its edit: whole; only to its header, where all that
+// matters is whether the edit reads (the fill is then a 1×1 stand-in); or checked to its last row
+// and kept as that PNG (packed), decoded again only where it is drawn.
+enum class FillReading { whole, header_only, packed };
 
 class Fill {
 public:
+    // BLAKE3 of a fill's grey pixels, row after row.
+    using Digest = std::array<std::uint8_t, 32>;
+
     // Nothing when a side is 0 or the pixels are not exactly width × height bytes.
     static std::optional<Fill> make(std::uint32_t width, std::uint32_t height, std::vector<std::uint8_t> pixels);
+    // A fill held as the PNG it was read from, with the digest of the pixels that PNG decoded to
+    // (masks::pack_fill_png makes one): a large fill costs its compressed bytes while its edit is
+    // kept, not its pixels.
+    static Fill packed(std::uint32_t width, std::uint32_t height, std::vector<std::uint8_t> png, Digest pixels);
 
     std::uint32_t width() const { return width_; }
     std::uint32_t height() const { return height_; }
+    bool is_packed() const { return packed_ != nullptr; }
+    // The grey pixels of a fill that isn't packed (empty for a packed one: its rows are read
+    // with masks::for_each_fill_row).
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }
-    bool operator==(const Fill&) const = default;
+    // The PNG of a packed fill (empty for one held as pixels).
+    std::span<const std::uint8_t> png() const {
+        return packed_ ? std::span<const std::uint8_t>(packed_->png) : std::span<const std::uint8_t>();
+    }
+    // The digest of the pixels: kept for a packed fill, hashed for one held as pixels.
+    Digest digest() const;
+    // By the pixels, whichever way each is held.
+    bool operator==(const Fill& other) const;
 
 private:
+    struct Packed {
+        std::vector<std::uint8_t> png;
+        Digest pixels;
+    };
     Fill(std::uint32_t width, std::uint32_t height, std::vector<std::uint8_t> pixels)
         : width_(width), height_(height), pixels_(std::move(pixels)) {}
 
     std::uint32_t width_;
     std::uint32_t height_;
     std::vector<std::uint8_t> pixels_;
+    // Shared between copies: never changed once made.
+    std::shared_ptr<const Packed> packed_;
 };
 
 // Paint operations are immutable once made and shared between copies of an edit.

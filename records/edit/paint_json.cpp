@@ -209,6 +209,16 @@ Result<std::shared_ptr<const PaintOp>> read_array(In& in, PendingFills& fills) {
     return finish(in, *tag, fields, fills);
 }
 
+// The PNG a fill is written as, into `png`; left empty where a packed fill's own PNG is already
+// in the kept form. Any other is decoded and encoded as a fill made here would be.
+std::expected<void, std::string> encoded(std::vector<std::uint8_t>& png, const Fill& fill) {
+    if (!fill.is_packed()) return masks::encode_fill_png(png, fill.pixels(), fill.width(), fill.height());
+    if (masks::in_kept_form(fill.png())) return {};
+    auto whole = masks::decode_fill_png(fill.png(), fill.width(), fill.height());
+    if (!whole) return std::unexpected(std::move(whole.error()));
+    return masks::encode_fill_png(png, whole->pixels(), fill.width(), fill.height());
+}
+
 }  // namespace
 
 template <class Out>
@@ -233,9 +243,10 @@ json::Result<void> write_paint_op(Out& out, const PaintOp& op) {
     const Fill& fill = std::get<Fill>(op.value);
     // Encoded before anything of the operation is written, so a failure leaves no half object.
     std::vector<std::uint8_t> png;
-    if constexpr (json::writes_bytes<Out>())
-        if (auto r = masks::encode_fill_png(png, fill.pixels(), fill.width(), fill.height()); !r)
+    if constexpr (json::writes_bytes<Out>()) {
+        if (auto r = encoded(png, fill); !r)
             return std::unexpected(json::Error(json::ErrorKind::Unwritable, std::move(r.error())));
+    }
     out.begin_object();
     out.key("op");
     out.value_string("fill");
@@ -245,7 +256,8 @@ json::Result<void> write_paint_op(Out& out, const PaintOp& op) {
     out.value_u64(fill.height());
     out.end_array();
     out.key("png");
-    out.value_string(json::writes_bytes<Out>() ? masks::base64_encode(png) : std::string());
+    const std::span<const std::uint8_t> bytes = png.empty() && fill.is_packed() ? fill.png() : std::span<const std::uint8_t>(png);
+    out.value_string(json::writes_bytes<Out>() ? masks::base64_encode(bytes) : std::string());
     out.end_object();
     return {};
 }
@@ -292,6 +304,16 @@ std::optional<PendingFills::Failure> PendingFills::decode() {
             Failure failure{f.where, std::move(checked.error())};
             fills_.clear();
             return failure;
+        }
+        if (reading_ == FillReading::packed) {
+            auto packed = masks::pack_fill_png(std::move(f.png), f.width, f.height, budget);
+            if (!packed) {
+                Failure failure{f.where, std::move(packed.error())};
+                fills_.clear();
+                return failure;
+            }
+            f.op->value = std::move(*packed);
+            continue;
         }
         auto fill = masks::decode_fill_png(f.png, f.width, f.height, budget);
         std::vector<std::uint8_t>().swap(f.png);

@@ -131,8 +131,10 @@ std::vector<std::string> write_held_folder_records(Store& store) {
 
 namespace {
 
+// An edit read to its end keeps its fills packed: they are decoded again only where drawn.
 vantrel_core::json::Result<Edit> read_as(std::string_view text, vantrel_core::edit::FillReading reading) {
-    return reading == vantrel_core::edit::FillReading::whole ? Edit::from_json(text) : Edit::outline_from_json(text);
+    return reading == vantrel_core::edit::FillReading::header_only ? Edit::outline_from_json(text)
+                                                                   : Edit::packed_from_json(text);
 }
 
 bool holds_fill(const Edit& edit) {

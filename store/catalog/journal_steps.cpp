@@ -67,7 +67,7 @@ base::Result<std::uint64_t> add_journal_steps(sqlite::Connection& connection, co
         for (const std::uint64_t offset : saved) {
             const Record* record = record_at(offset);
             if (record == nullptr || record->fingerprint != fingerprint || record->updated_at <= since) continue;
-            auto edit = Edit::from_json(record->edit);
+            auto edit = Edit::packed_from_json(record->edit);
             if (!edit) continue;
             latest = std::max(latest, record->updated_at);
             if (!history) {

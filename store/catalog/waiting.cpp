@@ -66,7 +66,7 @@ base::Result<std::optional<Edit>> marked_saved_edit(Store& store, const std::fil
         auto row = catalog.get(*waiting.fingerprint);
         if (!row) return std::unexpected(row.error());
         if (*row) {
-            auto edit = Edit::from_json((*row)->edit);
+            auto edit = Edit::packed_from_json((*row)->edit);
             if (!edit && vantrel_core::edit::read_text_marks((*row)->edit))
                 return std::unexpected(unreadable_edit(edit.error().what()));
             if (!edit) return base::fail("the saved edit can't be read");
@@ -137,7 +137,7 @@ base::Result<std::optional<std::string>> write_edit_and_history_over(Store& stor
             if (*row) {
                 if (auto refused = refuse_over_unreadable(store, **row); !refused)
                     return std::unexpected(refused.error());
-                if (auto edit = Edit::from_json((*row)->edit)) saved = std::optional<Edit>(std::move(*edit));
+                if (auto edit = Edit::packed_from_json((*row)->edit)) saved = std::optional<Edit>(std::move(*edit));
             }
         } else {
             saved = Catalog::load_edit(store, photo);
@@ -179,7 +179,7 @@ base::Result<std::optional<std::string>> write_edit_and_history_over(Store& stor
 std::optional<Record> marked_row(const std::optional<Record>& row, const rescue_file::Entry& entry) {
     Edit edit = Edit::defaults();
     if (row) {
-        auto readable = Edit::from_json(row->edit);
+        auto readable = Edit::packed_from_json(row->edit);
         if (!readable) {
             std::optional<std::uint8_t> rating;
             if (entry.marks->rating) rating = std::min<std::uint8_t>(*entry.marks->rating, 5);
@@ -303,7 +303,7 @@ base::Result<rescue_file::Entry> rescue_entry(Store* store, const std::filesyste
             kept.marks->add(*waiting.marks);
             if (kept.is_marks() && !kept.record.edit.empty()) {
                 // Already set in the edit text: set again there.
-                if (auto edit = Edit::from_json(kept.record.edit)) {
+                if (auto edit = Edit::packed_from_json(kept.record.edit)) {
                     kept.marks->apply(*edit);
                     if (auto text = edit->to_pretty_json()) kept.record.edit = std::move(*text);
                 }
@@ -375,10 +375,10 @@ base::Result<Applied> apply_rescued(Store& store, rescue_file::Entry& entry) {
         // Only an edit made without the stored one is compared with it, whole.
         std::optional<Edit> edit, saved;
         if (entry.blind && *row) {
-            auto whole = Edit::from_json(record.edit);
+            auto whole = Edit::packed_from_json(record.edit);
             if (!whole) return applied;
             edit = std::move(*whole);
-            if (auto readable = Edit::from_json((*row)->edit)) saved = std::move(*readable);
+            if (auto readable = Edit::packed_from_json((*row)->edit)) saved = std::move(*readable);
         }
         // Made without the stored edit, which this build can't read: that one stays.
         const auto refused = *row && entry.blind ? refuse_over_unreadable(store, **row) : base::Result<void>();
@@ -428,12 +428,12 @@ base::Result<Applied> apply_rescued(Store& store, rescue_file::Entry& entry) {
 ChangeKind kind_in(Catalog& catalog, const rescue_file::Entry& entry) {
     const auto kind = kind_of(entry);
     if (kind != ChangeKind::marks || entry.record.edit.empty() || entry.record.fingerprint.empty()) return kind;
-    auto edit = Edit::from_json(entry.record.edit);
+    auto edit = Edit::packed_from_json(entry.record.edit);
     auto row = catalog.get(entry.record.fingerprint);
     if (!edit || !row) return kind;
     Edit saved = Edit::defaults();
     if (*row) {
-        auto readable = Edit::from_json((*row)->edit);
+        auto readable = Edit::packed_from_json((*row)->edit);
         if (!readable) return kind;
         saved = std::move(*readable);
     }
@@ -465,7 +465,7 @@ WaitingEdit waiting_for(rescue_file::Entry entry) {
     WaitingEdit waiting;
     // Marks set on the saved edit of the last session are marks still: they show on the saved edit.
     if (!entry.record.edit.empty() && !entry.is_marks()) {
-        if (auto edit = Edit::from_json(entry.record.edit)) waiting.edit = std::move(*edit);
+        if (auto edit = Edit::packed_from_json(entry.record.edit)) waiting.edit = std::move(*edit);
     }
     if (entry.history) waiting.history = StoredHistory{*entry.history};
     waiting.blind = entry.blind;

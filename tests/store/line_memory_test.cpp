@@ -12,6 +12,8 @@
 #include "support/new_peak.hpp"
 
 #include <gtest/gtest.h>
+#include <fstream>
+#include <functional>
 #include <sqlite3.h>
 
 using test_support::peak_of;
@@ -89,6 +91,45 @@ TEST(LineMemory, AFillIsNotDecodedWhereOnlyWhetherItsEditReadsCounts) {
     const auto& fill = std::get<vantrel_core::edit::Fill>(shown->masks.at(0).paint.at(0)->value);
     EXPECT_EQ(fill.width(), side);
     EXPECT_EQ(fill.pixels()[pixels - 1], 128);
+}
+
+// An edit kept to be shown (a rescued one waiting to be written, a saved one loaded) holds its
+// fill as the PNG it was read from: the fill is checked to its last row but its pixels go.
+TEST(LineMemory, AnEditKeptToBeShownHoldsItsFillWithoutItsPixels) {
+    using vantrel_core::edit::Edit;
+    using vantrel_core::edit::Fill;
+    const std::uint32_t side = 4096;
+    const auto pixels = std::int64_t{side} * side;
+    const auto text = fill_edit_text(side);
+    const auto same_fill = *Fill::make(side, side, std::vector<std::uint8_t>(std::size_t(pixels), 128));
+    store_test::TempFolder dir;
+    const auto photo = dir / "photo.jpg";
+    {
+        std::ofstream(photo) << "pixels of the photo";
+    }
+    const rescue_file::Places places{dir / "Catalog", std::nullopt, dir / "tmp"};
+    std::filesystem::create_directories(dir / "tmp");
+    ASSERT_EQ(rescue_file::keep({{store_test::record("f", 1, text), std::nullopt, 0, false}}, places).entries, 1u);
+    auto entry = rescue_file::read(rescue_file::find(places).at(0), dir / "Catalog").value().at(0);
+    Store slot(Catalog::open(dir / "Catalog").value());
+    ASSERT_TRUE(Catalog::save_edit(slot, photo, Edit::from_json(text).value()).has_value());
+
+    const struct {
+        const char* name;
+        std::function<std::optional<Edit>()> keep;
+    } cases[] = {
+        {"a rescued edit that waits", [&] { return waiting_for(entry).edit; }},
+        {"a saved edit loaded", [&] { return Catalog::load_edit(slot, photo).value(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::optional<Edit> kept;
+        const auto bytes = peak_of([&] { kept = c.keep(); });
+        ASSERT_TRUE(kept);
+        EXPECT_LT(bytes, pixels / 4) << (bytes >> 20) << " MiB at the peak";
+        EXPECT_EQ(kept->rating, 3);
+        EXPECT_TRUE(std::get<Fill>(kept->masks.at(0).paint.at(0)->value) == same_fill);
+    }
 }
 
 TEST(LineMemory, AStrokesPointsAreReadOnceIntoThePoints) {
@@ -258,9 +299,10 @@ TEST(LineMemory, TakingARescuedEditInAndReadingMarksLeaveItsFillsUnread) {
     EXPECT_EQ(marks->rating, 3);
     EXPECT_LT(read, pixels / 4) << (read >> 20) << " MiB at the peak";
 
-    // Shown, the fill is whole.
+    // Shown, the fill is whole: its pixels, packed until drawn.
     const auto shown = Catalog::load_edit(store, photo).value();
     ASSERT_TRUE(shown);
-    EXPECT_EQ(std::get<vantrel_core::edit::Fill>(shown->masks.at(0).paint.at(0)->value).pixels().size(),
-              static_cast<std::size_t>(pixels));
+    const auto& fill = std::get<vantrel_core::edit::Fill>(shown->masks.at(0).paint.at(0)->value);
+    EXPECT_EQ(fill.width(), side);
+    EXPECT_TRUE(fill == *vantrel_core::edit::Fill::make(side, side, std::vector<std::uint8_t>(std::size_t(pixels), 128)));
 }

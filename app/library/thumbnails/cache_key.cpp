@@ -20,8 +20,9 @@ void put_le(base::Blake3& hasher, unsigned __int128 value) {
 
 constexpr std::uint32_t key_version = 1;
 
-// The edit's text with each fill a 1×1 stand-in, then the fills' own sizes and pixels: a fill is
-// keyed by what it holds without being encoded as a PNG, which for a large one takes seconds.
+// The edit's text with each fill a 1×1 stand-in, then the fills' own sizes and the digests of their
+// pixels: a fill is keyed by what it holds without being encoded as a PNG, which for a large one
+// takes seconds, or decoded again when it is packed.
 void put_edit(base::Blake3& hasher, vantrel_core::edit::Edit picture) {
     using vantrel_core::edit::Fill;
     using vantrel_core::edit::PaintOp;
@@ -36,7 +37,8 @@ void put_edit(base::Blake3& hasher, vantrel_core::edit::Edit picture) {
         const Fill& fill = std::get<Fill>(op->value);
         put_le<4>(hasher, fill.width());
         put_le<4>(hasher, fill.height());
-        hasher.update(fill.pixels());
+        // By the digest of its pixels, which a packed fill keeps: it isn't decoded again here.
+        hasher.update(fill.digest());
     }
 }
 

@@ -75,4 +75,30 @@ std::expected<void, std::string> encode_fill_png(std::vector<std::uint8_t>& out,
     return {};
 }
 
+bool in_kept_form(std::span<const std::uint8_t> png) {
+    static constexpr std::uint8_t signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (png.size() < 8 || std::memcmp(png.data(), signature, 8) != 0) return false;
+    const auto u32 = [&](std::size_t at) {
+        return std::uint32_t{png[at]} << 24 | std::uint32_t{png[at + 1]} << 16 | std::uint32_t{png[at + 2]} << 8 | png[at + 3];
+    };
+    for (std::size_t at = 8, index = 0;; ++index) {
+        if (png.size() - at < 12) return false;
+        const std::uint64_t length = u32(at);
+        if (length > png.size() - at - 12) return false;
+        const std::string_view type(reinterpret_cast<const char*>(png.data() + at + 4), 4);
+        const std::uint8_t* data = png.data() + at + 8;
+        if (index == 0) {
+            // 8-bit grey, deflate, the standard filters, not interlaced.
+            if (type != "IHDR" || length != 13 || data[8] != 8 || data[9] != 0 || data[10] != 0 || data[11] != 0 ||
+                data[12] != 0)
+                return false;
+        } else if (type == "IEND") {
+            return at + 12 + length == png.size();
+        } else if (type != "IDAT") {
+            return false;
+        }
+        at += 12 + length;
+    }
+}
+
 }  // namespace vantrel_core::edit::masks

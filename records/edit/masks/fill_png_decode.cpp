@@ -5,6 +5,8 @@
 // the header claims.
 #include "records/edit/masks/fill_png.hpp"
 
+#include "base/blake3.hpp"
+
 #include <png.h>
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 #include <cmath>
 #include <csetjmp>
 #include <cstring>
+#include <functional>
 #include <new>
 
 // libpng reports errors by longjmp, from inside png_process_data and its callbacks. Every C++
@@ -42,6 +45,12 @@ struct Reading {
     // Stops at the header once the size and the limit are checked.
     bool header_only = false;
     bool header_checked = false;
+    // What becomes of the rows of an image that isn't interlaced: kept whole, or handed one by
+    // one to `sink` (a pass of an interlaced one is kept either way, to be laid into the whole
+    // image at the end).
+    enum class Taking { kept, handed } taking = Taking::kept;
+    const std::function<void(std::span<const std::uint8_t>)>* sink = nullptr;
+    std::vector<std::uint8_t> row;
     std::size_t channels = 0;
     std::array<Rows, interlace_passes> passes;
     char message[200] = {};
@@ -74,17 +83,31 @@ void make_room(Rows& rows) {
     rows.grey.reserve(next);
 }
 
+void to_grey(std::uint8_t* to, const std::uint8_t* samples, std::uint32_t width, std::size_t channels) {
+    if (channels == 1) {
+        std::memcpy(to, samples, width);
+        return;
+    }
+    for (std::uint32_t x = 0; x < width; ++x, samples += channels)
+        to[x] = channels >= 3 ? luminance(samples[0], samples[1], samples[2]) : samples[0];
+}
+
 void append_row(Rows& rows, const std::uint8_t* samples, std::size_t channels) {
     make_room(rows);
     const std::size_t at = rows.grey.size();
     rows.grey.resize(at + rows.width);
-    std::uint8_t* to = rows.grey.data() + at;
-    if (channels == 1) {
-        std::memcpy(to, samples, rows.width);
+    to_grey(rows.grey.data() + at, samples, rows.width, channels);
+}
+
+// Keeps or hands on one row, as the reading asks.
+void take_row(Reading& r, Rows& rows, const std::uint8_t* samples) {
+    if (r.taking == Reading::Taking::handed && !r.interlaced) {
+        r.row.resize(rows.width);
+        to_grey(r.row.data(), samples, rows.width, r.channels);
+        (*r.sink)(r.row);
         return;
     }
-    for (std::uint32_t x = 0; x < rows.width; ++x, samples += channels)
-        to[x] = channels >= 3 ? luminance(samples[0], samples[1], samples[2]) : samples[0];
+    append_row(rows, samples, r.channels);
 }
 
 void on_info(png_structp png, png_infop info) {
@@ -144,7 +167,7 @@ void on_row(png_structp png, png_bytep row, png_uint_32 row_number, int pass) {
     }
     bool ok = true;
     try {
-        append_row(rows, row, r.channels);
+        take_row(r, rows, row);
     } catch (const std::bad_alloc&) {
         ok = false;
     }
@@ -215,18 +238,69 @@ std::expected<void, std::string> check_fill_png_header(std::span<const std::uint
     return run_reader(reading, png_bytes);
 }
 
+namespace {
+
+// Reads the PNG to its end with its rows kept or handed on; fails as decoding would.
+std::expected<void, std::string> read_to_end(Reading& reading, std::span<const std::uint8_t> png_bytes) {
+    if (auto r = run_reader(reading, png_bytes); !r) return r;
+    // The progressive reader waits for more where the file stops: a file cut short, before its
+    // image or after it, is refused as the whole-file reader refused it.
+    if (!reading.ended) return std::unexpected("the PNG data ends early");
+    if (!all_rows(reading)) return std::unexpected("Not enough image data");
+    return {};
+}
+
+}  // namespace
+
+std::expected<Fill, std::string> pack_fill_png(std::vector<std::uint8_t> png_bytes, std::uint32_t width,
+                                               std::uint32_t height, FillBudget& budget) {
+    Reading reading;
+    reading.want_width = width;
+    reading.want_height = height;
+    reading.budget = &budget;
+    base::Blake3 digest;
+    const std::function<void(std::span<const std::uint8_t>)> hash = [&](std::span<const std::uint8_t> row) {
+        digest.update(row);
+    };
+    reading.taking = Reading::Taking::handed;
+    reading.sink = &hash;
+    if (auto r = read_to_end(reading, png_bytes); !r) return std::unexpected(std::move(r.error()));
+    if (reading.interlaced) {
+        const auto grey = deinterlace(reading);
+        digest.update(grey);
+    }
+    return Fill::packed(width, height, std::move(png_bytes), digest.finalize());
+}
+
+std::expected<void, std::string> for_each_fill_row(const Fill& fill,
+                                                   const std::function<void(std::span<const std::uint8_t>)>& row) {
+    const std::size_t width = fill.width();
+    if (!fill.is_packed()) {
+        const auto& pixels = fill.pixels();
+        for (std::size_t at = 0; at + width <= pixels.size(); at += width) row({pixels.data() + at, width});
+        return {};
+    }
+    Reading reading;
+    reading.want_width = fill.width();
+    reading.want_height = fill.height();
+    FillBudget budget;
+    reading.budget = &budget;
+    reading.taking = Reading::Taking::handed;
+    reading.sink = &row;
+    if (auto r = read_to_end(reading, fill.png()); !r) return r;
+    if (!reading.interlaced) return {};
+    const auto grey = deinterlace(reading);
+    for (std::size_t at = 0; at + width <= grey.size(); at += width) row({grey.data() + at, width});
+    return {};
+}
+
 std::expected<Fill, std::string> decode_fill_png(std::span<const std::uint8_t> png_bytes, std::uint32_t width,
                                                  std::uint32_t height, FillBudget& budget) {
     Reading reading;
     reading.want_width = width;
     reading.want_height = height;
     reading.budget = &budget;
-    if (auto r = run_reader(reading, png_bytes); !r) return std::unexpected(std::move(r.error()));
-    // The progressive reader waits for more where the file stops: a file cut short, before its
-    // image or after it, is refused as the whole-file reader refused it.
-    if (!reading.ended) return std::unexpected("the PNG data ends early");
-    if (!all_rows(reading)) return std::unexpected("Not enough image data");
-
+    if (auto r = read_to_end(reading, png_bytes); !r) return std::unexpected(std::move(r.error()));
     auto grey = reading.interlaced ? deinterlace(reading) : std::move(reading.passes[0].grey);
     auto fill = Fill::make(width, height, std::move(grey));
     if (!fill) return std::unexpected(std::string(fill_size_mismatch));

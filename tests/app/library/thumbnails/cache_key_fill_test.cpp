@@ -70,5 +70,31 @@ TEST(CacheKeyFill, AFillIsKeyedByItsPixelsWithoutBeingEncoded) {
         EXPECT_EQ(thumbnail_cache::key(thumbnails, photo, config, &c.edit) == key, c.same) << c.name;
 }
 
+// An edit whose fills are packed as their PNGs keys as the same edit with their pixels, and its
+// key holds a few rows of a fill at a time.
+TEST(CacheKeyFill, APackedFillKeysAsItsPixels) {
+    test_support::TempFolder folder;
+    const auto photo = folder / "photo.jpg";
+    test_support::write_bytes(photo, "pixels");
+    auto cache = std::make_shared<ThumbnailCache>(folder / "Thumbnails", thumbnail_cache::limit_from_mb(100));
+    Thumbnails thumbnails(RenderConfig{}, Deliver{}, cache);
+    const RenderConfig config;
+    // 16 MiB of pixels in a PNG of a few KiB.
+    constexpr std::uint32_t side = 4096;
+    std::vector<std::uint8_t> grey(std::size_t{side} * side);
+    for (std::size_t i = 0; i < grey.size(); ++i) grey[i] = static_cast<std::uint8_t>(i / side / 16);
+    const auto held = with_fills({grey}, side);
+    auto packed = edit::Edit::packed_from_json(held.to_compact_json());
+    ASSERT_TRUE(packed);
+    ASSERT_TRUE(std::get<edit::Fill>(packed->masks.at(0).paint.at(0)->value).is_packed());
+
+    const auto expected = thumbnail_cache::key(thumbnails, photo, config, &held);
+    std::optional<std::string> key;
+    const auto bytes = peak_of([&] { key = thumbnail_cache::key(thumbnails, photo, config, &*packed); });
+    ASSERT_TRUE(expected);
+    EXPECT_EQ(key, expected);
+    EXPECT_LT(bytes, std::int64_t{1} << 20) << (bytes >> 10) << " KiB at the peak";
+}
+
 }  // namespace
 }  // namespace vantrel::library::thumbnails
