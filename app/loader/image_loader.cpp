@@ -22,6 +22,8 @@ struct Lookup {
 Lookup look_up(const EditLookup& lookup, const std::filesystem::path& path) {
     if (!lookup) return {};
     Lookup found;
+    // With its fills' pixels, which the editor's mask layers are drawn from on the UI thread: a
+    // packed fill would be decoded there.
     found.edit = vantrel_store::load_edit(*lookup, path);
     if (found.edit) found.engine = found.edit->raw_engine;
     return found;

@@ -60,14 +60,14 @@ struct Edit {
     std::string to_compact_json() const;
     // Reads an edit from JSON text; returns the first error and nothing of a half-read edit.
     static json::Result<Edit> from_json(std::string_view text);
-    // The same, its fills' decoding given up (a failure) once `stop` is set.
-    static json::Result<Edit> from_json(std::string_view text, const std::atomic<bool>& stop);
     // The same verdict, but each kept fill is checked to its PNG header and held as a 1×1
     // stand-in: for deciding whether an edit reads or changes the picture, never for showing it.
     static json::Result<Edit> outline_from_json(std::string_view text);
     // The same verdict as from_json, every fill's PNG decoded to its end, but each fill kept
     // packed as that PNG: for keeping an edit to show it, its fills decoded again where drawn.
     static json::Result<Edit> packed_from_json(std::string_view text);
+    // The same, its fills' decoding given up (a failure) once `stop` is set.
+    static json::Result<Edit> packed_from_json(std::string_view text, const std::atomic<bool>& stop);
     // The first value no reader would take back (a NaN, an infinity, text that is not UTF-8),
     // as a key path such as "develop.exposure"; edits taken from outside are checked with it.
     std::optional<std::string> unreadable_field() const;

@@ -37,15 +37,15 @@ std::optional<Edit> load_whole(const EditStore& store, const std::filesystem::pa
 }  // namespace
 
 std::optional<Edit> load_edit(const EditStore& store, const std::filesystem::path& photo,
-                              const std::atomic<bool>* stop) {
+                              const std::atomic<bool>* stop, bool packed) {
     auto [reply, answer] = base::reply<ReadEdit>();
     if (!store.send(StoreRequest{StoreRequest::Read{photo, std::move(reply)}})) return std::nullopt;
     auto read = answer.wait();
     if (!read) return std::nullopt;
     if (read->text.empty() || !read->edit) return std::move(read->edit);
-    // The fills inflated here, on the asker's thread; the marks are those the photo shows.
+    // The fills decoded here, on the asker's thread; the marks are those the photo shows.
     const std::atomic<bool> never{false};
-    auto whole = Edit::from_json(read->text, stop ? *stop : never);
+    auto whole = packed ? Edit::packed_from_json(read->text, stop ? *stop : never) : Edit::from_json(read->text);
     if (!whole && stop && stop->load()) return std::nullopt;
     // One that doesn't read whole is the thread's to judge, as every stored edit is.
     if (!whole) return load_whole(store, photo);

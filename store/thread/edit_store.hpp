@@ -151,10 +151,11 @@ private:
 };
 
 // The stored edit of a photo; waits for everything queued before it, without a time limit.
-// None when nothing is stored, or the thread is gone. Its fills are inflated on the caller's
-// thread; none either once `stop` is set while they are.
+// None when nothing is stored, or the thread is gone. Its fills are decoded on the caller's
+// thread, kept `packed` (decoded again where drawn) or as pixels; none either once `stop` is set
+// while they are.
 std::optional<vantrel_core::edit::Edit> load_edit(const EditStore& store, const std::filesystem::path& photo,
-                                                  const std::atomic<bool>* stop = nullptr);
+                                                  const std::atomic<bool>* stop = nullptr, bool packed = false);
 // The same without waiting: `then` gets the answer on the store thread (never, when the thread
 // is gone: false).
 bool load_edit_then(const EditStore& store, const std::filesystem::path& photo,

@@ -62,7 +62,8 @@ void start_thumbnails(Editor& editor) {
         // The lookup lives in the thumbnails and runs only through them: their flag outlives it.
         // A stop gives up a large fill's inflating, which would hold up the quit for seconds.
         made->set_edit_lookup([store = editor.store->clone(), stop = &made->stopping](const std::filesystem::path& path) {
-            return vantrel_store::load_edit(store, path, stop);
+            // Kept packed: a thumbnail fits a fill to its small layer as the fill decodes.
+            return vantrel_store::load_edit(store, path, stop, true);
         });
         made->invalidate_all();
     }

@@ -174,10 +174,10 @@ TEST(FillPng, AStopEndsTheDecoding) {
     const auto text = e.to_compact_json();
 
     const std::atomic<bool> go{false}, stop{true};
-    auto whole = edit::Edit::from_json(text, go);
+    auto whole = edit::Edit::packed_from_json(text, go);
     ASSERT_TRUE(whole) << whole.error().what();
     EXPECT_EQ(*whole, e);
-    auto stopped = edit::Edit::from_json(text, stop);
+    auto stopped = edit::Edit::packed_from_json(text, stop);
     ASSERT_FALSE(stopped);
     EXPECT_NE(std::string(stopped.error().what()).find(masks::fill_decode_stopped), std::string::npos)
         << stopped.error().what();
