@@ -6,9 +6,10 @@
 //   own_files_probe --scratch DIR --case NAME --made 1
 //     only makes the case's files, for a start under a memory profiler:
 //     XDG_DATA_HOME=DIR/data own_files_probe --child DIR/case/config DIR/case/photos/a.jpg 0
-//   own_files_probe --window-setup HOME PHOTO_FOLDER [rescue|folder]
+//   own_files_probe --window-setup HOME PHOTO_FOLDER [rescue|folder|line]
 //     makes the configuration of a home for the whole program on that folder of JPEGs: every photo
 //     rated 2 in the catalog, the first one's 16000² fill in a rescue file or its folder's edit file
+//     (`line`: a 120 MiB line of one brush stroke in a rescue file)
 #include "records/edit/edit.hpp"
 #include "records/edit/mask.hpp"
 #include "records/edit/masks/fill_png.hpp"
@@ -221,7 +222,7 @@ Measured start_child(const char* self, const Setup& s) {
 }
 
 // The whole program's files in `home` for the JPEGs of `folder`.
-int window_setup(const fs::path& home, const fs::path& folder, bool in_folder_file) {
+int window_setup(const fs::path& home, const fs::path& folder, bool in_folder_file, bool long_line) {
     ::setenv("XDG_DATA_HOME", (home / ".local" / "share").c_str(), 1);
     const auto catalog_folder = home / "config" / "vantrel" / "Catalog";
     std::vector<fs::path> photos;
@@ -237,7 +238,7 @@ int window_setup(const fs::path& home, const fs::path& folder, bool in_folder_fi
         for (const auto& photo : photos) (void)catalog::Catalog::save_edit(slot, photo, rated);
         const auto fingerprint = slot.catalog.fingerprint_of(photos[0]).value();
         large = catalog::Record{fingerprint, photos[0].filename().string(), photos[0].string(), 4'000'000'000'000,
-                                large_fill_edit(16000).to_compact_json()};
+                                (long_line ? large_stroke_edit(std::size_t{120} << 20) : large_fill_edit(16000)).to_compact_json()};
     }
     if (in_folder_file) {
         (void)folder_file::FolderFile::merge_records(folder, {large});
@@ -253,7 +254,8 @@ int window_setup(const fs::path& home, const fs::path& folder, bool in_folder_fi
 int main(int argc, char** argv) {
     if (argc == 5 && std::string(argv[1]) == "--child") return run_start(argv[2], argv[3], std::string(argv[4]) == "1");
     if (argc >= 4 && std::string(argv[1]) == "--window-setup")
-        return window_setup(argv[2], argv[3], argc == 5 && std::string(argv[4]) == "folder");
+        return window_setup(argv[2], argv[3], argc == 5 && std::string(argv[4]) == "folder",
+                            argc == 5 && std::string(argv[4]) == "line");
     fs::path scratch = "/tmp/vantrel-own-files-probe";
     std::string only;
     bool keep = false;

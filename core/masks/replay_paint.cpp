@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <optional>
+#include <span>
 
 #include "base/log.hpp"
 #include "core/masks/fit_fill.hpp"
@@ -22,13 +24,35 @@ using irisel::shaders::Window;
 
 using Ops = std::vector<std::shared_ptr<const PaintOp>>;
 
-std::vector<BrushDab> stroke_dabs(const Stroke& stroke, std::uint32_t width, std::uint32_t height) {
-    std::vector<irisel::shaders::stroke::Point> points;
-    points.reserve(stroke.points.size());
-    for (const auto& p : stroke.points)
-        points.push_back({static_cast<float>(p[0]) / 65535.0f, static_cast<float>(p[1]) / 65535.0f});
+// A stroke's dabs, the same and in the same order as dabs_along gives them, handed to `take` in
+// batches: a stroke of millions of points never holds all its dabs (nor its points as floats) at
+// once. `take` returns false to stop.
+constexpr std::size_t dab_batch = std::size_t{1} << 16;
+
+template <class Take>
+void for_each_dab_batch(const Stroke& stroke, std::uint32_t width, std::uint32_t height, Take&& take) {
     const BrushDab brush{{0.0f, 0.0f}, stroke.radius, stroke.hardness, stroke.flow, stroke.erase};
-    return irisel::shaders::stroke::dabs_along(brush, points, width, height);
+    std::vector<BrushDab> batch;
+    std::optional<irisel::shaders::stroke::Point> previous;
+    for (const auto& p : stroke.points) {
+        const irisel::shaders::stroke::Point point{static_cast<float>(p[0]) / 65535.0f, static_cast<float>(p[1]) / 65535.0f};
+        const auto segment = irisel::shaders::stroke::segment_dabs(brush, previous, point, width, height);
+        batch.insert(batch.end(), segment.begin(), segment.end());
+        previous = point;
+        if (batch.size() < dab_batch) continue;
+        if (!take(std::span<const BrushDab>(batch))) return;
+        batch.clear();
+    }
+    if (!batch.empty()) take(std::span<const BrushDab>(batch));
+}
+
+bool stroke_reaches(const MaskCanvas& canvas, const Stroke& stroke, std::uint32_t width, std::uint32_t height) {
+    bool reached = false;
+    for_each_dab_batch(stroke, width, height, [&](std::span<const BrushDab> dabs) {
+        reached = canvas.reaches(dabs);
+        return !reached;
+    });
+    return reached;
 }
 
 // The paint of the drawn masks, one list of operations a layer, from the last fill on.
@@ -58,7 +82,7 @@ public:
 
 private:
     bool reaches(const MaskCanvas& canvas, const PaintOp& op) const {
-        return std::holds_alternative<Fill>(op.value) || canvas.reaches(stroke_dabs(std::get<Stroke>(op.value), width_, height_));
+        return std::holds_alternative<Fill>(op.value) || stroke_reaches(canvas, std::get<Stroke>(op.value), width_, height_);
     }
 
     std::uint32_t width_, height_;
@@ -111,13 +135,19 @@ void draw_fill(MaskCanvas& canvas, const irisel::GpuContext& context, std::uint3
 void draw_paint_op(MaskCanvas& canvas, const irisel::GpuContext& context, std::uint32_t layer, const PaintOp& op,
                   std::uint32_t width, std::uint32_t height) {
     if (const auto* fill = std::get_if<Fill>(&op.value)) return draw_fill(canvas, context, layer, *fill);
-    const auto dabs = stroke_dabs(std::get<Stroke>(op.value), width, height);
-    if (dabs.empty()) return;
+    const auto& stroke = std::get<Stroke>(op.value);
     // A window the stroke misses keeps what it holds.
-    if (!canvas.is_whole() && !canvas.reaches(dabs)) return;
-    canvas.begin_stroke(context, layer, dabs.front().erase);
-    canvas.paint_dabs(context, layer, dabs);
-    canvas.end_stroke();
+    if (!canvas.is_whole() && !stroke_reaches(canvas, stroke, width, height)) return;
+    bool begun = false;
+    for_each_dab_batch(stroke, width, height, [&](std::span<const BrushDab> dabs) {
+        if (!begun) canvas.begin_stroke(context, layer, dabs.front().erase);
+        begun = true;
+        canvas.paint_dabs(context, layer, dabs);
+        // A batch's vertices are held until the device has drawn them: let them go before the next.
+        if (dabs.size() >= dab_batch) context.device.poll(true);
+        return true;
+    });
+    if (begun) canvas.end_stroke();
 }
 
 MaskParameters replay_paint(std::uint32_t width, std::uint32_t height, const std::vector<Mask>& masks) {

@@ -164,6 +164,31 @@ TEST_F(MaskPaintReplayTest, StrokeReadFromJsonEqualsLivePainting) {
     EXPECT_GT(coverage(a, 30, 14), 0.5f);  // the stroke is there at all
 }
 
+// A stroke of more dabs than one batch is replayed batch by batch, never holding all its dabs:
+// the canvas is the one all its dabs give in one go.
+TEST_F(MaskPaintReplayTest, ALongStrokeIsReplayedInBatchesAsAllItsDabsDrawIt) {
+    std::vector<Stroke::Point> points;
+    for (std::uint32_t i = 0; i < 150'000; ++i) {
+        const std::uint32_t leg = i % 40;
+        const std::uint32_t x = 8000 + (i / 40 % 2 == 0 ? leg : 40 - leg) * 1200;
+        points.push_back({static_cast<std::uint16_t>(x), static_cast<std::uint16_t>(10000 + (i * 7) % 45000)});
+    }
+    const auto op = stroke_op(points, false, 0.02f);
+    const auto replayed = replay_paint(kW, kH, {painted({op})});
+    ASSERT_TRUE(whole(replayed));
+
+    const auto& s = std::get<Stroke>(op->value);
+    std::vector<irisel::shaders::stroke::Point> at;
+    for (const auto& p : points) at.push_back({p[0] / 65535.0f, p[1] / 65535.0f});
+    const auto dabs = irisel::shaders::stroke::dabs_along({{0, 0}, s.radius, s.hardness, s.flow, s.erase}, at, kW, kH);
+    ASSERT_GT(dabs.size(), std::size_t{2} << 16) << "more than two batches";
+    auto all = MaskCanvas::create(context(), kW, kH, 1);
+    all->begin_stroke(context(), 0, false);
+    all->paint_dabs(context(), 0, dabs);
+    all->end_stroke();
+    EXPECT_EQ(read_layer(*whole(replayed), 0), read_layer(*all, 0));
+}
+
 TEST_F(MaskPaintReplayTest, OperationsApplyInOrder) {
     // A stroke without points paints nothing and leaves nothing to take back.
     auto empty = replay_paint(kW, kH, {painted({stroke_op({})})});
