@@ -165,12 +165,7 @@ std::shared_ptr<MaskCanvas> MaskCanvas::create(const GpuContext& context, std::u
     canvas->whole_ = canvas_size(image_width, image_height);
     canvas->across_ = {0, canvas->whole_.width, true};
     canvas->down_ = {0, canvas->whole_.height, true};
-    canvas->texture = canvas_texture(context, canvas->whole_, layer_count);
-    canvas->view = array_view(canvas->texture);
-    canvas->pipelines = make_pipelines(context);
-    canvas->image_size[0] = image_width;
-    canvas->image_size[1] = image_height;
-    canvas->make_placement(context);
+    canvas->make_resources(context, canvas->whole_, layer_count, image_width, image_height);
     return canvas;
 }
 
@@ -182,13 +177,18 @@ std::shared_ptr<MaskCanvas> MaskCanvas::create_part(const GpuContext& context, s
     side = power_of_two_at_least(std::max(side, 4u));
     canvas->across_ = place_window(0, canvas->whole_.width, side);
     canvas->down_ = place_window(0, canvas->whole_.height, side);
-    canvas->texture = canvas_texture(context, {canvas->across_.size, canvas->down_.size}, layer_count);
-    canvas->view = array_view(canvas->texture);
-    canvas->pipelines = make_pipelines(context);
-    canvas->image_size[0] = image_width;
-    canvas->image_size[1] = image_height;
-    canvas->make_placement(context);
+    canvas->make_resources(context, {canvas->across_.size, canvas->down_.size}, layer_count, image_width, image_height);
     return canvas;
+}
+
+void MaskCanvas::make_resources(const GpuContext& context, CanvasSize size, std::uint32_t layer_count,
+                                std::uint32_t image_width, std::uint32_t image_height) {
+    texture = canvas_texture(context, size, layer_count);
+    view = array_view(texture);
+    pipelines = make_pipelines(context);
+    image_size[0] = image_width;
+    image_size[1] = image_height;
+    make_placement(context);
 }
 
 void MaskCanvas::make_placement(const GpuContext& context) {

@@ -119,6 +119,9 @@ private:
     // Draws in whole-canvas coordinates: a part's viewport is the whole canvas, shifted.
     void set_viewport(gpu::RenderPass& pass) const;
     void make_placement(const GpuContext& context);
+    // The texture of `size` texels a layer, its view, pipelines and placement, once the windows are set.
+    void make_resources(const GpuContext& context, CanvasSize size, std::uint32_t layer_count, std::uint32_t image_width,
+                        std::uint32_t image_height);
     void write_placement(const GpuContext& context) const;
     void draw_fill(const GpuContext& context, std::uint32_t layer, std::uint32_t width, std::uint32_t height,
                    std::span<const std::uint8_t> pixels, const PartUv& uv);

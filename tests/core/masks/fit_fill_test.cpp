@@ -1,6 +1,7 @@
 // A fill is fitted to its mask layer the same way whether it is held as pixels or packed as its
 // PNG, and a packed one is fitted holding only a few of its rows. operator new is counted, so this
 // is a binary of its own.
+#include "support/noise_pixels.hpp"
 #include "core/masks/fit_fill.hpp"
 #include "records/edit/masks/fill_png.hpp"
 #include "support/new_peak.hpp"
@@ -17,14 +18,7 @@ namespace {
 namespace edit = vantrel_core::edit;
 namespace masks = vantrel_core::edit::masks;
 
-std::vector<std::uint8_t> noise(std::size_t n, std::uint32_t seed) {
-    std::vector<std::uint8_t> out(n);
-    for (auto& v : out) {
-        seed = seed * 1664525u + 1013904223u;
-        v = static_cast<std::uint8_t>(seed >> 24);
-    }
-    return out;
-}
+constexpr auto noise = test_support::noise_pixels;
 
 edit::Fill packed(std::uint32_t w, std::uint32_t h, const std::vector<std::uint8_t>& grey) {
     std::vector<std::uint8_t> png;

@@ -1,5 +1,6 @@
 // An edit read with its fills packed (kept as their PNGs) reads, refuses and writes as the edit
 // read whole does, and its fills hold the same pixels.
+#include "support/noise_pixels.hpp"
 #include "records/edit/edit.hpp"
 #include "records/edit/masks/base64.hpp"
 #include "records/edit/masks/fill_png.hpp"
@@ -18,14 +19,7 @@ namespace {
 namespace edit = vantrel_core::edit;
 namespace masks = vantrel_core::edit::masks;
 
-std::vector<std::uint8_t> noise(std::size_t n, std::uint32_t seed) {
-    std::vector<std::uint8_t> out(n);
-    for (auto& v : out) {
-        seed = seed * 1664525u + 1013904223u;
-        v = static_cast<std::uint8_t>(seed >> 24);
-    }
-    return out;
-}
+constexpr auto noise = test_support::noise_pixels;
 
 std::string edit_text(std::uint32_t w, std::uint32_t h, const std::vector<std::uint8_t>& png) {
     return R"({"rating": 2, "masks": [{"paint": [{"op": "fill", "size": [)" + std::to_string(w) + ", " +

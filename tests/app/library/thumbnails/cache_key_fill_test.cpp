@@ -1,6 +1,7 @@
 // A thumbnail's key follows an edit's fills by what they hold, without encoding them: the key of
 // an edit with a large fill costs next to nothing beside the fill. operator new is counted, so
 // this is a binary of its own.
+#include "support/noise_pixels.hpp"
 #include "app/library/thumbnails/cache.hpp"
 #include "app/library/thumbnails/thumbnails.hpp"
 #include "support/temp_folder.hpp"
@@ -15,15 +16,7 @@ namespace {
 
 namespace edit = vantrel_core::edit;
 
-// Pixels that don't compress: a PNG of them is as large as they are.
-std::vector<std::uint8_t> noise(std::size_t n, std::uint32_t seed) {
-    std::vector<std::uint8_t> out(n);
-    for (auto& v : out) {
-        seed = seed * 1664525u + 1013904223u;
-        v = static_cast<std::uint8_t>(seed >> 24);
-    }
-    return out;
-}
+constexpr auto noise = test_support::noise_pixels;
 
 edit::Edit with_fills(std::vector<std::vector<std::uint8_t>> fills, std::uint32_t side) {
     edit::Edit out;
@@ -38,13 +31,20 @@ edit::Edit with_fills(std::vector<std::vector<std::uint8_t>> fills, std::uint32_
     return out;
 }
 
-TEST(CacheKeyFill, AFillIsKeyedByItsPixelsWithoutBeingEncoded) {
+// A photo and the thumbnails whose cache keys it.
+struct Keyed {
+    Keyed() { test_support::write_bytes(photo, "pixels"); }
     test_support::TempFolder folder;
-    const auto photo = folder / "photo.jpg";
-    test_support::write_bytes(photo, "pixels");
-    auto cache = std::make_shared<ThumbnailCache>(folder / "Thumbnails", thumbnail_cache::limit_from_mb(100));
-    Thumbnails thumbnails(RenderConfig{}, Deliver{}, cache);
+    const std::filesystem::path photo = folder / "photo.jpg";
+    std::shared_ptr<ThumbnailCache> cache =
+        std::make_shared<ThumbnailCache>(folder / "Thumbnails", thumbnail_cache::limit_from_mb(100));
+    Thumbnails thumbnails{RenderConfig{}, Deliver{}, cache};
     const RenderConfig config;
+};
+
+TEST(CacheKeyFill, AFillIsKeyedByItsPixelsWithoutBeingEncoded) {
+    Keyed keyed;
+    const auto& [folder, photo, cache, thumbnails, config] = keyed;
     constexpr std::uint32_t side = 2048;
     const auto a = noise(std::size_t{side} * side, 1), b = noise(std::size_t{side} * side, 2);
 
@@ -73,12 +73,8 @@ TEST(CacheKeyFill, AFillIsKeyedByItsPixelsWithoutBeingEncoded) {
 // An edit whose fills are packed as their PNGs keys as the same edit with their pixels, and its
 // key holds a few rows of a fill at a time.
 TEST(CacheKeyFill, APackedFillKeysAsItsPixels) {
-    test_support::TempFolder folder;
-    const auto photo = folder / "photo.jpg";
-    test_support::write_bytes(photo, "pixels");
-    auto cache = std::make_shared<ThumbnailCache>(folder / "Thumbnails", thumbnail_cache::limit_from_mb(100));
-    Thumbnails thumbnails(RenderConfig{}, Deliver{}, cache);
-    const RenderConfig config;
+    Keyed keyed;
+    const auto& [folder, photo, cache, thumbnails, config] = keyed;
     // 16 MiB of pixels in a PNG of a few KiB.
     constexpr std::uint32_t side = 4096;
     std::vector<std::uint8_t> grey(std::size_t{side} * side);
