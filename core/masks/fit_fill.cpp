@@ -60,14 +60,6 @@ FittedFill fitted_size(const Fill& fill, std::uint32_t width, std::uint32_t heig
 
 FittedFill fitted_part(const Fill& fill, std::uint32_t width, std::uint32_t height, std::uint32_t x0, std::uint32_t y0,
                        std::uint32_t w, std::uint32_t h) {
-    // A packed fill has no pixels to pick from: fitted whole first (the render path does that
-    // once for all its windows).
-    if (fill.is_packed()) {
-        auto fitted = fitted_fill(fill, width, height);
-        if (!fitted) return {};
-        auto pixels = Fill::make(fitted->width, fitted->height, std::move(fitted->pixels));
-        return pixels ? fitted_part(*pixels, width, height, x0, y0, w, h) : FittedFill{};
-    }
     const std::uint32_t fw = fill.width(), fh = fill.height();
     const FittedFill size = fitted_size(fill, width, height);
     FittedFill out;

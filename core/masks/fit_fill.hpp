@@ -31,7 +31,8 @@ std::expected<FittedFill, std::string> fitted_fill(const Fill& fill, std::uint32
 FittedFill fitted_size(const Fill& fill, std::uint32_t width, std::uint32_t height);
 
 // The texels x0 ≤ x < x0 + w, y0 ≤ y < y0 + h of the fill as fit_fill gives it (the fill's own
-// where it fits); `width` and `height` of the result are w and h.
+// where it fits); `width` and `height` of the result are w and h. The fill is held as pixels: a
+// packed one is fitted whole first (fitted_fill), once for all the windows it is drawn in.
 FittedFill fitted_part(const Fill& fill, std::uint32_t width, std::uint32_t height, std::uint32_t x0, std::uint32_t y0,
                        std::uint32_t w, std::uint32_t h);
 
