@@ -78,6 +78,8 @@ struct Stroke {
     static std::string encode_points(const std::vector<Point>& points);
     // The inverse; the error describes the fault in the text.
     static std::expected<std::vector<Point>, std::string> decode_points(std::string_view text);
+    // How many points the text holds, or the error `decode_points` would give, without them.
+    static std::expected<std::size_t, std::string> count_points(std::string_view text);
 };
 
 // A soft mask image that replaces the whole layer: width × height grey bytes, row by row.

@@ -24,10 +24,30 @@ constexpr std::size_t stroke_tag = 0;
 
 // Fields of one operation as they are read, before the fill's PNG is decoded.
 struct Fields {
+    // Read to the fills' headers, a stroke's points are checked and left out: a stand-in.
+    bool outline = false;
     Stroke stroke;
     std::array<std::uint32_t, 2> size{};
-    std::string png;
+    // The PNG's Base64, in the text read or in `held`.
+    std::string_view png;
+    std::string held;
 };
+
+// A string in place where the reader can give one, else held.
+template <class In>
+Result<std::string_view> read_text(In& in, std::string& held) {
+    if constexpr (requires { in.read_string_view(held); }) {
+        auto kind = in.peek();
+        if (!kind) return std::unexpected(kind.error());
+        if (*kind != json::Kind::String) return std::unexpected(in.invalid_type("a string"));
+        return in.read_string_view(held);
+    } else {
+        auto text = detail::read_string(in);
+        if (!text) return std::unexpected(text.error());
+        held = std::move(*text);
+        return std::string_view(held);
+    }
+}
 
 template <class In>
 Result<std::array<std::uint32_t, 2>> read_size(In& in) {
@@ -56,8 +76,13 @@ Result<void> read_field(In& in, std::size_t tag, std::size_t index, Fields& f) {
         case 2: return assign(f.stroke.flow, detail::read_f32(in));
         case 3: return assign(f.stroke.erase, detail::read_bool(in));
         default: {
-            auto text = detail::read_string(in);
+            std::string held;
+            auto text = read_text(in, held);
             if (!text) return std::unexpected(text.error());
+            if (f.outline) {
+                if (auto count = Stroke::count_points(*text); !count) return std::unexpected(in.custom(std::move(count.error())));
+                return {};
+            }
             auto points = Stroke::decode_points(*text);
             if (!points) return std::unexpected(in.custom(std::move(points.error())));
             f.stroke.points = std::move(*points);
@@ -66,7 +91,10 @@ Result<void> read_field(In& in, std::size_t tag, std::size_t index, Fields& f) {
         }
     }
     if (index == 0) return assign(f.size, read_size(in));
-    return assign(f.png, detail::read_string(in));
+    auto text = read_text(in, f.held);
+    if (!text) return std::unexpected(text.error());
+    f.png = *text;
+    return {};
 }
 
 template <class In>
@@ -74,7 +102,8 @@ Result<std::shared_ptr<const PaintOp>> finish(In& in, std::size_t tag, Fields& f
     if (tag == stroke_tag) return std::make_shared<const PaintOp>(PaintOp{std::move(f.stroke)});
     auto bytes = masks::base64_decode(f.png);
     if (!bytes) return std::unexpected(in.custom(std::move(bytes.error())));
-    std::string().swap(f.png);
+    f.png = {};
+    std::string().swap(f.held);
     // A stand-in until the fills are decoded.
     auto op = std::make_shared<PaintOp>(PaintOp{*Fill::make(1, 1, {0})});
     if (!fills.add(op, std::move(*bytes), f.size[0], f.size[1], in.offset()))
@@ -117,6 +146,7 @@ Result<std::shared_ptr<const PaintOp>> read_object(In& in, PendingFills& fills) 
     };
     std::vector<Held> held;
     Fields fields;
+    fields.outline = fills.reading() == FillReading::header_only;
     unsigned seen = 0;
     // The long texts (points, PNG) are read in place once the tag is known (it comes first as
     // we write it), so they aren't held as values and then copied out; the rest are held, and
@@ -199,6 +229,7 @@ Result<std::shared_ptr<const PaintOp>> read_array(In& in, PendingFills& fills) {
     static constexpr std::string_view short_texts[] = {"struct Stroke with 5 elements", "struct KeptFill with 2 elements"};
     const auto names = field_names(*tag);
     Fields fields;
+    fields.outline = fills.reading() == FillReading::header_only;
     for (std::size_t i = 0; i < names.size(); ++i) {
         auto next = in.next_element();
         if (!next) return std::unexpected(next.error());

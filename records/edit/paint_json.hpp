@@ -37,6 +37,7 @@ public:
     };
     // Decodes them in their order, each into its operation; the first failure ends it.
     std::optional<Failure> decode();
+    FillReading reading() const { return reading_; }
 
 private:
     struct Waiting {

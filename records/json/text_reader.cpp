@@ -1,4 +1,5 @@
 #include "records/json/text_reader.hpp"
+#include "records/json/plain_run.hpp"
 
 #include "base/unicode.hpp"
 #include "records/json/float_text.hpp"
@@ -204,7 +205,10 @@ Result<void> TextReader::parse_string(std::string* out) {
         // The text up to the closing quote is as long as the string can be: taken once, a large
         // string is never copied while it grows.
         std::size_t end = pos_;
-        while (end < text_.size() && text_[end] != '"') end += text_[end] == '\\' ? 2 : 1;
+        while (end < text_.size() && text_[end] != '"') {
+            end = plain_run_end(text_, end);
+            if (end < text_.size() && text_[end] != '"') end += text_[end] == '\\' ? 2 : 1;
+        }
         out->reserve(out->size() + std::min(end, text_.size()) - pos_);
     }
     bool plain_ascii = true;
@@ -215,10 +219,10 @@ Result<void> TextReader::parse_string(std::string* out) {
         // A run without escapes is appended whole.
         std::size_t run = pos_;
         bool run_ascii = true;
-        while (run < text_.size()) {
-            const auto u = static_cast<unsigned char>(text_[run]);
-            if (u == '"' || u == '\\' || u < 0x20) break;
-            if (u >= 0x80) run_ascii = false;
+        for (;;) {
+            run = plain_run_end(text_, run);
+            if (run >= text_.size() || static_cast<unsigned char>(text_[run]) < 0x80) break;
+            run_ascii = false;
             ++run;
         }
         if (out) out->append(text_.substr(pos_, run - pos_));
@@ -284,6 +288,21 @@ Result<void> TextReader::parse_string(std::string* out) {
     if (!plain_ascii && !(out ? base::is_valid_utf8(*out) : runs_valid))
         return std::unexpected(error_at(start, ErrorKind::InvalidUtf8, "invalid UTF-8 in a string"));
     return {};
+}
+
+Result<std::string_view> TextReader::read_string_view(std::string& scratch) {
+    skip_white_space();
+    if (at_end() || text_[pos_] != '"') return std::unexpected(invalid_type("a string"));
+    // Plain ASCII up to the closing quote is the string itself.
+    const std::size_t end = plain_run_end(text_, pos_ + 1);
+    if (end < text_.size() && text_[end] == '"') {
+        const auto view = text_.substr(pos_ + 1, end - pos_ - 1);
+        pos_ = end + 1;
+        return view;
+    }
+    scratch.clear();
+    if (auto r = parse_string(&scratch); !r) return std::unexpected(r.error());
+    return std::string_view(scratch);
 }
 
 Result<std::string> TextReader::read_string() {

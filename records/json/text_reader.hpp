@@ -34,6 +34,9 @@ public:
     Result<void> end_exact_array(std::size_t count);
 
     Result<std::string> read_string();
+    // The same string without a copy where it has no escapes and is plain ASCII: a view of the
+    // text, else of `scratch`, which then holds it. Valid while both are.
+    Result<std::string_view> read_string_view(std::string& scratch);
     Result<Number> read_number();
     Result<bool> read_bool();
     Result<void> read_null();

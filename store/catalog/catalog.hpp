@@ -128,8 +128,9 @@ public:
                                                               const std::optional<std::string>& known = std::nullopt);
     // None when nothing is stored; an error of the unreadable-edit kind for a stored edit this
     // build can't read (it is kept as it is).
-    // Read `header_only`, its fills are 1 × 1 stand-ins: enough for the marks, without inflating
-    // them; `text` then takes the text the edit was read from when it holds a fill.
+    // Read `header_only`, its fills are 1 × 1 stand-ins and its strokes have no points: enough
+    // for the marks, without decoding them; `text` then takes the text the edit was read from
+    // when it holds a paint operation (read packed, a fill).
     static base::Result<std::optional<vantrel_core::edit::Edit>> load_edit(
         Store& store, const std::filesystem::path& photo,
         vantrel_core::edit::FillReading reading = vantrel_core::edit::FillReading::whole, std::string* text = nullptr);

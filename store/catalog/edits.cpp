@@ -137,10 +137,14 @@ vantrel_core::json::Result<Edit> read_as(std::string_view text, vantrel_core::ed
                                                                    : Edit::packed_from_json(text);
 }
 
-bool holds_fill(const Edit& edit) {
+// Whether the edit as read is short of what its text holds: read to its fills' headers, every
+// paint operation is a stand-in (a fill of 1 × 1, a stroke without its points); read packed,
+// its fills are.
+bool outlined(const Edit& edit, vantrel_core::edit::FillReading reading) {
+    const bool strokes = reading == vantrel_core::edit::FillReading::header_only;
     for (const auto& mask : edit.masks)
         for (const auto& op : mask.paint)
-            if (op && std::holds_alternative<vantrel_core::edit::Fill>(op->value)) return true;
+            if (op && (strokes || std::holds_alternative<vantrel_core::edit::Fill>(op->value))) return true;
     return false;
 }
 
@@ -208,7 +212,7 @@ base::Result<std::optional<Edit>> Catalog::load_edit(Store& store, const fs::pat
         if (!rescued) return std::optional<Edit>();
         auto again = read_as(rescued->record.edit, reading);
         if (!again) return std::optional<Edit>();
-        if (text && holds_fill(*again)) *text = rescued->record.edit;
+        if (text && outlined(*again, reading)) *text = rescued->record.edit;
         if (!catalog.read_only) {
             Record record = rescued->record;
             record.updated_at = next_stamp((*row)->updated_at, now_ms());
@@ -219,7 +223,7 @@ base::Result<std::optional<Edit>> Catalog::load_edit(Store& store, const fs::pat
         return std::optional<Edit>(std::move(*again));
     }
     remember_reading(store, **row, RowReading::readable);
-    if (text && holds_fill(*edit)) *text = std::move((*row)->edit);
+    if (text && outlined(*edit, reading)) *text = std::move((*row)->edit);
     return std::optional<Edit>(std::move(*edit));
 }
 

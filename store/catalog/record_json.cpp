@@ -1,6 +1,7 @@
 #include "store/catalog/record_json.hpp"
 
 #include "store/catalog/line_json.hpp"
+#include "records/json/plain_run.hpp"
 
 #include <fmt/format.h>
 
@@ -105,7 +106,13 @@ base::Result<void> take_object(TextReader& in, std::array<std::string, 5>& texts
 void append_json_string(std::string& out, std::string_view text) {
     static constexpr char hex[] = "0123456789abcdef";
     out.push_back('"');
-    for (const char ch : text) {
+    for (std::size_t at = 0; at < text.size();) {
+        // A run that needs no escape goes in whole: an edit's Base64 is nearly all of it.
+        const std::size_t run = vantrel_core::json::plain_run_end(text, at);
+        out.append(text.substr(at, run - at));
+        if (run == text.size()) break;
+        const char ch = text[run];
+        at = run + 1;
         const auto c = static_cast<unsigned char>(ch);
         switch (c) {
             case '"': out += "\\\""; break;
@@ -130,8 +137,12 @@ void append_json_string(std::string& out, std::string_view text) {
 
 std::size_t json_string_size(std::string_view text) {
     std::size_t size = 2;
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t run = vantrel_core::json::plain_run_end(text, at);
+        size += run - at;
+        if (run == text.size()) break;
+        const auto c = static_cast<unsigned char>(text[run]);
+        at = run + 1;
         if (c == '"' || c == '\\' || c == '\b' || c == '\t' || c == '\n' || c == '\f' || c == '\r') size += 2;
         else if (c < 0x20) size += 6;
         else size += 1;

@@ -159,6 +159,42 @@ TEST(LineMemory, AStrokesPointsAreReadOnceIntoThePoints) {
     EXPECT_LT(bytes, points_text + points_bytes + (std::int64_t{1} << 20)) << (bytes >> 20) << " MiB at the peak";
 }
 
+TEST(LineMemory, AStrokesPointsTextIsReadInPlace) {
+    using namespace vantrel_core::edit;
+    Stroke stroke;
+    stroke.radius = 10;
+    stroke.points.resize(std::size_t{3} << 20);
+    for (std::size_t i = 0; i < stroke.points.size(); ++i)
+        stroke.points[i] = {static_cast<std::uint16_t>(i * 7919), static_cast<std::uint16_t>(i * 104729)};
+    Mask mask;
+    mask.id = 1;
+    mask.paint.push_back(std::make_shared<const PaintOp>(PaintOp{stroke}));
+    Edit edit;
+    edit.masks.push_back(std::move(mask));
+    const auto text = edit.to_compact_json();
+    const auto points_bytes = static_cast<std::int64_t>(stroke.points.size() * sizeof(Stroke::Point));
+
+    // Whole: the points alone, their text read where it stands.
+    std::optional<Edit> whole;
+    const auto whole_peak = peak_of([&] { whole = Edit::from_json(text).value(); });
+    EXPECT_EQ(std::get<Stroke>(whole->masks.at(0).paint.at(0)->value).points, stroke.points);
+    EXPECT_LT(whole_peak, points_bytes + (std::int64_t{1} << 20)) << (whole_peak >> 20) << " MiB at the peak";
+    // To the fills' headers: the points are checked, not held.
+    std::optional<Edit> outline;
+    const auto outline_peak = peak_of([&] { outline = Edit::outline_from_json(text).value(); });
+    EXPECT_TRUE(std::get<Stroke>(outline->masks.at(0).paint.at(0)->value).points.empty());
+    EXPECT_EQ(std::get<Stroke>(outline->masks.at(0).paint.at(0)->value).radius, 10.0f);
+    EXPECT_LT(outline_peak, std::int64_t{1} << 20) << (outline_peak >> 20) << " MiB at the peak";
+    // And refused as a whole read refuses it.
+    auto broken = text;
+    broken[broken.find("\"points\":\"") + 20] = '*';
+    const auto refused_whole = Edit::from_json(broken);
+    const auto refused_outline = Edit::outline_from_json(broken);
+    ASSERT_FALSE(refused_whole);
+    ASSERT_FALSE(refused_outline);
+    EXPECT_EQ(refused_outline.error().message(), refused_whole.error().message());
+}
+
 TEST(LineMemory, SqliteHoldsALargeEditOnlyWhileItIsWrittenOrRead) {
     store_test::TempFolder dir;
     auto catalog = Catalog::open(dir / "Catalog").value();

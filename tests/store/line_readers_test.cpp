@@ -387,6 +387,12 @@ TEST_F(LineReaders, WrittenLinesAreOfTheirSizeAndReadBack) {
         {"fp", "a \"b\".jpg", "/p/\xc3\xa9/a \"b\".jpg", INT64_MIN, "{\"k\":\"v\\\\\"}\n\t\r\b\f\x01\x1f\x7f"},
         {std::string("a\0b", 3), "x", "/y", INT64_MAX, every_byte.substr(0, 127)},
         {"f", "n", "/p", -1, std::string(100000, '"')},
+        // Escapes after long runs that need none, at every place in a word of eight.
+        {"g", "n", "/p", 2, [] {
+             std::string text;
+             for (int i = 0; i < 24; ++i) text += std::string(static_cast<std::size_t>(i), 'Q') + "\"\xc3\xa9\n\\\x01/";
+             return text;
+         }()},
     };
     for (const auto& record : records) {
         SCOPED_TRACE(record.edit.substr(0, 20));

@@ -806,3 +806,36 @@ TEST(EditStoreThread, AStoredFillIsInflatedByItsAskerNotTheThread) {
     EXPECT_TRUE(unreadable_edit(*store, damaged));
     EXPECT_FALSE(unreadable_edit(*store, photo));
 }
+
+TEST(EditStoreThread, AStoredStrokeIsDecodedByItsAskerNotTheThread) {
+    store_test::TempFolder dir;
+    const auto photo = dir / "a.jpg";
+    store_test::write_bytes(photo, "pixels a");
+    Edit edit;
+    {
+        vantrel_core::edit::Stroke stroke;
+        stroke.radius = 4;
+        stroke.flow = 1;
+        stroke.points = {{10, 20}, {30, 40}, {65535, 0}};
+        vantrel_core::edit::Mask mask;
+        mask.id = 1;
+        mask.paint.push_back(std::make_shared<const vantrel_core::edit::PaintOp>(vantrel_core::edit::PaintOp{stroke}));
+        edit.masks.push_back(std::move(mask));
+    }
+    const auto text = edit.to_compact_json();
+    {
+        auto catalog = catalog::Catalog::open(dir / "Catalog").value();
+        ASSERT_TRUE(catalog.put(store_test::record(catalog.fingerprint_of(photo).value(), 1, text)).has_value());
+    }
+    Shown shown;
+    auto store = thread::start(dir.path(), false, shown.ui());
+    ASSERT_TRUE(store);
+    auto [reply, answer] = base::reply<ReadEdit>();
+    ASSERT_TRUE(store->send(StoreRequest{StoreRequest::Read{photo, std::move(reply)}}));
+    const auto read = answer.wait();
+    ASSERT_TRUE(read && read->edit);
+    EXPECT_EQ(read->text, text) << "the points are the asker's to decode";
+    const auto whole = load_edit(*store, photo);
+    ASSERT_TRUE(whole);
+    EXPECT_EQ(whole->masks, edit.masks);
+}

@@ -55,8 +55,10 @@ std::string base64_encode(std::span<const std::uint8_t> bytes) {
     return out;
 }
 
-std::expected<void, std::string> base64_decode_pieces(std::string_view text, std::size_t piece,
-                                                      const std::function<void(std::span<const std::uint8_t>)>& take) {
+namespace {
+
+// The faults of a text found without decoding it: what its characters, length and padding say.
+std::expected<std::size_t, std::string> check_characters(std::string_view text) {
     // Characters first, so a stray space is named as such rather than as a bad length.
     std::size_t padding = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -71,29 +73,67 @@ std::expected<void, std::string> base64_decode_pieces(std::string_view text, std
     }
     if (text.size() % 4 != 0) return std::unexpected(fmt::format("invalid Base64 length {}", text.size()));
     if (padding > 2) return std::unexpected(fmt::format("invalid Base64 padding at offset {}", text.size() - padding));
+    return padding;
+}
+
+}  // namespace
+
+std::expected<std::size_t, std::string> base64_decoded_size(std::string_view text) {
+    auto padding = check_characters(text);
+    if (!padding) return std::unexpected(std::move(padding.error()));
+    if (text.empty()) return 0;
+    // Only the last four characters can leave bits unused.
+    const std::size_t data = 4 - *padding;
+    const std::size_t last = text.size() - 4;
+    std::uint32_t v = 0;
+    for (std::size_t k = 0; k < 4; ++k) v = (v << 6) | (k < data ? table[static_cast<unsigned char>(text[last + k])] : 0);
+    const std::uint32_t unused = data == 2 ? (v & 0xFFFF) : data == 3 ? (v & 0xFF) : 0;
+    if (unused != 0)
+        return std::unexpected(fmt::format("invalid last Base64 character {} at offset {}",
+                                           describe_char(text[last + data - 1]), last + data - 1));
+    return text.size() / 4 * 3 - *padding;
+}
+
+std::expected<void, std::string> base64_decode_pieces(std::string_view text, std::size_t piece,
+                                                      const std::function<void(std::span<const std::uint8_t>)>& take) {
+    auto checked = check_characters(text);
+    if (!checked) return std::unexpected(std::move(checked.error()));
+    const std::size_t padding = *checked;
 
     piece = std::max<std::size_t>(piece / 3 * 3, 3);
-    std::vector<std::uint8_t> out;
-    out.reserve(std::min(text.size() / 4 * 3, piece));
-    for (std::size_t i = 0; i < text.size(); i += 4) {
-        const bool last = i + 4 == text.size();
-        const std::size_t data = last ? 4 - padding : 4;
+    // The characters are known to be of the alphabet: whole quanta decode without a check.
+    std::vector<std::uint8_t> buffer(std::min(text.size() / 4 * 3, piece));
+    std::size_t filled = 0;
+    const std::size_t whole = text.empty() ? 0 : (padding > 0 ? text.size() - 4 : text.size());
+    const auto* t = reinterpret_cast<const unsigned char*>(text.data());
+    for (std::size_t i = 0; i < whole; i += 4) {
+        const std::uint32_t v = (std::uint32_t{table[t[i]]} << 18) | (std::uint32_t{table[t[i + 1]]} << 12) |
+                                (std::uint32_t{table[t[i + 2]]} << 6) | table[t[i + 3]];
+        buffer[filled] = static_cast<std::uint8_t>(v >> 16);
+        buffer[filled + 1] = static_cast<std::uint8_t>(v >> 8);
+        buffer[filled + 2] = static_cast<std::uint8_t>(v);
+        filled += 3;
+        if (filled == buffer.size()) {
+            take(std::span<const std::uint8_t>(buffer.data(), filled));
+            filled = 0;
+        }
+    }
+    if (whole < text.size()) {
+        const std::size_t i = whole;
+        const std::size_t data = 4 - padding;
         std::uint32_t v = 0;
-        for (std::size_t k = 0; k < 4; ++k) v = (v << 6) | (k < data ? table[static_cast<unsigned char>(text[i + k])] : 0);
-        out.push_back(static_cast<std::uint8_t>(v >> 16));
-        if (data >= 3) out.push_back(static_cast<std::uint8_t>(v >> 8));
-        if (data == 4) out.push_back(static_cast<std::uint8_t>(v));
+        for (std::size_t k = 0; k < 4; ++k) v = (v << 6) | (k < data ? table[t[i + k]] : 0);
         // Bits below the last whole byte must be zero, or two texts would spell one payload.
-        const std::uint32_t unused = data == 2 ? (v & 0xFFFF) : data == 3 ? (v & 0xFF) : 0;
+        const std::uint32_t unused = data == 2 ? (v & 0xFFFF) : (v & 0xFF);
         if (unused != 0)
             return std::unexpected(fmt::format("invalid last Base64 character {} at offset {}",
                                                describe_char(text[i + data - 1]), i + data - 1));
-        if (out.size() >= piece) {
-            take(out);
-            out.clear();
-        }
+        // The buffer has room: it is a piece, whose whole quanta leave room for two bytes, or
+        // all of the text's.
+        buffer[filled++] = static_cast<std::uint8_t>(v >> 16);
+        if (data == 3) buffer[filled++] = static_cast<std::uint8_t>(v >> 8);
     }
-    if (!out.empty()) take(out);
+    if (filled > 0) take(std::span<const std::uint8_t>(buffer.data(), filled));
     return {};
 }
 

@@ -18,6 +18,9 @@ std::string base64_encode(std::span<const std::uint8_t> bytes);
 // unused low bits are not zero.
 std::expected<std::vector<std::uint8_t>, std::string> base64_decode(std::string_view text);
 
+// The length `base64_decode` would give, or its error, found without decoding.
+std::expected<std::size_t, std::string> base64_decoded_size(std::string_view text);
+
 // The same decoding handed out in pieces of at most `piece` bytes (a multiple of 3), so a large
 // payload needn't be held whole. On an error, pieces before it may have been handed out.
 std::expected<void, std::string> base64_decode_pieces(std::string_view text, std::size_t piece,

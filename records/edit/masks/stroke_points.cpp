@@ -40,4 +40,11 @@ std::expected<std::vector<Stroke::Point>, std::string> Stroke::decode_points(std
     return points;
 }
 
+std::expected<std::size_t, std::string> Stroke::count_points(std::string_view text) {
+    auto bytes = masks::base64_decoded_size(text);
+    if (!bytes) return std::unexpected(std::move(bytes.error()));
+    if (*bytes % 4 != 0) return std::unexpected("stroke points: not whole points");
+    return *bytes / 4;
+}
+
 }  // namespace vantrel_core::edit

@@ -76,6 +76,45 @@ TEST(Base64, StrictDecoding) {
     }
 }
 
+// The size check and the decoder in pieces agree with the whole decoding on every text: the
+// same bytes, or the same error.
+TEST(Base64, SizeAndPiecesAgreeWithTheWholeDecoding) {
+    std::vector<std::string> texts = {"", "AA==", "AAA=", "AAAA", "AB==", "AAB=", "AQI==", "AA=A", "A===", "AAAA\nAAAA",
+                                      "AAAAA===", "AAAAAA", "AA-_"};
+    for (std::size_t n = 0; n < 40; ++n) {
+        std::vector<std::uint8_t> bytes(n);
+        for (std::size_t i = 0; i < n; ++i) bytes[i] = static_cast<std::uint8_t>(i * 37 + n);
+        texts.push_back(b64(bytes));
+        auto bent = texts.back();
+        if (!bent.empty()) {
+            bent[bent.size() / 2] = '*';
+            texts.push_back(bent);
+        }
+    }
+    for (const auto& text : texts) {
+        SCOPED_TRACE(text);
+        const auto whole = masks::base64_decode(text);
+        const auto size = masks::base64_decoded_size(text);
+        ASSERT_EQ(whole.has_value(), size.has_value());
+        if (!whole) {
+            EXPECT_EQ(size.error(), whole.error());
+            continue;
+        }
+        EXPECT_EQ(*size, whole->size());
+        for (const std::size_t piece : {3, 6, 9, 12, 30}) {
+            std::vector<std::uint8_t> joined;
+            std::size_t short_pieces = 0;
+            ASSERT_TRUE(masks::base64_decode_pieces(text, piece, [&](std::span<const std::uint8_t> b) {
+                short_pieces += b.size() < piece ? 1 : 0;
+                joined.insert(joined.end(), b.begin(), b.end());
+            }));
+            EXPECT_EQ(joined, *whole) << piece;
+            // Only the last piece is short, so a piece holds whole points.
+            EXPECT_LE(short_pieces, 1u) << piece;
+        }
+    }
+}
+
 TEST(StrokePoints, DeltaCodedExamples) {
     EXPECT_EQ(edit::Stroke::encode_points({{0, 0}, {100, 50}, {90, 60}}), "AAAAAGQAMgD2/woA");
     EXPECT_EQ(*edit::Stroke::decode_points("AAAAAGQAMgD2/woA"), (Points{{0, 0}, {100, 50}, {90, 60}}));
@@ -96,6 +135,15 @@ TEST(StrokePoints, DeltaCodedExamples) {
 
     EXPECT_EQ(edit::Stroke::decode_points("AAAAAAAA").error(), "stroke points: not whole points");
     EXPECT_FALSE(edit::Stroke::decode_points("AAAAAA"));
+    // Counted without decoding, with the same errors.
+    for (const std::string text : {"", "AAAAAGQAMgD2/woA", "AAAAAA==", "AAAAAAAA", "AAAAAA", "AAAA*AAA", "AB=="}) {
+        SCOPED_TRACE(text);
+        const auto points = edit::Stroke::decode_points(text);
+        const auto count = edit::Stroke::count_points(text);
+        ASSERT_EQ(points.has_value(), count.has_value());
+        if (points) EXPECT_EQ(*count, points->size());
+        else EXPECT_EQ(count.error(), points.error());
+    }
 }
 
 TEST(PaintOpEq, SharedSameAndContent) {

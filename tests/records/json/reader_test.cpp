@@ -104,6 +104,36 @@ TEST(TextReader, ASkippedStringIsCheckedAsAReadOne) {
     }
 }
 
+TEST(TextReader, AStringInPlaceIsTheStringRead) {
+    const std::string long_plain = "\"" + std::string(1000, 'Q') + "\"";
+    const std::string cases[] = {
+        R"("plain")", R"("")", long_plain, "\"" + std::string(13, 'a') + "\\n" + std::string(9, 'b') + "\"",
+        "\"\xc3\xa9\xe2\x82\xac\"", R"("\u00e9\ud83d\ude00")", "\"abcdefgh\xa9\"", "\"abcdefg\x01\"", R"("unended)",
+        "\"abcdefghijklmno", R"("\u12")", "12", "  \"after white space\"",
+    };
+    for (const auto& text : cases) {
+        SCOPED_TRACE(text);
+        auto read = json::TextReader(text).read_string();
+        std::string held = "left over";
+        json::TextReader in(text);
+        auto view = in.read_string_view(held);
+        ASSERT_EQ(read.has_value(), view.has_value());
+        if (!read) {
+            EXPECT_EQ(read.error().kind(), view.error().kind());
+            EXPECT_EQ(read.error().column(), view.error().column());
+            continue;
+        }
+        EXPECT_EQ(*view, *read);
+        EXPECT_TRUE(in.finish());
+    }
+    // Plain text is not copied.
+    json::TextReader in(long_plain);
+    std::string held;
+    auto view = in.read_string_view(held);
+    ASSERT_TRUE(view);
+    EXPECT_EQ(view->data(), long_plain.data() + 1);
+}
+
 TEST(TextReader, StringsDecodeEscapes) {
     auto value = json::parse(R"("a\"\\\/\b\f\n\r\t\u00e9\ud83d\ude00")");
     ASSERT_TRUE(value) << value.error().message();
