@@ -123,6 +123,21 @@ TEST(Catalog, ReadsRowsStrictly) {
     EXPECT_EQ(bad.error().message(), "Invalid column type Text at index: 3, name: updated_at");
     EXPECT_FALSE(catalog.all_records());
     EXPECT_TRUE(catalog.get("a"));
+    // The edit itself, of another type, and in a catalog whose texts are UTF-16.
+    ASSERT_TRUE(catalog.connection.execute_batch("UPDATE photos SET edit = x'7b7d' WHERE fingerprint = 'a';"));
+    auto blob = catalog.get("a");
+    ASSERT_FALSE(blob);
+    EXPECT_EQ(blob.error().message(), "Invalid column type Blob at index: 4, name: edit");
+
+    store_test::TempFolder utf16;
+    {
+        auto connection = sqlite::Connection::open(utf16 / database_name, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        ASSERT_TRUE(connection && connection->execute_batch("PRAGMA encoding = 'UTF-16le';"));
+    }
+    auto other = open_catalog(utf16.path());
+    const std::string edit = "{\"preset\":\"\xc3\xa9t\xc3\xa9\"}";
+    ASSERT_TRUE(other.put(catalog_record("c", 1, edit)));
+    EXPECT_EQ(other.get("c").value().value().edit, edit);
 }
 
 TEST(Catalog, ValuesAreBoundNotSpliced) {

@@ -206,9 +206,12 @@ TEST(LineMemory, SqliteHoldsALargeEditOnlyWhileItIsWrittenOrRead) {
     ASSERT_TRUE(catalog.put(store_test::record("large", 1, edit)).has_value());
     // The row as SQLite builds it, not a copy of the text beside it.
     EXPECT_LT(sqlite3_memory_highwater(0) - before, size + size / 2) << "writing";
+    (void)sqlite3_memory_highwater(1);
     const auto read = catalog.get("large");
     ASSERT_TRUE(read && *read);
-    EXPECT_EQ((*read)->edit.size(), edit.size());
+    EXPECT_EQ((*read)->edit, edit);
+    // Read into the record's text, not first into a copy of SQLite's.
+    EXPECT_LT(sqlite3_memory_highwater(0) - before, std::int64_t{4} << 20) << "reading";
     // Neither statement keeps the room it took for the text.
     EXPECT_LT(sqlite3_memory_used() - before, std::int64_t{4} << 20) << "after";
 }
