@@ -6,10 +6,11 @@
 //   own_files_probe --scratch DIR --case NAME --made 1
 //     only makes the case's files, for a start under a memory profiler:
 //     XDG_DATA_HOME=DIR/data own_files_probe --child DIR/case/config DIR/case/photos/a.jpg 0
-//   own_files_probe --window-setup HOME PHOTO_FOLDER [rescue|folder|line]
+//   own_files_probe --window-setup HOME PHOTO_FOLDER [rescue|folder|line|journal|history]
 //     makes the configuration of a home for the whole program on that folder of JPEGs: every photo
 //     rated 2 in the catalog, the first one's 16000² fill in a rescue file or its folder's edit file
-//     (`line`: a 120 MiB line of one brush stroke in a rescue file)
+//     (`line`, `journal`: a 120 MiB line of one brush stroke in a rescue file or the edit journal;
+//     `history`: a 120 MiB line in the history journal)
 #include "records/edit/edit.hpp"
 #include "records/edit/mask.hpp"
 #include "records/edit/masks/fill_png.hpp"
@@ -222,7 +223,7 @@ Measured start_child(const char* self, const Setup& s) {
 }
 
 // The whole program's files in `home` for the JPEGs of `folder`.
-int window_setup(const fs::path& home, const fs::path& folder, bool in_folder_file, bool long_line) {
+int window_setup(const fs::path& home, const fs::path& folder, const std::string& kind) {
     ::setenv("XDG_DATA_HOME", (home / ".local" / "share").c_str(), 1);
     const auto catalog_folder = home / "config" / "vantrel" / "Catalog";
     std::vector<fs::path> photos;
@@ -230,6 +231,7 @@ int window_setup(const fs::path& home, const fs::path& folder, bool in_folder_fi
         if (entry.path().extension() == ".jpg") photos.push_back(entry.path());
     std::sort(photos.begin(), photos.end());
     if (photos.empty()) return 1;
+    const bool long_line = kind == "line" || kind == "journal";
     catalog::Record large;
     {
         catalog::Store slot(catalog::Catalog::open(catalog_folder).value());
@@ -240,9 +242,15 @@ int window_setup(const fs::path& home, const fs::path& folder, bool in_folder_fi
         large = catalog::Record{fingerprint, photos[0].filename().string(), photos[0].string(), 4'000'000'000'000,
                                 (long_line ? large_stroke_edit(std::size_t{120} << 20) : large_fill_edit(16000)).to_compact_json()};
     }
-    if (in_folder_file) {
+    if (kind == "folder") {
         (void)folder_file::FolderFile::merge_records(folder, {large});
         write_file(home / "config" / "vantrel" / "settings.json", R"({"keep_edits_in_folders": true})");
+    } else if (kind == "journal") {
+        write_file(catalog_folder / "edits.journal", catalog::journal_line(large));
+    } else if (kind == "history") {
+        std::string steps(std::size_t{120} << 20, 'x');
+        write_file(catalog_folder / "history.journal",
+                   catalog::checked_line(catalog::history_to_line_json({large.fingerprint, 1, steps})));
     } else {
         (void)catalog::rescue_file::keep({{large, std::nullopt, 0, false}}, catalog::rescue_file::places_for(catalog_folder));
     }
@@ -254,8 +262,7 @@ int window_setup(const fs::path& home, const fs::path& folder, bool in_folder_fi
 int main(int argc, char** argv) {
     if (argc == 5 && std::string(argv[1]) == "--child") return run_start(argv[2], argv[3], std::string(argv[4]) == "1");
     if (argc >= 4 && std::string(argv[1]) == "--window-setup")
-        return window_setup(argv[2], argv[3], argc == 5 && std::string(argv[4]) == "folder",
-                            argc == 5 && std::string(argv[4]) == "line");
+        return window_setup(argv[2], argv[3], argc == 5 ? argv[4] : "rescue");
     fs::path scratch = "/tmp/vantrel-own-files-probe";
     std::string only;
     bool keep = false;

@@ -473,6 +473,7 @@ public:
         catalog.lost_session = lost;
         if (notice && ui_.show_notice) ui_.show_notice(std::move(notice->title), std::move(notice->text));
         if (auto status = backup_status(catalog); status && ui_.show_status) ui_.show_status(std::move(*status));
+        if (catalog.journal_records_added != 0 && ui_.edits_changed) ui_.edits_changed();
     }
 
     void count_lost_save() { ++saves_lost_; }

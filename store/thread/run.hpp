@@ -30,6 +30,9 @@ struct Ui {
     // Why photos are still loading while the start waits for a catalog another window holds;
     // called with an empty text once the wait is over.
     std::function<void(std::string reason)> waiting_for_catalog;
+    // Saved edits changed under the photos shown: a journal taken in after the start held edits
+    // the catalog lacked. What shows is read again.
+    std::function<void()> edits_changed;
 };
 
 // Logs a text at Error level and shows it in the status line.

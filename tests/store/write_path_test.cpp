@@ -8,6 +8,7 @@
 #include "store/catalog/rescue_file.hpp"
 #include "store/catalog/store.hpp"
 #include "store/file_io.hpp"
+#include "store/fingerprint.hpp"
 #include "store/folder_file.hpp"
 #include "store/thread/edit_store.hpp"
 #include "store/thread/run.hpp"
@@ -18,7 +19,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <future>
+#include <mutex>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -283,6 +286,44 @@ TEST(WritePath, ALargeJournalOfAMergedSessionWaitsForTheFirstScreen) {
     ASSERT_TRUE(killed) << killed.error().full();
     EXPECT_FALSE(killed->journal_waits);
     EXPECT_EQ(fs::file_size(copy / "edits.journal"), 0u);
+}
+
+// The journal left for later may hold edits the catalog lacks (one restored from a backup):
+// taken in, the window is told to read what shows again, and the photo shows the journal's edit.
+TEST(WritePath, AJournalTakenInAfterTheStartHasWhatShowsReadAgain) {
+    store_test::TempFolder dir;
+    const auto photos = make_photos(dir / "photos", 1);
+    const auto folder = dir / "config" / "Catalog";
+    {
+        auto store = thread::start(dir / "config", false, {});
+        save_marks(*store, texts(photos), marks(2));
+        ASSERT_TRUE(thread::flush_at_quit(store));
+    }
+    const auto fingerprint = fingerprint::fingerprint_file(photos[0]).value();
+    Edit newer;
+    newer.rating = 4;
+    newer.preset = std::string(catalog::journal_waits_from, 'p');
+    const catalog::Record record{fingerprint, "a.jpg", catalog::path_text(photos[0]), 4'000'000'000'000,
+                                 newer.to_compact_json()};
+    {
+        std::ofstream journal(folder / "edits.journal", std::ios::binary | std::ios::app);
+        journal << catalog::journal_line(record);
+    }
+    std::promise<void> changed;
+    auto told = changed.get_future();
+    thread::Ui ui;
+    ui.edits_changed = [&changed, once = std::make_shared<std::once_flag>()] {
+        std::call_once(*once, [&] { changed.set_value(); });
+    };
+    auto store = thread::start(dir / "config", false, std::move(ui));
+    const auto before = load_edit(*store, photos[0]);
+    ASSERT_TRUE(before);
+    EXPECT_EQ(before->rating, 2) << "shown from the catalog while the journal waits";
+    ASSERT_EQ(told.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    const auto after = load_edit(*store, photos[0]);
+    ASSERT_TRUE(after);
+    EXPECT_EQ(after->rating, 4);
+    ASSERT_TRUE(thread::flush_at_quit(store));
 }
 
 }  // namespace write_path_test

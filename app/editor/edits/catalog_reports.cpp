@@ -69,7 +69,23 @@ vantrel_store::thread::Ui store_ui(QPointer<ui::MainWindowRoot> window) {
         shared::hand_to_ui(
             shared::Job([hidden](Editor& editor, ui::MainWindowRoot& window) { set_edits_hidden(editor, window, hidden); }));
     };
+    ui.edits_changed = [] {
+        shared::hand_to_ui(shared::Job([](Editor& editor, ui::MainWindowRoot&) { show_saved_edits_again(editor); }));
+    };
     return ui;
+}
+
+void show_saved_edits_again(Editor& editor) {
+    // A change made meanwhile goes first: it never replaces the saved edit (it becomes a Redo).
+    save_open_edit(editor);
+    if (editor.library && editor.library->thumbnails()) editor.library->thumbnails()->invalidate_all();
+    // The marks the library read were the older ones: it takes the saved ones now, those the
+    // user set meanwhile staying as set.
+    if (editor.library) editor.library->read_stored_marks();
+    // Reopening takes the cell, so it waits for the next turn of the event loop.
+    ui_timers().once(Millis{0}, [] {
+        if (auto cell = current_editor()) load::reload_photo(cell);
+    });
 }
 
 void set_edits_hidden(Editor& editor, ui::MainWindowRoot& window, bool hidden) {
@@ -84,16 +100,8 @@ void set_edits_hidden(Editor& editor, ui::MainWindowRoot& window, bool hidden) {
     auto& state = ui::globals::UiGlobals::of(window).get<ui::globals::EditorState>();
     if (state.raw_engine_notice() == text) state.set_raw_engine_notice({});
     if (!was) return;
-    // A change made meanwhile goes first: it never replaces the saved edit (it becomes a Redo).
-    save_open_edit(editor);
-    if (editor.library && editor.library->thumbnails()) editor.library->thumbnails()->invalidate_all();
-    // The marks read while the catalog was held were none: the library takes the saved ones now,
-    // those the user set meanwhile staying as set.
-    if (editor.library) editor.library->read_stored_marks();
-    // Reopening takes the cell, so it waits for the next turn of the event loop.
-    ui_timers().once(Millis{0}, [] {
-        if (auto cell = current_editor()) load::reload_photo(cell);
-    });
+    // The marks read while the catalog was held were none.
+    show_saved_edits_again(editor);
 }
 
 void push_edits_hidden_notice(Editor& editor, ui::MainWindowRoot& window) {

@@ -28,6 +28,8 @@ inline constexpr std::string_view kEditsHiddenText =
 // The catalog opened, or could not: the status line says so while it lasts, and once it opens
 // the open photo and the thumbnails are shown again with their saved edits.
 void set_edits_hidden(Editor& editor, ui::MainWindowRoot& window, bool hidden);
+// The photos' saved edits and marks read again, and the open photo reopened: they changed under them.
+void show_saved_edits_again(Editor& editor);
 // Over the photo while its saved edit is hidden, in the pill the photo's own notices use.
 void push_edits_hidden_notice(Editor& editor, ui::MainWindowRoot& window);
 // Over the photo while its stored edit can't be read: it is kept, and changes aren't saved.
