@@ -1,6 +1,7 @@
 #include "base/unicode.hpp"
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 namespace base {
@@ -94,6 +95,12 @@ bool is_white_space(char32_t c) {
 
 bool is_valid_utf8(std::string_view text) {
     for (std::size_t i = 0; i < text.size();) {
+        // ASCII, eight bytes a step: most texts checked are nearly all of it.
+        std::uint64_t word;
+        if (i + 8 <= text.size() && (std::memcpy(&word, text.data() + i, 8), (word & 0x8080808080808080u) == 0)) {
+            i += 8;
+            continue;
+        }
         auto d = decode(text, i);
         if (!d.valid) return false;
         i += d.length;

@@ -22,6 +22,13 @@ TEST(Unicode, ValidityAndLossyDecoding) {
     EXPECT_TRUE(base::is_valid_utf8("1080\xc3\x97" "1350"));
     EXPECT_FALSE(base::is_valid_utf8("\xff"));
     EXPECT_FALSE(base::is_valid_utf8("\xed\xa0\x80"));  // surrogate
+    // Faults after, inside and across runs of eight ASCII bytes.
+    for (const std::string bad : {"\xff", "\xed\xa0\x80", "\xc3", "\xe2\x82", "\xc0\xaf"})
+        for (std::size_t at = 0; at < 18; ++at) {
+            const std::string text = std::string(at, 'a') + bad + std::string(at % 5, 'b');
+            EXPECT_FALSE(base::is_valid_utf8(text)) << at;
+            EXPECT_TRUE(base::is_valid_utf8(std::string(at, 'a') + "\xc3\xa9\xe2\x82\xac" + std::string(at % 9, 'b'))) << at;
+        }
     EXPECT_FALSE(base::is_valid_utf8("\xc0\xaf"));      // overlong
     EXPECT_FALSE(base::is_valid_utf8("\xe2\x82"));      // truncated
     EXPECT_EQ(base::lossy_utf8("a\xffz"), "a\xef\xbf\xbdz");
