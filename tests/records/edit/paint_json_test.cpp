@@ -441,6 +441,13 @@ TEST(PaintJson, BadOperations) {
         {"[{" + stroke + R"(, "points": "AAAA\nAAAA"}])", K::Custom, "invalid Base64 character byte 0x0A at offset 4"},
         {"[{" + stroke + R"(, "points": "AAAAAAAA"}])", K::Custom, "stroke points: not whole points"},
         {R"([["stroke", 1, 1, 1, false, "AB=="]])", K::Custom, "invalid last Base64 character 'B' at offset 1"},
+        // Escaped, the points' text is the text of its escapes.
+        {"[{" + stroke + R"(, "points": "\u0041\u0041AAAA"}])", K::Custom, "invalid Base64 length 6"},
+        {"[{" + stroke + R"(, "points": "AAAA\nAAA"}])", K::Custom, "invalid Base64 character byte 0x0A at offset 4"},
+        {"[{" + stroke + R"(, "points": "AAAA\u00e9AA"}])", K::Custom, "invalid Base64 character byte 0xC3 at offset 4"},
+        {"[{" + stroke + ", \"points\": \"AAAA\xc3\xa9" "AA\"}]", K::Custom, "invalid Base64 character byte 0xC3 at offset 4"},
+        {"[{" + stroke + ", \"points\": \"AAAA\xc3" "AAA\"}]", K::InvalidUtf8, "", false},
+        {"[{" + stroke + ", \"points\": \"AAAA\x01" "AAA\"}]", K::ControlCharacter, "", false},
         {R"([["stroke", 0.05, 0.5, 1]])", K::InvalidLength, "invalid length 3, expected struct Stroke with 5 elements"},
         {R"([["stroke", 0.05, 0.5, 1, false, "", 7]])", K::TrailingCharacters, "trailing characters", false},
         {R"([["fill", [1, 1]]])", K::InvalidLength, "invalid length 1, expected struct KeptFill with 2 elements"},
@@ -471,6 +478,12 @@ TEST(PaintJson, BadOperations) {
             EXPECT_EQ(e.error().what(), c.what);
         }
         EXPECT_GT(e.error().line(), 0u);
+        // Read to its fills' headers, refused alike (a fill past its header aside).
+        if (c.kind != K::Custom || c.list.find("\"fill\"") == std::string::npos) {
+            auto outline = edit::Edit::outline_from_json(R"({"masks": [{"paint": )" + c.list + "}]}");
+            ASSERT_FALSE(outline);
+            EXPECT_EQ(outline.error().message(), e.error().message());
+        }
         if (!c.value_too) continue;
         auto v = paint_value(c.list);
         ASSERT_FALSE(v);
