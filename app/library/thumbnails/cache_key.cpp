@@ -32,7 +32,8 @@ void put_edit(base::Blake3& hasher, vantrel_core::edit::Edit picture) {
     for (auto& mask : picture.masks)
         for (auto& op : mask.paint)
             if (std::holds_alternative<Fill>(op->value)) fills.push_back(std::exchange(op, stand_in));
-    hasher.update(picture.to_compact_json());
+    // Hashed in pieces as it is written: a stroke of millions of points is never held as text.
+    picture.to_compact_json([&](std::string_view piece) { hasher.update(piece); });
     for (const auto& op : fills) {
         const Fill& fill = std::get<Fill>(op->value);
         put_le<4>(hasher, fill.width());
