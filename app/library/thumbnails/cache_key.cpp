@@ -52,8 +52,20 @@ std::optional<std::string> key(const Thumbnails& thumbnails, const std::filesyst
     return key(thumbnails, path, *identity, config, edit);
 }
 
+KeySettings key_settings(const Thumbnails& thumbnails, const RenderConfig& config) {
+    const bool previews = thumbnails.on_card.load() ? config.card_previews : config.local_previews;
+    return {debug_text(config) + "|" + (previews ? "true" : "false"), thumbnails.presets_digest()};
+}
+
 std::optional<std::string> key(const Thumbnails& thumbnails, const std::filesystem::path& path,
                                const FileIdentity& file, const RenderConfig& config,
+                               const vantrel_core::edit::Edit* edit) {
+    if (!thumbnails.cache) return std::nullopt;
+    return key(thumbnails, path, file, key_settings(thumbnails, config), edit);
+}
+
+std::optional<std::string> key(const Thumbnails& thumbnails, const std::filesystem::path& path,
+                               const FileIdentity& file, const KeySettings& settings,
                                const vantrel_core::edit::Edit* edit) {
     if (!thumbnails.cache) return std::nullopt;
     if (file.modified_seconds < 0 || file.modified_nanoseconds < 0) return std::nullopt;
@@ -65,9 +77,8 @@ std::optional<std::string> key(const Thumbnails& thumbnails, const std::filesyst
     hasher.update(std::string_view(path.native()));
     put_le<8>(hasher, file.size);
     put_le<16>(hasher, nanos);
-    const bool previews = thumbnails.on_card.load() ? config.card_previews : config.local_previews;
-    hasher.update(debug_text(config) + "|" + (previews ? "true" : "false"));
-    put_le<8>(hasher, thumbnails.presets_digest());
+    hasher.update(settings.render);
+    put_le<8>(hasher, settings.presets_digest);
     if (edit && !drawn_as_none(*edit)) {
         vantrel_core::edit::Edit picture = *edit;
         picture.rating = 0;
