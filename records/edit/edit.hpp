@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -58,6 +59,8 @@ struct Edit {
     json::Result<std::string> to_pretty_json() const;
     // One line without white space, same keys and values; a non-finite number is written as null.
     std::string to_compact_json() const;
+    // The same text handed to `take` in pieces of about 64 KiB, never held whole.
+    void to_compact_json(const std::function<void(std::string_view)>& take) const;
     // Reads an edit from JSON text; returns the first error and nothing of a half-read edit.
     static json::Result<Edit> from_json(std::string_view text);
     // The same verdict, but each kept fill is checked to its PNG header and held as a 1×1

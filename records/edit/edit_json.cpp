@@ -197,6 +197,12 @@ std::string Edit::to_compact_json() const {
     return out.take();
 }
 
+void Edit::to_compact_json(const std::function<void(std::string_view)>& take) const {
+    json::Writer out(json::Style::Compact, take);
+    (void)write_json(out, *this);
+    out.finish();
+}
+
 std::optional<std::string> Edit::unreadable_field() const {
     // Every number and text as the writer would meet it, without writing (or encoding) any.
     json::Checker out;

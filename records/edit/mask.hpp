@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <expected>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -76,6 +77,8 @@ struct Stroke {
     // The points as stored: little-endian u16 steps from the previous point (from (0, 0)),
     // each modulo 65536, in Base64.
     static std::string encode_points(const std::vector<Point>& points);
+    // The same text handed to `take` in pieces: neither the bytes nor the text are held whole.
+    static void encode_points(const std::vector<Point>& points, const std::function<void(std::string_view)>& take);
     // The inverse; the error describes the fault in the text.
     static std::expected<std::vector<Point>, std::string> decode_points(std::string_view text);
     // How many points the text holds, or the error `decode_points` would give, without them.

@@ -267,7 +267,8 @@ json::Result<void> write_paint_op(Out& out, const PaintOp& op) {
         out.key("erase");
         out.value_bool(stroke->erase);
         out.key("points");
-        out.value_string(json::writes_bytes<Out>() ? Stroke::encode_points(stroke->points) : std::string());
+        // Encoded as it is written: the text of millions of points is never held whole.
+        out.value_string_pieces([&](const json::TextSink& take) { Stroke::encode_points(stroke->points, take); });
         out.end_object();
         return {};
     }
@@ -288,7 +289,7 @@ json::Result<void> write_paint_op(Out& out, const PaintOp& op) {
     out.end_array();
     out.key("png");
     const std::span<const std::uint8_t> bytes = png.empty() && fill.is_packed() ? fill.png() : std::span<const std::uint8_t>(png);
-    out.value_string(json::writes_bytes<Out>() ? masks::base64_encode(bytes) : std::string());
+    out.value_string_pieces([&](const json::TextSink& take) { masks::base64_encode_pieces(bytes, take); });
     out.end_object();
     return {};
 }

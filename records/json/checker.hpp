@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "records/json/value_path.hpp"
+#include "records/json/writer.hpp"
 
 namespace vantrel_core::json {
 
@@ -29,6 +30,8 @@ public:
     void value_i64(std::int64_t) { before_value(); }
     void value_bool(bool) { before_value(); }
     void value_string(std::string_view text);
+    // Not asked for its text: the pieces are bytes written as text (see above).
+    void value_string_pieces(const TextPieces&) { before_value(); }
     void value_null() { before_value(); }
 
     const std::optional<std::string>& first_unreadable() const { return first_unreadable_; }

@@ -71,6 +71,13 @@ void ValueWriter::value_string(std::string_view text) {
     put(Value(std::string(text)));
 }
 
+void ValueWriter::value_string_pieces(const TextPieces& pieces) {
+    std::string text;
+    pieces([&](std::string_view piece) { text += piece; });
+    if (!base::is_valid_utf8(text)) note_unreadable("text that is not UTF-8");
+    put(Value(std::move(text)));
+}
+
 void ValueWriter::value_null() { put(Value()); }
 
 }  // namespace vantrel_core::json

@@ -3,6 +3,7 @@
 // land in text or in a tree. 32-bit floats are widened exactly to 64 bits; NaN and the
 // infinities become null. Objects keep their keys sorted (the tree's rule).
 #include "records/json/value.hpp"
+#include "records/json/writer.hpp"
 
 #include <cstdint>
 #include <optional>
@@ -26,6 +27,8 @@ public:
     void value_i64(std::int64_t value);
     void value_bool(bool value);
     void value_string(std::string_view text);
+    // Joined: a tree holds its strings whole.
+    void value_string_pieces(const TextPieces& pieces);
     void value_null();
 
     // Where the first value that could not be read back was put (see Writer).

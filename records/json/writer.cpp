@@ -2,17 +2,25 @@
 
 #include "base/unicode.hpp"
 #include "records/json/float_text.hpp"
+#include "records/json/plain_run.hpp"
 
 #include <fmt/format.h>
 
+#include <array>
 #include <cmath>
 
 namespace vantrel_core::json {
 
-void append_string(std::string& out, std::string_view text) {
+void append_escaped(std::string& out, std::string_view text) {
     static constexpr char hex[] = "0123456789abcdef";
-    out += '"';
-    for (const char c : text) {
+    std::size_t i = 0;
+    while (i < text.size()) {
+        // A run that needs no escape is appended at once.
+        std::size_t end = plain_run_end(text, i);
+        while (end < text.size() && static_cast<unsigned char>(text[end]) >= 0x80) end = plain_run_end(text, end + 1);
+        out.append(text.data() + i, end - i);
+        if (end == text.size()) return;
+        const char c = text[end];
         switch (c) {
         case '"': out += "\\\""; break;
         case '\\': out += "\\\\"; break;
@@ -22,15 +30,17 @@ void append_string(std::string& out, std::string_view text) {
         case '\f': out += "\\f"; break;
         case '\r': out += "\\r"; break;
         default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                out += "\\u00";
-                out += hex[(c >> 4) & 0xF];
-                out += hex[c & 0xF];
-            } else {
-                out += c;
-            }
+            out += "\\u00";
+            out += hex[(c >> 4) & 0xF];
+            out += hex[c & 0xF];
         }
+        i = end + 1;
     }
+}
+
+void append_string(std::string& out, std::string_view text) {
+    out += '"';
+    append_escaped(out, text);
     out += '"';
 }
 
@@ -60,12 +70,14 @@ void Writer::key(std::string_view name) {
     append_string(out_, name);
     out_ += style_ == Style::Pretty ? ": " : ":";
     after_key_ = true;
+    spill();
 }
 
 void Writer::open(char c) {
     before_value();
     out_ += c;
     levels_.push_back(PathLevel{0, c == '[', {}});
+    spill();
 }
 
 void Writer::close(char c) {
@@ -73,6 +85,7 @@ void Writer::close(char c) {
     levels_.pop_back();
     if (count > 0) new_line(levels_.size());
     out_ += c;
+    spill();
 }
 
 void Writer::begin_object() { open('{'); }
@@ -90,38 +103,69 @@ void Writer::value_f32(float value) {
     before_value();
     if (!std::isfinite(value)) note_unreadable("a number that is not finite");
     append_f32(out_, value);
+    spill();
 }
 
 void Writer::value_f64(double value) {
     before_value();
     if (!std::isfinite(value)) note_unreadable("a number that is not finite");
     append_f64(out_, value);
+    spill();
 }
 
 void Writer::value_u64(std::uint64_t value) {
     before_value();
     fmt::format_to(std::back_inserter(out_), "{}", value);
+    spill();
 }
 
 void Writer::value_i64(std::int64_t value) {
     before_value();
     fmt::format_to(std::back_inserter(out_), "{}", value);
+    spill();
 }
 
 void Writer::value_bool(bool value) {
     before_value();
     out_ += value ? "true" : "false";
+    spill();
 }
 
 void Writer::value_string(std::string_view text) {
     before_value();
     if (!base::is_valid_utf8(text)) note_unreadable("text that is not UTF-8");
     append_string(out_, text);
+    spill();
+}
+
+void Writer::value_string_pieces(const TextPieces& pieces) {
+    before_value();
+    out_ += '"';
+    bool utf8 = true;
+    pieces([&](std::string_view piece) {
+        if (utf8 && !base::is_valid_utf8(piece)) utf8 = false;
+        append_escaped(out_, piece);
+        spill();
+    });
+    if (!utf8) note_unreadable("text that is not UTF-8");
+    out_ += '"';
+    spill();
+}
+
+void Writer::spill() {
+    if (sink_ && out_.size() >= piece_) finish();
+}
+
+void Writer::finish() {
+    if (!sink_ || out_.empty()) return;
+    sink_(out_);
+    out_.clear();
 }
 
 void Writer::value_null() {
     before_value();
     out_ += "null";
+    spill();
 }
 
 }  // namespace vantrel_core::json

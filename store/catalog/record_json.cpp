@@ -2,6 +2,7 @@
 
 #include "store/catalog/line_json.hpp"
 #include "records/json/plain_run.hpp"
+#include "records/json/writer.hpp"
 
 #include <fmt/format.h>
 
@@ -103,37 +104,7 @@ base::Result<void> take_object(TextReader& in, std::array<std::string, 5>& texts
 
 }  // namespace
 
-void append_json_string(std::string& out, std::string_view text) {
-    static constexpr char hex[] = "0123456789abcdef";
-    out.push_back('"');
-    for (std::size_t at = 0; at < text.size();) {
-        // A run that needs no escape goes in whole: an edit's Base64 is nearly all of it.
-        const std::size_t run = vantrel_core::json::plain_run_end(text, at);
-        out.append(text.substr(at, run - at));
-        if (run == text.size()) break;
-        const char ch = text[run];
-        at = run + 1;
-        const auto c = static_cast<unsigned char>(ch);
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\b': out += "\\b"; break;
-            case '\t': out += "\\t"; break;
-            case '\n': out += "\\n"; break;
-            case '\f': out += "\\f"; break;
-            case '\r': out += "\\r"; break;
-            default:
-                if (c < 0x20) {
-                    out += "\\u00";
-                    out.push_back(hex[c >> 4]);
-                    out.push_back(hex[c & 0xf]);
-                } else {
-                    out.push_back(ch);
-                }
-        }
-    }
-    out.push_back('"');
-}
+void append_json_string(std::string& out, std::string_view text) { vantrel_core::json::append_string(out, text); }
 
 std::size_t json_string_size(std::string_view text) {
     std::size_t size = 2;

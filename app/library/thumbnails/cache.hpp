@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "app/library/thumbnails/file_identity.hpp"
+#include "app/library/thumbnails/known_key.hpp"
 #include "app/library/thumbnails/render_config.hpp"
 #include "records/edit/edit.hpp"
 
@@ -70,12 +71,18 @@ bool is_entry_name(std::string_view name);
 // without a configuration folder or when it can't be created.
 std::shared_ptr<ThumbnailCache> open(const std::optional<std::filesystem::path>& config_dir, std::uint64_t limit_mb);
 
+// The settings a key is made from now.
+KeySettings key_settings(const Thumbnails& thumbnails, const RenderConfig& config);
+
 // The content key of a photo's thumbnail, or none (no cache, the file's facts unreadable).
 std::optional<std::string> key(const Thumbnails& thumbnails, const std::filesystem::path& path,
                                const RenderConfig& config, const vantrel_core::edit::Edit* edit);
 // The same for the file as it was at one moment: the key a picture read from it is filed under.
 std::optional<std::string> key(const Thumbnails& thumbnails, const std::filesystem::path& path,
                                const FileIdentity& file, const RenderConfig& config,
+                               const vantrel_core::edit::Edit* edit);
+std::optional<std::string> key(const Thumbnails& thumbnails, const std::filesystem::path& path,
+                               const FileIdentity& file, const KeySettings& settings,
                                const vantrel_core::edit::Edit* edit);
 
 // The cached thumbnail as RGBA8888, marked as just used; none on any failure.

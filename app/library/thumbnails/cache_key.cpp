@@ -32,7 +32,8 @@ void put_edit(base::Blake3& hasher, vantrel_core::edit::Edit picture) {
     for (auto& mask : picture.masks)
         for (auto& op : mask.paint)
             if (std::holds_alternative<Fill>(op->value)) fills.push_back(std::exchange(op, stand_in));
-    hasher.update(picture.to_compact_json());
+    // Hashed in pieces as it is written: a stroke of millions of points is never held as text.
+    picture.to_compact_json([&](std::string_view piece) { hasher.update(piece); });
     for (const auto& op : fills) {
         const Fill& fill = std::get<Fill>(op->value);
         put_le<4>(hasher, fill.width());
@@ -51,8 +52,20 @@ std::optional<std::string> key(const Thumbnails& thumbnails, const std::filesyst
     return key(thumbnails, path, *identity, config, edit);
 }
 
+KeySettings key_settings(const Thumbnails& thumbnails, const RenderConfig& config) {
+    const bool previews = thumbnails.on_card.load() ? config.card_previews : config.local_previews;
+    return {debug_text(config) + "|" + (previews ? "true" : "false"), thumbnails.presets_digest()};
+}
+
 std::optional<std::string> key(const Thumbnails& thumbnails, const std::filesystem::path& path,
                                const FileIdentity& file, const RenderConfig& config,
+                               const vantrel_core::edit::Edit* edit) {
+    if (!thumbnails.cache) return std::nullopt;
+    return key(thumbnails, path, file, key_settings(thumbnails, config), edit);
+}
+
+std::optional<std::string> key(const Thumbnails& thumbnails, const std::filesystem::path& path,
+                               const FileIdentity& file, const KeySettings& settings,
                                const vantrel_core::edit::Edit* edit) {
     if (!thumbnails.cache) return std::nullopt;
     if (file.modified_seconds < 0 || file.modified_nanoseconds < 0) return std::nullopt;
@@ -64,9 +77,8 @@ std::optional<std::string> key(const Thumbnails& thumbnails, const std::filesyst
     hasher.update(std::string_view(path.native()));
     put_le<8>(hasher, file.size);
     put_le<16>(hasher, nanos);
-    const bool previews = thumbnails.on_card.load() ? config.card_previews : config.local_previews;
-    hasher.update(debug_text(config) + "|" + (previews ? "true" : "false"));
-    put_le<8>(hasher, thumbnails.presets_digest());
+    hasher.update(settings.render);
+    put_le<8>(hasher, settings.presets_digest);
     if (edit && !drawn_as_none(*edit)) {
         vantrel_core::edit::Edit picture = *edit;
         picture.rating = 0;

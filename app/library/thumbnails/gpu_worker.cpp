@@ -131,9 +131,12 @@ void GpuWorker::handle(Thumbnails& thumbnails, DecodedThumbnail message) {
     ThumbnailSource& source = *message.source;
     const vantrel_core::edit::Edit* edit = source.edit ? &*source.edit : nullptr;
     const bool edited = shows_as_edited(source.edit);
-    // Keyed by the file the decode read, not by what the file is now.
-    const auto key = message.read_as ? thumbnail_cache::key(thumbnails, message.path, *message.read_as, config, edit)
-                                     : std::nullopt;
+    // Keyed by the file the decode read, not by what the file is now; the decode worker's key
+    // is that key while the settings are those it was made from.
+    const auto settings = thumbnail_cache::key_settings(thumbnails, config);
+    std::optional<std::string> key;
+    if (message.key && message.read_as && message.key->settings == settings) key = std::move(message.key->key);
+    else if (message.read_as) key = thumbnail_cache::key(thumbnails, message.path, *message.read_as, settings, edit);
     if (!context_) {
         finish(std::nullopt, false, edited);
         return;

@@ -27,6 +27,7 @@
 
 #include "app/library/thumbnails/bounded_channel.hpp"
 #include "app/library/thumbnails/file_identity.hpp"
+#include "app/library/thumbnails/known_key.hpp"
 #include "app/library/thumbnails/raw_kinds.hpp"
 #include "app/library/thumbnails/render_config.hpp"
 #include "app/library/thumbnails/source.hpp"
@@ -61,6 +62,8 @@ struct ThumbnailWork {
     std::vector<ThumbnailState> states;
     std::vector<std::uint8_t> invalidated;
     std::vector<std::uint8_t> edited;
+    // 1: the cache thread tried the photo; 2: it found nothing, which the next decode job
+    // takes in place of trying again.
     std::vector<std::uint8_t> cache_tried;
     std::vector<ViewEntry> view;
     std::uint64_t generation = 0;
@@ -105,6 +108,8 @@ struct DecodedThumbnail {
     // under in the disk cache. None when the file changed meanwhile, or when the source came
     // from elsewhere (the editor's decode): such a picture is shown but never cached.
     std::optional<FileIdentity> read_as;
+    // The key the decode worker made for read_as and the source's edit, if it made one.
+    std::optional<KnownKey> key;
 
     ThumbnailJob job() const { return {path, generation, render_version, index, large, in_photo_library}; }
 };

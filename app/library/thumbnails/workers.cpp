@@ -74,6 +74,10 @@ void run_decode_worker(Thumbnails& t, DecodePool& pool, vantrel_io::raw::SampleS
             continue;
         }
         ThumbnailJob job = t.take(t.work, best->index);
+        // The cache thread's miss answers this job; a later one (once the photo was made and let
+        // go, say) tries the cache again.
+        const bool cache_missed = t.work.cache_tried[job.index] == 2;
+        if (cache_missed) t.work.cache_tried[job.index] = 1;
         t.in_flight.fetch_add(1);
         lock.unlock();
         const auto start = Clock::now();
@@ -83,15 +87,17 @@ void run_decode_worker(Thumbnails& t, DecodePool& pool, vantrel_io::raw::SampleS
         const bool previews = t.on_card.load() ? config.card_previews : config.local_previews;
         base::Result<ThumbnailSource> source = base::fail("not decoded");
         std::optional<FileIdentity> read_as;
+        std::optional<KnownKey> known;
         if (vantrel_core::os::photo_library::contains(job.path)) {
             job.in_photo_library = true;
             source = std::unexpected(photo_library_error());
         } else {
             const auto before = file_identity(job.path);
-            if (!job.large && t.cache) {
-                const auto key = before ? thumbnail_cache::key(t, job.path, *before, config, edit ? &*edit : nullptr)
-                                        : std::nullopt;
-                if (auto image = key ? thumbnail_cache::load(*t.cache, *key) : std::nullopt) {
+            if (!job.large && t.cache && before && !cache_missed) {
+                auto settings = thumbnail_cache::key_settings(t, config);
+                if (auto key = thumbnail_cache::key(t, job.path, *before, settings, edit ? &*edit : nullptr))
+                    known = KnownKey{std::move(*key), std::move(settings)};
+                if (auto image = known ? thumbnail_cache::load(*t.cache, known->key) : std::nullopt) {
                     base::log::debug(workers_target, "Thumbnail {} from the disk cache in {}", job.path.string(),
                                      elapsed(start));
                     t.in_flight.fetch_sub(1);
@@ -111,12 +117,16 @@ void run_decode_worker(Thumbnails& t, DecodePool& pool, vantrel_io::raw::SampleS
             // folder's watch sees the change and the photo is made again from the new file.
             if (before && file_identity(job.path) == before) read_as = before;
             else if (before && source) base::log::debug(workers_target, "{} changed while it was decoded", job.path.string());
+            // Handed on only for the file and the edit it was made from (a copy of the edit shares
+            // its paint, so comparing is cheap).
+            if (!read_as || !source || source->edit != edit) known.reset();
         }
         base::log::debug(workers_target, "Decoded thumbnail source {} in {}", job.path.string(), elapsed(start));
         t.in_flight.fetch_sub(1);
         t.notify();
         if (!t.decoded_tx.send(DecodedThumbnail{job.path, std::move(source), job.generation, job.render_version,
-                                                job.index, job.large, job.in_photo_library, read_as}))
+                                                job.index, job.large, job.in_photo_library, read_as,
+                                                std::move(known)}))
             return;
     }
 }
@@ -158,6 +168,8 @@ void run_cache_worker(Thumbnails& t, ThumbnailCache& cache) {
                 std::scoped_lock relock(t.state_mutex);
                 if (job.generation == t.work.generation && t.work.states[index] == ThumbnailState::taken) {
                     t.work.states[index] = ThumbnailState::wanted;
+                    // Unless an invalidation meanwhile cleared the mark: the decode worker tries again.
+                    if (t.work.cache_tried[index] == 1) t.work.cache_tried[index] = 2;
                     t.work.invalidated[index] = 0;
                 }
             }

@@ -28,31 +28,85 @@ std::string describe_char(char c) {
 
 }  // namespace
 
+namespace {
+
+// Appends the text of whole groups of three bytes.
+void encode_groups(std::string& out, const std::uint8_t* bytes, std::size_t groups) {
+    const std::size_t at = out.size();
+    out.resize(at + groups * 4);
+    char* o = out.data() + at;
+    for (std::size_t g = 0; g < groups; ++g, bytes += 3, o += 4) {
+        const std::uint32_t v = (std::uint32_t{bytes[0]} << 16) | (std::uint32_t{bytes[1]} << 8) | bytes[2];
+        o[0] = alphabet[(v >> 18) & 63];
+        o[1] = alphabet[(v >> 12) & 63];
+        o[2] = alphabet[(v >> 6) & 63];
+        o[3] = alphabet[v & 63];
+    }
+}
+
+// Appends the padded text of the last one or two bytes (nothing for none).
+void encode_tail(std::string& out, std::span<const std::uint8_t> rest) {
+    if (rest.empty()) return;
+    std::uint32_t v = std::uint32_t{rest[0]} << 16;
+    if (rest.size() == 2) v |= std::uint32_t{rest[1]} << 8;
+    out += alphabet[(v >> 18) & 63];
+    out += alphabet[(v >> 12) & 63];
+    out += rest.size() == 2 ? alphabet[(v >> 6) & 63] : '=';
+    out += '=';
+}
+
+}  // namespace
+
 std::string base64_encode(std::span<const std::uint8_t> bytes) {
     std::string out;
     out.reserve((bytes.size() + 2) / 3 * 4);
-    std::size_t i = 0;
-    for (; i + 3 <= bytes.size(); i += 3) {
-        const std::uint32_t v = (std::uint32_t{bytes[i]} << 16) | (std::uint32_t{bytes[i + 1]} << 8) | bytes[i + 2];
-        out += alphabet[(v >> 18) & 63];
-        out += alphabet[(v >> 12) & 63];
-        out += alphabet[(v >> 6) & 63];
-        out += alphabet[v & 63];
-    }
-    const std::size_t rest = bytes.size() - i;
-    if (rest == 1) {
-        const std::uint32_t v = std::uint32_t{bytes[i]} << 16;
-        out += alphabet[(v >> 18) & 63];
-        out += alphabet[(v >> 12) & 63];
-        out += "==";
-    } else if (rest == 2) {
-        const std::uint32_t v = (std::uint32_t{bytes[i]} << 16) | (std::uint32_t{bytes[i + 1]} << 8);
-        out += alphabet[(v >> 18) & 63];
-        out += alphabet[(v >> 12) & 63];
-        out += alphabet[(v >> 6) & 63];
-        out += '=';
-    }
+    const std::size_t groups = bytes.size() / 3;
+    encode_groups(out, bytes.data(), groups);
+    encode_tail(out, bytes.subspan(groups * 3));
     return out;
+}
+
+Base64Encoder::Base64Encoder(Take take, std::size_t piece) : take_(std::move(take)), piece_(std::max<std::size_t>(piece, 4)) {
+    text_.reserve(2 * piece_ + 4);
+}
+
+void Base64Encoder::flush() {
+    if (text_.empty()) return;
+    take_(text_);
+    text_.clear();
+}
+
+void Base64Encoder::add(std::span<const std::uint8_t> bytes) {
+    while (held_count_ > 0 && held_count_ < 3 && !bytes.empty()) {
+        held_[held_count_++] = bytes.front();
+        bytes = bytes.subspan(1);
+    }
+    if (held_count_ == 3) {
+        encode_groups(text_, held_.data(), 1);
+        held_count_ = 0;
+        if (text_.size() >= piece_) flush();
+    }
+    // A piece at a time, so that no more than about two pieces of text are held.
+    const std::size_t groups_per_piece = std::max<std::size_t>(piece_ / 4, 1);
+    while (bytes.size() >= 3) {
+        const std::size_t groups = std::min(bytes.size() / 3, groups_per_piece);
+        encode_groups(text_, bytes.data(), groups);
+        bytes = bytes.subspan(groups * 3);
+        if (text_.size() >= piece_) flush();
+    }
+    for (const std::uint8_t b : bytes) held_[held_count_++] = b;
+}
+
+void Base64Encoder::finish() {
+    encode_tail(text_, std::span<const std::uint8_t>(held_.data(), held_count_));
+    held_count_ = 0;
+    flush();
+}
+
+void base64_encode_pieces(std::span<const std::uint8_t> bytes, const Base64Encoder::Take& take) {
+    Base64Encoder encoder(take);
+    encoder.add(bytes);
+    encoder.finish();
 }
 
 namespace {

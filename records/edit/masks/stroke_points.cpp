@@ -1,21 +1,38 @@
 #include "records/edit/mask.hpp"
 #include "records/edit/masks/base64.hpp"
 
+#include <algorithm>
+
 namespace vantrel_core::edit {
 
-std::string Stroke::encode_points(const std::vector<Point>& points) {
+void Stroke::encode_points(const std::vector<Point>& points, const std::function<void(std::string_view)>& take) {
+    masks::Base64Encoder encoder(take);
+    constexpr std::size_t batch = 3 * 4096;  // points, a whole number of Base64 groups
     std::vector<std::uint8_t> bytes;
-    bytes.reserve(points.size() * 4);
+    bytes.reserve(std::min(points.size(), batch) * 4);
     Point previous{0, 0};
-    for (const Point& p : points) {
-        for (int axis = 0; axis < 2; ++axis) {
-            const auto step = static_cast<std::uint16_t>(p[axis] - previous[axis]);
-            bytes.push_back(static_cast<std::uint8_t>(step & 0xFF));
-            bytes.push_back(static_cast<std::uint8_t>(step >> 8));
+    for (std::size_t start = 0; start < points.size(); start += batch) {
+        bytes.clear();
+        const std::size_t end = std::min(points.size(), start + batch);
+        for (std::size_t i = start; i < end; ++i) {
+            const Point& p = points[i];
+            for (int axis = 0; axis < 2; ++axis) {
+                const auto step = static_cast<std::uint16_t>(p[axis] - previous[axis]);
+                bytes.push_back(static_cast<std::uint8_t>(step & 0xFF));
+                bytes.push_back(static_cast<std::uint8_t>(step >> 8));
+            }
+            previous = p;
         }
-        previous = p;
+        encoder.add(bytes);
     }
-    return masks::base64_encode(bytes);
+    encoder.finish();
+}
+
+std::string Stroke::encode_points(const std::vector<Point>& points) {
+    std::string text;
+    text.reserve((points.size() * 4 + 2) / 3 * 4);
+    encode_points(points, [&](std::string_view piece) { text += piece; });
+    return text;
 }
 
 std::expected<std::vector<Stroke::Point>, std::string> Stroke::decode_points(std::string_view text) {

@@ -1,8 +1,10 @@
 #include "records/edit/edit.hpp"
+#include "records/edit/masks/fill_png.hpp"
 #include "records/json/writer.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace edit = vantrel_core::edit;
@@ -73,6 +75,56 @@ TEST(CompactEdit, EveryChangeChangesTheKey) {
         squeezed += c;
     }
     EXPECT_EQ(before, squeezed);
+}
+
+edit::Edit painted(std::size_t points, bool packed_fill) {
+    edit::Edit e;
+    e.develop.exposure = 0.25f;
+    edit::Mask m;
+    m.name = "brush \"ä\"\n✓";
+    edit::Stroke stroke{0.1f, 0.5f, 1.0f, false, {}};
+    for (std::size_t i = 0; i < points; ++i)
+        stroke.points.push_back({static_cast<std::uint16_t>(i * 31), static_cast<std::uint16_t>(i / 3)});
+    m.paint.push_back(std::make_shared<const edit::PaintOp>(edit::PaintOp{std::move(stroke)}));
+    std::vector<std::uint8_t> pixels(300 * 200);
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i * 13 ^ i / 300);
+    auto fill = *edit::Fill::make(300, 200, pixels);
+    if (packed_fill) {
+        std::vector<std::uint8_t> png;
+        EXPECT_TRUE(edit::masks::encode_fill_png(png, pixels, 300, 200));
+        edit::masks::FillBudget budget;
+        fill = *edit::masks::pack_fill_png(std::move(png), 300, 200, budget);
+    }
+    m.paint.push_back(std::make_shared<const edit::PaintOp>(edit::PaintOp{std::move(fill)}));
+    e.masks.push_back(std::move(m));
+    return e;
+}
+
+// The compact text handed out in pieces is the text written whole, and no piece is near the
+// size of a long stroke's text.
+TEST(CompactEdit, TextInPiecesIsTheWholeText) {
+    const std::pair<const char*, edit::Edit> cases[] = {
+        {"default", edit::Edit{}},
+        {"short stroke, fill as pixels", painted(3, false)},
+        {"long stroke, fill as pixels", painted(300'001, false)},
+        {"long stroke, packed fill", painted(300'001, true)},
+    };
+    for (const auto& [name, e] : cases) {
+        SCOPED_TRACE(name);
+        std::string joined;
+        std::size_t largest = 0;
+        e.to_compact_json([&](std::string_view piece) {
+            joined += piece;
+            largest = std::max(largest, piece.size());
+        });
+        const std::string whole = e.to_compact_json();
+        EXPECT_EQ(joined, whole);
+        EXPECT_LE(largest, std::size_t{128} << 10);
+        if (!e.masks.empty()) {
+            const auto& stroke = std::get<edit::Stroke>(e.masks[0].paint[0]->value);
+            EXPECT_NE(whole.find("\"points\":\"" + edit::Stroke::encode_points(stroke.points) + "\""), std::string::npos);
+        }
+    }
 }
 
 }  // namespace compact_form_test

@@ -146,6 +146,58 @@ TEST(StrokePoints, DeltaCodedExamples) {
     }
 }
 
+// Bytes given in pieces of any size encode as the same bytes given whole, the text handed on
+// in pieces near the size asked for.
+TEST(Base64, EncodedInPiecesAsWhole) {
+    std::vector<std::uint8_t> bytes(100'003);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 131 + i / 7);
+    for (const std::size_t length : {0u, 1u, 2u, 3u, 4u, 5u, 17u, 100'003u})
+        for (const std::size_t step : {1u, 2u, 4u, 5u, 4096u, 200'000u})
+            for (const std::size_t piece : {4u, 7u, 16'384u}) {
+                SCOPED_TRACE(testing::Message() << length << " bytes in steps of " << step << ", text in " << piece);
+                const std::span<const std::uint8_t> whole(bytes.data(), length);
+                std::string text;
+                std::size_t largest = 0;
+                masks::Base64Encoder encoder([&](std::string_view p) {
+                    text += p;
+                    largest = std::max(largest, p.size());
+                }, piece);
+                for (std::size_t at = 0; at < length; at += step) encoder.add(whole.subspan(at, std::min(step, length - at)));
+                encoder.finish();
+                EXPECT_EQ(text, b64(std::vector<std::uint8_t>(whole.begin(), whole.end())));
+                EXPECT_LE(largest, 2 * piece + 4);
+                EXPECT_EQ(*masks::base64_decode(text), std::vector<std::uint8_t>(whole.begin(), whole.end()));
+            }
+}
+
+// A stroke of many points is the text of its steps' bytes, whole or in pieces.
+TEST(StrokePoints, ManyPointsInPieces) {
+    Points points;
+    std::vector<std::uint8_t> steps;
+    edit::Stroke::Point previous{0, 0};
+    for (std::uint32_t i = 0; i < 50'001; ++i) {
+        const edit::Stroke::Point p{static_cast<std::uint16_t>(i * 7919), static_cast<std::uint16_t>(65535 - i * 3)};
+        for (int axis = 0; axis < 2; ++axis) {
+            const auto step = static_cast<std::uint16_t>(p[axis] - previous[axis]);
+            steps.push_back(static_cast<std::uint8_t>(step & 0xFF));
+            steps.push_back(static_cast<std::uint8_t>(step >> 8));
+        }
+        previous = p;
+        points.push_back(p);
+    }
+    const std::string expected = b64(steps);
+    std::string joined;
+    std::size_t count = 0;
+    edit::Stroke::encode_points(points, [&](std::string_view piece) {
+        joined += piece;
+        ++count;
+    });
+    EXPECT_EQ(joined, expected);
+    EXPECT_GT(count, 10u);
+    EXPECT_EQ(edit::Stroke::encode_points(points), expected);
+    EXPECT_EQ(*edit::Stroke::decode_points(expected), points);
+}
+
 TEST(PaintOpEq, SharedSameAndContent) {
     edit::Stroke s{0.1f, 0.5f, 1.0f, false, {{1, 2}, {3, 4}}};
     auto a = stroke_op(s);

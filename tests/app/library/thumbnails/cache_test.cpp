@@ -8,6 +8,9 @@
 
 #include "app/library/thumbnails/cache.hpp"
 #include "app/library/thumbnails/cache_jpeg.hpp"
+#include "app/library/thumbnails/edited_mark.hpp"
+#include "base/blake3.hpp"
+#include "records/edit/masks/fill_png.hpp"
 #include "app/library/thumbnails/thumbnails.hpp"
 #include "support/temp_folder.hpp"
 
@@ -165,6 +168,100 @@ TEST_F(Cache, KeysOfEarlierEntriesStay) {
     brighter.rating = 2;
     EXPECT_EQ(thumbnail_cache::key(*thumbnails, photo, file, RenderConfig{}, nullptr), "198e24b5a7644f3e2d5dffad05c0a66c");
     EXPECT_EQ(thumbnail_cache::key(*thumbnails, photo, file, RenderConfig{}, &brighter), "e02d44a3d25b887d972f6985244ee2e2");
+}
+
+// The key as it was made from the edit's whole compact text (what the entries on disk are under).
+std::string whole_text_key(const Thumbnails& t, const fs::path& path, const FileIdentity& file,
+                           const RenderConfig& config, const vantrel_core::edit::Edit* edit) {
+    base::Blake3 h;
+    const auto le = [&](unsigned __int128 value, std::size_t n) {
+        std::array<std::uint8_t, 16> bytes{};
+        for (std::size_t i = 0; i < n; ++i) bytes[i] = static_cast<std::uint8_t>(value >> (8 * i));
+        h.update(std::span<const std::uint8_t>(bytes.data(), n));
+    };
+    le(1, 4);
+    h.update(std::string_view(path.native()));
+    le(file.size, 8);
+    le(static_cast<unsigned __int128>(file.modified_seconds) * 1'000'000'000u + file.modified_nanoseconds, 16);
+    h.update(debug_text(config) + "|" + (config.local_previews ? "true" : "false"));
+    le(t.presets_digest(), 8);
+    if (edit && !drawn_as_none(*edit)) {
+        using vantrel_core::edit::Fill;
+        using vantrel_core::edit::PaintOp;
+        auto picture = *edit;
+        picture.rating = 0;
+        picture.flag = vantrel_core::edit::PhotoFlag::None;
+        picture.raw_engine.reset();
+        const auto stand_in = std::make_shared<const PaintOp>(PaintOp{*Fill::make(1, 1, {0})});
+        std::vector<std::shared_ptr<const PaintOp>> fills;
+        for (auto& mask : picture.masks)
+            for (auto& op : mask.paint)
+                if (std::holds_alternative<Fill>(op->value)) fills.push_back(std::exchange(op, stand_in));
+        h.update(picture.to_compact_json());
+        for (const auto& op : fills) {
+            const Fill& fill = std::get<Fill>(op->value);
+            le(fill.width(), 4);
+            le(fill.height(), 4);
+            h.update(fill.digest());
+        }
+        h.update(debug_text(edit->raw_engine));
+    }
+    std::array<std::uint8_t, 16> digest{};
+    h.finalize(digest);
+    return base::to_hex(digest);
+}
+
+std::shared_ptr<const vantrel_core::edit::PaintOp> stroke_of(std::size_t points) {
+    vantrel_core::edit::Stroke stroke{0.05f, 0.5f, 1.0f, false, {}};
+    for (std::size_t i = 0; i < points; ++i)
+        stroke.points.push_back({static_cast<std::uint16_t>(i * 13), static_cast<std::uint16_t>(i * 7 + i / 5)});
+    return std::make_shared<const vantrel_core::edit::PaintOp>(vantrel_core::edit::PaintOp{std::move(stroke)});
+}
+
+std::shared_ptr<const vantrel_core::edit::PaintOp> fill_of(bool packed) {
+    std::vector<std::uint8_t> pixels(64 * 48);
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i * 5);
+    auto fill = *vantrel_core::edit::Fill::make(64, 48, pixels);
+    if (packed) {
+        std::vector<std::uint8_t> png;
+        EXPECT_TRUE(vantrel_core::edit::masks::encode_fill_png(png, pixels, 64, 48));
+        vantrel_core::edit::masks::FillBudget budget;
+        fill = *vantrel_core::edit::masks::pack_fill_png(std::move(png), 64, 48, budget);
+    }
+    return std::make_shared<const vantrel_core::edit::PaintOp>(vantrel_core::edit::PaintOp{std::move(fill)});
+}
+
+// An edit's text is hashed in pieces as it is written: the key stays the key of the whole text.
+TEST_F(Cache, KeyOfTheEditInPiecesIsTheKeyOfItsWholeText) {
+    using vantrel_core::edit::Edit;
+    FileIdentity file;
+    file.size = 98'765;
+    file.modified_seconds = 1'710'000'000;
+    file.modified_nanoseconds = 5;
+    const fs::path photo = "/photos/IMG_0002.JPG";
+    const auto with_paint = [](std::vector<std::shared_ptr<const vantrel_core::edit::PaintOp>> paint) {
+        Edit edit;
+        edit.rating = 3;
+        vantrel_core::edit::Mask mask;
+        mask.name = "brush \"✓\"";
+        mask.paint = std::move(paint);
+        edit.masks.push_back(std::move(mask));
+        edit.raw_engine = vantrel_core::edit::RawEngine::Brisco;
+        return edit;
+    };
+    const std::pair<const char*, std::optional<Edit>> cases[] = {
+        {"no edit", std::nullopt},
+        {"short stroke", with_paint({stroke_of(3)})},
+        {"stroke longer than many pieces", with_paint({stroke_of(200'001)})},
+        {"fill as pixels", with_paint({fill_of(false)})},
+        {"packed fill and strokes", with_paint({stroke_of(50'000), fill_of(true), stroke_of(1)})},
+    };
+    for (const auto& [name, edit] : cases) {
+        SCOPED_TRACE(name);
+        const auto* e = edit ? &*edit : nullptr;
+        EXPECT_EQ(thumbnail_cache::key(*thumbnails, photo, file, RenderConfig{}, e),
+                  whole_text_key(*thumbnails, photo, file, RenderConfig{}, e));
+    }
 }
 
 TEST_F(Cache, StoreThenLoadGivesTheThumbnail) {

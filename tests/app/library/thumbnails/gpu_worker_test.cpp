@@ -197,6 +197,38 @@ TEST_F(GpuWorkerTest, CacheFileWrittenOnlyWithACache) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
 }
 
+// The key a decode worker made comes with its settings: the picture is filed under it while
+// the settings are still those, and under the key made now once they changed.
+TEST_F(GpuWorkerTest, DecodeWorkersKeyIsTakenWhileItsSettingsHold) {
+    const fs::path dir = folder / "Thumbnails";
+    fs::create_directories(dir);
+    make_state(std::make_shared<ThumbnailCache>(dir, thumbnail_cache::limit_from_mb(25)));
+    const std::string given = "0123456789abcdef0123456789abcdef";
+    struct Case {
+        const char* name;
+        std::uint64_t digest_change;
+        bool filed_as_given;
+    };
+    const Case cases[] = {{"same settings", 0, true}, {"presets changed since", 1, false}};
+    std::size_t index = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        const fs::path photo = folder / ("photo" + std::to_string(index) + ".png");
+        test_support::write_bytes(photo, "file facts for the key");
+        auto m = message(index++, source(120, 80));
+        auto settings = thumbnail_cache::key_settings(*thumbnails, RenderConfig{});
+        settings.presets_digest += c.digest_change;
+        m.key = KnownKey{given, settings};
+        worker->handle(*thumbnails, std::move(m));
+        const auto made_now = thumbnail_cache::key(*thumbnails, photo, RenderConfig{}, nullptr);
+        ASSERT_TRUE(made_now);
+        EXPECT_EQ(thumbnail_cache::load(*cache, given).has_value(), c.filed_as_given);
+        EXPECT_EQ(thumbnail_cache::load(*cache, *made_now).has_value(), !c.filed_as_given);
+    }
+}
+
 TEST_F(GpuWorkerTest, ChannelClosedEndsTheThreadAfterTheMessageAtHand) {
     worker.reset();
     std::thread gpu([&] { workers::run_gpu_worker(*thumbnails, shared_device()); });
