@@ -73,6 +73,7 @@ std::uint64_t Thumbnails::set_photos(std::vector<std::filesystem::path> paths) {
         work.invalidated.assign(n, 0);
         work.edited.assign(n, 0);
         work.cache_tried.assign(n, 0);
+        work.missed_edits.clear();
         work.view.resize(n);
         for (std::size_t i = 0; i < n; ++i) work.view[i] = {1, i};
         work.focus = 0;
@@ -112,6 +113,7 @@ std::uint64_t Thumbnails::update_photos(std::vector<std::filesystem::path> paths
         work.edited = std::move(edited);
         work.invalidated.assign(n, 0);
         work.cache_tried.assign(n, 0);
+        work.missed_edits.clear();
         work.view.resize(n);
         for (std::size_t i = 0; i < n; ++i) work.view[i] = {1, i};
         if (work.focus >= n) work.focus = n == 0 ? 0 : n - 1;
@@ -188,6 +190,7 @@ void Thumbnails::set_render_config(const RenderConfig& config) {
         work.render_config = config;
         work.render_version += 1;
         std::fill(work.cache_tried.begin(), work.cache_tried.end(), 0);
+        work.missed_edits.clear();
         for (auto& s : work.states)
             if (s == ThumbnailState::done) s = ThumbnailState::wanted;
         // Still under the state lock: the one permitted nesting.
@@ -202,6 +205,7 @@ void Thumbnails::invalidate_all() {
         std::scoped_lock lock(state_mutex);
         work.render_version += 1;
         std::fill(work.cache_tried.begin(), work.cache_tried.end(), 0);
+        work.missed_edits.clear();
         for (auto& s : work.states)
             if (s == ThumbnailState::done) s = ThumbnailState::wanted;
     }
@@ -210,6 +214,7 @@ void Thumbnails::invalidate_all() {
 
 void Thumbnails::invalidate_index(ThumbnailWork& w, std::size_t i) {
     w.cache_tried[i] = 0;
+    w.missed_edits.erase(i);
     switch (w.states[i]) {
     case ThumbnailState::done:
     case ThumbnailState::evicted:

@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -65,6 +66,11 @@ struct ThumbnailWork {
     // 1: the cache thread tried the photo; 2: it found nothing, which the next decode job
     // takes in place of trying again.
     std::vector<std::uint8_t> cache_tried;
+    // The edit the cache thread read for a photo it found nothing for (a 2 above), which that
+    // decode job takes rather than reading it again: a large one costs seconds and its size twice.
+    // Let go with the mark; a few are held at most.
+    std::map<std::size_t, std::optional<vantrel_core::edit::Edit>> missed_edits;
+    static constexpr std::size_t missed_edits_held = 16;
     std::vector<ViewEntry> view;
     std::uint64_t generation = 0;
     std::uint64_t render_version = 0;

@@ -77,12 +77,20 @@ void run_decode_worker(Thumbnails& t, DecodePool& pool, vantrel_io::raw::SampleS
         // The cache thread's miss answers this job; a later one (once the photo was made and let
         // go, say) tries the cache again.
         const bool cache_missed = t.work.cache_tried[job.index] == 2;
-        if (cache_missed) t.work.cache_tried[job.index] = 1;
+        std::optional<std::optional<vantrel_core::edit::Edit>> missed_edit;
+        if (cache_missed) {
+            t.work.cache_tried[job.index] = 1;
+            if (auto held = t.work.missed_edits.find(job.index); held != t.work.missed_edits.end()) {
+                missed_edit = std::move(held->second);
+                t.work.missed_edits.erase(held);
+            }
+        }
         t.in_flight.fetch_add(1);
         lock.unlock();
         const auto start = Clock::now();
 
-        const auto edit = drawn_edit(t.lookup_edit(job.path));
+        const auto edit = missed_edit ? std::move(*missed_edit) : drawn_edit(t.lookup_edit(job.path));
+        missed_edit.reset();
         const RenderConfig config = t.render_config();
         const bool previews = t.on_card.load() ? config.card_previews : config.local_previews;
         base::Result<ThumbnailSource> source = base::fail("not decoded");
@@ -169,7 +177,11 @@ void run_cache_worker(Thumbnails& t, ThumbnailCache& cache) {
                 if (job.generation == t.work.generation && t.work.states[index] == ThumbnailState::taken) {
                     t.work.states[index] = ThumbnailState::wanted;
                     // Unless an invalidation meanwhile cleared the mark: the decode worker tries again.
-                    if (t.work.cache_tried[index] == 1) t.work.cache_tried[index] = 2;
+                    if (t.work.cache_tried[index] == 1) {
+                        t.work.cache_tried[index] = 2;
+                        if (t.work.missed_edits.size() < ThumbnailWork::missed_edits_held)
+                            t.work.missed_edits.insert_or_assign(index, edit);
+                    }
                     t.work.invalidated[index] = 0;
                 }
             }

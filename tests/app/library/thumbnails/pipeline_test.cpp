@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <map>
+#include <mutex>
 
 #include "app/library/thumbnails/pipeline.hpp"
 #include "app/library/thumbnails/workers.hpp"
@@ -168,6 +169,29 @@ TEST_F(Pipeline, EveryPhotoOnceThenFromTheCache) {
     pipeline->stop();
     expect_each_once(second.snapshot(), paths.size(), generation);
     EXPECT_EQ(decode_lines(), 0u);
+}
+
+// The edit a cache miss was looked for with goes on to the photo's decoding: a photo's edit,
+// which may be large, is read once.
+TEST_F(Pipeline, EachPhotosEditIsReadOnceForItsThumbnail) {
+    Collected collected;
+    auto pipeline = start(collected);
+    const auto edits = *store;
+    auto reads = std::make_shared<std::map<fs::path, int>>();
+    auto reads_mutex = std::make_shared<std::mutex>();
+    pipeline->thumbnails()->set_edit_lookup([edits, reads, reads_mutex](const fs::path& p) {
+        {
+            std::scoped_lock lock(*reads_mutex);
+            (*reads)[p] += 1;
+        }
+        return vantrel_store::load_edit(edits, p);
+    });
+    const auto generation = pipeline->thumbnails()->set_photos(paths);
+    ASSERT_TRUE(collected.wait_for(paths.size()));
+    pipeline->stop();
+    expect_each_once(collected.snapshot(), paths.size(), generation);
+    std::scoped_lock lock(*reads_mutex);
+    for (const auto& [path, times] : *reads) EXPECT_EQ(times, 1) << path;
 }
 
 // Rating and flagging every photo, as a selection's marks are stored, changes no thumbnail:
