@@ -142,6 +142,17 @@ base::Result<bool> Catalog::put(const Record& record) {
 
 namespace {
 
+// The photo's row a statement of its fingerprint gives, if any.
+base::Result<std::optional<Record>> record_of(sqlite::Statement& statement, std::string_view fingerprint) {
+    if (auto r = statement.bind(fingerprint); !r) return std::unexpected(r.error());
+    auto row = statement.step();
+    if (!row) return std::unexpected(row.error());
+    if (!*row) return std::optional<Record>();
+    auto record = read_record(statement);
+    if (!record) return std::unexpected(record.error());
+    return std::optional<Record>(std::move(*record));
+}
+
 // The row's edit text read straight into its string: as a column, SQLite would first make a
 // copy of its own, which for a large edit doubles what reading it costs. None where that can't
 // be done (no rowid, or a database whose texts are not UTF-8): then it is read as a column.
@@ -156,15 +167,12 @@ std::optional<base::Result<std::optional<Record>>> get_by_blob(sqlite::Connectio
         "SELECT fingerprint, file_name, path, updated_at, CASE WHEN typeof(edit) = 'text' THEN '' ELSE edit END AS edit, "
         "rowid, typeof(edit) = 'text' FROM photos WHERE fingerprint = ?1");
     if (!statement) return std::nullopt;
-    if (auto r = statement->bind(fingerprint); !r) return std::unexpected(r.error());
-    auto row = statement->step();
-    if (!row) return std::unexpected(row.error());
-    if (!*row) return std::optional<Record>();
-    auto record = read_record(*statement);
-    if (!record) return std::unexpected(record.error());
+    auto found = record_of(*statement, fingerprint);
+    if (!found || !*found) return found;
+    auto& record = *found;
     const auto is_text = statement->integer(6);
     const auto rowid = statement->integer(5);
-    if (!is_text || !rowid || *is_text != 1) return std::optional<Record>(std::move(*record));
+    if (!is_text || !rowid || *is_text != 1) return found;
     sqlite3_blob* blob = nullptr;
     if (sqlite3_blob_open(connection.handle(), "main", "photos", "edit", *rowid, 0, &blob) != SQLITE_OK) {
         sqlite3_blob_close(blob);
@@ -175,7 +183,7 @@ std::optional<base::Result<std::optional<Record>>> get_by_blob(sqlite::Connectio
     const int rc = bytes > 0 ? sqlite3_blob_read(blob, record->edit.data(), bytes, 0) : SQLITE_OK;
     sqlite3_blob_close(blob);
     if (rc != SQLITE_OK) return std::unexpected(sqlite::error_of(connection.handle(), rc));
-    return std::optional<Record>(std::move(*record));
+    return found;
 }
 
 }  // namespace
@@ -184,13 +192,7 @@ base::Result<std::optional<Record>> Catalog::get(std::string_view fingerprint) {
     if (auto read = get_by_blob(connection, fingerprint)) return std::move(*read);
     auto statement = connection.prepare_cached(std::string(select_records) + " WHERE fingerprint = ?1");
     if (!statement) return std::unexpected(statement.error());
-    if (auto r = statement->bind(fingerprint); !r) return std::unexpected(r.error());
-    auto row = statement->step();
-    if (!row) return std::unexpected(row.error());
-    if (!*row) return std::optional<Record>();
-    auto record = read_record(*statement);
-    if (!record) return std::unexpected(record.error());
-    return std::optional<Record>(std::move(*record));
+    return record_of(*statement, fingerprint);
 }
 
 base::Result<std::vector<Record>> Catalog::all_records() {

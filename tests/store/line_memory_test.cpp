@@ -132,11 +132,14 @@ TEST(LineMemory, AnEditKeptToBeShownHoldsItsFillWithoutItsPixels) {
     }
 }
 
-TEST(LineMemory, AStrokesPointsAreReadOnceIntoThePoints) {
+namespace {
+
+// An edit of one stroke of `count` points spread over the photo, and that stroke.
+std::pair<vantrel_core::edit::Edit, vantrel_core::edit::Stroke> stroke_edit(std::size_t count) {
     using namespace vantrel_core::edit;
     Stroke stroke;
     stroke.radius = 10;
-    stroke.points.resize(std::size_t{3} << 20);
+    stroke.points.resize(count);
     for (std::size_t i = 0; i < stroke.points.size(); ++i)
         stroke.points[i] = {static_cast<std::uint16_t>(i * 7919), static_cast<std::uint16_t>(i * 104729)};
     Mask mask;
@@ -144,6 +147,14 @@ TEST(LineMemory, AStrokesPointsAreReadOnceIntoThePoints) {
     mask.paint.push_back(std::make_shared<const PaintOp>(PaintOp{stroke}));
     Edit edit;
     edit.masks.push_back(std::move(mask));
+    return {std::move(edit), std::move(stroke)};
+}
+
+}  // namespace
+
+TEST(LineMemory, AStrokesPointsAreReadOnceIntoThePoints) {
+    using namespace vantrel_core::edit;
+    const auto [edit, stroke] = stroke_edit(std::size_t{3} << 20);
     const auto text = edit.to_compact_json();
     const auto points_bytes = static_cast<std::int64_t>(stroke.points.size() * sizeof(Stroke::Point));
     // The points' text once, while the points fill.
@@ -161,16 +172,7 @@ TEST(LineMemory, AStrokesPointsAreReadOnceIntoThePoints) {
 
 TEST(LineMemory, AStrokesPointsTextIsReadInPlace) {
     using namespace vantrel_core::edit;
-    Stroke stroke;
-    stroke.radius = 10;
-    stroke.points.resize(std::size_t{3} << 20);
-    for (std::size_t i = 0; i < stroke.points.size(); ++i)
-        stroke.points[i] = {static_cast<std::uint16_t>(i * 7919), static_cast<std::uint16_t>(i * 104729)};
-    Mask mask;
-    mask.id = 1;
-    mask.paint.push_back(std::make_shared<const PaintOp>(PaintOp{stroke}));
-    Edit edit;
-    edit.masks.push_back(std::move(mask));
+    const auto [edit, stroke] = stroke_edit(std::size_t{3} << 20);
     const auto text = edit.to_compact_json();
     const auto points_bytes = static_cast<std::int64_t>(stroke.points.size() * sizeof(Stroke::Point));
 
