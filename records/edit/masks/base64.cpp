@@ -115,7 +115,16 @@ namespace {
 std::expected<std::size_t, std::string> check_characters(std::string_view text) {
     // Characters first, so a stray space is named as such rather than as a bad length.
     std::size_t padding = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    // Eight characters a step while all are of the alphabet (no padding among them): an
+    // invalid one sets the high bit. The step that holds a fault is read again below.
+    const auto* t = reinterpret_cast<const unsigned char*>(text.data());
+    std::size_t start = 0;
+    for (; start + 8 <= text.size(); start += 8) {
+        const unsigned any = table[t[start]] | table[t[start + 1]] | table[t[start + 2]] | table[t[start + 3]] |
+                             table[t[start + 4]] | table[t[start + 5]] | table[t[start + 6]] | table[t[start + 7]];
+        if (any & 0x80) break;
+    }
+    for (std::size_t i = start; i < text.size(); ++i) {
         const char c = text[i];
         if (c == '=') {
             ++padding;

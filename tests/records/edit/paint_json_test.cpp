@@ -67,6 +67,12 @@ TEST(Base64, StrictDecoding) {
         {"AB==", "invalid last Base64 character 'B' at offset 1"},
         {"AAB=", "invalid last Base64 character 'B' at offset 2"},
         {"AQI==", "invalid Base64 length 5"},
+        // Faults on either side of an eight-character step, and padding inside a later one.
+        {"AAAAAAA*AAAAAAAA", "invalid Base64 character '*' at offset 7"},
+        {"AAAAAAAA*AAAAAAA", "invalid Base64 character '*' at offset 8"},
+        {"AAAAAAAAAAAAAAAAAAAAAAA\x80", "invalid Base64 character byte 0x80 at offset 23"},
+        {"AAAAAAAA=AAAAAAA", "invalid Base64 padding at offset 8"},
+        {"AAAAAAAAAAAAAAAAAAAAA", "invalid Base64 length 21"},
     };
     for (const auto& [text, what] : bad) {
         SCOPED_TRACE(text);
