@@ -175,11 +175,18 @@ base::Error Statement::type_error(int column) const {
 }
 
 base::Result<std::string> Statement::text(int column) const {
+    auto view = text_view(column);
+    if (!view) return std::unexpected(view.error());
+    return std::string(*view);
+}
+
+base::Result<std::string_view> Statement::text_view(int column) const {
     if (column_type(column) != SQLITE_TEXT) return std::unexpected(type_error(column));
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
     const int n = sqlite3_column_bytes(stmt_, column);
     if (n >= large_value_bytes) held_large_ = true;
-    return std::string(p != nullptr ? p : "", static_cast<std::size_t>(n));
+    if (p == nullptr) return std::string_view();
+    return std::string_view(p, static_cast<std::size_t>(n));
 }
 
 base::Result<std::int64_t> Statement::integer(int column) const {

@@ -99,6 +99,8 @@ public:
     std::string column_name(int column) const;
     // A column read as its declared kind; a value of another SQLite type is an error.
     base::Result<std::string> text(int column) const;
+    // The same text without a copy: it stays valid only until the statement steps or resets.
+    base::Result<std::string_view> text_view(int column) const;
     base::Result<std::int64_t> integer(int column) const;
 
 private:

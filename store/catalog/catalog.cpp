@@ -178,9 +178,13 @@ std::optional<base::Result<std::optional<Record>>> get_by_blob(sqlite::Connectio
         sqlite3_blob_close(blob);
         return std::nullopt;
     }
-    const int bytes = sqlite3_blob_bytes(blob);
-    record->edit.resize(static_cast<std::size_t>(std::max(bytes, 0)));
-    const int rc = bytes > 0 ? sqlite3_blob_read(blob, record->edit.data(), bytes, 0) : SQLITE_OK;
+    const int bytes = std::max(sqlite3_blob_bytes(blob), 0);
+    int rc = SQLITE_OK;
+    // Written by the read alone, not zeroed first. The room given may be more than asked for.
+    record->edit.resize_and_overwrite(static_cast<std::size_t>(bytes), [&](char* data, std::size_t) {
+        if (bytes > 0) rc = sqlite3_blob_read(blob, data, bytes, 0);
+        return rc == SQLITE_OK ? static_cast<std::size_t>(bytes) : std::size_t{0};
+    });
     sqlite3_blob_close(blob);
     if (rc != SQLITE_OK) return std::unexpected(sqlite::error_of(connection.handle(), rc));
     return found;
@@ -279,7 +283,8 @@ CatalogStatus Catalog::count_photos() {
     if (auto statement = connection.prepare("SELECT edit FROM photos")) {
         using vantrel_core::edit::Edit;
         for (auto row = statement->step(); row && *row; row = statement->step()) {
-            const auto text = statement->text(0);
+            // Read where SQLite holds it: a large edit isn't copied once more.
+            const auto text = statement->text_view(0);
             if (!text) continue;
             const auto edit = Edit::outline_from_json(*text);
             if (!edit || edit->is_edited()) ++status.photo_count;

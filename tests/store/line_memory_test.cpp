@@ -197,6 +197,18 @@ TEST(LineMemory, AStrokesPointsTextIsReadInPlace) {
     EXPECT_EQ(refused_outline.error().message(), refused_whole.error().message());
 }
 
+// Counting the photos with edits reads each row where SQLite holds it.
+TEST(LineMemory, CountingThePhotosHoldsNoCopyOfAnEdit) {
+    store_test::TempFolder dir;
+    auto catalog = Catalog::open(dir / "Catalog").value();
+    const auto text = stroke_edit(std::size_t{3} << 20).first.to_compact_json();
+    ASSERT_TRUE(catalog.put(store_test::record("large", 1, text)).has_value());
+    CatalogStatus status;
+    const auto bytes = peak_of([&] { status = catalog.count_photos(); });
+    EXPECT_EQ(status.photo_count, 1u);
+    EXPECT_LT(bytes, std::int64_t{1} << 20) << (bytes >> 20) << " MiB at the peak";
+}
+
 TEST(LineMemory, SqliteHoldsALargeEditOnlyWhileItIsWrittenOrRead) {
     store_test::TempFolder dir;
     auto catalog = Catalog::open(dir / "Catalog").value();
