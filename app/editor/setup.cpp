@@ -4,7 +4,6 @@
 #include "app/editor/render_worker/render_worker.hpp"
 
 #include "app/editor/callbacks/registrar.hpp"
-#include "app/editor/catalog_page/catalog_page.hpp"
 #include "app/editor/cloud/cloud_backups.hpp"
 #include "app/editor/updates/updates.hpp"
 #include "app/platform/desktop/desktop_platform.hpp"
@@ -162,7 +161,8 @@ void setup(ui::MainWindowRoot& window, std::shared_ptr<irisel::GpuContext> gpu, 
         auto editor = cell->borrow_mut();
         auto& settings_state = globals.get<ui::globals::SettingsState>();
         updates::show_start_status(*editor, settings_state);
-        catalog_page::refresh(*editor, window);
+        // The catalog page counts its photos when the settings open: counted here, every edit
+        // in the catalog would be read before the first thumbnails.
         cloud_backups::schedule_backups(*editor);
     }
     window_events::install(window);
