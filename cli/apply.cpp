@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <future>
+#include <memory>
 #include <optional>
 
 #include "base/async.hpp"
@@ -42,7 +43,8 @@ base::Result<Edit> read_edit(const std::optional<std::filesystem::path>& path) {
     if (!text) return base::fail(fmt::format("couldn't read {}", shown), text.error());
     if (!base::is_valid_utf8(*text))
         return base::fail(fmt::format("couldn't read {}", shown), base::Error("stream did not contain valid UTF-8"));
-    auto edit = Edit::from_json(*text);
+    // Handed over: a large stroke keeps its points as their text in it, decoded where drawn.
+    auto edit = Edit::from_json(std::make_shared<const std::string>(std::move(*text)));
     if (!edit) return base::fail(fmt::format("{} is not a valid edit", shown), edit.error());
     return std::move(*edit);
 }

@@ -28,22 +28,29 @@ using Ops = std::vector<std::shared_ptr<const PaintOp>>;
 // batches: a stroke of millions of points never holds all its dabs (nor its points as floats) at
 // once. `take` returns false to stop.
 constexpr std::size_t dab_batch = std::size_t{1} << 16;
+constexpr std::size_t point_batch = std::size_t{3} << 14;
 
 template <class Take>
 void for_each_dab_batch(const Stroke& stroke, std::uint32_t width, std::uint32_t height, Take&& take) {
     const BrushDab brush{{0.0f, 0.0f}, stroke.radius, stroke.hardness, stroke.flow, stroke.erase};
     std::vector<BrushDab> batch;
     std::optional<irisel::shaders::stroke::Point> previous;
-    for (const auto& p : stroke.points) {
-        const irisel::shaders::stroke::Point point{static_cast<float>(p[0]) / 65535.0f, static_cast<float>(p[1]) / 65535.0f};
-        const auto segment = irisel::shaders::stroke::segment_dabs(brush, previous, point, width, height);
-        batch.insert(batch.end(), segment.begin(), segment.end());
-        previous = point;
-        if (batch.size() < dab_batch) continue;
-        if (!take(std::span<const BrushDab>(batch))) return;
-        batch.clear();
-    }
-    if (!batch.empty()) take(std::span<const BrushDab>(batch));
+    bool going = true;
+    // A packed stroke's points are decoded a batch at a time as they are drawn.
+    stroke.for_each_point_batch(point_batch, [&](std::span<const Stroke::Point> points) {
+        for (const auto& p : points) {
+            const irisel::shaders::stroke::Point point{static_cast<float>(p[0]) / 65535.0f, static_cast<float>(p[1]) / 65535.0f};
+            const auto segment = irisel::shaders::stroke::segment_dabs(brush, previous, point, width, height);
+            batch.insert(batch.end(), segment.begin(), segment.end());
+            previous = point;
+            if (batch.size() < dab_batch) continue;
+            going = take(std::span<const BrushDab>(batch));
+            batch.clear();
+            if (!going) return false;
+        }
+        return true;
+    });
+    if (going && !batch.empty()) take(std::span<const BrushDab>(batch));
 }
 
 bool stroke_reaches(const MaskCanvas& canvas, const Stroke& stroke, std::uint32_t width, std::uint32_t height) {

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -71,6 +72,11 @@ struct Edit {
     static json::Result<Edit> packed_from_json(std::string_view text);
     // The same, its fills' decoding given up (a failure) once `stop` is set.
     static json::Result<Edit> packed_from_json(std::string_view text, const std::atomic<bool>& stop);
+    // The same readings of a text handed over: a stroke whose points' Base64 stands in the text as
+    // it would be written keeps it (packed, the text held), its points decoded only where drawn.
+    // A text read in place above has its points decoded: copying their text would cost more.
+    static json::Result<Edit> from_json(std::shared_ptr<const std::string> text);
+    static json::Result<Edit> packed_from_json(std::shared_ptr<const std::string> text, const std::atomic<bool>& stop);
     // The first value no reader would take back (a NaN, an infinity, text that is not UTF-8),
     // as a key path such as "develop.exposure"; edits taken from outside are checked with it.
     std::optional<std::string> unreadable_field() const;

@@ -129,7 +129,7 @@ json::Result<void> write_json(Out& out, const Edit& e) {
 }
 
 template <class In>
-Result<Edit> read_edit(In& in, FillReading fills, const std::atomic<bool>* stop) {
+Result<Edit> read_edit(In& in, FillReading fills, const std::atomic<bool>* stop, std::shared_ptr<const std::string> text) {
     Edit out;
     static constexpr detail::RecordInfo info{"struct Edit", edit_names};
     auto r = detail::read_record(in, info, [&](std::size_t i) -> Result<void> {
@@ -144,7 +144,7 @@ Result<Edit> read_edit(In& in, FillReading fills, const std::atomic<bool>* stop)
         case 7: return assign(out.noise, detail::read_optional(in, [](In& r) { return read_noise(r); }));
         case 8: return assign(out.sharpening, detail::read_optional(in, [](In& r) { return read_sharpening(r); }));
         case 9: return assign(out.crop, read_crop(in));
-        case 10: return assign(out.masks, read_masks(in, fills, stop));
+        case 10: return assign(out.masks, read_masks(in, fills, stop, text));
         case 11: return assign(out.spots, detail::read_list(in, [](In& r) { return read_heal_spot(r); }));
         case 12: return assign(out.rating, detail::read_u8(in));
         case 13: return assign(out.flag, read_enum<PhotoFlag>(in, flag_names));
@@ -156,7 +156,7 @@ Result<Edit> read_edit(In& in, FillReading fills, const std::atomic<bool>* stop)
     return out;
 }
 
-template Result<Edit> read_edit(json::TextReader&, FillReading, const std::atomic<bool>*);
+template Result<Edit> read_edit(json::TextReader&, FillReading, const std::atomic<bool>*, std::shared_ptr<const std::string>);
 
 namespace {
 
@@ -212,9 +212,10 @@ std::optional<std::string> Edit::unreadable_field() const {
 
 namespace {
 
-json::Result<Edit> read_from_text(std::string_view text, FillReading fills, const std::atomic<bool>* stop = nullptr) {
+json::Result<Edit> read_from_text(std::string_view text, FillReading fills, const std::atomic<bool>* stop = nullptr,
+                                  std::shared_ptr<const std::string> held = nullptr) {
     json::TextReader in(text);
-    auto edit = read_edit(in, fills, stop);
+    auto edit = read_edit(in, fills, stop, std::move(held));
     if (!edit) return edit;
     if (auto r = in.finish(); !r) return std::unexpected(r.error());
     return edit;
@@ -232,9 +233,21 @@ json::Result<Edit> Edit::packed_from_json(std::string_view text, const std::atom
     return read_from_text(text, FillReading::packed, &stop);
 }
 
+json::Result<Edit> Edit::from_json(std::shared_ptr<const std::string> text) {
+    if (!text) return from_json(std::string_view());
+    const std::string_view view(*text);
+    return read_from_text(view, FillReading::whole, nullptr, std::move(text));
+}
+
+json::Result<Edit> Edit::packed_from_json(std::shared_ptr<const std::string> text, const std::atomic<bool>& stop) {
+    if (!text) return packed_from_json(std::string_view(), stop);
+    const std::string_view view(*text);
+    return read_from_text(view, FillReading::packed, &stop, std::move(text));
+}
+
 template json::Result<void> write_json(json::Writer&, const Edit&);
 template json::Result<void> write_json(json::ValueWriter&, const Edit&);
 template json::Result<void> write_json(json::Checker&, const Edit&);
-template Result<Edit> read_edit(json::ValueReader&, FillReading, const std::atomic<bool>*);
+template Result<Edit> read_edit(json::ValueReader&, FillReading, const std::atomic<bool>*, std::shared_ptr<const std::string>);
 
 }  // namespace vantrel_core::edit

@@ -64,15 +64,36 @@ struct MaskShape {
 enum class MaskKind : std::uint8_t { Linear, Radial, Brush, Subject, Background };
 
 // A brush stroke; points run from 0 to 65535 across the photo's width and down its height.
+// A stroke read from a text its reader holds (Edit's forms that take the text) may be packed: its
+// points stay the Base64 they were read as, a view into that text, kept alive with it, and are
+// decoded a batch at a time where they are drawn (with `for_each_point_batch`).
 struct Stroke {
     using Point = std::array<std::uint16_t, 2>;
+    // The points of a packed stroke: exactly what `encode_points` writes for them.
+    struct Packed {
+        std::shared_ptr<const std::string> text;  // holds `base64`
+        std::string_view base64;
+        std::size_t count = 0;
+    };
 
     float radius = 0.0f;
     float hardness = 0.0f;
     float flow = 0.0f;
     bool erase = false;
+    // The points of a stroke that isn't packed (empty for a packed one).
     std::vector<Point> points;
-    bool operator==(const Stroke&) const = default;
+    // Set for a packed stroke.
+    std::optional<Packed> packed;
+
+    bool is_packed() const { return packed.has_value(); }
+    std::size_t point_count() const { return packed ? packed->count : points.size(); }
+    // The points in order, in batches of at most `batch` (at least one), whichever way they are
+    // held; `take` returns false to stop.
+    void for_each_point_batch(std::size_t batch, const std::function<bool(std::span<const Point>)>& take) const;
+    // The points' text as stored: a packed stroke's own, an unpacked one's encoded, in pieces.
+    void encoded_points(const std::function<void(std::string_view)>& take) const;
+    // By the fields and the points, whichever way each is held (packed ones by their text).
+    bool operator==(const Stroke& other) const;
 
     // The points as stored: little-endian u16 steps from the previous point (from (0, 0)),
     // each modulo 65536, in Base64.

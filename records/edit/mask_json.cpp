@@ -320,9 +320,10 @@ Result<LocalAdjustments> read_local_adjustments(In& in) {
 }
 
 template <class In>
-Result<std::vector<Mask>> read_masks(In& in, FillReading reading, const std::atomic<bool>* stop) {
+Result<std::vector<Mask>> read_masks(In& in, FillReading reading, const std::atomic<bool>* stop,
+                                     std::shared_ptr<const std::string> text) {
     // All the fills of the edit's masks decode within one limit.
-    PendingFills fills(reading, stop);
+    PendingFills fills(reading, stop, std::move(text));
     auto masks = detail::read_list(in, [&](In& r) -> Result<Mask> {
         auto kind = r.peek();
         if (!kind) return std::unexpected(kind.error());
@@ -336,7 +337,8 @@ Result<std::vector<Mask>> read_masks(In& in, FillReading reading, const std::ato
 }
 
 template Result<LocalAdjustments> read_local_adjustments(json::TextReader&);
-template Result<std::vector<Mask>> read_masks(json::TextReader&, FillReading, const std::atomic<bool>*);
+template Result<std::vector<Mask>> read_masks(json::TextReader&, FillReading, const std::atomic<bool>*,
+                                                            std::shared_ptr<const std::string>);
 
 template void write_json(json::Writer&, const LocalAdjustments&);
 template void write_json(json::Writer&, const MaskShape&);
@@ -348,6 +350,7 @@ template void write_json(json::Checker&, const LocalAdjustments&);
 template void write_json(json::Checker&, const MaskShape&);
 template json::Result<void> write_json(json::Checker&, const Mask&);
 template Result<LocalAdjustments> read_local_adjustments(json::ValueReader&);
-template Result<std::vector<Mask>> read_masks(json::ValueReader&, FillReading, const std::atomic<bool>*);
+template Result<std::vector<Mask>> read_masks(json::ValueReader&, FillReading, const std::atomic<bool>*,
+                                                            std::shared_ptr<const std::string>);
 
 }  // namespace vantrel_core::edit

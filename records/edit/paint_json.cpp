@@ -26,6 +26,8 @@ constexpr std::size_t stroke_tag = 0;
 struct Fields {
     // Read to the fills' headers, a stroke's points are checked and left out: a stand-in.
     bool outline = false;
+    // The text read, when it is held: points read in place from it stay packed.
+    const std::shared_ptr<const std::string>* text = nullptr;
     Stroke stroke;
     std::array<std::uint32_t, 2> size{};
     // The PNG's Base64, in the text read or in `held`.
@@ -47,6 +49,14 @@ Result<std::string_view> read_text(In& in, std::string& held) {
         held = std::move(*text);
         return std::string_view(held);
     }
+}
+
+// Whether `view` is a non-empty part of the held text (a string read without escapes).
+bool in_held_text(const std::shared_ptr<const std::string>* held, std::string_view view) {
+    if (!held || !*held || view.empty()) return false;
+    const auto begin = reinterpret_cast<std::uintptr_t>((*held)->data());
+    const auto at = reinterpret_cast<std::uintptr_t>(view.data());
+    return at >= begin && at - begin <= (*held)->size() && view.size() <= (*held)->size() - (at - begin);
 }
 
 template <class In>
@@ -81,6 +91,14 @@ Result<void> read_field(In& in, std::size_t tag, std::size_t index, Fields& f) {
             if (!text) return std::unexpected(text.error());
             if (f.outline) {
                 if (auto count = Stroke::count_points(*text); !count) return std::unexpected(in.custom(std::move(count.error())));
+                return {};
+            }
+            if (in_held_text(f.text, *text)) {
+                // Strict Base64 of whole points is the one text `encode_points` writes for them.
+                auto count = Stroke::count_points(*text);
+                if (!count) return std::unexpected(in.custom(std::move(count.error())));
+                f.stroke.points.clear();
+                f.stroke.packed = Stroke::Packed{*f.text, *text, *count};
                 return {};
             }
             auto points = Stroke::decode_points(*text);
@@ -147,6 +165,7 @@ Result<std::shared_ptr<const PaintOp>> read_object(In& in, PendingFills& fills) 
     std::vector<Held> held;
     Fields fields;
     fields.outline = fills.reading() == FillReading::header_only;
+    fields.text = &fills.text();
     unsigned seen = 0;
     // The long texts (points, PNG) are read in place once the tag is known (it comes first as
     // we write it), so they aren't held as values and then copied out; the rest are held, and
@@ -230,6 +249,7 @@ Result<std::shared_ptr<const PaintOp>> read_array(In& in, PendingFills& fills) {
     const auto names = field_names(*tag);
     Fields fields;
     fields.outline = fills.reading() == FillReading::header_only;
+    fields.text = &fills.text();
     for (std::size_t i = 0; i < names.size(); ++i) {
         auto next = in.next_element();
         if (!next) return std::unexpected(next.error());
@@ -267,8 +287,9 @@ json::Result<void> write_paint_op(Out& out, const PaintOp& op) {
         out.key("erase");
         out.value_bool(stroke->erase);
         out.key("points");
-        // Encoded as it is written: the text of millions of points is never held whole.
-        out.value_string_pieces([&](const json::TextSink& take) { Stroke::encode_points(stroke->points, take); });
+        // Encoded as it is written (a packed stroke's text as it was read): the text of millions
+        // of points is never held whole.
+        out.value_string_pieces([&](const json::TextSink& take) { stroke->encoded_points(take); });
         out.end_object();
         return {};
     }

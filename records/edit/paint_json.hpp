@@ -24,8 +24,10 @@ json::Result<void> write_paint_op(Out& out, const PaintOp& op);
 // a damaged PNG earlier in the text would).
 class PendingFills {
 public:
-    explicit PendingFills(FillReading reading = FillReading::whole, const std::atomic<bool>* stop = nullptr)
-        : reading_(reading), stop_(stop) {}
+    // `text`, when given, is the text read, held: a stroke read in place from it is kept packed.
+    explicit PendingFills(FillReading reading = FillReading::whole, const std::atomic<bool>* stop = nullptr,
+                          std::shared_ptr<const std::string> text = nullptr)
+        : reading_(reading), stop_(stop), text_(std::move(text)) {}
     // `where` is the reader's offset at the fill (for the position of its error). False, and
     // nothing is decoded after, once the sizes together pass the limit.
     bool add(std::shared_ptr<PaintOp> op, std::vector<std::uint8_t> png, std::uint32_t width, std::uint32_t height,
@@ -38,6 +40,7 @@ public:
     // Decodes them in their order, each into its operation; the first failure ends it.
     std::optional<Failure> decode();
     FillReading reading() const { return reading_; }
+    const std::shared_ptr<const std::string>& text() const { return text_; }
 
 private:
     struct Waiting {
@@ -48,6 +51,7 @@ private:
     };
     FillReading reading_;
     const std::atomic<bool>* stop_;
+    std::shared_ptr<const std::string> text_;
     std::vector<Waiting> fills_;
     std::uint64_t pixels_ = 0;
 };

@@ -16,6 +16,8 @@
 #include "records/json/value_writer.hpp"
 #include "records/json/writer.hpp"
 
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace vantrel_core::edit {
@@ -62,11 +64,14 @@ template <class In> json::Result<Rect> read_rect(In& in);
 template <class In> json::Result<Crop> read_crop(In& in);
 template <class In> json::Result<HealSpot> read_heal_spot(In& in);
 template <class In> json::Result<LocalAdjustments> read_local_adjustments(In& in);
-// `stop`, when given, ends the fills' decoding (a failure) once it is set.
+// `stop`, when given, ends the fills' decoding (a failure) once it is set. `text`, when given,
+// is the text the reader reads, held: strokes read in place from it are kept packed.
 template <class In> json::Result<std::vector<Mask>> read_masks(In& in, FillReading fills = FillReading::whole,
-                                                               const std::atomic<bool>* stop = nullptr);
+                                                               const std::atomic<bool>* stop = nullptr,
+                                                               std::shared_ptr<const std::string> text = nullptr);
 template <class In> json::Result<Edit> read_edit(In& in, FillReading fills = FillReading::whole,
-                                                 const std::atomic<bool>* stop = nullptr);
+                                                 const std::atomic<bool>* stop = nullptr,
+                                                 std::shared_ptr<const std::string> text = nullptr);
 
 // An edit as a value tree (the form of an edit inside a history step) and back.
 json::Result<json::Value> edit_to_value(const Edit& edit);

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <limits>
+#include <memory>
 
 namespace vantrel_store {
 
@@ -45,7 +46,9 @@ std::optional<Edit> load_edit(const EditStore& store, const std::filesystem::pat
     if (read->text.empty() || !read->edit) return std::move(read->edit);
     // The fills decoded here, on the asker's thread; the marks are those the photo shows.
     const std::atomic<bool> never{false};
-    auto whole = packed ? Edit::packed_from_json(read->text, stop ? *stop : never) : Edit::from_json(read->text);
+    // The text is handed over: a large stroke keeps its points as their text in it, not beside it.
+    auto text = std::make_shared<const std::string>(std::move(read->text));
+    auto whole = packed ? Edit::packed_from_json(std::move(text), stop ? *stop : never) : Edit::from_json(std::move(text));
     if (!whole && stop && stop->load()) return std::nullopt;
     // One that doesn't read whole is the thread's to judge, as every stored edit is.
     if (!whole) return load_whole(store, photo);

@@ -9,7 +9,10 @@
 #include "store/catalog/waiting.hpp"
 #include "temp_folder.hpp"
 #include "records/edit/edit.hpp"
+#include "store/thread/edit_store.hpp"
+#include "support/env_var.hpp"
 #include "support/new_peak.hpp"
+#include "shown_ui.hpp"
 
 #include <gtest/gtest.h>
 #include <fstream>
@@ -19,6 +22,7 @@
 using test_support::peak_of;
 
 using namespace vantrel_store::catalog;
+namespace json = vantrel_core::json;
 
 TEST(LineMemory, ALargeTextIsHeldOnceBesideItsLine) {
     // An edit's text quotes its keys: read from a record, every quote comes escaped.
@@ -358,4 +362,64 @@ TEST(LineMemory, TakingARescuedEditInAndReadingMarksLeaveItsFillsUnread) {
     const auto& fill = std::get<vantrel_core::edit::Fill>(shown->masks.at(0).paint.at(0)->value);
     EXPECT_EQ(fill.width(), side);
     EXPECT_TRUE(fill == *vantrel_core::edit::Fill::make(side, side, std::vector<std::uint8_t>(std::size_t(pixels), 128)));
+}
+
+// An edit read from a text handed over keeps a large stroke's points as their text in it: the
+// text alone, not the points decoded beside it.
+TEST(LineMemory, AStrokeReadFromAHandedOverTextHoldsNoPoints) {
+    using namespace vantrel_core::edit;
+    const auto [edit, stroke] = stroke_edit(std::size_t{3} << 20);
+    const auto points_bytes = static_cast<std::int64_t>(stroke.points.size() * sizeof(Stroke::Point));
+    const std::atomic<bool> never{false};
+    const struct {
+        const char* name;
+        std::function<json::Result<Edit>(std::shared_ptr<const std::string>)> read;
+    } cases[] = {
+        {"whole", [](std::shared_ptr<const std::string> t) { return Edit::from_json(std::move(t)); }},
+        {"packed", [&](std::shared_ptr<const std::string> t) { return Edit::packed_from_json(std::move(t), never); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto text = std::make_shared<const std::string>(edit.to_compact_json());
+        std::optional<Edit> read;
+        const auto bytes = peak_of([&] {
+            auto r = c.read(std::move(text));
+            if (r) read = std::move(*r);
+        });
+        ASSERT_TRUE(read);
+        const auto& held = std::get<Stroke>(read->masks.at(0).paint.at(0)->value);
+        EXPECT_TRUE(held.is_packed());
+        EXPECT_TRUE(held.points.empty());
+        EXPECT_LT(bytes, points_bytes / 16) << (bytes >> 20) << " MiB at the peak";
+        EXPECT_TRUE(held == stroke);
+    }
+}
+
+// The asker of a saved edit, shown in the library, holds its text, not the points beside it.
+TEST(LineMemory, AnEditAskedOfTheStoreThreadHoldsItsTextWithoutItsStrokesPoints) {
+    using namespace vantrel_core::edit;
+    store_test::TempFolder dir;
+    const test_support::EnvVar data("XDG_DATA_HOME", (dir / "data").string());
+    store_test::Shown shown;
+    auto store = vantrel_store::thread::start(dir.path(), true, shown.ui());
+    ASSERT_TRUE(store);
+    std::filesystem::create_directories(dir / "photos");
+    const auto photo = dir / "photos" / "a.jpg";
+    store_test::write_bytes(photo, "pixels");
+    const auto [edit, stroke] = stroke_edit(std::size_t{3} << 20);
+    const auto points_bytes = static_cast<std::int64_t>(stroke.points.size() * sizeof(Stroke::Point));
+    const auto text_bytes = static_cast<std::int64_t>(edit.to_compact_json().size());
+    vantrel_store::save_edit(*store, photo, edit);
+    ASSERT_TRUE(vantrel_store::flush(*store, 30));
+
+    for (const bool packed : {true, false}) {
+        SCOPED_TRACE(packed);
+        std::optional<Edit> read;
+        const auto bytes = peak_of([&] { read = vantrel_store::load_edit(*store, photo, nullptr, packed); });
+        ASSERT_TRUE(read);
+        const auto& held = std::get<Stroke>(read->masks.at(0).paint.at(0)->value);
+        EXPECT_TRUE(held.is_packed());
+        EXPECT_TRUE(held == stroke);
+        EXPECT_LT(bytes, text_bytes + points_bytes / 4) << (bytes >> 20) << " MiB at the peak";
+    }
 }

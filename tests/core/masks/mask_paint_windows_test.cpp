@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "core/masks/replay_paint.hpp"
+#include "records/edit/edit.hpp"
 #include "engine/shaders/mask_canvas.hpp"
 #include "engine/shaders/masked_adjustments.hpp"
 #include "engine/shaders/paint_source.hpp"
@@ -188,6 +189,51 @@ TEST_F(MaskPaintWindowsTest, WindowsGiveTheWholeCanvasPicture) {
         const std::uint64_t side_x = std::min(size.width, c.window), side_y = std::min(size.height, c.window);
         EXPECT_EQ(a.window_bytes, side_x * side_y * 16 * 4);
         EXPECT_EQ(b.window_bytes, 0u);
+    }
+}
+
+// Strokes read packed (their points kept as the text they were read from) draw the dabs their
+// points give, on the whole canvas and in windows: a long one across many batches too.
+TEST_F(MaskPaintWindowsTest, PackedStrokesDrawAsTheirPoints) {
+    auto masks = sixteen_masks();
+    std::vector<Stroke::Point> zigzag;
+    for (std::uint32_t i = 0; i < 200'000; ++i)
+        zigzag.push_back({static_cast<std::uint16_t>(3000 + (i * 37) % 59000), static_cast<std::uint16_t>(2000 + (i * 7) % 61000)});
+    masks[3].paint.push_back(stroke(std::move(zigzag), 0.01f, 0.5f, false, 0.05f));
+    Edit edit;
+    edit.masks = masks;
+    const auto packed = Edit::from_json(std::make_shared<const std::string>(edit.to_compact_json()));
+    ASSERT_TRUE(packed) << packed.error().message();
+    std::size_t strokes = 0;
+    for (const auto& mask : packed->masks)
+        for (const auto& op : mask.paint)
+            if (const auto* s = std::get_if<Stroke>(&op->value)) {
+                EXPECT_TRUE(s->is_packed());
+                ++strokes;
+            }
+    EXPECT_GT(strokes, 16u);
+
+    struct Case {
+        std::uint32_t width, height, window, x, y;
+    };
+    const Case cases[] = {{300, 200, 0, 0, 0}, {300, 200, 64, 100, 70}, {300, 200, 64, 236, 136}, {5000, 24, 256, 1000, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << ", window " << c.window << " at " << c.x << ", " << c.y);
+        const auto draw = [&](const std::vector<Mask>& drawn) {
+            const auto parameters = replay_paint(c.width, c.height, drawn);
+            if (c.window == 0) return irisel::shaders::draw_whole(context(), *parameters.paint);
+            auto part = irisel::shaders::MaskCanvas::create_part(context(), c.width, c.height, 16, c.window);
+            const auto size = part->whole_size();
+            part->place(context(), irisel::shaders::place_window(c.x, size.width, c.window),
+                        irisel::shaders::place_window(c.y, size.height, c.window));
+            (void)parameters.paint->draw(context(), *part);
+            return part;
+        };
+        const auto a = draw(masks), b = draw(packed->masks);
+        for (std::uint32_t layer = 0; layer < 16; ++layer) {
+            SCOPED_TRACE(layer);
+            EXPECT_TRUE(read_layer(*a, layer) == read_layer(*b, layer));
+        }
     }
 }
 
