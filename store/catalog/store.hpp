@@ -5,6 +5,7 @@
 #include "store/catalog/catalog.hpp"
 #include "store/catalog/change_count.hpp"
 #include "store/catalog/history_form.hpp"
+#include "store/catalog/outline_memo.hpp"
 #include "store/folder_file_cache.hpp"
 
 #include <cstdint>
@@ -68,6 +69,8 @@ struct Store {
     // While many photos are written in one batch, the rows their folders' edit files take: each
     // file is written once, when the batch is in, instead of once a photo.
     std::optional<std::vector<std::pair<std::filesystem::path, Record>>> folder_records_held;
+    // Outlines of large edits read to their fills' headers, while what they were read from holds.
+    OutlineMemo outlines;
 };
 
 // The rows held for the photos' folders' edit files written, one write a folder, and emptied;

@@ -220,12 +220,23 @@ public:
         // A catalog another window held may be free now: its saved edits show from this load on.
         if (!store_ || in_use_) try_reopen();
         bool read = false;
-        if (store_) {
+        const bool outline = reading == vantrel_core::edit::FillReading::header_only;
+        std::optional<catalog::OutlineMemo::Outline> kept;
+        if (store_ && outline && !fills_text)
+            if (const auto stamp = catalog::outline_stamp(store_->catalog, path)) kept = store_->outlines.find(path, *stamp);
+        if (kept) {
+            // Only whether it reads and its marks are asked: the large text read last stands.
+            answer = std::move(kept->edit);
+            read = kept->readable;
+        } else if (store_) {
             // A stored edit this build can't read shows as the default edit with its marks.
             auto loaded = catalog::Catalog::load_edit_to_show(*store_, path, reading);
             if (loaded) {
                 answer = std::move(loaded->edit);
                 read = !loaded->unreadable;
+                if (outline)
+                    if (const auto stamp = catalog::outline_stamp(store_->catalog, path))
+                        store_->outlines.keep(path, loaded->text.size(), *stamp, {answer, read});
                 if (fills_text) *fills_text = std::move(loaded->text);
             } else {
                 base::log::warn(log_target, "No saved edit for {}: {}", catalog::path_text(path),

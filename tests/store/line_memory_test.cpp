@@ -423,3 +423,34 @@ TEST(LineMemory, AnEditAskedOfTheStoreThreadHoldsItsTextWithoutItsStrokesPoints)
         EXPECT_LT(bytes, text_bytes + points_bytes / 4) << (bytes >> 20) << " MiB at the peak";
     }
 }
+
+// The library's marks of a photo whose large edit was just read for its thumbnail come without
+// reading that edit again, until the row changes.
+TEST(LineMemory, MarksAfterARead) {
+    using namespace vantrel_core::edit;
+    store_test::TempFolder dir;
+    const test_support::EnvVar data("XDG_DATA_HOME", (dir / "data").string());
+    store_test::Shown shown;
+    auto store = vantrel_store::thread::start(dir.path(), true, shown.ui());
+    ASSERT_TRUE(store);
+    std::filesystem::create_directories(dir / "photos");
+    const auto photo = dir / "photos" / "a.jpg";
+    store_test::write_bytes(photo, "pixels");
+    auto edit = stroke_edit(std::size_t{1} << 20).first;
+    edit.rating = 3;
+    vantrel_store::save_edit(*store, photo, edit);
+    ASSERT_TRUE(vantrel_store::flush(*store, 30));
+    const auto marks = [&] { return vantrel_store::load_marks(*store, {photo.string()}).at(0).value_or(Marks{}).rating; };
+
+    ASSERT_TRUE(vantrel_store::load_edit(*store, photo, nullptr, true));
+    std::optional<std::uint8_t> rating;
+    const auto bytes = peak_of([&] { rating = marks(); });
+    EXPECT_EQ(rating, 3);
+    EXPECT_LT(bytes, std::int64_t{1} << 20) << (bytes >> 20) << " MiB at the peak";
+
+    ASSERT_TRUE(vantrel_store::load_edit(*store, photo, nullptr, true));
+    edit.rating = 1;
+    vantrel_store::save_edit(*store, photo, edit);
+    ASSERT_TRUE(vantrel_store::flush(*store, 30));
+    EXPECT_EQ(marks(), 1);
+}
