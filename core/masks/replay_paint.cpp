@@ -1,7 +1,11 @@
 #include "core/masks/replay_paint.hpp"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <deque>
+#include <memory>
+#include <thread>
 #include <iterator>
 #include <optional>
 #include <span>
@@ -31,7 +35,7 @@ using Ops = std::vector<std::shared_ptr<const PaintOp>>;
 // quad into every tile it covers and holds that until the draw is done (65536 dabs the size of
 // the photo took gigabytes). `take` returns false to stop.
 constexpr std::size_t dab_batch = std::size_t{1} << 16;
-constexpr double batch_texels = static_cast<double>(std::size_t{1} << 28);
+constexpr double batch_texels = static_cast<double>(std::size_t{1} << 26);
 
 // The texels of the whole canvas a dab's quad covers.
 double quad_texels(const irisel::shaders::Dab& v, irisel::shaders::CanvasSize whole) {
@@ -182,18 +186,31 @@ void draw_paint_op(MaskCanvas& canvas, const irisel::GpuContext& context, std::u
     const auto& stroke = std::get<Stroke>(op.value);
     // A window the stroke misses keeps what it holds.
     if (!canvas.is_whole() && !stroke_reaches(canvas, stroke, width, height)) return;
+    // A batch's vertices (and the device's binning of them) are held until the device has drawn
+    // them: at most two batches are in flight, so the device always has the next one. The wait
+    // polls without holding the device, as other threads (the window's frames) submit to it too,
+    // and sees a stop.
+    std::deque<std::shared_ptr<std::atomic<bool>>> in_flight;
+    const auto wait_for_oldest = [&] {
+        const auto& done = *in_flight.front();
+        while (!done.load()) {
+            if (stopped()) return false;
+            context.device.poll(false);
+            if (!done.load()) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        in_flight.pop_front();
+        return true;
+    };
     bool begun = false;
     for_each_dab_batch(stroke, width, height, [&](std::span<const BrushDab> dabs) {
-        if (begun) {
-            // A batch's vertices (and the device's binning of them) are held until the device has
-            // drawn them: let them go before the next. A stop is seen between batches.
-            context.device.poll(true);
-            if (stopped()) return false;
-        } else {
-            canvas.begin_stroke(context, layer, dabs.front().erase);
-            begun = true;
-        }
+        if (in_flight.size() >= 2 && !wait_for_oldest()) return false;
+        if (stopped()) return false;
+        if (!begun) canvas.begin_stroke(context, layer, dabs.front().erase);
+        begun = true;
         canvas.paint_dabs(context, layer, dabs);
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        context.queue.on_submitted_work_done([done] { done->store(true); });
+        in_flight.push_back(std::move(done));
         return true;
     });
     if (begun) canvas.end_stroke();

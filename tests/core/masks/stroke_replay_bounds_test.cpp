@@ -73,7 +73,7 @@ TEST(StrokeReplayBatches, AreBoundedByTheTexelsTheirDabsCoverAndKeepEveryDabInOr
             largest = std::max(largest, batch.size());
             double texels = 0;
             for (const auto& d : batch.first(batch.size() - 1)) texels += covered(d, c.w, c.h);
-            EXPECT_LT(texels, double(std::size_t{1} << 28)) << c.name;
+            EXPECT_LT(texels, double(std::size_t{1} << 26)) << c.name;
             seen.insert(seen.end(), batch.begin(), batch.end());
         });
         EXPECT_EQ(count, expected.size()) << c.name;
