@@ -321,6 +321,15 @@ TEST_F(MaskEditing, StoredPaintIsDrawnOffTheUiThreadAndThenShown) {
         EXPECT_TRUE(editor->masks.paint_slots.replay) << "the stroke is drawn on another thread";
         ASSERT_TRUE(paint_slots::slot_of(editor->masks.paint_slots, 1));
     }
+    // Painted before the replay hands back (its hand-back needs the event loop): recorded, then drawn.
+    masks().add_mask(2);
+    masks().set_brush_size(60);
+    masks().set_brush_hardness(100);
+    gesture(20, kPress, 85);
+    gesture(80, kMove, 85);
+    gesture(80, kRelease, 85);
+    masks().set_exposure(2);
+    masks().adjustments_changed();
     frame::request_frame(cell);
     ASSERT_TRUE(settled());
     auto brightness = [&](int x, int y) {
@@ -328,7 +337,10 @@ TEST_F(MaskEditing, StoredPaintIsDrawnOffTheUiThreadAndThenShown) {
         const auto image = editor->open->pipeline().render_fitting(kW, kH, irisel::OutputSpace::srgb, irisel::OutputSpace::srgb);
         return int(image.samples[(static_cast<std::size_t>(y) * image.width + x) * 4 + 1]);
     };
-    EXPECT_GT(brightness(50, 50), brightness(50, 10) + 40) << "the stored stroke brightens the grey under it";
+    const int beside = brightness(50, 10);
+    EXPECT_NEAR(beside, 128, 12);
+    EXPECT_GT(brightness(50, 50), beside + 40) << "the stored stroke brightens the grey under it";
+    EXPECT_GT(brightness(50, 85), beside + 40) << "and so does the stroke painted while it was drawn";
 }
 
 TEST_F(MaskEditing, OpeningAnotherPhotoStopsALongReplay) {
@@ -345,13 +357,20 @@ TEST_F(MaskEditing, OpeningAnotherPhotoStopsALongReplay) {
         ASSERT_TRUE(editor->masks.paint_slots.replay);
         stop = editor->masks.paint_slots.replay->stop;
     }
-    // The window goes on meanwhile.
+    // The window goes on meanwhile: a stroke painted now is recorded whole, to be drawn after.
     spin_for(300ms);
+    masks().add_mask(2);
+    gesture(40, kPress, 50);
+    gesture(60, kMove, 50);
+    gesture(80, kMove, 60);
+    gesture(80, kRelease, 60);
+    ASSERT_EQ(cell->borrow()->edit.masks.size(), 2u);
+    ASSERT_EQ(mask(1).paint.size(), 1u);
+    EXPECT_EQ(stroke_of(mask(1)).points.size(), 3u);
+    // The next frame's sync leaves it to the sync after the replay.
+    EXPECT_TRUE(spin_until([&] { return cell->borrow()->masks.paint_slots.resync; }, 10s));
     EXPECT_FALSE(stop->load());
-    {
-        auto editor = cell->borrow();
-        EXPECT_TRUE(editor->masks.paint_slots.replay) << "still drawing";
-    }
+    EXPECT_TRUE(cell->borrow()->masks.paint_slots.replay) << "still drawing";
     QImage image(40, 30, QImage::Format_RGB32);
     image.fill(QColor(90, 90, 90));
     const auto other = folder.path() / "other.png";
