@@ -54,6 +54,8 @@ Edit large_stroke_edit(std::size_t bytes) {
     Stroke stroke;
     stroke.radius = 10;
     stroke.hardness = 0.5f;
+    // A soft brush (0) keeps every dab of the stroke when it is drawn: minutes of drawing.
+    if (const char* hardness = std::getenv("OWN_FILES_PROBE_HARDNESS")) stroke.hardness = std::strtof(hardness, nullptr);
     stroke.flow = 1;
     stroke.points.resize(bytes / 4 * 3 / 4);
     for (std::size_t i = 0; i < stroke.points.size(); ++i)

@@ -12,6 +12,7 @@
 #include "app/reports/module_facts.hpp"
 #include "app/reports/reports.hpp"
 #include "app/settings/settings.hpp"
+#include "app/editor/masks/paint_replay.hpp"
 #include "app/editor/navigation/navigation.hpp"
 #include "app/single_instance/election.hpp"
 #include "app/single_instance/listener.hpp"
@@ -219,6 +220,8 @@ int run(int argc, char** argv, char** envp) {
 
     // Shutdown: the open photo's edit first.
     auto editor = editor_cell->borrow_mut();
+    // A drawing of the photo's stored paint has nothing more to show.
+    editor::masks::stop_replay(*editor);
     editor::save_open_edit(*editor);
     // A batch export stops after its photo in hand; what it didn't export is said at the next start.
     editor::batch_export::stop_at_quit(*editor);

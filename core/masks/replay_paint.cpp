@@ -1,6 +1,11 @@
 #include "core/masks/replay_paint.hpp"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <deque>
+#include <memory>
+#include <thread>
 #include <iterator>
 #include <optional>
 #include <span>
@@ -26,14 +31,46 @@ using Ops = std::vector<std::shared_ptr<const PaintOp>>;
 
 // A stroke's dabs, the same and in the same order as dabs_along gives them, handed to `take` in
 // batches: a stroke of millions of points never holds all its dabs (nor its points as floats) at
-// once. `take` returns false to stop.
+// once. A batch is also bounded by the texels its dabs cover: a software device bins each dab's
+// quad into every tile it covers and holds that until the draw is done (65536 dabs the size of
+// the photo took gigabytes). `take` returns false to stop.
 constexpr std::size_t dab_batch = std::size_t{1} << 16;
 constexpr std::size_t point_batch = std::size_t{3} << 14;
+constexpr double batch_texels = static_cast<double>(std::size_t{1} << 26);
+
+// The texels of the whole canvas a dab's quad covers.
+double quad_texels(const irisel::shaders::Dab& v, irisel::shaders::CanvasSize whole) {
+    const auto side = [](float center, float radius, std::uint32_t size) {
+        const double lo = std::clamp(static_cast<double>(center) - radius, 0.0, 1.0);
+        const double hi = std::clamp(static_cast<double>(center) + radius, 0.0, 1.0);
+        return std::isfinite(hi - lo) ? (hi - lo) * size : static_cast<double>(size);
+    };
+    return std::max(side(v.center[0], v.radius[0], whole.width) * side(v.center[1], v.radius[1], whole.height), 1.0);
+}
+
+// Whether a dab gives its flow at every texel of the whole canvas: every texel centre lies in its
+// flat core, where the brush's falloff is exactly 0. Coverage keeps the strongest dab of a stroke
+// and all its dabs share one flow, so no later dab can change anything.
+bool covers_canvas(const irisel::shaders::Dab& v, irisel::shaders::CanvasSize whole) {
+    const double core = std::min(static_cast<double>(v.params[0]), 0.999) - 1e-3;
+    const double w = whole.width, h = whole.height;
+    const double rx = static_cast<double>(v.radius[0]) * w, ry = static_cast<double>(v.radius[1]) * h;
+    if (!(core > 0) || !std::isfinite(rx) || !std::isfinite(ry) || !(rx > 0) || !(ry > 0)) return false;
+    const double cx = static_cast<double>(v.center[0]) * w, cy = static_cast<double>(v.center[1]) * h;
+    if (!std::isfinite(cx) || !std::isfinite(cy)) return false;
+    // The distance is convex: the farthest texel centres are the corners.
+    for (const double x : {0.5, w - 0.5})
+        for (const double y : {0.5, h - 0.5})
+            if (std::hypot((x - cx) / rx, (y - cy) / ry) > core) return false;
+    return true;
+}
 
 template <class Take>
 void for_each_dab_batch(const Stroke& stroke, std::uint32_t width, std::uint32_t height, Take&& take) {
     const BrushDab brush{{0.0f, 0.0f}, stroke.radius, stroke.hardness, stroke.flow, stroke.erase};
+    const auto whole = irisel::shaders::canvas_size(width, height);
     std::vector<BrushDab> batch;
+    double texels = 0;
     std::optional<irisel::shaders::stroke::Point> previous;
     bool going = true;
     // A packed stroke's points are decoded a batch at a time as they are drawn.
@@ -41,12 +78,22 @@ void for_each_dab_batch(const Stroke& stroke, std::uint32_t width, std::uint32_t
         for (const auto& p : points) {
             const irisel::shaders::stroke::Point point{static_cast<float>(p[0]) / 65535.0f, static_cast<float>(p[1]) / 65535.0f};
             const auto segment = irisel::shaders::stroke::segment_dabs(brush, previous, point, width, height);
-            batch.insert(batch.end(), segment.begin(), segment.end());
             previous = point;
-            if (batch.size() < dab_batch) continue;
-            going = take(std::span<const BrushDab>(batch));
-            batch.clear();
-            if (!going) return false;
+            for (const auto& dab : segment) {
+                const auto vertex = irisel::shaders::dab_vertex(dab, width, height);
+                batch.push_back(dab);
+                if (covers_canvas(vertex, whole)) {
+                    take(std::span<const BrushDab>(batch));
+                    going = false;
+                    return false;
+                }
+                texels += quad_texels(vertex, whole);
+                if (batch.size() < dab_batch && texels < batch_texels) continue;
+                going = take(std::span<const BrushDab>(batch));
+                batch.clear();
+                texels = 0;
+                if (!going) return false;
+            }
         }
         return true;
     });
@@ -140,21 +187,52 @@ void draw_fill(MaskCanvas& canvas, const irisel::GpuContext& context, std::uint3
 }  // namespace
 
 void draw_paint_op(MaskCanvas& canvas, const irisel::GpuContext& context, std::uint32_t layer, const PaintOp& op,
-                  std::uint32_t width, std::uint32_t height) {
+                  std::uint32_t width, std::uint32_t height, const std::atomic<bool>* stop) {
+    const auto stopped = [stop] { return stop && stop->load(std::memory_order_relaxed); };
+    if (stopped()) return;
     if (const auto* fill = std::get_if<Fill>(&op.value)) return draw_fill(canvas, context, layer, *fill);
     const auto& stroke = std::get<Stroke>(op.value);
     // A window the stroke misses keeps what it holds.
     if (!canvas.is_whole() && !stroke_reaches(canvas, stroke, width, height)) return;
+    // A batch's vertices (and the device's binning of them) are held until the device has drawn
+    // them: at most two batches are in flight, so the device always has the next one. The wait
+    // polls without holding the device, as other threads (the window's frames) submit to it too,
+    // and sees a stop.
+    std::deque<std::shared_ptr<std::atomic<bool>>> in_flight;
+    const auto wait_for_oldest = [&] {
+        const auto& done = *in_flight.front();
+        while (!done.load()) {
+            if (stopped()) return false;
+            context.device.poll(false);
+            if (!done.load()) std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+        in_flight.pop_front();
+        return true;
+    };
     bool begun = false;
     for_each_dab_batch(stroke, width, height, [&](std::span<const BrushDab> dabs) {
+        if (in_flight.size() >= 2 && !wait_for_oldest()) return false;
+        if (stopped()) return false;
         if (!begun) canvas.begin_stroke(context, layer, dabs.front().erase);
         begun = true;
         canvas.paint_dabs(context, layer, dabs);
-        // A batch's vertices are held until the device has drawn them: let them go before the next.
-        if (dabs.size() >= dab_batch) context.device.poll(true);
+        auto done = std::make_shared<std::atomic<bool>>(false);
+        context.queue.on_submitted_work_done([done] { done->store(true); });
+        in_flight.push_back(std::move(done));
         return true;
     });
     if (begun) canvas.end_stroke();
+}
+
+std::uint64_t for_each_drawn_batch(const Stroke& stroke, std::uint32_t width, std::uint32_t height,
+                                   const std::function<void(std::span<const BrushDab>)>& batch) {
+    std::uint64_t dabs = 0;
+    for_each_dab_batch(stroke, width, height, [&](std::span<const BrushDab> b) {
+        dabs += b.size();
+        if (batch) batch(b);
+        return true;
+    });
+    return dabs;
 }
 
 MaskParameters replay_paint(std::uint32_t width, std::uint32_t height, const std::vector<Mask>& masks) {

@@ -44,8 +44,11 @@ void press(editor::Editor& editor, const Photo& photo, Mask& mask, const Brush& 
         session.gesture = ShapeDrag{pixel, {x, y}, false};
         return;
     }
-    const auto bound = paint_slots::slot_for(session.paint_slots, *photo.gpu, photo.width, photo.height, mask.id);
-    if (!bound) return;
+    // While a replay holds the canvas the stroke is only recorded; the sync after it draws it.
+    const bool replaying = session.paint_slots.replay != nullptr;
+    const auto bound = replaying ? std::nullopt
+                                 : paint_slots::slot_for(session.paint_slots, *photo.gpu, photo.width, photo.height, mask.id);
+    if (!bound && !replaying) return;
     Stroke stroke;
     stroke.radius = brush.size * 0.001f;
     stroke.hardness = brush.hardness / 100.0f;
@@ -54,6 +57,10 @@ void press(editor::Editor& editor, const Photo& photo, Mask& mask, const Brush& 
     const Stroke::Point q{quantise(pixel[0] / static_cast<float>(photo.width)),
                           quantise(pixel[1] / static_cast<float>(photo.height))};
     stroke.points = {q};
+    if (replaying) {
+        session.gesture = Painting{std::move(stroke), true};
+        return;
+    }
     bound->first->begin_stroke(*photo.gpu, bound->second, stroke.erase);
     paint(session, photo, bound->second, stroke, std::nullopt, unquantised(q));
     session.gesture = Painting{std::move(stroke)};
@@ -63,10 +70,14 @@ void move(editor::Editor& editor, const Photo& photo, Mask& mask, std::array<flo
     auto& session = editor.masks;
     const float w = static_cast<float>(photo.width), h = static_cast<float>(photo.height);
     if (auto* painting = std::get_if<Painting>(&session.gesture)) {
-        const auto bound = paint_slots::slot_for(session.paint_slots, *photo.gpu, photo.width, photo.height, mask.id);
-        if (!bound) return;
         auto& points = painting->stroke.points;
         const Stroke::Point q{quantise(pixel[0] / w), quantise(pixel[1] / h)};
+        if (painting->unpainted) {
+            if (!points.empty() && q != points.back()) points.push_back(q);
+            return;
+        }
+        const auto bound = paint_slots::slot_for(session.paint_slots, *photo.gpu, photo.width, photo.height, mask.id);
+        if (!bound) return;
         if (points.empty() || q == points.back()) return;
         const Point from = unquantised(points.back());
         points.push_back(q);

@@ -5,6 +5,7 @@
 #include "app/editor/load/open_photo_record.hpp"
 #include "app/editor/masks/gestures.hpp"
 #include "app/editor/masks/mask_thumbnails.hpp"
+#include "app/editor/masks/paint_replay.hpp"
 #include "app/editor/masks/paint_slots.hpp"
 #include "app/editor/notify/notices.hpp"
 #include "app/editor/shared/jobs.hpp"
@@ -39,9 +40,19 @@ void commit_stroke(Editor& editor) {
 
 void sync_slots(Editor& editor) {
     if (!editor.gpu) return;
+    auto& table = editor.masks.paint_slots;
+    // A stroke being painted is drawn on the canvas live: the sync after its commit follows.
+    if (std::holds_alternative<image_develop::masks::Painting>(editor.masks.gesture)) return;
+    // The canvas is the replay's until it hands back; this sync follows then.
+    if (table.replay) {
+        table.resync = true;
+        return;
+    }
     const std::uint32_t w = editor.open ? std::max(editor.open->width(), 1u) : 1u;
     const std::uint32_t h = editor.open ? std::max(editor.open->height(), 1u) : 1u;
-    image_develop::masks::paint_slots::sync(editor.masks.paint_slots, *editor.gpu, w, h, editor.edit.masks);
+    image_develop::masks::paint_slots::SyncWork work;
+    auto draws = image_develop::masks::paint_slots::sync_without_drawing(table, *editor.gpu, w, h, editor.edit.masks, work);
+    start_replay(editor, std::move(draws), w, h);
 }
 
 void reconcile(Editor& editor) {

@@ -5,6 +5,7 @@
 #include "records/edit/mask.hpp"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -31,6 +32,15 @@ struct BoundSlot {
     std::vector<SharedOp> ops;
 };
 
+// A drawing of stored paint under way on another thread; whoever drops the last copy stops it.
+struct PaintReplay {
+    explicit PaintReplay(std::shared_ptr<std::atomic<bool>> flag) : stop(std::move(flag)) {}
+    ~PaintReplay() { stop->store(true); }
+    PaintReplay(const PaintReplay&) = delete;
+    PaintReplay& operator=(const PaintReplay&) = delete;
+    std::shared_ptr<std::atomic<bool>> stop;
+};
+
 // The position in `entries` is the canvas layer; none is a free slot.
 struct PaintSlots {
     static constexpr std::size_t kMaxSlots = 16;
@@ -41,6 +51,10 @@ struct PaintSlots {
     std::uint64_t revision = 0;
     // The stroke committed last and its slot: the canvas can still take it back cheaply.
     std::optional<std::pair<std::uint32_t, SharedOp>> last_stroke;
+    // While set, the canvas is drawn on another thread and nothing else draws on it; a sync that
+    // comes meanwhile waits for its hand-back (resync).
+    std::shared_ptr<PaintReplay> replay;
+    bool resync = false;
 };
 
 // Pointer gestures on the canvas.
@@ -54,6 +68,8 @@ struct ShapeDrag {
 // A brush stroke under way; it always holds at least one point.
 struct Painting {
     vantrel_core::edit::Stroke stroke;
+    // Begun or continued while a replay held the canvas: not drawn live, the next sync draws it.
+    bool unpainted = false;
 };
 using MaskGesture = std::variant<GestureIdle, ShapeDrag, Painting>;
 

@@ -21,13 +21,6 @@ bool same_start(const std::vector<SharedOp>& a, const std::vector<SharedOp>& b, 
     return true;
 }
 
-void draw(MaskCanvas& canvas, const irisel::GpuContext& gpu, std::uint32_t slot, const SharedOp& op,
-          std::uint32_t width, std::uint32_t height, SyncWork& work) {
-    if (!op) return;
-    vantrel_core::edit::masks::draw_paint_op(canvas, gpu, slot, *op, width, height);
-    ++work.drawn;
-}
-
 // Takes the last stroke back when `now` is `old` without it and the canvas still holds it.
 bool undo_last(PaintSlots& table, const irisel::GpuContext& gpu, std::uint32_t slot, const std::vector<SharedOp>& old,
                const std::vector<SharedOp>& now, const std::optional<std::pair<std::uint32_t, SharedOp>>& last) {
@@ -107,9 +100,9 @@ std::optional<std::pair<std::shared_ptr<MaskCanvas>, std::uint32_t>> slot_for(
     return std::pair{table.canvas, static_cast<std::uint32_t>(index)};
 }
 
-SyncWork sync(PaintSlots& table, const irisel::GpuContext& gpu, std::uint32_t width, std::uint32_t height,
-              const std::vector<Mask>& masks) {
-    SyncWork work;
+std::vector<LayerDraw> sync_without_drawing(PaintSlots& table, const irisel::GpuContext& gpu, std::uint32_t width,
+                                            std::uint32_t height, const std::vector<Mask>& masks, SyncWork& work) {
+    std::vector<LayerDraw> draws;
     const auto kept = kept_paint(masks);
     for (std::size_t i = 0; i < table.entries.size(); ++i) {
         auto& slot = table.entries[i];
@@ -129,7 +122,6 @@ SyncWork sync(PaintSlots& table, const irisel::GpuContext& gpu, std::uint32_t wi
         const auto bound = slot_for(table, gpu, width, height, mask.id);
         if (!bound) continue;
         const std::uint32_t index = bound->second;
-        auto& canvas = *table.canvas;
         std::vector<SharedOp> old = std::move(table.entries[index]->ops);
         const auto& now = mask.paint;
         if (old.size() != now.size() || !same_start(old, now, now.size())) {
@@ -137,18 +129,40 @@ SyncWork sync(PaintSlots& table, const irisel::GpuContext& gpu, std::uint32_t wi
             if (undo_last(table, gpu, index, old, now, last)) {
                 ++work.undone;
             } else {
+                LayerDraw draw{index, true, {}};
                 if (!old.empty() && old.size() <= now.size() && same_start(old, now, old.size())) {
-                    for (std::size_t k = old.size(); k < now.size(); ++k) draw(canvas, gpu, index, now[k], width, height, work);
+                    draw.clear = false;
+                    draw.ops.assign(now.begin() + static_cast<std::ptrdiff_t>(old.size()), now.end());
                 } else {
-                    canvas.clear_layer(gpu, index);
-                    for (const auto& op : now) draw(canvas, gpu, index, op, width, height, work);
+                    draw.ops = now;
                 }
+                work.drawn += static_cast<std::size_t>(std::count_if(draw.ops.begin(), draw.ops.end(),
+                                                                     [](const SharedOp& op) { return op != nullptr; }));
+                draws.push_back(std::move(draw));
                 if (now.back() && std::holds_alternative<Stroke>(now.back()->value)) table.last_stroke = std::pair{index, now.back()};
             }
             ++table.revision;
         }
         table.entries[index] = BoundSlot{mask.id, now};
     }
+    return draws;
+}
+
+void draw(MaskCanvas& canvas, const irisel::GpuContext& gpu, std::uint32_t width, std::uint32_t height,
+          const std::vector<LayerDraw>& draws, const std::atomic<bool>* stop) {
+    for (const auto& layer : draws) {
+        if (stop && stop->load()) return;
+        if (layer.clear) canvas.clear_layer(gpu, layer.slot);
+        for (const auto& op : layer.ops)
+            if (op) vantrel_core::edit::masks::draw_paint_op(canvas, gpu, layer.slot, *op, width, height, stop);
+    }
+}
+
+SyncWork sync(PaintSlots& table, const irisel::GpuContext& gpu, std::uint32_t width, std::uint32_t height,
+              const std::vector<Mask>& masks) {
+    SyncWork work;
+    const auto draws = sync_without_drawing(table, gpu, width, height, masks, work);
+    if (table.canvas) draw(*table.canvas, gpu, width, height, draws);
     return work;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/context.hpp"
 #include "engine/shaders/mask_layer.hpp"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -31,7 +32,25 @@ struct SyncWork {
     std::size_t cleared = 0;  // layers cleared
 };
 
-// Brings every canvas layer in line with the paint lists of `masks` (the photo's list, in order).
+// A layer's drawing that a sync leaves to be done: the layer cleared first or not, then the
+// operations drawn over it.
+struct LayerDraw {
+    std::uint32_t slot = 0;
+    bool clear = false;
+    std::vector<SharedOp> ops;
+};
+
+// Brings the table in line with the paint lists of `masks` (the photo's list, in order) as if
+// every layer were drawn: what is cheap (a layer cleared, the last stroke taken back, the canvas
+// made or grown) is done now; the drawing of stored paint, which can take any time, is given back.
+std::vector<LayerDraw> sync_without_drawing(PaintSlots& table, const irisel::GpuContext& gpu, std::uint32_t width,
+                                            std::uint32_t height, const std::vector<Mask>& masks, SyncWork& work);
+
+// Draws what a sync left on `canvas`, stopping between batches once `stop` is set.
+void draw(irisel::shaders::MaskCanvas& canvas, const irisel::GpuContext& gpu, std::uint32_t width,
+          std::uint32_t height, const std::vector<LayerDraw>& draws, const std::atomic<bool>* stop = nullptr);
+
+// Brings every canvas layer in line with the paint lists of `masks`, drawing on this thread.
 SyncWork sync(PaintSlots& table, const irisel::GpuContext& gpu, std::uint32_t width, std::uint32_t height,
               const std::vector<Mask>& masks);
 

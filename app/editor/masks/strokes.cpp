@@ -26,9 +26,13 @@ bool commit_stroke(std::vector<Mask>& masks, MaskEditor& session) {
     auto gesture = std::exchange(session.gesture, GestureIdle{});
     auto* painting = std::get_if<Painting>(&gesture);
     if (!painting) return false;
-    if (session.paint_slots.canvas) session.paint_slots.canvas->end_stroke();
+    if (session.paint_slots.canvas && !painting->unpainted) session.paint_slots.canvas->end_stroke();
     Mask* mask = selected_mask(masks, session);
     if (!mask) return false;
+    if (painting->unpainted) {
+        mask->paint.push_back(std::make_shared<const PaintOp>(PaintOp{std::move(painting->stroke)}));
+        return true;
+    }
     const auto slot = paint_slots::slot_of(session.paint_slots, mask->id);
     if (!slot) return false;
     auto op = std::make_shared<const PaintOp>(PaintOp{std::move(painting->stroke)});

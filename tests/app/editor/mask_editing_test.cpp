@@ -5,6 +5,8 @@
 
 #include "app/editor/color/color_sample.hpp"
 #include "app/editor/load/open_photo_record.hpp"
+#include "app/editor/frame/request_frame.hpp"
+#include "app/editor/masks/mask_actions.hpp"
 #include "app/editor/masks/mask_thumbnails.hpp"
 #include "app/editor/masks/paint_slots.hpp"
 #include "app/editor/masks/strokes.hpp"
@@ -54,8 +56,12 @@ protected:
         editor->zoom = 1;
         editor->rotation = angle;
     }
+    // No frame asked for and no stored paint still drawing on another thread.
     bool settled() {
-        return spin_until([&] { return !cell->borrow()->frame_pending; }, 10s);
+        return spin_until([&] {
+            auto editor = cell->borrow();
+            return !editor->frame_pending && !editor->masks.paint_slots.replay;
+        }, 10s);
     }
     void gesture(float x, std::uint8_t phase, float y) { masks().gesture(x, phase, y); }
     Mask mask(std::size_t i = 0) { return cell->borrow()->edit.masks.at(i); }
@@ -287,6 +293,92 @@ TEST_F(MaskEditing, AMaskAdjustsThePhotoOnlyWhereItIsPainted) {
     masks().clear_layer_paint();
     ASSERT_TRUE(settled());
     EXPECT_NEAR(brightness(50, 50), beside, 3);
+}
+
+// A stroke stored in the edit (as a loaded edit, an undo or the history bring it) is drawn by
+// another thread: the UI thread only hands it over, and the photo shows it once it is drawn.
+Mask stored_brush(std::uint64_t id, std::vector<Stroke::Point> points, float radius, float hardness) {
+    Stroke s;
+    s.radius = radius;
+    s.hardness = hardness;
+    s.flow = 1;
+    s.points = std::move(points);
+    Mask m;
+    m.id = id;
+    m.kind = MaskKind::Brush;
+    m.adjust.exposure = 2;
+    m.paint.push_back(std::make_shared<const vantrel_core::edit::PaintOp>(vantrel_core::edit::PaintOp{std::move(s)}));
+    return m;
+}
+
+TEST_F(MaskEditing, StoredPaintIsDrawnOffTheUiThreadAndThenShown) {
+    {
+        auto editor = cell->borrow_mut();
+        editor->edit.masks = {stored_brush(1, {{3000, 32768}, {30000, 32768}, {62000, 32768}}, 0.1f, 1.0f)};
+        editor->masks.next_id = 1;
+        editor->edit_changed = true;
+        editor::masks::sync_slots(*editor);
+        EXPECT_TRUE(editor->masks.paint_slots.replay) << "the stroke is drawn on another thread";
+        ASSERT_TRUE(paint_slots::slot_of(editor->masks.paint_slots, 1));
+    }
+    // Painted before the replay hands back (its hand-back needs the event loop): recorded, then drawn.
+    masks().add_mask(2);
+    masks().set_brush_size(60);
+    masks().set_brush_hardness(100);
+    gesture(20, kPress, 85);
+    gesture(80, kMove, 85);
+    gesture(80, kRelease, 85);
+    masks().set_exposure(2);
+    masks().adjustments_changed();
+    frame::request_frame(cell);
+    ASSERT_TRUE(settled());
+    auto brightness = [&](int x, int y) {
+        auto editor = cell->borrow_mut();
+        const auto image = editor->open->pipeline().render_fitting(kW, kH, irisel::OutputSpace::srgb, irisel::OutputSpace::srgb);
+        return int(image.samples[(static_cast<std::size_t>(y) * image.width + x) * 4 + 1]);
+    };
+    const int beside = brightness(50, 10);
+    EXPECT_NEAR(beside, 128, 12);
+    EXPECT_GT(brightness(50, 50), beside + 40) << "the stored stroke brightens the grey under it";
+    EXPECT_GT(brightness(50, 85), beside + 40) << "and so does the stroke painted while it was drawn";
+}
+
+TEST_F(MaskEditing, OpeningAnotherPhotoStopsALongReplay) {
+    // Two million points jumping across the photo with dabs of a third of it: minutes of drawing.
+    std::vector<Stroke::Point> points(2'000'000);
+    for (std::size_t i = 0; i < points.size(); ++i)
+        points[i] = {static_cast<std::uint16_t>(i * 7919), static_cast<std::uint16_t>(i * 104729)};
+    std::shared_ptr<std::atomic<bool>> stop;
+    {
+        auto editor = cell->borrow_mut();
+        editor->edit.masks = {stored_brush(1, std::move(points), 0.3f, 0.0f)};
+        editor->masks.next_id = 1;
+        editor::masks::sync_slots(*editor);
+        ASSERT_TRUE(editor->masks.paint_slots.replay);
+        stop = editor->masks.paint_slots.replay->stop;
+    }
+    // The window goes on meanwhile: a stroke painted now is recorded whole, to be drawn after.
+    spin_for(300ms);
+    masks().add_mask(2);
+    gesture(40, kPress, 50);
+    gesture(60, kMove, 50);
+    gesture(80, kMove, 60);
+    gesture(80, kRelease, 60);
+    ASSERT_EQ(cell->borrow()->edit.masks.size(), 2u);
+    ASSERT_EQ(mask(1).paint.size(), 1u);
+    EXPECT_EQ(stroke_of(mask(1)).points.size(), 3u);
+    // The next frame's sync leaves it to the sync after the replay.
+    EXPECT_TRUE(spin_until([&] { return cell->borrow()->masks.paint_slots.resync; }, 10s));
+    EXPECT_FALSE(stop->load());
+    EXPECT_TRUE(cell->borrow()->masks.paint_slots.replay) << "still drawing";
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(QColor(90, 90, 90));
+    const auto other = folder.path() / "other.png";
+    ASSERT_TRUE(image.save(QString::fromStdString(other.string()), "PNG"));
+    ASSERT_TRUE(open(other));
+    EXPECT_TRUE(stop->load());
+    // The drawing thread lets go of its flag once it has ended (and its hand-back was dropped).
+    EXPECT_TRUE(spin_until([&] { return stop.use_count() == 1; }, 10s));
 }
 
 TEST_F(MaskEditing, ThePickerSamplesTheRenderedPhotoAndRendersAgainAfterAChange) {
