@@ -172,7 +172,8 @@ TEST_F(Pipeline, EveryPhotoOnceThenFromTheCache) {
 }
 
 // The edit a cache miss was looked for with goes on to the photo's decoding: a photo's edit,
-// which may be large, is read once.
+// which may be large, is read once. Only so many wait for their decoding: when the cache thread
+// runs further ahead, the photos past them are read again.
 TEST_F(Pipeline, EachPhotosEditIsReadOnceForItsThumbnail) {
     Collected collected;
     auto pipeline = start(collected);
@@ -191,7 +192,13 @@ TEST_F(Pipeline, EachPhotosEditIsReadOnceForItsThumbnail) {
     pipeline->stop();
     expect_each_once(collected.snapshot(), paths.size(), generation);
     std::scoped_lock lock(*reads_mutex);
-    for (const auto& [path, times] : *reads) EXPECT_EQ(times, 1) << path;
+    std::size_t again = 0;
+    for (const auto& [path, times] : *reads) {
+        EXPECT_LE(times, 2) << path;
+        if (times > 1) ++again;
+    }
+    const std::size_t held = vantrel::library::thumbnails::ThumbnailWork::missed_edits_held;
+    EXPECT_LE(again, paths.size() > held ? paths.size() - held : 0);
 }
 
 // Rating and flagging every photo, as a selection's marks are stored, changes no thumbnail:
