@@ -395,17 +395,30 @@ TEST(LineMemory, AStrokeReadFromAHandedOverTextHoldsNoPoints) {
     }
 }
 
+namespace {
+
+// A store thread on a catalog of its own, and a photo for it.
+struct StoreThread {
+    store_test::TempFolder dir;
+    test_support::EnvVar data{"XDG_DATA_HOME", (dir / "data").string()};
+    store_test::Shown shown;
+    std::optional<vantrel_store::EditStore> store = vantrel_store::thread::start(dir.path(), true, shown.ui());
+    std::filesystem::path photo = dir / "photos" / "a.jpg";
+    StoreThread() {
+        std::filesystem::create_directories(dir / "photos");
+        store_test::write_bytes(photo, "pixels");
+    }
+};
+
+}  // namespace
+
 // The asker of a saved edit, shown in the library, holds its text, not the points beside it.
 TEST(LineMemory, AnEditAskedOfTheStoreThreadHoldsItsTextWithoutItsStrokesPoints) {
     using namespace vantrel_core::edit;
-    store_test::TempFolder dir;
-    const test_support::EnvVar data("XDG_DATA_HOME", (dir / "data").string());
-    store_test::Shown shown;
-    auto store = vantrel_store::thread::start(dir.path(), true, shown.ui());
-    ASSERT_TRUE(store);
-    std::filesystem::create_directories(dir / "photos");
-    const auto photo = dir / "photos" / "a.jpg";
-    store_test::write_bytes(photo, "pixels");
+    StoreThread thread;
+    ASSERT_TRUE(thread.store);
+    auto& store = thread.store;
+    const auto& photo = thread.photo;
     const auto [edit, stroke] = stroke_edit(std::size_t{3} << 20);
     const auto points_bytes = static_cast<std::int64_t>(stroke.points.size() * sizeof(Stroke::Point));
     const auto text_bytes = static_cast<std::int64_t>(edit.to_compact_json().size());
@@ -428,14 +441,10 @@ TEST(LineMemory, AnEditAskedOfTheStoreThreadHoldsItsTextWithoutItsStrokesPoints)
 // reading that edit again, until the row changes.
 TEST(LineMemory, MarksAfterARead) {
     using namespace vantrel_core::edit;
-    store_test::TempFolder dir;
-    const test_support::EnvVar data("XDG_DATA_HOME", (dir / "data").string());
-    store_test::Shown shown;
-    auto store = vantrel_store::thread::start(dir.path(), true, shown.ui());
-    ASSERT_TRUE(store);
-    std::filesystem::create_directories(dir / "photos");
-    const auto photo = dir / "photos" / "a.jpg";
-    store_test::write_bytes(photo, "pixels");
+    StoreThread thread;
+    ASSERT_TRUE(thread.store);
+    auto& store = thread.store;
+    const auto& photo = thread.photo;
     auto edit = stroke_edit(std::size_t{1} << 20).first;
     edit.rating = 3;
     vantrel_store::save_edit(*store, photo, edit);
