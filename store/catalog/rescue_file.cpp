@@ -704,7 +704,7 @@ std::vector<std::filesystem::path> find(const Places& places) {
 
 base::Result<void> read_each(const std::filesystem::path& file, const std::filesystem::path& catalog_folder,
                              const std::function<void(Entry)>& take, std::uint64_t* damaged, std::uint64_t* others,
-                             std::vector<std::string>* damaged_names) {
+                             std::vector<std::string>* damaged_names, const std::atomic<bool>* stop) {
     auto lines = base::FileLines::open(file, max_file_bytes, max_line_bytes, base::FileStream::Links::refuse);
     if (!lines) return std::unexpected(std::move(lines.error()));
     if (!*lines) return std::unexpected(base::os_error(ENOENT));
@@ -715,6 +715,7 @@ base::Result<void> read_each(const std::filesystem::path& file, const std::files
         if (damaged) ++*damaged;
     };
     for (;;) {
+        if (stop != nullptr && stop->load()) return {};
         auto line = (*lines)->next();
         if (!line) {
             // Read no further: what lies past the error stays in the file, which is kept aside.
