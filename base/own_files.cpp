@@ -120,6 +120,13 @@ void FileLines::release_line() {
     if (line_.capacity() > kept_line_bytes) std::string().swap(line_);
 }
 
+std::string FileLines::take_line(const Line& line) {
+    if (line.text.data() != line_.data()) return std::string(line.text);
+    std::string taken;
+    taken.swap(line_);
+    return taken;
+}
+
 void FileLines::seek(std::uint64_t offset) {
     stream_.seek(offset);
     buffer_offset_ = stream_.offset();

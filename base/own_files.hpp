@@ -51,6 +51,9 @@ public:
     // Lets the room of a long line go now rather than at the next call, once what was read from
     // it is taken: the text `next` gave is gone.
     void release_line();
+    // The line `next` gave as a text of its own: a long line's room itself, which then leaves
+    // this reader (the line's text is gone from it), a short one copied.
+    std::string take_line(const Line& line);
 
     const struct stat& status() const { return stream_.status(); }
     std::uint64_t size() const { return stream_.size(); }

@@ -11,6 +11,7 @@
 #include "store/file_io.hpp"
 #include "store/sqlite.hpp"
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -78,6 +79,9 @@ struct ImportOutcome {
     std::vector<Refused> refused;
 };
 
+// Whether a quit asked the long steps of an open to stop.
+inline bool stop_asked(const std::atomic<bool>* stop) { return stop != nullptr && stop->load(); }
+
 class Catalog {
 public:
     Catalog(std::filesystem::path folder, Journal journal, sqlite::Connection connection)
@@ -91,8 +95,11 @@ public:
     // The same for the program's start: a large journal of a last session that merged all of it
     // into the database file (its quit's flush, a close) waits, so that the first screen doesn't;
     // `finish_open` takes it in, takes the open-time backups and empties it.
-    static base::Result<Catalog> open_for_start(const std::filesystem::path& folder);
-    base::Result<void> finish_open();
+    // Once `stop` is set (a quit began) the journals' replay writes no more, and the merge, the
+    // backups and the journals' emptying are left to the next open: the journals keep all of it.
+    static base::Result<Catalog> open_for_start(const std::filesystem::path& folder,
+                                                const std::atomic<bool>* stop = nullptr);
+    base::Result<void> finish_open(const std::atomic<bool>* stop = nullptr);
     // When the catalog can't be opened for writing (a read-only or full disk): its database and
     // journal read into memory, so that the edits show; every write is refused.
     static base::Result<Catalog> open_read_only(const std::filesystem::path& folder);

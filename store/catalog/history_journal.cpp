@@ -100,6 +100,7 @@ struct Newest {
     std::uint64_t lines = 0;
     std::uint64_t damaged = 0;
     std::uint64_t too_long = 0;
+    bool whole = true;  // false when a quit stopped the reading
 
     void take(std::string_view line, std::uint64_t offset) {
         auto history = history_of_line(line, false);
@@ -113,19 +114,23 @@ struct Newest {
     }
 };
 
-base::Result<Newest> read_newest(const std::filesystem::path& path) {
+base::Result<Newest> read_newest(const std::filesystem::path& path, const std::atomic<bool>* stop = nullptr) {
     Newest newest;
     auto read = read_journal_lines(
-        path, [&](std::string_view line, std::uint64_t offset, base::FileLines&) { newest.take(line, offset); });
+        path, [&](std::string_view line, std::uint64_t offset, base::FileLines&) { newest.take(line, offset); }, stop);
     if (!read) return std::unexpected(std::move(read.error()));
     newest.damaged += read->damaged;
     newest.too_long = read->too_long;
+    newest.whole = read->whole || stop == nullptr || !stop->load();
     return newest;
 }
 
 // The line of each newest history, in the order of the file, with the lines it was read from.
+base::Result<void> stopped() { return base::fail("a quit began"); }
+
 base::Result<void> each_newest(const std::filesystem::path& path, const Newest& newest,
-                               const std::function<base::Result<void>(std::string_view, base::FileLines&)>& take) {
+                               const std::function<base::Result<void>(std::string_view, base::FileLines&)>& take,
+                               const std::atomic<bool>* stop = nullptr) {
     std::vector<Newest::At> places;
     places.reserve(newest.by_photo.size());
     for (const auto& [_, at] : newest.by_photo) places.push_back(at);
@@ -135,6 +140,7 @@ base::Result<void> each_newest(const std::filesystem::path& path, const Newest& 
     if (!lines) return std::unexpected(std::move(lines.error()));
     if (!*lines) return base::fail("the history journal is gone");
     for (const auto& at : places) {
+        if (stop != nullptr && stop->load()) return stopped();
         (*lines)->seek(at.offset);
         auto line = (*lines)->next();
         if (!line) return std::unexpected(std::move(line.error()));
@@ -156,16 +162,22 @@ std::string history_to_line_json(const JournaledHistory& history) {
 std::optional<JournaledHistory> parse_history_line(std::string_view line) { return history_of_line(line, true); }
 
 base::Result<LinesRead> replay_history_journal(const std::filesystem::path& path,
-                                               const std::function<base::Result<void>(JournaledHistory)>& take) {
-    auto newest = read_newest(path);
+                                               const std::function<base::Result<void>(JournaledHistory)>& take,
+                                               const std::atomic<bool>* stop) {
+    auto newest = read_newest(path, stop);
     if (!newest) return std::unexpected(std::move(newest.error()));
-    auto each = each_newest(path, *newest, [&](std::string_view line, base::FileLines& lines) -> base::Result<void> {
-        auto history = parse_history_line(line);
-        if (!history) return changed_while_read();
-        // The history is out of its line: the line goes before the history goes on.
-        lines.release_line();
-        return take(std::move(*history));
-    });
+    // Read in part, the newest of a photo may be a line not read yet.
+    if (!newest->whole) return std::unexpected(stopped().error());
+    auto each = each_newest(
+        path, *newest,
+        [&](std::string_view line, base::FileLines& lines) -> base::Result<void> {
+            auto history = parse_history_line(line);
+            if (!history) return changed_while_read();
+            // The history is out of its line: the line goes before the history goes on.
+            lines.release_line();
+            return take(std::move(*history));
+        },
+        stop);
     if (!each) return std::unexpected(std::move(each.error()));
     return LinesRead{.damaged = newest->damaged, .too_long = newest->too_long};
 }

@@ -10,6 +10,7 @@
 #include "base/error.hpp"
 #include "store/catalog/journal.hpp"
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -43,9 +44,11 @@ struct HistoryReplay {
 HistoryReplay replay_history_journal(const std::filesystem::path& path);
 // The same histories handed to `take` one at a time, a line held at most; gives the damaged lines
 // (and of them those over the cap). Nothing when there is no journal, an error when it can't be
-// read (or `take`'s).
+// read (or `take`'s). Once `stop` is set no further line is read, and a replay that leaves
+// any fails.
 base::Result<LinesRead> replay_history_journal(const std::filesystem::path& path,
-                                               const std::function<base::Result<void>(JournaledHistory)>& take);
+                                               const std::function<base::Result<void>(JournaledHistory)>& take,
+                                               const std::atomic<bool>* stop = nullptr);
 
 class HistoryJournal {
 public:

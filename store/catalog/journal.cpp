@@ -169,7 +169,8 @@ base::Result<std::optional<base::FileLines>> open_journal_lines(const std::files
 }
 
 base::Result<LinesRead> read_journal_lines(
-    const std::filesystem::path& path, const std::function<void(std::string_view, std::uint64_t, base::FileLines&)>& take) {
+    const std::filesystem::path& path, const std::function<void(std::string_view, std::uint64_t, base::FileLines&)>& take,
+    const std::atomic<bool>* stop) {
     auto lines = open_journal_lines(path);
     if (!lines) return std::unexpected(std::move(lines.error()));
     LinesRead read;
@@ -183,6 +184,11 @@ base::Result<LinesRead> read_journal_lines(
             return read;
         }
         if (!*line) return read;
+        // Asked after the next line was found: a reading that stops leaves something unread.
+        if (stop != nullptr && stop->load()) {
+            read.whole = false;
+            return read;
+        }
         if ((*line)->too_long) {
             ++read.damaged;
             ++read.too_long;
@@ -193,18 +199,22 @@ base::Result<LinesRead> read_journal_lines(
 }
 
 base::Result<JournalRead> replay_journal(const std::filesystem::path& path,
-                                         const std::function<void(Record, std::uint64_t)>& take) {
+                                         const std::function<void(Record, std::uint64_t)>& take,
+                                         const std::atomic<bool>* stop) {
     JournalRead replay;
-    auto read = read_journal_lines(path, [&](std::string_view line, std::uint64_t offset, base::FileLines& lines) {
-        if (auto record = parse_journal_line(line)) {
-            // The record is out of its line: the line goes before the record goes on.
-            lines.release_line();
-            ++replay.records;
-            take(std::move(*record), offset);
-        } else {
-            ++replay.damaged_lines;
-        }
-    });
+    auto read = read_journal_lines(
+        path,
+        [&](std::string_view line, std::uint64_t offset, base::FileLines& lines) {
+            if (auto record = parse_journal_line(line)) {
+                // The record is out of its line: the line goes before the record goes on.
+                lines.release_line();
+                ++replay.records;
+                take(std::move(*record), offset);
+            } else {
+                ++replay.damaged_lines;
+            }
+        },
+        stop);
     if (!read) return std::unexpected(std::move(read.error()));
     replay.damaged_lines += read->damaged;
     replay.too_long_lines = read->too_long;

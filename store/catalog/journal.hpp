@@ -7,6 +7,7 @@
 #include "store/catalog/record.hpp"
 #include "store/file_io.hpp"
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -83,9 +84,11 @@ struct LinesRead {
 // Hands each line of a journal to `take`, without its line feed and with the offset where it
 // starts, skipping empty lines, and the lines it is read from (to let a long one go once what it
 // gave is out of it). A line over the cap counts as damaged and isn't handed over; a read error
-// ends the reading and counts as one.
+// ends the reading and counts as one. Once `stop` is set no further line is handed over (the
+// reading isn't whole then, when one was left).
 base::Result<LinesRead> read_journal_lines(
-    const std::filesystem::path& path, const std::function<void(std::string_view, std::uint64_t, base::FileLines&)>& take);
+    const std::filesystem::path& path, const std::function<void(std::string_view, std::uint64_t, base::FileLines&)>& take,
+    const std::atomic<bool>* stop = nullptr);
 
 struct JournalRead {
     std::uint64_t records = 0;        // usable lines
@@ -94,9 +97,10 @@ struct JournalRead {
     bool whole = true;
 };
 // Each usable record of the journal, in file order, with the offset of its line; one record held
-// at a time.
+// at a time; none further once `stop` is set.
 base::Result<JournalRead> replay_journal(const std::filesystem::path& path,
-                                         const std::function<void(Record, std::uint64_t)>& take);
+                                         const std::function<void(Record, std::uint64_t)>& take,
+                                         const std::atomic<bool>* stop = nullptr);
 
 struct Replay {
     std::vector<Record> records;  // usable lines, in file order

@@ -27,4 +27,18 @@ Result<std::optional<bool>> bool_or_skip(TextReader& in);
 // An integer written without a sign that fits 64 bits.
 Result<std::optional<std::uint64_t>> unsigned_or_skip(TextReader& in);
 
+// Where a string lies in the reader's text, its quotes included.
+struct Place {
+    std::size_t from = 0;
+    std::size_t to = 0;
+};
+// The next value when it is a string: checked as `string_or_skip` checks it, but left where it
+// is, undecoded; none once a value of another kind is skipped.
+Result<std::optional<Place>> place_or_skip(TextReader& in);
+// The string a reader checked at `at` in `text` (the reader's text, or one that holds it from
+// `offset` on), decoded into the start of `text`, which then holds it alone: decoding only
+// shrinks, so what is written never overtakes what is still to be read. A large string is thus
+// taken out of its line in the line's own room.
+void decode_in_place(std::string& text, std::size_t offset, Place at);
+
 }  // namespace vantrel_store::catalog::line_json

@@ -81,11 +81,18 @@ auto in_transaction(sqlite::Connection& connection, F work) -> decltype(work()) 
 // The histories kept since the last open, newer than the database's own (which lacks them when
 // its log was lost); a failure costs steps only, never edits, and keeps the journal for the next
 // open. Gives the lines over the cap, which couldn't be taken in.
-base::Result<std::uint64_t> take_in_history_journal(sqlite::Connection& connection, const std::filesystem::path& path) {
+// A quit that begins meanwhile gives the transaction up before its next write: the journal keeps
+// every history for the next open.
+base::Result<std::uint64_t> take_in_history_journal(sqlite::Connection& connection, const std::filesystem::path& path,
+                                                    const std::atomic<bool>* stop = nullptr) {
     auto damaged = in_transaction(connection, [&] {
-        return replay_history_journal(path, [&](JournaledHistory history) {
-            return upsert_history(connection, history.fingerprint, history.updated_at, history.data);
-        });
+        return replay_history_journal(
+            path,
+            [&](JournaledHistory history) -> base::Result<void> {
+                if (stop_asked(stop)) return base::fail("a quit began");
+                return upsert_history(connection, history.fingerprint, history.updated_at, history.data);
+            },
+            stop);
     });
     if (!damaged) {
         base::log::warn(log_target, "Edit histories not taken from their journal: {}", damaged.error().full());
@@ -131,15 +138,23 @@ struct Replayed {
     JournalRead read;
     JournalIndex index;
     std::uint64_t added = 0;  // records whose upsert changed a row
+    bool stopped = false;     // a quit left records unwritten
 };
 
+// Once `stop` is set no more records are written: those before are committed, and the journal,
+// which isn't emptied then, gives them all again at the next open.
 base::Result<Replayed> apply_journal(sqlite::Connection& connection, const std::filesystem::path& journal,
-                                     std::uint64_t up_to = std::numeric_limits<std::uint64_t>::max()) {
+                                     std::uint64_t up_to = std::numeric_limits<std::uint64_t>::max(),
+                                     const std::atomic<bool>* stop = nullptr) {
     Replayed replayed;
     std::optional<base::Error> failed;
     auto read = replay_journal(journal, [&](Record record, std::uint64_t offset) {
         // Lines written since the open are in the database already.
         if (failed || offset >= up_to) return;
+        if (stop_asked(stop)) {
+            replayed.stopped = true;
+            return;
+        }
         auto changed = upsert_record(connection, record);
         if (!changed) {
             failed = changed.error();
@@ -151,6 +166,7 @@ base::Result<Replayed> apply_journal(sqlite::Connection& connection, const std::
     if (failed) return std::unexpected(std::move(*failed));
     if (!read) return base::fail("couldn't read the edit journal", read.error());
     replayed.read = *read;
+    replayed.stopped = replayed.stopped || (!read->whole && stop_asked(stop));
     return replayed;
 }
 
@@ -215,12 +231,12 @@ std::optional<std::string> edits_lost_with_log_and_journal(SessionMark previous,
 // The journals taken in (the edit journal up to `up_to` bytes), the open-time backups taken, and
 // the journals emptied once a checked backup holds what they held.
 base::Result<void> take_in_journal(Catalog& catalog, const std::vector<std::filesystem::path>& read_back_from,
-                                   std::uint64_t up_to) {
+                                   std::uint64_t up_to, const std::atomic<bool>* stop) {
     const auto folder = catalog.folder;
     const auto journal_path = folder / journal_name;
     const auto history_journal_path = folder / history_journal_name;
-    auto replay =
-        in_transaction(catalog.connection, [&] { return apply_journal(catalog.connection, journal_path, up_to); });
+    auto replay = in_transaction(catalog.connection,
+                                 [&] { return apply_journal(catalog.connection, journal_path, up_to, stop); });
     if (!replay) return std::unexpected(replay.error());
     catalog.damaged_lines_skipped = replay->read.damaged_lines;
     catalog.journal_records_added = replay->added;
@@ -231,7 +247,19 @@ base::Result<void> take_in_journal(Catalog& catalog, const std::vector<std::file
         if (auto r = recovery::read_back(catalog.connection, *catalog.recovery, read_back_from); !r)
             return std::unexpected(r.error());
     }
-    const auto histories_taken = take_in_history_journal(catalog.connection, history_journal_path);
+    // A quit that began leaves the rest to the next open: the journals stay as they are, and hold
+    // everything they held.
+    const auto left_for_next_open = [&](bool left) {
+        base::log::info(log_target, "A quit began: the journals are taken in whole at the next open");
+        catalog.disk_full = backups::disk_full(folder);
+        // Journals that hold what the database lacks: no later merge may let the next start leave
+        // them for after its first screen. One left for then was merged already.
+        if (left && up_to == std::numeric_limits<std::uint64_t>::max()) catalog.lock.keep_open();
+        else catalog.lock.mark(SessionMark::open);
+        return base::Result<void>();
+    };
+    const auto histories_taken = take_in_history_journal(catalog.connection, history_journal_path, stop);
+    if (stop_asked(stop)) return left_for_next_open(replay->stopped || !histories_taken);
     add_steps_from_journal(catalog.connection, journal_path, replay->index);
 
     // The log is merged into the database file before the journal may go: from now on the
@@ -239,6 +267,7 @@ base::Result<void> take_in_journal(Catalog& catalog, const std::vector<std::file
     auto merged = checkpoint(catalog.connection);
     if (!merged) base::log::warn(log_target, "Edit journal kept: {}", merged.error().full());
     file_io::crash_point("open-checkpointed");
+    if (stop_asked(stop)) return left_for_next_open(false);
     auto backups_taken = backups::take_open_time_backups(catalog, now_ms());
     if (!backups_taken) return std::unexpected(backups_taken.error());
     catalog.backup_problem = backups_taken->problem;
@@ -291,7 +320,8 @@ base::Result<void> take_in_journal(Catalog& catalog, const std::vector<std::file
 
 
 // Opens the catalog; `may_wait` lets a large journal of a session that ended merged wait.
-base::Result<Catalog> open_catalog(const std::filesystem::path& folder, bool may_wait) {
+base::Result<Catalog> open_catalog(const std::filesystem::path& folder, bool may_wait,
+                                   const std::atomic<bool>* stop = nullptr) {
     std::error_code ec;
     std::filesystem::create_directories(folder / backups_folder_name, ec);
     if (ec) return base::fail(fmt::format("couldn't create {}", path_text(folder)), base::os_error(ec.value()));
@@ -354,7 +384,7 @@ base::Result<Catalog> open_catalog(const std::filesystem::path& folder, bool may
             return catalog;
         }
     }
-    if (auto r = take_in_journal(catalog, read_back_from, std::numeric_limits<std::uint64_t>::max()); !r)
+    if (auto r = take_in_journal(catalog, read_back_from, std::numeric_limits<std::uint64_t>::max(), stop); !r)
         return std::unexpected(r.error());
     return catalog;
 }
@@ -363,12 +393,14 @@ base::Result<Catalog> open_catalog(const std::filesystem::path& folder, bool may
 
 base::Result<Catalog> Catalog::open(const std::filesystem::path& folder) { return open_catalog(folder, false); }
 
-base::Result<Catalog> Catalog::open_for_start(const std::filesystem::path& folder) { return open_catalog(folder, true); }
+base::Result<Catalog> Catalog::open_for_start(const std::filesystem::path& folder, const std::atomic<bool>* stop) {
+    return open_catalog(folder, true, stop);
+}
 
-base::Result<void> Catalog::finish_open() {
+base::Result<void> Catalog::finish_open(const std::atomic<bool>* stop) {
     if (!journal_waits) return {};
     const auto up_to = *std::exchange(journal_waits, std::nullopt);
-    return take_in_journal(*this, {}, up_to);
+    return take_in_journal(*this, {}, up_to, stop);
 }
 
 bool read_only_may_help(const base::Error& error) {

@@ -72,6 +72,8 @@ std::string line_of(const Entry& entry, const std::filesystem::path& catalog_fol
 // another kind than its own is none.
 struct Members {
     std::optional<std::string> catalog, fingerprint, file_name, path, edit, history;
+    // Where the edit lies instead, left undecoded (see `members_of`).
+    std::optional<line_json::Place> edit_at;
     std::optional<std::int64_t> updated_at, history_at;
     std::optional<bool> blind;
     std::optional<Marks> marks;  // the last "marks" object's, or none
@@ -108,7 +110,8 @@ line_json::Result<std::optional<Marks>> marks_or_skip(line_json::TextReader& in)
     return read;
 }
 
-line_json::Result<Members> members_of(std::string_view json) {
+// With `edit_in_place` the edit is only checked and found, to be decoded in the line's own room.
+line_json::Result<Members> members_of(std::string_view json, bool edit_in_place = false) {
     auto in = line_json::reader(json);
     Members m;
     auto kind = in.peek();
@@ -126,6 +129,12 @@ line_json::Result<Members> members_of(std::string_view json) {
         if (!more) return std::unexpected(more.error());
         if (!*more) break;
         const auto read = [&]() -> line_json::Result<void> {
+            if (edit_in_place && key == "edit") {
+                auto place = line_json::place_or_skip(in);
+                if (!place) return std::unexpected(place.error());
+                m.edit_at = *place;
+                return {};
+            }
             for (const auto& [name, slot] : texts)
                 if (key == name) {
                     auto text = line_json::string_or_skip(in);
@@ -161,14 +170,15 @@ line_json::Result<Members> members_of(std::string_view json) {
 }
 
 // None for a line of another catalog, and for a damaged one, which sets `damaged`.
-std::optional<Entry> entry_of(std::string_view line, const std::string& catalog, bool& damaged) {
+// The line, once its entry is taken, holds the entry's edit: decoded in its own room, a large
+// edit is held once, not beside its line. A line that gives no entry is left as it was.
+std::optional<Entry> entry_of(std::string& line, const std::string& catalog, bool& damaged) {
     damaged = true;
-    const auto space = line.find(' ');
+    const auto space = std::string_view(line).find(' ');
     if (space != 8) return std::nullopt;
-    const auto text = line.substr(space + 1);
-    if (fmt::format("{:08x}", crc32_of(text)) != line.substr(0, space)) return std::nullopt;
-    // Read in place: a large edit costs its line and its own text.
-    auto json = members_of(text);
+    const auto text = std::string_view(line).substr(space + 1);
+    if (fmt::format("{:08x}", crc32_of(text)) != std::string_view(line).substr(0, space)) return std::nullopt;
+    auto json = members_of(text, true);
     if (!json) return std::nullopt;
     auto& m = *json;
     if (m.catalog != catalog) {
@@ -176,10 +186,12 @@ std::optional<Entry> entry_of(std::string_view line, const std::string& catalog,
         return std::nullopt;
     }
     // An empty fingerprint is an edit kept under its path alone: its photo couldn't be read.
-    if (!m.fingerprint || !m.file_name || !m.path || m.path->empty() || !m.updated_at || !m.edit) return std::nullopt;
+    if (!m.fingerprint || !m.file_name || !m.path || m.path->empty() || !m.updated_at || !m.edit_at)
+        return std::nullopt;
     damaged = false;
+    line_json::decode_in_place(line, space + 1, *m.edit_at);
     Entry entry{Record{std::move(*m.fingerprint), std::move(*m.file_name), std::move(*m.path), *m.updated_at,
-                       std::move(*m.edit)},
+                       std::move(line)},
                 std::move(m.history), m.history_at.value_or(0), m.blind.value_or(false)};
     entry.marks = m.marks;
     return entry;
@@ -704,7 +716,7 @@ std::vector<std::filesystem::path> find(const Places& places) {
 
 base::Result<void> read_each(const std::filesystem::path& file, const std::filesystem::path& catalog_folder,
                              const std::function<void(Entry)>& take, std::uint64_t* damaged, std::uint64_t* others,
-                             std::vector<std::string>* damaged_names) {
+                             std::vector<std::string>* damaged_names, const std::atomic<bool>* stop) {
     auto lines = base::FileLines::open(file, max_file_bytes, max_line_bytes, base::FileStream::Links::refuse);
     if (!lines) return std::unexpected(std::move(lines.error()));
     if (!*lines) return std::unexpected(base::os_error(ENOENT));
@@ -715,6 +727,7 @@ base::Result<void> read_each(const std::filesystem::path& file, const std::files
         if (damaged) ++*damaged;
     };
     for (;;) {
+        if (stop != nullptr && stop->load()) return {};
         auto line = (*lines)->next();
         if (!line) {
             // Read no further: what lies past the error stays in the file, which is kept aside.
@@ -728,11 +741,11 @@ base::Result<void> read_each(const std::filesystem::path& file, const std::files
         }
         if ((*line)->text.empty()) continue;
         bool broken = false;
-        auto entry = entry_of((*line)->text, catalog, broken);
+        // A long line in its own room, which its entry's edit takes over.
+        auto text = (*lines)->take_line(**line);
+        auto entry = entry_of(text, catalog, broken);
         std::optional<std::string> name;
         if (entry) {
-            // Its texts are out of the line: the line goes before its edit is read.
-            (*lines)->release_line();
             // An edit this version can't read (a later one's, or one gone bad) is kept with the
             // file, like a damaged line: taken in, it would count as saved and its file go.
             if (!entry->record.edit.empty() && !vantrel_core::edit::Edit::outline_from_json(entry->record.edit)) {
@@ -741,7 +754,7 @@ base::Result<void> read_each(const std::filesystem::path& file, const std::files
                 broken = true;
             }
         } else if (broken && damaged_names) {
-            name = name_in_damaged((*line)->text);
+            name = name_in_damaged(text);
         }
         if (entry) {
             take(std::move(*entry));

@@ -7,6 +7,7 @@
 #include "store/catalog/marks.hpp"
 #include "store/catalog/record.hpp"
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -119,10 +120,11 @@ std::vector<std::filesystem::path> find(const Places& places);
 // `damaged_names` gets the photo of each whose name can still be read; lines of other catalogs
 // are skipped and counted in `others`; a read error ends the reading and counts as a damaged
 // line. A file of another user, a link, anything but a regular file, or one too large to be ours
-// is refused before anything is read.
+// is refused before anything is read. Once `stop` is set no further line is read.
 base::Result<void> read_each(const std::filesystem::path& file, const std::filesystem::path& catalog_folder,
                              const std::function<void(Entry)>& take, std::uint64_t* damaged = nullptr,
-                             std::uint64_t* others = nullptr, std::vector<std::string>* damaged_names = nullptr);
+                             std::uint64_t* others = nullptr, std::vector<std::string>* damaged_names = nullptr,
+                             const std::atomic<bool>* stop = nullptr);
 // The same entries gathered.
 base::Result<std::vector<Entry>> read(const std::filesystem::path& file, const std::filesystem::path& catalog_folder,
                                       std::uint64_t* damaged = nullptr, std::uint64_t* others = nullptr,

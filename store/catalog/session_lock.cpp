@@ -35,7 +35,7 @@ SessionMark read_session_mark(int fd) {
 }
 
 void SessionLock::mark(SessionMark mark) {
-    if (!fd_.valid()) return;
+    if (!fd_.valid() || kept_open_) return;
     // Written past the catalog's file layer: the mark is no catalog data, and its writes must
     // not count among the ones a test makes fail.
     const auto word = word_of(mark);

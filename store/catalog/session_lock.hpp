@@ -23,12 +23,18 @@ public:
 
     // Replaces the mark and flushes it; errors are ignored (the mark only sharpens a warning).
     void mark(SessionMark mark);
+    // Marks the session open for good: a later merge or close changes the mark no more.
+    void keep_open() {
+        mark(SessionMark::open);
+        kept_open_ = true;
+    }
     bool valid() const { return fd_.valid(); }
     SessionMark current() const { return current_; }
 
 private:
     file_io::Fd fd_;
     SessionMark current_ = SessionMark::none;
+    bool kept_open_ = false;
 };
 
 }  // namespace vantrel_store::catalog

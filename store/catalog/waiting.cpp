@@ -356,9 +356,14 @@ base::Result<rescue_file::Entry> rescue_entry(Store* store, const std::filesyste
     return entry;
 }
 
-base::Result<Applied> apply_rescued(Store& store, rescue_file::Entry& entry) {
+base::Result<Applied> apply_rescued(Store& store, rescue_file::Entry& entry, const std::atomic<bool>* stop) {
     auto& catalog = store.catalog;
     Applied applied;
+    const auto stopped = [&] {
+        applied.stopped = applied.stopped || stop_asked(stop);
+        return applied.stopped;
+    };
+    if (stopped()) return applied;
     auto& record = entry.record;
     if (record.fingerprint.empty()) {
         auto key = catalog.fingerprint_of(std::filesystem::path(record.path));
@@ -394,6 +399,8 @@ base::Result<Applied> apply_rescued(Store& store, rescue_file::Entry& entry) {
         } else {
             edit.reset();
             saved.reset();
+            // The large write comes last: a quit asked while the edit was read spares it.
+            if (stopped()) return applied;
             auto put = catalog.put(record);
             if (!put) return std::unexpected(put.error());
             applied.changed = *put;
@@ -416,7 +423,7 @@ base::Result<Applied> apply_rescued(Store& store, rescue_file::Entry& entry) {
         }
         entry.marks.reset();
     }
-    if (!entry.history || history_stays) return applied;
+    if (!entry.history || history_stays || stopped()) return applied;
     // Journaled like every kept history, so that a log lost after this start loses none of it.
     if (auto r = catalog.history_journal.append({record.fingerprint, entry.history_at, *entry.history}); !r)
         return base::fail("couldn't write the history journal", r.error());

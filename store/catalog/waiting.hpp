@@ -10,6 +10,7 @@
 #include "store/catalog/rescue_file.hpp"
 #include "store/catalog/store.hpp"
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -76,11 +77,13 @@ base::Result<rescue_file::Entry> rescue_entry(Store* store, const std::filesyste
 struct Applied {
     bool changed = false;  // the photo's row took the entry
     std::optional<std::string> told;
+    // A quit began before all of it was written: its file, kept whole, gives it again.
+    bool stopped = false;
 };
 // Writes one rescue file entry: the newer-wins rule for edits and histories, blind edits
 // beside a saved one. On a failure the entry keeps only what wasn't written (the history alone
-// once its edit is in).
-base::Result<Applied> apply_rescued(Store& store, rescue_file::Entry& entry);
+// once its edit is in). Once `stop` is set, nothing more of it is written.
+base::Result<Applied> apply_rescued(Store& store, rescue_file::Entry& entry, const std::atomic<bool>* stop = nullptr);
 // What a rescue file's entry changes as the catalog holds its photo now: marks written into an
 // edit text count as marks only while that text is the saved edit with them; one that holds more
 // (an edit made with its rating) is an edit.

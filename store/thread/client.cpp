@@ -162,6 +162,7 @@ bool flush(const EditStore& store, std::uint64_t seconds, std::uint32_t nanos) {
 }
 
 std::optional<FlushAck> flush_for_quit(const EditStore& store, std::uint64_t seconds) {
+    store.ask_to_quit();
     return flush_waiting(store, seconds, 0, true);
 }
 

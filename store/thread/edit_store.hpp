@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <variant>
@@ -143,11 +144,17 @@ public:
     const std::filesystem::path& catalog_folder() const { return catalog_folder_; }
     // Shared by every clone.
     Backlog& backlog() const { return *backlog_; }
+    // Set once a quit has begun, shared with the thread: the long steps of its open (taking in
+    // a rescued edit, a journal) stop before their next write, and what they didn't take in
+    // stays in its file for the next start.
+    void ask_to_quit() const { quit_->store(true); }
+    const std::shared_ptr<std::atomic<bool>>& quit_asked() const { return quit_; }
 
 private:
     base::Sender<StoreRequest> sender_;
     std::filesystem::path catalog_folder_;
     std::shared_ptr<Backlog> backlog_ = std::make_shared<Backlog>();
+    std::shared_ptr<std::atomic<bool>> quit_ = std::make_shared<std::atomic<bool>>(false);
 };
 
 // The stored edit of a photo; waits for everything queued before it, without a time limit.
@@ -181,6 +188,7 @@ bool save_marks(const EditStore& store, std::vector<std::string> photos, catalog
 bool flush(const EditStore& store, std::uint64_t seconds, std::uint32_t nanos = 0);
 // The quit's flush: everything written that can be, what can't kept in a rescue file, and the
 // catalog's write-ahead log merged into its file. None when the thread didn't answer in time.
+// Asks the thread to quit first: an open still taking in what an earlier run left stops.
 std::optional<FlushAck> flush_for_quit(const EditStore& store, std::uint64_t seconds);
 // What the backlog holds, kept in a rescue file beside the thread's own (a quit that can't wait
 // for the thread any longer); the next start takes it in, and says what no place took.

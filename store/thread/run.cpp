@@ -98,8 +98,11 @@ bool is_quitting(const StoreRequest& request) {
 
 class Server {
 public:
-    Server(std::filesystem::path folder, Ui ui)
-        : folder_(std::move(folder)), ui_(std::move(ui)), places_(rescue_file::places_for(folder_)) {}
+    Server(std::filesystem::path folder, Ui ui, std::shared_ptr<const std::atomic<bool>> quit_asked)
+        : folder_(std::move(folder)),
+          ui_(std::move(ui)),
+          places_(rescue_file::places_for(folder_)),
+          quit_asked_(std::move(quit_asked)) {}
     // Served to the end (every sender gone): no quit is left to need the note's room.
     ~Server() {
         if (note_room_) rescue_file::release_note_room(*note_room_);
@@ -111,7 +114,7 @@ public:
     // and everything is said in one notice. A catalog held by a quitting program is waited for
     // while `quitting` (which holds the requests that come meanwhile) says no quit has begun.
     void open(const std::function<bool(std::chrono::milliseconds)>& quitting) {
-        auto opened = catalog::Catalog::open_for_start(folder_);
+        auto opened = catalog::Catalog::open_for_start(folder_, stop());
         const auto waited_until = std::chrono::steady_clock::now() + in_use_wait;
         bool said_wait = false;
         while (!opened && in_use(opened.error()) && std::chrono::steady_clock::now() < waited_until) {
@@ -123,7 +126,7 @@ public:
                                                     std::chrono::duration_cast<std::chrono::seconds>(in_use_wait).count()));
             }
             if (quitting(std::chrono::milliseconds(200))) break;
-            opened = catalog::Catalog::open_for_start(folder_);
+            opened = catalog::Catalog::open_for_start(folder_, stop());
         }
         opened_at_ = std::chrono::steady_clock::now();
         if (said_wait) ui_.waiting_for_catalog({});
@@ -152,7 +155,8 @@ public:
             base::log::warn(log_target, "The catalog's check found {}: {}", damage_summary(*store_->catalog.damage_found),
                             *store_->catalog.damage_found);
         // The notes first: they tell which photos a copy brings back older than the quit left them.
-        auto notes = rescue_file::take_notes(places_);
+        // A quit that began leaves them, and the rescue files, to the next start.
+        auto notes = quit_asked() ? std::vector<rescue_file::Note>{} : rescue_file::take_notes(places_);
         for (const auto& note : notes) older_paths_.insert(note.older_paths.begin(), note.older_paths.end());
         report.rescued = take_in_rescued();
         add_notes(report.rescued, std::move(notes));
@@ -451,7 +455,8 @@ public:
     // A journal the start left for later is taken in once requests pause after the first read
     // (the first screen is up: the pause before the window asks is no sign of it), or a few
     // seconds after that whatever comes; what it finds is said as an open's.
-    bool open_waits() const { return store_ && store_->catalog.journal_waits; }
+    // After a quit began the journal waits for the next start.
+    bool open_waits() const { return store_ && store_->catalog.journal_waits && !quit_asked(); }
     bool open_may_finish() const { return open_waits() && asked_at_; }
     bool open_waited_long() const {
         const auto now = std::chrono::steady_clock::now();
@@ -464,7 +469,7 @@ public:
         if (!open_waits()) return;
         auto& catalog = store_->catalog;
         const auto began = std::chrono::steady_clock::now();
-        if (auto r = catalog.finish_open(); !r) {
+        if (auto r = catalog.finish_open(stop()); !r) {
             base::log::error(log_target, "The edit journal wasn't taken in: {}", r.error().full());
             on_catalog_event(ui_, fmt::format("The catalog's edit journal couldn't be taken in ({}): it is kept for "
                                               "the next start",
@@ -869,6 +874,8 @@ private:
         // The damaged files said here, with where they are said to be kept.
         std::vector<std::pair<std::filesystem::path, std::size_t>> said_damaged;
         for (const auto& file : rescue_file::find(places_)) {
+            // A quit began: the files not taken in yet stay for the next start.
+            if (quit_asked()) break;
             if (rescue_files_.contains(file) || left_in_place_.contains(file) || file == copy_) continue;
             const bool read_only = store_->catalog.read_only;
             catalog::ChangeCount saved, waiting;
@@ -876,12 +883,18 @@ private:
             // Each entry is taken in as it is read: a large file is never held whole.
             const auto take = [&](rescue_file::Entry entry) {
                 if (read_only) return show_read_only(std::move(entry), rescued);
+                // Neither written nor waiting: the file, which stays whole, gives it again.
+                if (quit_asked()) return;
                 const std::filesystem::path photo(entry.record.path);
                 const auto kind = catalog::kind_in(store_->catalog, entry);
                 const bool marks = kind == catalog::ChangeKind::marks;
                 // Written first whatever else waits for the photo: newer-wins keeps the order of
                 // edits and histories, and a waiting change of the user's comes after it.
-                auto applied = catalog::apply_rescued(*store_, entry);
+                auto applied = catalog::apply_rescued(*store_, entry, stop());
+                if (applied && applied->stopped) {
+                    wrote = wrote || applied->changed;
+                    return;
+                }
                 if (applied) {
                     // A photo is counted once, however many files held edits (or marks) of it.
                     wrote = wrote || applied->changed;
@@ -932,7 +945,15 @@ private:
             };
             std::uint64_t damaged = 0, others = 0;
             std::vector<std::string> damaged_names;
-            auto entries = rescue_file::read_each(file, folder_, take, &damaged, &others, &damaged_names);
+            auto entries = rescue_file::read_each(file, folder_, take, &damaged, &others, &damaged_names, stop());
+            // Stopped part way, or after its last entry: the file stays as it is, all of it taken
+            // in again at the next start (what is in the catalog already changes nothing).
+            if (quit_asked()) {
+                left_in_place_.insert(file);
+                base::log::info(log_target, "A quit began: the rescue file {} is taken in at the next start",
+                                catalog::path_text(file));
+                break;
+            }
             // Said once, also when a catalog that could only be read takes it in later: the file
             // is set aside with its damaged lines (see settle_rescue_files).
             if (entries && damaged > 0) damaged_files_.insert(file);
@@ -1172,6 +1193,11 @@ private:
     std::filesystem::path folder_;
     Ui ui_;
     rescue_file::Places places_;
+    // Set by the handle once a quit began (see EditStore::ask_to_quit); none in tests that
+    // never quit.
+    std::shared_ptr<const std::atomic<bool>> quit_asked_;
+    bool quit_asked() const { return quit_asked_ && quit_asked_->load(); }
+    const std::atomic<bool>* stop() const { return quit_asked_.get(); }
     std::string open_failure_;
     bool in_use_ = false;
     bool keep_edits_in_folders_ = false;
@@ -1290,8 +1316,9 @@ void report_open_failure(const Ui& ui, const base::Result<const catalog::Catalog
     if (notice && ui.show_notice) ui.show_notice(std::move(notice->title), std::move(notice->text));
 }
 
-void run(base::Receiver<StoreRequest> requests, std::filesystem::path folder, Ui ui, bool keep_edits_in_folders) {
-    Server server(std::move(folder), std::move(ui));
+void run(base::Receiver<StoreRequest> requests, std::filesystem::path folder, Ui ui, bool keep_edits_in_folders,
+         std::shared_ptr<const std::atomic<bool>> quit_asked) {
+    Server server(std::move(folder), std::move(ui), std::move(quit_asked));
     server.set_keep_edits_in_folders(keep_edits_in_folders);
     // Requests that came while the open waited for a held catalog, served first.
     std::deque<StoreRequest> early;
@@ -1407,16 +1434,16 @@ std::optional<EditStore> start(const std::optional<std::filesystem::path>& confi
     }
     const auto folder = *config_dir / "Catalog";
     auto [sender, receiver] = base::channel<StoreRequest>();
+    EditStore store(std::move(sender), folder);
     try {
         base::spawn_named("edit-store", [receiver = std::move(receiver), folder, ui = std::move(ui),
-                                         keep_edits_in_folders]() mutable {
-            run(std::move(receiver), folder, std::move(ui), keep_edits_in_folders);
+                                         keep_edits_in_folders, quit = store.quit_asked()]() mutable {
+            run(std::move(receiver), folder, std::move(ui), keep_edits_in_folders, std::move(quit));
         }).detach();
     } catch (const std::system_error& e) {
         std::fprintf(stderr, "edit store thread: %s\n", e.what());
         std::abort();
     }
-    EditStore store(std::move(sender), folder);
     set_keep_edits_in_folders(store, keep_edits_in_folders);
     return store;
 }

@@ -6,8 +6,10 @@
 #include "store/catalog/catalog.hpp"
 #include "store/thread/edit_store.hpp"
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -96,9 +98,11 @@ void report_open_failure(const Ui& ui, const base::Result<const catalog::Catalog
 
 // Opens the catalog in `folder`, then serves requests in arrival order until every sender is
 // gone.
-// Never joined. `keep_edits_in_folders` holds until a request sets it.
+// Never joined. `keep_edits_in_folders` holds until a request sets it. Once `quit_asked` (the
+// handle's) is set, the open's long steps stop before their next write, leaving what they didn't
+// take in to the next start.
 void run(base::Receiver<StoreRequest> requests, std::filesystem::path folder, Ui ui,
-         bool keep_edits_in_folders = false);
+         bool keep_edits_in_folders = false, std::shared_ptr<const std::atomic<bool>> quit_asked = {});
 
 // Starts the thread for "Catalog" in the configuration folder and sets the keep-edits-in-folders
 // switch as the first request after the open. Without a configuration folder nothing is kept.

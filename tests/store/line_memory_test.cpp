@@ -463,3 +463,32 @@ TEST(LineMemory, MarksAfterARead) {
     ASSERT_TRUE(vantrel_store::flush(*store, 30));
     EXPECT_EQ(marks(), 1);
 }
+
+// A rescued edit is decoded in its line's own room: its take-in holds the line's text once,
+// however the edit's quotes and spaces were escaped in it.
+TEST(LineMemory, ARescuedEditIsDecodedInItsLinesRoom) {
+    const auto edit = stroke_edit(std::size_t{4} << 20).first;
+    const std::vector<std::pair<const char*, std::string>> texts{
+        {"compact", edit.to_compact_json()},
+        {"pretty", edit.to_pretty_json().value()},
+    };
+    for (const auto& [what, text] : texts) {
+        SCOPED_TRACE(what);
+        store_test::TempFolder dir;
+        const rescue_file::Places places{dir / "Catalog", std::nullopt, dir / "tmp"};
+        std::filesystem::create_directories(dir / "tmp");
+        ASSERT_EQ(rescue_file::keep({{store_test::record("f", 1, text), std::nullopt, 0, false}}, places).entries, 1u);
+        const auto file = rescue_file::find(places).at(0);
+        const auto line = static_cast<std::int64_t>(std::filesystem::file_size(file));
+        bool same = false;
+        const auto peak = peak_of([&] {
+            auto read = rescue_file::read_each(file, dir / "Catalog",
+                                               [&](rescue_file::Entry entry) { same = entry.record.edit == text; });
+            EXPECT_TRUE(read);
+        });
+        EXPECT_TRUE(same);
+        // The line, whose room the edit takes over, and small change.
+        EXPECT_LT(peak, line + (std::int64_t{1} << 20))
+            << (peak >> 20) << " MiB at the peak, the line " << (line >> 20) << " MiB";
+    }
+}

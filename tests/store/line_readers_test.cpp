@@ -4,6 +4,7 @@
 #include "store/catalog/catalog.hpp"
 #include "store/catalog/history_journal.hpp"
 #include "store/catalog/journal.hpp"
+#include "store/catalog/line_json.hpp"
 #include "store/catalog/record_json.hpp"
 #include "store/catalog/rescue_file.hpp"
 #include "temp_folder.hpp"
@@ -445,5 +446,32 @@ TEST_F(LineReaders, ADamagedRescueLineNamesItsPhotoWhenItCan) {
         ASSERT_TRUE(rescue_file::read_each(file, catalog(), [](rescue_file::Entry) {}, &damaged, nullptr, &names));
         EXPECT_EQ(damaged, 1u);
         EXPECT_EQ(names, name ? std::vector<std::string>{*name} : std::vector<std::string>{});
+    }
+}
+
+// A string decoded in its own text's room reads as the strict reader reads it, escapes of every
+// kind included, wherever it lies in the text.
+TEST(LineJson, AStringDecodedInPlaceIsTheReadersString) {
+    const std::vector<std::string> strings{
+        R"("")",
+        R"("plain")",
+        R"("a\"b\\c\/d")",
+        R"("\b\f\n\r\t")",
+        R"("\u0041\u00e9\u20ac\u0000z")",
+        R"("\ud83d\ude00 and \uD834\uDD1E")",
+        "\"raw \xc3\xa9 and \xf0\x9f\x98\x80\"",
+        R"("\\\\\"\"\n")",
+    };
+    for (const auto& json : strings) {
+        for (const std::string before : {"", "[1, "}) {
+            SCOPED_TRACE(before + json);
+            auto text = before + json + (before.empty() ? "" : "]");
+            const auto expected = vantrel_core::json::TextReader(json).read_string().value();
+            auto in = line_json::reader(std::string_view(text).substr(before.size()));
+            const auto place = line_json::place_or_skip(in).value();
+            ASSERT_TRUE(place);
+            line_json::decode_in_place(text, before.size(), *place);
+            EXPECT_EQ(text, expected);
+        }
     }
 }

@@ -5,6 +5,7 @@
 #include "store/thread/run.hpp"
 #include "store/thread/start_texts.hpp"
 #include "store/file_io.hpp"
+#include "store/time.hpp"
 #include "catalog_helpers.hpp"
 #include "shown_ui.hpp"
 #include "history_helpers.hpp"
@@ -838,4 +839,68 @@ TEST(EditStoreThread, AStoredStrokeIsDecodedByItsAskerNotTheThread) {
     const auto whole = load_edit(*store, photo);
     ASSERT_TRUE(whole);
     EXPECT_EQ(whole->masks, edit.masks);
+}
+
+// A quit asked while the start still takes in what an earlier run left (a rescued edit, a
+// history in its journal) ends the open before those writes: their files keep all of it, what
+// the user changed meanwhile is saved, and the next start takes the rest in.
+TEST(EditStoreThread, AQuitDuringTheStartsTakeInLeavesItToItsFiles) {
+    namespace rescue_file = catalog::rescue_file;
+    for (const bool rescued : {true, false}) {
+        SCOPED_TRACE(rescued ? "a rescued edit" : "a history in its journal");
+        store_test::TempFolder dir;
+        const auto folder = dir / "config" / "Catalog";
+        const auto photo = dir / "p.jpg";
+        const auto other = dir / "q.jpg";
+        store_test::write_bytes(photo, "pixels");
+        store_test::write_bytes(other, "other pixels");
+        const auto history = store_test::stored_history(3);
+        const auto places = rescue_file::places_for(folder);
+        fs::path kept;  // the file that holds what the start takes in
+        {
+            auto opened = catalog::Catalog::open(folder).value();
+            const auto key = opened.fingerprint_of(photo).value();
+            if (rescued) {
+                const rescue_file::Entry entry{
+                    catalog::Record{key, "p.jpg", photo.string(), now_ms(), rated(4).to_compact_json()}, std::nullopt, 0,
+                    false};
+                ASSERT_EQ(rescue_file::keep({entry}, places).entries, 1u);
+                kept = rescue_file::find(places).at(0);
+            } else {
+                ASSERT_TRUE(opened.history_journal.append({key, now_ms(), history.json}));
+                kept = folder / catalog::history_journal_name;
+            }
+        }
+        const auto bytes = store_test::read_bytes(kept);
+        std::thread served;
+        {
+            auto [sender, receiver] = base::channel<StoreRequest>();
+            EditStore store(std::move(sender), folder);
+            // Asked before the open: it stops at its first step, wherever a later quit would.
+            store.ask_to_quit();
+            served = std::thread([receiver = std::move(receiver), folder, quit = store.quit_asked()]() mutable {
+                thread::run(std::move(receiver), folder, {}, false, std::move(quit));
+            });
+            save_edit(store, other, rated(2));
+            const auto ack = flush_for_quit(store, 30);
+            EXPECT_TRUE(ack && ack->saves_lost == 0 && ack->waiting == 0);
+            // Not taken in, and not waiting either: its file gives it again.
+            if (rescued) EXPECT_FALSE(load_edit(store, photo));
+            else EXPECT_FALSE(load_history(store, photo));
+        }
+        served.join();
+        if (rescued) EXPECT_EQ(store_test::read_bytes(kept), bytes);
+        else EXPECT_TRUE(store_test::read_bytes(kept).starts_with(bytes));
+
+        auto store = thread::start(dir / "config", false, {});
+        ASSERT_TRUE(store);
+        EXPECT_EQ(load_edit(*store, other).value().rating, 2);
+        if (rescued) {
+            EXPECT_EQ(load_edit(*store, photo).value().rating, 4);
+            EXPECT_TRUE(flush(*store, 10));
+            EXPECT_TRUE(rescue_file::find(places).empty());
+        } else {
+            EXPECT_EQ(load_history(*store, photo).value().json, history.json);
+        }
+    }
 }
