@@ -36,16 +36,24 @@ std::optional<std::uint32_t> parse_checksum(std::string_view text) {
 
 }  // namespace
 
-std::uint32_t crc32_of(std::string_view bytes) {
-    uLong crc = ::crc32(0L, Z_NULL, 0);
+namespace {
+
+uLong crc32_add(uLong crc, std::string_view bytes) {
     // zlib takes lengths as uInt: feed large texts in pieces.
     while (!bytes.empty()) {
         const auto n = static_cast<uInt>(std::min<std::size_t>(bytes.size(), 1u << 30));
         crc = ::crc32(crc, reinterpret_cast<const Bytef*>(bytes.data()), n);
         bytes.remove_prefix(n);
     }
-    return static_cast<std::uint32_t>(crc);
+    return crc;
 }
+
+// From this size on, an edit's line is written in pieces.
+constexpr std::size_t streamed_edit_bytes = std::size_t{1} << 20;
+
+}  // namespace
+
+std::uint32_t crc32_of(std::string_view bytes) { return static_cast<std::uint32_t>(crc32_add(::crc32(0L, Z_NULL, 0), bytes)); }
 
 std::string checked_line(std::string_view json) {
     return checked_line_with(json.size(), [&](std::string& out) { out += json; });
@@ -94,12 +102,37 @@ base::Result<Journal> Journal::open(std::filesystem::path path) {
 }
 
 base::Result<void> Journal::append(const Record& record) {
-    auto appended = append_line(journal_line(record));
+    if (record.edit.size() < streamed_edit_bytes) {
+        auto appended = append_line(journal_line(record));
+        if (!appended) return std::unexpected(appended.error());
+        return {};
+    }
+    // The line of a large edit is never held whole: its checksum, which comes first, is found in
+    // a first pass over its pieces, then they are written.
+    uLong crc = ::crc32(0L, Z_NULL, 0);
+    std::size_t json_bytes = 0;
+    record_json_pieces(record, [&](std::string_view piece) {
+        crc = crc32_add(crc, piece);
+        json_bytes += piece.size();
+    });
+    const auto head = fmt::format("{:08x} ", static_cast<std::uint32_t>(crc));
+    auto appended = append_written(head.size() + json_bytes + 1, [&](int fd) -> base::Result<void> {
+        base::Result<void> written = file_io::write_all(fd, head);
+        record_json_pieces(record, [&](std::string_view piece) {
+            if (written) written = file_io::write_all(fd, piece);
+        });
+        if (written) written = file_io::write_all(fd, "\n");
+        return written;
+    });
     if (!appended) return std::unexpected(appended.error());
     return {};
 }
 
 base::Result<std::size_t> Journal::append_line(std::string_view line) {
+    return append_written(line.size(), [&](int fd) { return file_io::write_all(fd, line); });
+}
+
+base::Result<std::size_t> Journal::append_written(std::size_t bytes, const std::function<base::Result<void>(int)>& write) {
     struct stat st {};
     if (::fstat(fd_.get(), &st) != 0) return std::unexpected(base::os_error(errno));
     const off_t start = st.st_size;
@@ -109,13 +142,13 @@ base::Result<std::size_t> Journal::append_line(std::string_view line) {
     // apart, so that a large line is never copied to make room for it.
     const bool end_torn = torn_;
     auto written = end_torn ? file_io::write_all(fd_.get(), "\n") : base::Result<void>();
-    if (written) written = file_io::write_all(fd_.get(), line);
+    if (written) written = write(fd_.get());
     if (written) {
         if (!deferred_) written = file_io::flush(fd_.get());
         if (written) {
             torn_ = false;
             unsynced_ = unsynced_ || deferred_;
-            return line.size() + (end_torn ? 1 : 0);
+            return bytes + (end_torn ? 1 : 0);
         }
     }
     // The line is not acknowledged: take it back whole, so that replay never applies an edit

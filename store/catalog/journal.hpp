@@ -57,6 +57,8 @@ public:
 
 private:
     Journal(std::filesystem::path path, file_io::Fd fd) : path_(std::move(path)), fd_(std::move(fd)) {}
+    // Appends a line of `bytes` that `write` writes to the file as append_line does.
+    base::Result<std::size_t> append_written(std::size_t bytes, const std::function<base::Result<void>(int)>& write);
 
     std::filesystem::path path_;
     file_io::Fd fd_;

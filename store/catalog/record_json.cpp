@@ -139,6 +139,27 @@ void append_record_json(std::string& out, const Record& record) {
     out.push_back('}');
 }
 
+void record_json_pieces(const Record& record, const std::function<void(std::string_view)>& take) {
+    constexpr std::size_t piece = std::size_t{1} << 20;
+    std::string out;
+    out += "{\"fingerprint\":";
+    append_json_string(out, record.fingerprint);
+    out += ",\"file_name\":";
+    append_json_string(out, record.file_name);
+    out += ",\"path\":";
+    append_json_string(out, record.path);
+    fmt::format_to(std::back_inserter(out), ",\"updated_at\":{},\"edit\":\"", record.updated_at);
+    // Escapes are of single bytes: the edit may be cut anywhere.
+    const std::string_view edit = record.edit;
+    for (std::size_t at = 0; at < edit.size(); at += piece) {
+        vantrel_core::json::append_escaped(out, edit.substr(at, piece));
+        take(out);
+        out.clear();
+    }
+    out += "\"}";
+    take(out);
+}
+
 std::string record_to_json(const Record& record) {
     std::string out;
     out.reserve(record_json_size(record));

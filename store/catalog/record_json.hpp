@@ -3,6 +3,7 @@
 #include "base/error.hpp"
 #include "store/catalog/record.hpp"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -13,6 +14,8 @@ std::string record_to_json(const Record& record);
 // The same appended to `out`, and its size beforehand, so that a line can be made at its size.
 void append_record_json(std::string& out, const Record& record);
 std::size_t record_json_size(const Record& record);
+// The same text handed to `take` in pieces: a large edit's is never held whole beside it.
+void record_json_pieces(const Record& record, const std::function<void(std::string_view)>& take);
 
 // Reads that form strictly: each of the five keys exactly once in any order (unknown keys are
 // skipped), or an array of the five values in key order; only white space may follow.

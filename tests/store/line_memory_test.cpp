@@ -251,7 +251,11 @@ TEST(LineMemory, ALineIsWrittenInOneTextOfItsSize) {
     const auto line_bytes = static_cast<std::int64_t>(journal_line(record).size());
     auto journal = Journal::open(dir / "edits.journal").value();
     const auto edit_line = peak_of([&] { ASSERT_TRUE(journal.append(record)); });
-    EXPECT_LT(edit_line, line_bytes + (std::int64_t{1} << 20)) << (edit_line >> 20) << " MiB at the peak";
+    // A large edit's line is written in pieces, byte for byte the line it would be.
+    EXPECT_LT(edit_line, std::int64_t{4} << 20) << (edit_line >> 20) << " MiB at the peak";
+    std::ifstream written(dir / "edits.journal", std::ios::binary);
+    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(written), {}) == journal_line(record));
+    EXPECT_EQ(replay_journal(dir / "edits.journal").records.size(), 1u);
 
     // A journal that holds a little more already: the line appended doesn't double it.
     const JournaledHistory other{"gg", 1, record.edit};
