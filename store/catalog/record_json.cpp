@@ -127,7 +127,10 @@ std::size_t record_json_size(const Record& record) {
            json_string_size(record.edit);
 }
 
-void append_record_json(std::string& out, const Record& record) {
+namespace {
+
+// Every field before the edit's text, its key included.
+void append_record_head(std::string& out, const Record& record) {
     out += "{\"fingerprint\":";
     append_json_string(out, record.fingerprint);
     out += ",\"file_name\":";
@@ -135,6 +138,12 @@ void append_record_json(std::string& out, const Record& record) {
     out += ",\"path\":";
     append_json_string(out, record.path);
     fmt::format_to(std::back_inserter(out), ",\"updated_at\":{},\"edit\":", record.updated_at);
+}
+
+}  // namespace
+
+void append_record_json(std::string& out, const Record& record) {
+    append_record_head(out, record);
     append_json_string(out, record.edit);
     out.push_back('}');
 }
@@ -142,13 +151,8 @@ void append_record_json(std::string& out, const Record& record) {
 void record_json_pieces(const Record& record, const std::function<void(std::string_view)>& take) {
     constexpr std::size_t piece = std::size_t{1} << 20;
     std::string out;
-    out += "{\"fingerprint\":";
-    append_json_string(out, record.fingerprint);
-    out += ",\"file_name\":";
-    append_json_string(out, record.file_name);
-    out += ",\"path\":";
-    append_json_string(out, record.path);
-    fmt::format_to(std::back_inserter(out), ",\"updated_at\":{},\"edit\":\"", record.updated_at);
+    append_record_head(out, record);
+    out += '"';
     // Escapes are of single bytes: the edit may be cut anywhere.
     const std::string_view edit = record.edit;
     for (std::size_t at = 0; at < edit.size(); at += piece) {
