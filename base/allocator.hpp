@@ -4,7 +4,8 @@ namespace base {
 
 // Keeps large freed blocks in the process for the next allocation instead of handing them back
 // to the kernel: a photo's buffers come and go with every render, and fresh memory is paid again
-// in page faults on first touch. Called once at the start of main, before any thread exists.
+// in page faults on first touch; threads share two arenas, so that a block one frees serves the
+// others. Called once at the start of main, before any thread exists.
 void keep_freed_memory();
 
 }  // namespace base
