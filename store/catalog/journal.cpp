@@ -238,6 +238,23 @@ base::Result<JournalRead> replay_journal(const std::filesystem::path& path,
     auto read = read_journal_lines(
         path,
         [&](std::string_view line, std::uint64_t offset, base::FileLines& lines) {
+            if (line.size() >= streamed_edit_bytes) {
+                // A large line becomes its record's edit: the edit is decoded in the line's room.
+                const auto json = checked_text(line);
+                std::optional<Record> record;
+                if (json) {
+                    auto text = lines.take_line(base::FileLines::Line{line, offset, false});
+                    if (auto read = record_from_json_in(text, static_cast<std::size_t>(json->data() - line.data())))
+                        record = std::move(*read);
+                }
+                if (!record) {
+                    ++replay.damaged_lines;
+                    return;
+                }
+                ++replay.records;
+                take(std::move(*record), offset);
+                return;
+            }
             if (auto record = parse_journal_line(line)) {
                 // The record is out of its line: the line goes before the record goes on.
                 lines.release_line();

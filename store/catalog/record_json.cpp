@@ -17,6 +17,7 @@ namespace {
 
 constexpr std::array<std::string_view, 5> field_names = {"fingerprint", "file_name", "path", "updated_at", "edit"};
 constexpr std::size_t updated_at_field = 3;
+constexpr std::size_t edit_field = 4;
 
 using vantrel_core::json::Kind;
 using vantrel_core::json::TextReader;
@@ -36,7 +37,9 @@ std::string_view type_name(Kind kind) {
 }
 
 // The next value read into its field: a text decoded once into its own string.
-base::Result<void> take(TextReader& in, std::size_t field, std::array<std::string, 5>& texts, std::int64_t& updated_at) {
+// With `edit_at`, the edit is checked and left where it lies in the text, its place given.
+base::Result<void> take(TextReader& in, std::size_t field, std::array<std::string, 5>& texts, std::int64_t& updated_at,
+                        std::optional<line_json::Place>* edit_at) {
     const auto mismatch = [&](std::string_view what) {
         return base::fail(fmt::format("invalid type: {} for `{}`", what, field_names[field]));
     };
@@ -53,6 +56,12 @@ base::Result<void> take(TextReader& in, std::size_t field, std::array<std::strin
         return {};
     }
     if (*kind != Kind::String) return mismatch(type_name(*kind));
+    if (edit_at != nullptr && field == edit_field) {
+        auto place = line_json::place_or_skip(in);
+        if (!place) return failed(place.error());
+        *edit_at = *place;
+        return {};
+    }
     auto text = in.read_string();
     if (!text) return failed(text.error());
     texts[field] = std::move(*text);
@@ -60,7 +69,8 @@ base::Result<void> take(TextReader& in, std::size_t field, std::array<std::strin
 }
 
 // The five values in key order.
-base::Result<void> take_array(TextReader& in, std::array<std::string, 5>& texts, std::int64_t& updated_at) {
+base::Result<void> take_array(TextReader& in, std::array<std::string, 5>& texts, std::int64_t& updated_at,
+                              std::optional<line_json::Place>* edit_at) {
     if (auto r = in.begin_array(); !r) return failed(r.error());
     std::size_t count = 0;
     for (;; ++count) {
@@ -70,7 +80,7 @@ base::Result<void> take_array(TextReader& in, std::array<std::string, 5>& texts,
         if (count >= field_names.size()) {
             // Counted to its end, for the error.
             if (auto r = in.skip_value(); !r) return failed(r.error());
-        } else if (auto r = take(in, count, texts, updated_at); !r) {
+        } else if (auto r = take(in, count, texts, updated_at, edit_at); !r) {
             return r;
         }
     }
@@ -79,7 +89,8 @@ base::Result<void> take_array(TextReader& in, std::array<std::string, 5>& texts,
 }
 
 // Each of the five keys once, in any order; unknown keys are skipped.
-base::Result<void> take_object(TextReader& in, std::array<std::string, 5>& texts, std::int64_t& updated_at) {
+base::Result<void> take_object(TextReader& in, std::array<std::string, 5>& texts, std::int64_t& updated_at,
+                               std::optional<line_json::Place>* edit_at) {
     if (auto r = in.begin_object(); !r) return failed(r.error());
     std::array<bool, 5> seen{};
     std::string key;
@@ -94,7 +105,7 @@ base::Result<void> take_object(TextReader& in, std::array<std::string, 5>& texts
         }
         const auto field = static_cast<std::size_t>(known - field_names.begin());
         if (seen[field]) return base::fail(fmt::format("duplicate field `{}`", field_names[field]));
-        if (auto r = take(in, field, texts, updated_at); !r) return r;
+        if (auto r = take(in, field, texts, updated_at, edit_at); !r) return r;
         seen[field] = true;
     }
     for (std::size_t i = 0; i < field_names.size(); ++i)
@@ -171,7 +182,9 @@ std::string record_to_json(const Record& record) {
     return out;
 }
 
-base::Result<Record> record_from_json(std::string_view text) {
+namespace {
+
+base::Result<Record> read_record_json(std::string_view text, std::optional<line_json::Place>* edit_at) {
     // Read in place: an edit of 100 MiB costs its line and its own text, nothing more.
     auto in = line_json::reader(text);
     auto kind = in.peek();
@@ -179,10 +192,24 @@ base::Result<Record> record_from_json(std::string_view text) {
     if (*kind != Kind::Object && *kind != Kind::Array) return base::fail("not an object or an array");
     std::array<std::string, 5> texts;
     std::int64_t updated_at = 0;
-    auto taken = *kind == Kind::Array ? take_array(in, texts, updated_at) : take_object(in, texts, updated_at);
+    auto taken = *kind == Kind::Array ? take_array(in, texts, updated_at, edit_at)
+                                      : take_object(in, texts, updated_at, edit_at);
     if (!taken) return std::unexpected(std::move(taken.error()));
     if (auto r = in.finish(); !r) return std::unexpected(base::Error(r.error()));
     return Record{std::move(texts[0]), std::move(texts[1]), std::move(texts[2]), updated_at, std::move(texts[4])};
+}
+
+}  // namespace
+
+base::Result<Record> record_from_json(std::string_view text) { return read_record_json(text, nullptr); }
+
+base::Result<Record> record_from_json_in(std::string& text, std::size_t offset) {
+    std::optional<line_json::Place> edit_at;
+    auto record = read_record_json(std::string_view(text).substr(offset), &edit_at);
+    if (!record) return record;
+    line_json::decode_in_place(text, offset, *edit_at);
+    record->edit = std::move(text);
+    return record;
 }
 
 }  // namespace vantrel_store::catalog

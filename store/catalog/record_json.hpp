@@ -20,6 +20,10 @@ void record_json_pieces(const Record& record, const std::function<void(std::stri
 // Reads that form strictly: each of the five keys exactly once in any order (unknown keys are
 // skipped), or an array of the five values in key order; only white space may follow.
 base::Result<Record> record_from_json(std::string_view text);
+// The same of the JSON in `text` from `offset` on, whose edit is decoded in the room of `text`,
+// which becomes it: a large edit is taken out of its line without a copy beside it. `text` is
+// left as it was when the record doesn't read.
+base::Result<Record> record_from_json_in(std::string& text, std::size_t offset);
 
 // Appends `text` as a JSON string literal (quotes included), of `json_string_size` bytes.
 void append_json_string(std::string& out, std::string_view text);

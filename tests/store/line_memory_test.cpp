@@ -297,7 +297,7 @@ TEST(LineMemory, WhatALineGivesGoesOnWithoutTheLine) {
     const auto edit = "{\"preset\":\"" + text + "\"}";
     store_test::write_bytes(dir / "edits.journal", journal_line(store_test::record("f", 1, edit)));
     held_in_take = 0;
-    (void)peak_of([&] {
+    const auto edit_peak = peak_of([&] {
         auto read = replay_journal(dir / "edits.journal", [&](Record record, std::uint64_t) {
             held_in_take = held_now();
             EXPECT_EQ(record.edit, edit);
@@ -305,6 +305,8 @@ TEST(LineMemory, WhatALineGivesGoesOnWithoutTheLine) {
         EXPECT_TRUE(read);
     });
     EXPECT_LT(held_in_take, size + (std::int64_t{1} << 20)) << "an edit: " << (held_in_take >> 20) << " MiB";
+    // Taken out of its line in the line's own room.
+    EXPECT_LT(edit_peak, size + (std::int64_t{1} << 20)) << "an edit: " << (edit_peak >> 20) << " MiB at the peak";
 
     const rescue_file::Places places{dir / "Catalog", std::nullopt, dir / "tmp"};
     std::filesystem::create_directories(dir / "tmp");
