@@ -48,7 +48,7 @@ uLong crc32_add(uLong crc, std::string_view bytes) {
     return crc;
 }
 
-// From this size on, an edit's line is written in pieces.
+// From this size on, an edit's line is written in pieces, and taken in in its own room.
 constexpr std::size_t streamed_edit_bytes = std::size_t{1} << 20;
 
 }  // namespace

@@ -39,6 +39,7 @@ public:
         bool readable = true;
     };
 
+    bool holds(const std::filesystem::path& photo) const { return kept_.contains(photo); }
     // The outline kept for the photo at this stamp, if any.
     std::optional<Outline> find(const std::filesystem::path& photo, const OutlineStamp& stamp) const;
     // Keeps an outline read whole from a text of `text_bytes` (a large one only).

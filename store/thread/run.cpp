@@ -226,7 +226,8 @@ public:
         bool read = false;
         const bool outline = reading == vantrel_core::edit::FillReading::header_only;
         std::optional<catalog::OutlineMemo::Outline> kept;
-        if (store_ && outline && !fills_text)
+        // The stamp is asked only of a photo with an outline kept: a folder's marks don't pay it.
+        if (store_ && outline && !fills_text && store_->outlines.holds(path))
             if (const auto stamp = catalog::outline_stamp(store_->catalog, path)) kept = store_->outlines.find(path, *stamp);
         if (kept) {
             // Only whether it reads and its marks are asked: the large text read last stands.
@@ -238,7 +239,7 @@ public:
             if (loaded) {
                 answer = std::move(loaded->edit);
                 read = !loaded->unreadable;
-                if (outline)
+                if (outline && loaded->text.size() >= catalog::OutlineMemo::large_text)
                     if (const auto stamp = catalog::outline_stamp(store_->catalog, path))
                         store_->outlines.keep(path, loaded->text.size(), *stamp, {answer, read});
                 if (fills_text) *fills_text = std::move(loaded->text);
