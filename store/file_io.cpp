@@ -3,6 +3,7 @@
 #include "base/files.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -118,6 +119,12 @@ base::Result<void> flush(int fd) {
 
 base::Result<void> truncate(int fd, off_t length) {
     return retried(Op::truncate, [&] { return ::ftruncate(fd, length); });
+}
+
+std::uint64_t size_or_zero(const std::filesystem::path& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return 0;
+    return static_cast<std::uint64_t>(st.st_size);
 }
 
 base::Result<void> rename(const std::filesystem::path& from, const std::filesystem::path& to) {

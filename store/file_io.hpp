@@ -49,6 +49,8 @@ base::Result<void> write_all(int fd, std::string_view data);
 base::Result<void> flush(int fd);
 // ftruncate(2), retried while interrupted.
 base::Result<void> truncate(int fd, off_t length);
+// Size of a file, 0 when it is missing or unreadable.
+std::uint64_t size_or_zero(const std::filesystem::path& path);
 // rename(2), retried while interrupted.
 base::Result<void> rename(const std::filesystem::path& from, const std::filesystem::path& to);
 // The same, failing with EEXIST when `to` is there: a new file never takes another's place.

@@ -52,13 +52,6 @@ std::optional<std::string> single_text(sqlite::Connection& connection, const cha
     return std::move(*text);
 }
 
-// Size of a file, 0 when it is missing or unreadable.
-std::uint64_t file_size_or_zero(const std::filesystem::path& path) {
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return 0;
-    return static_cast<std::uint64_t>(st.st_size);
-}
-
 // Nanoseconds since the epoch, 0 before the epoch or when it doesn't fit.
 std::int64_t mtime_ns(const struct stat& st) {
     const std::int64_t seconds = st.st_mtim.tv_sec;
@@ -293,7 +286,7 @@ CatalogStatus Catalog::count_photos() {
     const auto database = database_path();
     auto wal = database;
     wal += "-wal";
-    status.size_bytes = file_size_or_zero(database) + file_size_or_zero(wal);
+    status.size_bytes = file_io::size_or_zero(database) + file_io::size_or_zero(wal);
     for (const auto& backup : list_backups(folder)) {
         struct stat st {};
         if (::stat(backup.c_str(), &st) != 0) continue;

@@ -369,18 +369,25 @@ base::Result<Catalog> open_catalog(const std::filesystem::path& folder, bool may
     catalog.lock = SessionLock(std::move(*lock));
     catalog.recovery = std::move(recovery);
     catalog.lost_session = lost;
-    // A large journal of a session that merged everything into the file (a quit's flush, a close)
-    // changes nothing the photos show: it is taken in once the first screen is up.
+    // Large journals of a session that merged everything into the file (a quit's flush, a close)
+    // change nothing the photos show: they are taken in once the first screen is up. Histories
+    // show in none of it either.
     if (may_wait && !catalog.recovery && (previous == SessionMark::merged || previous == SessionMark::closed)) {
-        struct stat st {};
-        if (::stat(journal_path.c_str(), &st) == 0 && static_cast<std::uint64_t>(st.st_size) >= journal_waits_from) {
-            catalog.journal_waits = static_cast<std::uint64_t>(st.st_size);
+        const auto edits = file_io::size_or_zero(journal_path);
+        const auto histories = file_io::size_or_zero(history_journal_path);
+        if (std::max(edits, histories) >= journal_waits_from) {
+            catalog.journal_waits = edits;
             catalog.disk_full = backups::disk_full(folder);
             if (backups::short_of_room(folder))
                 (void)catalog.connection.execute_batch("PRAGMA wal_autocheckpoint = 32; PRAGMA journal_size_limit = 131072;");
             catalog.lock.mark(SessionMark::open);
-            base::log::info(log_target, "The edit journal of the last session ({} bytes) is taken in after the start",
-                            *catalog.journal_waits);
+            if (edits >= journal_waits_from)
+                base::log::info(log_target, "The edit journal of the last session ({} bytes) is taken in after the start",
+                                edits);
+            if (histories >= journal_waits_from)
+                base::log::info(log_target,
+                                "The history journal of the last session ({} bytes) is taken in after the start",
+                                histories);
             return catalog;
         }
     }

@@ -4,6 +4,7 @@
 // took in a rescue file; and a large journal of a session that ended merged waits for the first
 // screen instead of holding it.
 #include "store/catalog/catalog.hpp"
+#include "store/catalog/history_journal.hpp"
 #include "store/catalog/journal.hpp"
 #include "store/catalog/rescue_file.hpp"
 #include "store/catalog/store.hpp"
@@ -286,6 +287,41 @@ TEST(WritePath, ALargeJournalOfAMergedSessionWaitsForTheFirstScreen) {
     ASSERT_TRUE(killed) << killed.error().full();
     EXPECT_FALSE(killed->journal_waits);
     EXPECT_EQ(fs::file_size(copy / "edits.journal"), 0u);
+}
+
+// A large history journal of a merged session waits as well, beside a small edit journal: the
+// photos show at once, and its history is in the catalog once the journals are taken in.
+TEST(WritePath, ALargeHistoryJournalOfAMergedSessionWaitsForTheFirstScreen) {
+    store_test::TempFolder dir;
+    const auto photos = make_photos(dir / "photos", 1);
+    const auto folder = dir / "config" / "Catalog";
+    {
+        auto store = thread::start(dir / "config", false, {});
+        save_marks(*store, texts(photos), marks(3));
+        ASSERT_TRUE(thread::flush_at_quit(store));
+    }
+    const auto fingerprint = fingerprint::fingerprint_file(photos[0]).value();
+    const std::string steps(catalog::journal_waits_from, 's');
+    {
+        std::ofstream journal(folder / "history.journal", std::ios::binary | std::ios::app);
+        journal << catalog::checked_line(catalog::history_to_line_json({fingerprint, 4'000'000'000'000, steps}));
+    }
+    ASSERT_LT(fs::file_size(folder / "edits.journal"), catalog::journal_waits_from);
+    auto store = catalog::Catalog::open_for_start(folder);
+    ASSERT_TRUE(store) << store.error().full();
+    EXPECT_TRUE(store->journal_waits);
+    catalog::Store slot(std::move(*store));
+    auto shown = catalog::Catalog::load_edit(slot, photos[0]);
+    ASSERT_TRUE(shown && *shown);
+    EXPECT_EQ((*shown)->rating, 3);
+    ASSERT_TRUE(slot.catalog.finish_open());
+    EXPECT_FALSE(slot.catalog.journal_waits);
+    auto statement = slot.catalog.connection.prepare("SELECT data FROM history WHERE fingerprint = ?1");
+    ASSERT_TRUE(statement && statement->bind(fingerprint));
+    auto row = statement->step();
+    ASSERT_TRUE(row && *row) << "the journal's history is in the catalog";
+    EXPECT_TRUE(statement->text(0).value_or("") == steps);
+    EXPECT_EQ(fs::file_size(folder / "history.journal"), 0u);
 }
 
 // The journal left for later may hold edits the catalog lacks (one restored from a backup):
