@@ -7,6 +7,9 @@
 namespace vantrel_store::sqlite {
 namespace {
 
+// Some 32 MiB of log at the usual page size: merging it takes a good part of a second.
+constexpr int large_merge_pages = 8192;
+
 std::string_view type_name(int type) {
     switch (type) {
         case SQLITE_INTEGER: return "Integer";
@@ -43,6 +46,7 @@ Connection& Connection::operator=(Connection&& o) noexcept {
         (void)close();
         db_ = o.db_;
         cache_ = std::move(o.cache_);
+        merge_ = std::move(o.merge_);
         o.db_ = nullptr;
     }
     return *this;
@@ -69,6 +73,32 @@ base::Result<void> Connection::close() {
     const int rc = sqlite3_close_v2(db);
     if (rc != SQLITE_OK) return std::unexpected(error_of(nullptr, rc));
     return {};
+}
+
+int Connection::merge_after_commit(void* context, sqlite3* db, const char* name, int pages) {
+    auto& merge = *static_cast<LogMerge*>(context);
+    if (merge.pages <= 0 || pages < merge.pages) return SQLITE_OK;
+    // A small merge costs the quit little: only a large one is left.
+    if (merge.stop != nullptr && merge.stop->load() && pages >= large_merge_pages) {
+        merge.left = true;
+        return SQLITE_OK;
+    }
+    // As SQLite's own hook: a merge that can't finish now is made by a later one.
+    (void)sqlite3_wal_checkpoint(db, name);
+    return SQLITE_OK;
+}
+
+void Connection::merge_log_unless(const std::atomic<bool>* stop) {
+    if (db_ == nullptr) return;
+    if (!merge_) merge_ = std::make_unique<LogMerge>();
+    merge_->stop = stop;
+    sqlite3_wal_hook(db_, &Connection::merge_after_commit, merge_.get());
+}
+
+void Connection::merge_log_every(int pages) {
+    if (db_ == nullptr) return;
+    if (merge_) merge_->pages = pages;
+    else sqlite3_wal_autocheckpoint(db_, pages);
 }
 
 base::Result<Statement> Connection::prepare(std::string_view sql) {

@@ -5,6 +5,7 @@
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -39,7 +40,9 @@ class Connection {
 public:
     Connection() = default;
     ~Connection();
-    Connection(Connection&& o) noexcept : db_(o.db_), cache_(std::move(o.cache_)) { o.db_ = nullptr; }
+    Connection(Connection&& o) noexcept : db_(o.db_), cache_(std::move(o.cache_)), merge_(std::move(o.merge_)) {
+        o.db_ = nullptr;
+    }
     Connection& operator=(Connection&& o) noexcept;
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -59,10 +62,27 @@ public:
     // Closes now; an error leaves nothing open either.
     base::Result<void> close();
 
+    // The log is merged into the file after a commit, as SQLite's own merge does, except once
+    // `stop` is set: a quit doesn't wait for a large merge, which the next open makes.
+    void merge_log_unless(const std::atomic<bool>* stop);
+    // Merged once it holds this many pages (SQLite's wal_autocheckpoint).
+    void merge_log_every(int pages);
+    // Whether a merge was left for the next open.
+    bool merge_left() const { return merge_ && merge_->left; }
+
 private:
+    struct LogMerge {
+        const std::atomic<bool>* stop = nullptr;
+        int pages = 1000;  // SQLite's own default
+        bool left = false;
+    };
+    static int merge_after_commit(void* merge, sqlite3* db, const char* name, int pages);
+
     explicit Connection(sqlite3* db) : db_(db) {}
     sqlite3* db_ = nullptr;
     std::shared_ptr<StatementCache> cache_ = std::make_shared<StatementCache>();
+    // Apart from the connection: SQLite holds its address.
+    std::unique_ptr<LogMerge> merge_;
 };
 
 // A text bound without a copy: it must stay as it is until the statement has run.

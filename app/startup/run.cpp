@@ -14,6 +14,7 @@
 #include "app/settings/settings.hpp"
 #include "app/editor/masks/paint_replay.hpp"
 #include "app/editor/navigation/navigation.hpp"
+#include "app/library/wiring/library_wiring.hpp"
 #include "app/single_instance/election.hpp"
 #include "app/single_instance/listener.hpp"
 #include "app/single_instance/marker.hpp"
@@ -138,7 +139,6 @@ int run(int argc, char** argv, char** envp) {
     profiling::WatchedApplication app(qt_argc, qt_argv);
     // A signal that came during start-up quits as soon as the event loop runs.
     // Left at once: the window's question before closing is for the window's close only.
-    quit_signals.listen([] { QCoreApplication::exit(0); });
     // A profiling run logs every UI-thread stall over 50 ms.
     const auto stall_watch = profiling::stall_watch_from_environment();
 
@@ -185,6 +185,14 @@ int run(int argc, char** argv, char** envp) {
         ~ReleaseEditor() { editor::set_current_editor(nullptr); }
     } release_editor;
     auto editor_cell = editor::current_editor();
+    // A signal stops the catalog's long start steps at once: while the window is still being
+    // made, the event loop may take a while to end.
+    std::shared_ptr<std::atomic<bool>> quit_asked;
+    if (const auto editor = editor_cell->borrow(); editor->store) quit_asked = editor->store->quit_asked();
+    quit_signals.listen([quit_asked] {
+        if (quit_asked) quit_asked->store(true);
+        QCoreApplication::exit(0);
+    });
 
     // Handed-over paths wait for the event loop; the editor brings the window forward and opens them.
     if (listener)
@@ -222,6 +230,9 @@ int run(int argc, char** argv, char** envp) {
     auto editor = editor_cell->borrow_mut();
     // A drawing of the photo's stored paint has nothing more to show.
     editor::masks::stop_replay(*editor);
+    // Nor has a thumbnail: their threads stop taking work, and a photo in hand isn't drawn,
+    // while the catalog's flush runs. They are joined when the editor goes.
+    library::wiring::stop_thumbnails(*editor);
     editor::save_open_edit(*editor);
     // A batch export stops after its photo in hand; what it didn't export is said at the next start.
     editor::batch_export::stop_at_quit(*editor);

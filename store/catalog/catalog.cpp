@@ -121,12 +121,17 @@ base::Result<void> upsert_history(sqlite::Connection& connection, std::string_vi
     return statement->run();
 }
 
-base::Result<bool> Catalog::put(const Record& record) {
+base::Result<bool> Catalog::put(const Record& record, const std::atomic<bool>* stop) {
     if (read_only) return base::fail(std::string(read_only_text));
     // A write after the quit's merge puts edits into the log again.
     if (lock.current() == SessionMark::merged) lock.mark(SessionMark::open);
     if (auto r = journal.append(record); !r) return base::fail("couldn't write the edit journal", r.error());
     file_io::crash_point("journal-appended");
+    if (stop_asked(stop)) {
+        // No merge may let the next open leave the journal for after its first screen.
+        lock.keep_open();
+        return false;
+    }
     auto changed = upsert_record(connection, record);
     if (changed) journaled_only.erase(record.fingerprint);
     else journaled_only.insert_or_assign(record.fingerprint, record.edit);

@@ -104,8 +104,9 @@ public:
     // journal read into memory, so that the edits show; every write is refused.
     static base::Result<Catalog> open_read_only(const std::filesystem::path& folder);
 
-    // Journal line first, then the newer-wins upsert; whether a row changed.
-    base::Result<bool> put(const Record& record);
+    // Journal line first, then the newer-wins upsert; whether a row changed. With `stop` set once
+    // the line is in, the row is left to the next open, which replays the journal first.
+    base::Result<bool> put(const Record& record, const std::atomic<bool>* stop = nullptr);
     base::Result<std::optional<Record>> get(std::string_view fingerprint);
     base::Result<std::vector<Record>> all_records();
 

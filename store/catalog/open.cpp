@@ -228,6 +228,12 @@ std::optional<std::string> edits_lost_with_log_and_journal(SessionMark previous,
                        "session that weren't merged into the catalog file are lost");
 }
 
+// On a nearly full disk: the log merged often, and cut back after each merge.
+void keep_log_short(sqlite::Connection& connection) {
+    connection.merge_log_every(32);
+    (void)connection.execute_batch("PRAGMA journal_size_limit = 131072;");
+}
+
 // The journals taken in (the edit journal up to `up_to` bytes), the open-time backups taken, and
 // the journals emptied once a checked backup holds what they held.
 base::Result<void> take_in_journal(Catalog& catalog, const std::vector<std::filesystem::path>& read_back_from,
@@ -312,7 +318,7 @@ base::Result<void> take_in_journal(Catalog& catalog, const std::vector<std::file
     // into the file often and cut back after each merge, so that the edits fit.
     if (backups::short_of_room(folder)) {
         base::log::info(log_target, "Little room on the catalog's disk: its log is kept short");
-        (void)catalog.connection.execute_batch("PRAGMA wal_autocheckpoint = 32; PRAGMA journal_size_limit = 131072;");
+        keep_log_short(catalog.connection);
     }
     catalog.lock.mark(SessionMark::open);
     return {};
@@ -365,6 +371,7 @@ base::Result<Catalog> open_catalog(const std::filesystem::path& folder, bool may
     if (!history_journal) return base::fail("couldn't open the history journal", history_journal.error());
 
     Catalog catalog(folder, std::move(*journal), std::move(*connection));
+    if (stop != nullptr) catalog.connection.merge_log_unless(stop);
     catalog.history_journal = std::move(*history_journal);
     catalog.lock = SessionLock(std::move(*lock));
     catalog.recovery = std::move(recovery);
@@ -378,8 +385,7 @@ base::Result<Catalog> open_catalog(const std::filesystem::path& folder, bool may
         if (std::max(edits, histories) >= journal_waits_from) {
             catalog.journal_waits = edits;
             catalog.disk_full = backups::disk_full(folder);
-            if (backups::short_of_room(folder))
-                (void)catalog.connection.execute_batch("PRAGMA wal_autocheckpoint = 32; PRAGMA journal_size_limit = 131072;");
+            if (backups::short_of_room(folder)) keep_log_short(catalog.connection);
             catalog.lock.mark(SessionMark::open);
             if (edits >= journal_waits_from)
                 base::log::info(log_target, "The edit journal of the last session ({} bytes) is taken in after the start",

@@ -401,7 +401,7 @@ base::Result<Applied> apply_rescued(Store& store, rescue_file::Entry& entry, con
             saved.reset();
             // The large write comes last: a quit asked while the edit was read spares it.
             if (stopped()) return applied;
-            auto put = catalog.put(record);
+            auto put = catalog.put(record, stop);
             if (!put) return std::unexpected(put.error());
             applied.changed = *put;
             // In: what is left to write is the history, which goes with this edit now (and the

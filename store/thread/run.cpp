@@ -419,7 +419,11 @@ public:
         // At quit: the process ends without closing the catalog, so its log is merged into the
         // database file now, which then holds everything alone.
         if (flush.merge_log && store_ && !store_->catalog.read_only) {
-            if (auto r = catalog::checkpoint(store_->catalog.connection); !r)
+            // A merge the quit left undone waits for the next open, which takes the journals in
+            // before its first screen: the session isn't marked merged.
+            if (store_->catalog.connection.merge_left())
+                base::log::info(log_target, "The catalog's log is merged at the next start: a quit came during a large write");
+            else if (auto r = catalog::checkpoint(store_->catalog.connection); !r)
                 base::log::warn(log_target, "The catalog's log wasn't merged at quit: {}", r.error().full());
             else if (pending_.empty())
                 store_->catalog.lock.mark(catalog::SessionMark::merged);

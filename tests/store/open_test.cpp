@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <functional>
 #include <thread>
@@ -623,4 +624,34 @@ TEST(CatalogOpen, AHistoryJournalLineOverTheCapIsKeptAside) {
     EXPECT_EQ(fs::file_size(dir / "history.journal.damaged-2"), size);
     EXPECT_EQ(store_test::read_bytes(dir / "history.journal.damaged"), "an earlier one");
     EXPECT_EQ(fs::file_size(journal), 0u);
+}
+
+// Once a quit began, a write leaves what would make the quit wait to the next open: the row of an
+// edit whose journal line is in (the open replays the journal before its first screen), and a
+// large merge of the log.
+TEST(CatalogOpen, AQuitLeavesALargeWritesRestToTheNextOpen) {
+    for (const bool quit : {false, true}) {
+        SCOPED_TRACE(quit ? "a quit began" : "no quit");
+        store_test::TempFolder dir;
+        std::atomic<bool> stop = false;
+        const auto large = record("large", 2, "{\"p\":\"" + std::string(std::size_t{300} << 10, 'A') + "\"}");
+        {
+            auto catalog = Catalog::open_for_start(dir.path(), &stop).value();
+            ASSERT_TRUE(catalog.put(record("a", 1)));
+            stop = quit;
+            ASSERT_TRUE(catalog.put(large, &stop));
+            EXPECT_EQ(catalog.get("large").value().has_value(), !quit);
+            // Some 40 MiB of log in one commit, made by SQLite alone.
+            ASSERT_TRUE(catalog.connection.execute_batch(
+                "INSERT INTO photos (fingerprint, file_name, path, updated_at, edit) "
+                "VALUES ('log', 'l.jpg', '/l.jpg', 1, printf('%.*c', 40000000, 'x'));"));
+            EXPECT_EQ(catalog.connection.merge_left(), quit);
+            EXPECT_EQ(fs::file_size(dir / "VANTReL.vrlcatalog") > (std::uintmax_t{30} << 20), !quit);
+            EXPECT_TRUE(catalog.get("a").value());
+        }
+        // Its journal would wait for the first screen after a merged or closed session.
+        auto next = Catalog::open_for_start(dir.path()).value();
+        EXPECT_EQ(next.journal_waits.has_value(), !quit);
+        EXPECT_TRUE(next.get("large").value()) << "there before the first screen";
+    }
 }

@@ -79,6 +79,10 @@ void install_library(ui::globals::Callback<A...>& callback, const Wiring& w, Bod
 
 }  // namespace
 
+void stop_thumbnails(Editor& editor) {
+    if (editor.thumbnail_pipeline) editor.thumbnail_pipeline->thumbnails()->stop();
+}
+
 void start(Editor& editor, ui::MainWindowRoot& window, ui::globals::UiGlobals& globals) {
     if (editor.library) return;
     LibraryServices services;

@@ -13,6 +13,9 @@ namespace vantrel::library::wiring {
 // Makes the editor's library (once) with its thumbnail pipeline and starts the two-second folder watch.
 void start(editor::Editor& editor, ui::MainWindowRoot& window, ui::globals::UiGlobals& globals);
 
+// At quit: the thumbnails' threads take no more work and draw nothing more; the editor joins them.
+void stop_thumbnails(editor::Editor& editor);
+
 // Opens a folder in the library grid; `keep` names a photo to make current.
 void open_folder(editor::Editor& editor, const std::filesystem::path& folder,
                  std::optional<std::filesystem::path> keep = std::nullopt, ReadCompletion completion = {});
