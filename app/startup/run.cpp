@@ -137,8 +137,6 @@ int run(int argc, char** argv, char** envp) {
     int qt_argc = 1;
     char* qt_argv[] = {argv[0], nullptr};
     profiling::WatchedApplication app(qt_argc, qt_argv);
-    // A signal that came during start-up quits as soon as the event loop runs.
-    // Left at once: the window's question before closing is for the window's close only.
     // A profiling run logs every UI-thread stall over 50 ms.
     const auto stall_watch = profiling::stall_watch_from_environment();
 
@@ -185,8 +183,9 @@ int run(int argc, char** argv, char** envp) {
         ~ReleaseEditor() { editor::set_current_editor(nullptr); }
     } release_editor;
     auto editor_cell = editor::current_editor();
-    // A signal stops the catalog's long start steps at once: while the window is still being
-    // made, the event loop may take a while to end.
+    // A signal that came during start-up quits as soon as the event loop runs. Left at once: the
+    // window's question before closing is for the window's close only. The catalog's long start
+    // steps stop at once too: while the window is still being made, the loop may take a while to end.
     std::shared_ptr<std::atomic<bool>> quit_asked;
     if (const auto editor = editor_cell->borrow(); editor->store) quit_asked = editor->store->quit_asked();
     quit_signals.listen([quit_asked] {
