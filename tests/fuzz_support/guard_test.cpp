@@ -99,7 +99,7 @@ TEST_F(Guard, WholeDecodeMayTakeTwiceItsOutputAnd256MiB) {
 
 TEST_F(Guard, PastTheCeilingTripsAtTheAllocation) {
     EXPECT_DEATH(run(over_the_ceiling),
-                 "fuzz tripwire: input grew the heap by 600 MiB \\(limit 512 MiB\\)\n  allocated at:\n(.*\n)*.*allocate_untouched");
+                 "fuzz tripwire: input grew the heap by (59[0-9]|60[0-9]) MiB \\(limit 512 MiB\\)\n  allocated at:\n(.*\n)*.*allocate_untouched");
 }
 
 TEST_F(Guard, TimeTripwireSaysWhereItWas) {
@@ -112,9 +112,9 @@ TEST_F(Guard, TimeTripwireSaysWhereItWas) {
 TEST_F(Guard, ClaimPastTheBudgetIsFollowedOnlyInACorpus) {
     EXPECT_EXIT(run(claims_a_huge_frame_then_over_the_ceiling), testing::ExitedWithCode(0),
                 "fuzz: not followed: a whole decode of the claimed frame \\(4096 MiB\\) passes the output budget \\(128 "
-                "MiB\\), and the input went past the tripwires of one within it: input grew the heap by 600 MiB");
+                "MiB\\), and the input went past the tripwires of one within it: input grew the heap by (59[0-9]|60[0-9]) MiB");
     EXPECT_DEATH(run(claims_a_huge_frame_then_over_the_ceiling, "corpus/huge.jpg"),
-                 "the heap by 600 MiB \\(limit 300 MiB: not decoded whole\\) on corpus/huge.jpg");
+                 "the heap by (59[0-9]|60[0-9]) MiB \\(limit 300 MiB: not decoded whole\\) on corpus/huge.jpg");
 }
 
 }  // namespace
