@@ -15,4 +15,6 @@ void keep_freed_memory() {
     mallopt(M_ARENA_MAX, 2);
 }
 
+void give_back_freed_memory() { malloc_trim(0); }
+
 }  // namespace base

@@ -8,4 +8,8 @@ namespace base {
 // others. Called once at the start of main, before any thread exists.
 void keep_freed_memory();
 
+// Hands the freed memory kept that way back to the kernel now, for when the program goes idle
+// after a burst of work. Takes each arena's lock in turn while it walks the arena.
+void give_back_freed_memory();
+
 }  // namespace base

@@ -12,6 +12,10 @@ namespace base {
 // are left alone.
 void advise_huge_pages(const void* data, std::size_t bytes);
 
+// Gives the whole small pages inside the range back to the system; the range stays mapped and
+// reads as zero once touched again. For memory of this process's own that holds nothing of use.
+void release_pages(void* data, std::size_t bytes);
+
 // A block of at least `bytes` for free(). From 1 MB up it starts at a 2 MB boundary and its
 // length is rounded up to whole 2 MB pages, all of them advised: a block from malloc shares its
 // first and last 2 MB with other memory and those stay on 4 KB pages. Contents undefined;

@@ -357,6 +357,14 @@ void Device::destroy() const {
 
 std::uint64_t Device::allocated_memory() const { return owner_->state->pool->allocated_bytes(); }
 
+void Device::release_unused_memory() const {
+    auto& s = *owner_->state;
+    std::scoped_lock lock(s.mutex);
+    s.retire_completed();
+    if (s.staging) s.staging->release_idle();
+    if (s.pool) s.pool->release_unused();
+}
+
 VkDevice Device::raw() const { return owner_->state->device; }
 VkPhysicalDevice Device::raw_physical() const { return owner_->state->physical; }
 VkQueue Device::raw_queue() const { return owner_->state->queue; }

@@ -492,6 +492,10 @@ public:
     void destroy() const;
     // Bytes of device memory held for buffers, textures and staging, in use or kept for reuse.
     std::uint64_t allocated_memory() const;
+    // Gives back the memory kept for reuse, for when the device's user goes idle for a while:
+    // finished work is retired, idle staging and empty blocks go back to the driver, and on a
+    // CPU device the pages of free ranges go back to the system. Resources alive stay as they are.
+    void release_unused_memory() const;
 
     VkDevice raw() const;
     VkPhysicalDevice raw_physical() const;

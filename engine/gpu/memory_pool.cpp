@@ -145,6 +145,19 @@ void MemoryPool::trim() {
     trim_locked();
 }
 
+void MemoryPool::release_unused() {
+    std::scoped_lock lock(mutex_);
+    for (auto& b : blocks_) {
+        if (b->used == 0) {
+            destroy(*b);
+            continue;
+        }
+        if (!host_memory_ || !b->host) continue;
+        for (const auto& [offset, size] : b->free) base::release_pages(b->host + offset, size);
+    }
+    std::erase_if(blocks_, [](const auto& b) { return b->memory == VK_NULL_HANDLE; });
+}
+
 void MemoryPool::clear() {
     std::scoped_lock lock(mutex_);
     for (auto& b : blocks_) destroy(*b);

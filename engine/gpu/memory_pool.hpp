@@ -44,6 +44,10 @@ public:
     void free(const PoolAllocation& allocation);
     // Empty blocks beyond the budget or idle too long go back to the driver.
     void trim();
+    // For when the device's user has nothing to do for a while: the empty blocks go back to the
+    // driver now, and where device memory is host memory the pages of the other blocks' free
+    // ranges go back to the system too. The next resources pay the first touch again.
+    void release_unused();
     void clear();
     // Bytes of device memory the pool holds, in use or not.
     std::uint64_t allocated_bytes() const;

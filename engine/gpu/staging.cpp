@@ -118,6 +118,12 @@ void StagingBelt::recycle(std::uint64_t completed) {
     }
 }
 
+void StagingBelt::release_idle() {
+    for (auto& b : free_) destroy_block(b);
+    free_.clear();
+    free_bytes_ = 0;
+}
+
 void StagingBelt::clear() {
     for (auto& b : active_) destroy_block(b);
     for (auto& b : retired_) destroy_block(b);

@@ -396,6 +396,8 @@ public:
     // The blocks in use go with the submission of this serial.
     void retire(std::uint64_t serial);
     void recycle(std::uint64_t completed);
+    // The idle blocks go now, whatever their age.
+    void release_idle();
     void clear();
 
 private:

@@ -2,6 +2,7 @@
 // A channel that holds at most `capacity` values: a sender blocks while it is full. Closing it
 // (at shutdown, or when its receiver is gone) fails every send and, once drained, every
 // receive, waking whoever waits.
+#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -31,6 +32,19 @@ public:
     std::optional<T> recv() {
         std::unique_lock lock(mutex_);
         not_empty_.wait(lock, [&] { return closed_ || !queue_.empty(); });
+        if (queue_.empty()) return std::nullopt;
+        T value = std::move(queue_.front());
+        queue_.pop_front();
+        lock.unlock();
+        not_full_.notify_one();
+        return value;
+    }
+
+    // As recv, waiting at most `timeout`: none and `timed_out` set when nothing came by then.
+    template <class Rep, class Period>
+    std::optional<T> recv_for(std::chrono::duration<Rep, Period> timeout, bool& timed_out) {
+        std::unique_lock lock(mutex_);
+        timed_out = !not_empty_.wait_for(lock, timeout, [&] { return closed_ || !queue_.empty(); });
         if (queue_.empty()) return std::nullopt;
         T value = std::move(queue_.front());
         queue_.pop_front();

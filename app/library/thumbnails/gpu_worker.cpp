@@ -11,6 +11,7 @@
 #include "app/library/thumbnails/edited_mark.hpp"
 #include "app/library/thumbnails/masked_stage.hpp"
 #include "app/library/thumbnails/qt_image.hpp"
+#include "base/allocator.hpp"
 #include "base/duration_text.hpp"
 #include "base/log.hpp"
 #include "records/edit/crop/extract.hpp"
@@ -202,11 +203,40 @@ void GpuWorker::warm_up() {
     made->render_fitting(8, 8, irisel::OutputSpace::srgb, irisel::OutputSpace::srgb);
 }
 
+void GpuWorker::rest() {
+    if (!context_) return;
+    slots_.clear();
+    context_->device.poll(true);
+    const std::uint64_t held = context_->device.allocated_memory();
+    context_->device.release_unused_memory();
+    // What the pipelines' work left freed in the heap goes too: a few milliseconds, off the UI thread.
+    base::give_back_freed_memory();
+    base::log::debug(workers_target, "Thumbnail GPU thread idle: {} MiB of device memory given back",
+                     (held - context_->device.allocated_memory()) >> 20);
+}
+
 void run_gpu_worker(Thumbnails& thumbnails, const GpuRequest& request) {
     GpuWorker worker(request);
     // While the first folder is still being read.
     worker.warm_up();
-    while (auto message = thumbnails.decoded_tx.recv()) {
+    // Rests only after work: what the warm-up left is what the first thumbnail needs.
+    bool rested = true;
+    for (;;) {
+        // Once no photo is being made or waits to be, nothing more comes until the folder or the
+        // view changes; a pause or a photo being loaded holds work back, which the timeout covers.
+        if (!rested && !thumbnails.work_left()) {
+            worker.rest();
+            rested = true;
+        }
+        bool timed_out = false;
+        auto message = rested ? thumbnails.decoded_tx.recv() : thumbnails.decoded_tx.recv_for(idle_rest, timed_out);
+        if (timed_out) {
+            worker.rest();
+            rested = true;
+            continue;
+        }
+        if (!message) break;
+        rested = false;
         const ThumbnailJob job = message->job();
         // Running out of memory fails this thumbnail, not the program.
         try {

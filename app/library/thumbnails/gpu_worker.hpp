@@ -2,6 +2,7 @@
 // The "thumbnail-gpu" thread: develops every decoded thumbnail source with the photo's saved
 // edit on a GPU device of its own, writes the 384-pixel result to the disk cache, keeps large
 // previews and records the outcome in the shared state. One message at a time.
+#include <chrono>
 #include <cstdint>
 #include <expected>
 #include <functional>
@@ -20,6 +21,9 @@ inline constexpr std::string_view workers_target = "vantrel::library::thumbnails
 inline constexpr std::uint32_t thumbnail_size = 384;
 inline constexpr std::uint32_t large_size = 2048;
 inline constexpr std::size_t pipeline_slots = 4;
+// How long the thread waits for the next thumbnail, while work is held back, before it gives
+// its device memory back all the same.
+inline constexpr std::chrono::seconds idle_rest{1};
 
 // How the thread opens its device: the engine's request_gpu, or a test's.
 using GpuRequest = std::function<std::expected<irisel::GpuHandles, irisel::GpuInitError>()>;
@@ -41,6 +45,9 @@ public:
     // Builds and renders a small throw-away pipeline: the device's first pipeline pays for the
     // driver's one-time set-up and shader compilation, which then stays off the first thumbnail.
     void warm_up();
+    // For when no thumbnail is coming: the pipelines and the device memory kept for the next
+    // thumbnails go back. The next thumbnail builds its pipeline again (milliseconds).
+    void rest();
 
     // Least recently used first.
     const std::vector<PipelineSlot>& pipeline_cache() const { return slots_; }

@@ -363,6 +363,11 @@ ThumbnailJob Thumbnails::take(ThumbnailWork& w, std::size_t index) const {
     return {w.paths[index], w.generation, w.render_version, index, w.editor_showing && w.near(index), false};
 }
 
+bool Thumbnails::work_left() const {
+    std::scoped_lock lock(state_mutex);
+    return std::ranges::find(work.states, ThumbnailState::taken) != work.states.end() || best_job(work).has_value();
+}
+
 void Thumbnails::finish_job(const ThumbnailJob& job, std::optional<QImage> image, bool large, bool edited) {
     bool current = false;
     {

@@ -180,6 +180,9 @@ public:
     // Marks the photo taken and describes the job; under the state lock.
     ThumbnailJob take(ThumbnailWork& work, std::size_t index) const;
     void finish_job(const ThumbnailJob& job, std::optional<QImage> image, bool large, bool edited);
+    // Whether a photo is being made (decoded or developed) or has a job waiting for it; a pause
+    // only delays such work.
+    bool work_left() const;
     void store_large(const std::filesystem::path& path, QImage image);
     // The editor's own decode of the photo it opens: taken like a decode worker takes it and
     // sent to the GPU thread, when the photo is listed and eligible. `reload` invalidates first.

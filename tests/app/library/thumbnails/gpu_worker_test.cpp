@@ -239,5 +239,44 @@ TEST_F(GpuWorkerTest, ChannelClosedEndsTheThreadAfterTheMessageAtHand) {
     EXPECT_TRUE(collected.snapshot()[0].image);
 }
 
+struct RestCase {
+    std::string name;
+    std::size_t photos;  // the first is sent; the others stay wanted, with no decode worker to take them
+};
+
+class WorkerRest : public GpuWorkerTest, public ::testing::WithParamInterface<RestCase> {};
+
+// Once no thumbnail is coming, the thread's device keeps no memory for the next ones; the next
+// thumbnail is made as before. On a device of its own, as the thread has.
+TEST_P(WorkerRest, DeviceMemoryGoesBackOnceNoThumbnailIsComing) {
+    const RestCase& c = GetParam();
+    worker.reset();
+    std::vector<fs::path> paths;
+    for (std::size_t i = 0; i < c.photos; ++i) paths.push_back(folder / ("photo" + std::to_string(i) + ".png"));
+    thumbnails->set_photos(paths);
+    auto handles = irisel::request_gpu();
+    ASSERT_TRUE(handles);
+    const irisel::gpu::Device device = handles->device;
+    const workers::GpuRequest own_device = [h = *handles]() -> std::expected<irisel::GpuHandles, irisel::GpuInitError> {
+        return h;
+    };
+    std::thread gpu([&] { workers::run_gpu_worker(*thumbnails, own_device); });
+    for (std::size_t round = 1; round <= 2; ++round) {
+        ASSERT_TRUE(thumbnails->decoded_tx.send(message(0, source(64, 48))));
+        ASSERT_TRUE(collected.wait_for(round));
+        EXPECT_TRUE(collected.snapshot().back().image);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (device.allocated_memory() != 0 && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(device.allocated_memory(), 0u) << "after thumbnail " << round;
+    }
+    thumbnails->decoded_tx.close();
+    gpu.join();
+}
+
+INSTANTIATE_TEST_SUITE_P(Work, WorkerRest,
+                         ::testing::Values(RestCase{"last_photo_made", 1}, RestCase{"photos_still_wanted", 3}),
+                         [](const auto& info) { return info.param.name; });
+
 }  // namespace gpu_worker_test
 }  // namespace vantrel::library::thumbnails

@@ -133,6 +133,40 @@ INSTANTIATE_TEST_SUITE_P(
                       RankCase{"evicted_filtered_out", S::evicted, 45, false, false, false, 255}),
     [](const auto& info) { return info.param.name; });
 
+struct WorkLeftCase {
+    std::string name;
+    std::vector<S> states;  // photos 0 to 2 in view, focus 0, all in the grid
+    bool editor_showing;
+    bool work_left;
+};
+
+class WorkLeft : public ThumbnailState_, public ::testing::WithParamInterface<WorkLeftCase> {};
+
+// Whether anything is still to come from the workers: what the GPU thread waits for before it
+// gives its memory back.
+TEST_P(WorkLeft, OnlyWhileAPhotoIsMadeOrHasAJob) {
+    const WorkLeftCase& c = GetParam();
+    thumbnails.set_photos(photos(c.states.size()));
+    thumbnails.set_view(std::vector<std::size_t>{0, 1, 2});
+    thumbnails.set_grid_range(0, 3);
+    thumbnails.wake_workers(0, c.editor_showing);
+    {
+        std::scoped_lock lock(thumbnails.state_mutex);
+        thumbnails.work.states = c.states;
+    }
+    EXPECT_EQ(thumbnails.work_left(), c.work_left);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, WorkLeft,
+    ::testing::Values(WorkLeftCase{"all_done", {S::done, S::done, S::done}, false, false},
+                      WorkLeftCase{"done_or_failed", {S::done, S::failed, S::done}, false, false},
+                      WorkLeftCase{"one_being_made", {S::done, S::taken, S::done}, false, true},
+                      WorkLeftCase{"one_wanted", {S::done, S::done, S::wanted}, false, true},
+                      WorkLeftCase{"one_let_go_in_the_grid", {S::done, S::evicted, S::done}, false, true},
+                      WorkLeftCase{"editor_wants_a_large_preview", {S::done, S::done, S::done}, true, true}),
+    [](const auto& info) { return info.param.name; });
+
 TEST_F(ThumbnailState_, ResultOfAnOlderGenerationIsDropped) {
     thumbnails.set_photos(photos(3));
     const auto job = take(1);
