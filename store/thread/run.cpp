@@ -46,6 +46,9 @@ constexpr auto burst_at_most = std::chrono::milliseconds(100);
 // (the first screen's), or after the open when nothing asks.
 constexpr auto finish_open_after = std::chrono::seconds(5);
 constexpr auto finish_open_unasked = std::chrono::seconds(30);
+// Before that, once requests have paused this long: the first screen's thumbnails are drawn by
+// then and have given their memory back, which a large line's take-in needs.
+constexpr auto finish_open_pause = std::chrono::seconds(1);
 // How often edits that wait, and a catalog that was in use or could only be read, are tried again.
 constexpr auto retry_after = std::chrono::seconds(3);
 
@@ -1352,7 +1355,7 @@ void run(base::Receiver<StoreRequest> requests, std::filesystem::path folder, Ui
             server.keep_copy();
             if (server.open_waits()) {
                 const bool may_finish = server.open_may_finish();
-                auto request = requests.recv_for(may_finish ? tell_after : std::chrono::milliseconds(1000));
+                auto request = requests.recv_for(may_finish ? finish_open_pause : std::chrono::milliseconds(1000));
                 if (request) return std::move(*request);
                 if (may_finish || server.open_waited_long()) server.finish_open();
                 if (request.error() == base::RecvError::disconnected) return std::nullopt;
