@@ -307,10 +307,15 @@ TEST(WritePath, ALargeHistoryJournalOfAMergedSessionWaitsForTheFirstScreen) {
         journal << catalog::checked_line(catalog::history_to_line_json({fingerprint, 4'000'000'000'000, steps}));
     }
     ASSERT_LT(fs::file_size(folder / "edits.journal"), catalog::journal_waits_from);
-    auto store = catalog::Catalog::open_for_start(folder);
-    ASSERT_TRUE(store) << store.error().full();
-    EXPECT_TRUE(store->journal_waits);
-    catalog::Store slot(std::move(*store));
+    // The thread that held the catalog lets go of it as it ends.
+    std::optional<catalog::Store> store;
+    for (int k = 0; k < 1500 && !store; ++k) {
+        if (auto opened = catalog::Catalog::open_for_start(folder)) store.emplace(std::move(*opened));
+        else std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(store);
+    EXPECT_TRUE(store->catalog.journal_waits);
+    auto& slot = *store;
     auto shown = catalog::Catalog::load_edit(slot, photos[0]);
     ASSERT_TRUE(shown && *shown);
     EXPECT_EQ((*shown)->rating, 3);
