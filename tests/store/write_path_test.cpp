@@ -231,6 +231,15 @@ TEST(WritePath, AQuitThatCantWaitKeepsWhatTheThreadNeverTook) {
     }
 }
 
+// Opened for a start once the thread that held the catalog has let go of it, as it ends.
+std::optional<catalog::Store> open_once_let_go(const fs::path& folder) {
+    for (int k = 0; k < 1500; ++k) {
+        if (auto opened = catalog::Catalog::open_for_start(folder)) return catalog::Store(std::move(*opened));
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return std::nullopt;
+}
+
 // A session that rated 400 photos twice and quit with its log merged leaves a journal of 800
 // lines: the next start's open leaves it for later, serves the photos' marks from the database
 // at once, and takes the journal in (histories made, backups taken, journal emptied) when asked.
@@ -247,11 +256,7 @@ TEST(WritePath, ALargeJournalOfAMergedSessionWaitsForTheFirstScreen) {
         ASSERT_TRUE(thread::flush_at_quit(store));
     }
     ASSERT_GE(fs::file_size(folder / "edits.journal"), catalog::journal_waits_from);
-    std::optional<catalog::Store> store;
-    for (int k = 0; k < 1500 && !store; ++k) {
-        if (auto opened = catalog::Catalog::open_for_start(folder)) store.emplace(std::move(*opened));
-        else std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    auto store = open_once_let_go(folder);
     ASSERT_TRUE(store);
     EXPECT_TRUE(store->catalog.journal_waits);
     auto shown = catalog::Catalog::load_edit(*store, photos[123]);
@@ -307,12 +312,7 @@ TEST(WritePath, ALargeHistoryJournalOfAMergedSessionWaitsForTheFirstScreen) {
         journal << catalog::checked_line(catalog::history_to_line_json({fingerprint, 4'000'000'000'000, steps}));
     }
     ASSERT_LT(fs::file_size(folder / "edits.journal"), catalog::journal_waits_from);
-    // The thread that held the catalog lets go of it as it ends.
-    std::optional<catalog::Store> store;
-    for (int k = 0; k < 1500 && !store; ++k) {
-        if (auto opened = catalog::Catalog::open_for_start(folder)) store.emplace(std::move(*opened));
-        else std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    auto store = open_once_let_go(folder);
     ASSERT_TRUE(store);
     EXPECT_TRUE(store->catalog.journal_waits);
     auto& slot = *store;

@@ -32,12 +32,7 @@ public:
     std::optional<T> recv() {
         std::unique_lock lock(mutex_);
         not_empty_.wait(lock, [&] { return closed_ || !queue_.empty(); });
-        if (queue_.empty()) return std::nullopt;
-        T value = std::move(queue_.front());
-        queue_.pop_front();
-        lock.unlock();
-        not_full_.notify_one();
-        return value;
+        return pop(lock);
     }
 
     // As recv, waiting at most `timeout`: none and `timed_out` set when nothing came by then.
@@ -45,12 +40,7 @@ public:
     std::optional<T> recv_for(std::chrono::duration<Rep, Period> timeout, bool& timed_out) {
         std::unique_lock lock(mutex_);
         timed_out = !not_empty_.wait_for(lock, timeout, [&] { return closed_ || !queue_.empty(); });
-        if (queue_.empty()) return std::nullopt;
-        T value = std::move(queue_.front());
-        queue_.pop_front();
-        lock.unlock();
-        not_full_.notify_one();
-        return value;
+        return pop(lock);
     }
 
     void close() {
@@ -68,6 +58,16 @@ public:
     }
 
 private:
+    // The front value, if any, taken under `lock`, which it lets go before waking a sender.
+    std::optional<T> pop(std::unique_lock<std::mutex>& lock) {
+        if (queue_.empty()) return std::nullopt;
+        T value = std::move(queue_.front());
+        queue_.pop_front();
+        lock.unlock();
+        not_full_.notify_one();
+        return value;
+    }
+
     mutable std::mutex mutex_;
     std::condition_variable not_full_;
     std::condition_variable not_empty_;
