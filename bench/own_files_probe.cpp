@@ -6,10 +6,11 @@
 //   own_files_probe --scratch DIR --case NAME --made 1
 //     only makes the case's files, for a start under a memory profiler:
 //     XDG_DATA_HOME=DIR/data own_files_probe --child DIR/case/config DIR/case/photos/a.jpg 0
-//   own_files_probe --window-setup HOME PHOTO_FOLDER [rescue|folder|line|journal|history]
+//   own_files_probe --window-setup HOME PHOTO_FOLDER [rescue|folder|line|journal|saves|history]
 //     makes the configuration of a home for the whole program on that folder of JPEGs: every photo
 //     rated 2 in the catalog, the first one's 16000² fill in a rescue file or its folder's edit file
 //     (`line`, `journal`: a 120 MiB line of one brush stroke in a rescue file or the edit journal;
+//     `saves`: that edit saved twice in the edit journal, rated again in the library;
 //     `history`: a 120 MiB line in the history journal)
 #include "records/edit/edit.hpp"
 #include "records/edit/mask.hpp"
@@ -83,6 +84,16 @@ Edit large_fill_edit(std::uint32_t side) {
     return edit;
 }
 
+// The record's edit saved again, rated 5 in the library: two lines of the journal.
+std::string saved_twice(catalog::Record record) {
+    std::string lines = catalog::journal_line(record);
+    auto rated = Edit::from_json(record.edit).value();
+    rated.rating = 5;
+    record.edit = rated.to_compact_json();
+    ++record.updated_at;
+    return lines + catalog::journal_line(record);
+}
+
 struct Setup {
     fs::path config, photo;
     bool in_folders = false;
@@ -119,6 +130,12 @@ std::vector<Case> cases() {
              auto s = base_setup(dir, false);
              const auto record = record_for(s, large_stroke_edit(120u << 20));
              write_file(s.config / "Catalog" / "edits.journal", catalog::journal_line(record));
+             return s;
+         }},
+        {"120 MiB edit saved twice in edits.journal",
+         [](const fs::path& dir) {
+             auto s = base_setup(dir, false);
+             write_file(s.config / "Catalog" / "edits.journal", saved_twice(record_for(s, large_stroke_edit(120u << 20))));
              return s;
          }},
         {"120 MiB line in history.journal",
@@ -233,7 +250,7 @@ int window_setup(const fs::path& home, const fs::path& folder, const std::string
         if (entry.path().extension() == ".jpg") photos.push_back(entry.path());
     std::sort(photos.begin(), photos.end());
     if (photos.empty()) return 1;
-    const bool long_line = kind == "line" || kind == "journal";
+    const bool long_line = kind == "line" || kind == "journal" || kind == "saves";
     catalog::Record large;
     {
         catalog::Store slot(catalog::Catalog::open(catalog_folder).value());
@@ -249,6 +266,8 @@ int window_setup(const fs::path& home, const fs::path& folder, const std::string
         write_file(home / "config" / "vantrel" / "settings.json", R"({"keep_edits_in_folders": true})");
     } else if (kind == "journal") {
         write_file(catalog_folder / "edits.journal", catalog::journal_line(large));
+    } else if (kind == "saves") {
+        write_file(catalog_folder / "edits.journal", saved_twice(large));
     } else if (kind == "history") {
         std::string steps(std::size_t{120} << 20, 'x');
         write_file(catalog_folder / "history.journal",

@@ -260,17 +260,23 @@ Result<std::shared_ptr<const PaintOp>> read_array(In& in, PendingFills& fills) {
     return finish(in, *tag, fields, fills);
 }
 
-// The PNG a fill is written as, into `png`; left empty where a packed fill's own PNG is already
-// in the kept form. Any other is decoded and encoded as a fill made here would be.
-std::expected<void, std::string> encoded(std::vector<std::uint8_t>& png, const Fill& fill) {
-    if (!fill.is_packed()) return masks::encode_fill_png(png, fill.pixels(), fill.width(), fill.height());
-    if (masks::in_kept_form(fill.png())) return {};
+}  // namespace
+
+// A packed fill whose PNG isn't in the kept form is decoded and encoded as a fill made here would be.
+std::expected<std::span<const std::uint8_t>, std::string> written_fill_png(const Fill& fill, std::vector<std::uint8_t>& png) {
+    png.clear();
+    if (fill.is_packed() && masks::in_kept_form(fill.png())) return fill.png();
+    if (!fill.is_packed()) {
+        if (auto r = masks::encode_fill_png(png, fill.pixels(), fill.width(), fill.height()); !r)
+            return std::unexpected(std::move(r.error()));
+        return std::span<const std::uint8_t>(png);
+    }
     auto whole = masks::decode_fill_png(fill.png(), fill.width(), fill.height());
     if (!whole) return std::unexpected(std::move(whole.error()));
-    return masks::encode_fill_png(png, whole->pixels(), fill.width(), fill.height());
+    if (auto r = masks::encode_fill_png(png, whole->pixels(), fill.width(), fill.height()); !r)
+        return std::unexpected(std::move(r.error()));
+    return std::span<const std::uint8_t>(png);
 }
-
-}  // namespace
 
 template <class Out>
 json::Result<void> write_paint_op(Out& out, const PaintOp& op) {
@@ -296,9 +302,11 @@ json::Result<void> write_paint_op(Out& out, const PaintOp& op) {
     const Fill& fill = std::get<Fill>(op.value);
     // Encoded before anything of the operation is written, so a failure leaves no half object.
     std::vector<std::uint8_t> png;
+    std::span<const std::uint8_t> bytes;
     if constexpr (json::writes_bytes<Out>()) {
-        if (auto r = encoded(png, fill); !r)
-            return std::unexpected(json::Error(json::ErrorKind::Unwritable, std::move(r.error())));
+        auto written = written_fill_png(fill, png);
+        if (!written) return std::unexpected(json::Error(json::ErrorKind::Unwritable, std::move(written.error())));
+        bytes = *written;
     }
     out.begin_object();
     out.key("op");
@@ -309,7 +317,6 @@ json::Result<void> write_paint_op(Out& out, const PaintOp& op) {
     out.value_u64(fill.height());
     out.end_array();
     out.key("png");
-    const std::span<const std::uint8_t> bytes = png.empty() && fill.is_packed() ? fill.png() : std::span<const std::uint8_t>(png);
     out.value_string_pieces([&](const json::TextSink& take) { masks::base64_encode_pieces(bytes, take); });
     out.end_object();
     return {};

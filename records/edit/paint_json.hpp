@@ -7,8 +7,10 @@
 #include "records/json/writer.hpp"
 
 #include <cstdint>
+#include <expected>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,9 @@ namespace vantrel_core::edit {
 // Fails when the operation cannot be written.
 template <class Out>
 json::Result<void> write_paint_op(Out& out, const PaintOp& op);
+// The PNG a fill is written as: a packed fill's own where it is in the kept form, else encoded
+// into `png`. Fails when the fill can't be encoded.
+std::expected<std::span<const std::uint8_t>, std::string> written_fill_png(const Fill& fill, std::vector<std::uint8_t>& png);
 
 // The fills of one edit's masks while they are read. Their PNGs are decoded together once every
 // fill's record is in, so that their sizes are counted first: an edit whose fills can't all fit

@@ -231,6 +231,22 @@ base::Result<LinesRead> read_journal_lines(
     }
 }
 
+std::optional<Record> take_journal_record(base::FileLines& lines, const base::FileLines::Line& line) {
+    if (line.text.size() >= streamed_edit_bytes) {
+        // A large line becomes its record's edit: the edit is decoded in the line's room.
+        const auto json = checked_text(line.text);
+        if (!json) return std::nullopt;
+        auto text = lines.take_line(line);
+        auto read = record_from_json_in(text, static_cast<std::size_t>(json->data() - line.text.data()));
+        if (!read) return std::nullopt;
+        return std::move(*read);
+    }
+    auto record = parse_journal_line(line.text);
+    // The record is out of its line: the line goes before the record goes on.
+    if (record) lines.release_line();
+    return record;
+}
+
 base::Result<JournalRead> replay_journal(const std::filesystem::path& path,
                                          const std::function<void(Record, std::uint64_t)>& take,
                                          const std::atomic<bool>* stop) {
@@ -238,31 +254,13 @@ base::Result<JournalRead> replay_journal(const std::filesystem::path& path,
     auto read = read_journal_lines(
         path,
         [&](std::string_view line, std::uint64_t offset, base::FileLines& lines) {
-            if (line.size() >= streamed_edit_bytes) {
-                // A large line becomes its record's edit: the edit is decoded in the line's room.
-                const auto json = checked_text(line);
-                std::optional<Record> record;
-                if (json) {
-                    auto text = lines.take_line(base::FileLines::Line{line, offset, false});
-                    if (auto read = record_from_json_in(text, static_cast<std::size_t>(json->data() - line.data())))
-                        record = std::move(*read);
-                }
-                if (!record) {
-                    ++replay.damaged_lines;
-                    return;
-                }
-                ++replay.records;
-                take(std::move(*record), offset);
+            auto record = take_journal_record(lines, {line, offset, false});
+            if (!record) {
+                ++replay.damaged_lines;
                 return;
             }
-            if (auto record = parse_journal_line(line)) {
-                // The record is out of its line: the line goes before the record goes on.
-                lines.release_line();
-                ++replay.records;
-                take(std::move(*record), offset);
-            } else {
-                ++replay.damaged_lines;
-            }
+            ++replay.records;
+            take(std::move(*record), offset);
         },
         stop);
     if (!read) return std::unexpected(std::move(read.error()));

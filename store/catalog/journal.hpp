@@ -113,5 +113,8 @@ Replay replay_journal(const std::filesystem::path& path);
 
 // Parses one line without its line feed; none for a damaged line.
 std::optional<Record> parse_journal_line(std::string_view line);
+// The record of the line `lines` just gave, taken out of it: a large one's edit in the line's own
+// room, a small one's copied and the line let go. None for a damaged line.
+std::optional<Record> take_journal_record(base::FileLines& lines, const base::FileLines::Line& line);
 
 }  // namespace vantrel_store::catalog

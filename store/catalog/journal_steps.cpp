@@ -5,14 +5,21 @@
 #include "store/catalog/catalog.hpp"
 #include "store/catalog/journal.hpp"
 
+#include <atomic>
 #include <map>
+#include <memory>
 #include <optional>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace vantrel_store::catalog {
 namespace {
 
 using vantrel_core::edit::Edit;
 using vantrel_core::edit::EditHistory;
+using vantrel_core::edit::Fill;
+using vantrel_core::edit::PaintOp;
+using vantrel_core::edit::Stroke;
 
 struct StoredRow {
     std::int64_t updated_at = 0;
@@ -27,25 +34,58 @@ base::Result<std::optional<StoredRow>> stored_history(sqlite::Connection& connec
     if (!row) return std::unexpected(row.error());
     if (!*row) return std::optional<StoredRow>();
     auto at = statement->integer(0);
-    auto data = statement->text(1);
+    // Read where SQLite holds it, as the journal's edits are read: a large stroke held once, as its text.
+    auto data = statement->text_view(1);
     if (!at || !data) return std::optional<StoredRow>();
-    return std::optional<StoredRow>(StoredRow{*at, EditHistory::from_json(*data)});
+    return std::optional<StoredRow>(StoredRow{*at, EditHistory::packed_from_json(*data)});
 }
+
+// The history's paint operations by what they hold: a journal's edit, read from its own line, is
+// pointed at the history's equal operations, so that a large stroke saved again with each rating
+// set in the library is held once, and its line's text let go.
+class SharedPaint {
+public:
+    void add(const Edit& edit) {
+        for (const auto& mask : edit.masks)
+            for (const auto& op : mask.paint)
+                if (seen_.insert(op.get()).second) by_size_.emplace(size_of(*op), op);
+    }
+    void share(Edit& edit) const {
+        for (auto& mask : edit.masks) {
+            for (auto& op : mask.paint) {
+                const auto [begin, end] = by_size_.equal_range(size_of(*op));
+                for (auto it = begin; it != end; ++it) {
+                    if (!PaintOp::eq(op, it->second)) continue;
+                    op = it->second;
+                    break;
+                }
+            }
+        }
+    }
+
+private:
+    static std::uint64_t size_of(const PaintOp& op) {
+        if (const auto* stroke = std::get_if<Stroke>(&op.value)) return stroke->point_count() << 1;
+        const auto& fill = std::get<Fill>(op.value);
+        return (std::uint64_t{fill.width()} * fill.height()) << 1 | 1;
+    }
+    std::unordered_set<const PaintOp*> seen_;
+    std::unordered_multimap<std::uint64_t, std::shared_ptr<const PaintOp>> by_size_;
+};
 
 }  // namespace
 
 base::Result<std::uint64_t> add_journal_steps(sqlite::Connection& connection, const std::filesystem::path& journal,
                                               const JournalIndex& index) {
     std::optional<base::FileLines> lines;
-    std::optional<Record> read;
-    const auto record_at = [&](std::uint64_t offset) -> const Record* {
-        read.reset();
-        if (!lines) return nullptr;
+    // The photo's record at the offset, out of its line, and the line let go.
+    const auto record_at = [&](std::uint64_t offset) -> std::optional<Record> {
         lines->seek(offset);
         auto line = lines->next();
-        if (line && *line && !(*line)->too_long) read = parse_journal_line((*line)->text);
-        return read ? &*read : nullptr;
+        if (!line || !*line || (*line)->too_long) return std::nullopt;
+        return take_journal_record(*lines, **line);
     };
+    const std::atomic<bool> never{false};
     std::uint64_t changed = 0;
     for (const auto& [fingerprint, saved] : index) {
         auto stored = stored_history(connection, fingerprint);
@@ -55,7 +95,11 @@ base::Result<std::uint64_t> add_journal_steps(sqlite::Connection& connection, co
         if (!*stored && saved.size() < 2) continue;
         const std::int64_t since = *stored ? (*stored)->updated_at : 0;
         std::optional<EditHistory> history;
-        if (*stored) history = std::move((*stored)->history);
+        SharedPaint shared;
+        if (*stored) {
+            history = std::move((*stored)->history);
+            for (const auto& step : history->steps()) shared.add(step.edit);
+        }
         std::int64_t latest = since;
         bool added = false;
         if (!lines) {
@@ -65,13 +109,16 @@ base::Result<std::uint64_t> add_journal_steps(sqlite::Connection& connection, co
             lines = std::move(*opened);
         }
         for (const std::uint64_t offset : saved) {
-            const Record* record = record_at(offset);
-            if (record == nullptr || record->fingerprint != fingerprint || record->updated_at <= since) continue;
-            auto edit = Edit::packed_from_json(record->edit);
+            auto record = record_at(offset);
+            if (!record || record->fingerprint != fingerprint || record->updated_at <= since) continue;
+            // Read as the edit is kept to be shown: a stroke holds its points as their text.
+            auto edit = Edit::packed_from_json(std::make_shared<const std::string>(std::move(record->edit)), never);
             if (!edit) continue;
+            shared.share(*edit);
+            shared.add(*edit);
             latest = std::max(latest, record->updated_at);
             if (!history) {
-                history.emplace(vantrel_core::edit::Step{record->updated_at, "Saved edit", *edit, std::nullopt});
+                history.emplace(vantrel_core::edit::Step{record->updated_at, "Saved edit", std::move(*edit), std::nullopt});
                 added = true;
                 continue;
             }
@@ -82,7 +129,11 @@ base::Result<std::uint64_t> add_journal_steps(sqlite::Connection& connection, co
         }
         if (!added || !history) continue;
         history->trim(vantrel_core::edit::history_saved_limit);
-        if (auto r = upsert_history(connection, fingerprint, latest, history->to_json()); !r) return std::unexpected(r.error());
+        std::string text = history->to_json();
+        // The edits go before the row is written: SQLite makes its own copy of it.
+        history.reset();
+        shared = {};
+        if (auto r = upsert_history(connection, fingerprint, latest, text); !r) return std::unexpected(r.error());
         ++changed;
     }
     return changed;

@@ -3,6 +3,8 @@
 #include "catalog_helpers.hpp"
 #include "store/catalog/history_journal.hpp"
 #include "store/catalog/journal.hpp"
+#include "store/catalog/journal_steps.hpp"
+#include "records/edit/history/edit_history.hpp"
 #include "store/catalog/record_json.hpp"
 #include "store/catalog/rescue_file.hpp"
 #include "store/catalog/store.hpp"
@@ -496,5 +498,53 @@ TEST(LineMemory, ARescuedEditIsDecodedInItsLinesRoom) {
         // The line, whose room the edit takes over, and small change.
         EXPECT_LT(peak, line + (std::int64_t{1} << 20))
             << (peak >> 20) << " MiB at the peak, the line " << (line >> 20) << " MiB";
+    }
+}
+
+// A photo rated in the library after a large edit: each rating saved the whole edit again, and the
+// next open makes the history's steps from those saves. The history holds the stroke once, and so
+// does the work, beside the line it reads.
+TEST(LineMemory, StepsFromTheJournalHoldALargeStrokeOnce) {
+    using namespace vantrel_core::edit;
+    store_test::TempFolder dir;
+    auto [edit, stroke] = stroke_edit(std::size_t{3} << 20);
+    const auto size = static_cast<std::int64_t>(edit.to_compact_json().size());
+    for (const bool stored : {false, true}) {
+        SCOPED_TRACE(stored ? "after a history the editor stored" : "no stored history");
+        const auto folder = dir / (stored ? "stored" : "none");
+        auto catalog = Catalog::open(folder).value();
+        if (stored) {
+            Edit other = edit;
+            other.develop.exposure = 1;
+            EditHistory history(Step{1, "Opened", other, std::nullopt});
+            history.push(Step{2, "Paint", edit, std::nullopt});
+            ASSERT_TRUE(upsert_history(catalog.connection, "f", 2, history.to_json()));
+        }
+        std::string lines;
+        JournalIndex index;
+        for (std::uint8_t rating = 1; rating <= 3; ++rating) {
+            Edit rated = edit;
+            rated.rating = rating;
+            if (rating == 3) rated.develop.contrast = 20;
+            index["f"].push_back(lines.size());
+            lines += journal_line(store_test::record("f", 2 + rating, rated.to_compact_json()));
+        }
+        store_test::write_bytes(folder / "steps.journal", lines);
+        std::uint64_t changed = 0;
+        const auto bytes = peak_of([&] { changed = add_journal_steps(catalog.connection, folder / "steps.journal", index).value(); });
+        EXPECT_EQ(changed, 1u);
+        EXPECT_LT(bytes, 2 * size + (std::int64_t{1} << 20)) << (bytes >> 20) << " MiB at the peak, the edit " << (size >> 20) << " MiB";
+
+        const auto text = catalog.load_history("f").value().value().json;
+        EXPECT_EQ(text.find(R"("op":"stroke")"), text.rfind(R"("op":"stroke")"));
+        const auto history = EditHistory::from_json(text);
+        ASSERT_TRUE(history);
+        const auto& steps = history->steps();
+        // A rating alone amends the step it was set on.
+        ASSERT_EQ(steps.size(), stored ? 3u : 2u);
+        EXPECT_EQ(steps.back().edit.develop.contrast, 20.0f);
+        EXPECT_EQ(steps.back().edit.rating, 3);
+        EXPECT_EQ(steps[steps.size() - 2].edit.rating, 2);
+        EXPECT_EQ(std::get<Stroke>(steps.back().edit.masks.at(0).paint.at(0)->value).points, stroke.points);
     }
 }

@@ -48,12 +48,16 @@ public:
     std::string to_json() const;
     // Nothing when any part of the text is unreadable.
     static std::optional<EditHistory> from_json(std::string_view text);
+    // The same verdict, the steps' edits read as a photo's edit is kept to be shown (as
+    // Edit::packed_from_json reads it): strokes hold their points' text, fills their PNGs.
+    static std::optional<EditHistory> packed_from_json(std::string_view text);
 
     // Steps and current; the revision is not compared.
     bool operator==(const EditHistory& other) const { return steps_ == other.steps_ && current_ == other.current_; }
 
 private:
     EditHistory() = default;
+    static std::optional<EditHistory> read(std::string_view text, bool packed);
 
     std::vector<Step> steps_;
     std::size_t current_ = 0;

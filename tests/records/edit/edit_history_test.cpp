@@ -212,7 +212,67 @@ TEST(StoredHistory, UnreadableTexts) {
         R"({"current":0,"paint":{},"steps":{}})",
         R"([0,{},[]])",
     };
-    for (const auto& text : cases) EXPECT_FALSE(edit::EditHistory::from_json(text)) << text;
+    for (const auto& text : cases) {
+        EXPECT_FALSE(edit::EditHistory::from_json(text)) << text;
+        EXPECT_FALSE(edit::EditHistory::packed_from_json(text)) << text;
+    }
+    // Points that aren't whole points' Base64 are refused however they are held.
+    const std::string points = good.substr(good.find(R"("points":")") + 10, 8);
+    for (const auto& bad : {points.substr(0, 7), points.substr(0, 6) + "!!"}) {
+        const auto text = replaced(points, bad);
+        EXPECT_FALSE(edit::EditHistory::from_json(text)) << text;
+        EXPECT_FALSE(edit::EditHistory::packed_from_json(text)) << text;
+    }
+}
+
+// The form earlier versions stored, keys included: a paint operation's key is the hash of its text.
+TEST(StoredHistory, TheStoredFormIsAsItWas) {
+    edit::Edit e;
+    edit::Mask m;
+    m.id = 2;
+    m.kind = edit::MaskKind::Subject;
+    m.paint = {stroke(9), std::make_shared<const edit::PaintOp>(edit::PaintOp{*edit::Fill::make(2, 1, {0, 255})})};
+    e.masks = {m};
+    edit::EditHistory h(edit::Step{7, "Opened", edit::Edit{}, std::nullopt});
+    h.push(edit::Step{8, "Paint \"é\"", e, std::nullopt});
+    const std::string text = h.to_json();
+    EXPECT_EQ(text.substr(0, text.find(R"(,"steps")")), R"({"current":1,"paint":{"0abc6d0a0ee36fcc":{"op":"fill","png":"iVBORw0KGgoAAAANSUhEUgAAAAIAAAABCAAAAADRSSBWAAAAC0lEQVQI12Ng+A8AAQIBANrGEswAAAAASUVORK5CYII=","size":[2,1]},)"
+              R"("c0b77e68372f6310":{"erase":false,"flow":1.0,"hardness":0.5,"op":"stroke","points":"CQACAPr/AgA=","radius":0.10000000149011612}})");
+    const std::string last = text.substr(text.rfind(R"("paint":[)"));
+    EXPECT_EQ(last, R"("paint":["c0b77e68372f6310","0abc6d0a0ee36fcc"],"shape":{"type":"empty"},"visible":true}],"noise":null,"preset":null,)"
+              R"("preset_copy":null,"rating":0,"raw_engine":null,"sharpening":null,"spots":[],"white_balance":null},"label":"Paint \"é\""}]})");
+}
+
+// Read packed, a history holds its strokes as their text and its fills as their PNGs, and is the
+// history read whole.
+TEST(StoredHistory, APackedReadingHoldsTheTextsItRead) {
+    edit::Edit e;
+    edit::Mask m;
+    m.paint = {stroke(9), std::make_shared<const edit::PaintOp>(edit::PaintOp{*edit::Fill::make(64, 64, std::vector<std::uint8_t>(4096, 7))})};
+    e.masks = {m};
+    edit::EditHistory h(edit::Step{1, "Opened", edit::Edit{}, std::nullopt});
+    h.push(edit::Step{2, "Paint", e, std::nullopt});
+    e.rating = 3;
+    e.develop.exposure = 1;
+    h.push(edit::Step{3, "Exposure", e, std::nullopt});
+    const std::string text = h.to_json();
+    const auto whole = edit::EditHistory::from_json(text);
+    const auto packed = edit::EditHistory::packed_from_json(text);
+    ASSERT_TRUE(whole && packed);
+    EXPECT_EQ(*packed, *whole);
+    EXPECT_EQ(packed->to_json(), text);
+    const auto& paint = packed->steps().back().edit.masks.at(0).paint;
+    EXPECT_TRUE(std::get<edit::Stroke>(paint.at(0)->value).is_packed());
+    EXPECT_TRUE(std::get<edit::Fill>(paint.at(1)->value).is_packed());
+    EXPECT_EQ(paint.at(0).get(), packed->steps()[1].edit.masks.at(0).paint.at(0).get());
+
+    // A field of the other kind of operation is skipped either way.
+    std::string odd = text;
+    odd.insert(odd.find(R"("op":"fill")"), R"("points":"AAAA",)");
+    const auto odd_whole = edit::EditHistory::from_json(odd);
+    const auto odd_packed = edit::EditHistory::packed_from_json(odd);
+    ASSERT_TRUE(odd_whole && odd_packed);
+    EXPECT_EQ(*odd_packed, *odd_whole);
 }
 
 TEST(StoredHistory, NumbersThatAreNotFiniteNeverReachTheSteps) {
