@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -73,6 +74,10 @@ FileIdentity identity_of(const struct stat& st);
 // `path`; then the folder is flushed, ignoring errors. On failure the temporary file is
 // removed and `path` is untouched. Gives the identity of the file written.
 base::Result<FileIdentity> replace_file(const std::filesystem::path& path, std::string_view data);
+// The same, the data handed to the function `write` is given, in pieces: a large file's text is
+// never held whole.
+using Pieces = std::function<void(const std::function<void(std::string_view)>&)>;
+base::Result<FileIdentity> replace_file(const std::filesystem::path& path, const Pieces& write);
 
 // Fault injection for tests. While a FaultInjection lives, the n-th call (counted from 1 since it
 // was installed) of an operation fails with the given errno. A write fault with `partial_bytes`

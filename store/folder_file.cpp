@@ -95,8 +95,8 @@ base::Result<FolderFile> parse(std::string_view text) {
     return std::move(*file);
 }
 
-std::string to_text(const FolderFile& file) {
-    json::Writer out(json::Style::Pretty);
+void write_text(const FolderFile& file, const json::TextSink& take) {
+    json::Writer out(json::Style::Pretty, take);
     out.begin_object();
     out.key("vantrel");
     out.value_u64(file.vantrel);
@@ -115,7 +115,13 @@ std::string to_text(const FolderFile& file) {
     }
     out.end_object();
     out.end_object();
-    return out.take();
+    out.finish();
+}
+
+std::string to_text(const FolderFile& file) {
+    std::string text;
+    write_text(file, [&](std::string_view piece) { text += piece; });
+    return text;
 }
 
 base::Result<std::optional<Versioned>> read_versioned(const std::filesystem::path& folder) {
@@ -160,7 +166,7 @@ base::Result<void> merge(FolderFile& file, const std::vector<catalog::Record>& r
 }
 
 base::Result<file_io::FileIdentity> write(const std::filesystem::path& folder, const FolderFile& file) {
-    auto written = file_io::replace_file(folder / file_name, to_text(file));
+    auto written = file_io::replace_file(folder / file_name, [&](const json::TextSink& put) { write_text(file, put); });
     if (!written)
         return base::fail(fmt::format("couldn't write {} (is the folder read-only?)", file_path_text(folder)),
                           written.error());

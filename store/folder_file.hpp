@@ -3,6 +3,7 @@
 // they travel with the folder. The catalog stays the primary store; this file is merged after it.
 #include "base/error.hpp"
 #include "records/json/value.hpp"
+#include "records/json/writer.hpp"
 #include "store/catalog/record.hpp"
 #include "store/file_io.hpp"
 
@@ -57,6 +58,8 @@ struct FolderFile {
 // The text form; parse errors are the JSON reader's (with line and column).
 base::Result<FolderFile> parse(std::string_view text);
 std::string to_text(const FolderFile& file);
+// The same text handed to `take` in pieces.
+void write_text(const FolderFile& file, const vantrel_core::json::TextSink& take);
 
 // Merges records into a file in memory. Fails when an edit text isn't JSON; the file is then
 // partly merged and must not be written.

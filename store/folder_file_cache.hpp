@@ -25,9 +25,10 @@ private:
     struct Slot {
         std::filesystem::path folder;
         file_io::FileIdentity identity;
-        std::shared_ptr<const FolderFile> file;
+        // Handed out as const; merged in place once nothing else holds it.
+        std::shared_ptr<FolderFile> file;
     };
-    void keep(std::filesystem::path folder, file_io::FileIdentity identity, std::shared_ptr<const FolderFile> file);
+    void keep(std::filesystem::path folder, file_io::FileIdentity identity, std::shared_ptr<FolderFile> file);
 
     static constexpr std::size_t capacity = 4;
     std::deque<Slot> slots_;  // most recently used first

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <ctime>
 #include <fmt/format.h>
+#include <optional>
 #include <random>
 
 namespace vantrel_store::file_io {
@@ -67,6 +68,10 @@ void remove_stale_temporaries(const std::filesystem::path& path) {
 }  // namespace
 
 base::Result<FileIdentity> replace_file(const std::filesystem::path& path, std::string_view data) {
+    return replace_file(path, [&](const std::function<void(std::string_view)>& put) { put(data); });
+}
+
+base::Result<FileIdentity> replace_file(const std::filesystem::path& path, const Pieces& write) {
     remove_stale_temporaries(path);
     auto created = create_temporary(path);
     if (!created) return std::unexpected(created.error());
@@ -76,7 +81,13 @@ base::Result<FileIdentity> replace_file(const std::filesystem::path& path, std::
         ::unlink(temp.c_str());
         return std::unexpected(std::move(error));
     };
-    if (auto r = file_io::write_all(fd.get(), data); !r) return abandon(r.error());
+    // Once a piece fails, the rest are passed over: the file is abandoned after.
+    std::optional<base::Error> failed;
+    write([&](std::string_view piece) {
+        if (failed) return;
+        if (auto r = file_io::write_all(fd.get(), piece); !r) failed = std::move(r.error());
+    });
+    if (failed) return abandon(std::move(*failed));
     if (auto r = file_io::flush(fd.get()); !r) return abandon(r.error());
     struct stat st {};
     if (::fstat(fd.get(), &st) != 0) return abandon(base::os_error(errno));

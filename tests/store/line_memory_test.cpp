@@ -9,6 +9,7 @@
 #include "store/catalog/rescue_file.hpp"
 #include "store/catalog/store.hpp"
 #include "store/catalog/waiting.hpp"
+#include "store/folder_file_cache.hpp"
 #include "temp_folder.hpp"
 #include "records/edit/edit.hpp"
 #include "store/thread/edit_store.hpp"
@@ -547,4 +548,27 @@ TEST(LineMemory, StepsFromTheJournalHoldALargeStrokeOnce) {
         EXPECT_EQ(steps[steps.size() - 2].edit.rating, 2);
         EXPECT_EQ(std::get<Stroke>(steps.back().edit.masks.at(0).paint.at(0)->value).points, stroke.points);
     }
+}
+
+// A rating set in a folder whose edit file holds large edits: the file is merged where the cache
+// holds it and written in pieces, neither copied nor held as one text.
+TEST(LineMemory, ASaveIntoALargeFolderFileHoldsNoCopyOfIt) {
+    store_test::TempFolder dir;
+    const auto text = stroke_edit(std::size_t{1} << 18).first.to_compact_json();
+    std::vector<Record> records;
+    for (int i = 0; i < 16; ++i)
+        records.push_back(Record{"f" + std::to_string(i), "p" + std::to_string(i) + ".jpg", "", 1, text});
+    ASSERT_TRUE(vantrel_store::folder_file::FolderFile::merge_records(dir.path(), records));
+    const auto size = static_cast<std::int64_t>(std::filesystem::file_size(dir / ".vantrel"));
+    vantrel_store::folder_file::Cache cache;
+    ASSERT_TRUE(cache.read(dir.path()).value());
+    const auto bytes = peak_of([&] { ASSERT_TRUE(cache.merge_records(dir.path(), {Record{"f3", "p3.jpg", "", 2, R"({"rating":5})"}})); });
+    // An edit's string at most, as the writer hands it on.
+    EXPECT_LT(bytes, std::int64_t{4} << 20) << (bytes >> 20) << " MiB at the peak, the file " << (size >> 20) << " MiB";
+    const auto file = cache.read(dir.path()).value();
+    ASSERT_TRUE(file);
+    EXPECT_EQ(file->photos.size(), 16u);
+    EXPECT_EQ(vantrel_core::json::to_compact_text(file->photos.at("p3.jpg").edit), R"({"rating":5})");
+    // What was written reads back as the file held.
+    EXPECT_EQ(*vantrel_store::folder_file::FolderFile::read(dir.path()).value(), *file);
 }
