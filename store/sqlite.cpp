@@ -92,13 +92,16 @@ void Connection::merge_log_unless(const std::atomic<bool>* stop) {
     if (db_ == nullptr) return;
     if (!merge_) merge_ = std::make_unique<LogMerge>();
     merge_->stop = stop;
+    merge_->hooked = true;
     sqlite3_wal_hook(db_, &Connection::merge_after_commit, merge_.get());
 }
 
 void Connection::merge_log_every(int pages) {
     if (db_ == nullptr) return;
-    if (merge_) merge_->pages = pages;
-    else sqlite3_wal_autocheckpoint(db_, pages);
+    // Kept either way, so that a hook set after keeps the number too.
+    if (!merge_) merge_ = std::make_unique<LogMerge>();
+    merge_->pages = pages;
+    if (!merge_->hooked) sqlite3_wal_autocheckpoint(db_, pages);
 }
 
 base::Result<Statement> Connection::prepare(std::string_view sql) {

@@ -74,6 +74,7 @@ private:
     struct LogMerge {
         const std::atomic<bool>* stop = nullptr;
         int pages = 1000;  // SQLite's own default
+        bool hooked = false;
         bool left = false;
     };
     static int merge_after_commit(void* merge, sqlite3* db, const char* name, int pages);
