@@ -116,8 +116,31 @@ TEST(PointerRoute, DoubleClicksAndTapsZoomOnlyOnTheCanvas) {
         EXPECT_EQ(route.press(no_tool, Button::left, p.x, p.y, true), zoom) << p.x << ", " << p.y;
         route.release(no_tool, Button::left, p.x, p.y);
     }
-    // A tool beside the canvas still gets its press, as on it.
-    EXPECT_EQ(route.press(spot_tool, Button::left, 600, 250, false), (std::vector<Step>{{Call::spot, 600, 250, 0}}));
+    // The mask tool beside the canvas still gets its press, as on it.
+    EXPECT_EQ(route.press(mask_tool, Button::left, 600, 250, false), (std::vector<Step>{{Call::mask, 600, 250, 0}}));
+}
+
+// A spot is placed only where the photo can be seen: beside the canvas (the panel's column, its
+// margins, the band under it) a press, its drag and its release send the spot tool nothing.
+TEST(PointerRoute, TheSpotToolTakesPressesOnlyOnTheCanvas) {
+    PointerRoute route;
+    route.set_canvas({476, 500});
+    const struct {
+        double x, y;
+        bool on;
+    } points[] = {{200, 250, true}, {475.5, 499.5, true}, {0, 0, true}, {476, 250, false}, {487, 10, false},
+                  {700, 250, false}, {200, 500, false}, {790, 590, false}};
+    for (const auto& p : points) {
+        std::vector<Step> steps = route.press(spot_tool, Button::left, p.x, p.y, false);
+        const auto more = route.move(spot_tool, true, true, p.x - 30, p.y - 30);
+        steps.insert(steps.end(), more.begin(), more.end());
+        const auto last = route.release(spot_tool, Button::left, p.x - 30, p.y - 30);
+        steps.insert(steps.end(), last.begin(), last.end());
+        const std::vector<Step> stroke = p.on ? std::vector<Step>{{Call::spot, p.x, p.y, 0}, {Call::spot, p.x - 30, p.y - 30, 1},
+                                                                   {Call::spot, p.x - 30, p.y - 30, 2}}
+                                              : std::vector<Step>{};
+        EXPECT_EQ(steps, stroke) << p.x << ", " << p.y;
+    }
 }
 
 TEST(PointerRoute, LastPositionFollowsPressesAndDragSteps) {

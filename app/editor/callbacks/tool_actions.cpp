@@ -110,6 +110,9 @@ void install_spot_pointer(const Wiring& w) {
         if (!editor.open || !is_idle(editor)) return;
         const auto p = heal::fraction_at(editor, x, y);
         if (phase == crop::kPress) {
+            // A part cropped away is not on the photo shown either: a press there only picks.
+            const float w = static_cast<float>(editor.open->width()), h = static_cast<float>(editor.open->height());
+            if (!heal::on_shown_photo(editor, x, y) && !heal::hit_at(editor.edit.spots, p, w, h)) return;
             const auto pressed = heal::press(editor, p, x, y, heal::read_heal_settings(window), heal::source_finder(editor));
             if (pressed == heal::Press::Full)
                 show_status(window, QString::fromStdString(

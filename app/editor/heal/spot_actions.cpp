@@ -28,6 +28,8 @@ float distance(Fraction a, Fraction b, float w, float h) {
 
 Fraction clamped(Fraction p) { return {std::clamp(p[0], 0.0f, 1.0f), std::clamp(p[1], 0.0f, 1.0f)}; }
 
+bool on_photo(Fraction p) { return p[0] >= 0.0f && p[0] <= 1.0f && p[1] >= 0.0f && p[1] <= 1.0f; }
+
 }  // namespace
 
 std::optional<Hit> hit_at(const std::vector<HealSpot>& spots, Fraction p, float width, float height) {
@@ -52,6 +54,7 @@ Press press(Editor& editor, Fraction p, float x, float y, const SpotSettings& se
         }
         return Press::Picked;
     }
+    if (!on_photo(p)) return Press::Beside;
     editor.selected_spot.reset();
     editor.spot_gesture.reset();
     if (spots.size() >= kMaxSpots) return Press::Full;
@@ -183,6 +186,17 @@ Fraction fraction_at(const Editor& editor, float x, float y) {
     const float cx = w / 2, cy = h / 2, c = std::cos(view.angle), s = std::sin(view.angle);
     const float dx = vx - cx, dy = vy - cy;
     return {(cx + dx * c + dy * s) / w, (cy - dx * s + dy * c) / h};
+}
+
+bool on_shown_photo(const Editor& editor, float x, float y) {
+    if (!editor.open) return false;
+    const ViewTransform view = current_view(editor);
+    const float f = scale_factor(editor);
+    // The view's origin and the crop both lie in the frame of the turned photo.
+    const float vx = view.origin_x + x * f * view.scale, vy = view.origin_y + y * f * view.scale;
+    const Bounds shown = photo_bounds(editor);
+    return vx >= shown.min_x && vx <= shown.max_x && vy >= shown.min_y && vy <= shown.max_y &&
+           on_photo(fraction_at(editor, x, y));
 }
 
 }  // namespace vantrel::editor::heal

@@ -38,9 +38,10 @@ struct Hit {
 std::optional<Hit> hit_at(const std::vector<vantrel_core::edit::HealSpot>& spots, Fraction p, float width,
                           float height);
 
-enum class Press : std::uint8_t { Picked, Added, Full };
+enum class Press : std::uint8_t { Picked, Added, Full, Beside };
 
-// A press at p (photo fractions) and (x, y) in view coordinates.
+// A press at p (photo fractions) and (x, y) in view coordinates. A press off the photo picks a
+// spot whose ring reaches there but adds none: such a spot could not be seen.
 Press press(Editor& editor, Fraction p, float x, float y, const SpotSettings& settings, const SourceFinder& find);
 // A move to p at (x, y); true when a spot changed.
 bool move(Editor& editor, Fraction p, float x, float y);
@@ -67,5 +68,7 @@ float stepped_feather(float feather, float step);
 
 // The photo point under (x, y) of the canvas, in fractions, outside the photo too.
 Fraction fraction_at(const Editor& editor, float x, float y);
+// (x, y) of the canvas lies on the photo as shown: inside its crop, not on the border around it.
+bool on_shown_photo(const Editor& editor, float x, float y);
 
 }  // namespace vantrel::editor::heal

@@ -16,6 +16,8 @@ std::vector<Step> PointerRoute::press(const Modes& modes, Button button, double 
     if (modes.picker) {
         steps.push_back({Call::sample_at, x, y});
     } else if (modes.heal) {
+        // Beside the canvas (the panel's column, its margins) the photo can't be seen.
+        if (!on_canvas(canvas_, x, y)) return steps;
         owner_ = Owner::spot;
         steps.push_back({Call::spot, x, y, 0});
     } else if (modes.mask) {

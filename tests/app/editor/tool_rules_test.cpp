@@ -58,6 +58,27 @@ TEST(Spots, TheTwentyFifthIsAcceptedTheTwentySixthRefused) {
     EXPECT_FALSE(e.selected_spot);
 }
 
+// A press off the photo adds no spot (it could not be seen) and keeps the selection; one whose
+// ring reaches past the edge is still picked there.
+TEST(Spots, APressOffThePhotoAddsNoSpot) {
+    auto e = spot_tool();
+    ASSERT_EQ(heal::press(e, {0.98f, 0.5f}, 0, 0, {0, 5, 50, 100}, beside()), heal::Press::Added);
+    heal::release(e, beside());
+    const struct {
+        float x, y;
+        heal::Press expected;
+    } presses[] = {{-0.2f, 0.5f, heal::Press::Beside}, {0.5f, 1.01f, heal::Press::Beside},
+                   {1.3f, -0.1f, heal::Press::Beside}, {0.5f, -0.001f, heal::Press::Beside},
+                   {1.02f, 0.5f, heal::Press::Picked}, {1.0f, 1.0f, heal::Press::Added}};
+    for (const auto& p : presses) {
+        const auto spots = e.edit.spots.size();
+        EXPECT_EQ(heal::press(e, {p.x, p.y}, 0, 0, {0, 1, 50, 100}, beside()), p.expected) << p.x << ", " << p.y;
+        heal::release(e, beside());
+        EXPECT_EQ(e.edit.spots.size(), spots + (p.expected == heal::Press::Added ? 1 : 0)) << p.x << ", " << p.y;
+        if (p.expected == heal::Press::Beside) EXPECT_EQ(e.selected_spot, std::optional<std::size_t>{0});
+    }
+}
+
 TEST(Spots, ANewerBodyBeatsAnOlderSource) {
     std::vector<HealSpot> spots(2);
     spots[0].center = {0.1f, 0.1f}, spots[0].source = {0.5f, 0.5f}, spots[0].radius = 0.05f;
