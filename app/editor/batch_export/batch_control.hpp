@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <limits>
 #include <mutex>
+#include <string>
+#include <vector>
 
 namespace vantrel::editor::batch_export {
 
@@ -81,6 +83,21 @@ public:
         std::lock_guard lock(mutex_);
         return handled_;
     }
+    // Photos handled that weren't written: their file names, and "{file name}: {error}" lines as
+    // the finished batch's notice lists them.
+    void add_failure(std::string name, std::string line) {
+        std::lock_guard lock(mutex_);
+        failed_names_.push_back(std::move(name));
+        failures_.push_back(std::move(line));
+    }
+    std::vector<std::string> failed_names() const {
+        std::lock_guard lock(mutex_);
+        return failed_names_;
+    }
+    std::vector<std::string> failures() const {
+        std::lock_guard lock(mutex_);
+        return failures_;
+    }
     void set_ended() {
         {
             std::lock_guard lock(mutex_);
@@ -102,6 +119,8 @@ private:
     bool leave_out_ = false;
     int waiting_ = 0;
     std::size_t handled_ = 0;
+    std::vector<std::string> failed_names_;
+    std::vector<std::string> failures_;
     bool ended_ = false;
 };
 

@@ -173,6 +173,7 @@ void export_all(const irisel::GpuContext& context, const BatchJob& job, BatchOut
             const auto error = vantrel_store::catalog::unreadable_edit(std::move(*why));
             base::log::error(kTarget, "Export of {} failed: {}", lossy(source), error.full());
             outcome.failures.push_back(fmt::format("{}: {}", file, error.full()));
+            job.control->add_failure(file, outcome.failures.back());
             hand_photo_done(outcome.exported.size());
             continue;
         }
@@ -206,6 +207,7 @@ void export_all(const irisel::GpuContext& context, const BatchJob& job, BatchOut
         } else {
             base::log::error(kTarget, "Export of {} failed: {}", lossy(source), done.error().full());
             outcome.failures.push_back(fmt::format("{}: {}", file, done.error().full()));
+            job.control->add_failure(file, outcome.failures.back());
         }
         hand_photo_done(outcome.exported.size());
     }
@@ -260,13 +262,15 @@ namespace {
 // The photos after the first `handled` of a batch a quit stopped: logged, and said in the text the
 // next start shows; none when the stop left nothing out.
 std::optional<std::string> left_by_quit(const std::filesystem::path& destination,
-                                        std::span<const std::filesystem::path> photos, std::size_t handled) {
+                                        std::span<const std::filesystem::path> photos, std::size_t handled,
+                                        const std::vector<std::string>& failures) {
     std::vector<std::string> left;
     for (std::size_t i = std::min(handled, photos.size()); i < photos.size(); ++i) left.push_back(file_name(photos[i]));
-    if (left.empty()) return std::nullopt;
-    base::log::warn(kTarget, "Export stopped by quitting: {} of {} photos weren't exported to {}: {}", left.size(),
-                    photos.size(), lossy(destination), fmt::join(left, ", "));
-    return quit_text(platform::desktop::platform().path_display(destination), left, photos.size());
+    if (left.empty() && failures.empty()) return std::nullopt;
+    if (!left.empty())
+        base::log::warn(kTarget, "Export stopped by quitting: {} of {} photos weren't exported to {}: {}", left.size(),
+                        photos.size(), lossy(destination), fmt::join(left, ", "));
+    return quit_text(platform::desktop::platform().path_display(destination), left, photos.size(), failures);
 }
 
 // The window is gone by now: the next start says it, with the first names and the count.
@@ -303,7 +307,7 @@ void stop_at_quit(Editor& editor, std::chrono::milliseconds limit) {
             if (name.starts_with(".") && name.find(mine) != std::string::npos) std::filesystem::remove(it->path(), ignored);
         }
     }
-    const auto text = left_by_quit(destination, std::span(editor.batch_photos).first(n), handled);
+    const auto text = left_by_quit(destination, std::span(editor.batch_photos).first(n), handled, control->failures());
     if (text) keep_for_next_start(*text);
 }
 
@@ -482,7 +486,7 @@ void finish(Editor& editor, ui::MainWindowRoot& window, BatchOutcome outcome) {
     // A batch the quit question stopped ended while the close still waits: what it left out is
     // kept for the quit to write.
     if (editor.quit.export_stopped && outcome.kind != BatchOutcome::Kind::FailedToStart)
-        editor.quit.export_left_text = left_by_quit(outcome.destination, outcome.photos, outcome.handled);
+        editor.quit.export_left_text = left_by_quit(outcome.destination, outcome.photos, outcome.handled, outcome.failures);
     editor.batch_export.reset();
     editor.batch_photos.clear();
     auto& dialogs = ui::globals::UiGlobals::of(window).get<ui::globals::DialogsState>();

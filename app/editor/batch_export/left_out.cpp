@@ -72,15 +72,29 @@ std::string listed_lines(const std::vector<std::string>& lines, std::size_t show
     return out;
 }
 
-std::string quit_text(std::string_view folder, const std::vector<std::string>& left, std::size_t n) {
-    const auto text = [&](std::string_view where, const std::string& names) {
-        return fmt::format("VANTReL quit while exporting to {}: {}", where, left_out_sentence(left, n, names));
+std::string quit_text(std::string_view folder, const std::vector<std::string>& left, std::size_t n,
+                      const std::vector<std::string>& failures) {
+    // Failed photos are counted apart from those written and those not reached, and listed as a
+    // finished batch's notice lists them; the list of what wasn't reached stays last.
+    const auto failed = [&](bool lines) {
+        if (failures.empty()) return std::string();
+        const std::size_t f = failures.size(), written = n > f + left.size() ? n - f - left.size() : 0;
+        std::string counts = fmt::format("{} exported, {} couldn't be", grouped(written), grouped(f));
+        if (!left.empty()) counts += fmt::format(", {} not reached", grouped(left.size()));
+        std::string out = fmt::format("{}.\n{} couldn't be exported", counts, counted_photos(f));
+        out += lines ? ":\n" + listed_lines(failures, kNamesShown) : std::string(" (the log names them)");
+        return out + (left.empty() ? "" : "\nNot reached: ");
+    };
+    const auto text = [&](std::string_view where, const std::string& names, bool lines) {
+        std::string out = fmt::format("VANTReL quit while exporting to {}: {}", where, failed(lines));
+        if (left.empty()) return out;
+        return out + left_out_sentence(left, n, names);
     };
     // Ten names of at most a few hundred bytes each and a path fit many times over; names made
     // longer still give way first, then the folder.
-    if (auto whole = text(folder, listed(left)); whole.size() <= kKeptTextCap) return whole;
-    if (auto named = text(folder, "the log names them"); named.size() <= kKeptTextCap) return named;
-    return text(base::excerpt(folder, 1024), "the log names them");
+    if (auto whole = text(folder, listed(left), true); whole.size() <= kKeptTextCap) return whole;
+    if (auto named = text(folder, "the log names them", false); named.size() <= kKeptTextCap) return named;
+    return text(base::excerpt(folder, 1024), "the log names them", false);
 }
 
 std::string eject_text(std::string_view label, std::string_view folder, const std::vector<std::string>& left,

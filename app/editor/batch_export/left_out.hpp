@@ -26,8 +26,10 @@ std::string listed_lines(const std::vector<std::string>& lines, std::size_t show
 
 // "VANTReL quit while exporting to {folder}: {k} of {n} photos weren't exported ({names})."; within
 // `kKeptTextCap` bytes whatever the names and the folder: the names go first, then the folder is
-// shortened.
-std::string quit_text(std::string_view folder, const std::vector<std::string>& left, std::size_t n);
+// shortened. Photos that failed (`failures`, "{file name}: {error}" lines) are counted apart from
+// those written and those not reached, and listed before what wasn't reached.
+std::string quit_text(std::string_view folder, const std::vector<std::string>& left, std::size_t n,
+                      const std::vector<std::string>& failures = {});
 // "Ejecting {label} stopped the export to {folder}: {k} of {n} photos weren't exported ({names})."
 std::string eject_text(std::string_view label, std::string_view folder, const std::vector<std::string>& left,
                        std::size_t n);

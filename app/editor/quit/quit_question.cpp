@@ -1,6 +1,7 @@
 #include "app/editor/quit/quit_question.hpp"
 
 #include "app/editor/batch_export/batch_control.hpp"
+#include "app/editor/batch_export/left_out.hpp"
 #include "app/editor/edits/commit.hpp"
 #include "app/editor/notify/notices.hpp"
 #include "app/editor/shared/jobs.hpp"
@@ -86,7 +87,8 @@ bool export_to_ask_about(const Editor& editor) {
 
 void ask_about_export(Editor& editor, ui::MainWindowRoot& window) {
     editor.quit.step = QuitAsking::Step::asking_export;
-    show(window, export_question(editor.batch_photos.size() - 1, editor.batch_export->handled()));
+    show(window, export_question(editor.batch_photos.size() - 1, editor.batch_export->handled(),
+                                 editor.batch_export->failed_names()));
 }
 
 // The export moved on while its question is up: the figures follow it. Once it has ended the
@@ -127,14 +129,20 @@ std::string_view lost_kind(const vantrel_store::FlushAck& ack) {
 
 }  // namespace
 
-Question export_question(std::size_t total, std::size_t done) {
+Question export_question(std::size_t total, std::size_t done, const std::vector<std::string>& failed) {
+    using batch_export::grouped;
     // The photo in hand is finished: those after it are what stopping costs.
     const std::size_t after = total > done + 1 ? total - done - 1 : 0;
-    std::string message = fmt::format("{} of {} exported. The photo being exported now is finished first", done, total);
+    // Photos that failed are no part of what was exported: they are counted, and named, apart.
+    const std::size_t f = std::min(failed.size(), done);
+    std::string message = fmt::format("{} of {} exported", grouped(done - f), grouped(total));
+    if (f > 0) message += fmt::format(", {} couldn't be ({})", grouped(f), batch_export::listed(failed, 3));
+    message += ". The photo being exported now is finished first";
     if (after == 1) message += "; 1 more isn't exported";
-    if (after > 1) message += fmt::format("; {} more aren't exported", after);
-    return {q(fmt::format("Stop the export of {} and quit?", count_of(total, "photo", "photos"))), q(message + "."),
-            QStringLiteral("Keep exporting"), QStringLiteral("Stop and quit")};
+    if (after > 1) message += fmt::format("; {} more aren't exported", grouped(after));
+    const std::string photos = total == 1 ? std::string("1 photo") : fmt::format("{} photos", grouped(total));
+    return {q(fmt::format("Stop the export of {} and quit?", photos)), q(message + "."), QStringLiteral("Keep exporting"),
+            QStringLiteral("Stop and quit")};
 }
 
 Question edits_question(const vantrel_store::FlushAck& ack) {

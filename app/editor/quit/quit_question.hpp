@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace vantrel::editor::quit {
 
@@ -24,8 +25,9 @@ struct Question {
     QString confirm_label;
 };
 
-// A batch of `total` photos of which `done` are handled.
-Question export_question(std::size_t total, std::size_t done);
+// A batch of `total` photos of which `done` are handled; `failed` names those of them that
+// couldn't be exported.
+Question export_question(std::size_t total, std::size_t done, const std::vector<std::string>& failed = {});
 // Edits the catalog couldn't take, why the first one failed, the photos whose edits no disk has
 // room to keep at quit, and the saves lost before.
 Question edits_question(const vantrel_store::FlushAck& ack);

@@ -1,6 +1,7 @@
 // The export's rules that need no GPU: size fields, watermark options, the estimate's texts,
 // the open photo's file names, the batch's report texts and the dialog's list and graphic.
 #include "app/editor/batch_export/batch_export.hpp"
+#include "app/editor/batch_export/left_out.hpp"
 #include "app/editor/export_dialog/dialog.hpp"
 #include "app/editor/export_dialog/estimate.hpp"
 #include "app/editor/export_dialog/export_size.hpp"
@@ -371,6 +372,48 @@ TEST(BatchReportText, LongListsNameTheirFirstAndCountTheRest) {
     const auto whole = batch_export::report_for(failed, "/out").notice_text.toStdString();
     EXPECT_EQ(std::count(whole.begin(), whole.end(), '\n'), 20) << whole;
     EXPECT_TRUE(whole.ends_with("\nIMG_0021.JPG: unreadable")) << whole;
+}
+
+// A quit's kept text counts the photos that failed apart from those written and those not
+// reached, lists them as a finished batch's notice does, and keeps the list of what wasn't
+// reached last, where the next start reads it; the start shows it as it was kept.
+TEST(QuitText, FailedPhotosAreCountedAndNamedApart) {
+    const auto names = [](std::size_t from, std::size_t to) {
+        std::vector<std::string> out;
+        for (std::size_t i = from; i <= to; ++i) out.push_back(fmt::format("IMG_{:04}.JPG", i));
+        return out;
+    };
+    const std::vector<std::string> failed{"a.dng: not a photo", "b.dng: not a photo", "c.dng: not a photo"};
+    struct Case {
+        const char* name;
+        std::vector<std::string> left, failures;
+        std::size_t photos;
+        std::string text;
+    };
+    const std::string lead = "VANTReL quit while exporting to /out: ";
+    const std::vector<Case> cases{
+        {"none failed", names(3, 4), {}, 4, lead + "2 of 4 photos weren't exported (IMG_0003.JPG, IMG_0004.JPG)."},
+        {"some failed, some not reached", names(87, 152), failed, 152,
+         lead + "83 exported, 3 couldn't be, 66 not reached.\n3 photos couldn't be exported:\na.dng: not a photo\n"
+                "b.dng: not a photo\nc.dng: not a photo\nNot reached: 66 of 152 photos weren't exported (IMG_0087.JPG, "
+                "IMG_0088.JPG, IMG_0089.JPG, IMG_0090.JPG, IMG_0091.JPG, IMG_0092.JPG, IMG_0093.JPG, IMG_0094.JPG, "
+                "IMG_0095.JPG, IMG_0096.JPG, … and 56 more)."},
+        {"all reached, one failed", {}, {"a.dng: not a photo"}, 4,
+         lead + "3 exported, 1 couldn't be.\n1 photo couldn't be exported:\na.dng: not a photo"},
+        {"none written", names(4, 4), failed, 4,
+         lead + "0 exported, 3 couldn't be, 1 not reached.\n3 photos couldn't be exported:\na.dng: not a photo\n"
+                "b.dng: not a photo\nc.dng: not a photo\nNot reached: 1 of 4 photos weren't exported (IMG_0004.JPG)."},
+    };
+    for (const Case& c : cases) {
+        const auto text = batch_export::quit_text("/out", c.left, c.photos, c.failures);
+        EXPECT_EQ(text, c.text) << c.name;
+        EXPECT_EQ(batch_export::shown_kept_text(text, true), text) << c.name;
+    }
+    // Cut to what the next start reads, the failures and the count before the list still show.
+    const auto long_text = batch_export::quit_text("/out", names(1, 9000), 9100, failed);
+    const auto shown = batch_export::shown_kept_text(std::string_view(long_text).substr(0, 700), false);
+    EXPECT_TRUE(shown.starts_with(lead + "97 exported, 3 couldn't be, 9,000 not reached.\n3 photos couldn't")) << shown;
+    EXPECT_TRUE(shown.ends_with("IMG_0010.JPG, … and 8,990 more).")) << shown;
 }
 
 class ExportDialog : public editor_test::WindowFixture {};

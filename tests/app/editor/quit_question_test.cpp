@@ -158,6 +158,16 @@ TEST(QuitQuestionTexts, CountsAsTheyCome) {
               "0 of 1 exported. The photo being exported now is finished first.");
     EXPECT_EQ(editor::quit::export_question(5, 2).message.toStdString(),
               "2 of 5 exported. The photo being exported now is finished first; 2 more aren't exported.");
+    // Photos that failed aren't counted as exported: they are counted and named apart.
+    EXPECT_EQ(editor::quit::export_question(4, 3, {"a.dng", "b.dng", "c.dng"}).message.toStdString(),
+              "0 of 4 exported, 3 couldn't be (a.dng, b.dng, c.dng). The photo being exported now is finished first.");
+    EXPECT_EQ(editor::quit::export_question(152, 86, {"a.dng", "b.dng", "c.dng", "d.dng", "e.dng"}).message.toStdString(),
+              "81 of 152 exported, 5 couldn't be (a.dng, b.dng, c.dng, … and 2 more). The photo being exported now is "
+              "finished first; 65 more aren't exported.");
+    // Counts are grouped, as the next start's notice groups them.
+    EXPECT_EQ(editor::quit::export_question(10000, 1200).title.toStdString(), "Stop the export of 10,000 photos and quit?");
+    EXPECT_EQ(editor::quit::export_question(10000, 1200).message.toStdString(),
+              "1,200 of 10,000 exported. The photo being exported now is finished first; 8,799 more aren't exported.");
     vantrel_store::FlushAck ack;
     ack.waiting = 3;
     ack.cause = "disk full";

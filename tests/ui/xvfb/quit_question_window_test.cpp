@@ -24,6 +24,7 @@
 #include <unistd.h>
 
 #include <condition_variable>
+#include <fstream>
 #include <functional>
 #include <cstring>
 #include <set>
@@ -549,6 +550,61 @@ TEST(XvfbQuitQuestion, TheQuestionCountsWhatAnExportOfManyPhotosWritesAndItsAnsw
               std::string::npos)
         << said;
     save_shot(*window.window, "notice_export_of_many_stopped.png");
+    window.stop();
+}
+
+// Photos that fail aren't counted as exported: the question counts and names them apart while
+// the export runs, and the next start's notice counts what was written, what failed and what
+// wasn't reached, and lists the failed ones as a finished batch's notice does.
+TEST(XvfbQuitQuestion, FailedPhotosAreCountedApartFromThoseExported) {
+    tests::EditorWindow window;
+    const std::vector<std::string> names{"a.jpg", "b.jpg", "c.jpg", "d.jpg", "e.jpg", "f.jpg"};
+    const auto photos = window.start_on_library(SAMPLE_PHOTO_TOOL, names);
+    ASSERT_FALSE(testing::Test::HasFatalFailure());
+    for (const char* broken : {"b.jpg", "c.jpg"}) std::ofstream(photos / broken, std::ios::trunc) << "not a photo";
+    auto& dialogs = window.globals().get<DialogsState>();
+    const auto out = window.folder.path() / "out";
+    std::filesystem::create_directories(out);
+    auto gate = std::make_shared<Turnstile>();
+    gate->allow(4);
+    const std::unique_ptr<Turnstile, void (*)(Turnstile*)> let_go(gate.get(), [](Turnstile* t) { t->allow(1000); });
+    editor::batch_export::WorkerServices services;
+    services.before_photo = [gate](std::size_t i) { gate->before(i); };
+    std::vector<std::filesystem::path> batch;
+    for (const auto& name : names) batch.push_back(photos / name);
+    editor::batch_export::start(window.cell, batch, out, services);
+    ASSERT_TRUE(test_support::spin_until([&] { return gate->waits_at(5); }, std::chrono::seconds(120)));
+    const auto message = [&] { return text_of(*window.window, "quit_prompt_host", "message"); };
+
+    window.window->close();
+    ASSERT_TRUE(test_support::spin_until([&] { return dialogs.quit_prompt_visible(); }));
+    EXPECT_TRUE(test_support::spin_until([&] {
+        return message() == "2 of 6 exported, 2 couldn't be (b.jpg, c.jpg). The photo being exported now is finished "
+                            "first; 1 more isn't exported.";
+    })) << message();
+    save_shot(*window.window, "quit_question_export_failures.png");
+
+    tests::click(*window.window, tests::item_below(tests::item_named(*window.window, "quit_prompt_host"), "confirm_button"));
+    ASSERT_TRUE(test_support::spin_until([&] { return !dialogs.quit_prompt_visible(); }));
+    gate->allow(6);
+    ASSERT_TRUE(test_support::spin_until([&] { return !dialogs.export_running(); }, std::chrono::seconds(120)));
+    ASSERT_TRUE(test_support::spin_until([&] { return !window.window->isVisible(); }));
+    EXPECT_EQ(files_in(out), (std::set<std::string>{"a", "d", "e"}));
+    editor::batch_export::stop_at_quit(*window.cell->borrow_mut(), std::chrono::seconds(60));
+
+    window.window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.window.get(), test_support::stretched_ms(5000)));
+    dialogs.set_notice_visible(false);
+    editor::batch_export::tell_stopped_export(*window.window);
+    ASSERT_TRUE(dialogs.notice_visible());
+    EXPECT_EQ(dialogs.notice_title().toStdString(), "Export stopped by quitting");
+    const auto said = dialogs.notice_text().toStdString();
+    EXPECT_NE(said.find(": 3 exported, 2 couldn't be, 1 not reached.\n2 photos couldn't be exported:\nb.jpg: "),
+              std::string::npos)
+        << said;
+    EXPECT_NE(said.find("\nc.jpg: "), std::string::npos) << said;
+    EXPECT_TRUE(said.ends_with("\nNot reached: 1 of 6 photos weren't exported (f.jpg).")) << said;
+    save_shot(*window.window, "notice_export_failures_stopped.png");
     window.stop();
 }
 
